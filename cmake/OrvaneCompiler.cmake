@@ -1,0 +1,35 @@
+# Warnings and sanitizers shared by every target of the project.
+
+add_library(orvane_compile_options INTERFACE)
+target_compile_options(orvane_compile_options INTERFACE
+  -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor -Wold-style-cast -Wcast-align
+  -Wunused -Woverloaded-virtual -Wimplicit-fallthrough -Wformat=2
+  # Records are aggregates whose members have defaults; leaving some out is the point.
+  -Wno-missing-field-initializers)
+target_compile_definitions(orvane_compile_options INTERFACE
+  QT_NO_NARROWING_CONVERSIONS_IN_CONNECT
+  QT_USE_QSTRINGBUILDER)
+if(ORVANE_WERROR)
+  target_compile_options(orvane_compile_options INTERFACE -Werror)
+endif()
+
+if(ORVANE_SANITIZE)
+  # vptr checks give false reports across Qt's shared libraries, which are built without them.
+  set(_orvane_sanitize -fsanitize=address,undefined -fno-sanitize=vptr -fno-omit-frame-pointer
+                       -fno-sanitize-recover=undefined)
+  add_compile_options(${_orvane_sanitize})
+  add_link_options(${_orvane_sanitize})
+endif()
+
+# orvane_add_module(NAME [LINKS ...]): one static library per module folder.
+function(orvane_add_module name)
+  cmake_parse_arguments(ARG "" "" "LINKS" ${ARGN})
+  add_library(${name} STATIC)
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+  target_link_libraries(${name} PUBLIC ${ARG_LINKS} PRIVATE orvane_compile_options)
+endfunction()
+
+# orvane_add_module_part(MODULE SOURCES...): a sub-folder adds its files to its module's library.
+function(orvane_module_sources module)
+  target_sources(${module} PRIVATE ${ARGN})
+endfunction()
