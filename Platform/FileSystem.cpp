@@ -1,0 +1,89 @@
+#include "Platform/FileSystem.h"
+
+#include <QFile>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <linux/magic.h>
+#include <stdio.h>
+#include <sys/stat.h>
+#include <sys/statfs.h>
+#include <unistd.h>
+
+namespace orvane::platform {
+
+namespace {
+
+// Magic numbers that <linux/magic.h> does not carry.
+constexpr long fuseMagic = 0x65735546;
+constexpr long cifsMagic = 0xFF534D42;
+constexpr long smb2Magic = 0xFE534D42;
+constexpr long ncpMagic = 0x564c;
+constexpr long afsMagic = 0x5346414F;
+constexpr long cephMagic = 0x00c36400;
+
+FileSystemKind kindOf(const struct statfs &fs)
+{
+    switch (static_cast<long>(fs.f_type)) {
+    case fuseMagic:
+        return FileSystemKind::fuse;
+    case NFS_SUPER_MAGIC:
+    case cifsMagic:
+    case smb2Magic:
+    case SMB_SUPER_MAGIC:
+    case ncpMagic:
+    case afsMagic:
+    case cephMagic:
+    case CODA_SUPER_MAGIC:
+        return FileSystemKind::network;
+    default:
+        return FileSystemKind::local;
+    }
+}
+
+} // namespace
+
+Expected<Done, SystemError> moveWithoutReplacing(const QString &from, const QString &to)
+{
+    const QByteArray source = QFile::encodeName(from);
+    const QByteArray target = QFile::encodeName(to);
+    if (::renameat2(AT_FDCWD, source.constData(), AT_FDCWD, target.constData(), RENAME_NOREPLACE) == 0)
+        return Done {};
+    const int code = errno;
+    if (code != EINVAL && code != ENOSYS && code != EOPNOTSUPP)
+        return unexpected(SystemError { code });
+
+    // The file system has no no-replace rename. link() refuses an existing target as well, so a
+    // file can still be moved safely; a folder cannot be linked and stays where it is.
+    struct stat st { };
+    if (::lstat(source.constData(), &st) != 0)
+        return unexpected(SystemError::last());
+    if (S_ISDIR(st.st_mode))
+        return unexpected(SystemError { EINVAL });
+    if (::link(source.constData(), target.constData()) != 0)
+        return unexpected(SystemError::last());
+    if (::unlink(source.constData()) != 0) {
+        const int unlinkError = errno;
+        ::unlink(target.constData()); // leave things as they were
+        return unexpected(SystemError { unlinkError });
+    }
+    return Done {};
+}
+
+FileSystemKind fileSystemKind(const QString &path)
+{
+    struct statfs fs { };
+    if (::statfs(QFile::encodeName(path).constData(), &fs) != 0)
+        return FileSystemKind::unknown;
+    return kindOf(fs);
+}
+
+FileSystemKind fileSystemKind(int descriptor)
+{
+    struct statfs fs { };
+    if (::fstatfs(descriptor, &fs) != 0)
+        return FileSystemKind::unknown;
+    return kindOf(fs);
+}
+
+} // namespace orvane::platform
