@@ -1,0 +1,102 @@
+// The main window made in this process, the way the application and the screenshot tool make it.
+#include "Orvane_Quon/Startup/QuonDelegate.h"
+
+#include <QGuiApplication>
+#include <QQuickItem>
+#include <QQuickWindow>
+
+#include <gtest/gtest.h>
+
+namespace orvane {
+namespace {
+
+// The visible items below `item` whose "text" property is `text`.
+int visibleTextCount(const QQuickItem *item, const QString &text)
+{
+    int count = 0;
+    const QList<QQuickItem *> children = item->childItems();
+    for (const QQuickItem *child : children) {
+        if (!child->isVisible())
+            continue;
+        if (child->property("text").toString() == text)
+            ++count;
+        count += visibleTextCount(child, text);
+    }
+    return count;
+}
+
+int shownQuickWindows()
+{
+    int count = 0;
+    const QWindowList windows = QGuiApplication::topLevelWindows();
+    for (const QWindow *window : windows)
+        count += qobject_cast<const QQuickWindow *>(window) && window->isVisible() ? 1 : 0;
+    return count;
+}
+
+class QuonMainWindowTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { QQuickWindow::setGraphicsApi(QSGRendererInterface::Software); }
+
+    void SetUp() override
+    {
+        delegate.applicationWillFinishLaunching();
+        // Closing a window here must not post a quit to the test process.
+        QGuiApplication::setQuitOnLastWindowClosed(false);
+    }
+
+    QuonDelegate delegate;
+};
+
+TEST_F(QuonMainWindowTest, OpensNamedWindowShowingTheStartingScreen)
+{
+    ASSERT_TRUE(delegate.applicationDidFinishLaunching(QuonLaunch {}));
+    QQuickWindow *window = delegate.window();
+    ASSERT_NE(window, nullptr);
+
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(window->title().toStdString(), "Orvane Quon");
+    EXPECT_EQ(QGuiApplication::applicationName().toStdString(), "Orvane Quon");
+    EXPECT_EQ(QGuiApplication::applicationDisplayName().toStdString(), "Orvane Quon");
+    EXPECT_EQ(window->size(), QSize(1320, 880));
+    EXPECT_EQ(window->minimumSize(), QSize(720, 600));
+    EXPECT_EQ(visibleTextCount(window->contentItem(), QStringLiteral("Getting Orvane Quon ready")), 1);
+}
+
+TEST_F(QuonMainWindowTest, ShowingAgainBringsBackTheSameWindow)
+{
+    ASSERT_TRUE(delegate.applicationDidFinishLaunching(QuonLaunch {}));
+    QQuickWindow *first = delegate.window();
+    ASSERT_NE(first, nullptr);
+    first->close();
+    ASSERT_FALSE(first->isVisible());
+
+    ASSERT_TRUE(delegate.showMainWindow());
+    EXPECT_EQ(delegate.window(), first);
+    EXPECT_TRUE(first->isVisible());
+    EXPECT_EQ(shownQuickWindows(), 1);
+}
+
+TEST_F(QuonMainWindowTest, NeverSmallerThanTheMinimum)
+{
+    struct SizeCase {
+        QSizeF asked;
+        QSize shown;
+    };
+    const SizeCase cases[] = {
+        { { 500, 400 }, { 720, 600 } },
+        { { 1000, 500 }, { 1000, 600 } },
+        { { 1000, 700 }, { 1000, 700 } },
+    };
+    for (const SizeCase &c : cases) {
+        QuonDelegate fresh;
+        QuonLaunch launch;
+        launch.size = c.asked;
+        launch.sizeAsked = true;
+        ASSERT_TRUE(fresh.applicationDidFinishLaunching(launch));
+        EXPECT_EQ(fresh.window()->size(), c.shown) << "asked " << c.asked.width() << "x" << c.asked.height();
+    }
+}
+
+} // namespace
+} // namespace orvane

@@ -1,0 +1,176 @@
+// The built programs run as a user runs them: the application without a usable display or with a bad
+// command line, and the screenshot tool against the real main window.
+#include <QColor>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+#include <ostream>
+
+namespace orvane {
+namespace {
+
+const QString quonBinary = QStringLiteral(ORVANE_QUON_BINARY);
+const QString shotBinary = QStringLiteral(ORVANE_SHOT_BINARY);
+
+struct ProgramRun {
+    int exitCode = -1;
+    QString standardError;
+    QString standardOutput;
+};
+
+// The test's own environment without any display, plus `extra`.
+QProcessEnvironment withoutDisplay(const QList<std::pair<QString, QString>> &extra = {})
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char *name : { "DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XDG_SESSION_TYPE",
+                              "XCTestConfigurationFilePath" })
+        environment.remove(QString::fromLatin1(name));
+    for (const auto &[name, value] : extra)
+        environment.insert(name, value);
+    return environment;
+}
+
+ProgramRun run(const QString &program, const QStringList &arguments, const QProcessEnvironment &environment)
+{
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    process.start(program, arguments);
+    ProgramRun result;
+    if (!process.waitForStarted() || !process.waitForFinished(60000)) {
+        process.kill();
+        process.waitForFinished();
+        result.standardError = QStringLiteral("did not finish: ") + process.errorString();
+        return result;
+    }
+    if (process.exitStatus() == QProcess::NormalExit)
+        result.exitCode = process.exitCode();
+    result.standardError = QString::fromLocal8Bit(process.readAllStandardError());
+    result.standardOutput = QString::fromLocal8Bit(process.readAllStandardOutput());
+    return result;
+}
+
+struct RefusalCase {
+    const char *name;
+    QStringList arguments;
+    QList<std::pair<QString, QString>> environment;
+    int exitCode;
+    QString sentence;
+};
+
+// Test output names the case instead of dumping its bytes.
+void PrintTo(const RefusalCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
+const RefusalCase refusalCases[] = {
+    { "NoDisplayAtAll",
+      {},
+      {},
+      1,
+      "Orvane Quon needs a graphical display: no X11 or Wayland display was found." },
+    { "X11DisplayThatDoesNotAnswer",
+      {},
+      { { "DISPLAY", ":7391" } },
+      1,
+      "Orvane Quon needs a graphical display: the display named by DISPLAY \":7391\" could not be opened." },
+    { "UnknownPlatform",
+      {},
+      { { "QT_QPA_PLATFORM", "no-such-platform" } },
+      1,
+      "Orvane Quon needs a graphical display: the display platform \"no-such-platform\" named by "
+      "QT_QPA_PLATFORM could not be started." },
+    // A wrong command line is reported before the display is looked for.
+    { "SandboxWithoutFolder",
+      { "-sandbox" },
+      {},
+      2,
+      "Orvane Quon cannot start: -sandbox must be followed by the path of a folder." },
+    { "SandboxWithEmptyFolder",
+      { "-sandbox", "" },
+      { { "QT_QPA_PLATFORM", "offscreen" } },
+      2,
+      "Orvane Quon cannot start: -sandbox must be followed by the path of a folder." },
+};
+
+class QuonRefusalTest : public ::testing::TestWithParam<RefusalCase> { };
+
+// The user reads exactly one sentence of ours: none of Qt's platform messages, and no abort.
+TEST_P(QuonRefusalTest, EndsWithOneSentence)
+{
+    const RefusalCase &c = GetParam();
+    const ProgramRun result = run(quonBinary, c.arguments, withoutDisplay(c.environment));
+    EXPECT_EQ(result.exitCode, c.exitCode) << result.standardError.toStdString();
+    EXPECT_EQ(result.standardError.toStdString(), c.sentence.toStdString() + '\n');
+    EXPECT_TRUE(result.standardOutput.isEmpty()) << result.standardOutput.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, QuonRefusalTest, ::testing::ValuesIn(refusalCases),
+                         [](const auto &testCase) { return std::string(testCase.param.name); });
+
+// True when the picture has more than one colour, i.e. something was drawn on the background.
+bool hasMoreThanOneColour(const QImage &image)
+{
+    const QRgb first = image.pixel(0, 0);
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (image.pixel(x, y) != first)
+                return true;
+        }
+    }
+    return false;
+}
+
+TEST(QuonScreenshotToolTest, WritesAPictureOfTheStartingWindow)
+{
+    QTemporaryDir out;
+    QTemporaryDir sandbox;
+    ASSERT_TRUE(out.isValid() && sandbox.isValid());
+    const QString folder = out.filePath(QStringLiteral("pictures"));
+
+    const ProgramRun result = run(
+        shotBinary, { "--out", folder, "--sandbox", sandbox.path(), "--settle", "200" }, withoutDisplay());
+
+    ASSERT_EQ(result.exitCode, 0) << result.standardError.toStdString();
+    const QString picture = QDir(folder).filePath(QStringLiteral("main-window.png"));
+    EXPECT_EQ(result.standardOutput.toStdString(), picture.toStdString() + '\n');
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files), QStringList { QStringLiteral("main-window.png") });
+
+    QImage image;
+    ASSERT_TRUE(image.load(picture, "PNG")) << picture.toStdString();
+    EXPECT_EQ(image.size(), QSize(1320, 880));
+    EXPECT_TRUE(hasMoreThanOneColour(image)) << "the picture is one flat colour";
+}
+
+TEST(QuonScreenshotToolTest, FailsWhenNoPictureCanBeWritten)
+{
+    QTemporaryDir out;
+    ASSERT_TRUE(out.isValid());
+    // A plain file where the folder should be made.
+    const QString blocker = out.filePath(QStringLiteral("blocker"));
+    QFile file(blocker);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+
+    const ProgramRun result = run(
+        shotBinary, { "--out", blocker + QStringLiteral("/pictures"), "--settle", "0" }, withoutDisplay());
+
+    EXPECT_NE(result.exitCode, 0);
+    EXPECT_TRUE(result.standardOutput.isEmpty()) << result.standardOutput.toStdString();
+    EXPECT_TRUE(result.standardError.contains(QStringLiteral("could not be made")))
+        << result.standardError.toStdString();
+}
+
+TEST(QuonScreenshotToolTest, RefusesToRunWithoutAnOutputFolder)
+{
+    const ProgramRun result = run(shotBinary, {}, withoutDisplay());
+    EXPECT_EQ(result.exitCode, 2);
+    EXPECT_TRUE(result.standardError.contains(QStringLiteral("--out"))) << result.standardError.toStdString();
+}
+
+} // namespace
+} // namespace orvane

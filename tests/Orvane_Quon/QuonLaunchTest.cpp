@@ -1,0 +1,106 @@
+#include "Orvane_Quon/Startup/StartupPlan.h"
+
+#include <gtest/gtest.h>
+#include <optional>
+#include <ostream>
+
+namespace orvane {
+namespace {
+
+const QString workingFolder = QStringLiteral("/home/ada/work");
+
+struct LaunchCase {
+    const char *name = "";
+    QStringList arguments = {};
+    bool underTestRunner = false;
+    // What start-up should decide; an error sentence when the command line is refused.
+    std::optional<QString> error = std::nullopt;
+    bool opensWindow = true;
+    std::optional<QString> sandboxPath = std::nullopt;
+};
+
+const QString missingFolder
+    = QStringLiteral("Orvane Quon cannot start: -sandbox must be followed by the path of a folder.");
+
+// Test output names the case instead of dumping its bytes.
+void PrintTo(const LaunchCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
+const LaunchCase launchCases[] = {
+    { .name = "NoArguments", .arguments = {}, .sandboxPath = std::nullopt },
+    { .name = "AbsoluteFolder",
+      .arguments = { "-sandbox", "/srv/sandboxes/one" },
+      .sandboxPath = "/srv/sandboxes/one" },
+    { .name = "RelativeFolderTakenFromTheWorkingFolder",
+      .arguments = { "-sandbox", "fixtures/home" },
+      .sandboxPath = "/home/ada/work/fixtures/home" },
+    { .name = "FolderPathIsCleaned",
+      .arguments = { "-sandbox", "/srv/a/../b/./c/" },
+      .sandboxPath = "/srv/b/c" },
+    { .name = "FolderWithSpaces",
+      .arguments = { "-sandbox", "/srv/My Sandbox" },
+      .sandboxPath = "/srv/My Sandbox" },
+    { .name = "OtherArgumentsAreIgnored",
+      .arguments = { "-NSDocumentRevisionsDebugMode", "YES", "-sandbox", "/srv/s", "-page", "health" },
+      .sandboxPath = "/srv/s" },
+    { .name = "FirstSandboxWins",
+      .arguments = { "-sandbox", "/srv/first", "-sandbox", "/srv/second" },
+      .sandboxPath = "/srv/first" },
+    { .name = "ArgumentAfterSandboxIsTheFolderWhateverItLooksLike",
+      .arguments = { "-sandbox", "-sandbox" },
+      .sandboxPath = "/home/ada/work/-sandbox" },
+    { .name = "OnlyTheExactOptionCounts",
+      .arguments = { "--sandbox", "/srv/s", "-Sandbox", "/srv/t", "-sandbox=/srv/u" },
+      .sandboxPath = std::nullopt },
+    { .name = "SandboxWithoutFolderIsRefused", .arguments = { "-sandbox" }, .error = missingFolder },
+    { .name = "SandboxLastIsRefused", .arguments = { "-page", "home", "-sandbox" }, .error = missingFolder },
+    { .name = "EmptyFolderIsRefused", .arguments = { "-sandbox", "" }, .error = missingFolder },
+    { .name = "TestRunnerStopsBeforeTheWindowAndReadsNoOptions",
+      .arguments = { "-sandbox", "/srv/s" },
+      .underTestRunner = true,
+      .opensWindow = false },
+    { .name = "TestRunnerDoesNotTripOverABadCommandLine",
+      .arguments = { "-sandbox" },
+      .underTestRunner = true,
+      .opensWindow = false },
+};
+
+class QuonStartupPlanTest : public ::testing::TestWithParam<LaunchCase> { };
+
+TEST_P(QuonStartupPlanTest, ReadsTheCommandLine)
+{
+    const LaunchCase &c = GetParam();
+    QProcessEnvironment environment;
+    environment.insert(QStringLiteral("HOME"), QStringLiteral("/home/ada"));
+    if (c.underTestRunner)
+        environment.insert(QStringLiteral("XCTestConfigurationFilePath"), QString());
+
+    const auto plan = planStartup(c.arguments, environment, workingFolder);
+
+    if (c.error) {
+        ASSERT_FALSE(plan.hasValue());
+        EXPECT_EQ(plan.error().sentence.toStdString(), c.error->toStdString());
+        return;
+    }
+    ASSERT_TRUE(plan.hasValue()) << plan.error().sentence.toStdString();
+    EXPECT_EQ(plan->opensWindow, c.opensWindow);
+    if (c.sandboxPath) {
+        ASSERT_TRUE(plan->launch.sandbox.has_value());
+        EXPECT_TRUE(plan->launch.sandbox->isLocalFile()) << plan->launch.sandbox->toString().toStdString();
+        EXPECT_EQ(plan->launch.sandbox->toLocalFile().toStdString(), c.sandboxPath->toStdString());
+    } else {
+        EXPECT_FALSE(plan->launch.sandbox.has_value()) << plan->launch.sandbox->toString().toStdString();
+    }
+    // The command line sets nothing but the sandbox: every other option keeps its default.
+    QuonLaunch rest = plan->launch;
+    rest.sandbox.reset();
+    EXPECT_EQ(rest, QuonLaunch {});
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, QuonStartupPlanTest, ::testing::ValuesIn(launchCases),
+                         [](const auto &testCase) { return std::string(testCase.param.name); });
+
+} // namespace
+} // namespace orvane
