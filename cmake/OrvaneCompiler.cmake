@@ -33,3 +33,14 @@ endfunction()
 function(orvane_module_sources module)
   target_sources(${module} PRIVATE ${ARGN})
 endfunction()
+
+# orvane_quiet_generated_sources(TARGET): the C++ that Qt's QML tools generate into the build
+# folder does not pass our warnings (-Wshadow); build those files without them. Call it after
+# qt_add_qml_module.
+function(orvane_quiet_generated_sources target)
+  get_target_property(_sources ${target} SOURCES)
+  list(FILTER _sources INCLUDE REGEX "^${CMAKE_CURRENT_BINARY_DIR}/.*\\.cpp$")
+  if(_sources)
+    set_source_files_properties(${_sources} PROPERTIES COMPILE_OPTIONS "-w")
+  endif()
+endfunction()
