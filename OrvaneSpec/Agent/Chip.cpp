@@ -1,0 +1,21 @@
+#include "OrvaneSpec/Agent/Chip.h"
+
+#include "OrvaneSpec/Tools/RecordForm.h"
+
+namespace orvane {
+namespace {
+
+struct ChipForm : json::FieldsForm<ChipForm, Chip> {
+    static auto fields()
+    {
+        return std::tuple {
+            json::field("label", &Chip::label),
+            json::field("value", &Chip::value),
+        };
+    }
+};
+
+} // namespace
+} // namespace orvane
+
+ORVANE_DEFINE_CODER(orvane::Chip, orvane::ChipForm)

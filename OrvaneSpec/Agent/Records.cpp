@@ -1,0 +1,31 @@
+#include "OrvaneSpec/Agent/Records.h"
+
+#include "OrvaneSpec/Tools/RecordForm.h"
+
+namespace orvane {
+
+std::optional<EarlierResult> EarlierResult::latest(int step, const QList<EarlierResult> &results)
+{
+    for (auto it = results.crbegin(); it != results.crend(); ++it) {
+        if (it->step == step)
+            return *it;
+    }
+    return std::nullopt;
+}
+
+namespace {
+
+struct RecordsForm : json::FieldsForm<RecordsForm, Records> {
+    static auto fields()
+    {
+        return std::tuple {
+            json::field("kind", &Records::kind),
+            json::field("items", &Records::items),
+        };
+    }
+};
+
+} // namespace
+} // namespace orvane
+
+ORVANE_DEFINE_CODER(orvane::Records, orvane::RecordsForm)

@@ -1,0 +1,54 @@
+// Where a tool may act: the home folder, the allowed folders, the folders that may not themselves be
+// moved, renamed or trashed, the holding folder and the Trash the tools use.
+#pragma once
+
+#include "OrvaneSpec/Core/Hashing.h"
+
+#include <QList>
+#include <QUrl>
+
+#include <optional>
+#include <variant>
+
+namespace orvane {
+
+struct Scope {
+    // Which Trash the tools move items to.
+    struct MacTrash {
+        bool operator==(const MacTrash &) const = default;
+    };
+    // A folder that takes the place of the Trash.
+    struct StandInTrash {
+        QUrl folder;
+        bool operator==(const StandInTrash &) const = default;
+    };
+    using Trash = std::variant<MacTrash, StandInTrash>;
+
+    QUrl home;
+    QList<QUrl> roots; // tools work only inside these
+    QList<QUrl> protectedFolders; // may not themselves be moved, renamed or trashed; their items may
+    QUrl holding; // where items set aside for undo lie; nothing new may be put there
+    Trash trash = MacTrash {};
+
+    Scope() = default;
+    // Without a trash, the tools use the folder "Trash" inside the holding folder.
+    Scope(QUrl home, QList<QUrl> roots, QList<QUrl> protectedFolders, QUrl holding,
+          std::optional<Trash> trash = std::nullopt);
+
+    // The stand-in Trash a scope gets when none is given: holding + "Trash/".
+    static QUrl defaultTrashFolder(const QUrl &holding);
+
+    bool operator==(const Scope &) const = default;
+};
+
+inline size_t qHash(const Scope::StandInTrash &trash, size_t seed = 0)
+{
+    return hashFields(seed, trash.folder);
+}
+
+inline size_t qHash(const Scope &scope, size_t seed = 0)
+{
+    return hashFields(seed, scope.home, scope.roots, scope.protectedFolders, scope.holding, scope.trash);
+}
+
+} // namespace orvane

@@ -1,0 +1,27 @@
+#include "OrvaneSpec/Agent/Chip.h"
+
+#include "OrvaneSpec/Agent/DecisionRecord.h"
+#include "OrvaneSpec/Json/Coding.h"
+
+#include <gtest/gtest.h>
+
+using namespace orvane;
+
+TEST(Chip, JsonRoundTripAndRequiredKeys)
+{
+    const Chip chip { "Kind", "Pictures" };
+    const QByteArray text = json::encode(chip).value();
+    EXPECT_EQ(text, QByteArray(R"({"label":"Kind","value":"Pictures"})"));
+    EXPECT_EQ(json::decode<Chip>(text).value(), chip);
+    EXPECT_FALSE(json::decode<Chip>(R"({"label":"Kind"})").hasValue());
+    EXPECT_FALSE(json::decode<Chip>(R"({"value":"Pictures"})").hasValue());
+    EXPECT_FALSE(json::decode<Chip>(R"({"label":"Kind","value":3})").hasValue());
+}
+
+TEST(DecisionRecord, SourceTexts)
+{
+    EXPECT_EQ(json::encode(DecisionRecord::Source::model).value(), QByteArray("\"model\""));
+    EXPECT_EQ(json::decode<DecisionRecord::Source>("\"rule\"").value(), DecisionRecord::Source::rule);
+    EXPECT_FALSE(json::decode<DecisionRecord::Source>("\"Rule\"").hasValue());
+    EXPECT_FALSE(json::decode<DecisionRecord::Source>("0").hasValue());
+}
