@@ -1,0 +1,27 @@
+// The stored form of a health point: a binary property list whose dictionary keys are the field
+// names ("start" a date; the shares, rates, seconds and charge reals; "swapBytes" an integer;
+// "pressure" and "thermal" their case names; "apps" an array of dictionaries with "name", "cpu",
+// "memoryBytes" and, when present, "watts"). Absent optionals have no key. Pure functions over
+// bytes; compressing the bytes belongs to the health record.
+//
+// Built as its own small library (OrvaneHealthPlist) so that only the health record links libplist.
+#pragma once
+
+#include "OrvaneSpec/Core/Expected.h"
+#include "OrvaneSpec/Health/HealthPoint.h"
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+
+namespace orvane {
+
+// The binary property list ("bplist00") of a point. Encoding does not fail.
+QByteArray healthPointPlist(const HealthPoint &point);
+
+// Reads a point back. Fails, with a sentence naming the key, when the bytes are no binary property
+// list holding a dictionary, a required key is missing, a value has the wrong type, or "pressure"
+// or "thermal" is not one of the case names (compared exactly). Unknown keys are ignored.
+Expected<HealthPoint, QString> healthPointFromPlist(QByteArrayView bytes);
+
+} // namespace orvane
