@@ -1,0 +1,120 @@
+#include "Orvane_Quon/Settings/DefaultsSettingsStore.h"
+
+#include "OrvaneSpec/Core/Mutex.h"
+#include "OrvaneSpec/Json/JsonFile.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QHash>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QStandardPaths>
+
+namespace orvane {
+
+// The values of one settings file, loaded once per process.
+class DefaultsFile {
+public:
+    explicit DefaultsFile(QString file)
+        : m_file(std::move(file))
+    {
+        const auto bytes = json::readFileWhole(m_file, 16 * 1024 * 1024);
+        if (!bytes)
+            return;
+        const QJsonDocument document = QJsonDocument::fromJson(*bytes);
+        if (document.isObject())
+            m_values = document.object();
+    }
+
+    QString file() const { return m_file; }
+    QJsonValue value(const QString &key) const { return m_values.value(key); }
+
+    void set(const QString &key, const QJsonValue &value)
+    {
+        m_values.insert(key, value);
+        // Failures are silent: the value stays in memory and the next successful write stores it.
+        if (!json::makeFolder(QFileInfo(m_file).absolutePath()))
+            return;
+        (void)json::writeFileWhole(m_file, json::writeDocument(m_values, json::Layout::pretty));
+    }
+
+private:
+    QString m_file;
+    QJsonObject m_values;
+};
+
+namespace {
+
+std::shared_ptr<DefaultsFile> sharedFile(const QString &file)
+{
+    static Mutex<QHash<QString, std::weak_ptr<DefaultsFile>>> files;
+    const QString key = QFileInfo(file).absoluteFilePath();
+    return files.withLock([&](QHash<QString, std::weak_ptr<DefaultsFile>> &open) {
+        if (auto existing = open.value(key).lock())
+            return existing;
+        auto made = std::make_shared<DefaultsFile>(key);
+        open.insert(key, made);
+        return made;
+    });
+}
+
+} // namespace
+
+DefaultsSettingsStore::DefaultsSettingsStore()
+    : DefaultsSettingsStore(userFile())
+{
+}
+
+DefaultsSettingsStore::DefaultsSettingsStore(const QString &file)
+    : m_shared(sharedFile(file))
+{
+}
+
+DefaultsSettingsStore::~DefaultsSettingsStore() = default;
+
+QString DefaultsSettingsStore::userFile()
+{
+    const QString config = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+    return QDir(config).filePath(QStringLiteral("Orvane Quon/settings.json"));
+}
+
+QString DefaultsSettingsStore::file() const
+{
+    return m_shared->file();
+}
+
+std::optional<bool> DefaultsSettingsStore::boolValue(const QString &key) const
+{
+    const QJsonValue value = m_shared->value(key);
+    if (!value.isBool())
+        return std::nullopt;
+    return value.toBool();
+}
+
+void DefaultsSettingsStore::setBool(bool value, const QString &key)
+{
+    m_shared->set(key, value);
+}
+
+std::optional<QStringList> DefaultsSettingsStore::strings(const QString &key) const
+{
+    const QJsonValue value = m_shared->value(key);
+    if (!value.isArray())
+        return std::nullopt;
+    QStringList list;
+    const QJsonArray array = value.toArray();
+    for (const QJsonValue &item : array) {
+        if (!item.isString())
+            return std::nullopt;
+        list.append(item.toString());
+    }
+    return list;
+}
+
+void DefaultsSettingsStore::setStrings(const QStringList &value, const QString &key)
+{
+    m_shared->set(key, QJsonArray::fromStringList(value));
+}
+
+} // namespace orvane

@@ -1,0 +1,38 @@
+// The settings of a normal run against the real home folder, kept typed in a JSON file in the XDG
+// configuration folder ("$XDG_CONFIG_HOME/Orvane Quon/settings.json"), written whole and atomically
+// after every change. JSON keeps a one-string list apart from a string, which QSettings does not.
+#pragma once
+
+#include "Orvane_Quon/Settings/SettingsStore.h"
+
+#include <memory>
+
+namespace orvane {
+
+class DefaultsFile;
+
+// Every store made for the same file shares one set of values in the process, as the platform's user
+// defaults are shared: what one store writes, another reads at once.
+class DefaultsSettingsStore final : public SettingsStore {
+public:
+    // The user's own settings file.
+    DefaultsSettingsStore();
+    // The settings kept in `file` (tests use a temporary one).
+    explicit DefaultsSettingsStore(const QString &file);
+    ~DefaultsSettingsStore() override;
+
+    // "$XDG_CONFIG_HOME/Orvane Quon/settings.json" (honours QStandardPaths' test mode).
+    static QString userFile();
+
+    QString file() const;
+
+    std::optional<bool> boolValue(const QString &key) const override;
+    void setBool(bool value, const QString &key) override;
+    std::optional<QStringList> strings(const QString &key) const override;
+    void setStrings(const QStringList &value, const QString &key) override;
+
+private:
+    std::shared_ptr<DefaultsFile> m_shared;
+};
+
+} // namespace orvane

@@ -1,0 +1,244 @@
+// Both settings stores: the contract they share, and what each does with its file.
+#include "Orvane_Quon/Settings/DefaultsSettingsStore.h"
+#include "Orvane_Quon/Settings/FileSettingsStore.h"
+
+#include <QDir>
+#include <QFile>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <functional>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace orvane {
+namespace {
+
+QByteArray readAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool writeAll(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
+}
+
+// A store of either kind, made on a file in a fresh folder; `reopen` makes a new store on the same file.
+struct StoreKind {
+    const char *name;
+    QString fileName;
+    std::function<std::unique_ptr<SettingsStore>(const QString &file)> make;
+};
+
+void PrintTo(const StoreKind &kind, std::ostream *out)
+{
+    *out << kind.name;
+}
+
+// A DefaultsSettingsStore shares its values with every store of the same file in the process, so each
+// test gets a file of its own.
+const StoreKind storeKinds[] = {
+    { "Sandbox", QStringLiteral("settings.plist"),
+      [](const QString &file) { return std::make_unique<FileSettingsStore>(file); } },
+    { "Defaults", QStringLiteral("settings.json"),
+      [](const QString &file) { return std::make_unique<DefaultsSettingsStore>(file); } },
+};
+
+class SettingsStoreContract : public ::testing::TestWithParam<StoreKind> {
+protected:
+    QString file() const { return folder.filePath(QStringLiteral("Support/") + GetParam().fileName); }
+    std::unique_ptr<SettingsStore> make() const { return GetParam().make(file()); }
+
+    QTemporaryDir folder;
+};
+
+TEST_P(SettingsStoreContract, StartsEmptyWithoutAFileAndMakesItAtTheFirstChange)
+{
+    auto store = make();
+    EXPECT_EQ(store->boolValue(settingsKey::welcomed), std::nullopt);
+    EXPECT_EQ(store->strings(settingsKey::pinnedFolders), std::nullopt);
+    EXPECT_FALSE(QFile::exists(file()));
+
+    store->setBool(true, settingsKey::welcomed);
+    EXPECT_TRUE(QFile::exists(file())) << "the folder and the file are made at the first change";
+}
+
+TEST_P(SettingsStoreContract, ValuesKeepTheirKindsAcrossARestart)
+{
+    {
+        auto store = make();
+        store->setBool(true, settingsKey::welcomed);
+        store->setStrings({ QStringLiteral("Off") }, settingsKey::panelShortcut);
+        store->setStrings({}, settingsKey::pinnedFolders);
+        store->setStrings({ QStringLiteral("/home/a/One"), QStringLiteral("/home/a/Two") },
+                          QStringLiteral("two"));
+    }
+    const auto store = make();
+    EXPECT_EQ(store->boolValue(settingsKey::welcomed), true);
+    // A one-string list reads back as a list, not as the string.
+    EXPECT_EQ(store->strings(settingsKey::panelShortcut), QStringList { QStringLiteral("Off") });
+    // An empty list is stored as an empty list, not as a removal.
+    EXPECT_EQ(store->strings(settingsKey::pinnedFolders), QStringList {});
+    EXPECT_EQ(store->strings(QStringLiteral("two")),
+              (QStringList { QStringLiteral("/home/a/One"), QStringLiteral("/home/a/Two") }));
+}
+
+TEST_P(SettingsStoreContract, AValueOfTheOtherKindAnswersNone)
+{
+    auto store = make();
+    store->setStrings({ QStringLiteral("true") }, QStringLiteral("list"));
+    store->setBool(false, QStringLiteral("flag"));
+    EXPECT_EQ(store->boolValue(QStringLiteral("list")), std::nullopt);
+    EXPECT_EQ(store->strings(QStringLiteral("flag")), std::nullopt);
+
+    // Writing a key again replaces its value, also with the other kind.
+    store->setBool(true, QStringLiteral("list"));
+    EXPECT_EQ(store->boolValue(QStringLiteral("list")), true);
+    EXPECT_EQ(store->strings(QStringLiteral("list")), std::nullopt);
+}
+
+TEST_P(SettingsStoreContract, AFailedSaveIsSilentAndTheValueStaysInMemory)
+{
+    // A plain file where the store's folder should be made.
+    ASSERT_TRUE(writeAll(folder.filePath(QStringLiteral("Support")), "not a folder"));
+    auto store = make();
+    store->setStrings({ QStringLiteral("/x") }, settingsKey::pinnedFolders);
+    EXPECT_EQ(store->strings(settingsKey::pinnedFolders), QStringList { QStringLiteral("/x") });
+    EXPECT_FALSE(QFile::exists(file()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Stores, SettingsStoreContract, ::testing::ValuesIn(storeKinds),
+                         [](const auto &testCase) { return std::string(testCase.param.name); });
+
+class FileSettingsStoreTest : public ::testing::Test {
+protected:
+    QString file() const { return folder.filePath(QStringLiteral("settings.plist")); }
+
+    QTemporaryDir folder;
+};
+
+TEST_F(FileSettingsStoreTest, UnusableFilesGiveAnEmptyStoreThatIsReplacedAtTheFirstChange)
+{
+    const QByteArray unusable[] = {
+        // a root that is an array
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><array><string>a</string>"
+        "</array></plist>",
+        // not a property list at all
+        "{\"welcomed\": true}",
+        // a dictionary cut off in the middle
+        "<plist version=\"1.0\"><dict><key>welcomed</key><true/>",
+        // a key without a value
+        "<plist version=\"1.0\"><dict><key>welcomed</key></dict></plist>",
+        // two values at the root
+        "<plist version=\"1.0\"><dict/><dict/></plist>",
+        // an element no property list has
+        "<plist version=\"1.0\"><dict><key>welcomed</key><yes/></dict></plist>",
+    };
+    for (const QByteArray &bytes : unusable) {
+        ASSERT_TRUE(writeAll(file(), bytes));
+        FileSettingsStore store(file());
+        EXPECT_EQ(store.boolValue(settingsKey::welcomed), std::nullopt) << bytes.constData();
+
+        store.setStrings({ QStringLiteral("Option-Space") }, settingsKey::panelShortcut);
+        const FileSettingsStore reread(file());
+        EXPECT_EQ(reread.strings(settingsKey::panelShortcut), QStringList { QStringLiteral("Option-Space") })
+            << bytes.constData();
+        EXPECT_EQ(reread.boolValue(settingsKey::welcomed), std::nullopt) << bytes.constData();
+    }
+}
+
+TEST_F(FileSettingsStoreTest, EntriesOfOtherKindsAreKeptAndWrittenBackAsTheyWere)
+{
+    const QByteArray written = R"(<?xml version="1.0" encoding="UTF-8"?>
+<!DOCTYPE plist PUBLIC "-//Apple//DTD PLIST 1.0//EN" "http://www.apple.com/DTDs/PropertyList-1.0.dtd">
+<plist version="1.0">
+<dict>
+	<key>count</key>
+	<integer>18446744073709551615</integer>
+	<key>ratio</key>
+	<real>0.10000000000000001</real>
+	<key>since</key>
+	<date>2024-03-05T14:04:00Z</date>
+	<key>blob</key>
+	<data>
+	AAEC/w==
+	</data>
+	<key>nested</key>
+	<dict>
+		<key>mixed</key>
+		<array>
+			<string>a</string>
+			<integer>2</integer>
+		</array>
+	</dict>
+	<key>welcomed</key>
+	<false/>
+</dict>
+</plist>
+)";
+    ASSERT_TRUE(writeAll(file(), written));
+    const std::optional<PlistValue> before = readPropertyList(written);
+    ASSERT_TRUE(before.has_value());
+
+    FileSettingsStore store(file());
+    EXPECT_EQ(store.boolValue(settingsKey::welcomed), false);
+    // An array that holds anything but strings is not a list of strings.
+    EXPECT_EQ(store.strings(QStringLiteral("nested")), std::nullopt);
+    store.setBool(true, settingsKey::welcomed);
+
+    std::optional<PlistValue> after = readPropertyList(readAll(file()));
+    ASSERT_TRUE(after.has_value());
+    for (const char *key : { "count", "ratio", "since", "blob", "nested" }) {
+        const PlistValue *was = before->find(QString::fromLatin1(key));
+        const PlistValue *is = after->find(QString::fromLatin1(key));
+        ASSERT_NE(is, nullptr) << key;
+        EXPECT_EQ(*is, *was) << key;
+    }
+    ASSERT_NE(after->find(settingsKey::welcomed), nullptr);
+    EXPECT_EQ(*after->find(settingsKey::welcomed), PlistValue::boolean(true));
+}
+
+TEST_F(FileSettingsStoreTest, WritesAnXmlPropertyListOfTheSettings)
+{
+    FileSettingsStore store(file());
+    store.setBool(true, settingsKey::welcomed);
+    store.setStrings({ QStringLiteral("A & <B>") }, settingsKey::savedSearches);
+
+    const QByteArray bytes = readAll(file());
+    EXPECT_TRUE(bytes.startsWith("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!DOCTYPE plist PUBLIC "
+                                 "\"-//Apple//DTD PLIST 1.0//EN\""))
+        << bytes.constData();
+    EXPECT_TRUE(bytes.contains("<plist version=\"1.0\">")) << bytes.constData();
+    EXPECT_TRUE(bytes.contains("<key>welcomed</key>\n\t<true/>")) << bytes.constData();
+    EXPECT_TRUE(bytes.contains("<string>A &amp; &lt;B&gt;</string>")) << bytes.constData();
+    EXPECT_EQ(FileSettingsStore(file()).strings(settingsKey::savedSearches),
+              QStringList { QStringLiteral("A & <B>") });
+}
+
+TEST(DefaultsSettingsStoreTest, KeepsTheUserSettingsApartFromASandboxAndSharesThemInTheProcess)
+{
+    QStandardPaths::setTestModeEnabled(true);
+    const QString userFile = DefaultsSettingsStore::userFile();
+    ASSERT_TRUE(userFile.endsWith(QStringLiteral("/Orvane Quon/settings.json"))) << userFile.toStdString();
+    QFile::remove(userFile);
+    QTemporaryDir sandboxSupport;
+
+    DefaultsSettingsStore user;
+    FileSettingsStore sandbox(FileSettingsStore::fileIn(sandboxSupport.path()));
+    user.setStrings({ QStringLiteral("/home/a/Work") }, settingsKey::pinnedFolders);
+    sandbox.setBool(true, settingsKey::welcomed);
+
+    EXPECT_EQ(sandbox.strings(settingsKey::pinnedFolders), std::nullopt);
+    EXPECT_EQ(user.boolValue(settingsKey::welcomed), std::nullopt);
+    // A second store of the user's settings sees the first one's change at once.
+    EXPECT_EQ(DefaultsSettingsStore().strings(settingsKey::pinnedFolders),
+              QStringList { QStringLiteral("/home/a/Work") });
+    QFile::remove(userFile);
+    QStandardPaths::setTestModeEnabled(false);
+}
+
+} // namespace
+} // namespace orvane
