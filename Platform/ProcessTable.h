@@ -1,0 +1,136 @@
+// Stands in for the Mac's per-process calls: sysctl(KERN_PROC_ALL) for the process list with each
+// process's effective user, proc_pid_rusage and proc_pidinfo(PROCESSOR_TASKINFO) for processor time,
+// memory and disk bytes, proc_pidpath and proc_name for names. Linux has them all under /proc/PID:
+// "status" (effective user), "stat" (processor ticks, start time, resident pages, threads), "io"
+// (bytes read from and written to storage), "smaps_rollup" (the memory footprint), "exe" and "cmdline".
+// Another user's "io", "smaps_rollup" and "exe" are closed to an ordinary user, as on the Mac.
+#pragma once
+
+#include "OrvaneSpec/Core/Mutex.h"
+#include "Platform/ProcFs.h"
+
+#include <QList>
+#include <QMap>
+#include <QStringList>
+
+#include <optional>
+#include <sys/types.h>
+
+namespace orvane::platform {
+
+struct ProcessEntry {
+    qint32 pid = 0;
+    quint32 effectiveUid = 0;
+
+    bool operator==(const ProcessEntry &) const = default;
+};
+
+struct ProcessStat {
+    QByteArray command; // the kernel's short name, at most 15 bytes
+    char state = '?';
+    qint32 parent = 0;
+    quint64 userTicks = 0; // clock ticks (ticksPerSecond)
+    quint64 systemTicks = 0;
+    quint64 startTicks = 0; // clock ticks after boot: with the pid, tells a process from a later one
+    qint64 threads = 0;
+    quint64 residentPages = 0;
+
+    bool operator==(const ProcessStat &) const = default;
+};
+
+struct ProcessIo {
+    quint64 readBytes = 0; // bytes fetched from storage
+    quint64 writtenBytes = 0; // bytes sent to storage
+
+    bool operator==(const ProcessIo &) const = default;
+};
+
+// /proc/PID/stat; the name in brackets may itself hold spaces and brackets.
+std::optional<ProcessStat> parseProcessStat(QByteArrayView text);
+// /proc/PID/io's read_bytes and write_bytes.
+std::optional<ProcessIo> parseProcessIo(QByteArrayView text);
+// The effective user of /proc/PID/status ("Uid:" real effective saved fs).
+std::optional<quint32> parseEffectiveUid(QByteArrayView status);
+// The memory the process alone holds, in bytes: Private_Clean + Private_Dirty + SwapPss of smaps_rollup.
+std::optional<quint64> parseFootprint(QByteArrayView smapsRollup);
+
+class ProcessTableReader {
+public:
+    virtual ~ProcessTableReader() = default;
+
+    // Every process (pid above 0) with its effective user id, in /proc's order; none when /proc cannot
+    // be listed.
+    virtual std::optional<QList<ProcessEntry>> allProcesses() const = 0;
+    virtual std::optional<ProcessStat> stat(qint32 pid) const = 0;
+    virtual std::optional<ProcessIo> io(qint32 pid) const = 0;
+    virtual std::optional<quint64> footprintBytes(qint32 pid) const = 0;
+    // The executable's path, " (deleted)" removed.
+    virtual std::optional<QString> executablePath(qint32 pid) const = 0;
+    virtual QStringList commandLine(qint32 pid) const = 0;
+
+    // The application's own effective user id.
+    virtual quint32 ownUid() const = 0;
+    virtual quint64 ticksPerSecond() const = 0;
+    virtual quint64 pageSize() const = 0;
+};
+
+class LinuxProcessTable final : public ProcessTableReader {
+public:
+    explicit LinuxProcessTable(SystemRoot root = SystemRoot());
+
+    std::optional<QList<ProcessEntry>> allProcesses() const override;
+    std::optional<ProcessStat> stat(qint32 pid) const override;
+    std::optional<ProcessIo> io(qint32 pid) const override;
+    std::optional<quint64> footprintBytes(qint32 pid) const override;
+    std::optional<QString> executablePath(qint32 pid) const override;
+    QStringList commandLine(qint32 pid) const override;
+    quint32 ownUid() const override;
+    quint64 ticksPerSecond() const override;
+    quint64 pageSize() const override;
+
+private:
+    QByteArray processPath(qint32 pid, const char *file) const;
+
+    SystemRoot m_root;
+};
+
+// A process table made by a test: processes are added and changed at will, from any thread.
+class FakeProcessTable final : public ProcessTableReader {
+public:
+    struct Process {
+        quint32 effectiveUid = 0;
+        std::optional<ProcessStat> stat;
+        std::optional<ProcessIo> io;
+        std::optional<quint64> footprint;
+        std::optional<QString> executable;
+        QStringList commandLine;
+    };
+
+    void setProcess(qint32 pid, Process process);
+    void removeProcess(qint32 pid);
+    // Makes allProcesses() fail (none) until set back.
+    void setListable(bool listable);
+    void setOwnUid(quint32 uid);
+
+    std::optional<QList<ProcessEntry>> allProcesses() const override;
+    std::optional<ProcessStat> stat(qint32 pid) const override;
+    std::optional<ProcessIo> io(qint32 pid) const override;
+    std::optional<quint64> footprintBytes(qint32 pid) const override;
+    std::optional<QString> executablePath(qint32 pid) const override;
+    QStringList commandLine(qint32 pid) const override;
+    quint32 ownUid() const override;
+    quint64 ticksPerSecond() const override { return 100; }
+    quint64 pageSize() const override { return 4096; }
+
+private:
+    struct State {
+        QMap<qint32, Process> processes;
+        bool listable = true;
+        quint32 ownUid = 1000;
+    };
+    template <typename F> auto find(qint32 pid, F field) const;
+
+    Mutex<State> m_state;
+};
+
+} // namespace orvane::platform

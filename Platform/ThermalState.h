@@ -1,0 +1,56 @@
+// Stands in for ProcessInfo.thermalState, the Mac's four-step summary of how hot it runs. Linux has no
+// such summary; it is made from the thermal zones of /sys/class/thermal (temperature and trip points),
+// hwmon's sensors (input, max and crit) and the processor's thermal-throttle counters.
+#pragma once
+
+#include "OrvaneSpec/Core/Mutex.h"
+#include "Platform/FakeValue.h"
+#include "Platform/ProcFs.h"
+
+#include <QList>
+
+#include <optional>
+
+namespace orvane::platform {
+
+// One sensor with its limits, in degrees Celsius.
+struct HeatSensor {
+    double temperature = 0;
+    std::optional<double>
+        passive; // where the system starts to slow down (a zone's passive trip, hwmon's max)
+    std::optional<double> critical; // where it shuts down
+};
+
+// 0 (nominal) unless there is evidence of heat: 1 (fair) within 15 °C of a passive point, 2 (serious)
+// at or above it or while the throttle counters rise, 3 (critical) within 5 °C of a critical point.
+// Points that are unset or at most 0 °C (Intel's x86_pkg_temp zones report such) are ignored.
+int thermalLevel(const QList<HeatSensor> &sensors, bool throttling);
+
+class ThermalReader {
+public:
+    virtual ~ThermalReader() = default;
+    // The thermal state 0 to 3, as the Mac numbers it.
+    virtual int thermalState() = 0;
+};
+
+class LinuxThermal final : public ThermalReader {
+public:
+    explicit LinuxThermal(SystemRoot root = SystemRoot());
+    int thermalState() override;
+
+    QList<HeatSensor> sensors() const;
+    // The sum of every core's and package's throttle counts; none where the processor has none.
+    std::optional<quint64> throttleCount() const;
+
+private:
+    SystemRoot m_root;
+    Mutex<std::optional<quint64>> m_lastThrottleCount; // rising means throttling since the last reading
+};
+
+class FakeThermal final : public ThermalReader {
+public:
+    int thermalState() override { return value.get(); }
+    FakeValue<int> value;
+};
+
+} // namespace orvane::platform

@@ -1,0 +1,87 @@
+// The /proc/PID readers on the kernel's text and on this test process itself.
+#include "Platform/ProcessTable.h"
+
+#include "Platform/InhibitorLocks.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+using namespace orvane::platform;
+
+TEST(ProcessTable, StatLines)
+{
+    const struct {
+        const char *line;
+        std::optional<QByteArray> command;
+        quint64 user;
+        quint64 start;
+        quint64 pages;
+    } rows[] = {
+        { "42 (bash) S 1 42 42 0 -1 4194560 100 0 0 0 7 3 0 0 20 0 1 0 12345 1000 250 184467", "bash", 7,
+          12345, 250 },
+        { "43 (a) (b) c) R 1 43 43 0 -1 0 0 0 0 0 1 1 0 0 20 0 4 0 99 1000 -5 18", "a) (b) c", 1, 99, 0 },
+        { "44 (short) S 1 2 3", std::nullopt, 0, 0, 0 },
+        { "45 no brackets S 1", std::nullopt, 0, 0, 0 },
+    };
+    for (const auto &row : rows) {
+        const auto stat = parseProcessStat(row.line);
+        ASSERT_EQ(stat.has_value(), row.command.has_value()) << row.line;
+        if (!stat)
+            continue;
+        EXPECT_EQ(stat->command, *row.command);
+        EXPECT_EQ(stat->parent, 1);
+        EXPECT_EQ(stat->userTicks, row.user);
+        EXPECT_EQ(stat->startTicks, row.start);
+        EXPECT_EQ(stat->residentPages, row.pages);
+    }
+    EXPECT_EQ(parseProcessStat(rows[1].line)->threads, 4);
+}
+
+TEST(ProcessTable, StatusIoAndFootprint)
+{
+    EXPECT_EQ(parseEffectiveUid("Name:\tx\nUmask:\t0022\nUid:\t1000\t0\t0\t0\nGid:\t1\t1\t1\t1\n"), 0u);
+    EXPECT_EQ(parseEffectiveUid("Name:\tx\nUid:\t1000\n"), std::nullopt);
+    EXPECT_EQ(
+        parseProcessIo("rchar: 9\nwchar: 9\nread_bytes: 4096\nwrite_bytes: 8192\ncancelled_write_bytes: 0\n"),
+        (ProcessIo { 4096, 8192 }));
+    EXPECT_EQ(parseProcessIo("rchar: 9\n"), std::nullopt);
+    EXPECT_EQ(parseFootprint("Rss: 900 kB\nPrivate_Clean: 10 kB\nPrivate_Dirty: 20 kB\nSwapPss: 5 kB\n"),
+              35u * 1024);
+    EXPECT_EQ(parseFootprint("Rss: 900 kB\n"), std::nullopt);
+}
+
+TEST(ProcessTable, ThisProcess)
+{
+    const LinuxProcessTable table;
+    const qint32 self = static_cast<qint32>(::getpid());
+    const auto all = table.allProcesses();
+    ASSERT_TRUE(all);
+    EXPECT_TRUE(all->contains(ProcessEntry { self, static_cast<quint32>(::geteuid()) }));
+
+    const auto stat = table.stat(self);
+    ASSERT_TRUE(stat);
+    EXPECT_EQ(stat->parent, static_cast<qint32>(::getppid()));
+    EXPECT_GT(stat->startTicks, 0u);
+    EXPECT_GT(stat->residentPages, 0u);
+    EXPECT_GE(stat->threads, 1);
+    EXPECT_TRUE(table.footprintBytes(self).has_value());
+    EXPECT_EQ(table.executablePath(self),
+              QFileInfo(QCoreApplication::applicationFilePath()).canonicalFilePath());
+    EXPECT_FALSE(table.commandLine(self).isEmpty());
+    EXPECT_FALSE(table.stat(0x7FFFFFF0).has_value());
+}
+
+TEST(InhibitorLocks, ShapeOfWhatLogindLists)
+{
+    // Without a system bus (a container) the locks cannot be read; with one, each lock has a mode.
+    const auto locks = LogindInhibitors(500).read();
+    if (!locks)
+        GTEST_SKIP() << "logind is not reachable here";
+    for (const Inhibitor &lock : *locks) {
+        EXPECT_FALSE(lock.what.isEmpty());
+        EXPECT_TRUE(lock.mode == QLatin1String("block") || lock.mode == QLatin1String("delay"));
+    }
+}
