@@ -89,6 +89,11 @@ QByteArray LinuxProcessTable::processPath(qint32 pid, const char *file) const
     return m_root.path("proc/" + QByteArray::number(pid) + '/' + file);
 }
 
+bool LinuxProcessTable::isAvailable() const
+{
+    return procfs::exists(m_root.path("proc/self/stat"));
+}
+
 std::optional<QList<ProcessEntry>> LinuxProcessTable::allProcesses() const
 {
     const QByteArray folder = m_root.path("proc");
@@ -184,6 +189,11 @@ void FakeProcessTable::setListable(bool listable)
     m_state.withLock([&](State &state) { state.listable = listable; });
 }
 
+void FakeProcessTable::setAvailable(bool available)
+{
+    m_state.withLock([&](State &state) { state.available = available; });
+}
+
 void FakeProcessTable::setOwnUid(quint32 uid)
 {
     m_state.withLock([&](State &state) { state.ownUid = uid; });
@@ -197,6 +207,11 @@ template <typename F> auto FakeProcessTable::find(qint32 pid, F field) const
             return {};
         return field(it.value());
     });
+}
+
+bool FakeProcessTable::isAvailable() const
+{
+    return m_state.withLock([](const State &state) { return state.available; });
 }
 
 std::optional<QList<ProcessEntry>> FakeProcessTable::allProcesses() const

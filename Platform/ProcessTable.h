@@ -58,6 +58,9 @@ class ProcessTableReader {
 public:
     virtual ~ProcessTableReader() = default;
 
+    // Whether processes can be read at all (/proc is there).
+    virtual bool isAvailable() const = 0;
+
     // Every process (pid above 0) with its effective user id, in /proc's order; none when /proc cannot
     // be listed.
     virtual std::optional<QList<ProcessEntry>> allProcesses() const = 0;
@@ -78,6 +81,7 @@ class LinuxProcessTable final : public ProcessTableReader {
 public:
     explicit LinuxProcessTable(SystemRoot root = SystemRoot());
 
+    bool isAvailable() const override;
     std::optional<QList<ProcessEntry>> allProcesses() const override;
     std::optional<ProcessStat> stat(qint32 pid) const override;
     std::optional<ProcessIo> io(qint32 pid) const override;
@@ -110,8 +114,11 @@ public:
     void removeProcess(qint32 pid);
     // Makes allProcesses() fail (none) until set back.
     void setListable(bool listable);
+    // Makes isAvailable() false until set back.
+    void setAvailable(bool available);
     void setOwnUid(quint32 uid);
 
+    bool isAvailable() const override;
     std::optional<QList<ProcessEntry>> allProcesses() const override;
     std::optional<ProcessStat> stat(qint32 pid) const override;
     std::optional<ProcessIo> io(qint32 pid) const override;
@@ -126,6 +133,7 @@ private:
     struct State {
         QMap<qint32, Process> processes;
         bool listable = true;
+        bool available = true;
         quint32 ownUid = 1000;
     };
     template <typename F> auto find(qint32 pid, F field) const;

@@ -3,6 +3,7 @@
 
 #include "OrvaneSpec/Core/Enumeration.h"
 #include "OrvaneSpec/Core/Hashing.h"
+#include "OrvaneSpec/Tools/CoderDeclaration.h"
 
 #include <QString>
 
@@ -32,3 +33,6 @@ inline size_t qHash(const DecisionRecord &record, size_t seed = 0)
 }
 
 } // namespace orvane
+
+// Keys are the field names, all required; the source and the verdict as their texts.
+ORVANE_DECLARE_CODER(orvane::DecisionRecord)

@@ -1,6 +1,7 @@
 #include "OrvaneSpec/Agent/Chip.h"
 
 #include "OrvaneSpec/Agent/DecisionRecord.h"
+#include "OrvaneSpec/Library/ConfidenceGate.h"
 #include "OrvaneSpec/Json/Coding.h"
 
 #include <gtest/gtest.h>
@@ -24,4 +25,20 @@ TEST(DecisionRecord, SourceTexts)
     EXPECT_EQ(json::decode<DecisionRecord::Source>("\"rule\"").value(), DecisionRecord::Source::rule);
     EXPECT_FALSE(json::decode<DecisionRecord::Source>("\"Rule\"").hasValue());
     EXPECT_FALSE(json::decode<DecisionRecord::Source>("0").hasValue());
+}
+
+TEST(DecisionRecord, JsonRoundTripNeedsEveryField)
+{
+    const DecisionRecord record { "Which folder?", "Downloads", 0.82, DecisionRecord::Source::model, Verdict::confirm,
+                                  140 };
+    const QByteArray text = json::encode(record).value();
+    EXPECT_EQ(text, QByteArray(R"({"answer":"Downloads","confidence":0.82,"milliseconds":140,)"
+                               R"("question":"Which folder?","source":"model","verdict":"confirm"})"));
+    EXPECT_EQ(json::decode<DecisionRecord>(text).value(), record);
+    EXPECT_FALSE(json::decode<DecisionRecord>(
+                     R"({"answer":"a","confidence":1,"milliseconds":1,"question":"q","source":"rule"})")
+                     .hasValue());
+    EXPECT_FALSE(json::decode<DecisionRecord>(
+                     R"({"answer":"a","confidence":1,"milliseconds":1,"question":"q","source":"rule","verdict":"go"})")
+                     .hasValue());
 }

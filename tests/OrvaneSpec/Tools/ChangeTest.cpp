@@ -1,3 +1,4 @@
+#include "tests/OrvaneSpec/Tools/QtPrinting.h"
 #include "OrvaneSpec/Tools/Change.h"
 
 #include "OrvaneSpec/Json/Coding.h"

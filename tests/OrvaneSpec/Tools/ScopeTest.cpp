@@ -1,3 +1,4 @@
+#include "tests/OrvaneSpec/Tools/QtPrinting.h"
 #include "OrvaneSpec/Tools/Scope.h"
 
 #include <gtest/gtest.h>

@@ -1,0 +1,13 @@
+#include "NetworkGate/EgressRequest.h"
+
+#include "OrvaneSpec/Core/Hashing.h"
+
+namespace orvane {
+
+size_t qHash(const EgressLimits &limits, size_t seed)
+{
+    return hashFields(seed, limits.maximumResponseBytes, qint64(limits.timeout.count()), limits.maximumRedirects,
+                      limits.maximumURLLength, limits.maximumRequestBytes);
+}
+
+} // namespace orvane

@@ -1,0 +1,27 @@
+#include "OrvaneSpec/Agent/DecisionRecord.h"
+
+#include "OrvaneSpec/Library/ConfidenceGate.h"
+#include "OrvaneSpec/Tools/RecordForm.h"
+
+namespace orvane {
+namespace {
+
+struct DecisionRecordForm : json::FieldsForm<DecisionRecordForm, DecisionRecord> {
+    static auto fields()
+    {
+        using D = DecisionRecord;
+        return std::tuple {
+            json::field("question", &D::question),
+            json::field("answer", &D::answer),
+            json::field("confidence", &D::confidence),
+            json::field("source", &D::source),
+            json::field("verdict", &D::verdict),
+            json::field("milliseconds", &D::milliseconds),
+        };
+    }
+};
+
+} // namespace
+} // namespace orvane
+
+ORVANE_DEFINE_CODER(orvane::DecisionRecord, orvane::DecisionRecordForm)

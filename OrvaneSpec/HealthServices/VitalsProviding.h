@@ -1,0 +1,45 @@
+// The live readings of the machine, as the vitals models, the health recorder and the tools ask for
+// them: one snapshot now, or a stream of snapshots at an interval that keeps only the newest.
+#pragma once
+
+#include "OrvaneSpec/Concurrency/LatestValueChannel.h"
+#include "OrvaneSpec/Health/VitalsSample.h"
+#include "OrvaneSpec/Health/VitalsSnapshot.h"
+
+#include <QList>
+
+#include <chrono>
+#include <memory>
+#include <qcoro/qcorotask.h>
+
+namespace orvane {
+
+class HealthRecordReading;
+
+// The name under which the application holds its own keep-awake lock; the keep-awake readers
+// recognise the application's own lock by it.
+inline QString keepAwakeAssertionName()
+{
+    return QStringLiteral("Orvane is keeping this Mac awake, as you asked");
+}
+
+class VitalsProviding {
+public:
+    virtual ~VitalsProviding() = default;
+
+    // One full snapshot with the process tables.
+    virtual QCoro::Task<VitalsSnapshot> snapshot() = 0;
+
+    // Snapshots every `every` (at least 0.1 s); the stream keeps only the newest one the reader has not
+    // read, and ends when it is cancelled or dropped. `processes`: whether fresh process tables are wanted.
+    virtual LatestValueStream<VitalsSnapshot> subscribe(std::chrono::milliseconds every, bool processes) = 0;
+    LatestValueStream<VitalsSnapshot> subscribe(std::chrono::milliseconds every) { return subscribe(every, true); }
+
+    // The short samples of the last 90 seconds, oldest first.
+    virtual QCoro::Task<QList<VitalsSample>> recentSamples() = 0;
+
+    // The health record, when there is one.
+    virtual std::shared_ptr<HealthRecordReading> record() const = 0;
+};
+
+} // namespace orvane

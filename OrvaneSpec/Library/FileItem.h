@@ -1,0 +1,55 @@
+// One file (or folder or package) of the home-folder library, as every part of the system passes
+// it around. Its identity is its path, so a file keeps its place in lists and selections across
+// readings; equality compares every field, so two readings with a changed date differ.
+#pragma once
+
+#include "OrvaneSpec/Core/Hashing.h"
+#include "OrvaneSpec/Library/LibraryKind.h"
+#include "OrvaneSpec/Tools/CoderDeclaration.h"
+
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+
+#include <optional>
+
+namespace orvane {
+
+struct FileItem {
+    QString path; // absolute; also the identity
+    QString name; // the last component of the path, as shown
+    // The type identifier of its content ("public.jpeg"); a folder whose type cannot be read has the
+    // folder type, a file the generic data type.
+    QString contentType;
+    std::optional<LibraryKind> kind; // absent when it belongs to none of the six kinds
+    qint64 size = 0; // bytes taken on disk; the logical length where that cannot be read; else 0
+    std::optional<QDateTime> created;
+    std::optional<QDateTime> modified;
+    std::optional<QDateTime> lastOpened;
+    std::optional<QDateTime> added; // when it was added to the folder it lies in
+    // Keys of the places it was downloaded from ("email", "web" or a source family), each once, in
+    // the order its download addresses first name them.
+    QStringList sources;
+    bool isScreenshot = false;
+    std::optional<qint64> length; // logical length in bytes; absent for folders and where unknown
+
+    QString id() const { return path; }
+    QUrl url() const { return QUrl::fromLocalFile(path); }
+    // The size shown for one file: its length when known, else its size on disk.
+    qint64 shownSize() const { return length.value_or(size); }
+
+    bool operator==(const FileItem &) const = default;
+};
+
+inline size_t qHash(const FileItem &item, size_t seed = 0)
+{
+    return hashFields(seed, item.path, item.name, item.contentType, item.kind, item.size, item.created,
+                      item.modified, item.lastOpened, item.added, item.sources, item.isScreenshot,
+                      item.length);
+}
+
+} // namespace orvane
+
+// Keys are the field names; absent values are left out; dates are seconds since 2001.
+ORVANE_DECLARE_CODER(orvane::FileItem)

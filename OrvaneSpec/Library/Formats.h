@@ -1,0 +1,46 @@
+// The interface is written in English, but numbers, units, dates and the order of day, month and year
+// follow the user's region. These keep that rule in one place: every formatter of dates and times is
+// given a locale's English form, and written dates and distances are put in the region's order and
+// units.
+#pragma once
+
+#include <QLocale>
+#include <QString>
+
+namespace orvane {
+
+// The English form of a locale: the locale itself when its language is English, else English with the
+// same region (German in Germany gives English in Germany). Qt has English forms for only some regions
+// and falls back to the United States for the others; englishLocaleName() always keeps the region.
+QLocale inEnglish(const QLocale &locale);
+
+// The identifier of a locale's English form, as ICU and the system's formatters take it: "en_DE",
+// "en_JP", "en_GB"; "en" for a locale without language or region.
+QString englishLocaleName(const QLocale &locale);
+
+// The identifier of the locale's currency ("EUR"), or the empty text when it has none.
+QString currencyCode(const QLocale &locale);
+
+struct Distance {
+    Distance() = delete;
+
+    // A distance in metres as the words shown for a place, in the region's road units ("0.59 mi",
+    // "950 m"), in the locale's English form. Negative distances and values that are not numbers
+    // count as 0.
+    static QString words(double meters, const QLocale &locale);
+};
+
+// Dates written in English, day first or month first (3 February 2001, February 3, 2001), put into
+// the order of the user's region.
+struct WrittenDates {
+    WrittenDates() = delete;
+
+    // The text with every written date rewritten; a day outside 1 to 31 leaves its date alone.
+    static QString local(const QString &text, const QLocale &locale);
+    // A day, month and year in the region's order and punctuation.
+    static QString write(int day, const QString &month, const QString &year, const QLocale &locale);
+    // "{d} {m} {y}" with the place-holders in the region's order; that form when none can be found.
+    static QString dateTemplate(const QLocale &locale);
+};
+
+} // namespace orvane

@@ -1,0 +1,77 @@
+#include "OrvaneSpec/Tools/AppLibraries.h"
+
+#include <cstring>
+
+namespace orvane::appLibraries {
+
+const QSet<QString> &packageExtensions()
+{
+    static const QSet<QString> extensions { "photoslibrary", "photolibrary", "migratedphotolibrary", "aplibrary",
+                                            "musiclibrary",  "tvlibrary",    "imovielibrary",        "fcpbundle" };
+    return extensions;
+}
+
+const QHash<QString, QString> &libraryFolderApps()
+{
+    static const QHash<QString, QString> apps { { QStringLiteral("photo booth library"),
+                                                  QStringLiteral("com.apple.PhotoBooth") } };
+    return apps;
+}
+
+const QSet<QString> &libraryFolderNames()
+{
+    static const QSet<QString> names = [] {
+        QSet<QString> set;
+        for (auto it = libraryFolderApps().cbegin(); it != libraryFolderApps().cend(); ++it)
+            set.insert(it.key());
+        return set;
+    }();
+    return names;
+}
+
+namespace {
+// Every whole-name library is this long in UTF-8 ("photo booth library").
+constexpr size_t folderNameBytes = 19;
+// No package extension is longer than this, dot included.
+constexpr size_t longestExtensionBytes = 24;
+} // namespace
+
+bool isLibraryName(QStringView name)
+{
+    if (libraryFolderNames().contains(name.toString().toLower()))
+        return true;
+    const qsizetype dot = name.lastIndexOf(u'.');
+    if (dot <= 0)
+        return false; // no extension, or a hidden name such as ".photoslibrary"
+    return packageExtensions().contains(name.mid(dot + 1).toString().toLower());
+}
+
+bool isLibraryName(const char *name)
+{
+    const size_t length = std::strlen(name);
+    if (length == folderNameBytes && isLibraryName(QString::fromUtf8(name, qsizetype(length))))
+        return true;
+    const char *dot = std::strrchr(name, '.');
+    if (dot == nullptr || dot == name || size_t(name + length - dot) > longestExtensionBytes)
+        return false;
+    return packageExtensions().contains(QString::fromUtf8(dot + 1).toLower());
+}
+
+bool isInsideLibrary(QStringView path)
+{
+    for (QStringView part : path.split(u'/', Qt::SkipEmptyParts)) {
+        if (isLibraryName(part))
+            return true;
+    }
+    return false;
+}
+
+std::optional<QString> bundleID(QStringView libraryName)
+{
+    const auto found = libraryFolderApps().constFind(libraryName.toString().toLower());
+    if (found == libraryFolderApps().cend())
+        return std::nullopt;
+    return *found;
+}
+
+} // namespace orvane::appLibraries

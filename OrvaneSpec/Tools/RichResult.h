@@ -1,0 +1,89 @@
+// The result card a tool hands to the interface beside its text. Only the files card is here so far;
+// the other kinds of card join this union as they are built.
+#pragma once
+
+#include "OrvaneSpec/Core/Hashing.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+
+#include <optional>
+#include <variant>
+
+namespace orvane {
+
+// The files card: the items shown and how many matched in all.
+struct FilesFound {
+    struct File {
+        QString path; // full path
+        std::optional<quint64> bytes;
+        std::optional<QDateTime> modified;
+        bool isFolder = false;
+
+        bool operator==(const File &) const = default;
+    };
+
+    QList<File> files;
+    qint64 total = 0; // never smaller than the number of files
+    std::optional<QString> leftOut; // a note on what the list leaves out
+
+    // A card whose total is the given count, raised to the number of files when it is smaller or absent.
+    static FilesFound listWithTotal(QList<File> files, std::optional<qint64> count = std::nullopt,
+                                    std::optional<QString> leftOut = std::nullopt);
+
+    bool operator==(const FilesFound &) const = default;
+};
+
+inline size_t qHash(const FilesFound::File &file, size_t seed = 0)
+{
+    return hashFields(seed, file.path, file.bytes, file.modified, file.isFolder);
+}
+
+inline size_t qHash(const FilesFound &found, size_t seed = 0)
+{
+    return hashFields(seed, found.files, found.total, found.leftOut);
+}
+
+class RichResult {
+public:
+    struct Files {
+        static constexpr const char *caseName = "files";
+        FilesFound found;
+        bool operator==(const Files &) const = default;
+    };
+    using Case = std::variant<Files>;
+
+    RichResult(Case value)
+        : m_case(std::move(value))
+    {
+    }
+    static RichResult files(FilesFound found) { return RichResult(Files { std::move(found) }); }
+
+    const Case &value() const { return m_case; }
+    // The case's name, which is also its key in JSON.
+    QString kindName() const;
+    // The files card, or null for another kind of card.
+    const FilesFound *filesFound() const
+    {
+        const Files *files = std::get_if<Files>(&m_case);
+        return files ? &files->found : nullptr;
+    }
+
+    bool operator==(const RichResult &) const = default;
+
+private:
+    Case m_case;
+};
+
+inline size_t qHash(const RichResult::Files &files, size_t seed = 0)
+{
+    return qHash(files.found, seed);
+}
+
+inline size_t qHash(const RichResult &result, size_t seed = 0)
+{
+    return hashValue(result.value(), seed);
+}
+
+} // namespace orvane

@@ -1,0 +1,56 @@
+// The contract every agent tool implements, and the three further interfaces some tools adopt.
+#pragma once
+
+#include "OrvaneSpec/Core/Expected.h"
+#include "OrvaneSpec/Tools/Change.h"
+#include "OrvaneSpec/Tools/Scope.h"
+#include "OrvaneSpec/Tools/ToolCall.h"
+#include "OrvaneSpec/Tools/ToolContext.h"
+#include "OrvaneSpec/Tools/ToolFailure.h"
+#include "OrvaneSpec/Tools/ToolResult.h"
+#include "OrvaneSpec/Tools/ToolSpec.h"
+
+#include <QCoroTask>
+#include <QList>
+#include <QStringList>
+
+namespace orvane {
+
+class Tool {
+public:
+    virtual ~Tool() = default;
+
+    virtual ToolSpec spec() const = 0;
+    // Checks the call and lists the changes running it would make, without changing anything; empty
+    // for tools that change nothing.
+    virtual QCoro::Task<Expected<QList<Change>, ToolFailure>> plan(ToolCall call, ToolContext context) = 0;
+    // Carries the call out.
+    virtual QCoro::Task<Expected<ToolResult, ToolFailure>> run(ToolCall call, ToolContext context) = 0;
+};
+
+// A tool that re-reads the Mac after acting.
+class ChecksItsOwnChanges : public Tool {
+public:
+    // One sentence for each of the given changes (those the tool made) that does not hold now; empty
+    // when all hold. Never fails.
+    virtual QCoro::Task<QStringList> recheck(QList<Change> changes) = 0;
+};
+
+// A tool that can vouch for file changes it may itself touch.
+class OwnReach : public Tool {
+public:
+    // Whether a recorded change lies within what the tool may do in the scope.
+    virtual bool covers(const Change &change, const Scope &scope) const = 0;
+};
+
+// The reading of the Mac that load balancing decides on; defined with the Mac health records.
+struct LoadReading;
+
+// A tool that reads the Mac's load before it acts; adopted beside Tool.
+class AssessesLoad {
+public:
+    virtual ~AssessesLoad() = default;
+    virtual QCoro::Task<LoadReading> assessLoad() = 0;
+};
+
+} // namespace orvane

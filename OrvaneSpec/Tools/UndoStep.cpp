@@ -1,0 +1,38 @@
+#include "OrvaneSpec/Tools/UndoStep.h"
+
+#include "OrvaneSpec/Tools/RecordForm.h"
+
+namespace orvane::undo {
+namespace {
+
+struct MoveForm : json::FieldsForm<MoveForm, Move> {
+    static auto fields() { return std::tuple { json::field("from", &Move::from), json::field("to", &Move::to) }; }
+};
+struct RemoveForm : json::FieldsForm<RemoveForm, Remove> {
+    static auto fields() { return std::tuple { json::field("path", &Remove::path) }; }
+};
+struct RestoreForm : json::FieldsForm<RestoreForm, Restore> {
+    static auto fields()
+    {
+        return std::tuple { json::field("held", &Restore::held), json::field("original", &Restore::original) };
+    }
+};
+struct UntrashForm : json::FieldsForm<UntrashForm, Untrash> {
+    static auto fields()
+    {
+        return std::tuple { json::field("trashed", &Untrash::trashed),
+                            json::field("original", &Untrash::original) };
+    }
+};
+struct DomainForm : json::FieldsForm<DomainForm, Domain> {
+    static auto fields() { return std::tuple { json::field("_0", &Domain::record) }; }
+};
+
+} // namespace
+} // namespace orvane::undo
+
+ORVANE_DEFINE_CODER(orvane::undo::Move, orvane::undo::MoveForm)
+ORVANE_DEFINE_CODER(orvane::undo::Remove, orvane::undo::RemoveForm)
+ORVANE_DEFINE_CODER(orvane::undo::Restore, orvane::undo::RestoreForm)
+ORVANE_DEFINE_CODER(orvane::undo::Untrash, orvane::undo::UntrashForm)
+ORVANE_DEFINE_CODER(orvane::undo::Domain, orvane::undo::DomainForm)

@@ -1,0 +1,33 @@
+#include "OrvaneTools/Wording/FileFailure.h"
+
+#include <cerrno>
+
+namespace orvane {
+
+ToolFailure fileFailure(const platform::SystemError &error, const QString &action)
+{
+    using Kind = ToolFailure::Kind;
+    const QString start = QStringLiteral("Could not ") + action + QStringLiteral(": ");
+    // The error's own words: its description and symbol, as a sentence.
+    const QString reason = error.text() + u'.';
+    switch (error.code) {
+    case EACCES:
+    case EPERM:
+    case EROFS:
+        return { Kind::permission, start + QStringLiteral("this Mac did not allow it. ") + reason
+                                       + QStringLiteral(" Tell the user which item needs permission.") };
+    case ENOENT:
+        return { Kind::notFound,
+                 start + QStringLiteral("the item is no longer there. List the folder again before retrying.") };
+    case EEXIST:
+        return { Kind::precondition,
+                 start + QStringLiteral("an item with that name is already there. Choose another name.") };
+    case ENOSPC:
+    case EDQUOT:
+        return { Kind::precondition, start + QStringLiteral("the disk is full. Tell the user to free space first.") };
+    default:
+        return { Kind::transient, start + reason };
+    }
+}
+
+} // namespace orvane

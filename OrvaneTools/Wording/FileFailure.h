@@ -1,0 +1,23 @@
+// The shared wording of failed file operations: every tool that reads, moves, copies, writes, opens
+// or deletes items turns the system's error into a ToolFailure with one of the standard sentences.
+#pragma once
+
+#include "OrvaneSpec/Tools/ToolFailure.h"
+#include "Platform/SystemError.h"
+
+#include <QString>
+
+namespace orvane {
+
+// "Could not <action>: ..." by the error: no permission or a read-only file system (permission), no
+// such item (notFound), an item in the way or a full disk (precondition), anything else (transient,
+// with the error's own words). The action names the item, such as "read " and a file name.
+ToolFailure fileFailure(const platform::SystemError &error, const QString &action);
+
+// A ToolFailure passes through unchanged.
+inline ToolFailure fileFailure(const ToolFailure &failure, const QString &)
+{
+    return failure;
+}
+
+} // namespace orvane

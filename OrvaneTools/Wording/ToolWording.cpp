@@ -1,0 +1,164 @@
+#include "OrvaneTools/Wording/ToolWording.h"
+
+#include <QTextBoundaryFinder>
+
+#include <cmath>
+
+namespace orvane {
+
+namespace {
+
+    bool isLineBreak(char32_t scalar)
+    {
+        return (scalar >= 0x0A && scalar <= 0x0D) || scalar == 0x85 || scalar == 0x2028 || scalar == 0x2029;
+    }
+
+    // The positions where the text's user-perceived characters begin, and its end; at most `most` + 1
+    // positions are collected.
+    QList<qsizetype> characterBounds(const QString &text, qint64 most)
+    {
+        QList<qsizetype> bounds { 0 };
+        QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+        while (qint64(bounds.size()) <= most) {
+            const qsizetype next = finder.toNextBoundary();
+            if (next < 0)
+                break;
+            bounds.append(next);
+        }
+        if (bounds.last() != text.size() && qint64(bounds.size()) <= most)
+            bounds.append(text.size());
+        return bounds;
+    }
+
+    QString plural(qint64 count, const char *one, const char *many)
+    {
+        return groupedNumber(count) + u' ' + QString::fromLatin1(count == 1 ? one : many);
+    }
+
+} // namespace
+
+QString foldForMatching(const QString &text)
+{
+    const QString folded = text.normalized(QString::NormalizationForm_C).toLower();
+    QString result;
+    result.reserve(folded.size());
+    for (const char32_t scalar : folded.toUcs4()) {
+        if (scalar == U'\t' || QChar::category(scalar) == QChar::Separator_Space)
+            result.append(u' ');
+        else
+            result.append(QString::fromUcs4(&scalar, 1));
+    }
+    return result;
+}
+
+QString clipText(const QString &text, qint64 limit)
+{
+    if (limit < 0)
+        limit = 0;
+    const QList<qsizetype> bounds = characterBounds(text, limit + 1);
+    const qint64 characters = bounds.size() - 1;
+    if (characters <= limit)
+        return text;
+    // bounds[i] is where character i begins; the prefix ends at bounds[limit].
+    for (qint64 i = limit - 1; i >= 0; --i) {
+        if (!isLineBreak(QStringView(text).mid(bounds[i]).toUcs4().value(0)))
+            continue;
+        if (limit - i <= 200)
+            return text.left(bounds[i]);
+        break;
+    }
+    for (qint64 i = limit - 1; i >= 0; --i) {
+        if (bounds[i + 1] - bounds[i] != 1 || text.at(bounds[i]) != u' ')
+            continue;
+        if (limit - i <= 40)
+            return text.left(bounds[i]);
+        break;
+    }
+    return text.left(bounds[limit]);
+}
+
+QString groupedNumber(qint64 number)
+{
+    quint64 magnitude = number < 0 ? quint64(0) - quint64(number) : quint64(number);
+    QString digits = QString::number(magnitude);
+    for (qsizetype at = digits.size() - 3; at > 0; at -= 3)
+        digits.insert(at, u',');
+    return number < 0 ? u'-' + digits : digits;
+}
+
+QString nameList(const QStringList &names, int limit)
+{
+    limit = std::max(limit, 1);
+    if (names.isEmpty())
+        return {};
+    if (names.size() > limit) {
+        return names.first(limit).join(QStringLiteral(", ")) + QStringLiteral(" and ")
+            + groupedNumber(names.size() - limit) + QStringLiteral(" more");
+    }
+    if (names.size() == 1)
+        return names.first();
+    return names.first(names.size() - 1).join(QStringLiteral(", ")) + QStringLiteral(" and ") + names.last();
+}
+
+QString dayText(const QDateTime &date, const QTimeZone &zone)
+{
+    const QDate day = date.toTimeZone(zone).date();
+    if (!day.isValid())
+        return QStringLiteral("0000-00-00");
+    return QString::asprintf("%04d-%02d-%02d", day.year(), day.month(), day.day());
+}
+
+QString decimalText(int places, double value)
+{
+    QString text = QString::asprintf("%.*f", std::max(places, 0), value);
+    if (text.contains(u'.')) {
+        while (text.endsWith(u'0'))
+            text.chop(1);
+        if (text.endsWith(u'.'))
+            text.chop(1);
+    }
+    return text;
+}
+
+QString byteCountText(qint64 bytes)
+{
+    const qint64 n = std::max<qint64>(bytes, 0);
+    if (n == 1)
+        return QStringLiteral("1 byte");
+    if (n < 1000)
+        return QString::number(n) + QStringLiteral(" bytes");
+    if (n < 999'500)
+        return QString::number((n + 500) / 1000) + QStringLiteral(" KB");
+    const double value = double(n);
+    if (n < 999'950'000)
+        return decimalText(1, value / 1e6) + QStringLiteral(" MB");
+    if (n < 999'995'000'000)
+        return decimalText(n < 9'995'000'000 ? 2 : 1, value / 1e9) + QStringLiteral(" GB");
+    return decimalText(2, value / 1e12) + QStringLiteral(" TB");
+}
+
+QString percentText(double fraction)
+{
+    if (!(fraction >= 0))
+        return QStringLiteral("0%");
+    return QString::number(qint64(std::round(std::min(fraction, 1.0) * 100))) + u'%';
+}
+
+QString durationText(double seconds)
+{
+    const qint64 s = seconds > 0 && std::isfinite(seconds) ? qint64(seconds) : 0;
+    if (s < 86'400) {
+        if (s < 3600)
+            return plural(s / 60, "minute", "minutes");
+        QString text = plural(s / 3600, "hour", "hours");
+        if (const qint64 minutes = (s % 3600) / 60; minutes >= 1)
+            text += u' ' + plural(minutes, "minute", "minutes");
+        return text;
+    }
+    QString text = plural(s / 86'400, "day", "days");
+    if (const qint64 hours = (s % 86'400) / 3600; hours >= 1)
+        text += u' ' + plural(hours, "hour", "hours");
+    return text;
+}
+
+} // namespace orvane

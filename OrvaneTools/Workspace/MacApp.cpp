@@ -1,0 +1,27 @@
+#include "OrvaneTools/Workspace/MacApp.h"
+
+#include "OrvaneTools/Wording/ToolWording.h"
+
+#include <algorithm>
+
+namespace orvane {
+
+bool appOrder(const MacApp &first, const MacApp &second)
+{
+    // UTF-32 compares scalar by scalar, as UTF-16 code units would not above the basic plane.
+    return foldForMatching(first.name).toUcs4() < foldForMatching(second.name).toUcs4();
+}
+
+void sortApps(QList<MacApp> &apps)
+{
+    std::stable_sort(apps.begin(), apps.end(), appOrder);
+}
+
+QString proseList(const QStringList &names)
+{
+    if (names.size() <= 1)
+        return names.value(0);
+    return names.first(names.size() - 1).join(QStringLiteral(", ")) + QStringLiteral(" and ") + names.last();
+}
+
+} // namespace orvane

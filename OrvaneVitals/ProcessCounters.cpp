@@ -1,0 +1,177 @@
+#include "OrvaneVitals/ProcessCounters.h"
+
+#include <QRegularExpression>
+
+#include <cmath>
+#include <limits>
+
+namespace orvane {
+
+namespace {
+
+    quint64 nanoseconds(quint64 ticks, quint64 ticksPerSecond)
+    {
+        const quint64 perTick = 1'000'000'000 / (ticksPerSecond == 0 ? 100 : ticksPerSecond);
+        if (perTick != 0 && ticks > std::numeric_limits<quint64>::max() / perTick)
+            return std::numeric_limits<quint64>::max();
+        return ticks * perTick;
+    }
+
+    // Time and resident size from "stat" alone.
+    ProcessCounters fromStat(const platform::ProcessStat &stat, const platform::ProcessTableReader &reader)
+    {
+        ProcessCounters counters;
+        counters.cpuNanoseconds = nanoseconds(stat.userTicks + stat.systemTicks, reader.ticksPerSecond());
+        counters.memoryBytes = stat.residentPages * reader.pageSize();
+        counters.memoryIsResident = true;
+        counters.started = stat.startTicks;
+        return counters;
+    }
+
+    std::optional<quint64> unsignedDecimal(QStringView text, quint64 limit)
+    {
+        if (text.isEmpty())
+            return std::nullopt;
+        quint64 value = 0;
+        for (const QChar c : text) {
+            if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+                return std::nullopt;
+            const quint64 digit = c.unicode() - '0';
+            if (value > (limit - digit) / 10)
+                return std::nullopt;
+            value = value * 10 + digit;
+        }
+        return value;
+    }
+
+} // namespace
+
+std::optional<ProcessCounters> ProcessCounters::read(qint32 pid, const platform::ProcessTableReader &reader)
+{
+    const auto stat = reader.stat(pid);
+    if (!stat)
+        return std::nullopt;
+    ProcessCounters counters = fromStat(*stat, reader);
+    if (const auto footprint = reader.footprintBytes(pid)) {
+        counters.memoryBytes = *footprint;
+        counters.memoryIsResident = false;
+    }
+    if (const auto io = reader.io(pid)) {
+        counters.diskRead = io->readBytes;
+        counters.diskWritten = io->writtenBytes;
+    }
+    return counters;
+}
+
+std::optional<QList<platform::ProcessEntry>> ProcessCounters::allProcesses(const platform::ProcessTableReader &reader)
+{
+    return reader.allProcesses();
+}
+
+std::optional<ProcessCounters::Table> ProcessCounters::readAll(const platform::ProcessTableReader &reader)
+{
+    const auto list = allProcesses(reader);
+    if (!list)
+        return std::nullopt;
+    const quint32 me = reader.ownUid();
+    Table table;
+    for (const platform::ProcessEntry &entry : *list) {
+        if (me != 0 && entry.effectiveUid != me) {
+            table.unread.append(entry.pid);
+            continue;
+        }
+        auto counters = entry.effectiveUid == me ? read(entry.pid, reader) : std::nullopt;
+        if (!counters) {
+            // Root reading another user's process: its resident size, as the Mac's task information gives.
+            if (const auto stat = reader.stat(entry.pid)) {
+                counters = fromStat(*stat, reader);
+                if (const auto io = reader.io(entry.pid)) {
+                    counters->diskRead = io->readBytes;
+                    counters->diskWritten = io->writtenBytes;
+                }
+            }
+        }
+        if (counters)
+            table.counters.insert(entry.pid, *counters);
+        else
+            table.unread.append(entry.pid);
+    }
+    return table;
+}
+
+std::optional<QMap<qint32, ProcessCounters>> ProcessCounters::read(const QList<qint32> &pids,
+                                                                   const platform::ProcessTableReader &reader)
+{
+    QMap<qint32, ProcessCounters> counters;
+    if (pids.isEmpty())
+        return counters;
+    if (!reader.isAvailable())
+        return std::nullopt;
+    for (const qint32 pid : pids) {
+        if (const auto stat = reader.stat(pid))
+            counters.insert(pid, fromStat(*stat, reader));
+    }
+    return counters;
+}
+
+std::optional<QMap<qint32, ProcessCounters>> ProcessCounters::parseProcessTable(const QString &text)
+{
+    constexpr quint64 largestKilobytes = (quint64(1) << 54) - 1; // times 1,024 still fits
+    QMap<qint32, ProcessCounters> table;
+    for (const QString &line : text.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+        // Runs of spaces separate; tabs do not.
+        const QStringList pieces = line.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        if (pieces.size() != 3)
+            continue;
+        const auto pid = unsignedDecimal(pieces[0], quint64(std::numeric_limits<qint32>::max()));
+        const auto time = parseProcessTime(pieces[1]);
+        const auto kilobytes = unsignedDecimal(pieces[2], largestKilobytes);
+        if (!pid || *pid == 0 || !time || !kilobytes)
+            continue;
+        ProcessCounters counters;
+        counters.cpuNanoseconds = *time;
+        counters.memoryBytes = *kilobytes * 1024;
+        counters.memoryIsResident = true;
+        table.insert(static_cast<qint32>(*pid), counters);
+    }
+    return table;
+}
+
+std::optional<quint64> ProcessCounters::parseProcessTime(const QString &text)
+{
+    double seconds = 0;
+    QStringView rest = text;
+    const qsizetype dash = text.indexOf(QLatin1Char('-'));
+    if (dash >= 0) {
+        const auto days = unsignedDecimal(QStringView(text).left(dash), 0xFFFFFFFFu);
+        if (!days)
+            return std::nullopt;
+        seconds = double(*days) * 86'400;
+        rest = QStringView(text).sliced(dash + 1);
+    }
+    const QList<QStringView> parts = rest.split(QLatin1Char(':'));
+    if (parts.isEmpty() || parts.size() > 3)
+        return std::nullopt;
+    static constexpr double factors[] = { 60, 3'600 };
+    for (qsizetype i = parts.size() - 2, f = 0; i >= 0; --i, ++f) {
+        const auto value = unsignedDecimal(parts[i], 0xFFFFFFFFu);
+        if (!value)
+            return std::nullopt;
+        seconds += double(*value) * factors[f];
+    }
+    const QStringView last = parts.last();
+    for (const QChar c : last) {
+        if ((c < QLatin1Char('0') || c > QLatin1Char('9')) && c != QLatin1Char('.'))
+            return std::nullopt;
+    }
+    bool ok = false;
+    const double fraction = last.toDouble(&ok);
+    if (!ok)
+        return std::nullopt;
+    seconds += fraction;
+    if (!(seconds < 10'000'000'000.0))
+        return std::nullopt;
+    return static_cast<quint64>(std::round(seconds * 1'000'000'000.0)); // below 2^64: fits
+}
+
+} // namespace orvane

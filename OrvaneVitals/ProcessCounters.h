@@ -1,0 +1,65 @@
+// What each process has cost so far: processor time, memory, disk bytes, read from the kernel.
+//
+// Linux, from /proc/PID: processor time = utime + stime of "stat"; `started` = its start time in
+// clock ticks after boot; memory = the footprint of "smaps_rollup" for the user's own processes
+// (Private_Clean + Private_Dirty + SwapPss) and the resident size for others (`memoryIsResident`);
+// disk bytes from "io". Energy and idle wake-ups are not counted by Linux and stay absent.
+//
+// Processes of other users (unless the application runs as root) are not read directly; the Mac asks
+// "/bin/ps" for them. Linux never runs that program: read(pids, reader) reads their "stat" instead,
+// which every user may read, and gives their processor time and resident size.
+#pragma once
+
+#include "Platform/ProcessTable.h"
+
+#include <QList>
+#include <QMap>
+#include <QString>
+
+#include <optional>
+
+namespace orvane {
+
+struct ProcessCounters {
+    struct Energy {
+        quint64 own = 0; // nanojoules
+        quint64 billed = 0;
+        quint64 serviced = 0;
+        bool operator==(const Energy &) const = default;
+    };
+
+    quint64 cpuNanoseconds = 0;
+    quint64 memoryBytes = 0;
+    quint64 started = 0; // 0 when the reader cannot tell; only compared for equality
+    bool memoryIsResident = false;
+    std::optional<Energy> energy;
+    std::optional<quint64> diskRead;
+    std::optional<quint64> diskWritten;
+    std::optional<quint64> idleWakeups;
+
+    bool operator==(const ProcessCounters &) const = default;
+
+    // One process read directly, or none.
+    static std::optional<ProcessCounters> read(qint32 pid, const platform::ProcessTableReader &reader);
+
+    struct Table {
+        QMap<qint32, ProcessCounters> counters;
+        QList<qint32> unread; // other users' processes and those the kernel refused, in list order
+    };
+    // Every process read where possible; none when the process list cannot be read.
+    static std::optional<Table> readAll(const platform::ProcessTableReader &reader);
+
+    // Every process id (above 0) with its effective user id; none when the list cannot be read.
+    static std::optional<QList<platform::ProcessEntry>> allProcesses(const platform::ProcessTableReader &reader);
+
+    // The given processes' time and resident size (what "/bin/ps" gives on the Mac); an empty list gives
+    // an empty map at once; none when processes cannot be read at all. Ended processes are left out.
+    static std::optional<QMap<qint32, ProcessCounters>> read(const QList<qint32> &pids,
+                                                             const platform::ProcessTableReader &reader);
+
+    // The parsers of "ps -o pid=,time=,rss=" output.
+    static std::optional<QMap<qint32, ProcessCounters>> parseProcessTable(const QString &text);
+    static std::optional<quint64> parseProcessTime(const QString &text);
+};
+
+} // namespace orvane

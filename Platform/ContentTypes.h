@@ -1,0 +1,77 @@
+// Stands in for the system's catalogue of content types (UniformTypeIdentifiers). The records keep
+// the identifiers the system uses ("public.jpeg", "com.adobe.pdf"); on Linux the type of a file comes
+// from shared-mime-info, matched by the file's name alone and never by reading it, and one table turns
+// MIME types into those identifiers and says which types conform to which ("public.image",
+// "public.movie", "public.archive", ...). It also adds what shared-mime-info does not say but the
+// kind rules need: source files and shell scripts are source code, log files are logs, Java archives
+// have their own types, and desktop entries and AppImages are application bundles.
+//
+// Three sorts of type come out of it:
+//   - declared types of the table, with the system's identifiers;
+//   - types shared-mime-info knows that the table does not name, as "org.freedesktop.mime.<media>.<sub>",
+//     conforming to what their MIME ancestors conform to;
+//   - dynamic types, made up for a file-name extension nobody declares, as "dyn.ext.<extension>".
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <optional>
+
+namespace orvane::platform {
+
+namespace detail {
+struct ContentTypeInfo;
+}
+
+class ContentType {
+public:
+    // A type the catalogue knows by this identifier; none for any other text.
+    static std::optional<ContentType> withIdentifier(const QString &identifier);
+
+    // The type a file-name extension names (without its dot, any letter case), among the types of data;
+    // a dynamic type when nothing declares the extension; none for an empty extension.
+    static std::optional<ContentType> forExtension(const QString &extension);
+
+    // The type of an item by its name alone: "public.folder" for a folder, and for a file the type its
+    // name names, else a dynamic type for its extension, else "public.data".
+    static ContentType forFileName(const QString &name, bool isFolder = false);
+
+    QString identifier() const;
+
+    // False for a dynamic type, made up for an extension that no type declares.
+    bool isDeclared() const;
+    bool isDynamic() const { return !isDeclared(); }
+
+    // Every type conforms to itself and to each of its supertypes.
+    bool conformsTo(const QString &identifier) const;
+    bool conformsTo(const ContentType &other) const { return conformsTo(other.identifier()); }
+
+    // Every type this one conforms to, itself left out, in no particular order.
+    QStringList supertypes() const;
+
+    // The file-name extensions of the type, lower case, the preferred one first; empty for types
+    // without any (folders, abstract types).
+    QStringList extensions() const;
+    std::optional<QString> preferredExtension() const;
+
+    // The description shown for the type ("JPEG image", "PDF document"), in English as the interface
+    // is written; none for a dynamic type.
+    std::optional<QString> localizedDescription() const;
+
+    // The MIME type it was made from; empty for types that have none.
+    QString mimeType() const;
+
+    bool operator==(const ContentType &other) const { return identifier() == other.identifier(); }
+
+private:
+    explicit ContentType(std::shared_ptr<const detail::ContentTypeInfo> info)
+        : m_info(std::move(info))
+    {
+    }
+
+    std::shared_ptr<const detail::ContentTypeInfo> m_info;
+};
+
+} // namespace orvane::platform

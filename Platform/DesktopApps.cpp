@@ -1,0 +1,270 @@
+#include "Platform/DesktopApps.h"
+
+#include "OrvaneSpec/Core/Mutex.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QSet>
+#include <QStandardPaths>
+
+namespace orvane::platform {
+
+namespace {
+
+// The general escapes of a desktop entry's string values.
+QString unescapeValue(const QString &raw)
+{
+    QString out;
+    out.reserve(raw.size());
+    for (qsizetype i = 0; i < raw.size(); ++i) {
+        const QChar c = raw[i];
+        if (c != u'\\' || i + 1 == raw.size()) {
+            out.append(c);
+            continue;
+        }
+        const QChar next = raw[++i];
+        switch (next.unicode()) {
+        case 's':
+            out.append(u' ');
+            break;
+        case 'n':
+            out.append(u'\n');
+            break;
+        case 't':
+            out.append(u'\t');
+            break;
+        case 'r':
+            out.append(u'\r');
+            break;
+        default:
+            out.append(next);
+        }
+    }
+    return out;
+}
+
+// Exec's words: blanks separate them, double quotes group them, and inside quotes a backslash makes
+// the next character plain.
+QStringList execWords(const QString &exec)
+{
+    QStringList words;
+    QString word;
+    bool inWord = false;
+    bool quoted = false;
+    for (qsizetype i = 0; i < exec.size(); ++i) {
+        const QChar c = exec[i];
+        if (quoted) {
+            if (c == u'\\' && i + 1 < exec.size())
+                word.append(exec[++i]);
+            else if (c == u'"')
+                quoted = false;
+            else
+                word.append(c);
+        } else if (c == u'"') {
+            quoted = true;
+            inWord = true;
+        } else if (c == u' ' || c == u'\t') {
+            if (inWord)
+                words.append(word);
+            word.clear();
+            inWord = false;
+        } else {
+            word.append(c);
+            inWord = true;
+        }
+    }
+    if (inWord)
+        words.append(word);
+    return words;
+}
+
+bool isTrue(const QString &value)
+{
+    return value.trimmed() == QLatin1String("true");
+}
+
+QString lastComponent(const QString &path)
+{
+    return path.mid(path.lastIndexOf(u'/') + 1);
+}
+
+} // namespace
+
+std::optional<DesktopEntry> parseDesktopEntry(QByteArrayView text)
+{
+    QHash<QString, QString> keys;
+    bool inMainGroup = false;
+    for (const QByteArray &rawLine : text.toByteArray().split('\n')) {
+        const QString line = QString::fromUtf8(rawLine).trimmed();
+        if (line.isEmpty() || line.startsWith(u'#'))
+            continue;
+        if (line.startsWith(u'[')) {
+            inMainGroup = line == QLatin1String("[Desktop Entry]");
+            continue;
+        }
+        const qsizetype equals = line.indexOf(u'=');
+        if (!inMainGroup || equals <= 0)
+            continue;
+        const QString key = line.left(equals).trimmed();
+        if (!keys.contains(key))
+            keys.insert(key, line.mid(equals + 1).trimmed());
+    }
+    if (keys.value(QStringLiteral("Type")) != QLatin1String("Application") || isTrue(keys.value("Hidden"))
+        || isTrue(keys.value("NoDisplay")) || isTrue(keys.value("Terminal")) || keys.contains("X-Flatpak"))
+        return std::nullopt;
+    const QString name = unescapeValue(keys.value(QStringLiteral("Name")));
+    QStringList words = execWords(unescapeValue(keys.value(QStringLiteral("Exec"))));
+    if (!words.isEmpty() && lastComponent(words.front()) == QLatin1String("env")) {
+        words.removeFirst();
+        while (!words.isEmpty() && (words.front().contains(u'=') || words.front().startsWith(u'-')))
+            words.removeFirst();
+    }
+    if (name.isEmpty() || words.isEmpty() || lastComponent(words.front()) == QLatin1String("flatpak"))
+        return std::nullopt;
+    return DesktopEntry { name, words.front() };
+}
+
+QString ownFolderOf(const QString &executable)
+{
+    const qsizetype slash = executable.lastIndexOf(u'/');
+    if (slash <= 0)
+        return {};
+    const QString folder = executable.left(slash);
+    // Folders that many programs share are nobody's own: /usr/bin, /usr/lib, ~/Applications, …
+    static const QSet<QString> sharedNames = { "bin",   "sbin",         "games", "libexec", "lib", "lib32",
+                                               "lib64", "Applications", "share", "opt",     "usr", "local" };
+    const QString name = lastComponent(folder);
+    if (folder.count(u'/') < 3 || sharedNames.contains(name) || name.endsWith(QLatin1String("-linux-gnu")))
+        return {};
+    return folder;
+}
+
+DesktopAppIndex::DesktopAppIndex(QList<DesktopApp> apps)
+{
+    QSet<QString> seen;
+    for (DesktopApp &app : apps)
+        if (!app.executable.isEmpty() && !seen.contains(app.executable)) {
+            seen.insert(app.executable);
+            m_apps.append(std::move(app));
+        }
+}
+
+std::optional<DesktopApp> DesktopAppIndex::withExecutable(const QString &path) const
+{
+    for (const DesktopApp &app : m_apps)
+        if (app.executable == path)
+            return app;
+    return std::nullopt;
+}
+
+std::optional<DesktopApp> DesktopAppIndex::owning(const QString &path) const
+{
+    if (auto app = withExecutable(path))
+        return app;
+    for (const DesktopApp &app : m_apps)
+        if (!app.folder.isEmpty() && path.startsWith(app.folder + u'/'))
+            return app;
+    return std::nullopt;
+}
+
+struct XdgDesktopApps::Cache {
+    struct Held {
+        DesktopAppIndex index;
+        QDateTime readAt;
+    };
+    Mutex<Held> held;
+};
+
+XdgDesktopApps::XdgDesktopApps()
+    : m_cache(std::make_unique<Cache>())
+{
+    const QString home = QDir::homePath();
+    QString dataHome = qEnvironmentVariable("XDG_DATA_HOME");
+    if (dataHome.isEmpty())
+        dataHome = home + QStringLiteral("/.local/share");
+    m_dataFolders.append(dataHome);
+    QString dataDirs = qEnvironmentVariable("XDG_DATA_DIRS");
+    if (dataDirs.isEmpty())
+        dataDirs = QStringLiteral("/usr/local/share:/usr/share");
+    for (const QString &folder : dataDirs.split(u':', Qt::SkipEmptyParts))
+        m_dataFolders.append(folder);
+    m_appImageFolder = home + QStringLiteral("/Applications");
+}
+
+XdgDesktopApps::XdgDesktopApps(QStringList dataFolders, QString appImageFolder)
+    : m_dataFolders(std::move(dataFolders))
+    , m_appImageFolder(std::move(appImageFolder))
+    , m_cache(std::make_unique<Cache>())
+{
+}
+
+XdgDesktopApps::~XdgDesktopApps() = default;
+
+DesktopAppIndex XdgDesktopApps::index() const
+{
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    const auto cached
+        = m_cache->held.withLock([&now](const Cache::Held &held) -> std::optional<DesktopAppIndex> {
+              if (held.readAt.isValid() && held.readAt.secsTo(now) < 30 && held.readAt <= now)
+                  return held.index;
+              return std::nullopt;
+          });
+    if (cached)
+        return *cached;
+    // Read outside the lock; two threads may read at once, and the later one is kept.
+    DesktopAppIndex fresh = scan(m_dataFolders, m_appImageFolder);
+    m_cache->held.withLock([&](Cache::Held &held) { held = { fresh, now }; });
+    return fresh;
+}
+
+DesktopAppIndex XdgDesktopApps::scan(const QStringList &dataFolders, const QString &appImageFolder)
+{
+    QList<DesktopApp> apps;
+    QSet<QString> ids; // an id found in an earlier folder hides the same id further down
+    for (const QString &data : dataFolders) {
+        const QString folder = data + QStringLiteral("/applications");
+        QDirIterator files(folder, { QStringLiteral("*.desktop") }, QDir::Files,
+                           QDirIterator::Subdirectories);
+        while (files.hasNext()) {
+            const QString file = files.next();
+            QString id = file.mid(folder.size() + 1);
+            id.chop(int(sizeof(".desktop") - 1));
+            id.replace(u'/', u'-');
+            if (ids.contains(id))
+                continue;
+            ids.insert(id);
+            QFile in(file);
+            if (!in.open(QIODevice::ReadOnly))
+                continue;
+            const auto entry = parseDesktopEntry(in.read(256 * 1024));
+            if (!entry)
+                continue;
+            const QString program = entry->program.startsWith(u'/')
+                ? entry->program
+                : QStandardPaths::findExecutable(entry->program);
+            const QString executable = program.isEmpty() ? QString() : QFileInfo(program).canonicalFilePath();
+            if (executable.isEmpty())
+                continue;
+            apps.append(DesktopApp { id, entry->name, file, executable, ownFolderOf(executable) });
+        }
+    }
+    QDirIterator images(appImageFolder, { QStringLiteral("*.AppImage"), QStringLiteral("*.appimage") },
+                        QDir::Files);
+    while (images.hasNext()) {
+        const QFileInfo image(images.next());
+        const QString path = image.canonicalFilePath();
+        if (!path.isEmpty())
+            apps.append(DesktopApp { image.completeBaseName(), image.completeBaseName(), path, path, {} });
+    }
+    return DesktopAppIndex(std::move(apps));
+}
+
+const DesktopAppsSource &installedApps()
+{
+    static const XdgDesktopApps apps;
+    return apps;
+}
+
+} // namespace orvane::platform

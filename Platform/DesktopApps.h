@@ -1,0 +1,105 @@
+// Stands in for LaunchServices and NSRunningApplication's bundle facts: which programs are apps, with
+// their names and where they are installed. A Mac app is a bundle folder; a Linux app is a desktop entry
+// (the freedesktop Desktop Entry specification) in an "applications" folder of $XDG_DATA_HOME and
+// $XDG_DATA_DIRS, flatpak's exports among them, plus AppImages in ~/Applications. A running process is
+// that app when it runs the program the entry starts. The entry's file stands where the Mac has the
+// bundle's path, and its desktop file id where the Mac has the bundle identifier.
+#pragma once
+
+#include "Platform/FakeValue.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace orvane::platform {
+
+struct DesktopApp {
+    QString id; // the desktop file id, such as "org.gnome.TextEditor"
+    QString name; // the entry's Name
+    QString entryPath; // the desktop entry's file (an AppImage's own file)
+    QString executable; // the program it starts, symbolic links resolved
+    // The app's own folder, where its helpers live (/usr/lib/firefox-esr); empty when the program lies
+    // in a folder that many programs share (/usr/bin).
+    QString folder;
+
+    bool operator==(const DesktopApp &) const = default;
+};
+
+// What a desktop entry says about the app it starts.
+struct DesktopEntry {
+    QString name;
+    QString program; // the first word of Exec, as written (a name to look up in PATH, or a path)
+    bool operator==(const DesktopEntry &) const = default;
+};
+
+// The entry of a desktop file's text when it starts an app that the user sees: of type Application,
+// with a Name and an Exec, and neither Hidden, NoDisplay nor run in a terminal (a terminal program is a
+// tool, not an app with windows of its own). Exec's quoting is undone and a leading "env VAR=value …"
+// is passed over; flatpak's launcher entries are left out, since their program is not the app's.
+std::optional<DesktopEntry> parseDesktopEntry(QByteArrayView text);
+
+// The folder of a program's path that counts as its app's own, or empty (see DesktopApp::folder).
+QString ownFolderOf(const QString &executable);
+
+// The installed apps, looked up by program.
+class DesktopAppIndex {
+public:
+    DesktopAppIndex() = default;
+    // When two apps start the same program, the first one counts.
+    explicit DesktopAppIndex(QList<DesktopApp> apps);
+
+    const QList<DesktopApp> &apps() const { return m_apps; }
+    // The app whose program is exactly `path`.
+    std::optional<DesktopApp> withExecutable(const QString &path) const;
+    // The app whose program is `path` or whose own folder holds it.
+    std::optional<DesktopApp> owning(const QString &path) const;
+    bool isAppExecutable(const QString &path) const { return withExecutable(path).has_value(); }
+
+    bool operator==(const DesktopAppIndex &) const = default;
+
+private:
+    QList<DesktopApp> m_apps;
+};
+
+class DesktopAppsSource {
+public:
+    virtual ~DesktopAppsSource() = default;
+    virtual DesktopAppIndex index() const = 0;
+};
+
+// Reads the desktop entries of the XDG data folders and the AppImages of ~/Applications, again at most
+// every 30 seconds. A program named without a path is looked up in PATH.
+class XdgDesktopApps final : public DesktopAppsSource {
+public:
+    XdgDesktopApps();
+    // The folders holding "applications" folders, most important first, and the AppImage folder.
+    XdgDesktopApps(QStringList dataFolders, QString appImageFolder);
+    ~XdgDesktopApps() override;
+
+    DesktopAppIndex index() const override;
+    // The index of the given folders as they are now.
+    static DesktopAppIndex scan(const QStringList &dataFolders, const QString &appImageFolder);
+
+private:
+    struct Cache;
+    QStringList m_dataFolders;
+    QString m_appImageFolder;
+    std::unique_ptr<Cache> m_cache;
+};
+
+class FakeDesktopApps final : public DesktopAppsSource {
+public:
+    DesktopAppIndex index() const override { return value.get(); }
+    FakeValue<DesktopAppIndex> value;
+};
+
+// The installed apps of this machine, one index shared by the process.
+const DesktopAppsSource &installedApps();
+
+} // namespace orvane::platform

@@ -1,0 +1,70 @@
+#include "Platform/ProcessSignals.h"
+
+#include "Platform/ProcessTable.h"
+
+#include <cerrno>
+#include <csignal>
+#include <sys/pidfd.h>
+#include <unistd.h>
+
+namespace orvane::platform {
+
+PidfdSignaller::PidfdSignaller(SystemRoot root)
+    : m_root(std::move(root))
+{
+}
+
+Expected<Done, SystemError> PidfdSignaller::send(qint32 pid, quint64 startTicks, int signal)
+{
+    if (pid < 1)
+        return unexpected(SystemError { ESRCH });
+    const int fd = ::pidfd_open(pid, 0);
+    if (fd < 0)
+        return unexpected(SystemError::last());
+    // From here on the descriptor names the process that had the id when it was opened, even when the
+    // id is taken by another one later: checking the start time now is checking that very process.
+    const auto stat = procfs::readFile(m_root.path("proc/" + QByteArray::number(pid) + "/stat"), 4096);
+    const auto parsed = stat ? parseProcessStat(*stat) : std::nullopt;
+    if (!parsed || parsed->startTicks != startTicks) {
+        ::close(fd);
+        return unexpected(SystemError { ESRCH });
+    }
+    const int result = ::pidfd_send_signal(fd, signal, nullptr, 0);
+    const int error = errno;
+    ::close(fd);
+    if (result != 0)
+        return unexpected(SystemError { error });
+    return Done {};
+}
+
+Expected<Done, SystemError> FakeSignaller::send(qint32 pid, quint64 startTicks, int signal)
+{
+    const Sent sent { pid, startTicks, signal };
+    const auto [error, hook] = m_state.withLock([&](State &state) {
+        if (state.error == 0)
+            state.sent.append(sent);
+        return std::pair(state.error, state.hook);
+    });
+    if (error != 0)
+        return unexpected(SystemError { error });
+    if (hook)
+        hook(sent);
+    return Done {};
+}
+
+QList<FakeSignaller::Sent> FakeSignaller::sent() const
+{
+    return m_state.withLock([](const State &state) { return state.sent; });
+}
+
+void FakeSignaller::answer(int error)
+{
+    m_state.withLock([error](State &state) { state.error = error; });
+}
+
+void FakeSignaller::afterSend(std::function<void(const Sent &)> hook)
+{
+    m_state.withLock([&hook](State &state) { state.hook = std::move(hook); });
+}
+
+} // namespace orvane::platform

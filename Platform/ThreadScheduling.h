@@ -1,0 +1,85 @@
+// Stands in for setpriority(PRIO_DARWIN_PROCESS, pid, PRIO_DARWIN_BG), which moves a Mac process to the
+// efficiency cores with throttled disk access, and for proc_pidinfo's task priority that tells whether
+// it is there. Linux sets the same per thread: the threads' CPU affinity (sched_setaffinity) to the
+// efficiency cores where the processor has them, the SCHED_BATCH policy (sched_setscheduler) and the
+// idle I/O class (ioprio_set). Each of these an ordinary user may set on their own threads and take back
+// again; raising nice or SCHED_IDLE could not be taken back without privilege, so they are never used.
+#pragma once
+
+#include "OrvaneSpec/Core/Expected.h"
+#include "OrvaneSpec/Core/Mutex.h"
+#include "Platform/ProcFs.h"
+#include "Platform/SystemError.h"
+
+#include <QList>
+#include <QMap>
+
+#include <optional>
+
+namespace orvane::platform {
+
+// How one thread is scheduled, as much as is needed to put it back exactly.
+struct ThreadSchedule {
+    int policy = 0; // sched_getscheduler's answer, SCHED_RESET_ON_FORK included
+    int priority = 0; // the static priority of a real-time policy, 0 otherwise
+    int ioPriority = 0; // ioprio_get's raw value: class << 13 | level; 0 is "none", following nice
+    QList<int> cpus; // the cores it may run on, ascending
+
+    bool operator==(const ThreadSchedule &) const = default;
+};
+
+// The I/O priority value of a class and level (the kernel's IOPRIO_PRIO_VALUE), and its class.
+int ioPriorityValue(int ioClass, int level);
+int ioPriorityClass(int value);
+constexpr int ioClassNone = 0;
+constexpr int ioClassBestEffort = 2;
+constexpr int ioClassIdle = 3;
+
+// The schedule of a thread in the background band: SCHED_BATCH, the idle I/O class, and the given
+// cores, or the thread's own cores when none are given (a processor with one kind of core).
+ThreadSchedule backgroundSchedule(const ThreadSchedule &current, const QList<int> &efficiencyCores);
+// Whether a schedule is in the background band: SCHED_BATCH or SCHED_IDLE, or the idle I/O class.
+bool isBackgroundSchedule(const ThreadSchedule &schedule);
+
+class ThreadScheduler {
+public:
+    virtual ~ThreadScheduler() = default;
+
+    virtual Expected<ThreadSchedule, SystemError> read(qint32 tid) const = 0;
+    // Sets the policy, the I/O priority and the cores, in that order; stops at the first failure.
+    virtual Expected<Done, SystemError> apply(qint32 tid, const ThreadSchedule &schedule) = 0;
+    // Every core of the machine, ascending: the affinity a thread has when nothing limited it.
+    virtual QList<int> allCores() const = 0;
+};
+
+class LinuxThreadScheduler final : public ThreadScheduler {
+public:
+    explicit LinuxThreadScheduler(SystemRoot root = SystemRoot());
+    Expected<ThreadSchedule, SystemError> read(qint32 tid) const override;
+    Expected<Done, SystemError> apply(qint32 tid, const ThreadSchedule &schedule) override;
+    QList<int> allCores() const override;
+
+private:
+    SystemRoot m_root;
+};
+
+class FakeThreadScheduler final : public ThreadScheduler {
+public:
+    Expected<ThreadSchedule, SystemError> read(qint32 tid) const override;
+    Expected<Done, SystemError> apply(qint32 tid, const ThreadSchedule &schedule) override;
+    QList<int> allCores() const override { return { 0, 1, 2, 3 }; }
+
+    void setThread(qint32 tid, ThreadSchedule schedule);
+    std::optional<ThreadSchedule> thread(qint32 tid) const;
+    // Every later apply to `tid` fails with `error` (0 lifts it).
+    void failApply(qint32 tid, int error);
+
+private:
+    struct State {
+        QMap<qint32, ThreadSchedule> threads;
+        QMap<qint32, int> failures;
+    };
+    Mutex<State> m_state;
+};
+
+} // namespace orvane::platform

@@ -1,0 +1,145 @@
+#include "tests/OrvaneSpec/Tools/QtPrinting.h"
+#include "OrvaneSpec/Tools/NoReplaceMove.h"
+#include "OrvaneSpec/Tools/ScopePlaces.h"
+
+#include "tests/Support/HomeBuilder.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <cerrno>
+#include <gtest/gtest.h>
+
+using namespace orvane;
+using orvane::testing::HomeBuilder;
+
+namespace {
+
+QByteArray contents(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(missing)");
+}
+
+class MoveWithoutReplacing : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        home.file("a.txt", QByteArray("source"))
+            .file("taken.txt", QByteArray("keep me"))
+            .file("Folder/inside.txt", QByteArray("in"))
+            .folder("Other")
+            .symlink("link", "a.txt");
+        ASSERT_TRUE(home.ok()) << home.errorText().toStdString();
+    }
+    QString at(const char *relative) const { return home.path(QString::fromUtf8(relative)); }
+
+    HomeBuilder home;
+};
+
+// A file system without the exclusive rename: the flag is refused, everything else is real.
+class WithoutExclusiveRename : public MoveWithoutReplacing {
+protected:
+    noReplaceMove::Calls calls = [] {
+        noReplaceMove::Calls c = noReplaceMove::systemCalls();
+        c.renameExclusive = [](const QByteArray &, const QByteArray &) { return EINVAL; };
+        return c;
+    }();
+};
+
+} // namespace
+
+TEST_F(MoveWithoutReplacing, MovesFilesFoldersAndLinks)
+{
+    EXPECT_EQ(ScopePlaces::moveWithoutReplacing(at("a.txt"), at("Other/b.txt")), 0);
+    EXPECT_EQ(contents(at("Other/b.txt")), QByteArray("source"));
+    EXPECT_FALSE(QFileInfo::exists(at("a.txt")));
+
+    EXPECT_EQ(ScopePlaces::moveWithoutReplacing(at("Folder"), at("Other/Folder")), 0);
+    EXPECT_EQ(contents(at("Other/Folder/inside.txt")), QByteArray("in"));
+
+    // The link itself moves; its text is not followed or changed.
+    EXPECT_EQ(ScopePlaces::moveWithoutReplacing(at("link"), at("Other/link")), 0);
+    EXPECT_EQ(QFile::symLinkTarget(at("Other/link")), at("Other/a.txt"));
+    EXPECT_TRUE(QFileInfo(at("Other/link")).isSymLink());
+}
+
+TEST_F(MoveWithoutReplacing, NeverReplacesAndSaysWhy)
+{
+    EXPECT_EQ(ScopePlaces::moveWithoutReplacing(at("a.txt"), at("taken.txt")), EEXIST);
+    EXPECT_EQ(contents(at("taken.txt")), QByteArray("keep me"));
+    EXPECT_EQ(contents(at("a.txt")), QByteArray("source"));
+    // A link in the way counts as an item, even when it leads nowhere.
+    home.symlink("dangling", "nothing-here");
+    EXPECT_EQ(ScopePlaces::moveWithoutReplacing(at("a.txt"), at("dangling")), EEXIST);
+    EXPECT_EQ(ScopePlaces::moveWithoutReplacing(at("missing.txt"), at("Other/x")), ENOENT);
+    EXPECT_EQ(ScopePlaces::moveWithoutReplacing(at("Folder"), at("Folder/Sub")), EINVAL);
+}
+
+TEST_F(WithoutExclusiveRename, FilesMoveByLinkAndUnlink)
+{
+    EXPECT_EQ(noReplaceMove::move(at("a.txt"), at("Other/b.txt"), calls), 0);
+    EXPECT_EQ(contents(at("Other/b.txt")), QByteArray("source"));
+    EXPECT_FALSE(QFileInfo::exists(at("a.txt")));
+    EXPECT_EQ(noReplaceMove::move(at("link"), at("Other/link"), calls), 0);
+    EXPECT_TRUE(QFileInfo(at("Other/link")).isSymLink());
+    EXPECT_EQ(noReplaceMove::move(at("taken.txt"), at("Other/b.txt"), calls), EEXIST);
+    EXPECT_EQ(contents(at("Other/b.txt")), QByteArray("source"));
+}
+
+TEST_F(WithoutExclusiveRename, ATargetThatAppearsMidwayIsLeftUntouched)
+{
+    // Another program creates the target after any check could have run and before the move.
+    noReplaceMove::Calls racing = calls;
+    racing.link = [&, realLink = calls.link](const QByteArray &from, const QByteArray &to) {
+        QFile rival(QFile::decodeName(to));
+        if (rival.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+            rival.write("rival");
+        rival.close();
+        return realLink(from, to);
+    };
+    EXPECT_EQ(noReplaceMove::move(at("a.txt"), at("Other/b.txt"), racing), EEXIST);
+    EXPECT_EQ(contents(at("Other/b.txt")), QByteArray("rival"));
+    EXPECT_EQ(contents(at("a.txt")), QByteArray("source"));
+}
+
+TEST_F(WithoutExclusiveRename, WhatCannotBeMovedSafelyStaysWithENOTSUP)
+{
+    // A folder cannot be linked.
+    EXPECT_EQ(noReplaceMove::move(at("Folder"), at("Other/Folder"), calls), ENOTSUP);
+    EXPECT_TRUE(QFileInfo(at("Folder/inside.txt")).exists());
+    EXPECT_FALSE(QFileInfo::exists(at("Other/Folder")));
+    // A folder whose target exists is told so.
+    EXPECT_EQ(noReplaceMove::move(at("Folder"), at("Other"), calls), EEXIST);
+
+    // File systems without hard links (vfat, exFAT) refuse link() itself.
+    for (const int refusal : { EPERM, EOPNOTSUPP }) {
+        noReplaceMove::Calls noLinks = calls;
+        noLinks.link = [refusal](const QByteArray &, const QByteArray &) { return refusal; };
+        EXPECT_EQ(noReplaceMove::move(at("a.txt"), at("Other/b.txt"), noLinks), ENOTSUP);
+        EXPECT_EQ(contents(at("a.txt")), QByteArray("source"));
+        EXPECT_FALSE(QFileInfo::exists(at("Other/b.txt")));
+    }
+}
+
+TEST_F(WithoutExclusiveRename, TheSameItemUnderAnotherLetterCaseIsRenamed)
+{
+    // On a file system that ignores case, "a.txt" and "A.txt" are one item; a second name of the
+    // same file plays that here.
+    home.hardLink("A.txt", "a.txt");
+    if (!home.skipReason().isEmpty())
+        GTEST_SKIP() << home.skipReason().toStdString();
+    QList<QByteArray> renamed;
+    noReplaceMove::Calls recording = calls;
+    recording.rename = [&, realRename = calls.rename](const QByteArray &from, const QByteArray &to) {
+        renamed.append(from + " -> " + to);
+        return realRename(from, to);
+    };
+    EXPECT_EQ(noReplaceMove::move(at("a.txt"), at("A.txt"), recording), 0);
+    EXPECT_EQ(renamed, QList<QByteArray> { QFile::encodeName(at("a.txt")) + " -> " + QFile::encodeName(at("A.txt")) });
+    // Another file in the way is never renamed over.
+    renamed.clear();
+    EXPECT_EQ(noReplaceMove::move(at("a.txt"), at("taken.txt"), recording), EEXIST);
+    EXPECT_TRUE(renamed.isEmpty());
+    EXPECT_EQ(contents(at("taken.txt")), QByteArray("keep me"));
+}

@@ -1,0 +1,159 @@
+#include "Platform/ContentTypes.h"
+
+#include <QLocale>
+
+#include <gtest/gtest.h>
+#include <ostream>
+
+using orvane::platform::ContentType;
+
+namespace {
+
+[[maybe_unused]] void PrintTo(const QString &text, std::ostream *out)
+{
+    *out << '"' << text.toStdString() << '"';
+}
+
+struct NameCase {
+    const char *name;
+    const char *identifier;
+    const char *conformsTo; // one supertype the kind rules depend on
+};
+
+void PrintTo(const NameCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
+class FileNames : public testing::TestWithParam<NameCase> { };
+
+} // namespace
+
+// The identifiers and the conformance that the library's kind rules read, by file name alone.
+TEST_P(FileNames, GiveTheSystemsIdentifierAndConformance)
+{
+    const NameCase &c = GetParam();
+    const ContentType type = ContentType::forFileName(QString::fromUtf8(c.name));
+    EXPECT_EQ(type.identifier(), QString::fromLatin1(c.identifier));
+    EXPECT_TRUE(type.conformsTo(QString::fromLatin1(c.conformsTo))) << c.conformsTo;
+    EXPECT_TRUE(type.isDeclared());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ContentTypes, FileNames,
+    testing::Values(NameCase { "Beach.JPG", "public.jpeg", "public.image" },
+                    NameCase { "shot.heic", "public.heic", "public.image" },
+                    NameCase { "IMG_1.CR2", "org.freedesktop.mime.image.x-canon-cr2", "public.camera-raw-image" },
+                    NameCase { "clip.mov", "com.apple.quicktime-movie", "public.movie" },
+                    // .ts is also a Qt translation file; the movie wins, as on the Mac
+                    NameCase { "recording.ts", "public.mpeg-2-transport-stream", "public.movie" },
+                    NameCase { "song.mp3", "public.mp3", "public.audio" },
+                    NameCase { "song.ogg", "org.freedesktop.mime.audio.ogg", "public.audio" },
+                    NameCase { "report.pdf", "com.adobe.pdf", "public.composite-content" },
+                    NameCase { "notes.txt", "public.plain-text", "public.plain-text" },
+                    NameCase { "README.md", "net.daringfireball.markdown", "public.plain-text" },
+                    NameCase { "table.csv", "public.comma-separated-values-text", "public.delimited-values-text" },
+                    NameCase { "letter.docx", "org.openxmlformats.wordprocessingml.document",
+                               "public.composite-content" },
+                    NameCase { "sums.ods", "org.oasis-open.opendocument.spreadsheet", "public.spreadsheet" },
+                    NameCase { "backup.tar.gz", "org.gnu.gnu-zip-tar-archive", "public.archive" },
+                    NameCase { "backup.tar.xz", "org.freedesktop.mime.application.x-xz-compressed-tar",
+                               "public.archive" },
+                    NameCase { "Installer.dmg", "com.apple.disk-image-udif", "public.disk-image" },
+                    NameCase { "Setup.pkg", "com.apple.installer-package-archive", "public.archive" },
+                    NameCase { "tool.jar", "com.sun.java-archive", "public.archive" },
+                    NameCase { "site.war", "com.sun.web-application-archive", "com.sun.java-archive" },
+                    NameCase { "main.cpp", "public.c-plus-plus-source", "public.source-code" },
+                    NameCase { "App.swift", "public.swift-source", "public.source-code" },
+                    NameCase { "Main.cs", "org.freedesktop.mime.text.x-csharp", "public.source-code" },
+                    NameCase { "main.go", "org.freedesktop.mime.text.x-go", "public.source-code" },
+                    NameCase { "install.sh", "public.shell-script", "public.source-code" },
+                    NameCase { "init.lua", "org.freedesktop.mime.text.x-lua", "public.script" },
+                    NameCase { "Makefile", "org.freedesktop.mime.text.x-makefile", "public.source-code" },
+                    NameCase { "system.log", "com.apple.log", "public.log" },
+                    NameCase { "App.crash", "com.apple.crashreport", "public.log" },
+                    NameCase { "firefox.desktop", "com.apple.application-bundle", "com.apple.application" },
+                    NameCase { "Krita.AppImage", "com.apple.application-bundle", "com.apple.application" },
+                    NameCase { "data.json", "public.json", "public.text" }),
+    [](const testing::TestParamInfo<NameCase> &param) {
+        std::string name;
+        for (const char ch : std::string(param.param.name))
+            name += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
+        return name;
+    });
+
+// The conformances that would put a file in the wrong library kind if they leaked.
+TEST(ContentTypes, KeepsKindsApart)
+{
+    EXPECT_FALSE(ContentType::forFileName(QStringLiteral("letter.docx")).conformsTo(QStringLiteral("public.archive")))
+        << "an Office document is a ZIP inside, but no archive";
+    EXPECT_FALSE(ContentType::forFileName(QStringLiteral("data.json")).conformsTo(QStringLiteral("public.source-code")))
+        << "JSON is JavaScript to shared-mime-info, but no source code";
+    EXPECT_FALSE(ContentType::forFileName(QStringLiteral("notes.txt")).conformsTo(QStringLiteral("public.source-code")));
+    EXPECT_FALSE(ContentType::forFileName(QStringLiteral("system.log")).conformsTo(QStringLiteral("public.image")));
+    EXPECT_FALSE(ContentType::forFileName(QStringLiteral("firefox.desktop"))
+                     .conformsTo(QStringLiteral("com.apple.package")))
+        << "app entries are files here: nothing may walk into them";
+    EXPECT_FALSE(ContentType::forFileName(QStringLiteral("firefox.desktop")).conformsTo(QStringLiteral("public.text")));
+}
+
+TEST(ContentTypes, FoldersUnknownNamesAndDynamicTypes)
+{
+    const ContentType folder = ContentType::forFileName(QStringLiteral("Photos.jpg"), true);
+    EXPECT_EQ(folder.identifier(), QStringLiteral("public.folder"));
+    EXPECT_TRUE(folder.conformsTo(QStringLiteral("public.directory")));
+    EXPECT_FALSE(folder.conformsTo(QStringLiteral("public.data")));
+
+    EXPECT_EQ(ContentType::forFileName(QStringLiteral("notes")).identifier(), QStringLiteral("public.data"));
+    EXPECT_EQ(ContentType::forFileName(QStringLiteral(".log")).identifier(), QStringLiteral("public.data"))
+        << "a hidden name has no extension";
+
+    const ContentType odd = ContentType::forFileName(QStringLiteral("save.Qzx9"));
+    EXPECT_TRUE(odd.isDynamic());
+    EXPECT_EQ(odd.identifier(), QStringLiteral("dyn.ext.qzx9"));
+    EXPECT_TRUE(odd.conformsTo(QStringLiteral("public.data")));
+    EXPECT_FALSE(odd.conformsTo(QStringLiteral("public.text")));
+    EXPECT_EQ(odd.localizedDescription(), std::nullopt);
+    EXPECT_EQ(odd.extensions(), QStringList { QStringLiteral("qzx9") });
+}
+
+// Identifiers stored in records come back as the same types, with the same answers.
+TEST(ContentTypes, IdentifiersRoundTrip)
+{
+    for (const char *name : { "a.jpg", "a.ogg", "a.Qzx9", "a.war", "Makefile" }) {
+        const ContentType type = ContentType::forFileName(QString::fromLatin1(name));
+        const std::optional<ContentType> again = ContentType::withIdentifier(type.identifier());
+        ASSERT_TRUE(again.has_value()) << name;
+        EXPECT_EQ(again->identifier(), type.identifier());
+        EXPECT_EQ(again->supertypes().size(), type.supertypes().size()) << name;
+    }
+    EXPECT_EQ(ContentType::withIdentifier(QStringLiteral("public.nonsense")), std::nullopt);
+    EXPECT_EQ(ContentType::withIdentifier(QStringLiteral("org.freedesktop.mime.image.jpeg")), std::nullopt)
+        << "a mapped MIME type has only the system's identifier";
+    EXPECT_EQ(ContentType::withIdentifier(QStringLiteral("org.freedesktop.mime.image.not-a-type")), std::nullopt);
+    ASSERT_TRUE(ContentType::withIdentifier(QStringLiteral("public.log")));
+    EXPECT_TRUE(ContentType::withIdentifier(QStringLiteral("public.log"))->conformsTo(QStringLiteral("public.plain-text")));
+}
+
+TEST(ContentTypes, ExtensionsAndDescriptions)
+{
+    const std::optional<ContentType> jpeg = ContentType::forExtension(QStringLiteral("JPG"));
+    ASSERT_TRUE(jpeg);
+    EXPECT_EQ(jpeg->identifier(), QStringLiteral("public.jpeg"));
+    EXPECT_TRUE(jpeg->extensions().contains(QStringLiteral("jpeg")));
+    EXPECT_TRUE(jpeg->extensions().contains(QStringLiteral("jpg")));
+    EXPECT_EQ(ContentType::forExtension(QString()), std::nullopt);
+    EXPECT_TRUE(ContentType::forExtension(QStringLiteral("qzx9"))->isDynamic());
+
+    // English whatever the process's language, as the interface is written in English.
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    const std::optional<QString> png = ContentType::forFileName(QStringLiteral("a.png")).localizedDescription();
+    QLocale::setDefault(before);
+    EXPECT_EQ(png, QStringLiteral("PNG image"));
+    EXPECT_EQ(jpeg->localizedDescription(), QStringLiteral("JPEG image"));
+    EXPECT_EQ(ContentType::forFileName(QStringLiteral("a.pdf")).localizedDescription(), QStringLiteral("PDF document"));
+    EXPECT_EQ(ContentType::forFileName(QStringLiteral("x"), true).localizedDescription(), QStringLiteral("Folder"));
+    EXPECT_EQ(ContentType::forFileName(QStringLiteral("a.desktop")).localizedDescription(),
+              QStringLiteral("Application"));
+}
