@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 using namespace orvane;
 
 namespace {
@@ -17,11 +19,26 @@ ToolSpec spec()
     return s;
 }
 
+// The arguments of a call to a spec that lists b and a and, after them, every other name the call
+// uses, each with the phrase "The <name> value".
 Arguments arguments(JSONValue::Object values)
 {
-    auto made = Arguments::make(ToolCall { QStringLiteral("list_folder"), std::move(values) }, spec());
+    ToolSpec listing = spec();
+    for (const auto &[name, value] : values)
+        if (name != u"a" && name != u"b")
+            listing.parameters.append(ToolParameter { name, QStringLiteral("The ") + name + QStringLiteral(" value") });
+    auto made = Arguments::make(ToolCall { QStringLiteral("list_folder"), std::move(values) }, listing);
     EXPECT_TRUE(made.hasValue());
+    if (!made)
+        throw std::runtime_error("the test's call does not fit its spec");
     return *made;
+}
+
+// "name: The name value."
+QString hint(const char *name)
+{
+    const QString n = QString::fromLatin1(name);
+    return n + QStringLiteral(": The ") + n + QStringLiteral(" value.");
 }
 
 TEST(Arguments, RefusesOtherToolsAndUnlistedNames)
@@ -71,7 +88,7 @@ TEST(Arguments, ReadsText)
         const auto read = args.text(QString::fromLatin1(bad));
         ASSERT_FALSE(read) << bad;
         EXPECT_EQ(read.error().message, QStringLiteral("list_folder: ") + QString::fromLatin1(bad)
-                                            + QStringLiteral(" must be one piece of text. "));
+                                            + QStringLiteral(" must be one piece of text. ") + hint(bad));
     }
     const auto hinted = arguments({ { "a", JSONValue(true) } }).text(QStringLiteral("a"));
     EXPECT_EQ(hinted.error().message, QStringLiteral("list_folder: a must be one piece of text. a: The a value."));
@@ -98,14 +115,19 @@ TEST(Arguments, ReadsNumbersAndFlags)
     EXPECT_EQ(*args.number("blank"), std::nullopt);
     for (const char *bad : { "letters", "grouped", "inf", "array", "bool" })
         EXPECT_FALSE(args.number(QString::fromLatin1(bad))) << bad;
-    EXPECT_EQ(args.number("letters").error().message, QStringLiteral("list_folder: letters must be a number. "));
+    EXPECT_EQ(args.number("letters").error().message,
+              QStringLiteral("list_folder: letters must be a number. ") + hint("letters"));
+    // A name no parameter lists gets no hint.
+    EXPECT_EQ(args.number("unlisted").hasValue(), true);
+    EXPECT_EQ(args.missing(QStringLiteral("unlisted")).message, QStringLiteral("list_folder needs unlisted. "));
 
     EXPECT_EQ(*args.flag("yes"), std::optional<bool>(true));
     EXPECT_EQ(*args.flag("no"), std::optional<bool>(false));
     EXPECT_EQ(*args.flag("bool"), std::optional<bool>(false));
     EXPECT_EQ(*args.flag("blank"), std::nullopt);
     EXPECT_FALSE(args.flag("one"));
-    EXPECT_EQ(args.flag("maybe").error().message, QStringLiteral("list_folder: maybe must be true or false. "));
+    EXPECT_EQ(args.flag("maybe").error().message,
+              QStringLiteral("list_folder: maybe must be true or false. ") + hint("maybe"));
 }
 
 TEST(Arguments, ReadsTextLists)
@@ -120,10 +142,11 @@ TEST(Arguments, ReadsTextLists)
     });
     EXPECT_EQ(*args.textList("single"), QStringList { "x" });
     EXPECT_EQ(*args.textList("list"), (QStringList { "a", "b" }));
-    EXPECT_EQ(args.textList("mixed").error().message, QStringLiteral("list_folder: every entry of mixed must be text. "));
+    EXPECT_EQ(args.textList("mixed").error().message,
+              QStringLiteral("list_folder: every entry of mixed must be text. ") + hint("mixed"));
     EXPECT_EQ(args.textList("number").error().message,
-              QStringLiteral("list_folder: every entry of number must be text. "));
-    EXPECT_EQ(args.textList("empty").error().message, QStringLiteral("list_folder needs empty. "));
+              QStringLiteral("list_folder: every entry of number must be text. ") + hint("number"));
+    EXPECT_EQ(args.textList("empty").error().message, QStringLiteral("list_folder needs empty. ") + hint("empty"));
     EXPECT_EQ(args.textList("a").error().message, QStringLiteral("list_folder needs a. a: The a value."));
 }
 

@@ -142,8 +142,9 @@ TEST(ZipBudget, RefusesBrokenAndUnknownMembers)
     const qsizetype d = badOffset.indexOf(QByteArray("PK\x01\x02", 4));
     badOffset[d + 42] = char(0x7F);
     EXPECT_EQ(problemOf(zipBudget::unpackedSize(badOffset, 100, everything)).kind, Kind::damaged);
-    EXPECT_EQ(problemOf(zipBudget::unpackedSize(makeZip({ { "a.xml", "" , 8 } }), 100, everything)).kind, Kind::damaged)
-        << "an empty deflate stream is damaged";
+    // No compressed bytes at all is damaged; a complete DEFLATE stream of nothing is an empty part.
+    EXPECT_EQ(problemOf(zipBudget::unpackedSize(deflatedAsIs(QByteArray()), 100, everything)).kind, Kind::damaged);
+    EXPECT_EQ(*zipBudget::unpackedSize(makeZip({ { "a.xml", "", 8 } }), 100, everything), 0);
 }
 
 TEST(ZipBudget, NamesAndDocumentTypes)
