@@ -54,11 +54,35 @@ const Calls &systemCalls()
     return calls;
 }
 
+namespace {
+
+// The same item under a name that differs only in letter case: on a file system that ignores case
+// the target "exists" because it is the source itself, and a plain rename replaces nothing. Two
+// hard links of one file under unrelated names do not count: renaming one onto the other would do
+// nothing and still report success.
+int renameIfOnlyCaseDiffers(const QString &from, const QString &to, const Calls &calls)
+{
+    const QString source = ScopePlaces::lexicalPath(from);
+    const QString target = ScopePlaces::lexicalPath(to);
+    if (source == target || source.compare(target, Qt::CaseInsensitive) != 0)
+        return EEXIST;
+    struct stat sourceStat {};
+    struct stat targetStat {};
+    if (::lstat(QFile::encodeName(from).constData(), &sourceStat) != 0
+        || ::lstat(QFile::encodeName(to).constData(), &targetStat) != 0 || !sameItem(sourceStat, targetStat))
+        return EEXIST;
+    return calls.rename(QFile::encodeName(from), QFile::encodeName(to));
+}
+
+} // namespace
+
 int move(const QString &from, const QString &to, const Calls &calls)
 {
     const QByteArray source = QFile::encodeName(from);
     const QByteArray target = QFile::encodeName(to);
     const int exclusive = calls.renameExclusive(source, target);
+    if (exclusive == EEXIST)
+        return renameIfOnlyCaseDiffers(from, to, calls);
     if (exclusive == 0 || !flagRefused(exclusive))
         return exclusive;
 
@@ -71,26 +95,19 @@ int move(const QString &from, const QString &to, const Calls &calls)
     if (::lstat(source.constData(), &sourceStat) != 0)
         return errno;
 
-    // A name that differs only in letter case on a file system that ignores case is the same item:
-    // renaming it plainly replaces nothing.
-    const auto renameIfSameItem = [&](int whenNoTarget) -> int {
+    if (S_ISDIR(sourceStat.st_mode)) {
+        // A folder cannot be linked, and checking before a plain rename would race: it stays put,
+        // unless the target is the folder itself under another letter case.
         struct stat targetStat {};
         if (::lstat(target.constData(), &targetStat) != 0)
-            return errno == ENOENT ? whenNoTarget : errno;
-        if (!sameItem(sourceStat, targetStat))
-            return EEXIST;
-        return calls.rename(source, target);
-    };
-
-    if (S_ISDIR(sourceStat.st_mode)) {
-        // A folder cannot be linked, and checking before a plain rename would race: it stays put.
-        return renameIfSameItem(ENOTSUP);
+            return errno == ENOENT ? ENOTSUP : errno;
+        return renameIfOnlyCaseDiffers(from, to, calls);
     }
 
     // link() refuses an existing target in one step, so nothing that appears meanwhile is replaced.
     const int linked = calls.link(source, target);
     if (linked == EEXIST)
-        return renameIfSameItem(EEXIST);
+        return renameIfOnlyCaseDiffers(from, to, calls);
     if (linkRefused(linked))
         return ENOTSUP;
     if (linked != 0)

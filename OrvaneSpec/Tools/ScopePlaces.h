@@ -76,6 +76,9 @@ public:
     // Whether the item's contents are not on this machine: on Linux, an item on a FUSE or network
     // file system, which may fetch from the network when read.
     static bool isCloudOnly(const QString &path);
+    // The same for a file system type that statfs() has already given (f_type): FUSE (sshfs,
+    // rclone, cloud drives) and network file systems.
+    static bool isCloudOnlyFileSystem(qint64 type);
 
     // "the home folder", a path relative to it ("Documents/report.pdf"), or any other path in full.
     QString shown(const QString &path) const { return shown(path, home); }
@@ -93,6 +96,8 @@ public:
     static QString lexicalPath(const QString &path);
     // The real path of the longest existing part, with the rest joined back on.
     static QString resolvedPath(const QString &path);
+    // The path of a file URL with every escape undone ("%20", "%25").
+    static QString urlPath(const QUrl &url);
     // The system's real path (all links followed), or nothing.
     static std::optional<QString> realPath(const QString &path);
     static QString join(const QString &folder, const QString &name);
@@ -110,7 +115,8 @@ public:
     // Renames an item without ever replacing one: 0 on success, else an errno value (EEXIST when the
     // target exists). Where the file system has no exclusive rename, a file is moved by link and
     // unlink, which refuse an existing target just as atomically; a folder, or a file the file
-    // system will not link, is left where it is with ENOTSUP.
+    // system will not link, is left where it is with ENOTSUP. A target that is the source itself under
+    // a name differing only in letter case (a file system that ignores case) is renamed plainly.
     static int moveWithoutReplacing(const QString &from, const QString &to);
 };
 

@@ -17,31 +17,6 @@ ToolFailure refused(QString message)
     return ToolFailure { ToolFailure::Kind::refused, std::move(message) };
 }
 
-// The file systems whose contents may come from elsewhere when read: FUSE (sshfs, rclone, cloud
-// drives) and network file systems. Linux has no placeholder flag, so these stand for "not
-// downloaded".
-bool isRemoteFileSystem(long type)
-{
-    constexpr long fuse = 0x65735546;
-    constexpr long cifs = 0xFF534D42;
-    constexpr long smb2 = 0xFE534D42;
-    constexpr long ceph = 0x00c36400;
-    constexpr long afs = 0x5346414F;
-    switch (type) {
-    case fuse:
-    case cifs:
-    case smb2:
-    case ceph:
-    case afs:
-    case NFS_SUPER_MAGIC:
-    case SMB_SUPER_MAGIC:
-    case CODA_SUPER_MAGIC:
-        return true;
-    default:
-        return false;
-    }
-}
-
 } // namespace
 
 bool ScopePlaces::isAllowed(const QString &path, const QStringList &roots, const QString &holding)
@@ -104,6 +79,30 @@ bool ScopePlaces::hasControlCharacter(const QString &text)
     return false;
 }
 
+// Linux has no placeholder flag; a file system that may fetch contents from elsewhere when read
+// stands for "not downloaded".
+bool ScopePlaces::isCloudOnlyFileSystem(qint64 type)
+{
+    constexpr qint64 fuse = 0x65735546;
+    constexpr qint64 cifs = 0xFF534D42;
+    constexpr qint64 smb2 = 0xFE534D42;
+    constexpr qint64 ceph = 0x00c36400;
+    constexpr qint64 afs = 0x5346414F;
+    switch (type) {
+    case fuse:
+    case cifs:
+    case smb2:
+    case ceph:
+    case afs:
+    case NFS_SUPER_MAGIC:
+    case SMB_SUPER_MAGIC:
+    case CODA_SUPER_MAGIC:
+        return true;
+    default:
+        return false;
+    }
+}
+
 bool ScopePlaces::isCloudOnly(const QString &path)
 {
     const QByteArray native = QFile::encodeName(path);
@@ -116,7 +115,7 @@ bool ScopePlaces::isCloudOnly(const QString &path)
     struct statfs fs {};
     if (::statfs(where.isEmpty() ? "/" : where.constData(), &fs) != 0)
         return false;
-    return isRemoteFileSystem(long(fs.f_type));
+    return isCloudOnlyFileSystem(qint64(fs.f_type));
 }
 
 QString ScopePlaces::shown(const QString &path, const QString &home)

@@ -43,9 +43,13 @@ QString extensionOf(const QString &name)
     return dot > 0 ? name.mid(dot + 1) : QString();
 }
 
+// glibc's own English description: the sentences are English whatever language the user's
+// messages are set to (strerror() would follow LC_MESSAGES).
 QString systemText(int error)
 {
-    return QString::fromLocal8Bit(std::strerror(error));
+    if (const char *description = ::strerrordesc_np(error))
+        return QString::fromUtf8(description);
+    return QStringLiteral("Unknown error %1").arg(error);
 }
 
 // Writes everything, going on after short writes and interruptions.

@@ -37,12 +37,18 @@ QString folded(const QString &name)
 
 } // namespace
 
+// A URL's path as the file system names it: every escape undone, "%25" included.
+QString ScopePlaces::urlPath(const QUrl &url)
+{
+    return url.path(QUrl::FullyDecoded);
+}
+
 ScopePlaces::ScopePlaces(const Scope &scope)
-    : home(resolvedPath(scope.home.path()))
-    , holding(resolvedPath(scope.holding.path()))
+    : home(resolvedPath(urlPath(scope.home)))
+    , holding(resolvedPath(urlPath(scope.holding)))
 {
     for (const QUrl &root : scope.roots)
-        roots.append(resolvedPath(root.path()));
+        roots.append(resolvedPath(urlPath(root)));
 }
 
 ScopePlaces::ScopePlaces(QString home_, QStringList roots_, QString holding_)
@@ -148,7 +154,7 @@ ScopePlaces::Result<QString> ScopePlaces::path(const QString &given) const
             return unexpected(failure(ToolFailure::Kind::invalid,
                                       quote + text + quote + QStringLiteral(" is not a plain path. Give the path itself, e.g. ")
                                           + examplePath() + u'.'));
-        text = url.path();
+        text = urlPath(url);
     }
 
     if (text.isEmpty() || hasNUL(text))

@@ -13,6 +13,7 @@
 #include <QCoroTask>
 #include <QList>
 #include <QStringList>
+#include <QUrl>
 
 namespace orvane {
 
@@ -39,8 +40,9 @@ public:
 // A tool that can vouch for file changes it may itself touch.
 class OwnReach : public Tool {
 public:
-    // Whether a recorded change lies within what the tool may do in the scope.
-    virtual bool covers(const Change &change, const Scope &scope) const = 0;
+    // Whether a recorded file change lies within what the tool itself may touch under the given
+    // home folder.
+    virtual bool covers(const Change &change, const QUrl &home) const = 0;
 };
 
 // The reading of the Mac that load balancing decides on; defined with the Mac health records.

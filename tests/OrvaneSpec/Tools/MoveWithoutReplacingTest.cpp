@@ -143,3 +143,32 @@ TEST_F(WithoutExclusiveRename, TheSameItemUnderAnotherLetterCaseIsRenamed)
     EXPECT_TRUE(renamed.isEmpty());
     EXPECT_EQ(contents(at("taken.txt")), QByteArray("keep me"));
 }
+
+TEST_F(MoveWithoutReplacing, ACaseOnlyRenameThatTheExclusiveRenameRefusesStillHappens)
+{
+    // A file system that ignores case and has the exclusive rename says "exists" for "a.txt" to
+    // "A.txt", because the target is the source itself; a second name of the same file plays that.
+    home.hardLink("A.txt", "a.txt").hardLink("second.txt", "a.txt");
+    if (!home.skipReason().isEmpty())
+        GTEST_SKIP() << home.skipReason().toStdString();
+    QList<QByteArray> renamed;
+    noReplaceMove::Calls recording = noReplaceMove::systemCalls();
+    recording.rename = [&, realRename = recording.rename](const QByteArray &from, const QByteArray &to) {
+        renamed.append(from + " -> " + to);
+        return realRename(from, to);
+    };
+    EXPECT_EQ(noReplaceMove::move(at("a.txt"), at("A.txt"), recording), 0);
+    EXPECT_EQ(renamed.size(), 1);
+
+    // The same file under an unrelated name is another item in the way: a plain rename would do
+    // nothing and still say it succeeded.
+    renamed.clear();
+    EXPECT_EQ(noReplaceMove::move(at("A.txt"), at("second.txt"), recording), EEXIST);
+    // Another file whose name differs only in letter case is never renamed over.
+    home.file("TAKEN.txt", QByteArray("other"));
+    EXPECT_EQ(noReplaceMove::move(at("taken.txt"), at("TAKEN.txt"), recording), EEXIST);
+    EXPECT_TRUE(renamed.isEmpty());
+    EXPECT_TRUE(QFileInfo::exists(at("A.txt")));
+    EXPECT_EQ(contents(at("taken.txt")), QByteArray("keep me"));
+    EXPECT_EQ(contents(at("TAKEN.txt")), QByteArray("other"));
+}

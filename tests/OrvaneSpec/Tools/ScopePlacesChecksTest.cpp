@@ -99,6 +99,25 @@ TEST(ScopePlacesChecks, NulAndControlCharacters)
     EXPECT_FALSE(ScopePlaces::hasControlCharacter(QStringLiteral("Grüße 😀")));
 }
 
+TEST(ScopePlacesChecks, FileSystemsWhoseContentsMayComeFromElsewhere)
+{
+    const struct {
+        qint64 type;
+        bool cloudOnly;
+    } cases[] = {
+        { 0x65735546, true }, // FUSE: sshfs, rclone, cloud drives
+        { 0x6969, true }, // NFS
+        { 0xFF534D42, true }, // CIFS
+        { 0xFE534D42, true }, // SMB2
+        { 0xEF53, false }, // ext4
+        { 0x01021994, false }, // tmpfs
+        { 0x9123683E, false }, // btrfs
+        { 0x4d44, false }, // vfat
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(ScopePlaces::isCloudOnlyFileSystem(c.type), c.cloudOnly) << std::hex << c.type;
+}
+
 TEST(ScopePlacesChecks, HowPathsAreShown)
 {
     EXPECT_EQ(ann.shown(QStringLiteral("/Users/ann")), QStringLiteral("the home folder"));

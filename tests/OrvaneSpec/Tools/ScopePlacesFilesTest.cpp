@@ -71,6 +71,7 @@ TEST_F(ScopePlacesFiles, ReadingPathsGivenInWords)
         { QStringLiteral("~"), home.root() },
         { QStringLiteral("Documents/../Downloads/x"), home.path("Downloads/x") },
         { QStringLiteral("file:///Users/ann/a.txt"), QStringLiteral("/Users/ann/a.txt") },
+        { QStringLiteral("file:///Users/ann/100%25%20done.txt"), QStringLiteral("/Users/ann/100% done.txt") },
         { QStringLiteral("/Documents/a.txt"), documents + "/a.txt" }, // meant from the home folder
         { QStringLiteral("/documents/a.txt"), home.root() + "/documents/a.txt" },
         { QStringLiteral("/Volumes/X/a.txt"), QStringLiteral("/Volumes/X/a.txt") },
@@ -85,6 +86,17 @@ TEST_F(ScopePlacesFiles, ReadingPathsGivenInWords)
     for (const QString &nothing : QStringList { QString(), QStringLiteral("  \"\" "), QStringLiteral("a") + QChar(u'\0') })
         EXPECT_EQ(failureOf(p.path(nothing), ToolFailure::Kind::invalid),
                   QStringLiteral("No path was given. Give a path such as Documents/report.pdf."));
+}
+
+TEST_F(ScopePlacesFiles, ScopeFoldersAreReadAsTheFileSystemNamesThem)
+{
+    home.folder("50% off #1");
+    const QString odd = home.path("50% off #1");
+    const ScopePlaces p(Scope(QUrl::fromLocalFile(home.root() + "/"), { QUrl::fromLocalFile(odd) }, {},
+                              QUrl::fromLocalFile(home.path(".hold/"))));
+    EXPECT_EQ(p.home, home.root());
+    EXPECT_EQ(p.roots, QStringList { odd });
+    EXPECT_EQ(p.holding, home.path(".hold"));
 }
 
 TEST_F(ScopePlacesFiles, FindsNamesMeantInAnotherForm)
