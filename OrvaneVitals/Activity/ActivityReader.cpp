@@ -1,0 +1,371 @@
+#include "OrvaneVitals/Activity/ActivityReader.h"
+
+#include "OrvaneVitals/Activity/ActivityState.h"
+#include "OrvaneVitals/Activity/AgentFinder.h"
+#include "OrvaneVitals/Activity/ProcessProbes.h"
+#include "OrvaneVitals/KeepAwake.h"
+#include "Platform/CoreTopology.h"
+
+#include <QThread>
+
+#include <pwd.h>
+#include <unistd.h>
+
+namespace orvane {
+
+namespace {
+
+constexpr double baselineAfterSeconds = 4.0;
+constexpr qint64 othersEveryMs = 10'000;
+constexpr auto baselineWait = std::chrono::seconds(1);
+
+double secondsBetween(Clock::MonotonicTime from, Clock::MonotonicTime to)
+{
+    return std::chrono::duration<double>(to - from).count();
+}
+
+// new − old, or 0 when the counter went down.
+template <typename T> double rise(T newer, T older)
+{
+    return newer >= older ? double(newer - older) : 0.0;
+}
+
+} // namespace
+
+QString systemUserName(quint32 uid)
+{
+    passwd entry {};
+    passwd *found = nullptr;
+    QByteArray buffer(16 * 1024, Qt::Uninitialized);
+    if (::getpwuid_r(uid, &entry, buffer.data(), size_t(buffer.size()), &found) == 0 && found && found->pw_name)
+        return QString::fromLocal8Bit(found->pw_name);
+    return QString::number(uid);
+}
+
+ActivityMachine ActivityMachine::live()
+{
+    static const platform::LinuxProcessTable table;
+    static const platform::LinuxProcessFacts facts;
+    static const platform::LinuxProcessorTicks ticks;
+    static const platform::LinuxMemory memory;
+    static const platform::LinuxDiskStats disks;
+    static const platform::LinuxNetworkCounters network;
+    static const platform::LogindInhibitors inhibitors;
+    static platform::PidfdSignaller signaller;
+    static platform::XcbWindowManager windows;
+    ActivityMachine machine;
+    machine.table = &table;
+    machine.facts = &facts;
+    machine.apps = &platform::installedApps();
+    machine.ticks = &ticks;
+    machine.memory = &memory;
+    machine.disks = &disks;
+    machine.network = &network;
+    machine.inhibitors = &inhibitors;
+    machine.signaller = &signaller;
+    machine.windows = &windows;
+    machine.clock = &Clock::system();
+    machine.me = static_cast<qint32>(::getpid());
+    machine.user = ::geteuid();
+    machine.activeProcessors = QThread::idealThreadCount();
+    machine.userName = systemUserName;
+    return machine;
+}
+
+QCoro::Task<SampleTurns::Turn> SampleTurns::enter()
+{
+    auto handoff = std::make_shared<detail::Handoff<std::monostate>>();
+    const bool free = m_state.withLock([&handoff](State &state) {
+        if (!state.busy) {
+            state.busy = true;
+            return true;
+        }
+        state.waiting.push_back(handoff);
+        return false;
+    });
+    if (!free)
+        co_await handoff->wait(); // the one before hands its turn on
+    co_return Turn(this);
+}
+
+void SampleTurns::leave()
+{
+    const auto next = m_state.withLock([](State &state) -> std::shared_ptr<detail::Handoff<std::monostate>> {
+        if (state.waiting.empty()) {
+            state.busy = false;
+            return nullptr;
+        }
+        auto first = state.waiting.front();
+        state.waiting.pop_front();
+        return first; // stays busy: the turn passes straight on
+    });
+    if (next)
+        next->deliver(std::monostate {});
+}
+
+ActivityReader::ActivityReader(ActivityMachine machine, std::optional<QSet<qint32>> onlyQuits)
+    : m_machine(std::move(machine))
+    , m_onlyQuits(std::move(onlyQuits))
+    , m_list(*m_machine.table, *m_machine.facts, *m_machine.apps)
+    , m_state(std::make_unique<Isolated<State>>(&m_machine, &m_list, &m_onlyQuits))
+{
+}
+
+ActivityReader::~ActivityReader() = default;
+
+QCoro::Task<std::optional<ActivitySample>> ActivityReader::sample(ActivityNeeds needs)
+{
+    // Overlapping samples would each move the previous readings on under the other's feet, and the
+    // second would measure a fraction of a second; so a second sample waits for the first.
+    const SampleTurns::Turn turn = co_await m_turns.enter();
+    const Clock::MonotonicTime now = m_machine.clock->monotonicNow();
+    const bool baseline = co_await m_state->run([now](State &state) {
+        return !state.previousAt || secondsBetween(*state.previousAt, now) > baselineAfterSeconds;
+    });
+    if (baseline) {
+        co_await m_state->run([needs](State &state) { state.collect(needs); });
+        co_await m_machine.clock->sleep(baselineWait); // a cancelled wait goes on as if it had passed
+    }
+    co_return co_await m_state->run([needs](State &state) { return state.collect(needs); });
+}
+
+QString ActivityReader::State::userName(quint32 uid)
+{
+    const auto found = users.constFind(uid);
+    if (found != users.cend())
+        return *found;
+    const QString name = machine->userName ? machine->userName(uid) : QString::number(uid);
+    users.insert(uid, name);
+    return name;
+}
+
+void ActivityReader::State::readOthers(const QList<ProcessListEntry> &entries, const QDateTime &now)
+{
+    if (othersAt && othersAt->msecsTo(now) < othersEveryMs)
+        return;
+    QList<qint32> pids;
+    if (machine->user != 0)
+        for (const ProcessListEntry &entry : entries)
+            if (entry.uid != machine->user)
+                pids.append(entry.pid);
+    const auto read = ProcessCounters::read(pids, *machine->table);
+    if (!read)
+        return; // tried again at the next collection
+    othersBefore = std::exchange(others, *read);
+    othersSpan = othersAt ? double(othersAt->msecsTo(now)) / 1000.0 : 0.0;
+    othersAt = now;
+}
+
+ProcessRow ActivityReader::State::makeRow(const ProcessListEntry &entry, const Collection &collection,
+                                          QHash<qint32, Seen> &seen, QHash<qint32, ProcessIdentity> &known)
+{
+    const quint32 user = machine->user;
+    const bool mine = user == 0 || entry.uid == user;
+    std::optional<ProcessCounters> counters;
+    if (mine)
+        counters = ProcessCounters::read(entry.pid, *machine->table);
+    else if (const auto found = others.constFind(entry.pid); found != others.cend())
+        counters = *found;
+
+    const auto kept = identities.constFind(entry.pid);
+    const ProcessIdentity identity = kept != identities.cend() && kept->started == entry.started
+        ? *kept
+        : list->makeIdentity(entry, mine, collection.apps);
+    known.insert(entry.pid, identity);
+
+    ProcessRow row;
+    row.pid = entry.pid;
+    if (entry.parent > 0)
+        row.parent = entry.parent;
+    row.name = identity.name;
+    row.path = identity.path;
+    if (identity.kind != ProcessKind::system)
+        row.app = identity.app;
+    row.user = userName(entry.uid);
+    row.isOwn = mine;
+    row.kind = identity.kind;
+    row.preventsSleep = collection.holders.contains(entry.pid);
+    row.started = entry.started;
+
+    if (counters) {
+        const ProcessCounters &c = *counters;
+        row.cpuSeconds = double(c.cpuNanoseconds) / 1e9;
+        if (c.memoryIsResident)
+            row.realMemory = c.memoryBytes;
+        else
+            row.memory = c.memoryBytes;
+        if (!c.memoryIsResident && mine)
+            row.realMemory = entry.residentBytes;
+        row.diskReadTotal = c.diskRead;
+        row.diskWrittenTotal = c.diskWritten;
+        if (mine) {
+            const auto before = previous.constFind(entry.pid);
+            if (before != previous.cend() && before->counters.started == c.started && collection.elapsed > 0) {
+                const ProcessCounters &p = before->counters;
+                const double elapsed = collection.elapsed;
+                row.cpuPercent = std::max(0.0, rise(c.cpuNanoseconds, p.cpuNanoseconds) / 1e9 / elapsed * 100.0);
+                if (c.diskRead && p.diskRead)
+                    row.diskReadPerSecond = rise(*c.diskRead, *p.diskRead) / elapsed;
+                if (c.diskWritten && p.diskWritten)
+                    row.diskWrittenPerSecond = rise(*c.diskWritten, *p.diskWritten) / elapsed;
+                if (c.energy && p.energy) {
+                    const double joules = rise(c.energy->own, p.energy->own) + rise(c.energy->billed, p.energy->billed)
+                        - rise(c.energy->serviced, p.energy->serviced);
+                    row.watts = std::max(0.0, joules / 1e9 / elapsed);
+                }
+                if (c.idleWakeups && p.idleWakeups)
+                    row.idleWakeups = rise(*c.idleWakeups, *p.idleWakeups) / elapsed;
+            }
+            seen.insert(entry.pid, Seen { c });
+        } else if (othersSpan > 0) {
+            const auto before = othersBefore.constFind(entry.pid);
+            if (before != othersBefore.cend() && before->started == c.started)
+                row.cpuPercent = std::max(0.0, rise(c.cpuNanoseconds, before->cpuNanoseconds) / 1e9 / othersSpan * 100.0);
+        }
+    }
+    if (mine)
+        row.threads = int(entry.threads);
+    return row;
+}
+
+std::optional<ActivitySample> ActivityReader::State::collect(const ActivityNeeds &needs)
+{
+    Q_UNUSED(needs) // Linux has no per-process network figures to fill
+    const auto entries = list->readEntries();
+    if (!entries)
+        return std::nullopt;
+    const Clock::MonotonicTime nowTicks = machine->clock->monotonicNow();
+    const QDateTime now = machine->clock->wallNow();
+
+    Collection collection;
+    collection.elapsed = previousAt ? std::max(0.0, secondsBetween(*previousAt, nowTicks)) : 0.0;
+    collection.apps = machine->apps->index();
+    collection.holders = keepAwakePids(*machine->inhibitors);
+    readOthers(*entries, now);
+
+    QHash<qint32, Seen> seen;
+    QHash<qint32, ProcessIdentity> known;
+    QList<ProcessRow> rows;
+    rows.reserve(entries->size());
+    qint64 threadSum = 0;
+    for (const ProcessListEntry &entry : *entries) {
+        rows.append(makeRow(entry, collection, seen, known));
+        threadSum += rows.last().threads.value_or(0);
+    }
+    ProcessList::settleApps(rows, collection.apps);
+    previous = std::move(seen);
+    identities = std::move(known);
+
+    if (*onlyQuits)
+        rows = keepOwnTree(rows, machine->me);
+
+    double cpu = 0;
+    if (const auto ticks = CoreTicks::readAll(*machine->ticks)) {
+        cpu = previousTicks ? CoreTicks::usage(*previousTicks, *ticks).total : 0.0;
+        previousTicks = *ticks;
+    }
+    const auto memory = readMemory(*machine->memory);
+
+    double diskRead = 0;
+    double diskWritten = 0;
+    if (const auto disk = DiskActivityReader::read(*machine->disks)) {
+        if (previousDisk && disk->read >= previousDisk->read && disk->written >= previousDisk->written
+            && collection.elapsed > 0) {
+            diskRead = double(disk->read - previousDisk->read) / collection.elapsed;
+            diskWritten = double(disk->written - previousDisk->written) / collection.elapsed;
+        }
+        previousDisk = *disk;
+    }
+    const auto interfaces = InterfaceCounters::readAll(*machine->network);
+    std::pair<double, double> network { 0, 0 };
+    if (previousNetwork && collection.elapsed > 0)
+        network = InterfaceCounters::rates(*previousNetwork, interfaces, collection.elapsed);
+    previousNetwork = interfaces;
+    previousAt = nowTicks;
+
+    const int cores = std::max(1, machine->activeProcessors);
+    double own = 0;
+    double watts = 0;
+    bool hasWatts = false;
+    for (const ProcessRow &row : rows) {
+        if (row.kind != ProcessKind::system && row.isOwn)
+            own += row.cpuPercent;
+        if (row.watts) {
+            watts += *row.watts;
+            hasWatts = true;
+        }
+    }
+    const double ownShare = std::min(own / (double(cores) * 100.0), cpu);
+
+    ActivityTotals totals;
+    totals.date = now;
+    totals.cpu = cpu;
+    totals.cpuUser = ownShare;
+    totals.cpuSystem = std::max(0.0, cpu - ownShare);
+    if (memory) {
+        totals.memoryUsed = memory->usedBytes;
+        totals.memoryTotal = memory->totalBytes;
+        totals.compressed = memory->compressedBytes;
+        totals.swapUsed = memory->swapUsedBytes;
+        totals.pressure = memory->pressure;
+    }
+    if (hasWatts)
+        totals.watts = watts;
+    totals.diskReadPerSecond = diskRead;
+    totals.diskWrittenPerSecond = diskWritten;
+    totals.networkInPerSecond = network.first;
+    totals.networkOutPerSecond = network.second;
+    totals.processes = int(rows.size());
+    if (threadSum > 0)
+        totals.threads = int(threadSum);
+
+    QHash<qint32, const ProcessRow *> byPid;
+    for (const ProcessRow &row : rows)
+        if (!byPid.contains(row.pid))
+            byPid.insert(row.pid, &row);
+    const quint32 user = machine->user;
+    const platform::ProcessTableReader &table = *machine->table;
+    const auto ownArguments = [&byPid, user, &table](qint32 pid) -> std::optional<QStringList> {
+        const ProcessRow *row = byPid.value(pid);
+        if ((row && row->isOwn) || user == 0)
+            return AgentFinder::arguments(pid, table);
+        return std::nullopt;
+    };
+    AgentsReading agents = AgentFinder::agents(rows, machine->activeProcessors, totals.memoryTotal, ownArguments);
+    QHash<qint32, QString> agentOf;
+    for (const RunningAgent &agent : agents.agents)
+        for (const AgentSession &session : agent.sessions)
+            for (const ProcessRow &process : session.processes)
+                agentOf.insert(process.pid, agent.name);
+    for (ProcessRow &row : rows)
+        if (const auto found = agentOf.constFind(row.pid); found != agentOf.cend())
+            row.agent = *found;
+    return ActivitySample { std::move(rows), totals, std::move(agents) };
+}
+
+QList<ProcessRow> ActivityReader::State::keepOwnTree(const QList<ProcessRow> &rows, qint32 me)
+{
+    QHash<qint32, qint32> parents;
+    for (const ProcessRow &row : rows)
+        if (!parents.contains(row.pid))
+            parents.insert(row.pid, row.parent.value_or(0));
+    const auto descends = [&parents, me](qint32 pid) {
+        qint32 current = pid;
+        for (int step = 0; step <= 63; ++step) {
+            if (current == me)
+                return true;
+            const auto found = parents.constFind(current);
+            if (found == parents.cend() || *found < 2)
+                return false;
+            current = *found;
+        }
+        return false;
+    };
+    QList<ProcessRow> kept;
+    for (const ProcessRow &row : rows)
+        if (descends(row.pid))
+            kept.append(row);
+    return kept;
+}
+
+} // namespace orvane

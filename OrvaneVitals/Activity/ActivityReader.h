@@ -1,0 +1,156 @@
+// The reader behind the activity views: one row per running process with its processor, memory and
+// disk figures, the whole machine's totals and the AI agents that run; the details of one process;
+// whether a process or an agent session may be quit, and quitting it.
+//
+// Linux: the counters are /proc's (processor time, the footprint of the user's own processes and the
+// resident size of the others, disk bytes); other users' processes are read from their "stat" at most
+// every 10 s, as the Mac reads them through a program. Per-process energy, idle wake-ups and network
+// bytes do not exist on Linux, so those figures stay absent and a sample never waits for a network
+// monitor. Quitting: an app (a process with windows) is asked to close its windows so it can ask to
+// save; any other process gets SIGTERM; a forced quit sends SIGKILL. Every signal goes through a pidfd
+// after the process's start is checked, so a reused pid is never hit.
+#pragma once
+
+#include "OrvaneSpec/Concurrency/Clock.h"
+#include "OrvaneSpec/Concurrency/Isolated.h"
+#include "OrvaneSpec/Core/Mutex.h"
+#include "OrvaneSpec/HealthServices/ActivityProviding.h"
+#include "OrvaneVitals/Activity/ProcessList.h"
+#include "OrvaneVitals/CoreTicks.h"
+#include "OrvaneVitals/InterfaceCounters.h"
+#include "OrvaneVitals/MachineReaders.h"
+#include "OrvaneVitals/ProcessCounters.h"
+#include "Platform/DiskStats.h"
+#include "Platform/InhibitorLocks.h"
+#include "Platform/MemoryInfo.h"
+#include "Platform/NetworkCounters.h"
+#include "Platform/ProcessSignals.h"
+#include "Platform/ProcessorTicks.h"
+#include "Platform/WindowManager.h"
+
+#include <QHash>
+#include <QMap>
+#include <QSet>
+
+#include <deque>
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace orvane {
+
+// Everything the reader reads and acts through. `live()` is this machine.
+struct ActivityMachine {
+    const platform::ProcessTableReader *table = nullptr;
+    const platform::ProcessFactsReader *facts = nullptr;
+    const platform::DesktopAppsSource *apps = nullptr;
+    const platform::ProcessorTicksReader *ticks = nullptr;
+    const platform::MemoryReader *memory = nullptr;
+    const platform::DiskStatsReader *disks = nullptr;
+    const platform::NetworkCountersReader *network = nullptr;
+    const platform::InhibitorReader *inhibitors = nullptr;
+    platform::ProcessSignaller *signaller = nullptr;
+    platform::WindowManagerLink *windows = nullptr;
+    Clock *clock = nullptr;
+    qint32 me = 0; // this application's process
+    quint32 user = 0; // the effective user it runs as
+    int activeProcessors = 1;
+    // A user id to the user's short name; the id in decimal when there is no such user.
+    std::function<QString(quint32)> userName;
+
+    static ActivityMachine live();
+};
+
+// The user's short name from the password database, or the id in decimal.
+QString systemUserName(quint32 uid);
+
+// Samples that overlap take turns: a second one waits until the first has finished.
+class SampleTurns {
+public:
+    class Turn {
+    public:
+        explicit Turn(SampleTurns *turns)
+            : m_turns(turns)
+        {
+        }
+        Turn(Turn &&other) noexcept
+            : m_turns(std::exchange(other.m_turns, nullptr))
+        {
+        }
+        Turn &operator=(Turn &&) = delete;
+        ~Turn()
+        {
+            if (m_turns)
+                m_turns->leave();
+        }
+
+    private:
+        SampleTurns *m_turns;
+    };
+
+    QCoro::Task<Turn> enter();
+
+private:
+    void leave();
+
+    struct State {
+        bool busy = false;
+        std::deque<std::shared_ptr<detail::Handoff<std::monostate>>> waiting;
+    };
+    Mutex<State> m_state;
+};
+
+class ActivityReader final : public ActivityProviding {
+public:
+    // `onlyQuits`: in a sandbox, the stand-in processes it started; the rows then show only this
+    // application's own process tree, and only those processes may be quit.
+    explicit ActivityReader(ActivityMachine machine, std::optional<QSet<qint32>> onlyQuits = std::nullopt);
+    ~ActivityReader() override;
+
+    QCoro::Task<std::optional<ActivitySample>> sample(ActivityNeeds needs) override;
+    QCoro::Task<ProcessDetails> details(ProcessRow row) override;
+    std::optional<QString> refusalToQuit(const ProcessRow &row) const override;
+    QCoro::Task<QuitOutcome> quit(ProcessRow row, bool force) override;
+    std::optional<QString> refusalToQuitSession(const AgentSession &session) const override;
+    QCoro::Task<QuitOutcome> quitSession(AgentSession session, bool force) override;
+
+    // As quit(); with `inSession` the refusal check is skipped (the session's check has been made).
+    QCoro::Task<QuitOutcome> quit(ProcessRow row, bool force, bool inSession);
+
+    // Whether the process with that id is still the one that started at `started` (ticks after boot).
+    bool isStillRunning(qint32 pid, quint64 startTicks) const;
+
+    // The sentence that describes a process from its kind, when the table of known processes does not
+    // know it. Linux has no code signatures, so a background program is described without one.
+    static QString describe(const ProcessRow &row, const std::optional<QString> &signer);
+    // The parent's display name.
+    QString parentName(qint32 parent) const;
+
+    // The sentences of the quit rules.
+    static QString ownSentence();
+    static QString neededSentence();
+    static QString sandboxSentence();
+    static QString otherUserSentence(const QString &user);
+    static QString protectedSentence(const QString &name);
+    static QString partOfSystemSentence();
+    static QString holdsOwnSentence();
+    static QString holdsOtherUserSentence(const QString &user);
+    static QString holdsProtectedSentence(const QString &name);
+    static QString refusedSentence(const platform::SystemError &error);
+
+private:
+    struct State;
+
+    // Whether a live process is one of the user's session services (display server, compositor, shell,
+    // audio, D-Bus, the service manager) by its program or its cgroup.
+    bool isSessionService(qint32 pid) const;
+    QCoro::Task<bool> waitForEnd(qint32 pid, quint64 startTicks);
+
+    const ActivityMachine m_machine;
+    const std::optional<QSet<qint32>> m_onlyQuits;
+    const ProcessList m_list;
+    SampleTurns m_turns;
+    std::unique_ptr<Isolated<State>> m_state; // last: destroyed first
+};
+
+} // namespace orvane

@@ -1,0 +1,54 @@
+// The activity reader's own state, touched only on its executor: the readings of the previous
+// collection that the next one takes differences from, the identities of the processes it has seen,
+// and the user names it has looked up.
+#pragma once
+
+#include "OrvaneVitals/Activity/ActivityReader.h"
+
+namespace orvane {
+
+struct ActivityReader::State {
+    // The counters of one of the user's processes at the previous collection.
+    struct Seen {
+        ProcessCounters counters;
+    };
+    // What one collection reads once for all its rows.
+    struct Collection {
+        double elapsed = 0; // seconds since the previous collection began; 0 without one
+        platform::DesktopAppIndex apps;
+        QSet<qint32> holders; // processes that keep the machine awake
+    };
+
+    State(const ActivityMachine *reads, const ProcessList *processes, const std::optional<QSet<qint32>> *sandbox)
+        : machine(reads)
+        , list(processes)
+        , onlyQuits(sandbox)
+    {
+    }
+
+    std::optional<ActivitySample> collect(const ActivityNeeds &needs);
+    ProcessRow makeRow(const ProcessListEntry &entry, const Collection &collection, QHash<qint32, Seen> &seen,
+                       QHash<qint32, ProcessIdentity> &known);
+    void readOthers(const QList<ProcessListEntry> &entries, const QDateTime &now);
+    QString userName(quint32 uid);
+    // The rows of this application's own process tree.
+    static QList<ProcessRow> keepOwnTree(const QList<ProcessRow> &rows, qint32 me);
+
+    const ActivityMachine *machine;
+    const ProcessList *list;
+    const std::optional<QSet<qint32>> *onlyQuits;
+
+    QHash<qint32, Seen> previous;
+    std::optional<QList<CoreTicks>> previousTicks;
+    std::optional<DiskActivityReader::Counters> previousDisk;
+    std::optional<QMap<QString, InterfaceCounters>> previousNetwork;
+    std::optional<Clock::MonotonicTime> previousAt;
+    QMap<qint32, ProcessCounters> others; // other users' processes at the latest read
+    QMap<qint32, ProcessCounters> othersBefore; // at the read before it
+    double othersSpan = 0; // seconds between those two reads
+    std::optional<QDateTime> othersAt; // the latest successful read; none before the first
+    QHash<qint32, ProcessIdentity> identities;
+    QHash<quint32, QString> users;
+};
+
+} // namespace orvane

@@ -1,0 +1,95 @@
+// The kernel's list of processes as the activity reader needs it, and the lasting identity of each
+// process: where its program lies, the name the user sees, the app it belongs to and its kind.
+//
+// Linux: the list is /proc (effective user from "status"; parent, command name, state, start time and
+// threads from "stat"). A process's start is its start time in clock ticks after boot, exact and the
+// same from reading to reading; the start date is derived from it and the boot time. An app is an
+// installed desktop entry: a process that runs an entry's program is that app's process, one that runs
+// a program of the app's own folder is its helper. The service manager that starts a process on its
+// own is pid 1 or the user's own systemd manager, the Linux counterparts of launchd.
+#pragma once
+
+#include "OrvaneSpec/Health/ProcessRow.h"
+#include "Platform/DesktopApps.h"
+#include "Platform/ProcessFacts.h"
+#include "Platform/ProcessTable.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+namespace orvane {
+
+// One process of the kernel's list.
+struct ProcessListEntry {
+    qint32 pid = 0; // always above 0
+    qint32 parent = 0; // 0 for the first process
+    quint32 uid = 0; // effective user
+    QString name; // the kernel's command name
+    std::optional<QDateTime> started; // none when the start cannot be dated
+    quint64 startTicks = 0; // with the pid, names this one process for good
+    bool isZombie = false; // ended, not yet collected by its parent
+    bool parentIsServiceManager = false; // pid 1, or the user's systemd manager
+    qint64 threads = 0;
+    quint64 residentBytes = 0;
+
+    bool operator==(const ProcessListEntry &) const = default;
+};
+
+// What the reader keeps about one process between collections.
+struct ProcessIdentity {
+    std::optional<QDateTime> started; // reused only while the process's start is the same
+    std::optional<QString> path;
+    QString name;
+    std::optional<QString> app;
+    ProcessKind kind = ProcessKind::background;
+
+    bool operator==(const ProcessIdentity &) const = default;
+};
+
+class ProcessList {
+public:
+    ProcessList(const platform::ProcessTableReader &table, const platform::ProcessFactsReader &facts,
+                const platform::DesktopAppsSource &apps);
+
+    // Every process in the kernel's order, or none when the list cannot be read.
+    std::optional<QList<ProcessListEntry>> readEntries() const;
+    // One process, or none when there is no such process.
+    std::optional<ProcessListEntry> readEntry(qint32 pid) const;
+
+    // A new identity for an entry; `mine`: the process runs as the user.
+    ProcessIdentity makeIdentity(const ProcessListEntry &entry, bool mine) const;
+    ProcessIdentity makeIdentity(const ProcessListEntry &entry, bool mine,
+                                 const platform::DesktopAppIndex &apps) const;
+
+    // The name to show: an app's name for its program, the program's file name otherwise, the command
+    // name (or "Process " and the pid) without a path.
+    static QString displayName(qint32 pid, const std::optional<QString> &path, const QString &name,
+                               const platform::DesktopAppIndex &apps);
+    // The kind of a process with its path.
+    ProcessKind kindOf(const ProcessListEntry &entry, const std::optional<QString> &path, bool mine,
+                       const platform::DesktopAppIndex &apps) const;
+
+    // A helper keeps its app only while it runs under that app's process; otherwise it loses the app
+    // and its name says where it comes from.
+    static void settleApps(QList<ProcessRow> &rows, const platform::DesktopAppIndex &apps);
+
+    const platform::ProcessTableReader &table() const { return m_table; }
+    const platform::ProcessFactsReader &facts() const { return m_facts; }
+    const platform::DesktopAppsSource &apps() const { return m_apps; }
+
+private:
+    std::optional<ProcessListEntry> entryFrom(qint32 pid, quint32 uid, const platform::ProcessStat &stat,
+                                              std::optional<qint64> boot) const;
+
+    const platform::ProcessTableReader &m_table;
+    const platform::ProcessFactsReader &m_facts;
+    const platform::DesktopAppsSource &m_apps;
+};
+
+// The app that holds a program as its own (its main program, or a helper in its folder).
+std::optional<QString> owningApp(const QString &path, const platform::DesktopAppIndex &apps);
+
+} // namespace orvane
