@@ -135,7 +135,9 @@ QString HealthScore::heatLine(Thermal thermal, Thermal worst)
 
 QString HealthScore::batteryLine(double health)
 {
-    return QStringLiteral("The battery holds ") + QString::number(qint64(std::round(health * 100.0)))
+    // A health the battery reports as undefined reads 0 rather than converting NaN to an integer.
+    const double percent = std::isfinite(health) ? std::clamp(health * 100.0, -1.0e15, 1.0e15) : 0.0;
+    return QStringLiteral("The battery holds ") + QString::number(qint64(std::round(percent)))
         + QStringLiteral("% of what it held new");
 }
 
