@@ -11,12 +11,9 @@ struct DecisionRecordForm : json::FieldsForm<DecisionRecordForm, DecisionRecord>
     {
         using D = DecisionRecord;
         return std::tuple {
-            json::field("question", &D::question),
-            json::field("answer", &D::answer),
-            json::field("confidence", &D::confidence),
-            json::field("source", &D::source),
-            json::field("verdict", &D::verdict),
-            json::field("milliseconds", &D::milliseconds),
+            json::field("question", &D::question),     json::field("answer", &D::answer),
+            json::field("confidence", &D::confidence), json::field("source", &D::source),
+            json::field("verdict", &D::verdict),       json::field("milliseconds", &D::milliseconds),
         };
     }
 };

@@ -47,7 +47,10 @@ bool RunOrigin::isUnattended() const
 namespace initiator {
 namespace {
 struct RoutineForm : json::FieldsForm<RoutineForm, Routine> {
-    static auto fields() { return std::tuple { json::field("id", &Routine::id), json::field("name", &Routine::name) }; }
+    static auto fields()
+    {
+        return std::tuple { json::field("id", &Routine::id), json::field("name", &Routine::name) };
+    }
 };
 struct ShortcutForm : json::FieldsForm<ShortcutForm, Shortcut> {
     static auto fields() { return std::tuple { json::field("name", &Shortcut::name) }; }
@@ -57,7 +60,8 @@ struct ShortcutForm : json::FieldsForm<ShortcutForm, Shortcut> {
 
 namespace {
 
-const QStringList initiatorCases { QStringLiteral("person"), QStringLiteral("routine"), QStringLiteral("shortcut") };
+const QStringList initiatorCases { QStringLiteral("person"), QStringLiteral("routine"),
+                                   QStringLiteral("shortcut") };
 
 struct InitiatorForm {
     static QJsonValue encode(const Initiator &value, json::Context &c)

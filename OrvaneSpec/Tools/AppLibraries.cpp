@@ -6,8 +6,9 @@ namespace orvane::appLibraries {
 
 const QSet<QString> &packageExtensions()
 {
-    static const QSet<QString> extensions { "photoslibrary", "photolibrary", "migratedphotolibrary", "aplibrary",
-                                            "musiclibrary",  "tvlibrary",    "imovielibrary",        "fcpbundle" };
+    static const QSet<QString> extensions { "photoslibrary", "photolibrary", "migratedphotolibrary",
+                                            "aplibrary",     "musiclibrary", "tvlibrary",
+                                            "imovielibrary", "fcpbundle" };
     return extensions;
 }
 

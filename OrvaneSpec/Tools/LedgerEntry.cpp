@@ -19,11 +19,13 @@ struct LedgerTime {
     }
     static bool decode(const QJsonValue &j, QDateTime &out, json::Context &c)
     {
-        static const QRegularExpression form(QStringLiteral("^\\d{4}-\\d{2}-\\d{2}T\\d{2}:\\d{2}:\\d{2}\\.\\d{3}Z$"));
+        static const QRegularExpression form(
+            QStringLiteral("^\\d{4}-\\d{2}-\\d{2}T\\d{2}:\\d{2}:\\d{2}\\.\\d{3}Z$"));
         if (!j.isString())
             return json::typeMismatch(c, "a date text", j);
         const QString text = j.toString();
-        QDateTime at = form.match(text).hasMatch() ? QDateTime::fromString(text, Qt::ISODateWithMs) : QDateTime();
+        QDateTime at
+            = form.match(text).hasMatch() ? QDateTime::fromString(text, Qt::ISODateWithMs) : QDateTime();
         if (!at.isValid())
             return c.fail(QStringLiteral("\"%1\" is not a ledger time.").arg(text));
         out = at.toUTC();

@@ -43,9 +43,12 @@ const Calls &systemCalls()
 {
     static const Calls calls {
         [](const QByteArray &from, const QByteArray &to) {
-            return result(::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE));
+            return result(
+                ::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE));
         },
-        [](const QByteArray &from, const QByteArray &to) { return result(::rename(from.constData(), to.constData())); },
+        [](const QByteArray &from, const QByteArray &to) {
+            return result(::rename(from.constData(), to.constData()));
+        },
         [](const QByteArray &from, const QByteArray &to) {
             return result(::linkat(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), 0));
         },
@@ -66,8 +69,8 @@ int renameIfOnlyCaseDiffers(const QString &from, const QString &to, const Calls 
     const QString target = ScopePlaces::lexicalPath(to);
     if (source == target || source.compare(target, Qt::CaseInsensitive) != 0)
         return EEXIST;
-    struct stat sourceStat {};
-    struct stat targetStat {};
+    struct stat sourceStat { };
+    struct stat targetStat { };
     if (::lstat(QFile::encodeName(from).constData(), &sourceStat) != 0
         || ::lstat(QFile::encodeName(to).constData(), &targetStat) != 0 || !sameItem(sourceStat, targetStat))
         return EEXIST;
@@ -91,14 +94,14 @@ int move(const QString &from, const QString &to, const Calls &calls)
         && ScopePlaces::lexicalPath(to) != ScopePlaces::lexicalPath(from))
         return EINVAL;
 
-    struct stat sourceStat {};
+    struct stat sourceStat { };
     if (::lstat(source.constData(), &sourceStat) != 0)
         return errno;
 
     if (S_ISDIR(sourceStat.st_mode)) {
         // A folder cannot be linked, and checking before a plain rename would race: it stays put,
         // unless the target is the folder itself under another letter case.
-        struct stat targetStat {};
+        struct stat targetStat { };
         if (::lstat(target.constData(), &targetStat) != 0)
             return errno == ENOENT ? ENOTSUP : errno;
         return renameIfOnlyCaseDiffers(from, to, calls);

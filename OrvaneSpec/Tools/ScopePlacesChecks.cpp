@@ -23,15 +23,17 @@ bool ScopePlaces::isAllowed(const QString &path, const QStringList &roots, const
 {
     if (isSameOrInside(path, holding))
         return false;
-    return std::any_of(roots.cbegin(), roots.cend(), [&](const QString &root) { return isSameOrInside(path, root); });
+    return std::any_of(roots.cbegin(), roots.cend(),
+                       [&](const QString &root) { return isSameOrInside(path, root); });
 }
 
 ScopePlaces::Result<Done> ScopePlaces::checkAllowed(const QString &real, const QString &shownAs) const
 {
     if (isSameOrInside(real, holding))
-        return unexpected(refused(shownAs
-                                  + QStringLiteral(" is in the place where Orvane keeps deleted items for undo. It is "
-                                                   "managed by undo and cannot be used directly.")));
+        return unexpected(
+            refused(shownAs
+                    + QStringLiteral(" is in the place where Orvane keeps deleted items for undo. It is "
+                                     "managed by undo and cannot be used directly.")));
     if (isSameOrInside(real, home)) {
         const QString inside = home == QLatin1String("/") ? real : real.mid(home.size());
         const QStringList components = inside.split(u'/', Qt::SkipEmptyParts);
@@ -40,7 +42,8 @@ ScopePlaces::Result<Done> ScopePlaces::checkAllowed(const QString &real, const Q
             return unexpected(refused(shownAs + QStringLiteral(" is in a private place no tool may touch.")));
     }
     if (!isAllowed(real))
-        return unexpected(refused(shownAs + QStringLiteral(" is outside the allowed folders. Orvane works inside ")
+        return unexpected(refused(shownAs
+                                  + QStringLiteral(" is outside the allowed folders. Orvane works inside ")
                                   + allowedFoldersText() + QStringLiteral(" only.")));
     return Done {};
 }
@@ -60,8 +63,9 @@ ScopePlaces::Result<Done> ScopePlaces::checkName(const QString &name)
         reason = "contains characters that cannot be shown";
     if (reason == nullptr)
         return Done {};
-    return unexpected(ToolFailure { ToolFailure::Kind::invalid,
-                                    u'"' + name + QStringLiteral("\" ") + QString::fromLatin1(reason) + u'.' });
+    return unexpected(
+        ToolFailure { ToolFailure::Kind::invalid,
+                      u'"' + name + QStringLiteral("\" ") + QString::fromLatin1(reason) + u'.' });
 }
 
 bool ScopePlaces::hasNUL(const QString &text)
@@ -106,13 +110,13 @@ bool ScopePlaces::isCloudOnlyFileSystem(qint64 type)
 bool ScopePlaces::isCloudOnly(const QString &path)
 {
     const QByteArray native = QFile::encodeName(path);
-    struct stat st {};
+    struct stat st { };
     if (::lstat(native.constData(), &st) != 0)
         return false;
     // A link lies on the file system of its folder; statfs() would follow it.
-    const QByteArray where = S_ISLNK(st.st_mode) ? QFile::encodeName(parentResolved(path).section(u'/', 0, -2))
-                                                  : native;
-    struct statfs fs {};
+    const QByteArray where
+        = S_ISLNK(st.st_mode) ? QFile::encodeName(parentResolved(path).section(u'/', 0, -2)) : native;
+    struct statfs fs { };
     if (::statfs(where.isEmpty() ? "/" : where.constData(), &fs) != 0)
         return false;
     return isCloudOnlyFileSystem(qint64(fs.f_type));

@@ -110,8 +110,8 @@ QString ScopePlaces::listing(const QString &path) const
     }
     // The file manager's order: "file2" before "file10", letter case aside. The C locale compares
     // code points only, so it sorts as English does.
-    const QLocale locale = QLocale().language() == QLocale::C ? QLocale(QLocale::English, QLocale::UnitedStates)
-                                                              : QLocale();
+    const QLocale locale
+        = QLocale().language() == QLocale::C ? QLocale(QLocale::English, QLocale::UnitedStates) : QLocale();
     QCollator collator(locale);
     collator.setNumericMode(true);
     collator.setCaseSensitivity(Qt::CaseInsensitive);
@@ -121,7 +121,8 @@ QString ScopePlaces::listing(const QString &path) const
     if (names.isEmpty())
         return shownPath + QStringLiteral(" is empty.");
     constexpr qsizetype named = 12;
-    QString sentence = shownPath + QStringLiteral(" holds: ") + names.mid(0, named).join(QStringLiteral(", "));
+    QString sentence
+        = shownPath + QStringLiteral(" holds: ") + names.mid(0, named).join(QStringLiteral(", "));
     if (names.size() > named)
         sentence += QStringLiteral(" and %1 more").arg(names.size() - named);
     return sentence + u'.';
@@ -140,14 +141,15 @@ ScopePlaces::Result<QString> ScopePlaces::existingItem(const QString &text) cons
         const QString folder = resolvedPath(found->existing);
         if (isAllowed(folder) && isFolder(folder))
             return unexpected(failure(ToolFailure::Kind::notFound,
-                                      QStringLiteral("There is nothing named ") + quote + found->missing.join(u'/')
-                                          + quote + QStringLiteral(" in ") + shown(folder) + QStringLiteral(". ")
-                                          + listing(found->existing)));
-        return unexpected(failure(ToolFailure::Kind::notFound,
-                                  QStringLiteral("Nothing named ") + quote + text + quote + QStringLiteral(" was found in ")
-                                      + allowedFoldersText()
-                                      + QStringLiteral(". Give a path that starts with one of those folders, e.g. ")
-                                      + examplePath() + u'.'));
+                                      QStringLiteral("There is nothing named ") + quote
+                                          + found->missing.join(u'/') + quote + QStringLiteral(" in ")
+                                          + shown(folder) + QStringLiteral(". ") + listing(found->existing)));
+        return unexpected(
+            failure(ToolFailure::Kind::notFound,
+                    QStringLiteral("Nothing named ") + quote + text + quote + QStringLiteral(" was found in ")
+                        + allowedFoldersText()
+                        + QStringLiteral(". Give a path that starts with one of those folders, e.g. ")
+                        + examplePath() + u'.'));
     }
 
     const std::optional<QString> real = realPath(found->existing);
@@ -180,45 +182,52 @@ ScopePlaces::Result<QString> ScopePlaces::readableFile(const QString &text, qint
     if (!real)
         return real;
     const QString shownPath = shown(*real);
-    struct stat st {};
+    struct stat st { };
     if (::lstat(QFile::encodeName(*real).constData(), &st) != 0)
-        return unexpected(failure(ToolFailure::Kind::notFound, shownPath + QStringLiteral(" is no longer there.")));
+        return unexpected(
+            failure(ToolFailure::Kind::notFound, shownPath + QStringLiteral(" is no longer there.")));
     if (S_ISDIR(st.st_mode))
-        return unexpected(failure(ToolFailure::Kind::invalid,
-                                  shownPath
-                                      + QStringLiteral(" is a folder, not a file. Give the path of a file in it, "
-                                                       "ending in the file's name.")));
+        return unexpected(
+            failure(ToolFailure::Kind::invalid,
+                    shownPath
+                        + QStringLiteral(" is a folder, not a file. Give the path of a file in it, "
+                                         "ending in the file's name.")));
     if (!S_ISREG(st.st_mode))
-        return unexpected(failure(ToolFailure::Kind::refused,
-                                  shownPath + QStringLiteral(" is not an ordinary file, so it is not read.")));
+        return unexpected(
+            failure(ToolFailure::Kind::refused,
+                    shownPath + QStringLiteral(" is not an ordinary file, so it is not read.")));
     if (isCloudOnly(*real))
         return unexpected(failure(
             ToolFailure::Kind::precondition,
             shownPath
-                + QStringLiteral(" is in iCloud and not on this Mac. Reading it would make the Mac download it, and "
-                                 "Orvane never downloads anything without it showing in the network ledger, so "
-                                 "nothing was done. Tell the user to download it first in Finder (Download Now), "
-                                 "then ask again.")));
+                + QStringLiteral(
+                    " is in iCloud and not on this Mac. Reading it would make the Mac download it, and "
+                    "Orvane never downloads anything without it showing in the network ledger, so "
+                    "nothing was done. Tell the user to download it first in Finder (Download Now), "
+                    "then ask again.")));
     if (st.st_size > limit)
         return unexpected(failure(ToolFailure::Kind::refused,
-                                  shownPath + QStringLiteral(" is %1 MB, more than the %2 MB this tool reads.")
-                                                  .arg(qint64(st.st_size) / 1'000'000)
-                                                  .arg(limit / 1'000'000)));
+                                  shownPath
+                                      + QStringLiteral(" is %1 MB, more than the %2 MB this tool reads.")
+                                            .arg(qint64(st.st_size) / 1'000'000)
+                                            .arg(limit / 1'000'000)));
     return *real;
 }
 
-ScopePlaces::Result<QString> ScopePlaces::placeForNewFile(const QString &text, const QSet<QString> &kinds,
-                                                          const std::optional<QString> &defaultExtension) const
+ScopePlaces::Result<QString>
+ScopePlaces::placeForNewFile(const QString &text, const QSet<QString> &kinds,
+                             const std::optional<QString> &defaultExtension) const
 {
     const Result<QString> given = path(text);
     if (!given)
         return given;
     if (text.endsWith(u'/'))
-        return unexpected(failure(ToolFailure::Kind::invalid,
-                                  text
-                                      + QStringLiteral(" names a folder. Give the path of the new file, ending in its "
-                                                       "name, e.g. ")
-                                      + text + QStringLiteral("Report.pdf.")));
+        return unexpected(
+            failure(ToolFailure::Kind::invalid,
+                    text
+                        + QStringLiteral(" names a folder. Give the path of the new file, ending in its "
+                                         "name, e.g. ")
+                        + text + QStringLiteral("Report.pdf.")));
 
     QString target = *given;
     QString name = lastComponent(target);
@@ -235,7 +244,8 @@ ScopePlaces::Result<QString> ScopePlaces::placeForNewFile(const QString &text, c
         for (QString &kind : sorted)
             kind.prepend(u'.');
         return unexpected(failure(ToolFailure::Kind::invalid,
-                                  name + QStringLiteral(" does not end in one of ") + sorted.join(QStringLiteral(", "))
+                                  name + QStringLiteral(" does not end in one of ")
+                                      + sorted.join(QStringLiteral(", "))
                                       + QStringLiteral(", the kinds of file this tool writes.")));
     }
 
@@ -246,16 +256,18 @@ ScopePlaces::Result<QString> ScopePlaces::placeForNewFile(const QString &text, c
         QString wanted = found->existing;
         for (const QString &component : found->missing)
             wanted = join(wanted, component);
-        return unexpected(failure(ToolFailure::Kind::precondition,
-                                  QStringLiteral("The folder ") + shown(wanted)
-                                      + QStringLiteral(" does not exist. Put the file in a folder that exists, e.g. ")
-                                      + examplePath() + QStringLiteral(". ") + listing(found->existing)));
+        return unexpected(
+            failure(ToolFailure::Kind::precondition,
+                    QStringLiteral("The folder ") + shown(wanted)
+                        + QStringLiteral(" does not exist. Put the file in a folder that exists, e.g. ")
+                        + examplePath() + QStringLiteral(". ") + listing(found->existing)));
     }
 
     const std::optional<QString> folder = realPath(found->existing);
     if (!folder || !isFolder(*folder))
         return unexpected(failure(ToolFailure::Kind::invalid,
-                                  shown(found->existing) + QStringLiteral(" is not a folder, so nothing can be put in it.")));
+                                  shown(found->existing)
+                                      + QStringLiteral(" is not a folder, so nothing can be put in it.")));
     if (const Result<Done> allowed = checkAllowed(*folder, shown(found->existing)); !allowed)
         return unexpected(allowed.error());
 
@@ -263,26 +275,30 @@ ScopePlaces::Result<QString> ScopePlaces::placeForNewFile(const QString &text, c
     const std::optional<QString> taken = sameName(name, *folder);
     if (!exists(place) && !taken)
         return place;
-    return unexpected(failure(ToolFailure::Kind::precondition,
-                              shown(join(*folder, taken.value_or(name)))
-                                  + QStringLiteral(" already exists. Orvane never replaces or changes an existing file. "
-                                                   "Choose another name, or tell the user.")));
+    return unexpected(
+        failure(ToolFailure::Kind::precondition,
+                shown(join(*folder, taken.value_or(name)))
+                    + QStringLiteral(" already exists. Orvane never replaces or changes an existing file. "
+                                     "Choose another name, or tell the user.")));
 }
 
 ScopePlaces::Result<Done> ScopePlaces::writeNewFile(const QString &path, const QByteArray &data) const
 {
     const QString name = lastComponent(path);
     const QByteArray native = QFile::encodeName(path);
-    const int descriptor = ::open(native.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    const int descriptor
+        = ::open(native.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
     if (descriptor < 0) {
         const int error = errno;
         if (error == EEXIST)
-            return unexpected(failure(ToolFailure::Kind::precondition,
-                                      name + QStringLiteral(" already exists. Orvane never replaces a file.")));
+            return unexpected(
+                failure(ToolFailure::Kind::precondition,
+                        name + QStringLiteral(" already exists. Orvane never replaces a file.")));
         const auto kind = error == EPERM || error == EACCES ? ToolFailure::Kind::permission
-                                                             : ToolFailure::Kind::transient;
-        return unexpected(failure(kind, QStringLiteral("Could not create ") + name + QStringLiteral(": ")
-                                            + systemText(error) + u'.'));
+                                                            : ToolFailure::Kind::transient;
+        return unexpected(failure(kind,
+                                  QStringLiteral("Could not create ") + name + QStringLiteral(": ")
+                                      + systemText(error) + u'.'));
     }
     int error = writeAll(descriptor, data);
     if (::close(descriptor) != 0 && error == 0)
@@ -290,7 +306,8 @@ ScopePlaces::Result<Done> ScopePlaces::writeNewFile(const QString &path, const Q
     if (error != 0) {
         ::unlink(native.constData());
         return unexpected(
-            failure(ToolFailure::Kind::transient, QStringLiteral("Could not write ") + name + QStringLiteral(": ") + systemText(error)));
+            failure(ToolFailure::Kind::transient,
+                    QStringLiteral("Could not write ") + name + QStringLiteral(": ") + systemText(error)));
     }
     return Done {};
 }

@@ -109,13 +109,13 @@ QString ScopePlaces::join(const QString &folder, const QString &name)
 
 bool ScopePlaces::exists(const QString &path)
 {
-    struct stat st {};
+    struct stat st { };
     return ::lstat(QFile::encodeName(path).constData(), &st) == 0;
 }
 
 bool ScopePlaces::isFolder(const QString &path)
 {
-    struct stat st {};
+    struct stat st { };
     return ::stat(QFile::encodeName(path).constData(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
@@ -123,7 +123,8 @@ bool ScopePlaces::isSameOrInside(const QString &path, const QString &folder)
 {
     if (folder == QLatin1String("/"))
         return true;
-    return path == folder || (path.startsWith(folder) && path.size() > folder.size() && path[folder.size()] == u'/');
+    return path == folder
+        || (path.startsWith(folder) && path.size() > folder.size() && path[folder.size()] == u'/');
 }
 
 QString ScopePlaces::parentResolved(const QString &path)
@@ -151,15 +152,17 @@ ScopePlaces::Result<QString> ScopePlaces::path(const QString &given) const
     if (text.toLower().startsWith(QLatin1String("file:"))) {
         const QUrl url(text, QUrl::StrictMode);
         if (!url.isValid() || !url.isLocalFile() || url.hasQuery() || url.hasFragment())
-            return unexpected(failure(ToolFailure::Kind::invalid,
-                                      quote + text + quote + QStringLiteral(" is not a plain path. Give the path itself, e.g. ")
-                                          + examplePath() + u'.'));
+            return unexpected(failure(
+                ToolFailure::Kind::invalid,
+                quote + text + quote + QStringLiteral(" is not a plain path. Give the path itself, e.g. ")
+                    + examplePath() + u'.'));
         text = urlPath(url);
     }
 
     if (text.isEmpty() || hasNUL(text))
-        return unexpected(failure(ToolFailure::Kind::invalid,
-                                  QStringLiteral("No path was given. Give a path such as ") + examplePath() + u'.'));
+        return unexpected(
+            failure(ToolFailure::Kind::invalid,
+                    QStringLiteral("No path was given. Give a path such as ") + examplePath() + u'.'));
 
     if (text == QLatin1String("~") || text.startsWith(QLatin1String("~/")))
         return lexicalPath(home + u'/' + text.mid(1));
@@ -190,18 +193,18 @@ ScopePlaces::Result<ScopePlaces::Found> ScopePlaces::findExisting(const QString 
     QString current = QStringLiteral("/");
     for (qsizetype i = 0; i < components.size(); ++i) {
         const QString candidate = join(current, components[i]);
-        struct stat st {};
+        struct stat st { };
         if (::lstat(QFile::encodeName(candidate).constData(), &st) == 0) {
             current = candidate;
             continue;
         }
         const int error = errno;
         if (error == EACCES || error == EPERM)
-            return unexpected(failure(ToolFailure::Kind::permission,
-                                      QStringLiteral("This Mac did not let Orvane look inside ")
-                                          + shown(resolvedPath(current))
-                                          + QStringLiteral(". Access to that folder is granted in System Settings, "
-                                                           "under Privacy & Security, Files and Folders.")));
+            return unexpected(failure(
+                ToolFailure::Kind::permission,
+                QStringLiteral("This Mac did not let Orvane look inside ") + shown(resolvedPath(current))
+                    + QStringLiteral(". Access to that folder is granted in System Settings, "
+                                     "under Privacy & Security, Files and Folders.")));
         // Inside the home folder a name may be meant in another letter case, accent or width.
         std::optional<QString> match;
         bool several = false;

@@ -7,9 +7,9 @@
 namespace orvane {
 
 ToolSpec::ToolSpec(QString name_, QString domain_, QString phrase_, std::optional<QString> title_,
-                   QList<ToolParameter> parameters_, QSet<Effect> effects_, RiskTier tier_, Provenance output_,
-                   bool takesOnlyNamedItems_, QStringList cues_, QStringList subjects_, QStringList exclusions_,
-                   std::optional<WebSource> source_)
+                   QList<ToolParameter> parameters_, QSet<Effect> effects_, RiskTier tier_,
+                   Provenance output_, bool takesOnlyNamedItems_, QStringList cues_, QStringList subjects_,
+                   QStringList exclusions_, std::optional<WebSource> source_)
     : name(std::move(name_))
     , domain(std::move(domain_))
     , phrase(std::move(phrase_))

@@ -43,7 +43,8 @@ struct ToolParameter {
 
 inline size_t qHash(const ToolParameter &p, size_t seed = 0)
 {
-    return hashFields(seed, p.name, p.phrase, toString(p.role), p.isOptional, p.isList, p.leavesDevice, p.options);
+    return hashFields(seed, p.name, p.phrase, toString(p.role), p.isOptional, p.isList, p.leavesDevice,
+                      p.options);
 }
 
 struct ToolSpec {

@@ -6,7 +6,10 @@ namespace orvane::undo {
 namespace {
 
 struct MoveForm : json::FieldsForm<MoveForm, Move> {
-    static auto fields() { return std::tuple { json::field("from", &Move::from), json::field("to", &Move::to) }; }
+    static auto fields()
+    {
+        return std::tuple { json::field("from", &Move::from), json::field("to", &Move::to) };
+    }
 };
 struct RemoveForm : json::FieldsForm<RemoveForm, Remove> {
     static auto fields() { return std::tuple { json::field("path", &Remove::path) }; }
@@ -14,7 +17,8 @@ struct RemoveForm : json::FieldsForm<RemoveForm, Remove> {
 struct RestoreForm : json::FieldsForm<RestoreForm, Restore> {
     static auto fields()
     {
-        return std::tuple { json::field("held", &Restore::held), json::field("original", &Restore::original) };
+        return std::tuple { json::field("held", &Restore::held),
+                            json::field("original", &Restore::original) };
     }
 };
 struct UntrashForm : json::FieldsForm<UntrashForm, Untrash> {

@@ -6,7 +6,7 @@ namespace orvane::webAddress {
 
 const QSet<QString> &knownEndings()
 {
-    static const QSet<QString> endings { "com", "org", "net", "edu", "gov", "io", "co", "uk",
+    static const QSet<QString> endings { "com", "org", "net", "edu", "gov", "io", "co",  "uk",
                                          "de",  "fr",  "jp",  "ca",  "au",  "eu", "info" };
     return endings;
 }

@@ -17,10 +17,8 @@ struct OutboundForm : json::FieldsForm<OutboundForm, Outbound> {
     static auto fields()
     {
         return std::tuple {
-            json::field("service", &Outbound::service),
-            json::field("destination", &Outbound::destination),
-            json::field("words", &Outbound::words),
-            json::field("what", &Outbound::what),
+            json::field("service", &Outbound::service), json::field("destination", &Outbound::destination),
+            json::field("words", &Outbound::words),     json::field("what", &Outbound::what),
             json::field("note", &Outbound::note),
         };
     }
@@ -54,24 +52,26 @@ QString webSource::privacyLine(WebSource source, const QString &words)
     QString account;
     switch (source) {
     case WebSource::weather:
-        account = QStringLiteral(
-            "\u201D goes to Apple Maps to find the place, and the place's position on the map goes to Apple Weather.");
+        account = QStringLiteral("\u201D goes to Apple Maps to find the place, and the place's position on "
+                                 "the map goes to Apple Weather.");
         break;
     case WebSource::places:
-        account = QStringLiteral("\u201D goes to Apple Maps, which also draws the map of the places it finds and "
-                                 "gives their Look Around photos.");
+        account
+            = QStringLiteral("\u201D goes to Apple Maps, which also draws the map of the places it finds and "
+                             "gives their Look Around photos.");
         break;
     case WebSource::facts:
         account = QStringLiteral("\u201D goes to Wikipedia, and to Wikidata if Wikipedia has no article. The "
                                  "article's picture comes from Wikimedia.");
         break;
     case WebSource::openWeb:
-        account = QStringLiteral(
-            "\u201D goes to Orvane's relay, which asks Brave Search for it. Brave sees the relay, not this Mac.");
+        account = QStringLiteral("\u201D goes to Orvane's relay, which asks Brave Search for it. Brave sees "
+                                 "the relay, not this Mac.");
         break;
     case WebSource::area:
-        account = QStringLiteral("\u201D goes to Apple Maps, to find the area it names. Your photos, and where they "
-                                 "were taken, stay on this Mac.");
+        account = QStringLiteral(
+            "\u201D goes to Apple Maps, to find the area it names. Your photos, and where they "
+            "were taken, stay on this Mac.");
         break;
     }
     return QStringLiteral("\u201C") + words + account;
@@ -87,7 +87,8 @@ QString webSource::whoSeesAddress(WebSource source)
     case WebSource::facts:
         return QStringLiteral("Wikipedia sees this Mac's IP address, as with any browser.");
     case WebSource::openWeb:
-        return QStringLiteral("The relay sees this Mac's IP address and keeps no record of it; Brave does not see it.");
+        return QStringLiteral(
+            "The relay sees this Mac's IP address and keeps no record of it; Brave does not see it.");
     }
     return {};
 }
@@ -103,15 +104,17 @@ QList<Outbound> webSource::outbound(WebSource source, const QString &words)
                        QStringLiteral("The place's position on the map"), std::nullopt },
         };
     case WebSource::places:
-        return { wordsTo(S::appleMaps, "Apple Maps", words,
-                         "Apple Maps also draws the map of what it finds and gives Look Around photos of the places") };
+        return { wordsTo(
+            S::appleMaps, "Apple Maps", words,
+            "Apple Maps also draws the map of what it finds and gives Look Around photos of the places") };
     case WebSource::facts:
         return {
             wordsTo(S::wikipedia, "Wikipedia", words, "The article's picture comes from Wikimedia"),
             wordsTo(S::wikidata, "Wikidata", words, "Only if Wikipedia has no article"),
         };
     case WebSource::openWeb:
-        return { wordsTo(S::relay, "Orvane's relay", words, "It asks Brave Search, which sees the relay, not this Mac") };
+        return { wordsTo(S::relay, "Orvane's relay", words,
+                         "It asks Brave Search, which sees the relay, not this Mac") };
     case WebSource::area:
         return { wordsTo(S::appleMaps, "Apple Maps", words,
                          "To find the area. Your photos, and where they were taken, stay on this Mac") };

@@ -28,12 +28,14 @@ struct Outbound {
 
 inline size_t qHash(const Outbound &outbound, size_t seed = 0)
 {
-    return hashFields(seed, outbound.service, outbound.destination, outbound.words, outbound.what, outbound.note);
+    return hashFields(seed, outbound.service, outbound.destination, outbound.words, outbound.what,
+                      outbound.note);
 }
 
 enum class WebSource { weather, places, facts, openWeb, area };
 ORVANE_ENUM_TEXTS(WebSource, { WebSource::weather, "weather" }, { WebSource::places, "places" },
-                  { WebSource::facts, "facts" }, { WebSource::openWeb, "open_web" }, { WebSource::area, "area" })
+                  { WebSource::facts, "facts" }, { WebSource::openWeb, "open_web" },
+                  { WebSource::area, "area" })
 
 inline size_t qHash(WebSource source, size_t seed = 0)
 {

@@ -1,6 +1,6 @@
 #include "OrvaneSpec/Agent/ApprovalRequest.h"
-#include "OrvaneSpec/Agent/DomainUndo.h"
 
+#include "OrvaneSpec/Agent/DomainUndo.h"
 #include "OrvaneSpec/Json/Coding.h"
 
 #include <QJsonDocument>
@@ -26,7 +26,8 @@ ApprovalRequest question()
 TEST(ApprovalRequest, AbsentFieldsAreLeftOutAndOutboundIsAlwaysWritten)
 {
     const QJsonObject object = QJsonDocument::fromJson(json::encode(question()).value()).object();
-    EXPECT_EQ(object.keys(), (QStringList { "changes", "confirmLabel", "id", "outbound", "tier", "title", "undoable" }));
+    EXPECT_EQ(object.keys(),
+              (QStringList { "changes", "confirmLabel", "id", "outbound", "tier", "title", "undoable" }));
     EXPECT_EQ(object.value("tier").toInt(), 3);
     EXPECT_EQ(json::decode<ApprovalRequest>(json::encode(question()).value()).value(), question());
 }
@@ -34,7 +35,8 @@ TEST(ApprovalRequest, AbsentFieldsAreLeftOutAndOutboundIsAlwaysWritten)
 TEST(ApprovalRequest, EveryFieldRoundTrips)
 {
     ApprovalRequest request = question();
-    request.changes = { Change { QUuid::createUuid(), Change::Kind::sent, "mail", std::nullopt, "Sent the draft." } };
+    request.changes
+        = { Change { QUuid::createUuid(), Change::Kind::sent, "mail", std::nullopt, "Sent the draft." } };
     request.payload = QStringLiteral("weather in Lima");
     request.reason = QStringLiteral("It leaves the Mac.");
     request.step = 2;

@@ -1,8 +1,8 @@
 #include "OrvaneSpec/Agent/Chip.h"
 
 #include "OrvaneSpec/Agent/DecisionRecord.h"
-#include "OrvaneSpec/Library/ConfidenceGate.h"
 #include "OrvaneSpec/Json/Coding.h"
+#include "OrvaneSpec/Library/ConfidenceGate.h"
 
 #include <gtest/gtest.h>
 
@@ -29,16 +29,18 @@ TEST(DecisionRecord, SourceTexts)
 
 TEST(DecisionRecord, JsonRoundTripNeedsEveryField)
 {
-    const DecisionRecord record { "Which folder?", "Downloads", 0.82, DecisionRecord::Source::model, Verdict::confirm,
-                                  140 };
+    const DecisionRecord record { "Which folder?",  "Downloads", 0.82, DecisionRecord::Source::model,
+                                  Verdict::confirm, 140 };
     const QByteArray text = json::encode(record).value();
-    EXPECT_EQ(text, QByteArray(R"({"answer":"Downloads","confidence":0.82,"milliseconds":140,)"
-                               R"("question":"Which folder?","source":"model","verdict":"confirm"})"));
+    EXPECT_EQ(text,
+              QByteArray(R"({"answer":"Downloads","confidence":0.82,"milliseconds":140,)"
+                         R"("question":"Which folder?","source":"model","verdict":"confirm"})"));
     EXPECT_EQ(json::decode<DecisionRecord>(text).value(), record);
     EXPECT_FALSE(json::decode<DecisionRecord>(
                      R"({"answer":"a","confidence":1,"milliseconds":1,"question":"q","source":"rule"})")
                      .hasValue());
-    EXPECT_FALSE(json::decode<DecisionRecord>(
-                     R"({"answer":"a","confidence":1,"milliseconds":1,"question":"q","source":"rule","verdict":"go"})")
-                     .hasValue());
+    EXPECT_FALSE(
+        json::decode<DecisionRecord>(
+            R"({"answer":"a","confidence":1,"milliseconds":1,"question":"q","source":"rule","verdict":"go"})")
+            .hasValue());
 }

@@ -36,9 +36,11 @@ TEST(RunOrigin, WhoIsAttended)
     const RunOrigin routineHere { initiator::Routine { QUuid::createUuid(), "Morning" }, Presence::here() };
     EXPECT_FALSE(routineHere.isUnattended());
     EXPECT_TRUE(routineHere.isRoutine());
-    const RunOrigin routineLocked { initiator::Routine { QUuid::createUuid(), "Morning" }, Presence::locked() };
+    const RunOrigin routineLocked { initiator::Routine { QUuid::createUuid(), "Morning" },
+                                    Presence::locked() };
     EXPECT_TRUE(routineLocked.isUnattended());
-    for (const std::optional<Presence> &presence : { std::optional<Presence>(), std::optional(Presence::away()) })
+    for (const std::optional<Presence> &presence :
+         { std::optional<Presence>(), std::optional(Presence::away()) })
         EXPECT_FALSE((RunOrigin { initiator::Person {}, presence }).isUnattended());
     EXPECT_EQ(RunOrigin::byPerson(), RunOrigin {});
 }
@@ -49,13 +51,14 @@ TEST(RunOrigin, JsonForm)
     EXPECT_EQ(json::encode(person).value(), QByteArray(R"({"initiator":{"person":{}}})"));
     EXPECT_EQ(json::decode<RunOrigin>(R"({"initiator":{"person":{}}})").value(), person);
 
-    const RunOrigin routine { initiator::Routine { QUuid::fromString(QStringLiteral("0F1E2D3C-4B5A-6978-8796-A5B4C3D2E1F0")),
-                                                   "Morning" },
-                              Presence { true, 12.5 },
-                              QDateTime(QDate(2001, 1, 1), QTime(0, 1), Qt::UTC) };
+    const RunOrigin routine { initiator::Routine {
+                                  QUuid::fromString(QStringLiteral("0F1E2D3C-4B5A-6978-8796-A5B4C3D2E1F0")),
+                                  "Morning" },
+                              Presence { true, 12.5 }, QDateTime(QDate(2001, 1, 1), QTime(0, 1), Qt::UTC) };
     const QByteArray text = json::encode(routine).value();
-    EXPECT_EQ(text, QByteArray(R"({"due":60,"initiator":{"routine":{"id":"0F1E2D3C-4B5A-6978-8796-A5B4C3D2E1F0",)"
-                               R"("name":"Morning"}},"presence":{"idleSeconds":12.5,"isScreenLocked":true}})"));
+    EXPECT_EQ(text,
+              QByteArray(R"({"due":60,"initiator":{"routine":{"id":"0F1E2D3C-4B5A-6978-8796-A5B4C3D2E1F0",)"
+                         R"("name":"Morning"}},"presence":{"idleSeconds":12.5,"isScreenLocked":true}})"));
     EXPECT_EQ(json::decode<RunOrigin>(text).value(), routine);
 }
 
@@ -67,7 +70,8 @@ TEST(RunOrigin, InitiatorNeedsExactlyOneCaseKey)
     for (const char *text : { R"({"person":{},"shortcut":{"name":"x"}})", R"({})", R"({"robot":{}})" }) {
         const auto read = json::decode<Initiator>(text);
         ASSERT_FALSE(read.hasValue()) << text;
-        EXPECT_EQ(read.error().message, QStringLiteral("Invalid number of keys found, expected one.")) << text;
+        EXPECT_EQ(read.error().message, QStringLiteral("Invalid number of keys found, expected one."))
+            << text;
     }
     EXPECT_FALSE(json::decode<Initiator>(R"({"routine":{"name":"x"}})").hasValue());
     EXPECT_FALSE(json::decode<Presence>(R"({"isScreenLocked":false})").hasValue());

@@ -1,5 +1,6 @@
-#include "tests/OrvaneSpec/Tools/QtPrinting.h"
 #include "OrvaneSpec/Tools/AppLibraries.h"
+
+#include "tests/OrvaneSpec/Tools/QtPrinting.h"
 
 #include <gtest/gtest.h>
 
@@ -33,7 +34,8 @@ TEST(AppLibraries, LibraryNames)
 
 TEST(AppLibraries, PathsInsideLibraries)
 {
-    EXPECT_TRUE(appLibraries::isInsideLibrary(u"/Users/a/Pictures/Photos Library.photoslibrary/resources/1.jpg"));
+    EXPECT_TRUE(
+        appLibraries::isInsideLibrary(u"/Users/a/Pictures/Photos Library.photoslibrary/resources/1.jpg"));
     EXPECT_TRUE(appLibraries::isInsideLibrary(u"Pictures//Photo Booth Library/"));
     EXPECT_FALSE(appLibraries::isInsideLibrary(u"/Users/a/Pictures/photoslibrary/1.jpg"));
     EXPECT_FALSE(appLibraries::isInsideLibrary(u"///"));

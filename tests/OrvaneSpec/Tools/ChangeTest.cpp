@@ -1,7 +1,7 @@
-#include "tests/OrvaneSpec/Tools/QtPrinting.h"
 #include "OrvaneSpec/Tools/Change.h"
 
 #include "OrvaneSpec/Json/Coding.h"
+#include "tests/OrvaneSpec/Tools/QtPrinting.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>

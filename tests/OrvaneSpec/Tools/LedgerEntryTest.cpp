@@ -1,7 +1,7 @@
-#include "tests/OrvaneSpec/Tools/QtPrinting.h"
 #include "OrvaneSpec/Tools/LedgerEntry.h"
 
 #include "OrvaneSpec/Json/Coding.h"
+#include "tests/OrvaneSpec/Tools/QtPrinting.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -27,10 +27,11 @@ LedgerEntry pending()
 TEST(LedgerEntry, RequiredFieldsOnlyWriteEightSortedMembers)
 {
     const QByteArray text = json::encode(pending()).value();
-    EXPECT_EQ(text,
-              QByteArray(R"({"at":"2025-03-01T09:30:00.250Z","bytesReceived":0,"bytesSent":0,"host":"example.com",)"
-                         R"("id":"0F1E2D3C-4B5A-6978-8796-A5B4C3D2E1F0","method":"GET","purpose":"page",)"
-                         R"("url":"https://example.com/a/b?q=1"})"));
+    EXPECT_EQ(
+        text,
+        QByteArray(R"({"at":"2025-03-01T09:30:00.250Z","bytesReceived":0,"bytesSent":0,"host":"example.com",)"
+                   R"("id":"0F1E2D3C-4B5A-6978-8796-A5B4C3D2E1F0","method":"GET","purpose":"page",)"
+                   R"("url":"https://example.com/a/b?q=1"})"));
     EXPECT_EQ(json::decode<LedgerEntry>(text).value(), pending());
 }
 
@@ -72,10 +73,11 @@ TEST(LedgerEntry, ReadingFailsRatherThanGuessing)
     };
     EXPECT_EQ(readWith("purpose", QStringLiteral("picture")).value().purpose, LedgerEntry::Purpose::picture);
     EXPECT_FALSE(readWith("purpose", QStringLiteral("photo")).hasValue());
-    for (const char *required : { "id", "at", "purpose", "host", "url", "method", "bytesSent", "bytesReceived" })
+    for (const char *required :
+         { "id", "at", "purpose", "host", "url", "method", "bytesSent", "bytesReceived" })
         EXPECT_FALSE(readWith(required, QJsonValue::Undefined).hasValue()) << required;
     // The ledger's time form only: UTC with three millisecond digits.
-    for (const char *at : { "2025-03-01T09:30:00Z", "2025-03-01T10:30:00.250+01:00", "2025-03-01T09:30:00.25Z",
-                            "2025-02-30T09:30:00.250Z" })
+    for (const char *at : { "2025-03-01T09:30:00Z", "2025-03-01T10:30:00.250+01:00",
+                            "2025-03-01T09:30:00.25Z", "2025-02-30T09:30:00.250Z" })
         EXPECT_FALSE(readWith("at", QString::fromLatin1(at)).hasValue()) << at;
 }

@@ -1,7 +1,6 @@
-#include "tests/OrvaneSpec/Tools/QtPrinting.h"
 #include "OrvaneSpec/Tools/NoReplaceMove.h"
 #include "OrvaneSpec/Tools/ScopePlaces.h"
-
+#include "tests/OrvaneSpec/Tools/QtPrinting.h"
 #include "tests/Support/HomeBuilder.h"
 
 #include <QFile>
@@ -136,7 +135,8 @@ TEST_F(WithoutExclusiveRename, TheSameItemUnderAnotherLetterCaseIsRenamed)
         return realRename(from, to);
     };
     EXPECT_EQ(noReplaceMove::move(at("a.txt"), at("A.txt"), recording), 0);
-    EXPECT_EQ(renamed, QList<QByteArray> { QFile::encodeName(at("a.txt")) + " -> " + QFile::encodeName(at("A.txt")) });
+    EXPECT_EQ(renamed,
+              QList<QByteArray> { QFile::encodeName(at("a.txt")) + " -> " + QFile::encodeName(at("A.txt")) });
     // Another file in the way is never renamed over.
     renamed.clear();
     EXPECT_EQ(noReplaceMove::move(at("a.txt"), at("taken.txt"), recording), EEXIST);

@@ -1,6 +1,6 @@
-#include "tests/OrvaneSpec/Tools/QtPrinting.h"
 #include "OrvaneSpec/Tools/ScopePlaces.h"
 #include "OrvaneSpec/Tools/ShownNames.h"
+#include "tests/OrvaneSpec/Tools/QtPrinting.h"
 
 #include <gtest/gtest.h>
 
@@ -30,15 +30,19 @@ TEST(ScopePlacesChecks, AllowedPlaces)
         const char *sentence; // empty: passes
     } cases[] = {
         { "/Users/ann/Library/Application Support/Orvane Quon/Holding/x",
-          "Library/Application Support/Orvane Quon/Holding/x is in the place where Orvane keeps deleted items for "
+          "Library/Application Support/Orvane Quon/Holding/x is in the place where Orvane keeps deleted "
+          "items for "
           "undo. It is managed by undo and cannot be used directly." },
         { "/Users/ann/Library/Mail/x", "Library/Mail/x is in a private place no tool may touch." },
         { "/Users/ann", "the home folder is in a private place no tool may touch." },
-        { "/Users/ann/.password-store/bank.gpg", ".password-store/bank.gpg is in a private place no tool may touch." },
+        { "/Users/ann/.password-store/bank.gpg",
+          ".password-store/bank.gpg is in a private place no tool may touch." },
         { "/Users/ann/Pictures/a.jpg",
-          "Pictures/a.jpg is outside the allowed folders. Orvane works inside Documents and Downloads only." },
+          "Pictures/a.jpg is outside the allowed folders. Orvane works inside Documents and Downloads "
+          "only." },
         { "/Users/annex/a.txt",
-          "/Users/annex/a.txt is outside the allowed folders. Orvane works inside Documents and Downloads only." },
+          "/Users/annex/a.txt is outside the allowed folders. Orvane works inside Documents and Downloads "
+          "only." },
         { "/Users/ann/Documents/a.txt", "" },
         { "/Users/ann/Documents", "" },
     };
@@ -87,7 +91,8 @@ TEST(ScopePlacesChecks, NamesOfNewItems)
         }
         ASSERT_FALSE(checked.hasValue()) << qPrintable(c.name);
         EXPECT_EQ(checked.error().kind, ToolFailure::Kind::invalid);
-        EXPECT_EQ(checked.error().message, u'"' + c.name + QStringLiteral("\" ") + QString::fromUtf8(c.reason) + u'.');
+        EXPECT_EQ(checked.error().message,
+                  u'"' + c.name + QStringLiteral("\" ") + QString::fromUtf8(c.reason) + u'.');
     }
 }
 
@@ -124,12 +129,14 @@ TEST(ScopePlacesChecks, HowPathsAreShown)
     EXPECT_EQ(ann.shown(QStringLiteral("/Users/ann/Documents/a.txt")), QStringLiteral("Documents/a.txt"));
     EXPECT_EQ(ann.shown(QStringLiteral("/Volumes/X")), QStringLiteral("/Volumes/X"));
     EXPECT_EQ(ann.shown(QStringLiteral("/Users/annex")), QStringLiteral("/Users/annex"));
-    EXPECT_EQ(ScopePlaces::shown(QStringLiteral("/etc/hosts"), QStringLiteral("/")), QStringLiteral("etc/hosts"));
+    EXPECT_EQ(ScopePlaces::shown(QStringLiteral("/etc/hosts"), QStringLiteral("/")),
+              QStringLiteral("etc/hosts"));
 
     EXPECT_EQ(ScopePlaces::allowedFoldersText(ann.home, {}), QStringLiteral("no folder"));
     EXPECT_EQ(ScopePlaces::allowedFoldersText(ann.home, { ann.home }), QStringLiteral("the home folder"));
-    EXPECT_EQ(ScopePlaces::allowedFoldersText(ann.home, { ann.home, "/Volumes/Work", "/Users/ann/Downloads" }),
-              QStringLiteral("the home folder, /Volumes/Work and Downloads"));
+    EXPECT_EQ(
+        ScopePlaces::allowedFoldersText(ann.home, { ann.home, "/Volumes/Work", "/Users/ann/Downloads" }),
+        QStringLiteral("the home folder, /Volumes/Work and Downloads"));
 
     EXPECT_EQ(ScopePlaces::examplePath(ann.home, {}), QStringLiteral("Documents/report.pdf"));
     EXPECT_EQ(ann.examplePath(), QStringLiteral("Documents/report.pdf"));
@@ -139,7 +146,8 @@ TEST(ScopePlacesChecks, HowPathsAreShown)
 
 TEST(ShownNames, DirectionControlsAreReplaced)
 {
-    EXPECT_EQ(shownNames::safe(QStringLiteral("invoice\u202Efdp.exe")), QStringLiteral("invoice\uFFFDfdp.exe"));
+    EXPECT_EQ(shownNames::safe(QStringLiteral("invoice\u202Efdp.exe")),
+              QStringLiteral("invoice\uFFFDfdp.exe"));
     EXPECT_EQ(shownNames::safe(QStringLiteral("\u2066a\u2069")), QStringLiteral("\uFFFDa\uFFFD"));
     EXPECT_EQ(shownNames::safe(QStringLiteral("résumé.pdf")), QStringLiteral("résumé.pdf"));
     EXPECT_EQ(shownNames::safe(QString()), QString());

@@ -1,6 +1,5 @@
-#include "tests/OrvaneSpec/Tools/QtPrinting.h"
 #include "OrvaneSpec/Tools/ScopePlaces.h"
-
+#include "tests/OrvaneSpec/Tools/QtPrinting.h"
 #include "tests/Support/HomeBuilder.h"
 
 #include <QFile>
@@ -34,7 +33,8 @@ protected:
     // The home folder, with Documents as the only allowed folder.
     ScopePlaces places() const
     {
-        return ScopePlaces(Scope(QUrl::fromLocalFile(home.root()), { QUrl::fromLocalFile(home.path("Documents")) }, {},
+        return ScopePlaces(Scope(QUrl::fromLocalFile(home.root()),
+                                 { QUrl::fromLocalFile(home.path("Documents")) }, {},
                                  QUrl::fromLocalFile(home.path(".hold"))));
     }
 
@@ -83,7 +83,8 @@ TEST_F(ScopePlacesFiles, ReadingPathsGivenInWords)
     EXPECT_EQ(failureOf(p.path(QStringLiteral("file:///a.txt?x=1")), ToolFailure::Kind::invalid),
               QStringLiteral("\"file:///a.txt?x=1\" is not a plain path. Give the path itself, e.g. "
                              "Documents/report.pdf."));
-    for (const QString &nothing : QStringList { QString(), QStringLiteral("  \"\" "), QStringLiteral("a") + QChar(u'\0') })
+    for (const QString &nothing :
+         QStringList { QString(), QStringLiteral("  \"\" "), QStringLiteral("a") + QChar(u'\0') })
         EXPECT_EQ(failureOf(p.path(nothing), ToolFailure::Kind::invalid),
                   QStringLiteral("No path was given. Give a path such as Documents/report.pdf."));
 }
@@ -122,24 +123,28 @@ TEST_F(ScopePlacesFiles, FindsNamesMeantInAnotherForm)
 TEST_F(ScopePlacesFiles, ExistingItemsAndWhyNot)
 {
     const ScopePlaces p = places();
-    EXPECT_EQ(p.existingItem(QStringLiteral("Documents/a.txt")).valueOr(QString()), home.path("Documents/a.txt"));
+    EXPECT_EQ(p.existingItem(QStringLiteral("Documents/a.txt")).valueOr(QString()),
+              home.path("Documents/a.txt"));
     const QString listing = QStringLiteral(
         "Documents holds: a.txt, Empty, nowhere, Report final.pdf, resume.pdf, Résumé.pdf, to-mail.");
     EXPECT_EQ(failureOf(p.existingItem(QStringLiteral("Documents/b/c.txt")), ToolFailure::Kind::notFound),
               QStringLiteral("There is nothing named \"b/c.txt\" in Documents. ") + listing);
     EXPECT_EQ(failureOf(p.existingItem(QStringLiteral("Pictures/x.jpg")), ToolFailure::Kind::notFound),
-              QStringLiteral("Nothing named \"Pictures/x.jpg\" was found in Documents. Give a path that starts with "
-                             "one of those folders, e.g. Documents/report.pdf."));
+              QStringLiteral(
+                  "Nothing named \"Pictures/x.jpg\" was found in Documents. Give a path that starts with "
+                  "one of those folders, e.g. Documents/report.pdf."));
     EXPECT_EQ(failureOf(p.existingItem(QStringLiteral("Documents/nowhere")), ToolFailure::Kind::notFound),
               QStringLiteral("Documents/nowhere leads nowhere."));
     // A link inside an allowed folder does not open the private place it points to.
     EXPECT_EQ(failureOf(p.existingItem(QStringLiteral("Documents/to-mail")), ToolFailure::Kind::refused),
               QStringLiteral("Documents/to-mail is in a private place no tool may touch."));
     EXPECT_EQ(failureOf(p.existingItem(QStringLiteral("Downloads/notes.txt")), ToolFailure::Kind::refused),
-              QStringLiteral("Downloads/notes.txt is outside the allowed folders. Orvane works inside Documents only."));
+              QStringLiteral(
+                  "Downloads/notes.txt is outside the allowed folders. Orvane works inside Documents only."));
     EXPECT_EQ(failureOf(p.existingFolder(QStringLiteral("Documents/a.txt")), ToolFailure::Kind::invalid),
               QStringLiteral("Documents/a.txt is a file, not a folder. Its folder is Documents."));
-    EXPECT_EQ(p.existingFolder(QStringLiteral("Documents/Empty")).valueOr(QString()), home.path("Documents/Empty"));
+    EXPECT_EQ(p.existingFolder(QStringLiteral("Documents/Empty")).valueOr(QString()),
+              home.path("Documents/Empty"));
 }
 
 TEST_F(ScopePlacesFiles, ReadableFiles)
@@ -147,12 +152,15 @@ TEST_F(ScopePlacesFiles, ReadableFiles)
     home.file("Documents/two.bin", QByteArray(2'000'000, 'x'));
     ASSERT_EQ(::mkfifo(QFile::encodeName(home.path("Documents/pipe")).constData(), 0600), 0);
     const ScopePlaces p = places();
-    EXPECT_TRUE(p.readableFile(QStringLiteral("Documents/two.bin"), 2'000'000).hasValue()); // exactly the limit
-    EXPECT_EQ(failureOf(p.readableFile(QStringLiteral("Documents/two.bin"), 1'999'999), ToolFailure::Kind::refused),
-              QStringLiteral("Documents/two.bin is 2 MB, more than the 1 MB this tool reads."));
+    EXPECT_TRUE(
+        p.readableFile(QStringLiteral("Documents/two.bin"), 2'000'000).hasValue()); // exactly the limit
+    EXPECT_EQ(
+        failureOf(p.readableFile(QStringLiteral("Documents/two.bin"), 1'999'999), ToolFailure::Kind::refused),
+        QStringLiteral("Documents/two.bin is 2 MB, more than the 1 MB this tool reads."));
     EXPECT_EQ(failureOf(p.readableFile(QStringLiteral("Documents/Empty"), 10), ToolFailure::Kind::invalid),
-              QStringLiteral("Documents/Empty is a folder, not a file. Give the path of a file in it, ending in the "
-                             "file's name."));
+              QStringLiteral(
+                  "Documents/Empty is a folder, not a file. Give the path of a file in it, ending in the "
+                  "file's name."));
     EXPECT_EQ(failureOf(p.readableFile(QStringLiteral("Documents/pipe"), 10), ToolFailure::Kind::refused),
               QStringLiteral("Documents/pipe is not an ordinary file, so it is not read."));
     EXPECT_FALSE(ScopePlaces::isCloudOnly(home.path("Documents/a.txt"))); // a local disk
@@ -163,24 +171,28 @@ TEST_F(ScopePlacesFiles, PlacesForNewFiles)
 {
     const ScopePlaces p = places();
     const QSet<QString> kinds { "txt", "md" };
-    EXPECT_EQ(p.placeForNewFile(QStringLiteral("Documents/notes"), kinds, QStringLiteral("txt")).valueOr(QString()),
-              home.path("Documents/notes.txt"));
+    EXPECT_EQ(
+        p.placeForNewFile(QStringLiteral("Documents/notes"), kinds, QStringLiteral("txt")).valueOr(QString()),
+        home.path("Documents/notes.txt"));
     const struct {
         const char *text;
         ToolFailure::Kind kind;
         const char *sentence;
     } cases[] = {
         { "Documents/", ToolFailure::Kind::invalid,
-          "Documents/ names a folder. Give the path of the new file, ending in its name, e.g. Documents/Report.pdf." },
+          "Documents/ names a folder. Give the path of the new file, ending in its name, e.g. "
+          "Documents/Report.pdf." },
         { "Documents/notes.PDF", ToolFailure::Kind::invalid,
           "notes.PDF does not end in one of .md, .txt, the kinds of file this tool writes." },
         { "Documents/.hidden.txt", ToolFailure::Kind::invalid,
           "\".hidden.txt\" starts with a dot, which would hide the item." },
         { "Documents/A.TXT", ToolFailure::Kind::precondition,
-          "Documents/a.txt already exists. Orvane never replaces or changes an existing file. Choose another name, or "
+          "Documents/a.txt already exists. Orvane never replaces or changes an existing file. Choose another "
+          "name, or "
           "tell the user." },
         { "Documents/New/x.txt", ToolFailure::Kind::precondition,
-          "The folder Documents/New does not exist. Put the file in a folder that exists, e.g. Documents/report.pdf. "
+          "The folder Documents/New does not exist. Put the file in a folder that exists, e.g. "
+          "Documents/report.pdf. "
           "Documents holds: a.txt, Empty, nowhere, Report final.pdf, resume.pdf, Résumé.pdf, to-mail." },
         { "Documents/a.txt/x.txt", ToolFailure::Kind::invalid,
           "Documents/a.txt is not a folder, so nothing can be put in it." },
@@ -188,8 +200,9 @@ TEST_F(ScopePlacesFiles, PlacesForNewFiles)
           "Downloads is outside the allowed folders. Orvane works inside Documents only." },
     };
     for (const auto &c : cases)
-        EXPECT_EQ(failureOf(p.placeForNewFile(QString::fromUtf8(c.text), kinds, QStringLiteral("txt")), c.kind),
-                  QString::fromUtf8(c.sentence))
+        EXPECT_EQ(
+            failureOf(p.placeForNewFile(QString::fromUtf8(c.text), kinds, QStringLiteral("txt")), c.kind),
+            QString::fromUtf8(c.sentence))
             << c.text;
 }
 
@@ -206,7 +219,8 @@ TEST_F(ScopePlacesFiles, WritingNewFilesNeverReplaces)
         const auto again = p.writeNewFile(home.path(taken), QByteArray("x"));
         ASSERT_FALSE(again.hasValue()) << taken;
         EXPECT_EQ(again.error().kind, ToolFailure::Kind::precondition);
-        EXPECT_TRUE(again.error().message.endsWith(QStringLiteral(" already exists. Orvane never replaces a file.")));
+        EXPECT_TRUE(
+            again.error().message.endsWith(QStringLiteral(" already exists. Orvane never replaces a file.")));
     }
     EXPECT_FALSE(QFile::exists(home.path("Documents/missing-target"))); // the link was not followed
     QFile original(home.path("Documents/a.txt"));
@@ -215,8 +229,9 @@ TEST_F(ScopePlacesFiles, WritingNewFilesNeverReplaces)
 
     const auto noFolder = p.writeNewFile(home.path("Documents/Gone/x.txt"), QByteArray("x"));
     ASSERT_FALSE(noFolder.hasValue());
-    EXPECT_EQ(noFolder.error(), (ToolFailure { ToolFailure::Kind::transient,
-                                               QStringLiteral("Could not create x.txt: No such file or directory.") }));
+    EXPECT_EQ(noFolder.error(),
+              (ToolFailure { ToolFailure::Kind::transient,
+                             QStringLiteral("Could not create x.txt: No such file or directory.") }));
 }
 
 TEST_F(ScopePlacesFiles, WritingWhereTheSystemRefuses)
@@ -227,7 +242,9 @@ TEST_F(ScopePlacesFiles, WritingWhereTheSystemRefuses)
     const QString target = home.path("Documents/Locked/x.txt");
     const auto run = HomeBuilder::runUnprivileged([&] {
         const auto written = p.writeNewFile(target, QByteArray("x"));
-        return written.hasValue() ? QByteArray("written") : (toString(written.error().kind) + u'|' + written.error().message).toUtf8();
+        return written.hasValue()
+            ? QByteArray("written")
+            : (toString(written.error().kind) + u'|' + written.error().message).toUtf8();
     });
     ASSERT_TRUE(run.succeeded()) << run.error.toStdString();
     EXPECT_EQ(run.output, QByteArray("permission|Could not create x.txt: Permission denied."));
@@ -240,12 +257,31 @@ TEST_F(ScopePlacesFiles, ListingAFolder)
     home.file("Documents/Many/.hidden");
     const ScopePlaces p = places();
     EXPECT_EQ(p.listing(home.path("Documents/Many")),
-              QStringLiteral("Documents/Many holds: file1.txt, file2.txt, file3.txt, file4.txt, file5.txt, file6.txt, "
-                             "file7.txt, file8.txt, file9.txt, file10.txt, file11.txt, file12.txt and 3 more."));
+              QStringLiteral(
+                  "Documents/Many holds: file1.txt, file2.txt, file3.txt, file4.txt, file5.txt, file6.txt, "
+                  "file7.txt, file8.txt, file9.txt, file10.txt, file11.txt, file12.txt and 3 more."));
     EXPECT_EQ(p.listing(home.path("Documents/Empty")), QStringLiteral("Documents/Empty is empty."));
     EXPECT_EQ(p.listing(home.path("Downloads")), QString()); // not allowed
     EXPECT_EQ(p.listing(home.path("Documents/a.txt")), QString()); // not a folder
     EXPECT_EQ(ScopePlaces::sameName(QStringLiteral("REPORT FINAL.PDF"), home.path("Documents")),
               QStringLiteral("Report final.pdf"));
     EXPECT_FALSE(ScopePlaces::sameName(QStringLiteral("x"), home.path("Nothing")));
+}
+
+TEST_F(ScopePlacesFiles, LookingIntoAFolderTheSystemRefuses)
+{
+    home.file("Documents/Sealed/x.txt").shareWithUnprivilegedUser().unreadable("Documents/Sealed");
+    ASSERT_TRUE(home.ok()) << home.errorText().toStdString();
+    const ScopePlaces p = places();
+    const QString inside = home.path("Documents/Sealed/x.txt");
+    const auto run = HomeBuilder::runUnprivileged([&] {
+        const auto found = p.findExisting(inside);
+        return found.hasValue() ? QByteArray("found")
+                                : (toString(found.error().kind) + u'|' + found.error().message).toUtf8();
+    });
+    ASSERT_TRUE(run.succeeded()) << run.error.toStdString();
+    EXPECT_EQ(run.output,
+              QByteArray("permission|This Mac did not let Orvane look inside Documents/Sealed. Access to "
+                         "that folder is granted in System Settings, under Privacy & Security, Files and "
+                         "Folders."));
 }

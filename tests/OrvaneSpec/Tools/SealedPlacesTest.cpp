@@ -1,5 +1,6 @@
-#include "tests/OrvaneSpec/Tools/QtPrinting.h"
 #include "OrvaneSpec/Tools/SealedPlaces.h"
+
+#include "tests/OrvaneSpec/Tools/QtPrinting.h"
 
 #include <gtest/gtest.h>
 
@@ -59,6 +60,7 @@ TEST(SealedPlaces, TableKeepsTheSystemsOrderAndAddsTheLinuxStores)
     const QStringList &places = sealedPlaces::places();
     ASSERT_EQ(places.size(), 34);
     EXPECT_EQ(places.mid(0, 9),
-              (QStringList { ".ssh", ".gnupg", ".aws", ".kube", ".docker", ".config", ".local", ".netrc", ".npmrc" }));
+              (QStringList { ".ssh", ".gnupg", ".aws", ".kube", ".docker", ".config", ".local", ".netrc",
+                             ".npmrc" }));
     EXPECT_EQ(places[27], QStringLiteral("Library/Application Support/MobileSync"));
 }

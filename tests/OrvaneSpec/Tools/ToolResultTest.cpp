@@ -1,6 +1,7 @@
-#include "tests/OrvaneSpec/Tools/QtPrinting.h"
-#include "OrvaneSpec/Tools/ToolFailure.h"
 #include "OrvaneSpec/Tools/ToolResult.h"
+
+#include "OrvaneSpec/Tools/ToolFailure.h"
+#include "tests/OrvaneSpec/Tools/QtPrinting.h"
 
 #include <gtest/gtest.h>
 
@@ -61,7 +62,8 @@ TEST(FilesFound, TotalIsNeverBelowTheListed)
     EXPECT_EQ(FilesFound::listWithTotal(five, 3).total, 5);
     EXPECT_EQ(FilesFound::listWithTotal(five).total, 5);
     EXPECT_EQ(FilesFound::listWithTotal(five, 40).total, 40);
-    const RichResult card = RichResult::files(FilesFound::listWithTotal(five, 40, QStringLiteral("hidden files")));
+    const RichResult card
+        = RichResult::files(FilesFound::listWithTotal(five, 40, QStringLiteral("hidden files")));
     EXPECT_EQ(card.kindName(), QStringLiteral("files"));
     ASSERT_NE(card.filesFound(), nullptr);
     EXPECT_EQ(card.filesFound()->leftOut, QStringLiteral("hidden files"));

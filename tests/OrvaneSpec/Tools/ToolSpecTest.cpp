@@ -1,8 +1,8 @@
-#include "tests/OrvaneSpec/Tools/QtPrinting.h"
-#include "OrvaneSpec/Tools/ToolCall.h"
 #include "OrvaneSpec/Tools/ToolSpec.h"
 
 #include "OrvaneSpec/Json/Coding.h"
+#include "OrvaneSpec/Tools/ToolCall.h"
+#include "tests/OrvaneSpec/Tools/QtPrinting.h"
 
 #include <gtest/gtest.h>
 
@@ -58,17 +58,20 @@ TEST(ToolSpec, EqualityAndHashingSeeEveryField)
 
 TEST(ToolCall, JsonFormAndRequiredKeys)
 {
-    const ToolCall call { "find_files",
-                          { { "words", JSONValue("tax 2024") }, { "limit", JSONValue(20) }, { "deep", JSONValue(true) } } };
+    const ToolCall call {
+        "find_files",
+        { { "words", JSONValue("tax 2024") }, { "limit", JSONValue(20) }, { "deep", JSONValue(true) } }
+    };
     const QByteArray text = json::encode(call).value();
-    EXPECT_EQ(text, QByteArray(R"({"arguments":{"deep":true,"limit":20,"words":"tax 2024"},"tool":"find_files"})"));
+    EXPECT_EQ(text,
+              QByteArray(R"({"arguments":{"deep":true,"limit":20,"words":"tax 2024"},"tool":"find_files"})"));
     EXPECT_EQ(json::decode<ToolCall>(text).value(), call);
 
     const auto empty = json::decode<ToolCall>(R"({"tool":"list_running_apps","arguments":{}})");
     ASSERT_TRUE(empty.hasValue());
     EXPECT_TRUE(empty->arguments.empty());
-    for (const char *bad : { R"({"tool":"list_running_apps"})", R"({"arguments":{}})",
-                             R"({"tool":"x","arguments":[]})" })
+    for (const char *bad :
+         { R"({"tool":"list_running_apps"})", R"({"arguments":{}})", R"({"tool":"x","arguments":[]})" })
         EXPECT_FALSE(json::decode<ToolCall>(bad).hasValue()) << bad;
 }
 
@@ -95,8 +98,8 @@ TEST(Enumerations, TextsOfEffectsAndRoles)
 namespace {
 ToolSpec matcher(RiskTier tier, QStringList cues, QStringList subjects = {}, QStringList exclusions = {})
 {
-    return ToolSpec("t", "d", "Do it.", std::nullopt, {}, {}, tier, Provenance::derived, false, std::move(cues),
-                    std::move(subjects), std::move(exclusions), std::nullopt);
+    return ToolSpec("t", "d", "Do it.", std::nullopt, {}, {}, tier, Provenance::derived, false,
+                    std::move(cues), std::move(subjects), std::move(exclusions), std::nullopt);
 }
 } // namespace
 
@@ -116,7 +119,8 @@ TEST(ToolSpec, MatchingARequest)
         { matcher(RiskTier::reversibleWrite, { "open" }), "open it", true },
         { matcher(RiskTier::reversibleWrite, { "renam*" }), "renaming these, please", true },
         // Exclusions count only outside the subjects' words.
-        { matcher(RiskTier::destructive, { "trash" }, { "old files" }, { "files" }), "trash the old files", true },
+        { matcher(RiskTier::destructive, { "trash" }, { "old files" }, { "files" }), "trash the old files",
+          true },
         { matcher(RiskTier::destructive, { "trash" }, { "old files" }, { "files" }), "trash files", false },
         { matcher(RiskTier::destructive, { "trash" }, { "old files" }, { "files" }),
           "trash the old files and other files", false },

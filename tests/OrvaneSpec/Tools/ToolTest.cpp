@@ -1,5 +1,6 @@
-#include "tests/OrvaneSpec/Tools/QtPrinting.h"
 #include "OrvaneSpec/Tools/Tool.h"
+
+#include "tests/OrvaneSpec/Tools/QtPrinting.h"
 
 #include <QCoroTask>
 
@@ -14,13 +15,15 @@ class EchoTool : public Tool {
 public:
     ToolSpec spec() const override
     {
-        return ToolSpec("echo", "files", "Repeat the words. Nothing else.", std::nullopt, {}, { Effect::reads },
-                        RiskTier::read, Provenance::derived, false, {}, {}, {}, std::nullopt);
+        return ToolSpec("echo", "files", "Repeat the words. Nothing else.", std::nullopt, {},
+                        { Effect::reads }, RiskTier::read, Provenance::derived, false, {}, {}, {},
+                        std::nullopt);
     }
     QCoro::Task<Expected<QList<Change>, ToolFailure>> plan(ToolCall call, ToolContext) override
     {
         if (call.tool != spec().name)
-            co_return unexpected(ToolFailure { ToolFailure::Kind::invalid, QStringLiteral("This call is for ") + call.tool });
+            co_return unexpected(
+                ToolFailure { ToolFailure::Kind::invalid, QStringLiteral("This call is for ") + call.tool });
         co_return QList<Change> {};
     }
     QCoro::Task<Expected<ToolResult, ToolFailure>> run(ToolCall call, ToolContext context) override

@@ -1,7 +1,7 @@
-#include "tests/OrvaneSpec/Tools/QtPrinting.h"
 #include "OrvaneSpec/Tools/UndoStep.h"
 
 #include "OrvaneSpec/Json/Coding.h"
+#include "tests/OrvaneSpec/Tools/QtPrinting.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -20,7 +20,8 @@ TEST(UndoStep, EveryCaseRoundTripsUnderItsOneKey)
         { undo::Remove { "/a/copy" }, R"({"remove":{"path":"/a/copy"}})" },
         { undo::Restore { "/h/1/x", "/a/x" }, R"({"restore":{"held":"/h/1/x","original":"/a/x"}})" },
         { undo::Untrash { "/t/x", "/a/x" }, R"({"untrash":{"original":"/a/x","trashed":"/t/x"}})" },
-        { undo::Domain { DomainUndo { "mac", "Dark mode back off", JSONValue::fromPairs({ { "on", false } }) } },
+        { undo::Domain {
+              DomainUndo { "mac", "Dark mode back off", JSONValue::fromPairs({ { "on", false } }) } },
           R"({"domain":{"_0":{"domain":"mac","payload":{"on":false},"summary":"Dark mode back off"}}})" },
     };
     for (const auto &c : cases) {
@@ -35,11 +36,13 @@ TEST(UndoStep, ReadingRefusesWhatIsNotExactlyOneKnownStep)
         const char *text;
         const char *message; // null: any failure
     } cases[] = {
-        { R"({"move":{"from":"/a","to":"/b"},"remove":{"path":"/c"}})", "Invalid number of keys found, expected one." },
+        { R"({"move":{"from":"/a","to":"/b"},"remove":{"path":"/c"}})",
+          "Invalid number of keys found, expected one." },
         { R"({})", "Invalid number of keys found, expected one." },
         { R"({"burn":{"path":"/c"}})", nullptr },
         { R"({"move":{"from":"/a"}})", nullptr },
-        { R"({"domain":{"domain":"mac","summary":"s","payload":1}})", nullptr }, // the record belongs under "_0"
+        { R"({"domain":{"domain":"mac","summary":"s","payload":1}})",
+          nullptr }, // the record belongs under "_0"
         { R"({"domain":{"_0":{"domain":"mac","summary":"s"}}})", nullptr },
     };
     for (const auto &c : cases) {

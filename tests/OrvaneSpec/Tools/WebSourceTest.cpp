@@ -1,7 +1,7 @@
-#include "tests/OrvaneSpec/Tools/QtPrinting.h"
 #include "OrvaneSpec/Tools/WebSource.h"
 
 #include "OrvaneSpec/Json/Coding.h"
+#include "tests/OrvaneSpec/Tools/QtPrinting.h"
 
 #include <gtest/gtest.h>
 
@@ -9,9 +9,10 @@ using namespace orvane;
 
 TEST(WebSource, PrivacyLineQuotesTheWords)
 {
-    EXPECT_EQ(webSource::privacyLine(WebSource::facts, QStringLiteral("capital of Peru")),
-              QStringLiteral("\u201Ccapital of Peru\u201D goes to Wikipedia, and to Wikidata if Wikipedia has no "
-                             "article. The article's picture comes from Wikimedia."));
+    EXPECT_EQ(
+        webSource::privacyLine(WebSource::facts, QStringLiteral("capital of Peru")),
+        QStringLiteral("\u201Ccapital of Peru\u201D goes to Wikipedia, and to Wikidata if Wikipedia has no "
+                       "article. The article's picture comes from Wikimedia."));
     EXPECT_TRUE(webSource::privacyLine(WebSource::openWeb, QString())
                     .startsWith(QStringLiteral("\u201C\u201D goes to Orvane's relay")));
 }
@@ -24,12 +25,15 @@ TEST(WebSource, DerivedValuesPerSource)
         bool direct;
         const char *whoSees;
     } cases[] = {
-        { WebSource::weather, "Apple Weather", true, "Apple sees this Mac's IP address, as it does for its own apps." },
-        { WebSource::places, "Apple Maps", true, "Apple sees this Mac's IP address, as it does for its own apps." },
+        { WebSource::weather, "Apple Weather", true,
+          "Apple sees this Mac's IP address, as it does for its own apps." },
+        { WebSource::places, "Apple Maps", true,
+          "Apple sees this Mac's IP address, as it does for its own apps." },
         { WebSource::facts, "Wikipedia", true, "Wikipedia sees this Mac's IP address, as with any browser." },
         { WebSource::openWeb, "Brave Search", false,
           "The relay sees this Mac's IP address and keeps no record of it; Brave does not see it." },
-        { WebSource::area, "Apple Maps", true, "Apple sees this Mac's IP address, as it does for its own apps." },
+        { WebSource::area, "Apple Maps", true,
+          "Apple sees this Mac's IP address, as it does for its own apps." },
     };
     for (const auto &c : cases) {
         EXPECT_EQ(webSource::serviceName(c.source), QString::fromUtf8(c.service));
@@ -42,10 +46,12 @@ TEST(WebSource, OutboundRecords)
 {
     const QList<Outbound> weather = webSource::outbound(WebSource::weather, QStringLiteral("Lima"));
     ASSERT_EQ(weather.size(), 2);
-    EXPECT_EQ(weather[0], (Outbound { Outbound::Service::appleMaps, "Apple Maps", QStringLiteral("Lima"), std::nullopt,
-                                      QStringLiteral("To find the place") }));
-    EXPECT_EQ(weather[1], (Outbound { Outbound::Service::appleWeather, "Apple Weather", std::nullopt,
-                                      QStringLiteral("The place's position on the map"), std::nullopt }));
+    EXPECT_EQ(weather[0],
+              (Outbound { Outbound::Service::appleMaps, "Apple Maps", QStringLiteral("Lima"), std::nullopt,
+                          QStringLiteral("To find the place") }));
+    EXPECT_EQ(weather[1],
+              (Outbound { Outbound::Service::appleWeather, "Apple Weather", std::nullopt,
+                          QStringLiteral("The place's position on the map"), std::nullopt }));
 
     const QList<Outbound> web = webSource::outbound(WebSource::openWeb, QStringLiteral("x"));
     ASSERT_EQ(web.size(), 1);
