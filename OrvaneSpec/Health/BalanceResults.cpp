@@ -123,7 +123,7 @@ size_t qHash(const LoadBalanced &v, size_t seed)
 
 size_t qHash(const ProcessControlFailure::Failed &v, size_t seed)
 {
-    return hashFields(seed, v.description);
+    return hashFields(seed, v.text);
 }
 
 size_t qHash(const ProcessControlFailure &v, size_t seed)

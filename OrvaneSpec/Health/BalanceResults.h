@@ -125,7 +125,7 @@ struct LoadBalanced {
 
 // Why a process was not moved.
 struct ProcessControlFailure {
-    // It has ended, or its id now names another process.
+    // It has ended, or its id now names another process (its start time no longer matches).
     struct Gone {
         bool operator==(const Gone &) const = default;
     };
@@ -134,12 +134,18 @@ struct ProcessControlFailure {
     struct NotAllowed {
         bool operator==(const NotAllowed &) const = default;
     };
-    // Any other refusal; the system's own description of the error.
+    // Any other refusal; `text` is the system's own description of the error.
     struct Failed {
-        QString description;
+        QString text;
         bool operator==(const Failed &) const = default;
     };
     std::variant<Gone, NotAllowed, Failed> value;
+
+    static ProcessControlFailure gone() { return { Gone {} }; }
+    static ProcessControlFailure notAllowed() { return { NotAllowed {} }; }
+    static ProcessControlFailure failed(QString text) { return { Failed { std::move(text) } }; }
+    bool isGone() const { return std::holds_alternative<Gone>(value); }
+    bool isNotAllowed() const { return std::holds_alternative<NotAllowed>(value); }
 
     bool operator==(const ProcessControlFailure &) const = default;
 };

@@ -1,5 +1,6 @@
 #include "HealthFixtures.h"
 #include "OrvaneSpec/Health/BalanceResultsJson.h"
+#include "OrvaneSpec/HealthServices/ProcessControl.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -116,12 +117,15 @@ TEST(BalanceResults, AccountOfABalancing)
     EXPECT_EQ(LoadBalanced::Figures::fromReading(reading),
               (LoadBalanced::Figures { 0.8, 0.6, 5, 10, VitalsSnapshot::Pressure::critical }));
 
-    const ProcessControlFailure gone { ProcessControlFailure::Gone {} };
-    const ProcessControlFailure failedA { ProcessControlFailure::Failed { QStringLiteral("No such process") } };
-    const ProcessControlFailure failedB { ProcessControlFailure::Failed { QStringLiteral("Invalid argument") } };
-    EXPECT_NE(gone, ProcessControlFailure { ProcessControlFailure::NotAllowed {} });
+    const ProcessControlFailure failedA = ProcessControlFailure::failed(QStringLiteral("No such process"));
+    const ProcessControlFailure failedB = ProcessControlFailure::failed(QStringLiteral("Invalid argument"));
+    EXPECT_TRUE(ProcessControlFailure::gone().isGone());
+    EXPECT_TRUE(ProcessControlFailure::notAllowed().isNotAllowed());
+    EXPECT_FALSE(failedA.isGone() || failedA.isNotAllowed());
+    EXPECT_NE(ProcessControlFailure::gone(), ProcessControlFailure::notAllowed());
     EXPECT_NE(failedA, failedB);
-    EXPECT_EQ(failedA, ProcessControlFailure { ProcessControlFailure::Failed { QStringLiteral("No such process") } });
+    EXPECT_EQ(failedA, ProcessControlFailure::failed(QStringLiteral("No such process")));
+    EXPECT_NE(qHash(failedA), qHash(failedB));
 }
 
 TEST(BalanceResults, JsonForm)
