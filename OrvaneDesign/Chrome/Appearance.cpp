@@ -1,0 +1,170 @@
+#include "OrvaneDesign/Chrome/Appearance.h"
+
+#include "OrvaneDesign/Chrome/Chrome.h"
+#include "OrvaneDesign/Motion/Motion.h"
+
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusVariant>
+#include <QFontDatabase>
+#include <QGuiApplication>
+#include <QPalette>
+#include <QQmlEngine>
+
+namespace orvane::design {
+
+namespace {
+
+// One value of the settings portal, or an invalid variant when there is no portal or no such value.
+QVariant portalValue(const QString &group, const QString &key)
+{
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected())
+        return {};
+    QDBusMessage call = QDBusMessage::createMethodCall(
+        QStringLiteral("org.freedesktop.portal.Desktop"),
+        QStringLiteral("/org/freedesktop/portal/desktop"),
+        QStringLiteral("org.freedesktop.portal.Settings"), QStringLiteral("Read"));
+    call << group << key;
+    // A portal answers at once; a missing one must not hold up the first window.
+    const QDBusMessage reply = bus.call(call, QDBus::Block, 400);
+    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
+        return {};
+    QVariant value = reply.arguments().constFirst();
+    // "Read" wraps the value in one or two variants.
+    while (value.canConvert<QDBusVariant>() && value.userType() == qMetaTypeId<QDBusVariant>())
+        value = value.value<QDBusVariant>().variant();
+    return value;
+}
+
+} // namespace
+
+std::optional<bool> DesktopSettings::darkFromColorScheme(uint value)
+{
+    if (value == 1)
+        return true;
+    if (value == 2)
+        return false;
+    return std::nullopt;
+}
+
+DesktopSettings DesktopSettings::fromPortal()
+{
+    DesktopSettings settings;
+    const QVariant scheme
+        = portalValue(QStringLiteral("org.freedesktop.appearance"), QStringLiteral("color-scheme"));
+    if (scheme.isValid())
+        settings.dark = darkFromColorScheme(scheme.toUInt());
+    const QVariant animations = portalValue(QStringLiteral("org.gnome.desktop.interface"),
+                                            QStringLiteral("enable-animations"));
+    if (animations.isValid())
+        settings.reduceMotion = !animations.toBool();
+    const QVariant contrast = portalValue(QStringLiteral("org.gnome.desktop.a11y.interface"),
+                                          QStringLiteral("high-contrast"));
+    if (contrast.isValid())
+        settings.increasedContrast = contrast.toBool();
+    return settings;
+}
+
+Appearance &Appearance::shared()
+{
+    static Appearance *appearance = new Appearance;
+    return *appearance;
+}
+
+Appearance *Appearance::create(QQmlEngine *, QJSEngine *)
+{
+    Appearance *appearance = &shared();
+    QQmlEngine::setObjectOwnership(appearance, QQmlEngine::CppOwnership);
+    return appearance;
+}
+
+void Appearance::readDesktop()
+{
+    const bool paletteDark
+        = qobject_cast<QGuiApplication *>(QCoreApplication::instance())
+          && QGuiApplication::palette().color(QPalette::Window).lightness() < 128;
+    apply(DesktopSettings::fromPortal(), paletteDark);
+}
+
+void Appearance::apply(const DesktopSettings &settings, bool paletteIsDark)
+{
+    m_dark = settings.dark.value_or(paletteIsDark);
+    m_reduceMotion = settings.reduceMotion.value_or(false);
+    m_increasedContrast = settings.increasedContrast.value_or(false);
+    MotionTokens::shared().setReduceMotion(m_reduceMotion);
+    emit changed();
+}
+
+void Appearance::forceDark(std::optional<bool> dark)
+{
+    m_forcedDark = dark;
+    emit changed();
+}
+
+QColor Appearance::window() const { return Backdrop::windowGrey(dark()); }
+QColor Appearance::text() const { return dark() ? QColor(245, 245, 247) : QColor(29, 29, 31); }
+
+QColor Appearance::secondaryText() const
+{
+    return dark() ? QColor::fromRgbF(0.92f, 0.92f, 0.96f, 0.6f)
+                  : QColor::fromRgbF(0.24f, 0.24f, 0.26f, 0.6f);
+}
+
+QColor Appearance::tertiaryText() const
+{
+    return dark() ? QColor::fromRgbF(0.92f, 0.92f, 0.96f, 0.3f)
+                  : QColor::fromRgbF(0.24f, 0.24f, 0.26f, 0.3f);
+}
+
+QColor Appearance::quaternaryFill() const
+{
+    return dark() ? QColor::fromRgbF(1.0f, 1.0f, 1.0f, 0.08f)
+                  : QColor::fromRgbF(0.0f, 0.0f, 0.0f, 0.05f);
+}
+
+QColor Appearance::separator() const
+{
+    return dark() ? QColor::fromRgbF(1.0f, 1.0f, 1.0f, 0.16f)
+                  : QColor::fromRgbF(0.0f, 0.0f, 0.0f, 0.12f);
+}
+
+QColor Appearance::accent() const { return dark() ? QColor(0x0A84FF) : QColor(0x007AFF); }
+QColor Appearance::accentText() const { return QColor(Qt::white); }
+QColor Appearance::orange() const { return dark() ? QColor(0xFF9F0A) : QColor(0xFF9500); }
+
+QColor Appearance::drawnFill() const
+{
+    return QColor::fromRgbF(1.0f, 1.0f, 1.0f, dark() ? 0.075f : 0.72f);
+}
+
+QColor Appearance::drawnBorder() const
+{
+    return QColor::fromRgbF(1.0f, 1.0f, 1.0f, dark() ? 0.14f : 0.9f);
+}
+
+QColor Appearance::drawnShadow() const
+{
+    return QColor::fromRgbF(0.0f, 0.0f, 0.0f, dark() ? 0.35f : 0.1f);
+}
+
+double Appearance::drawnShadowRadius() const { return dark() ? 10.0 : 8.0; }
+
+QString Appearance::fontFamily() const
+{
+    static const QString family = QFontDatabase::families().contains(QStringLiteral("Inter"))
+                                      ? QStringLiteral("Inter")
+                                      : QGuiApplication::font().family();
+    return family;
+}
+
+QColor Appearance::backdropRow(int row) const { return Backdrop::rowGrey(row, dark()); }
+
+double CornerRadiusTokens::small() const { return CornerRadius::small; }
+double CornerRadiusTokens::inset() const { return CornerRadius::inset; }
+double CornerRadiusTokens::row() const { return CornerRadius::row; }
+double CornerRadiusTokens::tile() const { return CornerRadius::tile; }
+double CornerRadiusTokens::surface() const { return CornerRadius::surface; }
+double CornerRadiusTokens::card() const { return CornerRadius::card; }
+
+} // namespace orvane::design

@@ -1,0 +1,120 @@
+// Light or dark, increased contrast and reduced motion, as the desktop says them, and the colours of
+// the shared surfaces in each appearance. QML reads it as the singleton `Appearance`, the radii as
+// `CornerRadius`.
+//
+// The desktop's word comes from the settings portal (org.freedesktop.portal.Settings): "color-scheme",
+// GNOME's "enable-animations" and "high-contrast". Without a portal, the application palette's window
+// lightness decides light or dark, and motion and contrast stay standard. A launch may force the
+// scheme (the screenshot tool does).
+#pragma once
+
+#include <QColor>
+#include <QObject>
+#include <qqmlintegration.h>
+
+#include <optional>
+
+class QJSEngine;
+class QQmlEngine;
+
+namespace orvane::design {
+
+// What the settings portal answered; each none when it has no answer.
+struct DesktopSettings {
+    std::optional<bool> dark;
+    std::optional<bool> reduceMotion;
+    std::optional<bool> increasedContrast;
+
+    static DesktopSettings fromPortal();
+    // "color-scheme" of the portal: 1 prefers dark, 2 prefers light, 0 says nothing.
+    static std::optional<bool> darkFromColorScheme(uint value);
+};
+
+class Appearance : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+    Q_PROPERTY(bool dark READ dark NOTIFY changed)
+    Q_PROPERTY(bool increasedContrast READ increasedContrast NOTIFY changed)
+    Q_PROPERTY(bool reduceMotion READ reduceMotion NOTIFY changed)
+    Q_PROPERTY(QColor window READ window NOTIFY changed)
+    Q_PROPERTY(QColor text READ text NOTIFY changed)
+    Q_PROPERTY(QColor secondaryText READ secondaryText NOTIFY changed)
+    Q_PROPERTY(QColor tertiaryText READ tertiaryText NOTIFY changed)
+    Q_PROPERTY(QColor quaternaryFill READ quaternaryFill NOTIFY changed)
+    Q_PROPERTY(QColor separator READ separator NOTIFY changed)
+    Q_PROPERTY(QColor accent READ accent NOTIFY changed)
+    Q_PROPERTY(QColor accentText READ accentText NOTIFY changed)
+    Q_PROPERTY(QColor orange READ orange NOTIFY changed)
+    Q_PROPERTY(QColor drawnFill READ drawnFill NOTIFY changed)
+    Q_PROPERTY(QColor drawnBorder READ drawnBorder NOTIFY changed)
+    Q_PROPERTY(QColor drawnShadow READ drawnShadow NOTIFY changed)
+    Q_PROPERTY(double drawnShadowRadius READ drawnShadowRadius NOTIFY changed)
+    Q_PROPERTY(QString fontFamily READ fontFamily CONSTANT)
+
+public:
+    static Appearance &shared();
+    static Appearance *create(QQmlEngine *, QJSEngine *);
+
+    // Asks the desktop again (at start-up, and when a setting changes).
+    void readDesktop();
+    void apply(const DesktopSettings &settings, bool paletteIsDark);
+    // A scheme chosen by the launch, ahead of the desktop's; none gives the desktop's back.
+    void forceDark(std::optional<bool> dark);
+
+    bool dark() const { return m_forcedDark.value_or(m_dark); }
+    bool increasedContrast() const { return m_increasedContrast; }
+    bool reduceMotion() const { return m_reduceMotion; }
+
+    QColor window() const;
+    QColor text() const;
+    QColor secondaryText() const;
+    QColor tertiaryText() const;
+    QColor quaternaryFill() const;
+    QColor separator() const;
+    QColor accent() const;
+    QColor accentText() const;
+    QColor orange() const;
+    QColor drawnFill() const;
+    QColor drawnBorder() const;
+    QColor drawnShadow() const;
+    double drawnShadowRadius() const;
+    QString fontFamily() const;
+
+    // The backdrop's row grey (0 at the top) in the current appearance.
+    Q_INVOKABLE QColor backdropRow(int row) const;
+
+signals:
+    void changed();
+
+private:
+    Appearance() = default;
+
+    bool m_dark = false;
+    bool m_increasedContrast = false;
+    bool m_reduceMotion = false;
+    std::optional<bool> m_forcedDark;
+};
+
+class CornerRadiusTokens : public QObject {
+    Q_OBJECT
+    QML_NAMED_ELEMENT(CornerRadius)
+    QML_SINGLETON
+    Q_PROPERTY(double small READ small CONSTANT)
+    Q_PROPERTY(double inset READ inset CONSTANT)
+    Q_PROPERTY(double row READ row CONSTANT)
+    Q_PROPERTY(double tile READ tile CONSTANT)
+    Q_PROPERTY(double surface READ surface CONSTANT)
+    Q_PROPERTY(double card READ card CONSTANT)
+
+public:
+    using QObject::QObject;
+    double small() const;
+    double inset() const;
+    double row() const;
+    double tile() const;
+    double surface() const;
+    double card() const;
+};
+
+} // namespace orvane::design

@@ -1,0 +1,297 @@
+#include "OrvaneDesign/Format/OrvaneFormat.h"
+
+#include "OrvaneSpec/Core/Mutex.h"
+#include "OrvaneSpec/Library/Formats.h"
+#include "Platform/ContentTypes.h"
+
+#include <unicode/datefmt.h>
+#include <unicode/locid.h>
+#include <unicode/reldatefmt.h>
+#include <unicode/timezone.h>
+
+#include <cmath>
+#include <map>
+#include <memory>
+
+namespace orvane::design {
+
+namespace {
+
+const QString separator = QStringLiteral(" \u00B7 ");
+
+// One size unit system: the byte words and the prefixes that follow them.
+struct ByteUnits {
+    QString one; // the word after a count of exactly 1 byte
+    QString many;
+    QString kilo;
+    QString space; // between figure and unit
+};
+
+bool isGerman(const QLocale &locale) { return locale.language() == QLocale::German; }
+
+// The units in the locale's own writing: German writes the kilobyte "kB" and puts a no-break space
+// before units, as its region does; every other locale uses the English words.
+ByteUnits unitsFor(const QLocale &locale)
+{
+    if (isGerman(locale))
+        return { QStringLiteral("Byte"), QStringLiteral("Byte"), QStringLiteral("kB"),
+                 QStringLiteral("\u00A0") };
+    return { QStringLiteral("byte"), QStringLiteral("bytes"), QStringLiteral("KB"),
+             QStringLiteral(" ") };
+}
+
+quint64 clamped(quint64 bytes) { return std::min(bytes, OrvaneFormat::largestByteCount); }
+
+// The smallest number of fraction digits (at most `decimals`) that writes the rounded value exactly.
+int neededDecimals(double rounded, int decimals)
+{
+    int needed = decimals;
+    while (needed > 0) {
+        const double scale = std::pow(10.0, needed - 1);
+        if (std::fabs(std::round(rounded * scale) / scale - rounded) > 1e-9)
+            break;
+        --needed;
+    }
+    return needed;
+}
+
+// Sizes as the platform writes them: whole bytes below one kilobyte, then kilobytes with no fraction
+// digits, megabytes with one, and larger units with two, trailing zeros dropped.
+ByteParts sizeParts(quint64 bytes, double base, const QLocale &locale)
+{
+    const ByteUnits units = unitsFor(locale);
+    bytes = clamped(bytes);
+    if (double(bytes) < base)
+        return { OrvaneFormat::count(qint64(bytes), locale), bytes == 1 ? units.one : units.many };
+
+    static const char *const larger[] = { "MB", "GB", "TB", "PB", "EB" };
+    static const int fractionDigits[] = { 0, 1, 2, 2, 2, 2 };
+    double value = double(bytes) / base;
+    int unit = 0;
+    while (unit < 5 && value >= base) {
+        value /= base;
+        ++unit;
+    }
+    double scale = std::pow(10.0, fractionDigits[unit]);
+    double rounded = std::round(value * scale) / scale;
+    if (rounded >= base && unit < 5) { // 999.96 MB is written as 1 GB
+        ++unit;
+        value /= base;
+        scale = std::pow(10.0, fractionDigits[unit]);
+        rounded = std::round(value * scale) / scale;
+    }
+    const QString figure
+        = locale.toString(rounded, 'f', neededDecimals(rounded, fractionDigits[unit]));
+    return { figure, unit == 0 ? units.kilo : QString::fromLatin1(larger[unit - 1]) };
+}
+
+QString sizeText(const ByteParts &parts, const QLocale &locale)
+{
+    return parts.figure + unitsFor(locale).space + parts.unit;
+}
+
+QString fromIcu(const icu::UnicodeString &text)
+{
+    return QString(reinterpret_cast<const QChar *>(text.getBuffer()), text.length());
+}
+
+icu::Locale englishIcuLocale(const QLocale &locale)
+{
+    return icu::Locale(englishLocaleName(locale).toUtf8().constData());
+}
+
+struct DayFormatters {
+    std::map<QString, std::unique_ptr<icu::DateFormat>> byKey;
+};
+
+Mutex<DayFormatters> &dayFormatters()
+{
+    static Mutex<DayFormatters> formatters;
+    return formatters;
+}
+
+} // namespace
+
+QString OrvaneFormat::count(qint64 value, const QLocale &locale) { return locale.toString(value); }
+
+QString OrvaneFormat::count(qint64 value, const QString &singular, const QString &plural,
+                            const QLocale &locale)
+{
+    return count(value, locale) + u' ' + (value == 1 ? singular : plural);
+}
+
+QString OrvaneFormat::figure(double value, int decimals, const QLocale &locale)
+{
+    return locale.toString(value, 'f', std::max(decimals, 0));
+}
+
+QString OrvaneFormat::fixKilobytes(const QString &text)
+{
+    if (text.endsWith(QStringLiteral(" kB")) || text.endsWith(QStringLiteral("\u00A0kB")))
+        return text.left(text.size() - 2) + QStringLiteral("KB");
+    if (text == QStringLiteral("kB"))
+        return QStringLiteral("KB");
+    return text;
+}
+
+QString OrvaneFormat::bytes(quint64 bytes, const QLocale &locale)
+{
+    return fixKilobytes(sizeText(sizeParts(bytes, 1000.0, locale), locale));
+}
+
+QString OrvaneFormat::memory(quint64 bytes, const QLocale &locale)
+{
+    return sizeText(sizeParts(bytes, 1024.0, locale), locale);
+}
+
+ByteParts OrvaneFormat::byteParts(quint64 bytes, const QLocale &locale)
+{
+    ByteParts parts = sizeParts(bytes, 1000.0, locale);
+    if (parts.figure.isEmpty())
+        return { OrvaneFormat::bytes(bytes, locale), QString() };
+    const auto trim = [](const QString &text) {
+        qsizetype start = 0;
+        qsizetype end = text.size();
+        const auto blank = [](QChar c) { return c == u' ' || c == u'\t' || c == QChar(0x00A0); };
+        while (start < end && blank(text[start]))
+            ++start;
+        while (end > start && blank(text[end - 1]))
+            --end;
+        return text.mid(start, end - start);
+    };
+    return { trim(parts.figure), fixKilobytes(trim(parts.unit)) };
+}
+
+QString OrvaneFormat::gaugeBytes(quint64 bytes, const QLocale &locale)
+{
+    const ByteParts parts = byteParts(bytes, locale);
+    bool ok = false;
+    const double value = locale.toDouble(parts.figure, &ok);
+    if (!parts.figure.isEmpty() && ok && value >= 100.0)
+        return figure(std::round(value), 0, locale) + u' ' + parts.unit;
+    return OrvaneFormat::bytes(bytes, locale);
+}
+
+QString OrvaneFormat::countAndSize(qint64 count, quint64 bytes, const QString &singular,
+                                   const QString &plural, const QLocale &locale)
+{
+    return joined({ OrvaneFormat::count(count, singular, plural, locale),
+                    OrvaneFormat::bytes(bytes, locale) });
+}
+
+QString OrvaneFormat::joined(const std::vector<std::optional<QString>> &parts)
+{
+    QStringList kept;
+    for (const auto &part : parts) {
+        if (part && !part->isEmpty())
+            kept.append(*part);
+    }
+    return kept.join(separator);
+}
+
+QString OrvaneFormat::joined(std::initializer_list<std::optional<QString>> parts)
+{
+    return joined(std::vector<std::optional<QString>>(parts));
+}
+
+QString OrvaneFormat::day(const QDateTime &date, const QLocale &locale, const QTimeZone &timeZone)
+{
+    const QString key = locale.name() + u'|' + QString::fromUtf8(timeZone.id());
+    return dayFormatters().withLock([&](DayFormatters &cache) {
+        auto found = cache.byKey.find(key);
+        if (found == cache.byKey.end()) {
+            std::unique_ptr<icu::DateFormat> formatter(icu::DateFormat::createDateTimeInstance(
+                icu::DateFormat::kMediumRelative, icu::DateFormat::kShort,
+                englishIcuLocale(locale)));
+            if (!formatter)
+                return locale.toString(date.toTimeZone(timeZone), QLocale::ShortFormat);
+            // "Today" and "Yesterday" stand at the start of the text.
+            UErrorCode status = U_ZERO_ERROR;
+            formatter->setContext(UDISPCTX_CAPITALIZATION_FOR_BEGINNING_OF_SENTENCE, status);
+            formatter->adoptTimeZone(icu::TimeZone::createTimeZone(
+                icu::UnicodeString::fromUTF8(timeZone.id().constData())));
+            found = cache.byKey.emplace(key, std::move(formatter)).first;
+        }
+        icu::UnicodeString text;
+        found->second->format(double(date.toMSecsSinceEpoch()), text);
+        return fromIcu(text);
+    });
+}
+
+int OrvaneFormat::cachedDayFormatters()
+{
+    return dayFormatters().withLock([](DayFormatters &cache) { return int(cache.byKey.size()); });
+}
+
+QString OrvaneFormat::ago(const QDateTime &date, const QDateTime &reference, const QLocale &locale)
+{
+    UErrorCode status = U_ZERO_ERROR;
+    icu::RelativeDateTimeFormatter formatter(englishIcuLocale(locale), nullptr, UDAT_STYLE_LONG,
+                                             UDISPCTX_CAPITALIZATION_NONE, status);
+    if (U_FAILURE(status))
+        return QString();
+    const QDateTime from = reference < date ? reference : date;
+    const qint64 seconds = from.secsTo(reference);
+    constexpr qint64 minute = 60, hour = 3600, day = 86400;
+    double amount = 0;
+    URelativeDateTimeUnit unit = UDAT_REL_UNIT_SECOND;
+    if (seconds < minute) {
+        amount = double(seconds);
+    } else if (seconds < hour) {
+        amount = double(seconds / minute);
+        unit = UDAT_REL_UNIT_MINUTE;
+    } else if (seconds < day) {
+        amount = double(seconds / hour);
+        unit = UDAT_REL_UNIT_HOUR;
+    } else if (seconds < 7 * day) {
+        amount = double(seconds / day);
+        unit = UDAT_REL_UNIT_DAY;
+    } else if (seconds < 30 * day) {
+        amount = double(seconds / (7 * day));
+        unit = UDAT_REL_UNIT_WEEK;
+    } else if (seconds < 365 * day) {
+        amount = double(seconds / (30 * day));
+        unit = UDAT_REL_UNIT_MONTH;
+    } else {
+        amount = double(seconds / (365 * day));
+        unit = UDAT_REL_UNIT_YEAR;
+    }
+    icu::UnicodeString text;
+    formatter.format(-amount, unit, text, status);
+    return U_FAILURE(status) ? QString() : fromIcu(text);
+}
+
+QString OrvaneFormat::greeting(const QDateTime &date, const QTimeZone &timeZone)
+{
+    const int hour = date.toTimeZone(timeZone).time().hour();
+    if (hour < 5)
+        return QStringLiteral("Up late?");
+    if (hour < 12)
+        return QStringLiteral("Good morning");
+    if (hour < 17)
+        return QStringLiteral("Good afternoon");
+    return QStringLiteral("Good evening");
+}
+
+QString OrvaneFormat::shortKind(const QString &name, const QString &contentType)
+{
+    const QString last = name.section(u'/', -1);
+    const qsizetype dot = last.lastIndexOf(u'.');
+    const QString extension = dot > 0 ? last.mid(dot + 1) : QString();
+    const auto type = platform::ContentType::withIdentifier(contentType);
+    if (!extension.isEmpty() && extension.size() <= 5
+        && (!type || !type->conformsTo(QStringLiteral("com.apple.bundle"))))
+        return extension.toUpper();
+    const auto description = type ? type->localizedDescription() : std::nullopt;
+    if (!description || description->isEmpty())
+        return extension.toUpper();
+    return description->left(1).toUpper() + description->mid(1);
+}
+
+std::optional<QString> OrvaneFormat::kindDescription(const QString &contentType)
+{
+    const auto type = platform::ContentType::withIdentifier(contentType);
+    return type ? type->localizedDescription() : std::nullopt;
+}
+
+} // namespace orvane::design

@@ -1,0 +1,124 @@
+#include "OrvaneDesign/Motion/Motion.h"
+
+#include <QQmlEngine>
+
+#include <algorithm>
+#include <cmath>
+
+namespace orvane::design {
+
+namespace {
+
+double bezier(double t, double p1, double p2)
+{
+    const double u = 1.0 - t;
+    return 3.0 * u * u * t * p1 + 3.0 * u * t * t * p2 + t * t * t;
+}
+
+} // namespace
+
+Spring Motion::choose(const Spring &spring, bool reduceMotion)
+{
+    return reduceMotion ? reduced : spring;
+}
+
+double Motion::delay(int index) { return double(std::clamp(index, 0, 8)) * stagger; }
+
+double Motion::glideCurve(double x)
+{
+    if (x <= 0.0)
+        return 0.0;
+    if (x >= 1.0)
+        return 1.0;
+    // Solve x(t) = x by bisection (x(t) grows with t for these control points), then read y(t).
+    double low = 0.0;
+    double high = 1.0;
+    for (int i = 0; i < 40; ++i) {
+        const double mid = (low + high) / 2.0;
+        if (bezier(mid, glideControl1.x(), glideControl2.x()) < x)
+            low = mid;
+        else
+            high = mid;
+    }
+    return bezier((low + high) / 2.0, glideControl1.y(), glideControl2.y());
+}
+
+std::optional<double> GlideStep::advance(double time, double duration)
+{
+    double step = time - previousTime;
+    if (step <= 0.0)
+        step = 0.0;
+    else if (step > 1.0 / 60.0)
+        step = 1.0 / 60.0;
+    double next = elapsed + step;
+    if (next <= time - 0.1)
+        next = time - 0.1;
+    next = std::min(next, duration);
+    previousTime = time;
+    elapsed = next;
+    const double progress = duration > 0.0 ? next / duration : 1.0;
+    if (progress >= 1.0)
+        return std::nullopt;
+    return Motion::glideCurve(progress);
+}
+
+MotionSpring::MotionSpring(Spring spring, QObject *parent)
+    : QObject(parent)
+    , m_spring(spring)
+    , m_duration(int(std::lround(spring.settleSeconds() * 1000.0)))
+    , m_easing(spring.easing())
+{
+}
+
+MotionTokens::MotionTokens(QObject *parent)
+    : QObject(parent)
+    , m_layout(new MotionSpring(Motion::layout, this))
+    , m_state(new MotionSpring(Motion::state, this))
+    , m_arrival(new MotionSpring(Motion::arrival, this))
+    , m_page(new MotionSpring(Motion::page, this))
+    , m_reduced(new MotionSpring(Motion::reduced, this))
+    , m_givesWay(new MotionSpring(Motion::givesWay, this))
+{
+}
+
+MotionTokens &MotionTokens::shared()
+{
+    static MotionTokens *tokens = new MotionTokens;
+    return *tokens;
+}
+
+MotionTokens *MotionTokens::create(QQmlEngine *, QJSEngine *)
+{
+    MotionTokens *tokens = &shared();
+    QQmlEngine::setObjectOwnership(tokens, QQmlEngine::CppOwnership);
+    return tokens;
+}
+
+void MotionTokens::setReduceMotion(bool reduce)
+{
+    if (m_reduceMotion == reduce)
+        return;
+    m_reduceMotion = reduce;
+    emit reduceMotionChanged();
+}
+
+int MotionTokens::glideDuration() const
+{
+    return int(std::lround((m_reduceMotion ? Motion::reducedDuration : Motion::glideDuration) * 1000));
+}
+
+QEasingCurve MotionTokens::glideEasing() const
+{
+    QEasingCurve curve(QEasingCurve::BezierSpline);
+    curve.addCubicBezierSegment(Motion::glideControl1, Motion::glideControl2, QPointF(1.0, 1.0));
+    return curve;
+}
+
+MotionSpring *MotionTokens::choose(MotionSpring *spring) const
+{
+    return m_reduceMotion || !spring ? m_reduced : spring;
+}
+
+int MotionTokens::delay(int index) const { return int(std::lround(Motion::delay(index) * 1000.0)); }
+
+} // namespace orvane::design

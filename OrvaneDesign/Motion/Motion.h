@@ -1,0 +1,140 @@
+// The shared timing of every animation: the springs, the glide of a gliding room, the list stagger, and
+// the swap to a quick spring without overshoot (or a plain fade) when the desktop asks for reduced
+// motion. `Motion` is the namespace C++ reads; `MotionTokens` hands the same values to QML as the
+// singleton `Motion`.
+#pragma once
+
+#include "OrvaneDesign/Motion/Spring.h"
+
+#include <QEasingCurve>
+#include <QObject>
+#include <QPointF>
+
+#include <optional>
+#include <qqmlintegration.h>
+
+class QJSEngine;
+class QQmlEngine;
+
+namespace orvane::design {
+
+enum class Arrival { fromAbove, fromBelow, inPlace, fade, risesAway, givesWay };
+
+struct Motion {
+    Motion() = delete;
+
+    static constexpr Spring layout { 0.45, 1.0 };
+    static constexpr Spring state { 0.3, 0.85 };
+    static constexpr Spring arrival { 0.5, 0.7 };
+    static constexpr Spring page { 0.3, 1.0 };
+    static constexpr Spring reduced { 0.2, 1.0 };
+    static constexpr Spring givesWay { 0.2, 1.0 };
+    static constexpr double glideDuration = 0.75;
+    static constexpr double reducedDuration = 0.2;
+    static constexpr double givesWaySeconds = 0.2;
+    static constexpr double givesWayBlur = 8.0;
+    static constexpr double stagger = 0.045;
+    // The glide's unit curve: a cubic Bézier from (0, 0) to (1, 1) through these control points.
+    static constexpr QPointF glideControl1 { 0.1, 0.05 };
+    static constexpr QPointF glideControl2 { 0.7, 1.0 };
+
+    // `reduced` under reduced motion, else the spring.
+    static Spring choose(const Spring &spring, bool reduceMotion);
+    // The delay of the item at `index` of a staggered list: clamped to 0…8, times the stagger.
+    static double delay(int index);
+    // The glide curve's value at progress x (0…1).
+    static double glideCurve(double x);
+};
+
+// The per-frame step of a glide: advances at most 1/60 s per frame and never lags more than 0.1 s.
+struct GlideStep {
+    double previousTime = 0.0;
+    double elapsed = 0.0;
+
+    // The fraction of the distance covered at `time` seconds since the glide began, or none when the
+    // glide has finished.
+    std::optional<double> advance(double time, double duration);
+};
+
+// One spring as QML reads it.
+class MotionSpring : public QObject {
+    Q_OBJECT
+    QML_ANONYMOUS
+    Q_PROPERTY(double response READ response CONSTANT)
+    Q_PROPERTY(double dampingFraction READ dampingFraction CONSTANT)
+    Q_PROPERTY(double stiffness READ stiffness CONSTANT)
+    Q_PROPERTY(double damping READ damping CONSTANT)
+    Q_PROPERTY(int duration READ duration CONSTANT) // milliseconds until it settles
+    Q_PROPERTY(QEasingCurve easing READ easing CONSTANT)
+
+public:
+    MotionSpring(Spring spring, QObject *parent);
+
+    const Spring &spring() const { return m_spring; }
+    double response() const { return m_spring.response; }
+    double dampingFraction() const { return m_spring.dampingFraction; }
+    double stiffness() const { return m_spring.stiffness(); }
+    double damping() const { return m_spring.damping(); }
+    int duration() const { return m_duration; }
+    QEasingCurve easing() const { return m_easing; }
+
+private:
+    Spring m_spring;
+    int m_duration;
+    QEasingCurve m_easing;
+};
+
+// The QML singleton `Motion`. Views never type a duration: they take a spring from here, passed through
+// choose() so reduced motion swaps it for `reduced`.
+class MotionTokens : public QObject {
+    Q_OBJECT
+    QML_NAMED_ELEMENT(Motion)
+    QML_SINGLETON
+    Q_PROPERTY(MotionSpring *layout READ layout CONSTANT)
+    Q_PROPERTY(MotionSpring *state READ state CONSTANT)
+    Q_PROPERTY(MotionSpring *arrival READ arrival CONSTANT)
+    Q_PROPERTY(MotionSpring *page READ page CONSTANT)
+    Q_PROPERTY(MotionSpring *reduced READ reduced CONSTANT)
+    Q_PROPERTY(MotionSpring *givesWay READ givesWay CONSTANT)
+    Q_PROPERTY(bool reduceMotion READ reduceMotion NOTIFY reduceMotionChanged)
+    Q_PROPERTY(int glideDuration READ glideDuration NOTIFY reduceMotionChanged)
+    Q_PROPERTY(double givesWayBlur READ givesWayBlur CONSTANT)
+    Q_PROPERTY(QEasingCurve glideEasing READ glideEasing CONSTANT)
+
+public:
+    explicit MotionTokens(QObject *parent = nullptr);
+
+    static MotionTokens *create(QQmlEngine *, QJSEngine *);
+    static MotionTokens &shared();
+
+    MotionSpring *layout() const { return m_layout; }
+    MotionSpring *state() const { return m_state; }
+    MotionSpring *arrival() const { return m_arrival; }
+    MotionSpring *page() const { return m_page; }
+    MotionSpring *reduced() const { return m_reduced; }
+    MotionSpring *givesWay() const { return m_givesWay; }
+    bool reduceMotion() const { return m_reduceMotion; }
+    void setReduceMotion(bool reduce);
+    int glideDuration() const;
+    double givesWayBlur() const { return Motion::givesWayBlur; }
+    QEasingCurve glideEasing() const;
+
+    // The spring to animate with: `reduced` while reduced motion is on.
+    Q_INVOKABLE orvane::design::MotionSpring *choose(orvane::design::MotionSpring *spring) const;
+    // Milliseconds of delay of the item at `index` of a staggered list.
+    Q_INVOKABLE int delay(int index) const;
+
+signals:
+    void reduceMotionChanged();
+
+private:
+    MotionSpring *m_layout;
+    MotionSpring *m_state;
+    MotionSpring *m_arrival;
+    MotionSpring *m_page;
+    MotionSpring *m_reduced;
+    MotionSpring *m_givesWay;
+    bool m_reduceMotion = false;
+};
+
+} // namespace orvane::design

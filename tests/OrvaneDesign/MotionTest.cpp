@@ -1,0 +1,132 @@
+// The shared springs, their conversion to the springs our animations run, the stagger and the glide.
+#include "OrvaneDesign/Motion/Motion.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+
+namespace orvane::design {
+namespace {
+
+TEST(MotionTest, SpringsConvertToStiffnessAndDampingAtUnitMass)
+{
+    const struct {
+        const char *name;
+        Spring spring;
+        double response;
+        double fraction;
+    } cases[] = {
+        { "layout", Motion::layout, 0.45, 1.0 }, { "state", Motion::state, 0.3, 0.85 },
+        { "arrival", Motion::arrival, 0.5, 0.7 }, { "page", Motion::page, 0.3, 1.0 },
+        { "reduced", Motion::reduced, 0.2, 1.0 }, { "givesWay", Motion::givesWay, 0.2, 1.0 },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_DOUBLE_EQ(c.spring.response, c.response);
+        EXPECT_DOUBLE_EQ(c.spring.dampingFraction, c.fraction);
+        const double omega = 2 * std::numbers::pi / c.response;
+        EXPECT_NEAR(c.spring.stiffness(), omega * omega, 1e-9);
+        EXPECT_NEAR(c.spring.damping(), 4 * std::numbers::pi * c.fraction / c.response, 1e-9);
+    }
+    EXPECT_NEAR(Motion::layout.stiffness(), 194.955, 1e-3);
+    EXPECT_NEAR(Motion::layout.damping(), 27.925, 1e-3);
+}
+
+TEST(MotionTest, TheStepResponseObeysTheSpringEquation)
+{
+    // x'' = k (1 − x) − c x', checked by finite differences along each spring's path.
+    for (const Spring &spring : { Motion::layout, Motion::state, Motion::arrival }) {
+        const double h = 1e-4;
+        for (double t = 0.02; t < spring.response * 2; t += spring.response / 10) {
+            const double x = spring.position(t);
+            const double v = (spring.position(t + h) - spring.position(t - h)) / (2 * h);
+            const double a
+                = (spring.position(t + h) - 2 * x + spring.position(t - h)) / (h * h);
+            EXPECT_NEAR(a, spring.stiffness() * (1 - x) - spring.damping() * v, 0.05)
+                << spring.response << " at " << t;
+        }
+        EXPECT_DOUBLE_EQ(spring.position(0), 0.0);
+        EXPECT_NEAR(spring.position(spring.settleSeconds()), 1.0, 0.001);
+    }
+}
+
+TEST(MotionTest, OnlyUnderdampedSpringsOvershoot)
+{
+    double peak = 0;
+    for (double t = 0; t < 1; t += 0.005)
+        peak = std::max(peak, Motion::arrival.position(t));
+    // A damped spring overshoots by e^(−πζ/√(1−ζ²)): 4.6 % at a damping fraction of 0.7.
+    EXPECT_NEAR(peak, 1 + std::exp(-std::numbers::pi * 0.7 / std::sqrt(1 - 0.49)), 1e-3);
+    for (double t = 0; t < 2; t += 0.005)
+        EXPECT_LE(Motion::layout.position(t), 1.0 + 1e-12);
+}
+
+TEST(MotionTest, EasingCurvesFollowTheSpringOverItsSettleTime)
+{
+    const QEasingCurve curve = Motion::arrival.easing();
+    const double settle = Motion::arrival.settleSeconds();
+    for (const double progress : { 0.1, 0.25, 0.5, 0.9 })
+        EXPECT_NEAR(curve.valueForProgress(progress), Motion::arrival.position(progress * settle),
+                    1e-9);
+    EXPECT_NEAR(Motion::layout.easing().valueForProgress(1.0), 1.0, 0.001);
+}
+
+TEST(MotionTest, ReducedMotionSwapsEverySpring)
+{
+    EXPECT_EQ(Motion::choose(Motion::arrival, true), Motion::reduced);
+    EXPECT_EQ(Motion::choose(Motion::arrival, false), Motion::arrival);
+
+    MotionTokens tokens;
+    EXPECT_EQ(tokens.choose(tokens.state()), tokens.state());
+    EXPECT_EQ(tokens.glideDuration(), 750);
+    tokens.setReduceMotion(true);
+    EXPECT_EQ(tokens.choose(tokens.state()), tokens.reduced());
+    EXPECT_EQ(tokens.glideDuration(), 200);
+}
+
+TEST(MotionTest, StaggerDelaysAreClamped)
+{
+    EXPECT_DOUBLE_EQ(Motion::delay(-3), 0.0);
+    EXPECT_NEAR(Motion::delay(2), 0.09, 1e-12);
+    EXPECT_NEAR(Motion::delay(8), 0.36, 1e-12);
+    EXPECT_NEAR(Motion::delay(40), 0.36, 1e-12);
+}
+
+TEST(MotionTest, GlideStepsAdvanceAtMostOneFrameAndNeverLagMoreThanATenth)
+{
+    GlideStep glide;
+    ASSERT_TRUE(glide.advance(1.0 / 60.0, 0.75).has_value());
+    EXPECT_NEAR(glide.elapsed, 1.0 / 60.0, 1e-12);
+
+    // Time going backwards adds nothing.
+    glide.advance(0.0, 0.75);
+    EXPECT_NEAR(glide.elapsed, 1.0 / 60.0, 1e-12);
+
+    // A frame 0.5 s late catches up to 0.1 s behind the clock, not the whole way.
+    glide.advance(0.5, 0.75);
+    EXPECT_NEAR(glide.elapsed, 0.4, 1e-12);
+
+    // The glide ends once its duration has passed.
+    EXPECT_FALSE(glide.advance(2.0, 0.75).has_value());
+
+    GlideStep instant;
+    EXPECT_FALSE(instant.advance(0.0, 0.0).has_value());
+}
+
+TEST(MotionTest, GlideCurveRunsFromZeroToOne)
+{
+    EXPECT_DOUBLE_EQ(Motion::glideCurve(0), 0.0);
+    EXPECT_DOUBLE_EQ(Motion::glideCurve(1), 1.0);
+    double previous = 0;
+    for (double x = 0.05; x < 1; x += 0.05) {
+        const double y = Motion::glideCurve(x);
+        EXPECT_GT(y, previous);
+        previous = y;
+    }
+    // The curve starts slowly (control point 0.1, 0.05): a fifth of the time covers under a fifth.
+    EXPECT_LT(Motion::glideCurve(0.2), 0.3);
+}
+
+} // namespace
+} // namespace orvane::design
