@@ -92,11 +92,28 @@ namespace {
         return pattern;
     }
 
-    QString filled(QString pattern, int day, const QString &month, const QString &year)
+    // One pass over the template, so that a month or year text that itself holds "{y}" or "{d}" is
+    // inserted as it stands rather than filled in again.
+    QString filled(const QString &pattern, int day, const QString &month, const QString &year)
     {
-        return pattern.replace(QStringLiteral("{d}"), QString::number(day))
-            .replace(QStringLiteral("{m}"), month)
-            .replace(QStringLiteral("{y}"), year);
+        const QString dayText = QString::number(day);
+        QString result;
+        result.reserve(pattern.size() + month.size() + year.size());
+        for (qsizetype i = 0; i < pattern.size();) {
+            const QStringView rest = QStringView(pattern).mid(i);
+            if (rest.startsWith(u"{d}")) {
+                result += dayText;
+            } else if (rest.startsWith(u"{m}")) {
+                result += month;
+            } else if (rest.startsWith(u"{y}")) {
+                result += year;
+            } else {
+                result += pattern[i++];
+                continue;
+            }
+            i += 3;
+        }
+        return result;
     }
 
 } // namespace

@@ -63,7 +63,10 @@ QCoro::Task<QList<FileItem>> LibraryProviding::arrivalsInFolder(QString folder, 
 
 QCoro::Task<DuplicateLook> LibraryProviding::duplicateLook(qint64 limit, bool)
 {
-    co_return DuplicateLook { co_await duplicates(limit), true };
+    // Awaited on its own line: g++ 12 destroys a temporary twice when co_await stands inside a braced
+    // initializer.
+    QList<DuplicateGroup> groups = co_await duplicates(limit);
+    co_return DuplicateLook { std::move(groups), true };
 }
 
 QCoro::Task<SearchResult> LibraryProviding::searchWithLimit(QString sentence, std::optional<qint64>)

@@ -1,6 +1,7 @@
 #include "OrvaneSpec/Json/Coding.h"
 #include "OrvaneSpec/Library/SelectedFile.h"
 #include "Printers.h"
+#include "RequiredKeys.h"
 
 #include <gtest/gtest.h>
 
@@ -147,6 +148,26 @@ TEST(FilesSelected, MatchedDefaultsToTheNumberOfFilesAndRoundTrips)
     EXPECT_FALSE(json::encode(file).valueOr(QByteArray()).contains("excerpt"));
     EXPECT_FALSE(read<SelectedFile>(R"({"path":"/a","name":"a","isFolder":false,"bytes":1})").hasValue())
         << "kind is required";
+}
+
+TEST(FileSelection, EachRecordRequiresExactlyItsNonOptionalKeys)
+{
+    using testing::expectRequiredKeys;
+    expectRequiredKeys<FileSelection>(
+        R"({"places":["/p"],"deep":true,"kinds":["pdf"],"extensions":["pdf"],"names":["tax"],"exactNames":["a.pdf"],
+            "mentions":["total"],"date":{"field":"touched","phrase":"this week"},"copiesOf":"a.pdf",
+            "leave":{"kinds":[],"extensions":[],"names":[]},"pick":{"largest":{"_0":2}},"among":[],
+            "withFolders":false})",
+        { "date", "copiesOf" });
+    expectRequiredKeys<FileSelection::DateLimit>(R"({"since":0,"before":86400,"field":"opened","phrase":"today"})",
+                                                 { "since", "before" });
+    expectRequiredKeys<FileSelection::Leave>(R"({"kinds":["video"],"extensions":["mov"],"names":["x"],"paths":["/y"]})",
+                                             { "paths" });
+    expectRequiredKeys<SelectedFile>(
+        R"({"path":"/a","name":"a","isFolder":false,"bytes":0,"changed":1,"added":2,"opened":3,"kind":"file",
+            "contents":"0-e3b0","excerpt":"..."})",
+        { "changed", "added", "opened", "contents", "excerpt" });
+    expectRequiredKeys<FilesSelected>(R"({"files":[],"matched":0,"isComplete":true,"unread":0})", {});
 }
 
 } // namespace orvane

@@ -33,7 +33,9 @@ namespace {
         return QDateTime(QDate(2024, 1, n), QTime(12, 0), Qt::UTC);
     }
 
-    // Provides only the ten operations without a fallback, and notes what it was asked.
+    // Provides only the ten operations without a fallback, and notes what it was asked. It answers
+    // with copies: QCoro's promise moves from an lvalue handed to co_return, so `co_return files;`
+    // would empty the member after the first answer.
     class TenOperations : public LibraryProviding {
     public:
         QList<FileItem> files;
@@ -47,15 +49,15 @@ namespace {
         QCoro::Task<QList<FileItem>> itemsIn(SmartList, qint64 limit) override
         {
             askedLimit = limit;
-            co_return files;
+            co_return QList<FileItem>(files);
         }
-        QCoro::Task<QList<FileItem>> itemsOf(LibraryKind, FileQuery::Sort, qint64) override { co_return files; }
+        QCoro::Task<QList<FileItem>> itemsOf(LibraryKind, FileQuery::Sort, qint64) override { co_return QList<FileItem>(files); }
         QCoro::Task<QList<FileItem>> itemsInFolder(QString, qint64 limit) override
         {
             askedLimit = limit;
-            co_return files;
+            co_return QList<FileItem>(files);
         }
-        QCoro::Task<QList<FileItem>> itemsFromSource(QString, qint64) override { co_return files; }
+        QCoro::Task<QList<FileItem>> itemsFromSource(QString, qint64) override { co_return QList<FileItem>(files); }
         QCoro::Task<QList<DuplicateGroup>> duplicates(qint64 limit) override
         {
             co_return limit <= 0 ? QList<DuplicateGroup> {} : groups;

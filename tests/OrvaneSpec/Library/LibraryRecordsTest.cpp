@@ -2,6 +2,7 @@
 #include "OrvaneSpec/Library/FileQuery.h"
 #include "OrvaneSpec/Library/LibraryRecords.h"
 #include "Printers.h"
+#include "RequiredKeys.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -296,6 +297,47 @@ TEST(SearchResult, RoundTripsAndReadingsDifferingInTimeAreUnequal)
     EXPECT_EQ(roundTrip(result), result) << "the total is not capped by the items";
     result.note.reset();
     EXPECT_FALSE(keysOf(json::encode(result).valueOr(QByteArray())).contains(QStringLiteral("note")));
+}
+
+TEST(LibraryRecords, EachRecordRequiresExactlyItsNonOptionalKeys)
+{
+    using testing::expectRequiredKeys;
+    expectRequiredKeys<FileItem>(
+        R"({"path":"/a","name":"a","contentType":"public.data","kind":"images","size":1,"created":0,"modified":1.5,
+            "lastOpened":-2,"added":3,"sources":["web"],"isScreenshot":false,"length":1})",
+        { "kind", "created", "modified", "lastOpened", "added", "length" });
+    expectRequiredKeys<CategorySummary>(R"({"kind":"music","count":1,"bytes":2,"samples":[]})", {});
+    expectRequiredKeys<LibrarySummary>(
+        R"({"totalFiles":1,"totalBytes":2,"categories":[],"readAt":0,"isPartial":true,"note":"n"})", { "note" });
+    expectRequiredKeys<CleanUpCard>(
+        R"({"list":"duplicates","count":1,"bytes":2,"samples":[],"detail":"d","isPartial":true})", { "isPartial" });
+    expectRequiredKeys<SourceGroup>(R"({"key":"web","name":"Web","count":1,"bytes":2,"samples":[]})", {});
+    expectRequiredKeys<DuplicateGroup>(R"({"fingerprint":"f","size":1,"items":[]})", {});
+    expectRequiredKeys<FileQuery>(
+        R"({"kinds":["apps"],"extensions":["app"],"terms":["x"],"screenshotsOnly":true,"after":1,"before":2,
+            "dateField":"added","minSize":3,"maxSize":4,"folder":"/f","source":"web","camera":"X100",
+            "sort":"oldest","limit":5})",
+        { "after", "before", "minSize", "maxSize", "folder", "source", "camera" });
+    expectRequiredKeys<ParsedSearch>(
+        R"({"query":{"kinds":[],"extensions":[],"terms":[],"screenshotsOnly":false,"dateField":"any",
+            "sort":"relevance","limit":200},"chips":[{"label":"Words","value":"x"}],"source":"model","milliseconds":1})",
+        {});
+    expectRequiredKeys<SearchResult>(
+        R"({"parsed":{"query":{"kinds":[],"extensions":[],"terms":[],"screenshotsOnly":false,"dateField":"any",
+            "sort":"relevance","limit":200},"chips":[],"source":"rule","milliseconds":0},"items":[],"total":3,
+            "note":"n"})",
+        { "note" });
+}
+
+TEST(LibraryRecords, AnUnknownKindOrListInsideASampleFailsTheWholeRecord)
+{
+    EXPECT_FALSE(reads<CategorySummary>(R"({"kind":"pictures","count":1,"bytes":2,"samples":[]})"));
+    EXPECT_FALSE(reads<SourceGroup>(
+        R"({"key":"web","name":"Web","count":1,"bytes":2,"samples":[{"path":"/a","name":"a","contentType":"public.data",
+            "kind":"Apps","size":1,"sources":[],"isScreenshot":false}]})"));
+    EXPECT_FALSE(reads<LibrarySummary>(
+        R"({"totalFiles":1,"totalBytes":2,"readAt":0,"isPartial":false,"categories":[{"kind":"film","count":1,
+            "bytes":2,"samples":[]}]})"));
 }
 
 } // namespace orvane

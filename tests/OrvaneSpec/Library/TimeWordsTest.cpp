@@ -57,6 +57,8 @@ TEST(WrittenDates, TemplatesFollowTheRegion)
     EXPECT_EQ(WrittenDates::dateTemplate(de), QStringLiteral("{d} {m} {y}"));
     EXPECT_EQ(WrittenDates::write(7, QStringLiteral("May"), QStringLiteral("2026"), gb), QStringLiteral("7 May 2026"));
     EXPECT_EQ(WrittenDates::write(7, QStringLiteral("May"), QStringLiteral("2026"), us), QStringLiteral("May 7, 2026"));
+    EXPECT_EQ(WrittenDates::write(7, QStringLiteral("{y}"), QStringLiteral("{d}"), gb), QStringLiteral("7 {y} {d}"))
+        << "the month and year are inserted as they stand, never filled in again";
 }
 
 TEST(WrittenDates, RewritesEveryWrittenDateAndNothingElse)
