@@ -1,0 +1,312 @@
+#include "OrvaneTools/Documents/DocumentReader.h"
+
+#include "OrvaneTools/Documents/Markdown.h"
+#include "OrvaneTools/Documents/RichText.h"
+#include "OrvaneTools/Documents/TextEncodings.h"
+#include "OrvaneTools/Documents/ZipBudget.h"
+#include "OrvaneTools/Files/SafeOpen.h"
+#include "OrvaneTools/Wording/FileFailure.h"
+#include "OrvaneTools/Wording/ToolWording.h"
+
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QStringDecoder>
+#include <QTextBoundaryFinder>
+
+#include <poppler-qt6.h>
+
+#include <cerrno>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace orvane::documentReader {
+
+namespace {
+
+    constexpr qint64 plainByteLimit = 4'000'000;
+    constexpr qint64 richByteLimit = 100'000'000;
+    constexpr qint64 zipTextBudget = 64'000'000;
+
+    struct RichRow {
+        const char *identifier;
+        RichFormat format;
+        const char *label;
+    };
+
+    // The Word 97 form is left out: nothing here reads it.
+    constexpr RichRow richRows[] = {
+        { "public.rtf", RichFormat::rtf, "RTF" },
+        { "org.openxmlformats.wordprocessingml.document", RichFormat::wordprocessingML, "Word document" },
+        { "org.oasis-open.opendocument.text", RichFormat::openDocument, "OpenDocument text" },
+    };
+
+    QString labelOf(RichFormat format)
+    {
+        for (const RichRow &row : richRows)
+            if (row.format == format)
+                return QString::fromLatin1(row.label);
+        return {};
+    }
+
+    QString articleForm(const QString &label)
+    {
+        return (label == u"RTF" || label == u"OpenDocument text" ? QStringLiteral("an ") : QStringLiteral("a ")) + label;
+    }
+
+    QString nameOf(const QString &path)
+    {
+        return path.mid(path.lastIndexOf(u'/') + 1);
+    }
+
+    ToolFailure failure(ToolFailure::Kind kind, QString message)
+    {
+        return ToolFailure { kind, std::move(message) };
+    }
+
+    std::optional<platform::ContentType> typeOf(const QString &path)
+    {
+        return platform::ContentType::forFileName(nameOf(path));
+    }
+
+    bool countsAsText(const platform::ContentType &type)
+    {
+        return conformsTreatingMarkdownAsText(type, QStringLiteral("public.text"));
+    }
+
+    // Reads at most `most` bytes from the descriptor.
+    Expected<QByteArray, platform::SystemError> readUpTo(int descriptor, qint64 most)
+    {
+        QByteArray bytes;
+        constexpr qint64 piece = 1 << 20;
+        while (bytes.size() < most) {
+            const qint64 want = std::min<qint64>(piece, most - bytes.size());
+            const qsizetype before = bytes.size();
+            bytes.resize(before + want);
+            ssize_t got;
+            do {
+                got = ::read(descriptor, bytes.data() + before, size_t(want));
+            } while (got < 0 && errno == EINTR);
+            if (got < 0)
+                return unexpected(platform::SystemError::last());
+            bytes.resize(before + got);
+            if (got == 0)
+                break;
+        }
+        return bytes;
+    }
+
+    std::optional<QString> strictUtf8(QByteArrayView bytes)
+    {
+        QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        QString text = decoder(bytes);
+        if (decoder.hasError())
+            return std::nullopt;
+        return text;
+    }
+
+} // namespace
+
+qint64 characterCount(const QString &text)
+{
+    if (text.isEmpty())
+        return 0;
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+    qint64 count = 0;
+    while (finder.toNextBoundary() >= 0)
+        ++count;
+    return count;
+}
+
+std::optional<RichFormat> richFormatOf(const platform::ContentType &type)
+{
+    for (const RichRow &row : richRows) {
+        const QString identifier = QString::fromLatin1(row.identifier);
+        if (platform::ContentType::withIdentifier(identifier) && type.conformsTo(identifier))
+            return row.format;
+    }
+    return std::nullopt;
+}
+
+std::optional<QString> decodeText(QByteArrayView bytes, bool isWhole, bool strict)
+{
+    if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) {
+        const bool little = bytes.startsWith("\xFF\xFE");
+        QStringDecoder decoder(little ? QStringDecoder::Utf16LE : QStringDecoder::Utf16BE,
+                               QStringDecoder::Flag::Stateless);
+        QString text = decoder(bytes.sliced(2));
+        if (decoder.hasError())
+            return std::nullopt;
+        return text;
+    }
+    if (bytes.contains('\0'))
+        return std::nullopt;
+    const int attempts = isWhole ? 1 : 4;
+    for (int drop = 0; drop < attempts && drop <= bytes.size(); ++drop) {
+        if (std::optional<QString> text = strictUtf8(bytes.first(bytes.size() - drop)))
+            return text;
+    }
+    if (strict)
+        return std::nullopt;
+    if (std::optional<QString> text = textEncodings::fromWindows1252(bytes))
+        return text;
+    return QString::fromLatin1(bytes);
+}
+
+Expected<PlainText, ToolFailure> readPlainText(const QString &path, bool strict)
+{
+    const QString action = QStringLiteral("read ") + nameOf(path);
+    const Expected<int, platform::SystemError> opened = openForReading(path);
+    if (!opened)
+        return unexpected(fileFailure(opened.error(), action));
+    const Expected<QByteArray, platform::SystemError> bytes = readUpTo(*opened, plainByteLimit + 1);
+    ::close(*opened);
+    if (!bytes)
+        return unexpected(fileFailure(bytes.error(), action));
+    const bool isWhole = bytes->size() <= plainByteLimit;
+    std::optional<QString> text = decodeText(QByteArrayView(*bytes).first(std::min<qint64>(bytes->size(), plainByteLimit)),
+                                             isWhole, strict);
+    if (text && text->startsWith(QChar(0xFEFF)))
+        text->remove(0, 1);
+    return PlainText { text, isWhole };
+}
+
+Expected<Document, ToolFailure> readPDF(const QString &path, qint64 limit)
+{
+    const QString name = nameOf(path);
+    const auto cannotOpen = [&] {
+        return unexpected(failure(ToolFailure::Kind::invalid,
+                                  name + QStringLiteral(" could not be opened as a PDF. The file may be damaged.")));
+    };
+    const Expected<int, platform::SystemError> opened = openForReading(path);
+    if (!opened)
+        return unexpected(fileFailure(opened.error(), QStringLiteral("read ") + name));
+    QFile file;
+    if (!file.open(*opened, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(*opened);
+        return cannotOpen();
+    }
+    std::unique_ptr<Poppler::Document> document = Poppler::Document::load(&file);
+    if (!document)
+        return cannotOpen();
+    if (document->isLocked())
+        return unexpected(failure(ToolFailure::Kind::permission,
+                                  name + QStringLiteral(" is protected by a password, so its text cannot be read. Tell the user.")));
+    const QDeadlineTimer deadline(2000);
+    QString collected;
+    qint64 collectedCount = 0;
+    qint64 count = 0;
+    qint64 lastShown = 0;
+    bool exact = true;
+    const int pages = document->numPages();
+    for (int index = 0; index < pages; ++index) {
+        if (count >= limit && deadline.hasExpired()) {
+            exact = false;
+            break;
+        }
+        const std::unique_ptr<Poppler::Page> page = document->page(index);
+        const QString pageText = page ? page->text(QRectF()).trimmed() : QString();
+        if (pageText.isEmpty())
+            continue;
+        const QString piece = count > 0 ? QStringLiteral("\n\n") + pageText : pageText;
+        const qint64 pieceCount = characterCount(piece);
+        if (collectedCount < limit) {
+            collected += piece;
+            collectedCount += pieceCount;
+            lastShown = index + 1;
+        }
+        count += pieceCount;
+    }
+    return Document { QStringLiteral("PDF"), clipText(collected, limit), count, exact, qint64(pages), lastShown };
+}
+
+Expected<Document, ToolFailure> readRichText(const QString &path, RichFormat format, qint64 limit)
+{
+    const QString name = nameOf(path);
+    const QString label = labelOf(format);
+    const QString couldNot = name + QStringLiteral(" could not be opened as ") + articleForm(label) + QStringLiteral(" file: ");
+    const Expected<int, platform::SystemError> opened = openForReading(path);
+    if (!opened)
+        return unexpected(failure(ToolFailure::Kind::invalid, couldNot + opened.error().description() + u'.'));
+    struct stat status {};
+    if (::fstat(*opened, &status) == 0 && S_ISREG(status.st_mode) && status.st_size > richByteLimit) {
+        ::close(*opened);
+        return unexpected(failure(ToolFailure::Kind::refused, name + QStringLiteral(" is larger than 100 MB, more than Orvane reads as ")
+                                                                  + articleForm(label) + QStringLiteral(" file.")));
+    }
+    const Expected<QByteArray, platform::SystemError> bytes = readUpTo(*opened, richByteLimit + 1);
+    ::close(*opened);
+    if (!bytes)
+        return unexpected(failure(ToolFailure::Kind::invalid, couldNot + bytes.error().description() + u'.'));
+    if (bytes->size() > richByteLimit)
+        return unexpected(failure(ToolFailure::Kind::refused, name + QStringLiteral(" is larger than 100 MB, more than Orvane reads as ")
+                                                                  + articleForm(label) + QStringLiteral(" file.")));
+    if (format != RichFormat::rtf) {
+        const zipBudget::Result<qint64> measured = zipBudget::unpackedSize(*bytes, zipTextBudget, zipBudget::isXMLPart);
+        if (!measured) {
+            if (measured.error().kind == zipBudget::Problem::Kind::tooLarge)
+                return unexpected(failure(ToolFailure::Kind::refused,
+                                          name + QStringLiteral(" unpacks to more than 64 MB of text, more than Orvane reads in one go.")));
+            return unexpected(failure(ToolFailure::Kind::invalid, couldNot + measured.error().sentence()));
+        }
+    }
+    Expected<QString, QString> text = format == RichFormat::rtf ? richText::fromRTF(*bytes)
+        : format == RichFormat::wordprocessingML                 ? richText::fromWordprocessingML(*bytes)
+                                                                 : richText::fromOpenDocument(*bytes);
+    if (!text)
+        return unexpected(failure(ToolFailure::Kind::invalid, couldNot + text.error()));
+    return Document { label, clipText(*text, limit), characterCount(*text), true, std::nullopt, std::nullopt };
+}
+
+Expected<Document, ToolFailure> read(const QString &path, qint64 limit)
+{
+    const QString name = nameOf(path);
+    const std::optional<platform::ContentType> type = typeOf(path);
+    if (type && type->conformsTo(QStringLiteral("com.adobe.pdf")))
+        return readPDF(path, limit);
+    if (type) {
+        if (const std::optional<RichFormat> format = richFormatOf(*type))
+            return readRichText(path, *format, limit);
+    }
+    const bool asText = !type || type->isDynamic() || type->identifier() == u"public.data" || countsAsText(*type);
+    if (!asText) {
+        return unexpected(failure(ToolFailure::Kind::invalid,
+                                  name + QStringLiteral(" is a ") + type->localizedDescription().value_or(QStringLiteral("file of a kind"))
+                                      + QStringLiteral(", which read_file cannot open. read_file reads plain text, Markdown, RTF, Word and PDF files.")));
+    }
+    const Expected<PlainText, ToolFailure> plain = readPlainText(path, !(type && countsAsText(*type)));
+    if (!plain)
+        return unexpected(plain.error());
+    if (!plain->text)
+        return unexpected(failure(ToolFailure::Kind::invalid,
+                                  name + QStringLiteral(" does not hold readable text. read_file reads plain text, Markdown, RTF, Word and PDF files.")));
+    QString kind = QStringLiteral("plain text");
+    if (type) {
+        const std::optional<platform::ContentType> markdown = platform::ContentType::withIdentifier(markdownIdentifier);
+        if (isMarkdownContentType(*type) || (markdown && type->conformsTo(*markdown)))
+            kind = QStringLiteral("Markdown");
+    }
+    return Document { kind, clipText(*plain->text, limit), characterCount(*plain->text), plain->isWhole, std::nullopt, std::nullopt };
+}
+
+std::optional<QString> textForMatching(const QString &path, const std::optional<platform::ContentType> &type, qint64 size)
+{
+    if (!type || size <= 0)
+        return std::nullopt;
+    if (type->conformsTo(QStringLiteral("com.adobe.pdf")) || richFormatOf(*type)) {
+        if (size > 2'000'000)
+            return std::nullopt;
+        const Expected<Document, ToolFailure> document = read(path, 400'000);
+        if (!document)
+            return std::nullopt;
+        return document->text;
+    }
+    if (countsAsText(*type) && size <= 1'000'000) {
+        const Expected<PlainText, ToolFailure> plain = readPlainText(path, true);
+        if (!plain)
+            return std::nullopt;
+        return plain->text;
+    }
+    return std::nullopt;
+}
+
+} // namespace orvane::documentReader

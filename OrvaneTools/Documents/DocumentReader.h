@@ -1,0 +1,56 @@
+// One file turned into plain text within fixed limits: plain text in UTF-8, UTF-16, Windows-1252 or
+// ISO 8859-1, Markdown, RTF, Word (Office Open XML), OpenDocument text and PDF. read_file reads with
+// `read`; file search and the file selector ask `textForMatching`. Every failure is a ToolFailure
+// whose sentence begins with the file's name. Files are opened without following a final link.
+// Synchronous, stateless; any thread.
+#pragma once
+
+#include "OrvaneSpec/Core/Expected.h"
+#include "OrvaneSpec/Tools/ToolFailure.h"
+#include "Platform/ContentTypes.h"
+
+#include <QByteArrayView>
+#include <QString>
+
+#include <optional>
+
+namespace orvane::documentReader {
+
+struct Document {
+    QString kind; // "PDF", "RTF", "Word document", "OpenDocument text", "Markdown" or "plain text"
+    QString text; // already cut to the caller's limit
+    qint64 characters = 0; // of the whole text read, in user-perceived characters
+    bool isCountExact = true;
+    std::optional<qint64> pages; // PDF only
+    std::optional<qint64> pagesShown; // PDF only: the last page whose text is in `text`
+
+    bool operator==(const Document &) const = default;
+};
+
+// The formats of the rich-text table, in its order.
+enum class RichFormat { rtf, wordprocessingML, openDocument };
+
+Expected<Document, ToolFailure> read(const QString &path, qint64 limit);
+Expected<Document, ToolFailure> readPDF(const QString &path, qint64 limit);
+Expected<Document, ToolFailure> readRichText(const QString &path, RichFormat format, qint64 limit);
+
+struct PlainText {
+    std::optional<QString> text;
+    bool isWhole = true;
+};
+Expected<PlainText, ToolFailure> readPlainText(const QString &path, bool strict);
+// UTF-16 by its byte-order mark; none when a byte is 0; UTF-8 (a character cut by the byte limit
+// dropped when not whole); unless strict, Windows-1252 and then ISO 8859-1.
+std::optional<QString> decodeText(QByteArrayView bytes, bool isWhole, bool strict);
+
+// Text of small documents only; none on any failure.
+std::optional<QString> textForMatching(const QString &path, const std::optional<platform::ContentType> &type,
+                                       qint64 size);
+
+// The format of the rich-text table a type conforms to, first row first.
+std::optional<RichFormat> richFormatOf(const platform::ContentType &type);
+
+// The count of user-perceived characters.
+qint64 characterCount(const QString &text);
+
+} // namespace orvane::documentReader

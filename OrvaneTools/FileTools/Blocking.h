@@ -1,0 +1,19 @@
+// Runs a tool's blocking file-system work on a worker thread of the global pool and lets the calling
+// coroutine wait for it, so that no listing, walk or read runs on the caller's thread.
+#pragma once
+
+#include <QCoroTask>
+#include <QThreadPool>
+#include <QtConcurrent/QtConcurrentRun>
+#include <qcoro/qcorofuture.h>
+
+#include <utility>
+
+namespace orvane {
+
+template <typename Work> auto performBlocking(Work work) -> QCoro::Task<decltype(work())>
+{
+    co_return co_await QtConcurrent::run(QThreadPool::globalInstance(), std::move(work));
+}
+
+} // namespace orvane

@@ -1,0 +1,73 @@
+// What the agent's file tools know of one item, read from the file system in one look, and the kinds
+// of file named in words (pdf, photos, disk images, .csv). A kind tests an item's facts, and turns
+// into one clause of a metadata query, so that the same kind filters an index and a walk of the disk.
+#pragma once
+
+#include "OrvaneSpec/Core/Expected.h"
+#include "OrvaneSpec/Core/Hashing.h"
+#include "OrvaneSpec/Tools/ToolFailure.h"
+#include "Platform/ContentTypes.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <QTimeZone>
+
+#include <optional>
+
+namespace orvane {
+
+struct FileFacts {
+    QString path; // absolute, as given
+    QString name;
+    bool isFolder = false; // a directory that is not a package
+    bool isPackage = false;
+    bool isLink = false; // the item itself is a symbolic link (its own facts are read)
+    qint64 size = 0; // 0 for folders
+    std::optional<QDateTime> changed; // content modification
+    std::optional<QDateTime> added; // the file system's birth time, where it keeps one
+    std::optional<QDateTime> opened; // from the desktop's list of recently used files
+    std::optional<platform::ContentType> type;
+    bool isScreenshot = false; // a picture or recording named as screenshots are named
+
+    // Nothing when the item cannot be looked at.
+    static std::optional<FileFacts> read(const QString &path);
+
+    // The latest of changed, added and opened.
+    std::optional<QDateTime> latestActivity() const;
+
+    // "Reports/Q3.pdf — 1.2 MB, changed 2026-10-01"; a folder's shown text gets a trailing "/".
+    QString line(const QString &shown, const QTimeZone &zone = QTimeZone::systemTimeZone()) const;
+
+    // The folded name begins with "screenshot ", "screen shot " or "screen recording ".
+    static bool hasScreenshotName(const QString &name);
+};
+
+struct FileKind {
+    QString label;
+    QStringList includes; // type identifiers; the item's type must conform to one
+    QStringList excludes; // ... and to none of these
+    std::optional<QString> fileExtension; // a bare extension that no declared type answers
+    bool isFolder = false;
+    bool isScreenshot = false;
+
+    // Reads a kind from words; fails as invalid with the sentence that lists the known kinds.
+    static Expected<FileKind, ToolFailure> fromWords(const QString &words);
+
+    bool matches(const FileFacts &facts) const;
+    // The kind as one clause of a metadata query text.
+    QString spotlightPredicate() const;
+
+    bool operator==(const FileKind &) const = default;
+};
+
+inline size_t qHash(const FileKind &k, size_t seed = 0)
+{
+    return hashFields(seed, k.label, k.includes, k.excludes, k.fileExtension, k.isFolder, k.isScreenshot);
+}
+
+// When the desktop's list of recently used files ($XDG_DATA_HOME/recently-used.xbel) last records a
+// visit to the file; nothing when it does not name it. The list is read again only when it changes.
+std::optional<QDateTime> lastOpenedFromRecentList(const QString &path);
+
+} // namespace orvane

@@ -1,0 +1,65 @@
+// Finds the items under folders that answer a query of the tools' own kind: words in the name or the
+// text, an exact name, a kind, a time window, a smallest size. It asks the metadata index first or
+// walks the disk first, falls back to the other way where the first cannot answer, stops at a ceiling
+// of hits and at time limits, and says whether its answer is complete. It never reads a file whose
+// contents are not on this machine. Synchronous, stateless; any thread.
+#pragma once
+
+#include "OrvaneTools/Files/CloudFiles.h"
+#include "OrvaneTools/Files/DateFilter.h"
+#include "OrvaneTools/Files/FileFacts.h"
+#include "OrvaneTools/Files/Spotlight.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+
+namespace orvane {
+
+struct FileQuery {
+    QStringList words; // folded; each in the name or in the text
+    std::optional<QString> name; // folded; the whole name
+    std::optional<FileKind> kind;
+    std::optional<DateFilter> activity;
+    std::optional<qint64> minimumBytes; // folders never pass
+    bool filesOnly = false;
+    bool isShallow = false;
+
+    bool isEmpty() const;
+    // The attribute test: files only, name, kind, window, size.
+    bool matches(const FileFacts &facts) const;
+    bool nameHasAllWords(const QString &name) const;
+    QString spotlightText(bool strict) const;
+};
+
+struct FileHit {
+    enum class Reason { name, text, attributes };
+    FileFacts facts;
+    Reason reason = Reason::attributes;
+};
+
+QString toString(FileHit::Reason reason);
+
+struct FileSearch {
+    struct Answer {
+        QList<FileHit> hits;
+        bool complete = true;
+        bool walked = false;
+        qint64 cloudSkipped = 0;
+    };
+
+    QString holding;
+    qint64 ceiling = 2000;
+    double scanTimeLimit = 3;
+    double indexTimeLimit = 4;
+    CloudFiles cloud = CloudFiles::standard();
+    std::function<std::optional<spotlight::Hits>(const QString &, const QString &, qint64, double)> index = spotlight::run;
+    std::function<bool(const QString &)> isIndexed = spotlight::isIndexed;
+
+    Answer find(const FileQuery &query, const QStringList &folders, bool useIndex) const;
+};
+
+} // namespace orvane

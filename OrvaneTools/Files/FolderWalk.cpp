@@ -1,0 +1,120 @@
+#include "OrvaneTools/Files/FolderWalk.h"
+
+#include "OrvaneSpec/Tools/AppLibraries.h"
+#include "Platform/FileSystem.h"
+
+#include <QFile>
+
+#include <algorithm>
+#include <dirent.h>
+#include <sys/stat.h>
+
+namespace orvane {
+
+namespace {
+
+    // The names inside a folder, hidden ones left out; nothing when it cannot be listed.
+    std::optional<QStringList> visibleNames(const QString &folder)
+    {
+        DIR *directory = ::opendir(QFile::encodeName(folder).constData());
+        if (!directory)
+            return std::nullopt;
+        QStringList names;
+        while (const dirent *entry = ::readdir(directory)) {
+            if (entry->d_name[0] == '.')
+                continue;
+            names.append(QFile::decodeName(entry->d_name));
+        }
+        ::closedir(directory);
+        return names;
+    }
+
+    QString joined(const QString &folder, const QString &name)
+    {
+        return folder == u"/" ? QString(u'/' + name) : QString(folder + u'/' + name);
+    }
+
+    QString extensionOf(const QString &name)
+    {
+        const qsizetype dot = name.lastIndexOf(u'.');
+        return dot < 0 ? QString() : name.mid(dot + 1).toLower();
+    }
+
+} // namespace
+
+const QSet<QString> &FolderWalk::skippedFolders()
+{
+    static const QSet<QString> names { "node_modules", "DerivedData", "Pods",  "site-packages",
+                                       "__pycache__",  "bower_components", "build", "venv" };
+    return names;
+}
+
+const QSet<QString> &FolderWalk::packageExtensions()
+{
+    static const QSet<QString> extensions { "app",         "appex",       "bundle",    "framework", "kext",
+                                            "plugin",      "lproj",       "photoslibrary", "musiclibrary",
+                                            "tvlibrary",   "xcodeproj",   "xcworkspace", "xcassets" };
+    return extensions;
+}
+
+bool FolderWalk::walk(const QStringList &folders, const std::function<bool(const QString &)> &visit) const
+{
+    qint64 count = 0;
+    QStringList level = folders;
+    while (!level.isEmpty()) {
+        QStringList next;
+        for (const QString &folder : level) {
+            std::optional<QStringList> names = visibleNames(folder);
+            if (!names)
+                continue;
+            std::sort(names->begin(), names->end());
+            struct stat folderStatus {};
+            const bool folderKnown = ::stat(QFile::encodeName(folder).constData(), &folderStatus) == 0;
+            for (const QString &name : *names) {
+                const QString path = joined(folder, name);
+                if ((excluded && path == *excluded) || appLibraries::isLibraryName(name))
+                    continue;
+                const qint64 n = count + 1;
+                if (n > entryLimit)
+                    return false;
+                if (n % 256 == 0 && deadline.isValid() && QDateTime::currentDateTimeUtc() > deadline)
+                    return false;
+                if (!visit(path))
+                    return false;
+                count = n;
+                struct stat status {};
+                if (::lstat(QFile::encodeName(path).constData(), &status) != 0 || !S_ISDIR(status.st_mode))
+                    continue;
+                if (packageExtensions().contains(extensionOf(name)) || skippedFolders().contains(name))
+                    continue;
+                // A folder on another file system is entered only when that one is on this machine.
+                if (!folderKnown || status.st_dev != folderStatus.st_dev) {
+                    if (!platform::isOnThisMachine(platform::fileSystemKind(path)))
+                        continue;
+                }
+                next.append(path);
+            }
+        }
+        level = std::move(next);
+    }
+    return true;
+}
+
+bool FolderWalk::isSkipped(const QString &path, const QString &root)
+{
+    const QString prefix = root == u"/" ? QStringLiteral("/") : root + u'/';
+    if (!path.startsWith(prefix) || path.size() == prefix.size())
+        return true;
+    const QStringList components = path.mid(prefix.size()).split(u'/', Qt::SkipEmptyParts);
+    for (qsizetype i = 0; i < components.size(); ++i) {
+        const QString &component = components[i];
+        if (component.startsWith(u'.'))
+            return true;
+        if (i + 1 < components.size()
+            && (skippedFolders().contains(component) || packageExtensions().contains(extensionOf(component))))
+            return true;
+    }
+    return false;
+}
+
+} // namespace orvane

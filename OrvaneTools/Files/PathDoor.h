@@ -1,0 +1,109 @@
+// The one place where a path the agent names becomes a path a tool may act on. It reads a loosely
+// written path (quotes, "~", a file URL, a path from the home folder, a bare name), resolves it on
+// disk forgiving letter case, composition and spacing, searches the allowed folders for a bare name,
+// and refuses what lies outside the allowed folders, links leading out of them, the holding place of
+// deleted items, the sealed private places of the home folder and acting on a protected folder as a
+// whole. Every refusal is one sentence for the agent. It reads link status, status, real paths and
+// listings only; it never changes anything. Built once per tool call; synchronous.
+#pragma once
+
+#include "OrvaneSpec/Core/Expected.h"
+#include "OrvaneSpec/Core/Hashing.h"
+#include "OrvaneSpec/Tools/Scope.h"
+#include "OrvaneSpec/Tools/ToolFailure.h"
+#include "OrvaneTools/Files/FileSearch.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+#include <variant>
+
+namespace orvane {
+
+class PathDoor {
+public:
+    template <typename T> using Result = Expected<T, ToolFailure>;
+
+    struct Item {
+        QString path; // as resolved; a link named by the caller stays the link
+        bool isFolder = false; // the target is a folder
+        bool isLink = false; // path differs from its real path
+        bool operator==(const Item &) const = default;
+    };
+
+    enum class Want { file, folder, fileOrFolder, destination };
+
+    struct Given {
+        QString path; // absolute and standardised, not yet resolved
+        bool isExplicit = false; // began with "/" or "~", or was a file URL
+        QString text; // trimmed and unquoted, or the file URL's path
+    };
+
+    // The real path of the deepest existing folder and the names still to make inside it.
+    struct NewPlace {
+        QString folder;
+        QStringList names;
+        bool operator==(const NewPlace &) const = default;
+    };
+    using Place = std::variant<Item, NewPlace>;
+
+    // The existing part of a path and the names not found below it.
+    struct Part {
+        QString existing;
+        QStringList remaining;
+    };
+
+    QString home;
+    QStringList roots;
+    QList<std::optional<QString>> rootLinks; // a root that is itself a link, as named
+    QStringList protectedFolders;
+    QString holding;
+    Scope::Trash trash;
+    FileSearch search;
+
+    explicit PathDoor(const Scope &scope);
+
+    Result<Item> existingItem(const QString &text, Want want) const;
+    Result<Place> placeForNew(const QString &text) const;
+    // Refuses the home folder, a root, a protected folder, the holding place and whatever holds one.
+    Result<Done> refuseProtected(const Item &item, const QString &action) const;
+    static Result<Done> checkName(const QString &name);
+    bool isAllowed(const QString &path) const;
+    QString shownPath(const QString &path) const;
+    QString folderNote(const QString &path) const;
+    QString allowedText() const;
+
+    // The steps, offered for the tools that need one of them alone.
+    Result<Given> read(const QString &text) const;
+    Result<Part> existingPart(const QString &path) const;
+    Result<Item> check(const QString &path, Want want) const;
+    // The matching paths, sorted, and whether the search ran to the end.
+    std::pair<QStringList, bool> find(const QString &text, Want want) const;
+
+private:
+    QString example() const;
+    std::optional<ToolFailure> sealedRefusal(const QString &path, const QString &real) const;
+    ToolFailure notFound(const Part &part, Want want, bool searchComplete) const;
+    std::optional<QString> outwardLink(const QString &path) const;
+};
+
+inline size_t qHash(const PathDoor::Item &item, size_t seed = 0)
+{
+    return hashFields(seed, item.path, item.isFolder, item.isLink);
+}
+
+// The base with each name appended after "/" ("/" gets no second "/").
+QString joinPathParts(const QString &base, const QStringList &names);
+// Absolute: empty parts and "." dropped, ".." removes the part before it (ignored at the top).
+QString standardizePath(const QString &path);
+// The deepest existing ancestor resolved by the system, the rest appended unchanged.
+QString realPathForNew(const QString &path);
+// The system's real path, unless the item is itself a link or does not resolve: then its parent's
+// realPathForNew and its own name as spelt on disk.
+QString resolveUnlessLink(const QString &path);
+// The path equals the folder or lies inside it.
+bool isSameOrInsidePath(const QString &path, const QString &folder);
+
+} // namespace orvane

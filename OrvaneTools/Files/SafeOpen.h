@@ -1,0 +1,20 @@
+// Opening a file that a tool reads: never through a final symbolic link (O_NOFOLLOW), and only when
+// the descriptor, once open, still names the item whose real path was checked just before. A file
+// swapped for a link or moved between the path guard's check and the open is refused.
+#pragma once
+
+#include "OrvaneSpec/Core/Expected.h"
+#include "Platform/SystemError.h"
+
+#include <QString>
+
+namespace orvane {
+
+// A read-only descriptor the caller closes; ELOOP when the path ends in a link, EXDEV when the
+// opened file is not the one the path named a moment before.
+Expected<int, platform::SystemError> openForReading(const QString &path);
+
+// The real path of an open descriptor; empty when it cannot be read.
+QString descriptorPath(int descriptor);
+
+} // namespace orvane

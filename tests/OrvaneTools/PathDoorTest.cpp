@@ -1,0 +1,259 @@
+#include "OrvaneTools/Files/PathDoor.h"
+
+#include "tests/Support/HomeBuilder.h"
+
+#include <QUrl>
+
+#include <gtest/gtest.h>
+
+using namespace orvane;
+using namespace orvane::testing;
+using Want = PathDoor::Want;
+using Kind = ToolFailure::Kind;
+
+namespace {
+
+// A home folder with two allowed folders, a root that is a link kept elsewhere, an allowed cloud
+// folder, a protected folder, the holding place, sealed places and links in and out.
+class PathDoorTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        home.macHome()
+            .file("Documents/report.pdf", QByteArray("%PDF-1.4"))
+            .file("Documents/Projects/plan.txt", QByteArray("plan"))
+            .file("Documents/Projects/Old/plan.txt", QByteArray("old plan"))
+            .file("Documents/a b.txt", QByteArray("ab"))
+            .file("Documents/Report.PDF.bak", QByteArray("x"))
+            .file("Downloads/setup.sh", QByteArray("#!/bin/sh"))
+            .file("Downloads/notes.md", QByteArray("# notes"))
+            .file("Holding/gone.txt", QByteArray("gone"))
+            .file("Stash/Work/todo.txt", QByteArray("todo"))
+            .file("Library/Mail/V10/mail.emlx", QByteArray("mail"))
+            .file("Library/Mobile Documents/com~apple~CloudDocs/cloud.txt", QByteArray("cloud"))
+            .file(".ssh/id_rsa", QByteArray("secret"))
+            .symlink("Work", home.path("Stash/Work"))
+            .symlink("Documents/out", "/etc")
+            .symlink("Documents/in", "../Downloads")
+            .symlink("Documents/passwd", "/etc/passwd")
+            .folder("Documents/Empty");
+        ASSERT_TRUE(home.ok()) << home.errorText().toStdString();
+        door = std::make_unique<PathDoor>(scope());
+    }
+
+    Scope scope(QStringList roots = { "Documents", "Downloads", "Work", "Library/Mobile Documents", "Library/Mail" }) const
+    {
+        QList<QUrl> urls;
+        for (const QString &root : roots)
+            urls.append(QUrl::fromLocalFile(home.path(root)));
+        return Scope(QUrl::fromLocalFile(home.root()), urls, { QUrl::fromLocalFile(home.path("Documents")) },
+                     QUrl::fromLocalFile(home.path("Holding")));
+    }
+
+    HomeBuilder home;
+    std::unique_ptr<PathDoor> door;
+};
+
+TEST_F(PathDoorTest, ResolvesLooselyWrittenPaths)
+{
+    struct Case {
+        QString text;
+        Want want;
+        QString shown; // of the answered path
+        bool isFolder;
+        bool isLink;
+    };
+    const QString r = home.root();
+    const QList<Case> cases {
+        { "Documents/report.pdf", Want::file, "Documents/report.pdf", false, false },
+        { "\"Documents/a b.txt\"", Want::file, "Documents/a b.txt", false, false },
+        { "'Documents/a b.txt'", Want::file, "Documents/a b.txt", false, false },
+        { "`Documents/a b.txt`", Want::file, "Documents/a b.txt", false, false },
+        { "  ~/Documents/../Downloads  ", Want::folder, "Downloads", true, false },
+        { "~/Documents", Want::folder, "Documents", true, false },
+        { r + "/Documents/report.pdf", Want::file, "Documents/report.pdf", false, false },
+        { "/Documents/report.pdf", Want::file, "Documents/report.pdf", false, false },
+        { "file://" + r + "/Documents/a%20b.txt", Want::file, "Documents/a b.txt", false, false },
+        { "FILE://" + r + "/Documents/report.pdf", Want::fileOrFolder, "Documents/report.pdf", false, false },
+        // Forgiving letter case, composition and spacing in a name that is not there as typed.
+        { "documents/REPORT.pdf", Want::file, "Documents/report.pdf", false, false },
+        { QString::fromUtf8("Documents/a\u00A0b.txt"), Want::file, "Documents/a b.txt", false, false },
+        // A bare name found once in the allowed folders.
+        { "setup.sh", Want::file, "Downloads/setup.sh", false, false },
+        { "Projects/plan.txt", Want::file, "Documents/Projects/plan.txt", false, false },
+        // A root kept elsewhere is shown by its link form, and naming that form gives the root.
+        { "Work/todo.txt", Want::file, "Work/todo.txt", false, false },
+        { "Work", Want::folder, "Work", true, false },
+        // A link named by the caller stays the link; its target lies inside.
+        { "Documents/in", Want::fileOrFolder, "Documents/in", true, true },
+        // A path that passes through a link is answered by its real path.
+        { "Documents/in/notes.md", Want::file, "Downloads/notes.md", false, false },
+        // A sealed place inside an allowed cloud place passes.
+        { "Library/Mobile Documents/com~apple~CloudDocs/cloud.txt", Want::file,
+          "Library/Mobile Documents/com~apple~CloudDocs/cloud.txt", false, false },
+    };
+    for (const Case &c : cases) {
+        const auto item = door->existingItem(c.text, c.want);
+        ASSERT_TRUE(item) << c.text.toStdString() << ": " << item.error().message.toStdString();
+        EXPECT_EQ(door->shownPath(item->path), c.shown) << c.text.toStdString();
+        EXPECT_EQ(item->isFolder, c.isFolder) << c.text.toStdString();
+        EXPECT_EQ(item->isLink, c.isLink) << c.text.toStdString();
+    }
+}
+
+TEST_F(PathDoorTest, RefusesWithOneSentence)
+{
+    struct Case {
+        QString text;
+        Want want;
+        Kind kind;
+        QString message; // whole, or its start when it ends in "…"
+    };
+    const QString allowed = "Documents, Downloads, Work, Library/Mobile Documents and Library/Mail";
+    const QList<Case> cases {
+        { "", Want::file, Kind::invalid, "No path was given. Give a path such as Documents/notes.txt." },
+        { QString::fromLatin1("a\0b", 3), Want::file, Kind::invalid, "No path was given. Give a path such as Documents/notes.txt." },
+        { "file:///x?y=1", Want::file, Kind::invalid,
+          "\"file:///x?y=1\" is not a plain path. Give the path itself, such as Documents/notes.txt." },
+        { "file:x#y", Want::file, Kind::invalid, "\"file:x#y\" is not a plain path.…" },
+        { "https://example.com/x", Want::file, Kind::notFound, "No file named \"https:/example.com/x\"…" },
+        { "Holding/gone.txt", Want::file, Kind::refused,
+          "Holding/gone.txt is in the place where Orvane keeps deleted items for undo. It is managed by undo and cannot be used directly." },
+        { "Pictures", Want::folder, Kind::refused,
+          "Pictures is outside the allowed folders. Orvane works inside " + allowed + " only. Use a path inside one of them." },
+        { "/etc/passwd", Want::file, Kind::refused, "/etc/passwd is outside the allowed folders.…" },
+        { "Documents/out", Want::fileOrFolder, Kind::refused,
+          "Documents/out is a link to a place outside the allowed folders (" + allowed + "), so it is left alone." },
+        { "Documents/passwd", Want::file, Kind::refused, "Documents/passwd is a link to a place outside…" },
+        { "Documents/out/missing", Want::file, Kind::refused,
+          "Documents/out is a link to a place outside the allowed folders (" + allowed + "), so nothing inside it is looked at." },
+        // ".." cannot climb out unseen: the path is taken whole and refused where it lands.
+        { "Documents/../../../../../../etc/passwd", Want::file, Kind::refused, "/etc/passwd is outside the allowed folders.…" },
+        { "../../../../../../etc/passwd", Want::file, Kind::refused, "/etc/passwd is outside the allowed folders.…" },
+        { "Documents/Projects", Want::file, Kind::invalid,
+          "Documents/Projects is a folder, not a file. Documents/Projects holds: Old/ and plan.txt. Give the path of a file, ending in its file name." },
+        { "Documents/report.pdf", Want::folder, Kind::invalid, "Documents/report.pdf is a file, not a folder. Its folder is Documents." },
+        { "Documents/missing.txt", Want::file, Kind::notFound,
+          "There is no file named \"missing.txt\" in Documents. Documents holds: a b.txt, Empty/, in/, out/, passwd, "
+          "Projects/, report.pdf and Report.PDF.bak. Use one of those, or search with find_files." },
+        { "Documents/New", Want::destination, Kind::precondition,
+          "There is no folder named \"New\" in Documents.…" },
+        { "plan.txt", Want::file, Kind::invalid,
+          "\"plan.txt\" matches several items: Documents/Projects/Old/plan.txt and Documents/Projects/plan.txt. Give the full path of the one you mean." },
+        { "nowhere.txt", Want::file, Kind::notFound,
+          "No file named \"nowhere.txt\" was found in " + allowed + ". Give a path that starts with one of those folders, or search with find_files." },
+        // Sealed places: refused at and inside them, also when allowed.
+        { "Library/Mail/V10/mail.emlx", Want::file, Kind::refused, "Library/Mail/V10/mail.emlx is in a private place no tool may touch." },
+        { "~/.ssh/id_rsa", Want::file, Kind::refused, ".ssh/id_rsa is in a private place no tool may touch." },
+    };
+    for (const Case &c : cases) {
+        const auto item = door->existingItem(c.text, c.want);
+        ASSERT_FALSE(item) << c.text.toStdString();
+        EXPECT_EQ(item.error().kind, c.kind) << c.text.toStdString() << ": " << item.error().message.toStdString();
+        if (c.message.endsWith(u"…"))
+            EXPECT_TRUE(item.error().message.startsWith(c.message.chopped(1))) << item.error().message.toStdString();
+        else
+            EXPECT_EQ(item.error().message, c.message);
+    }
+}
+
+TEST_F(PathDoorTest, KeepsTheHomeFolderAndPlacesAboveSealedOnesUsable)
+{
+    const PathDoor wide(scope({ "" }));
+    for (const QString &text : { QString("~"), QString("Library"), QString("Library/Containers") }) {
+        const auto item = wide.existingItem(text, Want::folder);
+        EXPECT_TRUE(item) << text.toStdString() << ": " << (item ? "" : item.error().message.toStdString());
+    }
+    const auto homeItem = wide.existingItem("~", Want::folder);
+    ASSERT_TRUE(homeItem);
+    EXPECT_EQ(wide.shownPath(homeItem->path), QStringLiteral("the home folder"));
+    EXPECT_FALSE(wide.existingItem("Library/Preferences", Want::folder));
+    EXPECT_FALSE(wide.existingItem("Library/Containers/com.apple.Safari", Want::fileOrFolder));
+    EXPECT_EQ(wide.existingItem("Library/Mobile Documents", Want::folder).hasValue(), true);
+}
+
+TEST_F(PathDoorTest, WithoutRootsEverythingIsOutside)
+{
+    const PathDoor none(scope({}));
+    const auto item = none.existingItem("Documents/report.pdf", Want::file);
+    ASSERT_FALSE(item);
+    EXPECT_EQ(item.error().message, QStringLiteral("Documents/report.pdf is outside the allowed folders. Orvane works "
+                                                   "inside no folder (none has been allowed yet) only. Use a path inside one of them."));
+}
+
+TEST_F(PathDoorTest, PlacesNewItems)
+{
+    const auto nested = door->placeForNew("Documents/Projects/2025/plan.txt");
+    ASSERT_TRUE(nested) << nested.error().message.toStdString();
+    const auto *place = std::get_if<PathDoor::NewPlace>(&*nested);
+    ASSERT_NE(place, nullptr);
+    EXPECT_EQ(place->folder, home.path("Documents/Projects"));
+    EXPECT_EQ(place->names, (QStringList { "2025", "plan.txt" }));
+
+    const auto existing = door->placeForNew("Documents/report.pdf");
+    ASSERT_TRUE(existing);
+    EXPECT_TRUE(std::holds_alternative<PathDoor::Item>(*existing));
+
+    struct Case {
+        QString text;
+        Kind kind;
+        QString start;
+    };
+    const QList<Case> refused {
+        { "Holding/new.txt", Kind::refused, "Holding is where Orvane keeps deleted items for undo. Nothing new can be put there." },
+        { "Pictures/new.txt", Kind::refused, "Pictures/new.txt is outside the allowed folders. New items must go inside" },
+        { "Documents/report.pdf/inside.txt", Kind::invalid,
+          "Documents/report.pdf is a file, so nothing can be created inside it. Its folder is Documents." },
+        { "Documents/.hidden", Kind::invalid, "\".hidden\" starts with a dot, which would hide the item." },
+        { "Documents/a:b", Kind::invalid, "\"a:b\" contains / or :, which a name cannot hold." },
+        { "Library/Mail/new.txt", Kind::refused, "Library/Mail/new.txt is in a private place no tool may touch." },
+    };
+    for (const Case &c : refused) {
+        const auto answer = door->placeForNew(c.text);
+        ASSERT_FALSE(answer) << c.text.toStdString();
+        EXPECT_EQ(answer.error().kind, c.kind) << c.text.toStdString();
+        EXPECT_TRUE(answer.error().message.startsWith(c.start)) << answer.error().message.toStdString();
+    }
+}
+
+TEST_F(PathDoorTest, ChecksNames)
+{
+    EXPECT_TRUE(PathDoor::checkName(QString(255, u'a')));
+    EXPECT_EQ(PathDoor::checkName(QString(256, u'a')).error().message,
+              "\"" + QString(256, u'a') + "\" is too long. Give a plain name such as Invoices or meeting-notes.txt.");
+    EXPECT_FALSE(PathDoor::checkName(QString(128, QChar(0xE9)))); // 256 bytes of UTF-8
+    for (const QString &bad : { QString(""), QString("."), QString(".."), QString("a/b"), QString("tab\there") })
+        EXPECT_FALSE(PathDoor::checkName(bad)) << bad.toStdString();
+}
+
+TEST_F(PathDoorTest, RefusesProtectedFoldersAsAWhole)
+{
+    const auto refuse = [&](const QString &path) { return door->refuseProtected(PathDoor::Item { path, true, false }, "moved"); };
+    for (const QString &guarded : { home.root(), home.path("Documents"), home.path("Downloads"), home.path("Holding"),
+                                    home.path("Stash/Work"), home.path("Library") })
+        EXPECT_FALSE(refuse(guarded)) << guarded.toStdString();
+    EXPECT_TRUE(refuse(home.path("Documents/Projects")));
+    const auto message = refuse(home.path("Downloads")).error().message;
+    EXPECT_EQ(message, QStringLiteral("Downloads is a protected folder. It cannot be moved. Downloads holds: notes.md and "
+                                      "setup.sh. Name the item inside it instead, as a path ending in the item's own name."));
+}
+
+TEST(PathForms, StandardiseAndResolve)
+{
+    EXPECT_EQ(standardizePath("a/./b//../c"), "/a/c");
+    EXPECT_EQ(standardizePath("/../.."), "/");
+    EXPECT_EQ(joinPathParts("/", { "a", "b" }), "/a/b");
+    EXPECT_EQ(joinPathParts("/x", {}), "/x");
+    EXPECT_EQ(realPathForNew("/"), "/");
+    HomeBuilder home;
+    home.file("Real/a.txt", QByteArray("a")).symlink("Link", "Real").symlink("Dangling", "nowhere");
+    ASSERT_TRUE(home.ok());
+    EXPECT_EQ(realPathForNew(home.path("Link/new/x.txt")), home.path("Real/new/x.txt"));
+    EXPECT_EQ(resolveUnlessLink(home.path("Link")), home.path("Link"));
+    EXPECT_EQ(resolveUnlessLink(home.path("Link/a.txt")), home.path("Real/a.txt"));
+    EXPECT_EQ(resolveUnlessLink(home.path("real/A.TXT")), home.path("real/A.TXT")); // no such parent: as named
+    EXPECT_EQ(resolveUnlessLink(home.path("Real/A.TXT")), home.path("Real/a.txt"));
+    EXPECT_EQ(resolveUnlessLink(home.path("Dangling")), home.path("Dangling"));
+}
+
+} // namespace
