@@ -4,7 +4,10 @@
 
 #include <cerrno>
 #include <csignal>
+// glibc 2.36 declares the pidfd calls without C linkage, so C++ would look for mangled names.
+extern "C" {
 #include <sys/pidfd.h>
+}
 #include <unistd.h>
 
 namespace orvane::platform {
