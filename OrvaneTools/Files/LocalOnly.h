@@ -1,0 +1,17 @@
+// The refusal of the tools that open, move, copy, trash or zip an item whose contents, or some of
+// whose contents, are not on this machine: acting would fetch them without a line in the ledger.
+#pragma once
+
+#include "OrvaneSpec/Core/Expected.h"
+#include "OrvaneSpec/Tools/ToolFailure.h"
+#include "OrvaneTools/Files/CloudFiles.h"
+#include "OrvaneTools/Files/PathDoor.h"
+
+namespace orvane {
+
+// Fails as precondition when the item is, or holds, such an item, or holds too many items to be sure.
+// The verb is a capitalised gerund that starts a sentence ("Opening", "Zipping").
+Expected<Done, ToolFailure> requireLocal(const PathDoor::Item &item, const PathDoor &door, const QString &verb,
+                                         const CloudFiles &cloud = CloudFiles::standard());
+
+} // namespace orvane

@@ -1,0 +1,660 @@
+#include "OrvaneTools/Selection/FileSelector.h"
+
+#include "OrvaneSpec/Library/NameWords.h"
+#include "OrvaneTools/Documents/DocumentReader.h"
+#include "OrvaneTools/Documents/Markdown.h"
+#include "OrvaneTools/FileTools/Blocking.h"
+#include "OrvaneTools/Files/FolderWalk.h"
+#include "OrvaneTools/Files/SafeOpen.h"
+#include "OrvaneTools/Wording/ToolWording.h"
+
+#include <QCollator>
+#include <QCryptographicHash>
+#include <QFile>
+#include <QRegularExpression>
+#include <QUrl>
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace orvane {
+
+namespace {
+
+    using Kind = FileSelection::Kind;
+
+    QString extensionOf(const QString &name)
+    {
+        const qsizetype dot = name.lastIndexOf(u'.');
+        return dot <= 0 ? QString() : name.mid(dot + 1);
+    }
+
+    std::optional<QString> realPath(const QString &path)
+    {
+        char buffer[PATH_MAX];
+        if (::realpath(QFile::encodeName(path).constData(), buffer) == nullptr)
+            return std::nullopt;
+        return QFile::decodeName(buffer);
+    }
+
+    const FileKind &wordKind(const char *word)
+    {
+        // Only known words are asked for, so reading them never fails.
+        static const QHash<QString, FileKind> kinds = [] {
+            QHash<QString, FileKind> table;
+            for (const char *name : { "screenshot", "document", "spreadsheet", "installer", "archive" })
+                table.insert(QString::fromLatin1(name), *FileKind::fromWords(QString::fromLatin1(name)));
+            return table;
+        }();
+        return *kinds.constFind(QString::fromLatin1(word));
+    }
+
+    bool conforms(const platform::ContentType &type, const char *identifier)
+    {
+        return type.conformsTo(QString::fromLatin1(identifier));
+    }
+
+    bool isLineBreak(QChar c)
+    {
+        const char16_t u = c.unicode();
+        return (u >= 0x0A && u <= 0x0D) || u == 0x85 || u == 0x2028 || u == 0x2029;
+    }
+
+    QString folderOf(const QString &path)
+    {
+        const qsizetype slash = path.lastIndexOf(u'/');
+        return slash <= 0 ? QStringLiteral("/") : path.left(slash);
+    }
+
+} // namespace
+
+QString FileSelector::comparisonForm(const QString &name)
+{
+    return foldForMatching(name).toUpper().toLower();
+}
+
+QSet<QString> FileSelector::extensionForms(const QStringList &extensions)
+{
+    QSet<QString> forms;
+    for (const QString &extension : extensions) {
+        const QString lower = extension.toLower();
+        forms.insert(lower);
+        const std::optional<platform::ContentType> type = platform::ContentType::forExtension(lower);
+        if (type && type->isDeclared())
+            for (const QString &other : type->extensions())
+                forms.insert(other.toLower());
+    }
+    return forms;
+}
+
+bool FileSelector::isOfKind(Kind kind, const FileFacts &facts)
+{
+    if (facts.isFolder || kind == Kind::folder)
+        return facts.isFolder && kind == Kind::folder;
+    if (!facts.type)
+        return false;
+    const platform::ContentType &type = *facts.type;
+    switch (kind) {
+    case Kind::photo:
+        return conforms(type, "public.image") && !wordKind("screenshot").matches(facts);
+    case Kind::image:
+        return conforms(type, "public.image");
+    case Kind::screenshot:
+        return wordKind("screenshot").matches(facts);
+    case Kind::pdf:
+        return conforms(type, "com.adobe.pdf");
+    case Kind::document:
+        return wordKind("document").matches(facts);
+    case Kind::note: {
+        const bool text = conformsTreatingMarkdownAsText(type, QStringLiteral("public.plain-text"))
+            || conformsTreatingMarkdownAsText(type, QStringLiteral("public.rtf"))
+            || conformsTreatingMarkdownAsText(type, QStringLiteral("com.apple.rtfd"));
+        if (!text)
+            return false;
+        for (const char *not_ : { "public.source-code", "public.json", "public.xml", "public.html" })
+            if (conforms(type, not_))
+                return false;
+        return !(platform::ContentType::withIdentifier(QStringLiteral("public.delimited-values-text"))
+                 && conforms(type, "public.delimited-values-text"));
+    }
+    case Kind::spreadsheet:
+        return wordKind("spreadsheet").matches(facts);
+    case Kind::presentation:
+        return conforms(type, "public.presentation");
+    case Kind::installer:
+        return wordKind("installer").matches(facts);
+    case Kind::archive:
+        return wordKind("archive").matches(facts);
+    case Kind::video:
+        return conforms(type, "public.movie");
+    case Kind::audio:
+        return conforms(type, "public.audio");
+    case Kind::folder:
+        break;
+    }
+    return false;
+}
+
+std::optional<QDateTime> FileSelector::screenshotDate(const QString &name, const QTimeZone &zone)
+{
+    static const QRegularExpression pattern(
+        QStringLiteral("(\\d{4})-(\\d{2})-(\\d{2})(?:\\s+at\\s+(\\d{1,2})[.:](\\d{2})[.:](\\d{2})(?:\\s*([AaPp])[Mm])?)?"));
+    const QRegularExpressionMatch match = pattern.match(name);
+    if (!match.hasMatch())
+        return std::nullopt;
+    bool okYear = false, okMonth = false, okDay = false;
+    const int year = match.captured(1).toInt(&okYear);
+    const int month = match.captured(2).toInt(&okMonth);
+    const int day = match.captured(3).toInt(&okDay);
+    if (!okYear || !okMonth || !okDay || month < 1 || month > 12 || day < 1 || day > 31)
+        return std::nullopt;
+    int hour = 12, minute = 0, second = 0;
+    bool ok = false;
+    if (match.hasCaptured(4)) {
+        const int read = match.captured(4).toInt(&ok);
+        if (ok)
+            hour = read;
+    }
+    if (match.hasCaptured(7)) {
+        const QChar half = match.captured(7).front().toLower();
+        if (half == u'p' && hour < 12)
+            hour += 12;
+        else if (half == u'a' && hour == 12)
+            hour = 0;
+    }
+    if (match.hasCaptured(5)) {
+        const int read = match.captured(5).toInt(&ok);
+        if (ok)
+            minute = read;
+    }
+    if (match.hasCaptured(6)) {
+        const int read = match.captured(6).toInt(&ok);
+        if (ok)
+            second = read;
+    }
+    const QDate date(year, month, day);
+    const QTime time(hour, minute, second);
+    if (!date.isValid() || !time.isValid())
+        return std::nullopt;
+    const QDateTime moment(date, time, zone);
+    if (!moment.isValid())
+        return std::nullopt;
+    return moment;
+}
+
+std::optional<QDateTime> FileSelector::dateOf(const FileFacts &facts, FileSelection::DateField field, const QTimeZone &zone)
+{
+    if (field != FileSelection::DateField::opened && facts.isScreenshot) {
+        if (std::optional<QDateTime> named = screenshotDate(facts.name, zone))
+            return named;
+    }
+    switch (field) {
+    case FileSelection::DateField::arrived:
+        if (facts.added && facts.changed)
+            return std::max(*facts.added, *facts.changed);
+        return facts.added ? facts.added : facts.changed;
+    case FileSelection::DateField::changed:
+        return facts.changed;
+    case FileSelection::DateField::opened:
+        return facts.opened;
+    case FileSelection::DateField::touched:
+        return facts.latestActivity();
+    }
+    return std::nullopt;
+}
+
+bool FileSelector::matches(const FileFacts &facts, const FileSelection &selection, const QTimeZone &zone)
+{
+    const QString form = comparisonForm(facts.name);
+    bool exactName = false;
+    if (!selection.exactNames.isEmpty()) {
+        for (const QString &name : selection.exactNames)
+            exactName = exactName || comparisonForm(name) == form;
+        if (!exactName)
+            return false;
+    }
+    if (facts.isFolder && !exactName
+        && !(selection.exactNames.isEmpty() && (selection.kinds.contains(Kind::folder) || selection.withFolders)))
+        return false;
+    if (!selection.kinds.isEmpty() || !selection.extensions.isEmpty()) {
+        bool of = false;
+        for (const Kind kind : selection.kinds)
+            of = of || isOfKind(kind, facts);
+        if (!of && !facts.isFolder && !selection.extensions.isEmpty())
+            of = extensionForms(selection.extensions).contains(extensionOf(facts.name).toLower());
+        if (!of)
+            return false;
+    }
+    if (!selection.names.isEmpty()) {
+        bool named = false;
+        for (const QString &term : selection.names)
+            named = named || NameWords::holds(term, facts.name, facts.isFolder) || NameWords::holdsEvery(term, facts.name, facts.isFolder);
+        if (!named)
+            return false;
+    }
+    if (selection.date) {
+        if (facts.isFolder)
+            return false;
+        const FileSelection::DateLimit &limit = *selection.date;
+        const bool namedScreenshot = facts.isScreenshot && screenshotDate(facts.name, zone).has_value();
+        if (limit.since && limit.before && limit.field == FileSelection::DateField::arrived && !namedScreenshot) {
+            bool inside = false;
+            for (const std::optional<QDateTime> &date : { facts.added, facts.changed })
+                inside = inside || (date && *date >= *limit.since && *date < *limit.before);
+            if (!inside)
+                return false;
+        } else {
+            const std::optional<QDateTime> date = dateOf(facts, limit.field, zone);
+            if (!date || (limit.since && *date < *limit.since) || (limit.before && *date >= *limit.before))
+                return false;
+        }
+    }
+    const FileSelection::Leave &leave = selection.leave;
+    if (!leave.isEmpty()) {
+        for (const Kind kind : leave.kinds)
+            if (isOfKind(kind, facts))
+                return false;
+        if (!facts.isFolder && !leave.extensions.isEmpty()
+            && extensionForms(leave.extensions).contains(extensionOf(facts.name).toLower()))
+            return false;
+        for (const QString &term : leave.names)
+            if (NameWords::holds(term, facts.name, facts.isFolder))
+                return false;
+        if (!leave.paths.isEmpty()) {
+            QSet<QString> paths;
+            for (const QString &path : leave.paths) {
+                paths.insert(standardizePath(path));
+                if (const std::optional<QString> real = realPath(path))
+                    paths.insert(*real);
+            }
+            if (paths.contains(standardizePath(facts.path)) || paths.contains(realPath(facts.path).value_or(facts.path)))
+                return false;
+        }
+    }
+    return true;
+}
+
+QList<FileFacts> FileSelector::keepOutermost(const QList<FileFacts> &items)
+{
+    QSet<QString> folders;
+    for (const FileFacts &item : items)
+        if (item.isFolder)
+            folders.insert(item.path);
+    if (folders.isEmpty())
+        return items;
+    QList<FileFacts> kept;
+    for (const FileFacts &item : items) {
+        QString ancestor = item.path;
+        bool inside = false;
+        while (ancestor.size() > 1 && !inside) {
+            ancestor = folderOf(ancestor);
+            inside = folders.contains(ancestor);
+        }
+        if (!inside)
+            kept.append(item);
+    }
+    return kept;
+}
+
+bool FileSelector::newestFirst(const FileFacts &first, const FileFacts &second)
+{
+    const auto dateOfItem = [](const FileFacts &f) -> qint64 {
+        if (f.changed)
+            return f.changed->toMSecsSinceEpoch();
+        if (f.added)
+            return f.added->toMSecsSinceEpoch();
+        return LLONG_MIN;
+    };
+    const qint64 a = dateOfItem(first), b = dateOfItem(second);
+    if (a != b)
+        return a > b;
+    return first.path < second.path;
+}
+
+QList<FileFacts> FileSelector::pick(const FileSelection::Pick &pick, const QList<FileFacts> &items)
+{
+    QList<FileFacts> bySize = items;
+    std::stable_sort(bySize.begin(), bySize.end(), [](const FileFacts &a, const FileFacts &b) {
+        if (a.size != b.size)
+            return a.size > b.size;
+        return a.path < b.path;
+    });
+    const auto folderAndName = [](QList<FileFacts> list) {
+        QCollator collator;
+        collator.setNumericMode(true);
+        collator.setCaseSensitivity(Qt::CaseInsensitive);
+        std::stable_sort(list.begin(), list.end(), [&collator](const FileFacts &a, const FileFacts &b) {
+            const int folders = collator.compare(folderOf(a.path), folderOf(b.path));
+            if (folders != 0)
+                return folders < 0;
+            return collator.compare(a.name, b.name) < 0;
+        });
+        return list;
+    };
+    const auto count = [](int n) { return qsizetype(std::max(0, n)); };
+    const auto reversed = [](QList<FileFacts> list) {
+        std::reverse(list.begin(), list.end());
+        return list;
+    };
+    using P = FileSelection::Pick;
+    return std::visit(
+        [&](const auto &chosen) -> QList<FileFacts> {
+            using T = std::decay_t<decltype(chosen)>;
+            if constexpr (std::is_same_v<T, P::All>) {
+                return folderAndName(items);
+            } else {
+                const qsizetype n = std::min(count(chosen.n), items.size());
+                if constexpr (std::is_same_v<T, P::Newest>)
+                    return items.first(n);
+                else if constexpr (std::is_same_v<T, P::Oldest>)
+                    return reversed(items.last(n));
+                else if constexpr (std::is_same_v<T, P::Largest>)
+                    return bySize.first(n);
+                else if constexpr (std::is_same_v<T, P::Smallest>)
+                    return reversed(bySize.last(n));
+                else if constexpr (std::is_same_v<T, P::AllButNewest>)
+                    return folderAndName(items.mid(n));
+                else
+                    return folderAndName(items.first(items.size() - n));
+            }
+        },
+        pick.value);
+}
+
+std::optional<QString> FileSelector::contentKey(const FileFacts &facts, qint64 largest,
+                                                const std::function<bool(const QString &)> &isPlaceholder, HashBudget &budget)
+{
+    if (facts.isFolder || facts.isPackage || facts.isLink || facts.size > largest || isPlaceholder(facts.path))
+        return std::nullopt;
+    if (budget.spent || budget.deadline.hasExpired() || facts.size > budget.bytesLeft) {
+        budget.spent = true;
+        return std::nullopt;
+    }
+    const Expected<int, platform::SystemError> opened = openForReading(facts.path);
+    if (!opened)
+        return std::nullopt;
+    QCryptographicHash digest(QCryptographicHash::Sha256);
+    QByteArray chunk(1'048'576, Qt::Uninitialized);
+    bool failed = false;
+    while (true) {
+        if (budget.bytesLeft <= 0 || budget.deadline.hasExpired()) {
+            budget.spent = true;
+            failed = true;
+            break;
+        }
+        const ssize_t got = ::read(*opened, chunk.data(), size_t(std::min<qint64>(chunk.size(), budget.bytesLeft)));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0) {
+            failed = true;
+            break;
+        }
+        if (got == 0)
+            break;
+        budget.bytesLeft -= got;
+        digest.addData(QByteArrayView(chunk.constData(), got));
+    }
+    ::close(*opened);
+    if (failed)
+        return std::nullopt;
+    return QString::number(facts.size) + u'-' + QString::fromLatin1(digest.result().toHex());
+}
+
+QList<FileFacts> FileSelector::copies(const QString &copiesOf, const QList<FileFacts> &kept, const QList<FileFacts> &gathered,
+                                      qint64 largest, const std::function<bool(const QString &)> &isPlaceholder,
+                                      HashBudget &budget)
+{
+    const QString wanted = comparisonForm(copiesOf);
+    QSet<qint64> sizes;
+    QSet<QString> keys;
+    for (const FileFacts &item : gathered) {
+        if (item.isFolder || comparisonForm(item.name) != wanted)
+            continue;
+        sizes.insert(item.size);
+        if (std::optional<QString> key = contentKey(item, largest, isPlaceholder, budget))
+            keys.insert(*key);
+    }
+    if (keys.isEmpty())
+        return {};
+    QList<FileFacts> found;
+    for (const FileFacts &item : kept) {
+        if (item.isFolder || !sizes.contains(item.size))
+            continue;
+        const std::optional<QString> key = contentKey(item, largest, isPlaceholder, budget);
+        if (key && keys.contains(*key))
+            found.append(item);
+    }
+    return found;
+}
+
+QString FileSelector::wordForm(const QString &text)
+{
+    const QString folded = foldForMatching(text);
+    QStringList words;
+    QString current;
+    for (const char32_t scalar : folded.toUcs4()) {
+        if (QChar::isLetterOrNumber(scalar)) {
+            current += QString::fromUcs4(&scalar, 1);
+        } else if (!current.isEmpty()) {
+            words.append(current);
+            current.clear();
+        }
+    }
+    if (!current.isEmpty())
+        words.append(current);
+    return u' ' + words.join(u' ') + u' ';
+}
+
+FileSelector::WordsFound FileSelector::withWords(const QStringList &mentions, const QList<FileFacts> &kept, bool isComplete,
+                                                 const std::function<bool(const QString &)> &isPlaceholder, double textTimeLimit)
+{
+    QStringList words;
+    for (const QString &mention : mentions) {
+        const QString folded = foldForMatching(mention);
+        if (!folded.isEmpty())
+            words.append(folded);
+    }
+    QStringList forms;
+    for (const QString &word : words)
+        if (wordForm(word) != u"  ")
+            forms.append(wordForm(word));
+    const QDeadlineTimer deadline(qint64(textTimeLimit * 1000));
+    WordsFound found;
+    found.isComplete = isComplete;
+    for (const FileFacts &item : kept) {
+        if (item.isFolder || item.isPackage)
+            continue;
+        if (deadline.hasExpired()) {
+            found.isComplete = false;
+            break;
+        }
+        if (isPlaceholder(item.path)) {
+            ++found.unread;
+            continue;
+        }
+        const std::optional<QString> text
+            = item.isLink ? std::nullopt : documentReader::textForMatching(item.path, item.type, item.size);
+        if (!text) {
+            if (item.type
+                && (conformsTreatingMarkdownAsText(*item.type, QStringLiteral("public.text")) || conforms(*item.type, "com.adobe.pdf")
+                    || conforms(*item.type, "public.composite-content")))
+                ++found.unread;
+            continue;
+        }
+        const QString textForm = wordForm(*text);
+        bool all = true;
+        for (const QString &form : forms)
+            all = all && textForm.contains(form);
+        if (!all)
+            continue;
+        found.kept.append(item);
+        if (words.isEmpty())
+            continue;
+        const QString first = wordForm(words.first());
+        QString line;
+        for (const QChar c : *text) {
+            if (!isLineBreak(c)) {
+                line += c;
+                continue;
+            }
+            if (!line.isEmpty() && wordForm(line).contains(first))
+                break;
+            line.clear();
+        }
+        if (!line.isEmpty() && wordForm(line).contains(first)) {
+            QString excerpt = line;
+            while (!excerpt.isEmpty() && excerpt.front().isSpace())
+                excerpt.remove(0, 1);
+            while (!excerpt.isEmpty() && excerpt.back().isSpace())
+                excerpt.chop(1);
+            if (documentReader::characterCount(excerpt) > 200)
+                excerpt = excerpt.left(197) + QChar(0x2026);
+            found.excerpts.insert(item.path, excerpt);
+        }
+    }
+    return found;
+}
+
+FilesSelected FileSelector::selectNow(const FileSelection &selection, const Scope &scope, bool withContents) const
+{
+    const PathDoor door(scope);
+    QList<FileFacts> gathered;
+    QSet<QString> seen;
+    bool isComplete = true;
+    const auto isHolding = [&door](const QString &path) {
+        if (door.holding.isEmpty())
+            return false;
+        return path == door.holding || path.startsWith(door.holding == u"/" ? door.holding : QString(door.holding + u'/'));
+    };
+
+    if (!selection.among.isEmpty()) {
+        for (const QString &text : selection.among) {
+            const auto item = door.existingItem(text, PathDoor::Want::fileOrFolder);
+            if (!item)
+                continue;
+            if (std::optional<FileFacts> facts = FileFacts::read(item->path))
+                gathered.append(std::move(*facts));
+        }
+    } else {
+        QStringList folders;
+        const QStringList places = selection.places.isEmpty() ? door.roots : QStringList();
+        for (const QString &place : selection.places) {
+            const QString real = realPathForNew(place);
+            if (door.isAllowed(real))
+                folders.append(real);
+        }
+        folders += places;
+        QStringList existing;
+        for (const QString &folder : folders) {
+            struct stat status {};
+            if (::stat(QFile::encodeName(folder).constData(), &status) == 0 && S_ISDIR(status.st_mode))
+                existing.append(realPath(folder).value_or(folder));
+        }
+        const auto take = [&](const QString &path) {
+            if (isHolding(path) || seen.contains(path))
+                return;
+            if (std::optional<FileFacts> facts = FileFacts::read(path)) {
+                seen.insert(path);
+                gathered.append(std::move(*facts));
+            }
+        };
+        if (selection.deep) {
+            FolderWalk walk { limit, QDateTime(), door.holding.isEmpty() ? std::nullopt : std::optional<QString>(door.holding) };
+            isComplete = walk.walk(existing, [&](const QString &path) {
+                take(path);
+                return gathered.size() < limit;
+            });
+        } else {
+            for (const QString &folder : existing) {
+                if (gathered.size() >= limit) {
+                    isComplete = false;
+                    break;
+                }
+                DIR *directory = ::opendir(QFile::encodeName(folder).constData());
+                if (!directory)
+                    continue;
+                QStringList paths;
+                while (const dirent *entry = ::readdir(directory))
+                    if (entry->d_name[0] != '.')
+                        paths.append(joinPathParts(folder, { QFile::decodeName(entry->d_name) }));
+                ::closedir(directory);
+                std::sort(paths.begin(), paths.end());
+                for (const QString &path : paths) {
+                    if (gathered.size() >= limit) {
+                        isComplete = false;
+                        break;
+                    }
+                    take(path);
+                }
+            }
+        }
+    }
+
+    QList<FileFacts> kept;
+    for (const FileFacts &facts : gathered)
+        if (matches(facts, selection))
+            kept.append(facts);
+    if (selection.withFolders && selection.deep)
+        kept = keepOutermost(kept);
+    HashBudget budget;
+    if (selection.copiesOf)
+        kept = copies(*selection.copiesOf, kept, gathered, largestCompared, cloud.isPlaceholder, budget);
+    int unread = 0;
+    QHash<QString, QString> excerpts;
+    if (!selection.mentions.isEmpty()) {
+        WordsFound found = withWords(selection.mentions, kept, isComplete, cloud.isPlaceholder, textTimeLimit);
+        kept = std::move(found.kept);
+        unread = found.unread;
+        isComplete = found.isComplete;
+        excerpts = std::move(found.excerpts);
+    }
+    const int matched = int(kept.size());
+    std::stable_sort(kept.begin(), kept.end(), &FileSelector::newestFirst);
+    const QList<FileFacts> picked = pick(selection.pick, kept);
+
+    QList<SelectedFile> files;
+    for (const FileFacts &facts : picked) {
+        SelectedFile file;
+        file.path = facts.path;
+        file.name = facts.name;
+        file.isFolder = facts.isFolder;
+        file.bytes = std::max<qint64>(0, facts.size);
+        file.changed = facts.changed;
+        file.added = facts.added;
+        file.opened = facts.opened;
+        if (facts.isFolder) {
+            file.kind = QStringLiteral("folder");
+        } else if (facts.type && facts.type->localizedDescription() && !facts.type->localizedDescription()->isEmpty()) {
+            file.kind = *facts.type->localizedDescription();
+        } else {
+            const QString extension = extensionOf(facts.name);
+            file.kind = extension.isEmpty() ? QStringLiteral("file") : extension.toUpper() + QStringLiteral(" file");
+        }
+        if (excerpts.contains(facts.path))
+            file.excerpt = excerpts.value(facts.path);
+        if (withContents && !facts.isFolder) {
+            file.contents = contentKey(facts, largestCompared, cloud.isPlaceholder, budget);
+        }
+        files.append(file);
+    }
+    if (budget.spent)
+        isComplete = false;
+    return FilesSelected::make(files, matched, isComplete, unread);
+}
+
+QCoro::Task<std::optional<FilesSelected>> FileSelector::select(FileSelection selection, Scope scope, bool withContents,
+                                                              CancellationFlag cancel)
+{
+    if (cancel.isCancelled())
+        co_return std::nullopt;
+    const FilesSelected selected = co_await performBlocking(
+        [selector = *this, selection, scope, withContents] { return selector.selectNow(selection, scope, withContents); });
+    co_return selected;
+}
+
+} // namespace orvane
