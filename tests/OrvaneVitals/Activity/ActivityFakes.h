@@ -6,6 +6,8 @@
 #include "OrvaneVitals/Activity/LiveProcesses.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QThread>
 
 namespace orvane::testing {
 
@@ -108,11 +110,14 @@ public:
     ManualClock clock;
 };
 
-// Runs the event loop until `done` holds (a coroutine resumed through it), at most a few seconds.
+// Runs the event loop until `done` holds (a coroutine resumed through it), at most ten seconds.
 template <typename F> bool spinUntil(F done)
 {
-    for (int i = 0; i < 5000 && !done(); ++i)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+    const QDeadlineTimer deadline(10'000);
+    while (!done() && !deadline.hasExpired()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        QThread::usleep(200);
+    }
     return done();
 }
 

@@ -1,0 +1,206 @@
+// Samples over a made-up machine: rates from two collections, the baseline wait, pid reuse, other
+// users' processes, the sandbox's own tree, agents on the rows, and samples that overlap.
+#include "ActivityFakes.h"
+
+#include <gtest/gtest.h>
+
+using namespace orvane;
+using namespace std::chrono_literals;
+using orvane::testing::FakeMachine;
+using orvane::testing::FakeProcess;
+using orvane::testing::spinUntil;
+
+namespace {
+
+platform::CoreTimes core(quint64 busy, quint64 idle)
+{
+    platform::CoreTimes times;
+    times.user = busy;
+    times.idle = idle;
+    return times;
+}
+
+const ProcessRow *rowOf(const ActivitySample &sample, qint32 pid)
+{
+    for (const ProcessRow &row : sample.rows)
+        if (row.pid == pid)
+            return &row;
+    return nullptr;
+}
+
+// Starts a sample; the test moves the clock while it runs.
+struct Pending {
+    std::optional<std::optional<ActivitySample>> result;
+    QCoro::Task<> task;
+
+    Pending(ActivityReader &reader, ActivityNeeds needs = {})
+        : task(run(reader, needs))
+    {
+    }
+    QCoro::Task<> run(ActivityReader &reader, ActivityNeeds needs) { result = co_await reader.sample(needs); }
+    bool done() const { return result.has_value(); }
+};
+
+class ActivitySampling : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        machine.add({ .pid = 1, .parent = 0, .uid = 0, .command = "systemd", .path = "/usr/lib/systemd/systemd" });
+        machine.add({ .pid = 100, .command = "editor", .path = "/home/u/bin/editor", .cpuTicks = 100,
+                      .footprint = 5000 });
+        machine.add({ .pid = 200, .uid = 0, .command = "cron", .path = std::nullopt, .cpuTicks = 1000 });
+        machine.add({ .pid = 300, .parent = 100, .command = "node", .path = "/usr/bin/node", .cpuTicks = 10,
+                      .arguments = { "node", "/lib/node_modules/@anthropic-ai/claude-code/cli.js" } });
+        machine.ticks.value.set(QList<platform::CoreTimes> { core(100, 100), core(100, 100) });
+    }
+
+    // One whole sample, the clock moved by the baseline wait when the sample waits.
+    std::optional<ActivitySample> sampleWith(ActivityReader &reader, const std::function<void()> &during = {})
+    {
+        Pending pending(reader);
+        const bool waits = spinUntil([&] { return pending.done() || machine.clock.sleeperCount() > 0; });
+        EXPECT_TRUE(waits);
+        if (!pending.done()) {
+            if (during)
+                during();
+            machine.clock.advance(1s);
+        }
+        EXPECT_TRUE(spinUntil([&] { return pending.done(); }));
+        return pending.result.value_or(std::nullopt);
+    }
+
+    FakeMachine machine;
+};
+
+} // namespace
+
+TEST_F(ActivitySampling, RatesAndTotalsFromTwoCollections)
+{
+    ActivityReader reader(machine.activity());
+    const auto sample = sampleWith(reader, [this] {
+        machine.add({ .pid = 100, .command = "editor", .path = "/home/u/bin/editor", .cpuTicks = 150,
+                      .footprint = 5000 });
+        machine.ticks.value.set(QList<platform::CoreTimes> { core(150, 150), core(110, 190) });
+    });
+    ASSERT_TRUE(sample);
+    EXPECT_EQ(sample->rows.size(), 4);
+    const ProcessRow *editor = rowOf(*sample, 100);
+    ASSERT_TRUE(editor);
+    EXPECT_DOUBLE_EQ(editor->cpuPercent, 50.0); // half a second of processor in one second
+    EXPECT_DOUBLE_EQ(*editor->cpuSeconds, 1.5);
+    EXPECT_TRUE(editor->isOwn);
+    EXPECT_EQ(editor->kind, ProcessKind::background);
+    EXPECT_EQ(editor->memory, 5000u);
+    EXPECT_EQ(editor->realMemory, 10u * 4096u);
+    EXPECT_EQ(editor->threads, 1);
+    EXPECT_EQ(editor->user, QStringLiteral("u1000"));
+    EXPECT_EQ(editor->diskReadPerSecond, 0.0);
+
+    const ProcessRow *cron = rowOf(*sample, 200);
+    ASSERT_TRUE(cron);
+    EXPECT_FALSE(cron->isOwn);
+    EXPECT_EQ(cron->kind, ProcessKind::system);
+    EXPECT_EQ(cron->user, QStringLiteral("root"));
+    EXPECT_EQ(cron->cpuPercent, 0.0); // one read of other users' processes so far
+    EXPECT_EQ(cron->threads, std::nullopt);
+    EXPECT_EQ(cron->memory, std::nullopt);
+    EXPECT_EQ(cron->realMemory, 10u * 4096u);
+
+    // Linux has no per-process energy or wake-ups.
+    EXPECT_EQ(editor->watts, std::nullopt);
+    EXPECT_EQ(sample->totals.watts, std::nullopt);
+    // (50 + 10 busy) / (100 + 100) ticks over both cores.
+    EXPECT_DOUBLE_EQ(sample->totals.cpu, 0.3);
+    EXPECT_DOUBLE_EQ(sample->totals.cpuUser, 50.0 / 400.0);
+    EXPECT_DOUBLE_EQ(sample->totals.cpuSystem, 0.3 - 50.0 / 400.0);
+    EXPECT_EQ(sample->totals.processes, 4);
+    EXPECT_EQ(sample->totals.threads, 2); // own rows only carry threads
+
+    ASSERT_TRUE(sample->agents);
+    ASSERT_EQ(sample->agents->agents.size(), 1);
+    EXPECT_EQ(sample->agents->agents[0].id, QStringLiteral("claude-code"));
+    EXPECT_EQ(rowOf(*sample, 300)->agent, QStringLiteral("Claude Code"));
+    EXPECT_EQ(editor->agent, std::nullopt);
+}
+
+TEST_F(ActivitySampling, BaselineWaitAndReusedPids)
+{
+    ActivityReader reader(machine.activity());
+    ASSERT_TRUE(sampleWith(reader));
+
+    // Within 4 s the previous collection is the baseline: no wait.
+    machine.clock.advance(3s);
+    machine.add({ .pid = 100, .command = "editor", .path = "/home/u/bin/editor", .cpuTicks = 400,
+                  .footprint = 5000 });
+    Pending quick(reader);
+    ASSERT_TRUE(spinUntil([&] { return quick.done(); }));
+    EXPECT_EQ(machine.clock.sleeperCount(), 0);
+    ASSERT_TRUE(*quick.result);
+    EXPECT_DOUBLE_EQ(rowOf(**quick.result, 100)->cpuPercent, 100.0); // 3 s of processor in 3 s
+
+    // A new process under the same pid shows no rate and gets its identity afresh.
+    machine.clock.advance(2s);
+    machine.add({ .pid = 100, .command = "other", .path = "/home/u/bin/other", .startTicks = 9000,
+                  .cpuTicks = 900 });
+    Pending again(reader);
+    ASSERT_TRUE(spinUntil([&] { return again.done(); }));
+    const ProcessRow *reused = rowOf(**again.result, 100);
+    EXPECT_EQ(reused->cpuPercent, 0.0);
+    EXPECT_EQ(reused->name, QStringLiteral("other"));
+
+    // More than 4 s later the sample takes a new baseline and waits.
+    machine.clock.advance(5s);
+    Pending late(reader);
+    EXPECT_TRUE(spinUntil([&] { return machine.clock.sleeperCount() == 1; }));
+    EXPECT_FALSE(late.done());
+    machine.clock.advance(1s);
+    EXPECT_TRUE(spinUntil([&] { return late.done(); }));
+}
+
+TEST_F(ActivitySampling, OtherUsersRatesFromReadsTenSecondsApart)
+{
+    ActivityReader reader(machine.activity());
+    ASSERT_TRUE(sampleWith(reader));
+    machine.clock.advance(10s);
+    machine.add({ .pid = 200, .uid = 0, .command = "cron", .cpuTicks = 1100 });
+    const auto sample = sampleWith(reader);
+    ASSERT_TRUE(sample);
+    // One second of processor over the 11 s between the two reads.
+    EXPECT_NEAR(rowOf(*sample, 200)->cpuPercent, 100.0 / 11.0, 1e-9);
+}
+
+TEST_F(ActivitySampling, OverlappingSamplesTakeTurns)
+{
+    ActivityReader reader(machine.activity());
+    Pending first(reader);
+    Pending second(reader);
+    ASSERT_TRUE(spinUntil([&] { return machine.clock.sleeperCount() == 1; }));
+    EXPECT_FALSE(second.done());
+    machine.clock.advance(1s);
+    // The second begins when the first has ended, and finds a fresh baseline to measure from.
+    ASSERT_TRUE(spinUntil([&] { return first.done() && second.done(); }));
+    EXPECT_EQ(machine.clock.sleeperCount(), 0);
+    EXPECT_TRUE(*first.result);
+    EXPECT_TRUE(*second.result);
+}
+
+TEST_F(ActivitySampling, SandboxShowsItsOwnTreeAndUnreadableListGivesNone)
+{
+    machine.add({ .pid = 4242, .command = "orvane", .path = "/home/u/bin/orvane" });
+    machine.add({ .pid = 4243, .parent = 4242, .command = "stand-in", .path = "/home/u/bin/stand-in" });
+    ActivityReader reader(machine.activity(4242), QSet<qint32> { 4243 });
+    const auto sample = sampleWith(reader);
+    ASSERT_TRUE(sample);
+    QList<qint32> pids;
+    for (const ProcessRow &row : sample->rows)
+        pids.append(row.pid);
+    EXPECT_EQ(pids, (QList<qint32> { 4242, 4243 }));
+    EXPECT_EQ(sample->totals.processes, 2);
+    EXPECT_EQ(sample->totals.threads, 4); // whole machine: every own row made, before the filter
+
+    machine.table.setListable(false);
+    machine.clock.advance(1s);
+    Pending none(reader);
+    ASSERT_TRUE(spinUntil([&] { return none.done(); }));
+    EXPECT_EQ(*none.result, std::nullopt);
+}
