@@ -292,7 +292,7 @@ std::pair<QStringList, bool> RequestWords::strippingLeadIn(const QStringList &wo
 
 QList<RequestWords::Clause> RequestWords::clauses(const QString &text)
 {
-    static const QRegularExpression clauseBreak(QStringLiteral("[,:]"));
+    static const QRegularExpression clauseBreak(QStringLiteral("[,:]"), QRegularExpression::UseUnicodePropertiesOption);
     QList<Clause> result;
     for (const Sentence &sentence : sentences(text)) {
         QList<QStringList> groups { QStringList {} };

@@ -3,6 +3,7 @@
 // An immutable value that may be used from any thread; each call makes its own formatter.
 #pragma once
 
+#include <QCalendar>
 #include <QDateTime>
 #include <QHashFunctions>
 #include <QLocale>
@@ -18,6 +19,9 @@ public:
 
     const QTimeZone &zone() const { return m_zone; }
     const QString &locale() const { return m_locale; } // the English form's identifier, "en_DE"
+    // The Gregorian calendar every text is reckoned in; together with zone() it says on which day,
+    // month and year an instant falls (Qt keeps the zone apart from the calendar).
+    QCalendar calendar() const { return QCalendar(QCalendar::System::Gregorian); }
 
     // The locale's own order and punctuation decide how the fields are put together.
     QString date(const QDateTime &date) const; // day, month (wide), year
