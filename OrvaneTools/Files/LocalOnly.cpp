@@ -11,7 +11,7 @@ Expected<Done, ToolFailure> requireLocal(const PathDoor::Item &item, const PathD
     if (!finding)
         return Done {};
     const QString shown = door.shownPath(item.path);
-    const auto ending = [&verb](const QString &p) {
+    const auto ending = [&verb](const QString &p) -> QString {
         return QStringLiteral(". ") + verb + u' ' + p + QStringLiteral(" would make the Mac download ") + p
             + QStringLiteral(", and Orvane never downloads anything without it showing in the network ledger, so nothing was "
                              "done. Tell the user to download ")
