@@ -1,0 +1,253 @@
+// Balance the Load's process control over a made-up machine: the load reading with its processes and
+// apps, the front-app watch, background moves and their exact put-back, and asking apps to quit.
+#include "ActivityFakes.h"
+
+#include <QCoro/QCoroTask>
+#include <cerrno>
+#include <gtest/gtest.h>
+#include <sched.h>
+
+using namespace orvane;
+using namespace std::chrono_literals;
+using orvane::testing::FakeMachine;
+using orvane::testing::FakeProcess;
+using orvane::testing::spinUntil;
+
+namespace {
+
+const QString firefox = QStringLiteral("/usr/lib/firefox-esr/firefox-esr");
+const QString firefoxEntry = QStringLiteral("/usr/share/applications/firefox-esr.desktop");
+const QString editor = QStringLiteral("/usr/bin/gnome-text-editor");
+
+constexpr quint64 mib = 1024 * 1024;
+
+class LoadReadings : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        machine.apps.value.set(platform::DesktopAppIndex({
+            { "firefox-esr", "Firefox ESR", firefoxEntry, firefox, "/usr/lib/firefox-esr" },
+            { "org.gnome.TextEditor", "Text Editor", "/usr/share/applications/t.desktop", editor, {} },
+        }));
+        machine.facts.boot.set(1'704'067'000); // 200 s before the clock's start
+        machine.add({ .pid = 1, .parent = 0, .uid = 0, .command = "systemd", .path = "/usr/lib/systemd/systemd" });
+        machine.add({ .pid = 100, .command = "firefox-esr", .path = firefox, .footprint = 300 * mib });
+        machine.add({ .pid = 101, .parent = 100, .command = "firefox-esr", .path = firefox, .footprint = 50 * mib });
+        machine.add({ .pid = 102, .parent = 100, .command = "plugin-contain",
+                      .path = "/usr/lib/firefox-esr/plugin-container", .footprint = 99 * mib });
+        machine.add({ .pid = 103, .command = "busy", .path = "/home/u/bin/busy", .footprint = mib });
+        machine.add({ .pid = 110, .command = "gnome-text-edit", .path = editor, .footprint = mib });
+        machine.add({ .pid = 120, .command = "nopath", .footprint = 500 * mib });
+        machine.inhibitors.value.set(QList<platform::Inhibitor> { { "idle", "fx", "video", "block", 1000, 102 } });
+        machine.topology.value.set({ 4, QList<platform::CoreClass> { platform::CoreClass::performance,
+                                                                     platform::CoreClass::performance,
+                                                                     platform::CoreClass::efficiency,
+                                                                     platform::CoreClass::efficiency } });
+        machine.thermal.value.set(2);
+        machine.volumes.value.set(platform::VolumeCapacity { 1000, 400 });
+    }
+
+    FakeMachine machine;
+};
+
+} // namespace
+
+TEST_F(LoadReadings, ProcessesAppsAndTheMachine)
+{
+    LiveProcesses control(machine.live());
+    machine.windows.activate(110);
+    machine.clock.advance(std::chrono::minutes(5));
+    machine.windows.activate(100);
+    machine.clock.advance(std::chrono::minutes(10));
+    machine.ticks.value.set(QList<platform::CoreTimes> { {}, {}, {}, {} });
+
+    std::optional<std::optional<LoadReading>> result;
+    auto task = [&]() -> QCoro::Task<> { result = co_await control.readLoad(2.0); }();
+    ASSERT_TRUE(spinUntil([&] { return machine.clock.sleeperCount() == 1; }));
+    machine.add({ .pid = 103, .command = "busy", .path = "/home/u/bin/busy", .cpuTicks = 300, .footprint = mib });
+    platform::CoreTimes busy;
+    busy.user = 100;
+    busy.idle = 100;
+    platform::CoreTimes idle;
+    idle.idle = 200;
+    machine.ticks.value.set(QList<platform::CoreTimes> { busy, idle, busy, busy });
+    machine.clock.advance(2s);
+    ASSERT_TRUE(spinUntil([&] { return result.has_value(); }));
+    ASSERT_TRUE(*result);
+    const LoadReading &reading = **result;
+
+    // Listed: 1 % of a core or at least 100 MiB, busiest first; 102 (99 MiB, idle) is not.
+    QList<qint32> listed;
+    for (const LoadProcess &p : reading.processes)
+        listed.append(p.pid);
+    EXPECT_EQ(listed, (QList<qint32> { 103, 100 }));
+    const LoadProcess &busiest = reading.processes.first();
+    EXPECT_DOUBLE_EQ(busiest.cpuPercent, 150.0); // 3 s of processor in 2 s
+    EXPECT_EQ(busiest.command, QStringLiteral("busy"));
+    EXPECT_EQ(busiest.started, 100u);
+    EXPECT_EQ(busiest.isLaunchdJob, true);
+    EXPECT_DOUBLE_EQ(*busiest.cpuSeconds, 3.0);
+    EXPECT_DOUBLE_EQ(*busiest.age, 200.0 + 902.0 - 1.0); // 200 s + 15 min + 2 s since boot, started at 1 s
+    EXPECT_FALSE(busiest.isBackground);
+    EXPECT_EQ(reading.processes[1].app, firefoxEntry);
+    EXPECT_EQ(reading.processes[1].name, QStringLiteral("Firefox ESR"));
+
+    ASSERT_EQ(reading.apps.size(), 2); // firefox's second process is its helper, not an app
+    const LoadApp &fx = reading.apps[0];
+    EXPECT_EQ(fx.pid, 100);
+    EXPECT_EQ(fx.bundle, firefoxEntry);
+    EXPECT_EQ(fx.bundleIdentifier, QStringLiteral("firefox-esr"));
+    EXPECT_TRUE(fx.isFront);
+    EXPECT_EQ(fx.unusedMinutes, 0.0);
+    EXPECT_EQ(fx.memoryBytes, (300 + 50 + 99) * mib);
+    EXPECT_TRUE(fx.keepsAwake); // through its helper's lock
+    const LoadApp &text = reading.apps[1];
+    EXPECT_FALSE(text.isFront);
+    EXPECT_NEAR(*text.unusedMinutes, 10.0 + 2.0 / 60.0, 1e-9); // left when firefox came to the front
+    EXPECT_FALSE(text.keepsAwake);
+
+    EXPECT_DOUBLE_EQ(reading.processor, 0.375);
+    EXPECT_DOUBLE_EQ(*reading.performance, 0.25);
+    EXPECT_DOUBLE_EQ(*reading.efficiency, 0.5);
+    EXPECT_EQ(reading.performanceCores, 2);
+    EXPECT_EQ(reading.efficiencyCores, 2);
+    EXPECT_EQ(reading.thermal, VitalsSnapshot::Thermal::serious);
+    EXPECT_EQ(reading.disk, (VitalsSnapshot::Disk { 1000, 400 }));
+    EXPECT_EQ(reading.orvane, 4242);
+    EXPECT_EQ(reading.seconds, 2.0);
+}
+
+TEST_F(LoadReadings, NoWaitNoDisplayNoMemory)
+{
+    machine.windows.setAvailable(false);
+    machine.memory.value.set(std::nullopt);
+    machine.memory.physical.set(8 * 1024 * mib);
+    LiveProcesses control(machine.live());
+    const auto reading = QCoro::waitFor(control.readLoad(0));
+    ASSERT_TRUE(reading);
+    EXPECT_EQ(reading->processor, 0.0);
+    EXPECT_EQ(reading->performance, 0.0); // both kinds of core
+    EXPECT_EQ(reading->efficiency, 0.0);
+    EXPECT_EQ(reading->memoryTotal, 8 * 1024 * mib);
+    EXPECT_EQ(reading->swapUsed, std::nullopt);
+    for (const LoadApp &app : reading->apps) {
+        EXPECT_FALSE(app.isFront);
+        EXPECT_EQ(app.unusedMinutes, std::nullopt) << app.name.toStdString(); // nothing watched
+    }
+    machine.table.setListable(false);
+    EXPECT_EQ(QCoro::waitFor(control.readLoad(0)), std::nullopt);
+}
+
+TEST_F(LoadReadings, FrontWhileThisApplicationIsInFront)
+{
+    machine.add({ .pid = 4242, .command = "orvane", .path = "/home/u/bin/orvane" });
+    LiveProcesses control(machine.live());
+    machine.windows.activate(110);
+    machine.windows.activate(4242);
+    EXPECT_EQ(control.frontPid(), 110);
+    EXPECT_EQ(control.watch().lastOther, 110);
+    machine.remove(110);
+    EXPECT_EQ(control.frontPid(), std::nullopt);
+}
+
+namespace {
+
+platform::ThreadSchedule schedule(int policy, int io, QList<int> cpus)
+{
+    return { policy, 0, io, std::move(cpus) };
+}
+
+} // namespace
+
+TEST_F(LoadReadings, BackgroundMovesAndTheirRefusals)
+{
+    // A system tool the user's own program started may be moved.
+    machine.add({ .pid = 200, .parent = 103, .command = "rg", .path = "/usr/bin/rg", .startTicks = 700 });
+    auto facts = machine.facts.processes.get();
+    facts[200].threads = { 200, 201 };
+    machine.facts.processes.set(facts);
+    const auto before = schedule(SCHED_OTHER, platform::ioPriorityValue(platform::ioClassBestEffort, 4), { 0, 1, 2, 3 });
+    const auto other = schedule(SCHED_OTHER, 0, { 1 });
+    machine.scheduler.setThread(200, before);
+    machine.scheduler.setThread(201, other);
+
+    LiveProcesses control(machine.live());
+    EXPECT_EQ(control.backgroundNow(200, 700), false);
+    ASSERT_TRUE(control.moveNow(200, 700, true));
+    EXPECT_EQ(machine.scheduler.thread(200),
+              schedule(SCHED_BATCH, platform::ioPriorityValue(platform::ioClassIdle, 0), { 2, 3 }));
+    EXPECT_EQ(machine.scheduler.thread(201)->cpus, (QList<int> { 2, 3 }));
+    EXPECT_EQ(control.backgroundNow(200, 700), true);
+    EXPECT_EQ(control.backgroundNow(200, 701), std::nullopt); // another process
+    // A second move in keeps what the threads had before the first.
+    ASSERT_TRUE(control.moveNow(200, 700, true));
+    ASSERT_TRUE(control.moveNow(200, 700, false));
+    EXPECT_EQ(machine.scheduler.thread(200), before);
+    EXPECT_EQ(machine.scheduler.thread(201), other);
+
+    // After a restart nothing is remembered: putting back gives the defaults.
+    ASSERT_TRUE(control.moveNow(200, 700, true));
+    LiveProcesses restarted(machine.live());
+    ASSERT_TRUE(restarted.moveNow(200, 700, false));
+    EXPECT_EQ(machine.scheduler.thread(200), schedule(SCHED_OTHER, 0, { 0, 1, 2, 3 }));
+
+    // A thread that refuses leaves every thread as it was.
+    machine.scheduler.setThread(200, before);
+    machine.scheduler.setThread(201, other);
+    machine.scheduler.failApply(201, EPERM);
+    EXPECT_EQ(control.moveNow(200, 700, true), unexpected(ProcessControlFailure::notAllowed()));
+    EXPECT_EQ(machine.scheduler.thread(200), before);
+    machine.scheduler.failApply(201, EIO);
+    const auto failed = control.moveNow(200, 700, true);
+    ASSERT_FALSE(failed);
+    EXPECT_EQ(failed.error(), ProcessControlFailure::failed(platform::SystemError { EIO }.text()));
+
+    machine.add({ .pid = 210, .parent = 1, .command = "indexer", .path = "/usr/libexec/indexer" });
+    machine.add({ .pid = 211, .command = "pipewire", .path = "/usr/bin/pipewire",
+                  .cgroup = "0::/user.slice/user-1000.slice/user@1000.service/session.slice/pipewire.service\n" });
+    machine.add({ .pid = 212, .uid = 0, .command = "rootd", .path = "/home/u/rootd" });
+    machine.add({ .pid = 213, .command = "nopath" });
+    machine.add({ .pid = 4242, .command = "orvane", .path = "/home/u/orvane" });
+    const auto notAllowed = unexpected(ProcessControlFailure::notAllowed());
+    const auto gone = unexpected(ProcessControlFailure::gone());
+    const struct {
+        const char *what;
+        qint32 pid;
+        quint64 started;
+        Expected<Done, ProcessControlFailure> answer;
+    } cases[] = {
+        { "the first process", 1, 100, notAllowed },
+        { "this application", 4242, 100, notAllowed },
+        { "another user's", 212, 100, notAllowed },
+        { "a system job the service manager runs", 210, 100, notAllowed },
+        { "a session service", 211, 100, notAllowed },
+        { "no such process", 999, 100, gone },
+        { "a later process under the pid", 200, 701, gone },
+        { "no readable program", 213, 100, gone },
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(control.moveNow(c.pid, c.started, true), c.answer) << c.what;
+}
+
+TEST_F(LoadReadings, QuittingAnApp)
+{
+    LiveProcesses control(machine.live());
+    const auto app = [](qint32 pid, QString bundle, quint64 started = 100) {
+        LoadApp a;
+        a.pid = pid;
+        a.bundle = std::move(bundle);
+        a.started = started;
+        return a;
+    };
+    EXPECT_TRUE(QCoro::waitFor(control.quitApp(app(4242, firefoxEntry))));
+    EXPECT_TRUE(QCoro::waitFor(control.quitApp(app(999, firefoxEntry))));
+    EXPECT_TRUE(QCoro::waitFor(control.quitApp(app(100, firefoxEntry, 555)))); // a later process
+    EXPECT_TRUE(QCoro::waitFor(control.quitApp(app(100, "/usr/share/applications/other.desktop"))));
+    // No window to ask: it cannot be asked, and nothing forces it.
+    EXPECT_FALSE(QCoro::waitFor(control.quitApp(app(100, firefoxEntry))));
+    EXPECT_TRUE(machine.signaller.sent().isEmpty());
+    machine.windows.setWindows({ 100 });
+    machine.windows.onClose([this](qint32 pid) { machine.remove(pid); });
+    EXPECT_TRUE(QCoro::waitFor(control.quitApp(app(100, firefoxEntry))));
+    EXPECT_EQ(machine.windows.closeRequests(), (QList<qint32> { 100 }));
+}
