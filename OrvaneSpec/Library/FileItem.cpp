@@ -7,25 +7,25 @@ namespace orvane {
 
 namespace {
 
-    struct FileItemForm : json::FieldsForm<FileItemForm, FileItem> {
-        static auto fields()
-        {
-            return std::tuple {
-                json::field("path", &FileItem::path),
-                json::field("name", &FileItem::name),
-                json::field("contentType", &FileItem::contentType),
-                json::field("kind", &FileItem::kind),
-                json::field<json::Unsigned>("size", &FileItem::size),
-                json::field<json::Since2001>("created", &FileItem::created),
-                json::field<json::Since2001>("modified", &FileItem::modified),
-                json::field<json::Since2001>("lastOpened", &FileItem::lastOpened),
-                json::field<json::Since2001>("added", &FileItem::added),
-                json::field("sources", &FileItem::sources),
-                json::field("isScreenshot", &FileItem::isScreenshot),
-                json::field<json::Unsigned>("length", &FileItem::length),
-            };
-        }
-    };
+struct FileItemForm : json::FieldsForm<FileItemForm, FileItem> {
+    static auto fields()
+    {
+        return std::tuple {
+            json::field("path", &FileItem::path),
+            json::field("name", &FileItem::name),
+            json::field("contentType", &FileItem::contentType),
+            json::field("kind", &FileItem::kind),
+            json::field<json::Unsigned>("size", &FileItem::size),
+            json::field<json::Since2001>("created", &FileItem::created),
+            json::field<json::Since2001>("modified", &FileItem::modified),
+            json::field<json::Since2001>("lastOpened", &FileItem::lastOpened),
+            json::field<json::Since2001>("added", &FileItem::added),
+            json::field("sources", &FileItem::sources),
+            json::field("isScreenshot", &FileItem::isScreenshot),
+            json::field<json::Unsigned>("length", &FileItem::length),
+        };
+    }
+};
 
 } // namespace
 } // namespace orvane

@@ -4,28 +4,29 @@ namespace orvane {
 
 namespace {
 
-    using Option = ChoiceQuestion::Option;
+using Option = ChoiceQuestion::Option;
 
-    const QString open = QStringLiteral("\u201C");
-    const QString close = QStringLiteral("\u201D");
+const QString open = QStringLiteral("\u201C");
+const QString close = QStringLiteral("\u201D");
 
-    Option option(const char *name, const QString &criterion)
-    {
-        return Option { QString::fromLatin1(name), criterion };
-    }
+Option option(const char *name, const QString &criterion)
+{
+    return Option { QString::fromLatin1(name), criterion };
+}
 
-    QString readsOneAtATime(const QString &request)
-    {
-        return QStringLiteral("Orvane, an agent on the user's Mac, reads a request about files one part at a time. "
-                              "The whole request is: ")
-            + open + request + close;
-    }
+QString readsOneAtATime(const QString &request)
+{
+    return QStringLiteral(
+               "Orvane, an agent on the user's Mac, reads a request about files one part at a time. "
+               "The whole request is: ")
+        + open + request + close;
+}
 
-    QString isReading(const QString &request)
-    {
-        return QStringLiteral("Orvane, an agent on the user's Mac, is reading this request about files: ") + open
-            + request + close;
-    }
+QString isReading(const QString &request)
+{
+    return QStringLiteral("Orvane, an agent on the user's Mac, is reading this request about files: ") + open
+        + request + close;
+}
 
 } // namespace
 
@@ -41,7 +42,8 @@ const QList<ChoiceQuestion::Option> &FileQuestions::actOptions()
         option("summarize", QStringLiteral("The user wants a summary of documents.")),
         option("compare", QStringLiteral("The user wants to know what changed between documents.")),
         option("find", QStringLiteral("The user wants a file found.")),
-        option("answer", QStringLiteral("The user wants to know how many files there are or which is largest.")),
+        option("answer",
+               QStringLiteral("The user wants to know how many files there are or which is largest.")),
         option("none", QStringLiteral("The user is describing some files.")),
     };
     return options;
@@ -67,7 +69,8 @@ ChoiceQuestion FileQuestions::act(const QString &request)
     return ChoiceQuestion {
         QStringLiteral("file_act"),
         readsOneAtATime(request)
-            + QStringLiteral(". You are given one part of it. What does that part ask Orvane to do with files?"),
+            + QStringLiteral(
+                ". You are given one part of it. What does that part ask Orvane to do with files?"),
         actOptions(),
     };
 }
@@ -106,7 +109,8 @@ ChoiceQuestion FileQuestions::fill(const QString &phrase, const QString &request
             + QStringLiteral(". What happens to those files?"),
         {
             option("move", quoted + QStringLiteral(" go into the new folder.")),
-            option("copy", QStringLiteral("Copies of ") + quoted + QStringLiteral(" go into the new folder.")),
+            option("copy",
+                   QStringLiteral("Copies of ") + quoted + QStringLiteral(" go into the new folder.")),
             option("nothing", quoted + QStringLiteral(" stay where they are for now.")),
         },
     };

@@ -20,8 +20,8 @@ namespace orvane {
 
 struct FileSelection {
     // Which kinds qualify; the file selector decides which files belong to which.
-    ORVANE_MEMBER_ENUM(Kind, photo, image, screenshot, pdf, document, note, spreadsheet, presentation, installer,
-                       archive, video, audio, folder)
+    ORVANE_MEMBER_ENUM(Kind, photo, image, screenshot, pdf, document, note, spreadsheet, presentation,
+                       installer, archive, video, audio, folder)
     // Which date of an item a date limit reads: arrived (the later of added and changed), changed,
     // opened, or touched (the latest of its dates).
     ORVANE_MEMBER_ENUM(DateField, arrived, changed, opened, touched)
@@ -167,8 +167,8 @@ inline size_t qHash(const FileSelection::Leave &l, size_t seed = 0)
 
 inline size_t qHash(const FileSelection &s, size_t seed = 0)
 {
-    return hashFields(seed, s.places, s.deep, s.kinds, s.extensions, s.names, s.exactNames, s.mentions, s.date,
-                      s.copiesOf, s.leave, s.pick, s.among, s.withFolders);
+    return hashFields(seed, s.places, s.deep, s.kinds, s.extensions, s.names, s.exactNames, s.mentions,
+                      s.date, s.copiesOf, s.leave, s.pick, s.among, s.withFolders);
 }
 
 } // namespace orvane

@@ -15,16 +15,16 @@ namespace orvane {
 
 namespace icu_support {
 
-    std::unique_ptr<icu::TimeZone> timeZone(const QTimeZone &zone)
-    {
-        const QTimeZone known = zone.isValid() ? zone : QTimeZone::utc();
-        std::unique_ptr<icu::TimeZone> named(
-            icu::TimeZone::createTimeZone(icu::UnicodeString::fromUTF8(known.id().constData())));
-        if (named && *named != icu::TimeZone::getUnknown())
-            return named;
-        const int offset = known.offsetFromUtc(QDateTime::currentDateTimeUtc());
-        return std::make_unique<icu::SimpleTimeZone>(offset * 1000, icu::UnicodeString(u"GMT"));
-    }
+std::unique_ptr<icu::TimeZone> timeZone(const QTimeZone &zone)
+{
+    const QTimeZone known = zone.isValid() ? zone : QTimeZone::utc();
+    std::unique_ptr<icu::TimeZone> named(
+        icu::TimeZone::createTimeZone(icu::UnicodeString::fromUTF8(known.id().constData())));
+    if (named && *named != icu::TimeZone::getUnknown())
+        return named;
+    const int offset = known.offsetFromUtc(QDateTime::currentDateTimeUtc());
+    return std::make_unique<icu::SimpleTimeZone>(offset * 1000, icu::UnicodeString(u"GMT"));
+}
 
 } // namespace icu_support
 
@@ -69,52 +69,52 @@ QString Distance::words(double meters, const QLocale &locale)
 
 namespace {
 
-    const QStringList monthNames {
-        QStringLiteral("January"), QStringLiteral("February"), QStringLiteral("March"),
-        QStringLiteral("April"), QStringLiteral("May"), QStringLiteral("June"),
-        QStringLiteral("July"), QStringLiteral("August"), QStringLiteral("September"),
-        QStringLiteral("October"), QStringLiteral("November"), QStringLiteral("December"),
-    };
+const QStringList monthNames {
+    QStringLiteral("January"), QStringLiteral("February"), QStringLiteral("March"),
+    QStringLiteral("April"),   QStringLiteral("May"),      QStringLiteral("June"),
+    QStringLiteral("July"),    QStringLiteral("August"),   QStringLiteral("September"),
+    QStringLiteral("October"), QStringLiteral("November"), QStringLiteral("December"),
+};
 
-    // Groups 1 to 3: day, month, year of "3 February 2001"; groups 4 to 6: month, day, year of
-    // "February 3, 2001". Letter case counts.
-    const QRegularExpression &writtenDatePattern()
-    {
-        static const QRegularExpression pattern = [] {
-            const QString months = monthNames.join(u'|');
-            QRegularExpression compiled(QStringLiteral("\\b(?:([0-3]?\\d)\\s+(") + months
-                                            + QStringLiteral(")\\s+(\\d{3,4})|(") + months
-                                            + QStringLiteral(")\\s+([0-3]?\\d),?\\s+(\\d{3,4}))\\b"),
-                                        QRegularExpression::UseUnicodePropertiesOption);
-            Q_ASSERT_X(compiled.isValid(), "WrittenDates", "the written-date pattern is fixed");
-            return compiled;
-        }();
-        return pattern;
-    }
+// Groups 1 to 3: day, month, year of "3 February 2001"; groups 4 to 6: month, day, year of
+// "February 3, 2001". Letter case counts.
+const QRegularExpression &writtenDatePattern()
+{
+    static const QRegularExpression pattern = [] {
+        const QString months = monthNames.join(u'|');
+        QRegularExpression compiled(QStringLiteral("\\b(?:([0-3]?\\d)\\s+(") + months
+                                        + QStringLiteral(")\\s+(\\d{3,4})|(") + months
+                                        + QStringLiteral(")\\s+([0-3]?\\d),?\\s+(\\d{3,4}))\\b"),
+                                    QRegularExpression::UseUnicodePropertiesOption);
+        Q_ASSERT_X(compiled.isValid(), "WrittenDates", "the written-date pattern is fixed");
+        return compiled;
+    }();
+    return pattern;
+}
 
-    // One pass over the template, so that a month or year text that itself holds "{y}" or "{d}" is
-    // inserted as it stands rather than filled in again.
-    QString filled(const QString &pattern, int day, const QString &month, const QString &year)
-    {
-        const QString dayText = QString::number(day);
-        QString result;
-        result.reserve(pattern.size() + month.size() + year.size());
-        for (qsizetype i = 0; i < pattern.size();) {
-            const QStringView rest = QStringView(pattern).mid(i);
-            if (rest.startsWith(u"{d}")) {
-                result += dayText;
-            } else if (rest.startsWith(u"{m}")) {
-                result += month;
-            } else if (rest.startsWith(u"{y}")) {
-                result += year;
-            } else {
-                result += pattern[i++];
-                continue;
-            }
-            i += 3;
+// One pass over the template, so that a month or year text that itself holds "{y}" or "{d}" is
+// inserted as it stands rather than filled in again.
+QString filled(const QString &pattern, int day, const QString &month, const QString &year)
+{
+    const QString dayText = QString::number(day);
+    QString result;
+    result.reserve(pattern.size() + month.size() + year.size());
+    for (qsizetype i = 0; i < pattern.size();) {
+        const QStringView rest = QStringView(pattern).mid(i);
+        if (rest.startsWith(u"{d}")) {
+            result += dayText;
+        } else if (rest.startsWith(u"{m}")) {
+            result += month;
+        } else if (rest.startsWith(u"{y}")) {
+            result += year;
+        } else {
+            result += pattern[i++];
+            continue;
         }
-        return result;
+        i += 3;
     }
+    return result;
+}
 
 } // namespace
 
@@ -124,8 +124,10 @@ QString WrittenDates::dateTemplate(const QLocale &locale)
     const WhenWords words(QTimeZone(0), locale);
     const QDateTime third(QDate(2001, 2, 3), QTime(0, 0), QTimeZone(0));
     QString text = third.isValid() ? words.date(third) : QStringLiteral("3 February 2001");
-    text.replace(QStringLiteral("2001"), QStringLiteral("{y}")).replace(QStringLiteral("February"), QStringLiteral("{m}"));
-    static const QRegularExpression dayNumber(QStringLiteral("\\b0?3\\b"), QRegularExpression::UseUnicodePropertiesOption);
+    text.replace(QStringLiteral("2001"), QStringLiteral("{y}"))
+        .replace(QStringLiteral("February"), QStringLiteral("{m}"));
+    static const QRegularExpression dayNumber(QStringLiteral("\\b0?3\\b"),
+                                              QRegularExpression::UseUnicodePropertiesOption);
     const QRegularExpressionMatch day = dayNumber.match(text);
     if (day.hasMatch())
         text.replace(day.capturedStart(), day.capturedLength(), QStringLiteral("{d}"));

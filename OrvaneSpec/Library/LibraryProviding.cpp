@@ -6,33 +6,33 @@ namespace orvane {
 
 namespace {
 
-    // The first `limit` of `items`; none when the limit is 0 or less.
-    template <typename T> QList<T> firstOf(QList<T> items, qint64 limit)
-    {
-        if (limit <= 0)
-            return {};
-        if (items.size() > limit)
-            items.resize(limit);
-        return items;
-    }
+// The first `limit` of `items`; none when the limit is 0 or less.
+template <typename T> QList<T> firstOf(QList<T> items, qint64 limit)
+{
+    if (limit <= 0)
+        return {};
+    if (items.size() > limit)
+        items.resize(limit);
+    return items;
+}
 
-    QDateTime arrival(const FileItem &item)
-    {
-        if (item.added)
-            return *item.added;
-        if (item.modified)
-            return *item.modified;
-        return {}; // before every valid date
-    }
+QDateTime arrival(const FileItem &item)
+{
+    if (item.added)
+        return *item.added;
+    if (item.modified)
+        return *item.modified;
+    return {}; // before every valid date
+}
 
-    bool arrivedLater(const FileItem &a, const FileItem &b)
-    {
-        const QDateTime first = arrival(a);
-        const QDateTime second = arrival(b);
-        if (!second.isValid())
-            return first.isValid();
-        return first.isValid() && first > second;
-    }
+bool arrivedLater(const FileItem &a, const FileItem &b)
+{
+    const QDateTime first = arrival(a);
+    const QDateTime second = arrival(b);
+    if (!second.isValid())
+        return first.isValid();
+    return first.isValid() && first > second;
+}
 
 } // namespace
 

@@ -19,11 +19,11 @@
 #include "OrvaneSpec/Library/LibraryRecords.h"
 #include "OrvaneSpec/Library/SmartList.h"
 
+#include <QCoroTask>
 #include <QList>
 #include <QString>
 #include <QStringList>
 
-#include <QCoroTask>
 #include <optional>
 #include <variant>
 

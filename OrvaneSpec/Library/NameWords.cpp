@@ -8,14 +8,14 @@ namespace orvane {
 
 namespace {
 
-    // The name less its path extension: the text after the last "."; a name ending in "." has none.
-    QString withoutExtension(const QString &name)
-    {
-        const qsizetype dot = name.lastIndexOf(u'.');
-        if (dot < 0 || dot == name.size() - 1)
-            return name;
-        return name.left(dot);
-    }
+// The name less its path extension: the text after the last "."; a name ending in "." has none.
+QString withoutExtension(const QString &name)
+{
+    const qsizetype dot = name.lastIndexOf(u'.');
+    if (dot < 0 || dot == name.size() - 1)
+        return name;
+    return name.left(dot);
+}
 
 } // namespace
 

@@ -6,42 +6,42 @@ namespace orvane {
 
 namespace {
 
-    // Divides by the sum when it is above 0; otherwise (0, negative or not a number) every value
-    // gets 1/n. Single values are not clipped: only their sum is tested.
-    QList<double> normalised(const QList<double> &raw)
-    {
-        double sum = 0;
+// Divides by the sum when it is above 0; otherwise (0, negative or not a number) every value
+// gets 1/n. Single values are not clipped: only their sum is tested.
+QList<double> normalised(const QList<double> &raw)
+{
+    double sum = 0;
+    for (const double value : raw)
+        sum += value;
+    QList<double> result;
+    result.reserve(raw.size());
+    if (sum > 0) {
         for (const double value : raw)
-            sum += value;
-        QList<double> result;
-        result.reserve(raw.size());
-        if (sum > 0) {
-            for (const double value : raw)
-                result.append(value / sum);
-        } else {
-            for (qsizetype i = 0; i < raw.size(); ++i)
-                result.append(1.0 / double(raw.size()));
-        }
-        return result;
+            result.append(value / sum);
+    } else {
+        for (qsizetype i = 0; i < raw.size(); ++i)
+            result.append(1.0 / double(raw.size()));
     }
+    return result;
+}
 
-    // The index of the greatest value; among equal values the first.
-    qsizetype indexOfGreatest(const QList<double> &values)
-    {
-        qsizetype best = 0;
-        for (qsizetype i = 1; i < values.size(); ++i) {
-            if (values[i] > values[best])
-                best = i;
-        }
-        return best;
+// The index of the greatest value; among equal values the first.
+qsizetype indexOfGreatest(const QList<double> &values)
+{
+    qsizetype best = 0;
+    for (qsizetype i = 1; i < values.size(); ++i) {
+        if (values[i] > values[best])
+            best = i;
     }
+    return best;
+}
 
-    double clampedToUnit(double value)
-    {
-        if (!(value >= 0)) // below 0, or not a number
-            return 0;
-        return value > 1 ? 1 : value;
-    }
+double clampedToUnit(double value)
+{
+    if (!(value >= 0)) // below 0, or not a number
+        return 0;
+    return value > 1 ? 1 : value;
+}
 
 } // namespace
 

@@ -8,11 +8,11 @@
 #include "OrvaneSpec/Tools/CoderDeclaration.h"
 #include "OrvaneSpec/Tools/Scope.h"
 
+#include <QCoroTask>
 #include <QDateTime>
 #include <QList>
 #include <QString>
 
-#include <QCoroTask>
 #include <optional>
 
 namespace orvane {
@@ -42,8 +42,8 @@ struct SelectedFile {
 
 inline size_t qHash(const SelectedFile &f, size_t seed = 0)
 {
-    return hashFields(seed, f.path, f.name, f.isFolder, f.bytes, f.changed, f.added, f.opened, f.kind, f.contents,
-                      f.excerpt);
+    return hashFields(seed, f.path, f.name, f.isFolder, f.bytes, f.changed, f.added, f.opened, f.kind,
+                      f.contents, f.excerpt);
 }
 
 // The answer of a selection.
@@ -54,7 +54,8 @@ struct FilesSelected {
     int unread = 0;
 
     // `matched` absent means the number of files.
-    static FilesSelected make(QList<SelectedFile> files, std::optional<int> matched, bool isComplete, int unread);
+    static FilesSelected make(QList<SelectedFile> files, std::optional<int> matched, bool isComplete,
+                              int unread);
 
     bool operator==(const FilesSelected &) const = default;
 };
@@ -70,8 +71,8 @@ inline size_t qHash(const FilesSelected &s, size_t seed = 0)
 class FileSelecting {
 public:
     virtual ~FileSelecting() = default;
-    virtual QCoro::Task<std::optional<FilesSelected>> select(FileSelection selection, Scope scope, bool withContents,
-                                                             CancellationFlag cancel)
+    virtual QCoro::Task<std::optional<FilesSelected>> select(FileSelection selection, Scope scope,
+                                                             bool withContents, CancellationFlag cancel)
         = 0;
 };
 

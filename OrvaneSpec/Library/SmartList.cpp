@@ -61,7 +61,8 @@ QString rule(SmartList list)
     case SmartList::screenshots:
         return QStringLiteral("Every screenshot on this Mac.");
     case SmartList::duplicates:
-        return QStringLiteral("Files with exactly the same contents, compared byte for byte, 50 KB or larger.");
+        return QStringLiteral(
+            "Files with exactly the same contents, compared byte for byte, 50 KB or larger.");
     case SmartList::forgottenDownloads:
         return QStringLiteral("Loose files in Downloads you have not opened or changed in 3 months. Folders "
                               "inside Downloads are left alone.");

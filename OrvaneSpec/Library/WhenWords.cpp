@@ -14,16 +14,16 @@ namespace orvane {
 
 namespace {
 
-    const QString thinDash = QStringLiteral("\u2009\u2013\u2009");
+const QString thinDash = QStringLiteral("\u2009\u2013\u2009");
 
-    std::unique_ptr<icu::Calendar> gregorian(const icu::TimeZone &zone, const icu::Locale &locale)
-    {
-        UErrorCode status = U_ZERO_ERROR;
-        auto calendar = std::make_unique<icu::GregorianCalendar>(zone, locale, status);
-        if (U_FAILURE(status))
-            return nullptr;
-        return calendar;
-    }
+std::unique_ptr<icu::Calendar> gregorian(const icu::TimeZone &zone, const icu::Locale &locale)
+{
+    UErrorCode status = U_ZERO_ERROR;
+    auto calendar = std::make_unique<icu::GregorianCalendar>(zone, locale, status);
+    if (U_FAILURE(status))
+        return nullptr;
+    return calendar;
+}
 
 } // namespace
 
@@ -89,7 +89,8 @@ QString WhenWords::time(const QDateTime &date) const
 {
     const icu::Locale locale = icu_support::locale(m_locale);
     const std::unique_ptr<icu::TimeZone> zone = icu_support::timeZone(m_zone);
-    const std::unique_ptr<icu::DateFormat> format(icu::DateFormat::createTimeInstance(icu::DateFormat::kShort, locale));
+    const std::unique_ptr<icu::DateFormat> format(
+        icu::DateFormat::createTimeInstance(icu::DateFormat::kShort, locale));
     if (!format)
         return {};
     if (std::unique_ptr<icu::Calendar> calendar = gregorian(*zone, locale))
@@ -159,7 +160,8 @@ QString WhenWords::days(const QDateTime &first, const QDateTime &last) const
     return joinDays(firstDay, formatted(u"EEEEd", first), day(last), sameMonth);
 }
 
-QString WhenWords::joinDays(const QString &firstDay, const QString &shortStart, const QString &lastDay, bool sameMonth)
+QString WhenWords::joinDays(const QString &firstDay, const QString &shortStart, const QString &lastDay,
+                            bool sameMonth)
 {
     QString start = firstDay;
     if (sameMonth && firstDay.startsWith(shortStart + u' ')) {

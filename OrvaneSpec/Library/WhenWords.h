@@ -47,9 +47,13 @@ public:
     // The range of two different days from their texts: the first day shortened to `shortStart` (its
     // weekday and day number) when both lie in one month and the last day's text ends as the first's
     // does after its short start.
-    static QString joinDays(const QString &firstDay, const QString &shortStart, const QString &lastDay, bool sameMonth);
+    static QString joinDays(const QString &firstDay, const QString &shortStart, const QString &lastDay,
+                            bool sameMonth);
 
-    bool operator==(const WhenWords &other) const { return m_zone == other.m_zone && m_locale == other.m_locale; }
+    bool operator==(const WhenWords &other) const
+    {
+        return m_zone == other.m_zone && m_locale == other.m_locale;
+    }
 
 private:
     QString formatted(const char16_t *skeleton, const QDateTime &date) const;

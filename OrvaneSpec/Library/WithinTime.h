@@ -9,6 +9,7 @@
 #include "OrvaneSpec/Concurrency/Handoff.h"
 
 #include <QCoroTask>
+
 #include <chrono>
 #include <exception>
 #include <memory>

@@ -8,42 +8,44 @@
 namespace orvane {
 namespace {
 
-    using Pick = FileSelection::Pick;
+using Pick = FileSelection::Pick;
 
-    const QDateTime reference(QDate(2001, 1, 1), QTime(0, 0), Qt::UTC);
+const QDateTime reference(QDate(2001, 1, 1), QTime(0, 0), Qt::UTC);
 
-    FileSelection fullSelection()
-    {
-        FileSelection s;
-        s.places = { QStringLiteral("/home/me/Downloads") };
-        s.deep = true;
-        s.kinds = { FileSelection::Kind::photo, FileSelection::Kind::folder };
-        s.extensions = { QStringLiteral("heic") };
-        s.names = { QStringLiteral("tax return") };
-        s.exactNames = { QStringLiteral("Notes.txt") };
-        s.mentions = { QStringLiteral("invoice") };
-        s.date = FileSelection::DateLimit { reference, reference.addDays(30), FileSelection::DateField::arrived,
-                                            QStringLiteral("in January") };
-        s.copiesOf = QStringLiteral("Beach.jpg");
-        s.leave = FileSelection::Leave { { FileSelection::Kind::video }, { QStringLiteral("mov") },
-                                         { QStringLiteral("draft") }, { QStringLiteral("/home/me/keep.jpg") } };
-        s.pick = Pick { Pick::AllButOldest { 2 } };
-        s.among = { QStringLiteral("/home/me/a.jpg") };
-        s.withFolders = true;
-        return s;
-    }
+FileSelection fullSelection()
+{
+    FileSelection s;
+    s.places = { QStringLiteral("/home/me/Downloads") };
+    s.deep = true;
+    s.kinds = { FileSelection::Kind::photo, FileSelection::Kind::folder };
+    s.extensions = { QStringLiteral("heic") };
+    s.names = { QStringLiteral("tax return") };
+    s.exactNames = { QStringLiteral("Notes.txt") };
+    s.mentions = { QStringLiteral("invoice") };
+    s.date = FileSelection::DateLimit { reference, reference.addDays(30), FileSelection::DateField::arrived,
+                                        QStringLiteral("in January") };
+    s.copiesOf = QStringLiteral("Beach.jpg");
+    s.leave = FileSelection::Leave { { FileSelection::Kind::video },
+                                     { QStringLiteral("mov") },
+                                     { QStringLiteral("draft") },
+                                     { QStringLiteral("/home/me/keep.jpg") } };
+    s.pick = Pick { Pick::AllButOldest { 2 } };
+    s.among = { QStringLiteral("/home/me/a.jpg") };
+    s.withFolders = true;
+    return s;
+}
 
-    template <typename T> Expected<T, json::CodingError> read(const char *text)
-    {
-        return json::decode<T>(QByteArray(text));
-    }
+template <typename T> Expected<T, json::CodingError> read(const char *text)
+{
+    return json::decode<T>(QByteArray(text));
+}
 
-    template <typename T> T roundTrip(const T &value)
-    {
-        const auto back = json::decode<T>(json::encode(value).valueOr(QByteArray()));
-        EXPECT_TRUE(back.hasValue()) << (back.hasValue() ? "" : qPrintable(back.error().sentence()));
-        return back.valueOr(T {});
-    }
+template <typename T> T roundTrip(const T &value)
+{
+    const auto back = json::decode<T>(json::encode(value).valueOr(QByteArray()));
+    EXPECT_TRUE(back.hasValue()) << (back.hasValue() ? "" : qPrintable(back.error().sentence()));
+    return back.valueOr(T {});
+}
 
 } // namespace
 
@@ -86,7 +88,8 @@ TEST(FileSelection, PickReadsExactlyOneCaseName)
         { R"({"all":{}})", Pick { Pick::All {} } },
         { R"({"newest":{"_0":3}})", Pick { Pick::Newest { 3 } } },
         { R"({"allButNewest":{"_0":1}})", Pick { Pick::AllButNewest { 1 } } },
-        { R"({"smallest":{"_0":2},"note":"keys that are no case are passed over"})", Pick { Pick::Smallest { 2 } } },
+        { R"({"smallest":{"_0":2},"note":"keys that are no case are passed over"})",
+          Pick { Pick::Smallest { 2 } } },
         { R"({"newest":{"_0":2},"oldest":{"_0":2}})", std::nullopt },
         { R"({"note":1})", std::nullopt },
         { R"({})", std::nullopt },
@@ -105,7 +108,8 @@ TEST(FileSelection, PickReadsExactlyOneCaseName)
     EXPECT_EQ(two.error().message, QStringLiteral("Invalid number of keys found, expected one."));
 
     EXPECT_EQ(json::encode(Pick {}).valueOr(QByteArray()), QByteArray(R"({"all":{}})"));
-    EXPECT_EQ(json::encode(Pick { Pick::Newest { 3 } }).valueOr(QByteArray()), QByteArray(R"({"newest":{"_0":3}})"));
+    EXPECT_EQ(json::encode(Pick { Pick::Newest { 3 } }).valueOr(QByteArray()),
+              QByteArray(R"({"newest":{"_0":3}})"));
     EXPECT_FALSE(Pick { Pick::Newest { 2 } } == Pick { Pick::Oldest { 2 } });
     EXPECT_FALSE(Pick { Pick::Newest { 2 } } == Pick { Pick::Newest { 3 } });
     EXPECT_NE(qHash(Pick { Pick::Newest { 2 } }), qHash(Pick { Pick::Oldest { 2 } }));
@@ -138,8 +142,16 @@ TEST(SelectedFile, LastTouchedIsTheLatestPresentDate)
 
 TEST(FilesSelected, MatchedDefaultsToTheNumberOfFilesAndRoundTrips)
 {
-    SelectedFile file { QStringLiteral("/a.pdf"), QStringLiteral("a.pdf"), false, 12, reference, std::nullopt,
-                        std::nullopt, QStringLiteral("PDF document"), QStringLiteral("12-ab34"), std::nullopt };
+    SelectedFile file { QStringLiteral("/a.pdf"),
+                        QStringLiteral("a.pdf"),
+                        false,
+                        12,
+                        reference,
+                        std::nullopt,
+                        std::nullopt,
+                        QStringLiteral("PDF document"),
+                        QStringLiteral("12-ab34"),
+                        std::nullopt };
     const FilesSelected three = FilesSelected::make({ file, file, file }, std::nullopt, true, 0);
     EXPECT_EQ(three.matched, 3);
     const FilesSelected picked = FilesSelected::make({ file }, 10, false, 2);
@@ -159,10 +171,10 @@ TEST(FileSelection, EachRecordRequiresExactlyItsNonOptionalKeys)
             "leave":{"kinds":[],"extensions":[],"names":[]},"pick":{"largest":{"_0":2}},"among":[],
             "withFolders":false})",
         { "date", "copiesOf" });
-    expectRequiredKeys<FileSelection::DateLimit>(R"({"since":0,"before":86400,"field":"opened","phrase":"today"})",
-                                                 { "since", "before" });
-    expectRequiredKeys<FileSelection::Leave>(R"({"kinds":["video"],"extensions":["mov"],"names":["x"],"paths":["/y"]})",
-                                             { "paths" });
+    expectRequiredKeys<FileSelection::DateLimit>(
+        R"({"since":0,"before":86400,"field":"opened","phrase":"today"})", { "since", "before" });
+    expectRequiredKeys<FileSelection::Leave>(
+        R"({"kinds":["video"],"extensions":["mov"],"names":["x"],"paths":["/y"]})", { "paths" });
     expectRequiredKeys<SelectedFile>(
         R"({"path":"/a","name":"a","isFolder":false,"bytes":0,"changed":1,"added":2,"opened":3,"kind":"file",
             "contents":"0-e3b0","excerpt":"..."})",

@@ -1,6 +1,7 @@
+#include "OrvaneSpec/Library/LibraryRecords.h"
+
 #include "OrvaneSpec/Json/Coding.h"
 #include "OrvaneSpec/Library/FileQuery.h"
-#include "OrvaneSpec/Library/LibraryRecords.h"
 #include "Printers.h"
 #include "RequiredKeys.h"
 
@@ -12,54 +13,54 @@
 namespace orvane {
 namespace {
 
-    const QDateTime reference(QDate(2001, 1, 1), QTime(0, 0), Qt::UTC);
+const QDateTime reference(QDate(2001, 1, 1), QTime(0, 0), Qt::UTC);
 
-    FileItem bareItem(const QString &path)
-    {
-        FileItem item;
-        item.path = path;
-        item.name = path.section(u'/', -1);
-        item.contentType = QStringLiteral("public.data");
-        item.size = 4096;
-        return item;
-    }
+FileItem bareItem(const QString &path)
+{
+    FileItem item;
+    item.path = path;
+    item.name = path.section(u'/', -1);
+    item.contentType = QStringLiteral("public.data");
+    item.size = 4096;
+    return item;
+}
 
-    FileItem fullItem()
-    {
-        FileItem item = bareItem(QStringLiteral("/home/me/Downloads/Beach.jpg"));
-        item.contentType = QStringLiteral("public.jpeg");
-        item.kind = LibraryKind::images;
-        item.size = 9007199254740993LL; // beyond a double's exact integers
-        item.created = reference.addMSecs(1500);
-        item.modified = reference.addSecs(86400);
-        item.lastOpened = reference.addSecs(-3600); // before 2001: a negative number
-        item.added = reference.addSecs(7);
-        item.sources = { QStringLiteral("web"), QStringLiteral("github") };
-        item.isScreenshot = true;
-        item.length = 4000;
-        return item;
-    }
+FileItem fullItem()
+{
+    FileItem item = bareItem(QStringLiteral("/home/me/Downloads/Beach.jpg"));
+    item.contentType = QStringLiteral("public.jpeg");
+    item.kind = LibraryKind::images;
+    item.size = 9007199254740993LL; // beyond a double's exact integers
+    item.created = reference.addMSecs(1500);
+    item.modified = reference.addSecs(86400);
+    item.lastOpened = reference.addSecs(-3600); // before 2001: a negative number
+    item.added = reference.addSecs(7);
+    item.sources = { QStringLiteral("web"), QStringLiteral("github") };
+    item.isScreenshot = true;
+    item.length = 4000;
+    return item;
+}
 
-    QStringList keysOf(const QByteArray &json)
-    {
-        QStringList keys = QJsonDocument::fromJson(json).object().keys();
-        keys.sort();
-        return keys;
-    }
+QStringList keysOf(const QByteArray &json)
+{
+    QStringList keys = QJsonDocument::fromJson(json).object().keys();
+    keys.sort();
+    return keys;
+}
 
-    template <typename T> T roundTrip(const T &value)
-    {
-        const auto bytes = json::encode(value);
-        EXPECT_TRUE(bytes.hasValue());
-        const auto back = json::decode<T>(bytes.valueOr(QByteArray()));
-        EXPECT_TRUE(back.hasValue()) << (back.hasValue() ? "" : qPrintable(back.error().sentence()));
-        return back.valueOr(T {});
-    }
+template <typename T> T roundTrip(const T &value)
+{
+    const auto bytes = json::encode(value);
+    EXPECT_TRUE(bytes.hasValue());
+    const auto back = json::decode<T>(bytes.valueOr(QByteArray()));
+    EXPECT_TRUE(back.hasValue()) << (back.hasValue() ? "" : qPrintable(back.error().sentence()));
+    return back.valueOr(T {});
+}
 
-    template <typename T> bool reads(const char *text)
-    {
-        return json::decode<T>(QByteArray(text)).hasValue();
-    }
+template <typename T> bool reads(const char *text)
+{
+    return json::decode<T>(QByteArray(text)).hasValue();
+}
 
 } // namespace
 
@@ -74,7 +75,8 @@ TEST(FileItem, AbsentFieldsAreLeftOutAndReadBackAbsent)
 {
     const FileItem item = bareItem(QStringLiteral("/home/me/notes"));
     const QByteArray json = json::encode(item).valueOr(QByteArray());
-    EXPECT_EQ(keysOf(json), QStringList({ "contentType", "isScreenshot", "name", "path", "size", "sources" }));
+    EXPECT_EQ(keysOf(json),
+              QStringList({ "contentType", "isScreenshot", "name", "path", "size", "sources" }));
     EXPECT_EQ(roundTrip(item), item);
     // A null reads as absent, like a missing key.
     const auto withNulls = json::decode<FileItem>(
@@ -87,7 +89,8 @@ TEST(FileItem, AbsentFieldsAreLeftOutAndReadBackAbsent)
 
 TEST(FileItem, ReadingFailsOnBadKindMissingKeysAndNegativeSizes)
 {
-    const char *good = R"({"path":"/a","name":"a","contentType":"public.data","size":1,"sources":[],"isScreenshot":false})";
+    const char *good
+        = R"({"path":"/a","name":"a","contentType":"public.data","size":1,"sources":[],"isScreenshot":false})";
     EXPECT_TRUE(reads<FileItem>(good));
     const char *failures[] = {
         R"({"path":"/a","name":"a","contentType":"public.data","size":1,"sources":[],"isScreenshot":false,"kind":"image"})",
@@ -123,9 +126,10 @@ TEST(LibraryKind, CasesTitlesAndSymbolsInTableOrder)
     QStringList texts;
     for (const LibraryKind kind : all)
         texts.append(toString(kind) + u'=' + title(kind) + u'=' + symbol(kind));
-    EXPECT_EQ(texts, QStringList({ "images=Images=photo.on.rectangle", "videos=Videos=film", "music=Music=music.note",
-                                   "documents=Documents=doc.text", "archives=Archives=archivebox",
-                                   "apps=Apps=square.grid.2x2" }));
+    EXPECT_EQ(texts,
+              QStringList({ "images=Images=photo.on.rectangle", "videos=Videos=film",
+                            "music=Music=music.note", "documents=Documents=doc.text",
+                            "archives=Archives=archivebox", "apps=Apps=square.grid.2x2" }));
     EXPECT_EQ(fromString<LibraryKind>(u"Images"), std::nullopt) << "raw texts match exactly";
 }
 
@@ -136,16 +140,18 @@ TEST(SmartList, NineListsWithTheirWordsAndCleanUpFlag)
     EXPECT_EQ(all.first(), SmartList::recents);
     EXPECT_EQ(all.last(), SmartList::unusedApps);
     EXPECT_EQ(title(SmartList::forgottenDownloads), QStringLiteral("Forgotten Downloads"));
-    EXPECT_EQ(rule(SmartList::duplicates),
-              QStringLiteral("Files with exactly the same contents, compared byte for byte, 50 KB or larger."));
+    EXPECT_EQ(
+        rule(SmartList::duplicates),
+        QStringLiteral("Files with exactly the same contents, compared byte for byte, 50 KB or larger."));
     EXPECT_EQ(symbol(SmartList::screenshots), symbol(SmartList::oldScreenshots));
     QList<SmartList> cleanUp;
     for (const SmartList list : all)
         if (isCleanUp(list))
             cleanUp.append(list);
-    EXPECT_EQ(cleanUp, (QList<SmartList> { SmartList::duplicates, SmartList::forgottenDownloads,
-                                           SmartList::oldScreenshots, SmartList::oldInstallers,
-                                           SmartList::bigOldVideos, SmartList::unusedApps }));
+    EXPECT_EQ(
+        cleanUp,
+        (QList<SmartList> { SmartList::duplicates, SmartList::forgottenDownloads, SmartList::oldScreenshots,
+                            SmartList::oldInstallers, SmartList::bigOldVideos, SmartList::unusedApps }));
 }
 
 TEST(CleanUpCard, ComparesOnlyWhilePartialAndEmpty)
@@ -165,12 +171,14 @@ TEST(CleanUpCard, ComparesOnlyWhilePartialAndEmpty)
 
 TEST(CleanUpCard, MissingIsPartialReadsAsFalseButDetailIsRequired)
 {
-    const auto card = json::decode<CleanUpCard>(R"({"list":"duplicates","count":2,"bytes":10,"samples":[],"detail":"2 groups"})");
+    const auto card = json::decode<CleanUpCard>(
+        R"({"list":"duplicates","count":2,"bytes":10,"samples":[],"detail":"2 groups"})");
     ASSERT_TRUE(card.hasValue());
     EXPECT_FALSE(card->isPartial);
     EXPECT_EQ(card->list, SmartList::duplicates);
     EXPECT_FALSE(reads<CleanUpCard>(R"({"list":"duplicates","count":2,"bytes":10,"samples":[]})"));
-    EXPECT_FALSE(reads<CleanUpCard>(R"({"list":"Duplicates","count":2,"bytes":10,"samples":[],"detail":""})"));
+    EXPECT_FALSE(
+        reads<CleanUpCard>(R"({"list":"Duplicates","count":2,"bytes":10,"samples":[],"detail":""})"));
 
     CleanUpCard full;
     full.list = SmartList::oldInstallers;
@@ -195,7 +203,8 @@ TEST(LibrarySummary, NoteIsLeftOutWhenAbsentAndEverythingElseRoundTrips)
     summary.note = QStringLiteral("Stopped after 30 seconds.");
     summary.isPartial = true;
     EXPECT_EQ(roundTrip(summary), summary);
-    EXPECT_FALSE(reads<LibrarySummary>(R"({"totalFiles":1,"totalBytes":1,"categories":[],"isPartial":false})"))
+    EXPECT_FALSE(
+        reads<LibrarySummary>(R"({"totalFiles":1,"totalBytes":1,"categories":[],"isPartial":false})"))
         << "readAt is required";
 }
 
@@ -243,8 +252,9 @@ TEST(FileQuery, AnEmptyQueryWritesOnlyItsSevenRequiredKeys)
     query.sort = FileQuery::Sort::relevance;
     query.limit = 200;
     const QByteArray json = json::encode(query).valueOr(QByteArray());
-    EXPECT_EQ(keysOf(json),
-              QStringList({ "dateField", "extensions", "kinds", "limit", "screenshotsOnly", "sort", "terms" }));
+    EXPECT_EQ(
+        keysOf(json),
+        QStringList({ "dateField", "extensions", "kinds", "limit", "screenshotsOnly", "sort", "terms" }));
     EXPECT_EQ(roundTrip(query), query);
 
     FileQuery full = query;
@@ -275,7 +285,8 @@ TEST(FileQuery, UnknownTextsOfSortsFieldsKindsAndReadersFailTheWholeObject)
         bad.replace(from, to);
         EXPECT_FALSE(json::decode<FileQuery>(bad).hasValue()) << bad.constData();
     }
-    QByteArray reading = R"({"query":)" + good + R"(,"chips":[{"label":"Kind","value":"Images"}],"source":"rule","milliseconds":3})";
+    QByteArray reading = R"({"query":)" + good
+        + R"(,"chips":[{"label":"Kind","value":"Images"}],"source":"rule","milliseconds":3})";
     ASSERT_TRUE(json::decode<ParsedSearch>(reading).hasValue());
     reading.replace("\"rule\"", "\"rules\"");
     EXPECT_FALSE(json::decode<ParsedSearch>(reading).hasValue());
@@ -293,7 +304,8 @@ TEST(SearchResult, RoundTripsAndReadingsDifferingInTimeAreUnequal)
     later.milliseconds = 13;
     EXPECT_NE(parsed, later);
 
-    SearchResult result { parsed, QList<FileItem>(200, fullItem()), 1250, QStringLiteral("Stopped at 5 seconds.") };
+    SearchResult result { parsed, QList<FileItem>(200, fullItem()), 1250,
+                          QStringLiteral("Stopped at 5 seconds.") };
     EXPECT_EQ(roundTrip(result), result) << "the total is not capped by the items";
     result.note.reset();
     EXPECT_FALSE(keysOf(json::encode(result).valueOr(QByteArray())).contains(QStringLiteral("note")));
@@ -308,9 +320,11 @@ TEST(LibraryRecords, EachRecordRequiresExactlyItsNonOptionalKeys)
         { "kind", "created", "modified", "lastOpened", "added", "length" });
     expectRequiredKeys<CategorySummary>(R"({"kind":"music","count":1,"bytes":2,"samples":[]})", {});
     expectRequiredKeys<LibrarySummary>(
-        R"({"totalFiles":1,"totalBytes":2,"categories":[],"readAt":0,"isPartial":true,"note":"n"})", { "note" });
+        R"({"totalFiles":1,"totalBytes":2,"categories":[],"readAt":0,"isPartial":true,"note":"n"})",
+        { "note" });
     expectRequiredKeys<CleanUpCard>(
-        R"({"list":"duplicates","count":1,"bytes":2,"samples":[],"detail":"d","isPartial":true})", { "isPartial" });
+        R"({"list":"duplicates","count":1,"bytes":2,"samples":[],"detail":"d","isPartial":true})",
+        { "isPartial" });
     expectRequiredKeys<SourceGroup>(R"({"key":"web","name":"Web","count":1,"bytes":2,"samples":[]})", {});
     expectRequiredKeys<DuplicateGroup>(R"({"fingerprint":"f","size":1,"items":[]})", {});
     expectRequiredKeys<FileQuery>(

@@ -1,4 +1,5 @@
 #include "OrvaneSpec/Library/NameWords.h"
+
 #include "Printers.h"
 
 #include <gtest/gtest.h>
@@ -7,17 +8,19 @@ namespace orvane {
 
 TEST(NameWords, WordsAreComposedLowerCaseAndSingular)
 {
-    EXPECT_EQ(NameWords::words(QStringLiteral("Tax-Returns_2023.PDF")), QStringList({ "tax", "return", "2023", "pdf" }));
+    EXPECT_EQ(NameWords::words(QStringLiteral("Tax-Returns_2023.PDF")),
+              QStringList({ "tax", "return", "2023", "pdf" }));
     EXPECT_TRUE(NameWords::words(QString()).isEmpty());
     // A decomposed accent is composed first, so both spellings give the same word.
-    EXPECT_EQ(NameWords::words(QStringLiteral("Cafe\u0301 menu")), NameWords::words(QStringLiteral("Caf\u00E9 menu")));
+    EXPECT_EQ(NameWords::words(QStringLiteral("Cafe\u0301 menu")),
+              NameWords::words(QStringLiteral("Caf\u00E9 menu")));
     EXPECT_EQ(NameWords::words(QStringLiteral("Rechnung\u00A0٣٢")), QStringList({ "rechnung", "٣٢" }));
 }
 
 TEST(NameWords, Singular)
 {
     const std::pair<const char *, const char *> cases[] = {
-        { "parties", "party" }, { "ties", "tie" }, { "files", "file" }, { "class", "class" },
+        { "parties", "party" }, { "ties", "tie" }, { "files", "file" },  { "class", "class" },
         { "as", "as" },         { "ss", "ss" },    { "photo", "photo" },
     };
     for (const auto &[word, singular] : cases)
@@ -26,8 +29,10 @@ TEST(NameWords, Singular)
 
 TEST(NameWords, NameWordsDropAFilesExtensionOnly)
 {
-    EXPECT_EQ(NameWords::nameWords(QStringLiteral("report.final.pdf"), false), QStringList({ "report", "final" }));
-    EXPECT_EQ(NameWords::nameWords(QStringLiteral("report.final.pdf"), true), QStringList({ "report", "final", "pdf" }));
+    EXPECT_EQ(NameWords::nameWords(QStringLiteral("report.final.pdf"), false),
+              QStringList({ "report", "final" }));
+    EXPECT_EQ(NameWords::nameWords(QStringLiteral("report.final.pdf"), true),
+              QStringList({ "report", "final", "pdf" }));
     EXPECT_EQ(NameWords::nameWords(QStringLiteral(".pdf"), false), QStringList({ "pdf" }));
 }
 

@@ -6,15 +6,14 @@
 #include "OrvaneSpec/Library/ToolWords.h"
 #include "Printers.h"
 
-#include <gtest/gtest.h>
-
 #include <cmath>
+#include <gtest/gtest.h>
 #include <limits>
 
 namespace orvane {
 namespace {
 
-    const double nan = std::numeric_limits<double>::quiet_NaN();
+const double nan = std::numeric_limits<double>::quiet_NaN();
 
 } // namespace
 
@@ -164,13 +163,16 @@ TEST(StandardQuestions, DomainsCalibrationAndCallState)
     EXPECT_EQ(StandardQuestions::risk().levels.size(), 4);
     EXPECT_EQ(StandardQuestions::measuredModelAnswerAccuracy().value("destructive").keys(),
               QStringList({ "false", "true" }));
-    EXPECT_EQ(StandardQuestions::measuredModelAnswerAccuracy().value("risk").keys(), QStringList({ "0", "1", "2", "3" }));
+    EXPECT_EQ(StandardQuestions::measuredModelAnswerAccuracy().value("risk").keys(),
+              QStringList({ "0", "1", "2", "3" }));
     EXPECT_EQ(CalendarQuestions::action().options.size(), 7);
 
     EXPECT_EQ(CalendarQuestions::callState(QStringLiteral("Standup"), QStringLiteral("Zoom")),
               QStringLiteral("Event: Standup\nWhere: Zoom"));
-    EXPECT_EQ(CalendarQuestions::callState(QStringLiteral("Standup"), std::nullopt), QStringLiteral("Event: Standup"));
-    EXPECT_EQ(CalendarQuestions::callState(QStringLiteral("Standup"), QString()), QStringLiteral("Event: Standup\nWhere: "));
+    EXPECT_EQ(CalendarQuestions::callState(QStringLiteral("Standup"), std::nullopt),
+              QStringLiteral("Event: Standup"));
+    EXPECT_EQ(CalendarQuestions::callState(QStringLiteral("Standup"), QString()),
+              QStringLiteral("Event: Standup\nWhere: "));
 }
 
 TEST(FileQuestions, InstructionsHoldTheRequestUnchanged)
@@ -181,16 +183,21 @@ TEST(FileQuestions, InstructionsHoldTheRequestUnchanged)
     EXPECT_EQ(act.options, FileQuestions::actOptions());
     EXPECT_EQ(act.options.size(), 11);
     EXPECT_TRUE(act.instructions.contains(QStringLiteral("\u201C") + request + QStringLiteral("\u201D")));
-    EXPECT_TRUE(act.instructions.endsWith(QStringLiteral("What does that part ask Orvane to do with files?")));
+    EXPECT_TRUE(
+        act.instructions.endsWith(QStringLiteral("What does that part ask Orvane to do with files?")));
     EXPECT_EQ(FileQuestions::role(request).options.size(), 8);
 
     const ChoiceQuestion refers = FileQuestions::refers(QStringLiteral("those"), request);
     ASSERT_EQ(refers.options.size(), 3);
     for (const ChoiceQuestion::Option &option : refers.options)
-        EXPECT_TRUE(option.criterion.startsWith(QStringLiteral("\u201Cthose\u201D"))) << qPrintable(option.name);
-    EXPECT_EQ(refers.instructions,
-              QStringLiteral("Orvane, an agent on the user's Mac, is reading this request about files: \u201C") + request
-                  + QStringLiteral("\u201D. The words \u201Cthose\u201D point at files. Which files do they mean?"));
+        EXPECT_TRUE(option.criterion.startsWith(QStringLiteral("\u201Cthose\u201D")))
+            << qPrintable(option.name);
+    EXPECT_EQ(
+        refers.instructions,
+        QStringLiteral("Orvane, an agent on the user's Mac, is reading this request about files: \u201C")
+            + request
+            + QStringLiteral(
+                "\u201D. The words \u201Cthose\u201D point at files. Which files do they mean?"));
 
     const ChoiceQuestion fill = FileQuestions::fill(QString(), request);
     ASSERT_EQ(fill.options.size(), 3);
@@ -229,8 +236,12 @@ TEST(EarlierRecords, FindsRecordsOfOneKindInOrderWithTheirResult)
     const Records photosA { QStringLiteral("photo"), { JSONValue(QStringLiteral("a")) } };
     const Records tables { QStringLiteral("table"), {} };
     const Records photosB { QStringLiteral("photo"), { JSONValue(QStringLiteral("b")) } };
-    const EarlierResult first { 1, QStringLiteral("find_photos"), Provenance::personal, { photosA, tables, photosB } };
-    const EarlierResult second { std::nullopt, QStringLiteral("make_table"), Provenance::derived, { tables } };
+    const EarlierResult first {
+        1, QStringLiteral("find_photos"), Provenance::personal, { photosA, tables, photosB }
+    };
+    const EarlierResult second {
+        std::nullopt, QStringLiteral("make_table"), Provenance::derived, { tables }
+    };
 
     const QList<EarlierRecords> found = records({ first, second }, QStringLiteral("photo"));
     ASSERT_EQ(found.size(), 2);

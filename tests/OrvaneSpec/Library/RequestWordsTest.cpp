@@ -1,4 +1,5 @@
 #include "OrvaneSpec/Library/RequestWords.h"
+
 #include "Printers.h"
 
 #include <gtest/gtest.h>
@@ -32,8 +33,8 @@ TEST(RequestWords, ClausesDropLeadInsAndTellQuestions)
         { "Do not delete the old files", { { { "do", "not", "delete", "the", "old", "files" }, false } } },
         { "ok so just zip it", { { { "zip", "it" }, false } } },
         { "Hey orvane,", { { { "orvane" }, false } } },
-        { "What is in Downloads; tidy it up.", { { { "what", "is", "in", "downloads" }, true },
-                                                  { { "tidy", "it", "up" }, false } } },
+        { "What is in Downloads; tidy it up.",
+          { { { "what", "is", "in", "downloads" }, true }, { { "tidy", "it", "up" }, false } } },
         { "Version 2.5 please", { { { "version", "2", "5", "please" }, false } } },
     };
     for (const Case &c : cases)
@@ -44,9 +45,11 @@ TEST(RequestWords, LeadInFlagIsSetOnlyByPhrases)
 {
     EXPECT_EQ(RequestWords::strippingLeadIn({ "ok", "so", "just", "zip", "it" }),
               std::make_pair(QStringList { "zip", "it" }, false));
-    EXPECT_EQ(RequestWords::strippingLeadIn({ "i", "would", "like", "you", "to", "please", "could", "you", "sort" }),
+    EXPECT_EQ(RequestWords::strippingLeadIn(
+                  { "i", "would", "like", "you", "to", "please", "could", "you", "sort" }),
               std::make_pair(QStringList { "sort" }, true));
-    EXPECT_EQ(RequestWords::strippingLeadIn({ "can", "you" }), std::make_pair(QStringList { "can", "you" }, false))
+    EXPECT_EQ(RequestWords::strippingLeadIn({ "can", "you" }),
+              std::make_pair(QStringList { "can", "you" }, false))
         << "a lead-in never takes the last word";
 }
 
@@ -69,7 +72,8 @@ TEST(RequestWords, AsksForAPhraseOnlyOutsideQuestionsAndNegations)
         { "clean up old screenshots", "old screen*", true },
     };
     for (const Case &c : cases)
-        EXPECT_EQ(RequestWords::asks(QString::fromUtf8(c.text), { QString::fromUtf8(c.phrase) }), c.asks) << c.text;
+        EXPECT_EQ(RequestWords::asks(QString::fromUtf8(c.text), { QString::fromUtf8(c.phrase) }), c.asks)
+            << c.text;
 }
 
 TEST(RequestWords, MatchesListRangesPhraseByPhraseWithStars)
@@ -77,10 +81,12 @@ TEST(RequestWords, MatchesListRangesPhraseByPhraseWithStars)
     const QStringList words { "the", "old", "screenshots", "and", "old", "screens" };
     EXPECT_EQ(RequestWords::matches({ QStringLiteral("old screen*"), QStringLiteral("screenshots") }, words),
               (QList<Range> { { 1, 3 }, { 4, 6 }, { 2, 3 } }));
-    EXPECT_EQ(RequestWords::matches({ QStringLiteral("*") }, { "a", "b" }), (QList<Range> { { 0, 1 }, { 1, 2 } }));
+    EXPECT_EQ(RequestWords::matches({ QStringLiteral("*") }, { "a", "b" }),
+              (QList<Range> { { 0, 1 }, { 1, 2 } }));
     EXPECT_TRUE(RequestWords::matches({ QStringLiteral("a b c") }, { "a", "b" }).isEmpty());
     EXPECT_TRUE(RequestWords::matches({ QStringLiteral("  ") }, { "a" }).isEmpty());
-    EXPECT_TRUE(RequestWords::mentions(QStringLiteral("Any old Screenshots?"), { QStringLiteral("SCREENSHOT*") }));
+    EXPECT_TRUE(
+        RequestWords::mentions(QStringLiteral("Any old Screenshots?"), { QStringLiteral("SCREENSHOT*") }));
 }
 
 TEST(RequestWords, FileAskedAbout)
@@ -94,7 +100,8 @@ TEST(RequestWords, FileAskedAbout)
         { "What does the doc plan.docx say?", QStringLiteral("plan.docx") },
         { "What are the contents of budget 2024.xlsx", QStringLiteral("budget 2024.xlsx") },
         { "what\u2019s in a.b", QStringLiteral("a.b") },
-        { "Hey Orvane, please tell me what is inside the file Notes (old).txt!", QStringLiteral("Notes (old).txt") },
+        { "Hey Orvane, please tell me what is inside the file Notes (old).txt!",
+          QStringLiteral("Notes (old).txt") },
         { "What's in report.pdf and notes.txt?", std::nullopt },
         { "What's in report.pdf?\nThe second line", std::nullopt },
         { "What's in Downloads?", std::nullopt },
@@ -116,7 +123,8 @@ TEST(RequestWords, SentenceAndLinesUnderIt)
 {
     EXPECT_EQ(RequestWords::sentence(QString()), QString());
     EXPECT_EQ(RequestWords::sentence(QStringLiteral("\r\n\n")), QString());
-    EXPECT_EQ(RequestWords::sentence(QStringLiteral("\n \u2003Summarise these\t\r\nA")), QStringLiteral("Summarise these"));
+    EXPECT_EQ(RequestWords::sentence(QStringLiteral("\n \u2003Summarise these\t\r\nA")),
+              QStringLiteral("Summarise these"));
     EXPECT_TRUE(RequestWords::linesUnder(QStringLiteral("Only one line")).isEmpty());
     EXPECT_TRUE(RequestWords::linesUnder(QStringLiteral("Translate this\n\"\"")).isEmpty());
     EXPECT_EQ(RequestWords::linesUnder(QStringLiteral("Translate\r\n\"Guten Tag\"\u2028  \"kept\"\n \t\n\"")),

@@ -2,23 +2,22 @@
 #include "OrvaneSpec/Library/WhenWords.h"
 #include "Printers.h"
 
-#include <gtest/gtest.h>
-
 #include <cmath>
+#include <gtest/gtest.h>
 #include <limits>
 
 namespace orvane {
 namespace {
 
-    const QLocale us(QLocale::English, QLocale::UnitedStates);
-    const QLocale gb(QLocale::English, QLocale::UnitedKingdom);
-    const QLocale de(QLocale::German, QLocale::Germany);
+const QLocale us(QLocale::English, QLocale::UnitedStates);
+const QLocale gb(QLocale::English, QLocale::UnitedKingdom);
+const QLocale de(QLocale::German, QLocale::Germany);
 
-    // Monday 5 February 2024, 14:05 in Greenwich.
-    const QDateTime monday(QDate(2024, 2, 5), QTime(14, 5), Qt::UTC);
+// Monday 5 February 2024, 14:05 in Greenwich.
+const QDateTime monday(QDate(2024, 2, 5), QTime(14, 5), Qt::UTC);
 
-    const QString thin = QStringLiteral("\u2009\u2013\u2009"); // thin space, en dash, thin space
-    const QString pm = QStringLiteral("\u202FPM"); // ICU puts a narrow no-break space before the marker
+const QString thin = QStringLiteral("\u2009\u2013\u2009"); // thin space, en dash, thin space
+const QString pm = QStringLiteral("\u202FPM"); // ICU puts a narrow no-break space before the marker
 
 } // namespace
 
@@ -55,9 +54,12 @@ TEST(WrittenDates, TemplatesFollowTheRegion)
     EXPECT_EQ(WrittenDates::dateTemplate(us), QStringLiteral("{m} {d}, {y}"));
     EXPECT_EQ(WrittenDates::dateTemplate(gb), QStringLiteral("{d} {m} {y}"));
     EXPECT_EQ(WrittenDates::dateTemplate(de), QStringLiteral("{d} {m} {y}"));
-    EXPECT_EQ(WrittenDates::write(7, QStringLiteral("May"), QStringLiteral("2026"), gb), QStringLiteral("7 May 2026"));
-    EXPECT_EQ(WrittenDates::write(7, QStringLiteral("May"), QStringLiteral("2026"), us), QStringLiteral("May 7, 2026"));
-    EXPECT_EQ(WrittenDates::write(7, QStringLiteral("{y}"), QStringLiteral("{d}"), gb), QStringLiteral("7 {y} {d}"))
+    EXPECT_EQ(WrittenDates::write(7, QStringLiteral("May"), QStringLiteral("2026"), gb),
+              QStringLiteral("7 May 2026"));
+    EXPECT_EQ(WrittenDates::write(7, QStringLiteral("May"), QStringLiteral("2026"), us),
+              QStringLiteral("May 7, 2026"));
+    EXPECT_EQ(WrittenDates::write(7, QStringLiteral("{y}"), QStringLiteral("{d}"), gb),
+              QStringLiteral("7 {y} {d}"))
         << "the month and year are inserted as they stand, never filled in again";
 }
 
@@ -82,7 +84,8 @@ TEST(WrittenDates, RewritesEveryWrittenDateAndNothingElse)
         { "no dates here", us, "no dates here" },
     };
     for (const Case &c : cases)
-        EXPECT_EQ(WrittenDates::local(QString::fromUtf8(c.text), c.locale), QString::fromUtf8(c.rewritten)) << c.text;
+        EXPECT_EQ(WrittenDates::local(QString::fromUtf8(c.text), c.locale), QString::fromUtf8(c.rewritten))
+            << c.text;
 }
 
 TEST(WhenWords, StoresTheEnglishFormAndComparesByZoneAndLocale)
@@ -108,8 +111,10 @@ TEST(WhenWords, DatesAndDaysPerLocale)
     const Case cases[] = {
         { "en_US", us, "February 5, 2024", "Monday, February 5", "Mon, Feb 5", "Monday, February 5, 2024",
           "2:05\u202FPM" },
-        { "en_GB", gb, "5 February 2024", "Monday, 5 February", "Mon, 5 Feb", "Monday, 5 February 2024", "14:05" },
-        { "de_DE", de, "5 February 2024", "Monday, 5 February", "Mon, 5 Feb", "Monday, 5 February 2024", "14:05" },
+        { "en_GB", gb, "5 February 2024", "Monday, 5 February", "Mon, 5 Feb", "Monday, 5 February 2024",
+          "14:05" },
+        { "de_DE", de, "5 February 2024", "Monday, 5 February", "Mon, 5 Feb", "Monday, 5 February 2024",
+          "14:05" },
     };
     for (const Case &c : cases) {
         const WhenWords words(QTimeZone::utc(), c.locale);
@@ -132,7 +137,8 @@ TEST(WhenWords, DayAndTimeShowsTheYearOnlyWhenAsked)
     EXPECT_FALSE(words.dayAndTime(lastYear, false).contains(u"2023"));
     EXPECT_TRUE(words.dayAndTime(lastYear, true).contains(u"2023"));
     EXPECT_TRUE(words.dayAndTime(monday, false).contains(u"14:05"));
-    EXPECT_TRUE(WhenWords(QTimeZone::utc(), us).dayAndTime(monday, false).contains(QStringLiteral("2:05") + pm));
+    EXPECT_TRUE(
+        WhenWords(QTimeZone::utc(), us).dayAndTime(monday, false).contains(QStringLiteral("2:05") + pm));
 }
 
 TEST(WhenWords, ClockTimeOfNoDayIsTheSameInEveryZone)
@@ -141,7 +147,8 @@ TEST(WhenWords, ClockTimeOfNoDayIsTheSameInEveryZone)
         EXPECT_EQ(WhenWords(QTimeZone(zone), us).time(14, 5), QStringLiteral("2:05") + pm) << zone;
         EXPECT_EQ(WhenWords(QTimeZone(zone), de).time(14, 5), QStringLiteral("14:05")) << zone;
     }
-    EXPECT_EQ(WhenWords(QTimeZone::utc(), gb).time(25, 0), QStringLiteral("01:00")) << "lenient, as the calendar is";
+    EXPECT_EQ(WhenWords(QTimeZone::utc(), gb).time(25, 0), QStringLiteral("01:00"))
+        << "lenient, as the calendar is";
 }
 
 TEST(WhenWords, SpansWithinADayUseAnIntervalElseTwoTimes)
@@ -154,14 +161,16 @@ TEST(WhenWords, SpansWithinADayUseAnIntervalElseTwoTimes)
     EXPECT_EQ(american.span(monday, monday), QStringLiteral("2:05") + pm) << "an interval of one moment";
     EXPECT_EQ(british.span(later, monday), QStringLiteral("15:10") + thin + QStringLiteral("14:05"))
         << "a start after the end: the two times in the order given";
-    EXPECT_EQ(british.span(monday, later.addDays(1)), QStringLiteral("14:05") + thin + QStringLiteral("15:10"));
+    EXPECT_EQ(british.span(monday, later.addDays(1)),
+              QStringLiteral("14:05") + thin + QStringLiteral("15:10"));
 }
 
 TEST(WhenWords, RangesOfDays)
 {
     const WhenWords british(QTimeZone::utc(), gb);
     EXPECT_EQ(british.days(monday, monday.addSecs(3600)), british.day(monday));
-    EXPECT_EQ(british.days(monday.addDays(-6), monday), QStringLiteral("Tuesday, 30 January to Monday, 5 February"));
+    EXPECT_EQ(british.days(monday.addDays(-6), monday),
+              QStringLiteral("Tuesday, 30 January to Monday, 5 February"));
     EXPECT_EQ(WhenWords(QTimeZone::utc(), us).days(monday, monday.addDays(2)),
               QStringLiteral("Monday, February 5 to Wednesday, February 7"));
     // Where a locale writes a day as weekday, day number and month, one month's days share the month.

@@ -1,5 +1,6 @@
-#include "OrvaneSpec/Concurrency/ManualClock.h"
 #include "OrvaneSpec/Library/WithinTime.h"
+
+#include "OrvaneSpec/Concurrency/ManualClock.h"
 
 #include <QCoreApplication>
 
@@ -9,30 +10,30 @@
 namespace orvane {
 namespace {
 
-    using namespace std::chrono_literals;
+using namespace std::chrono_literals;
 
-    struct Progress {
-        bool finished = false;
+struct Progress {
+    bool finished = false;
+};
+
+// An operation that takes `duration` on the clock, then gives `value` and notes that it finished.
+auto slowOperation(ManualClock &clock, std::chrono::milliseconds duration, std::optional<int> value,
+                   std::shared_ptr<Progress> progress)
+{
+    return [&clock, duration, value, progress]() -> QCoro::Task<std::optional<int>> {
+        co_await clock.sleep(duration);
+        progress->finished = true;
+        co_return value;
     };
+}
 
-    // An operation that takes `duration` on the clock, then gives `value` and notes that it finished.
-    auto slowOperation(ManualClock &clock, std::chrono::milliseconds duration, std::optional<int> value,
-                       std::shared_ptr<Progress> progress)
-    {
-        return [&clock, duration, value, progress]() -> QCoro::Task<std::optional<int>> {
-            co_await clock.sleep(duration);
-            progress->finished = true;
-            co_return value;
-        };
-    }
-
-    // Lets every sleeper that is due wake and finish.
-    void settle(ManualClock &clock, std::chrono::milliseconds step)
-    {
-        clock.advance(step);
-        QCoreApplication::sendPostedEvents();
-        QCoreApplication::processEvents();
-    }
+// Lets every sleeper that is due wake and finish.
+void settle(ManualClock &clock, std::chrono::milliseconds step)
+{
+    clock.advance(step);
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+}
 
 } // namespace
 
