@@ -1,0 +1,744 @@
+#include "OrvaneVitals/VitalsSampler.h"
+
+#include "OrvaneSpec/Concurrency/Handoff.h"
+#include "OrvaneSpec/Concurrency/Isolated.h"
+#include "OrvaneSpec/Core/Hashing.h"
+#include "OrvaneSpec/Core/Mutex.h"
+#include "OrvaneVitals/Activity/ProcessProbes.h"
+#include "OrvaneVitals/InterfaceCounters.h"
+#include "OrvaneVitals/KeepAwake.h"
+#include "OrvaneVitals/MachineReaders.h"
+#include "OrvaneVitals/ProcessCounters.h"
+#include "OrvaneVitals/ProcessUsage.h"
+#include "OrvaneVitals/SystemProgram.h"
+#include "Platform/BootClock.h"
+#include "Platform/CoreTopology.h"
+#include "Platform/DesktopApps.h"
+
+#include <QMap>
+#include <QUuid>
+
+#include <algorithm>
+#include <limits>
+#include <unistd.h>
+#include <vector>
+
+namespace orvane {
+
+using namespace std::chrono_literals;
+using Instant = Clock::MonotonicTime;
+using Duration = std::chrono::steady_clock::duration;
+
+namespace {
+
+    double seconds(Duration duration)
+    {
+        return std::chrono::duration<double>(duration).count();
+    }
+
+    // One sampling that several callers wait for.
+    class SharedSampling {
+    public:
+        QCoro::Task<VitalsSnapshot> wait()
+        {
+            auto handoff = std::make_shared<detail::Handoff<VitalsSnapshot>>();
+            const auto ready = m_data.withLock([&handoff](Data &data) -> std::optional<VitalsSnapshot> {
+                if (data.value)
+                    return data.value;
+                data.waiters.push_back(handoff);
+                return std::nullopt;
+            });
+            if (ready)
+                co_return *ready;
+            co_return co_await handoff->wait();
+        }
+
+        void deliver(const VitalsSnapshot &snapshot)
+        {
+            std::vector<std::shared_ptr<detail::Handoff<VitalsSnapshot>>> waiters;
+            m_data.withLock([&](Data &data) {
+                data.value = snapshot;
+                waiters.swap(data.waiters);
+            });
+            for (const auto &waiter : waiters)
+                waiter->deliver(snapshot);
+        }
+
+    private:
+        struct Data {
+            std::optional<VitalsSnapshot> value;
+            std::vector<std::shared_ptr<detail::Handoff<VitalsSnapshot>>> waiters;
+        };
+        Mutex<Data> m_data;
+    };
+
+    template <typename Value> struct Cached {
+        Value value;
+        Instant at;
+    };
+
+    template <typename Value>
+    bool isFresh(const std::optional<Cached<Value>> &cached, Instant now, Duration limit)
+    {
+        return cached && (now - cached->at + VitalsSampler::allowance) < limit;
+    }
+
+    VitalsSnapshot::Thermal thermalFromState(int state)
+    {
+        switch (state) {
+        case 1:
+            return VitalsSnapshot::Thermal::fair;
+        case 2:
+            return VitalsSnapshot::Thermal::serious;
+        case 3:
+            return VitalsSnapshot::Thermal::critical;
+        default:
+            return VitalsSnapshot::Thermal::nominal;
+        }
+    }
+
+} // namespace
+
+VitalsSources VitalsSources::machine(const platform::SystemRoot &root)
+{
+    VitalsSources sources;
+    sources.ticks = std::make_shared<platform::LinuxProcessorTicks>(root);
+    sources.network = std::make_shared<platform::LinuxNetworkCounters>(root);
+    sources.memory = std::make_shared<platform::LinuxMemory>(root);
+    sources.volume = std::make_shared<platform::LinuxVolumeSpace>();
+    sources.power = std::make_shared<platform::LinuxPowerSupply>(root);
+    sources.thermal = std::make_shared<platform::LinuxThermal>(root);
+    sources.gpu = std::make_shared<platform::LinuxGpuBusy>(root);
+    sources.disks = std::make_shared<platform::LinuxDiskStats>(root);
+    sources.processes = std::make_shared<platform::LinuxProcessTable>(root);
+    sources.inhibitors = std::make_shared<platform::LogindInhibitors>();
+    sources.layout = CoreLayout::detect(platform::LinuxCoreTopology(root));
+    sources.apps = [](const QString &path) -> std::optional<QString> {
+        const auto app = platform::installedApps().index().owning(path);
+        return app ? std::optional<QString>(app->name) : std::nullopt;
+    };
+    sources.uptimeSeconds = &platform::secondsSinceBoot;
+    sources.ownPid = static_cast<qint32>(::getpid());
+    return sources;
+}
+
+struct VitalsSampler::Core {
+    struct Baseline {
+        Instant at;
+        std::optional<QList<CoreTicks>> cores;
+        QMap<QString, InterfaceCounters> interfaces;
+    };
+    struct ProcessTable {
+        Instant at;
+        QMap<qint32, ProcessCounters> counters;
+    };
+    struct Identity {
+        quint64 started = 0;
+        QString name;
+        bool isApp = false;
+        Instant at;
+    };
+    struct Subscriber {
+        Duration interval;
+        Instant due;
+        bool processes = false;
+        std::shared_ptr<LatestValueChannel<VitalsSnapshot>> channel;
+    };
+    // What the first half of a sweep hands to the second.
+    struct SweepStart {
+        QDateTime at;
+        VitalsSnapshot::CPU cpu;
+        VitalsSnapshot::Network network;
+    };
+    struct ProcessStep {
+        QList<qint32> unread;
+        Instant now;
+        std::optional<ProcessTable> reference;
+    };
+
+    struct State {
+        const Core *core = nullptr;
+        std::optional<Baseline> baseline;
+        std::optional<VitalsSnapshot> latest;
+        std::shared_ptr<SharedSampling> sampling;
+        bool samplingSweeps = false;
+        std::optional<ProcessTable> processes;
+        std::optional<ProcessTable> otherUsers;
+        std::optional<QList<ProcessUsage>> otherUsage;
+        std::optional<Instant> otherUsersBlockedUntil;
+        std::optional<QList<VitalsSnapshot::Process>> top;
+        std::optional<QList<VitalsSnapshot::Process>> heavy;
+        std::optional<QList<VitalsSnapshot::AppUsage>> apps;
+        QMap<qint32, Identity> identities;
+        std::optional<Cached<DiskActivityReader::Counters>> disks;
+        std::optional<VitalsSnapshot::DiskActivity> diskActivity;
+        std::optional<Cached<VitalsSnapshot::Disk>> disk;
+        std::optional<Cached<VitalsSnapshot::Power>> power;
+        std::optional<Cached<VitalsSnapshot::Awake>> awake;
+        std::optional<Cached<SleepSettings>> sleepSettings;
+        QMap<QUuid, Subscriber> subscribers;
+        std::optional<CancellationFlag> loop;
+        QList<VitalsSample> recent;
+
+        Instant now() const { return core->clock->monotonicNow(); }
+
+        void reset()
+        {
+            baseline.reset();
+            processes.reset();
+            otherUsers.reset();
+            otherUsage.reset();
+            top.reset();
+            heavy.reset();
+            apps.reset();
+            disks.reset();
+            diskActivity.reset();
+        }
+
+        void remember(const VitalsSnapshot &snapshot)
+        {
+            recent.append(VitalsSample::fromSnapshot(snapshot));
+            const QDateTime oldest = snapshot.at.addSecs(-90);
+            const auto first = std::find_if(recent.cbegin(), recent.cend(),
+                                            [&oldest](const VitalsSample &sample) { return !(sample.at < oldest); });
+            recent.erase(recent.cbegin(), first);
+        }
+
+        void refreshDiskAndPower()
+        {
+            const Instant at = now();
+            if (!isFresh(disk, at, 60s)) {
+                if (const auto space = readDiskSpace(core->sources.volumePath, *core->sources.volume))
+                    disk = Cached<VitalsSnapshot::Disk> { VitalsSnapshot::Disk { space->first, space->second }, at };
+            }
+            if (!isFresh(power, at, 5s))
+                power = Cached<VitalsSnapshot::Power> { readPowerSources(*core->sources.power), at };
+        }
+
+        // Steps up to the core kinds; the processes and keep-awake holders come between the halves.
+        SweepStart sweepStart()
+        {
+            refreshDiskAndPower();
+            const Instant at = now();
+            SweepStart start { core->clock->wallNow(), {}, {} };
+            const auto ticks = CoreTicks::readAll(*core->sources.ticks);
+            const auto interfaces = InterfaceCounters::readAll(*core->sources.network);
+            const std::optional<Baseline> previous = baseline;
+            baseline = Baseline { at, ticks ? ticks : (previous ? previous->cores : std::nullopt), interfaces };
+
+            if (latest) {
+                start.cpu.total = latest->cpu.total;
+                start.cpu.perCore = latest->cpu.perCore;
+            }
+            if (previous && previous->cores && ticks) {
+                const CoreTicks::Usage usage = CoreTicks::usage(*previous->cores, *ticks);
+                start.cpu.total = usage.total;
+                start.cpu.perCore = usage.perCore;
+            }
+            if (previous) {
+                const auto [in, out] = InterfaceCounters::rates(previous->interfaces, interfaces, seconds(at - previous->at));
+                start.network = VitalsSnapshot::Network { in, out };
+            }
+            const CoreLayout &layout = core->sources.layout;
+            if (start.cpu.perCore.size() == layout.kinds.size())
+                start.cpu.kinds = layout.kinds;
+            else
+                start.cpu.kinds.fill(VitalsSnapshot::CoreKind::unknown, start.cpu.perCore.size());
+            start.cpu.performanceCores = layout.performanceCount();
+            start.cpu.efficiencyCores = layout.efficiencyCount();
+            return start;
+        }
+
+        VitalsSnapshot sweepFinish(const SweepStart &start)
+        {
+            const VitalsSources &sources = core->sources;
+            VitalsSnapshot snapshot;
+            snapshot.at = start.at;
+            snapshot.cpu = start.cpu;
+            if (const auto memory = readMemory(*sources.memory))
+                snapshot.memory = *memory;
+            else if (latest)
+                snapshot.memory = latest->memory;
+            else
+                snapshot.memory.totalBytes = sources.memory->physicalBytes();
+            if (disk)
+                snapshot.disk = disk->value;
+            snapshot.power = power ? power->value : VitalsSnapshot::Power::unreadable();
+            snapshot.thermal = thermalFromState(sources.thermal->thermalState());
+            snapshot.gpu = readGPUUsage(*sources.gpu);
+            snapshot.network = start.network;
+            snapshot.uptimeSeconds = sources.uptimeSeconds ? sources.uptimeSeconds() : 0;
+            snapshot.topProcesses = top.value_or(QList<VitalsSnapshot::Process> {});
+            snapshot.heaviestProcesses = heavy;
+            if (awake)
+                snapshot.awake = awake->value;
+            snapshot.apps = apps;
+            snapshot.diskActivity = diskActivity;
+            return snapshot;
+        }
+
+        // The process step up to reading other users' processes; none when it does not read.
+        std::optional<ProcessStep> processStepBegin()
+        {
+            const Configuration &config = core->configuration;
+            if (!config.processInterval || config.topProcessCount <= 0)
+                return std::nullopt;
+            const Instant at = now();
+            if (processes && top && (at - processes->at + allowance) < *config.processInterval)
+                return std::nullopt;
+            auto table = ProcessCounters::readAll(*core->sources.processes);
+            if (!table)
+                return std::nullopt;
+            std::optional<ProcessTable> reference;
+            if (processes && at - processes->at <= config.staleAfter)
+                reference = processes;
+            processes = ProcessTable { at, std::move(table->counters) };
+            return ProcessStep { std::move(table->unread), at, std::move(reference) };
+        }
+
+        // Whether other users' processes are due now; the instant when they are.
+        std::optional<Instant> otherUsersDue(const QList<qint32> &pids) const
+        {
+            const Configuration &config = core->configuration;
+            if (!config.otherUsersInterval || pids.isEmpty())
+                return std::nullopt;
+            const Instant at = now();
+            if (otherUsersBlockedUntil && at < *otherUsersBlockedUntil)
+                return std::nullopt;
+            if (otherUsers && otherUsage && (at - otherUsers->at + allowance) < *config.otherUsersInterval)
+                return std::nullopt;
+            return at;
+        }
+
+        void otherUsersRead(Instant asked, const std::optional<QMap<qint32, ProcessCounters>> &counters)
+        {
+            if (!counters) {
+                otherUsers.reset();
+                otherUsage = QList<ProcessUsage> {};
+                otherUsersBlockedUntil = asked + 60s;
+                return;
+            }
+            const Instant at = now();
+            if (otherUsers)
+                otherUsage = ProcessUsage::rates(otherUsers->counters, *counters, seconds(at - otherUsers->at));
+            otherUsers = ProcessTable { at, *counters };
+        }
+
+        void diskStep(Instant at)
+        {
+            const auto counters = DiskActivityReader::read(*core->sources.disks);
+            if (!counters)
+                return;
+            if (disks && at - disks->at <= core->configuration.staleAfter) {
+                const double span = seconds(at - disks->at);
+                if (span > 0 && counters->read >= disks->value.read && counters->written >= disks->value.written)
+                    diskActivity = VitalsSnapshot::DiskActivity { double(counters->read - disks->value.read) / span,
+                                                                  double(counters->written - disks->value.written) / span };
+                else
+                    diskActivity.reset();
+            }
+            disks = Cached<DiskActivityReader::Counters> { *counters, at };
+        }
+
+        std::optional<std::pair<QString, bool>> identity(const ProcessUsage &usage, Instant at)
+        {
+            const auto cached = identities.constFind(usage.pid);
+            if (cached != identities.cend() && cached->started == usage.started
+                && (cached->started != 0 || at - cached->at < 60s))
+                return std::pair { cached->name, cached->isApp };
+            const auto [name, isApp] = core->names.readIdentity(usage.pid);
+            if (!name) {
+                identities.remove(usage.pid);
+                return std::nullopt;
+            }
+            identities.insert(usage.pid, Identity { usage.started, *name, isApp, at });
+            return std::pair { *name, isApp };
+        }
+
+        QList<VitalsSnapshot::Process> processList(QList<ProcessUsage> usages,
+                                                   bool (*order)(const ProcessUsage &, const ProcessUsage &)) const
+        {
+            std::sort(usages.begin(), usages.end(), order);
+            QList<VitalsSnapshot::Process> list;
+            for (const ProcessUsage &usage : std::as_const(usages)) {
+                if (list.size() >= core->configuration.topProcessCount)
+                    break;
+                std::optional<QString> name;
+                if (const auto cached = identities.constFind(usage.pid); cached != identities.cend())
+                    name = cached->name;
+                else
+                    name = core->names.readDisplayName(usage.pid);
+                if (!name)
+                    continue;
+                list.append(VitalsSnapshot::Process { usage.pid, *name, usage.cpuPercent, usage.memoryBytes,
+                                                      usage.memoryIsResident });
+            }
+            return list;
+        }
+
+        void processStepEnd(const ProcessStep &step)
+        {
+            diskStep(step.now);
+            if (!step.reference)
+                return;
+            QList<ProcessUsage> usages = ProcessUsage::rates(step.reference->counters, processes->counters,
+                                                             seconds(step.now - step.reference->at));
+            for (const ProcessUsage &other : otherUsage.value_or(QList<ProcessUsage> {})) {
+                if (!processes->counters.contains(other.pid))
+                    usages.append(other);
+            }
+            if (core->configuration.appCount >= 1) {
+                apps = appUsages(usages, core->configuration.appCount,
+                                 [this, &step](const ProcessUsage &usage) { return identity(usage, step.now); });
+                QSet<qint32> listed;
+                for (const ProcessUsage &usage : std::as_const(usages))
+                    listed.insert(usage.pid);
+                identities.removeIf([&listed](const auto &entry) { return !listed.contains(entry.key()); });
+            }
+            top = processList(usages, [](const ProcessUsage &a, const ProcessUsage &b) {
+                if (a.cpuPercent != b.cpuPercent)
+                    return a.cpuPercent > b.cpuPercent;
+                if (a.memoryBytes != b.memoryBytes)
+                    return a.memoryBytes > b.memoryBytes;
+                return a.pid < b.pid;
+            });
+            heavy = processList(usages, [](const ProcessUsage &a, const ProcessUsage &b) {
+                if (a.memoryBytes != b.memoryBytes)
+                    return a.memoryBytes > b.memoryBytes;
+                return a.pid < b.pid;
+            });
+        }
+
+        // Whether the holders are due, and whether the sleep timers are too.
+        std::optional<bool> awakeDue() const
+        {
+            const Instant at = now();
+            if (isFresh(awake, at, 5s))
+                return std::nullopt;
+            return !isFresh(sleepSettings, at, 60s);
+        }
+
+        void awakeRead(const std::optional<SleepSettings> &settings)
+        {
+            const Instant at = now();
+            if (settings)
+                sleepSettings = Cached<SleepSettings> { *settings, at };
+            const auto assertions = powerAssertionsByProcess(*core->sources.inhibitors);
+            if (!assertions)
+                return; // the last holders stay
+            const ProcessNames &names = core->names;
+            const auto holders = keepAwakeHolders(*assertions, core->sources.ownPid,
+                                                  [&names](qint32 pid) -> std::optional<std::pair<QString, bool>> {
+                                                      const auto [name, isApp] = names.readIdentity(pid);
+                                                      if (!name)
+                                                          return std::nullopt;
+                                                      return std::pair { *name, isApp };
+                                                  });
+            const SleepSettings timers = sleepSettings ? sleepSettings->value : SleepSettings {};
+            awake = Cached<VitalsSnapshot::Awake> { VitalsSnapshot::Awake { holders, timers.sleep, timers.display }, at };
+        }
+    };
+
+    Core(Configuration config, VitalsSources readers, std::shared_ptr<Clock> theClock)
+        : configuration(std::move(config))
+        , sources(std::move(readers))
+        , clock(std::move(theClock))
+        , names(*sources.processes, sources.apps)
+        , state()
+    {
+        configuration.warmUp = std::max(configuration.warmUp, std::chrono::milliseconds(100));
+        configuration.topProcessCount = std::max(configuration.topProcessCount, 0);
+        state.post([this](State &s) { s.core = this; });
+    }
+
+    static QCoro::Task<VitalsSnapshot> sample(std::shared_ptr<Core> core, bool processes, bool awake);
+    static QCoro::Task<> takeSample(std::shared_ptr<Core> core, bool processes, bool awake,
+                                    std::shared_ptr<SharedSampling> sampling);
+    static QCoro::Task<VitalsSnapshot> sweep(std::shared_ptr<Core> core, bool processes, bool awake);
+    static QCoro::Task<> readProcesses(std::shared_ptr<Core> core);
+    static QCoro::Task<> readOtherUsers(std::shared_ptr<Core> core, QList<qint32> pids);
+    static QCoro::Task<> refreshAwake(std::shared_ptr<Core> core);
+    static QCoro::Task<> addSubscriber(std::shared_ptr<Core> core, QUuid id, Duration interval, bool processes,
+                                       std::shared_ptr<LatestValueChannel<VitalsSnapshot>> channel);
+    static QCoro::Task<> runLoop(std::shared_ptr<Core> core, CancellationFlag cancel);
+
+    Configuration configuration;
+    const VitalsSources sources;
+    const std::shared_ptr<Clock> clock;
+    const ProcessNames names;
+    SerialExecutor processStatus; // other users' processes, one reading at a time
+    Isolated<State> state; // last: its executor goes first
+};
+
+QCoro::Task<VitalsSnapshot> VitalsSampler::Core::sample(std::shared_ptr<Core> core, bool processes, bool awake)
+{
+    struct Join {
+        std::shared_ptr<SharedSampling> sampling;
+        bool sweeps = false;
+        bool started = false;
+    };
+    for (;;) {
+        auto job1 = [processes](State &s) {
+            if (s.sampling)
+                return Join { s.sampling, s.samplingSweeps, false };
+            s.sampling = std::make_shared<SharedSampling>();
+            s.samplingSweeps = processes;
+            return Join { s.sampling, processes, true };
+        };
+        const Join join = co_await core->state.run(std::move(job1));
+        if (join.started)
+            takeSample(core, processes, awake, join.sampling); // runs to its end on its own
+        VitalsSnapshot snapshot = co_await join.sampling->wait();
+        if (join.started || !processes || join.sweeps)
+            co_return snapshot;
+        // That sampling had no process tables: take one that has.
+    }
+}
+
+QCoro::Task<> VitalsSampler::Core::takeSample(std::shared_ptr<Core> core, bool processes, bool awake,
+                                              std::shared_ptr<SharedSampling> sampling)
+{
+    const Configuration &config = core->configuration;
+    const bool withTables = processes && config.processInterval && config.topProcessCount > 0;
+    struct Plan {
+        std::optional<VitalsSnapshot> unchanged;
+        bool warmUp = false;
+    };
+    auto job2 = [withTables, sampling, &config](State &s) {
+        if (s.baseline && s.latest) {
+            const Duration elapsed = s.now() - s.baseline->at;
+            if (elapsed < allowance && (!withTables || s.top)) {
+                if (s.sampling == sampling)
+                    s.sampling.reset();
+                return Plan { s.latest, false };
+            }
+            if (config.staleAfter < elapsed)
+                s.reset();
+        }
+        return Plan { std::nullopt, !s.baseline };
+    };
+    const Plan plan = co_await core->state.run(std::move(job2));
+    if (plan.unchanged) {
+        sampling->deliver(*plan.unchanged);
+        co_return;
+    }
+    if (plan.warmUp) {
+        co_await sweep(core, withTables, false);
+        co_await core->clock->sleep(config.warmUp);
+    }
+    const VitalsSnapshot snapshot = co_await sweep(core, withTables, awake);
+    auto job3 = [snapshot, sampling](State &s) {
+        s.latest = snapshot;
+        s.remember(snapshot);
+        if (s.sampling == sampling)
+            s.sampling.reset();
+    };
+    co_await core->state.run(std::move(job3));
+    sampling->deliver(snapshot);
+}
+
+QCoro::Task<VitalsSnapshot> VitalsSampler::Core::sweep(std::shared_ptr<Core> core, bool processes, bool awake)
+{
+    auto job4 = [](State &s) { return s.sweepStart(); };
+    const SweepStart start = co_await core->state.run(std::move(job4));
+    if (processes) {
+        co_await readProcesses(core);
+        if (awake)
+            co_await refreshAwake(core);
+    }
+    auto job5 = [start](State &s) { return s.sweepFinish(start); };
+    co_return co_await core->state.run(std::move(job5));
+}
+
+QCoro::Task<> VitalsSampler::Core::readProcesses(std::shared_ptr<Core> core)
+{
+    auto job6 = [](State &s) { return s.processStepBegin(); };
+    const auto step = co_await core->state.run(std::move(job6));
+    if (!step)
+        co_return;
+    co_await readOtherUsers(core, step->unread);
+    auto job7 = [step = *step](State &s) { s.processStepEnd(step); };
+    co_await core->state.run(std::move(job7));
+}
+
+QCoro::Task<> VitalsSampler::Core::readOtherUsers(std::shared_ptr<Core> core, QList<qint32> pids)
+{
+    auto job8 = [pids](const State &s) { return s.otherUsersDue(pids); };
+    const auto asked = co_await core->state.run(std::move(job8));
+    if (!asked)
+        co_return;
+    // On its own serial queue, so that the sampler's state stays free while it reads.
+    auto read = [core, pids] { return ProcessCounters::read(pids, *core->sources.processes); };
+    const auto counters = co_await core->processStatus.run(std::move(read));
+    auto job9 = [asked = *asked, counters](State &s) { s.otherUsersRead(asked, counters); };
+    co_await core->state.run(std::move(job9));
+}
+
+QCoro::Task<> VitalsSampler::Core::refreshAwake(std::shared_ptr<Core> core)
+{
+    auto job10 = [](const State &s) { return s.awakeDue(); };
+    const auto due = co_await core->state.run(std::move(job10));
+    if (!due)
+        co_return;
+    std::optional<SleepSettings> settings;
+    if (*due) {
+        // Linux has no "/usr/bin/pmset": the run gives nothing and the timers stay unknown.
+        QStringList arguments;
+        arguments.append(QStringLiteral("-g"));
+        const auto text = co_await SystemProgram::read(SystemProgram::Program::pmset, arguments, false);
+        settings = text ? parseSleepSettings(*text) : SleepSettings {};
+    }
+    auto job11 = [settings](State &s) { s.awakeRead(settings); };
+    co_await core->state.run(std::move(job11));
+}
+
+QCoro::Task<> VitalsSampler::Core::addSubscriber(std::shared_ptr<Core> core, QUuid id, Duration interval,
+                                                 bool processes,
+                                                 std::shared_ptr<LatestValueChannel<VitalsSnapshot>> channel)
+{
+    auto job12 = [=](State &s) {
+        s.subscribers.insert(id, Subscriber { std::max<Duration>(interval, allowance), s.now(), processes, channel });
+        if (s.loop)
+            s.loop->cancel();
+        s.loop = CancellationFlag();
+        return *s.loop;
+    };
+    const CancellationFlag loop = co_await core->state.run(std::move(job12));
+    co_await runLoop(core, loop);
+}
+
+QCoro::Task<> VitalsSampler::Core::runLoop(std::shared_ptr<Core> core, CancellationFlag cancel)
+{
+    struct Turn {
+        enum class Kind { end, sleep, sample } kind = Kind::end;
+        Duration wait {};
+        bool processes = false;
+        bool awake = false;
+    };
+    while (!cancel.isCancelled()) {
+        auto job13 = [cancel](State &s) {
+            // A subscriber whose reader cancelled or dropped its stream is gone.
+            s.subscribers.removeIf([](const auto &entry) { return entry.value().channel->subscriberCount() == 0; });
+            if (s.subscribers.isEmpty()) {
+                cancel.cancel();
+                s.loop.reset();
+                return Turn {};
+            }
+            Instant next = Instant::max();
+            Duration shortest = Duration::max();
+            for (const Subscriber &subscriber : std::as_const(s.subscribers)) {
+                next = std::min(next, subscriber.due);
+                shortest = std::min(shortest, subscriber.interval);
+            }
+            if (s.baseline)
+                next = std::max(next, s.baseline->at + allowance);
+            const Instant now = s.now();
+            if (next > now)
+                return Turn { Turn::Kind::sleep, next - now };
+            Turn due { Turn::Kind::sample };
+            for (const Subscriber &subscriber : std::as_const(s.subscribers)) {
+                if (subscriber.due > now + shortest / 2 || !subscriber.processes)
+                    continue;
+                due.processes = true;
+                due.awake = due.awake || subscriber.interval <= 2500ms;
+            }
+            return due;
+        };
+        const Turn turn = co_await core->state.run(std::move(job13));
+        if (turn.kind == Turn::Kind::end)
+            co_return;
+        if (turn.kind == Turn::Kind::sleep) {
+            const auto wait = std::chrono::ceil<std::chrono::milliseconds>(turn.wait);
+            if (!co_await core->clock->sleep(wait, cancel))
+                co_return;
+            continue;
+        }
+        const VitalsSnapshot snapshot = co_await sample(core, turn.processes, turn.awake);
+        if (cancel.isCancelled())
+            co_return;
+        auto job14 = [snapshot](State &s) {
+            if (s.subscribers.isEmpty())
+                return;
+            Duration shortest = Duration::max();
+            for (const Subscriber &subscriber : std::as_const(s.subscribers))
+                shortest = std::min(shortest, subscriber.interval);
+            const Instant now = s.now();
+            for (Subscriber &subscriber : s.subscribers) {
+                if (subscriber.due > now + shortest / 2)
+                    continue;
+                subscriber.channel->publish(snapshot);
+                subscriber.due = now - subscriber.due > subscriber.interval / 2 ? now + subscriber.interval
+                                                                               : subscriber.due + subscriber.interval;
+            }
+        };
+        co_await core->state.run(std::move(job14));
+    }
+}
+
+VitalsSampler::VitalsSampler(Configuration configuration, VitalsSources sources, std::shared_ptr<Clock> clock,
+                             std::shared_ptr<HealthRecordReading> record)
+    : m_core(std::make_shared<Core>(std::move(configuration), std::move(sources), std::move(clock)))
+    , m_record(std::move(record))
+{
+}
+
+VitalsSampler::~VitalsSampler()
+{
+    // The loop ends at its next wait; a sampling under way completes and is simply not delivered.
+    m_core->state.post([](Core::State &s) {
+        if (s.loop)
+            s.loop->cancel();
+        s.loop.reset();
+        s.subscribers.clear();
+    });
+}
+
+const VitalsSampler::Configuration &VitalsSampler::configuration() const
+{
+    return m_core->configuration;
+}
+
+QCoro::Task<VitalsSnapshot> VitalsSampler::snapshot()
+{
+    co_return co_await Core::sample(m_core, true, true);
+}
+
+QCoro::Task<VitalsSnapshot> VitalsSampler::sample(bool processes, bool awake)
+{
+    co_return co_await Core::sample(m_core, processes, awake);
+}
+
+LatestValueStream<VitalsSnapshot> VitalsSampler::subscribe(std::chrono::milliseconds every, bool processes)
+{
+    auto channel = std::make_shared<LatestValueChannel<VitalsSnapshot>>();
+    LatestValueStream<VitalsSnapshot> stream = channel->subscribe();
+    Core::addSubscriber(m_core, QUuid::createUuid(), every, processes, std::move(channel)); // runs on its own
+    return stream;
+}
+
+QCoro::Task<QList<VitalsSample>> VitalsSampler::recentSamples()
+{
+    auto job15 = [](const Core::State &s) {
+        const QDateTime oldest = s.core->clock->wallNow().addSecs(-90);
+        QList<VitalsSample> samples;
+        for (const VitalsSample &sample : s.recent) {
+            if (!(sample.at < oldest))
+                samples.append(sample);
+        }
+        return samples;
+    };
+    co_return co_await m_core->state.run(std::move(job15));
+}
+
+size_t qHash(const VitalsSampler::Configuration &c, size_t seed)
+{
+    const auto optional = [](const std::optional<std::chrono::milliseconds> &value) -> std::pair<int, qint64> {
+        return value ? std::pair<int, qint64> { 1, value->count() } : std::pair<int, qint64> { 0, 0 };
+    };
+    const auto [processMark, process] = optional(c.processInterval);
+    const auto [otherMark, other] = optional(c.otherUsersInterval);
+    return hashFields(seed, qint64(c.warmUp.count()), qint64(c.staleAfter.count()), processMark, process, otherMark,
+                      other, c.topProcessCount, c.appCount);
+}
+
+} // namespace orvane

@@ -1,0 +1,106 @@
+// The live readings of the machine: processor, memory, disk, power, heat, GPU, network, uptime, what
+// keeps the machine awake, disk activity and the process tables, joined into one VitalsSnapshot.
+//
+// It reads only on demand: for each snapshot() caller and while at least one subscription is open.
+// Callers that come while a sampling runs share it; one that comes within 0.1 s of the last sweep gets
+// the last snapshot. A sampling after more than `staleAfter` without one warms up: two sweeps `warmUp`
+// apart, so that rates never span a long pause. The process tables are read at most every
+// `processInterval` (the user's own processes) and `otherUsersInterval` (other users', not at all for
+// 60 s after a failed reading). Every subscriber has its own stream that keeps only the newest snapshot
+// and is served at its own interval (at least 0.1 s; two sweeps are never closer than 0.1 s).
+//
+// Ages and due times are measured on the injected clock's monotonic time; the snapshots' and samples'
+// dates are its wall time. The readings come from the platform readers of VitalsSources, which tests
+// point at a fixture root of /proc and /sys or at fakes.
+#pragma once
+
+#include "OrvaneSpec/Concurrency/Clock.h"
+#include "OrvaneSpec/HealthServices/HealthRecordReading.h"
+#include "OrvaneSpec/HealthServices/VitalsProviding.h"
+#include "OrvaneVitals/CoreTicks.h"
+#include "OrvaneVitals/ProcessNames.h"
+#include "Platform/DiskStats.h"
+#include "Platform/GpuBusy.h"
+#include "Platform/InhibitorLocks.h"
+#include "Platform/MemoryInfo.h"
+#include "Platform/NetworkCounters.h"
+#include "Platform/PowerSupply.h"
+#include "Platform/ProcFs.h"
+#include "Platform/ProcessTable.h"
+#include "Platform/ProcessorTicks.h"
+#include "Platform/ThermalState.h"
+#include "Platform/VolumeSpace.h"
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace orvane {
+
+// Where the sampler's readings come from.
+struct VitalsSources {
+    std::shared_ptr<const platform::ProcessorTicksReader> ticks;
+    std::shared_ptr<const platform::NetworkCountersReader> network;
+    std::shared_ptr<const platform::MemoryReader> memory;
+    std::shared_ptr<const platform::VolumeSpaceReader> volume;
+    std::shared_ptr<const platform::PowerSupplyReader> power;
+    std::shared_ptr<platform::ThermalReader> thermal;
+    std::shared_ptr<const platform::GpuBusyReader> gpu;
+    std::shared_ptr<const platform::DiskStatsReader> disks;
+    std::shared_ptr<const platform::ProcessTableReader> processes;
+    std::shared_ptr<const platform::InhibitorReader> inhibitors;
+    CoreLayout layout; // read once, when the sources are made
+    AppMatcher apps; // the installed app an executable belongs to; may be empty
+    std::function<double()> uptimeSeconds; // since start-up, sleep included
+    qint32 ownPid = 0;
+    QString volumePath = QStringLiteral("/");
+
+    // This machine's readers, all reading /proc and /sys under `root` except the volume's space, the
+    // inhibitor locks and the installed apps, which are the machine's own.
+    static VitalsSources machine(const platform::SystemRoot &root = platform::SystemRoot());
+};
+
+class VitalsSampler final : public VitalsProviding {
+public:
+    struct Configuration {
+        std::chrono::milliseconds warmUp { 250 }; // raised to 0.1 s when shorter
+        std::chrono::milliseconds staleAfter { 10'000 };
+        std::optional<std::chrono::milliseconds> processInterval { 2'000 }; // none: no process tables
+        std::optional<std::chrono::milliseconds> otherUsersInterval { 10'000 }; // none: own processes only
+        int topProcessCount = 12; // below 0 counts 0; 0: no process tables
+        int appCount = 8; // below 1: no app list
+
+        bool operator==(const Configuration &) const = default;
+    };
+
+    VitalsSampler(Configuration configuration, VitalsSources sources, std::shared_ptr<Clock> clock,
+                  std::shared_ptr<HealthRecordReading> record = nullptr);
+    ~VitalsSampler() override;
+
+    QCoro::Task<VitalsSnapshot> snapshot() override;
+    // A stream served on the calling thread's event loop; it ends when the reader cancels or drops it.
+    LatestValueStream<VitalsSnapshot> subscribe(std::chrono::milliseconds every, bool processes) override;
+    using VitalsProviding::subscribe;
+    QCoro::Task<QList<VitalsSample>> recentSamples() override;
+    std::shared_ptr<HealthRecordReading> record() const override { return m_record; }
+
+    // A snapshot, sharing a sampling under way: `processes` asks for the process tables, `awake` for
+    // renewed keep-awake holders.
+    QCoro::Task<VitalsSnapshot> sample(bool processes, bool awake);
+
+    const Configuration &configuration() const;
+
+    // The allowance within which a cached reading or a process interval counts as due.
+    static constexpr std::chrono::milliseconds allowance { 100 };
+
+    struct Core;
+
+private:
+    std::shared_ptr<Core> m_core; // held by its running samplings and loop too
+    std::shared_ptr<HealthRecordReading> m_record;
+};
+
+size_t qHash(const VitalsSampler::Configuration &configuration, size_t seed = 0);
+
+} // namespace orvane
