@@ -44,7 +44,8 @@ std::optional<QString> AwakeState::remainingText(const QDateTime &now) const
     const qint64 rest = minutes % 60;
     if (rest == 0)
         return QString::number(hours) + QStringLiteral(" h left");
-    return QString::number(hours) + QStringLiteral(" h ") + QString::number(rest) + QStringLiteral(" min left");
+    return QString::number(hours) + QStringLiteral(" h ") + QString::number(rest)
+        + QStringLiteral(" min left");
 }
 
 std::optional<QString> AwakeState::countdown(const QDateTime &now) const
@@ -58,7 +59,8 @@ std::optional<QString> AwakeState::countdown(const QDateTime &now) const
 QString SettingsChanged::Row::symbol() const
 {
     if (setting == MacSetting::muted)
-        return now == QLatin1String("Muted") ? QStringLiteral("speaker.slash") : QStringLiteral("speaker.wave.2");
+        return now == QLatin1String("Muted") ? QStringLiteral("speaker.slash")
+                                             : QStringLiteral("speaker.wave.2");
     if (setting == MacSetting::wifi && now == QLatin1String("Off"))
         return QStringLiteral("wifi.slash");
     return orvane::symbol(setting);

@@ -17,9 +17,8 @@ auto Coder<SettingsChanged::Row>::fields()
 {
     using R = SettingsChanged::Row;
     return std::tuple {
-        field("setting", &R::setting),         field("now", &R::now),
-        field("before", &R::before),           field("level", &R::level),
-        field("file", &R::file),               field("beforeLevel", &R::beforeLevel),
+        field("setting", &R::setting),       field("now", &R::now),   field("before", &R::before),
+        field("level", &R::level),           field("file", &R::file), field("beforeLevel", &R::beforeLevel),
         field("beforeFile", &R::beforeFile),
     };
 }

@@ -17,8 +17,10 @@ ORVANE_RECORD_CODER_BODY(B::Figures)
 auto Coder<B::Moved>::fields()
 {
     return std::tuple {
-        field("name", &B::Moved::name), field("processes", &B::Moved::processes),
-        field("cpuPercent", &B::Moved::cpuPercent), field("app", &B::Moved::app),
+        field("name", &B::Moved::name),
+        field("processes", &B::Moved::processes),
+        field("cpuPercent", &B::Moved::cpuPercent),
+        field("app", &B::Moved::app),
         field("path", &B::Moved::path),
     };
 }
@@ -44,7 +46,7 @@ ORVANE_RECORD_CODER_BODY(B::Scores)
 auto Coder<B>::fields()
 {
     return std::tuple {
-        field("before", &B::before), field("after", &B::after),       field("moved", &B::moved),
+        field("before", &B::before), field("after", &B::after),         field("moved", &B::moved),
         field("quit", &B::quit),     field("stillOpen", &B::stillOpen), field("putBack", &B::putBack),
         field("score", &B::score),
     };

@@ -33,7 +33,10 @@ class SettingValue {
 public:
     static SettingValue flag(bool on) { return SettingValue(Value(std::in_place_index<0>, on)); }
     static SettingValue level(double level) { return SettingValue(Value(std::in_place_index<1>, level)); }
-    static SettingValue text(QString text) { return SettingValue(Value(std::in_place_index<2>, std::move(text))); }
+    static SettingValue text(QString text)
+    {
+        return SettingValue(Value(std::in_place_index<2>, std::move(text)));
+    }
 
     // The payload of the matching case; nothing for the other two.
     std::optional<bool> asFlag() const;

@@ -31,7 +31,8 @@ const UpdateSource &UpdateSource::release()
 
 const UpdateSource &UpdateSource::unset()
 {
-    static const UpdateSource source { std::nullopt, std::nullopt, release().team, release().bundleIdentifier };
+    static const UpdateSource source { std::nullopt, std::nullopt, release().team,
+                                       release().bundleIdentifier };
     return source;
 }
 

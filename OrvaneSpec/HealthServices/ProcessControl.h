@@ -8,8 +8,9 @@
 #include "OrvaneSpec/Health/BalanceResults.h"
 #include "OrvaneSpec/Health/LoadReading.h"
 
-#include <optional>
 #include <qcoro/qcorotask.h>
+
+#include <optional>
 
 namespace orvane {
 
@@ -23,7 +24,8 @@ public:
     virtual QCoro::Task<std::optional<bool>> isInBackground(qint32 pid, quint64 started) = 0;
     // Moves the process into the band (`into`) or back out of it.
     virtual QCoro::Task<Expected<Done, ProcessControlFailure>> setBackground(qint32 pid, quint64 started,
-                                                                              bool into) = 0;
+                                                                             bool into)
+        = 0;
     // True when the app is not running any more when this ends.
     virtual QCoro::Task<bool> quitApp(LoadApp app) = 0;
 };

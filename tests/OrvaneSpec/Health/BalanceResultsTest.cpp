@@ -13,15 +13,31 @@ namespace {
 
 LoadProcess process(const char *name, std::optional<QString> app)
 {
-    return LoadProcess { 512,          7200, QString::fromLatin1(name), QStringLiteral("mds_stores"),
-                         QStringLiteral("/usr/libexec/mds_stores"), std::move(app), true, 80, 1000,
-                         std::nullopt, false };
+    return LoadProcess { 512,
+                         7200,
+                         QString::fromLatin1(name),
+                         QStringLiteral("mds_stores"),
+                         QStringLiteral("/usr/libexec/mds_stores"),
+                         std::move(app),
+                         true,
+                         80,
+                         1000,
+                         std::nullopt,
+                         false };
 }
 
 LoadApp app()
 {
-    return LoadApp { QStringLiteral("Mail"), 512, 7200, QStringLiteral("/usr/share/applications/mail.desktop"),
-                     std::nullopt, false, 30, 900000000, 0.5, false };
+    return LoadApp { QStringLiteral("Mail"),
+                     512,
+                     7200,
+                     QStringLiteral("/usr/share/applications/mail.desktop"),
+                     std::nullopt,
+                     false,
+                     30,
+                     900000000,
+                     0.5,
+                     false };
 }
 
 LoadBalanced balanced()
@@ -70,7 +86,8 @@ TEST(BalanceResults, CandidateIdentityTitleAndIcon)
 {
     const BalanceCandidate slowAlone { BalanceCandidate::Slow { process("mds_stores", std::nullopt) },
                                        QStringLiteral("busy"), true };
-    const BalanceCandidate slowInApp { BalanceCandidate::Slow { process("Code Helper", QStringLiteral("/opt/code.desktop")) },
+    const BalanceCandidate slowInApp { BalanceCandidate::Slow {
+                                           process("Code Helper", QStringLiteral("/opt/code.desktop")) },
                                        QStringLiteral("busy"), true };
     const BalanceCandidate quit { BalanceCandidate::Quit { app() }, QStringLiteral("idle"), false };
 

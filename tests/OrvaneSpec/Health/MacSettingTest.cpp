@@ -1,6 +1,7 @@
+#include "OrvaneSpec/Health/MacSetting.h"
+
 #include "HealthFixtures.h"
 #include "OrvaneSpec/Health/AwakeStateJson.h"
-#include "OrvaneSpec/Health/MacSetting.h"
 
 #include <QHash>
 #include <QJsonArray>
@@ -111,8 +112,8 @@ TEST(SettingValue, DescriptionAccessorsAndMatching)
         { text("true"), flag(true), false },
     };
     for (const auto &c : cases) {
-        EXPECT_EQ(c.a.matches(c.b), c.matches) << c.a.description().toStdString() << " ~ "
-                                                << c.b.description().toStdString();
+        EXPECT_EQ(c.a.matches(c.b), c.matches)
+            << c.a.description().toStdString() << " ~ " << c.b.description().toStdString();
         EXPECT_EQ(c.b.matches(c.a), c.matches);
     }
 
@@ -129,14 +130,10 @@ TEST(SettingValue, BareJson)
         const char *json;
         std::optional<SettingValue> value;
     } cases[] = {
-        { "1", level(1) },
-        { "\"1\"", text("1") },
-        { "false", flag(false) },
-        { "\"true\"", text("true") },
-        { "50.5", level(50.5) },
-        { "null", std::nullopt },
-        { "[1]", std::nullopt },
-        { "{}", std::nullopt },
+        { "1", level(1) },        { "\"1\"", text("1") },
+        { "false", flag(false) }, { "\"true\"", text("true") },
+        { "50.5", level(50.5) },  { "null", std::nullopt },
+        { "[1]", std::nullopt },  { "{}", std::nullopt },
     };
     for (const auto &c : cases) {
         const auto read = json::decode<SettingValue>(QByteArray(c.json));
@@ -221,11 +218,13 @@ TEST(SettingsChanged, SymbolsAndUndoing)
 
     const Row volume { MacSetting::volume, QStringLiteral("50%"), QStringLiteral("30%"), 0.5 };
     EXPECT_EQ(volume.undone(), (Row { MacSetting::volume, QStringLiteral("30%"), std::nullopt, 0.5 }));
-    const Row wallpaper { MacSetting::wallpaper,          QStringLiteral("b.jpg"), QStringLiteral("a.jpg"),
-                          std::nullopt,                   QStringLiteral("/p/b.jpg"),
-                          0.25,                           QStringLiteral("/p/a.jpg") };
+    const Row wallpaper { MacSetting::wallpaper,      QStringLiteral("b.jpg"),
+                          QStringLiteral("a.jpg"),    std::nullopt,
+                          QStringLiteral("/p/b.jpg"), 0.25,
+                          QStringLiteral("/p/a.jpg") };
     EXPECT_EQ(wallpaper.undone(),
-              (Row { MacSetting::wallpaper, QStringLiteral("a.jpg"), std::nullopt, 0.25, QStringLiteral("/p/a.jpg") }));
+              (Row { MacSetting::wallpaper, QStringLiteral("a.jpg"), std::nullopt, 0.25,
+                     QStringLiteral("/p/a.jpg") }));
     const Row firstTime { MacSetting::appearance, QStringLiteral("Dark") };
     EXPECT_EQ(firstTime.undone(), firstTime);
 

@@ -28,7 +28,9 @@ StorageCategoryInfo category(StorageSafety safety, quint64 bytes, quint64 ready,
 
 StorageOverview overviewOf(QList<StorageCategoryInfo> categories)
 {
-    return StorageOverview { 1000 * GB, 400 * GB, 20 * GB, std::move(categories), 3 * GB, true, at(0), false };
+    return StorageOverview {
+        1000 * GB, 400 * GB, 20 * GB, std::move(categories), 3 * GB, true, at(0), false
+    };
 }
 
 } // namespace
@@ -44,14 +46,19 @@ TEST(StorageOverview, ReadyAndRegenerableRest)
         { "no categories", {}, 0, 0 },
         { "more ready than held", { category(StorageSafety::regenerable, 5 * GB, 7 * GB) }, 5 * GB, 0 },
         { "part ready", { category(StorageSafety::regenerable, 5 * GB, 2 * GB) }, 2 * GB, 3 * GB },
-        { "freed by its own tool", { category(StorageSafety::regenerable, 5 * GB, 5 * GB, true) }, 0, 5 * GB },
+        { "freed by its own tool",
+          { category(StorageSafety::regenerable, 5 * GB, 5 * GB, true) },
+          0,
+          5 * GB },
         { "review items", { category(StorageSafety::reviewItems, 5 * GB, 5 * GB) }, 0, 0 },
         { "the user's and protected",
-          { category(StorageSafety::yours, 1 * GB, 1 * GB), category(StorageSafety::protected_, 1 * GB, 1 * GB) },
+          { category(StorageSafety::yours, 1 * GB, 1 * GB),
+            category(StorageSafety::protected_, 1 * GB, 1 * GB) },
           0,
           0 },
         { "several",
-          { category(StorageSafety::regenerable, 5 * GB, 2 * GB), category(StorageSafety::regenerable, 1 * GB, 1 * GB),
+          { category(StorageSafety::regenerable, 5 * GB, 2 * GB),
+            category(StorageSafety::regenerable, 1 * GB, 1 * GB),
             category(StorageSafety::reviewItems, 9 * GB, 9 * GB) },
           3 * GB,
           3 * GB },
@@ -72,8 +79,7 @@ TEST(StorageOverview, FileForm)
     StorageCategoryInfo noted = category(StorageSafety::regenerable, 5 * GB, 2 * GB, true);
     noted.note = QStringLiteral("Part of it could not be read.");
     noted.folder = QStringLiteral("/home/ann/.cache");
-    const StorageOverview overview
-        = overviewOf({ noted, category(StorageSafety::protected_, 1, 0) });
+    const StorageOverview overview = overviewOf({ noted, category(StorageSafety::protected_, 1, 0) });
     QByteArray text;
     EXPECT_EQ(roundTrip(overview, &text), overview);
     const QJsonObject object = QJsonDocument::fromJson(text).object();

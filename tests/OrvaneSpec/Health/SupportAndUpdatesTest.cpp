@@ -22,8 +22,8 @@ TEST(Support, MailLinks)
     ASSERT_FALSE(Support::address().isEmpty());
     EXPECT_EQ(Support::address(), Support::address().toLower());
 
-    const std::optional<QUrl> feedback = Support::mail(Support::Kind::feedback, QStringLiteral("1.2"),
-                                                       QStringLiteral("15.1"));
+    const std::optional<QUrl> feedback
+        = Support::mail(Support::Kind::feedback, QStringLiteral("1.2"), QStringLiteral("15.1"));
     ASSERT_TRUE(feedback.has_value());
     EXPECT_EQ(feedback->scheme(), u"mailto");
     EXPECT_EQ(feedback->path(), Support::address());
@@ -33,8 +33,9 @@ TEST(Support, MailLinks)
     EXPECT_EQ(items[0].first, u"subject");
     EXPECT_EQ(items[0].second, u"Feedback on Orvane");
     EXPECT_EQ(items[1].first, u"body");
-    EXPECT_EQ(items[1].second, QString::fromUtf8("What I'd like to tell you about Orvane:\n\n\n\n\u2014\n"
-                                                 "Orvane 1.2, macOS 15.1"));
+    EXPECT_EQ(items[1].second,
+              QString::fromUtf8("What I'd like to tell you about Orvane:\n\n\n\n\u2014\n"
+                                "Orvane 1.2, macOS 15.1"));
     EXPECT_TRUE(Support::isSupportMail(*feedback));
     // Sent as text, every space, line feed and dash is percent-encoded.
     const QByteArray encoded = feedback->toEncoded();
@@ -95,16 +96,18 @@ TEST(UpdateSource, SetUpByPresence)
     EXPECT_EQ(unset.team, UpdateSource::release().team);
     EXPECT_EQ(unset.bundleIdentifier, UpdateSource::release().bundleIdentifier);
     // This build sets no feed or key, so even the release source is not set up.
-    EXPECT_EQ(UpdateSource::release().isSetUp(), UpdateSource::release().feed.has_value()
-                                                     && UpdateSource::release().publicKey.has_value());
+    EXPECT_EQ(UpdateSource::release().isSetUp(),
+              UpdateSource::release().feed.has_value() && UpdateSource::release().publicKey.has_value());
 }
 
 TEST(UpdateStatus, CasesAndPayloads)
 {
     using S = UpdateStatus;
     EXPECT_NE((S { S::Downloading { QStringLiteral("1.3") } }), (S { S::Ready { QStringLiteral("1.3") } }));
-    EXPECT_EQ((S { S::Failed { QStringLiteral("No network.") } }), (S { S::Failed { QStringLiteral("No network.") } }));
-    EXPECT_NE((S { S::Failed { QStringLiteral("No network.") } }), (S { S::Failed { QStringLiteral("Bad feed.") } }));
+    EXPECT_EQ((S { S::Failed { QStringLiteral("No network.") } }),
+              (S { S::Failed { QStringLiteral("No network.") } }));
+    EXPECT_NE((S { S::Failed { QStringLiteral("No network.") } }),
+              (S { S::Failed { QStringLiteral("Bad feed.") } }));
     const QDateTime checked = QDateTime::fromSecsSinceEpoch(1800000000, Qt::UTC);
     EXPECT_EQ((S { S::UpToDate { checked } }), (S { S::UpToDate { checked } }));
     EXPECT_NE((S { S::UpToDate { checked } }), (S { S::UpToDate { checked.addSecs(1) } }));
