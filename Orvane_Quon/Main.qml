@@ -2,16 +2,32 @@ pragma ComponentBehavior: Bound
 
 import QtQuick
 import QtQuick.Controls
+import OrvaneDesign
+import OrvaneQuon
 
-// The main window. The delegate sizes, places and shows it; until then it stays hidden.
+// The main window: the soft backdrop with the root view above it. The delegate sizes, places and
+// shows it; until then it stays hidden.
 ApplicationWindow {
     id: window
 
     objectName: "main-window"
     title: "Orvane Quon"
     visible: false
+    color: Appearance.window
+    font.family: Appearance.fontFamily
+
+    palette.window: Appearance.window
+    palette.windowText: Appearance.text
+    palette.text: Appearance.text
+    palette.buttonText: Appearance.text
+    palette.highlight: Appearance.accent
+
+    OrvaneBackdrop {
+        anchors.fill: parent
+    }
 
     QuonRoot {
         anchors.fill: parent
+        startup: QuonApp.state
     }
 }

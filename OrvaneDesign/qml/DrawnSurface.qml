@@ -1,6 +1,7 @@
 pragma ComponentBehavior: Bound
 
 import QtQuick
+import OrvaneDesign
 
 // The drawn surface: a glass look made of a translucent fill, a fine inner border and a soft shadow,
 // with no system material; light and dark have their own values.

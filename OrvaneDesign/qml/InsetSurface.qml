@@ -1,6 +1,7 @@
 pragma ComponentBehavior: Bound
 
 import QtQuick
+import OrvaneDesign
 
 // A soft sunken fill; under increased contrast it gains a 1-point separator border.
 Rectangle {

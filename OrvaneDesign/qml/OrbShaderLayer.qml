@@ -1,6 +1,7 @@
 pragma ComponentBehavior: Bound
 
 import QtQuick
+import OrvaneDesign
 
 // The orb's glass shader, fed with the driver's blob and frame blocks. A shader that cannot be made
 // tells OrbShaderSupport, and every orb falls back to the drawn canvas.

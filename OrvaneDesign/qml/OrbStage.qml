@@ -1,6 +1,5 @@
-pragma ComponentBehavior: Bound
-
 import QtQuick
+import OrvaneDesign
 
 // A backdrop disc for an orb: the stage shader where shaders run, else the same gradient drawn.
 Item {

@@ -1,6 +1,5 @@
-pragma ComponentBehavior: Bound
-
 import QtQuick
+import OrvaneDesign
 import QtQuick.Window
 
 // The animated orb: given an activity and a size, it draws its clock's frames with the glass shader,
@@ -32,7 +31,7 @@ Item {
     Accessible.description: activity
 
     OrbDriver {
-        id: driver
+        id: orbDriver
 
         activity: orb.activity
         size: orb.size
@@ -50,8 +49,8 @@ Item {
 
     Loader {
         anchors.centerIn: parent
-        width: driver.canvas
-        height: driver.canvas
+        width: orbDriver.canvas
+        height: orbDriver.canvas
         sourceComponent: orb.usesShader ? shaderLayer : canvasLayer
     }
 
@@ -59,7 +58,7 @@ Item {
         id: shaderLayer
 
         OrbShaderLayer {
-            driver: driver
+            driver: orbDriver
         }
     }
 
@@ -67,7 +66,7 @@ Item {
         id: canvasLayer
 
         OrbCanvas {
-            driver: driver
+            driver: orbDriver
         }
     }
 }

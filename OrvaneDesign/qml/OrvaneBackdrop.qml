@@ -1,6 +1,7 @@
 pragma ComponentBehavior: Bound
 
 import QtQuick
+import OrvaneDesign
 
 // The soft grey behind every window's content: a vertical gradient of the backdrop's four row greys,
 // which follows the light or dark appearance.

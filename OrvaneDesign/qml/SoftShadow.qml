@@ -1,6 +1,7 @@
 pragma ComponentBehavior: Bound
 
 import QtQuick
+import OrvaneDesign
 
 // A soft shadow under a rounded rectangle, made of a few widening, fading outlines so that it also
 // draws on the software renderer, where blur effects do not run.

@@ -1,6 +1,7 @@
 pragma ComponentBehavior: Bound
 
 import QtQuick
+import OrvaneDesign
 import QtQuick.Controls
 
 // A button on the shared surfaces: the drawn surface, or the accent fill when prominent. `large` is the

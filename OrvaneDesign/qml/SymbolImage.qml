@@ -1,6 +1,7 @@
 pragma ComponentBehavior: Bound
 
 import QtQuick
+import OrvaneDesign
 
 // A symbol by the system's symbol name, drawn from the icon table in one colour.
 Image {

@@ -1,6 +1,8 @@
 // The application delegate: names the application, sets its look and opens the main window.
 #pragma once
 
+#include "Orvane_Quon/Root/QuonState.h"
+#include "Orvane_Quon/Settings/SettingsStore.h"
 #include "Orvane_Quon/Startup/QuonLaunch.h"
 
 #include <QObject>
@@ -35,9 +37,21 @@ public:
 
     const QuonLaunch &launch() const { return m_launch; }
     QQuickWindow *window() const { return m_window; }
+    QuonState &state() { return m_state; }
+
+    // Keeps the start-up at its starting phase (the screenshot tool pictures that screen this way).
+    void setHoldsStartup(bool holds) { m_holdsStartup = holds; }
 
 private:
     bool makeMainWindow();
+    // Makes what the ready screens need: the settings store of the run (the user's own, or a
+    // sandbox's "settings.plist") and the root model, then moves the phase on.
+    void finishStartup();
+
+    QuonState m_state;
+    std::unique_ptr<SettingsStore> m_settings;
+    std::unique_ptr<QObject> m_product;
+    bool m_holdsStartup = false;
 
     QuonLaunch m_launch;
     std::unique_ptr<QQmlApplicationEngine> m_engine;

@@ -1,5 +1,6 @@
 // orvane-shot: starts Orvane Quon offscreen in this process, waits for its windows to draw and writes a
 // PNG of each into a folder. A developer tool for checking views by eye; not part of the product.
+#include "OrvaneDesign/Chrome/Appearance.h"
 #include "Orvane_Quon/Startup/QuonDelegate.h"
 #include "Orvane_Quon/Startup/QuonLaunch.h"
 #include "tools/OrvaneShot/WindowShots.h"
@@ -57,8 +58,34 @@ int main(int argc, char *argv[])
                                      QStringLiteral("Milliseconds to wait for the first frame "
                                                     "(default 20000)."),
                                      QStringLiteral("ms"), QStringLiteral("20000"));
-    parser.addOptions({ out, sandbox, settle, timeout });
+    const QCommandLineOption appearance(QStringLiteral("appearance"),
+                                        QStringLiteral("Picture the \"light\" or \"dark\" appearance "
+                                                       "(default: the desktop's)."),
+                                        QStringLiteral("light|dark"));
+    const QCommandLineOption state(QStringLiteral("state"),
+                                   QStringLiteral("Hold start-up at \"starting\", or end it \"failed\" "
+                                                  "(with --failure), instead of letting it finish."),
+                                   QStringLiteral("starting|failed"));
+    const QCommandLineOption failure(QStringLiteral("failure"),
+                                     QStringLiteral("The sentence of a failed start-up."),
+                                     QStringLiteral("sentence"));
+    parser.addOptions({ out, sandbox, settle, timeout, appearance, state, failure });
     parser.process(application);
+
+    if (parser.isSet(appearance)) {
+        const QString scheme = parser.value(appearance);
+        if (scheme != QStringLiteral("light") && scheme != QStringLiteral("dark")) {
+            say(stderr, QStringLiteral("orvane-shot: --appearance takes light or dark."));
+            return 2;
+        }
+        design::Appearance::shared().forceDark(scheme == QStringLiteral("dark"));
+    }
+    const QString heldState = parser.value(state);
+    if (parser.isSet(state) && heldState != QStringLiteral("starting")
+        && heldState != QStringLiteral("failed")) {
+        say(stderr, QStringLiteral("orvane-shot: --state takes starting or failed."));
+        return 2;
+    }
 
     tools::ShotTiming timing;
     if (!parser.isSet(out) || parser.value(out).isEmpty()) {
@@ -83,10 +110,13 @@ int main(int argc, char *argv[])
 
     QuonDelegate delegate;
     delegate.applicationWillFinishLaunching();
+    delegate.setHoldsStartup(parser.isSet(state));
     if (!delegate.applicationDidFinishLaunching(*launch)) {
         say(stderr, QStringLiteral("orvane-shot: the main window could not be made."));
         return 1;
     }
+    if (heldState == QStringLiteral("failed"))
+        delegate.state().fail(parser.value(failure));
 
     const tools::ShotResult result = tools::captureWindows(parser.value(out), timing);
     for (const QString &path : result.written)

@@ -1,0 +1,98 @@
+import QtQuick
+import OrvaneDesign
+
+// A successful start-up: the first-run welcome until Continue was pressed once, then the main window
+// shell; the root model's short confirmation floats over either without taking clicks.
+Item {
+    id: ready
+
+    // The root model: reads `welcomed` (and `confirmation` when it has one).
+    property QtObject product: null
+    property Component shell: null
+
+    readonly property bool welcomed: product ? product.welcomed : false
+    readonly property var confirmation: product && product.confirmation ? product.confirmation : null
+    readonly property QtObject swap: Motion.choose(Motion.layout)
+
+    Loader {
+        id: welcome
+
+        anchors.fill: parent
+        active: !ready.welcomed || opacity > 0
+        focus: !ready.welcomed
+        opacity: ready.welcomed ? 0 : 1
+        visible: opacity > 0
+        sourceComponent: QuonWelcome {
+            onContinued: {
+                if (ready.product)
+                    ready.product.welcomed = true
+            }
+        }
+
+        Behavior on opacity {
+            NumberAnimation { duration: ready.swap.duration; easing: ready.swap.easing }
+        }
+    }
+
+    Loader {
+        anchors.fill: parent
+        active: ready.welcomed && ready.shell !== null
+        focus: ready.welcomed
+        opacity: ready.welcomed ? 1 : 0
+        visible: opacity > 0
+        sourceComponent: ready.shell
+
+        Behavior on opacity {
+            NumberAnimation { duration: ready.swap.duration; easing: ready.swap.easing }
+        }
+    }
+
+    // The confirmation: text and symbol on a drawn surface, 12 points below the top.
+    Item {
+        id: banner
+
+        anchors.horizontalCenter: parent.horizontalCenter
+        anchors.top: parent.top
+        anchors.topMargin: 12
+        width: bannerRow.implicitWidth + 32
+        height: 36
+        enabled: false
+        opacity: ready.confirmation ? 1 : 0
+        scale: ready.confirmation ? 1 : 0.96
+        visible: opacity > 0
+
+        Behavior on opacity {
+            NumberAnimation { duration: ready.swap.duration; easing: ready.swap.easing }
+        }
+        Behavior on scale {
+            NumberAnimation { duration: ready.swap.duration; easing: ready.swap.easing }
+        }
+
+        DrawnSurface {
+            anchors.fill: parent
+            radius: height / 2
+        }
+
+        Row {
+            id: bannerRow
+
+            anchors.centerIn: parent
+            spacing: 8
+
+            SymbolImage {
+                anchors.verticalCenter: parent.verticalCenter
+                name: ready.confirmation && ready.confirmation.symbol ? ready.confirmation.symbol : ""
+                visible: name.length > 0
+                pointSize: 14
+            }
+
+            Text {
+                anchors.verticalCenter: parent.verticalCenter
+                text: ready.confirmation ? ready.confirmation.text : ""
+                font.family: Appearance.fontFamily
+                font.pixelSize: TextStyle.body
+                color: Appearance.text
+            }
+        }
+    }
+}

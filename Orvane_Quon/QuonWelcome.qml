@@ -1,0 +1,164 @@
+pragma ComponentBehavior: Bound
+
+import QtQuick
+import OrvaneDesign
+
+// The first-run welcome: the orb, a greeting, three points about what the application does, a note on
+// the system's permission questions and Continue (also the Return key).
+FocusScope {
+    id: welcome
+
+    signal continued()
+
+    focus: true
+    Keys.onReturnPressed: welcome.continued()
+    Keys.onEnterPressed: welcome.continued()
+    Accessible.role: Accessible.Pane
+    Accessible.name: heading.text
+
+    readonly property var points: [
+        { symbol: "house", title: qsTr("Home"),
+          text: qsTr("Finds, sorts and cleans up the files in your home folder. Nothing is deleted without your yes, and Undo puts it back.") },
+        { symbol: "gauge.with.dots.needle.67percent", title: qsTr("Health"),
+          text: qsTr("Reads this Mac's processor, memory, storage, battery, security and backups, and says what to do about anything that needs it.") },
+        { symbol: "lock.shield", title: qsTr("Private"),
+          text: qsTr("Everything is read on this Mac and stays here. Only the update check goes online, and the Privacy page lists every request that leaves this Mac.") }
+    ]
+
+    Flickable {
+        anchors.fill: parent
+        anchors.margins: 40
+        contentWidth: width
+        contentHeight: Math.max(height, column.implicitHeight)
+        boundsBehavior: Flickable.StopAtBounds
+        clip: true
+
+        Column {
+            id: column
+
+            width: Math.min(560, parent.width)
+            anchors.centerIn: parent
+            spacing: 22
+
+            OrbView {
+                size: 72
+                activity: "idle"
+            }
+
+            Column {
+                width: parent.width
+                spacing: 6
+
+                Text {
+                    id: heading
+
+                    width: parent.width
+                    wrapMode: Text.Wrap
+                    text: qsTr("Welcome to Orvane Quon")
+                    font.family: Appearance.fontFamily
+                    font.pixelSize: TextStyle.largeTitle
+                    font.weight: Font.DemiBold
+                    color: Appearance.text
+                    Accessible.role: Accessible.Heading
+                    Accessible.name: text
+                }
+
+                Text {
+                    width: parent.width
+                    wrapMode: Text.Wrap
+                    text: qsTr("Your files and your Mac's health, in one calm place.")
+                    font.family: Appearance.fontFamily
+                    font.pixelSize: TextStyle.title3
+                    color: Appearance.secondaryText
+                }
+            }
+
+            Item {
+                width: parent.width
+                height: pointsColumn.implicitHeight + 36
+
+                DrawnSurface {
+                    anchors.fill: parent
+                    radius: CornerRadius.card
+                }
+
+                Column {
+                    id: pointsColumn
+
+                    x: 18
+                    y: 18
+                    width: parent.width - 36
+                    spacing: 14
+
+                    Repeater {
+                        model: welcome.points
+
+                        Row {
+                            id: point
+
+                            required property var modelData
+
+                            width: pointsColumn.width
+                            spacing: 14
+                            Accessible.role: Accessible.StaticText
+                            Accessible.name: modelData.title + ". " + modelData.text
+
+                            Item {
+                                width: 30
+                                height: 22
+
+                                SymbolImage {
+                                    anchors.centerIn: parent
+                                    name: point.modelData.symbol
+                                    pointSize: 20
+                                }
+                            }
+
+                            Column {
+                                width: point.width - 30 - point.spacing
+                                spacing: 2
+
+                                Text {
+                                    width: parent.width
+                                    text: point.modelData.title
+                                    font.family: Appearance.fontFamily
+                                    font.pixelSize: TextStyle.headline
+                                    font.weight: Font.DemiBold
+                                    color: Appearance.text
+                                }
+
+                                Text {
+                                    width: parent.width
+                                    wrapMode: Text.Wrap
+                                    text: point.modelData.text
+                                    font.family: Appearance.fontFamily
+                                    font.pixelSize: TextStyle.body
+                                    lineHeight: 1.15
+                                    color: Appearance.secondaryText
+                                }
+                            }
+                        }
+                    }
+                }
+            }
+
+            Text {
+                width: parent.width
+                wrapMode: Text.Wrap
+                text: qsTr("macOS may ask whether Orvane Quon can see your Desktop, Documents and Downloads. Say yes to see your files in Home.")
+                font.family: Appearance.fontFamily
+                font.pixelSize: TextStyle.callout
+                lineHeight: 1.15
+                color: Appearance.secondaryText
+            }
+
+            SurfaceButton {
+                objectName: "continue-button"
+                text: qsTr("Continue")
+                prominent: true
+                large: true
+                onClicked: welcome.continued()
+            }
+        }
+    }
+}

@@ -1,0 +1,125 @@
+#include "Orvane_Quon/Root/PinnedFolders.h"
+
+#include "Platform/ContentTypes.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+namespace orvane {
+
+namespace {
+
+// A folder shown as a single file: its extension names a package or bundle type, or it has the
+// layout of a Mac bundle (an extension and "Contents/Info.plist" inside), as application bundles in a
+// Mac-shaped sandbox folder have.
+bool isPackage(const QFileInfo &folder)
+{
+    const QString extension = folder.suffix();
+    if (extension.isEmpty())
+        return false;
+    if (QFileInfo::exists(folder.absoluteFilePath() + QStringLiteral("/Contents/Info.plist")))
+        return true;
+    const auto type = platform::ContentType::forExtension(extension);
+    return type
+           && (type->conformsTo(QStringLiteral("com.apple.package"))
+               || type->conformsTo(QStringLiteral("com.apple.bundle")));
+}
+
+} // namespace
+
+PinnedFolders::PinnedFolders(SettingsStore &store, const QString &home, const QStringList &standard,
+                             QObject *parent)
+    : QObject(parent)
+    , m_store(store)
+    , m_home(normalised(home))
+    , m_paths(store.strings(settingsKey::pinnedFolders).value_or(QStringList()))
+{
+    for (const QString &folder : standard)
+        m_standard.append(normalised(folder));
+}
+
+QString PinnedFolders::normalised(const QString &path)
+{
+    if (!path.isEmpty()) {
+        const QString resolved = QFileInfo(path).canonicalFilePath();
+        if (!resolved.isEmpty())
+            return resolved;
+    }
+    if (path.size() >= 2 && path.endsWith(u'/'))
+        return path.chopped(1);
+    return path;
+}
+
+QStringList PinnedFolders::standardFolders(const QString &home, bool isRealHome)
+{
+    QStringList folders;
+    const auto add = [&folders](const QString &folder) {
+        if (!folder.isEmpty() && QFileInfo(folder).isDir() && !folders.contains(folder))
+            folders.append(folder);
+    };
+    const QDir root(home);
+    for (const char *name : { "Desktop", "Documents", "Downloads", "Pictures", "Movies", "Music" })
+        add(root.filePath(QString::fromLatin1(name)));
+    if (isRealHome) {
+        for (const auto location :
+             { QStandardPaths::DesktopLocation, QStandardPaths::DocumentsLocation,
+               QStandardPaths::DownloadLocation, QStandardPaths::PicturesLocation,
+               QStandardPaths::MoviesLocation, QStandardPaths::MusicLocation }) {
+            const QString folder = QStandardPaths::writableLocation(location);
+            // A user folder set to the home folder itself is no standard folder.
+            if (normalised(folder) != normalised(home))
+                add(folder);
+        }
+    }
+    return folders;
+}
+
+void PinnedFolders::setPaths(const QStringList &paths)
+{
+    m_paths = paths;
+    write();
+    emit pathsChanged();
+}
+
+bool PinnedFolders::canPin(const QString &path) const
+{
+    const QString folder = normalised(path);
+    const QString prefix = m_home + u'/';
+    if (m_home.isEmpty() || !folder.startsWith(prefix))
+        return false;
+    if (m_standard.contains(folder))
+        return false;
+    const QFileInfo info(folder);
+    if (!info.isDir() || isPackage(info))
+        return false;
+    const QString inside = folder.mid(prefix.size());
+    const QStringList parts = inside.split(u'/', Qt::SkipEmptyParts);
+    for (const QString &part : parts) {
+        if (part.startsWith(u'.'))
+            return false;
+    }
+    return !(inside == QStringLiteral("Library") || inside.startsWith(QStringLiteral("Library/")));
+}
+
+void PinnedFolders::pin(const QString &path)
+{
+    const QString folder = normalised(path);
+    if (!canPin(folder) || m_paths.contains(folder))
+        return;
+    m_paths.append(folder);
+    write();
+    emit pathsChanged();
+}
+
+void PinnedFolders::unpin(const QString &path)
+{
+    const QString folder = normalised(path);
+    m_paths.removeIf([&](const QString &entry) { return entry == folder || entry == path; });
+    write();
+    emit pathsChanged();
+}
+
+void PinnedFolders::write() { m_store.setStrings(m_paths, settingsKey::pinnedFolders); }
+
+} // namespace orvane

@@ -1,0 +1,96 @@
+#include "Orvane_Quon/Root/QuonState.h"
+
+#include <QCoreApplication>
+#include <QQmlEngine>
+#include <QThread>
+
+namespace orvane {
+
+namespace {
+
+void checkMainThread()
+{
+    Q_ASSERT(!QCoreApplication::instance()
+             || QThread::currentThread() == QCoreApplication::instance()->thread());
+}
+
+} // namespace
+
+QuonState::QuonState(QObject *parent)
+    : QObject(parent)
+{
+}
+
+QString QuonState::phaseName() const
+{
+    switch (m_phase) {
+    case Phase::starting:
+        break;
+    case Phase::ready:
+        return QStringLiteral("ready");
+    case Phase::failed:
+        return QStringLiteral("failed");
+    }
+    return QStringLiteral("starting");
+}
+
+void QuonState::becomeReady(QObject *product)
+{
+    checkMainThread();
+    if (m_phase != Phase::starting || !product)
+        return;
+    m_phase = Phase::ready;
+    m_product = product;
+    emit phaseChanged();
+}
+
+void QuonState::fail(const QString &sentence)
+{
+    checkMainThread();
+    if (m_phase != Phase::starting)
+        return;
+    m_phase = Phase::failed;
+    m_failure = sentence;
+    emit phaseChanged();
+}
+
+WelcomeProduct::WelcomeProduct(SettingsStore &store, QObject *parent)
+    : QObject(parent)
+    , m_store(store)
+    , m_welcomed(store.boolValue(settingsKey::welcomed).value_or(false))
+{
+}
+
+void WelcomeProduct::setWelcomed(bool welcomed)
+{
+    m_store.setBool(welcomed, settingsKey::welcomed);
+    if (m_welcomed == welcomed)
+        return;
+    m_welcomed = welcomed;
+    emit welcomedChanged();
+}
+
+QuonApp &QuonApp::shared()
+{
+    static QuonApp *app = new QuonApp;
+    return *app;
+}
+
+QuonApp *QuonApp::create(QQmlEngine *, QJSEngine *)
+{
+    QuonApp *app = &shared();
+    QQmlEngine::setObjectOwnership(app, QQmlEngine::CppOwnership);
+    return app;
+}
+
+void QuonApp::setState(QuonState *state)
+{
+    if (m_state == state)
+        return;
+    m_state = state;
+    emit stateChanged();
+}
+
+void QuonApp::quit() { QCoreApplication::quit(); }
+
+} // namespace orvane

@@ -1,0 +1,103 @@
+// The start-up phase the main window follows from the first moment of the process: starting while the
+// live services are made, then once either ready (with the root model) or failed (with a sentence).
+#pragma once
+
+#include "Orvane_Quon/Settings/SettingsStore.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QVariant>
+#include <qqmlintegration.h>
+
+class QJSEngine;
+class QQmlEngine;
+
+namespace orvane {
+
+class QuonState : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("The application makes its start-up state.")
+    // "starting", "ready" or "failed".
+    Q_PROPERTY(QString phase READ phaseName NOTIFY phaseChanged)
+    Q_PROPERTY(QString failure READ failure NOTIFY phaseChanged)
+    Q_PROPERTY(QObject *product READ product NOTIFY phaseChanged)
+
+public:
+    enum class Phase { starting, ready, failed };
+
+    explicit QuonState(QObject *parent = nullptr);
+
+    Phase phase() const { return m_phase; }
+    QString phaseName() const;
+    // The sentence of a failed start-up, exactly as it was given; empty otherwise.
+    const QString &failure() const { return m_failure; }
+    // The root model of a successful start-up; null otherwise.
+    QObject *product() const { return m_product; }
+
+    // The phase changes once: later calls are ignored, so a failure is final. Main thread only.
+    void becomeReady(QObject *product);
+    void fail(const QString &sentence);
+
+signals:
+    void phaseChanged();
+
+private:
+    Phase m_phase = Phase::starting;
+    QString m_failure;
+    QPointer<QObject> m_product;
+};
+
+// The least root model the ready screens need until the full one exists: whether the first-run
+// welcome was seen (kept under "welcomed", false when absent) and the confirmation on screen (none).
+class WelcomeProduct : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("The application makes its root model.")
+    Q_PROPERTY(bool welcomed READ welcomed WRITE setWelcomed NOTIFY welcomedChanged)
+    Q_PROPERTY(QVariant confirmation READ confirmation CONSTANT)
+
+public:
+    // The store must outlive this object.
+    explicit WelcomeProduct(SettingsStore &store, QObject *parent = nullptr);
+
+    bool welcomed() const { return m_welcomed; }
+    // Stores the value every time it is set; notifies only a change.
+    void setWelcomed(bool welcomed);
+    QVariant confirmation() const { return {}; }
+
+signals:
+    void welcomedChanged();
+
+private:
+    SettingsStore &m_store;
+    bool m_welcomed;
+};
+
+// What QML reads of the running application (singleton `QuonApp`): its start-up state, and quitting.
+class QuonApp : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+    Q_PROPERTY(orvane::QuonState *state READ state NOTIFY stateChanged)
+
+public:
+    static QuonApp &shared();
+    static QuonApp *create(QQmlEngine *, QJSEngine *);
+
+    QuonState *state() const { return m_state; }
+    void setState(QuonState *state);
+
+    // Ends the application.
+    Q_INVOKABLE void quit();
+
+signals:
+    void stateChanged();
+
+private:
+    QuonApp() = default;
+    QPointer<QuonState> m_state;
+};
+
+} // namespace orvane

@@ -1,0 +1,172 @@
+// The root view's start-up screens: starting, failed and the first-run welcome.
+#include "OrvaneDesign/DesignModule.h"
+#include "Orvane_Quon/Root/QuonState.h"
+#include "Orvane_Quon/Settings/FileSettingsStore.h"
+
+#include <QGuiApplication>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+void qml_register_types_OrvaneQuon();
+
+namespace orvane {
+namespace {
+
+QList<QQuickItem *> visibleItemsWithText(QQuickItem *item, const QString &text)
+{
+    QList<QQuickItem *> found;
+    for (QQuickItem *child : item->childItems()) {
+        if (!child->isVisible())
+            continue;
+        // A control and the label inside it show the same text once.
+        if (child->property("text").toString() == text)
+            found.append(child);
+        else
+            found += visibleItemsWithText(child, text);
+    }
+    return found;
+}
+
+class QuonRootTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { QQuickWindow::setGraphicsApi(QSGRendererInterface::Software); }
+
+    void SetUp() override
+    {
+        [[maybe_unused]] volatile auto registration = &qml_register_types_OrvaneQuon;
+        design::installDesign(engine);
+        window.resize(900, 700);
+    }
+
+    // Shows QuonRoot for the state in the window.
+    QQuickItem *show(QuonState &state)
+    {
+        QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/OrvaneQuon/QuonRoot.qml")));
+        QObject *made = component.createWithInitialProperties(
+            { { QStringLiteral("startup"), QVariant::fromValue(&state) } });
+        EXPECT_TRUE(made) << component.errorString().toStdString();
+        auto *root = qobject_cast<QQuickItem *>(made);
+        if (!root)
+            return nullptr;
+        root->setParentItem(window.contentItem());
+        root->setSize(window.size());
+        window.show();
+        QCoreApplication::processEvents();
+        return root;
+    }
+
+    int count(QQuickItem *root, const QString &text) { return int(visibleItemsWithText(root, text).size()); }
+
+    QQmlEngine engine;
+    QQuickWindow window;
+    QTemporaryDir folder;
+    FileSettingsStore store { folder.filePath("settings.plist") };
+};
+
+TEST_F(QuonRootTest, StartingShowsTheOrbAndTheLine)
+{
+    QuonState state;
+    QQuickItem *root = show(state);
+    ASSERT_TRUE(root);
+    EXPECT_EQ(count(root, "Getting Orvane Quon ready"), 1);
+    EXPECT_EQ(count(root, "Orvane Quon could not start"), 0);
+    EXPECT_EQ(count(root, "Welcome to Orvane Quon"), 0);
+}
+
+TEST_F(QuonRootTest, AFailedStartShowsTheSentenceWrappedWithinItsWidthAndQuit)
+{
+    QuonState state;
+    QQuickItem *root = show(state);
+    ASSERT_TRUE(root);
+    const QString sentence = QStringLiteral(
+        "The sandbox folder /tmp/nowhere does not exist or is not a folder, and this sentence goes on "
+        "long enough that it must wrap onto more than one line of the failure screen.");
+    state.fail(sentence);
+    state.becomeReady(&state); // a failure is final
+    QCoreApplication::processEvents();
+    EXPECT_EQ(state.phaseName(), QStringLiteral("failed"));
+
+    EXPECT_EQ(count(root, "Getting Orvane Quon ready"), 0);
+    EXPECT_EQ(count(root, "Orvane Quon could not start"), 1);
+    EXPECT_EQ(count(root, "Quit Orvane Quon"), 1);
+    const auto texts = visibleItemsWithText(root, sentence);
+    ASSERT_EQ(texts.size(), 1);
+    QQuickItem *text = texts.constFirst();
+    EXPECT_LE(text->width(), 460.0);
+    EXPECT_GT(text->property("lineCount").toInt(), 1);
+    EXPECT_EQ(text->property("horizontalAlignment").toInt(), int(Qt::AlignHCenter));
+}
+
+TEST_F(QuonRootTest, TheWelcomeShowsUntilContinueAndStoresWelcomed)
+{
+    QuonState state;
+    WelcomeProduct product(store);
+    QQuickItem *root = show(state);
+    ASSERT_TRUE(root);
+    state.becomeReady(&product);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(count(root, "Welcome to Orvane Quon"), 1);
+    EXPECT_EQ(count(root, "Your files and your Mac's health, in one calm place."), 1);
+    EXPECT_EQ(count(root, "Private"), 1);
+    EXPECT_EQ(count(root,
+                    "Everything is read on this Mac and stays here. Only the update check goes "
+                    "online, and the Privacy page lists every request that leaves this Mac."),
+              1);
+
+    // Return acts as Continue.
+    window.requestActivate();
+    QTest::keyClick(&window, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(product.welcomed());
+    EXPECT_EQ(store.boolValue(settingsKey::welcomed), true);
+    EXPECT_EQ(FileSettingsStore(folder.filePath("settings.plist")).boolValue(settingsKey::welcomed),
+              true);
+}
+
+TEST_F(QuonRootTest, ContinueButtonAndAnAlreadyWelcomedStart)
+{
+    {
+        QuonState state;
+        WelcomeProduct product(store);
+        QQuickItem *root = show(state);
+        ASSERT_TRUE(root);
+        state.becomeReady(&product);
+        QCoreApplication::processEvents();
+        const auto buttons = visibleItemsWithText(root, "Continue");
+        ASSERT_EQ(buttons.size(), 1);
+        QMetaObject::invokeMethod(buttons.constFirst(), "clicked");
+        EXPECT_TRUE(product.welcomed());
+        delete root;
+    }
+    // The next start goes straight past the welcome.
+    QuonState state;
+    WelcomeProduct product(store);
+    EXPECT_TRUE(product.welcomed());
+    QQuickItem *root = show(state);
+    ASSERT_TRUE(root);
+    state.becomeReady(&product);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(count(root, "Welcome to Orvane Quon"), 0);
+    EXPECT_EQ(count(root, "Getting Orvane Quon ready"), 0);
+}
+
+TEST_F(QuonRootTest, NeverLaysOutSmallerThanItsMinimum)
+{
+    QuonState state;
+    QQuickItem *root = show(state);
+    ASSERT_TRUE(root);
+    root->setSize(QSizeF(500, 400));
+    QCoreApplication::processEvents();
+    const QQuickItem *content = root->childItems().constFirst();
+    EXPECT_EQ(content->width(), 640.0);
+    EXPECT_EQ(content->height(), 600.0);
+}
+
+} // namespace
+} // namespace orvane
