@@ -1,0 +1,397 @@
+// The vitals sampler over a fixture root of /proc and /sys and a hand-moved clock: the warm-up and its
+// rates, shared and repeated samplings, the stale reset, subscriptions that keep only the newest
+// snapshot, other users' processes and the pause after a failed reading, the short samples; and one
+// reading of this machine that checks only that the figures are plausible.
+#include "OrvaneVitals/VitalsSampler.h"
+
+#include "OrvaneSpec/Concurrency/ManualClock.h"
+#include "tests/Support/HomeBuilder.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+
+#include <gtest/gtest.h>
+#include <qcoro/qcorotask.h>
+#include <unistd.h>
+
+using namespace orvane;
+using namespace std::chrono_literals;
+
+namespace {
+
+// Runs the event loop until `done` holds; the deadline only keeps a broken test from hanging.
+template <typename F> bool pumpUntil(F done)
+{
+    QDeadlineTimer deadline(20'000);
+    while (!done()) {
+        if (deadline.hasExpired())
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    return true;
+}
+
+template <typename T> T finish(QCoro::Task<T> &task)
+{
+    EXPECT_TRUE(pumpUntil([&task] { return task.isReady(); }));
+    return QCoro::waitFor(task);
+}
+
+QByteArray processStat(qint32 pid, const char *name, quint64 userTicks, quint64 startTicks, quint64 rssPages)
+{
+    return QByteArray::number(pid) + " (" + name + ") S 1 1 1 0 -1 0 0 0 0 0 " + QByteArray::number(userTicks)
+        + " 0 0 0 20 0 1 0 " + QByteArray::number(startTicks) + " 1000 " + QByteArray::number(rssPages) + "\n";
+}
+
+// A machine of two cores, one network port, one disk, a battery and two processes of this user.
+class FixtureMachine {
+public:
+    FixtureMachine()
+    {
+        const QByteArray uid = QByteArray::number(::geteuid());
+        m_home.file(QStringLiteral("proc/meminfo"),
+                    QByteArray("MemTotal: 8000000 kB\nMemAvailable: 6000000 kB\nAnonPages: 1000000 kB\n"
+                               "Unevictable: 0 kB\nSUnreclaim: 100000 kB\nKernelStack: 0 kB\nPageTables: 0 kB\n"
+                               "SwapTotal: 1000 kB\nSwapFree: 1000 kB\n"))
+            .file(QStringLiteral("proc/self/stat"), QByteArray("1 (x) S"))
+            .file(QStringLiteral("sys/class/net/eth0/flags"), QByteArray("0x1003\n"))
+            .file(QStringLiteral("sys/class/net/eth0/operstate"), QByteArray("up\n"))
+            .folder(QStringLiteral("sys/class/net/eth0/device"))
+            .file(QStringLiteral("sys/class/net/lo/flags"), QByteArray("0x9\n"))
+            .folder(QStringLiteral("sys/block/sda/device"))
+            .folder(QStringLiteral("sys/block/loop0"))
+            .file(QStringLiteral("sys/class/power_supply/BAT0/uevent"),
+                  QByteArray("POWER_SUPPLY_TYPE=Battery\nPOWER_SUPPLY_STATUS=Discharging\nPOWER_SUPPLY_PRESENT=1\n"
+                             "POWER_SUPPLY_CAPACITY=80\nPOWER_SUPPLY_VOLTAGE_NOW=12000000\n"
+                             "POWER_SUPPLY_CURRENT_NOW=1500000\n"))
+            .file(QStringLiteral("sys/class/power_supply/AC/uevent"),
+                  QByteArray("POWER_SUPPLY_TYPE=Mains\nPOWER_SUPPLY_ONLINE=0\n"));
+        for (const char *pid : { "100", "200" })
+            m_home.file(QStringLiteral("proc/%1/status").arg(QLatin1String(pid)),
+                        "Name: x\nUid: " + uid + ' ' + uid + ' ' + uid + ' ' + uid + '\n');
+        set(0);
+    }
+
+    // Step `n` of the counters: every step adds the same amounts.
+    void set(quint64 n)
+    {
+        m_home.file(QStringLiteral("proc/stat"),
+                    "cpu  0 0 0 0 0 0 0 0\ncpu0 " + QByteArray::number(100 + 30 * n) + " 0 " + QByteArray::number(50 + 10 * n)
+                        + " " + QByteArray::number(1000 + 60 * n) + " 0 0 0 0\ncpu1 " + QByteArray::number(200)
+                        + " 0 0 " + QByteArray::number(1000 + 100 * n) + " 0 0 0 0\n")
+            .file(QStringLiteral("proc/net/dev"),
+                  "Inter-|   Receive\n face |bytes\n    lo: 999999 1 0 0 0 0 0 0 999999 1 0 0 0 0 0 0\n  eth0: "
+                      + QByteArray::number(5000 + 1000 * n) + " 1 0 0 0 0 0 0 " + QByteArray::number(7000 + 500 * n)
+                      + " 1 0 0 0 0 0 0\n")
+            .file(QStringLiteral("proc/diskstats"),
+                  "   8       0 sda 10 0 " + QByteArray::number(100 + 8 * n) + " 0 10 0 " + QByteArray::number(40 + 4 * n)
+                      + " 0 0 0 0\n   7       0 loop0 1 0 99999 0 1 0 99999 0 0 0 0\n")
+            .file(QStringLiteral("proc/100/stat"), processStat(100, "busy", 10 + 25 * n, 5000, 300))
+            .file(QStringLiteral("proc/200/stat"), processStat(200, "idle", 7, 6000, 900));
+        EXPECT_TRUE(m_home.ok()) << m_home.errorText().toStdString();
+    }
+
+    VitalsSources sources() const
+    {
+        VitalsSources sources = VitalsSources::machine(platform::SystemRoot(m_home.root()));
+        auto volume = std::make_shared<platform::FakeVolumeSpace>();
+        volume->value.set(platform::VolumeCapacity { 1000, 400 });
+        sources.volume = volume;
+        auto locks = std::make_shared<platform::FakeInhibitors>();
+        locks->value.set(QList<platform::Inhibitor> {});
+        sources.inhibitors = locks;
+        sources.layout = CoreLayout { { VitalsSnapshot::CoreKind::performance, VitalsSnapshot::CoreKind::efficiency } };
+        sources.apps = {};
+        sources.uptimeSeconds = [] { return 1234.5; };
+        return sources;
+    }
+
+private:
+    orvane::testing::HomeBuilder m_home;
+};
+
+struct Sampler {
+    std::shared_ptr<ManualClock> clock = std::make_shared<ManualClock>();
+    std::unique_ptr<VitalsSampler> sampler;
+
+    Sampler(VitalsSources sources, VitalsSampler::Configuration configuration = {})
+        : sampler(std::make_unique<VitalsSampler>(configuration, std::move(sources), clock))
+    {
+    }
+
+    // A sampling that warms up: waits for the warm-up sleep, lets `between` change the machine, then
+    // moves the clock over the warm-up.
+    template <typename Between> VitalsSnapshot warmUp(QCoro::Task<VitalsSnapshot> task, Between between)
+    {
+        EXPECT_TRUE(pumpUntil([this] { return clock->sleeperCount() == 1; }));
+        between();
+        clock->advance(250ms);
+        return finish(task);
+    }
+};
+
+} // namespace
+
+TEST(VitalsSamplerReadings, WarmUpGivesRatesOverTheWarmUpFromTheFixtureMachine)
+{
+    FixtureMachine machine;
+    Sampler s(machine.sources());
+    const VitalsSnapshot snapshot = s.warmUp(s.sampler->snapshot(), [&] { machine.set(1); });
+
+    // cpu0: 30 user + 10 system of 100 ticks; cpu1: 100 idle ticks.
+    EXPECT_EQ(snapshot.cpu.perCore, (QList<double> { 0.4, 0.0 }));
+    EXPECT_DOUBLE_EQ(snapshot.cpu.total, 40.0 / 200);
+    EXPECT_EQ(snapshot.cpu.kinds,
+              (QList<VitalsSnapshot::CoreKind> { VitalsSnapshot::CoreKind::performance, VitalsSnapshot::CoreKind::efficiency }));
+    EXPECT_EQ(snapshot.cpu.performanceCores, 1);
+    // Only eth0 counts (lo has no device): 1000 and 500 bytes over 0.25 s.
+    EXPECT_DOUBLE_EQ(snapshot.network.bytesInPerSecond, 4000);
+    EXPECT_DOUBLE_EQ(snapshot.network.bytesOutPerSecond, 2000);
+    // sda alone, in sectors of 512 bytes: 8 and 4 sectors over 0.25 s.
+    ASSERT_TRUE(snapshot.diskActivity);
+    EXPECT_DOUBLE_EQ(snapshot.diskActivity->readPerSecond, 8 * 512 / 0.25);
+    EXPECT_DOUBLE_EQ(snapshot.diskActivity->writtenPerSecond, 4 * 512 / 0.25);
+    EXPECT_EQ(snapshot.memory.totalBytes, 8'000'000ull * 1024);
+    EXPECT_EQ(snapshot.memory.usedBytes, 1'100'000ull * 1024);
+    EXPECT_EQ(snapshot.disk.totalBytes, 1000u);
+    EXPECT_TRUE(snapshot.power.hasBattery);
+    EXPECT_FALSE(snapshot.power.onAC);
+    EXPECT_EQ(snapshot.power.charge, 0.8);
+    ASSERT_TRUE(snapshot.power.battery);
+    EXPECT_DOUBLE_EQ(*snapshot.power.battery->watts, -18) << "12 V times 1.5 A, negative while discharging";
+    EXPECT_EQ(snapshot.thermal, VitalsSnapshot::Thermal::nominal);
+    EXPECT_FALSE(snapshot.gpu);
+    EXPECT_EQ(snapshot.uptimeSeconds, 1234.5);
+    ASSERT_TRUE(snapshot.awake);
+    EXPECT_TRUE(snapshot.awake->holders.isEmpty());
+    EXPECT_FALSE(snapshot.awake->sleepMinutes);
+
+    // Process 100 used 25 ticks (0.25 s) in 0.25 s: one core. Process 200 idled but holds more memory.
+    ASSERT_EQ(snapshot.topProcesses.size(), 2);
+    EXPECT_EQ(snapshot.topProcesses[0].name, QStringLiteral("busy"));
+    EXPECT_DOUBLE_EQ(snapshot.topProcesses[0].cpuPercent, 100);
+    EXPECT_EQ(snapshot.topProcesses[1].pid, 200);
+    ASSERT_TRUE(snapshot.heaviestProcesses);
+    EXPECT_EQ(snapshot.heaviestProcesses->first().name, QStringLiteral("idle"));
+    ASSERT_TRUE(snapshot.apps);
+    EXPECT_EQ(snapshot.apps->size(), 2);
+
+    // The warm-up's first sweep is neither returned nor remembered.
+    EXPECT_EQ(QCoro::waitFor(s.sampler->recentSamples()).size(), 1);
+
+    // Within 0.1 s of the last sweep the same snapshot comes back without a reading.
+    machine.set(5);
+    auto again = s.sampler->snapshot();
+    EXPECT_EQ(finish(again), snapshot);
+    EXPECT_EQ(QCoro::waitFor(s.sampler->recentSamples()).size(), 1);
+}
+
+TEST(VitalsSamplerReadings, CallersShareOneSamplingAndAStalePauseWarmsUpAgain)
+{
+    FixtureMachine machine;
+    Sampler s(machine.sources());
+    auto first = s.sampler->snapshot();
+    auto second = s.sampler->snapshot();
+    EXPECT_TRUE(pumpUntil([&] { return s.clock->sleeperCount() == 1; })) << "one warm-up for both";
+    machine.set(1);
+    s.clock->advance(250ms);
+    EXPECT_EQ(finish(first), finish(second));
+    EXPECT_EQ(QCoro::waitFor(s.sampler->recentSamples()).size(), 1);
+
+    // One second later: one sweep, rates over that second, no warm-up.
+    s.clock->advance(1s);
+    machine.set(2);
+    auto next = s.sampler->snapshot();
+    const VitalsSnapshot oneSecond = finish(next);
+    EXPECT_DOUBLE_EQ(oneSecond.network.bytesInPerSecond, 1000);
+
+    // Eleven seconds without sampling: the next snapshot warms up again and its rates span 0.25 s.
+    s.clock->advance(11s);
+    machine.set(7);
+    const VitalsSnapshot afterPause = s.warmUp(s.sampler->snapshot(), [&] { machine.set(8); });
+    EXPECT_DOUBLE_EQ(afterPause.network.bytesInPerSecond, 4000);
+    EXPECT_EQ(afterPause.topProcesses.size(), 2) << "the warm-up's first sweep gave the reference table";
+}
+
+TEST(VitalsSamplerReadings, SubscribersGetOnlyTheNewestAtTheirOwnIntervals)
+{
+    FixtureMachine machine;
+    Sampler s(machine.sources());
+    LatestValueStream<VitalsSnapshot> everySecond = s.sampler->subscribe(1s, false);
+    LatestValueStream<VitalsSnapshot> everyTwo = s.sampler->subscribe(2s, false);
+
+    // The first delivery comes at once, after the warm-up. The second subscriber's loop may find the
+    // warm-up's first sweep and wait the 0.1 s that keeps sweeps apart: move the clock on until both
+    // readers have their snapshot.
+    EXPECT_TRUE(pumpUntil([&] { return s.clock->sleeperCount() >= 1; }));
+    machine.set(1);
+    s.clock->advance(250ms);
+    auto one = everySecond.next();
+    auto two = everyTwo.next();
+    EXPECT_TRUE(pumpUntil([&] {
+        if (one.isReady() && two.isReady())
+            return true;
+        if (s.clock->sleeperCount() >= 1)
+            s.clock->advance(100ms);
+        return false;
+    }));
+    EXPECT_TRUE(QCoro::waitFor(one));
+    EXPECT_TRUE(QCoro::waitFor(two));
+
+    // Four more seconds; the one-second reader reads each time, the two-second one is served every
+    // second delivery of the other.
+    int twoServed = 0;
+    auto pendingTwo = everyTwo.next();
+    for (int second = 1; second <= 4; ++second) {
+        EXPECT_TRUE(pumpUntil([&] { return s.clock->sleeperCount() == 1; }));
+        machine.set(1 + second);
+        s.clock->advance(1s);
+        auto reading = everySecond.next();
+        const auto snapshot = finish(reading);
+        ASSERT_TRUE(snapshot);
+        EXPECT_DOUBLE_EQ(snapshot->network.bytesInPerSecond, 1000) << second;
+        pumpUntil([&] { return s.clock->sleeperCount() == 1; });
+        if (pendingTwo.isReady()) {
+            ++twoServed;
+            EXPECT_EQ(QCoro::waitFor(pendingTwo)->at, snapshot->at) << "the same snapshot at the same moment";
+            pendingTwo = everyTwo.next();
+        }
+    }
+    EXPECT_EQ(twoServed, 2);
+
+    // A reader that stops reading finds only the newest snapshot when it comes back.
+    everyTwo.cancel();
+    QDateTime newest;
+    for (int second = 5; second <= 7; ++second) {
+        EXPECT_TRUE(pumpUntil([&] { return s.clock->sleeperCount() == 1; }));
+        machine.set(1 + second);
+        s.clock->advance(1s);
+        newest = s.clock->wallNow();
+    }
+    EXPECT_TRUE(pumpUntil([&] { return s.clock->sleeperCount() == 1; }));
+    auto late = everySecond.next();
+    const auto lastOne = finish(late);
+    ASSERT_TRUE(lastOne);
+    EXPECT_EQ(lastOne->at, newest);
+    auto none = everySecond.next();
+    for (int i = 0; i < 50; ++i)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
+    EXPECT_FALSE(none.isReady()) << "nothing older is waiting";
+
+    // Dropping the last stream stops the loop: the clock has no sleeper after its next wake.
+    everySecond.cancel();
+    s.clock->advance(1s);
+    EXPECT_TRUE(pumpUntil([&] { return s.clock->sleeperCount() == 0; }));
+}
+
+TEST(VitalsSamplerReadings, OtherUsersProcessesPauseAMinuteAfterAFailedReading)
+{
+    auto table = std::make_shared<platform::FakeProcessTable>();
+    table->setOwnUid(1000);
+    const auto process = [&table](qint32 pid, quint32 uid, const char *name, quint64 ticks) {
+        platform::FakeProcessTable::Process p;
+        p.effectiveUid = uid;
+        p.stat = platform::ProcessStat { QByteArray(name), 'S', 1, ticks, 0, quint64(pid) * 10, 1, 100 };
+        table->setProcess(pid, p);
+    };
+    FixtureMachine machine;
+    VitalsSources sources = machine.sources();
+    sources.processes = table;
+    Sampler s(sources);
+
+    quint64 tick = 0;
+    const auto step = [&] {
+        tick += 10;
+        process(10, 1000, "mine", tick);
+        process(20, 0, "theirs", tick);
+    };
+    const auto listsTheirs = [](const VitalsSnapshot &snapshot) {
+        return std::any_of(snapshot.topProcesses.cbegin(), snapshot.topProcesses.cend(),
+                           [](const VitalsSnapshot::Process &p) { return p.name == QLatin1String("theirs"); });
+    };
+    step();
+    VitalsSnapshot snapshot = s.warmUp(s.sampler->sample(true, false), step);
+    EXPECT_TRUE(listsTheirs(snapshot));
+
+    // Every 2 s; at 10 s the other users' reading fails.
+    const auto sampleAfter = [&](std::chrono::milliseconds wait) {
+        s.clock->advance(wait);
+        step();
+        auto task = s.sampler->sample(true, false);
+        return finish(task);
+    };
+    for (int i = 0; i < 4; ++i)
+        EXPECT_TRUE(listsTheirs(sampleAfter(2s))) << i;
+    table->setAvailable(false);
+    EXPECT_FALSE(listsTheirs(sampleAfter(2s))) << "they vanish at once";
+    table->setAvailable(true);
+
+    // No reading for 60 s; the first one after it only sets the reference, the rates follow one
+    // interval later.
+    int seconds = 0;
+    while (seconds < 58) {
+        seconds += 2;
+        EXPECT_FALSE(listsTheirs(sampleAfter(2s))) << seconds;
+    }
+    EXPECT_FALSE(listsTheirs(sampleAfter(2s))) << "60 s: the reference table";
+    seconds = 0;
+    while (seconds < 8) {
+        seconds += 2;
+        EXPECT_FALSE(listsTheirs(sampleAfter(2s))) << seconds;
+    }
+    EXPECT_TRUE(listsTheirs(sampleAfter(2s))) << "one interval after the reference";
+}
+
+TEST(VitalsSamplerReadings, ShortSamplesKeepNinetySeconds)
+{
+    FixtureMachine machine;
+    VitalsSampler::Configuration configuration;
+    configuration.processInterval.reset();
+    Sampler s(machine.sources(), configuration);
+    EXPECT_TRUE(QCoro::waitFor(s.sampler->recentSamples()).isEmpty());
+    s.warmUp(s.sampler->sample(true, false), [] {});
+    for (int i = 0; i < 120; ++i) {
+        s.clock->advance(1s);
+        auto task = s.sampler->sample(false, false);
+        const VitalsSnapshot snapshot = finish(task);
+        EXPECT_TRUE(snapshot.topProcesses.isEmpty()) << "no process tables configured";
+    }
+    const auto samples = QCoro::waitFor(s.sampler->recentSamples());
+    EXPECT_EQ(samples.size(), 91);
+    EXPECT_EQ(samples.first().at, s.clock->wallNow().addSecs(-90));
+    EXPECT_EQ(samples.last().at, s.clock->wallNow());
+}
+
+TEST(VitalsSamplerReadings, ThisMachineGivesPlausibleFigures)
+{
+    VitalsSampler sampler({}, VitalsSources::machine(), std::shared_ptr<Clock>(&Clock::system(), [](Clock *) {}));
+    auto task = sampler.snapshot();
+    const VitalsSnapshot snapshot = finish(task);
+    const auto cores = ::sysconf(_SC_NPROCESSORS_ONLN);
+    EXPECT_EQ(snapshot.cpu.perCore.size(), cores);
+    EXPECT_EQ(snapshot.cpu.kinds.size(), snapshot.cpu.perCore.size());
+    for (const double share : snapshot.cpu.perCore) {
+        EXPECT_GE(share, 0);
+        EXPECT_LE(share, 1);
+    }
+    EXPECT_GE(snapshot.cpu.total, 0);
+    EXPECT_LE(snapshot.cpu.total, 1);
+    EXPECT_GT(snapshot.memory.totalBytes, 64ull << 20);
+    EXPECT_LE(snapshot.memory.usedBytes, snapshot.memory.totalBytes);
+    EXPECT_GT(snapshot.disk.totalBytes, 0u);
+    EXPECT_LE(snapshot.disk.availableBytes, snapshot.disk.totalBytes);
+    EXPECT_GE(snapshot.network.bytesInPerSecond, 0);
+    EXPECT_GT(snapshot.uptimeSeconds, 0);
+    EXPECT_LE(std::abs(snapshot.at.secsTo(QDateTime::currentDateTimeUtc())), 60);
+    ASSERT_FALSE(snapshot.topProcesses.isEmpty());
+    EXPECT_LE(snapshot.topProcesses.size(), 12);
+    for (const auto &p : snapshot.topProcesses) {
+        EXPECT_GT(p.pid, 0);
+        EXPECT_FALSE(p.name.isEmpty());
+        EXPECT_GE(p.cpuPercent, 0);
+    }
+    ASSERT_TRUE(snapshot.heaviestProcesses);
+    EXPECT_GT(snapshot.heaviestProcesses->first().memoryBytes, 0u);
+    ASSERT_TRUE(snapshot.apps);
+    EXPECT_LE(snapshot.apps->size(), 4 * 8);
+}
