@@ -2,6 +2,7 @@
 // description of one process.
 #include "OrvaneSpec/Health/ProcessAbout.h"
 #include "OrvaneVitals/Activity/ActivityReader.h"
+#include "OrvaneVitals/Activity/ProcessEndpoints.h"
 #include "OrvaneVitals/Activity/ProcessProbes.h"
 
 #include <cerrno>
@@ -214,9 +215,10 @@ QString ActivityReader::parentName(qint32 parent) const
 
 QCoro::Task<ProcessDetails> ActivityReader::details(ProcessRow row)
 {
-    // Linux programs carry no code signature, so there is no signer to name; the endpoints of a
-    // process are not listed (the listing program does not exist here).
+    // Linux programs carry no code signature, so there is no signer to name.
     ProcessDetails details;
+    if (row.isOwn)
+        details.ports = processEndpoints(row.pid, m_machine.endpointsRoot);
     if (row.parent)
         details.parentName = parentName(*row.parent);
     const auto known = ProcessAbout::entry(row.name);

@@ -57,6 +57,8 @@ struct ActivityMachine {
     int activeProcessors = 1;
     // A user id to the user's short name; the id in decimal when there is no such user.
     std::function<QString(quint32)> userName;
+    // Where a process's open network endpoints are read (/proc/PID/fd and /proc/PID/net).
+    platform::SystemRoot endpointsRoot;
 
     static ActivityMachine live();
 };
