@@ -99,6 +99,7 @@ LiveProcesses::LiveProcesses(LiveMachine machine)
     : m_machine(std::move(machine))
     , m_orvane(m_machine.base.me)
     , m_list(*m_machine.base.table, *m_machine.base.facts, *m_machine.base.apps)
+    , m_watch(std::make_shared<Mutex<Watch>>())
     , m_saved(std::make_unique<Mutex<QHash<QString, QMap<qint32, platform::ThreadSchedule>>>>())
 {
     Watch watch;
@@ -109,10 +110,13 @@ LiveProcesses::LiveProcesses(LiveMachine machine)
         if (watch.front && *watch.front != m_orvane)
             watch.lastOther = watch.front;
     }
-    m_watch.withLock([&watch](Watch &held) { held = watch; });
+    m_watch->withLock([&watch](Watch &held) { held = watch; });
     if (windows && windows->isAvailable()) {
         Clock *clock = m_machine.base.clock;
-        windows->watchActivations([this, clock](qint32 pid) { noteActivation(pid, clock->wallNow()); });
+        windows->watchActivations([shared = m_watch, orvane = m_orvane, clock](qint32 pid) {
+            const QDateTime now = clock->wallNow();
+            shared->withLock([&](Watch &held) { noteActivation(held, orvane, pid, now); });
+        });
     }
 }
 
@@ -124,21 +128,23 @@ LiveProcesses &LiveProcesses::shared()
     return instance;
 }
 
+void LiveProcesses::noteActivation(Watch &watch, qint32 orvane, qint32 pid, const QDateTime &at)
+{
+    if (watch.front && *watch.front != pid)
+        watch.left.insert(*watch.front, at);
+    watch.front = pid;
+    if (pid != orvane)
+        watch.lastOther = pid;
+}
+
 void LiveProcesses::noteActivation(qint32 pid, const QDateTime &at)
 {
-    const qint32 orvane = m_orvane;
-    m_watch.withLock([pid, &at, orvane](Watch &watch) {
-        if (watch.front && *watch.front != pid)
-            watch.left.insert(*watch.front, at);
-        watch.front = pid;
-        if (pid != orvane)
-            watch.lastOther = pid;
-    });
+    m_watch->withLock([&](Watch &watch) { noteActivation(watch, m_orvane, pid, at); });
 }
 
 LiveProcesses::Watch LiveProcesses::watch() const
 {
-    return m_watch.withLock([](const Watch &watch) { return watch; });
+    return m_watch->withLock([](const Watch &watch) { return watch; });
 }
 
 std::optional<qint32> LiveProcesses::frontPid() const

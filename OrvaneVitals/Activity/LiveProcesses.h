@@ -54,6 +54,8 @@ public:
         bool operator==(const Watch &) const = default;
     };
 
+    // Watches the front app through the machine's window manager link; a link serves the first
+    // instance that watches it, so on this machine that is shared().
     explicit LiveProcesses(LiveMachine machine);
     ~LiveProcesses() override;
     LiveProcesses(const LiveProcesses &) = delete;
@@ -72,6 +74,7 @@ public:
     Expected<Done, ProcessControlFailure> moveNow(qint32 pid, quint64 started, bool into);
 
     void noteActivation(qint32 pid, const QDateTime &at);
+    static void noteActivation(Watch &watch, qint32 orvane, qint32 pid, const QDateTime &at);
     std::optional<qint32> frontPid() const;
     Watch watch() const;
 
@@ -88,7 +91,8 @@ private:
     const LiveMachine m_machine;
     const qint32 m_orvane;
     const ProcessList m_list;
-    Mutex<Watch> m_watch;
+    // Shared with the window manager's watcher, which may outlive this instance.
+    std::shared_ptr<Mutex<Watch>> m_watch;
     std::unique_ptr<Mutex<QHash<QString, QMap<qint32, platform::ThreadSchedule>>>> m_saved;
 };
 

@@ -106,6 +106,7 @@ LiveMachine machineWithEfficiencyCore(qint32 pid)
         topology.value.set({ int(classes.size()), classes });
     }
     machine.topology = &topology;
+    machine.base.windows = nullptr; // the display's front-app watch stays with the shared instance
     return machine;
 }
 
