@@ -2,6 +2,9 @@
 
 #include "OrvaneDesign/Chrome/Appearance.h"
 #include "OrvaneDesign/Icons/SymbolImages.h"
+#include "OrvaneDesign/Icons/SystemIcon.h"
+
+#include <QIcon>
 
 #include <QQmlEngine>
 
@@ -18,6 +21,11 @@ void installDesign(QQmlEngine &engine)
     engine.addImportPath(QStringLiteral("qrc:/"));
     if (!engine.imageProvider(QStringLiteral("symbol")))
         engine.addImageProvider(QStringLiteral("symbol"), new SymbolImages);
+    if (!engine.imageProvider(QStringLiteral("systemicon")))
+        engine.addImageProvider(QStringLiteral("systemicon"), new SystemIconImages);
+    // Without a desktop theme, file and app icons come from Adwaita, which the symbols use too.
+    if (QIcon::themeName().isEmpty() || QIcon::themeName() == QStringLiteral("hicolor"))
+        QIcon::setThemeName(QStringLiteral("Adwaita"));
     static bool read = false;
     if (!read) {
         read = true;

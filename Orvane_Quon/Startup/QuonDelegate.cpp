@@ -1,5 +1,6 @@
 #include "Orvane_Quon/Startup/QuonDelegate.h"
 
+#include "OrvaneDesign/Chrome/OrvaneWindow.h"
 #include "OrvaneDesign/DesignModule.h"
 #include "Orvane_Quon/Settings/DefaultsSettingsStore.h"
 #include "Orvane_Quon/Settings/FileSettingsStore.h"
@@ -111,9 +112,8 @@ bool QuonDelegate::makeMainWindow()
     }
 
     // The saved frame is not restored yet: every launch takes the asked size, centred on the screen.
-    window->setMinimumSize(minimumWindowSize);
     const QSize size = m_launch.size.toSize().expandedTo(minimumWindowSize);
-    window->resize(size);
+    design::OrvaneWindow::make(*window, design::OrvaneWindow::Kind::window, size, minimumWindowSize);
     if (const QScreen *screen = window->screen()) {
         const QRect available = screen->availableGeometry();
         window->setPosition(available.center() - QPoint(size.width() / 2, size.height() / 2));

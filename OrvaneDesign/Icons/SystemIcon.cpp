@@ -1,0 +1,211 @@
+#include "OrvaneDesign/Icons/SystemIcon.h"
+
+#include "Platform/ContentTypes.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QMimeDatabase>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QUrl>
+
+namespace orvane::design {
+
+namespace {
+
+constexpr const char *libraryExtensions[] = { "photoslibrary", "photolibrary",
+                                              "migratedphotolibrary", "aplibrary", "musiclibrary",
+                                              "tvlibrary", "imovielibrary", "fcpbundle" };
+
+bool isLibraryName(const QString &name)
+{
+    if (AppLibraryNames::owner(name))
+        return true;
+    const qsizetype dot = name.lastIndexOf(u'.');
+    if (dot <= 0)
+        return false;
+    const QString extension = name.mid(dot + 1).toLower();
+    for (const char *known : libraryExtensions) {
+        if (extension == QLatin1String(known))
+            return true;
+    }
+    return false;
+}
+
+QIcon themed(const QStringList &names)
+{
+    for (const QString &name : names) {
+        if (QIcon::hasThemeIcon(name))
+            return QIcon::fromTheme(name);
+    }
+    return QIcon::fromTheme(QStringLiteral("text-x-generic"));
+}
+
+QIcon mimeIcon(const QMimeType &mime)
+{
+    return themed({ mime.iconName(), mime.genericIconName(), QStringLiteral("text-x-generic") });
+}
+
+// The desktop entry of an application id ("org.gnome.Nautilus" or "org.gnome.Nautilus.desktop").
+QString desktopEntry(const QString &id)
+{
+    const QString file = id.endsWith(QStringLiteral(".desktop")) ? id : id + QStringLiteral(".desktop");
+    return QStandardPaths::locate(QStandardPaths::ApplicationsLocation, file);
+}
+
+} // namespace
+
+bool AppLibraryNames::isAtOrInside(const QString &path)
+{
+    for (const QString &part : path.split(u'/', Qt::SkipEmptyParts)) {
+        if (isLibraryName(part))
+            return true;
+    }
+    return false;
+}
+
+std::optional<QString> AppLibraryNames::owner(const QString &libraryName)
+{
+    if (libraryName.toLower() == QStringLiteral("photo booth library"))
+        return QStringLiteral("com.apple.PhotoBooth");
+    return std::nullopt;
+}
+
+SystemIcon &SystemIcon::shared()
+{
+    static SystemIcon icons;
+    return icons;
+}
+
+QIcon SystemIcon::iconOfFile(const QString &path)
+{
+    static const QMimeDatabase mimes;
+    return mimeIcon(mimes.mimeTypeForFile(path));
+}
+
+void SystemIcon::store(const QString &path, const QIcon &icon)
+{
+    if (m_cache.size() >= cacheLimit)
+        m_cache.clear();
+    m_cache.insert(path, icon);
+}
+
+QIcon SystemIcon::file(const QString &path, const std::optional<QString> &contentType)
+{
+    if (const auto found = m_cache.constFind(path); found != m_cache.constEnd())
+        return *found;
+    if (!AppLibraryNames::isAtOrInside(path) && QFileInfo::exists(path)) {
+        const QIcon icon = m_reader(path);
+        store(path, icon);
+        return icon;
+    }
+    if (const auto owner = AppLibraryNames::owner(path.section(u'/', -1, -1, QString::SectionSkipEmpty)))
+        return app(*owner);
+    if (contentType)
+        return type(*contentType);
+    const qsizetype dot = path.section(u'/', -1).lastIndexOf(u'.');
+    const QString extension = dot > 0 ? path.section(u'/', -1).mid(dot + 1) : QString();
+    const auto byExtension = platform::ContentType::forExtension(extension);
+    return type(byExtension && byExtension->isDeclared() ? byExtension->identifier()
+                                                         : QStringLiteral("public.data"));
+}
+
+QIcon SystemIcon::folder(const QString &path) const
+{
+    if (QFileInfo(path).isDir()) {
+        // The XDG user folders have their own icons.
+        const QString home = QDir::homePath();
+        const QString canonical = QFileInfo(path).canonicalFilePath();
+        if (canonical == QFileInfo(home).canonicalFilePath())
+            return themed({ QStringLiteral("user-home"), QStringLiteral("folder") });
+        const std::pair<QStandardPaths::StandardLocation, const char *> places[] = {
+            { QStandardPaths::DesktopLocation, "user-desktop" },
+            { QStandardPaths::DocumentsLocation, "folder-documents" },
+            { QStandardPaths::DownloadLocation, "folder-download" },
+            { QStandardPaths::PicturesLocation, "folder-pictures" },
+            { QStandardPaths::MusicLocation, "folder-music" },
+            { QStandardPaths::MoviesLocation, "folder-videos" },
+        };
+        for (const auto &[location, icon] : places) {
+            const QString place = QStandardPaths::writableLocation(location);
+            if (!place.isEmpty() && place != home && QFileInfo(place).canonicalFilePath() == canonical)
+                return themed({ QString::fromLatin1(icon), QStringLiteral("folder") });
+        }
+    }
+    return themed({ QStringLiteral("folder") });
+}
+
+QIcon SystemIcon::app(const QString &desktopId) const
+{
+    const QString entry = desktopEntry(desktopId);
+    if (!entry.isEmpty()) {
+        QSettings desktop(entry, QSettings::IniFormat);
+        const QString icon = desktop.value(QStringLiteral("Desktop Entry/Icon")).toString();
+        if (!icon.isEmpty()) {
+            if (QFileInfo(icon).isAbsolute() && QFileInfo::exists(icon))
+                return QIcon(icon);
+            if (QIcon::hasThemeIcon(icon))
+                return QIcon::fromTheme(icon);
+        }
+    }
+    return themed({ QStringLiteral("application-x-executable") });
+}
+
+QIcon SystemIcon::type(const QString &identifier) const
+{
+    static const QMimeDatabase mimes;
+    const auto type = platform::ContentType::withIdentifier(identifier);
+    if (type && type->conformsTo(QStringLiteral("public.folder")))
+        return themed({ QStringLiteral("folder") });
+    if (type && !type->mimeType().isEmpty())
+        return mimeIcon(mimes.mimeTypeForName(type->mimeType()));
+    if (type && type->conformsTo(QStringLiteral("com.apple.application")))
+        return themed({ QStringLiteral("application-x-executable") });
+    return themed({ QStringLiteral("text-x-generic") });
+}
+
+int SystemIcon::warm(const QStringList &paths)
+{
+    QStringList wanted;
+    for (const QString &path : paths) {
+        if (!m_cache.contains(path) && !AppLibraryNames::isAtOrInside(path) && !wanted.contains(path))
+            wanted.append(path);
+    }
+    int read = 0;
+    for (const QString &path : wanted) {
+        if (!QFileInfo::exists(path))
+            continue;
+        store(path, m_reader(path));
+        ++read;
+    }
+    return read;
+}
+
+SystemIconImages::SystemIconImages()
+    : QQuickImageProvider(QQuickImageProvider::Pixmap)
+{
+}
+
+QPixmap SystemIconImages::requestPixmap(const QString &id, QSize *size, const QSize &requestedSize)
+{
+    const QSize wanted = requestedSize.isValid() && !requestedSize.isEmpty() ? requestedSize
+                                                                             : QSize(32, 32);
+    const QString kind = id.section(u'/', 0, 0);
+    const QString rest = QUrl::fromPercentEncoding(id.section(u'/', 1).toUtf8());
+    SystemIcon &icons = SystemIcon::shared();
+    QIcon icon;
+    if (kind == QStringLiteral("file"))
+        icon = icons.file(rest, std::nullopt);
+    else if (kind == QStringLiteral("folder"))
+        icon = icons.folder(rest);
+    else if (kind == QStringLiteral("app"))
+        icon = icons.app(rest);
+    else
+        icon = icons.type(rest);
+    const QPixmap pixmap = icon.pixmap(wanted);
+    if (size)
+        *size = pixmap.size();
+    return pixmap;
+}
+
+} // namespace orvane::design

@@ -1,0 +1,63 @@
+// The icons of files, folders, content types and applications as the desktop's icon theme draws them:
+// file and type icons from the MIME database's icon names, application icons from desktop entries.
+// File icons are cached by path (emptied whole once 600 are held); items inside an application's
+// private library are never looked at: they take the owning application's icon or their type's.
+// QML reads them as "image://systemicon/file/<path>", ".../folder/<path>", ".../app/<id>", ".../type/<id>".
+#pragma once
+
+#include <QHash>
+#include <QIcon>
+#include <QQuickImageProvider>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+
+namespace orvane::design {
+
+// The application libraries whose insides are one item (the Photos library and the like).
+struct AppLibraryNames {
+    AppLibraryNames() = delete;
+    static bool isAtOrInside(const QString &path);
+    static std::optional<QString> owner(const QString &libraryName);
+};
+
+class SystemIcon {
+public:
+    // Icons come from the theme by name; tests count how often a file is looked at.
+    using FileIconReader = std::function<QIcon(const QString &path)>;
+
+    static constexpr int cacheLimit = 600;
+
+    // Main thread only.
+    static SystemIcon &shared();
+
+    QIcon file(const QString &path, const std::optional<QString> &contentType);
+    QIcon folder(const QString &path) const;
+    QIcon app(const QString &desktopId) const;
+    QIcon type(const QString &identifier) const;
+    // Reads the icons of the paths not yet cached (and not inside an app library) and caches them.
+    // Answers how many were read.
+    int warm(const QStringList &paths);
+
+    int cachedCount() const { return int(m_cache.size()); }
+    void setFileIconReader(FileIconReader reader) { m_reader = std::move(reader); }
+
+    // The theme's icon for the file at a path, by its MIME type.
+    static QIcon iconOfFile(const QString &path);
+
+private:
+    void store(const QString &path, const QIcon &icon);
+
+    QHash<QString, QIcon> m_cache;
+    FileIconReader m_reader = &SystemIcon::iconOfFile;
+};
+
+class SystemIconImages : public QQuickImageProvider {
+public:
+    SystemIconImages();
+    QPixmap requestPixmap(const QString &id, QSize *size, const QSize &requestedSize) override;
+};
+
+} // namespace orvane::design

@@ -1,0 +1,14 @@
+import QtQuick
+import OrvaneDesign
+
+// Part of a page made once the page's making has reached `step` (none: once the page is fully made).
+// Until then nothing stands in its place.
+Loader {
+    // The making step the page has reached; undefined when it is fully made.
+    property var making: undefined
+    property var step: undefined
+
+    active: making === undefined || making === null
+            || (step !== undefined && step !== null && step <= making)
+    visible: active
+}

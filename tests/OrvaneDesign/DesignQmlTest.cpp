@@ -1,0 +1,95 @@
+// The design module's QML types, made offscreen on the software renderer.
+#include "OrvaneDesign/DesignModule.h"
+
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace orvane::design {
+namespace {
+
+class DesignQmlTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { QQuickWindow::setGraphicsApi(QSGRendererInterface::Software); }
+
+    void SetUp() override
+    {
+        installDesign(engine);
+        window.resize(600, 500);
+    }
+
+    QQuickItem *make(const QByteArray &qml)
+    {
+        QQmlComponent component(&engine);
+        component.setData("import QtQuick\nimport OrvaneDesign\n" + qml, QUrl("qrc:/test.qml"));
+        QObject *made = component.create();
+        EXPECT_TRUE(made) << component.errorString().toStdString();
+        auto *item = qobject_cast<QQuickItem *>(made);
+        if (item) {
+            item->setParentItem(window.contentItem());
+            window.show();
+        }
+        return item;
+    }
+
+    QQmlEngine engine;
+    QQuickWindow window;
+};
+
+TEST_F(DesignQmlTest, EveryComponentIsMadeWithoutErrors)
+{
+    QQuickItem *item = make(R"(
+Item {
+    width: 600; height: 500
+    OrvaneBackdrop { anchors.fill: parent }
+    DrawnSurface { width: 200; height: 80 }
+    InsetSurface { y: 90; width: 200; height: 40 }
+    SelectionFill { y: 140; width: 200; height: 30; selected: true }
+    SurfaceButton { y: 180; text: "Quit"; large: true }
+    SymbolImage { y: 220; name: "house" }
+    OrbStage { x: 300; width: 120; height: 120 }
+    TopFade { objectName: "top"; width: 200; titleBar: 52 }
+    GlidingRoom { y: 260; width: 200; room: Rectangle { height: 20 } below: Rectangle { height: 30 } }
+    MadeWhenShown { objectName: "made"; making: 1; step: 2; sourceComponent: Rectangle {} }
+    CardRows { objectName: "cards"; y: 320; width: 400; minimum: 100; maximum: 3
+        Rectangle { implicitHeight: 40 } Rectangle { implicitHeight: 60 } Rectangle { implicitHeight: 20 }
+        Rectangle { implicitHeight: 10 } }
+}
+)");
+    ASSERT_TRUE(item);
+    QTest::qWait(50);
+    const auto *top = item->findChild<QQuickItem *>("top");
+    ASSERT_TRUE(top);
+    EXPECT_EQ(top->property("hidden").toDouble(), 36.0);
+    const auto *made = item->findChild<QQuickItem *>("made");
+    ASSERT_TRUE(made);
+    EXPECT_FALSE(made->property("active").toBool()) << "made at step 2";
+
+    // Four cards in three columns: rows of 2 and 2, each as tall as its tallest card.
+    const auto *cards = item->findChild<QQuickItem *>("cards");
+    ASSERT_TRUE(cards);
+    ASSERT_EQ(cards->childItems().size(), 4);
+    QTRY_COMPARE_WITH_TIMEOUT(cards->implicitHeight(), 60.0 + 16 + 20, 1000);
+    EXPECT_DOUBLE_EQ(cards->childItems().at(0)->width(), (400 - 16) / 2.0);
+    EXPECT_DOUBLE_EQ(cards->childItems().at(0)->height(), 60.0);
+}
+
+TEST_F(DesignQmlTest, TheOrbDrawsWithItsFallBackOnTheSoftwareRenderer)
+{
+    QQuickItem *orb = make("OrbView { x: 100; y: 100; size: 88; activity: \"working\" }");
+    ASSERT_TRUE(orb);
+    EXPECT_FALSE(orb->property("usesShader").toBool());
+    QTest::qWait(100);
+    const QImage picture = window.grabWindow();
+    const QRgb middle = picture.pixel(144, 144);
+    EXPECT_NE(middle, picture.pixel(5, 5)) << "the orb's disc is drawn";
+    // The orb's colours: not a grey.
+    EXPECT_GT(std::abs(qRed(middle) - qBlue(middle)) + std::abs(qGreen(middle) - qBlue(middle)), 20);
+}
+
+} // namespace
+} // namespace orvane::design

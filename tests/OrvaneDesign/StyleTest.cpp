@@ -1,0 +1,120 @@
+// Shared style values, symbol names by availability, system icons and the window factory.
+#include "OrvaneDesign/Chrome/OrvaneWindow.h"
+#include "OrvaneDesign/Chrome/StyleValues.h"
+#include "OrvaneDesign/Chrome/Appearance.h"
+#include "OrvaneDesign/Icons/SymbolTable.h"
+#include "OrvaneDesign/Icons/SystemIcon.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSet>
+
+#include <QQuickWindow>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace orvane::design {
+namespace {
+
+TEST(StyleValuesTest, TintsAndChangeSymbolsAreInTheTable)
+{
+    EXPECT_EQ(StyleValues::tint(LibraryKind::videos), QColor(0x007AFF));
+    EXPECT_EQ(StyleValues::tint(LibraryKind::apps), QColor(0xFF2D55));
+    QSet<QRgb> tints;
+    for (const LibraryKind kind : allCases<LibraryKind>())
+        tints.insert(StyleValues::tint(kind).rgb());
+    EXPECT_EQ(tints.size(), 6);
+
+    EXPECT_EQ(StyleValues::symbol(Change::Kind::launched), QStringLiteral("arrow.up.forward.app"));
+    EXPECT_EQ(StyleValues::symbol(Change::Kind::deleted), QStringLiteral("trash"));
+    EXPECT_EQ(StyleValues::symbol(Change::Kind::acted), QStringLiteral("power"));
+    for (const Change::Kind kind : allCases<Change::Kind>())
+        EXPECT_TRUE(SymbolTable::iconName(StyleValues::symbol(kind)).has_value())
+            << StyleValues::symbol(kind).toStdString();
+}
+
+TEST(SymbolNameTest, NewestFallsBackOnceAndRemembers)
+{
+    const int before = SymbolName::lookedUp();
+    EXPECT_EQ(SymbolName::newest(QStringLiteral("sparkles.no.such"), QStringLiteral("star")),
+              QStringLiteral("star"));
+    EXPECT_EQ(SymbolName::lookedUp(), before + 1);
+    EXPECT_EQ(SymbolName::newest(QStringLiteral("sparkles.no.such"), QStringLiteral("star")),
+              QStringLiteral("star"));
+    EXPECT_EQ(SymbolName::lookedUp(), before + 1) << "the second call is answered from the table";
+    EXPECT_EQ(SymbolName::newest(QString(), QStringLiteral("star")), QStringLiteral("star"));
+    EXPECT_EQ(SymbolName::lookedUp(), before + 2) << "an empty name is looked up like any other";
+    if (!SymbolTable::iconFile(QStringLiteral("user-home")).isEmpty()) {
+        EXPECT_EQ(SymbolName::newest(QStringLiteral("house"), QStringLiteral("star")),
+                  QStringLiteral("house"));
+    }
+}
+
+TEST(AppLibraryNamesTest, LibrariesAreOneItem)
+{
+    EXPECT_TRUE(AppLibraryNames::isAtOrInside("/home/a/Pictures/Photos Library.photoslibrary"));
+    EXPECT_TRUE(AppLibraryNames::isAtOrInside("/home/a/Pictures/X.PhotosLibrary/originals/1.jpg"));
+    EXPECT_TRUE(AppLibraryNames::isAtOrInside("/home/a/Movies/a.b.fcpbundle"));
+    EXPECT_TRUE(AppLibraryNames::isAtOrInside("/home/a/Pictures/Photo Booth Library/Pictures"));
+    EXPECT_FALSE(AppLibraryNames::isAtOrInside("/home/a/photoslibrary"));
+    EXPECT_FALSE(AppLibraryNames::isAtOrInside("/home/a/.photoslibrary"));
+    EXPECT_EQ(AppLibraryNames::owner("Photo Booth Library"), QStringLiteral("com.apple.PhotoBooth"));
+    EXPECT_EQ(AppLibraryNames::owner("Photos Library"), std::nullopt);
+}
+
+TEST(SystemIconTest, FileIconsAreCachedAndLibrariesNeverRead)
+{
+    QTemporaryDir folder;
+    const QString file = folder.filePath("a.txt");
+    const QString library = folder.filePath("P.photoslibrary");
+    QFile(file).open(QIODevice::WriteOnly);
+    QDir().mkpath(library);
+
+    SystemIcon icons;
+    QStringList read;
+    icons.setFileIconReader([&read](const QString &path) {
+        read << path;
+        return QIcon();
+    });
+    icons.file(file, std::nullopt);
+    icons.file(file, std::nullopt);
+    icons.file(library, std::nullopt);
+    icons.file(folder.filePath("missing.pdf"), std::nullopt);
+    EXPECT_EQ(read, QStringList { file }) << "read once, and never inside a library";
+    EXPECT_EQ(icons.cachedCount(), 1);
+
+    // Warming reads only what is neither cached nor a library, and nothing when all are.
+    EXPECT_EQ(icons.warm({ file, library }), 0);
+    QStringList many;
+    for (int i = 0; i < 650; ++i) {
+        const QString path = folder.filePath(QStringLiteral("f%1").arg(i));
+        QFile(path).open(QIODevice::WriteOnly);
+        many << path;
+    }
+    EXPECT_EQ(icons.warm(many), 650);
+    EXPECT_LE(icons.cachedCount(), SystemIcon::cacheLimit);
+    EXPECT_EQ(icons.cachedCount(), 650 - 599) << "emptied whole once it held 600";
+}
+
+TEST(OrvaneWindowTest, WindowsAndPanelsGetTheirChrome)
+{
+    QQuickWindow window;
+    OrvaneWindow::make(window, OrvaneWindow::Kind::window, QSize(1320, 880), QSize(720, 600));
+    EXPECT_EQ(window.size(), QSize(1320, 880));
+    EXPECT_EQ(window.minimumSize(), QSize(720, 600));
+    EXPECT_FALSE(window.flags().testFlag(Qt::WindowStaysOnTopHint));
+    EXPECT_EQ(window.color(), Appearance::shared().window());
+
+    QQuickWindow panel;
+    OrvaneWindow::make(panel, OrvaneWindow::Kind::panel, QSize(400, 300), std::nullopt);
+    EXPECT_TRUE(panel.flags().testFlag(Qt::WindowStaysOnTopHint));
+    EXPECT_TRUE(panel.flags().testFlag(Qt::WindowDoesNotAcceptFocus));
+    EXPECT_FALSE(panel.flags().testFlag(Qt::WindowMinimizeButtonHint));
+    Appearance::shared().forceDark(true);
+    EXPECT_EQ(panel.color(), QColor(31, 31, 31)) << "the grey follows the appearance";
+    Appearance::shared().forceDark(std::nullopt);
+}
+
+} // namespace
+} // namespace orvane::design
