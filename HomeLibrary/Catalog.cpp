@@ -1,0 +1,254 @@
+#include "HomeLibrary/Catalog.h"
+
+#include "HomeLibrary/Spotlight.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+
+#include <malloc.h>
+
+namespace orvane::library {
+
+Catalog::Catalog(LibraryScope scope, CatalogOptions options, const Clock &clock)
+    : m_scope(std::move(scope))
+    , m_options(options)
+    , m_clock(clock)
+{
+}
+
+bool isSameOrInside(const QString &path, const std::optional<QString> &folder)
+{
+    return !folder || path == *folder || relativePath(path, *folder).has_value();
+}
+
+QStringList Catalog::roots(const Place &place) const
+{
+    auto exists = [](const QString &path) { return QFileInfo::exists(path); };
+    QStringList list;
+    switch (place.which) {
+    case Place::Case::home:
+        if (exists(m_scope.home()))
+            list.append(m_scope.home());
+        break;
+    case Place::Case::apps:
+        for (const QString &folder : m_scope.appFolders())
+            if (exists(folder))
+                list.append(folder);
+        if (exists(m_scope.home()))
+            list.append(m_scope.home());
+        break;
+    case Place::Case::folder:
+        if (exists(place.path))
+            list.append(place.path);
+        break;
+    case Place::Case::children:
+        break;
+    }
+    return list;
+}
+
+qint64 Catalog::walksMade() const
+{
+    return m_walksMade.withLock([](qint64 n) { return n; });
+}
+
+QHash<QString, bool> Catalog::indexVerdicts() const
+{
+    return m_indexed.withLock([](const QHash<QString, bool> &v) { return v; });
+}
+
+void Catalog::askForFolders()
+{
+    const bool was = m_askedForFolders.withLock([](bool &asked) { return std::exchange(asked, true); });
+    if (was)
+        return;
+    // Listing the protected folders once asks for access to them where the desktop guards them.
+    for (const char *name : { "Desktop", "Documents", "Downloads" })
+        (void)QDir(m_scope.home() + u'/' + QLatin1String(name)).entryList();
+}
+
+// The verdict for a root, probing when there is none: true found, false not known, none no answer.
+std::optional<bool> Catalog::verdictOrProbe(const QString &root)
+{
+    const std::optional<bool> known = m_indexed.withLock([&](const QHash<QString, bool> &v) -> std::optional<bool> {
+        const auto found = v.constFind(root);
+        return found == v.cend() ? std::nullopt : std::optional<bool>(*found);
+    });
+    if (known)
+        return known;
+    switch (spotlight::probe(root)) {
+    case spotlight::Probe::found:
+        spotlight::trace([&] { return QStringLiteral("knows ") + root + QStringLiteral(": true"); });
+        m_indexed.withLock([&](QHash<QString, bool> &v) { v.insert(root, true); });
+        return true;
+    case spotlight::Probe::emptyFinish:
+        spotlight::trace([&] { return QStringLiteral("knows ") + root + QStringLiteral(": false"); });
+        m_indexed.withLock([&](QHash<QString, bool> &v) { v.insert(root, false); });
+        return false;
+    case spotlight::Probe::noAnswer:
+        break;
+    }
+    spotlight::trace([&] { return QStringLiteral("knows ") + root + QStringLiteral(": could not tell"); });
+    return std::nullopt;
+}
+
+Reading Catalog::find(const Rule &rule, const Place &place, qint64 limit, std::optional<double> timeLimit,
+                      const std::function<void(const Facts &)> &consumer)
+{
+    if (place.which == Place::Case::children) {
+        std::vector<WalkEntry> entries;
+        listFolder(QFile::encodeName(place.path), m_scope, {}, {}, false, entries);
+        for (const WalkEntry &entry : entries)
+            if (entry.facts && rule.matches(*entry.facts))
+                consumer(*entry.facts);
+        return { true, false, rule.needsIndex() };
+    }
+    askForFolders();
+    Reading reading;
+    QSet<QString> seen;
+    const QStringList rootList = roots(place);
+    QStringList indexList;
+    if (m_options.useSpotlight)
+        for (const QString &root : rootList)
+            if (verdictOrProbe(root).value_or(true))
+                indexList.append(root);
+    QStringList walkList;
+    for (const QString &root : rootList) {
+        if (!m_options.useSpotlight) {
+            walkList.append(root);
+            continue;
+        }
+        const std::optional<bool> verdict = verdictOrProbe(root);
+        if (verdict == false)
+            walkList.append(root);
+    }
+    const std::optional<QString> folderFilter
+        = place.which == Place::Case::folder ? std::optional<QString>(place.path) : std::nullopt;
+
+    if (!indexList.isEmpty()) {
+        QElapsedTimer started;
+        started.start();
+        ScopeMemo memo(m_scope);
+        qint64 count = 0;
+        const QString query = rule.queryText();
+        const std::optional<bool> answer = spotlight::run(
+            query, indexList, limit, timeLimit.value_or(m_options.queryTimeLimit),
+            [&](const QString &path) { return memo.allows(path) && isSameOrInside(path, folderFilter); },
+            [&](Facts &&facts) {
+                if (rule.recheck(facts) && insertText(seen, facts.path)) {
+                    ++count;
+                    consumer(facts);
+                }
+            });
+        reading.isComplete = answer.value_or(false);
+        spotlight::trace([&] {
+            return QStringLiteral("spotlight %1 in %2 places: %3 kept, complete %4, %5 ms")
+                .arg(query.left(60))
+                .arg(indexList.size())
+                .arg(count)
+                .arg(reading.isComplete ? QStringLiteral("true") : QStringLiteral("false"))
+                .arg(started.elapsed());
+        });
+    }
+
+    if (!walkList.isEmpty()) {
+        spotlight::trace([&] {
+            QStringList quoted;
+            for (const QString &path : walkList)
+                quoted.append(u'"' + path + u'"');
+            return QStringLiteral("from disk: [") + quoted.join(QStringLiteral(", ")) + u']';
+        });
+        reading.readDisk = true;
+        reading.missedContents = rule.needsIndex();
+        QStringList walkRoots;
+        for (const QString &path : walkList) {
+            QString root = path;
+            if ((path == m_scope.home() || relativePath(path, m_scope.home())) && !walkRoots.contains(m_scope.home()))
+                root = m_scope.home();
+            if (!walkRoots.contains(root))
+                walkRoots.append(root);
+        }
+        for (const QString &root : walkRoots) {
+            const Snapshot shot = snapshot(root);
+            for (const Facts &facts : *shot.facts)
+                if (isSameOrInside(facts.path, folderFilter) && rule.matches(facts) && insertText(seen, facts.path))
+                    consumer(facts);
+            reading.isComplete = reading.isComplete && shot.isWhole;
+        }
+    }
+    return reading;
+}
+
+Catalog::Snapshot Catalog::snapshot(const QString &root)
+{
+    const auto freshness = std::chrono::duration_cast<Clock::MonotonicTime::duration>(
+        std::chrono::duration<double>(walkFreshness));
+    for (;;) {
+        std::shared_ptr<Group> waitFor;
+        std::shared_ptr<Group> mine;
+        std::optional<Snapshot> use;
+        m_walks.withLock([&](QHash<QString, Walk> &walks) {
+            const auto found = walks.constFind(root);
+            if (found != walks.cend()) {
+                if (const auto *group = std::get_if<std::shared_ptr<Group>>(&*found)) {
+                    waitFor = *group;
+                    return;
+                }
+                const Snapshot &kept = std::get<Snapshot>(*found);
+                if (m_clock.monotonicNow() - kept.at < freshness) {
+                    use = kept;
+                    return;
+                }
+            }
+            mine = std::make_shared<Group>();
+            walks.insert(root, mine);
+        });
+        if (use)
+            return *use;
+        if (waitFor) {
+            std::unique_lock guard(waitFor->lock);
+            waitFor->done.wait(guard, [&] { return waitFor->left; });
+            continue;
+        }
+        const qint64 changesBefore = m_changes.withLock([](qint64 n) { return n; });
+        auto facts = std::make_shared<std::vector<Facts>>();
+        const auto limit = std::chrono::duration_cast<Clock::MonotonicTime::duration>(
+            std::chrono::duration<double>(m_options.walkTimeLimit));
+        const DiskWalk walk(m_scope, m_options.walkLimit, m_clock.monotonicNow() + limit, m_options.walkThreads,
+                            m_clock);
+        const bool whole = walk.run(root, [&](Facts &&f) { facts->push_back(std::move(f)); });
+        m_walksMade.withLock([](qint64 &n) { ++n; });
+        Snapshot shot { std::move(facts), whole, m_clock.monotonicNow() };
+        const qint64 changesAfter = m_changes.withLock([](qint64 n) { return n; });
+        m_walks.withLock([&](QHash<QString, Walk> &walks) {
+            if (changesAfter == changesBefore)
+                walks.insert(root, shot);
+            else
+                walks.remove(root);
+        });
+        {
+            const std::lock_guard guard(mine->lock);
+            mine->left = true;
+        }
+        mine->done.notify_all();
+        ::malloc_trim(0);
+        return shot;
+    }
+}
+
+void Catalog::forgetWalks()
+{
+    m_changes.withLock([](qint64 &n) { ++n; });
+    m_walks.withLock([](QHash<QString, Walk> &walks) {
+        for (auto it = walks.begin(); it != walks.end();) {
+            if (std::holds_alternative<Snapshot>(*it))
+                it = walks.erase(it);
+            else
+                ++it;
+        }
+    });
+}
+
+} // namespace orvane::library

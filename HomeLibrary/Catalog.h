@@ -1,0 +1,101 @@
+// Answers which files of a place satisfy a library rule. Without an index every root is read from the
+// disk; a walk of a root is kept for 60 seconds and shared: while one reader walks a root, the others
+// wait for its result instead of walking it again. The change watcher makes the catalog forget its
+// kept walks.
+#pragma once
+
+#include "HomeLibrary/DiskWalk.h"
+#include "HomeLibrary/Facts.h"
+#include "HomeLibrary/LibraryScope.h"
+#include "HomeLibrary/Rule.h"
+#include "OrvaneSpec/Concurrency/Clock.h"
+#include "OrvaneSpec/Core/Mutex.h"
+
+#include <QHash>
+#include <QString>
+
+#include <condition_variable>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <variant>
+
+namespace orvane::library {
+
+struct Place {
+    enum class Case { home, apps, folder, children };
+    Case which = Case::home;
+    QString path; // for folder and children
+
+    static Place home() { return { Case::home, {} }; }
+    static Place apps() { return { Case::apps, {} }; }
+    static Place folder(QString path) { return { Case::folder, std::move(path) }; }
+    static Place children(QString path) { return { Case::children, std::move(path) }; }
+    bool operator==(const Place &) const = default;
+};
+
+struct Reading {
+    bool isComplete = true;
+    bool readDisk = false;
+    bool missedContents = false;
+    bool operator==(const Reading &) const = default;
+};
+
+struct CatalogOptions {
+    bool useSpotlight = true;
+    double queryTimeLimit = 30;
+    qint64 walkLimit = 300'000;
+    double walkTimeLimit = 20;
+    int walkThreads = DiskWalk::defaultThreads();
+};
+
+class Catalog {
+public:
+    struct Snapshot {
+        std::shared_ptr<const std::vector<Facts>> facts;
+        bool isWhole = true;
+        Clock::MonotonicTime at;
+    };
+
+    static constexpr double walkFreshness = 60;
+
+    explicit Catalog(LibraryScope scope, CatalogOptions options = {}, const Clock &clock = Clock::system());
+
+    // Hands every file of `place` that satisfies `rule` to `consumer`, at most once per path; blocks.
+    Reading find(const Rule &rule, const Place &place, qint64 limit, std::optional<double> timeLimit,
+                 const std::function<void(const Facts &)> &consumer);
+    void forgetWalks();
+
+    const LibraryScope &scope() const { return m_scope; }
+    // How many walks this catalog has made (for the library's own checks and the tests).
+    qint64 walksMade() const;
+    QStringList roots(const Place &place) const;
+    // Index verdicts written so far.
+    QHash<QString, bool> indexVerdicts() const;
+
+private:
+    struct Group {
+        std::mutex lock;
+        std::condition_variable done;
+        bool left = false;
+    };
+    using Walk = std::variant<std::shared_ptr<Group>, Snapshot>;
+
+    Snapshot snapshot(const QString &root);
+    void askForFolders();
+    std::optional<bool> verdictOrProbe(const QString &root);
+
+    LibraryScope m_scope;
+    CatalogOptions m_options;
+    const Clock &m_clock;
+    Mutex<QHash<QString, bool>> m_indexed;
+    Mutex<QHash<QString, Walk>> m_walks;
+    Mutex<qint64> m_changes { 0 };
+    Mutex<bool> m_askedForFolders { false };
+    Mutex<qint64> m_walksMade { 0 };
+};
+
+bool isSameOrInside(const QString &path, const std::optional<QString> &folder);
+
+} // namespace orvane::library

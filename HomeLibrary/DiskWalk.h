@@ -1,0 +1,64 @@
+// Reads a folder tree from the disk, level by level, handing on the facts of every item that belongs to
+// the library, until the tree is done, a number of entries has been seen or a deadline has passed.
+// Folders are listed with getdents64 and their entries read with statx relative to the folder's
+// descriptor. Several threads may list the folders of one level at once; their answers are put back
+// together in the order a single thread would have met them, so the items handed on, their order and
+// the place where the entry limit cuts are the same as a serial walk's.
+#pragma once
+
+#include "HomeLibrary/Facts.h"
+#include "HomeLibrary/LibraryScope.h"
+#include "OrvaneSpec/Concurrency/Clock.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <chrono>
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace orvane::library {
+
+// One listed entry of a folder and what the walk makes of it.
+struct WalkEntry {
+    std::optional<Facts> facts; // handed on when present
+    QByteArray subfolder; // entered later when not empty
+};
+
+// The visible entries of one folder, in listing order; false when the folder cannot be listed.
+bool listFolder(const QByteArray &folder, const LibraryScope &scope, const QByteArray &libraryPath,
+                const QByteArray &modulePath, bool enter, std::vector<WalkEntry> &entries);
+
+class DiskWalk {
+public:
+    using Deadline = std::chrono::steady_clock::time_point;
+
+    // The deadline is a moment of the clock's monotonic time.
+    DiskWalk(const LibraryScope &scope, qint64 entryLimit, Deadline deadline, int threads = 1,
+             const Clock &clock = Clock::system())
+        : m_scope(scope)
+        , m_entryLimit(entryLimit)
+        , m_deadline(deadline)
+        , m_threads(std::max(threads, 1))
+        , m_clock(clock)
+    {
+    }
+
+    // Walks `root`, and for the home folder also its iCloud Drive folder; true when both were whole.
+    bool run(const QString &root, const std::function<void(Facts &&)> &each) const;
+    // One walk of one root; false when the entry limit or the deadline stopped it.
+    bool walk(const QString &root, const std::function<void(Facts &&)> &each) const;
+
+    // A sensible number of threads for walks on this machine.
+    static int defaultThreads();
+
+private:
+    const LibraryScope &m_scope;
+    qint64 m_entryLimit;
+    Deadline m_deadline;
+    int m_threads;
+    const Clock &m_clock;
+};
+
+} // namespace orvane::library

@@ -1,0 +1,73 @@
+// Finds files of the library with equal contents within a deadline: by size first, then by a hash of
+// three 16 KiB samples, then by a hash of the whole file. Hashes are kept in a cache file and reused while
+// a file's size, modification time and inode stay the same. Hard links and whole reflinked clones are
+// recognised, and copies whose removal would free nothing are left out.
+#pragma once
+
+#include "HomeLibrary/ContentHashing.h"
+#include "HomeLibrary/Facts.h"
+#include "HomeLibrary/Rule.h"
+#include "OrvaneSpec/Core/Mutex.h"
+#include "OrvaneSpec/Library/FileItem.h"
+#include "OrvaneSpec/Library/LibraryRecords.h"
+
+#include <QDateTime>
+#include <QHash>
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+namespace orvane::library {
+
+struct Fingerprint {
+    quint64 size = 0;
+    qint64 modified = 0;
+    quint64 inode = 0;
+    std::optional<QByteArray> sample;
+    std::optional<QByteArray> full;
+    bool operator==(const Fingerprint &) const = default;
+};
+
+// The cache file's form: one object from path to {"size","modified","inode","sample"?,"full"?}, digests in
+// Base64. None when the text is not such an object (nothing of it is used then).
+std::optional<QHash<QString, Fingerprint>> decodeFingerprints(const QByteArray &json);
+QByteArray encodeFingerprints(const QHash<QString, Fingerprint> &fingerprints);
+
+struct DuplicateScan {
+    QList<DuplicateGroup> groups;
+    bool isComplete = true;
+    QDateTime at;
+    qint64 candidates = 0;
+    quint64 bytesRead = 0;
+    double seconds = 0;
+};
+
+// Size at least 51,200 bytes, not a folder, not a package.
+const Rule &duplicateCandidateRule();
+
+// The library's one conversion of facts into the shared file record.
+FileItem fileItem(const Facts &facts);
+
+class Duplicates {
+public:
+    // Without a cache file nothing is read or written. `hashThreads` files are hashed at once; the groups
+    // found do not depend on it.
+    explicit Duplicates(std::optional<QString> cacheFile = std::nullopt, int hashThreads = 4);
+
+    DuplicateScan scan(const QList<Facts> &candidates, const QString &downloads, HashDeadline deadline);
+
+    std::optional<Fingerprint> cachedFingerprint(const QString &path) const;
+    void storeHash(const Record &record, HashMode mode, const QByteArray &digest);
+    // Writes the cache, leaving out the entries of files that no longer exist.
+    void saveCache();
+    void loadCache();
+
+private:
+    Mutex<QHash<QString, Fingerprint>> m_fingerprints;
+    std::optional<QString> m_cacheFile;
+    Mutex<bool> m_loaded { false };
+    int m_hashThreads;
+};
+
+} // namespace orvane::library

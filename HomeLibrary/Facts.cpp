@@ -1,0 +1,485 @@
+#include "HomeLibrary/Facts.h"
+
+#include "HomeLibrary/LibraryScope.h"
+#include "OrvaneSpec/Core/Hashing.h"
+#include "OrvaneSpec/Core/Mutex.h"
+#include "OrvaneSpec/Tools/AppLibraries.h"
+#include "Platform/ContentTypes.h"
+#include "Platform/DesktopApps.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QStandardPaths>
+#include <QUrl>
+#include <QXmlStreamReader>
+
+#include <chrono>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/xattr.h>
+#include <dirent.h>
+#include <unistd.h>
+
+namespace orvane::library {
+
+namespace {
+
+constexpr qint64 attributeLimit = 1'048'576;
+const QByteArray originAttribute = QByteArrayLiteral("user.xdg.origin.url");
+const QByteArray referrerAttribute = QByteArrayLiteral("user.xdg.referrer.url");
+const QByteArray tagsAttribute = QByteArrayLiteral("user.xdg.tags");
+const QString applicationBundle = QStringLiteral("com.apple.application-bundle");
+
+std::optional<QDateTime> dateOf(const struct statx_timestamp &time)
+{
+    const qint64 msecs = qint64(time.tv_sec) * 1000 + qint64(time.tv_nsec) / 1'000'000;
+    return QDateTime::fromMSecsSinceEpoch(msecs, Qt::UTC);
+}
+
+// One attribute, read once its name is known to be there.
+std::optional<QByteArray> attributeFromList(const QByteArray &path, const QByteArray &list, const QByteArray &name)
+{
+    const qsizetype at = list.indexOf(name);
+    if (at < 0 || (at > 0 && list.at(at - 1) != '\0') || at + name.size() >= list.size() + 1
+        || (at + name.size() < list.size() && list.at(at + name.size()) != '\0'))
+        return std::nullopt;
+    const ssize_t size = ::lgetxattr(path.constData(), name.constData(), nullptr, 0);
+    if (size < 1 || size > attributeLimit)
+        return std::nullopt;
+    QByteArray value(qsizetype(size), Qt::Uninitialized);
+    if (::lgetxattr(path.constData(), name.constData(), value.data(), size_t(size)) != size)
+        return std::nullopt;
+    return value;
+}
+
+struct RecentList {
+    std::chrono::steady_clock::time_point checkedAt {};
+    QDateTime fileModified;
+    QHash<QString, QDateTime> files;
+    QHash<QString, QDateTime> programs; // program name (basename of Exec's first word) -> newest use
+};
+
+Mutex<RecentList> &recentList()
+{
+    static Mutex<RecentList> list;
+    return list;
+}
+
+QDateTime parseXbelDate(QStringView text)
+{
+    return QDateTime::fromString(text.toString(), Qt::ISODateWithMs).toUTC();
+}
+
+void readRecentFile(const QString &file, RecentList &into)
+{
+    into.files.clear();
+    into.programs.clear();
+    QFile input(file);
+    if (!input.open(QIODevice::ReadOnly))
+        return;
+    QXmlStreamReader xml(&input);
+    QString current;
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (!xml.isStartElement())
+            continue;
+        if (xml.name() == u"bookmark") {
+            const QUrl url(xml.attributes().value(QStringLiteral("href")).toString());
+            current = url.isLocalFile() ? url.toLocalFile() : QString();
+            if (current.isEmpty())
+                continue;
+            const QDateTime visited = parseXbelDate(xml.attributes().value(QStringLiteral("visited")));
+            const QDateTime modified = parseXbelDate(xml.attributes().value(QStringLiteral("modified")));
+            const QDateTime when = visited.isValid() ? visited : modified;
+            if (when.isValid() && (!into.files.contains(current) || into.files[current] < when))
+                into.files.insert(current, when);
+        } else if (xml.name() == u"application") {
+            const QString exec = xml.attributes().value(QStringLiteral("exec")).toString().remove(u'\'').remove(u'"');
+            const QString program = QFileInfo(exec.section(u' ', 0, 0, QString::SectionSkipEmpty)).fileName();
+            const QDateTime when = parseXbelDate(xml.attributes().value(QStringLiteral("modified")));
+            if (!program.isEmpty() && when.isValid()
+                && (!into.programs.contains(program) || into.programs[program] < when))
+                into.programs.insert(program, when);
+            if (!current.isEmpty() && when.isValid() && (!into.files.contains(current) || into.files[current] < when))
+                into.files.insert(current, when);
+        }
+    }
+}
+
+// Looks the list up, reading it again when it changed (checked at most once a second, so a walk of many
+// files does not stat the list for each).
+template <typename Body> auto withRecentList(Body &&body)
+{
+    return recentList().withLock([&](RecentList &list) {
+        const auto now = std::chrono::steady_clock::now();
+        if (now - list.checkedAt > std::chrono::seconds(1) || list.checkedAt == std::chrono::steady_clock::time_point {}) {
+            list.checkedAt = now;
+            const QString file = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
+                + QStringLiteral("/recently-used.xbel");
+            const QDateTime modified = QFileInfo(file).lastModified();
+            if (modified != list.fileModified) {
+                list.fileModified = modified;
+                readRecentFile(file, list);
+            }
+        }
+        return body(list);
+    });
+}
+
+Mutex<QHash<QString, std::optional<LibraryKind>>> &kindCache()
+{
+    static Mutex<QHash<QString, std::optional<LibraryKind>>> cache;
+    return cache;
+}
+
+bool isOneOf(const platform::ContentType &type, std::initializer_list<const char *> identifiers)
+{
+    for (const char *identifier : identifiers) {
+        const QString text = QString::fromLatin1(identifier);
+        if (type.identifier() == text)
+            return true;
+        if (platform::ContentType::withIdentifier(text) && type.conformsTo(text))
+            return true;
+    }
+    return false;
+}
+
+std::optional<LibraryKind> kindOfType(const platform::ContentType &type)
+{
+    if (type.identifier() == u"net.daringfireball.markdown"
+        || type.conformsTo(QStringLiteral("net.daringfireball.markdown")))
+        return LibraryKind::documents;
+    if (type.conformsTo(applicationBundle))
+        return LibraryKind::apps;
+    if (type.conformsTo(QStringLiteral("public.movie")))
+        return LibraryKind::videos;
+    if (type.conformsTo(QStringLiteral("public.audio")))
+        return LibraryKind::music;
+    if (type.conformsTo(QStringLiteral("public.image")))
+        return LibraryKind::images;
+    if (isOneOf(type, { "com.sun.java-archive", "com.sun.web-application-archive", "com.sun.enterprise-archive" }))
+        return std::nullopt;
+    if (type.conformsTo(QStringLiteral("public.archive")))
+        return LibraryKind::archives;
+    if (type.conformsTo(QStringLiteral("public.source-code")))
+        return std::nullopt;
+    if (isOneOf(type, { "public.log", "com.apple.log", "com.apple.xcode.configsettings", "com.apple.ips",
+                        "com.apple.crashreport" }))
+        return std::nullopt;
+    for (const char *document :
+         { "public.composite-content", "public.spreadsheet", "public.presentation", "public.plain-text", "public.rtf",
+           "org.oasis-open.opendocument.text", "org.oasis-open.opendocument.spreadsheet",
+           "org.oasis-open.opendocument.presentation" })
+        if (type.conformsTo(QString::fromLatin1(document)))
+            return LibraryKind::documents;
+    return std::nullopt;
+}
+
+// Content types by name: asking shared-mime-info is the costliest step of reading facts, and a walk meets
+// the same few names and extensions over and over, so answers are kept per exact name.
+Mutex<QHash<QString, QString>> &typeCache()
+{
+    static Mutex<QHash<QString, QString>> cache;
+    return cache;
+}
+
+} // namespace
+
+QString nameExtension(const QString &name)
+{
+    const qsizetype dot = name.lastIndexOf(u'.');
+    if (dot <= 0)
+        return {};
+    return name.mid(dot + 1).toLower();
+}
+
+bool isPackageFolderName(const QString &name)
+{
+    const QByteArray bytes = name.toUtf8();
+    return LibraryScope::hasBundleExtension({ bytes.constData(), size_t(bytes.size()) })
+        || appLibraries::isLibraryName(QStringView(name));
+}
+
+QString contentTypeForName(const QString &name, bool isFolder)
+{
+    if (isFolder)
+        return QStringLiteral("public.folder");
+    // Kept per exact name: shared-mime-info also matches whole names ("CMakeLists.txt") and
+    // case-sensitive patterns, so an extension alone cannot stand for the answer.
+    const std::optional<QString> cached
+        = typeCache().withLock([&](const QHash<QString, QString> &cache) -> std::optional<QString> {
+              const auto found = cache.constFind(name);
+              if (found == cache.cend())
+                  return std::nullopt;
+              return *found;
+          });
+    if (cached)
+        return *cached;
+    const QString identifier = platform::ContentType::forFileName(name, false).identifier();
+    typeCache().withLock([&](QHash<QString, QString> &cache) {
+        if (cache.size() > 200'000)
+            cache.clear();
+        cache.insert(name, identifier);
+    });
+    return identifier;
+}
+
+std::optional<LibraryKind> libraryKindForContentType(const QString &identifier)
+{
+    const auto cached = kindCache().withLock(
+        [&](const QHash<QString, std::optional<LibraryKind>> &cache) -> std::optional<std::optional<LibraryKind>> {
+            const auto found = cache.constFind(identifier);
+            if (found == cache.cend())
+                return std::nullopt;
+            return *found;
+        });
+    if (cached)
+        return *cached;
+    std::optional<LibraryKind> kind;
+    if (const std::optional<platform::ContentType> type = platform::ContentType::withIdentifier(identifier))
+        kind = kindOfType(*type);
+    kindCache().withLock([&](QHash<QString, std::optional<LibraryKind>> &cache) { cache.insert(identifier, kind); });
+    return kind;
+}
+
+std::optional<LibraryKind> libraryKindOf(const QString &contentType, const QString &name,
+                                         const std::optional<double> &duration)
+{
+    const std::optional<LibraryKind> kind = libraryKindForContentType(contentType);
+    if (kind == LibraryKind::videos && !duration) {
+        const QString extension = nameExtension(name);
+        if (extension == u"ts" || extension == u"mts" || extension == u"cts" || extension == u"m2ts")
+            return std::nullopt;
+    }
+    return kind;
+}
+
+std::optional<LibraryKind> Facts::libraryKind() const
+{
+    return libraryKindOf(contentType, name, duration);
+}
+
+bool hasScreenshotName(const QString &name)
+{
+    static const QStringList extensions { "png", "jpg", "jpeg", "heic", "mov" };
+    static const QStringList prefixes { "Screenshot ", "Screen Shot ", "Screen Recording ", "Screenshot_" };
+    if (!extensions.contains(nameExtension(name)))
+        return false;
+    for (const QString &prefix : prefixes)
+        if (name.startsWith(prefix))
+            return true;
+    return false;
+}
+
+std::optional<QByteArray> readExtendedAttribute(const QString &path, const QByteArray &name)
+{
+    const QByteArray encoded = QFile::encodeName(path);
+    const ssize_t size = ::lgetxattr(encoded.constData(), name.constData(), nullptr, 0);
+    if (size < 1 || size > attributeLimit)
+        return std::nullopt;
+    QByteArray value(qsizetype(size), Qt::Uninitialized);
+    if (::lgetxattr(encoded.constData(), name.constData(), value.data(), size_t(size)) != size)
+        return std::nullopt;
+    return value;
+}
+
+Facts Facts::libraryPackage(const QString &path, const QString &name)
+{
+    Facts facts;
+    facts.path = path;
+    facts.name = name;
+    const std::optional<platform::ContentType> type = platform::ContentType::forExtension(nameExtension(name));
+    facts.contentType = type && type->conformsTo(QStringLiteral("com.apple.package")) ? type->identifier()
+                                                                                       : QStringLiteral("com.apple.package");
+    facts.isPackage = true;
+    return facts;
+}
+
+std::optional<Facts> Facts::read(const QString &path)
+{
+    const qsizetype slash = path.lastIndexOf(u'/');
+    const QString name = slash < 0 ? path : path.mid(slash + 1);
+    if (appLibraries::isLibraryName(QStringView(name)))
+        return libraryPackage(path, name);
+    struct statx status {};
+    if (::statx(AT_FDCWD, QFile::encodeName(path).constData(), AT_SYMLINK_NOFOLLOW | AT_STATX_SYNC_AS_STAT,
+                STATX_BASIC_STATS | STATX_BTIME, &status)
+        != 0)
+        return std::nullopt;
+    return fromStatus(path, name, status);
+}
+
+std::optional<Facts> Facts::fromStatus(const QString &path, const QString &name, const struct statx &status)
+{
+    if (S_ISLNK(status.stx_mode))
+        return std::nullopt;
+    Facts facts;
+    facts.path = path;
+    facts.name = name;
+    const bool isDirectory = S_ISDIR(status.stx_mode);
+    const bool isPackageFolder = isDirectory && isPackageFolderName(name);
+    facts.isFolder = isDirectory && !isPackageFolder;
+    if (isPackageFolder) {
+        const std::optional<platform::ContentType> type = platform::ContentType::forExtension(nameExtension(name));
+        facts.contentType = type && type->conformsTo(QStringLiteral("com.apple.package"))
+            ? type->identifier()
+            : QStringLiteral("com.apple.package");
+    } else {
+        facts.contentType = contentTypeForName(name, isDirectory);
+    }
+    // On Linux an app is a file (a desktop entry, an AppImage): it counts as a package of the apps kind.
+    facts.isPackage = isPackageFolder
+        || (!isDirectory && libraryKindForContentType(facts.contentType) == LibraryKind::apps);
+    facts.size = quint64(status.stx_size);
+    facts.onDisk = quint64(status.stx_blocks) * 512;
+    if (status.stx_mask & STATX_BTIME) {
+        facts.created = dateOf(status.stx_btime);
+        facts.added = facts.created;
+    }
+    if (status.stx_mask & STATX_MTIME)
+        facts.modified = dateOf(status.stx_mtime);
+
+    const QByteArray encoded = QFile::encodeName(path);
+    // One call tells which attributes there are; most files have none and cost nothing more.
+    char names[1024];
+    const ssize_t listed = ::llistxattr(encoded.constData(), names, sizeof names);
+    QByteArray list;
+    if (listed > 0) {
+        list = QByteArray(names, listed);
+    } else if (listed < 0 && errno == ERANGE) {
+        const ssize_t size = ::llistxattr(encoded.constData(), nullptr, 0);
+        if (size > 0) {
+            list.resize(size);
+            const ssize_t again = ::llistxattr(encoded.constData(), list.data(), size_t(size));
+            list.resize(again > 0 ? again : 0);
+        }
+    }
+    if (!list.isEmpty()) {
+        for (const QByteArray &attribute : { originAttribute, referrerAttribute })
+            if (const std::optional<QByteArray> value = attributeFromList(encoded, list, attribute))
+                facts.whereFroms.append(QString::fromUtf8(*value));
+        if (const std::optional<QByteArray> value = attributeFromList(encoded, list, tagsAttribute))
+            for (const QByteArray &tag : value->split(','))
+                if (!tag.trimmed().isEmpty())
+                    facts.tags.append(QString::fromUtf8(tag.trimmed()));
+    }
+    facts.isScreenshot = hasScreenshotName(name);
+    if (facts.isPackage && !isPackageFolder) {
+        if (const std::optional<platform::DesktopEntry> entry = [&]() -> std::optional<platform::DesktopEntry> {
+                if (!name.endsWith(QStringLiteral(".desktop")))
+                    return std::nullopt;
+                QFile file(path);
+                if (file.size() > attributeLimit || !file.open(QIODevice::ReadOnly))
+                    return std::nullopt;
+                return platform::parseDesktopEntry(file.readAll());
+            }())
+            facts.lastUsed = lastUsedOfProgram(QFileInfo(entry->program).fileName());
+        else
+            facts.lastUsed = lastUsedOfProgram(name);
+    } else {
+        facts.lastUsed = lastUsedFromRecentList(path);
+    }
+    if (isPackageFolder) {
+        const auto [size, onDisk] = packageTotals(path);
+        facts.size = size;
+        facts.onDisk = onDisk;
+    }
+    return facts;
+}
+
+std::pair<quint64, quint64> Facts::packageTotals(const QString &path, int entryLimit)
+{
+    const qsizetype slash = path.lastIndexOf(u'/');
+    if (appLibraries::isLibraryName(QStringView(path).mid(slash + 1)))
+        return { 0, 0 };
+    quint64 size = 0;
+    quint64 onDisk = 0;
+    int count = 0;
+    QList<QByteArray> queue { QFile::encodeName(path) };
+    while (!queue.isEmpty() && count < entryLimit) {
+        const QByteArray folder = queue.takeFirst();
+        DIR *dir = ::opendir(folder.constData());
+        if (dir == nullptr)
+            continue;
+        while (const dirent *entry = ::readdir(dir)) {
+            if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0)
+                continue;
+            if (count >= entryLimit)
+                break;
+            ++count;
+            struct stat status {};
+            if (::fstatat(::dirfd(dir), entry->d_name, &status, AT_SYMLINK_NOFOLLOW) != 0)
+                continue;
+            if (S_ISDIR(status.st_mode))
+                queue.append(folder + '/' + entry->d_name);
+            else if (S_ISREG(status.st_mode)) {
+                size += quint64(std::max<off_t>(status.st_size, 0));
+                onDisk += quint64(std::max<blkcnt_t>(status.st_blocks, 0)) * 512;
+            }
+        }
+        ::closedir(dir);
+    }
+    return { size, onDisk };
+}
+
+QStringList extensionVariants(const QString &extension)
+{
+    const QString lower = extension.toLower();
+    const std::optional<platform::ContentType> type = platform::ContentType::forExtension(lower);
+    if (!type || !type->isDeclared())
+        return { lower };
+    QStringList variants { lower };
+    for (const QString &other : type->extensions())
+        if (other.toLower() != lower)
+            variants.append(other.toLower());
+    return variants;
+}
+
+QStringList expandExtensions(const QStringList &extensions)
+{
+    QStringList all;
+    QSet<QString> seen;
+    for (const QString &extension : extensions)
+        for (const QString &variant : extensionVariants(extension))
+            if (insertText(seen, variant))
+                all.append(variant);
+    return all;
+}
+
+bool insertText(QSet<QString> &set, const QString &text)
+{
+    const qsizetype before = set.size();
+    set.insert(text);
+    return set.size() != before;
+}
+
+std::optional<QDateTime> lastUsedFromRecentList(const QString &path)
+{
+    return withRecentList([&](const RecentList &list) -> std::optional<QDateTime> {
+        const auto found = list.files.constFind(path);
+        if (found == list.files.cend())
+            return std::nullopt;
+        return *found;
+    });
+}
+
+std::optional<QDateTime> lastUsedOfProgram(const QString &program)
+{
+    return withRecentList([&](const RecentList &list) -> std::optional<QDateTime> {
+        const auto found = list.programs.constFind(program);
+        if (found == list.programs.cend())
+            return std::nullopt;
+        return *found;
+    });
+}
+
+size_t qHash(const Facts &f, size_t seed)
+{
+    return hashFields(seed, f.path, f.name, f.contentType, f.size, f.onDisk, f.created, f.contentCreated, f.modified,
+                      f.added, f.lastUsed, f.whereFroms, f.isScreenshot, f.cameraMake, f.cameraModel, f.duration,
+                      f.tags, f.isFolder, f.isPackage);
+}
+
+} // namespace orvane::library

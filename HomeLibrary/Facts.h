@@ -1,0 +1,85 @@
+// What the library knows of one file or folder, read from the file system without opening the file:
+// sizes and dates from statx, where it was downloaded from (the user.xdg.origin.url and
+// user.xdg.referrer.url attributes browsers write), its tags (user.xdg.tags), when it was last opened
+// (the freedesktop recently-used list) and its content type from its name alone.
+#pragma once
+
+#include "OrvaneSpec/Library/LibraryKind.h"
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+struct statx;
+
+namespace orvane::library {
+
+struct Facts {
+    QString path;
+    QString name;
+    QString contentType;
+    quint64 size = 0;
+    quint64 onDisk = 0;
+    std::optional<QDateTime> created;
+    std::optional<QDateTime> contentCreated;
+    std::optional<QDateTime> modified;
+    std::optional<QDateTime> added;
+    std::optional<QDateTime> lastUsed;
+    QStringList whereFroms;
+    bool isScreenshot = false;
+    std::optional<QString> cameraMake;
+    std::optional<QString> cameraModel;
+    std::optional<double> duration;
+    QStringList tags;
+    bool isFolder = false;
+    bool isPackage = false;
+
+    // The facts of the item at `path`, or none (a link, a missing item, an unreadable one).
+    static std::optional<Facts> read(const QString &path);
+    // The same from a status already read (the walk reads it relative to the folder).
+    static std::optional<Facts> fromStatus(const QString &path, const QString &name, const struct statx &status);
+    // An app's private library, known by its name alone and never entered.
+    static Facts libraryPackage(const QString &path, const QString &name);
+    // A package folder's totals over the regular files inside, at most `entryLimit` entries.
+    static std::pair<quint64, quint64> packageTotals(const QString &path, int entryLimit = 20'000);
+
+    std::optional<LibraryKind> libraryKind() const;
+
+    bool operator==(const Facts &) const = default;
+};
+
+size_t qHash(const Facts &facts, size_t seed = 0);
+
+std::optional<LibraryKind> libraryKindForContentType(const QString &identifier);
+// The kind with the transport-stream exception (".ts" and friends without a duration are not videos).
+std::optional<LibraryKind> libraryKindOf(const QString &contentType, const QString &name,
+                                         const std::optional<double> &duration);
+// The lower-case text after the name's last "."; empty without one or when it is the first character.
+QString nameExtension(const QString &name);
+
+// The content type of an item by its name, matched by name only (never by reading the file).
+QString contentTypeForName(const QString &name, bool isFolder);
+// A folder shown as one item: a bundle extension or an app's private library.
+bool isPackageFolderName(const QString &name);
+
+// An attribute's bytes, without following a final link, at most 1 MiB; none when missing or empty.
+std::optional<QByteArray> readExtendedAttribute(const QString &path, const QByteArray &name);
+
+QStringList extensionVariants(const QString &extension);
+QStringList expandExtensions(const QStringList &extensions);
+
+// Inserts and tells whether the text was new.
+bool insertText(QSet<QString> &set, const QString &text);
+
+// Names that make an image or a movie a screenshot on its own.
+bool hasScreenshotName(const QString &name);
+
+// When the recently-used list last names the file, or the app a desktop entry starts.
+std::optional<QDateTime> lastUsedFromRecentList(const QString &path);
+std::optional<QDateTime> lastUsedOfProgram(const QString &program);
+
+} // namespace orvane::library

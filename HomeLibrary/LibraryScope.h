@@ -1,0 +1,83 @@
+// Which paths belong to the library: everything below the home folder and the app folders, less hidden
+// items, the home folder's Library (its iCloud Drive folder excepted), the Go module cache, build and
+// dependency folders, model caches, apps' private libraries and the insides of bundles. Every test works
+// on the UTF-8 bytes of a path without making lists of components.
+#pragma once
+
+#include <QByteArray>
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+#include <string_view>
+
+namespace orvane::library {
+
+// Splits at "/", drops empty components and keeps one leading "/" for an absolute path.
+QString normalizedPath(const QString &path);
+
+// The text before the last "/": "/" when that is the first character, empty without one.
+QString parentPath(const QString &path);
+
+// The part of `path` after `root` and one "/"; none when the path does not lie below the root.
+std::optional<QString> relativePath(const QString &path, const QString &root);
+
+class LibraryScope {
+public:
+    // Each path is normalised and resolved (links followed); a path that cannot be resolved keeps its
+    // normalised form. With no app folders given, the app folders of this machine are used.
+    LibraryScope(const QString &home, const std::optional<QStringList> &appFolders = std::nullopt);
+
+    // The places where apps lie on Linux: the system's and flatpak's desktop entries, the user's own
+    // desktop entries (a hidden folder admitted as an app place), and AppImages in ~/Applications.
+    static QStringList defaultAppFolders(const QString &home);
+
+    const QString &home() const { return m_home; }
+    const QStringList &appFolders() const { return m_appFolders; }
+
+    bool contains(const QString &path) const;
+    bool contains(std::string_view path) const;
+    // The skipping rules for the part of `path` from `offset` on (after a root and its slash).
+    bool admits(std::string_view path, size_t offset, bool underHome) const;
+
+    // Fixed tables.
+    static bool isSkippedFolderName(std::string_view name);
+    static bool hasSkippedPrefix(std::string_view name);
+    static bool hasBundleExtension(std::string_view name);
+
+    bool operator==(const LibraryScope &other) const
+    {
+        return m_home == other.m_home && m_appFolders == other.m_appFolders;
+    }
+
+private:
+    QString m_home;
+    QStringList m_appFolders;
+    QByteArray m_homeBytes;
+    QList<QByteArray> m_appBytes;
+    // App folders inside the home folder below a hidden folder: judged as app places, not home paths.
+    QList<QByteArray> m_hiddenAppBytes;
+};
+
+inline size_t qHash(const LibraryScope &scope, size_t seed = 0)
+{
+    return qHashMulti(seed, scope.home(), scope.appFolders().size(), scope.appFolders());
+}
+
+// The scope's answers for the files of one reading, computed once per parent folder.
+class ScopeMemo {
+public:
+    explicit ScopeMemo(const LibraryScope &scope)
+        : m_scope(scope)
+    {
+    }
+    bool allows(const QString &path);
+
+private:
+    const LibraryScope &m_scope;
+    QHash<QString, bool> m_known;
+};
+
+} // namespace orvane::library

@@ -1,0 +1,78 @@
+#include "HomeLibrary/Spotlight.h"
+
+#include "OrvaneSpec/Core/Mutex.h"
+#include "Platform/ContentTypes.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QHash>
+#include <QLocale>
+
+#include <mutex>
+#include <semaphore>
+
+namespace orvane::library::spotlight {
+
+namespace {
+
+std::counting_semaphore<2> &gate()
+{
+    static std::counting_semaphore<2> semaphore(2);
+    return semaphore;
+}
+
+// Released on every way out.
+struct GatePass {
+    GatePass() { gate().acquire(); }
+    ~GatePass() { gate().release(); }
+    GatePass(const GatePass &) = delete;
+    GatePass &operator=(const GatePass &) = delete;
+};
+
+} // namespace
+
+std::optional<bool> run(const QString &, const QStringList &, qint64, double, const std::function<bool(const QString &)> &,
+                        const std::function<void(Facts &&)> &)
+{
+    const GatePass pass;
+    return std::nullopt; // no index to ask
+}
+
+Probe probe(const QString &)
+{
+    const GatePass pass;
+    return Probe::emptyFinish;
+}
+
+Shape shape(const QString &contentType)
+{
+    static Mutex<QHash<QString, Shape>> cache;
+    const std::optional<Shape> known = cache.withLock([&](const QHash<QString, Shape> &c) -> std::optional<Shape> {
+        const auto found = c.constFind(contentType);
+        return found == c.cend() ? std::nullopt : std::optional<Shape>(*found);
+    });
+    if (known)
+        return *known;
+    Shape made;
+    made.isFolder = contentType == u"public.folder" || contentType == u"public.volume";
+    if (const std::optional<platform::ContentType> type = platform::ContentType::withIdentifier(contentType))
+        made.isPackage = type->conformsTo(QStringLiteral("com.apple.package"));
+    cache.withLock([&](QHash<QString, Shape> &c) { c.insert(contentType, made); });
+    return made;
+}
+
+void trace(const std::function<QString()> &message)
+{
+    static const QByteArray path = qgetenv("ORVANE_LIBRARY_LOG");
+    if (path.isEmpty())
+        return;
+    static std::mutex lock;
+    const double seconds = double(QDateTime::currentMSecsSinceEpoch()) / 1000.0;
+    const QByteArray line = QByteArray::number(seconds, 'f', QLocale::FloatingPointShortest) + ' ' + message().toUtf8() + '\n';
+    const std::lock_guard guard(lock);
+    QFile file(QFile::decodeName(path));
+    if (file.open(QIODevice::WriteOnly | QIODevice::Append))
+        file.write(line);
+}
+
+} // namespace orvane::library::spotlight

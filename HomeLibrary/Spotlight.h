@@ -1,0 +1,36 @@
+// The library's questions to a metadata index, and its trace. Linux keeps no index that is always
+// there: every query answers "not made", every folder counts as not indexed, and the catalog reads the
+// disk instead. The gate (at most two queries at a time) and the trace file stay as the catalog uses them.
+#pragma once
+
+#include "HomeLibrary/Facts.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+
+namespace orvane::library::spotlight {
+
+// None: no query was made (always, here). Otherwise whether it finished in time below the limit.
+std::optional<bool> run(const QString &query, const QStringList &scopes, qint64 limit, double timeLimit,
+                        const std::function<bool(const QString &)> &filter,
+                        const std::function<void(Facts &&)> &consumer);
+
+enum class Probe { found, emptyFinish, noAnswer };
+// Whether the index knows a folder; a query that is not made counts as an empty finish.
+Probe probe(const QString &folder);
+
+struct Shape {
+    bool isFolder = false;
+    bool isPackage = false;
+    bool operator==(const Shape &) const = default;
+};
+Shape shape(const QString &contentType);
+
+// Appends "<seconds since 1970> <message>" to the file named by ORVANE_LIBRARY_LOG; without it the
+// message is not even made.
+void trace(const std::function<QString()> &message);
+
+} // namespace orvane::library::spotlight
