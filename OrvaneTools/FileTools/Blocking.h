@@ -11,9 +11,12 @@
 
 namespace orvane {
 
+// Callers make the task first and await it in a statement of its own, so that no temporary of the
+// awaiting expression has to live across the suspension.
 template <typename Work> auto performBlocking(Work work) -> QCoro::Task<decltype(work())>
 {
-    co_return co_await QtConcurrent::run(QThreadPool::globalInstance(), std::move(work));
+    QFuture<decltype(work())> future = QtConcurrent::run(QThreadPool::globalInstance(), std::move(work));
+    co_return co_await future;
 }
 
 } // namespace orvane

@@ -224,7 +224,7 @@ Expected<ToolResult, ToolFailure> ListFolderTool::answer(const ToolCall &call, c
 
 QCoro::Task<Expected<QList<Change>, ToolFailure>> ListFolderTool::plan(ToolCall call, ToolContext context)
 {
-    co_return co_await performBlocking([tool = *this, call, scope = context.scope]() -> Expected<QList<Change>, ToolFailure> {
+    return performBlocking([tool = *this, call, scope = context.scope]() -> Expected<QList<Change>, ToolFailure> {
         const PathDoor door(scope);
         const auto item = tool.check(call, door);
         if (!item)
@@ -235,7 +235,7 @@ QCoro::Task<Expected<QList<Change>, ToolFailure>> ListFolderTool::plan(ToolCall 
 
 QCoro::Task<Expected<ToolResult, ToolFailure>> ListFolderTool::run(ToolCall call, ToolContext context)
 {
-    co_return co_await performBlocking([tool = *this, call, scope = context.scope] { return tool.answer(call, scope); });
+    return performBlocking([tool = *this, call, scope = context.scope] { return tool.answer(call, scope); });
 }
 
 // ---- read_file ------------------------------------------------------------------------------------
@@ -309,7 +309,7 @@ Expected<ToolResult, ToolFailure> ReadFileTool::answer(const ToolCall &call, con
 
 QCoro::Task<Expected<QList<Change>, ToolFailure>> ReadFileTool::plan(ToolCall call, ToolContext context)
 {
-    co_return co_await performBlocking([tool = *this, call, scope = context.scope]() -> Expected<QList<Change>, ToolFailure> {
+    return performBlocking([tool = *this, call, scope = context.scope]() -> Expected<QList<Change>, ToolFailure> {
         const PathDoor door(scope);
         const auto item = tool.check(call, door);
         if (!item)
@@ -320,7 +320,7 @@ QCoro::Task<Expected<QList<Change>, ToolFailure>> ReadFileTool::plan(ToolCall ca
 
 QCoro::Task<Expected<ToolResult, ToolFailure>> ReadFileTool::run(ToolCall call, ToolContext context)
 {
-    co_return co_await performBlocking([tool = *this, call, scope = context.scope] { return tool.answer(call, scope); });
+    return performBlocking([tool = *this, call, scope = context.scope] { return tool.answer(call, scope); });
 }
 
 // ---- reveal_in_finder -----------------------------------------------------------------------------
@@ -379,7 +379,9 @@ namespace {
 
 QCoro::Task<Expected<QList<Change>, ToolFailure>> RevealInFinderTool::plan(ToolCall call, ToolContext context)
 {
-    const auto resolved = co_await performBlocking([tool = *this, call, scope = context.scope] { return tool.resolve(call, scope); });
+    // The task is made before it is awaited: no temporary lives across the suspension.
+    auto resolving = performBlocking([tool = *this, call, scope = context.scope] { return tool.resolve(call, scope); });
+    const auto resolved = co_await std::move(resolving);
     if (!resolved)
         co_return unexpected(resolved.error());
     co_return revealPlan(resolved->first, resolved->second.path);
@@ -387,10 +389,12 @@ QCoro::Task<Expected<QList<Change>, ToolFailure>> RevealInFinderTool::plan(ToolC
 
 QCoro::Task<Expected<ToolResult, ToolFailure>> RevealInFinderTool::run(ToolCall call, ToolContext context)
 {
-    const auto resolved = co_await performBlocking([tool = *this, call, scope = context.scope] { return tool.resolve(call, scope); });
+    auto resolving = performBlocking([tool = *this, call, scope = context.scope] { return tool.resolve(call, scope); });
+    const auto resolved = co_await std::move(resolving);
     if (!resolved)
         co_return unexpected(resolved.error());
-    co_await m_workspace->revealInFinder(revealedUrls(resolved->second));
+    auto revealing = m_workspace->revealInFinder(revealedUrls(resolved->second));
+    co_await std::move(revealing);
     co_return revealResult(resolved->first, resolved->second.path);
 }
 
@@ -614,7 +618,7 @@ Expected<ToolResult, ToolFailure> FindFilesTool::answer(const ToolCall &call, co
 
 QCoro::Task<Expected<QList<Change>, ToolFailure>> FindFilesTool::plan(ToolCall call, ToolContext context)
 {
-    co_return co_await performBlocking([tool = *this, call, scope = context.scope]() -> Expected<QList<Change>, ToolFailure> {
+    return performBlocking([tool = *this, call, scope = context.scope]() -> Expected<QList<Change>, ToolFailure> {
         const auto asked = tool.request(call, scope);
         if (!asked)
             return unexpected(asked.error());
@@ -624,7 +628,7 @@ QCoro::Task<Expected<QList<Change>, ToolFailure>> FindFilesTool::plan(ToolCall c
 
 QCoro::Task<Expected<ToolResult, ToolFailure>> FindFilesTool::run(ToolCall call, ToolContext context)
 {
-    co_return co_await performBlocking([tool = *this, call, scope = context.scope] { return tool.answer(call, scope); });
+    return performBlocking([tool = *this, call, scope = context.scope] { return tool.answer(call, scope); });
 }
 
 } // namespace orvane

@@ -8,7 +8,6 @@
 #include "OrvaneTools/Files/SafeOpen.h"
 #include "OrvaneTools/Wording/ToolWording.h"
 
-#include <QCollator>
 #include <QCryptographicHash>
 #include <QFile>
 #include <QRegularExpression>
@@ -63,6 +62,42 @@ namespace {
     {
         const char16_t u = c.unicode();
         return (u >= 0x0A && u <= 0x0D) || u == 0x85 || u == 0x2028 || u == 0x2029;
+    }
+
+    // As a file manager sorts names: letter case ignored, runs of digits compared as numbers.
+    int finderCompare(const QString &a, const QString &b)
+    {
+        qsizetype i = 0, j = 0;
+        while (i < a.size() && j < b.size()) {
+            if (a[i].isDigit() && b[j].isDigit()) {
+                qsizetype iEnd = i, jEnd = j;
+                while (iEnd < a.size() && a[iEnd].isDigit())
+                    ++iEnd;
+                while (jEnd < b.size() && b[jEnd].isDigit())
+                    ++jEnd;
+                QStringView x = QStringView(a).sliced(i, iEnd - i);
+                QStringView y = QStringView(b).sliced(j, jEnd - j);
+                while (x.size() > 1 && x.front() == u'0')
+                    x = x.sliced(1);
+                while (y.size() > 1 && y.front() == u'0')
+                    y = y.sliced(1);
+                if (x.size() != y.size())
+                    return x.size() < y.size() ? -1 : 1;
+                if (const int digits = x.compare(y); digits != 0)
+                    return digits;
+                i = iEnd;
+                j = jEnd;
+                continue;
+            }
+            const int letters = QStringView(a).sliced(i, 1).compare(QStringView(b).sliced(j, 1), Qt::CaseInsensitive);
+            if (letters != 0)
+                return letters;
+            ++i;
+            ++j;
+        }
+        if (i < a.size() || j < b.size())
+            return i < a.size() ? 1 : -1;
+        return 0;
     }
 
     QString folderOf(const QString &path)
@@ -325,14 +360,11 @@ QList<FileFacts> FileSelector::pick(const FileSelection::Pick &pick, const QList
         return a.path < b.path;
     });
     const auto folderAndName = [](QList<FileFacts> list) {
-        QCollator collator;
-        collator.setNumericMode(true);
-        collator.setCaseSensitivity(Qt::CaseInsensitive);
-        std::stable_sort(list.begin(), list.end(), [&collator](const FileFacts &a, const FileFacts &b) {
-            const int folders = collator.compare(folderOf(a.path), folderOf(b.path));
+        std::stable_sort(list.begin(), list.end(), [](const FileFacts &a, const FileFacts &b) {
+            const int folders = finderCompare(folderOf(a.path), folderOf(b.path));
             if (folders != 0)
                 return folders < 0;
-            return collator.compare(a.name, b.name) < 0;
+            return finderCompare(a.name, b.name) < 0;
         });
         return list;
     };
@@ -652,9 +684,10 @@ QCoro::Task<std::optional<FilesSelected>> FileSelector::select(FileSelection sel
 {
     if (cancel.isCancelled())
         co_return std::nullopt;
-    const FilesSelected selected = co_await performBlocking(
+    // The task is made before it is awaited: no temporary lives across the suspension.
+    auto selecting = performBlocking(
         [selector = *this, selection, scope, withContents] { return selector.selectNow(selection, scope, withContents); });
-    co_return selected;
+    co_return co_await std::move(selecting);
 }
 
 } // namespace orvane

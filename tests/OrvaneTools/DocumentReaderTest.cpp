@@ -4,6 +4,8 @@
 #include "ZipMaker.h"
 #include "tests/Support/HomeBuilder.h"
 
+#include "QtPrinting.h"
+
 #include <gtest/gtest.h>
 
 using namespace orvane;

@@ -11,6 +11,8 @@
 
 #include <QUrl>
 
+#include "QtPrinting.h"
+
 #include <gtest/gtest.h>
 
 using namespace orvane;
@@ -206,10 +208,10 @@ TEST(FileKind, ReadsKindsFromWords)
     for (const char *bad : { "my photos", "tar.gz", "", "abcdefghijklm" }) {
         const auto kind = FileKind::fromWords(QString::fromUtf8(bad));
         ASSERT_FALSE(kind) << bad;
-        EXPECT_EQ(kind.error().message, "\"" + QString::fromUtf8(bad)
-                                            + "\" is not a kind find_files knows. Use one of: pdf, image, video, audio, document, "
-                                              "spreadsheet, presentation, text, archive, installer, screenshot, app, folder; or a file "
-                                              "extension such as csv.");
+        EXPECT_EQ(kind.error().message, QString("\"" + QString::fromUtf8(bad)
+                                                + "\" is not a kind find_files knows. Use one of: pdf, image, video, audio, document, "
+                                                  "spreadsheet, presentation, text, archive, installer, screenshot, app, folder; or a file "
+                                                  "extension such as csv."));
     }
 }
 

@@ -4,6 +4,8 @@
 
 #include <QUrl>
 
+#include "QtPrinting.h"
+
 #include <gtest/gtest.h>
 
 using namespace orvane;
@@ -220,7 +222,7 @@ TEST_F(PathDoorTest, ChecksNames)
 {
     EXPECT_TRUE(PathDoor::checkName(QString(255, u'a')));
     EXPECT_EQ(PathDoor::checkName(QString(256, u'a')).error().message,
-              "\"" + QString(256, u'a') + "\" is too long. Give a plain name such as Invoices or meeting-notes.txt.");
+              QString("\"" + QString(256, u'a') + "\" is too long. Give a plain name such as Invoices or meeting-notes.txt."));
     EXPECT_FALSE(PathDoor::checkName(QString(128, QChar(0xE9)))); // 256 bytes of UTF-8
     for (const QString &bad : { QString(""), QString("."), QString(".."), QString("a/b"), QString("tab\there") })
         EXPECT_FALSE(PathDoor::checkName(bad)) << bad.toStdString();
