@@ -103,16 +103,18 @@ std::optional<QString> SystemProgram::runMergedPath(const QString &path, const Q
 QCoro::Task<std::optional<QString>> SystemProgram::readPath(QString path, QStringList arguments,
                                                             std::chrono::milliseconds timeout, bool acceptsFailure)
 {
-    co_return co_await QtConcurrent::run(&programPool(), [path, arguments, timeout, acceptsFailure] {
-        return runPath(path, arguments, timeout, acceptsFailure);
-    });
+    // Named, not a temporary of the co_await expression: g++ 12 destroys such temporaries twice.
+    auto run = [path, arguments, timeout, acceptsFailure] { return runPath(path, arguments, timeout, acceptsFailure); };
+    auto future = QtConcurrent::run(&programPool(), std::move(run));
+    co_return co_await future;
 }
 
 QCoro::Task<std::optional<QString>> SystemProgram::readMergedPath(QString path, QStringList arguments,
                                                                   std::chrono::milliseconds timeout)
 {
-    co_return co_await QtConcurrent::run(&programPool(),
-                                         [path, arguments, timeout] { return runMergedPath(path, arguments, timeout); });
+    auto run = [path, arguments, timeout] { return runMergedPath(path, arguments, timeout); };
+    auto future = QtConcurrent::run(&programPool(), std::move(run));
+    co_return co_await future;
 }
 
 std::optional<QString> SystemProgram::runBlocking(Program program, const QStringList &arguments, bool acceptsFailure)
@@ -126,14 +128,16 @@ QCoro::Task<std::optional<QString>> SystemProgram::read(Program program, QString
 {
     if (!isAvailable(program))
         co_return std::nullopt;
-    co_return co_await readPath(path(program), std::move(arguments), timeout(program), acceptsFailure);
+    const QString programPath = path(program);
+    co_return co_await readPath(programPath, arguments, timeout(program), acceptsFailure);
 }
 
 QCoro::Task<std::optional<QString>> SystemProgram::readAll(Program program, QStringList arguments)
 {
     if (!isAvailable(program))
         co_return std::nullopt;
-    co_return co_await readMergedPath(path(program), std::move(arguments), timeout(program));
+    const QString programPath = path(program);
+    co_return co_await readMergedPath(programPath, arguments, timeout(program));
 }
 
 } // namespace orvane

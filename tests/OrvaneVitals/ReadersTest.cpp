@@ -1,0 +1,510 @@
+// The sampler's readers and their pure builders, as tables: system programs, battery details and power
+// sources, keep-awake holders and reasons, the process-status parsers, usage rates and the app list,
+// app names of executables, processor ticks and core layout, network counters, and the small readers.
+#include "OrvaneVitals/BatteryDetails.h"
+#include "OrvaneVitals/CoreTicks.h"
+#include "OrvaneVitals/InterfaceCounters.h"
+#include "OrvaneVitals/KeepAwake.h"
+#include "OrvaneVitals/MachineReaders.h"
+#include "OrvaneVitals/ProcessCounters.h"
+#include "OrvaneVitals/ProcessNames.h"
+#include "OrvaneVitals/ProcessUsage.h"
+#include "OrvaneVitals/SystemProgram.h"
+
+#include "OrvaneSpec/HealthServices/VitalsProviding.h"
+
+#include <gtest/gtest.h>
+#include <qcoro/qcorotask.h>
+
+using namespace orvane;
+using namespace std::chrono_literals;
+
+namespace {
+
+QVariantMap map(std::initializer_list<std::pair<const char *, QVariant>> entries)
+{
+    QVariantMap result;
+    for (const auto &[key, value] : entries)
+        result.insert(QString::fromLatin1(key), value);
+    return result;
+}
+
+} // namespace
+
+TEST(SystemProgramTest, TableRunsAndTheirEndings)
+{
+    using P = SystemProgram::Program;
+    EXPECT_EQ(SystemProgram::path(P::ps), QStringLiteral("/bin/ps"));
+    EXPECT_EQ(SystemProgram::timeout(P::ps), 2s);
+    EXPECT_EQ(SystemProgram::path(P::firewall), QStringLiteral("/usr/libexec/ApplicationFirewall/socketfilterfw"));
+    EXPECT_EQ(SystemProgram::timeout(P::systemProfiler), 15s);
+    EXPECT_EQ(SystemProgram::timeout(P::tmutil), 5s);
+    // None of the Mac's programs is run here: the answer is nothing, at once.
+    EXPECT_FALSE(QCoro::waitFor(SystemProgram::read(P::pmset, { QStringLiteral("-g") }, false)));
+    EXPECT_FALSE(QCoro::waitFor(SystemProgram::readAll(P::csrutil, { QStringLiteral("status") })));
+    EXPECT_FALSE(SystemProgram::runBlocking(P::ps, { QStringLiteral("-axo"), QStringLiteral("pid=") }, false));
+
+    // The runner behind them.
+    const auto sh = [](const char *script) { return QStringList { QStringLiteral("-c"), QString::fromUtf8(script) }; };
+    const struct {
+        const char *script;
+        bool merged;
+        bool acceptsFailure;
+        std::optional<QString> text;
+    } rows[] = {
+        { "exit 0", false, false, QString() }, // nothing printed: the empty text, not none
+        { "echo out; echo err >&2", false, false, QStringLiteral("out\n") }, // standard error left out
+        { "echo out; exit 1", false, false, std::nullopt },
+        { "exit 1", false, true, QString() }, // a failure accepted: the empty text
+        { "echo out; echo err >&2; exit 4", true, false, QStringLiteral("out\nerr\n") }, // any status
+        { "printf 'a\\377b'", false, false, QStringLiteral("a\uFFFDb") }, // invalid UTF-8 repaired
+        { "printf \"$LC_ALL:${HOME:-none}:${LANG:-none}\"", false, false, QStringLiteral("C:none:none") },
+        { "echo partial; kill -9 $$", true, false, std::nullopt }, // a signal ending
+    };
+    for (const auto &row : rows) {
+        const auto text = row.merged
+            ? QCoro::waitFor(SystemProgram::readMergedPath(QStringLiteral("/bin/sh"), sh(row.script), 5s))
+            : QCoro::waitFor(SystemProgram::readPath(QStringLiteral("/bin/sh"), sh(row.script), 5s, row.acceptsFailure));
+        EXPECT_EQ(text, row.text) << row.script;
+    }
+    EXPECT_FALSE(SystemProgram::runPath(QStringLiteral("/bin/sh"), sh("echo early; sleep 30"), 200ms, true))
+        << "killed at its time-out";
+    EXPECT_FALSE(SystemProgram::runMergedPath(QStringLiteral("/bin/sh"), sh("echo early; sleep 30"), 200ms));
+    EXPECT_FALSE(SystemProgram::runPath(QStringLiteral("/no/such/program"), {}, 5s, false));
+}
+
+TEST(BatteryDetailsTest, RegistrySourceAndAdapterRules)
+{
+    using C = VitalsSnapshot::Power::Battery::Condition;
+    const QVariantMap onBattery = map({ { "Power Source State", QStringLiteral("Battery Power") } });
+    const QVariantMap onAdapter = map({ { "Power Source State", QStringLiteral("AC Power") } });
+
+    // Capacities and health.
+    const struct {
+        QVariantMap registry;
+        std::optional<int> full;
+        std::optional<double> health;
+    } capacities[] = {
+        { map({ { "MaxCapacity", 100 } }), std::nullopt, std::nullopt }, // a percentage, not a capacity
+        { map({ { "MaxCapacity", 4500 } }), 4500, std::nullopt },
+        { map({ { "MaximumCapacityPercent", 87 } }), std::nullopt, 0.87 },
+        { map({ { "MaximumCapacityPercent", 0 }, { "DesignCapacity", 5000 }, { "NominalChargeCapacity", 4000 } }), 4000, 0.8 },
+        { map({ { "MaximumCapacityPercent", 151 }, { "DesignCapacity", 5000 }, { "AppleRawMaxCapacity", 4500 } }), 4500, 0.9 },
+        { map({ { "DesignCapacity", 4000 }, { "NominalChargeCapacity", 4400 } }), 4400, 1.0 }, // above the design
+        { map({ { "BatteryData", map({ { "DesignCapacity", 5000 }, { "NominalChargeCapacity", 2500 } }) } }), 2500, 0.5 },
+    };
+    for (const auto &row : capacities) {
+        const auto battery = batteryDetails(row.registry, {}, std::nullopt);
+        EXPECT_EQ(battery.fullChargeCapacity, row.full) << row.registry.keys().join(u',').toStdString();
+        EXPECT_EQ(battery.health, row.health) << row.registry.keys().join(u',').toStdString();
+    }
+
+    // Condition and its words.
+    const struct {
+        QVariantMap source;
+        QVariantMap registry;
+        C condition;
+        std::optional<QString> words;
+    } conditions[] = {
+        { map({ { "BatteryHealth", QStringLiteral("Poor") } }), {}, C::serviceRecommended, std::nullopt },
+        { map({ { "BatteryHealth", QStringLiteral("Check Battery") } }), {}, C::serviceRecommended, QStringLiteral("Check Battery") },
+        { map({ { "BatteryHealthCondition", QStringLiteral("Service Battery") }, { "BatteryHealth", QStringLiteral("Good") } }),
+          {}, C::serviceRecommended, QStringLiteral("Service Battery") },
+        { map({ { "BatteryHealth", QStringLiteral("Good") } }), {}, C::normal, std::nullopt },
+        { map({ { "BatteryHealth", QStringLiteral("Good") } }), map({ { "PermanentFailureStatus", 1 } }), C::serviceRecommended, std::nullopt },
+        { {}, {}, C::unknown, std::nullopt },
+    };
+    for (const auto &row : conditions) {
+        const auto battery = batteryDetails(row.registry, row.source, std::nullopt);
+        EXPECT_EQ(battery.condition, row.condition);
+        EXPECT_EQ(battery.conditionWords, row.words);
+    }
+
+    // Power with the current's sign; times only in their own state and below 6000 minutes.
+    EXPECT_EQ(batteryDetails(map({ { "Voltage", 12000 }, { "Amperage", -1500 } }), {}, std::nullopt).watts, -18.0);
+    EXPECT_FALSE(batteryDetails(map({ { "Voltage", 12000 }, { "Amperage", 100000 } }), {}, std::nullopt).watts);
+    QVariantMap draining = onBattery;
+    draining.insert(QStringLiteral("Time to Empty"), 65535);
+    EXPECT_FALSE(batteryDetails(std::nullopt, draining, std::nullopt).minutesToEmpty);
+    draining.insert(QStringLiteral("Time to Empty"), 95);
+    EXPECT_EQ(batteryDetails(std::nullopt, draining, std::nullopt).minutesToEmpty, 95);
+    QVariantMap plugged = onAdapter;
+    plugged.insert(QStringLiteral("Time to Empty"), 95);
+    plugged.insert(QStringLiteral("Time to Full Charge"), 40);
+    EXPECT_FALSE(batteryDetails(std::nullopt, plugged, std::nullopt).minutesToEmpty);
+    EXPECT_FALSE(batteryDetails(std::nullopt, plugged, std::nullopt).minutesToFull) << "not charging";
+    plugged.insert(QStringLiteral("Is Charging"), true);
+    EXPECT_EQ(batteryDetails(std::nullopt, plugged, std::nullopt).minutesToFull, 40);
+    const QVariantMap adapter = map({ { "Watts", 65 } });
+    EXPECT_EQ(batteryDetails(std::nullopt, plugged, adapter).adapterWatts, 65);
+    EXPECT_FALSE(batteryDetails(std::nullopt, draining, adapter).adapterWatts);
+    EXPECT_EQ(batteryDetails(map({ { "CycleCount", 321 } }), {}, std::nullopt).cycleCount, 321);
+    EXPECT_TRUE(isBatteryInstalled({}));
+    EXPECT_FALSE(isBatteryInstalled(map({ { "BatteryInstalled", false }, { "BatteryPackCount", 1 } })));
+    EXPECT_FALSE(isBatteryInstalled(map({ { "BatteryPackCount", 0 } })));
+}
+
+TEST(MachineReadersTest, PowerSourcesWiFiGpuAndDiskSpace)
+{
+    platform::FakePowerSupply supply;
+    EXPECT_EQ(readPowerSources(supply), VitalsSnapshot::Power::unreadable());
+    supply.sources.set(platform::PowerSourcesInfo { QStringLiteral("AC Power"), {} });
+    const auto desktop = readPowerSources(supply);
+    EXPECT_FALSE(desktop.hasBattery);
+    EXPECT_TRUE(desktop.onAC);
+    EXPECT_FALSE(desktop.charge);
+    const struct {
+        QVariant current, max;
+        std::optional<double> charge;
+    } charges[] = { { 50, 0, std::nullopt }, { 105, 100, 1.0 }, { 40, 80, 0.5 }, { QStringLiteral("40"), 80, std::nullopt } };
+    for (const auto &row : charges) {
+        supply.sources.set(platform::PowerSourcesInfo {
+            std::nullopt,
+            { map({ { "Type", QStringLiteral("InternalBattery") }, { "Current Capacity", row.current },
+                    { "Max Capacity", row.max }, { "Power Source State", QStringLiteral("Battery Power") } }) } });
+        const auto power = readPowerSources(supply);
+        EXPECT_TRUE(power.hasBattery);
+        EXPECT_FALSE(power.onAC) << "from the battery's state when no providing type is given";
+        EXPECT_EQ(power.charge, row.charge);
+        EXPECT_TRUE(power.battery);
+    }
+    supply.sources.set(platform::PowerSourcesInfo {
+        QStringLiteral("AC Power"), { map({ { "Type", QStringLiteral("InternalBattery") }, { "Is Present", false } }) } });
+    EXPECT_FALSE(readPowerSources(supply).hasBattery) << "a battery that is not present";
+
+    platform::FakeWireless wireless;
+    EXPECT_FALSE(WiFiReading::read(wireless));
+    wireless.value.set(platform::WirelessInterface { QString(), true, 0, -90, 0.0 });
+    EXPECT_EQ(WiFiReading::read(wireless), (WiFiReading::Link { QStringLiteral("Wi-Fi"), true, std::nullopt, -90, std::nullopt }));
+    wireless.value.set(platform::WirelessInterface { QStringLiteral("wlan0"), false, -50, -90, 100.0 });
+    EXPECT_EQ(WiFiReading::read(wireless), (WiFiReading::Link { QStringLiteral("wlan0"), false }));
+
+    platform::FakeGpuBusy gpu;
+    EXPECT_FALSE(readGPUUsage(gpu));
+    gpu.value.set({ 30, 250 });
+    EXPECT_EQ(readGPUUsage(gpu), 1.0);
+
+    platform::FakeVolumeSpace volume;
+    EXPECT_FALSE(readDiskSpace(QStringLiteral("/"), volume));
+    volume.value.set(platform::VolumeCapacity { 0, 10 });
+    EXPECT_FALSE(readDiskSpace(QStringLiteral("/"), volume));
+    volume.value.set(platform::VolumeCapacity { 100, 150 });
+    EXPECT_EQ(readDiskSpace(QStringLiteral("/"), volume), (std::pair<quint64, quint64> { 100, 100 }));
+
+    platform::FakeDiskStats disks;
+    EXPECT_FALSE(DiskActivityReader::read(disks));
+    disks.value.set(platform::DiskBytes { 512, 1024 });
+    EXPECT_EQ(DiskActivityReader::read(disks), (DiskActivityReader::Counters { 512, 1024 }));
+}
+
+TEST(KeepAwakeTest, HoldersFromAssertions)
+{
+    const auto assertion = [](const char *type, const char *name, std::initializer_list<std::pair<const char *, QVariant>> more = {}) {
+        QVariantMap a = map(more);
+        a.insert(QStringLiteral("AssertType"), QString::fromLatin1(type));
+        a.insert(QStringLiteral("AssertName"), QString::fromUtf8(name));
+        return a;
+    };
+    const ProcessIdentify identify = [](qint32 pid) -> std::optional<std::pair<QString, bool>> {
+        switch (pid) {
+        case 300:
+            return std::pair { QStringLiteral("Player"), true };
+        case 512:
+            return std::pair { QStringLiteral("Meeting"), true };
+        case 42:
+            return std::pair { QStringLiteral("Orvane"), true };
+        default:
+            return std::nullopt;
+        }
+    };
+    const QDateTime ten = QDateTime(QDate(2026, 1, 1), QTime(10, 0), Qt::UTC);
+    PowerAssertions assertions;
+    assertions[300] = { assertion("PreventUserIdleSystemSleep", "com.apple.audio.context123", { { "AssertStartWhen", ten } }),
+                        assertion("PreventUserIdleDisplaySleep", "Playing video", { { "AssertStartWhen", ten.addSecs(-1800) } }),
+                        assertion("PreventUserIdleSystemSleep", "ignored", { { "AssertLevel", 0 } }),
+                        assertion("ApplePushServiceTask", "not a sleep type") };
+    assertions[90] = { assertion("PreventSystemSleep", "WebRTC call", { { "Process Name", QStringLiteral("powerd") }, { "AssertionOnBehalfOfPID", 512 } }),
+                       assertion("PreventSystemSleep", "no one", { { "Process Name", QStringLiteral("powerd") } }) };
+    assertions[42] = { assertion("NoIdleSleepAssertion", keepAwakeAssertionName().toUtf8().constData()),
+                       assertion("NoIdleSleepAssertion", "the app's other lock") };
+    assertions[700] = { assertion("PreventUserIdleSystemSleep", "  backup running \n", { { "Process Name", QStringLiteral("backupd") }, { "AssertionOnBehalfOfPID", 0 } }) };
+
+    const auto holders = keepAwakeHolders(assertions, 42, identify);
+    ASSERT_EQ(holders.size(), 4);
+    // With a start time first (the earliest of its assertions), then by name.
+    EXPECT_EQ(holders[0].name, QStringLiteral("Player"));
+    EXPECT_EQ(holders[0].since, ten.addSecs(-1800));
+    EXPECT_TRUE(holders[0].keepsDisplayOn);
+    EXPECT_EQ(holders[0].reasons, (QList<QString> { QStringLiteral("playing sound"), QStringLiteral("playing video") }));
+    EXPECT_EQ(holders[1].name, QStringLiteral("Meeting"));
+    EXPECT_EQ(holders[1].pid, 512);
+    EXPECT_EQ(holders[1].through, QStringLiteral("powerd"));
+    EXPECT_EQ(holders[1].reasons, QList<QString> { QStringLiteral("on a call") });
+    EXPECT_EQ(holders[2].name, QStringLiteral("Orvane"));
+    EXPECT_TRUE(holders[2].isOrvane);
+    EXPECT_EQ(holders[2].reasons, QList<QString> { QStringLiteral("as you asked") });
+    EXPECT_EQ(holders[3].name, QStringLiteral("backupd")) << "an on-behalf id of 0 is ignored";
+    EXPECT_EQ(holders[3].pid, 700);
+    EXPECT_FALSE(holders[3].isApp);
+    EXPECT_EQ(holders[3].reasons, QList<QString> { QStringLiteral("backup running") });
+
+    const struct {
+        const char *name;
+        const char *reason;
+    } reasons[] = {
+        { "anon<Safari>", "finishing a task" }, { "x:Finish Task", "finishing a task" },
+        { "AudioContext", "playing sound" }, { "com.apple.audio.x", "playing sound" }, { "WebRTC call", "on a call" },
+        { "BTStack", "Bluetooth" }, { "media playback", "playing video" }, { "video wake lock", "playing video" },
+        { "Orvane is keeping this Mac awake, as you asked", "as you asked" }, { " other \n", "other" },
+    };
+    for (const auto &row : reasons)
+        EXPECT_EQ(reasonText(QString::fromUtf8(row.name)), QString::fromUtf8(row.reason)) << row.name;
+}
+
+TEST(KeepAwakeTest, InhibitorLocksAndSleepSettings)
+{
+    using platform::Inhibitor;
+    const QList<Inhibitor> locks {
+        { QStringLiteral("sleep:idle"), QStringLiteral("Videos"), QStringLiteral("Playing video"), QStringLiteral("block"), 1000, 300 },
+        { QStringLiteral("sleep"), QStringLiteral("NetworkManager"), QStringLiteral("wait"), QStringLiteral("delay"), 0, 400 },
+        { QStringLiteral("shutdown"), QStringLiteral("updater"), QStringLiteral("x"), QStringLiteral("block"), 0, 500 },
+        { QStringLiteral("idle"), QStringLiteral("Orvane"), keepAwakeAssertionName(), QStringLiteral("block"), 1000, 42 },
+    };
+    const PowerAssertions assertions = assertionsFromInhibitors(locks);
+    EXPECT_EQ(assertions.keys(), (QList<qint32> { 42, 300 })) << "block locks of sleep or idle only";
+    EXPECT_EQ(assertions[300].size(), 2);
+    EXPECT_EQ(assertions[42].first().value(QStringLiteral("AssertType")).toString(), QStringLiteral("PreventUserIdleDisplaySleep"));
+    platform::FakeInhibitors reader;
+    EXPECT_FALSE(powerAssertionsByProcess(reader));
+    reader.value.set(locks);
+    const auto holders = keepAwakeHolders(*powerAssertionsByProcess(reader), 42, [](qint32) { return std::nullopt; });
+    ASSERT_EQ(holders.size(), 2);
+    EXPECT_EQ(holders[0].name, QStringLiteral("Orvane"));
+    EXPECT_TRUE(holders[0].isOrvane);
+    EXPECT_FALSE(holders[0].since);
+
+    const QString pmset = QStringLiteral("System-wide power settings:\n sleep 5\nCurrently in use:\n standby 1\n"
+                                         " sleep                1 (sleep prevented by backupd)\n displaysleep\t10\n"
+                                         " disksleep x\nOther:\n sleep 99\n");
+    EXPECT_EQ(parseSleepSettings(pmset), (SleepSettings { 1, 10 }));
+    EXPECT_EQ(parseSleepSettings(QStringLiteral(" sleep 3\n displaysleep 4\n")), (SleepSettings { 3, 4 }));
+    EXPECT_EQ(parseSleepSettings(QString()), SleepSettings {});
+    EXPECT_EQ(parseSleepSettings(QStringLiteral("Currently in use:\n sleep -1\n")), SleepSettings {});
+}
+
+TEST(ProcessCountersTest, ProcessStatusParsers)
+{
+    const struct {
+        const char *text;
+        std::optional<quint64> nanoseconds;
+    } times[] = {
+        { "0:01.50", 1'500'000'000ull }, { "1-02:03:04.5", 93'784'500'000'000ull }, { "12", 12'000'000'000ull },
+        { "1:2:3:4", std::nullopt }, { "a:01.00", std::nullopt }, { ":01.00", std::nullopt }, { "", std::nullopt },
+        { "-1:00", std::nullopt }, { "1:00e3", std::nullopt },
+    };
+    for (const auto &row : times)
+        EXPECT_EQ(ProcessCounters::parseProcessTime(QString::fromLatin1(row.text)), row.nanoseconds) << row.text;
+
+    const auto table = ProcessCounters::parseProcessTable(
+        QStringLiteral("  123 0:00.10   2048\n1 0:00.00 1 extra\n0 0:00.00 1\n5 0:00.00 -1\n7\t0:01.00 1\n9 0:02.00 1\n9 0:03.00 2\n"));
+    ASSERT_TRUE(table);
+    EXPECT_EQ(table->keys(), (QList<qint32> { 9, 123 }));
+    EXPECT_EQ(table->value(123).cpuNanoseconds, 100'000'000u);
+    EXPECT_EQ(table->value(123).memoryBytes, 2'097'152u);
+    EXPECT_TRUE(table->value(123).memoryIsResident);
+    EXPECT_EQ(table->value(9).cpuNanoseconds, 3'000'000'000u) << "a later line replaces an earlier one";
+
+    // Other users' processes through their stat files: time and resident size; ended ones left out.
+    platform::FakeProcessTable processes;
+    platform::FakeProcessTable::Process other;
+    other.effectiveUid = 0;
+    other.stat = platform::ProcessStat { "sshd", 'S', 1, 150, 50, 777, 1, 10 };
+    processes.setProcess(60, other);
+    processes.setOwnUid(1000);
+    const auto read = ProcessCounters::read(QList<qint32> { 60, 61 }, processes);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->keys(), QList<qint32> { 60 });
+    EXPECT_EQ(read->value(60).cpuNanoseconds, 2'000'000'000u);
+    EXPECT_EQ(read->value(60).memoryBytes, 40'960u);
+    EXPECT_EQ(ProcessCounters::read(QList<qint32> {}, processes)->size(), 0);
+    processes.setAvailable(false);
+    EXPECT_FALSE(ProcessCounters::read(QList<qint32> { 60 }, processes));
+    const auto all = ProcessCounters::readAll(processes);
+    ASSERT_TRUE(all);
+    EXPECT_EQ(all->unread, QList<qint32> { 60 }) << "another user's process is not read directly";
+    processes.setListable(false);
+    EXPECT_FALSE(ProcessCounters::readAll(processes));
+}
+
+TEST(ProcessUsageTest, RatesAndTheAppList)
+{
+    ProcessCounters before;
+    before.cpuNanoseconds = 5'000'000'000;
+    before.started = 77;
+    before.diskRead = 1000;
+    before.diskWritten = 500;
+    before.energy = ProcessCounters::Energy { 10, 10, 10 };
+    ProcessCounters after = before;
+    after.cpuNanoseconds += 1'000'000'000;
+    after.diskRead = 3000;
+    after.diskWritten = 400; // went back: no rate
+    after.energy = ProcessCounters::Energy { 4'000'000'010, 1'000'000'010, 1'000'000'010 };
+    const QMap<qint32, ProcessCounters> previous { { 5, before } };
+
+    const ProcessUsage usage = ProcessUsage::make(5, after, previous, 2);
+    EXPECT_DOUBLE_EQ(usage.cpuPercent, 50);
+    EXPECT_DOUBLE_EQ(*usage.diskReadPerSecond, 1000);
+    EXPECT_FALSE(usage.diskWrittenPerSecond);
+    EXPECT_DOUBLE_EQ(*usage.energyWatts, 2);
+    ProcessCounters reused = after;
+    reused.started = 78;
+    EXPECT_EQ(ProcessUsage::make(5, reused, previous, 2).cpuPercent, 0) << "another process under the same id";
+    EXPECT_FALSE(ProcessUsage::make(5, reused, previous, 2).diskReadPerSecond);
+    EXPECT_EQ(ProcessUsage::make(5, after, previous, 0).cpuPercent, 0);
+    ProcessCounters slower = after;
+    slower.cpuNanoseconds = 1;
+    EXPECT_EQ(ProcessUsage::make(5, slower, previous, 2).cpuPercent, 0);
+    EXPECT_EQ(ProcessUsage::rates(previous, { { 5, after }, { 6, after } }, 2).size(), 2);
+
+    // Grouped by name; the earliest-started process gives the row its pid; ties by name.
+    const auto use = [](qint32 pid, double cpu, quint64 memory, quint64 started) {
+        ProcessUsage u;
+        u.pid = pid;
+        u.cpuPercent = cpu;
+        u.memoryBytes = memory;
+        u.started = started;
+        return u;
+    };
+    const QList<ProcessUsage> usages { use(1, 10, 100, 50), use(2, 10, 200, 40), use(3, 30, 10, 0), use(4, 5, 999, 1),
+                                       use(5, 5, 1, 1), use(6, 1, 1, 1) };
+    const UsageIdentify identify = [](const ProcessUsage &u) -> std::optional<std::pair<QString, bool>> {
+        switch (u.pid) {
+        case 1:
+        case 2:
+            return std::pair { QStringLiteral("Browser"), true };
+        case 3:
+            return std::pair { QStringLiteral("Builder"), false };
+        case 4:
+            return std::pair { QStringLiteral("Archive"), false };
+        case 5:
+            return std::pair { QStringLiteral("Alpha"), false };
+        default:
+            return std::nullopt;
+        }
+    };
+    const auto apps = appUsages(usages, 1, identify);
+    ASSERT_EQ(apps.size(), 2) << "the busiest and the largest, once each";
+    EXPECT_EQ(apps[0].name, QStringLiteral("Builder"));
+    EXPECT_EQ(apps[1].name, QStringLiteral("Archive"));
+    const auto all = appUsages(usages, 10, identify);
+    ASSERT_EQ(all.size(), 4);
+    const auto browser = std::find_if(all.cbegin(), all.cend(), [](const auto &a) { return a.name == QLatin1String("Browser"); });
+    EXPECT_EQ(browser->pid, 2);
+    EXPECT_EQ(browser->processes, 2);
+    EXPECT_EQ(browser->memoryBytes, 300u);
+    EXPECT_FALSE(browser->energyWatts) << "no usage above 0 W";
+    EXPECT_EQ(all[2].name, QStringLiteral("Alpha")) << "equal processor shares by name";
+    EXPECT_EQ(all[3].name, QStringLiteral("Archive"));
+    EXPECT_TRUE(appUsages(usages, 0, identify).isEmpty());
+}
+
+TEST(ProcessNamesTest, AppsOfExecutablesAndDisplayNames)
+{
+    const struct {
+        const char *path;
+        std::optional<QString> owner;
+    } owners[] = {
+        { "/Applications/Foo.app/Contents/MacOS/Foo", QStringLiteral("Foo") },
+        { "/Applications/Foo.app/Contents/Helpers/tool", std::nullopt },
+        { "/Applications/Foo.app/Contents/Frameworks/Bar.framework/Helpers/Baz.app/Contents/MacOS/Baz", QStringLiteral("Foo") },
+        { "/Developer/Foo.app/Contents/Frameworks/Bar.framework/Helpers/Baz.app/Contents/MacOS/Baz", std::nullopt },
+        { "/Developer/Foo.app/Contents/MacOS/Foo", QStringLiteral("Foo") },
+        { "/usr/bin/bash", std::nullopt },
+        { "/x/.app/Contents/MacOS/y", std::nullopt },
+    };
+    for (const auto &row : owners)
+        EXPECT_EQ(owningAppName(QString::fromLatin1(row.path)), row.owner) << row.path;
+    EXPECT_EQ(appName(QStringLiteral("/Applications/Studio.app/Contents/Developer/Applications/Viewer.app/Contents/MacOS/Viewer")),
+              (AppNameOfExecutable { QStringLiteral("Studio"), true }));
+    EXPECT_EQ(appName(QStringLiteral("/Library/Developer/Tools/Some.app/Contents/MacOS/Some")),
+              (AppNameOfExecutable { QStringLiteral("Some"), false }));
+
+    platform::FakeProcessTable table;
+    const auto add = [&table](qint32 pid, const char *command, std::optional<QString> exe) {
+        platform::FakeProcessTable::Process p;
+        p.stat = platform::ProcessStat { QByteArray(command), 'S', 1, 0, 0, 1, 1, 1 };
+        p.executable = exe;
+        table.setProcess(pid, p);
+    };
+    add(1, "claude", QStringLiteral("/usr/lib/node"));
+    add(2, "gnome-text-edit", QStringLiteral("/usr/bin/gnome-text-editor"));
+    add(3, "bash", QStringLiteral("/usr/bin/bash"));
+    add(4, "", QStringLiteral("/opt/tool/run"));
+    const ProcessNames names(table, [](const QString &path) -> std::optional<QString> {
+        if (path == QLatin1String("/usr/bin/gnome-text-editor"))
+            return QStringLiteral("Text Editor");
+        return std::nullopt;
+    });
+    EXPECT_EQ(names.readDisplayName(1), QStringLiteral("Claude Code"));
+    EXPECT_EQ(names.readDisplayName(2), QStringLiteral("gnome-text-editor")) << "the kernel's 15-byte cut undone";
+    EXPECT_EQ(names.readDisplayName(4), QStringLiteral("run"));
+    EXPECT_FALSE(names.readDisplayName(9));
+    EXPECT_EQ(names.readIdentity(2), (std::pair<std::optional<QString>, bool> { QStringLiteral("Text Editor"), true }));
+    EXPECT_EQ(names.readIdentity(3), (std::pair<std::optional<QString>, bool> { QStringLiteral("bash"), false }));
+}
+
+TEST(CoreTicksTest, SharesWrapAndLayouts)
+{
+    const auto ticks = [](quint32 user, quint32 system, quint32 idle, quint32 nice) { return CoreTicks { user, system, idle, nice }; };
+    const QList<CoreTicks> older { ticks(100, 100, 100, 100), ticks(4'294'967'295u, 0, 0, 0) };
+    EXPECT_EQ(CoreTicks::usage(older, older).perCore, (QList<double> { 0, 0 }));
+    EXPECT_EQ(CoreTicks::usage(older, older).total, 0);
+    const QList<CoreTicks> newer { ticks(130, 110, 160, 100), ticks(9, 0, 0, 0), ticks(5, 5, 5, 5) };
+    const auto usage = CoreTicks::usage(older, newer);
+    EXPECT_DOUBLE_EQ(usage.perCore[0], 0.4);
+    EXPECT_DOUBLE_EQ(usage.perCore[1], 1.0) << "a wrapped counter counts 10 ticks";
+    EXPECT_EQ(usage.perCore[2], 0) << "a core only the newer reading has";
+    EXPECT_DOUBLE_EQ(usage.total, 50.0 / 110);
+
+    // /proc/stat's eight states folded into four and cut to 32 bits.
+    const platform::CoreTimes times { 0x1'0000'0005ull, 1, 2, 3, 4, 5, 6, 7 };
+    EXPECT_EQ(CoreTicks::fromLinux(times), ticks(5, 2 + 5 + 6 + 7, 3 + 4, 1));
+    platform::FakeProcessorTicks reader;
+    EXPECT_FALSE(CoreTicks::readAll(reader));
+    reader.value.set(QList<platform::CoreTimes> { times });
+    EXPECT_EQ(CoreTicks::readAll(reader)->size(), 1);
+
+    using K = VitalsSnapshot::CoreKind;
+    EXPECT_EQ(CoreLayout::fromPerformanceLevels(10, 6, 4).kinds,
+              (QList<K> { K::efficiency, K::efficiency, K::efficiency, K::efficiency, K::performance, K::performance,
+                          K::performance, K::performance, K::performance, K::performance }));
+    EXPECT_EQ(CoreLayout::fromPerformanceLevels(12, 6, 4).kinds, QList<K>(12, K::unknown));
+    EXPECT_TRUE(CoreLayout::fromPerformanceLevels(0, 0, 0).kinds.isEmpty());
+    platform::FakeCoreTopology topology;
+    topology.value.set(platform::CoreTopology { 3, QList<platform::CoreClass> { platform::CoreClass::efficiency,
+                                                                               platform::CoreClass::performance,
+                                                                               platform::CoreClass::performance } });
+    const CoreLayout hybrid = CoreLayout::detect(topology);
+    EXPECT_EQ(hybrid.kinds, (QList<K> { K::efficiency, K::performance, K::performance }));
+    EXPECT_EQ(hybrid.performanceCount(), 2);
+    EXPECT_EQ(hybrid.efficiencyCount(), 1);
+    topology.value.set(platform::CoreTopology { 4, std::nullopt });
+    const CoreLayout single = CoreLayout::detect(topology);
+    EXPECT_EQ(single.kinds, QList<K>(4, K::unknown)) << "one kind of core";
+    EXPECT_EQ(single.performanceCount(), 0);
+}
+
+TEST(InterfaceCountersTest, WrappingRatesOfCountedInterfaces)
+{
+    using Map = QMap<QString, InterfaceCounters>;
+    const Map older { { QStringLiteral("eth0"), { 4'294'967'280u, 1000 } }, { QStringLiteral("wlan0"), { 500, 500 } } };
+    const Map newer { { QStringLiteral("eth0"), { 16, 900 } }, { QStringLiteral("wlan0"), { 600, 700 } },
+                      { QStringLiteral("eth1"), { 99'999, 99'999 } } };
+    EXPECT_EQ(InterfaceCounters::rates(older, newer, 0), (std::pair<double, double> { 0, 0 }));
+    // eth0: in wrapped (32 bytes), out went back (0); wlan0: 100 and 200; eth1 is new and adds nothing.
+    EXPECT_EQ(InterfaceCounters::rates(older, newer, 2), (std::pair<double, double> { 66, 100 }));
+
+    platform::FakeNetworkCounters reader;
+    reader.value.set({ { QStringLiteral("eth0"), { 0x1'0000'0010ull, 7 } } });
+    EXPECT_EQ(InterfaceCounters::readAll(reader).value(QStringLiteral("eth0")), (InterfaceCounters { 16, 7 }));
+}
