@@ -1,0 +1,128 @@
+#include "OrvaneTools/Files/FileSearch.h"
+
+#include "QtPrinting.h"
+#include "tests/Support/HomeBuilder.h"
+
+#include <gtest/gtest.h>
+
+using namespace orvane;
+using namespace orvane::testing;
+
+namespace {
+
+QStringList hitNames(const FileSearch::Answer &answer)
+{
+    QStringList names;
+    for (const FileHit &hit : answer.hits)
+        names.append(hit.facts.name + u':' + toString(hit.reason));
+    return names;
+}
+
+class FileSearchTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        home.file("Docs/plan.txt", QByteArray("the budget plan"))
+            .file("Docs/budget.txt", QByteArray("numbers"))
+            .file("Docs/Sub/notes.md", QByteArray("budget notes"))
+            .file("Docs/Sub/remote-budget.txt", QByteArray("x"))
+            .file("Docs/Sub/remote-other.txt", QByteArray("budget"))
+            .file("Docs/big.bin", QByteArray(5000, 'b'))
+            .folder("Docs/Budget Folder")
+            .file("Docs/Holding/budget.txt", QByteArray("budget"));
+        ASSERT_TRUE(home.ok());
+        search.holding = home.path("Docs/Holding");
+        search.cloud.isPlaceholder = [](const QString &path) { return path.section(u'/', -1).startsWith(u"remote"); };
+    }
+
+    HomeBuilder home;
+    FileSearch search;
+};
+
+TEST_F(FileSearchTest, WalksAndMatchesWords)
+{
+    FileQuery query;
+    query.words = { "budget" };
+    const FileSearch::Answer answer = search.find(query, { home.path("Docs"), home.path("Docs/Sub"), home.path("Docs") }, true);
+    EXPECT_EQ(hitNames(answer), (QStringList { "Budget Folder:name", "budget.txt:name", "plan.txt:text", "notes.md:text",
+                                               "remote-budget.txt:name" }));
+    EXPECT_TRUE(answer.complete);
+    EXPECT_TRUE(answer.walked);
+    // remote-other.txt was not read, each time a folder holding it was searched.
+    EXPECT_EQ(answer.cloudSkipped, 3);
+    EXPECT_EQ(search.find(query, { home.path("Docs") }, true).cloudSkipped, 1);
+
+    query.isShallow = true;
+    EXPECT_EQ(hitNames(search.find(query, { home.path("Docs") }, false)),
+              (QStringList { "Budget Folder:name", "budget.txt:name", "plan.txt:text" }));
+
+    FileQuery big;
+    big.minimumBytes = 0;
+    big.isShallow = true;
+    QStringList files = hitNames(search.find(big, { home.path("Docs") }, true));
+    EXPECT_FALSE(files.contains("Sub:attributes")); // no folder has a size
+    EXPECT_TRUE(files.contains("big.bin:attributes"));
+
+    FileQuery named;
+    named.name = "budget.txt";
+    EXPECT_EQ(hitNames(search.find(named, { home.path("Docs") }, false)), QStringList { "budget.txt:attributes" });
+
+    search.ceiling = 2;
+    const FileSearch::Answer capped = search.find(query, { home.path("Docs") }, false);
+    EXPECT_EQ(capped.hits.size(), 2);
+    EXPECT_FALSE(capped.complete);
+    EXPECT_TRUE(search.find(query, { home.path("missing"), home.path("Docs/plan.txt") }, true).hits.isEmpty());
+}
+
+TEST_F(FileSearchTest, AsksTheIndexAndFallsBack)
+{
+    FileQuery query;
+    query.kind = *FileKind::fromWords("text");
+    query.activity = DateFilter { DateFilter::Side::since, QDateTime(QDate(2026, 9, 24), QTime(13, 0), QTimeZone::utc()) };
+    EXPECT_EQ(query.spotlightText(false), "(kMDItemContentTypeTree == \"public.plain-text\") && kMDItemContentTypeTree != "
+                                          "\"public.source-code\" && kMDItemContentTypeTree != \"public.delimited-values-text\"");
+    EXPECT_TRUE(query.spotlightText(true).endsWith("(kMDItemFSContentChangeDate >= $time.iso(2026-09-24T13:00:00Z) || "
+                                                   "kMDItemDateAdded >= $time.iso(2026-09-24T13:00:00Z) || kMDItemLastUsedDate >= "
+                                                   "$time.iso(2026-09-24T13:00:00Z))"));
+    FileQuery window;
+    window.activity = query.activity;
+    EXPECT_TRUE(window.spotlightText(false).startsWith("(kMDItemFSContentChangeDate >= "));
+    FileQuery words;
+    words.words = { "a*b" };
+    words.name = "my file";
+    EXPECT_EQ(words.spotlightText(false), "(kMDItemFSName == \"*a\\*b*\"cd || kMDItemTextContent == \"a\\*b*\"cdw) && kMDItemFSName == \"my*file\"cd");
+
+    // An index that answers: its hits are taken, those in the holding place and skipped folders left out.
+    QStringList asked;
+    search.index = [&](const QString &text, const QString &, qint64 maxCount, double) -> std::optional<spotlight::Hits> {
+        asked.append(text);
+        return spotlight::Hits { { home.path("Docs/budget.txt"), home.path("Docs/Holding/budget.txt"), home.path("Docs/.x/budget.txt"),
+                                   home.path("Elsewhere/budget.txt") },
+                                 maxCount <= 4 };
+    };
+    FileQuery budget;
+    budget.words = { "budget" };
+    const FileSearch::Answer indexed = search.find(budget, { home.path("Docs") }, true);
+    EXPECT_EQ(hitNames(indexed), QStringList { "budget.txt:name" });
+    EXPECT_FALSE(indexed.walked);
+    EXPECT_TRUE(indexed.complete);
+
+    // A full answer with a time window asks again, strictly.
+    search.ceiling = 4;
+    asked.clear();
+    FileQuery recent = budget;
+    recent.activity = query.activity;
+    search.find(recent, { home.path("Docs") }, true);
+    ASSERT_EQ(asked.size(), 2);
+    EXPECT_NE(asked[0], asked[1]);
+
+    // Empty answers from a folder the index does not cover are walked.
+    search.ceiling = 2000;
+    search.index = [](const QString &, const QString &, qint64, double) { return std::optional<spotlight::Hits>(spotlight::Hits {}); };
+    search.isIndexed = [](const QString &) { return false; };
+    EXPECT_TRUE(search.find(budget, { home.path("Docs") }, true).walked);
+    search.isIndexed = [](const QString &) { return true; };
+    EXPECT_FALSE(search.find(budget, { home.path("Docs") }, true).walked);
+}
+
+} // namespace
