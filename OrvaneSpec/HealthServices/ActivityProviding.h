@@ -8,9 +8,9 @@
 #include "OrvaneSpec/Health/RunningAgents.h"
 
 #include <QString>
+#include <qcoro/qcorotask.h>
 
 #include <optional>
-#include <qcoro/qcorotask.h>
 
 namespace orvane {
 

@@ -37,23 +37,27 @@ QString ActivityReader::neededSentence()
 
 QString ActivityReader::sandboxSentence()
 {
-    return QStringLiteral("This is a sandbox: Orvane Quon quits only the stand-in processes it started here.");
+    return QStringLiteral(
+        "This is a sandbox: Orvane Quon quits only the stand-in processes it started here.");
 }
 
 QString ActivityReader::otherUserSentence(const QString &user)
 {
     return QStringLiteral("It runs as ") + user
-        + QStringLiteral(", not as you: it belongs to macOS or another account, and Orvane Quon never quits it.");
+        + QStringLiteral(
+               ", not as you: it belongs to macOS or another account, and Orvane Quon never quits it.");
 }
 
 QString ActivityReader::protectedSentence(const QString &name)
 {
-    return QStringLiteral("macOS needs ") + name + QStringLiteral(" to keep running, so Orvane Quon never quits it.");
+    return QStringLiteral("macOS needs ") + name
+        + QStringLiteral(" to keep running, so Orvane Quon never quits it.");
 }
 
 QString ActivityReader::partOfSystemSentence()
 {
-    return QStringLiteral("It is part of macOS, which starts it again when it is needed, so Orvane Quon leaves it alone.");
+    return QStringLiteral(
+        "It is part of macOS, which starts it again when it is needed, so Orvane Quon leaves it alone.");
 }
 
 QString ActivityReader::holdsOwnSentence()
@@ -194,7 +198,8 @@ QString ActivityReader::describe(const ProcessRow &row, const std::optional<QStr
         return row.name + QStringLiteral(", an app.");
     case ProcessKind::background:
         if (row.app && *row.app != row.name)
-            return QStringLiteral("Part of ") + *row.app + QStringLiteral(": it works in the background for it.");
+            return QStringLiteral("Part of ") + *row.app
+                + QStringLiteral(": it works in the background for it.");
         if (signer)
             return QStringLiteral("A background program by ") + *signer + u'.';
         return QStringLiteral("A background program.");
@@ -209,8 +214,8 @@ QString ActivityReader::describe(const ProcessRow &row, const std::optional<QStr
 QString ActivityReader::parentName(qint32 parent) const
 {
     const auto entry = m_list.readEntry(parent);
-    return ProcessList::displayName(parent, processPath(parent, *m_machine.table), entry ? entry->name : QString(),
-                                    m_machine.apps->index());
+    return ProcessList::displayName(parent, processPath(parent, *m_machine.table),
+                                    entry ? entry->name : QString(), m_machine.apps->index());
 }
 
 QCoro::Task<ProcessDetails> ActivityReader::details(ProcessRow row)

@@ -37,7 +37,8 @@ QString systemUserName(quint32 uid)
     passwd entry {};
     passwd *found = nullptr;
     QByteArray buffer(16 * 1024, Qt::Uninitialized);
-    if (::getpwuid_r(uid, &entry, buffer.data(), size_t(buffer.size()), &found) == 0 && found && found->pw_name)
+    if (::getpwuid_r(uid, &entry, buffer.data(), size_t(buffer.size()), &found) == 0 && found
+        && found->pw_name)
         return QString::fromLocal8Bit(found->pw_name);
     return QString::number(uid);
 }
@@ -200,16 +201,19 @@ ProcessRow ActivityReader::State::makeRow(const ProcessListEntry &entry, const C
         row.diskWrittenTotal = c.diskWritten;
         if (mine) {
             const auto before = previous.constFind(entry.pid);
-            if (before != previous.cend() && before->counters.started == c.started && collection.elapsed > 0) {
+            if (before != previous.cend() && before->counters.started == c.started
+                && collection.elapsed > 0) {
                 const ProcessCounters &p = before->counters;
                 const double elapsed = collection.elapsed;
-                row.cpuPercent = std::max(0.0, rise(c.cpuNanoseconds, p.cpuNanoseconds) / 1e9 / elapsed * 100.0);
+                row.cpuPercent
+                    = std::max(0.0, rise(c.cpuNanoseconds, p.cpuNanoseconds) / 1e9 / elapsed * 100.0);
                 if (c.diskRead && p.diskRead)
                     row.diskReadPerSecond = rise(*c.diskRead, *p.diskRead) / elapsed;
                 if (c.diskWritten && p.diskWritten)
                     row.diskWrittenPerSecond = rise(*c.diskWritten, *p.diskWritten) / elapsed;
                 if (c.energy && p.energy) {
-                    const double joules = rise(c.energy->own, p.energy->own) + rise(c.energy->billed, p.energy->billed)
+                    const double joules = rise(c.energy->own, p.energy->own)
+                        + rise(c.energy->billed, p.energy->billed)
                         - rise(c.energy->serviced, p.energy->serviced);
                     row.watts = std::max(0.0, joules / 1e9 / elapsed);
                 }
@@ -220,7 +224,8 @@ ProcessRow ActivityReader::State::makeRow(const ProcessListEntry &entry, const C
         } else if (othersSpan > 0) {
             const auto before = othersBefore.constFind(entry.pid);
             if (before != othersBefore.cend() && before->started == c.started)
-                row.cpuPercent = std::max(0.0, rise(c.cpuNanoseconds, before->cpuNanoseconds) / 1e9 / othersSpan * 100.0);
+                row.cpuPercent = std::max(
+                    0.0, rise(c.cpuNanoseconds, before->cpuNanoseconds) / 1e9 / othersSpan * 100.0);
         }
     }
     if (mine)
@@ -331,7 +336,8 @@ std::optional<ActivitySample> ActivityReader::State::collect(const ActivityNeeds
             return AgentFinder::arguments(pid, table);
         return std::nullopt;
     };
-    AgentsReading agents = AgentFinder::agents(rows, machine->activeProcessors, totals.memoryTotal, ownArguments);
+    AgentsReading agents
+        = AgentFinder::agents(rows, machine->activeProcessors, totals.memoryTotal, ownArguments);
     QHash<qint32, QString> agentOf;
     for (const RunningAgent &agent : agents.agents)
         for (const AgentSession &session : agent.sessions)

@@ -19,7 +19,8 @@ struct ActivityReader::State {
         QSet<qint32> holders; // processes that keep the machine awake
     };
 
-    State(const ActivityMachine *reads, const ProcessList *processes, const std::optional<QSet<qint32>> *sandbox)
+    State(const ActivityMachine *reads, const ProcessList *processes,
+          const std::optional<QSet<qint32>> *sandbox)
         : machine(reads)
         , list(processes)
         , onlyQuits(sandbox)

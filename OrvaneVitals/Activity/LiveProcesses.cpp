@@ -220,7 +220,8 @@ LoadProcess LiveProcesses::loadProcess(const ProcessUsage &usage, const QMap<qin
     return process;
 }
 
-std::optional<LoadReading> LiveProcesses::finishReading(double seconds, const QList<platform::ProcessEntry> &mine,
+std::optional<LoadReading> LiveProcesses::finishReading(double seconds,
+                                                        const QList<platform::ProcessEntry> &mine,
                                                         const std::optional<QList<CoreTicks>> &ticksBefore,
                                                         const QMap<qint32, ProcessCounters> &first)
 {
@@ -254,7 +255,8 @@ std::optional<LoadReading> LiveProcesses::finishReading(double seconds, const QL
         if (!app)
             continue;
         // The app's own process: further processes of the same program under it are its helpers.
-        if (process.parent && byPid.contains(*process.parent) && byPid.value(*process.parent)->path == process.path)
+        if (process.parent && byPid.contains(*process.parent)
+            && byPid.value(*process.parent)->path == process.path)
             continue;
         LoadApp load;
         load.bundle = app->entryPath;
@@ -274,7 +276,8 @@ std::optional<LoadReading> LiveProcesses::finishReading(double seconds, const QL
                 load.unusedMinutes = std::max(0.0, double(lastUse.msecsTo(now)) / 60000.0);
             }
         }
-        load.name = app->name.isEmpty() ? lastComponent(app->entryPath).remove(QLatin1String(".desktop")) : app->name;
+        load.name = app->name.isEmpty() ? lastComponent(app->entryPath).remove(QLatin1String(".desktop"))
+                                        : app->name;
         load.started = process.started;
         QList<const LoadProcess *> members;
         for (const LoadProcess &other : processes)
@@ -347,7 +350,8 @@ QCoro::Task<std::optional<bool>> LiveProcesses::isInBackground(qint32 pid, quint
     co_return backgroundNow(pid, started);
 }
 
-QCoro::Task<Expected<Done, ProcessControlFailure>> LiveProcesses::setBackground(qint32 pid, quint64 started, bool into)
+QCoro::Task<Expected<Done, ProcessControlFailure>> LiveProcesses::setBackground(qint32 pid, quint64 started,
+                                                                                bool into)
 {
     co_return moveNow(pid, started, into);
 }
@@ -403,9 +407,8 @@ Expected<Done, ProcessControlFailure> LiveProcesses::moveNow(qint32 pid, quint64
             undo();
             return unexpected(failureOf(current.error()));
         }
-        const platform::ThreadSchedule target = into
-            ? platform::backgroundSchedule(*current, efficiency)
-            : saved.value(tid, defaultSchedule(cores));
+        const platform::ThreadSchedule target = into ? platform::backgroundSchedule(*current, efficiency)
+                                                     : saved.value(tid, defaultSchedule(cores));
         if (const auto applied = scheduler.apply(tid, target); !applied) {
             if (applied.error().code == ESRCH)
                 continue;

@@ -66,7 +66,8 @@ public:
 
     QCoro::Task<std::optional<LoadReading>> readLoad(double seconds) override;
     QCoro::Task<std::optional<bool>> isInBackground(qint32 pid, quint64 started) override;
-    QCoro::Task<Expected<Done, ProcessControlFailure>> setBackground(qint32 pid, quint64 started, bool into) override;
+    QCoro::Task<Expected<Done, ProcessControlFailure>> setBackground(qint32 pid, quint64 started,
+                                                                     bool into) override;
     QCoro::Task<bool> quitApp(LoadApp app) override;
 
     // The same without suspending, for callers that cannot await.

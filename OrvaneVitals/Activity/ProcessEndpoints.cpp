@@ -12,8 +12,9 @@ namespace orvane {
 namespace {
 
 // The kernel's TCP states, numbered from 1, in the names a listing of open files gives them.
-const char *const tcpStates[] = { "ESTABLISHED", "SYN_SENT", "SYN_RECV", "FIN_WAIT1", "FIN_WAIT2", "TIME_WAIT",
-                                  "CLOSED", "CLOSE_WAIT", "LAST_ACK", "LISTEN", "CLOSING" };
+const char *const tcpStates[]
+    = { "ESTABLISHED", "SYN_SENT",   "SYN_RECV", "FIN_WAIT1", "FIN_WAIT2", "TIME_WAIT",
+        "CLOSED",      "CLOSE_WAIT", "LAST_ACK", "LISTEN",    "CLOSING" };
 
 std::optional<quint32> hexWord(QByteArrayView text)
 {
@@ -94,7 +95,9 @@ std::optional<QStringList> processEndpoints(qint32 pid, const platform::SystemRo
         const char *file;
         const char *protocol;
         bool tcp;
-    } tables[] = { { "/net/tcp", "TCP", true }, { "/net/tcp6", "TCP", true }, { "/net/udp", "UDP", false },
+    } tables[] = { { "/net/tcp", "TCP", true },
+                   { "/net/tcp6", "TCP", true },
+                   { "/net/udp", "UDP", false },
                    { "/net/udp6", "UDP", false } };
     for (const auto &table : tables) {
         const auto text = platform::procfs::readFile(folder + table.file, 8 << 20);
@@ -116,7 +119,8 @@ std::optional<QStringList> processEndpoints(qint32 pid, const platform::SystemRo
         const auto target = platform::procfs::readLink(folder + "/fd/" + QByteArray::number(fd));
         if (!target || !target->startsWith("socket:[") || !target->endsWith(']'))
             continue;
-        const auto inode = platform::procfs::parseUnsigned(QByteArrayView(*target).sliced(8, target->size() - 9));
+        const auto inode
+            = platform::procfs::parseUnsigned(QByteArrayView(*target).sliced(8, target->size() - 9));
         if (!inode)
             continue;
         const auto found = sockets.constFind(*inode);

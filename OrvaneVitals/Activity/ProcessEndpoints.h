@@ -29,6 +29,7 @@ std::optional<SocketLine> parseSocketLine(QByteArrayView line, bool tcp);
 
 // The endpoints in the order of the process's descriptors, each once; none when its descriptors
 // cannot be read.
-std::optional<QStringList> processEndpoints(qint32 pid, const platform::SystemRoot &root = platform::SystemRoot());
+std::optional<QStringList> processEndpoints(qint32 pid,
+                                            const platform::SystemRoot &root = platform::SystemRoot());
 
 } // namespace orvane

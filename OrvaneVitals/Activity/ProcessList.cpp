@@ -58,7 +58,8 @@ ProcessList::ProcessList(const platform::ProcessTableReader &table, const platfo
 {
 }
 
-std::optional<ProcessListEntry> ProcessList::entryFrom(qint32 pid, quint32 uid, const platform::ProcessStat &stat,
+std::optional<ProcessListEntry> ProcessList::entryFrom(qint32 pid, quint32 uid,
+                                                       const platform::ProcessStat &stat,
                                                        std::optional<qint64> boot) const
 {
     ProcessListEntry entry;

@@ -77,7 +77,8 @@ public:
         m.user = 1000;
         m.activeProcessors = 4;
         m.endpointsRoot = platform::SystemRoot(QStringLiteral("/nonexistent-activity-root"));
-        m.userName = [](quint32 uid) { return uid == 0 ? QStringLiteral("root") : QStringLiteral("u%1").arg(uid); };
+        m.userName
+            = [](quint32 uid) { return uid == 0 ? QStringLiteral("root") : QStringLiteral("u%1").arg(uid); };
         return m;
     }
 

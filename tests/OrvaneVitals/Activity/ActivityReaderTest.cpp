@@ -45,11 +45,19 @@ class ActivitySampling : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        machine.add({ .pid = 1, .parent = 0, .uid = 0, .command = "systemd", .path = "/usr/lib/systemd/systemd" });
-        machine.add({ .pid = 100, .command = "editor", .path = "/home/u/bin/editor", .cpuTicks = 100,
+        machine.add(
+            { .pid = 1, .parent = 0, .uid = 0, .command = "systemd", .path = "/usr/lib/systemd/systemd" });
+        machine.add({ .pid = 100,
+                      .command = "editor",
+                      .path = "/home/u/bin/editor",
+                      .cpuTicks = 100,
                       .footprint = 5000 });
         machine.add({ .pid = 200, .uid = 0, .command = "cron", .path = std::nullopt, .cpuTicks = 1000 });
-        machine.add({ .pid = 300, .parent = 100, .command = "node", .path = "/usr/bin/node", .cpuTicks = 10,
+        machine.add({ .pid = 300,
+                      .parent = 100,
+                      .command = "node",
+                      .path = "/usr/bin/node",
+                      .cpuTicks = 10,
                       .arguments = { "node", "/lib/node_modules/@anthropic-ai/claude-code/cli.js" } });
         machine.ticks.value.set(QList<platform::CoreTimes> { core(100, 100), core(100, 100) });
     }
@@ -78,7 +86,10 @@ TEST_F(ActivitySampling, RatesAndTotalsFromTwoCollections)
 {
     ActivityReader reader(machine.activity());
     const auto sample = sampleWith(reader, [this] {
-        machine.add({ .pid = 100, .command = "editor", .path = "/home/u/bin/editor", .cpuTicks = 150,
+        machine.add({ .pid = 100,
+                      .command = "editor",
+                      .path = "/home/u/bin/editor",
+                      .cpuTicks = 150,
                       .footprint = 5000 });
         machine.ticks.value.set(QList<platform::CoreTimes> { core(150, 150), core(110, 190) });
     });
@@ -130,7 +141,10 @@ TEST_F(ActivitySampling, BaselineWaitAndReusedPids)
 
     // Within 4 s the previous collection is the baseline: no wait.
     machine.clock.advance(3s);
-    machine.add({ .pid = 100, .command = "editor", .path = "/home/u/bin/editor", .cpuTicks = 400,
+    machine.add({ .pid = 100,
+                  .command = "editor",
+                  .path = "/home/u/bin/editor",
+                  .cpuTicks = 400,
                   .footprint = 5000 });
     Pending quick(reader);
     ASSERT_TRUE(spinUntil([&] { return quick.done(); }));
@@ -140,8 +154,8 @@ TEST_F(ActivitySampling, BaselineWaitAndReusedPids)
 
     // A new process under the same pid shows no rate and gets its identity afresh.
     machine.clock.advance(2s);
-    machine.add({ .pid = 100, .command = "other", .path = "/home/u/bin/other", .startTicks = 9000,
-                  .cpuTicks = 900 });
+    machine.add(
+        { .pid = 100, .command = "other", .path = "/home/u/bin/other", .startTicks = 9000, .cpuTicks = 900 });
     Pending again(reader);
     ASSERT_TRUE(spinUntil([&] { return again.done(); }));
     const ProcessRow *reused = rowOf(**again.result, 100);

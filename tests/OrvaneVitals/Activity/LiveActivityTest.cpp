@@ -7,6 +7,7 @@
 #include <QCoro/QCoroTask>
 #include <QFile>
 #include <QProcess>
+
 #include <csignal>
 #include <gtest/gtest.h>
 #include <spawn.h>
@@ -182,7 +183,8 @@ TEST(LiveActivity, NormalAndForcedQuits)
 
     Child stubborn(QStringLiteral("ignore-term"));
     ASSERT_TRUE(stubborn.ready());
-    EXPECT_EQ(QCoro::waitFor(reader.quit(rowOf(stubborn.pid()), false)), QuitOutcome { QuitOutcome::StillRunning {} });
+    EXPECT_EQ(QCoro::waitFor(reader.quit(rowOf(stubborn.pid()), false)),
+              QuitOutcome { QuitOutcome::StillRunning {} });
     EXPECT_FALSE(stubborn.ended(0));
     EXPECT_EQ(QCoro::waitFor(reader.quit(rowOf(stubborn.pid()), true)), quit);
     EXPECT_TRUE(stubborn.ended(2000));

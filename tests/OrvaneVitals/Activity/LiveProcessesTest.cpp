@@ -3,6 +3,7 @@
 #include "ActivityFakes.h"
 
 #include <QCoro/QCoroTask>
+
 #include <cerrno>
 #include <gtest/gtest.h>
 #include <sched.h>
@@ -30,19 +31,26 @@ protected:
             { "org.gnome.TextEditor", "Text Editor", "/usr/share/applications/t.desktop", editor, {} },
         }));
         machine.facts.boot.set(1'704'067'000); // 200 s before the clock's start
-        machine.add({ .pid = 1, .parent = 0, .uid = 0, .command = "systemd", .path = "/usr/lib/systemd/systemd" });
+        machine.add(
+            { .pid = 1, .parent = 0, .uid = 0, .command = "systemd", .path = "/usr/lib/systemd/systemd" });
         machine.add({ .pid = 100, .command = "firefox-esr", .path = firefox, .footprint = 300 * mib });
-        machine.add({ .pid = 101, .parent = 100, .command = "firefox-esr", .path = firefox, .footprint = 50 * mib });
-        machine.add({ .pid = 102, .parent = 100, .command = "plugin-contain",
-                      .path = "/usr/lib/firefox-esr/plugin-container", .footprint = 99 * mib });
+        machine.add(
+            { .pid = 101, .parent = 100, .command = "firefox-esr", .path = firefox, .footprint = 50 * mib });
+        machine.add({ .pid = 102,
+                      .parent = 100,
+                      .command = "plugin-contain",
+                      .path = "/usr/lib/firefox-esr/plugin-container",
+                      .footprint = 99 * mib });
         machine.add({ .pid = 103, .command = "busy", .path = "/home/u/bin/busy", .footprint = mib });
         machine.add({ .pid = 110, .command = "gnome-text-edit", .path = editor, .footprint = mib });
         machine.add({ .pid = 120, .command = "nopath", .footprint = 500 * mib });
-        machine.inhibitors.value.set(QList<platform::Inhibitor> { { "idle", "fx", "video", "block", 1000, 102 } });
-        machine.topology.value.set({ 4, QList<platform::CoreClass> { platform::CoreClass::performance,
-                                                                     platform::CoreClass::performance,
-                                                                     platform::CoreClass::efficiency,
-                                                                     platform::CoreClass::efficiency } });
+        machine.inhibitors.value.set(
+            QList<platform::Inhibitor> { { "idle", "fx", "video", "block", 1000, 102 } });
+        machine.topology.value.set(
+            { 4,
+              QList<platform::CoreClass> { platform::CoreClass::performance, platform::CoreClass::performance,
+                                           platform::CoreClass::efficiency,
+                                           platform::CoreClass::efficiency } });
         machine.thermal.value.set(2);
         machine.volumes.value.set(platform::VolumeCapacity { 1000, 400 });
     }
@@ -64,7 +72,8 @@ TEST_F(LoadReadings, ProcessesAppsAndTheMachine)
     std::optional<std::optional<LoadReading>> result;
     auto task = [&]() -> QCoro::Task<> { result = co_await control.readLoad(2.0); }();
     ASSERT_TRUE(spinUntil([&] { return machine.clock.sleeperCount() == 1; }));
-    machine.add({ .pid = 103, .command = "busy", .path = "/home/u/bin/busy", .cpuTicks = 300, .footprint = mib });
+    machine.add(
+        { .pid = 103, .command = "busy", .path = "/home/u/bin/busy", .cpuTicks = 300, .footprint = mib });
     platform::CoreTimes busy;
     busy.user = 100;
     busy.idle = 100;
@@ -166,7 +175,8 @@ TEST_F(LoadReadings, BackgroundMovesAndTheirRefusals)
     auto facts = machine.facts.processes.get();
     facts[200].threads = { 200, 201 };
     machine.facts.processes.set(facts);
-    const auto before = schedule(SCHED_OTHER, platform::ioPriorityValue(platform::ioClassBestEffort, 4), { 0, 1, 2, 3 });
+    const auto before
+        = schedule(SCHED_OTHER, platform::ioPriorityValue(platform::ioClassBestEffort, 4), { 0, 1, 2, 3 });
     const auto other = schedule(SCHED_OTHER, 0, { 1 });
     machine.scheduler.setThread(200, before);
     machine.scheduler.setThread(201, other);
@@ -203,8 +213,11 @@ TEST_F(LoadReadings, BackgroundMovesAndTheirRefusals)
     EXPECT_EQ(failed.error(), ProcessControlFailure::failed(platform::SystemError { EIO }.text()));
 
     machine.add({ .pid = 210, .parent = 1, .command = "indexer", .path = "/usr/libexec/indexer" });
-    machine.add({ .pid = 211, .command = "pipewire", .path = "/usr/bin/pipewire",
-                  .cgroup = "0::/user.slice/user-1000.slice/user@1000.service/session.slice/pipewire.service\n" });
+    machine.add(
+        { .pid = 211,
+          .command = "pipewire",
+          .path = "/usr/bin/pipewire",
+          .cgroup = "0::/user.slice/user-1000.slice/user@1000.service/session.slice/pipewire.service\n" });
     machine.add({ .pid = 212, .uid = 0, .command = "rootd", .path = "/home/u/rootd" });
     machine.add({ .pid = 213, .command = "nopath" });
     machine.add({ .pid = 4242, .command = "orvane", .path = "/home/u/orvane" });

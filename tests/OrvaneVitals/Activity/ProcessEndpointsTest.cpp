@@ -1,7 +1,8 @@
 // A process's open network endpoints: lines of the kernel's socket tables, a made-up /proc, this very
 // process's listening socket, and another user's process, whose descriptors are closed.
-#include "../../Support/HomeBuilder.h"
 #include "OrvaneVitals/Activity/ProcessEndpoints.h"
+
+#include "../../Support/HomeBuilder.h"
 
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
@@ -18,17 +19,20 @@ TEST(ProcessEndpoints, SocketTableLines)
         bool tcp;
         std::optional<SocketLine> socket;
     } cases[] = {
-        { "  sl  local_address rem_address   st tx_queue rx_queue tr tm->when retrnsmt   uid  timeout inode", true,
-          std::nullopt },
-        { "   0: 0100007F:1F90 00000000:0000 0A 00000000:00000000 00:00000000 00000000  1000        0 1111 1 0",
+        { "  sl  local_address rem_address   st tx_queue rx_queue tr tm->when retrnsmt   uid  timeout inode",
+          true, std::nullopt },
+        { "   0: 0100007F:1F90 00000000:0000 0A 00000000:00000000 00:00000000 00000000  1000        0 1111 1 "
+          "0",
           true, SocketLine { 1111, "127.0.0.1:8080", "LISTEN" } },
-        { "   1: 0200000A:C350 0370D48C:01BB 01 00000000:00000000 00:00000000 00000000  1000        0 2222 1 0",
+        { "   1: 0200000A:C350 0370D48C:01BB 01 00000000:00000000 00:00000000 00000000  1000        0 2222 1 "
+          "0",
           true, SocketLine { 2222, "10.0.0.2:50000->140.212.112.3:443", "ESTABLISHED" } },
-        { "   2: 00000000000000000000000001000000:1388 00000000000000000000000001000000:A342 06 0:0 00:0 0 1000 0 "
+        { "   2: 00000000000000000000000001000000:1388 00000000000000000000000001000000:A342 06 0:0 00:0 0 "
+          "1000 0 "
           "3333",
           true, SocketLine { 3333, "[::1]:5000->[::1]:41794", "TIME_WAIT" } },
-        { "   3: 00000000:14E9 00000000:0000 07 00000000:00000000 00:00000000 00000000   108        0 4444", false,
-          SocketLine { 4444, "*:5353", "" } },
+        { "   3: 00000000:14E9 00000000:0000 07 00000000:00000000 00:00000000 00000000   108        0 4444",
+          false, SocketLine { 4444, "*:5353", "" } },
         { "   4: 0100007F:1F90 00000000:0000 0A 0 0 0 0 0", true, std::nullopt }, // too short
         { "   5: 0100007F:ZZZZ 00000000:0000 0A 0:0 00:0 0 0 0 5555", true, std::nullopt },
     };
@@ -47,17 +51,20 @@ TEST(ProcessEndpoints, FromAMadeUpProc)
         .symlink("proc/50/fd/6", "socket:[1111]")
         .symlink("proc/50/fd/7", "socket:[9999]") // a kind of socket the tables do not list
         .file("proc/50/net/tcp",
-              QByteArray("  sl  local_address rem_address   st\n"
-                         "   0: 0100007F:1F90 00000000:0000 0A 00000000:00000000 00:00000000 00000000 0 0 1111 1\n"))
+              QByteArray(
+                  "  sl  local_address rem_address   st\n"
+                  "   0: 0100007F:1F90 00000000:0000 0A 00000000:00000000 00:00000000 00000000 0 0 1111 1\n"))
         .file("proc/50/net/tcp6",
-              QByteArray("   0: 00000000000000000000000001000000:1388 00000000000000000000000001000000:A342 01 0:0 "
-                         "00:0 0 0 0 2222\n"))
+              QByteArray(
+                  "   0: 00000000000000000000000001000000:1388 00000000000000000000000001000000:A342 01 0:0 "
+                  "00:0 0 0 0 2222\n"))
         .file("proc/50/net/udp", QByteArray("   3: 00000000:14E9 00000000:0000 07 0:0 00:0 0 0 0 4444\n"))
         .folder("proc/51");
     ASSERT_TRUE(root.ok()) << root.errorText().toStdString();
     const platform::SystemRoot fixture(root.root());
-    EXPECT_EQ(processEndpoints(50, fixture), (QStringList { "TCP 127.0.0.1:8080 (listening)", "UDP *:5353",
-                                                            "TCP [::1]:5000->[::1]:41794 (ESTABLISHED)" }));
+    EXPECT_EQ(processEndpoints(50, fixture),
+              (QStringList { "TCP 127.0.0.1:8080 (listening)", "UDP *:5353",
+                             "TCP [::1]:5000->[::1]:41794 (ESTABLISHED)" }));
     EXPECT_EQ(processEndpoints(51, fixture), std::nullopt);
 }
 
@@ -75,7 +82,8 @@ TEST(ProcessEndpoints, ThisProcessAndAnotherUsers)
     const auto endpoints = processEndpoints(qint32(::getpid()));
     ::close(listener);
     ASSERT_TRUE(endpoints);
-    EXPECT_TRUE(endpoints->contains(QStringLiteral("TCP 127.0.0.1:%1 (listening)").arg(ntohs(address.sin_port))))
+    EXPECT_TRUE(
+        endpoints->contains(QStringLiteral("TCP 127.0.0.1:%1 (listening)").arg(ntohs(address.sin_port))))
         << endpoints->join(u'|').toStdString();
 
     if (!orvane::testing::HomeBuilder::isRoot())

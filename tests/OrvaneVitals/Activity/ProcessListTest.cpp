@@ -11,8 +11,11 @@ using orvane::testing::FakeProcess;
 namespace {
 
 const platform::DesktopAppIndex apps({
-    { "org.gnome.TextEditor", "Text Editor", "/usr/share/applications/org.gnome.TextEditor.desktop",
-      "/usr/bin/gnome-text-editor", {} },
+    { "org.gnome.TextEditor",
+      "Text Editor",
+      "/usr/share/applications/org.gnome.TextEditor.desktop",
+      "/usr/bin/gnome-text-editor",
+      {} },
     { "firefox-esr", "Firefox ESR", "/usr/share/applications/firefox-esr.desktop",
       "/usr/lib/firefox-esr/firefox-esr", "/usr/lib/firefox-esr" },
 });
@@ -71,15 +74,16 @@ TEST(ProcessList, KindsByPathUserAndStarter)
         { "the same started by the manager inside another group", "/usr/libexec/indexer", true, true, false,
           ProcessKind::background },
         { "an installed app's program", "/usr/bin/gnome-text-editor", true, true, true, ProcessKind::app },
-        { "an app in its own folder", "/usr/lib/firefox-esr/firefox-esr", true, false, true, ProcessKind::app },
+        { "an app in its own folder", "/usr/lib/firefox-esr/firefox-esr", true, false, true,
+          ProcessKind::app },
         { "the app's helper is a system program of its folder", "/usr/lib/firefox-esr/plugin-container", true,
           true, true, ProcessKind::system },
         { "a program of the user's own", "/home/u/bin/tool", true, true, true, ProcessKind::background },
         { "/usr/local is the user's", "/usr/local/bin/node", true, true, true, ProcessKind::background },
-        { "a Mac app bundle's main program", "/Applications/Editor.app/Contents/MacOS/Editor", true, true, true,
-          ProcessKind::app },
-        { "reached through its program folder", "/Applications/Editor.app/Contents/MacOS/../Resources/x", true,
-          true, true, ProcessKind::background },
+        { "a Mac app bundle's main program", "/Applications/Editor.app/Contents/MacOS/Editor", true, true,
+          true, ProcessKind::app },
+        { "reached through its program folder", "/Applications/Editor.app/Contents/MacOS/../Resources/x",
+          true, true, true, ProcessKind::background },
         { "Finder", "/System/Library/CoreServices/Finder.app/Contents/MacOS/Finder", true, true, true,
           ProcessKind::app },
         { "Terminal", "/System/Applications/Utilities/Terminal.app/Contents/MacOS/Terminal", true, true, true,
@@ -106,7 +110,8 @@ TEST(ProcessList, DisplayNames)
         { "/Applications/Editor.app/Contents/Resources/convert", "convert", "convert (from Editor)" },
         { "/Applications/Kit.app/Contents/Developer/Applications/Viewer.app/Contents/MacOS/Viewer", "Viewer",
           "Viewer (from Kit's developer tools)" },
-        { "/Applications/Editor.app/Contents/Library/LoginItems/Editor Helper.app/Contents/MacOS/Editor Helper",
+        { "/Applications/Editor.app/Contents/Library/LoginItems/Editor Helper.app/Contents/MacOS/Editor "
+          "Helper",
           "Editor Helper", "Editor Helper" },
         { "/usr/libexec/indexer", "indexer", "indexer" },
         { "/usr/bin/gnome-text-editor", "gnome-text-edit", "Text Editor" },
@@ -115,7 +120,8 @@ TEST(ProcessList, DisplayNames)
         { std::nullopt, "", "Process 77" },
     };
     for (const auto &c : cases)
-        EXPECT_EQ(ProcessList::displayName(77, c.path, c.name, apps), c.shown) << c.path.value_or("no path").toStdString();
+        EXPECT_EQ(ProcessList::displayName(77, c.path, c.name, apps), c.shown)
+            << c.path.value_or("no path").toStdString();
 }
 
 TEST(ProcessList, HelpersKeepTheirAppOnlyUnderIt)
@@ -131,7 +137,8 @@ TEST(ProcessList, HelpersKeepTheirAppOnlyUnderIt)
         r.path = std::move(path);
         return r;
     };
-    const QString helper = "/Applications/Editor.app/Contents/Library/LoginItems/Editor Helper.app/Contents/MacOS/Editor Helper";
+    const QString helper = "/Applications/Editor.app/Contents/Library/LoginItems/Editor "
+                           "Helper.app/Contents/MacOS/Editor Helper";
     QList<ProcessRow> rows = {
         row(10, 1, "Firefox ESR", ProcessKind::app, "Firefox ESR", "/usr/lib/firefox-esr/firefox-esr"),
         row(11, 10, "plugin-container", ProcessKind::background, "Firefox ESR",
@@ -139,7 +146,8 @@ TEST(ProcessList, HelpersKeepTheirAppOnlyUnderIt)
         row(12, 1, "plugin-container", ProcessKind::background, "Firefox ESR",
             "/usr/lib/firefox-esr/plugin-container"),
         row(13, 1, "Editor Helper", ProcessKind::background, "Editor", helper),
-        row(14, 1, "x (from Editor)", ProcessKind::background, "Editor", "/Applications/Editor.app/Contents/x"),
+        row(14, 1, "x (from Editor)", ProcessKind::background, "Editor",
+            "/Applications/Editor.app/Contents/x"),
     };
     ProcessList::settleApps(rows, apps);
     EXPECT_EQ(rows[1].app, QStringLiteral("Firefox ESR")); // under its app

@@ -4,6 +4,7 @@
 #include "OrvaneSpec/Health/ProcessAbout.h"
 
 #include <QCoro/QCoroTask>
+
 #include <csignal>
 #include <gtest/gtest.h>
 
@@ -37,7 +38,10 @@ const QuitOutcome quitDone { QuitOutcome::Quit {} };
 TEST(QuitRules, RefusalsForOneProcess)
 {
     FakeMachine machine;
-    machine.add({ .pid = 60, .command = "pipewire", .cgroup = "0::/user.slice/user-1000.slice/user@1000.service/session.slice/pipewire.service\n" });
+    machine.add(
+        { .pid = 60,
+          .command = "pipewire",
+          .cgroup = "0::/user.slice/user-1000.slice/user@1000.service/session.slice/pipewire.service\n" });
     machine.add({ .pid = 61, .command = "gnome-shell", .path = "/usr/bin/gnome-shell" });
     machine.add({ .pid = 70, .command = "tool" });
     ActivityReader reader(machine.activity(4242));
@@ -55,7 +59,8 @@ TEST(QuitRules, RefusalsForOneProcess)
         { "the first process", reader, row(1, "systemd", "/usr/lib/systemd/systemd", false),
           ActivityReader::neededSentence() },
         { "a stand-in of the sandbox, another user's", sandbox, row(80, "Finder", "/usr/bin/x", false), may },
-        { "anything else in a sandbox", sandbox, row(70, "tool", "/home/u/tool"), ActivityReader::sandboxSentence() },
+        { "anything else in a sandbox", sandbox, row(70, "tool", "/home/u/tool"),
+          ActivityReader::sandboxSentence() },
         { "another user's", reader, row(70, "tool", "/home/u/tool", false, "root"),
           ActivityReader::otherUserSentence("root") },
         { "a name the system needs", reader, row(70, "Finder", "/home/u/Finder"),
@@ -64,7 +69,8 @@ TEST(QuitRules, RefusalsForOneProcess)
           ActivityReader::protectedSentence("pipewire") },
         { "the session's shell by its program", reader, row(61, "shell", "/home/u/x"),
           ActivityReader::protectedSentence("shell") },
-        { "the user's own shell", reader, row(70, "zsh", "/bin/zsh"), ActivityReader::partOfSystemSentence() },
+        { "the user's own shell", reader, row(70, "zsh", "/bin/zsh"),
+          ActivityReader::partOfSystemSentence() },
         { "a system tool", reader, row(70, "rg", "/usr/bin/rg"), ActivityReader::partOfSystemSentence() },
         { "/usr/local", reader, row(70, "node", "/usr/local/bin/node"), may },
         { "the system's own apps folder", reader,
@@ -74,9 +80,10 @@ TEST(QuitRules, RefusalsForOneProcess)
     };
     for (const auto &c : cases)
         EXPECT_EQ(c.reader.refusalToQuit(c.row), c.refusal) << c.what;
-    EXPECT_EQ(ActivityReader::otherUserSentence("root"),
-              QStringLiteral("It runs as root, not as you: it belongs to macOS or another account, and Orvane "
-                             "Quon never quits it."));
+    EXPECT_EQ(
+        ActivityReader::otherUserSentence("root"),
+        QStringLiteral("It runs as root, not as you: it belongs to macOS or another account, and Orvane "
+                       "Quon never quits it."));
 }
 
 TEST(QuitRules, RefusalsForASession)
@@ -100,9 +107,12 @@ TEST(QuitRules, RefusalsForASession)
         { "members of the user's own", session({ row(11, "node", "/usr/bin/node") }), std::nullopt },
         { "a member of another user", session({ row(11, "node", "/usr/bin/node", false, "root") }),
           ActivityReader::holdsOtherUserSentence("root") },
-        { "launchd by pid", session({ row(1, "systemd", std::nullopt) }), ActivityReader::holdsOwnSentence() },
-        { "this application", session({ row(4242, "orvane", std::nullopt) }), ActivityReader::holdsOwnSentence() },
-        { "a protected name", session({ row(11, "Dock", std::nullopt) }), ActivityReader::holdsProtectedSentence("Dock") },
+        { "launchd by pid", session({ row(1, "systemd", std::nullopt) }),
+          ActivityReader::holdsOwnSentence() },
+        { "this application", session({ row(4242, "orvane", std::nullopt) }),
+          ActivityReader::holdsOwnSentence() },
+        { "a protected name", session({ row(11, "Dock", std::nullopt) }),
+          ActivityReader::holdsProtectedSentence("Dock") },
     };
     for (const auto &c : cases)
         EXPECT_EQ(reader.refusalToQuitSession(c.session), c.refusal) << c.what;
@@ -120,7 +130,8 @@ protected:
         for (const qint32 pid : { 10, 11, 12 })
             machine.add({ .pid = pid, .command = "tool", .path = "/home/u/bin/tool", .startTicks = 500 });
         // A process that is sent a signal, or asked to close, ends at once.
-        machine.signaller.afterSend([this](const platform::FakeSignaller::Sent &sent) { machine.remove(sent.pid); });
+        machine.signaller.afterSend(
+            [this](const platform::FakeSignaller::Sent &sent) { machine.remove(sent.pid); });
         machine.windows.onClose([this](qint32 pid) { machine.remove(pid); });
     }
 
@@ -173,13 +184,18 @@ TEST_F(Quitting, EndedReusedRefusedAndZombies)
 
     // A process that is left a zombie has quit.
     machine.signaller.afterSend([this](const platform::FakeSignaller::Sent &sent) {
-        machine.add({ .pid = sent.pid, .command = "tool", .path = "/home/u/bin/tool", .startTicks = 500, .state = 'Z' });
+        machine.add({ .pid = sent.pid,
+                      .command = "tool",
+                      .path = "/home/u/bin/tool",
+                      .startTicks = 500,
+                      .state = 'Z' });
     });
     EXPECT_EQ(QCoro::waitFor(reader.quit(rowOf(11), false)), quitDone);
 
     machine.signaller.answer(EPERM);
     EXPECT_EQ(QCoro::waitFor(reader.quit(rowOf(12), false)),
-              refusedWith(QStringLiteral("macOS would not let Orvane Quon quit it (Operation not permitted (EPERM)).")));
+              refusedWith(QStringLiteral(
+                  "macOS would not let Orvane Quon quit it (Operation not permitted (EPERM)).")));
     // A refusal of the rules comes before anything is read or sent.
     EXPECT_EQ(QCoro::waitFor(reader.quit(row(12, "zsh", "/bin/zsh"), true)),
               refusedWith(ActivityReader::partOfSystemSentence()));
@@ -204,21 +220,26 @@ TEST_F(Quitting, SessionsEndMembersLastFirstAndTheRootLast)
 
 TEST(ProcessDescriptions, ByKindAndDetails)
 {
-    const auto described = [](ProcessKind kind, bool own, std::optional<QString> app, std::optional<QString> signer) {
-        ProcessRow r = row(5, "Editor", "/home/u/Editor", own, "root");
-        r.kind = kind;
-        r.app = std::move(app);
-        return ActivityReader::describe(r, signer);
-    };
+    const auto described
+        = [](ProcessKind kind, bool own, std::optional<QString> app, std::optional<QString> signer) {
+              ProcessRow r = row(5, "Editor", "/home/u/Editor", own, "root");
+              r.kind = kind;
+              r.app = std::move(app);
+              return ActivityReader::describe(r, signer);
+          };
     EXPECT_EQ(described(ProcessKind::app, true, {}, {}), QStringLiteral("Editor, an app."));
-    EXPECT_EQ(described(ProcessKind::app, true, {}, "Jane Doe"), QStringLiteral("Editor, an app by Jane Doe."));
+    EXPECT_EQ(described(ProcessKind::app, true, {}, "Jane Doe"),
+              QStringLiteral("Editor, an app by Jane Doe."));
     EXPECT_EQ(described(ProcessKind::background, true, "Suite", {}),
               QStringLiteral("Part of Suite: it works in the background for it."));
-    EXPECT_EQ(described(ProcessKind::background, true, "Editor", {}), QStringLiteral("A background program."));
+    EXPECT_EQ(described(ProcessKind::background, true, "Editor", {}),
+              QStringLiteral("A background program."));
     EXPECT_EQ(described(ProcessKind::background, true, {}, "Jane Doe"),
               QStringLiteral("A background program by Jane Doe."));
-    EXPECT_EQ(described(ProcessKind::system, true, {}, {}), QStringLiteral("Part of macOS, running for you."));
-    EXPECT_EQ(described(ProcessKind::system, false, {}, {}), QStringLiteral("Part of macOS, running as root."));
+    EXPECT_EQ(described(ProcessKind::system, true, {}, {}),
+              QStringLiteral("Part of macOS, running for you."));
+    EXPECT_EQ(described(ProcessKind::system, false, {}, {}),
+              QStringLiteral("Part of macOS, running as root."));
 
     FakeMachine machine;
     machine.add({ .pid = 30, .command = "bash", .path = "/usr/bin/bash" });
