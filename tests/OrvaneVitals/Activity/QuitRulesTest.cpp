@@ -44,6 +44,9 @@ TEST(QuitRules, RefusalsForOneProcess)
           .cgroup = "0::/user.slice/user-1000.slice/user@1000.service/session.slice/pipewire.service\n" });
     machine.add({ .pid = 61, .command = "gnome-shell", .path = "/usr/bin/gnome-shell" });
     machine.add({ .pid = 70, .command = "tool" });
+    machine.apps.value.set(platform::DesktopAppIndex(
+        { { "firefox-esr", "Firefox ESR", "/usr/share/applications/firefox-esr.desktop",
+            "/usr/lib/firefox-esr/firefox-esr", "/usr/lib/firefox-esr" } }));
     ActivityReader reader(machine.activity(4242));
     ActivityReader sandbox(machine.activity(4242), QSet<qint32> { 80 });
     const std::nullopt_t may = std::nullopt;
@@ -76,6 +79,11 @@ TEST(QuitRules, RefusalsForOneProcess)
         { "the system's own apps folder", reader,
           row(70, "Terminal", "/System/Applications/Utilities/Terminal.app/Contents/MacOS/Terminal"), may },
         { "the user's program", reader, row(70, "tool", "/home/u/bin/tool"), may },
+        { "an installed app's program", reader, row(70, "Firefox ESR", "/usr/lib/firefox-esr/firefox-esr"),
+          may },
+        { "an app's helper in the system's folders", reader,
+          row(70, "plugin-container", "/usr/lib/firefox-esr/plugin-container"),
+          ActivityReader::partOfSystemSentence() },
         { "no path", reader, row(70, "tool", std::nullopt), may },
     };
     for (const auto &c : cases)
