@@ -1,5 +1,6 @@
 #include "NetworkGate/EgressLedger.h"
 
+#include "NetworkGate/Folders.h"
 #include "OrvaneSpec/Json/Coding.h"
 #include "Platform/SystemError.h"
 
@@ -11,7 +12,6 @@
 
 #include <cerrno>
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace Qt::StringLiterals;
@@ -28,21 +28,6 @@ namespace {
     QString errorText(int code)
     {
         return platform::SystemError { code }.description();
-    }
-
-    // Makes the folder and every missing folder above it.
-    std::optional<int> makeFolders(const QString &folder)
-    {
-        if (folder.isEmpty() || QFileInfo(folder).isDir())
-            return std::nullopt;
-        const QString parent = QFileInfo(folder).path();
-        if (parent != folder) {
-            if (const std::optional<int> failed = makeFolders(parent))
-                return failed;
-        }
-        if (::mkdir(QFile::encodeName(folder).constData(), 0777) != 0 && errno != EEXIST)
-            return errno;
-        return std::nullopt;
     }
 
     bool isBlank(const QByteArray &piece)

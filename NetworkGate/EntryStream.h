@@ -218,9 +218,15 @@ public:
     }
 
     // A stream of the values published from now on.
-    [[nodiscard]] EntryStream<T> follow()
+    [[nodiscard]] EntryStream<T> follow() { return follow(std::nullopt); }
+
+    // A stream that starts with `first` (the present state, say) and goes on with the values
+    // published from now on.
+    [[nodiscard]] EntryStream<T> follow(const std::optional<T> &first)
     {
         auto queue = std::make_shared<detail::EntryQueue<T>>();
+        if (first)
+            queue->offer(*first);
         m_core->followers.withLock([&queue](typename Core::Followers &list) {
             if (list.finished)
                 queue->finish();
