@@ -1,5 +1,6 @@
 // The kernel's list read into entries, a process's kind and shown name, and the settling of helpers'
 // apps, over made-up process tables and installed apps.
+#include "../../Support/HomeBuilder.h"
 #include "ActivityFakes.h"
 
 #include <gtest/gtest.h>
@@ -157,4 +158,65 @@ TEST(ProcessList, HelpersKeepTheirAppOnlyUnderIt)
     EXPECT_EQ(rows[3].name, QStringLiteral("Editor Helper (from Editor)"));
     EXPECT_EQ(rows[4].name, QStringLiteral("x (from Editor)")); // never twice
     EXPECT_EQ(rows[0].app, QStringLiteral("Firefox ESR"));
+}
+
+namespace {
+
+QByteArray statLine(qint32 pid, const QByteArray &name, qint32 parent, qint32 group, quint64 start)
+{
+    return QByteArray::number(pid) + " (" + name + ") S " + QByteArray::number(parent) + ' '
+        + QByteArray::number(group) + " 1 0 -1 4194560 100 0 0 0 7 3 0 0 20 0 2 0 "
+        + QByteArray::number(start) + " 1000000 25 18446744073709551615\n";
+}
+
+QByteArray status(quint32 uid)
+{
+    const QByteArray id = QByteArray::number(uid);
+    return "Name:\tx\nUid:\t" + id + '\t' + id + '\t' + id + '\t' + id + "\n";
+}
+
+} // namespace
+
+TEST(ProcessList, FromAMadeUpProc)
+{
+    orvane::testing::HomeBuilder root;
+    root.file("proc/stat", QByteArray("cpu  1 2 3 4\nbtime 1700000000\n"))
+        .file("proc/1/status", status(0))
+        .file("proc/1/stat", statLine(1, "systemd", 0, 1, 1))
+        .file("proc/42/status", status(1000))
+        .file("proc/42/stat", statLine(42, "my (odd) name", 1, 42, 250))
+        .symlink("proc/42/exe", "/usr/libexec/indexer (deleted)")
+        .file("proc/43/status", status(1000))
+        .file("proc/43/stat", statLine(43, "bash", 1, 40, 300))
+        .symlink("proc/43/exe", "/usr/bin/bash")
+        .folder("proc/44"); // ended while the list was read: no files left
+    ASSERT_TRUE(root.ok()) << root.errorText().toStdString();
+    const platform::SystemRoot fixture(root.root());
+    const platform::LinuxProcessTable table(fixture);
+    const platform::LinuxProcessFacts facts(fixture);
+    platform::FakeDesktopApps apps;
+    const ProcessList list(table, facts, apps);
+    auto entries = list.readEntries();
+    ASSERT_TRUE(entries);
+    std::sort(entries->begin(), entries->end(),
+              [](const ProcessListEntry &a, const ProcessListEntry &b) { return a.pid < b.pid; });
+    ASSERT_EQ(entries->size(), 3);
+    const ProcessListEntry &indexer = entries->at(1);
+    EXPECT_EQ(indexer.name, QStringLiteral("my (odd) name"));
+    EXPECT_EQ(indexer.uid, 1000u);
+    EXPECT_EQ(indexer.parent, 1);
+    EXPECT_TRUE(indexer.parentIsServiceManager);
+    EXPECT_EQ(indexer.threads, 2);
+    EXPECT_EQ(indexer.startTicks, 250u);
+    const qint64 ticks = qint64(table.ticksPerSecond());
+    EXPECT_EQ(indexer.started, QDateTime::fromMSecsSinceEpoch(1'700'000'000'000 + 250'000 / ticks, Qt::UTC));
+
+    // Started by the service manager as the leader of its own group: a system program. The same
+    // kind of program started inside another group works for the user's programs.
+    const ProcessIdentity daemon = list.makeIdentity(indexer, true);
+    EXPECT_EQ(daemon.path, QStringLiteral("/usr/libexec/indexer"));
+    EXPECT_EQ(daemon.name, QStringLiteral("indexer"));
+    EXPECT_EQ(daemon.kind, ProcessKind::system);
+    EXPECT_EQ(list.makeIdentity(entries->at(2), true).kind, ProcessKind::background);
+    EXPECT_EQ(list.makeIdentity(entries->at(2), false).kind, ProcessKind::system);
 }
