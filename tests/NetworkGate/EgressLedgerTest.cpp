@@ -1,6 +1,8 @@
 #include "NetworkGate/EgressLedger.h"
 
 #include "GateTestSupport.h"
+#include "NetworkGate/FrameworkRequest.h"
+#include "OrvaneSpec/Concurrency/ManualClock.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -278,6 +280,44 @@ TEST_F(EgressLedgerTest, HandOversAreWrittenAsAPendingAndAResultLine)
     EXPECT_FALSE(QCoro::waitFor(ledger->recordSearchOpened(u"anything"_s)));
     EXPECT_EQ(QCoro::waitFor(ledger->heldEntries()).size(), 5);
     EXPECT_EQ(QFileInfo(path()).size(), size);
+}
+
+TEST_F(EgressLedgerTest, FrameworkCallsAreWrittenLikeRequestsAndNotMadeWhenTheyCannotBe)
+{
+    auto ledger = open();
+    ASSERT_TRUE(ledger);
+    ManualClock clock;
+    const QUuid run = QUuid::createUuid();
+    const FrameworkRequest search { LedgerEntry::Purpose::places, u"Apple Maps"_s, u"MapKit"_s,
+                                    u"MKLocalSearch, the area a place names"_s, u"Lyon"_s, run };
+    const auto pending = QCoro::waitFor(beginFrameworkCall(*ledger, search, clock));
+    ASSERT_TRUE(pending.hasValue());
+    EXPECT_TRUE(lines(path()).value(0).contains("\"failure\":\"leaving this Mac;"));
+    ASSERT_TRUE(QCoro::waitFor(finishFrameworkCall(*ledger, *pending, SendFailure(EgressError::TimedOut {}))));
+
+    const FrameworkRequest forecast { LedgerEntry::Purpose::weather, u"Weather"_s, u"WeatherKit"_s, u"weather"_s,
+                                      QString(), std::nullopt };
+    const auto second = QCoro::waitFor(beginFrameworkCall(*ledger, forecast, clock));
+    ASSERT_TRUE(second.hasValue());
+    ASSERT_TRUE(QCoro::waitFor(finishFrameworkCall(*ledger, *second, std::nullopt)));
+
+    const QList<LedgerEntry> held = QCoro::waitFor(ledger->heldEntries());
+    ASSERT_EQ(held.size(), 2);
+    LedgerEntry expected { pending->id, clock.wallNow(), LedgerEntry::Purpose::places, u"Apple Maps"_s,
+                           u"MKLocalSearch, the area a place names"_s, u"MapKit"_s, u"Lyon"_s, 0, 0, std::nullopt, run,
+                           u"timed out"_s, std::nullopt, u"MapKit"_s };
+    EXPECT_EQ(held[0], expected);
+    EXPECT_EQ(held[1].query, std::nullopt); // nothing was sent
+    EXPECT_EQ(held[1].failure, std::nullopt);
+    EXPECT_EQ(held[1].framework, u"WeatherKit"_s);
+    EXPECT_EQ(lines(path()).size(), 4);
+
+    const testing::FileSizeLimit full { rlim_t(QFileInfo(path()).size()) };
+    const auto refused = QCoro::waitFor(beginFrameworkCall(*ledger, search, clock));
+    ASSERT_FALSE(refused.hasValue());
+    EXPECT_TRUE(refused.error().sentence().startsWith(
+        u"Nothing was sent because the network ledger cannot be written: The network ledger could not be written: "_s));
+    EXPECT_EQ(refused.error().toolFailure().kind, ToolFailure::Kind::precondition);
 }
 
 TEST_F(EgressLedgerTest, SaysWhyItCannotOpen)
