@@ -113,11 +113,16 @@ TEST_F(AppUpdaterTest, SendsNothingWhenNotSetUpOrOffline)
         { "a key that is not 32 bytes", updater(badKey), { S::NotSetUp {} } },
         { "an empty key", updater(emptyKey), { S::NotSetUp {} } },
         { "no feed", updater(noFeed), { S::NotSetUp {} } },
-        { "this build's settings", updater(UpdateSource::configured()), { S::NotSetUp {} } },
         { "no ledger", updater(source(), &installing, false), { S::Offline {} } },
         { "offline", updater(source(), &installing, true, false), { S::Offline {} } },
     };
-    for (Case &c : cases) {
+    std::vector<Case> all;
+    for (Case &c : cases)
+        all.push_back(std::move(c));
+    // A build made without update settings says so.
+    if (!UpdateSource::configured().isSetUp())
+        all.push_back({ "this build's settings", updater(UpdateSource::configured()), { S::NotSetUp {} } });
+    for (Case &c : all) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(statusOf(*c.updater), c.status);
         EXPECT_EQ(check(*c.updater), c.status);
