@@ -1,0 +1,348 @@
+#include "HomeLibrary/ChangeWatcher.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <algorithm>
+#include <deque>
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <sys/inotify.h>
+#include <unistd.h>
+
+namespace orvane::library {
+
+double ChangeTiming::noteChange(double now)
+{
+    lastChange = now;
+    if (!burstBegan)
+        burstBegan = now;
+    return std::max(0.0, std::min(quiet, longestWait - (now - *burstBegan)));
+}
+
+ChangeTiming::Settled ChangeTiming::settle(double now)
+{
+    if (!burstBegan || !lastChange)
+        return { true, false, 0 };
+    const double quietFor = now - *lastChange;
+    const double elapsed = now - *burstBegan;
+    if (quietFor < quiet && elapsed < longestWait)
+        return { false, false, std::max(0.0, std::min(quiet - quietFor, longestWait - elapsed)) };
+    if (lastBurstEnded && *burstBegan - *lastBurstEnded < cooldown) {
+        if (lastSignal && backoff > 0 && now < *lastSignal + backoff)
+            return { false, false, *lastSignal + backoff - now };
+        backoff = std::min(backoff == 0 ? cooldown / 6 : backoff * 2, cooldown);
+    } else {
+        backoff = 0;
+    }
+    lastSignal = now;
+    lastBurstEnded = lastChange;
+    burstBegan.reset();
+    return { true, true, 0 };
+}
+
+namespace {
+
+constexpr uint32_t folderMask = IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_CLOSE_WRITE | IN_ATTRIB
+    | IN_DELETE_SELF | IN_MOVE_SELF | IN_ONLYDIR | IN_DONT_FOLLOW | IN_EXCL_UNLINK;
+constexpr uint32_t topMask = IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_ONLYDIR | IN_DONT_FOLLOW;
+
+qint64 defaultBudget()
+{
+    QFile file(QStringLiteral("/proc/sys/fs/inotify/max_user_watches"));
+    if (!file.open(QIODevice::ReadOnly))
+        return 8192;
+    bool ok = false;
+    const qint64 most = file.readAll().trimmed().toLongLong(&ok);
+    return ok && most > 1 ? most / 2 : 8192;
+}
+
+} // namespace
+
+std::optional<QString> ChangeInbox::take(int wd, uint32_t mask, const QString &name)
+{
+    if (mask & IN_Q_OVERFLOW) {
+        // Events were lost: everything may have changed, and new folders may be unwatched.
+        batch.append(scope.home());
+        resync = true;
+        return std::nullopt;
+    }
+    if (mask & IN_IGNORED) {
+        folders.remove(wd);
+        forgotten.append(wd);
+        return std::nullopt;
+    }
+    const QString folder = folders.value(wd);
+    if (folder.isEmpty() || name.startsWith(u'.'))
+        return std::nullopt; // hidden items are not counted
+    if (wd == topWatch) {
+        if (name == u"Library")
+            return std::nullopt;
+        resync = true; // a folder at the top came or went
+        batch.append(scope.home());
+        return std::nullopt;
+    }
+    batch.append(folder);
+    if ((mask & IN_ISDIR) && (mask & (IN_CREATE | IN_MOVED_TO))) {
+        const QString child = folder + u'/' + name;
+        if (ChangeWatcher::counts(scope, child))
+            return child;
+    }
+    return std::nullopt;
+}
+
+// Everything the watching thread owns.
+struct ChangeWatcher::State {
+    int fd = -1;
+    qint64 budget = 0;
+    bool budgetSpent = false;
+    ChangeInbox inbox;
+    QHash<QString, int> watches;
+    QStringList paths; // the top-level paths last watched
+    ChangeTiming timing;
+    std::optional<double> batchEnds; // when the gathered events are looked at
+    std::optional<double> checkAt;
+};
+
+ChangeWatcher::ChangeWatcher(LibraryScope scope, ChangeWatcherOptions options, std::function<void()> heard,
+                             std::function<void()> filesChanged, const Clock &clock)
+    : m_scope(std::move(scope))
+    , m_options(options)
+    , m_heard(std::move(heard))
+    , m_filesChanged(std::move(filesChanged))
+    , m_clock(clock)
+{
+}
+
+ChangeWatcher::~ChangeWatcher()
+{
+    m_listeners.withLock([](QHash<quint64, std::function<void()>> &all) { all.clear(); });
+    stop();
+}
+
+quint64 ChangeWatcher::addListener(std::function<void()> listener)
+{
+    bool first = false;
+    quint64 id = 0;
+    m_listeners.withLock([&](QHash<quint64, std::function<void()>> &all) {
+        id = m_nextID++;
+        all.insert(id, std::move(listener));
+        first = all.size() == 1;
+    });
+    if (first)
+        start();
+    return id;
+}
+
+void ChangeWatcher::removeListener(quint64 id)
+{
+    bool empty = false;
+    m_listeners.withLock([&](QHash<quint64, std::function<void()>> &all) {
+        if (all.remove(id) > 0)
+            empty = all.isEmpty();
+    });
+    if (empty)
+        stop();
+}
+
+QStringList ChangeWatcher::watchedFolders() const
+{
+    return m_watched.withLock([](const QStringList &list) { return list; });
+}
+
+QStringList ChangeWatcher::watchedPaths(const LibraryScope &scope)
+{
+    QStringList list;
+    const QString &home = scope.home();
+    for (const QString &name : QDir(home).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        const QString path = home + u'/' + name;
+        if (name.startsWith(u'.') || name == u"Library" || QFileInfo(path).isSymLink())
+            continue;
+        if (scope.contains(path + QStringLiteral("/item")))
+            list.append(path);
+    }
+    const QString mobile = home + QStringLiteral("/Library/Mobile Documents");
+    if (QFileInfo(mobile).isDir())
+        list.append(mobile);
+    for (const QString &folder : scope.appFolders())
+        if (QFileInfo(folder).isDir())
+            list.append(folder);
+    std::sort(list.begin(), list.end());
+    return list;
+}
+
+bool ChangeWatcher::counts(const LibraryScope &scope, const QString &input)
+{
+    QString path = input;
+    if (path.size() > 1 && path.endsWith(u'/'))
+        path.chop(1);
+    return path == scope.home() || scope.appFolders().contains(path)
+        || (scope.contains(path) && scope.contains(path + QStringLiteral("/item")));
+}
+
+void ChangeWatcher::start()
+{
+    stop();
+    m_stopping = false;
+    m_ready = false;
+    m_wake = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+    m_thread = std::thread([this] { run(); });
+}
+
+void ChangeWatcher::stop()
+{
+    if (!m_thread.joinable())
+        return;
+    m_stopping = true;
+    const uint64_t one = 1;
+    if (::write(m_wake, &one, sizeof one) < 0) {
+        // The thread also looks at the flag every poll round.
+    }
+    m_thread.join();
+    ::close(m_wake);
+    m_wake = -1;
+    m_watched.withLock([](QStringList &list) { list.clear(); });
+}
+
+void ChangeWatcher::run()
+{
+    State s { .inbox = ChangeInbox { m_scope } };
+    s.fd = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    s.budget = m_options.watchBudget.value_or(defaultBudget());
+    s.timing.quiet = m_options.quiet;
+    s.timing.longestWait = m_options.longestWait;
+    s.timing.cooldown = m_options.cooldown;
+    const Clock::MonotonicTime origin = m_clock.monotonicNow();
+    auto now = [&] { return std::chrono::duration<double>(m_clock.monotonicNow() - origin).count(); };
+
+    auto publish = [&] {
+        QStringList list = s.watches.keys();
+        std::sort(list.begin(), list.end());
+        m_watched.withLock([&](QStringList &watched) { watched = list; });
+    };
+    auto addWatch = [&](const QString &folder, uint32_t mask) -> bool {
+        if (s.watches.contains(folder))
+            return true;
+        if (qint64(s.watches.size()) >= s.budget) {
+            s.budgetSpent = true;
+            return false;
+        }
+        const int wd = ::inotify_add_watch(s.fd, QFile::encodeName(folder).constData(), mask);
+        if (wd < 0) {
+            if (errno == ENOSPC)
+                s.budgetSpent = true;
+            return false;
+        }
+        s.inbox.folders.insert(wd, folder);
+        s.watches.insert(folder, wd);
+        return true;
+    };
+    // Watches the trees below `roots`, level by level, so that a spent budget leaves the folders nearest
+    // the roots watched.
+    auto watchTrees = [&](const QStringList &roots) {
+        std::deque<QString> queue(roots.begin(), roots.end());
+        while (!queue.empty() && !s.budgetSpent) {
+            const QString folder = queue.front();
+            queue.pop_front();
+            if (!addWatch(folder, folderMask))
+                continue;
+            for (const QString &name : QDir(folder).entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks)) {
+                const QString child = folder + u'/' + name;
+                if (counts(m_scope, child))
+                    queue.push_back(child);
+            }
+        }
+    };
+    auto watchAll = [&] {
+        s.budgetSpent = false;
+        if (addWatch(m_scope.home(), topMask))
+            s.inbox.topWatch = s.watches.value(m_scope.home());
+        s.paths = watchedPaths(m_scope);
+        watchTrees(s.paths);
+        publish();
+    };
+    if (s.fd >= 0)
+        watchAll();
+    m_ready = true;
+
+    auto handlePaths = [&](const QStringList &paths, double at) {
+        for (const QString &path : paths) {
+            if (!counts(m_scope, path))
+                continue;
+            if (m_heard)
+                m_heard();
+            const double delay = s.timing.noteChange(at);
+            s.checkAt = at + std::max(delay, 0.01);
+            return;
+        }
+    };
+    auto runCheck = [&](double at) {
+        const ChangeTiming::Settled settled = s.timing.settle(at);
+        if (!settled.done) {
+            s.checkAt = at + std::max(settled.wait, 0.01);
+            return;
+        }
+        s.checkAt.reset();
+        if (!settled.signal)
+            return;
+        if (m_filesChanged)
+            m_filesChanged();
+        const QList<std::function<void()>> listeners
+            = m_listeners.withLock([](const QHash<quint64, std::function<void()>> &all) { return all.values(); });
+        for (const std::function<void()> &listener : listeners)
+            listener();
+    };
+
+    alignas(struct inotify_event) char buffer[65536];
+    while (!m_stopping.load()) {
+        // A short poll keeps the timers following the injected clock.
+        pollfd fds[2] = { { s.fd, POLLIN, 0 }, { m_wake, POLLIN, 0 } };
+        const bool timing = s.batchEnds || s.checkAt;
+        ::poll(fds, 2, timing ? 10 : 200);
+        if (m_stopping.load())
+            break;
+        const double at = now();
+        if (s.fd >= 0 && (fds[0].revents & POLLIN)) {
+            for (;;) {
+                const ssize_t length = ::read(s.fd, buffer, sizeof buffer);
+                if (length <= 0)
+                    break;
+                for (ssize_t offset = 0; offset < length;) {
+                    const auto *event = reinterpret_cast<const struct inotify_event *>(buffer + offset);
+                    offset += ssize_t(sizeof(struct inotify_event) + event->len);
+                    const QString name = event->len > 0 ? QFile::decodeName(event->name) : QString();
+                    const std::optional<QString> newFolder = s.inbox.take(event->wd, event->mask, name);
+                    if (newFolder && !s.budgetSpent) {
+                        watchTrees({ *newFolder });
+                        publish();
+                    }
+                }
+            }
+            for (const int wd : std::exchange(s.inbox.forgotten, {}))
+                for (auto it = s.watches.begin(); it != s.watches.end(); ++it)
+                    if (it.value() == wd) {
+                        s.watches.erase(it);
+                        break;
+                    }
+            if (!s.inbox.batch.isEmpty() && !s.batchEnds)
+                s.batchEnds = at + m_options.latency;
+        }
+        if (s.batchEnds && at >= *s.batchEnds) {
+            const QStringList batch = std::exchange(s.inbox.batch, {});
+            s.batchEnds.reset();
+            if (s.inbox.resync) {
+                s.inbox.resync = false;
+                watchAll();
+            }
+            handlePaths(batch, at);
+        }
+        if (s.checkAt && at >= *s.checkAt)
+            runCheck(at);
+    }
+    if (s.fd >= 0)
+        ::close(s.fd);
+}
+
+} // namespace orvane::library

@@ -1,0 +1,119 @@
+// Tells the library that files of its scope changed on disk, through inotify: one watch per folder of the
+// scope (hidden, skipped and package folders are neither watched nor counted), new folders watched as
+// they appear. Events are gathered over a short latency before they are looked at, so a running download
+// does not make the catalog drop its kept walk on every write. Bursts of changes are signalled once they
+// settle, and repeated bursts with a growing back-off. The user's inotify budget is respected: when it
+// runs out, the folders nearest the roots stay watched and a change deeper down is noticed when the kept
+// walk expires. A lost-event overflow counts as "everything changed".
+#pragma once
+
+#include "HomeLibrary/LibraryScope.h"
+#include "OrvaneSpec/Concurrency/Clock.h"
+#include "OrvaneSpec/Core/Mutex.h"
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <thread>
+
+namespace orvane::library {
+
+// Burst bookkeeping, in seconds of a monotonic clock.
+struct ChangeTiming {
+    double quiet = 3;
+    double longestWait = 15;
+    double cooldown = 60;
+    std::optional<double> burstBegan;
+    std::optional<double> lastChange;
+    std::optional<double> lastSignal;
+    std::optional<double> lastBurstEnded;
+    double backoff = 0;
+
+    struct Settled {
+        bool done = false;
+        bool signal = false;
+        double wait = 0; // when not done
+        bool operator==(const Settled &) const = default;
+    };
+
+    // Notes a counted change; the delay until the burst should be looked at again.
+    double noteChange(double now);
+    Settled settle(double now);
+
+    bool operator==(const ChangeTiming &) const = default;
+};
+
+// What the watching thread makes of inotify's events: the folders that changed, gathered until the
+// latency has passed, and whether the watches must be looked at again.
+struct ChangeInbox {
+    const LibraryScope &scope;
+    int topWatch = -1;
+    QHash<int, QString> folders; // watch descriptor -> folder
+    QStringList batch;
+    bool resync = false;
+    QList<int> forgotten; // watches the kernel removed
+
+    // Takes one event; a new folder to watch, when one appeared.
+    std::optional<QString> take(int wd, uint32_t mask, const QString &name);
+};
+
+struct ChangeWatcherOptions {
+    double latency = 1;
+    double quiet = 3;
+    double longestWait = 15;
+    double cooldown = 60;
+    // Largest number of inotify watches this watcher takes; none: half of the user's
+    // /proc/sys/fs/inotify/max_user_watches, leaving the rest to other programs.
+    std::optional<qint64> watchBudget;
+};
+
+class ChangeWatcher {
+public:
+    ChangeWatcher(LibraryScope scope, ChangeWatcherOptions options, std::function<void()> heard,
+                  std::function<void()> filesChanged, const Clock &clock = Clock::system());
+    ~ChangeWatcher();
+    ChangeWatcher(const ChangeWatcher &) = delete;
+    ChangeWatcher &operator=(const ChangeWatcher &) = delete;
+
+    // The first listener starts the watching, the last one to leave stops it. A listener is called on
+    // the watcher's thread once per signalled burst; it must not add or remove listeners itself.
+    quint64 addListener(std::function<void()> listener);
+    void removeListener(quint64 id);
+
+    // The folders watched now (the home folder included), for the library's checks and the tests.
+    QStringList watchedFolders() const;
+    // Whether the watcher has looked at its folders since it started.
+    bool isReady() const { return m_ready.load(); }
+
+    // The folders to watch at the top: visible folders of the home folder that the scope admits, the
+    // iCloud Drive folder and the app folders, sorted.
+    static QStringList watchedPaths(const LibraryScope &scope);
+    // Whether a changed folder concerns the library.
+    static bool counts(const LibraryScope &scope, const QString &path);
+
+private:
+    void start();
+    void stop();
+    void run();
+
+    struct State;
+    LibraryScope m_scope;
+    ChangeWatcherOptions m_options;
+    std::function<void()> m_heard;
+    std::function<void()> m_filesChanged;
+    const Clock &m_clock;
+    Mutex<QHash<quint64, std::function<void()>>> m_listeners;
+    Mutex<QStringList> m_watched;
+    quint64 m_nextID = 1;
+    std::thread m_thread;
+    std::atomic<bool> m_stopping { false };
+    std::atomic<bool> m_ready { false };
+    int m_wake = -1;
+};
+
+} // namespace orvane::library

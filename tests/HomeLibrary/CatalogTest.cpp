@@ -1,0 +1,124 @@
+#include "HomeLibrary/Catalog.h"
+
+#include "OrvaneSpec/Concurrency/ManualClock.h"
+#include "tests/Support/HomeBuilder.h"
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+using namespace orvane::library;
+using orvane::ManualClock;
+using orvane::testing::HomeBuilder;
+
+namespace {
+
+struct Found {
+    QStringList paths;
+    Reading reading;
+};
+
+Found find(Catalog &catalog, const Rule &rule, const Place &place)
+{
+    Found found;
+    found.reading = catalog.find(rule, place, 1'000'000, std::nullopt,
+                                 [&](const Facts &f) { found.paths.append(f.path); });
+    return found;
+}
+
+void fill(HomeBuilder &home)
+{
+    home.file("Documents/a.txt", QByteArray("a"))
+        .file("Documents/sub/b.txt", QByteArray("b"))
+        .file("Downloads/c.pdf", QByteArray("c"))
+        .file("Applications/tool.desktop", QByteArray("[Desktop Entry]\nType=Application\nName=T\nExec=t\n"));
+}
+
+} // namespace
+
+TEST(Catalog, keepsWalksForSixtySecondsAndForgetsThemOnChanges)
+{
+    HomeBuilder home;
+    fill(home);
+    ASSERT_TRUE(home.ok());
+    ManualClock clock;
+    Catalog catalog(LibraryScope(home.root(), QStringList {}), {}, clock);
+
+    const Found first = find(catalog, Rule::all({}), Place::home());
+    EXPECT_TRUE(first.paths.contains(home.path("Documents/sub/b.txt")));
+    EXPECT_EQ(first.reading, (Reading { true, true, false }));
+    EXPECT_EQ(catalog.walksMade(), 1);
+    // No index here: the probe's verdict is "not known", written once.
+    EXPECT_EQ(catalog.indexVerdicts(), (QHash<QString, bool> { { home.root(), false } }));
+
+    // A folder below the home folder is read from the home folder's kept walk.
+    clock.advance(std::chrono::milliseconds(59'999));
+    const Found inside = find(catalog, Rule::all({}), Place::folder(home.path("Documents")));
+    EXPECT_EQ(catalog.walksMade(), 1);
+    QStringList insidePaths = inside.paths;
+    insidePaths.sort();
+    EXPECT_EQ(insidePaths.join(u'|').toStdString(),
+              QStringList({ home.path("Documents"), home.path("Documents/a.txt"), home.path("Documents/sub"),
+                            home.path("Documents/sub/b.txt") })
+                  .join(u'|')
+                  .toStdString());
+
+    clock.advance(std::chrono::milliseconds(1)); // exactly 60 s old: walked again
+    find(catalog, Rule::all({}), Place::home());
+    EXPECT_EQ(catalog.walksMade(), 2);
+
+    catalog.forgetWalks();
+    find(catalog, Rule::all({}), Place::home());
+    EXPECT_EQ(catalog.walksMade(), 3);
+
+    const Found missed = find(catalog, Rule::term("a"), Place::home());
+    EXPECT_TRUE(missed.reading.missedContents);
+}
+
+TEST(Catalog, placesFoldersChildrenAndApps)
+{
+    HomeBuilder home;
+    fill(home);
+    ASSERT_TRUE(home.ok());
+    CatalogOptions options;
+    options.useSpotlight = false;
+    Catalog catalog(LibraryScope(home.root(), QStringList { home.path("Applications") }), options);
+
+    const Found nowhere = find(catalog, Rule::all({}), Place::folder(home.path("Nowhere")));
+    EXPECT_TRUE(nowhere.paths.isEmpty());
+    EXPECT_EQ(nowhere.reading, (Reading { true, false, false }));
+    EXPECT_EQ(catalog.walksMade(), 0);
+
+    const Found children = find(catalog, Rule::term("b"), Place::children(home.path("Documents")));
+    EXPECT_EQ(children.paths, QStringList { home.path("Documents/sub") });
+    EXPECT_EQ(children.reading, (Reading { true, false, true }));
+
+    const Found unlistable = find(catalog, Rule::all({}), Place::children(home.path("Nowhere")));
+    EXPECT_TRUE(unlistable.paths.isEmpty());
+    EXPECT_EQ(unlistable.reading, (Reading { true, false, false }));
+
+    const Found apps = find(catalog, Rule::app(), Place::apps());
+    EXPECT_EQ(apps.paths, QStringList { home.path("Applications/tool.desktop") }); // once, though walked twice
+    EXPECT_TRUE(catalog.indexVerdicts().isEmpty());
+}
+
+TEST(Catalog, readersOfOneRootShareOneWalk)
+{
+    HomeBuilder home;
+    for (int i = 0; i < 3000; ++i)
+        home.file(QStringLiteral("Documents/d%1/f%2.txt").arg(i % 50).arg(i), QByteArray("x"));
+    ASSERT_TRUE(home.ok());
+    Catalog catalog(LibraryScope(home.root(), QStringList {}));
+    QList<Found> results(4);
+    std::vector<std::thread> readers;
+    for (int r = 0; r < 4; ++r)
+        readers.emplace_back([&, r] {
+            results[r] = find(catalog, Rule::all({}), r % 2 ? Place::home() : Place::folder(home.path("Documents")));
+        });
+    for (std::thread &reader : readers)
+        reader.join();
+    EXPECT_EQ(catalog.walksMade(), 1);
+    EXPECT_EQ(results[0].paths, results[2].paths);
+    EXPECT_EQ(results[1].paths, results[3].paths);
+    EXPECT_EQ(results[1].paths.size(), 3000 + 50 + 1);
+}

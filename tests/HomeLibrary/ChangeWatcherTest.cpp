@@ -1,0 +1,168 @@
+#include "HomeLibrary/ChangeWatcher.h"
+
+#include "OrvaneSpec/Concurrency/ManualClock.h"
+#include "tests/Support/HomeBuilder.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <sys/inotify.h>
+#include <thread>
+
+using namespace orvane::library;
+using orvane::ManualClock;
+using orvane::testing::HomeBuilder;
+
+namespace {
+
+// Plays lone changes at `changes` (seconds) through the timing as the watcher drives it and gives the
+// moments of the signals.
+QList<double> signalsFor(const QList<double> &changes, double until)
+{
+    ChangeTiming timing;
+    QList<double> signalled;
+    std::optional<double> checkAt;
+    qsizetype next = 0;
+    for (int tick = 0; tick <= int(until * 100); ++tick) {
+        const double now = tick / 100.0;
+        while (next < changes.size() && changes.at(next) <= now) {
+            checkAt = now + std::max(timing.noteChange(now), 0.01);
+            ++next;
+        }
+        if (checkAt && now >= *checkAt) {
+            const ChangeTiming::Settled settled = timing.settle(now);
+            if (!settled.done)
+                checkAt = now + std::max(settled.wait, 0.01);
+            else {
+                checkAt.reset();
+                if (settled.signal)
+                    signalled.append(now);
+            }
+        }
+    }
+    return signalled;
+}
+
+bool waitFor(const std::function<bool()> &condition)
+{
+    for (int i = 0; i < 500; ++i) {
+        if (condition())
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return condition();
+}
+
+} // namespace
+
+TEST(ChangeTiming, burstsAndBackOff)
+{
+    const struct {
+        const char *what;
+        QList<double> changes;
+        QList<double> signalled;
+    } cases[] = {
+        { "lone change", { 0 }, { 3 } },
+        { "lone changes back off", { 0, 5, 10, 20, 40, 80 }, { 3, 8, 18, 38, 78, 138 } },
+        { "a pause of a minute resets", { 0, 70 }, { 3, 73 } },
+        { "held back burst takes in later changes", { 0, 5, 10, 11, 12 }, { 3, 8, 18 } },
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(signalsFor(c.changes, 300), c.signalled) << c.what;
+
+    QList<double> everySecond;
+    for (int t = 0; t < 200; ++t)
+        everySecond.append(t);
+    const QList<double> busy = signalsFor(everySecond, 400);
+    ASSERT_GE(busy.size(), 3);
+    EXPECT_NEAR(busy.front(), 15, 0.02);
+    for (qsizetype i = 1; i < busy.size(); ++i) {
+        EXPECT_GE(busy.at(i) - busy.at(i - 1), 15);
+        EXPECT_LE(busy.at(i) - busy.at(i - 1), 60 + 15);
+    }
+}
+
+TEST(ChangeWatcher, countsOnlyTheScope)
+{
+    const LibraryScope scope(QStringLiteral("/h"), QStringList { QStringLiteral("/Apps") });
+    EXPECT_TRUE(ChangeWatcher::counts(scope, "/h"));
+    EXPECT_TRUE(ChangeWatcher::counts(scope, "/h/Documents/"));
+    EXPECT_TRUE(ChangeWatcher::counts(scope, "/Apps"));
+    EXPECT_TRUE(ChangeWatcher::counts(scope, "/h/Library/Mobile Documents/com~apple~CloudDocs"));
+    EXPECT_FALSE(ChangeWatcher::counts(scope, "/h/Library/Caches"));
+    EXPECT_FALSE(ChangeWatcher::counts(scope, "/h/.config"));
+    EXPECT_FALSE(ChangeWatcher::counts(scope, "/h/code/node_modules"));
+    EXPECT_FALSE(ChangeWatcher::counts(scope, "/"));
+
+    ChangeInbox inbox { scope };
+    inbox.topWatch = 1;
+    inbox.folders = { { 1, "/h" }, { 2, "/h/Documents" } };
+    EXPECT_EQ(inbox.take(2, IN_CREATE | IN_ISDIR, "New"), QString("/h/Documents/New"));
+    EXPECT_EQ(inbox.take(2, IN_CREATE | IN_ISDIR, "node_modules"), std::nullopt);
+    EXPECT_EQ(inbox.take(2, IN_CLOSE_WRITE, ".part"), std::nullopt);
+    EXPECT_EQ(inbox.take(1, IN_CREATE, "Library"), std::nullopt);
+    EXPECT_FALSE(inbox.resync);
+    EXPECT_EQ(inbox.batch, QStringList({ "/h/Documents", "/h/Documents" }));
+    inbox.batch.clear();
+    EXPECT_EQ(inbox.take(-1, IN_Q_OVERFLOW, {}), std::nullopt);
+    EXPECT_TRUE(inbox.resync); // lost events: everything counts as changed
+    EXPECT_EQ(inbox.batch, QStringList { "/h" });
+    inbox.take(2, IN_IGNORED, {});
+    EXPECT_EQ(inbox.forgotten, QList<int> { 2 });
+    EXPECT_FALSE(inbox.folders.contains(2));
+}
+
+TEST(ChangeWatcher, watchesTheScopeWithinItsBudgetAndSignalsSettledBursts)
+{
+    HomeBuilder home;
+    home.folder("Documents/a/b/c").folder("Pictures").folder(".config/x").folder("Library/Caches")
+        .folder("code/node_modules/x");
+    ASSERT_TRUE(home.ok());
+    const LibraryScope scope(home.root(), QStringList {});
+    EXPECT_EQ(ChangeWatcher::watchedPaths(scope),
+              QStringList({ home.path("Documents"), home.path("Pictures"), home.path("code") }));
+
+    ManualClock clock;
+    std::atomic<int> heard { 0 };
+    std::atomic<int> changed { 0 };
+    std::atomic<int> listened { 0 };
+    ChangeWatcherOptions options;
+    ChangeWatcher watcher(scope, options, [&] { ++heard; }, [&] { ++changed; }, clock);
+    const quint64 id = watcher.addListener([&] { ++listened; });
+    ASSERT_TRUE(waitFor([&] { return watcher.isReady(); }));
+    EXPECT_EQ(watcher.watchedFolders(),
+              QStringList({ home.root(), home.path("Documents"), home.path("Documents/a"), home.path("Documents/a/b"),
+                            home.path("Documents/a/b/c"), home.path("Pictures"), home.path("code") }));
+
+    // Gathered over the latency, heard once, signalled once the quiet time has passed.
+    home.file("Documents/a/new.txt", QByteArray("x")).file("Documents/a/other.txt", QByteArray("y"));
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_EQ(heard.load(), 0);
+    clock.advance(std::chrono::milliseconds(1000));
+    ASSERT_TRUE(waitFor([&] { return heard.load() == 1; }));
+    clock.advance(std::chrono::milliseconds(2900));
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_EQ(changed.load(), 0);
+    clock.advance(std::chrono::milliseconds(200));
+    ASSERT_TRUE(waitFor([&] { return listened.load() == 1; }));
+    EXPECT_EQ(changed.load(), 1);
+
+    // Changes in skipped and hidden places are not counted; a new folder is watched.
+    home.file(".config/x/y", QByteArray("x")).file("code/node_modules/x/z", QByteArray("x"));
+    home.folder("Pictures/Trip");
+    ASSERT_TRUE(waitFor([&] { return watcher.watchedFolders().contains(home.path("Pictures/Trip")); }));
+    watcher.removeListener(id);
+    EXPECT_TRUE(watcher.watchedFolders().isEmpty());
+
+    // A budget of three keeps the home folder and the folders nearest the roots.
+    ChangeWatcherOptions small;
+    small.watchBudget = 3;
+    ChangeWatcher tight(scope, small, {}, {}, clock);
+    const quint64 other = tight.addListener([] {});
+    ASSERT_TRUE(waitFor([&] { return tight.isReady(); }));
+    EXPECT_EQ(tight.watchedFolders(), QStringList({ home.root(), home.path("Documents"), home.path("Pictures") }));
+    tight.removeListener(other);
+}

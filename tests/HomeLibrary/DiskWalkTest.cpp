@@ -1,0 +1,117 @@
+#include "HomeLibrary/DiskWalk.h"
+
+#include "tests/Support/HomeBuilder.h"
+
+#include <gtest/gtest.h>
+
+using namespace orvane::library;
+using orvane::testing::HomeBuilder;
+
+namespace {
+
+const auto later = std::chrono::steady_clock::now() + std::chrono::hours(1);
+
+QStringList walked(const LibraryScope &scope, const QString &root, qint64 limit, int threads, bool *whole = nullptr)
+{
+    QStringList paths;
+    const DiskWalk walk(scope, limit, later, threads);
+    const bool done = walk.run(root, [&](Facts &&f) { paths.append(f.path.mid(scope.home().size() + 1)); });
+    if (whole)
+        *whole = done;
+    return paths;
+}
+
+void makeHome(HomeBuilder &home)
+{
+    home.file("Documents/a.txt", QByteArray("a"))
+        .file("Documents/Library/inner.txt", QByteArray("i"))
+        .file("Documents/.hidden", QByteArray("h"))
+        .file("Library/Caches/c.bin", QByteArray("c"))
+        .file("Library/Mobile Documents/com~apple~CloudDocs/cloud.txt", QByteArray("c"))
+        .file("code/node_modules/pkg/index.js", QByteArray("x"))
+        .file("go/pkg/mod/m.go", QByteArray("x"))
+        .file("Pictures/Trip.photoslibrary/database/x", QByteArray("x"))
+        .file("Pictures/Thing.app/Contents/bin", QByteArray("x"))
+        .symlink("Documents/to-code", "../code");
+    for (int i = 0; i < 40; ++i)
+        home.file(QStringLiteral("Deep/l%1/m%2/f%3.txt").arg(i % 5).arg(i % 7).arg(i), QByteArray("d"));
+}
+
+} // namespace
+
+TEST(DiskWalk, walksLevelByLevelWithinTheScope)
+{
+    HomeBuilder home;
+    makeHome(home);
+    ASSERT_TRUE(home.ok()) << home.errorText().toStdString();
+    const LibraryScope scope(home.root(), QStringList {});
+    bool whole = false;
+    const QStringList paths = walked(scope, home.root(), 300'000, 1, &whole);
+    EXPECT_TRUE(whole);
+    EXPECT_TRUE(paths.contains("Documents"));
+    EXPECT_TRUE(paths.contains("Documents/a.txt"));
+    EXPECT_TRUE(paths.contains("Documents/Library/inner.txt")); // a Library elsewhere is entered
+    EXPECT_FALSE(paths.contains("Documents/.hidden"));
+    EXPECT_FALSE(paths.contains("Library"));
+    EXPECT_FALSE(paths.contains("Library/Caches/c.bin"));
+    EXPECT_TRUE(paths.contains("code/node_modules"));
+    EXPECT_FALSE(paths.contains("code/node_modules/pkg"));
+    EXPECT_TRUE(paths.contains("go/pkg"));
+    EXPECT_FALSE(paths.contains("go/pkg/mod"));
+    EXPECT_TRUE(paths.contains("Pictures/Trip.photoslibrary"));
+    EXPECT_FALSE(paths.contains("Pictures/Trip.photoslibrary/database"));
+    EXPECT_TRUE(paths.contains("Pictures/Thing.app"));
+    EXPECT_FALSE(paths.contains("Pictures/Thing.app/Contents"));
+    EXPECT_FALSE(paths.contains("Documents/to-code")); // links have no facts and are never followed
+    // The iCloud Drive folder is walked as a second root, after the home folder.
+    EXPECT_EQ(paths.last(), "Library/Mobile Documents/com~apple~CloudDocs/cloud.txt");
+    // Level by level: every item of a shallower level comes before any of a deeper one within the root.
+    const qsizetype end = paths.indexOf("Library/Mobile Documents/com~apple~CloudDocs");
+    for (qsizetype i = 1; i < end; ++i)
+        EXPECT_LE(paths.at(i - 1).count(u'/'), paths.at(i).count(u'/')) << paths.at(i).toStdString();
+}
+
+TEST(DiskWalk, parallelListingGivesTheSerialResultAndCut)
+{
+    HomeBuilder home;
+    makeHome(home);
+    ASSERT_TRUE(home.ok()) << home.errorText().toStdString();
+    const LibraryScope scope(home.root(), QStringList {});
+    const QStringList serial = walked(scope, home.root(), 300'000, 1);
+    ASSERT_GT(serial.size(), 50);
+    for (int threads : { 2, 3, 8 })
+        EXPECT_EQ(walked(scope, home.root(), 300'000, threads), serial) << threads;
+    // The cut lands on the same entry whatever the number of threads.
+    for (qint64 limit : { 0, 1, 5, 17, 33, 60 }) {
+        bool serialWhole = true;
+        bool parallelWhole = true;
+        const QStringList one = walked(scope, home.root() + "/Deep", limit, 1, &serialWhole);
+        const QStringList many = walked(scope, home.root() + "/Deep", limit, 4, &parallelWhole);
+        EXPECT_EQ(one, many) << limit;
+        EXPECT_EQ(serialWhole, parallelWhole) << limit;
+        EXPECT_LE(one.size(), limit);
+    }
+    bool whole = true;
+    EXPECT_TRUE(walked(scope, home.root(), 0, 1, &whole).isEmpty());
+    EXPECT_FALSE(whole);
+}
+
+TEST(DiskWalk, emptyOrUnlistableRootsAndDeadline)
+{
+    HomeBuilder home;
+    home.folder("empty");
+    for (int i = 0; i < 600; ++i)
+        home.file(QStringLiteral("many/f%1").arg(i), QByteArray("x"));
+    ASSERT_TRUE(home.ok()) << home.errorText().toStdString();
+    const LibraryScope scope(home.root(), QStringList {});
+    bool whole = false;
+    EXPECT_TRUE(walked(scope, home.path("empty"), 10, 1, &whole).isEmpty());
+    EXPECT_TRUE(whole);
+    EXPECT_TRUE(walked(scope, home.path("missing"), 10, 1, &whole).isEmpty());
+    EXPECT_TRUE(whole);
+    // A deadline already passed stops at the first time check (entry 256) with what came before.
+    QStringList paths;
+    const DiskWalk late(scope, 300'000, std::chrono::steady_clock::now() - std::chrono::seconds(1));
+    EXPECT_FALSE(late.walk(home.path("many"), [&](Facts &&f) { paths.append(f.path); }));
+    EXPECT_EQ(paths.size(), 255);
+}

@@ -1,0 +1,226 @@
+#include "HomeLibrary/DiskWalk.h"
+#include "HomeLibrary/Duplicates.h"
+
+#include "tests/Support/HomeBuilder.h"
+
+#include <QCryptographicHash>
+#include <QFile>
+#include <QRandomGenerator>
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+using namespace orvane::library;
+using orvane::testing::HomeBuilder;
+
+namespace {
+
+const auto later = std::chrono::steady_clock::now() + std::chrono::hours(1);
+
+QByteArray noise(qsizetype size, quint32 seed)
+{
+    QByteArray bytes(size, Qt::Uninitialized);
+    QRandomGenerator generator(seed);
+    generator.fillRange(reinterpret_cast<quint32 *>(bytes.data()), size / 4);
+    return bytes;
+}
+
+QList<Facts> candidates(const HomeBuilder &home)
+{
+    QList<Facts> list;
+    const LibraryScope scope(home.root(), QStringList {});
+    DiskWalk(scope, 300'000, later).run(home.root(), [&](Facts &&f) {
+        if (duplicateCandidateRule().matches(f))
+            list.append(std::move(f));
+    });
+    return list;
+}
+
+QList<QStringList> groupPaths(const DuplicateScan &scan, const HomeBuilder &home)
+{
+    QList<QStringList> groups;
+    for (const orvane::DuplicateGroup &group : scan.groups) {
+        QStringList paths;
+        for (const orvane::FileItem &item : group.items)
+            paths.append(item.path.mid(home.root().size() + 1));
+        groups.append(paths);
+    }
+    return groups;
+}
+
+} // namespace
+
+TEST(Duplicates, findsCopiesKeepsTheRightOneAndLeavesOutWhatFreesNothing)
+{
+    HomeBuilder home;
+    const QByteArray hundred = noise(100'000, 1);
+    const QByteArray triple = noise(80'000, 2);
+    QByteArray sameSamples = noise(200'000, 3);
+    QByteArray otherMiddle = sameSamples;
+    otherMiddle[60'000] = char(otherMiddle[60'000] ^ 1); // outside the three sample pieces
+    home.file("Downloads/report.pdf", hundred)
+        .file("Documents/report.pdf", hundred)
+        .file("Documents/t1.bin", triple)
+        .file("Documents/t2.bin", triple)
+        .file("Music/t3.bin", triple)
+        .hardLink("Other/t3-link.bin", "Music/t3.bin")
+        .file("Documents/one.bin", hundred.left(90'000))
+        .hardLink("Documents/one-link.bin", "Documents/one.bin")
+        .file("Documents/s1.bin", sameSamples)
+        .file("Documents/s2.bin", otherMiddle)
+        .file("Documents/small1.txt", QByteArray(51'199, 'x'))
+        .file("Documents/small2.txt", QByteArray(51'199, 'x'))
+        .file("code/app/.git/HEAD", QByteArray("ref"))
+        .file("code/app/data1.bin", hundred)
+        .file("code/app/data2.bin", hundred);
+    ASSERT_TRUE(home.ok()) << home.errorText().toStdString();
+    if (!home.skipReason().isEmpty())
+        GTEST_SKIP() << home.skipReason().toStdString();
+
+    const QString cacheFile = home.path("support/Library/fingerprints.json");
+    Duplicates duplicates(cacheFile);
+    const QList<Facts> given = candidates(home);
+    const DuplicateScan scan = duplicates.scan(given, home.path("Downloads"), later);
+    EXPECT_TRUE(scan.isComplete);
+    EXPECT_EQ(scan.candidates, given.size());
+    // Larger reclaimable bytes first; the copy in Downloads is never the one kept; the third copy of
+    // triple has a second link elsewhere and frees nothing.
+    EXPECT_EQ(groupPaths(scan, home),
+              (QList<QStringList> { { "Documents/report.pdf", "Downloads/report.pdf" },
+                                    { "Documents/t1.bin", "Documents/t2.bin" } }));
+    ASSERT_EQ(scan.groups.size(), 2);
+    EXPECT_EQ(scan.groups[0].fingerprint,
+              QString::fromLatin1(QCryptographicHash::hash(hundred, QCryptographicHash::Sha256).toHex()));
+    EXPECT_EQ(scan.groups[0].size, qint64(Facts::read(home.path("Downloads/report.pdf"))->onDisk));
+    EXPECT_GT(scan.bytesRead, 0u);
+
+    // A second search reads nothing and finds the same groups.
+    Duplicates again(cacheFile);
+    const DuplicateScan second = again.scan(given, home.path("Downloads"), later);
+    EXPECT_EQ(second.bytesRead, 0u);
+    EXPECT_EQ(second.groups, scan.groups);
+}
+
+TEST(Duplicates, deadlineChangedFilesAndClones)
+{
+    HomeBuilder home;
+    const QByteArray data = noise(70'000, 4);
+    home.file("Documents/a.bin", data).file("Documents/b.bin", data);
+    ASSERT_TRUE(home.ok());
+    Duplicates duplicates;
+    const QList<Facts> given = candidates(home);
+    const DuplicateScan late = duplicates.scan(given, home.path("Downloads"), std::chrono::steady_clock::now() - std::chrono::seconds(1));
+    EXPECT_TRUE(late.groups.isEmpty());
+    EXPECT_FALSE(late.isComplete);
+    EXPECT_EQ(late.candidates, 2);
+    EXPECT_EQ(late.bytesRead, 0u);
+    const DuplicateScan none = duplicates.scan({}, home.path("Downloads"), std::chrono::steady_clock::now() - std::chrono::seconds(1));
+    EXPECT_TRUE(none.isComplete);
+
+    // A reflinked copy shares every block: removing it frees nothing, so it makes no group.
+    const int source = ::open(QFile::encodeName(home.path("Documents/a.bin")).constData(), O_RDONLY);
+    const int target = ::open(QFile::encodeName(home.path("Documents/c.bin")).constData(), O_WRONLY | O_CREAT, 0644);
+    const bool cloned = ::ioctl(target, FICLONE, source) == 0;
+    ::close(source);
+    ::close(target);
+    if (cloned) {
+        const std::optional<Record> record = readRecord(home.path("Documents/c.bin"));
+        ASSERT_TRUE(record);
+        EXPECT_TRUE(record->sharesAllBlocks);
+        QFile::remove(home.path("Documents/b.bin"));
+        EXPECT_TRUE(duplicates.scan(candidates(home), home.path("Downloads"), later).groups.isEmpty());
+    } else {
+        QFile::remove(home.path("Documents/c.bin"));
+        EXPECT_FALSE(readRecord(home.path("Documents/a.bin"))->sharesAllBlocks);
+    }
+}
+
+TEST(ContentHashing, piecesIdentityAndChanges)
+{
+    HomeBuilder home;
+    const QByteArray exact = noise(51'200, 5);
+    const QByteArray big = noise(3 * 1'048'576 + 4, 6);
+    home.file("exact.bin", exact).file("big.bin", big).file("grows.bin", exact).symlink("link.bin", "big.bin");
+    ASSERT_TRUE(home.ok());
+
+    const std::optional<Record> record = readRecord(home.path("exact.bin"));
+    ASSERT_TRUE(record);
+    EXPECT_EQ(record->size, 51'200u);
+    EXPECT_EQ(record->linkCount, 1u);
+    quint64 read = 0;
+    const QByteArray expected = QCryptographicHash::hash(QByteArray(exact.mid(0, 16'384) + exact.mid(17'408, 16'384)
+                                                                        + exact.mid(34'816, 16'384)),
+                                                         QCryptographicHash::Sha256);
+    EXPECT_EQ(hashContents(*record, HashMode::sample, later, read), expected);
+    EXPECT_EQ(read, 3u * 16'384);
+
+    read = 0;
+    const std::optional<Record> bigRecord = readRecord(home.path("big.bin"));
+    EXPECT_EQ(hashContents(*bigRecord, HashMode::full, later, read),
+              QCryptographicHash::hash(big, QCryptographicHash::Sha256));
+    EXPECT_EQ(read, big.size());
+
+    EXPECT_FALSE(readRecord(home.path("link.bin")));
+    EXPECT_FALSE(readRecord(home.path(".")));
+
+    const std::optional<Record> before = readRecord(home.path("grows.bin"));
+    home.file("grows.bin", QByteArray(exact + "more"));
+    EXPECT_FALSE(hashContents(*before, HashMode::full, later, read));
+    EXPECT_EQ(hexString(QByteArray::fromHex("00ab0f")), "00ab0f");
+}
+
+TEST(FingerprintCache, roundTripPruningAndBadFiles)
+{
+    HomeBuilder home;
+    home.file("keep.bin", noise(60'000, 7)).file("gone.bin", noise(60'000, 7));
+    ASSERT_TRUE(home.ok());
+    const QString cacheFile = home.path("support/Library/fingerprints.json");
+    {
+        Duplicates duplicates(cacheFile);
+        duplicates.scan(candidates(home), home.path("Downloads"), later);
+    }
+    QFile file(cacheFile);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const std::optional<QHash<QString, Fingerprint>> written = decodeFingerprints(file.readAll());
+    file.close();
+    ASSERT_TRUE(written);
+    ASSERT_EQ(written->size(), 2);
+    const Fingerprint kept = written->value(home.path("keep.bin"));
+    EXPECT_TRUE(kept.sample && kept.full);
+    EXPECT_EQ(kept.modified, readRecord(home.path("keep.bin"))->modified); // nanoseconds kept whole
+    EXPECT_EQ(decodeFingerprints(encodeFingerprints(*written)), written);
+
+    // A file that is gone is dropped from the cache when it is saved.
+    QFile::remove(home.path("gone.bin"));
+    Duplicates later2(cacheFile);
+    later2.scan({}, home.path("Downloads"), later);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const std::optional<QHash<QString, Fingerprint>> pruned = decodeFingerprints(file.readAll());
+    ASSERT_TRUE(pruned);
+    EXPECT_EQ(pruned->keys(), QStringList { home.path("keep.bin") });
+
+    EXPECT_FALSE(decodeFingerprints(R"({"/a":{"size":1,"modified":2}})"));
+    const std::optional<QHash<QString, Fingerprint>> bare = decodeFingerprints(R"({"/a":{"size":1,"modified":-2,"inode":3,"x":1}})");
+    ASSERT_TRUE(bare);
+    EXPECT_EQ(bare->value("/a"), (Fingerprint { 1, -2, 3, std::nullopt, std::nullopt }));
+}
+
+TEST(Duplicates, storeHashKeepsTheOtherKindOnlyForTheSameFile)
+{
+    Duplicates duplicates;
+    Record record;
+    record.path = "/x";
+    record.size = 10;
+    record.modified = 5;
+    record.number.inode = 7;
+    duplicates.storeHash(record, HashMode::sample, "s");
+    duplicates.storeHash(record, HashMode::full, "f");
+    EXPECT_EQ(duplicates.cachedFingerprint("/x"), (Fingerprint { 10, 5, 7, QByteArray("s"), QByteArray("f") }));
+    record.modified = 6; // one nanosecond later: another file as far as the cache goes
+    duplicates.storeHash(record, HashMode::sample, "t");
+    EXPECT_EQ(duplicates.cachedFingerprint("/x"), (Fingerprint { 10, 6, 7, QByteArray("t"), std::nullopt }));
+}

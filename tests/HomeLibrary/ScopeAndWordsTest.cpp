@@ -1,0 +1,118 @@
+#include "HomeLibrary/LibraryScope.h"
+#include "HomeLibrary/SearchWords.h"
+
+#include <gtest/gtest.h>
+
+using namespace orvane::library;
+
+namespace {
+
+LibraryScope annaScope()
+{
+    // Paths that do not exist keep their normalised form.
+    return LibraryScope(QStringLiteral("/Users/anna"),
+                        QStringList { QStringLiteral("/Applications"), QStringLiteral("/Users/anna/Applications") });
+}
+
+} // namespace
+
+TEST(LibraryScope, decidesWhichPathsBelong)
+{
+    const LibraryScope scope = annaScope();
+    const struct {
+        const char *path;
+        bool inside;
+    } cases[] = {
+        { "/Users/anna/Documents/a.txt", true },
+        { "/Users/anna", false },
+        { "/Users/anna/", false },
+        { "/Users/annabel/a.txt", false },
+        { "/Users/anna/.ssh/config", false },
+        { "/Users/anna/Documents/.hidden", false },
+        { "/Users/anna/Documents/a.b.c", true },
+        { "/Users/anna/Library", false },
+        { "/Users/anna/Library/Mobile Documents", false },
+        { "/Users/anna/Library/Caches/x", false },
+        { "/Users/anna/Library/Mobile Documents/com~apple~CloudDocs/a.txt", true },
+        { "/Users/anna/go/pkg", true },
+        { "/Users/anna/go/pkg/mod/x", false },
+        { "/Users/anna/src/go/pkg/x", true },
+        { "/Users/anna/code/node_modules", true },
+        { "/Users/anna/code/node_modules/x/index.js", false },
+        { "/Users/anna/Build/x", true },
+        { "/Users/anna/code/build/x", false },
+        { "/Users/anna/cache/models--org--name/x", false },
+        { "/Applications/Safari.app", true },
+        { "/Applications/Safari.app/Contents/Info.plist", false },
+        { "/Applications/Tool.APP/x", false },
+        { "/Users/anna/Pictures/Photo Booth Library/x.jpg", false },
+        { "/Users/anna/Pictures/Photo Booth Library", true },
+        { "/tmp/x", false },
+        { "/Library/x", false },
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(scope.contains(QString::fromUtf8(c.path)), c.inside) << c.path;
+}
+
+TEST(LibraryScope, userDesktopEntriesAreAnAppPlaceDespiteTheHiddenFolder)
+{
+    const LibraryScope scope(QStringLiteral("/home/ann"), LibraryScope::defaultAppFolders(QStringLiteral("/home/ann")));
+    EXPECT_TRUE(scope.contains(QStringLiteral("/home/ann/.local/share/applications/org.x.desktop")));
+    EXPECT_FALSE(scope.contains(QStringLiteral("/home/ann/.local/share/other/x")));
+    EXPECT_TRUE(scope.contains(QStringLiteral("/usr/share/applications/firefox.desktop")));
+    EXPECT_TRUE(scope.contains(QStringLiteral("/home/ann/Applications/Tool.AppImage")));
+}
+
+TEST(LibraryScope, memoAndPathHelpers)
+{
+    const LibraryScope scope = annaScope();
+    ScopeMemo memo(scope);
+    EXPECT_TRUE(memo.allows(QStringLiteral("/Users/anna/Documents/a.txt")));
+    EXPECT_TRUE(memo.allows(QStringLiteral("/Users/anna/Documents/b.txt")));
+    EXPECT_FALSE(memo.allows(QStringLiteral("/Users/anna/Documents/.x")));
+    EXPECT_FALSE(memo.allows(QStringLiteral("/Users/anna/Library/Caches/b")));
+    EXPECT_FALSE(memo.allows(QStringLiteral("noslash")));
+    EXPECT_FALSE(memo.allows(QStringLiteral("/Users/anna/Documents/")));
+
+    EXPECT_EQ(normalizedPath(QStringLiteral("//Users//anna/")), QStringLiteral("/Users/anna"));
+    EXPECT_EQ(normalizedPath(QStringLiteral("a/b/")), QStringLiteral("a/b"));
+    EXPECT_EQ(normalizedPath(QStringLiteral("/")), QStringLiteral("/"));
+    EXPECT_EQ(normalizedPath(QString()), QString());
+
+    EXPECT_EQ(relativePath(QStringLiteral("/a/b/c"), QStringLiteral("/a/b")), QStringLiteral("c"));
+    EXPECT_EQ(relativePath(QStringLiteral("/a/b/c"), QStringLiteral("/a/b/")), std::nullopt);
+    EXPECT_EQ(relativePath(QStringLiteral("/a/b"), QStringLiteral("/a/b")), std::nullopt);
+    EXPECT_EQ(relativePath(QStringLiteral("/a/bc"), QStringLiteral("/a/b")), std::nullopt);
+    EXPECT_EQ(relativePath(QStringLiteral("/a/b/"), QStringLiteral("/a/b")), QString());
+}
+
+TEST(SearchWords, splitsTypedSentences)
+{
+    const struct {
+        QString text;
+        QList<SearchWord> words;
+    } cases[] = {
+        { QStringLiteral("Tax receipts, 2024!"), { { "tax", false }, { "receipts", false }, { "2024", false } } },
+        { QStringLiteral("\u201CCaf\u00E9 Menu\u201D pdf"), { { "cafe menu", true }, { "pdf", false } } },
+        { QStringLiteral("don\u2019t"), { { "don't", false } } },
+        { QString(), {} },
+        { QStringLiteral("   \n "), {} },
+        { QStringLiteral(",,!!"), {} },
+        { QStringLiteral("a\"b c\"d"), { { "a", false }, { "b c", true }, { "d", false } } },
+        { QStringLiteral("\"report"), { { "report", true } } },
+        { QStringLiteral("(draft) e-mail photos:"), { { "draft", false }, { "e-mail", false }, { "photos", false } } },
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(splitSearchWords(c.text), c.words) << c.text.toStdString();
+}
+
+TEST(SearchWords, singularStems)
+{
+    const std::pair<const char *, const char *> cases[] = {
+        { "bus", "bus" },     { "buses", "buse" },  { "boxes", "box" },  { "matches", "match" },
+        { "wishes", "wish" }, { "stories", "story" }, { "class", "class" }, { "photos", "photo" },
+        { "news", "new" },
+    };
+    for (const auto &[word, stem] : cases)
+        EXPECT_EQ(singularStem(QString::fromUtf8(word)), QString::fromUtf8(stem)) << word;
+}

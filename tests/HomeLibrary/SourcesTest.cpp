@@ -1,0 +1,83 @@
+#include "HomeLibrary/Sources.h"
+
+#include <gtest/gtest.h>
+
+using namespace orvane::library;
+namespace src = orvane::library::sources;
+
+TEST(Sources, tablesAreWhole)
+{
+    EXPECT_EQ(src::families().size(), 35);
+    EXPECT_EQ(src::allFamilies().size(), 38);
+    for (const src::Family &f : src::families())
+        EXPECT_FALSE(f.hosts.isEmpty()) << f.key.toStdString();
+    const QList<int> hostCounts { 2, 7, 2, 2, 4, 2, 3, 3, 4, 3, 2, 2, 5, 1, 1, 3, 3, 2, 4, 2, 4, 2, 4, 2, 5, 1, 3, 2, 1, 1, 2, 1, 1, 1, 4 };
+    for (qsizetype i = 0; i < src::families().size(); ++i)
+        EXPECT_EQ(src::families().at(i).hosts.size(), hostCounts.at(i)) << src::families().at(i).key.toStdString();
+    EXPECT_EQ(src::wordIndex().front().first.size(), 2);
+    EXPECT_EQ(src::wordIndex().back().first.size(), 1);
+}
+
+TEST(Sources, sourceOfAddresses)
+{
+    const struct {
+        QStringList addresses;
+        std::optional<QString> key;
+    } cases[] = {
+        { {}, std::nullopt },
+        { { "not an address" }, std::nullopt },
+        { { "https://drive.usercontent.google.com/download?id=1", "https://drive.google.com/file/d/1" }, "gdrive" },
+        { { "https://lh3.googleusercontent.com/x", "https://chat.google.com/room/1" }, "googlechat" },
+        { { "https://doc-0k-8s-docs.googleusercontent.com/docs/x" }, "gdrive" },
+        { { "https://files.example.co.uk/a.pdf" }, "example.co.uk" },
+        { { "https://cdn.first.org/x", "https://www.second.net/y" }, "second.net" },
+        { { "https://a.b.example.de/x" }, "example.de" },
+        { { "http://10.1.2.3/x" }, "thismac" },
+        { { "http://192.168.1.20/file" }, "thismac" },
+        { { "http://printer.local/scan.pdf" }, "thismac" },
+        { { "http://10.0.0.1.lan/x" }, "thismac" },
+        { { "message://%3c1234@mail%3e" }, "mail" },
+        { { "blob:https://web.whatsapp.com/uuid" }, "whatsapp" },
+        { { "h2tp://example.com/x" }, std::nullopt },
+        { { "chrome-extension://abc/x" }, "extension" },
+    };
+    for (const auto &c : cases) {
+        const std::optional<src::Source> found = src::source(c.addresses);
+        EXPECT_EQ(found ? std::optional<QString>(found->key) : std::nullopt, c.key) << c.addresses.join(' ').toStdString();
+    }
+}
+
+TEST(Sources, matchingKeysAndNames)
+{
+    EXPECT_FALSE(src::matches("web", {}));
+    EXPECT_TRUE(src::matches("web", { "garbage" }));
+    EXPECT_FALSE(src::matches("garbage", { "garbage" }));
+    EXPECT_TRUE(src::matches("email", { "message://%3cid%3e" }));
+    EXPECT_TRUE(src::matches("email", { "https://mail.google.com/mail/u/0" }));
+    EXPECT_TRUE(src::matches("example.com", { "https://files.example.com/a" }));
+    EXPECT_FALSE(src::matches("github", { "https://example.com/a" }));
+
+    EXPECT_EQ(src::registrableDomain("a.b.c.co.uk"), "c.co.uk");
+    EXPECT_EQ(src::registrableDomain("a.b.example.de"), "example.de");
+    EXPECT_EQ(src::registrableDomain("1.2.3.4"), "1.2.3.4");
+    EXPECT_EQ(src::registrableDomain("example.com"), "example.com");
+
+    EXPECT_EQ(src::displayName("example.org"), "example.org");
+    EXPECT_EQ(src::displayName("thismac"), "This Mac");
+    EXPECT_EQ(src::displayName("email"), "Email");
+    EXPECT_EQ(src::displayName("web"), "The web");
+    ASSERT_NE(src::familyForWord("GOOGLE DRÎVE"), nullptr);
+    EXPECT_EQ(src::familyForWord("GOOGLE DRÎVE")->key, "gdrive");
+    EXPECT_EQ(src::familyForWord("google drive files"), nullptr);
+
+    EXPECT_EQ(src::queryText("figma"), "(kMDItemWhereFroms == \"*figma.com*\"cd)");
+    EXPECT_EQ(src::queryText("web"), "kMDItemWhereFroms == *");
+    EXPECT_EQ(src::queryText("a\"b"), "(kMDItemWhereFroms == \"*a\\\"b*\"cd)");
+    EXPECT_TRUE(src::queryText("email").endsWith("kMDItemWhereFroms == \"message:*\"cd)"));
+
+    EXPECT_EQ(src::hosts({ "https://www.a.com/1", "https://a.com/2", "message:x", "https://b.org" }),
+              QStringList({ "a.com", "b.org" }));
+    EXPECT_EQ(src::sourceKeys({ "https://drive.google.com/x", "message:x", "https://news.example.com/a",
+                                "https://docs.google.com/y" }),
+              QStringList({ "gdrive", "mail", "example.com" }));
+}
