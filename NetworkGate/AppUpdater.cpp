@@ -32,85 +32,86 @@ struct AppUpdater::State {
 
 namespace {
 
-    std::optional<UpdateVerifier> verifierFor(const UpdateSource &source)
-    {
-        if (!source.publicKey)
-            return std::nullopt;
-        return UpdateVerifier::make(*source.publicKey, source.team, source.bundleIdentifier);
-    }
-
-    EgressRequest updateRequest(LedgerEntry::Purpose purpose, const QUrl &url)
-    {
-        EgressRequest request;
-        request.purpose = purpose;
-        request.url = url;
-        request.method = EgressRequest::Method::get;
-        request.identity = EgressIdentity::orvane; // the application's own face, never a browser's
-        return request;
-    }
-
-    UpdateStatus failed(const QString &sentence)
-    {
-        return { UpdateStatus::Failed { sentence } };
-    }
-
-    UpdateStatus unreachable(const QString &description)
-    {
-        return failed(u"The update could not be reached ("_s + description + u")."_s);
-    }
-
-    // How a send that gave no answer ends a check: a cancelled one leaves the updater idle.
-    UpdateStatus statusOf(const SendFailure &failure)
-    {
-        if (const auto *error = std::get_if<EgressError>(&failure))
-            return unreachable(error->sentence());
-        return { UpdateStatus::Idle {} };
-    }
-
-    UpdateStatus statusOf(const VerifyFailure &failure)
-    {
-        return std::visit(Overloaded {
-                              [](const UpdateFailure &f) { return failed(f.sentence()); },
-                              [](const UpdateFileProblem &problem) { return unreachable(problem.description); },
-                          },
-                          failure);
-    }
-
-    std::optional<UpdateStatus> archiveProblem(const SendResult &archive)
-    {
-        if (!archive)
-            return statusOf(archive.error());
-        if (archive->status != 200)
-            return failed(UpdateFailure(UpdateFailure::Download { archive->status }).sentence());
+std::optional<UpdateVerifier> verifierFor(const UpdateSource &source)
+{
+    if (!source.publicKey)
         return std::nullopt;
-    }
+    return UpdateVerifier::make(*source.publicKey, source.team, source.bundleIdentifier);
+}
 
-    bool isWritableFolder(const QString &folder)
-    {
-        return ::access(QFile::encodeName(folder).constData(), W_OK) == 0;
-    }
+EgressRequest updateRequest(LedgerEntry::Purpose purpose, const QUrl &url)
+{
+    EgressRequest request;
+    request.purpose = purpose;
+    request.url = url;
+    request.method = EgressRequest::Method::get;
+    request.identity = EgressIdentity::orvane; // the application's own face, never a browser's
+    return request;
+}
 
-    // Verifies on a worker thread of its own, off the updater, and hands the outcome back. The bytes are
-    // moved to that thread before the first wait.
-    QCoro::Task<Expected<QString, VerifyFailure>> verifyDetached(const UpdateVerifier &verifier, QByteArray &bytes,
-                                                                 const UpdateItem &item, const QString &folder,
-                                                                 const platform::UpdateInstalling &platform)
-    {
-        using Outcome = Expected<QString, VerifyFailure>;
-        auto handoff = std::make_shared<detail::Handoff<Outcome>>();
-        QThreadPool::globalInstance()->start(
-            [handoff, verifier, bytes = std::move(bytes), item, folder, &platform] {
-                QThread::currentThread()->setPriority(QThread::LowPriority);
-                handoff->deliver(verifier.verify(bytes, item, folder, platform));
-                QThread::currentThread()->setPriority(QThread::InheritPriority);
-            });
-        co_return co_await handoff->wait();
-    }
+UpdateStatus failed(const QString &sentence)
+{
+    return { UpdateStatus::Failed { sentence } };
+}
+
+UpdateStatus unreachable(const QString &description)
+{
+    return failed(u"The update could not be reached ("_s + description + u")."_s);
+}
+
+// How a send that gave no answer ends a check: a cancelled one leaves the updater idle.
+UpdateStatus statusOf(const SendFailure &failure)
+{
+    if (const auto *error = std::get_if<EgressError>(&failure))
+        return unreachable(error->sentence());
+    return { UpdateStatus::Idle {} };
+}
+
+UpdateStatus statusOf(const VerifyFailure &failure)
+{
+    return std::visit(Overloaded {
+                          [](const UpdateFailure &f) { return failed(f.sentence()); },
+                          [](const UpdateFileProblem &problem) { return unreachable(problem.description); },
+                      },
+                      failure);
+}
+
+std::optional<UpdateStatus> archiveProblem(const SendResult &archive)
+{
+    if (!archive)
+        return statusOf(archive.error());
+    if (archive->status != 200)
+        return failed(UpdateFailure(UpdateFailure::Download { archive->status }).sentence());
+    return std::nullopt;
+}
+
+bool isWritableFolder(const QString &folder)
+{
+    return ::access(QFile::encodeName(folder).constData(), W_OK) == 0;
+}
+
+// Verifies on a worker thread of its own, off the updater, and hands the outcome back. The bytes are
+// moved to that thread before the first wait.
+QCoro::Task<Expected<QString, VerifyFailure>> verifyDetached(const UpdateVerifier &verifier,
+                                                             QByteArray &bytes, const UpdateItem &item,
+                                                             const QString &folder,
+                                                             const platform::UpdateInstalling &platform)
+{
+    using Outcome = Expected<QString, VerifyFailure>;
+    auto handoff = std::make_shared<detail::Handoff<Outcome>>();
+    QThreadPool::globalInstance()->start(
+        [handoff, verifier, bytes = std::move(bytes), item, folder, &platform] {
+            QThread::currentThread()->setPriority(QThread::LowPriority);
+            handoff->deliver(verifier.verify(bytes, item, folder, platform));
+            QThread::currentThread()->setPriority(QThread::InheritPriority);
+        });
+    co_return co_await handoff->wait();
+}
 
 } // namespace
 
-AppUpdater::AppUpdater(UpdateSource source, std::shared_ptr<EgressLedger> ledger, QString folder, QString build,
-                       bool online, Options options)
+AppUpdater::AppUpdater(UpdateSource source, std::shared_ptr<EgressLedger> ledger, QString folder,
+                       QString build, bool online, Options options)
     : m_source(std::move(source))
     , m_verifier(verifierFor(m_source))
     , m_folder(std::move(folder))
@@ -123,7 +124,8 @@ AppUpdater::AppUpdater(UpdateSource source, std::shared_ptr<EgressLedger> ledger
     if (ledger && online) {
         if (options.transport) {
             m_feedBroker = std::make_unique<EgressBroker>(ledger, feedLimits, options.transport, &m_clock);
-            m_downloadBroker = std::make_unique<EgressBroker>(ledger, downloadLimits, options.transport, &m_clock);
+            m_downloadBroker
+                = std::make_unique<EgressBroker>(ledger, downloadLimits, options.transport, &m_clock);
         } else {
             m_feedBroker = EgressBroker::make(ledger, feedLimits);
             m_downloadBroker = EgressBroker::make(ledger, downloadLimits);
@@ -206,8 +208,8 @@ QCoro::Task<UpdateStatus> AppUpdater::check(CancellationFlag cancel)
 
     const Expected<QString, VerifyFailure> staged
         = co_await verifyDetached(*m_verifier, archive->body, offer, m_folder, m_platform);
-    const UpdateStatus outcome = staged ? UpdateStatus { UpdateStatus::Ready { offer.shortVersion } }
-                                        : statusOf(staged.error());
+    const UpdateStatus outcome
+        = staged ? UpdateStatus { UpdateStatus::Ready { offer.shortVersion } } : statusOf(staged.error());
     co_return co_await setStatus(outcome);
 }
 

@@ -7,7 +7,6 @@
 #include "OrvaneSpec/Concurrency/CancellationFlag.h"
 
 #include <QString>
-
 #include <qcoro/qcorotask.h>
 
 namespace orvane {

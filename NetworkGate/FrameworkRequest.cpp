@@ -21,9 +21,8 @@ LedgerEntry FrameworkRequest::entry(const QDateTime &at) const
     return entry;
 }
 
-QCoro::Task<Expected<LedgerEntry, EgressError>> beginFrameworkCall(EgressLedger &ledger,
-                                                                   const FrameworkRequest &request,
-                                                                   const Clock &clock)
+QCoro::Task<Expected<LedgerEntry, EgressError>>
+beginFrameworkCall(EgressLedger &ledger, const FrameworkRequest &request, const Clock &clock)
 {
     const LedgerEntry pending = request.entry(clock.wallNow());
     const Expected<Done, EgressLedger::Failure> recorded = co_await ledger.recordPending(pending);
@@ -32,9 +31,9 @@ QCoro::Task<Expected<LedgerEntry, EgressError>> beginFrameworkCall(EgressLedger 
     co_return pending;
 }
 
-QCoro::Task<Expected<Done, EgressLedger::Failure>> finishFrameworkCall(EgressLedger &ledger,
-                                                                       const LedgerEntry &pending,
-                                                                       const std::optional<SendFailure> &failure)
+QCoro::Task<Expected<Done, EgressLedger::Failure>>
+finishFrameworkCall(EgressLedger &ledger, const LedgerEntry &pending,
+                    const std::optional<SendFailure> &failure)
 {
     LedgerEntry result = pending;
     result.failure = failure ? ledgerFailureLabel(*failure) : std::nullopt;

@@ -34,14 +34,13 @@ struct FrameworkRequest {
 
 // Writes the call's pending line; the entry to finish the call with, or the error that keeps the call
 // from being made ("Nothing was sent because the network ledger cannot be written: …").
-QCoro::Task<Expected<LedgerEntry, EgressError>> beginFrameworkCall(EgressLedger &ledger,
-                                                                   const FrameworkRequest &request,
-                                                                   const Clock &clock);
+QCoro::Task<Expected<LedgerEntry, EgressError>>
+beginFrameworkCall(EgressLedger &ledger, const FrameworkRequest &request, const Clock &clock);
 
 // Writes the call's result line: the pending entry with the failure label of the call's error, none
 // when it succeeded.
-QCoro::Task<Expected<Done, EgressLedger::Failure>> finishFrameworkCall(EgressLedger &ledger,
-                                                                       const LedgerEntry &pending,
-                                                                       const std::optional<SendFailure> &failure);
+QCoro::Task<Expected<Done, EgressLedger::Failure>>
+finishFrameworkCall(EgressLedger &ledger, const LedgerEntry &pending,
+                    const std::optional<SendFailure> &failure);
 
 } // namespace orvane

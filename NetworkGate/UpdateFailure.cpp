@@ -10,13 +10,21 @@ QString UpdateFailure::sentence() const
 {
     return std::visit(
         Overloaded {
-            [](const Feed &c) -> QString { return u"The update feed answered "_s + QString::number(c.status) + u"."_s; },
+            [](const Feed &c) -> QString {
+                return u"The update feed answered "_s + QString::number(c.status) + u"."_s;
+            },
             [](const Download &c) -> QString {
                 return u"The update's download answered "_s + QString::number(c.status) + u"."_s;
             },
-            [](const NotSignedByTeam &c) -> QString { return u"The update is not signed by Orvane's Developer ID: "_s + c.reason; },
-            [](const NotNotarized &c) -> QString { return u"The update is not notarised by Apple: "_s + c.reason; },
-            [](const WrongApp &c) -> QString { return u"The update is another app ("_s + c.identifier + u")."_s; },
+            [](const NotSignedByTeam &c) -> QString {
+                return u"The update is not signed by Orvane's Developer ID: "_s + c.reason;
+            },
+            [](const NotNotarized &c) -> QString {
+                return u"The update is not notarised by Apple: "_s + c.reason;
+            },
+            [](const WrongApp &c) -> QString {
+                return u"The update is another app ("_s + c.identifier + u")."_s;
+            },
             [](const WrongVersion &c) -> QString {
                 return u"The update is version "_s + c.build + u", not the one the feed names."_s;
             },

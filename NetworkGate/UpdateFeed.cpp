@@ -20,80 +20,82 @@ size_t qHash(const UpdateItem &item, size_t seed)
 
 namespace {
 
-    const QString versionName = u"sparkle:version"_s;
-    const QString shortVersionName = u"sparkle:shortVersionString"_s;
-    const QString minimumSystemName = u"sparkle:minimumSystemVersion"_s;
+const QString versionName = u"sparkle:version"_s;
+const QString shortVersionName = u"sparkle:shortVersionString"_s;
+const QString minimumSystemName = u"sparkle:minimumSystemVersion"_s;
 
-    // Plain decimal digits that fit a signed 64-bit number, after an optional sign.
-    std::optional<qint64> decimal(QStringView text, bool signAllowed)
-    {
-        bool negative = false;
-        if (signAllowed && !text.isEmpty() && (text.front() == u'+' || text.front() == u'-')) {
-            negative = text.front() == u'-';
-            text = text.mid(1);
-        }
-        if (text.isEmpty())
+// Plain decimal digits that fit a signed 64-bit number, after an optional sign.
+std::optional<qint64> decimal(QStringView text, bool signAllowed)
+{
+    bool negative = false;
+    if (signAllowed && !text.isEmpty() && (text.front() == u'+' || text.front() == u'-')) {
+        negative = text.front() == u'-';
+        text = text.mid(1);
+    }
+    if (text.isEmpty())
+        return std::nullopt;
+    // Counted as a negative number, so that the lowest value fits too.
+    qint64 value = 0;
+    for (const QChar c : text) {
+        if (c < u'0' || c > u'9')
             return std::nullopt;
-        // Counted as a negative number, so that the lowest value fits too.
-        qint64 value = 0;
-        for (const QChar c : text) {
-            if (c < u'0' || c > u'9')
-                return std::nullopt;
-            const int digit = c.unicode() - u'0';
-            if (value < (std::numeric_limits<qint64>::min() + digit) / 10)
-                return std::nullopt;
-            value = value * 10 - digit;
-        }
-        if (!negative) {
-            if (value == std::numeric_limits<qint64>::min())
-                return std::nullopt;
-            value = -value;
-        }
-        return value;
-    }
-
-    std::optional<QString> valueOf(const QHash<QString, QString> &map, const QString &key)
-    {
-        const auto found = map.constFind(key);
-        return found == map.cend() ? std::nullopt : std::optional<QString>(*found);
-    }
-
-    std::optional<UpdateItem> itemOf(const QHash<QString, QString> &fields, const QHash<QString, QString> &enclosure)
-    {
-        const std::optional<QString> build
-            = valueOf(fields, versionName).has_value() ? valueOf(fields, versionName) : valueOf(enclosure, versionName);
-        const std::optional<QString> address = valueOf(enclosure, u"url"_s);
-        const std::optional<QString> signature = valueOf(enclosure, u"sparkle:edSignature"_s);
-        if (!build || !address || !signature)
+        const int digit = c.unicode() - u'0';
+        if (value < (std::numeric_limits<qint64>::min() + digit) / 10)
             return std::nullopt;
-        const QUrl url(*address, QUrl::StrictMode);
-        if (!url.isValid() || url.isEmpty())
+        value = value * 10 - digit;
+    }
+    if (!negative) {
+        if (value == std::numeric_limits<qint64>::min())
             return std::nullopt;
-
-        UpdateItem item;
-        item.build = *build;
-        item.shortVersion = valueOf(fields, shortVersionName)
-                                .value_or(valueOf(enclosure, shortVersionName).value_or(*build));
-        item.minimumSystemVersion = valueOf(fields, minimumSystemName);
-        item.url = url;
-        if (const std::optional<QString> length = valueOf(enclosure, u"length"_s))
-            item.length = decimal(*length, true);
-        item.edSignature = *signature;
-        return item;
+        value = -value;
     }
+    return value;
+}
 
-    // Compares two lists of version parts; a missing position counts 0.
-    int compareParts(const QList<qint64> &a, const QList<qint64> &b)
-    {
-        const qsizetype length = std::max(a.size(), b.size());
-        for (qsizetype i = 0; i < length; ++i) {
-            const qint64 left = a.value(i, 0);
-            const qint64 right = b.value(i, 0);
-            if (left != right)
-                return left < right ? -1 : 1;
-        }
-        return 0;
+std::optional<QString> valueOf(const QHash<QString, QString> &map, const QString &key)
+{
+    const auto found = map.constFind(key);
+    return found == map.cend() ? std::nullopt : std::optional<QString>(*found);
+}
+
+std::optional<UpdateItem> itemOf(const QHash<QString, QString> &fields,
+                                 const QHash<QString, QString> &enclosure)
+{
+    const std::optional<QString> build = valueOf(fields, versionName).has_value()
+        ? valueOf(fields, versionName)
+        : valueOf(enclosure, versionName);
+    const std::optional<QString> address = valueOf(enclosure, u"url"_s);
+    const std::optional<QString> signature = valueOf(enclosure, u"sparkle:edSignature"_s);
+    if (!build || !address || !signature)
+        return std::nullopt;
+    const QUrl url(*address, QUrl::StrictMode);
+    if (!url.isValid() || url.isEmpty())
+        return std::nullopt;
+
+    UpdateItem item;
+    item.build = *build;
+    item.shortVersion
+        = valueOf(fields, shortVersionName).value_or(valueOf(enclosure, shortVersionName).value_or(*build));
+    item.minimumSystemVersion = valueOf(fields, minimumSystemName);
+    item.url = url;
+    if (const std::optional<QString> length = valueOf(enclosure, u"length"_s))
+        item.length = decimal(*length, true);
+    item.edSignature = *signature;
+    return item;
+}
+
+// Compares two lists of version parts; a missing position counts 0.
+int compareParts(const QList<qint64> &a, const QList<qint64> &b)
+{
+    const qsizetype length = std::max(a.size(), b.size());
+    for (qsizetype i = 0; i < length; ++i) {
+        const qint64 left = a.value(i, 0);
+        const qint64 right = b.value(i, 0);
+        if (left != right)
+            return left < right ? -1 : 1;
     }
+    return 0;
+}
 
 } // namespace
 

@@ -31,19 +31,19 @@ size_t qHash(const UpdateItem &item, size_t seed = 0);
 
 namespace UpdateFeed {
 
-    // The document is not well-formed XML.
-    struct Unreadable {
-        bool operator==(const Unreadable &) const = default;
-    };
+// The document is not well-formed XML.
+struct Unreadable {
+    bool operator==(const Unreadable &) const = default;
+};
 
-    // The usable items in document order. Items that lack a build, an address or a signature are
-    // dropped without a word; a feed with none offers nothing.
-    Expected<QList<UpdateItem>, Unreadable> parse(const QByteArray &bytes);
+// The usable items in document order. Items that lack a build, an address or a signature are
+// dropped without a word; a feed with none offers nothing.
+Expected<QList<UpdateItem>, Unreadable> parse(const QByteArray &bytes);
 
-    // The newest item that is newer than the running build and that the running system can run; of
-    // several with the same newest build, the first in the feed.
-    std::optional<UpdateItem> choose(const QList<UpdateItem> &items, const QString &runningBuild,
-                                     const platform::SystemVersion &system);
+// The newest item that is newer than the running build and that the running system can run; of
+// several with the same newest build, the first in the feed.
+std::optional<UpdateItem> choose(const QList<UpdateItem> &items, const QString &runningBuild,
+                                 const platform::SystemVersion &system);
 
 } // namespace UpdateFeed
 

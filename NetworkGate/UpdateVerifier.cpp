@@ -8,12 +8,11 @@
 #include <QFileInfo>
 #include <QMap>
 
-#include <openssl/evp.h>
-#include <plist/plist.h>
-
 #include <cstdio>
 #include <limits>
 #include <memory>
+#include <openssl/evp.h>
+#include <plist/plist.h>
 
 using namespace Qt::StringLiterals;
 
@@ -21,112 +20,113 @@ namespace orvane {
 
 namespace {
 
-    constexpr qsizetype ed25519KeyBytes = 32;
+constexpr qsizetype ed25519KeyBytes = 32;
 
-    // A property list's top-level dictionary: each key with its value when that is text, else none.
-    using Dictionary = QMap<QString, std::optional<QString>>;
+// A property list's top-level dictionary: each key with its value when that is text, else none.
+using Dictionary = QMap<QString, std::optional<QString>>;
 
-    struct PlistFree {
-        void operator()(plist_t node) const { plist_free(node); }
-    };
-    using PlistHandle = std::unique_ptr<void, PlistFree>;
+struct PlistFree {
+    void operator()(plist_t node) const { plist_free(node); }
+};
+using PlistHandle = std::unique_ptr<void, PlistFree>;
 
-    std::optional<Dictionary> readDictionary(const QString &path)
-    {
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly))
-            return std::nullopt;
-        const QByteArray bytes = file.readAll();
-        if (bytes.isEmpty() || bytes.size() > std::numeric_limits<std::int32_t>::max())
-            return std::nullopt;
-        plist_t parsed = nullptr;
-        plist_from_memory(bytes.constData(), uint32_t(bytes.size()), &parsed);
-        const PlistHandle root(parsed);
-        if (!root || plist_get_node_type(root.get()) != PLIST_DICT)
-            return std::nullopt;
+std::optional<Dictionary> readDictionary(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const QByteArray bytes = file.readAll();
+    if (bytes.isEmpty() || bytes.size() > std::numeric_limits<std::int32_t>::max())
+        return std::nullopt;
+    plist_t parsed = nullptr;
+    plist_from_memory(bytes.constData(), uint32_t(bytes.size()), &parsed);
+    const PlistHandle root(parsed);
+    if (!root || plist_get_node_type(root.get()) != PLIST_DICT)
+        return std::nullopt;
 
-        Dictionary dictionary;
-        plist_dict_iter iterator = nullptr;
-        plist_dict_new_iter(root.get(), &iterator);
-        while (iterator != nullptr) {
-            char *key = nullptr;
-            plist_t value = nullptr;
-            plist_dict_next_item(root.get(), iterator, &key, &value);
-            if (key == nullptr)
-                break;
-            std::optional<QString> text;
-            if (value != nullptr && plist_get_node_type(value) == PLIST_STRING) {
-                char *string = nullptr;
-                plist_get_string_val(value, &string);
-                text = QString::fromUtf8(string);
-                std::free(string);
-            }
-            dictionary.insert(QString::fromUtf8(key), text);
-            std::free(key);
+    Dictionary dictionary;
+    plist_dict_iter iterator = nullptr;
+    plist_dict_new_iter(root.get(), &iterator);
+    while (iterator != nullptr) {
+        char *key = nullptr;
+        plist_t value = nullptr;
+        plist_dict_next_item(root.get(), iterator, &key, &value);
+        if (key == nullptr)
+            break;
+        std::optional<QString> text;
+        if (value != nullptr && plist_get_node_type(value) == PLIST_STRING) {
+            char *string = nullptr;
+            plist_get_string_val(value, &string);
+            text = QString::fromUtf8(string);
+            std::free(string);
         }
-        std::free(iterator);
-        return dictionary;
+        dictionary.insert(QString::fromUtf8(key), text);
+        std::free(key);
     }
+    std::free(iterator);
+    return dictionary;
+}
 
-    // An XML property list of a dictionary of texts.
-    QByteArray xmlDictionary(const QList<std::pair<QString, QString>> &entries)
-    {
-        const PlistHandle dictionary(plist_new_dict());
-        for (const auto &[key, value] : entries)
-            plist_dict_set_item(dictionary.get(), key.toUtf8().constData(), plist_new_string(value.toUtf8().constData()));
-        char *xml = nullptr;
-        uint32_t length = 0;
-        plist_to_xml(dictionary.get(), &xml, &length);
-        const QByteArray bytes(xml, qsizetype(length));
-        plist_to_xml_free(xml);
-        return bytes;
-    }
+// An XML property list of a dictionary of texts.
+QByteArray xmlDictionary(const QList<std::pair<QString, QString>> &entries)
+{
+    const PlistHandle dictionary(plist_new_dict());
+    for (const auto &[key, value] : entries)
+        plist_dict_set_item(dictionary.get(), key.toUtf8().constData(),
+                            plist_new_string(value.toUtf8().constData()));
+    char *xml = nullptr;
+    uint32_t length = 0;
+    plist_to_xml(dictionary.get(), &xml, &length);
+    const QByteArray bytes(xml, qsizetype(length));
+    plist_to_xml_free(xml);
+    return bytes;
+}
 
-    UpdateFileProblem fileProblem(int code)
-    {
-        return { platform::SystemError { code }.description() };
-    }
+UpdateFileProblem fileProblem(int code)
+{
+    return { platform::SystemError { code }.description() };
+}
 
-    // Written plainly, not atomically.
-    Expected<Done, UpdateFileProblem> writeFile(const QString &path, const QByteArray &bytes)
-    {
-        QFile file(path);
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size()
-            || !file.flush())
-            return unexpected(UpdateFileProblem { file.errorString() });
-        return Done {};
-    }
+// Written plainly, not atomically.
+Expected<Done, UpdateFileProblem> writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size()
+        || !file.flush())
+        return unexpected(UpdateFileProblem { file.errorString() });
+    return Done {};
+}
 
-    Expected<Done, UpdateFileProblem> makeFolder(const QString &path)
-    {
-        if (const std::optional<int> failed = makeFolders(path))
-            return unexpected(fileProblem(*failed));
-        return Done {};
-    }
+Expected<Done, UpdateFileProblem> makeFolder(const QString &path)
+{
+    if (const std::optional<int> failed = makeFolders(path))
+        return unexpected(fileProblem(*failed));
+    return Done {};
+}
 
-    // Every entry, hidden ones included.
-    QStringList entriesOf(const QString &folder)
-    {
-        return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                                      QDir::Name);
-    }
+// Every entry, hidden ones included.
+QStringList entriesOf(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                                  QDir::Name);
+}
 
-    // The text after the name's last ".", when that dot is not its first character.
-    QString pathExtension(const QString &name)
-    {
-        const qsizetype dot = name.lastIndexOf(u'.');
-        return dot > 0 ? name.mid(dot + 1) : QString();
-    }
+// The text after the name's last ".", when that dot is not its first character.
+QString pathExtension(const QString &name)
+{
+    const qsizetype dot = name.lastIndexOf(u'.');
+    return dot > 0 ? name.mid(dot + 1) : QString();
+}
 
-    VerifyFailure failureOf(UpdateFailure failure)
-    {
-        return VerifyFailure(std::move(failure));
-    }
+VerifyFailure failureOf(UpdateFailure failure)
+{
+    return VerifyFailure(std::move(failure));
+}
 
-    VerifyFailure failureOf(UpdateFileProblem problem)
-    {
-        return VerifyFailure(std::move(problem));
-    }
+VerifyFailure failureOf(UpdateFileProblem problem)
+{
+    return VerifyFailure(std::move(problem));
+}
 
 } // namespace
 
@@ -145,7 +145,8 @@ std::optional<QByteArray> decodeBase64Strictly(const QString &text)
     return std::move(decoded.decoded);
 }
 
-std::optional<UpdateVerifier> UpdateVerifier::make(const QString &publicKey, QString team, QString bundleIdentifier)
+std::optional<UpdateVerifier> UpdateVerifier::make(const QString &publicKey, QString team,
+                                                   QString bundleIdentifier)
 {
     const std::optional<QByteArray> key = decodeBase64Strictly(publicKey);
     if (!key || key->size() != ed25519KeyBytes)
@@ -172,8 +173,8 @@ bool UpdateVerifier::signatureMatches(const QByteArray &bytes, const QString &si
         return false;
     // Ed25519 signs the whole message in one pass: the archive is held in memory whole.
     return EVP_DigestVerify(context.get(), reinterpret_cast<const unsigned char *>(decoded->constData()),
-                            size_t(decoded->size()), reinterpret_cast<const unsigned char *>(bytes.constData()),
-                            size_t(bytes.size()))
+                            size_t(decoded->size()),
+                            reinterpret_cast<const unsigned char *>(bytes.constData()), size_t(bytes.size()))
         == 1;
 }
 
@@ -209,7 +210,8 @@ Expected<Done, UpdateFailure> UpdateVerifier::checkCode(const QString &app,
 {
     if (!platform.canReadCode(app))
         return unexpected(UpdateFailure(UpdateFailure::NotSignedByTeam { u"its code cannot be read."_s }));
-    if (std::optional<QString> reason = platform.checkCode(app, requirement(), platform::CodeCheck::developerID))
+    if (std::optional<QString> reason
+        = platform.checkCode(app, requirement(), platform::CodeCheck::developerID))
         return unexpected(UpdateFailure(UpdateFailure::NotSignedByTeam { *reason }));
     if (std::optional<QString> reason
         = platform.checkCode(app, u"notarized"_s, platform::CodeCheck::notarisation))
@@ -259,8 +261,10 @@ Expected<QString, VerifyFailure> UpdateVerifier::verify(const QByteArray &bytes,
         const QString placed = ready + u"/"_s + entries.first();
         if (std::rename(QFile::encodeName(app).constData(), QFile::encodeName(placed).constData()) != 0)
             return unexpected(failureOf(fileProblem(errno)));
-        const QByteArray record = xmlDictionary({ { u"build"_s, item.build }, { u"version"_s, item.shortVersion } });
-        if (Expected<Done, UpdateFileProblem> written = writeFile(ready + u"/update.plist"_s, record); !written)
+        const QByteArray record
+            = xmlDictionary({ { u"build"_s, item.build }, { u"version"_s, item.shortVersion } });
+        if (Expected<Done, UpdateFileProblem> written = writeFile(ready + u"/update.plist"_s, record);
+            !written)
             return unexpected(failureOf(written.error()));
         return placed;
     }();

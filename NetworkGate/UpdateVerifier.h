@@ -38,7 +38,8 @@ struct StagedUpdate {
 class UpdateVerifier {
 public:
     // A verifier for a source whose key is Base64 of a 32-byte Ed25519 public key; none otherwise.
-    static std::optional<UpdateVerifier> make(const QString &publicKey, QString team, QString bundleIdentifier);
+    static std::optional<UpdateVerifier> make(const QString &publicKey, QString team,
+                                              QString bundleIdentifier);
 
     const QByteArray &publicKey() const { return m_publicKey; }
     const QString &team() const { return m_team; }
@@ -48,7 +49,8 @@ public:
     bool signatureMatches(const QByteArray &bytes, const QString &signature) const;
 
     // Checks the downloaded archive and stages its app in `folder`'s "Ready"; the staged app's path.
-    Expected<QString, VerifyFailure> verify(const QByteArray &bytes, const UpdateItem &item, const QString &folder,
+    Expected<QString, VerifyFailure> verify(const QByteArray &bytes, const UpdateItem &item,
+                                            const QString &folder,
                                             const platform::UpdateInstalling &platform) const;
 
     // The app's information property list against this source and the expected build.
@@ -56,7 +58,8 @@ public:
                                            const platform::UpdateInstalling &platform) const;
 
     // The app's code: signed by the source's Developer ID team, then notarised.
-    Expected<Done, UpdateFailure> checkCode(const QString &app, const platform::UpdateInstalling &platform) const;
+    Expected<Done, UpdateFailure> checkCode(const QString &app,
+                                            const platform::UpdateInstalling &platform) const;
 
     // The code requirement of the source: Apple-anchored Developer ID chain, the team, the identifier.
     QString requirement() const;

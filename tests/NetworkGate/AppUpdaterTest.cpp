@@ -20,7 +20,8 @@ inline void PrintTo(const UpdateStatus &status, std::ostream *out)
             using C = std::decay_t<decltype(c)>;
             if constexpr (std::is_same_v<C, UpdateStatus::Failed>)
                 return "failed: " + c.sentence.toStdString();
-            else if constexpr (std::is_same_v<C, UpdateStatus::Downloading> || std::is_same_v<C, UpdateStatus::Ready>)
+            else if constexpr (std::is_same_v<
+                                   C, UpdateStatus::Downloading> || std::is_same_v<C, UpdateStatus::Ready>)
                 return "version " + c.version.toStdString();
             else if constexpr (std::is_same_v<C, UpdateStatus::UpToDate>)
                 return "up to date at " + c.checkedAt.toString(Qt::ISODateWithMs).toStdString();
@@ -59,11 +60,12 @@ protected:
         return { QUrl(feedAddress), key.publicKey(), u"TEAM123456"_s, u"app.orvane.quon"_s };
     }
 
-    std::unique_ptr<AppUpdater> updater(UpdateSource from, const platform::UpdateInstalling *platform = nullptr,
+    std::unique_ptr<AppUpdater> updater(UpdateSource from,
+                                        const platform::UpdateInstalling *platform = nullptr,
                                         bool withLedger = true, bool online = true)
     {
-        return std::make_unique<AppUpdater>(std::move(from), withLedger ? ledger : nullptr, updates, u"41"_s, online,
-                                            AppUpdaterOptions { transport, platform, &clock });
+        return std::make_unique<AppUpdater>(std::move(from), withLedger ? ledger : nullptr, updates, u"41"_s,
+                                            online, AppUpdaterOptions { transport, platform, &clock });
     }
 
     // The archive of build 42 as the fake platform unpacks it, and a feed offering it.
@@ -86,8 +88,9 @@ protected:
 
     void stage(const QString &build, const QString &version)
     {
-        testing::makeApp(updates + u"/Ready/Orvane.app"_s, { { u"CFBundleIdentifier"_s, u"app.orvane.quon"_s },
-                                                             { u"CFBundleVersion"_s, build } });
+        testing::makeApp(
+            updates + u"/Ready/Orvane.app"_s,
+            { { u"CFBundleIdentifier"_s, u"app.orvane.quon"_s }, { u"CFBundleVersion"_s, build } });
         testing::writeFile(updates + u"/Ready/update.plist"_s,
                            testing::plist({ { u"build"_s, build }, { u"version"_s, version } }));
     }
@@ -137,8 +140,9 @@ TEST_F(AppUpdaterTest, OnThisSystemSaysWhichVersionIsAvailableAndDownloadsNothin
     auto u = updater(source()); // this system's platform
     EXPECT_EQ(statusOf(*u), S { S::Idle {} });
     transport->answer(answered(200, feed()));
-    EXPECT_EQ(check(*u), failed(u"Version 4.2 is available, but Orvane cannot check its code signature on this "
-                                u"system, so it does not download or install it."_s));
+    EXPECT_EQ(check(*u),
+              failed(u"Version 4.2 is available, but Orvane cannot check its code signature on this "
+                     u"system, so it does not download or install it."_s));
 
     // The feed was read through the gate, as the application itself, and recorded; nothing else left.
     ASSERT_EQ(transport->requests().size(), 1);
@@ -163,11 +167,18 @@ TEST_F(AppUpdaterTest, EndsEachFailedCheckWithItsSentence)
     } cases[] = {
         { "feed not modified", { answered(304) }, failed(u"The update feed answered 304."_s) },
         { "feed not xml", { answered(200, "<rss><item>") }, failed(u"The update feed could not be read."_s) },
-        { "archive missing", { answered(200, feed()), answered(404) },
+        { "archive missing",
+          { answered(200, feed()), answered(404) },
           failed(u"The update's download answered 404."_s) },
-        { "archive altered", { answered(200, feed()), answered(200, archive + "x") },
+        { "archive altered",
+          { answered(200, feed()), answered(200, archive + "x") },
           failed(u"The update came to a different size than the feed says, so it was not used."_s) },
-        { "site gone", { [] { TransferOutcome o; o.failure = TransferFailure { TransferFailure::Kind::hostNotFound, 6 }; return o; }() },
+        { "site gone",
+          { [] {
+              TransferOutcome o;
+              o.failure = TransferFailure { TransferFailure::Kind::hostNotFound, 6 };
+              return o;
+          }() },
           failed(u"The update could not be reached (No site was found at updates.example.com.)."_s) },
     };
     for (const auto &c : cases) {
@@ -209,8 +220,12 @@ TEST_F(AppUpdaterTest, FindsNothingNewerOrStagesTheNewestAndStaysReady)
 
     // The follower saw every status in order, starting with the one it joined at.
     const QList<UpdateStatus> expected {
-        { S::Idle {} },          { S::Checking {} }, { S::UpToDate { clock.wallNow() } }, { S::Checking {} },
-        { S::Downloading { u"4.2"_s } }, { S::Ready { u"4.2"_s } },
+        { S::Idle {} },
+        { S::Checking {} },
+        { S::UpToDate { clock.wallNow() } },
+        { S::Checking {} },
+        { S::Downloading { u"4.2"_s } },
+        { S::Ready { u"4.2"_s } },
     };
     for (const UpdateStatus &status : expected)
         EXPECT_EQ(QCoro::waitFor(follower.next()), status);
@@ -259,7 +274,8 @@ TEST_F(AppUpdaterTest, InstallsOnlyAStagedAppThatPassesItsChecksAgain)
     stage(u"42"_s, u"4.2"_s);
     auto u = updater(source(), &installing);
     EXPECT_TRUE(u->isUpdateReady(running));
-    EXPECT_FALSE(u->isUpdateReady(folder.filePath(u"AppTranslocation/X/Orvane.app"_s).replace(u"AppTranslocation"_s, u"/AppTranslocation/"_s)));
+    EXPECT_FALSE(u->isUpdateReady(folder.filePath(u"AppTranslocation/X/Orvane.app"_s)
+                                      .replace(u"AppTranslocation"_s, u"/AppTranslocation/"_s)));
     EXPECT_FALSE(u->isUpdateReady(folder.filePath(u"no such folder/Orvane.app"_s))); // cannot be written
 
     testing::makeApp(updates + u"/Ready/Second.app"_s, {});

@@ -12,7 +12,8 @@ QByteArray feed(const QList<QByteArray> &items, const QByteArray &channelExtra =
 {
     QByteArray document = R"(<?xml version="1.0" encoding="utf-8"?>
 <rss version="2.0" xmlns:sparkle="http://www.andymatuschak.org/xml-namespaces/sparkle"><channel>
-<title>Orvane</title>)" + channelExtra;
+<title>Orvane</title>)"
+        + channelExtra;
     for (const QByteArray &item : items)
         document += "<item><title>Build</title>" + item + "</item>\n";
     return document + "</channel></rss>";
@@ -23,11 +24,14 @@ QByteArray enclosure(const QByteArray &attributes)
     return R"(<enclosure type="application/octet-stream" )" + attributes + "/>";
 }
 
-const QByteArray usual = R"(url="https://updates.example.com/a.aar" length="1234" sparkle:edSignature="c2ln")";
+const QByteArray usual
+    = R"(url="https://updates.example.com/a.aar" length="1234" sparkle:edSignature="c2ln")";
 
 UpdateItem item(const QString &build, std::optional<QString> minimum = std::nullopt)
 {
-    return { build, build, std::move(minimum), QUrl(u"https://updates.example.com/"_s + build), 10, u"c2ln"_s };
+    return {
+        build, build, std::move(minimum), QUrl(u"https://updates.example.com/"_s + build), 10, u"c2ln"_s
+    };
 }
 
 TEST(UpdateFeed, ReadsEachUsableItemAndDropsTheRest)
@@ -35,7 +39,8 @@ TEST(UpdateFeed, ReadsEachUsableItemAndDropsTheRest)
     const QByteArray document = feed(
         {
             // Elements inside the item, the build's text between blanks and line breaks.
-            "<sparkle:version>\n  42 \n</sparkle:version><sparkle:shortVersionString>4.2</sparkle:shortVersionString>"
+            "<sparkle:version>\n  42 "
+            "\n</sparkle:version><sparkle:shortVersionString>4.2</sparkle:shortVersionString>"
             "<sparkle:minimumSystemVersion>14.0</sparkle:minimumSystemVersion>"
                 + enclosure(usual),
             // The build as an attribute of the enclosure, no short version, an unreadable length.
@@ -55,7 +60,8 @@ TEST(UpdateFeed, ReadsEachUsableItemAndDropsTheRest)
     ASSERT_TRUE(items.hasValue());
     const QList<UpdateItem> expected {
         { u"42"_s, u"4.2"_s, u"14.0"_s, QUrl(u"https://updates.example.com/a.aar"_s), 1234, u"c2ln"_s },
-        { u"43"_s, u"43"_s, std::nullopt, QUrl(u"https://updates.example.com/b.aar"_s), std::nullopt, u"c2ln"_s },
+        { u"43"_s, u"43"_s, std::nullopt, QUrl(u"https://updates.example.com/b.aar"_s), std::nullopt,
+          u"c2ln"_s },
         { u"44"_s, u"4.4"_s, std::nullopt, QUrl(u"https://updates.example.com/c.aar"_s), 77, u"c2ln"_s },
     };
     EXPECT_EQ(*items, expected);
@@ -64,7 +70,8 @@ TEST(UpdateFeed, ReadsEachUsableItemAndDropsTheRest)
 TEST(UpdateFeed, ReadsNamesAsWrittenAndRefusesBrokenDocuments)
 {
     // Another prefix bound to the same namespace is not read as the build.
-    const QByteArray otherPrefix = R"(<rss xmlns:s="http://www.andymatuschak.org/xml-namespaces/sparkle"><item>
+    const QByteArray otherPrefix
+        = R"(<rss xmlns:s="http://www.andymatuschak.org/xml-namespaces/sparkle"><item>
 <s:version>7</s:version><enclosure url="https://u.example.com/x" s:edSignature="c2ln"/></item></rss>)";
     ASSERT_TRUE(UpdateFeed::parse(otherPrefix).hasValue());
     EXPECT_TRUE(UpdateFeed::parse(otherPrefix)->isEmpty());
@@ -80,8 +87,9 @@ TEST(UpdateFeed, ReadsNamesAsWrittenAndRefusesBrokenDocuments)
     EXPECT_EQ(items->first().build, u"8"_s);
     EXPECT_EQ(items->first().url, QUrl(u"https://u.example.com/second"_s));
 
-    for (const QByteArray &broken : { QByteArray("<rss><item></rss>"), QByteArray("not xml at all"),
-                                      feed({ "<sparkle:version>1</sparkle:version>" + enclosure(usual) }).chopped(5) })
+    for (const QByteArray &broken :
+         { QByteArray("<rss><item></rss>"), QByteArray("not xml at all"),
+           feed({ "<sparkle:version>1</sparkle:version>" + enclosure(usual) }).chopped(5) })
         EXPECT_FALSE(UpdateFeed::parse(broken).hasValue()) << broken.constData();
 }
 
@@ -91,16 +99,14 @@ TEST(UpdateFeed, OrdersVersionsByTheirNumbers)
         const char16_t *text;
         QList<qint64> parts;
     } partCases[] = {
-        { u"1.2.3", { 1, 2, 3 } },
-        { u"2.0b1", { 2, 0 } },
-        { u"1..2", { 1, 2 } },
-        { u"", {} },
-        { u"beta.7", { 0, 7 } },
-        { u"99999999999999999999.1", { 0, 1 } }, // too many digits for 64 bits
+        { u"1.2.3", { 1, 2, 3 } }, { u"2.0b1", { 2, 0 } },
+        { u"1..2", { 1, 2 } },     { u"", {} },
+        { u"beta.7", { 0, 7 } },   { u"99999999999999999999.1", { 0, 1 } }, // too many digits for 64 bits
         { u"\u0663.4", { 0, 4 } }, // a number character that is not 0 to 9
     };
     for (const auto &c : partCases)
-        EXPECT_EQ(versionParts(QString::fromUtf16(c.text)), c.parts) << QString::fromUtf16(c.text).toStdString();
+        EXPECT_EQ(versionParts(QString::fromUtf16(c.text)), c.parts)
+            << QString::fromUtf16(c.text).toStdString();
 
     const struct {
         const char16_t *a;
@@ -125,10 +131,12 @@ TEST(UpdateFeed, OrdersVersionsByTheirNumbers)
 TEST(UpdateFeed, OffersTheNewestBuildThisSystemCanRun)
 {
     const platform::SystemVersion sonoma { 14, 0, 0 };
-    EXPECT_EQ(UpdateFeed::choose({ item(u"40"_s), item(u"41"_s), item(u"41.0"_s) }, u"41"_s, sonoma), std::nullopt);
+    EXPECT_EQ(UpdateFeed::choose({ item(u"40"_s), item(u"41"_s), item(u"41.0"_s) }, u"41"_s, sonoma),
+              std::nullopt);
     EXPECT_EQ(UpdateFeed::choose({ item(u"40"_s), item(u"41.0.1"_s) }, u"41"_s, sonoma), item(u"41.0.1"_s));
     // The newest needs a later system: an older one that fits is offered instead.
-    EXPECT_EQ(UpdateFeed::choose({ item(u"45"_s, u"15"_s), item(u"43"_s, u"14.0"_s), item(u"42"_s) }, u"41"_s, sonoma),
+    EXPECT_EQ(UpdateFeed::choose({ item(u"45"_s, u"15"_s), item(u"43"_s, u"14.0"_s), item(u"42"_s) }, u"41"_s,
+                                 sonoma),
               item(u"43"_s, u"14.0"_s));
     // Of two with the same newest build, the first in the feed.
     UpdateItem first = item(u"44"_s);

@@ -28,8 +28,9 @@ protected:
     std::pair<QByteArray, UpdateItem> offer(const QByteArray &recipe, const QString &build = u"120"_s)
     {
         const QByteArray bytes = "recipe\n" + recipe;
-        UpdateItem item { build, u"1.2"_s, std::nullopt, QUrl(u"https://updates.example.com/u.aar"_s), bytes.size(),
-                          key.sign(bytes) };
+        UpdateItem item { build,        u"1.2"_s,
+                          std::nullopt, QUrl(u"https://updates.example.com/u.aar"_s),
+                          bytes.size(), key.sign(bytes) };
         return { bytes, item };
     }
 
@@ -92,9 +93,10 @@ TEST_F(UpdateVerifierTest, StagesACheckedAppWithItsRecordAndClearsTheWorkingFold
     EXPECT_FALSE(exists(u"Ready/Old.app"_s));
     EXPECT_FALSE(exists(u"Incoming"_s));
     EXPECT_EQ(readStagedUpdate(updates), (StagedUpdate { u"120"_s, u"1.2"_s }));
-    const QString requirement = uR"(identifier "app.orvane.quon" and anchor apple generic and certificate )"
-                                uR"(1[field.1.2.840.113635.100.6.2.6] and certificate leaf[field.1.2.840.113635.)"
-                                uR"(100.6.1.13] and certificate leaf[subject.OU] = "TEAM123456")"_s;
+    const QString requirement
+        = uR"(identifier "app.orvane.quon" and anchor apple generic and certificate )"
+          uR"(1[field.1.2.840.113635.100.6.2.6] and certificate leaf[field.1.2.840.113635.)"
+          uR"(100.6.1.13] and certificate leaf[subject.OU] = "TEAM123456")"_s;
     EXPECT_EQ(platform.requirements.withLock([](const QStringList &all) { return all; }),
               QStringList({ requirement, u"notarized"_s }));
 }
@@ -130,7 +132,9 @@ TEST_F(UpdateVerifierTest, RefusesAnArchiveThatIsNotExactlyTheAppTheFeedNames)
     }
 
     // An information list without the key at all names the identifier "none".
-    auto [bytes, item] = offer("Orvane.app/Contents/Info.plist:" + testing::plist({ { u"CFBundleVersion"_s, u"120"_s } }).replace('\n', ' ') + "\n");
+    auto [bytes, item]
+        = offer("Orvane.app/Contents/Info.plist:"
+                + testing::plist({ { u"CFBundleVersion"_s, u"120"_s } }).replace('\n', ' ') + "\n");
     EXPECT_EQ(verify(bytes, item).error(), VerifyFailure(UpdateFailure::WrongApp { u"none"_s }));
     // Bytes that are no archive at all.
     const QByteArray junk = "junk";
@@ -151,7 +155,8 @@ TEST_F(UpdateVerifierTest, RefusesAnAppItsSourceDidNotSignOrAppleDidNotNotarise)
               VerifyFailure(UpdateFailure::NotSignedByTeam { u"code object is not signed at all."_s }));
     platform.signatureProblem.reset();
     platform.notarisationProblem = u"the ticket is missing."_s;
-    EXPECT_EQ(verify(bytes, item).error(), VerifyFailure(UpdateFailure::NotNotarized { u"the ticket is missing."_s }));
+    EXPECT_EQ(verify(bytes, item).error(),
+              VerifyFailure(UpdateFailure::NotNotarized { u"the ticket is missing."_s }));
     EXPECT_FALSE(exists(u"Incoming"_s));
     EXPECT_FALSE(exists(u"Ready"_s));
 }
@@ -163,17 +168,22 @@ TEST(UpdateFailure, SaysWhatWentWrongInOneSentence)
         { UpdateFailure::Download { 404 }, u"The update's download answered 404." },
         { UpdateFailure::NotSignedByTeam { u"its code cannot be read."_s },
           u"The update is not signed by Orvane's Developer ID: its code cannot be read." },
-        { UpdateFailure::NotNotarized { u"no ticket."_s }, u"The update is not notarised by Apple: no ticket." },
+        { UpdateFailure::NotNotarized { u"no ticket."_s },
+          u"The update is not notarised by Apple: no ticket." },
         { UpdateFailure::WrongApp { u"none"_s }, u"The update is another app (none)." },
-        { UpdateFailure::WrongVersion { u"120"_s }, u"The update is version 120, not the one the feed names." },
+        { UpdateFailure::WrongVersion { u"120"_s },
+          u"The update is version 120, not the one the feed names." },
         { UpdateFailure::TooNew { u"99.0"_s }, u"The update needs macOS 99.0." },
         { UpdateFailure::UnreadableFeed {}, u"The update feed could not be read." },
-        { UpdateFailure::WrongLength {}, u"The update came to a different size than the feed says, so it was not used." },
-        { UpdateFailure::BadSignature {}, u"The update's signature did not match Orvane's key, so it was not used." },
+        { UpdateFailure::WrongLength {},
+          u"The update came to a different size than the feed says, so it was not used." },
+        { UpdateFailure::BadSignature {},
+          u"The update's signature did not match Orvane's key, so it was not used." },
         { UpdateFailure::UnreadableArchive {}, u"The update could not be opened." },
         { UpdateFailure::NoApp {}, u"The update held no app." },
         { UpdateFailure::CannotCheckSignature { u"2.1"_s },
-          u"Version 2.1 is available, but Orvane cannot check its code signature on this system, so it does not "
+          u"Version 2.1 is available, but Orvane cannot check its code signature on this system, so it does "
+          u"not "
           u"download or install it." },
     };
     for (const auto &[failure, sentence] : cases)
@@ -186,7 +196,8 @@ TEST(PlatformUpdateInstalling, LinuxCannotCheckCodeSignaturesButReplacesInOneSte
     EXPECT_FALSE(linux.canInstallUpdates());
     EXPECT_EQ(linux.systemVersion(), (platform::SystemVersion { 14, 0, 0 }));
     EXPECT_FALSE(linux.canReadCode(u"/usr/bin"_s));
-    EXPECT_TRUE(linux.checkCode(u"/usr/bin"_s, u"notarized"_s, platform::CodeCheck::notarisation).has_value());
+    EXPECT_TRUE(
+        linux.checkCode(u"/usr/bin"_s, u"notarized"_s, platform::CodeCheck::notarisation).has_value());
 
     QTemporaryDir folder;
     const QString running = folder.filePath(u"Orvane.app"_s);
@@ -196,7 +207,8 @@ TEST(PlatformUpdateInstalling, LinuxCannotCheckCodeSignaturesButReplacesInOneSte
     ASSERT_TRUE(linux.replaceItem(running, staged).hasValue());
     EXPECT_TRUE(testing::readAllText(running + u"/Contents/Info.plist"_s).contains("<string>2</string>"));
     EXPECT_FALSE(QFileInfo::exists(staged));
-    EXPECT_EQ(linux.replaceItem(running, folder.filePath(u"missing.app"_s)).error(), platform::SystemError { ENOENT });
+    EXPECT_EQ(linux.replaceItem(running, folder.filePath(u"missing.app"_s)).error(),
+              platform::SystemError { ENOENT });
 }
 
 } // namespace
