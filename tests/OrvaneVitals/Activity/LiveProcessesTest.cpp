@@ -70,7 +70,9 @@ TEST_F(LoadReadings, ProcessesAppsAndTheMachine)
     machine.ticks.value.set(QList<platform::CoreTimes> { {}, {}, {}, {} });
 
     std::optional<std::optional<LoadReading>> result;
-    auto task = [&]() -> QCoro::Task<> { result = co_await control.readLoad(2.0); }();
+    // A named coroutine lambda: its captures must outlive the coroutine.
+    const auto read = [&]() -> QCoro::Task<> { result = co_await control.readLoad(2.0); };
+    auto task = read();
     ASSERT_TRUE(spinUntil([&] { return machine.clock.sleeperCount() == 1; }));
     machine.add(
         { .pid = 103, .command = "busy", .path = "/home/u/bin/busy", .cpuTicks = 300, .footprint = mib });
