@@ -146,7 +146,7 @@ std::optional<quint64> keyedNumber(QByteArrayView text, QByteArrayView key)
         from = end + 1;
         if (line.size() <= key.size() || !line.startsWith(key) || line[key.size()] != ':')
             continue;
-        const auto parts = words(line.sliced(key.size() + 1));
+        const auto parts = words(line.sliced(key.size() + 1), 1);
         if (parts.isEmpty())
             return std::nullopt;
         return parseUnsigned(parts.front());
@@ -154,14 +154,19 @@ std::optional<quint64> keyedNumber(QByteArrayView text, QByteArrayView key)
     return std::nullopt;
 }
 
-QList<QByteArrayView> words(QByteArrayView line)
+QList<QByteArrayView> words(QByteArrayView line, qsizetype limit)
 {
     QList<QByteArrayView> result;
+    result.reserve(limit >= 0 ? limit : 16);
+    const char *text = line.data();
+    const qsizetype size = line.size();
     qsizetype start = -1;
-    for (qsizetype i = 0; i <= line.size(); ++i) {
-        const bool blank = i == line.size() || line[i] == ' ' || line[i] == '\t' || line[i] == '\n';
+    for (qsizetype i = 0; i <= size; ++i) {
+        const bool blank = i == size || text[i] == ' ' || text[i] == '\t' || text[i] == '\n';
         if (blank && start >= 0) {
             result.append(line.sliced(start, i - start));
+            if (result.size() == limit)
+                break;
             start = -1;
         } else if (!blank && start < 0) {
             start = i;

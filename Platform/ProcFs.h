@@ -54,8 +54,9 @@ std::optional<qint64> parseSigned(QByteArrayView text);
 // colon, or none when the key is missing or its value is not a number.
 std::optional<quint64> keyedNumber(QByteArrayView text, QByteArrayView key);
 
-// The words of a line, split at spaces and tabs, empty words dropped.
-QList<QByteArrayView> words(QByteArrayView line);
+// The words of a line, split at spaces and tabs, empty words dropped; at most `limit` of them when
+// it is not negative (the rest of the line is not looked at).
+QList<QByteArrayView> words(QByteArrayView line, qsizetype limit = -1);
 
 // A kernel CPU list such as "0-3,8,10-11" as the listed numbers in ascending order; none when the
 // text is not such a list.

@@ -19,7 +19,7 @@ std::optional<ProcessStat> parseProcessStat(QByteArrayView text)
     }
     if (open < 0 || close < 0)
         return std::nullopt;
-    const auto fields = procfs::words(text.sliced(close + 1));
+    const auto fields = procfs::words(text.sliced(close + 1), 22);
     // state(3) ppid(4) … utime(14) stime(15) … num_threads(20) … starttime(22) vsize(23) rss(24)
     if (fields.size() < 22 || fields[0].size() != 1)
         return std::nullopt;
@@ -60,7 +60,7 @@ std::optional<quint32> parseEffectiveUid(QByteArrayView status)
     qsizetype end = status.indexOf('\n', at + 1);
     if (end < 0)
         end = status.size();
-    const auto ids = procfs::words(status.sliced(at + 5, end - at - 5));
+    const auto ids = procfs::words(status.sliced(at + 5, end - at - 5), 2);
     if (ids.size() < 2)
         return std::nullopt;
     const auto uid = procfs::parseUnsigned(ids[1]);

@@ -1,0 +1,162 @@
+// The vitals sampler's cost on this machine and the health record's size and speed after a year.
+//
+// - FullReading: the processor time (of every thread of this process) of one sampling with the process
+//   tables, against the processor time of one run of "ps -eo pid,ppid,rss,pcpu,comm" and of
+//   "top -b -n 1" (the child's user and system time, as wait4 reports it). The target: one reading costs
+//   less than ps does. The "Time" column of these three is processor time, not wall time.
+// - RecordAfterAYear: writes a year of minute points through the record (with its roll-ups and
+//   pruning) once, reports the bytes on disk, then times a range query over the whole year.
+#include "OrvaneSpec/Concurrency/ManualClock.h"
+#include "OrvaneVitals/HealthRecord.h"
+#include "OrvaneVitals/VitalsSampler.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+#include <cstdlib>
+#include <fcntl.h>
+#include <ctime>
+#include <qcoro/qcorotask.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+
+using namespace orvane;
+using namespace std::chrono_literals;
+
+extern char **environ;
+
+namespace {
+
+double processCpuSeconds()
+{
+    timespec now {};
+    ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
+}
+
+// The child's processor time, or a negative value when it could not be run.
+double childCpuSeconds(std::vector<const char *> argv)
+{
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    pid_t pid = 0;
+    const int failed = ::posix_spawn(&pid, argv[0], &actions, nullptr, const_cast<char *const *>(argv.data()), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (failed != 0)
+        return -1;
+    int status = 0;
+    rusage usage {};
+    if (::wait4(pid, &status, 0, &usage) != pid)
+        return -1;
+    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) + double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+// Waits in an event loop that sleeps until the reading's jobs post their results.
+template <typename T> T finish(QCoro::Task<T> &task)
+{
+    return QCoro::waitFor(task);
+}
+
+void FullReading(benchmark::State &state)
+{
+    auto clock = std::make_shared<ManualClock>();
+    VitalsSampler sampler({}, VitalsSources::machine(), clock);
+    auto first = sampler.sample(true, false);
+    QDeadlineTimer deadline(10'000);
+    while (clock->sleeperCount() == 0 && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+    clock->advance(250ms);
+    finish(first);
+    qsizetype processes = 0;
+    for (auto _ : state) {
+        clock->advance(2'100ms); // past the process interval: every reading reads the process table
+        const double before = processCpuSeconds();
+        auto task = sampler.sample(true, false);
+        const VitalsSnapshot snapshot = finish(task);
+        state.SetIterationTime(processCpuSeconds() - before);
+        processes = snapshot.topProcesses.size();
+    }
+    state.counters["topProcesses"] = double(processes);
+}
+
+void ProgramRun(benchmark::State &state, std::vector<const char *> argv)
+{
+    for (auto _ : state) {
+        const double seconds = childCpuSeconds(argv);
+        if (seconds < 0) {
+            state.SkipWithError("the program could not be run");
+            break;
+        }
+        state.SetIterationTime(seconds);
+    }
+}
+
+HealthPoint minutePoint(qint64 start)
+{
+    HealthPoint point;
+    point.start = QDateTime::fromSecsSinceEpoch(start, Qt::UTC);
+    point.seconds = 60;
+    point.cpu = 0.1 + double(start % 7) / 100;
+    point.cpuPeak = point.cpu + 0.2;
+    point.memory = 0.55;
+    point.memoryPeak = 0.6;
+    point.networkIn = 1200;
+    point.networkOut = 800;
+    point.diskRead = 4096;
+    point.diskWritten = 8192;
+    point.swapBytes = 1 << 20;
+    for (int i = 0; i < 8; ++i)
+        point.apps.append(HealthPoint::App { QStringLiteral("App number %1").arg(i), 5.0 * i, quint64(100 + i) << 20, std::nullopt });
+    return point;
+}
+
+void RecordAfterAYear(benchmark::State &state)
+{
+    static QTemporaryDir folder;
+    static HealthRecord record(folder.filePath(QStringLiteral("Health")));
+    static const qint64 end = QDateTime(QDate(2026, 1, 1), QTime(0, 0), Qt::UTC).toSecsSinceEpoch();
+    static const double writeSeconds = [] {
+        const qint64 minutes = 365 * 24 * 60;
+        const double before = processCpuSeconds();
+        for (qint64 i = minutes; i > 0; --i)
+            QCoro::waitFor(record.write(minutePoint(end - i * 60)));
+        return (processCpuSeconds() - before) / double(minutes);
+    }();
+    qsizetype found = 0;
+    for (auto _ : state) {
+        const auto points = QCoro::waitFor(record.points(QDateTime::fromSecsSinceEpoch(end - 365 * 86'400, Qt::UTC),
+                                                         QDateTime::fromSecsSinceEpoch(end, Qt::UTC)));
+        found = points.size();
+    }
+    state.counters["bytesOnDisk"] = double(QCoro::waitFor(record.bytesOnDisk()));
+    state.counters["pointsInYear"] = double(found);
+    state.counters["cpuSecondsPerMinuteWrite"] = writeSeconds;
+}
+
+} // namespace
+
+BENCHMARK(FullReading)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(30);
+BENCHMARK_CAPTURE(ProgramRun, ps, { "/usr/bin/ps", "-eo", "pid,ppid,rss,pcpu,comm" })
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(30);
+BENCHMARK_CAPTURE(ProgramRun, top, { "/usr/bin/top", "-b", "-n", "1" })
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(10);
+BENCHMARK(RecordAfterAYear)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
