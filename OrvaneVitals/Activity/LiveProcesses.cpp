@@ -35,18 +35,11 @@ ProcessControlFailure failureOf(const platform::SystemError &error)
     }
 }
 
+// The system's thermal states 0 to 3 are the cases in order; any other value counts as nominal.
 VitalsSnapshot::Thermal thermalOf(int state)
 {
-    switch (state) {
-    case 1:
-        return VitalsSnapshot::Thermal::fair;
-    case 2:
-        return VitalsSnapshot::Thermal::serious;
-    case 3:
-        return VitalsSnapshot::Thermal::critical;
-    default:
-        return VitalsSnapshot::Thermal::nominal;
-    }
+    const QList<VitalsSnapshot::Thermal> states = allCases<VitalsSnapshot::Thermal>();
+    return state >= 0 && state < states.size() ? states.at(state) : VitalsSnapshot::Thermal::nominal;
 }
 
 std::optional<double> meanOf(const QList<double> &shares, const QList<VitalsSnapshot::CoreKind> &kinds,
