@@ -157,7 +157,9 @@ std::optional<quint64> keyedNumber(QByteArrayView text, QByteArrayView key)
 QList<QByteArrayView> words(QByteArrayView line, qsizetype limit)
 {
     QList<QByteArrayView> result;
-    result.reserve(limit >= 0 ? limit : 16);
+    if (limit == 0)
+        return result;
+    result.reserve(limit > 0 ? limit : 16);
     const char *text = line.data();
     const qsizetype size = line.size();
     qsizetype start = -1;

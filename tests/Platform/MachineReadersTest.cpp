@@ -49,6 +49,17 @@ TEST(ProcFs, CpuListsAndKeyedNumbers)
     EXPECT_EQ(procfs::keyedNumber(meminfo, "Missing"), std::nullopt);
     EXPECT_EQ(procfs::parseUnsigned("-1"), std::nullopt);
     EXPECT_EQ(procfs::parseUnsigned("12x"), std::nullopt);
+
+    const auto texts = [](const QList<QByteArrayView> &words) {
+        QList<QByteArray> result;
+        for (const QByteArrayView word : words)
+            result.append(word.toByteArray());
+        return result;
+    };
+    EXPECT_EQ(texts(procfs::words(" a\tbb  c\n")), (QList<QByteArray> { "a", "bb", "c" }));
+    EXPECT_EQ(texts(procfs::words(" a\tbb  c\n", 2)), (QList<QByteArray> { "a", "bb" }));
+    EXPECT_EQ(texts(procfs::words("a b", 0)), QList<QByteArray> {});
+    EXPECT_TRUE(procfs::words("   ").isEmpty());
 }
 
 TEST(ProcessorTicks, ReadsCoreLinesOnlyInOrder)
