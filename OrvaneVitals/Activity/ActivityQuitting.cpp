@@ -92,7 +92,9 @@ std::optional<QString> ActivityReader::refusalToQuit(const ProcessRow &row) cons
 {
     if (row.pid == m_machine.me)
         return ownSentence();
-    if (row.pid <= 1)
+    // The first process, and the kernel's own threads (the children of kthreadd, pid 2), which run as
+    // root and would count as the user's own when the application runs as root.
+    if (row.pid <= 2 || row.parent == 2)
         return neededSentence();
     if (m_onlyQuits) {
         if (m_onlyQuits->contains(row.pid))

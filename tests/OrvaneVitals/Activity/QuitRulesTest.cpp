@@ -61,6 +61,13 @@ TEST(QuitRules, RefusalsForOneProcess)
           ActivityReader::ownSentence() },
         { "the first process", reader, row(1, "systemd", "/usr/lib/systemd/systemd", false),
           ActivityReader::neededSentence() },
+        { "a kernel thread", reader,
+          [] {
+              ProcessRow r = row(70, "kworker/0:1", std::nullopt);
+              r.parent = 2;
+              return r;
+          }(),
+          ActivityReader::neededSentence() },
         { "a stand-in of the sandbox, another user's", sandbox, row(80, "Finder", "/usr/bin/x", false), may },
         { "anything else in a sandbox", sandbox, row(70, "tool", "/home/u/tool"),
           ActivityReader::sandboxSentence() },
