@@ -1,0 +1,118 @@
+// The one service through which the application moves the user's files to the Trash and puts them
+// back. It touches only items inside the home folder that are neither the home folder's own standard
+// folders nor inside its Library (nor, on Linux, its ".config", ".local" or ".cache"), plus apps in
+// the app folders; everything else is refused with a sentence that names the item.
+//
+// An item is judged and moved by one path: its folder's real path with its own name kept as given,
+// so a link is trashed as a link and never its target, and what was checked is exactly what moves.
+// On the real home folder the Trash is the freedesktop Trash; a sandbox has its own stand-in Trash
+// folder. Nothing is ever replaced, neither in the Trash nor when putting back.
+//
+// An actor: its operations run one at a time on its own executor; callers await them.
+#pragma once
+
+#include "OrvaneQuonLive/Trash/FreedesktopTrash.h"
+#include "OrvaneSpec/Concurrency/Isolated.h"
+#include "OrvaneSpec/Core/Expected.h"
+#include "OrvaneSpec/Core/Hashing.h"
+#include "OrvaneSpec/Tools/Scope.h"
+
+#include <QCoroTask>
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QUuid>
+
+#include <functional>
+#include <optional>
+
+namespace orvane {
+
+class HomeTrash {
+public:
+    struct Moved {
+        QString from; // the path as the caller gave it
+        QString to; // the item's path in the Trash
+
+        bool operator==(const Moved &) const = default;
+    };
+
+    struct Receipt {
+        QUuid id;
+        QList<Moved> moved; // in the order of the request
+        QHash<QString, QString> refused; // path as given → why it was not moved
+
+        bool operator==(const Receipt &) const = default;
+    };
+
+    struct Options {
+        QString home;
+        QStringList appFolders;
+        Scope::Trash place = Scope::MacTrash {};
+        // The home folder's own folders, which may not be trashed themselves (items in them may).
+        QStringList standardFolders;
+        // The Trash that stands for the Mac's own (place MacTrash).
+        FreedesktopTrash trash = FreedesktopTrash::ofThisUser();
+        std::function<QDateTime()> now = [] { return QDateTime::currentDateTimeUtc(); };
+    };
+
+    explicit HomeTrash(Options options);
+
+    // The standard folders of a sandbox shaped like a Mac home folder: Desktop, Documents, Downloads,
+    // Pictures, Movies, Music and Applications.
+    static QStringList macStandardFolders(const QString &home);
+    // Those of the real home folder: the XDG user folders (in the user's language, wherever the user
+    // put them; Public and Templates included) and "Applications".
+    static QStringList userStandardFolders(const QString &home);
+
+    QCoro::Task<std::optional<QString>> refusal(QString path);
+    QCoro::Task<Receipt> moveToTrash(QStringList paths);
+    // One item, judged as moveToTrash judges it; the new path, or the sentence of why not.
+    QCoro::Task<Expected<QString, QString>> trashItem(QString path);
+    // The old places restored, in the order of the receipt.
+    QCoro::Task<QStringList> putBack(QUuid id);
+
+private:
+    struct Settings {
+        QString home;
+        QStringList appFolders;
+        Scope::Trash place;
+        QStringList standardFolders;
+        FreedesktopTrash trash;
+        std::function<QDateTime()> now;
+
+        // The path that is judged and moved: its folder resolved, its own name kept.
+        QString itemPath(const QString &given) const;
+        std::optional<QString> refusal(const QString &given) const;
+        Expected<FreedesktopTrash::Trashed, QString> moveOne(const QString &given) const;
+    };
+
+    // How one moved item goes back: to the place that was checked and emptied (its folder resolved
+    // then, not through a link made since), with its info file removed.
+    struct Back {
+        QString place;
+        QString infoFile; // empty in a stand-in Trash
+    };
+
+    struct Kept {
+        Receipt receipt;
+        QHash<QString, Back> back; // by Trash path
+    };
+
+    struct State {
+        QList<Kept> undoable; // oldest first
+    };
+
+    const Settings m_settings;
+    Isolated<State> m_state; // last: destroyed first
+};
+
+inline size_t qHash(const HomeTrash::Moved &moved, size_t seed = 0)
+{
+    return hashFields(seed, moved.from, moved.to);
+}
+
+size_t qHash(const HomeTrash::Receipt &receipt, size_t seed = 0);
+
+} // namespace orvane
