@@ -12,7 +12,6 @@ Item {
 
     readonly property bool welcomed: product ? product.welcomed : false
     readonly property var confirmation: product && product.confirmation ? product.confirmation : null
-    readonly property QtObject swap: Motion.choose(Motion.layout)
 
     Loader {
         id: welcome
@@ -30,7 +29,7 @@ Item {
         }
 
         Behavior on opacity {
-            NumberAnimation { duration: ready.swap.duration; easing: ready.swap.easing }
+            NumberAnimation { duration: Motion.durationOf("layout", Motion.reduceMotion); easing: Motion.easingOf("layout", Motion.reduceMotion) }
         }
     }
 
@@ -43,7 +42,7 @@ Item {
         sourceComponent: ready.shell
 
         Behavior on opacity {
-            NumberAnimation { duration: ready.swap.duration; easing: ready.swap.easing }
+            NumberAnimation { duration: Motion.durationOf("layout", Motion.reduceMotion); easing: Motion.easingOf("layout", Motion.reduceMotion) }
         }
     }
 
@@ -62,10 +61,10 @@ Item {
         visible: opacity > 0
 
         Behavior on opacity {
-            NumberAnimation { duration: ready.swap.duration; easing: ready.swap.easing }
+            NumberAnimation { duration: Motion.durationOf("layout", Motion.reduceMotion); easing: Motion.easingOf("layout", Motion.reduceMotion) }
         }
         Behavior on scale {
-            NumberAnimation { duration: ready.swap.duration; easing: ready.swap.easing }
+            NumberAnimation { duration: Motion.durationOf("layout", Motion.reduceMotion); easing: Motion.easingOf("layout", Motion.reduceMotion) }
         }
 
         DrawnSurface {

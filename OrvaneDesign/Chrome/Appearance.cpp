@@ -81,11 +81,22 @@ Appearance *Appearance::create(QQmlEngine *, QJSEngine *)
 
 void Appearance::readDesktop()
 {
+    // Follow the desktop's later changes too: the portal announces each changed setting.
+    static bool watching = false;
+    if (!watching) {
+        watching = QDBusConnection::sessionBus().connect(
+            QStringLiteral("org.freedesktop.portal.Desktop"),
+            QStringLiteral("/org/freedesktop/portal/desktop"),
+            QStringLiteral("org.freedesktop.portal.Settings"), QStringLiteral("SettingChanged"), this,
+            SLOT(desktopSettingChanged())); // QtDBus takes the slot by name
+    }
     const bool paletteDark
         = qobject_cast<QGuiApplication *>(QCoreApplication::instance())
           && QGuiApplication::palette().color(QPalette::Window).lightness() < 128;
     apply(DesktopSettings::fromPortal(), paletteDark);
 }
+
+void Appearance::desktopSettingChanged() { readDesktop(); }
 
 void Appearance::apply(const DesktopSettings &settings, bool paletteIsDark)
 {

@@ -87,6 +87,9 @@ public:
 signals:
     void changed();
 
+private slots:
+    void desktopSettingChanged();
+
 private:
     Appearance() = default;
 

@@ -79,6 +79,12 @@ MotionTokens::MotionTokens(QObject *parent)
     , m_reduced(new MotionSpring(Motion::reduced, this))
     , m_givesWay(new MotionSpring(Motion::givesWay, this))
 {
+    m_layout->setObjectName(QStringLiteral("layout"));
+    m_state->setObjectName(QStringLiteral("state"));
+    m_arrival->setObjectName(QStringLiteral("arrival"));
+    m_page->setObjectName(QStringLiteral("page"));
+    m_reduced->setObjectName(QStringLiteral("reduced"));
+    m_givesWay->setObjectName(QStringLiteral("givesWay"));
 }
 
 MotionTokens &MotionTokens::shared()
@@ -114,9 +120,29 @@ QEasingCurve MotionTokens::glideEasing() const
     return curve;
 }
 
-MotionSpring *MotionTokens::choose(MotionSpring *spring) const
+QObject *MotionTokens::choose(QObject *spring) const
 {
-    return m_reduceMotion || !spring ? m_reduced : spring;
+    auto *chosen = qobject_cast<MotionSpring *>(spring);
+    return m_reduceMotion || !chosen ? m_reduced : chosen;
+}
+
+MotionSpring *MotionTokens::named(const QString &name) const
+{
+    for (MotionSpring *spring : { m_layout, m_state, m_arrival, m_page, m_reduced, m_givesWay }) {
+        if (spring->objectName() == name)
+            return spring;
+    }
+    return m_layout;
+}
+
+int MotionTokens::durationOf(const QString &name, bool reduce) const
+{
+    return (reduce ? m_reduced : named(name))->duration();
+}
+
+QEasingCurve MotionTokens::easingOf(const QString &name, bool reduce) const
+{
+    return (reduce ? m_reduced : named(name))->easing();
 }
 
 int MotionTokens::delay(int index) const { return int(std::lround(Motion::delay(index) * 1000.0)); }

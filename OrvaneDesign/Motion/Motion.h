@@ -59,7 +59,8 @@ struct GlideStep {
 // One spring as QML reads it.
 class MotionSpring : public QObject {
     Q_OBJECT
-    QML_ANONYMOUS
+    QML_ELEMENT
+    QML_UNCREATABLE("Springs come from the Motion singleton.")
     Q_PROPERTY(double response READ response CONSTANT)
     Q_PROPERTY(double dampingFraction READ dampingFraction CONSTANT)
     Q_PROPERTY(double stiffness READ stiffness CONSTANT)
@@ -120,7 +121,15 @@ public:
     QEasingCurve glideEasing() const;
 
     // The spring to animate with: `reduced` while reduced motion is on.
-    Q_INVOKABLE orvane::design::MotionSpring *choose(orvane::design::MotionSpring *spring) const;
+    // (Typed as QObject so that QML hands any spring object over unchanged.)
+    Q_INVOKABLE QObject *choose(QObject *spring) const;
+    // The duration (milliseconds) and easing of a spring by its name ("layout", "state", "arrival",
+    // "page", "reduced", "givesWay"), swapped for `reduced` when `reduce` is true. QML passes
+    // Motion.reduceMotion so that its bindings follow the setting.
+    Q_INVOKABLE int durationOf(const QString &name, bool reduce) const;
+    Q_INVOKABLE QEasingCurve easingOf(const QString &name, bool reduce) const;
+    MotionSpring *named(const QString &name) const;
+
     // Milliseconds of delay of the item at `index` of a staggered list.
     Q_INVOKABLE int delay(int index) const;
 

@@ -54,6 +54,7 @@ Item {
     OrbStage { x: 300; width: 120; height: 120 }
     TopFade { objectName: "top"; width: 200; titleBar: 52 }
     GlidingRoom { y: 260; width: 200; room: Rectangle { height: 20 } below: Rectangle { height: 30 } }
+    Arrival { objectName: "arrival"; kind: "risesAway"; shown: false; Rectangle { width: 10; height: 10 } }
     MadeWhenShown { objectName: "made"; making: 1; step: 2; sourceComponent: Rectangle {} }
     CardRows { objectName: "cards"; y: 320; width: 400; minimum: 100; maximum: 3
         Rectangle { implicitHeight: 40 } Rectangle { implicitHeight: 60 } Rectangle { implicitHeight: 20 }
@@ -65,6 +66,11 @@ Item {
     const auto *top = item->findChild<QQuickItem *>("top");
     ASSERT_TRUE(top);
     EXPECT_EQ(top->property("hidden").toDouble(), 36.0);
+    auto *arrival = item->findChild<QQuickItem *>("arrival");
+    ASSERT_TRUE(arrival);
+    EXPECT_EQ(arrival->opacity(), 0.0);
+    arrival->setProperty("shown", true);
+    QTRY_COMPARE_WITH_TIMEOUT(arrival->opacity(), 1.0, 3000);
     const auto *made = item->findChild<QQuickItem *>("made");
     ASSERT_TRUE(made);
     EXPECT_FALSE(made->property("active").toBool()) << "made at step 2";

@@ -83,6 +83,9 @@ TEST(MotionTest, ReducedMotionSwapsEverySpring)
     tokens.setReduceMotion(true);
     EXPECT_EQ(tokens.choose(tokens.state()), tokens.reduced());
     EXPECT_EQ(tokens.glideDuration(), 200);
+    EXPECT_EQ(tokens.durationOf("arrival", false), tokens.arrival()->duration());
+    EXPECT_EQ(tokens.durationOf("arrival", true), tokens.reduced()->duration());
+    EXPECT_LT(tokens.durationOf("reduced", false), tokens.durationOf("layout", false));
 }
 
 TEST(MotionTest, StaggerDelaysAreClamped)

@@ -165,6 +165,39 @@ TEST(QuonScreenshotToolTest, FailsWhenNoPictureCanBeWritten)
         << result.standardError.toStdString();
 }
 
+TEST(QuonScreenshotToolTest, PicturesTheAppearanceAsked)
+{
+    QTemporaryDir out;
+    ASSERT_TRUE(out.isValid());
+    const auto middleGrey = [&](const QString &appearance) {
+        const QString folder = out.filePath(appearance);
+        const ProgramRun result
+            = run(shotBinary,
+                  { "--out", folder, "--state", "failed", "--failure", "No room.", "--appearance",
+                    appearance, "--settle", "100" },
+                  withoutDisplay());
+        EXPECT_EQ(result.exitCode, 0) << result.standardError.toStdString();
+        QImage image;
+        EXPECT_TRUE(image.load(QDir(folder).filePath(QStringLiteral("main-window.png")), "PNG"));
+        return image.isNull() ? -1 : qGray(image.pixel(5, image.height() / 2));
+    };
+    EXPECT_LT(middleGrey(QStringLiteral("dark")), 60);
+    EXPECT_GT(middleGrey(QStringLiteral("light")), 200);
+}
+
+TEST(QuonScreenshotToolTest, RefusesUnknownAppearancesAndStates)
+{
+    QTemporaryDir out;
+    for (const QStringList &arguments :
+         { QStringList { "--appearance", "sepia" }, QStringList { "--state", "ready" } }) {
+        const ProgramRun result
+            = run(shotBinary, QStringList { "--out", out.path() } + arguments, withoutDisplay());
+        EXPECT_EQ(result.exitCode, 2) << arguments.join(u' ').toStdString();
+        EXPECT_TRUE(result.standardError.contains(arguments.constFirst()))
+            << result.standardError.toStdString();
+    }
+}
+
 TEST(QuonScreenshotToolTest, RefusesToRunWithoutAnOutputFolder)
 {
     const ProgramRun result = run(shotBinary, {}, withoutDisplay());
