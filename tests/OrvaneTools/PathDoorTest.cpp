@@ -259,3 +259,26 @@ TEST(PathForms, StandardiseAndResolve)
 }
 
 } // namespace
+
+namespace {
+
+TEST(PathDoorPermissions, SaysWhichFolderCouldNotBeLookedInto)
+{
+    HomeBuilder home;
+    home.shareWithUnprivilegedUser().file("Documents/Locked/inside.txt", QByteArray("x")).unreadable("Documents/Locked");
+    ASSERT_TRUE(home.ok()) << home.errorText().toStdString();
+    const Scope scope(QUrl::fromLocalFile(home.root()), { QUrl::fromLocalFile(home.path("Documents")) }, {},
+                      QUrl::fromLocalFile(home.path("Holding")));
+    const UnprivilegedResult result = HomeBuilder::runUnprivileged([&] {
+        const auto item = PathDoor(scope).existingItem("Documents/Locked/inside.txt", PathDoor::Want::file);
+        return item ? QByteArray("found") : item.error().message.toUtf8();
+    });
+    ASSERT_TRUE(result.succeeded()) << result.error.toStdString();
+    if (!result.inChild && HomeBuilder::isRoot())
+        GTEST_SKIP() << "root reads every folder";
+    EXPECT_EQ(QString::fromUtf8(result.output),
+              QStringLiteral("This Mac did not let Orvane look inside Documents/Locked. Tell the user: access to that folder is granted "
+                             "in System Settings, under Privacy & Security, Files and Folders."));
+}
+
+} // namespace
