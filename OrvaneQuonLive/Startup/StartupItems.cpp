@@ -1,0 +1,116 @@
+#include "OrvaneQuonLive/Startup/StartupItems.h"
+
+#include "OrvaneQuonLive/Sandbox/Sandboxes.h"
+#include "OrvaneSpec/Tools/ScopePlaces.h"
+#include "Platform/SystemError.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
+#include <QUuid>
+
+namespace orvane {
+
+namespace {
+
+QString parentOf(const QString &path)
+{
+    const qsizetype slash = path.lastIndexOf(u'/');
+    return slash <= 0 ? QStringLiteral("/") : path.left(slash);
+}
+
+QString nameOf(const QString &path)
+{
+    return path.mid(path.lastIndexOf(u'/') + 1);
+}
+
+QString couldNotMove(const QString &name, int error)
+{
+    return name + QStringLiteral(" could not be moved: ") + platform::SystemError { error }.description() + u'.';
+}
+
+} // namespace
+
+QString StartupItems::notYours()
+{
+    return QStringLiteral("Only your own launch agents can be turned off here; the Mac's need an administrator.");
+}
+
+StartupItems::Options StartupItems::ofHomeFolder(const QString &support)
+{
+    Options options;
+    options.agents = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/autostart");
+    options.turnedOff = ScopePlaces::join(support, QStringLiteral("Turned Off"));
+    options.ending = QStringLiteral(".desktop");
+    const QString dirs = qEnvironmentVariable("XDG_CONFIG_DIRS");
+    for (const QString &dir : (dirs.isEmpty() ? QStringLiteral("/etc/xdg") : dirs).split(u':', Qt::SkipEmptyParts))
+        options.systemFolders.append(ScopePlaces::join(dir, QStringLiteral("autostart")));
+    return options;
+}
+
+StartupItems::Options StartupItems::ofSandbox(const QString &home, const QString &support)
+{
+    return Options { ScopePlaces::join(home, QStringLiteral("Library/LaunchAgents")),
+                     ScopePlaces::join(support, QStringLiteral("Turned Off")), QStringLiteral(".plist"), {} };
+}
+
+StartupItems::StartupItems(Options options)
+    : m_settings { std::move(options.agents), std::move(options.turnedOff), std::move(options.ending),
+                   std::move(options.systemFolders) }
+{
+}
+
+QCoro::Task<StartupItems::Outcome> StartupItems::turnOff(QString path)
+{
+    return m_state.run([this, path](State &) { return m_settings.turnOff(path); });
+}
+
+QCoro::Task<bool> StartupItems::turnBackOn(QString from, QString to)
+{
+    return m_state.run([this, from, to](State &) { return m_settings.turnBackOn(from, to); });
+}
+
+StartupItems::Outcome StartupItems::Settings::turnOff(const QString &given) const
+{
+    const QString path = ScopePlaces::lexicalPath(given);
+    const QString name = nameOf(path);
+    if (Sandboxes::realPath(parentOf(path)) != Sandboxes::realPath(agents) || !path.endsWith(ending))
+        return Refused { notYours() };
+    for (const QString &folder : systemFolders) {
+        if (QFileInfo::exists(ScopePlaces::join(folder, name)))
+            return Refused { notYours() };
+    }
+    if (!ScopePlaces::exists(path))
+        return Refused { name + QStringLiteral(" is no longer there.") };
+    if (!QDir().mkpath(turnedOff))
+        return Refused { QStringLiteral("The folder ") + turnedOff + QStringLiteral(" could not be made.") };
+
+    // An earlier turned-off copy of the same item is never replaced: the second one is kept under a
+    // new identifier before its name.
+    QString target = ScopePlaces::join(turnedOff, name);
+    int moved = ScopePlaces::moveWithoutReplacing(path, target);
+    if (moved == EEXIST) {
+        target = ScopePlaces::join(turnedOff, QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper()
+                                                  + u'-' + name);
+        moved = ScopePlaces::moveWithoutReplacing(path, target);
+    }
+    if (moved != 0)
+        return Refused { couldNotMove(name, moved) };
+    if (!ScopePlaces::exists(path) && ScopePlaces::exists(target))
+        return TurnedOff { target };
+    return Refused { QStringLiteral("macOS did not move ") + name + u'.' };
+}
+
+bool StartupItems::Settings::turnBackOn(const QString &givenFrom, const QString &givenTo) const
+{
+    const QString from = ScopePlaces::lexicalPath(givenFrom);
+    const QString to = ScopePlaces::lexicalPath(givenTo);
+    // Only a file kept here goes back, and only into the startup folder itself: whatever is put there
+    // runs when the user logs in.
+    if (Sandboxes::realPath(parentOf(from)) != Sandboxes::realPath(turnedOff)
+        || Sandboxes::realPath(parentOf(to)) != Sandboxes::realPath(agents) || !to.endsWith(ending))
+        return false;
+    return ScopePlaces::moveWithoutReplacing(from, to) == 0 && ScopePlaces::exists(to);
+}
+
+} // namespace orvane
