@@ -1,0 +1,51 @@
+// A snapshot of what runs, for deciding whether a storage item may be freed: the app identifiers, the
+// names of running processes and of the scripts interpreters run, and every path another process runs
+// from, works in or holds open. Read from /proc: "exe", "cmdline", "cwd" and the links of "fd".
+#pragma once
+
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace orvane::storage {
+
+class RunningApps {
+public:
+    RunningApps() = default;
+    RunningApps(QSet<QString> bundleIDs, QSet<QString> processNames, QStringList openPaths,
+                bool seesOpenFiles);
+
+    // A fresh snapshot of the process table under `procRoot`; the empty snapshot when it cannot be listed.
+    static RunningApps read(const QString &procRoot = QStringLiteral("/proc"));
+
+    bool hasApp(const QString &bundleID) const;
+    bool hasProcess(const QString &name) const;
+    bool isInUse(const QString &absolutePath) const;
+
+    const QSet<QString> &bundleIDs() const { return m_bundleIDs; }
+    const QSet<QString> &processNames() const { return m_processNames; }
+    const QStringList &openPaths() const { return m_openPaths; }
+    bool seesOpenFiles() const { return m_seesOpenFiles; }
+
+    bool operator==(const RunningApps &other) const
+    {
+        return m_bundleIDs == other.m_bundleIDs && m_processNames == other.m_processNames
+            && m_folded == other.m_folded && m_seesOpenFiles == other.m_seesOpenFiles;
+    }
+
+    // The name of the script an interpreter runs, from its arguments (the interpreter itself first);
+    // only the first 8 arguments count.
+    static std::optional<QString> scriptName(const QStringList &arguments);
+    static bool isInterpreter(const QString &fileName);
+
+private:
+    QSet<QString> m_bundleIDs;
+    QSet<QString> m_processNames;
+    QStringList m_openPaths;
+    bool m_seesOpenFiles = false;
+    QStringList m_folded; // openPaths lower-cased and sorted, for bisection
+};
+
+} // namespace orvane::storage

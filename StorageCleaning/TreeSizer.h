@@ -1,0 +1,110 @@
+// Measuring one storage item, a file or a whole folder tree: what it holds, its logical, allocated and
+// reclaimable bytes (hard-linked files counted once per scan, space that stays in use elsewhere counted
+// as pinned), and the dates and marks the readiness check decides on. Never follows a link, never enters
+// another mount, a FUSE or network file system, or an app's media library.
+#pragma once
+
+#include "StorageCleaning/Folder.h"
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QHash>
+#include <QSet>
+#include <QStringList>
+
+#include <optional>
+
+namespace orvane::storage {
+
+struct Tally {
+    qint64 files = 0;
+    qint64 folders = 0;
+    qint64 links = 0;
+    qint64 logicalBytes = 0;
+    qint64 allocatedBytes = 0;
+    qint64 reclaimableBytes = 0;
+    qint64 pinnedBytes = 0;
+    qint64 newestWrite = 0; // seconds since 1970
+    qint64 newestFolderChange = 0;
+    qint64 meetingPoints = 0; // sockets and named pipes
+    QStringList keepsakes;
+    qint64 privacyRefusals = 0;
+    qint64 ownershipRefusals = 0;
+    qint64 otherErrors = 0;
+    QStringList refusedSamples;
+    qint64 mountPoints = 0;
+    qint64 cloudOnlyFolders = 0; // on Linux: FUSE and network file systems, never entered
+    QStringList closedLibraries;
+
+    qint64 refusals() const { return privacyRefusals + ownershipRefusals + otherErrors; }
+    bool operator==(const Tally &) const = default;
+};
+
+struct ItemFacts {
+    EntryKind kind = EntryKind::other;
+    FileIdentity identity;
+    Tally tally;
+    qint64 modified = 0;
+    qint64 added = 0; // the birth time where the file system records one, else 0
+    std::optional<QDateTime> ownersRecord;
+    bool wasInspected = false;
+    qint64 opened = 0; // 0: Linux keeps no trusted last-opened time on the file itself
+    bool isEncryptedImage = false;
+
+    bool operator==(const ItemFacts &) const = default;
+};
+
+struct MeasurementNeeds {
+    bool ownersRecord = false; // age signal xcodeLastAccessed
+    bool useInspection = false; // age signal added
+    bool keepsakes = false; // rule takes unknown folders
+};
+
+// Shared by every sizer of one scan.
+class ScanLedger {
+public:
+    ScanLedger(QSet<FileIdentity> claimedItems, CancelFlagRef flag)
+        : claimed(std::move(claimedItems))
+        , cancel(std::move(flag))
+    {
+    }
+
+    Mutex<QSet<FileIdentity>> hardLinks;
+    const QSet<FileIdentity> claimed;
+    const CancelFlagRef cancel;
+};
+
+class TreeSizer {
+public:
+    explicit TreeSizer(std::shared_ptr<ScanLedger> ledger);
+
+    // None when the item is an app's media library or its status cannot be read.
+    std::optional<ItemFacts> measure(const QString &name, const Folder &parent, const QString &fullPath,
+                                     MeasurementNeeds needs);
+
+    static bool isKeepsakeFile(const QByteArray &name);
+    static bool isKeepsakeFolder(const QByteArray &name);
+    // LastAccessedDate of an info.plist inside the folder, as Xcode keeps it in a project's build data.
+    static std::optional<QDateTime> ownersRecord(int folderDescriptor);
+
+private:
+    struct HardLink {
+        quint32 seen = 0;
+        quint32 names = 0;
+        qint64 bytes = 0;
+    };
+    void walk(int folder, qint64 device);
+    void countFile(qint64 device, quint64 inode, quint32 links, qint64 size, qint64 allocated,
+                   qint64 modified);
+    void refuse(int error, const QString &path);
+    void inspectFile(int parent, const QByteArray &name, const FileIdentity &identity, ItemFacts &facts);
+    QString currentPath() const;
+
+    std::shared_ptr<ScanLedger> m_ledger;
+    Tally m_tally;
+    QStringList m_path;
+    QHash<FileIdentity, HardLink> m_hardLinks;
+    bool m_notesKeepsakes = false;
+};
+
+} // namespace orvane::storage
