@@ -174,6 +174,26 @@ TEST_F(PathDoorTest, KeepsTheHomeFolderAndPlacesAboveSealedOnesUsable)
     EXPECT_EQ(wide.existingItem("Library/Mobile Documents", Want::folder).hasValue(), true);
 }
 
+TEST_F(PathDoorTest, AsksWhichOfSeveralBareNamesIsMeant)
+{
+    for (int i = 0; i < 9; ++i)
+        home.file(QStringLiteral("Downloads/Copies/%1/same.txt").arg(i), QByteArray("x"));
+    ASSERT_TRUE(home.ok());
+    const auto nine = door->existingItem("same.txt", Want::file);
+    ASSERT_FALSE(nine);
+    EXPECT_EQ(nine.error().message, QStringLiteral("\"same.txt\" matches several items: Downloads/Copies/0/same.txt, "
+                                                   "Downloads/Copies/1/same.txt, Downloads/Copies/2/same.txt, Downloads/Copies/3/same.txt, "
+                                                   "Downloads/Copies/4/same.txt, Downloads/Copies/5/same.txt and 3 more. Give the full "
+                                                   "path of the one you mean."));
+    // A search cut short cannot rule out others.
+    PathDoor hurried(scope());
+    hurried.search.ceiling = 1;
+    const auto one = hurried.existingItem("same.txt", Want::file);
+    ASSERT_FALSE(one);
+    EXPECT_EQ(one.error().message, QStringLiteral("\"same.txt\" may mean Downloads/Copies/0/same.txt, but the search could not rule "
+                                                  "out others. Give the full path of the one you mean."));
+}
+
 TEST_F(PathDoorTest, WithoutRootsEverythingIsOutside)
 {
     const PathDoor none(scope({}));
