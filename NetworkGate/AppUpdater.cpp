@@ -19,7 +19,7 @@ const EgressLimits AppUpdater::feedLimits { 2'000'000, std::chrono::seconds(30),
 const EgressLimits AppUpdater::downloadLimits { 800'000'000, std::chrono::seconds(900), 5, 2000, 4096 };
 
 struct AppUpdater::State {
-    UpdateStatus status;
+    UpdateStatus status { UpdateStatus::Idle {} };
     EntryChannel<UpdateStatus> followers;
 
     UpdateStatus set(UpdateStatus next)

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "NetworkGate/EntryStream.h"
-#include "NetworkGate/UpdateStatus.h"
+#include "OrvaneSpec/Health/UpdateSource.h"
 #include "OrvaneSpec/Concurrency/CancellationFlag.h"
 
 #include <QString>

@@ -64,6 +64,9 @@ struct UpdateStatus {
 
     Case value;
 
+    template <typename C> bool is() const { return std::holds_alternative<C>(value); }
+    template <typename C> const C *as() const { return std::get_if<C>(&value); }
+
     bool operator==(const UpdateStatus &) const = default;
 };
 

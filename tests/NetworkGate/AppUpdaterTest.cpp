@@ -24,7 +24,7 @@ inline void PrintTo(const UpdateStatus &status, std::ostream *out)
                                    C, UpdateStatus::Downloading> || std::is_same_v<C, UpdateStatus::Ready>)
                 return "version " + c.version.toStdString();
             else if constexpr (std::is_same_v<C, UpdateStatus::UpToDate>)
-                return "up to date at " + c.checkedAt.toString(Qt::ISODateWithMs).toStdString();
+                return "up to date at " + c.checked.toString(Qt::ISODateWithMs).toStdString();
             else
                 return typeid(C).name();
         },
@@ -123,8 +123,8 @@ TEST_F(AppUpdaterTest, SendsNothingWhenNotSetUpOrOffline)
     for (Case &c : cases)
         all.push_back(std::move(c));
     // A build made without update settings says so.
-    if (!UpdateSource::configured().isSetUp())
-        all.push_back({ "this build's settings", updater(UpdateSource::configured()), { S::NotSetUp {} } });
+    if (!UpdateSource::release().isSetUp())
+        all.push_back({ "this build's settings", updater(UpdateSource::release()), { S::NotSetUp {} } });
     for (Case &c : all) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(statusOf(*c.updater), c.status);
