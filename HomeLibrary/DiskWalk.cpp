@@ -108,7 +108,7 @@ bool listFolder(const QByteArray &folder, const LibraryScope &scope, const QByte
                 continue; // the home folder's Library: neither handed on nor entered
             }
             if (scope.contains(view(path)))
-                out.facts = Facts::fromStatus(QFile::decodeName(path), nameText, status);
+                out.facts = Facts::fromStatus(QFile::decodeName(path), nameText, status, dir.get(), name);
         }
     }
     return true;

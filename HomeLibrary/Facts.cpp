@@ -11,11 +11,15 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QMimeDatabase>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QUrl>
 #include <QXmlStreamReader>
 
+#include <atomic>
 #include <chrono>
+#include <sys/syscall.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
@@ -38,18 +42,68 @@ std::optional<QDateTime> dateOf(const struct statx_timestamp &time)
     return QDateTime::fromMSecsSinceEpoch(msecs, Qt::UTC);
 }
 
-// One attribute, read once its name is known to be there.
-std::optional<QByteArray> attributeFromList(const QByteArray &path, const QByteArray &list, const QByteArray &name)
+// Where attributes are read: a name relative to a folder's descriptor where the kernel has the
+// *xattrat calls (Linux 6.13), else the whole path. Links are never followed.
+struct AttributePlace {
+    int folder = AT_FDCWD;
+    const char *relative = nullptr; // relative to `folder`, when given
+    QByteArray path; // the whole path
+};
+
+#ifndef SYS_getxattrat
+#define SYS_getxattrat 464
+#endif
+#ifndef SYS_listxattrat
+#define SYS_listxattrat 465
+#endif
+
+struct XattrArguments {
+    quint64 value;
+    quint32 size;
+    quint32 flags;
+};
+
+std::atomic<bool> &hasXattrAt()
+{
+    static std::atomic<bool> available { true };
+    return available;
+}
+
+ssize_t listAttributes(const AttributePlace &place, char *list, size_t size)
+{
+    if (place.relative != nullptr && hasXattrAt().load(std::memory_order_relaxed)) {
+        const long listed = ::syscall(SYS_listxattrat, place.folder, place.relative, AT_SYMLINK_NOFOLLOW, list, size);
+        if (listed >= 0 || errno != ENOSYS)
+            return ssize_t(listed);
+        hasXattrAt().store(false);
+    }
+    return ::llistxattr(place.path.constData(), list, size);
+}
+
+ssize_t getAttribute(const AttributePlace &place, const char *name, void *value, size_t size)
+{
+    if (place.relative != nullptr && hasXattrAt().load(std::memory_order_relaxed)) {
+        XattrArguments arguments { quint64(reinterpret_cast<quintptr>(value)), quint32(size), 0 };
+        const long got = ::syscall(SYS_getxattrat, place.folder, place.relative, AT_SYMLINK_NOFOLLOW, name, &arguments,
+                                   sizeof arguments);
+        if (got >= 0 || errno != ENOSYS)
+            return ssize_t(got);
+        hasXattrAt().store(false);
+    }
+    return ::lgetxattr(place.path.constData(), name, value, size);
+}
+
+// One attribute, read once the list says it is there.
+std::optional<QByteArray> attributeFromList(const AttributePlace &place, const QByteArray &list, const QByteArray &name)
 {
     const qsizetype at = list.indexOf(name);
-    if (at < 0 || (at > 0 && list.at(at - 1) != '\0') || at + name.size() >= list.size() + 1
-        || (at + name.size() < list.size() && list.at(at + name.size()) != '\0'))
+    if (at < 0 || (at > 0 && list.at(at - 1) != '\0') || (at + name.size() < list.size() && list.at(at + name.size()) != '\0'))
         return std::nullopt;
-    const ssize_t size = ::lgetxattr(path.constData(), name.constData(), nullptr, 0);
+    const ssize_t size = getAttribute(place, name.constData(), nullptr, 0);
     if (size < 1 || size > attributeLimit)
         return std::nullopt;
     QByteArray value(qsizetype(size), Qt::Uninitialized);
-    if (::lgetxattr(path.constData(), name.constData(), value.data(), size_t(size)) != size)
+    if (getAttribute(place, name.constData(), value.data(), size_t(size)) != size)
         return std::nullopt;
     return value;
 }
@@ -202,15 +256,69 @@ bool isPackageFolderName(const QString &name)
         || appLibraries::isLibraryName(QStringView(name));
 }
 
+namespace {
+
+// Glob patterns of shared-mime-info that look at more than a name's ending ("Makefile", "README*",
+// "[0-9][0-9][0-9].vdr"); every other pattern is "*" followed by an ending.
+struct WholeNamePatterns {
+    QSet<QString> literals;
+    QStringList prefixes;
+    QList<QRegularExpression> others;
+
+    WholeNamePatterns()
+    {
+        for (const QMimeType &type : QMimeDatabase().allMimeTypes())
+            for (const QString &pattern : type.globPatterns()) {
+                if (pattern.startsWith(u'*'))
+                    continue;
+                const QString lower = pattern.toLower();
+                const qsizetype wildcard = lower.indexOf(QRegularExpression(QStringLiteral("[*?\\[]")));
+                if (wildcard < 0)
+                    literals.insert(lower);
+                else if (wildcard == lower.size() - 1 && lower.endsWith(u'*'))
+                    prefixes.append(lower.chopped(1));
+                else
+                    others.append(QRegularExpression(QRegularExpression::wildcardToRegularExpression(lower),
+                                                     QRegularExpression::CaseInsensitiveOption));
+            }
+    }
+
+    bool match(const QString &name) const
+    {
+        const QString lower = name.toLower();
+        if (literals.contains(lower))
+            return true;
+        for (const QString &prefix : prefixes)
+            if (lower.startsWith(prefix))
+                return true;
+        for (const QRegularExpression &pattern : others)
+            if (pattern.match(name).hasMatch())
+                return true;
+        return false;
+    }
+};
+
+// The part of a name that decides its type: the ending from the first dot on (every "*.…" pattern
+// sees only that, since the stem before it holds no dot), unless a whole-name pattern could match.
+QString typeKey(const QString &name)
+{
+    static const WholeNamePatterns patterns;
+    const qsizetype dot = name.indexOf(u'.');
+    if (dot <= 0 || patterns.match(name))
+        return name;
+    return u'*' + name.mid(dot);
+}
+
+} // namespace
+
 QString contentTypeForName(const QString &name, bool isFolder)
 {
     if (isFolder)
         return QStringLiteral("public.folder");
-    // Kept per exact name: shared-mime-info also matches whole names ("CMakeLists.txt") and
-    // case-sensitive patterns, so an extension alone cannot stand for the answer.
+    const QString key = typeKey(name);
     const std::optional<QString> cached
         = typeCache().withLock([&](const QHash<QString, QString> &cache) -> std::optional<QString> {
-              const auto found = cache.constFind(name);
+              const auto found = cache.constFind(key);
               if (found == cache.cend())
                   return std::nullopt;
               return *found;
@@ -221,7 +329,7 @@ QString contentTypeForName(const QString &name, bool isFolder)
     typeCache().withLock([&](QHash<QString, QString> &cache) {
         if (cache.size() > 200'000)
             cache.clear();
-        cache.insert(name, identifier);
+        cache.insert(key, identifier);
     });
     return identifier;
 }
@@ -311,7 +419,8 @@ std::optional<Facts> Facts::read(const QString &path)
     return fromStatus(path, name, status);
 }
 
-std::optional<Facts> Facts::fromStatus(const QString &path, const QString &name, const struct statx &status)
+std::optional<Facts> Facts::fromStatus(const QString &path, const QString &name, const struct statx &status,
+                                       int folder, const char *relative)
 {
     if (S_ISLNK(status.stx_mode))
         return std::nullopt;
@@ -341,26 +450,26 @@ std::optional<Facts> Facts::fromStatus(const QString &path, const QString &name,
     if (status.stx_mask & STATX_MTIME)
         facts.modified = dateOf(status.stx_mtime);
 
-    const QByteArray encoded = QFile::encodeName(path);
+    const AttributePlace place { folder, relative, QFile::encodeName(path) };
     // One call tells which attributes there are; most files have none and cost nothing more.
     char names[1024];
-    const ssize_t listed = ::llistxattr(encoded.constData(), names, sizeof names);
+    const ssize_t listed = listAttributes(place, names, sizeof names);
     QByteArray list;
     if (listed > 0) {
         list = QByteArray(names, listed);
     } else if (listed < 0 && errno == ERANGE) {
-        const ssize_t size = ::llistxattr(encoded.constData(), nullptr, 0);
+        const ssize_t size = listAttributes(place, nullptr, 0);
         if (size > 0) {
             list.resize(size);
-            const ssize_t again = ::llistxattr(encoded.constData(), list.data(), size_t(size));
+            const ssize_t again = listAttributes(place, list.data(), size_t(size));
             list.resize(again > 0 ? again : 0);
         }
     }
     if (!list.isEmpty()) {
         for (const QByteArray &attribute : { originAttribute, referrerAttribute })
-            if (const std::optional<QByteArray> value = attributeFromList(encoded, list, attribute))
+            if (const std::optional<QByteArray> value = attributeFromList(place, list, attribute))
                 facts.whereFroms.append(QString::fromUtf8(*value));
-        if (const std::optional<QByteArray> value = attributeFromList(encoded, list, tagsAttribute))
+        if (const std::optional<QByteArray> value = attributeFromList(place, list, tagsAttribute))
             for (const QByteArray &tag : value->split(','))
                 if (!tag.trimmed().isEmpty())
                     facts.tags.append(QString::fromUtf8(tag.trimmed()));

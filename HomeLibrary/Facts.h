@@ -12,6 +12,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <fcntl.h>
 #include <optional>
 
 struct statx;
@@ -40,8 +41,10 @@ struct Facts {
 
     // The facts of the item at `path`, or none (a link, a missing item, an unreadable one).
     static std::optional<Facts> read(const QString &path);
-    // The same from a status already read (the walk reads it relative to the folder).
-    static std::optional<Facts> fromStatus(const QString &path, const QString &name, const struct statx &status);
+    // The same from a status already read. The walk reads it relative to a folder's descriptor and
+    // passes the descriptor and the name, so that attributes are read the same way.
+    static std::optional<Facts> fromStatus(const QString &path, const QString &name, const struct statx &status,
+                                           int folder = AT_FDCWD, const char *relative = nullptr);
     // An app's private library, known by its name alone and never entered.
     static Facts libraryPackage(const QString &path, const QString &name);
     // A package folder's totals over the regular files inside, at most `entryLimit` entries.

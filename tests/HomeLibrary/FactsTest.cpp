@@ -1,5 +1,6 @@
 #include "HomeLibrary/Facts.h"
 
+#include "Platform/ContentTypes.h"
 #include "tests/Support/HomeBuilder.h"
 
 #include <gtest/gtest.h>
@@ -98,4 +99,17 @@ TEST(LibraryFacts, extendedAttributeLimitsAndKinds)
     QSet<QString> set;
     EXPECT_TRUE(insertText(set, "a"));
     EXPECT_FALSE(insertText(set, "a"));
+}
+
+TEST(LibraryFacts, typesKeptByEndingMatchTheWholeNameLookup)
+{
+    // Names typed through the kept answers, in an order where an ending is met first by a plain name.
+    const char *names[] = { "x.txt",   "CMakeLists.txt", "a.tar.gz",  "b.gz",       "Makefile", "makefile.am",
+                            "README",  "README.md",      "x.md",      "lib.so.1",   "x.1",      "123.vdr",
+                            "abc.vdr", "photo.JPG",      "photo.jpg", "notes.txt~", "meson.build", "x.build" };
+    for (int round = 0; round < 2; ++round)
+        for (const char *name : names)
+            EXPECT_EQ(contentTypeForName(QString::fromUtf8(name), false),
+                      orvane::platform::ContentType::forFileName(QString::fromUtf8(name)).identifier())
+                << name;
 }

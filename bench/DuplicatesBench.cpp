@@ -1,0 +1,115 @@
+// Duplicate finding over a tree made of candidates (files of at least 51,200 bytes), from the walk that
+// finds them to the groups, against jdupes on the same tree; the groups must be the same.
+//
+//   DuplicatesBench [FOLDER] [--sets=N] [--iterations=N] [benchmark flags]
+//
+// Without a folder a tree of N duplicate sets (2,000 by default) is made in a temporary folder.
+#include "HomeLibrary/DiskWalk.h"
+#include "HomeLibrary/Duplicates.h"
+#include "HomeTreeGenerator.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QSet>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <set>
+
+using namespace orvane;
+
+namespace {
+
+using Groups = std::set<std::set<QString>>;
+
+Groups jdupesGroups(const QByteArray &output)
+{
+    Groups groups;
+    std::set<QString> current;
+    for (const QByteArray &line : output.split('\n')) {
+        if (line.isEmpty()) {
+            if (current.size() > 1)
+                groups.insert(current);
+            current.clear();
+        } else {
+            current.insert(QString::fromLocal8Bit(line));
+        }
+    }
+    if (current.size() > 1)
+        groups.insert(current);
+    return groups;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    bench::BenchArguments arguments = bench::takeArguments(argc, argv);
+    QCoreApplication app(argc, argv);
+    QTemporaryDir temporary;
+    if (arguments.folder.isEmpty()) {
+        arguments.folder = temporary.path();
+        std::printf("making %lld duplicate sets in %s\n", arguments.sets, qPrintable(arguments.folder));
+        if (!bench::makeDuplicateTree(arguments.folder, arguments.sets)) {
+            std::fprintf(stderr, "could not make the tree\n");
+            return 1;
+        }
+    }
+    const library::LibraryScope scope(arguments.folder, QStringList {});
+    double oursBest = 1e9;
+    double jdupesBest = 1e9;
+    Groups ours;
+    Groups theirs;
+    auto runJdupes = [&] {
+        QElapsedTimer timer;
+        timer.start();
+        QProcess jdupes;
+        jdupes.start(QStringLiteral("jdupes"), { QStringLiteral("-r"), QStringLiteral("-q"), QStringLiteral("-X"),
+                                                 QStringLiteral("size+=:51200"), arguments.folder });
+        jdupes.waitForFinished(-1);
+        const double seconds = double(timer.nsecsElapsed()) / 1e9;
+        theirs = jdupesGroups(jdupes.readAllStandardOutput());
+        return seconds;
+    };
+    runJdupes(); // both sides start from a warm cache
+
+    benchmark::RegisterBenchmark("Duplicates/scan", [&](benchmark::State &state) {
+        for (auto _ : state) {
+            QElapsedTimer timer;
+            timer.start();
+            const auto deadline = std::chrono::steady_clock::now() + std::chrono::hours(1);
+            QList<library::Facts> candidates;
+            library::DiskWalk(scope, std::numeric_limits<qint64>::max(), deadline, library::DiskWalk::defaultThreads())
+                .run(arguments.folder, [&](library::Facts &&facts) {
+                    if (library::duplicateCandidateRule().matches(facts))
+                        candidates.append(std::move(facts));
+                });
+            library::Duplicates duplicates; // no cache file: every run hashes
+            const library::DuplicateScan scan = duplicates.scan(candidates, arguments.folder + "/Downloads", deadline);
+            oursBest = std::min(oursBest, double(timer.nsecsElapsed()) / 1e9);
+            ours.clear();
+            for (const DuplicateGroup &group : scan.groups) {
+                std::set<QString> paths;
+                for (const FileItem &item : group.items)
+                    paths.insert(item.path);
+                ours.insert(paths);
+            }
+            state.counters["groups"] = double(scan.groups.size());
+        }
+    })->Iterations(arguments.iterations)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("Jdupes/recursive", [&](benchmark::State &state) {
+        for (auto _ : state)
+            jdupesBest = std::min(jdupesBest, runJdupes());
+    })->Iterations(arguments.iterations)->Unit(benchmark::kMillisecond);
+
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    std::printf("duplicates %.3f s, jdupes %.3f s: ours/jdupes = %.2f (target: below 1.00); groups %zu and %zu, %s\n",
+                oursBest, jdupesBest, oursBest / jdupesBest, ours.size(), theirs.size(),
+                ours == theirs ? "the same" : "DIFFERENT");
+    return ours == theirs ? 0 : 2;
+}
