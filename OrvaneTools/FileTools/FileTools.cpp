@@ -2,6 +2,7 @@
 
 #include "OrvaneTools/Documents/DocumentReader.h"
 #include "OrvaneTools/FileTools/Blocking.h"
+#include "OrvaneTools/Files/Listing.h"
 #include "OrvaneTools/Wording/Arguments.h"
 #include "OrvaneTools/Wording/FileFailure.h"
 #include "OrvaneTools/Wording/ToolWording.h"
@@ -14,7 +15,6 @@
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
-#include <dirent.h>
 
 namespace orvane {
 
@@ -137,17 +137,12 @@ Expected<ToolResult, ToolFailure> ListFolderTool::answer(const ToolCall &call, c
         return failed<ToolResult>(item.error());
     const QString shown = door.shownPath(item->path);
     const QString folder = realOr(item->path);
-    DIR *directory = ::opendir(QFile::encodeName(folder).constData());
-    if (!directory)
-        return failed<ToolResult>(fileFailure(platform::SystemError::last(), QStringLiteral("list ") + shown));
-    QStringList names;
-    while (const dirent *entry = ::readdir(directory))
-        if (entry->d_name[0] != '.')
-            names.append(QFile::decodeName(entry->d_name));
-    ::closedir(directory);
+    const Expected<QStringList, platform::SystemError> names = folderNames(folder, HiddenNames::skipped);
+    if (!names)
+        return failed<ToolResult>(fileFailure(names.error(), QStringLiteral("list ") + shown));
 
     QList<FileFacts> facts;
-    for (const QString &name : names) {
+    for (const QString &name : *names) {
         const QString path = joinPathParts(folder, { name });
         if (path == door.holding)
             continue;

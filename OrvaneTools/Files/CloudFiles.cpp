@@ -1,11 +1,11 @@
 #include "OrvaneTools/Files/CloudFiles.h"
 
+#include "OrvaneTools/Files/Listing.h"
 #include "Platform/FileSystem.h"
 
 #include <QFile>
 
 #include <algorithm>
-#include <dirent.h>
 #include <sys/stat.h>
 
 namespace orvane {
@@ -59,16 +59,7 @@ namespace {
         // Depth first, as an enumerator goes: each item, then what lies inside it.
         std::optional<CloudFiles::Finding> below(const QString &folder)
         {
-            DIR *directory = ::opendir(QFile::encodeName(folder).constData());
-            if (!directory)
-                return std::nullopt;
-            QStringList inside;
-            while (const dirent *entry = ::readdir(directory)) {
-                const QByteArray name(entry->d_name);
-                if (name != "." && name != "..")
-                    inside.append(QFile::decodeName(name));
-            }
-            ::closedir(directory);
+            QStringList inside = folderNames(folder, HiddenNames::included).valueOr(QStringList {});
             std::sort(inside.begin(), inside.end());
             for (const QString &name : inside) {
                 const QString item = folder == u"/" ? QString(u'/' + name) : QString(folder + u'/' + name);

@@ -2,13 +2,13 @@
 
 #include "OrvaneTools/Documents/DocumentReader.h"
 #include "OrvaneTools/Files/FolderWalk.h"
+#include "OrvaneTools/Files/Listing.h"
 #include "OrvaneTools/Wording/ToolWording.h"
 
 #include <QDateTime>
 #include <QFile>
 #include <QSet>
 
-#include <dirent.h>
 #include <sys/stat.h>
 
 namespace orvane {
@@ -206,14 +206,7 @@ FileSearch::Answer FileSearch::find(const FileQuery &query, const QStringList &f
 
     const auto listFolder = [&](const QString &folder) {
         FolderAnswer found;
-        DIR *directory = ::opendir(QFile::encodeName(folder).constData());
-        if (!directory)
-            return found;
-        QStringList names;
-        while (const dirent *entry = ::readdir(directory))
-            if (entry->d_name[0] != '.')
-                names.append(QFile::decodeName(entry->d_name));
-        ::closedir(directory);
+        QStringList names = folderNames(folder, HiddenNames::skipped).valueOr(QStringList {});
         std::sort(names.begin(), names.end());
         bool stoppedByTime = false;
         for (const QString &name : names) {

@@ -1,33 +1,17 @@
 #include "OrvaneTools/Files/FolderWalk.h"
 
 #include "OrvaneSpec/Tools/AppLibraries.h"
+#include "OrvaneTools/Files/Listing.h"
 #include "Platform/FileSystem.h"
 
 #include <QFile>
 
 #include <algorithm>
-#include <dirent.h>
 #include <sys/stat.h>
 
 namespace orvane {
 
 namespace {
-
-    // The names inside a folder, hidden ones left out; nothing when it cannot be listed.
-    std::optional<QStringList> visibleNames(const QString &folder)
-    {
-        DIR *directory = ::opendir(QFile::encodeName(folder).constData());
-        if (!directory)
-            return std::nullopt;
-        QStringList names;
-        while (const dirent *entry = ::readdir(directory)) {
-            if (entry->d_name[0] == '.')
-                continue;
-            names.append(QFile::decodeName(entry->d_name));
-        }
-        ::closedir(directory);
-        return names;
-    }
 
     QString joined(const QString &folder, const QString &name)
     {
@@ -64,7 +48,7 @@ bool FolderWalk::walk(const QStringList &folders, const std::function<bool(const
     while (!level.isEmpty()) {
         QStringList next;
         for (const QString &folder : level) {
-            std::optional<QStringList> names = visibleNames(folder);
+            Expected<QStringList, platform::SystemError> names = folderNames(folder, HiddenNames::skipped);
             if (!names)
                 continue;
             std::sort(names->begin(), names->end());

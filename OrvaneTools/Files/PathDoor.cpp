@@ -2,6 +2,7 @@
 
 #include "OrvaneSpec/Tools/ScopePlaces.h"
 #include "OrvaneSpec/Tools/SealedPlaces.h"
+#include "OrvaneTools/Files/Listing.h"
 #include "OrvaneTools/Wording/ToolWording.h"
 
 #include <QFile>
@@ -12,7 +13,6 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
-#include <dirent.h>
 #include <sys/stat.h>
 
 namespace orvane {
@@ -50,17 +50,10 @@ namespace {
     // The entry names of a folder; nothing when it cannot be listed.
     std::optional<QStringList> entries(const QString &folder)
     {
-        DIR *directory = ::opendir(QFile::encodeName(folder).constData());
-        if (!directory)
+        Expected<QStringList, platform::SystemError> names = folderNames(folder, HiddenNames::included);
+        if (!names)
             return std::nullopt;
-        QStringList names;
-        while (const dirent *entry = ::readdir(directory)) {
-            const QByteArray name(entry->d_name);
-            if (name != "." && name != "..")
-                names.append(QFile::decodeName(name));
-        }
-        ::closedir(directory);
-        return names;
+        return *names;
     }
 
     QString parentOf(const QString &path)

@@ -5,6 +5,7 @@
 #include "OrvaneTools/Documents/Markdown.h"
 #include "OrvaneTools/FileTools/Blocking.h"
 #include "OrvaneTools/Files/FolderWalk.h"
+#include "OrvaneTools/Files/Listing.h"
 #include "OrvaneTools/Files/SafeOpen.h"
 #include "OrvaneTools/Wording/ToolWording.h"
 
@@ -17,7 +18,6 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
-#include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -607,14 +607,9 @@ FilesSelected FileSelector::selectNow(const FileSelection &selection, const Scop
                     isComplete = false;
                     break;
                 }
-                DIR *directory = ::opendir(QFile::encodeName(folder).constData());
-                if (!directory)
-                    continue;
                 QStringList paths;
-                while (const dirent *entry = ::readdir(directory))
-                    if (entry->d_name[0] != '.')
-                        paths.append(joinPathParts(folder, { QFile::decodeName(entry->d_name) }));
-                ::closedir(directory);
+                for (const QString &name : folderNames(folder, HiddenNames::skipped).valueOr(QStringList {}))
+                    paths.append(joinPathParts(folder, { name }));
                 std::sort(paths.begin(), paths.end());
                 for (const QString &path : paths) {
                     if (gathered.size() >= limit) {

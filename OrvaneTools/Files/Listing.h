@@ -1,0 +1,17 @@
+// The names inside one folder, read with one directory listing: "." and ".." never, hidden names
+// (those starting with ".") only when asked for. No order is promised.
+#pragma once
+
+#include "OrvaneSpec/Core/Expected.h"
+#include "Platform/SystemError.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace orvane {
+
+enum class HiddenNames { skipped, included };
+
+Expected<QStringList, platform::SystemError> folderNames(const QString &folder, HiddenNames hidden);
+
+} // namespace orvane
