@@ -6,6 +6,7 @@
 #include <climits>
 #include <cstdlib>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace orvane {
@@ -32,7 +33,12 @@ Expected<int, platform::SystemError> openForReading(const QString &path)
         ::close(descriptor);
         return unexpected(platform::SystemError { EXDEV });
     }
-    // Reads block as usual from here on (a FIFO was opened without waiting for a writer).
+    // Only regular files are read: a FIFO or a device would block or never end.
+    struct stat status {};
+    if (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
+        ::close(descriptor);
+        return unexpected(platform::SystemError { EINVAL });
+    }
     ::fcntl(descriptor, F_SETFL, ::fcntl(descriptor, F_GETFL) & ~O_NONBLOCK);
     return descriptor;
 }

@@ -8,6 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
+
+#include <sys/stat.h>
+
 using namespace orvane;
 using namespace orvane::testing;
 using documentReader::Document;
@@ -175,6 +179,11 @@ TEST_F(DocumentReaderTest, RefusesWhatItCannotRead)
     EXPECT_TRUE(linked.error().message.startsWith("Could not read link.txt: ")) << linked.error().message.toStdString();
     const auto missing = documentReader::read(home.path("missing.txt"), 100);
     EXPECT_EQ(missing.error().kind, Kind::notFound);
+    // A FIFO is no file to read: it is refused rather than waited on.
+    ASSERT_EQ(::mkfifo(QFile::encodeName(home.path("pipe.txt")).constData(), 0600), 0);
+    const auto pipe = documentReader::read(home.path("pipe.txt"), 100);
+    ASSERT_FALSE(pipe);
+    EXPECT_TRUE(pipe.error().message.startsWith("Could not read pipe.txt: ")) << pipe.error().message.toStdString();
 }
 
 TEST_F(DocumentReaderTest, ReadsLargeTextsToTheirByteLimit)
