@@ -1,0 +1,210 @@
+#include "StorageCleaning/ItemGuard.h"
+
+#include "StorageCleaning/TreeSizer.h"
+#include "tests/Support/HomeBuilder.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <gtest/gtest.h>
+#include <sys/mount.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+using namespace orvane::storage;
+using orvane::testing::HomeBuilder;
+
+namespace {
+
+// Facts of an item as a scan would have measured them.
+ItemFacts measured(const HomeBuilder &home, const QStringList &parts)
+{
+    auto homeFolder = std::get<FolderRef>(openFolderRefusingLinks(home.root()));
+    auto parent = std::get<FolderRef>(openChain(parts.mid(0, parts.size() - 1), homeFolder));
+    TreeSizer sizer(std::make_shared<ScanLedger>(QSet<FileIdentity>(), nullptr));
+    return *sizer.measure(parts.last(), *parent, home.path(parts.join(u'/')), {});
+}
+
+QString refusalOf(const std::variant<ItemGuard::Admitted, ItemGuard::Refusal> &result)
+{
+    if (const auto *refusal = std::get_if<ItemGuard::Refusal>(&result))
+        return refusal->reason;
+    return QStringLiteral("admitted");
+}
+
+TEST(StorageFolderReading, ListsWithoutFollowingLinks)
+{
+    HomeBuilder home;
+    home.folder("empty").file("a/z.txt", QByteArray("z")).file("a/b.txt", QByteArray("b")).folder("a/sub");
+    home.symlink("a/link", home.path("a/sub"));
+    ASSERT_TRUE(home.ok()) << home.errorText().toStdString();
+    const int sock = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address {};
+    address.sun_family = AF_UNIX;
+    const QByteArray socketPath = QFile::encodeName(home.path("a/sock"));
+    ASSERT_LT(socketPath.size(), qsizetype(sizeof address.sun_path));
+    std::memcpy(address.sun_path, socketPath.constData(), size_t(socketPath.size()));
+    ASSERT_EQ(::bind(sock, reinterpret_cast<sockaddr *>(&address), sizeof address), 0);
+
+    auto root = std::get<FolderRef>(openFolderRefusingLinks(home.root()));
+    EXPECT_EQ(std::get<FolderRef>(openChain({ "empty" }, root))->entryNames(), QStringList());
+    const auto a = std::get<FolderRef>(openChain({ "a" }, root));
+    EXPECT_EQ(a->entryNames(), (QStringList { "b.txt", "link", "sock", "sub", "z.txt" }));
+    EXPECT_EQ(a->entryNames(), a->entryNames());
+    const auto entries = *a->entries();
+    const QList<std::pair<QString, EntryKind>> expected { { "b.txt", EntryKind::file },
+                                                          { "link", EntryKind::link },
+                                                          { "sock", EntryKind::other },
+                                                          { "sub", EntryKind::folder },
+                                                          { "z.txt", EntryKind::file } };
+    EXPECT_EQ(entries, expected);
+    EXPECT_EQ(a->currentPath(), home.path("a"));
+    // A link anywhere stops an open: at the last step, on the way, or inside an absolute path.
+    EXPECT_TRUE(std::holds_alternative<int>(openChain({ "a", "link" }, root)));
+    EXPECT_TRUE(std::holds_alternative<int>(openFolderRefusingLinks(home.path("a/link"))));
+    EXPECT_TRUE(std::holds_alternative<FolderRef>(openFolderRefusingLinks(home.path("a/sub"))));
+    ::close(sock);
+}
+
+TEST(StorageFolderReading, CanonicalPathsOfPlacesThatMayNotExist)
+{
+    HomeBuilder home;
+    home.folder("real");
+    home.symlink("alias", home.path("real"));
+    ASSERT_TRUE(home.ok());
+    EXPECT_EQ(canonicalPath(home.path("alias/x/y")), home.path("real/x/y"));
+    EXPECT_EQ(canonicalPath(home.path("alias")), home.path("real"));
+    EXPECT_EQ(canonicalPath(home.path("real") + "/x/../y"), std::nullopt);
+    EXPECT_EQ(canonicalPath("relative/path"), std::nullopt);
+    EXPECT_EQ(canonicalPath("/"), "/");
+    EXPECT_EQ(realPath(home.path("missing")), std::nullopt);
+    EXPECT_GT(availableSpace(home.root()).value_or(0), 0);
+}
+
+TEST(StorageItemGuard, AdmitsFilesAndFoldersTheScanMeasured)
+{
+    HomeBuilder home;
+    home.macHome().file("Library/Caches/pip/wheels/a.whl", 5000).file("Downloads/Tool.dmg", 3000);
+    ASSERT_TRUE(home.ok());
+    const ItemGuard guard(RuleTable::builtIn(), home.root());
+    const QStringList folderParts { "Library", "Caches", "pip" };
+    const auto folder = guard.admit("pip_cache", folderParts, measured(home, folderParts));
+    ASSERT_TRUE(std::holds_alternative<ItemGuard::Admitted>(folder)) << refusalOf(folder).toStdString();
+    EXPECT_TRUE(std::get<ItemGuard::Admitted>(folder).folder);
+    EXPECT_EQ(std::get<ItemGuard::Admitted>(folder).parent->currentPath(), home.path("Library/Caches"));
+    EXPECT_EQ(std::get<ItemGuard::Admitted>(folder).name, "pip");
+    const QStringList fileParts { "Downloads", "Tool.dmg" };
+    const auto file = guard.admit("old_installers", fileParts, measured(home, fileParts));
+    ASSERT_TRUE(std::holds_alternative<ItemGuard::Admitted>(file)) << refusalOf(file).toStdString();
+    EXPECT_FALSE(std::get<ItemGuard::Admitted>(file).folder);
+}
+
+TEST(StorageItemGuard, RefusesWhatNoActionableRuleProduces)
+{
+    HomeBuilder home;
+    home.macHome().folder("Library/Caches/pip");
+    ASSERT_TRUE(home.ok());
+    const ItemGuard guard(RuleTable::builtIn(), home.root());
+    ItemFacts facts = measured(home, { "Library", "Caches", "pip" });
+    struct Case {
+        const char *rule;
+        QStringList parts;
+        const char *reason;
+    };
+    const Case cases[] = {
+        { "no_such_rule", { "Library", "Caches", "pip" }, "Orvane never deletes this kind of item." },
+        { "downloads", { "Downloads" }, "Orvane never deletes this kind of item." },
+        { "uv_cache", { ".cache", "uv" }, "Orvane never deletes this kind of item." },
+        { "old_installers", { "Downloads" }, "Its location is not one a rule could have produced." },
+        { "app_caches", { "Library", "..", "pip" }, "Its location is not one a rule could have produced." },
+        { "app_caches",
+          { "Library", "Caches", "com.apple.Safari" },
+          "The rule for app caches does not match it." },
+        { "crash_reports", { "Library", "Caches", "pip" }, "The rule for crash reports does not match it." },
+    };
+    for (const Case &c : cases) {
+        const auto result = guard.admit(c.rule, c.parts, facts);
+        ASSERT_TRUE(std::holds_alternative<ItemGuard::Refusal>(result)) << c.rule;
+        EXPECT_EQ(std::get<ItemGuard::Refusal>(result), (ItemGuard::Refusal { c.reason, false })) << c.rule;
+    }
+    facts.kind = EntryKind::link;
+    EXPECT_EQ(refusalOf(guard.admit("pip_cache", { "Library", "Caches", "pip" }, facts)),
+              "It is a link, and Orvane never follows a link.");
+
+    // Sealed places, inside or around, with patterns compared without regard to case.
+    Rule any;
+    any.id = "any";
+    any.title = "Any";
+    any.safety = SafetyClass::a;
+    any.method.kind = FreeMethod::Kind::remove;
+    any.patterns = { "Library/*", "Library/*/*" };
+    const RuleTable sealedTable({ any }, { "Library/Keys/inner", "Library/com.secret.*" });
+    const ItemGuard sealedGuard(sealedTable, home.root());
+    for (const QStringList &parts :
+         { QStringList { "Library", "keys" }, QStringList { "Library", "COM.SECRET.x" } })
+        EXPECT_EQ(refusalOf(sealedGuard.admit("any", parts, facts)),
+                  "It is in a place Orvane never changes.");
+}
+
+TEST(StorageItemGuard, RefusesItemsThatChangedSinceTheScan)
+{
+    HomeBuilder home;
+    home.macHome().file("Library/Caches/pip/a", 10).file("Library/Caches/Yarn/b", 10).file("elsewhere/c", 10);
+    home.file("Downloads/Tool.dmg", 3000);
+    ASSERT_TRUE(home.ok());
+    const ItemGuard guard(RuleTable::builtIn(), home.root());
+    const QStringList pip { "Library", "Caches", "pip" };
+    const QStringList dmg { "Downloads", "Tool.dmg" };
+    const ItemFacts pipFacts = measured(home, pip);
+    const ItemFacts dmgFacts = measured(home, dmg);
+
+    // A file deleted and made again under the same name has a new inode.
+    ASSERT_TRUE(QFile::rename(home.path("Downloads/Tool.dmg"), home.path("Downloads/keep.bin")));
+    home.file("Downloads/Tool.dmg", 3000);
+    EXPECT_EQ(refusalOf(guard.admit("old_installers", dmg, dmgFacts)),
+              "It is not the item that was scanned: something replaced it.");
+    // A link in place of the item.
+    ASSERT_TRUE(QFile::remove(home.path("Downloads/Tool.dmg")));
+    home.symlink("Downloads/Tool.dmg", home.path("Downloads/keep.bin"));
+    EXPECT_EQ(refusalOf(guard.admit("old_installers", dmg, dmgFacts)),
+              "It has become a link to somewhere else, and Orvane never follows a link.");
+    ASSERT_TRUE(QFile::remove(home.path("Downloads/Tool.dmg")));
+    EXPECT_EQ(refusalOf(guard.admit("old_installers", dmg, dmgFacts)), "It is no longer there.");
+
+    // A link in place of a folder on the way.
+    ASSERT_TRUE(QDir().rename(home.path("Library/Caches"), home.path("elsewhere/Caches")));
+    home.symlink("Library/Caches", home.path("elsewhere/Caches"));
+    ASSERT_TRUE(home.ok()) << home.errorText().toStdString();
+    EXPECT_EQ(refusalOf(guard.admit("pip_cache", pip, pipFacts)),
+              "A folder on the way to it is missing or has become a link.");
+
+    // A home path with a link in it.
+    HomeBuilder outer;
+    outer.symlink("home", home.root());
+    const ItemGuard linkedHome(RuleTable::builtIn(), outer.path("home"));
+    EXPECT_EQ(refusalOf(linkedHome.admit("pip_cache", pip, pipFacts)),
+              "The home folder could not be opened.");
+}
+
+TEST(StorageItemGuard, RefusesAnItemOnAVolumeMountedInsideTheHomeFolder)
+{
+    HomeBuilder home;
+    home.macHome().folder("Library/Caches/Yarn");
+    ASSERT_TRUE(home.ok());
+    const QByteArray target = QFile::encodeName(home.path("Library/Caches/Yarn"));
+    if (::mount("tmpfs", target.constData(), "tmpfs", 0, "size=1m") != 0)
+        GTEST_SKIP() << "cannot mount a tmpfs here: " << std::strerror(errno);
+    const QStringList parts { "Library", "Caches", "Yarn" };
+    const auto result
+        = ItemGuard(RuleTable::builtIn(), home.root()).admit("yarn_cache", parts, measured(home, parts));
+    ::umount2(target.constData(), MNT_DETACH);
+    ASSERT_TRUE(std::holds_alternative<ItemGuard::Refusal>(result));
+    EXPECT_EQ(std::get<ItemGuard::Refusal>(result),
+              (ItemGuard::Refusal {
+                  "It is on another disk than the home folder, and Orvane only frees what is on the "
+                  "home folder's disk.",
+                  true }));
+}
+
+} // namespace
