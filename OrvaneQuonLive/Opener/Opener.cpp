@@ -1,0 +1,232 @@
+#include "OrvaneQuonLive/Opener/Opener.h"
+
+#include "OrvaneQuonLive/Sandbox/Sandboxes.h"
+#include "OrvaneSpec/Tools/AppLibraries.h"
+#include "OrvaneSpec/Tools/ScopePlaces.h"
+#include "OrvaneTools/Files/HandOver.h"
+#include "Platform/ContentTypes.h"
+
+#include <QCollator>
+#include <QFileInfo>
+#include <QMap>
+
+#include <algorithm>
+
+namespace orvane {
+
+namespace {
+
+const QString onlyShown = QStringLiteral("Orvane opens only the files and apps it shows.");
+const QString notOffered = QStringLiteral("That app is not one this Mac offers for the file.");
+
+QString pathOf(const QUrl &location)
+{
+    return ScopePlaces::lexicalPath(ScopePlaces::urlPath(location));
+}
+
+QString parentOf(const QString &path)
+{
+    const qsizetype slash = path.lastIndexOf(u'/');
+    return slash <= 0 ? QStringLiteral("/") : path.left(slash);
+}
+
+QString nameOf(const QString &path)
+{
+    return path.mid(path.lastIndexOf(u'/') + 1);
+}
+
+// The file name without its extension: what two copies of one app share.
+QString appName(const QUrl &app)
+{
+    const QString name = nameOf(pathOf(app));
+    const qsizetype dot = name.lastIndexOf(u'.');
+    return dot > 0 ? name.left(dot) : name;
+}
+
+Opener::Failure refusal(const QString &reason)
+{
+    return Opener::Refusal { reason };
+}
+
+} // namespace
+
+QString Opener::sentence(const Failure &failure)
+{
+    if (const Refusal *refused = std::get_if<Refusal>(&failure))
+        return refused->reason;
+    return std::get<WorkspaceFailure>(failure).reason;
+}
+
+QString Opener::sandboxFence()
+{
+    return QStringLiteral("This is a sandbox, so Orvane opens no other app.");
+}
+
+const QStringList &Opener::codeTypes()
+{
+    static const QStringList identifiers = [] {
+        QStringList known;
+        for (const char *identifier : { "com.apple.terminal.shell-script", "com.apple.terminal.settings", "com.sun.java-archive" }) {
+            if (platform::ContentType::withIdentifier(QString::fromLatin1(identifier)))
+                known.append(QString::fromLatin1(identifier));
+        }
+        return known;
+    }();
+    return identifiers;
+}
+
+bool Opener::isAppName(const QString &path)
+{
+    const QString name = nameOf(path);
+    return name.endsWith(QLatin1String(".app"), Qt::CaseInsensitive)
+        || name.endsWith(QLatin1String(".desktop"), Qt::CaseInsensitive)
+        || name.endsWith(QLatin1String(".appimage"), Qt::CaseInsensitive);
+}
+
+bool Opener::runsCode(const QString &path)
+{
+    const QString name = nameOf(path);
+    const platform::ContentType type = platform::ContentType::forFileName(name, QFileInfo(path).isDir());
+    for (const char *identifier : { "public.unix-executable", "public.script", "com.apple.application" }) {
+        if (type.conformsTo(QString::fromLatin1(identifier)))
+            return true;
+    }
+    for (const QString &identifier : codeTypes()) {
+        if (type.conformsTo(identifier))
+            return true;
+    }
+    if (handOver::kindOfName(name) == handOver::Risk::runsCode)
+        return true;
+    // What the name does not tell, the first bytes of an executable file do (an ELF program, "#!").
+    return !handOver::isRisky(path) && handOver::isRiskyToHandOver(path);
+}
+
+bool Opener::handsOverCode(const QString &path) const
+{
+    return handOver::isRiskyToHandOver(path) || runsCode(path);
+}
+
+bool Opener::isInPlaces(const QString &path) const
+{
+    const QString real = Sandboxes::realPath(path);
+    for (const QString &place : places) {
+        const QString prefix = place.endsWith(u'/') ? place : place + u'/';
+        if (real == place || real.startsWith(prefix))
+            return true;
+    }
+    return false;
+}
+
+bool Opener::mayOpen(const QUrl &file) const
+{
+    const QString path = pathOf(file);
+    if (fence || appLibraries::isInsideLibrary(path) || !isInPlaces(path))
+        return false;
+    return !handOver::isRiskyToHandOver(path) && !runsCode(path);
+}
+
+QCoro::Task<Expected<Opener::Opened, Opener::Failure>> Opener::open(QUrl file) const
+{
+    if (fence)
+        co_return unexpected(refusal(*fence));
+    const QString path = pathOf(file);
+    if (!isInPlaces(path))
+        co_return unexpected(refusal(onlyShown));
+    const QString resolved = Sandboxes::realPath(path);
+
+    // Only apps lying directly in an app folder are started.
+    if (isAppName(path) && isAppName(resolved) && appFolders.contains(Sandboxes::realPath(parentOf(path)))) {
+        const MacWorkspace::Outcome launched = co_await workspace->open(file);
+        if (!launched)
+            co_return unexpected(Failure(launched.error()));
+        co_return Opened::inApp;
+    }
+    if (handsOverCode(path) || handsOverCode(resolved)) {
+        const QList<QUrl> shown { file };
+        co_await workspace->revealInFinder(shown);
+        co_return Opened::inFinder;
+    }
+    const MacWorkspace::Outcome opened = co_await workspace->open(file, std::nullopt);
+    if (!opened)
+        co_return unexpected(Failure(opened.error()));
+    co_return Opened::inApp;
+}
+
+QCoro::Task<Expected<Opener::Opened, Opener::Failure>> Opener::open(QUrl file, QUrl app) const
+{
+    if (fence)
+        co_return unexpected(refusal(*fence));
+    const QString path = pathOf(file);
+    if (!isInPlaces(path))
+        co_return unexpected(refusal(onlyShown));
+    if (handsOverCode(path) || handsOverCode(Sandboxes::realPath(path))) {
+        const QList<QUrl> shown { file };
+        co_await workspace->revealInFinder(shown);
+        co_return Opened::inFinder;
+    }
+    const QList<QUrl> offered = co_await workspace->appsToOpen(file);
+    QStringList offeredReal;
+    for (const QUrl &each : offered)
+        offeredReal.append(Sandboxes::realPath(pathOf(each)));
+    if (!isAppName(pathOf(app)) || !offeredReal.contains(Sandboxes::realPath(pathOf(app))))
+        co_return unexpected(refusal(notOffered));
+    const MacWorkspace::Outcome opened = co_await workspace->open(file, app);
+    if (!opened)
+        co_return unexpected(Failure(opened.error()));
+    co_return Opened::inApp;
+}
+
+QCoro::Task<QList<QUrl>> Opener::appsToOpen(QUrl file) const
+{
+    if (!mayOpen(file))
+        co_return QList<QUrl> {};
+    const std::optional<QUrl> defaultApp = co_await workspace->defaultAppForFile(file);
+    const QList<QUrl> offered = co_await workspace->appsToOpen(file);
+
+    QList<QUrl> others;
+    for (const QUrl &app : offered) {
+        if (isAppName(pathOf(app)) && (!defaultApp || pathOf(app) != pathOf(*defaultApp)))
+            others.append(app);
+    }
+    QCollator collator;
+    collator.setNumericMode(true);
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    std::stable_sort(others.begin(), others.end(), [&collator](const QUrl &a, const QUrl &b) {
+        return collator.compare(appName(a), appName(b)) < 0;
+    });
+    if (defaultApp)
+        others.prepend(*defaultApp);
+
+    QList<QUrl> apps;
+    QStringList names;
+    for (const QUrl &app : std::as_const(others)) {
+        if (names.contains(appName(app)))
+            continue;
+        names.append(appName(app));
+        apps.append(app);
+    }
+    co_return apps;
+}
+
+QCoro::Task<Expected<Done, Opener::Failure>> Opener::reveal(QList<QUrl> items) const
+{
+    if (fence)
+        co_return unexpected(refusal(*fence));
+    QMap<QString, QList<QUrl>> byFolder; // ordered by folder path, so equal groups pick the first
+    for (const QUrl &item : items) {
+        const QString path = pathOf(item);
+        if (isInPlaces(path))
+            byFolder[parentOf(path)].append(item);
+    }
+    if (byFolder.isEmpty())
+        co_return Done {};
+    auto chosen = byFolder.constBegin();
+    for (auto it = byFolder.constBegin(); it != byFolder.constEnd(); ++it) {
+        if (it.value().size() > chosen.value().size())
+            chosen = it;
+    }
+    co_await workspace->revealInFinder(chosen.value());
+    co_return Done {};
+}
+
+} // namespace orvane

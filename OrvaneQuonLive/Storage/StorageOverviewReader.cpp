@@ -1,0 +1,130 @@
+#include "OrvaneQuonLive/Storage/StorageOverviewReader.h"
+
+#include "OrvaneQuonLive/Storage/RecentlyDeleted.h"
+#include "OrvaneSpec/Health/StorageOverviewJson.h"
+#include "OrvaneSpec/Json/JsonFile.h"
+
+#include <QFileInfo>
+
+namespace orvane {
+
+namespace {
+
+double secondsBetween(const QDateTime &earlier, const QDateTime &later)
+{
+    return double(earlier.msecsTo(later)) / 1000.0;
+}
+
+} // namespace
+
+StorageOverviewReader::StorageOverviewReader(Options options)
+    : m_options(std::move(options))
+{
+}
+
+void StorageOverviewReader::fillVolume(StorageOverview &overview) const
+{
+    const std::optional<platform::VolumeCapacity> capacity = m_options.volume->read(m_options.home);
+    if (!capacity)
+        return;
+    overview.volumeTotal = capacity->totalBytes;
+    // Linux has no separate figure for space the system would free on demand: what an ordinary user may
+    // fill is all that is available, and nothing of it is purgeable.
+    overview.volumeAvailable = capacity->availableBytes;
+    overview.purgeable = 0;
+}
+
+QCoro::Task<StorageOverview> StorageOverviewReader::scanOverview(StorageScanning::Depth depth) const
+{
+    const std::optional<StorageScanning::Scanned> scanned
+        = co_await m_options.scanner->scan(m_options.home, depth, m_options.holding);
+    if (scanned) {
+        StorageOverview found = scanned->overview;
+        co_return found;
+    }
+    StorageOverview volumeOnly;
+    fillVolume(volumeOnly);
+    volumeOnly.scannedAt = m_options.now();
+    volumeOnly.isPartial = true;
+    co_return volumeOnly;
+}
+
+QCoro::Task<StorageOverview> StorageOverviewReader::scan(StorageScanning::Depth depth)
+{
+    StorageOverview scanned = co_await scanOverview(depth);
+    if (depth == StorageScanning::Depth::rules)
+        save(scanned);
+    co_return scanned;
+}
+
+QCoro::Task<StorageOverview> StorageOverviewReader::overview()
+{
+    const std::optional<StorageScanning::Scanned> latest = co_await m_options.scanner->latest();
+    if (latest && secondsBetween(latest->at, m_options.now()) < m_options.reuseFor) {
+        StorageOverview reused = latest->overview;
+        co_return reused;
+    }
+    std::optional<StorageOverview> saved = co_await readSaved();
+    if (saved) {
+        StorageOverview copy = *saved;
+        co_return copy;
+    }
+    if (m_options.cards) {
+        co_await m_options.cards->refresh(true);
+        const std::optional<StorageScanning::Scanned> refreshed = co_await m_options.scanner->latest();
+        if (refreshed) {
+            StorageOverview fresh = refreshed->overview;
+            save(fresh);
+            co_return fresh;
+        }
+    }
+    StorageOverview scanned = co_await scanOverview(StorageScanning::Depth::rules);
+    save(scanned);
+    co_return scanned;
+}
+
+QCoro::Task<std::optional<StorageOverview>> StorageOverviewReader::lastOverview()
+{
+    const std::optional<StorageScanning::Scanned> latest = co_await m_options.scanner->latest();
+    if (latest) {
+        std::optional<StorageOverview> kept = latest->overview;
+        co_return kept;
+    }
+    std::optional<StorageOverview> saved = co_await readSaved();
+    co_return saved;
+}
+
+QCoro::Task<std::optional<RecentlyDeletedInfo>> StorageOverviewReader::recentlyDeleted()
+{
+    if (!m_options.holding)
+        co_return std::nullopt;
+    std::optional<RecentlyDeletedInfo> info = RecentlyDeleted(*m_options.holding).info();
+    co_return info;
+}
+
+QCoro::Task<std::optional<StorageOverview>> StorageOverviewReader::readSaved() const
+{
+    if (!m_options.savedFile)
+        co_return std::nullopt;
+    // After a change the copy is never trusted again in this process.
+    const bool unchanged = co_await m_options.scanner->nothingChanged();
+    if (!unchanged)
+        co_return std::nullopt;
+    const Expected<StorageOverview, json::JsonFileError> read = json::readJsonFile<StorageOverview>(*m_options.savedFile);
+    if (!read || secondsBetween(read->scannedAt, m_options.now()) >= m_options.savedFor)
+        co_return std::nullopt;
+    StorageOverview saved = *read;
+    fillVolume(saved);
+    co_return saved;
+}
+
+void StorageOverviewReader::save(const StorageOverview &overview) const
+{
+    if (!m_options.savedFile)
+        return;
+    // Failures are dropped: the copy only speeds up the next start.
+    (void)json::makeFolder(QFileInfo(*m_options.savedFile).absolutePath());
+    (void)json::writeJsonFile(*m_options.savedFile, overview);
+}
+
+} // namespace orvane
