@@ -8,6 +8,8 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <deque>
+#include <memory>
 #include <cstring>
 #include <fcntl.h>
 #include <mutex>
@@ -116,8 +118,8 @@ bool listFolder(const QByteArray &folder, const LibraryScope &scope, const QByte
 
 int DiskWalk::defaultThreads()
 {
-    const unsigned cores = std::thread::hardware_concurrency();
-    return int(std::clamp(cores / 2, 1u, 4u));
+    // Listing is mostly waiting on the kernel and the disk: one thread per core, up to eight.
+    return int(std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
 }
 
 bool DiskWalk::run(const QString &root, const std::function<void(Facts &&)> &each) const
@@ -131,71 +133,138 @@ bool DiskWalk::run(const QString &root, const std::function<void(Facts &&)> &eac
     return whole;
 }
 
+namespace {
+
+// One folder of a walk: listed by whichever thread gets to it first, consumed by the merging thread in
+// breadth-first order.
+struct FolderNode {
+    QByteArray path;
+    std::vector<WalkEntry> entries;
+    std::vector<std::shared_ptr<FolderNode>> children; // one per subfolder entry, in listing order
+    std::atomic<int> state { 0 }; // 0 waiting, 1 being listed, 2 listed
+};
+
+} // namespace
+
 bool DiskWalk::walk(const QString &root, const std::function<void(Facts &&)> &each) const
 {
     const QByteArray libraryPath = QFile::encodeName(m_scope.home() + QStringLiteral("/Library"));
     const QByteArray modulePath = QFile::encodeName(m_scope.home() + QStringLiteral("/go/pkg"));
-    const QByteArray rootBytes = QFile::encodeName(root);
     if (!platform::isOnThisMachine(platform::fileSystemKind(root)))
         return true;
-    std::vector<QByteArray> level { rootBytes };
+
+    // Lists a node and makes its children. Only the thread that moved the node from waiting to being
+    // listed does it, so each folder is read once.
+    auto list = [&](FolderNode &node) {
+        listFolder(node.path, m_scope, libraryPath, modulePath, true, node.entries);
+        for (WalkEntry &entry : node.entries)
+            if (!entry.subfolder.isEmpty()) {
+                auto child = std::make_shared<FolderNode>();
+                child->path = std::move(entry.subfolder);
+                node.children.push_back(std::move(child));
+            }
+    };
+
+    std::mutex lock;
+    std::condition_variable changed;
+    std::deque<std::shared_ptr<FolderNode>> work; // folders found and not yet taken, in the order found
+    bool finished = false;
+    // Listing ahead of the merge stops at twice the entry limit; the merge lists what is left itself.
+    const qint64 aheadLimit = m_entryLimit > std::numeric_limits<qint64>::max() / 2 ? std::numeric_limits<qint64>::max()
+                                                                                    : 2 * m_entryLimit + 1024;
+    std::atomic<qint64> listedAhead { 0 };
+
+    auto rootNode = std::make_shared<FolderNode>();
+    rootNode->path = QFile::encodeName(root);
+
+    auto claim = [](FolderNode &node) {
+        int waiting = 0;
+        return node.state.compare_exchange_strong(waiting, 1);
+    };
+    auto publish = [&](FolderNode &node) {
+        {
+            const std::lock_guard guard(lock);
+            node.state = 2;
+            for (const auto &child : node.children)
+                work.push_back(child);
+        }
+        changed.notify_all();
+    };
+    auto worker = [&] {
+        for (;;) {
+            std::shared_ptr<FolderNode> node;
+            {
+                std::unique_lock guard(lock);
+                changed.wait(guard, [&] { return finished || !work.empty(); });
+                if (finished)
+                    return;
+                node = std::move(work.front());
+                work.pop_front();
+            }
+            if (listedAhead.load() > aheadLimit || m_clock.monotonicNow() > m_deadline)
+                continue; // left for the merge, which lists what it still needs
+            if (!claim(*node))
+                continue;
+            list(*node);
+            listedAhead += qint64(node->entries.size());
+            publish(*node);
+        }
+    };
+    std::vector<std::thread> workers;
+    if (m_threads > 1) {
+        {
+            const std::lock_guard guard(lock);
+            work.push_back(rootNode);
+        }
+        for (int t = 1; t < m_threads; ++t)
+            workers.emplace_back(worker);
+    }
+    auto finish = [&] {
+        {
+            const std::lock_guard guard(lock);
+            finished = true;
+            work.clear();
+        }
+        changed.notify_all();
+        for (std::thread &thread : workers)
+            thread.join();
+    };
+    // The node's listing, by this thread when no worker has taken it, else once its worker is done;
+    // while it waits, this thread lists folders further ahead instead of idling.
+    auto await = [&](FolderNode &node) {
+        if (claim(node)) {
+            list(node);
+            publish(node);
+            return;
+        }
+        for (;;) {
+            std::shared_ptr<FolderNode> other;
+            {
+                std::unique_lock guard(lock);
+                if (node.state.load() == 2)
+                    return;
+                if (work.empty()) {
+                    changed.wait(guard, [&] { return node.state.load() == 2 || !work.empty(); });
+                    continue;
+                }
+                other = std::move(work.back());
+                work.pop_back();
+            }
+            if (claim(*other)) {
+                list(*other);
+                listedAhead += qint64(other->entries.size());
+                publish(*other);
+            }
+        }
+    };
+
+    std::vector<std::shared_ptr<FolderNode>> level { rootNode };
     qint64 count = 0;
     while (!level.empty()) {
-        const size_t folders = level.size();
-        std::vector<std::vector<WalkEntry>> listed(folders);
-        // Lists folder i into listed[i]; the folders of a level are independent of each other.
-        auto list = [&](size_t i) {
-            listFolder(level[i], m_scope, libraryPath, modulePath, true, listed[i]);
-        };
-        std::vector<char> done(folders, 0);
-        std::mutex lock;
-        std::condition_variable ready;
-        std::atomic<size_t> next { 0 };
-        std::atomic<bool> stop { false };
-        std::vector<std::thread> workers;
-        const int threads = folders > 1 ? std::min<int>(m_threads, int(folders)) : 1;
-        auto work = [&] {
-            for (size_t i; !stop.load() && (i = next.fetch_add(1)) < folders;) {
-                list(i);
-                {
-                    const std::lock_guard guard(lock);
-                    done[i] = 1;
-                }
-                ready.notify_all();
-            }
-        };
-        for (int t = 1; t < threads; ++t)
-            workers.emplace_back(work);
-        auto finish = [&] {
-            stop.store(true);
-            for (std::thread &worker : workers)
-                worker.join();
-        };
-        std::vector<QByteArray> nextLevel;
-        for (size_t i = 0; i < folders; ++i) {
-            if (threads == 1) {
-                list(i);
-            } else {
-                // The merging thread lists too, taking the folders no worker has taken yet.
-                for (;;) {
-                    {
-                        std::unique_lock guard(lock);
-                        if (done[i])
-                            break;
-                    }
-                    const size_t mine = next.fetch_add(1);
-                    if (mine < folders) {
-                        list(mine);
-                        const std::lock_guard guard(lock);
-                        done[mine] = 1;
-                        continue;
-                    }
-                    std::unique_lock guard(lock);
-                    ready.wait(guard, [&] { return done[i] != 0; });
-                    break;
-                }
-            }
-            for (WalkEntry &entry : listed[i]) {
+        std::vector<std::shared_ptr<FolderNode>> nextLevel;
+        for (std::shared_ptr<FolderNode> &node : level) {
+            await(*node);
+            for (WalkEntry &entry : node->entries) {
                 ++count;
                 if (count > m_entryLimit || (count % 256 == 0 && m_clock.monotonicNow() > m_deadline)) {
                     finish();
@@ -203,14 +272,14 @@ bool DiskWalk::walk(const QString &root, const std::function<void(Facts &&)> &ea
                 }
                 if (entry.facts)
                     each(std::move(*entry.facts));
-                if (!entry.subfolder.isEmpty())
-                    nextLevel.push_back(std::move(entry.subfolder));
             }
-            std::vector<WalkEntry>().swap(listed[i]);
+            for (auto &c : node->children)
+                nextLevel.push_back(std::move(c));
+            node.reset(); // its facts are handed on; free its memory
         }
-        finish();
         level = std::move(nextLevel);
     }
+    finish();
     return true;
 }
 

@@ -82,7 +82,7 @@ int main(int argc, char **argv)
             timer.start();
             const auto deadline = std::chrono::steady_clock::now() + std::chrono::hours(1);
             QList<library::Facts> candidates;
-            library::DiskWalk(scope, std::numeric_limits<qint64>::max(), deadline, library::DiskWalk::defaultThreads())
+            library::DiskWalk(scope, std::numeric_limits<qint64>::max(), deadline, arguments.threads > 0 ? arguments.threads : library::DiskWalk::defaultThreads())
                 .run(arguments.folder, [&](library::Facts &&facts) {
                     if (library::duplicateCandidateRule().matches(facts))
                         candidates.append(std::move(facts));

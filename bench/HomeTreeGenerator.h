@@ -21,9 +21,11 @@ struct BenchArguments {
     qint64 files = 300'000;
     qint64 sets = 2'000;
     int iterations = 3;
+    int threads = 0; // 0: the walk's default
 };
 
-// Takes the benchmark's own arguments out of argv: a folder, --files=N, --sets=N, --iterations=N.
+// Takes the benchmark's own arguments out of argv: a folder, --files=N, --sets=N, --iterations=N,
+// --threads=N (folders listed at once by the walk).
 inline BenchArguments takeArguments(int &argc, char **argv)
 {
     BenchArguments arguments;
@@ -34,6 +36,8 @@ inline BenchArguments takeArguments(int &argc, char **argv)
             arguments.files = arg.mid(8).toLongLong();
         else if (arg.startsWith("--sets="))
             arguments.sets = arg.mid(7).toLongLong();
+        else if (arg.startsWith("--threads="))
+            arguments.threads = std::max(1, arg.mid(10).toInt());
         else if (arg.startsWith("--iterations="))
             arguments.iterations = std::max(1, arg.mid(13).toInt());
         else if (!arg.startsWith("--"))

@@ -53,7 +53,7 @@ int main(int argc, char **argv)
             qint64 count = 0;
             const library::DiskWalk walk(scope, std::numeric_limits<qint64>::max(),
                                          std::chrono::steady_clock::now() + std::chrono::hours(1),
-                                         library::DiskWalk::defaultThreads());
+                                         arguments.threads > 0 ? arguments.threads : library::DiskWalk::defaultThreads());
             walk.run(arguments.folder, [&](library::Facts &&facts) {
                 benchmark::DoNotOptimize(facts);
                 ++count;

@@ -1,0 +1,119 @@
+// Reads a typed search sentence ("big videos from last month", "pdfs in documents") into a library
+// query and the "Understood as" chips, by fixed English word tables only. Words no rule places are
+// handed on: as name words (terms) or, when they look meaningful, as unplaced words for the model
+// reader. Runs on every keystroke: the tables are made once, and a reading does no input or output.
+#pragma once
+
+#include "HomeLibrary/LibraryScope.h"
+#include "HomeLibrary/Search/LibraryCalendar.h"
+#include "OrvaneSpec/Agent/Chip.h"
+#include "OrvaneSpec/Library/FileQuery.h"
+#include "OrvaneSpec/Library/LibraryKind.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace orvane::library {
+
+struct SearchReading {
+    FileQuery query;
+    QList<Chip> chips;
+    QStringList terms; // left-over words that became name words
+    QStringList unplaced; // left-over words for the model reader
+    QStringList quoted;
+    QStringList words; // every word after splitting and tidying
+    bool foreign = false; // the typed text holds a letter outside ASCII
+    std::optional<QString> kindLabel;
+    std::optional<QString> dateLabel;
+    std::optional<QString> sizeLabel;
+
+    bool operator==(const SearchReading &) const = default;
+};
+
+// One entry of the kind table: consecutive words and what they name.
+struct KindWord {
+    QStringList words;
+    QList<LibraryKind> kinds;
+    QStringList extensions;
+    bool screenshots = false;
+    QString label;
+};
+
+struct SearchState;
+
+class SearchParser {
+public:
+    using Reading = SearchReading;
+
+    SearchParser(QDateTime now, LibraryCalendar calendar, QString home);
+
+    Reading parse(const QString &text) const;
+
+    // The "Size" chip's text: "Over 2 GB", "Under 500 MB", "1 GB to 2 GB", or empty.
+    static QString sizeText(std::optional<quint64> minimum, std::optional<quint64> maximum);
+    // The chips of a reading's parts, in their one order; `folder`, `camera` and `order` are chip values.
+    static QList<Chip> chipsFor(const FileQuery &query, const std::optional<QString> &kindLabel,
+                                const std::optional<QString> &dateLabel, const std::optional<QString> &sizeLabel,
+                                const std::optional<QString> &folder, const std::optional<QString> &camera,
+                                const std::optional<QString> &order);
+    // The value of the first chip with that label.
+    static std::optional<QString> chipValue(const QList<Chip> &chips, const QString &label);
+
+    // The word tables the model checker reads too.
+    static const QList<KindWord> &kindWordTable();
+    static bool isExtensionWord(const QString &word);
+    static bool isFillerWord(const QString &word);
+    static bool isNegationWord(const QString &word);
+    static bool isModelWord(const QString &word);
+    // A query size as the record keeps it: counts past the signed 64-bit range are held at its top.
+    static qint64 querySize(quint64 bytes);
+
+private:
+    int readPosition(int i, SearchState &s) const;
+    int readNotUsed(int i, SearchState &s) const;
+    int readSize(int i, SearchState &s) const;
+    int readDate(int i, SearchState &s) const;
+    int readSource(int i, SearchState &s) const;
+    int readCamera(int i, SearchState &s) const;
+    int readFolder(int i, SearchState &s) const;
+    int readKind(int i, SearchState &s) const;
+    int readOrder(int i, SearchState &s) const;
+
+    struct Amount {
+        qint64 count = 0;
+        CalendarUnit unit = CalendarUnit::day;
+        int words = 0;
+    };
+    struct Range {
+        QDateTime start;
+        QDateTime end;
+        QString label;
+        int words = 0;
+    };
+    struct Size {
+        quint64 bytes = 0;
+        quint64 factor = 1;
+        int words = 0;
+    };
+    std::optional<Amount> amountAt(int i, const SearchState &s) const;
+    std::optional<Range> dateRangeAt(int i, bool allowYear, bool allowMay, const SearchState &s) const;
+    std::optional<QDateTime> minus(qint64 count, CalendarUnit unit) const;
+    std::optional<Size> sizeAt(int i, const SearchState &s) const;
+    QString monthLabel(const QDateTime &start) const;
+    int monthYear(int month) const;
+    QString finalDateLabel(const QString &label, const SearchState &s) const;
+    void finish(Reading &reading, SearchState &s) const;
+
+    QDateTime m_now;
+    LibraryCalendar m_calendar;
+    QString m_home;
+};
+
+// The month of a month word ("january", "jan"; never "mar"), or none.
+std::optional<int> monthNumber(const QString &word);
+
+} // namespace orvane::library
