@@ -8,6 +8,7 @@
 
 #include <QCollator>
 #include <QFileInfo>
+#include <QLocale>
 #include <QMap>
 
 #include <algorithm>
@@ -66,7 +67,8 @@ const QStringList &Opener::codeTypes()
 {
     static const QStringList identifiers = [] {
         QStringList known;
-        for (const char *identifier : { "com.apple.terminal.shell-script", "com.apple.terminal.settings", "com.sun.java-archive" }) {
+        for (const char *identifier :
+             { "com.apple.terminal.shell-script", "com.apple.terminal.settings", "com.sun.java-archive" }) {
             if (platform::ContentType::withIdentifier(QString::fromLatin1(identifier)))
                 known.append(QString::fromLatin1(identifier));
         }
@@ -188,7 +190,11 @@ QCoro::Task<QList<QUrl>> Opener::appsToOpen(QUrl file) const
         if (isAppName(pathOf(app)) && (!defaultApp || pathOf(app) != pathOf(*defaultApp)))
             others.append(app);
     }
-    QCollator collator;
+    // The file manager's order of names ("Alpha 9" before "Alpha 10"); the C locale's collation knows
+    // no numbers, so English stands in for it.
+    const QLocale locale
+        = QLocale().language() == QLocale::C ? QLocale(QLocale::English, QLocale::UnitedStates) : QLocale();
+    QCollator collator(locale);
     collator.setNumericMode(true);
     collator.setCaseSensitivity(Qt::CaseInsensitive);
     std::stable_sort(others.begin(), others.end(), [&collator](const QUrl &a, const QUrl &b) {

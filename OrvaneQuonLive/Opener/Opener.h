@@ -45,7 +45,8 @@ public:
 
     // Records a hand-over in the network ledger before it happens; fails with why it could not.
     using Recorder = std::function<QCoro::Task<Expected<Done, QString>>(QString)>;
-    using PageRecorder = std::function<QCoro::Task<Expected<Done, QString>>(QString address, QString browser)>;
+    using PageRecorder
+        = std::function<QCoro::Task<Expected<Done, QString>>(QString address, QString browser)>;
 
     // One place of a places answer, as far as Maps needs it.
     struct MapPlace {
@@ -93,7 +94,8 @@ public:
                                                     std::optional<qsizetype> place) const;
     QCoro::Task<Expected<Done, Failure>> openPage(QString address) const;
     QCoro::Task<Expected<Done, Failure>> openSearch(QString text) const;
-    QCoro::Task<Expected<Done, Failure>> openSupportMail(Support::Kind kind, QString version, QString system) const;
+    QCoro::Task<Expected<Done, Failure>> openSupportMail(Support::Kind kind, QString version,
+                                                         QString system) const;
     QCoro::Task<Expected<Done, Failure>> openSystemSettings(QString address) const;
 
     static std::optional<MapsLink> mapsLink(const QString &query, const QList<MapPlace> &found,

@@ -1,7 +1,6 @@
 // The hand-overs of things other than files: Maps, web pages, web searches, support mail and System
 // Settings.
 #include "OrvaneQuonLive/Opener/Opener.h"
-
 #include "OrvaneSpec/Tools/ScopePlaces.h"
 #include "Platform/DesktopApps.h"
 
@@ -49,7 +48,8 @@ std::optional<Opener::MapsLink> Opener::mapsLink(const QString &query, const QLi
             return std::nullopt;
         const MapPlace &chosen = found[*place];
         const QString at = coordinates(chosen.latitude, chosen.longitude);
-        text = QStringLiteral("maps://?q=") + queryValue(chosen.name) + QStringLiteral("&ll=") + queryValue(at);
+        text = QStringLiteral("maps://?q=") + queryValue(chosen.name) + QStringLiteral("&ll=")
+            + queryValue(at);
         description = chosen.name + QStringLiteral(" (") + at + u')';
     } else {
         if (found.isEmpty())
@@ -61,7 +61,8 @@ std::optional<Opener::MapsLink> Opener::mapsLink(const QString &query, const QLi
             longitude += each.longitude;
         }
         const QString around = coordinates(latitude / double(found.size()), longitude / double(found.size()));
-        text = QStringLiteral("maps://?q=") + queryValue(query) + QStringLiteral("&sll=") + queryValue(around);
+        text
+            = QStringLiteral("maps://?q=") + queryValue(query) + QStringLiteral("&sll=") + queryValue(around);
         description = query + QStringLiteral(" (around ") + around + u')';
     }
     const QUrl link(text, QUrl::StrictMode);
@@ -101,7 +102,8 @@ QString Opener::browserName(const std::optional<QUrl> &app)
     if (path.endsWith(QLatin1String(".desktop"))) {
         QFile entry(path);
         if (entry.open(QIODevice::ReadOnly)) {
-            if (const std::optional<platform::DesktopEntry> read = platform::parseDesktopEntry(entry.read(1 << 20)))
+            if (const std::optional<platform::DesktopEntry> read
+                = platform::parseDesktopEntry(entry.read(1 << 20)))
                 return read->name;
         }
         return QFileInfo(path).completeBaseName();
@@ -155,7 +157,8 @@ QCoro::Task<Expected<Done, Opener::Failure>> Opener::openSearch(QString text) co
         co_return unexpected(refusal("There is nothing to search for."));
     const Expected<Done, QString> recorded = co_await recordSearch(text.trimmed());
     if (!recorded)
-        co_return unexpected(refusal("The network ledger could not be written, so the search was not opened."));
+        co_return unexpected(
+            refusal("The network ledger could not be written, so the search was not opened."));
     const MacWorkspace::Outcome opened = co_await workspace->openWebSearch(*link);
     co_return passOn(opened);
 }

@@ -59,8 +59,8 @@ const QStringList &Sandboxes::standardFolders()
 
 const QStringList &Sandboxes::libraryFolders()
 {
-    static const QStringList names { QStringLiteral("Library"), QStringLiteral(".config"), QStringLiteral(".local"),
-                                     QStringLiteral(".cache") };
+    static const QStringList names { QStringLiteral("Library"), QStringLiteral(".config"),
+                                     QStringLiteral(".local"), QStringLiteral(".cache") };
     return names;
 }
 
@@ -119,16 +119,17 @@ std::optional<QString> Sandboxes::refusal(const QString &folder, const QStringLi
         for (const QString &library : libraryFolders()) {
             const QString own = ScopePlaces::join(real, library);
             if (isInside(sandbox, own))
-                return sentence(shown, QStringLiteral("it is inside ") + own
-                                           + QStringLiteral(", where apps keep their own data"));
+                return sentence(shown,
+                                QStringLiteral("it is inside ") + own
+                                    + QStringLiteral(", where apps keep their own data"));
         }
     }
 
     // Every symbolic link at the top of the sandbox, the standard folders first: a link that leads
     // outside would let work in the sandbox reach the real files behind it.
     QStringList names = standardFolders();
-    QStringList others = QDir(sandbox).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                                                 QDir::Name);
+    QStringList others = QDir(sandbox).entryList(
+        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
     for (const QString &name : std::as_const(others)) {
         if (!names.contains(name))
             names.append(name);
@@ -139,11 +140,13 @@ std::optional<QString> Sandboxes::refusal(const QString &folder, const QStringLi
         const std::optional<struct stat> entryFacts = facts(entry);
         if (!entryFacts)
             continue;
-        const QString leadsTo = S_ISLNK(entryFacts->st_mode) ? linkDestination(entry, sandbox) : realPath(entry);
+        const QString leadsTo
+            = S_ISLNK(entryFacts->st_mode) ? linkDestination(entry, sandbox) : realPath(entry);
         if (leadsTo == sandbox || leadsTo.startsWith(inside))
             continue;
-        return sentence(shown, QStringLiteral("its ") + name + QStringLiteral(" leads to ") + leadsTo
-                                   + QStringLiteral(", outside it"));
+        return sentence(shown,
+                        QStringLiteral("its ") + name + QStringLiteral(" leads to ") + leadsTo
+                            + QStringLiteral(", outside it"));
     }
     return std::nullopt;
 }

@@ -26,24 +26,28 @@ QString nameOf(const QString &path)
 
 QString couldNotMove(const QString &name, int error)
 {
-    return name + QStringLiteral(" could not be moved: ") + platform::SystemError { error }.description() + u'.';
+    return name + QStringLiteral(" could not be moved: ") + platform::SystemError { error }.description()
+        + u'.';
 }
 
 } // namespace
 
 QString StartupItems::notYours()
 {
-    return QStringLiteral("Only your own launch agents can be turned off here; the Mac's need an administrator.");
+    return QStringLiteral(
+        "Only your own launch agents can be turned off here; the Mac's need an administrator.");
 }
 
 StartupItems::Options StartupItems::ofHomeFolder(const QString &support)
 {
     Options options;
-    options.agents = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/autostart");
+    options.agents = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
+        + QStringLiteral("/autostart");
     options.turnedOff = ScopePlaces::join(support, QStringLiteral("Turned Off"));
     options.ending = QStringLiteral(".desktop");
     const QString dirs = qEnvironmentVariable("XDG_CONFIG_DIRS");
-    for (const QString &dir : (dirs.isEmpty() ? QStringLiteral("/etc/xdg") : dirs).split(u':', Qt::SkipEmptyParts))
+    for (const QString &dir :
+         (dirs.isEmpty() ? QStringLiteral("/etc/xdg") : dirs).split(u':', Qt::SkipEmptyParts))
         options.systemFolders.append(ScopePlaces::join(dir, QStringLiteral("autostart")));
     return options;
 }
@@ -51,7 +55,9 @@ StartupItems::Options StartupItems::ofHomeFolder(const QString &support)
 StartupItems::Options StartupItems::ofSandbox(const QString &home, const QString &support)
 {
     return Options { ScopePlaces::join(home, QStringLiteral("Library/LaunchAgents")),
-                     ScopePlaces::join(support, QStringLiteral("Turned Off")), QStringLiteral(".plist"), {} };
+                     ScopePlaces::join(support, QStringLiteral("Turned Off")),
+                     QStringLiteral(".plist"),
+                     {} };
 }
 
 StartupItems::StartupItems(Options options)
@@ -90,8 +96,8 @@ StartupItems::Outcome StartupItems::Settings::turnOff(const QString &given) cons
     QString target = ScopePlaces::join(turnedOff, name);
     int moved = ScopePlaces::moveWithoutReplacing(path, target);
     if (moved == EEXIST) {
-        target = ScopePlaces::join(turnedOff, QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper()
-                                                  + u'-' + name);
+        target = ScopePlaces::join(
+            turnedOff, QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper() + u'-' + name);
         moved = ScopePlaces::moveWithoutReplacing(path, target);
     }
     if (moved != 0)

@@ -96,7 +96,8 @@ QList<QUuid> RecentlyDeleted::groups() const
         dated.append({ m_birthTime(group).value_or(QDateTime::fromSecsSinceEpoch(0, Qt::UTC).addYears(-2000)),
                        QUuid::fromString(name) });
     }
-    std::stable_sort(dated.begin(), dated.end(), [](const auto &a, const auto &b) { return a.first > b.first; });
+    std::stable_sort(dated.begin(), dated.end(),
+                     [](const auto &a, const auto &b) { return a.first > b.first; });
     QList<QUuid> ids;
     for (const auto &entry : dated)
         ids.append(entry.second);
@@ -117,7 +118,8 @@ qint64 RecentlyDeleted::remove(const QList<Slot> &chosen) const
         if (parts.size() != 2 || !isPlanFolderName(parts[0], true))
             continue;
 
-        const Descriptor holding { ::open(QFile::encodeName(m_holding).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC) };
+        const Descriptor holding { ::open(QFile::encodeName(m_holding).constData(),
+                                          O_RDONLY | O_DIRECTORY | O_CLOEXEC) };
         if (holding.value < 0)
             continue;
         const QByteArray groupName = QFile::encodeName(parts[0]);
@@ -126,7 +128,8 @@ qint64 RecentlyDeleted::remove(const QList<Slot> &chosen) const
             const Descriptor group { ::openat(holding.value, groupName.constData(),
                                               O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC) };
             struct stat status { };
-            if (group.value < 0 || ::fstatat(group.value, slotName.constData(), &status, AT_SYMLINK_NOFOLLOW) != 0
+            if (group.value < 0
+                || ::fstatat(group.value, slotName.constData(), &status, AT_SYMLINK_NOFOLLOW) != 0
                 || !S_ISDIR(status.st_mode))
                 continue;
             if (treeRemoval::removeEntry(group.value, slotName))

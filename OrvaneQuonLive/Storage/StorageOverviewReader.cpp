@@ -110,7 +110,8 @@ QCoro::Task<std::optional<StorageOverview>> StorageOverviewReader::readSaved() c
     const bool unchanged = co_await m_options.scanner->nothingChanged();
     if (!unchanged)
         co_return std::nullopt;
-    const Expected<StorageOverview, json::JsonFileError> read = json::readJsonFile<StorageOverview>(*m_options.savedFile);
+    const Expected<StorageOverview, json::JsonFileError> read
+        = json::readJsonFile<StorageOverview>(*m_options.savedFile);
     if (!read || secondsBetween(read->scannedAt, m_options.now()) >= m_options.savedFor)
         co_return std::nullopt;
     StorageOverview saved = *read;

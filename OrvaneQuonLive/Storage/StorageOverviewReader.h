@@ -29,7 +29,8 @@ public:
         double reuseFor = 300; // seconds the scanner's latest report is reused
         std::optional<QString> savedFile;
         double savedFor = 21'600; // seconds a saved copy is used
-        std::shared_ptr<const platform::VolumeSpaceReader> volume = std::make_shared<platform::LinuxVolumeSpace>();
+        std::shared_ptr<const platform::VolumeSpaceReader> volume
+            = std::make_shared<platform::LinuxVolumeSpace>();
         std::function<QDateTime()> now = [] { return QDateTime::currentDateTimeUtc(); };
     };
 

@@ -34,7 +34,9 @@ public:
     virtual QCoro::Task<bool> nothingChanged() = 0;
     // Scans the home folder at the depth, every category, not in the background, the holding folder's
     // own area left out; nothing when the scan failed.
-    virtual QCoro::Task<std::optional<Scanned>> scan(QString home, Depth depth, std::optional<QString> holding) = 0;
+    virtual QCoro::Task<std::optional<Scanned>> scan(QString home, Depth depth,
+                                                     std::optional<QString> holding)
+        = 0;
 };
 
 class StorageRefreshing {

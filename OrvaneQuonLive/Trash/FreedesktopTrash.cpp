@@ -33,7 +33,8 @@ std::optional<struct stat> statOf(const QString &path, bool followLinks)
 {
     struct stat status { };
     const QByteArray native = QFile::encodeName(path);
-    const int result = followLinks ? ::stat(native.constData(), &status) : ::lstat(native.constData(), &status);
+    const int result
+        = followLinks ? ::stat(native.constData(), &status) : ::lstat(native.constData(), &status);
     if (result != 0)
         return std::nullopt;
     return status;

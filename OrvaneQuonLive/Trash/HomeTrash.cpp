@@ -32,7 +32,8 @@ bool isInsideOrIs(const QString &path, const QString &folder)
 // Apps the app folders hold: Mac app bundles, and on Linux desktop entries and AppImages.
 bool isAppName(const QString &path)
 {
-    return path.endsWith(QLatin1String(".app")) || path.endsWith(QLatin1String(".desktop"), Qt::CaseInsensitive)
+    return path.endsWith(QLatin1String(".app"))
+        || path.endsWith(QLatin1String(".desktop"), Qt::CaseInsensitive)
         || path.endsWith(QLatin1String(".appimage"), Qt::CaseInsensitive);
 }
 
@@ -55,15 +56,17 @@ size_t qHash(const HomeTrash::Receipt &receipt, size_t seed)
 }
 
 HomeTrash::HomeTrash(Options options)
-    : m_settings { Sandboxes::realPath(options.home), realPaths(options.appFolders), std::move(options.place),
-                   realPaths(options.standardFolders), std::move(options.trash), std::move(options.now) }
+    : m_settings { Sandboxes::realPath(options.home), realPaths(options.appFolders),
+                   std::move(options.place),          realPaths(options.standardFolders),
+                   std::move(options.trash),          std::move(options.now) }
 {
 }
 
 QStringList HomeTrash::macStandardFolders(const QString &home)
 {
     QStringList folders;
-    for (const char *name : { "Desktop", "Documents", "Downloads", "Pictures", "Movies", "Music", "Applications" })
+    for (const char *name :
+         { "Desktop", "Documents", "Downloads", "Pictures", "Movies", "Music", "Applications" })
         folders.append(ScopePlaces::join(home, QString::fromLatin1(name)));
     return folders;
 }
@@ -71,8 +74,9 @@ QStringList HomeTrash::macStandardFolders(const QString &home)
 QStringList HomeTrash::userStandardFolders(const QString &home)
 {
     const QStandardPaths::StandardLocation locations[] = {
-        QStandardPaths::DesktopLocation, QStandardPaths::DocumentsLocation,   QStandardPaths::DownloadLocation,
-        QStandardPaths::PicturesLocation, QStandardPaths::MoviesLocation,     QStandardPaths::MusicLocation,
+        QStandardPaths::DesktopLocation,     QStandardPaths::DocumentsLocation,
+        QStandardPaths::DownloadLocation,    QStandardPaths::PicturesLocation,
+        QStandardPaths::MoviesLocation,      QStandardPaths::MusicLocation,
         QStandardPaths::PublicShareLocation, QStandardPaths::TemplatesLocation,
     };
     const QString cleanHome = ScopePlaces::lexicalPath(home);
@@ -125,7 +129,8 @@ Expected<FreedesktopTrash::Trashed, QString> HomeTrash::Settings::moveOne(const 
         return std::move(trashed).value();
     }
 
-    const QString folder = ScopePlaces::lexicalPath(ScopePlaces::urlPath(std::get<Scope::StandInTrash>(place).folder));
+    const QString folder
+        = ScopePlaces::lexicalPath(ScopePlaces::urlPath(std::get<Scope::StandInTrash>(place).folder));
     if (!QDir().mkpath(folder))
         return unexpected(name + QStringLiteral(" could not be moved to the Trash: the folder ") + folder
                           + QStringLiteral(" could not be made."));
@@ -173,7 +178,9 @@ QCoro::Task<HomeTrash::Receipt> HomeTrash::moveToTrash(QStringList paths)
             }
             // Items on FUSE or network file systems are not on this machine: never moved.
             if (!platform::isOnThisMachine(platform::fileSystemKind(parentOf(item)))) {
-                kept.receipt.refused.insert(path, nameOf(path) + QStringLiteral(" is not on this Mac, so Orvane Quon leaves it alone."));
+                kept.receipt.refused.insert(
+                    path,
+                    nameOf(path) + QStringLiteral(" is not on this Mac, so Orvane Quon leaves it alone."));
                 continue;
             }
             const Expected<FreedesktopTrash::Trashed, QString> trashed = m_settings.moveOne(path);

@@ -10,7 +10,6 @@
 #include <QStandardPaths>
 
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -54,14 +53,18 @@ protected:
             .folder("Applications/Editor.app/Contents")
             .file("Applications/readme.txt", QByteArray("r"))
             .symlink("into-home", home.path("Documents/report.pdf"));
-        ASSERT_TRUE(home.ok() && elsewhere.ok()) << QString(home.errorText() + elsewhere.errorText()).toStdString();
+        ASSERT_TRUE(home.ok() && elsewhere.ok())
+            << QString(home.errorText() + elsewhere.errorText()).toStdString();
     }
 
     HomeTrash::Options options(Scope::Trash place = Scope::MacTrash {}) const
     {
-        HomeTrash::Options made { home.root(), { elsewhere.path("Applications") }, place,
+        HomeTrash::Options made { home.root(),
+                                  { elsewhere.path("Applications") },
+                                  place,
                                   HomeTrash::macStandardFolders(home.root()),
-                                  FreedesktopTrash(trashFolder(), ::getuid()), [] { return fixedNow; } };
+                                  FreedesktopTrash(trashFolder(), ::getuid()),
+                                  [] { return fixedNow; } };
         return made;
     }
 
@@ -98,7 +101,8 @@ TEST_F(HomeTrashTest, RefusesWhatLiesOutsideTheHomeItsLibrariesAndItsOwnFolders)
         { elsewhere.path("Applications/readme.txt"), "readme.txt" + outsideHome },
     };
     for (const auto &c : cases)
-        EXPECT_EQ(QCoro::waitFor(trash.refusal(c.path)).value_or(QString()), c.expected) << c.path.toStdString();
+        EXPECT_EQ(QCoro::waitFor(trash.refusal(c.path)).value_or(QString()), c.expected)
+            << c.path.toStdString();
 }
 
 TEST_F(HomeTrashTest, TrashesIntoTheFreedesktopTrashWithInfoFilesAndFreshNames)
@@ -120,8 +124,10 @@ TEST_F(HomeTrashTest, TrashesIntoTheFreedesktopTrashWithInfoFilesAndFreshNames)
     const QString info = trashFolder() + "/info/";
     EXPECT_TRUE(receipt.refused.isEmpty());
     EXPECT_EQ(receipt.moved,
-              (QList<HomeTrash::Moved> { { paths[0], files + "café.txt" }, { paths[1], files + "café 2.txt" },
-                                         { paths[2], files + "b 2.txt" }, { paths[3], files + "c 2.txt" } }));
+              (QList<HomeTrash::Moved> { { paths[0], files + "café.txt" },
+                                         { paths[1], files + "café 2.txt" },
+                                         { paths[2], files + "b 2.txt" },
+                                         { paths[3], files + "c 2.txt" } }));
     EXPECT_EQ(contents(files + "café 2.txt"), "two");
     EXPECT_EQ(contents(files + "c.txt"), "old c");
     EXPECT_EQ(contents(info + "café.txt.trashinfo"),
@@ -151,7 +157,8 @@ TEST_F(HomeTrashTest, ReportsWhatIsGoneOrRefusedAndKeepsOnlyReceiptsThatMovedSom
 {
     HomeTrash trash(options());
     const QString report = home.path("Documents/report.pdf");
-    const HomeTrash::Receipt twice = QCoro::waitFor(trash.moveToTrash({ report, report, home.path("Documents/gone") }));
+    const HomeTrash::Receipt twice
+        = QCoro::waitFor(trash.moveToTrash({ report, report, home.path("Documents/gone") }));
     EXPECT_EQ(twice.moved.size(), 1);
     EXPECT_EQ(twice.refused.value(report), "report.pdf is no longer there.");
     EXPECT_EQ(twice.refused.value(home.path("Documents/gone")), "gone is no longer there.");
@@ -192,7 +199,9 @@ TEST_F(HomeTrashTest, PutsBackWithoutReplacingAndRemovesTheInfoFiles)
 
 TEST_F(HomeTrashTest, TheStandInTrashNumbersClashingNamesAndPutsBack)
 {
-    home.file(".Trash/a.txt", QByteArray("1")).file(".Trash/a 2.txt", QByteArray("2")).file("Documents/a.txt", QByteArray("3"));
+    home.file(".Trash/a.txt", QByteArray("1"))
+        .file(".Trash/a 2.txt", QByteArray("2"))
+        .file("Documents/a.txt", QByteArray("3"));
     ASSERT_TRUE(home.ok());
     HomeTrash trash(options(Scope::StandInTrash { QUrl::fromLocalFile(home.path(".Trash")) }));
     const HomeTrash::Receipt receipt = QCoro::waitFor(trash.moveToTrash({ home.path("Documents/a.txt") }));
@@ -221,15 +230,18 @@ TEST(HomeTrashOtherFileSystemTest, UsesTheTopFolderTrashOfTheItemsFileSystem)
     const QString topTrash = top + "/.Trash-" + QString::number(::getuid());
     const bool hadTopTrash = exists(topTrash);
 
-    HomeTrash trash({ home.root(), {}, Scope::MacTrash {}, {}, FreedesktopTrash(data.path("Trash"), ::getuid()),
-                      [] { return fixedNow; } });
+    HomeTrash trash(
+        { home.root(), {}, Scope::MacTrash {}, {}, FreedesktopTrash(data.path("Trash"), ::getuid()), [] {
+             return fixedNow;
+         } });
     const HomeTrash::Receipt receipt = QCoro::waitFor(trash.moveToTrash({ home.path("Documents/far.txt") }));
     ASSERT_EQ(receipt.moved.size(), 1) << receipt.refused.value(home.path("Documents/far.txt")).toStdString();
     const QString name = QFileInfo(receipt.moved[0].to).fileName();
     EXPECT_EQ(QFileInfo(receipt.moved[0].to).path(), topTrash + "/files");
     EXPECT_EQ(deviceOf(receipt.moved[0].to), deviceOf(home.root()));
     const QByteArray info = contents(topTrash + "/info/" + name + ".trashinfo");
-    EXPECT_TRUE(info.contains(QByteArray("\nPath=" + QFile::encodeName(home.path("Documents/far.txt").mid(top.size() + 1)) + "\n")))
+    EXPECT_TRUE(info.contains(
+        QByteArray("\nPath=" + QFile::encodeName(home.path("Documents/far.txt").mid(top.size() + 1)) + "\n")))
         << info.toStdString();
     EXPECT_FALSE(exists(data.path("Trash")));
 

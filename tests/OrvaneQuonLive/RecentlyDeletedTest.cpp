@@ -5,9 +5,8 @@
 #include <QFileInfo>
 #include <QHash>
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
+#include <gtest/gtest.h>
 
 using namespace orvane;
 using orvane::testing::HomeBuilder;
@@ -41,8 +40,10 @@ protected:
             .symlink("Holding/" + groupA + "/report/link", machine.path("Elsewhere"));
         ASSERT_TRUE(machine.ok()) << machine.errorText().toStdString();
         births = {
-            { path(groupA + "/report"), day(3, 1) },     { path("undone/movie"), day(1, 10) },
-            { path(groupD + "/old"), day(2, 5) },        { path(groupA), day(1, 1) },
+            { path(groupA + "/report"), day(3, 1) },
+            { path("undone/movie"), day(1, 10) },
+            { path(groupD + "/old"), day(2, 5) },
+            { path(groupA), day(1, 1) },
             { path(groupD), day(2, 1) },
         };
     }
@@ -52,11 +53,12 @@ protected:
     RecentlyDeleted reader() const
     {
         const QHash<QString, QDateTime> known = births;
-        return RecentlyDeleted(machine.path("Holding"), [known](const QString &item) -> std::optional<QDateTime> {
-            if (known.contains(item))
-                return known.value(item);
-            return std::nullopt;
-        });
+        return RecentlyDeleted(machine.path("Holding"),
+                               [known](const QString &item) -> std::optional<QDateTime> {
+                                   if (known.contains(item))
+                                       return known.value(item);
+                                   return std::nullopt;
+                               });
     }
 
     QStringList slotPaths() const
@@ -90,9 +92,11 @@ TEST_F(RecentlyDeletedTest, ListsOnlyTheSlotsOfItsOwnPlanFolders)
         sum += slot.bytes;
     EXPECT_EQ(info.bytes, sum);
 
-    EXPECT_EQ(reader().groups(), (QList<QUuid> { QUuid::fromString(groupD), QUuid::fromString(groupA),
-                                                 QUuid::fromString(groupB) }));
-    EXPECT_EQ(RecentlyDeleted(machine.path("Missing")).info(), (RecentlyDeletedInfo { 0, 0, std::nullopt, 30 }));
+    EXPECT_EQ(
+        reader().groups(),
+        (QList<QUuid> { QUuid::fromString(groupD), QUuid::fromString(groupA), QUuid::fromString(groupB) }));
+    EXPECT_EQ(RecentlyDeleted(machine.path("Missing")).info(),
+              (RecentlyDeletedInfo { 0, 0, std::nullopt, 30 }));
 }
 
 TEST_F(RecentlyDeletedTest, RemovesOnlySlotsExactlyTwoLevelsBelowItsPlanFolders)

@@ -1,6 +1,6 @@
-#include "OrvaneQuonLive/Sandbox/RealHomes.h"
 #include "OrvaneQuonLive/Sandbox/Sandboxes.h"
 
+#include "OrvaneQuonLive/Sandbox/RealHomes.h"
 #include "tests/Support/HomeBuilder.h"
 
 #include <gtest/gtest.h>
@@ -51,23 +51,32 @@ TEST_F(SandboxesTest, RefusesRealHomesWhatHoldsThemTheirLibrariesAndLinksOut)
         const char *folder;
         QString expected;
     } cases[] = {
-        { "Users/ann", machine.path("Users/ann") + " is not a sandbox: it is a home folder on this Mac" + tail },
-        { "ann-link", machine.path("ann-link") + " is not a sandbox: it is a home folder on this Mac" + tail },
+        { "Users/ann",
+          machine.path("Users/ann") + " is not a sandbox: it is a home folder on this Mac" + tail },
+        { "ann-link",
+          machine.path("ann-link") + " is not a sandbox: it is a home folder on this Mac" + tail },
         { "Users", machine.path("Users") + " is not a sandbox: it holds the home folder " + ann + tail },
-        { "Users/ann/Library/Caches", machine.path("Users/ann/Library/Caches") + " is not a sandbox: it is inside "
-              + ann + "/Library, where apps keep their own data" + tail },
-        { "Users/ann/.config/app", machine.path("Users/ann/.config/app") + " is not a sandbox: it is inside " + ann
+        { "Users/ann/Library/Caches",
+          machine.path("Users/ann/Library/Caches") + " is not a sandbox: it is inside " + ann
+              + "/Library, where apps keep their own data" + tail },
+        { "Users/ann/.config/app",
+          machine.path("Users/ann/.config/app") + " is not a sandbox: it is inside " + ann
               + "/.config, where apps keep their own data" + tail },
-        { "Users/ann/.cache/new", machine.path("Users/ann/.cache/new") + " is not a sandbox: it is inside " + ann
+        { "Users/ann/.cache/new",
+          machine.path("Users/ann/.cache/new") + " is not a sandbox: it is inside " + ann
               + "/.cache, where apps keep their own data" + tail },
-        { "Work/leaky", machine.path("Work/leaky") + " is not a sandbox: its Downloads leads to " + ann
+        { "Work/leaky",
+          machine.path("Work/leaky") + " is not a sandbox: its Downloads leads to " + ann
               + "/Downloads, outside it" + tail },
-        { "Work/photos", machine.path("Work/photos") + " is not a sandbox: its Pictures leads to " + ann
-              + ", outside it" + tail },
-        { "Work/dangling", machine.path("Work/dangling") + " is not a sandbox: its later leads to " + ann
+        { "Work/photos",
+          machine.path("Work/photos") + " is not a sandbox: its Pictures leads to " + ann + ", outside it"
+              + tail },
+        { "Work/dangling",
+          machine.path("Work/dangling") + " is not a sandbox: its later leads to " + ann
               + "/NotYet, outside it" + tail },
         // The sentence shows the path as given, standardised, not its real path.
-        { "Work/../ann-link/", machine.path("ann-link") + " is not a sandbox: it is a home folder on this Mac" + tail },
+        { "Work/../ann-link/",
+          machine.path("ann-link") + " is not a sandbox: it is a home folder on this Mac" + tail },
         { "Work/plain", "accepted" },
         { "plain-link", "accepted" },
         { "Work/inner", "accepted" },
@@ -93,9 +102,11 @@ TEST_F(SandboxesTest, HoldsAndIsInsideCompareTextAndTheSameFolder)
     EXPECT_FALSE(Sandboxes::holds(machine.path("Users/an"), machine.path("Users/ann")));
     EXPECT_FALSE(Sandboxes::holds(machine.path("Work"), machine.path("Users/ann")));
     EXPECT_TRUE(Sandboxes::isInside(machine.path("Users/ann/Library"), machine.path("Users/ann/Library")));
-    EXPECT_TRUE(Sandboxes::isInside(machine.path("Users/ann/Library/Caches"), machine.path("Users/ann/Library")));
+    EXPECT_TRUE(
+        Sandboxes::isInside(machine.path("Users/ann/Library/Caches"), machine.path("Users/ann/Library")));
     // Through a link to the home folder: the same folder by device and inode.
-    EXPECT_TRUE(Sandboxes::isInside(machine.path("Users/ann/Library/Caches"), machine.path("ann-link/Library")));
+    EXPECT_TRUE(
+        Sandboxes::isInside(machine.path("Users/ann/Library/Caches"), machine.path("ann-link/Library")));
     EXPECT_FALSE(Sandboxes::isInside(machine.path("Users/ann/LibraryX"), machine.path("Users/ann/Library")));
 }
 
@@ -105,8 +116,9 @@ TEST(RealHomesTest, KeepsExistingAbsoluteFoldersOnceInStandardForm)
     machine.folder("home/ann").file("home/file.txt", QByteArray("x"));
     ASSERT_TRUE(machine.ok());
     const QString ann = machine.path("home/ann");
-    EXPECT_EQ(RealHomes::from({ ann, ann + "/", machine.path("home/./ann"), "relative/ann", machine.path("home/file.txt"),
-                                machine.path("home/missing"), machine.path("home") }),
+    EXPECT_EQ(RealHomes::from({ ann, ann + "/", machine.path("home/./ann"), "relative/ann",
+                                machine.path("home/file.txt"), machine.path("home/missing"),
+                                machine.path("home") }),
               (QStringList { ann, machine.path("home") }));
     EXPECT_FALSE(RealHomes::all().isEmpty());
     EXPECT_EQ(RealHomes::all().count(RealHomes::all().first()), 1);

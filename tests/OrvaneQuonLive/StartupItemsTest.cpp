@@ -37,7 +37,9 @@ protected:
 
     StartupItems::Options options() const
     {
-        return { machine.path("home/.config/autostart"), machine.path("support/Turned Off"), QStringLiteral(".desktop"),
+        return { machine.path("home/.config/autostart"),
+                 machine.path("support/Turned Off"),
+                 QStringLiteral(".desktop"),
                  { machine.path("etc/xdg/autostart") } };
     }
 
@@ -62,7 +64,8 @@ TEST_F(StartupItemsTest, RefusesWhatIsNotTheUsersOwnItem)
         { "home/.config/autostart/notes.txt", notYours },
         // Moving the user's entry away would turn the system's entry of that name back on.
         { "home/.config/autostart/shadow.desktop", notYours },
-        { "home/.config/autostart/gone.desktop", StartupItems::Refused { "gone.desktop is no longer there." } },
+        { "home/.config/autostart/gone.desktop",
+          StartupItems::Refused { "gone.desktop is no longer there." } },
         { "home/.config/autostart/../autostart/../../Other/mine.desktop", notYours },
     };
     for (const auto &c : cases)
@@ -76,17 +79,20 @@ TEST_F(StartupItemsTest, TurnsOffIntoTheSupportFolderAndKeepsEarlierCopies)
 {
     StartupItems items(options());
     // Given through a link to the autostart folder: the folders are compared by their real paths.
-    EXPECT_EQ(turnOff(items, "autostart-link/mine.desktop"),
-              StartupItems::Outcome(StartupItems::TurnedOff { machine.path("support/Turned Off/mine.desktop") }));
+    EXPECT_EQ(
+        turnOff(items, "autostart-link/mine.desktop"),
+        StartupItems::Outcome(StartupItems::TurnedOff { machine.path("support/Turned Off/mine.desktop") }));
     EXPECT_FALSE(QFileInfo::exists(machine.path("home/.config/autostart/mine.desktop")));
 
     machine.file("home/.config/autostart/mine.desktop", QByteArray("mine again"));
     const StartupItems::Outcome second = turnOff(items, "home/.config/autostart/mine.desktop");
     ASSERT_TRUE(std::holds_alternative<StartupItems::TurnedOff>(second));
     const QString kept = std::get<StartupItems::TurnedOff>(second).kept;
-    EXPECT_TRUE(QRegularExpression("/Turned Off/[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}-mine\\.desktop$")
-                    .match(kept)
-                    .hasMatch())
+    EXPECT_TRUE(
+        QRegularExpression(
+            "/Turned Off/[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}-mine\\.desktop$")
+            .match(kept)
+            .hasMatch())
         << kept.toStdString();
     EXPECT_EQ(contents(kept), "mine again");
     EXPECT_EQ(contents(machine.path("support/Turned Off/mine.desktop")), "mine");
@@ -97,7 +103,8 @@ TEST_F(StartupItemsTest, TurnsBackOnOnlyIntoAFreePlaceOfTheStartupFolder)
     StartupItems items(options());
     const QString place = machine.path("home/.config/autostart/mine.desktop");
     const QString kept = machine.path("support/Turned Off/mine.desktop");
-    ASSERT_EQ(turnOff(items, "home/.config/autostart/mine.desktop"), StartupItems::Outcome(StartupItems::TurnedOff { kept }));
+    ASSERT_EQ(turnOff(items, "home/.config/autostart/mine.desktop"),
+              StartupItems::Outcome(StartupItems::TurnedOff { kept }));
 
     // Another file of that name appeared meanwhile: both stay.
     machine.file("home/.config/autostart/mine.desktop", QByteArray("newcomer"));
@@ -117,7 +124,8 @@ TEST_F(StartupItemsTest, ASandboxTurnsOffItsLaunchAgents)
 {
     machine.file("sandbox/Library/LaunchAgents/com.example.helper.plist", QByteArray("plist"))
         .file("sandbox/Library/LaunchAgents/helper.desktop", QByteArray("entry"));
-    StartupItems items(StartupItems::ofSandbox(machine.path("sandbox"), machine.path("sandbox/.orvane-quon")));
+    StartupItems items(
+        StartupItems::ofSandbox(machine.path("sandbox"), machine.path("sandbox/.orvane-quon")));
     EXPECT_EQ(turnOff(items, "sandbox/Library/LaunchAgents/com.example.helper.plist"),
               StartupItems::Outcome(StartupItems::TurnedOff {
                   machine.path("sandbox/.orvane-quon/Turned Off/com.example.helper.plist") }));

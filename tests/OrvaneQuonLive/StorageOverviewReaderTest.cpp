@@ -66,10 +66,20 @@ private:
 
 StorageOverview sample(const QDateTime &at, quint64 bytes)
 {
-    StorageCategoryInfo caches { "caches", "Caches", "Files apps rebuild.", StorageSafety::regenerable, bytes, 12,
-                                 bytes / 2, QStringLiteral("Some were in use."), QStringLiteral("The rest waits."),
-                                 QStringLiteral("Library/Caches"), true };
-    StorageCategoryInfo documents { "documents", "Documents", "Your own files.", StorageSafety::yours, 5000, 3, 0 };
+    StorageCategoryInfo caches { "caches",
+                                 "Caches",
+                                 "Files apps rebuild.",
+                                 StorageSafety::regenerable,
+                                 bytes,
+                                 12,
+                                 bytes / 2,
+                                 QStringLiteral("Some were in use."),
+                                 QStringLiteral("The rest waits."),
+                                 QStringLiteral("Library/Caches"),
+                                 true };
+    StorageCategoryInfo documents {
+        "documents", "Documents", "Your own files.", StorageSafety::yours, 5000, 3, 0
+    };
     return StorageOverview { 900'000, 300'000, 20'000, { caches, documents }, 777, true, at, false };
 }
 
@@ -126,8 +136,9 @@ TEST_F(StorageOverviewReaderTest, ARulesScanIsSavedAndReadBackWithTheVolumeOfNow
 
     EXPECT_EQ(QCoro::waitFor(storage.scan(Depth::rules)), found);
     const QJsonObject json = QJsonDocument::fromJson(savedBytes()).object();
-    EXPECT_EQ(json.keys(), (QStringList { "categories", "hasFullDiskAccess", "isPartial", "purgeable", "scannedAt",
-                                          "unseenBytes", "volumeAvailable", "volumeTotal" }));
+    EXPECT_EQ(json.keys(),
+              (QStringList { "categories", "hasFullDiskAccess", "isPartial", "purgeable", "scannedAt",
+                             "unseenBytes", "volumeAvailable", "volumeTotal" }));
     EXPECT_EQ(json.value("scannedAt").toDouble(), double(start.toSecsSinceEpoch()) - 978'307'200.0);
     EXPECT_EQ(QCoro::waitFor(storage.readSaved()), withVolumeNow(found));
 
@@ -169,7 +180,8 @@ TEST_F(StorageOverviewReaderTest, UsesASavedCopyOnlyWhileYoungUnchangedAndWhole)
     EXPECT_EQ(QCoro::waitFor(storage.lastOverview()), withVolumeNow(sample(start, 1)));
 
     volume->value.set(std::nullopt);
-    EXPECT_EQ(QCoro::waitFor(storage.readSaved()), sample(start, 1)) << "without a volume reading the saved figures stay";
+    EXPECT_EQ(QCoro::waitFor(storage.readSaved()), sample(start, 1))
+        << "without a volume reading the saved figures stay";
 
     scanner->unchanged = false;
     EXPECT_FALSE(saved());
@@ -207,7 +219,8 @@ TEST_F(StorageOverviewReaderTest, WithNothingUsableItScansAndAFailedScanGivesThe
     EXPECT_EQ(QCoro::waitFor(storage.readSaved()), volumeOnly) << "a partial overview is kept like any other";
 
     volume->value.set(std::nullopt);
-    EXPECT_EQ(QCoro::waitFor(storage.scan(Depth::full)), (StorageOverview { 0, 0, 0, {}, 0, false, start, true }));
+    EXPECT_EQ(QCoro::waitFor(storage.scan(Depth::full)),
+              (StorageOverview { 0, 0, 0, {}, 0, false, start, true }));
 }
 
 TEST_F(StorageOverviewReaderTest, AsksTheSuggestionsToRefreshBeforeScanningItself)

@@ -1,0 +1,73 @@
+// A desktop workspace that opens nothing: it answers from what the test sets and keeps every act
+// asked of it, in order.
+#pragma once
+
+#include "OrvaneTools/Workspace/MacWorkspace.h"
+
+#include <QStringList>
+
+namespace orvane::testing {
+
+class FakeWorkspace final : public MacWorkspace {
+public:
+    QStringList acts; // "launch PATH", "open PATH with APP|default", "reveal PATH,PATH", "maps LINK", …
+    std::optional<QUrl> defaultApp;
+    QList<QUrl> offered;
+    std::optional<QUrl> browser;
+    std::optional<WorkspaceFailure> failure; // every opening fails with it when set
+
+    QCoro::Task<QList<MacApp>> runningApps() override { co_return QList<MacApp> {}; }
+    QCoro::Task<QList<MacApp>> installedApps() override { co_return QList<MacApp> {}; }
+    QCoro::Task<Outcome> open(QUrl app) override { co_return act(QStringLiteral("launch ") + app.path()); }
+    QCoro::Task<Outcome> open(QUrl file, std::optional<QUrl> app) override
+    {
+        co_return act(QStringLiteral("open ") + file.path() + QStringLiteral(" with ")
+                      + (app ? app->path() : QStringLiteral("default")));
+    }
+    QCoro::Task<std::optional<QUrl>> defaultAppForFile(QUrl) override
+    {
+        std::optional<QUrl> copy = defaultApp;
+        co_return copy;
+    }
+    QCoro::Task<QList<QUrl>> appsToOpen(QUrl) override
+    {
+        QList<QUrl> copy = offered;
+        co_return copy;
+    }
+    QCoro::Task<void> revealInFinder(QList<QUrl> items) override
+    {
+        QStringList paths;
+        for (const QUrl &item : items)
+            paths.append(item.path());
+        acts.append(QStringLiteral("reveal ") + paths.join(u','));
+        co_return;
+    }
+    QCoro::Task<bool> quit(MacApp) override { co_return false; }
+    QCoro::Task<std::optional<QUrl>> defaultAppForLink(QUrl) override
+    {
+        std::optional<QUrl> copy = browser;
+        co_return copy;
+    }
+    QCoro::Task<Outcome> openSettingsLink(QUrl link) override { co_return act("settings ", link); }
+    QCoro::Task<std::optional<QSet<QString>>> settingsExtensions() override { co_return std::nullopt; }
+    QCoro::Task<Outcome> openMapsLink(QUrl link) override { co_return act("maps ", link); }
+    QCoro::Task<Outcome> openWebPage(QUrl link) override { co_return act("page ", link); }
+    QCoro::Task<Outcome> openWebSearch(QUrl link) override { co_return act("search ", link); }
+    QCoro::Task<Outcome> openSupportMail(QUrl link) override { co_return act("mail ", link); }
+    QCoro::Task<Outcome> openInBackground(QUrl app) override { co_return act("background ", app); }
+
+private:
+    Outcome act(const char *kind, const QUrl &link)
+    {
+        return act(QString::fromLatin1(kind) + QString::fromLatin1(link.toEncoded()));
+    }
+    Outcome act(const QString &text)
+    {
+        acts.append(text);
+        if (failure)
+            return unexpected(*failure);
+        return Done {};
+    }
+};
+
+} // namespace orvane::testing
