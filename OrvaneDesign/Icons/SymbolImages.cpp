@@ -4,26 +4,20 @@
 
 #include <QImageReader>
 #include <QPainter>
+#include <QQuickWindow>
 #include <QUrlQuery>
+
+#include <cmath>
 
 namespace orvane::design {
 
 SymbolImages::SymbolImages()
-    : QQuickImageProvider(QQuickImageProvider::Image)
+    : QQuickImageProvider(QQuickImageProvider::Pixmap)
 {
 }
 
-QImage SymbolImages::requestImage(const QString &id, QSize *size, const QSize &requestedSize)
+QImage symbolImage(const QString &symbol, const QColor &colour, const QSize &wanted)
 {
-    const qsizetype mark = id.indexOf(u'?');
-    const QString symbol = mark < 0 ? id : id.left(mark);
-    const QUrlQuery query(mark < 0 ? QString() : id.mid(mark + 1));
-    const QColor colour(query.queryItemValue(QStringLiteral("color")).isEmpty()
-                            ? QStringLiteral("#000000")
-                            : query.queryItemValue(QStringLiteral("color")));
-    const QSize wanted = requestedSize.isValid() && !requestedSize.isEmpty() ? requestedSize
-                                                                             : QSize(32, 32);
-
     QImage image;
     if (const auto icon = SymbolTable::iconName(symbol)) {
         QImageReader reader(SymbolTable::iconFile(*icon));
@@ -36,7 +30,7 @@ QImage SymbolImages::requestImage(const QString &id, QSize *size, const QSize &r
         image.fill(Qt::transparent);
         QPainter painter(&image);
         QFont font = painter.font();
-        font.setPixelSize(wanted.height());
+        font.setPixelSize(std::max(wanted.height(), 1));
         painter.setFont(font);
         painter.setPen(colour);
         painter.drawText(image.rect(), Qt::AlignCenter, SymbolTable::fallbackGlyph());
@@ -46,9 +40,80 @@ QImage SymbolImages::requestImage(const QString &id, QSize *size, const QSize &r
         painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
         painter.fillRect(image.rect(), colour);
     }
+    return image;
+}
+
+QImage SymbolImages::requestImage(const QString &id, QSize *size, const QSize &requestedSize)
+{
+    const qsizetype mark = id.indexOf(u'?');
+    const QString symbol = mark < 0 ? id : id.left(mark);
+    const QUrlQuery query(mark < 0 ? QString() : id.mid(mark + 1));
+    const QString colourName = query.queryItemValue(QStringLiteral("color"), QUrl::FullyDecoded);
+    const QColor colour(colourName.isEmpty() ? QStringLiteral("#000000") : colourName);
+    const QSize wanted = requestedSize.isValid() && !requestedSize.isEmpty() ? requestedSize
+                                                                             : QSize(32, 32);
+    const QImage image = symbolImage(symbol, colour, wanted);
     if (size)
         *size = image.size();
     return image;
+}
+
+} // namespace orvane::design
+
+namespace orvane::design {
+
+QPixmap SymbolImages::requestPixmap(const QString &id, QSize *size, const QSize &requestedSize)
+{
+    return QPixmap::fromImage(requestImage(id, size, requestedSize));
+}
+
+SymbolItem::SymbolItem(QQuickItem *parent)
+    : QQuickPaintedItem(parent)
+{
+    setImplicitSize(m_pointSize, m_pointSize);
+    setAntialiasing(true);
+}
+
+void SymbolItem::setName(const QString &name)
+{
+    if (m_name == name)
+        return;
+    m_name = name;
+    emit changed();
+    update();
+}
+
+void SymbolItem::setColor(const QColor &colour)
+{
+    if (m_colour == colour)
+        return;
+    m_colour = colour;
+    emit changed();
+    update();
+}
+
+void SymbolItem::setPointSize(double size)
+{
+    if (m_pointSize == size)
+        return;
+    m_pointSize = size;
+    setImplicitSize(size, size);
+    emit changed();
+    update();
+}
+
+void SymbolItem::paint(QPainter *painter)
+{
+    if (m_name.isEmpty())
+        return;
+    const qreal ratio = window() ? window()->effectiveDevicePixelRatio() : 1.0;
+    const int side = int(std::ceil(std::min(width(), height()) * ratio));
+    if (side <= 0)
+        return;
+    const QImage image = symbolImage(m_name, m_colour, QSize(side, side));
+    const double shown = side / ratio;
+    painter->setRenderHint(QPainter::SmoothPixmapTransform);
+    painter->drawImage(QRectF((width() - shown) / 2, (height() - shown) / 2, shown, shown), image);
 }
 
 } // namespace orvane::design

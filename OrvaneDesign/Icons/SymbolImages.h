@@ -2,7 +2,9 @@
 // that stands for the symbol name, in the given colour, at the asked size.
 #pragma once
 
+#include <QColor>
 #include <QQuickImageProvider>
+#include <QQuickPaintedItem>
 
 namespace orvane::design {
 
@@ -11,6 +13,39 @@ public:
     SymbolImages();
 
     QImage requestImage(const QString &id, QSize *size, const QSize &requestedSize) override;
+    QPixmap requestPixmap(const QString &id, QSize *size, const QSize &requestedSize) override;
+};
+
+// The image of a symbol in one colour at a size: the table's Adwaita icon, or the fall-back glyph.
+QImage symbolImage(const QString &symbol, const QColor &colour, const QSize &size);
+
+// A symbol by the system's symbol name, drawn in one colour (QML `SymbolImage`).
+class SymbolItem : public QQuickPaintedItem {
+    Q_OBJECT
+    QML_NAMED_ELEMENT(SymbolImage)
+    Q_PROPERTY(QString name READ name WRITE setName NOTIFY changed)
+    Q_PROPERTY(QColor color READ color WRITE setColor NOTIFY changed)
+    Q_PROPERTY(double pointSize READ pointSize WRITE setPointSize NOTIFY changed)
+
+public:
+    explicit SymbolItem(QQuickItem *parent = nullptr);
+
+    QString name() const { return m_name; }
+    void setName(const QString &name);
+    QColor color() const { return m_colour; }
+    void setColor(const QColor &colour);
+    double pointSize() const { return m_pointSize; }
+    void setPointSize(double size);
+
+    void paint(QPainter *painter) override;
+
+signals:
+    void changed();
+
+private:
+    QString m_name;
+    QColor m_colour { 128, 128, 128 };
+    double m_pointSize = 16;
 };
 
 } // namespace orvane::design

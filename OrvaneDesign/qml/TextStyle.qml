@@ -15,4 +15,8 @@ QtObject {
     readonly property int subheadline: 11
     readonly property int footnote: 10
     readonly property int caption: 10
+    // Large figures on cards and tiles (the system's rounded design; Inter has none, so semibold Inter).
+    readonly property int cardFigure: 26
+    readonly property int tileFigure: 22
+    readonly property int figureWeight: Font.DemiBold
 }

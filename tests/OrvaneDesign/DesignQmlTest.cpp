@@ -31,6 +31,7 @@ protected:
         auto *item = qobject_cast<QQuickItem *>(made);
         if (item) {
             item->setParentItem(window.contentItem());
+            item->setParent(&window); // made by the test, freed with the window
             window.show();
         }
         return item;

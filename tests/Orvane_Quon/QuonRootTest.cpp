@@ -55,6 +55,7 @@ protected:
         if (!root)
             return nullptr;
         root->setParentItem(window.contentItem());
+        root->setParent(&window); // made by the test, freed with the window
         root->setSize(window.size());
         window.show();
         QCoreApplication::processEvents();
