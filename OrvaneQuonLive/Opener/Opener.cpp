@@ -1,5 +1,6 @@
 #include "OrvaneQuonLive/Opener/Opener.h"
 
+#include "OrvaneQuonLive/Sandbox/PathParts.h"
 #include "OrvaneQuonLive/Sandbox/Sandboxes.h"
 #include "OrvaneSpec/Tools/AppLibraries.h"
 #include "OrvaneSpec/Tools/ScopePlaces.h"
@@ -25,21 +26,10 @@ QString pathOf(const QUrl &location)
     return ScopePlaces::lexicalPath(ScopePlaces::urlPath(location));
 }
 
-QString parentOf(const QString &path)
-{
-    const qsizetype slash = path.lastIndexOf(u'/');
-    return slash <= 0 ? QStringLiteral("/") : path.left(slash);
-}
-
-QString nameOf(const QString &path)
-{
-    return path.mid(path.lastIndexOf(u'/') + 1);
-}
-
 // The file name without its extension: what two copies of one app share.
 QString appName(const QUrl &app)
 {
-    const QString name = nameOf(pathOf(app));
+    const QString name = pathParts::name(pathOf(app));
     const qsizetype dot = name.lastIndexOf(u'.');
     return dot > 0 ? name.left(dot) : name;
 }
@@ -79,7 +69,7 @@ const QStringList &Opener::codeTypes()
 
 bool Opener::isAppName(const QString &path)
 {
-    const QString name = nameOf(path);
+    const QString name = pathParts::name(path);
     return name.endsWith(QLatin1String(".app"), Qt::CaseInsensitive)
         || name.endsWith(QLatin1String(".desktop"), Qt::CaseInsensitive)
         || name.endsWith(QLatin1String(".appimage"), Qt::CaseInsensitive);
@@ -87,7 +77,7 @@ bool Opener::isAppName(const QString &path)
 
 bool Opener::runsCode(const QString &path)
 {
-    const QString name = nameOf(path);
+    const QString name = pathParts::name(path);
     const platform::ContentType type = platform::ContentType::forFileName(name, QFileInfo(path).isDir());
     for (const char *identifier : { "public.unix-executable", "public.script", "com.apple.application" }) {
         if (type.conformsTo(QString::fromLatin1(identifier)))
@@ -137,7 +127,8 @@ QCoro::Task<Expected<Opener::Opened, Opener::Failure>> Opener::open(QUrl file) c
     const QString resolved = Sandboxes::realPath(path);
 
     // Only apps lying directly in an app folder are started.
-    if (isAppName(path) && isAppName(resolved) && appFolders.contains(Sandboxes::realPath(parentOf(path)))) {
+    if (isAppName(path) && isAppName(resolved)
+        && appFolders.contains(Sandboxes::realPath(pathParts::parent(path)))) {
         const MacWorkspace::Outcome launched = co_await workspace->open(file);
         if (!launched)
             co_return unexpected(Failure(launched.error()));
@@ -222,7 +213,7 @@ QCoro::Task<Expected<Done, Opener::Failure>> Opener::reveal(QList<QUrl> items) c
     for (const QUrl &item : items) {
         const QString path = pathOf(item);
         if (isInPlaces(path))
-            byFolder[parentOf(path)].append(item);
+            byFolder[pathParts::parent(path)].append(item);
     }
     if (byFolder.isEmpty())
         co_return Done {};

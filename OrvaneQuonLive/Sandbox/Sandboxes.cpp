@@ -1,5 +1,6 @@
 #include "OrvaneQuonLive/Sandbox/Sandboxes.h"
 
+#include "OrvaneQuonLive/Sandbox/PathParts.h"
 #include "OrvaneSpec/Tools/ScopePlaces.h"
 
 #include <QDir>
@@ -22,12 +23,6 @@ std::optional<struct stat> facts(const QString &path)
 bool sameItem(const struct stat &a, const struct stat &b)
 {
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
-}
-
-QString parentOf(const QString &path)
-{
-    const qsizetype slash = path.lastIndexOf(u'/');
-    return slash <= 0 ? QStringLiteral("/") : path.left(slash);
 }
 
 // Where a symbolic link at the top of the sandbox leads: the real path of its target, also when the
@@ -96,7 +91,7 @@ bool Sandboxes::isInside(const QString &path, const QString &folder)
     if (!folderFacts)
         return false;
     for (QString current = ScopePlaces::lexicalPath(path); current != QLatin1String("/");
-         current = parentOf(current)) {
+         current = pathParts::parent(current)) {
         if (const std::optional<struct stat> found = facts(current); found && sameItem(*found, *folderFacts))
             return true;
     }

@@ -1,5 +1,6 @@
 #include "OrvaneQuonLive/Startup/StartupItems.h"
 
+#include "OrvaneQuonLive/Sandbox/PathParts.h"
 #include "OrvaneQuonLive/Sandbox/Sandboxes.h"
 #include "OrvaneSpec/Tools/ScopePlaces.h"
 #include "Platform/SystemError.h"
@@ -12,17 +13,6 @@
 namespace orvane {
 
 namespace {
-
-QString parentOf(const QString &path)
-{
-    const qsizetype slash = path.lastIndexOf(u'/');
-    return slash <= 0 ? QStringLiteral("/") : path.left(slash);
-}
-
-QString nameOf(const QString &path)
-{
-    return path.mid(path.lastIndexOf(u'/') + 1);
-}
 
 QString couldNotMove(const QString &name, int error)
 {
@@ -79,8 +69,8 @@ QCoro::Task<bool> StartupItems::turnBackOn(QString from, QString to)
 StartupItems::Outcome StartupItems::Settings::turnOff(const QString &given) const
 {
     const QString path = ScopePlaces::lexicalPath(given);
-    const QString name = nameOf(path);
-    if (Sandboxes::realPath(parentOf(path)) != Sandboxes::realPath(agents) || !path.endsWith(ending))
+    const QString name = pathParts::name(path);
+    if (Sandboxes::realPath(pathParts::parent(path)) != Sandboxes::realPath(agents) || !path.endsWith(ending))
         return Refused { notYours() };
     for (const QString &folder : systemFolders) {
         if (QFileInfo::exists(ScopePlaces::join(folder, name)))
@@ -113,8 +103,8 @@ bool StartupItems::Settings::turnBackOn(const QString &givenFrom, const QString 
     const QString to = ScopePlaces::lexicalPath(givenTo);
     // Only a file kept here goes back, and only into the startup folder itself: whatever is put there
     // runs when the user logs in.
-    if (Sandboxes::realPath(parentOf(from)) != Sandboxes::realPath(turnedOff)
-        || Sandboxes::realPath(parentOf(to)) != Sandboxes::realPath(agents) || !to.endsWith(ending))
+    if (Sandboxes::realPath(pathParts::parent(from)) != Sandboxes::realPath(turnedOff)
+        || Sandboxes::realPath(pathParts::parent(to)) != Sandboxes::realPath(agents) || !to.endsWith(ending))
         return false;
     return ScopePlaces::moveWithoutReplacing(from, to) == 0 && ScopePlaces::exists(to);
 }

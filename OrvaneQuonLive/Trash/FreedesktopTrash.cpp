@@ -1,5 +1,6 @@
 #include "OrvaneQuonLive/Trash/FreedesktopTrash.h"
 
+#include "OrvaneQuonLive/Sandbox/PathParts.h"
 #include "OrvaneQuonLive/Trash/TrashNames.h"
 #include "OrvaneSpec/Tools/ScopePlaces.h"
 
@@ -17,17 +18,6 @@ namespace orvane {
 namespace {
 
 using platform::SystemError;
-
-QString parentOf(const QString &path)
-{
-    const qsizetype slash = path.lastIndexOf(u'/');
-    return slash <= 0 ? QStringLiteral("/") : path.left(slash);
-}
-
-QString nameOf(const QString &path)
-{
-    return path.mid(path.lastIndexOf(u'/') + 1);
-}
 
 std::optional<struct stat> statOf(const QString &path, bool followLinks)
 {
@@ -62,7 +52,7 @@ Expected<Done, SystemError> ensureFolders(const QString &path)
     if (statOf(path, true))
         return Done {};
     if (path != QLatin1String("/")) {
-        if (const auto parent = ensureFolders(parentOf(path)); !parent)
+        if (const auto parent = ensureFolders(pathParts::parent(path)); !parent)
             return parent;
     }
     return ensureFolder(path);
@@ -71,7 +61,7 @@ Expected<Done, SystemError> ensureFolders(const QString &path)
 // The device of the nearest existing folder on the way to `path`.
 std::optional<dev_t> deviceOnTheWay(const QString &path)
 {
-    for (QString current = path;; current = parentOf(current)) {
+    for (QString current = path;; current = pathParts::parent(current)) {
         if (const std::optional<struct stat> found = statOf(current, true))
             return found->st_dev;
         if (current == QLatin1String("/"))
@@ -104,14 +94,14 @@ QByteArray FreedesktopTrash::infoText(const QString &path, const QDateTime &dele
 QString FreedesktopTrash::topFolder(const QString &item)
 {
     const std::optional<struct stat> itemFacts = statOf(item, false);
-    QString current = parentOf(item);
+    QString current = pathParts::parent(item);
     if (!itemFacts)
         return current;
     while (current != QLatin1String("/")) {
-        const std::optional<struct stat> above = statOf(parentOf(current), true);
+        const std::optional<struct stat> above = statOf(pathParts::parent(current), true);
         if (!above || above->st_dev != itemFacts->st_dev)
             break;
-        current = parentOf(current);
+        current = pathParts::parent(current);
     }
     return current;
 }
@@ -158,7 +148,7 @@ Expected<FreedesktopTrash::Trashed, SystemError> FreedesktopTrash::trash(const Q
     }
 
     const QByteArray text = infoText(pathInInfo, now);
-    const QString name = nameOf(item);
+    const QString name = pathParts::name(item);
     for (int attempt = 1; attempt <= trashNames::mostAttempts; ++attempt) {
         const QString candidate = trashNames::candidate(name, attempt);
         const QString infoFile = ScopePlaces::join(info, candidate + QStringLiteral(".trashinfo"));

@@ -1,5 +1,6 @@
 #include "OrvaneQuonLive/Trash/HomeTrash.h"
 
+#include "OrvaneQuonLive/Sandbox/PathParts.h"
 #include "OrvaneQuonLive/Sandbox/Sandboxes.h"
 #include "OrvaneQuonLive/Trash/TrashNames.h"
 #include "OrvaneSpec/Tools/ScopePlaces.h"
@@ -16,12 +17,6 @@ QString nameOf(const QString &path)
 {
     const QString lexical = ScopePlaces::lexicalPath(path);
     return lexical.mid(lexical.lastIndexOf(u'/') + 1);
-}
-
-QString parentOf(const QString &path)
-{
-    const qsizetype slash = path.lastIndexOf(u'/');
-    return slash <= 0 ? QStringLiteral("/") : path.left(slash);
 }
 
 bool isInsideOrIs(const QString &path, const QString &folder)
@@ -177,7 +172,7 @@ QCoro::Task<HomeTrash::Receipt> HomeTrash::moveToTrash(QStringList paths)
                 continue;
             }
             // Items on FUSE or network file systems are not on this machine: never moved.
-            if (!platform::isOnThisMachine(platform::fileSystemKind(parentOf(item)))) {
+            if (!platform::isOnThisMachine(platform::fileSystemKind(pathParts::parent(item)))) {
                 kept.receipt.refused.insert(
                     path,
                     nameOf(path) + QStringLiteral(" is not on this Mac, so Orvane Quon leaves it alone."));
@@ -211,7 +206,7 @@ QCoro::Task<QStringList> HomeTrash::putBack(QUuid id)
             if (!ScopePlaces::exists(moved.to))
                 continue;
             const Back back = kept.back.value(moved.to);
-            QDir().mkpath(parentOf(back.place));
+            QDir().mkpath(pathParts::parent(back.place));
             if (FreedesktopTrash::restore({ moved.to, back.infoFile }, back.place))
                 restored.append(moved.from);
         }

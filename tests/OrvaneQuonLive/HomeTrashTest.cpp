@@ -213,6 +213,43 @@ TEST_F(HomeTrashTest, TheStandInTrashNumbersClashingNamesAndPutsBack)
     EXPECT_FALSE(exists(home.path(".local/share/Trash")));
 }
 
+// The real home folder's own folders are the user's XDG folders, wherever and in whatever language
+// the user has them, and "Applications"; a folder set to the home folder itself is turned off.
+TEST(HomeTrashFoldersTest, TheRealHomeFoldersOwnFoldersAreItsXdgUserFolders)
+{
+    HomeBuilder home;
+    home.file(".config/user-dirs.dirs",
+              QByteArray("XDG_DESKTOP_DIR=\"$HOME/Schreibtisch\"\nXDG_DOCUMENTS_DIR=\"$HOME/Dokumente\"\n"
+                         "XDG_DOWNLOAD_DIR=\"$HOME/Downloads\"\nXDG_PICTURES_DIR=\"$HOME/Bilder\"\n"
+                         "XDG_VIDEOS_DIR=\"$HOME/Videos\"\nXDG_MUSIC_DIR=\"$HOME/Musik\"\n"
+                         "XDG_PUBLICSHARE_DIR=\"$HOME/Öffentlich\"\nXDG_TEMPLATES_DIR=\"$HOME/\"\n"));
+    ASSERT_TRUE(home.ok());
+    const QByteArray oldHome = qgetenv("HOME");
+    const QByteArray oldConfig = qgetenv("XDG_CONFIG_HOME");
+    qputenv("HOME", QFile::encodeName(home.root()));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.path(".config")));
+    const QStringList folders = HomeTrash::userStandardFolders(home.root());
+    qputenv("HOME", oldHome);
+    if (oldConfig.isEmpty())
+        qunsetenv("XDG_CONFIG_HOME");
+    else
+        qputenv("XDG_CONFIG_HOME", oldConfig);
+
+    QStringList expected;
+    for (const char *name : { "Schreibtisch", "Dokumente", "Downloads", "Bilder", "Videos", "Musik",
+                              "Öffentlich", "Applications" })
+        expected.append(home.path(QString::fromUtf8(name)));
+    EXPECT_EQ(folders, expected);
+
+    HomeTrash trash(
+        { home.root(), {}, Scope::MacTrash {}, folders, FreedesktopTrash(home.path("Trash"), ::getuid()), [] {
+             return fixedNow;
+         } });
+    EXPECT_EQ(QCoro::waitFor(trash.refusal(home.path("Öffentlich"))).value_or(QString()),
+              "Öffentlich is one of your Mac's own folders.");
+    EXPECT_EQ(QCoro::waitFor(trash.refusal(home.path("Public"))), std::nullopt);
+}
+
 // An item on another file system than the home Trash goes to the Trash at the top of its own file
 // system, with its path in the info file relative to that top folder.
 TEST(HomeTrashOtherFileSystemTest, UsesTheTopFolderTrashOfTheItemsFileSystem)
