@@ -163,6 +163,11 @@ TEST_F(HomeTrashTest, ReportsWhatIsGoneOrRefusedAndKeepsOnlyReceiptsThatMovedSom
     EXPECT_EQ(twice.refused.value(report), "report.pdf is no longer there.");
     EXPECT_EQ(twice.refused.value(home.path("Documents/gone")), "gone is no longer there.");
 
+    // An app of an app folder moves although it lies outside the home folder.
+    const QString app = elsewhere.path("Applications/Editor.app");
+    const HomeTrash::Receipt apps = QCoro::waitFor(trash.moveToTrash({ app }));
+    EXPECT_EQ(apps.moved, (QList<HomeTrash::Moved> { { app, trashFolder() + "/files/Editor.app" } }));
+
     const HomeTrash::Receipt refused = QCoro::waitFor(trash.moveToTrash({ home.path("Library") }));
     EXPECT_TRUE(refused.moved.isEmpty());
     EXPECT_TRUE(QCoro::waitFor(trash.putBack(refused.id)).isEmpty());
