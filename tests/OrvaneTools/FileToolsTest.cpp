@@ -6,6 +6,7 @@
 #include <QCoroTask>
 #include <QUrl>
 
+#include "PdfMaker.h"
 #include "QtPrinting.h"
 
 #include <gtest/gtest.h>
@@ -166,6 +167,17 @@ TEST_F(FileToolsTest, ReadsAFile)
     home.file("Documents/empty.txt", QByteArray());
     EXPECT_EQ(tool.answer(call("read_file", { { "path", "Documents/empty.txt" } }), scope)->digest,
               "Documents/empty.txt: plain text. No text could be read: it is empty.");
+
+    home.file("Documents/report.pdf", makePDF({ "First page text", "Second page", "Third" }))
+        .file("Documents/scan.pdf", makePDF({ "", "", "" }));
+    const auto pdf = ReadFileTool(10).answer(call("read_file", { { "path", "Documents/report.pdf" } }), scope);
+    ASSERT_TRUE(pdf) << pdf.error().message.toStdString();
+    EXPECT_EQ(pdf->digest, "Read Documents/report.pdf: PDF, 3 pages, 35 characters. Only the first 5 characters are given (page 1); "
+                           "the rest was not read.")
+        << pdf->digest.toStdString();
+    EXPECT_EQ(pdf->data->objectValue()->at("pages"), JSONValue(3));
+    EXPECT_EQ(tool.answer(call("read_file", { { "path", "Documents/scan.pdf" } }), scope)->digest,
+              "Documents/scan.pdf: PDF, 3 pages. No text could be read: it has no text layer, so it is probably a scan.");
 
     const auto folder = tool.answer(call("read_file", { { "path", "Documents/Projects" } }), scope);
     EXPECT_EQ(folder.error().message,
