@@ -134,6 +134,7 @@ protected:
     void TearDown() override
     {
         gate.release();
+        hold.release();
         if (auto running = suggestions().refresher()->running())
             running->second.waitForFinished();
     }
@@ -147,6 +148,7 @@ protected:
 
     HomeBuilder home;
     Gate gate;
+    Gate hold; // a second gate, for a scanner made during a test
     QDateTime clock = now;
     std::shared_ptr<StorageScanner> scanner;
     std::optional<StorageSuggestions> made;
@@ -200,8 +202,7 @@ TEST_F(StorageSuggestionRefresh, StaleReportsAreRefreshedAndChangesDropThem)
         running->second.waitForFinished();
 
     // A cleaning noted while a background scan runs: its report is dropped.
-    Gate hold;
-    scanner = std::make_shared<StorageScanner>([&hold] { return hold.wait(); }, [this] { return clock; },
+    scanner = std::make_shared<StorageScanner>([this] { return hold.wait(); }, [this] { return clock; },
                                                std::nullopt, 2);
     made.reset();
     QCoro::waitFor(suggestions().suggestions());
@@ -211,7 +212,6 @@ TEST_F(StorageSuggestionRefresh, StaleReportsAreRefreshedAndChangesDropThem)
     suggestions().refresher()->running()->second.waitForFinished();
     EXPECT_FALSE(scanner->latest());
     EXPECT_TRUE(QCoro::waitFor(suggestions().suggestions()).isEmpty());
-    hold.release();
 }
 
 } // namespace
