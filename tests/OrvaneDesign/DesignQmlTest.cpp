@@ -85,6 +85,27 @@ Item {
     EXPECT_DOUBLE_EQ(cards->childItems().at(0)->height(), 60.0);
 }
 
+TEST_F(DesignQmlTest, HeaderRowsBreakIntoTwoLinesWhenTooNarrow)
+{
+    QQuickItem *header = make(R"(
+HeaderRow {
+    width: 400; spacing: 8; gap: 20; lineSpacing: 6
+    Rectangle { implicitWidth: 200; implicitHeight: 30 }
+    Rectangle { property string headerRole: "trails"; implicitWidth: 100; implicitHeight: 20 }
+}
+)");
+    ASSERT_TRUE(header);
+    QTRY_COMPARE_WITH_TIMEOUT(header->implicitHeight(), 30.0, 1000);
+    EXPECT_FALSE(header->property("twoLines").toBool());
+    EXPECT_EQ(header->childItems().at(1)->x(), 300.0) << "the trailing part ends at the right edge";
+
+    header->setWidth(300);
+    QTRY_COMPARE_WITH_TIMEOUT(header->implicitHeight(), 30.0 + 6 + 20, 1000);
+    EXPECT_TRUE(header->property("twoLines").toBool());
+    EXPECT_EQ(header->childItems().at(1)->x(), 0.0) << "on the second line from the left edge";
+    EXPECT_EQ(header->childItems().at(1)->y(), 36.0);
+}
+
 TEST_F(DesignQmlTest, TheOrbDrawsWithItsFallBackOnTheSoftwareRenderer)
 {
     QQuickItem *orb = make("OrbView { x: 100; y: 100; size: 88; activity: \"working\" }");

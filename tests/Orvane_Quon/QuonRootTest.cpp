@@ -7,6 +7,7 @@
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
+#include <QQmlPropertyMap>
 #include <QQuickWindow>
 #include <QTemporaryDir>
 #include <QTest>
@@ -155,6 +156,35 @@ TEST_F(QuonRootTest, ContinueButtonAndAnAlreadyWelcomedStart)
     QCoreApplication::processEvents();
     EXPECT_EQ(count(root, "Welcome to Orvane Quon"), 0);
     EXPECT_EQ(count(root, "Getting Orvane Quon ready"), 0);
+}
+
+TEST_F(QuonRootTest, AConfirmationFloatsOverTheWelcomeWithoutBlockingContinue)
+{
+    // A root model with a confirmation on screen.
+    QQmlPropertyMap product;
+    product.insert(QStringLiteral("welcomed"), false);
+    const QString text = QStringLiteral("Moved 2 items to the Trash \u00B7 \u2318Z puts them back");
+    product.insert(QStringLiteral("confirmation"),
+                   QVariantMap { { QStringLiteral("id"), 1 }, { QStringLiteral("text"), text },
+                                 { QStringLiteral("symbol"), QStringLiteral("trash") } });
+    QuonState state;
+    QQuickItem *root = show(state);
+    ASSERT_TRUE(root);
+    state.becomeReady(&product);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(count(root, "Welcome to Orvane Quon"), 1);
+    const auto banners = visibleItemsWithText(root, text);
+    ASSERT_EQ(banners.size(), 1);
+    EXPECT_FALSE(banners.constFirst()->isEnabled()) << "the banner takes no clicks or keys";
+    EXPECT_LT(banners.constFirst()->mapToScene(QPointF()).y(), 40.0) << "it floats at the top";
+
+    // The banner takes no clicks: pressing where Continue is reaches Continue.
+    const auto buttons = visibleItemsWithText(root, "Continue");
+    ASSERT_EQ(buttons.size(), 1);
+    QQuickItem *button = buttons.constFirst();
+    const QPointF centre = button->mapToScene(QPointF(button->width() / 2, button->height() / 2));
+    QTest::mouseClick(&window, Qt::LeftButton, {}, centre.toPoint());
+    QTRY_VERIFY_WITH_TIMEOUT(product.value(QStringLiteral("welcomed")).toBool(), 1000);
 }
 
 TEST_F(QuonRootTest, NeverLaysOutSmallerThanItsMinimum)
