@@ -1,7 +1,9 @@
 #include "OrvaneVitals/ProcessCounters.h"
 
 #include <QRegularExpression>
+#include <QSet>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -68,19 +70,67 @@ std::optional<QList<platform::ProcessEntry>> ProcessCounters::allProcesses(const
     return reader.allProcesses();
 }
 
-std::optional<ProcessCounters::Table> ProcessCounters::readAll(const platform::ProcessTableReader &reader)
+namespace {
+
+    // read(pid) with the footprint taken from the cache while the process's anonymous memory stands.
+    std::optional<ProcessCounters> readOwn(const platform::ProcessEntry &entry, const platform::ProcessTableReader &reader,
+                                           ProcessCounters::FootprintCache *footprints)
+    {
+        if (!footprints || !entry.anonymousBytes)
+            return ProcessCounters::read(entry.pid, reader);
+        const auto stat = reader.stat(entry.pid);
+        if (!stat)
+            return std::nullopt;
+        ProcessCounters counters = fromStat(*stat, reader);
+        auto &cache = footprints->entries;
+        auto cached = cache.find(entry.pid);
+        const quint64 anonymous = *entry.anonymousBytes;
+        if (cached != cache.end() && cached->started == stat->startTicks && cached->age < footprints->maxAge) {
+            ++cached->age;
+            // The measured footprint moved by what the anonymous memory moved since.
+            const qint64 moved = static_cast<qint64>(anonymous) - static_cast<qint64>(cached->anonymousBytes);
+            counters.memoryBytes = moved < 0 && quint64(-moved) > cached->footprint ? 0 : cached->footprint + moved;
+            counters.memoryIsResident = false;
+        } else if (const auto footprint = reader.footprintBytes(entry.pid)) {
+            // A process seen for the first time starts at an age given by its id, so that later
+            // measurements do not all fall on the same reading.
+            const int age = cached == cache.end() ? int(quint32(entry.pid) % quint32(std::max(footprints->maxAge, 1))) : 0;
+            cache.insert(entry.pid, { stat->startTicks, anonymous, *footprint, age });
+            counters.memoryBytes = *footprint;
+            counters.memoryIsResident = false;
+        } else {
+            cache.remove(entry.pid);
+        }
+        if (const auto io = reader.io(entry.pid)) {
+            counters.diskRead = io->readBytes;
+            counters.diskWritten = io->writtenBytes;
+        }
+        return counters;
+    }
+
+} // namespace
+
+std::optional<ProcessCounters::Table> ProcessCounters::readAll(const platform::ProcessTableReader &reader,
+                                                               FootprintCache *footprints)
 {
     const auto list = allProcesses(reader);
     if (!list)
         return std::nullopt;
     const quint32 me = reader.ownUid();
     Table table;
+    if (footprints) {
+        // Forget the processes that ended.
+        QSet<qint32> listed;
+        for (const platform::ProcessEntry &entry : *list)
+            listed.insert(entry.pid);
+        footprints->entries.removeIf([&listed](const auto &item) { return !listed.contains(item.key()); });
+    }
     for (const platform::ProcessEntry &entry : *list) {
         if (me != 0 && entry.effectiveUid != me) {
             table.unread.append(entry.pid);
             continue;
         }
-        auto counters = entry.effectiveUid == me ? read(entry.pid, reader) : std::nullopt;
+        auto counters = entry.effectiveUid == me ? readOwn(entry, reader, footprints) : std::nullopt;
         if (!counters) {
             // Root reading another user's process: its resident size, as the Mac's task information gives.
             if (const auto stat = reader.stat(entry.pid)) {

@@ -12,6 +12,7 @@
 
 #include "Platform/ProcessTable.h"
 
+#include <QHash>
 #include <QList>
 #include <QMap>
 #include <QString>
@@ -46,8 +47,26 @@ struct ProcessCounters {
         QMap<qint32, ProcessCounters> counters;
         QList<qint32> unread; // other users' processes and those the kernel refused, in list order
     };
+
+    // Linux measures a footprint by walking the process's page tables (smaps_rollup), which costs far
+    // more than every other figure together. A caller that reads again and again keeps the footprints
+    // here: between two measurements a process's footprint follows its anonymous memory (RssAnon +
+    // VmSwap, free kernel counters), and it is measured again after `maxAge` readings; the first
+    // measurements are spread over those readings by process id, so that a reading measures about one
+    // process in `maxAge`.
+    struct FootprintCache {
+        struct Entry {
+            quint64 started = 0;
+            quint64 anonymousBytes = 0; // at the measurement
+            quint64 footprint = 0; // measured
+            int age = 0; // readings since the measurement
+        };
+        QHash<qint32, Entry> entries;
+        int maxAge = 30;
+    };
+
     // Every process read where possible; none when the process list cannot be read.
-    static std::optional<Table> readAll(const platform::ProcessTableReader &reader);
+    static std::optional<Table> readAll(const platform::ProcessTableReader &reader, FootprintCache *footprints = nullptr);
 
     // Every process id (above 0) with its effective user id; none when the list cannot be read.
     static std::optional<QList<platform::ProcessEntry>> allProcesses(const platform::ProcessTableReader &reader);

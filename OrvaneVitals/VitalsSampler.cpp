@@ -170,6 +170,7 @@ struct VitalsSampler::Core {
         std::optional<QList<VitalsSnapshot::Process>> heavy;
         std::optional<QList<VitalsSnapshot::AppUsage>> apps;
         QMap<qint32, Identity> identities;
+        ProcessCounters::FootprintCache footprints;
         std::optional<Cached<DiskActivityReader::Counters>> disks;
         std::optional<VitalsSnapshot::DiskActivity> diskActivity;
         std::optional<Cached<VitalsSnapshot::Disk>> disk;
@@ -286,7 +287,7 @@ struct VitalsSampler::Core {
             const Instant at = now();
             if (processes && top && (at - processes->at + allowance) < *config.processInterval)
                 return std::nullopt;
-            auto table = ProcessCounters::readAll(*core->sources.processes);
+            auto table = ProcessCounters::readAll(*core->sources.processes, &footprints);
             if (!table)
                 return std::nullopt;
             std::optional<ProcessTable> reference;

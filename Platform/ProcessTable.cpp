@@ -69,6 +69,14 @@ std::optional<quint32> parseEffectiveUid(QByteArrayView status)
     return static_cast<quint32>(*uid);
 }
 
+std::optional<quint64> parseAnonymousBytes(QByteArrayView status)
+{
+    const auto anonymous = procfs::keyedNumber(status, "RssAnon");
+    if (!anonymous)
+        return std::nullopt;
+    return (*anonymous + procfs::keyedNumber(status, "VmSwap").value_or(0)) * 1024;
+}
+
 std::optional<quint64> parseFootprint(QByteArrayView smapsRollup)
 {
     const auto clean = procfs::keyedNumber(smapsRollup, "Private_Clean");
@@ -110,7 +118,7 @@ std::optional<QList<ProcessEntry>> LinuxProcessTable::allProcesses() const
         if (!status)
             continue;
         if (const auto uid = parseEffectiveUid(*status))
-            entries.append(ProcessEntry { static_cast<qint32>(*pid), *uid });
+            entries.append(ProcessEntry { static_cast<qint32>(*pid), *uid, parseAnonymousBytes(*status) });
     }
     return entries;
 }
@@ -221,7 +229,7 @@ std::optional<QList<ProcessEntry>> FakeProcessTable::allProcesses() const
             return std::nullopt;
         QList<ProcessEntry> entries;
         for (auto it = state.processes.cbegin(); it != state.processes.cend(); ++it)
-            entries.append(ProcessEntry { it.key(), it.value().effectiveUid });
+            entries.append(ProcessEntry { it.key(), it.value().effectiveUid, it.value().anonymousBytes });
         return entries;
     });
 }

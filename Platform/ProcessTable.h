@@ -21,6 +21,9 @@ namespace orvane::platform {
 struct ProcessEntry {
     qint32 pid = 0;
     quint32 effectiveUid = 0;
+    // RssAnon + VmSwap of "status" in bytes (kernel counters, free to read): tells whether the
+    // process's own memory changed since its footprint was last measured. None where not given.
+    std::optional<quint64> anonymousBytes = std::nullopt;
 
     bool operator==(const ProcessEntry &) const = default;
 };
@@ -51,6 +54,8 @@ std::optional<ProcessStat> parseProcessStat(QByteArrayView text);
 std::optional<ProcessIo> parseProcessIo(QByteArrayView text);
 // The effective user of /proc/PID/status ("Uid:" real effective saved fs).
 std::optional<quint32> parseEffectiveUid(QByteArrayView status);
+// RssAnon + VmSwap of /proc/PID/status in bytes; none when RssAnon is missing (a kernel thread).
+std::optional<quint64> parseAnonymousBytes(QByteArrayView status);
 // The memory the process alone holds, in bytes: Private_Clean + Private_Dirty + SwapPss of smaps_rollup.
 std::optional<quint64> parseFootprint(QByteArrayView smapsRollup);
 
@@ -106,6 +111,7 @@ public:
         std::optional<ProcessStat> stat;
         std::optional<ProcessIo> io;
         std::optional<quint64> footprint;
+        std::optional<quint64> anonymousBytes; // handed out with the process list
         std::optional<QString> executable;
         QStringList commandLine;
     };

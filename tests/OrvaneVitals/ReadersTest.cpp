@@ -336,6 +336,52 @@ TEST(ProcessCountersTest, ProcessStatusParsers)
     EXPECT_FALSE(ProcessCounters::readAll(processes));
 }
 
+TEST(ProcessCountersTest, FootprintsFollowAnonymousMemoryBetweenMeasurements)
+{
+    platform::FakeProcessTable processes;
+    processes.setOwnUid(1000);
+    const auto set = [&processes](qint32 pid, quint64 started, quint64 anonymous, std::optional<quint64> footprint) {
+        platform::FakeProcessTable::Process p;
+        p.effectiveUid = 1000;
+        p.stat = platform::ProcessStat { "app", 'S', 1, 0, 0, started, 1, 10 };
+        p.anonymousBytes = anonymous;
+        p.footprint = footprint;
+        processes.setProcess(pid, p);
+    };
+    ProcessCounters::FootprintCache cache;
+    cache.maxAge = 3;
+    const auto memory = [&](qint32 pid) {
+        const auto table = ProcessCounters::readAll(processes, &cache);
+        return table ? table->counters.value(pid).memoryBytes : 0;
+    };
+    set(30, 5, 100 << 20, 150 << 20); // 30 % 3 = 0: measured again after three readings
+    EXPECT_EQ(memory(30), 150u << 20);
+    set(30, 5, 102 << 20, 999 << 20); // a measurement would now give 999 MiB
+    EXPECT_EQ(memory(30), 152u << 20) << "moved with the anonymous memory";
+    set(30, 5, 90 << 20, 999 << 20);
+    EXPECT_EQ(memory(30), 140u << 20);
+    EXPECT_EQ(memory(30), 140u << 20);
+    EXPECT_EQ(memory(30), 999u << 20) << "measured again after three readings";
+    set(30, 6, 90 << 20, 1 << 20);
+    EXPECT_EQ(memory(30), 1u << 20) << "another process under the same id is measured at once";
+    set(30, 6, 0, 1 << 20);
+    EXPECT_EQ(memory(30), 0u) << "never below zero";
+
+    // Without the anonymous counter every reading measures; ended processes are forgotten.
+    platform::FakeProcessTable::Process plain;
+    plain.effectiveUid = 1000;
+    plain.stat = platform::ProcessStat { "plain", 'S', 1, 0, 0, 7, 1, 10 };
+    plain.footprint = 5;
+    processes.setProcess(31, plain);
+    EXPECT_EQ(memory(31), 5u);
+    plain.footprint = 6;
+    processes.setProcess(31, plain);
+    EXPECT_EQ(memory(31), 6u);
+    processes.removeProcess(30);
+    memory(31);
+    EXPECT_FALSE(cache.entries.contains(30));
+}
+
 TEST(ProcessUsageTest, RatesAndTheAppList)
 {
     ProcessCounters before;

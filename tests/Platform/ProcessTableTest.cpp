@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -51,6 +52,9 @@ TEST(ProcessTable, StatusIoAndFootprint)
     EXPECT_EQ(parseFootprint("Rss: 900 kB\nPrivate_Clean: 10 kB\nPrivate_Dirty: 20 kB\nSwapPss: 5 kB\n"),
               35u * 1024);
     EXPECT_EQ(parseFootprint("Rss: 900 kB\n"), std::nullopt);
+    EXPECT_EQ(parseAnonymousBytes("VmRSS:\t900 kB\nRssAnon:\t300 kB\nVmSwap:\t12 kB\n"), 312u * 1024);
+    EXPECT_EQ(parseAnonymousBytes("RssAnon:\t300 kB\n"), 300u * 1024);
+    EXPECT_EQ(parseAnonymousBytes("Name:\tkthreadd\n"), std::nullopt);
 }
 
 TEST(ProcessTable, ThisProcess)
@@ -59,7 +63,11 @@ TEST(ProcessTable, ThisProcess)
     const qint32 self = static_cast<qint32>(::getpid());
     const auto all = table.allProcesses();
     ASSERT_TRUE(all);
-    EXPECT_TRUE(all->contains(ProcessEntry { self, static_cast<quint32>(::geteuid()) }));
+    const auto entry = std::find_if(all->cbegin(), all->cend(), [self](const ProcessEntry &e) { return e.pid == self; });
+    ASSERT_NE(entry, all->cend());
+    EXPECT_EQ(entry->effectiveUid, static_cast<quint32>(::geteuid()));
+    ASSERT_TRUE(entry->anonymousBytes);
+    EXPECT_GT(*entry->anonymousBytes, 0u);
 
     const auto stat = table.stat(self);
     ASSERT_TRUE(stat);
