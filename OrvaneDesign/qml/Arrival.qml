@@ -1,9 +1,10 @@
 import QtQuick
+import Qt5Compat.GraphicalEffects
 import OrvaneDesign
 
 // How a view arrives and leaves: put the view inside and switch `shown`. Kinds: "fromAbove" (slides
 // down from above, scaled from 0.98 at its top), "fromBelow" (from below), "inPlace" and "givesWay"
-// (fade where blur cannot run), "fade", "risesAway" (rises 40 points as it fades). Under reduced
+// (blurred by up to 8 points as they fade, where shaders run; a plain fade on the software renderer), "fade", "risesAway" (rises 40 points as it fades). Under reduced
 // motion every kind is a plain fade. `delay` (milliseconds, from Motion.delay(index) in lists) holds
 // the arrival back and then animates with the layout spring.
 Item {
@@ -19,6 +20,19 @@ Item {
                                        : kind === "fromAbove" ? -height * 0.5
                                        : kind === "fromBelow" ? height * 0.5
                                        : kind === "risesAway" ? -40 : 0
+
+    // The blur of "inPlace" and "givesWay" while away; none under reduced motion or without shaders.
+    readonly property bool blurs: moves && (kind === "inPlace" || kind === "givesWay")
+                                  && GraphicsInfo.api !== GraphicsInfo.Software
+                                  && GraphicsInfo.api !== GraphicsInfo.Unknown
+    property real blur: shown || !blurs ? 0 : Motion.givesWayBlur
+
+    layer.enabled: blurs && blur > 0
+    layer.effect: FastBlur { radius: arrival.blur }
+
+    Behavior on blur {
+        NumberAnimation { duration: Motion.durationOf(arrival.spring, Motion.reduceMotion); easing: Motion.easingOf(arrival.spring, Motion.reduceMotion) }
+    }
 
     implicitWidth: childrenRect.width
     implicitHeight: childrenRect.height

@@ -56,6 +56,7 @@ Item {
     TopFade { objectName: "top"; width: 200; titleBar: 52 }
     GlidingRoom { y: 260; width: 200; room: Rectangle { height: 20 } below: Rectangle { height: 30 } }
     Arrival { objectName: "arrival"; kind: "risesAway"; shown: false; Rectangle { width: 10; height: 10 } }
+    Arrival { objectName: "givesWay"; kind: "givesWay"; shown: false; Rectangle { width: 10; height: 10 } }
     MadeWhenShown { objectName: "made"; making: 1; step: 2; sourceComponent: Rectangle {} }
     CardRows { objectName: "cards"; y: 320; width: 400; minimum: 100; maximum: 3
         Rectangle { implicitHeight: 40 } Rectangle { implicitHeight: 60 } Rectangle { implicitHeight: 20 }
@@ -72,6 +73,10 @@ Item {
     EXPECT_EQ(arrival->opacity(), 0.0);
     arrival->setProperty("shown", true);
     QTRY_COMPARE_WITH_TIMEOUT(arrival->opacity(), 1.0, 3000);
+    const auto *givesWay = item->findChild<QQuickItem *>("givesWay");
+    ASSERT_TRUE(givesWay);
+    EXPECT_FALSE(givesWay->property("blurs").toBool()) << "the software renderer fades without blur";
+    EXPECT_EQ(givesWay->property("blur").toDouble(), 0.0);
     const auto *made = item->findChild<QQuickItem *>("made");
     ASSERT_TRUE(made);
     EXPECT_FALSE(made->property("active").toBool()) << "made at step 2";
