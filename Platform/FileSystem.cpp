@@ -43,33 +43,6 @@ FileSystemKind kindOf(const struct statfs &fs)
 
 } // namespace
 
-Expected<Done, SystemError> moveWithoutReplacing(const QString &from, const QString &to)
-{
-    const QByteArray source = QFile::encodeName(from);
-    const QByteArray target = QFile::encodeName(to);
-    if (::renameat2(AT_FDCWD, source.constData(), AT_FDCWD, target.constData(), RENAME_NOREPLACE) == 0)
-        return Done {};
-    const int code = errno;
-    if (code != EINVAL && code != ENOSYS && code != EOPNOTSUPP)
-        return unexpected(SystemError { code });
-
-    // The file system has no no-replace rename. link() refuses an existing target as well, so a
-    // file can still be moved safely; a folder cannot be linked and stays where it is.
-    struct stat st { };
-    if (::lstat(source.constData(), &st) != 0)
-        return unexpected(SystemError::last());
-    if (S_ISDIR(st.st_mode))
-        return unexpected(SystemError { EINVAL });
-    if (::link(source.constData(), target.constData()) != 0)
-        return unexpected(SystemError::last());
-    if (::unlink(source.constData()) != 0) {
-        const int unlinkError = errno;
-        ::unlink(target.constData()); // leave things as they were
-        return unexpected(SystemError { unlinkError });
-    }
-    return Done {};
-}
-
 FileSystemKind fileSystemKind(const QString &path)
 {
     struct statfs fs { };

@@ -1,8 +1,7 @@
-// Stands in for the file manager calls that move an item without replacing anything
-// (renameatx_np with RENAME_EXCL on macOS) and for the resource values that tell whether an item
-// is really on this machine (iCloud placeholders). Linux has renameat2(RENAME_NOREPLACE), and
-// statfs tells which file system holds a path: FUSE and network file systems are treated as the
-// Mac treats items that are not downloaded.
+// Stands in for the resource values that tell whether an item is really on this machine (iCloud
+// placeholders). On Linux statfs tells which file system holds a path: FUSE and network file
+// systems are treated as the Mac treats items that are not downloaded. (The move that never
+// replaces anything is ScopePlaces::moveWithoutReplacing, with the tool records.)
 #pragma once
 
 #include "OrvaneSpec/Core/Expected.h"
@@ -11,11 +10,6 @@
 #include <QString>
 
 namespace orvane::platform {
-
-// Moves from to to in one step, failing with EEXIST when anything is at to; never replaces.
-// Where the file system refuses the no-replace flag, a file is moved by link + unlink (which also
-// refuses an existing target); a folder is then left where it is, with EINVAL.
-Expected<Done, SystemError> moveWithoutReplacing(const QString &from, const QString &to);
 
 enum class FileSystemKind {
     local, // a disk of this machine
