@@ -1,14 +1,20 @@
 #include "HomeLibrary/ContentHashing.h"
 
+#include "OrvaneSpec/Core/Mutex.h"
 #include "Platform/FileSystem.h"
 
 #include <QFile>
+#include <QHash>
+
+#include <atomic>
+#include <functional>
 
 #include <fcntl.h>
 #include <linux/fiemap.h>
 #include <linux/fs.h>
 #include <openssl/evp.h>
 #include <sys/ioctl.h>
+#include <sys/syscall.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
@@ -47,7 +53,7 @@ std::pair<bool, quint64> sharedExtents(int fd)
         std::fill(buffer.begin(), buffer.end(), 0);
         map->fm_start = start;
         map->fm_length = FIEMAP_MAX_OFFSET - start;
-        map->fm_flags = FIEMAP_FLAG_SYNC;
+        map->fm_flags = 0; // no sync: extents of data still in the cache are not shared anyway
         map->fm_extent_count = batch;
         if (::ioctl(fd, FS_IOC_FIEMAP, map) != 0 || map->fm_mapped_extents == 0)
             return { any, any ? first : 0 };
@@ -63,6 +69,58 @@ std::pair<bool, quint64> sharedExtents(int fd)
             start = extent.fe_logical + extent.fe_length;
         }
     }
+}
+
+// Whether a device holds a local file system, asked once per device.
+bool deviceIsLocal(dev_t device, const std::function<platform::FileSystemKind()> &ask)
+{
+    static Mutex<QHash<quint64, bool>> known;
+    const std::optional<bool> cached = known.withLock([&](const QHash<quint64, bool> &k) -> std::optional<bool> {
+        const auto found = k.constFind(quint64(device));
+        return found == k.cend() ? std::nullopt : std::optional<bool>(*found);
+    });
+    if (cached)
+        return *cached;
+    const platform::FileSystemKind kind = ask();
+    const bool local = platform::isOnThisMachine(kind);
+    if (kind != platform::FileSystemKind::unknown)
+        known.withLock([&](QHash<quint64, bool> &k) { k.insert(quint64(device), local); });
+    return local;
+}
+
+#ifndef SYS_cachestat
+#define SYS_cachestat 451
+#endif
+
+struct CacheRange {
+    quint64 offset;
+    quint64 length;
+};
+
+struct CacheCounts {
+    quint64 cached;
+    quint64 dirty;
+    quint64 writeback;
+    quint64 evicted;
+    quint64 recentlyEvicted;
+};
+
+// Whether every page of a range was in the page cache before we read it; none when the kernel cannot
+// tell (before Linux 6.5).
+std::optional<bool> wasCached(int fd, qint64 offset, qint64 length)
+{
+    static std::atomic<bool> available { true };
+    if (!available.load(std::memory_order_relaxed))
+        return std::nullopt;
+    CacheRange range { quint64(offset), quint64(length) };
+    CacheCounts counts {};
+    if (::syscall(SYS_cachestat, fd, &range, &counts, 0) != 0) {
+        if (errno == ENOSYS)
+            available = false;
+        return std::nullopt;
+    }
+    const quint64 pages = (quint64(length) + 4095) / 4096;
+    return counts.cached >= pages;
 }
 
 struct Closer {
@@ -86,7 +144,9 @@ std::optional<Record> readRecord(const QString &path)
     struct statx status {};
     if (::statx(AT_FDCWD, encoded.constData(), AT_SYMLINK_NOFOLLOW, STATX_BASIC_STATS | STATX_BTIME, &status) != 0)
         return std::nullopt;
-    if (!S_ISREG(status.stx_mode) || !platform::isOnThisMachine(platform::fileSystemKind(path)))
+    if (!S_ISREG(status.stx_mode)
+        || !deviceIsLocal(makedev(status.stx_dev_major, status.stx_dev_minor),
+                          [&] { return platform::fileSystemKind(path); }))
         return std::nullopt;
     Record record;
     record.path = path;
@@ -114,7 +174,7 @@ std::optional<QByteArray> hashContents(const Record &record, HashMode mode, Hash
     if (::fstat(file.fd, &before) != 0 || !S_ISREG(before.st_mode) || qint64(before.st_dev) != record.number.device
         || quint64(before.st_ino) != record.number.inode || quint64(before.st_size) != record.size
         || nanoseconds(before.st_mtim) != record.modified
-        || !platform::isOnThisMachine(platform::fileSystemKind(file.fd)))
+        || !deviceIsLocal(before.st_dev, [&] { return platform::fileSystemKind(file.fd); }))
         return std::nullopt;
     const qint64 length = qint64(record.size);
     const qint64 chunk = mode == HashMode::sample ? sampleChunk : fullChunk;
@@ -133,24 +193,28 @@ std::optional<QByteArray> hashContents(const Record &record, HashMode mode, Hash
     const std::unique_ptr<EVP_MD_CTX, DigestFree> context(EVP_MD_CTX_new());
     if (!context || EVP_DigestInit_ex(context.get(), EVP_sha256(), nullptr) != 1)
         return std::nullopt;
-    std::vector<char> buffer(static_cast<size_t>(chunk));
+    // One buffer per thread, kept: making and clearing a mebibyte per file costs more than hashing it.
+    thread_local std::unique_ptr<char[]> kept(new char[fullChunk]);
+    char *const buffer = kept.get();
     for (size_t n = 0; n < pieces.size(); ++n) {
         if (mode == HashMode::full && n % 64 == 63 && std::chrono::steady_clock::now() > deadline)
             return std::nullopt;
         const auto [offset, size] = pieces[n];
+        // The whole-file pass must not push the user's working set out of the page cache: what it
+        // brings in is dropped again, what was there already stays.
+        const bool dropAfter = mode == HashMode::full && !wasCached(file.fd, offset, size).value_or(false);
         qint64 got = 0;
         while (got < size) {
-            const ssize_t r = ::pread(file.fd, buffer.data() + got, size_t(size - got), offset + got);
+            const ssize_t r = ::pread(file.fd, buffer + got, size_t(size - got), offset + got);
             if (r <= 0)
                 break;
             got += r;
         }
         if (got != size)
             return std::nullopt;
-        EVP_DigestUpdate(context.get(), buffer.data(), size_t(size));
+        EVP_DigestUpdate(context.get(), buffer, size_t(size));
         bytesRead += quint64(size);
-        // The whole-file pass must not push the user's working set out of the page cache.
-        if (mode == HashMode::full)
+        if (dropAfter)
             ::posix_fadvise(file.fd, offset, size, POSIX_FADV_DONTNEED);
     }
     struct stat after {};

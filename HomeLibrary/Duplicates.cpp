@@ -162,7 +162,7 @@ QByteArray encodeFingerprints(const QHash<QString, Fingerprint> &fingerprints)
 
 Duplicates::Duplicates(std::optional<QString> cacheFile, int hashThreads)
     : m_cacheFile(std::move(cacheFile))
-    , m_hashThreads(std::max(hashThreads, 1))
+    , m_hashThreads(hashThreads > 0 ? hashThreads : int(std::clamp(std::thread::hardware_concurrency(), 1u, 8u)))
 {
 }
 

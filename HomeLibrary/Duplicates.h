@@ -52,8 +52,8 @@ FileItem fileItem(const Facts &facts);
 class Duplicates {
 public:
     // Without a cache file nothing is read or written. `hashThreads` files are hashed at once; the groups
-    // found do not depend on it.
-    explicit Duplicates(std::optional<QString> cacheFile = std::nullopt, int hashThreads = 4);
+    // found do not depend on it; 0 takes one per core, up to eight.
+    explicit Duplicates(std::optional<QString> cacheFile = std::nullopt, int hashThreads = 0);
 
     DuplicateScan scan(const QList<Facts> &candidates, const QString &downloads, HashDeadline deadline);
 

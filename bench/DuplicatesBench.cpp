@@ -61,6 +61,8 @@ int main(int argc, char **argv)
     const library::LibraryScope scope(arguments.folder, QStringList {});
     double oursBest = 1e9;
     double jdupesBest = 1e9;
+    double walkPart = 0;
+    quint64 bytesRead = 0;
     Groups ours;
     Groups theirs;
     auto runJdupes = [&] {
@@ -74,7 +76,13 @@ int main(int argc, char **argv)
         theirs = jdupesGroups(jdupes.readAllStandardOutput());
         return seconds;
     };
-    runJdupes(); // both sides start from a warm cache
+
+    // jdupes first: the whole-file pass of ours drops what it read from the page cache, as the library
+    // does for the user's working set, so its later runs read from the disk; each side's best run counts.
+    benchmark::RegisterBenchmark("Jdupes/recursive", [&](benchmark::State &state) {
+        for (auto _ : state)
+            jdupesBest = std::min(jdupesBest, runJdupes());
+    })->Iterations(arguments.iterations)->Unit(benchmark::kMillisecond);
 
     benchmark::RegisterBenchmark("Duplicates/scan", [&](benchmark::State &state) {
         for (auto _ : state) {
@@ -87,9 +95,12 @@ int main(int argc, char **argv)
                     if (library::duplicateCandidateRule().matches(facts))
                         candidates.append(std::move(facts));
                 });
-            library::Duplicates duplicates; // no cache file: every run hashes
+            const double walked = double(timer.nsecsElapsed()) / 1e9;
+            library::Duplicates duplicates(std::nullopt, arguments.threads); // no cache file: every run hashes
             const library::DuplicateScan scan = duplicates.scan(candidates, arguments.folder + "/Downloads", deadline);
             oursBest = std::min(oursBest, double(timer.nsecsElapsed()) / 1e9);
+            walkPart = walked;
+            bytesRead = scan.bytesRead;
             ours.clear();
             for (const DuplicateGroup &group : scan.groups) {
                 std::set<QString> paths;
@@ -100,14 +111,11 @@ int main(int argc, char **argv)
             state.counters["groups"] = double(scan.groups.size());
         }
     })->Iterations(arguments.iterations)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("Jdupes/recursive", [&](benchmark::State &state) {
-        for (auto _ : state)
-            jdupesBest = std::min(jdupesBest, runJdupes());
-    })->Iterations(arguments.iterations)->Unit(benchmark::kMillisecond);
-
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    std::printf("(of which the walk to the candidates %.3f s in the last run, %llu bytes hashed)\n", walkPart,
+                static_cast<unsigned long long>(bytesRead));
     std::printf("duplicates %.3f s, jdupes %.3f s: ours/jdupes = %.2f (target: below 1.00); groups %zu and %zu, %s\n",
                 oursBest, jdupesBest, oursBest / jdupesBest, ours.size(), theirs.size(),
                 ours == theirs ? "the same" : "DIFFERENT");

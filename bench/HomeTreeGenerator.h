@@ -146,6 +146,9 @@ inline bool makeDuplicateTree(const QString &root, qint64 sets)
     for (qint64 i = 0; i < sets; ++i)
         if (!writeFile(place(n++), randomBytes(random, 4'096 + random.bounded(40'000))))
             return false;
+    // Written back before measuring, as the files of a home folder are: dropping pages that are still
+    // dirty from the cache would first write them.
+    ::sync();
     return true;
 }
 
