@@ -345,4 +345,129 @@ void ChangeWatcher::run()
         ::close(s.fd);
 }
 
+FolderWatcher::FolderWatcher(QString folder, double latency, double quiet, const Clock &clock)
+    : m_folder(std::move(folder))
+    , m_latency(latency)
+    , m_quiet(quiet)
+    , m_clock(clock)
+{
+}
+
+FolderWatcher::~FolderWatcher()
+{
+    m_listeners.withLock([](QHash<quint64, std::function<void()>> &all) { all.clear(); });
+    stop();
+}
+
+quint64 FolderWatcher::addListener(std::function<void()> listener)
+{
+    bool first = false;
+    quint64 id = 0;
+    m_listeners.withLock([&](QHash<quint64, std::function<void()>> &all) {
+        id = m_nextID++;
+        all.insert(id, std::move(listener));
+        first = all.size() == 1;
+    });
+    if (first)
+        start();
+    return id;
+}
+
+void FolderWatcher::removeListener(quint64 id)
+{
+    bool empty = false;
+    m_listeners.withLock([&](QHash<quint64, std::function<void()>> &all) {
+        if (all.remove(id) > 0)
+            empty = all.isEmpty();
+    });
+    if (empty)
+        stop();
+}
+
+bool FolderWatcher::counts(const QString &folder, const QString &input)
+{
+    QString path = input;
+    if (path.size() > 1 && path.endsWith(u'/'))
+        path.chop(1);
+    if (path == folder)
+        return true;
+    const qsizetype slash = path.lastIndexOf(u'/');
+    return slash >= 0 && parentPath(path) == folder && !path.mid(slash + 1).startsWith(u'.');
+}
+
+void FolderWatcher::start()
+{
+    stop();
+    m_stopping = false;
+    m_ready = false;
+    m_wake = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+    m_thread = std::thread([this] { run(); });
+}
+
+void FolderWatcher::stop()
+{
+    if (!m_thread.joinable())
+        return;
+    m_stopping = true;
+    const uint64_t one = 1;
+    if (::write(m_wake, &one, sizeof one) < 0) {
+        // The thread also looks at the flag every poll round.
+    }
+    m_thread.join();
+    ::close(m_wake);
+    m_wake = -1;
+    m_watching = false;
+}
+
+void FolderWatcher::run()
+{
+    const int fd = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    const Clock::MonotonicTime origin = m_clock.monotonicNow();
+    auto now = [&] { return std::chrono::duration<double>(m_clock.monotonicNow() - origin).count(); };
+    // A folder that is not there when watching starts is not watched until the listeners come again.
+    const bool watching = fd >= 0
+        && ::inotify_add_watch(fd, QFile::encodeName(m_folder).constData(),
+                               (folderMask & ~IN_DONT_FOLLOW) | IN_MODIFY)
+            >= 0;
+    m_watching = watching;
+    m_ready = true;
+    std::optional<double> batchEnds;
+    bool counted = false;
+    std::optional<double> fireAt;
+    alignas(struct inotify_event) char buffer[16384];
+    while (!m_stopping.load()) {
+        pollfd fds[2] = { { watching ? fd : -1, POLLIN, 0 }, { m_wake, POLLIN, 0 } };
+        ::poll(fds, 2, batchEnds || fireAt ? 10 : 200);
+        if (m_stopping.load())
+            break;
+        const double at = now();
+        if (watching && (fds[0].revents & POLLIN)) {
+            for (ssize_t length; (length = ::read(fd, buffer, sizeof buffer)) > 0;)
+                for (ssize_t offset = 0; offset < length;) {
+                    const auto *event = reinterpret_cast<const struct inotify_event *>(buffer + offset);
+                    offset += ssize_t(sizeof(struct inotify_event) + event->len);
+                    const QString path = event->len > 0 ? m_folder + u'/' + QFile::decodeName(event->name) : m_folder;
+                    if ((event->mask & IN_Q_OVERFLOW) || counts(m_folder, path))
+                        counted = true;
+                }
+            if (!batchEnds)
+                batchEnds = at + m_latency;
+        }
+        if (batchEnds && at >= *batchEnds) {
+            batchEnds.reset();
+            if (std::exchange(counted, false))
+                fireAt = at + m_quiet;
+        }
+        if (fireAt && at >= *fireAt) {
+            fireAt.reset();
+            const QList<std::function<void()>> listeners
+                = m_listeners.withLock([](const QHash<quint64, std::function<void()>> &all) { return all.values(); });
+            for (const std::function<void()> &listener : listeners)
+                listener();
+        }
+    }
+    if (fd >= 0)
+        ::close(fd);
+}
+
 } // namespace orvane::library

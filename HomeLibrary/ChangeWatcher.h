@@ -116,4 +116,42 @@ private:
     int m_wake = -1;
 };
 
+// Watches one folder and tells its listeners shortly after the folder itself or one of its direct,
+// visible children changed. Events are gathered over the latency; the signal comes `quiet` seconds after
+// the last counted batch.
+class FolderWatcher {
+public:
+    FolderWatcher(QString folder, double latency = 0.2, double quiet = 0.4, const Clock &clock = Clock::system());
+    ~FolderWatcher();
+    FolderWatcher(const FolderWatcher &) = delete;
+    FolderWatcher &operator=(const FolderWatcher &) = delete;
+
+    // As ChangeWatcher's: the first listener starts the watching, the last one to leave stops it.
+    quint64 addListener(std::function<void()> listener);
+    void removeListener(quint64 id);
+    bool isReady() const { return m_ready.load(); }
+    // Whether the folder was there to be watched when the watching started.
+    bool isWatching() const { return m_watching.load(); }
+
+    // Whether a changed path is the folder or a visible item directly in it.
+    static bool counts(const QString &folder, const QString &path);
+
+private:
+    void start();
+    void stop();
+    void run();
+
+    QString m_folder;
+    double m_latency;
+    double m_quiet;
+    const Clock &m_clock;
+    Mutex<QHash<quint64, std::function<void()>>> m_listeners;
+    quint64 m_nextID = 1;
+    std::thread m_thread;
+    std::atomic<bool> m_stopping { false };
+    std::atomic<bool> m_ready { false };
+    std::atomic<bool> m_watching { false };
+    int m_wake = -1;
+};
+
 } // namespace orvane::library

@@ -166,3 +166,46 @@ TEST(ChangeWatcher, watchesTheScopeWithinItsBudgetAndSignalsSettledBursts)
     EXPECT_EQ(tight.watchedFolders(), QStringList({ home.root(), home.path("Documents"), home.path("Pictures") }));
     tight.removeListener(other);
 }
+
+TEST(FolderWatcher, countsDirectVisibleChildrenOnly)
+{
+    EXPECT_TRUE(FolderWatcher::counts("/h/Downloads", "/h/Downloads"));
+    EXPECT_TRUE(FolderWatcher::counts("/h/Downloads", "/h/Downloads/a.pdf/"));
+    EXPECT_FALSE(FolderWatcher::counts("/h/Downloads", "/h/Downloads/sub/a.pdf"));
+    EXPECT_FALSE(FolderWatcher::counts("/h/Downloads", "/h/Downloads/.DS_Store"));
+    EXPECT_FALSE(FolderWatcher::counts("/h/Downloads", "/h/Downloads2"));
+
+    HomeBuilder home;
+    home.folder("Downloads/sub");
+    ASSERT_TRUE(home.ok());
+    ManualClock clock;
+    FolderWatcher watcher(home.path("Downloads"), 0.2, 0.4, clock);
+    std::atomic<int> signalled { 0 };
+    const quint64 id = watcher.addListener([&] { ++signalled; });
+    ASSERT_TRUE(waitFor([&] { return watcher.isReady(); }));
+    EXPECT_TRUE(watcher.isWatching());
+
+    // Deeper and hidden items are not counted.
+    home.file("Downloads/sub/deep.txt", QByteArray("x")).file("Downloads/.hidden", QByteArray("x"));
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    clock.advance(std::chrono::milliseconds(1000));
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_EQ(signalled.load(), 0);
+
+    home.file("Downloads/new.pdf", QByteArray("x"));
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    clock.advance(std::chrono::milliseconds(200));
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    clock.advance(std::chrono::milliseconds(300));
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_EQ(signalled.load(), 0); // 0.2 s latency + 0.4 s quiet not yet over
+    clock.advance(std::chrono::milliseconds(200));
+    EXPECT_TRUE(waitFor([&] { return signalled.load() == 1; }));
+    watcher.removeListener(id);
+
+    FolderWatcher missing(home.path("Nowhere"), 0.2, 0.4, clock);
+    const quint64 other = missing.addListener([] {});
+    ASSERT_TRUE(waitFor([&] { return missing.isReady(); }));
+    EXPECT_FALSE(missing.isWatching());
+    missing.removeListener(other);
+}
