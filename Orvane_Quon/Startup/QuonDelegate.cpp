@@ -2,6 +2,7 @@
 
 #include "OrvaneDesign/Chrome/OrvaneWindow.h"
 #include "OrvaneDesign/DesignModule.h"
+#include "OrvaneSpec/Json/JsonFile.h"
 #include "Orvane_Quon/Settings/DefaultsSettingsStore.h"
 #include "Orvane_Quon/Settings/FileSettingsStore.h"
 
@@ -77,9 +78,10 @@ void QuonDelegate::finishStartup()
             return;
         }
         const QString support = QDir(folder).filePath(QStringLiteral(".orvane-quon"));
-        if (!QDir().mkpath(support)) {
-            m_state.fail(QStringLiteral("Orvane Quon could not make ") + support
-                         + QStringLiteral(": the folder could not be created."));
+        // The support folder is the user's alone (0700), like every support folder of this system.
+        if (const auto made = json::makeFolder(support); !made) {
+            m_state.fail(QStringLiteral("Orvane Quon could not make ") + support + QStringLiteral(": ")
+                         + made.error().reason + u'.');
             return;
         }
         m_settings = std::make_unique<FileSettingsStore>(FileSettingsStore::fileIn(support));

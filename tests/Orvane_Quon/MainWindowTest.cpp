@@ -1,7 +1,10 @@
 // The main window made in this process, the way the application and the screenshot tool make it.
 #include "Orvane_Quon/Startup/QuonDelegate.h"
 
+#include <QFileInfo>
 #include <QGuiApplication>
+#include <QTemporaryDir>
+#include <QTest>
 #include <QQuickItem>
 #include <QQuickWindow>
 
@@ -61,6 +64,36 @@ TEST_F(QuonMainWindowTest, OpensNamedWindowShowingTheStartingScreen)
     EXPECT_EQ(window->size(), QSize(1320, 880));
     EXPECT_EQ(window->minimumSize(), QSize(720, 600));
     EXPECT_EQ(visibleTextCount(window->contentItem(), QStringLiteral("Getting Orvane Quon ready")), 1);
+}
+
+TEST_F(QuonMainWindowTest, ASandboxRunBecomesReadyWithItsOwnSettingsAndShowsTheWelcome)
+{
+    QTemporaryDir sandbox;
+    QuonLaunch launch;
+    launch.sandbox = QUrl::fromLocalFile(sandbox.path());
+    ASSERT_TRUE(delegate.applicationDidFinishLaunching(launch));
+    EXPECT_EQ(delegate.state().phase(), QuonState::Phase::starting);
+    QTRY_COMPARE_WITH_TIMEOUT(delegate.state().phase(), QuonState::Phase::ready, 2000);
+    const QFileInfo support(sandbox.filePath(QStringLiteral(".orvane-quon")));
+    EXPECT_TRUE(support.isDir());
+    EXPECT_EQ(support.permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther), 0)
+        << "the support folder is the user's alone";
+    QTRY_COMPARE_WITH_TIMEOUT(
+        visibleTextCount(delegate.window()->contentItem(), QStringLiteral("Welcome to Orvane Quon")),
+        1, 2000);
+}
+
+TEST_F(QuonMainWindowTest, AMissingSandboxFolderFailsWithASentence)
+{
+    QTemporaryDir parent;
+    QuonLaunch launch;
+    launch.sandbox = QUrl::fromLocalFile(parent.filePath(QStringLiteral("missing")));
+    ASSERT_TRUE(delegate.applicationDidFinishLaunching(launch));
+    QTRY_COMPARE_WITH_TIMEOUT(delegate.state().phase(), QuonState::Phase::failed, 2000);
+    EXPECT_TRUE(delegate.state().failure().contains(parent.filePath(QStringLiteral("missing"))))
+        << delegate.state().failure().toStdString();
+    QTRY_COMPARE_WITH_TIMEOUT(
+        visibleTextCount(delegate.window()->contentItem(), delegate.state().failure()), 1, 2000);
 }
 
 TEST_F(QuonMainWindowTest, ShowingAgainBringsBackTheSameWindow)
