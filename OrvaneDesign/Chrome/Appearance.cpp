@@ -22,8 +22,7 @@ QVariant portalValue(const QString &group, const QString &key)
     if (!bus.isConnected())
         return {};
     QDBusMessage call = QDBusMessage::createMethodCall(
-        QStringLiteral("org.freedesktop.portal.Desktop"),
-        QStringLiteral("/org/freedesktop/portal/desktop"),
+        QStringLiteral("org.freedesktop.portal.Desktop"), QStringLiteral("/org/freedesktop/portal/desktop"),
         QStringLiteral("org.freedesktop.portal.Settings"), QStringLiteral("Read"));
     call << group << key;
     // A portal answers at once; a missing one must not hold up the first window.
@@ -55,12 +54,12 @@ DesktopSettings DesktopSettings::fromPortal()
         = portalValue(QStringLiteral("org.freedesktop.appearance"), QStringLiteral("color-scheme"));
     if (scheme.isValid())
         settings.dark = darkFromColorScheme(scheme.toUInt());
-    const QVariant animations = portalValue(QStringLiteral("org.gnome.desktop.interface"),
-                                            QStringLiteral("enable-animations"));
+    const QVariant animations
+        = portalValue(QStringLiteral("org.gnome.desktop.interface"), QStringLiteral("enable-animations"));
     if (animations.isValid())
         settings.reduceMotion = !animations.toBool();
-    const QVariant contrast = portalValue(QStringLiteral("org.gnome.desktop.a11y.interface"),
-                                          QStringLiteral("high-contrast"));
+    const QVariant contrast
+        = portalValue(QStringLiteral("org.gnome.desktop.a11y.interface"), QStringLiteral("high-contrast"));
     if (contrast.isValid())
         settings.increasedContrast = contrast.toBool();
     return settings;
@@ -90,13 +89,15 @@ void Appearance::readDesktop()
             QStringLiteral("org.freedesktop.portal.Settings"), QStringLiteral("SettingChanged"), this,
             SLOT(desktopSettingChanged())); // QtDBus takes the slot by name
     }
-    const bool paletteDark
-        = qobject_cast<QGuiApplication *>(QCoreApplication::instance())
-          && QGuiApplication::palette().color(QPalette::Window).lightness() < 128;
+    const bool paletteDark = qobject_cast<QGuiApplication *>(QCoreApplication::instance())
+        && QGuiApplication::palette().color(QPalette::Window).lightness() < 128;
     apply(DesktopSettings::fromPortal(), paletteDark);
 }
 
-void Appearance::desktopSettingChanged() { readDesktop(); }
+void Appearance::desktopSettingChanged()
+{
+    readDesktop();
+}
 
 void Appearance::apply(const DesktopSettings &settings, bool paletteIsDark)
 {
@@ -113,36 +114,47 @@ void Appearance::forceDark(std::optional<bool> dark)
     emit changed();
 }
 
-QColor Appearance::window() const { return Backdrop::windowGrey(dark()); }
-QColor Appearance::text() const { return dark() ? QColor(245, 245, 247) : QColor(29, 29, 31); }
+QColor Appearance::window() const
+{
+    return Backdrop::windowGrey(dark());
+}
+QColor Appearance::text() const
+{
+    return dark() ? QColor(245, 245, 247) : QColor(29, 29, 31);
+}
 
 QColor Appearance::secondaryText() const
 {
-    return dark() ? QColor::fromRgbF(0.92f, 0.92f, 0.96f, 0.6f)
-                  : QColor::fromRgbF(0.24f, 0.24f, 0.26f, 0.6f);
+    return dark() ? QColor::fromRgbF(0.92f, 0.92f, 0.96f, 0.6f) : QColor::fromRgbF(0.24f, 0.24f, 0.26f, 0.6f);
 }
 
 QColor Appearance::tertiaryText() const
 {
-    return dark() ? QColor::fromRgbF(0.92f, 0.92f, 0.96f, 0.3f)
-                  : QColor::fromRgbF(0.24f, 0.24f, 0.26f, 0.3f);
+    return dark() ? QColor::fromRgbF(0.92f, 0.92f, 0.96f, 0.3f) : QColor::fromRgbF(0.24f, 0.24f, 0.26f, 0.3f);
 }
 
 QColor Appearance::quaternaryFill() const
 {
-    return dark() ? QColor::fromRgbF(1.0f, 1.0f, 1.0f, 0.08f)
-                  : QColor::fromRgbF(0.0f, 0.0f, 0.0f, 0.05f);
+    return dark() ? QColor::fromRgbF(1.0f, 1.0f, 1.0f, 0.08f) : QColor::fromRgbF(0.0f, 0.0f, 0.0f, 0.05f);
 }
 
 QColor Appearance::separator() const
 {
-    return dark() ? QColor::fromRgbF(1.0f, 1.0f, 1.0f, 0.16f)
-                  : QColor::fromRgbF(0.0f, 0.0f, 0.0f, 0.12f);
+    return dark() ? QColor::fromRgbF(1.0f, 1.0f, 1.0f, 0.16f) : QColor::fromRgbF(0.0f, 0.0f, 0.0f, 0.12f);
 }
 
-QColor Appearance::accent() const { return dark() ? QColor(0x0A84FF) : QColor(0x007AFF); }
-QColor Appearance::accentText() const { return QColor(Qt::white); }
-QColor Appearance::orange() const { return dark() ? QColor(0xFF9F0A) : QColor(0xFF9500); }
+QColor Appearance::accent() const
+{
+    return dark() ? QColor(0x0A84FF) : QColor(0x007AFF);
+}
+QColor Appearance::accentText() const
+{
+    return QColor(Qt::white);
+}
+QColor Appearance::orange() const
+{
+    return dark() ? QColor(0xFF9F0A) : QColor(0xFF9500);
+}
 
 QColor Appearance::drawnFill() const
 {
@@ -159,23 +171,47 @@ QColor Appearance::drawnShadow() const
     return QColor::fromRgbF(0.0f, 0.0f, 0.0f, dark() ? 0.35f : 0.1f);
 }
 
-double Appearance::drawnShadowRadius() const { return dark() ? 10.0 : 8.0; }
+double Appearance::drawnShadowRadius() const
+{
+    return dark() ? 10.0 : 8.0;
+}
 
 QString Appearance::fontFamily() const
 {
     static const QString family = QFontDatabase::families().contains(QStringLiteral("Inter"))
-                                      ? QStringLiteral("Inter")
-                                      : QGuiApplication::font().family();
+        ? QStringLiteral("Inter")
+        : QGuiApplication::font().family();
     return family;
 }
 
-QColor Appearance::backdropRow(int row) const { return Backdrop::rowGrey(row, dark()); }
+QColor Appearance::backdropRow(int row) const
+{
+    return Backdrop::rowGrey(row, dark());
+}
 
-double CornerRadiusTokens::small() const { return CornerRadius::small; }
-double CornerRadiusTokens::inset() const { return CornerRadius::inset; }
-double CornerRadiusTokens::row() const { return CornerRadius::row; }
-double CornerRadiusTokens::tile() const { return CornerRadius::tile; }
-double CornerRadiusTokens::surface() const { return CornerRadius::surface; }
-double CornerRadiusTokens::card() const { return CornerRadius::card; }
+double CornerRadiusTokens::small() const
+{
+    return CornerRadius::small;
+}
+double CornerRadiusTokens::inset() const
+{
+    return CornerRadius::inset;
+}
+double CornerRadiusTokens::row() const
+{
+    return CornerRadius::row;
+}
+double CornerRadiusTokens::tile() const
+{
+    return CornerRadius::tile;
+}
+double CornerRadiusTokens::surface() const
+{
+    return CornerRadius::surface;
+}
+double CornerRadiusTokens::card() const
+{
+    return CornerRadius::card;
+}
 
 } // namespace orvane::design

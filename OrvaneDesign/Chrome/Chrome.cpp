@@ -35,9 +35,7 @@ std::array<QPointF, 16> Backdrop::meshPoints(double seconds)
         const int k = 4 * row;
         const float y = float(row) / 3.0f;
         const bool inner = row == 1 || row == 2;
-        const auto d = [&](int n) {
-            return inner ? float(0.055 * std::cos(1.7 * n * 1.3 + q)) : 0.0f;
-        };
+        const auto d = [&](int n) { return inner ? float(0.055 * std::cos(1.7 * n * 1.3 + q)) : 0.0f; };
         const auto sway = [&](int n) { return float(0.055 * std::sin(p + 1.7 * n)); };
         points[size_t(k)] = QPointF(0.0, double(y + d(k)));
         points[size_t(k + 1)] = QPointF(double(1.0f / 3.0f + sway(k + 1)), double(y + d(k + 1)));

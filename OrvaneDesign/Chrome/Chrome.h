@@ -4,8 +4,8 @@
 #pragma once
 
 #include <QColor>
-#include <QPointF>
 #include <QObject>
+#include <QPointF>
 #include <qqmlintegration.h>
 
 #include <array>

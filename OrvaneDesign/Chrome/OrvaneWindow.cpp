@@ -11,8 +11,8 @@ void OrvaneWindow::make(QQuickWindow &window, Kind kind, QSize size, std::option
     Qt::WindowFlags flags = Qt::Window;
     if (kind == Kind::panel) {
         // Floating above other windows without activating; only its title and close remain.
-        flags = Qt::Tool | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus
-                | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
+        flags = Qt::Tool | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus | Qt::CustomizeWindowHint
+            | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
     }
     window.setFlags(flags);
     window.resize(size);

@@ -70,17 +70,16 @@ QString StyleValues::symbol(Change::Kind kind)
 
 QString SymbolName::newest(const QString &preferred, const QString &fallback)
 {
-    std::optional<bool> known = availability().withLock(
-        [&](const QHash<QString, bool> &table) -> std::optional<bool> {
-            const auto found = table.constFind(preferred);
-            return found == table.constEnd() ? std::nullopt : std::optional<bool>(*found);
-        });
+    std::optional<bool> known
+        = availability().withLock([&](const QHash<QString, bool> &table) -> std::optional<bool> {
+              const auto found = table.constFind(preferred);
+              return found == table.constEnd() ? std::nullopt : std::optional<bool>(*found);
+          });
     if (!known) {
         // Asked outside the lock; two callers that miss together store the same answer.
         const auto icon = SymbolTable::iconName(preferred);
         const bool available = icon && !SymbolTable::iconFile(*icon).isEmpty();
-        availability().withLock(
-            [&](QHash<QString, bool> &table) { table.insert(preferred, available); });
+        availability().withLock([&](QHash<QString, bool> &table) { table.insert(preferred, available); });
         known = available;
     }
     return *known ? preferred : fallback;

@@ -4,14 +4,13 @@
 #include "OrvaneSpec/Library/Formats.h"
 #include "Platform/ContentTypes.h"
 
+#include <cmath>
+#include <map>
+#include <memory>
 #include <unicode/datefmt.h>
 #include <unicode/locid.h>
 #include <unicode/reldatefmt.h>
 #include <unicode/timezone.h>
-
-#include <cmath>
-#include <map>
-#include <memory>
 
 namespace orvane::design {
 
@@ -27,7 +26,10 @@ struct ByteUnits {
     QString space; // between figure and unit
 };
 
-bool isGerman(const QLocale &locale) { return locale.language() == QLocale::German; }
+bool isGerman(const QLocale &locale)
+{
+    return locale.language() == QLocale::German;
+}
 
 // The units in the locale's own writing: German writes the kilobyte "kB" and puts a no-break space
 // before units, as its region does; every other locale uses the English words.
@@ -36,11 +38,13 @@ ByteUnits unitsFor(const QLocale &locale)
     if (isGerman(locale))
         return { QStringLiteral("Byte"), QStringLiteral("Byte"), QStringLiteral("kB"),
                  QStringLiteral("\u00A0") };
-    return { QStringLiteral("byte"), QStringLiteral("bytes"), QStringLiteral("KB"),
-             QStringLiteral(" ") };
+    return { QStringLiteral("byte"), QStringLiteral("bytes"), QStringLiteral("KB"), QStringLiteral(" ") };
 }
 
-quint64 clamped(quint64 bytes) { return std::min(bytes, OrvaneFormat::largestByteCount); }
+quint64 clamped(quint64 bytes)
+{
+    return std::min(bytes, OrvaneFormat::largestByteCount);
+}
 
 // The smallest number of fraction digits (at most `decimals`) that writes the rounded value exactly.
 int neededDecimals(double rounded, int decimals)
@@ -80,8 +84,7 @@ ByteParts sizeParts(quint64 bytes, double base, const QLocale &locale)
         scale = std::pow(10.0, fractionDigits[unit]);
         rounded = std::round(value * scale) / scale;
     }
-    const QString figure
-        = locale.toString(rounded, 'f', neededDecimals(rounded, fractionDigits[unit]));
+    const QString figure = locale.toString(rounded, 'f', neededDecimals(rounded, fractionDigits[unit]));
     return { figure, unit == 0 ? units.kilo : QString::fromLatin1(larger[unit - 1]) };
 }
 
@@ -112,7 +115,10 @@ Mutex<DayFormatters> &dayFormatters()
 
 } // namespace
 
-QString OrvaneFormat::count(qint64 value, const QLocale &locale) { return locale.toString(value); }
+QString OrvaneFormat::count(qint64 value, const QLocale &locale)
+{
+    return locale.toString(value);
+}
 
 QString OrvaneFormat::count(qint64 value, const QString &singular, const QString &plural,
                             const QLocale &locale)
@@ -175,8 +181,8 @@ QString OrvaneFormat::gaugeBytes(quint64 bytes, const QLocale &locale)
 QString OrvaneFormat::countAndSize(qint64 count, quint64 bytes, const QString &singular,
                                    const QString &plural, const QLocale &locale)
 {
-    return joined({ OrvaneFormat::count(count, singular, plural, locale),
-                    OrvaneFormat::bytes(bytes, locale) });
+    return joined(
+        { OrvaneFormat::count(count, singular, plural, locale), OrvaneFormat::bytes(bytes, locale) });
 }
 
 QString OrvaneFormat::joined(const std::vector<std::optional<QString>> &parts)
@@ -201,15 +207,14 @@ QString OrvaneFormat::day(const QDateTime &date, const QLocale &locale, const QT
         auto found = cache.byKey.find(key);
         if (found == cache.byKey.end()) {
             std::unique_ptr<icu::DateFormat> formatter(icu::DateFormat::createDateTimeInstance(
-                icu::DateFormat::kMediumRelative, icu::DateFormat::kShort,
-                englishIcuLocale(locale)));
+                icu::DateFormat::kMediumRelative, icu::DateFormat::kShort, englishIcuLocale(locale)));
             if (!formatter)
                 return locale.toString(date.toTimeZone(timeZone), QLocale::ShortFormat);
             // "Today" and "Yesterday" stand at the start of the text.
             UErrorCode status = U_ZERO_ERROR;
             formatter->setContext(UDISPCTX_CAPITALIZATION_FOR_BEGINNING_OF_SENTENCE, status);
-            formatter->adoptTimeZone(icu::TimeZone::createTimeZone(
-                icu::UnicodeString::fromUTF8(timeZone.id().constData())));
+            formatter->adoptTimeZone(
+                icu::TimeZone::createTimeZone(icu::UnicodeString::fromUTF8(timeZone.id().constData())));
             found = cache.byKey.emplace(key, std::move(formatter)).first;
         }
         icu::UnicodeString text;

@@ -27,8 +27,7 @@ struct OrvaneFormat {
     // A whole number in the locale's number style, grouped as the locale groups.
     static QString count(qint64 value, const QLocale &locale);
     // The number, a space and the singular word for exactly 1, else the plural word.
-    static QString count(qint64 value, const QString &singular, const QString &plural,
-                         const QLocale &locale);
+    static QString count(qint64 value, const QString &singular, const QString &plural, const QLocale &locale);
     // A number with exactly `decimals` fraction digits (a negative count counts as 0).
     static QString figure(double value, int decimals, const QLocale &locale);
 
@@ -41,8 +40,8 @@ struct OrvaneFormat {
     // A file size for gauges: no fraction digits once the figure is 100 or more.
     static QString gaugeBytes(quint64 bytes, const QLocale &locale);
     // "12 files · 4.2 MB".
-    static QString countAndSize(qint64 count, quint64 bytes, const QString &singular,
-                                const QString &plural, const QLocale &locale);
+    static QString countAndSize(qint64 count, quint64 bytes, const QString &singular, const QString &plural,
+                                const QLocale &locale);
 
     // The present, non-empty parts joined by " · ".
     static QString joined(const std::vector<std::optional<QString>> &parts);

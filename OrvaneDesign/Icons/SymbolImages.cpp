@@ -50,8 +50,7 @@ QImage SymbolImages::requestImage(const QString &id, QSize *size, const QSize &r
     const QUrlQuery query(mark < 0 ? QString() : id.mid(mark + 1));
     const QString colourName = query.queryItemValue(QStringLiteral("color"), QUrl::FullyDecoded);
     const QColor colour(colourName.isEmpty() ? QStringLiteral("#000000") : colourName);
-    const QSize wanted = requestedSize.isValid() && !requestedSize.isEmpty() ? requestedSize
-                                                                             : QSize(32, 32);
+    const QSize wanted = requestedSize.isValid() && !requestedSize.isEmpty() ? requestedSize : QSize(32, 32);
     const QImage image = symbolImage(symbol, colour, wanted);
     if (size)
         *size = image.size();

@@ -96,9 +96,9 @@ QStringList SymbolTable::symbols()
 
 QString SymbolTable::iconFile(const QString &iconName)
 {
-    static const QStringList themes = QStandardPaths::locateAll(
-        QStandardPaths::GenericDataLocation, QStringLiteral("icons/Adwaita/scalable"),
-        QStandardPaths::LocateDirectory)
+    static const QStringList themes
+        = QStandardPaths::locateAll(QStandardPaths::GenericDataLocation,
+                                    QStringLiteral("icons/Adwaita/scalable"), QStandardPaths::LocateDirectory)
         << QStringLiteral("/usr/share/icons/Adwaita/scalable");
     const QString file = iconName + QStringLiteral("-symbolic.svg");
     for (const QString &theme : themes) {

@@ -13,9 +13,9 @@ namespace orvane::design {
 
 namespace {
 
-constexpr const char *libraryExtensions[] = { "photoslibrary", "photolibrary",
-                                              "migratedphotolibrary", "aplibrary", "musiclibrary",
-                                              "tvlibrary", "imovielibrary", "fcpbundle" };
+constexpr const char *libraryExtensions[]
+    = { "photoslibrary", "photolibrary", "migratedphotolibrary", "aplibrary",
+        "musiclibrary",  "tvlibrary",    "imovielibrary",        "fcpbundle" };
 
 bool isLibraryName(const QString &name)
 {
@@ -188,8 +188,7 @@ SystemIconImages::SystemIconImages()
 
 QPixmap SystemIconImages::requestPixmap(const QString &id, QSize *size, const QSize &requestedSize)
 {
-    const QSize wanted = requestedSize.isValid() && !requestedSize.isEmpty() ? requestedSize
-                                                                             : QSize(32, 32);
+    const QSize wanted = requestedSize.isValid() && !requestedSize.isEmpty() ? requestedSize : QSize(32, 32);
     const QString kind = id.section(u'/', 0, 0);
     const QString rest = QUrl::fromPercentEncoding(id.section(u'/', 1).toUtf8());
     SystemIcon &icons = SystemIcon::shared();

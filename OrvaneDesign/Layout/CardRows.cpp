@@ -12,8 +12,8 @@ namespace {
 int fittingColumns(double width, double minimum, double spacing)
 {
     const double fit = std::floor((width + spacing) / (minimum + spacing));
-    return int(std::clamp(fit, double(std::numeric_limits<int>::min()),
-                          double(std::numeric_limits<int>::max())));
+    return int(
+        std::clamp(fit, double(std::numeric_limits<int>::min()), double(std::numeric_limits<int>::max())));
 }
 
 } // namespace
@@ -47,8 +47,7 @@ void CardRows::updateCache(Cache &cache) const
 const CardRows::Rows &CardRows::rows(double width, int subviews, const MeasureSubview &measure,
                                      Cache &cache) const
 {
-    if (subviews != cache.count || cache.minimum != minimum || cache.key != key
-        || cache.rows.size() > 8) {
+    if (subviews != cache.count || cache.minimum != minimum || cache.key != key || cache.rows.size() > 8) {
         cache.rows.clear();
         cache.count = subviews;
         cache.minimum = minimum;
@@ -78,8 +77,8 @@ const CardRows::Rows &CardRows::rows(double width, int subviews, const MeasureSu
     return cache.rows.emplace(width, std::move(rows)).first->second;
 }
 
-QSizeF CardRows::sizeThatFits(std::optional<double> width, int subviews,
-                              const MeasureSubview &measure, Cache &cache) const
+QSizeF CardRows::sizeThatFits(std::optional<double> width, int subviews, const MeasureSubview &measure,
+                              Cache &cache) const
 {
     const double used = width.value_or(double(maximum) * minimum + double(maximum - 1) * spacing);
     const Rows &found = rows(used, subviews, measure, cache);
@@ -91,8 +90,8 @@ QSizeF CardRows::sizeThatFits(std::optional<double> width, int subviews,
     return { used, height };
 }
 
-std::vector<QRectF> CardRows::place(const QRectF &bounds, int subviews,
-                                    const MeasureSubview &measure, Cache &cache) const
+std::vector<QRectF> CardRows::place(const QRectF &bounds, int subviews, const MeasureSubview &measure,
+                                    Cache &cache) const
 {
     const Rows &found = rows(bounds.width(), subviews, measure, cache);
     std::vector<QRectF> frames;

@@ -92,8 +92,7 @@ void CardRowsItem::updatePolish()
         return QSizeF(width.value_or(card->implicitWidth()), card->implicitHeight());
     };
     const int count = int(items.size());
-    const QSizeF size = m_layout.sizeThatFits(width() > 0 ? std::optional<double>(width())
-                                                          : std::nullopt,
+    const QSizeF size = m_layout.sizeThatFits(width() > 0 ? std::optional<double>(width()) : std::nullopt,
                                               count, measure, m_cache);
     setImplicitSize(size.width(), size.height());
     const std::vector<QRectF> frames

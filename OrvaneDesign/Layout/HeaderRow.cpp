@@ -55,8 +55,7 @@ double tallest(const std::vector<QSizeF> &sizes)
 
 } // namespace
 
-HeaderRow::Arrangement HeaderRow::arrange(std::optional<double> width,
-                                          const std::vector<Part> &roles,
+HeaderRow::Arrangement HeaderRow::arrange(std::optional<double> width, const std::vector<Part> &roles,
                                           const MeasureSubview &measure) const
 {
     Arrangement arrangement;
@@ -80,10 +79,9 @@ HeaderRow::Arrangement HeaderRow::arrange(std::optional<double> width,
     arrangement.leadsWidth = sideWidth(arrangement.leads, arrangement.ideal, spacing);
     arrangement.trailsWidth = sideWidth(arrangement.trails, arrangement.ideal, spacing);
     const bool both = !arrangement.leads.empty() && !arrangement.trails.empty();
-    arrangement.oneLine = !(both && width && std::isfinite(*width)
-                            && gap + arrangement.leadsWidth
-                                       + std::max(arrangement.room, arrangement.trailsWidth)
-                                   > *width + 0.5);
+    arrangement.oneLine = !(
+        both && width && std::isfinite(*width)
+        && gap + arrangement.leadsWidth + std::max(arrangement.room, arrangement.trailsWidth) > *width + 0.5);
     arrangement.oneLineWidth = arrangement.leadsWidth;
     if (both)
         arrangement.oneLineWidth += gap + arrangement.trailsWidth;
@@ -112,8 +110,7 @@ QSizeF HeaderRow::sizeThatFits(std::optional<double> width, const std::vector<Pa
         return { used, height };
     }
     const double leads = tallest(fit(arrangement.leads, arrangement.ideal, used, spacing, measure));
-    const double trails
-        = tallest(fit(arrangement.trails, arrangement.ideal, used, spacing, measure));
+    const double trails = tallest(fit(arrangement.trails, arrangement.ideal, used, spacing, measure));
     return { used, leads + lineSpacing + trails };
 }
 
@@ -145,8 +142,8 @@ std::vector<QRectF> HeaderRow::place(const QRectF &bounds, const std::vector<Par
                          double lineTop, double lineHeight) {
         for (size_t i = 0; i < side.size(); ++i) {
             const QSizeF size = sizes[i];
-            frames[size_t(side[i])] = QRectF(x, top(lineTop, lineHeight, size.height()), size.width(),
-                                             size.height());
+            frames[size_t(side[i])]
+                = QRectF(x, top(lineTop, lineHeight, size.height()), size.width(), size.height());
             x += size.width() + spacing;
         }
     };
@@ -154,13 +151,11 @@ std::vector<QRectF> HeaderRow::place(const QRectF &bounds, const std::vector<Par
     if (arrangement.oneLine) {
         const double lineHeight = std::max(tallest(leads), tallest(trails));
         lay(arrangement.leads, leads, bounds.left(), bounds.top(), lineHeight);
-        lay(arrangement.trails, trails, bounds.right() - arrangement.trailsWidth, bounds.top(),
-            lineHeight);
+        lay(arrangement.trails, trails, bounds.right() - arrangement.trailsWidth, bounds.top(), lineHeight);
     } else {
         const double first = tallest(leads);
         lay(arrangement.leads, leads, bounds.left(), bounds.top(), first);
-        lay(arrangement.trails, trails, bounds.left(), bounds.top() + first + lineSpacing,
-            tallest(trails));
+        lay(arrangement.trails, trails, bounds.left(), bounds.top() + first + lineSpacing, tallest(trails));
     }
     return frames;
 }

@@ -37,9 +37,8 @@ QString HeaderRowItem::alignment() const
 void HeaderRowItem::setAlignment(const QString &alignment)
 {
     const HeaderRow::Alignment value = alignment == QStringLiteral("top") ? HeaderRow::Alignment::top
-                                       : alignment == QStringLiteral("bottom")
-                                           ? HeaderRow::Alignment::bottom
-                                           : HeaderRow::Alignment::center;
+        : alignment == QStringLiteral("bottom")                           ? HeaderRow::Alignment::bottom
+                                                                          : HeaderRow::Alignment::center;
     if (m_layout.alignment == value)
         return;
     m_layout.alignment = value;
@@ -111,9 +110,8 @@ void HeaderRowItem::updatePolish()
     const bool twoLines = !m_layout.fitsOnOneLine(offered, roles, measure);
     const QSizeF size = m_layout.sizeThatFits(offered, roles, measure);
     setImplicitSize(size.width(), size.height());
-    const std::vector<QRectF> frames
-        = m_layout.place(QRectF(QPointF(), QSizeF(offered.value_or(size.width()), size.height())),
-                         roles, measure);
+    const std::vector<QRectF> frames = m_layout.place(
+        QRectF(QPointF(), QSizeF(offered.value_or(size.width()), size.height())), roles, measure);
     for (int i = 0; i < int(items.size()); ++i) {
         items[i]->setPosition(frames[size_t(i)].topLeft());
         items[i]->setSize(frames[size_t(i)].size());

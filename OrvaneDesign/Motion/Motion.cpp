@@ -22,7 +22,10 @@ Spring Motion::choose(const Spring &spring, bool reduceMotion)
     return reduceMotion ? reduced : spring;
 }
 
-double Motion::delay(int index) { return double(std::clamp(index, 0, 8)) * stagger; }
+double Motion::delay(int index)
+{
+    return double(std::clamp(index, 0, 8)) * stagger;
+}
 
 double Motion::glideCurve(double x)
 {
@@ -145,6 +148,9 @@ QEasingCurve MotionTokens::easingOf(const QString &name, bool reduce) const
     return (reduce ? m_reduced : named(name))->easing();
 }
 
-int MotionTokens::delay(int index) const { return int(std::lround(Motion::delay(index) * 1000.0)); }
+int MotionTokens::delay(int index) const
+{
+    return int(std::lround(Motion::delay(index) * 1000.0));
+}
 
 } // namespace orvane::design

@@ -9,9 +9,9 @@
 #include <QEasingCurve>
 #include <QObject>
 #include <QPointF>
+#include <qqmlintegration.h>
 
 #include <optional>
-#include <qqmlintegration.h>
 
 class QJSEngine;
 class QQmlEngine;

@@ -5,8 +5,8 @@
 
 #include <array>
 #include <cmath>
-#include <utility>
 #include <numbers>
+#include <utility>
 
 namespace orvane::design {
 
@@ -52,7 +52,10 @@ double Spring::stiffness() const
     return omega * omega;
 }
 
-double Spring::damping() const { return 4.0 * std::numbers::pi * dampingFraction / response; }
+double Spring::damping() const
+{
+    return 4.0 * std::numbers::pi * dampingFraction / response;
+}
 
 double Spring::position(double seconds) const
 {
@@ -65,9 +68,8 @@ double Spring::position(double seconds) const
     if (zeta < 1.0) {
         const double omegaD = omega * std::sqrt(1.0 - zeta * zeta);
         return 1.0
-               - std::exp(-zeta * omega * seconds)
-                     * (std::cos(omegaD * seconds)
-                        + zeta * omega / omegaD * std::sin(omegaD * seconds));
+            - std::exp(-zeta * omega * seconds)
+            * (std::cos(omegaD * seconds) + zeta * omega / omegaD * std::sin(omegaD * seconds));
     }
     const double root = std::sqrt(zeta * zeta - 1.0);
     const double r1 = -omega * (zeta - root);

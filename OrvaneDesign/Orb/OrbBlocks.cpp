@@ -73,8 +73,7 @@ std::array<float, 41> blobBlock(const OrbFrame &frame, const OrbPalette &palette
     return block;
 }
 
-std::array<float, 15> frameBlock(const OrbFrame &frame, const OrbMetrics &metrics, bool dark,
-                                 double scale)
+std::array<float, 15> frameBlock(const OrbFrame &frame, const OrbMetrics &metrics, bool dark, double scale)
 {
     const double turn = 2.0 * std::numbers::pi;
     return { float(std::fmod(0.9 * frame.phase, turn)),

@@ -33,7 +33,6 @@ struct OrbGeometry {
 Oklab oklab(std::uint32_t rgb);
 
 std::array<float, 41> blobBlock(const OrbFrame &frame, const OrbPalette &palette, bool dark);
-std::array<float, 15> frameBlock(const OrbFrame &frame, const OrbMetrics &metrics, bool dark,
-                                 double scale);
+std::array<float, 15> frameBlock(const OrbFrame &frame, const OrbMetrics &metrics, bool dark, double scale);
 
 } // namespace orvane::design

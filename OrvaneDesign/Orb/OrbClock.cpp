@@ -10,7 +10,10 @@ namespace {
 
 long long frameCount = 0;
 
-double toward(double from, double to, double fraction) { return from + (to - from) * fraction; }
+double toward(double from, double to, double fraction)
+{
+    return from + (to - from) * fraction;
+}
 
 OrbLook toward(const OrbLook &from, const OrbLook &to, double fraction)
 {
@@ -24,11 +27,16 @@ OrbLook toward(const OrbLook &from, const OrbLook &to, double fraction)
 
 } // namespace
 
-long long OrbDiagnostics::frames() { return frameCount; }
-void OrbDiagnostics::countFrame() { ++frameCount; }
+long long OrbDiagnostics::frames()
+{
+    return frameCount;
+}
+void OrbDiagnostics::countFrame()
+{
+    ++frameCount;
+}
 
-OrbFrame OrbClock::frame(double seconds, OrbActivity activity, const OrbMetrics &metrics,
-                         const Mode &mode)
+OrbFrame OrbClock::frame(double seconds, OrbActivity activity, const OrbMetrics &metrics, const Mode &mode)
 {
     OrbDiagnostics::countFrame();
     const OrbLook target = OrbLook::target(activity);

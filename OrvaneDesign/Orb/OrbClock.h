@@ -45,8 +45,7 @@ public:
     PointerReader readPointer;
 
     // Main thread only. `seconds` is the frame's date in seconds on any steady scale.
-    OrbFrame frame(double seconds, OrbActivity activity, const OrbMetrics &metrics,
-                   const Mode &mode);
+    OrbFrame frame(double seconds, OrbActivity activity, const OrbMetrics &metrics, const Mode &mode);
 
     // The lean towards the pointer for an orb of `size`: each axis shorter than 1.
     QPointF pointerTarget(double size) const;

@@ -35,8 +35,14 @@ OrbShaderSupport *OrbShaderSupport::create(QQmlEngine *, QJSEngine *)
     return support;
 }
 
-QUrl OrbShaderSupport::glass() const { return QUrl(QStringLiteral("qrc") + glassResource); }
-QUrl OrbShaderSupport::stage() const { return QUrl(QStringLiteral("qrc") + stageResource); }
+QUrl OrbShaderSupport::glass() const
+{
+    return QUrl(QStringLiteral("qrc") + glassResource);
+}
+QUrl OrbShaderSupport::stage() const
+{
+    return QUrl(QStringLiteral("qrc") + stageResource);
+}
 
 void OrbShaderSupport::markFailed()
 {
@@ -50,8 +56,7 @@ OrbDriver::OrbDriver(QObject *parent)
     : QObject(parent)
 {
     m_timer.setTimerType(Qt::PreciseTimer);
-    connect(&m_timer, &QTimer::timeout, this,
-            [this] { step(double(m_elapsed.nsecsElapsed()) / 1e9); });
+    connect(&m_timer, &QTimer::timeout, this, [this] { step(double(m_elapsed.nsecsElapsed()) / 1e9); });
     m_settle.setSingleShot(true);
     connect(&m_settle, &QTimer::timeout, this, [this] {
         m_settled = m_activity;
@@ -96,16 +101,28 @@ void OrbDriver::activityMoved()
     inputsMoved();
 }
 
-#define ORVANE_ORB_SETTER(name, member)                                                          \
-    if (member == name)                                                                          \
-        return;                                                                                  \
-    member = name;                                                                               \
+#define ORVANE_ORB_SETTER(name, member)                                                                      \
+    if (member == name)                                                                                      \
+        return;                                                                                              \
+    member = name;                                                                                           \
     inputsMoved();
 
-void OrbDriver::setSize(double size) { ORVANE_ORB_SETTER(size, m_size) }
-void OrbDriver::setDark(bool dark) { ORVANE_ORB_SETTER(dark, m_dark) }
-void OrbDriver::setReduceMotion(bool reduce) { ORVANE_ORB_SETTER(reduce, m_reduceMotion) }
-void OrbDriver::setPaused(bool paused) { ORVANE_ORB_SETTER(paused, m_options.isPaused) }
+void OrbDriver::setSize(double size)
+{
+    ORVANE_ORB_SETTER(size, m_size)
+}
+void OrbDriver::setDark(bool dark)
+{
+    ORVANE_ORB_SETTER(dark, m_dark)
+}
+void OrbDriver::setReduceMotion(bool reduce)
+{
+    ORVANE_ORB_SETTER(reduce, m_reduceMotion)
+}
+void OrbDriver::setPaused(bool paused)
+{
+    ORVANE_ORB_SETTER(paused, m_options.isPaused)
+}
 void OrbDriver::setHoldsActivityLook(bool holds)
 {
     ORVANE_ORB_SETTER(holds, m_options.holdsActivityLook)
@@ -114,10 +131,22 @@ void OrbDriver::setDrawsWhenHidden(bool draws)
 {
     ORVANE_ORB_SETTER(draws, m_options.drawsWhenHidden)
 }
-void OrbDriver::setPageShown(bool shown) { ORVANE_ORB_SETTER(shown, m_pageShown) }
-void OrbDriver::setOnScreen(bool onScreen) { ORVANE_ORB_SETTER(onScreen, m_onScreen) }
-void OrbDriver::setScale(double scale) { ORVANE_ORB_SETTER(scale, m_scale) }
-void OrbDriver::setOptions(const OrbOptions &options) { ORVANE_ORB_SETTER(options, m_options) }
+void OrbDriver::setPageShown(bool shown)
+{
+    ORVANE_ORB_SETTER(shown, m_pageShown)
+}
+void OrbDriver::setOnScreen(bool onScreen)
+{
+    ORVANE_ORB_SETTER(onScreen, m_onScreen)
+}
+void OrbDriver::setScale(double scale)
+{
+    ORVANE_ORB_SETTER(scale, m_scale)
+}
+void OrbDriver::setOptions(const OrbOptions &options)
+{
+    ORVANE_ORB_SETTER(options, m_options)
+}
 
 #undef ORVANE_ORB_SETTER
 
@@ -200,8 +229,14 @@ QVector4D OrbDriver::blobVector(int blob, int first) const
     return { m_blobs[at], m_blobs[at + 1], m_blobs[at + 2], 0.0f };
 }
 
-QVector4D OrbDriver::baseHalo0() const { return { m_blobs[35], m_blobs[36], m_blobs[37], 0.0f }; }
-QVector4D OrbDriver::baseHalo1() const { return { m_blobs[38], m_blobs[39], m_blobs[40], 0.0f }; }
+QVector4D OrbDriver::baseHalo0() const
+{
+    return { m_blobs[35], m_blobs[36], m_blobs[37], 0.0f };
+}
+QVector4D OrbDriver::baseHalo1() const
+{
+    return { m_blobs[38], m_blobs[39], m_blobs[40], 0.0f };
+}
 
 QVector4D OrbDriver::frameVector(int first) const
 {

@@ -35,8 +35,7 @@ QColor adjusted(double r, double g, double b, double opacity, const OrbFrame &fr
 }
 
 // Nine stops at 0, 0.125, …, 1 with opacity peak × (1 − t)^power.
-void addStops(QGradient &gradient, const std::function<QColor(double)> &make, double peak,
-              double power)
+void addStops(QGradient &gradient, const std::function<QColor(double)> &make, double peak, double power)
 {
     for (int i = 0; i <= 8; ++i) {
         const double t = i * 0.125;
@@ -57,8 +56,8 @@ QColor OrbPainter::colour(std::uint32_t rgb, double opacity, const OrbFrame &fra
                     double(rgb & 0xFF) / 255.0, opacity, frame, dark);
 }
 
-void OrbPainter::paint(QPainter &painter, double side, const OrbFrame &frame,
-                       const OrbPalette &palette, const OrbMetrics &metrics, bool dark)
+void OrbPainter::paint(QPainter &painter, double side, const OrbFrame &frame, const OrbPalette &palette,
+                       const OrbMetrics &metrics, bool dark)
 {
     const Opacities &o = dark ? darkOpacities : lightOpacities;
     const QPointF centre(side / 2.0, side / 2.0);
@@ -99,17 +98,17 @@ void OrbPainter::paint(QPainter &painter, double side, const OrbFrame &frame,
         const double radius = OrbGeometry::blobRadius(frame, blob) * R;
         QRadialGradient gradient(at, radius);
         const std::uint32_t rgb = palette.colours()[size_t(blob)];
-        addStops(gradient, [&](double opacity) { return colour(rgb, opacity, frame, dark); }, 0.92,
-                 1.1);
+        addStops(
+            gradient, [&](double opacity) { return colour(rgb, opacity, frame, dark); }, 0.92, 1.1);
         painter.setBrush(gradient);
         painter.drawEllipse(at, radius, radius);
     }
 
     {
         QRadialGradient highlight(QPointF(centre.x() - 0.45 * R, centre.y() - 0.55 * R), 1.5 * R);
-        addStops(highlight,
-                 [](double opacity) { return QColor::fromRgbF(1, 1, 1, float(opacity)); },
-                 o.highlight, 1.3);
+        addStops(
+            highlight, [](double opacity) { return QColor::fromRgbF(1, 1, 1, float(opacity)); }, o.highlight,
+            1.3);
         painter.setBrush(highlight);
         painter.drawEllipse(centre, R, R);
     }

@@ -20,8 +20,8 @@ struct OrbPainter {
     static QColor colour(std::uint32_t rgb, double opacity, const OrbFrame &frame, bool dark);
 
     // Draws into a square canvas of `side` points at the painter's origin.
-    static void paint(QPainter &painter, double side, const OrbFrame &frame,
-                      const OrbPalette &palette, const OrbMetrics &metrics, bool dark);
+    static void paint(QPainter &painter, double side, const OrbFrame &frame, const OrbPalette &palette,
+                      const OrbMetrics &metrics, bool dark);
 
     // The stage disc behind an orb: a radial gradient of the two stage colours.
     static void paintStage(QPainter &painter, const QSizeF &size, double radius, bool dark);

@@ -10,17 +10,15 @@ namespace {
 constexpr const char *rawValues[] = { "idle", "thinking", "working", "waiting", "done", "failed" };
 constexpr double speeds[] = { 0.35, 0.9, 1.6, 0.2, 0.0, 0.0 };
 constexpr OrbLook looks[] = {
-    { 1.0, 1.0, 1.0, 0.03, 0, 0 }, { 1.1, 1.04, 1.0, 0.042, 1, 0 },
-    { 1.3, 1.1, 1.04, 0.066, 0, 0 }, { 0.85, 0.92, 0.96, 0.03, 0, 1 },
-    { 0.9, 1.0, 1.0, 0.03, 0, 0 }, { 0.0, 0.42, 0.1, 0.03, 0, 0 },
+    { 1.0, 1.0, 1.0, 0.03, 0, 0 },    { 1.1, 1.04, 1.0, 0.042, 1, 0 }, { 1.3, 1.1, 1.04, 0.066, 0, 0 },
+    { 0.85, 0.92, 0.96, 0.03, 0, 1 }, { 0.9, 1.0, 1.0, 0.03, 0, 0 },   { 0.0, 0.42, 0.1, 0.03, 0, 0 },
 };
 
 } // namespace
 
 bool OrbActivities::isSettled(OrbActivity activity)
 {
-    return activity == OrbActivity::idle || activity == OrbActivity::done
-           || activity == OrbActivity::failed;
+    return activity == OrbActivity::idle || activity == OrbActivity::done || activity == OrbActivity::failed;
 }
 
 QString OrbActivities::rawValue(OrbActivity activity)
@@ -37,12 +35,18 @@ std::optional<OrbActivity> OrbActivities::fromRawValue(const QString &text)
     return std::nullopt;
 }
 
-double OrbActivities::targetSpeed(OrbActivity activity) { return speeds[int(activity)]; }
+double OrbActivities::targetSpeed(OrbActivity activity)
+{
+    return speeds[int(activity)];
+}
 
-OrbLook OrbLook::target(OrbActivity activity) { return looks[int(activity)]; }
+OrbLook OrbLook::target(OrbActivity activity)
+{
+    return looks[int(activity)];
+}
 
-OrbPalette::OrbPalette(const std::array<std::uint32_t, 5> &colours,
-                       const std::array<double, 5> &speeds, std::uint32_t halo)
+OrbPalette::OrbPalette(const std::array<std::uint32_t, 5> &colours, const std::array<double, 5> &speeds,
+                       std::uint32_t halo)
     : m_colours(colours)
     , m_speeds(speeds)
     , m_halo(halo)

@@ -16,9 +16,9 @@ enum class OrbActivity { idle, thinking, working, waiting, done, failed };
 
 struct OrbActivities {
     OrbActivities() = delete;
-    static constexpr std::array<OrbActivity, 6> allCases { OrbActivity::idle, OrbActivity::thinking,
+    static constexpr std::array<OrbActivity, 6> allCases { OrbActivity::idle,    OrbActivity::thinking,
                                                            OrbActivity::working, OrbActivity::waiting,
-                                                           OrbActivity::done, OrbActivity::failed };
+                                                           OrbActivity::done,    OrbActivity::failed };
     // True for the activities at rest: idle, done and failed.
     static bool isSettled(OrbActivity activity);
     static QString rawValue(OrbActivity activity);

@@ -50,7 +50,10 @@ QString RequestTravel::id(const QString &words)
     return QStringLiteral("words:") + line.trimmed();
 }
 
-QString RequestTravel::fileID(const QString &path) { return QStringLiteral("file:") + path; }
+QString RequestTravel::fileID(const QString &path)
+{
+    return QStringLiteral("file:") + path;
+}
 
 TravelIdentity RequestTravel::identity(const QString &id, const PageShowing *showing)
 {

@@ -22,8 +22,8 @@ bool isPackage(const QFileInfo &folder)
         return true;
     const auto type = platform::ContentType::forExtension(extension);
     return type
-           && (type->conformsTo(QStringLiteral("com.apple.package"))
-               || type->conformsTo(QStringLiteral("com.apple.bundle")));
+        && (type->conformsTo(QStringLiteral("com.apple.package"))
+            || type->conformsTo(QStringLiteral("com.apple.bundle")));
 }
 
 } // namespace
@@ -62,10 +62,9 @@ QStringList PinnedFolders::standardFolders(const QString &home, bool isRealHome)
     for (const char *name : { "Desktop", "Documents", "Downloads", "Pictures", "Movies", "Music" })
         add(root.filePath(QString::fromLatin1(name)));
     if (isRealHome) {
-        for (const auto location :
-             { QStandardPaths::DesktopLocation, QStandardPaths::DocumentsLocation,
-               QStandardPaths::DownloadLocation, QStandardPaths::PicturesLocation,
-               QStandardPaths::MoviesLocation, QStandardPaths::MusicLocation }) {
+        for (const auto location : { QStandardPaths::DesktopLocation, QStandardPaths::DocumentsLocation,
+                                     QStandardPaths::DownloadLocation, QStandardPaths::PicturesLocation,
+                                     QStandardPaths::MoviesLocation, QStandardPaths::MusicLocation }) {
             const QString folder = QStandardPaths::writableLocation(location);
             // A user folder set to the home folder itself is no standard folder.
             if (normalised(folder) != normalised(home))
@@ -120,6 +119,9 @@ void PinnedFolders::unpin(const QString &path)
     emit pathsChanged();
 }
 
-void PinnedFolders::write() { m_store.setStrings(m_paths, settingsKey::pinnedFolders); }
+void PinnedFolders::write()
+{
+    m_store.setStrings(m_paths, settingsKey::pinnedFolders);
+}
 
 } // namespace orvane

@@ -91,6 +91,9 @@ void QuonApp::setState(QuonState *state)
     emit stateChanged();
 }
 
-void QuonApp::quit() { QCoreApplication::quit(); }
+void QuonApp::quit()
+{
+    QCoreApplication::quit();
+}
 
 } // namespace orvane

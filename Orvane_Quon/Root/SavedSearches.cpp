@@ -10,8 +10,8 @@ namespace {
 
 bool isCanonicalUuid(const QString &text)
 {
-    static const QRegularExpression pattern(QStringLiteral(
-        "^[0-9A-Fa-f]{8}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{12}$"));
+    static const QRegularExpression pattern(
+        QStringLiteral("^[0-9A-Fa-f]{8}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{12}$"));
     return pattern.match(text).hasMatch();
 }
 
@@ -67,7 +67,10 @@ QVariantList SavedSearches::entries() const
     return list;
 }
 
-QString SavedSearches::matchForm(const QString &sentence) { return sentence.toLower().simplified(); }
+QString SavedSearches::matchForm(const QString &sentence)
+{
+    return sentence.toLower().simplified();
+}
 
 std::optional<SavedSearches::Saved> SavedSearches::matching(const QString &sentence) const
 {

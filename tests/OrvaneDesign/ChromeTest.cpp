@@ -1,6 +1,7 @@
 // Window chrome rules, surfaces' appearance values and page showing.
-#include "OrvaneDesign/Chrome/Appearance.h"
 #include "OrvaneDesign/Chrome/Chrome.h"
+
+#include "OrvaneDesign/Chrome/Appearance.h"
 #include "OrvaneDesign/Motion/Motion.h"
 #include "OrvaneDesign/Page/PageShowing.h"
 
@@ -21,10 +22,10 @@ TEST(SidebarFitTest, HidesBelowTheThresholdAndShowsWithAMargin)
         double inspector;
         Change expected;
     } cases[] = {
-        { 875, true, false, 0, Change::hide },   { 876, true, false, 0, Change::none },
-        { 899, false, true, 0, Change::none },   { 900, false, true, 0, Change::show },
-        { 2000, false, false, 0, Change::none }, { 0, true, false, 0, Change::none },
-        { 0, false, true, 0, Change::none },     { 1175, true, false, 300, Change::hide },
+        { 875, true, false, 0, Change::hide },    { 876, true, false, 0, Change::none },
+        { 899, false, true, 0, Change::none },    { 900, false, true, 0, Change::show },
+        { 2000, false, false, 0, Change::none },  { 0, true, false, 0, Change::none },
+        { 0, false, true, 0, Change::none },      { 1175, true, false, 300, Change::hide },
         { 1176, true, false, 300, Change::none }, { 1199, false, true, 300, Change::none },
         { 1200, false, true, 300, Change::show },
     };
@@ -54,8 +55,8 @@ TEST(BackdropTest, RowGreysAndTheSwayingMesh)
     const int lightLevels[] = { 238, 241, 243, 244 };
     const int darkLevels[] = { 27, 31, 34, 36 };
     for (int index = 0; index < 16; ++index) {
-        EXPECT_EQ(light[size_t(index)], QColor(lightLevels[index / 4], lightLevels[index / 4],
-                                               lightLevels[index / 4]));
+        EXPECT_EQ(light[size_t(index)],
+                  QColor(lightLevels[index / 4], lightLevels[index / 4], lightLevels[index / 4]));
         EXPECT_EQ(dark[size_t(index)],
                   QColor(darkLevels[index / 4], darkLevels[index / 4], darkLevels[index / 4]));
     }
@@ -146,8 +147,7 @@ TEST(PageShowingTest, TravelIdentitiesHelpAndMadeWhenShown)
     EXPECT_EQ(RequestTravel::id(QStringLiteral("\n\n  large videos  \nsecond line")),
               QStringLiteral("words:large videos"));
     EXPECT_EQ(RequestTravel::id(QString()), QStringLiteral("words:"));
-    EXPECT_EQ(RequestTravel::fileID(QStringLiteral("/home/a/b.txt")),
-              QStringLiteral("file:/home/a/b.txt"));
+    EXPECT_EQ(RequestTravel::fileID(QStringLiteral("/home/a/b.txt")), QStringLiteral("file:/home/a/b.txt"));
 
     EXPECT_EQ(RequestTravel::identity(QStringLiteral("words:"), nullptr),
               (TravelIdentity { QStringLiteral("resting words:"), false }));
@@ -166,8 +166,14 @@ TEST(PageShowingTest, TravelIdentitiesHelpAndMadeWhenShown)
         std::optional<int> step;
         bool shown;
     } cases[] = {
-        { 0, 2, false }, { 1, 2, false }, { 2, 2, true }, { 5, 2, true }, { std::nullopt, 2, true },
-        { 0, std::nullopt, false }, { 9, std::nullopt, false }, { std::nullopt, std::nullopt, true },
+        { 0, 2, false },
+        { 1, 2, false },
+        { 2, 2, true },
+        { 5, 2, true },
+        { std::nullopt, 2, true },
+        { 0, std::nullopt, false },
+        { 9, std::nullopt, false },
+        { std::nullopt, std::nullopt, true },
     };
     for (const auto &c : cases)
         EXPECT_EQ(madeWhenShown(c.making, c.step), c.shown)

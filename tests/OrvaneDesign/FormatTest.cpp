@@ -30,8 +30,7 @@ TEST(OrvaneFormatTest, NumbersAndCountedNounsFollowTheLocale)
         { "zero", OrvaneFormat::count(0, "file", "files", us), QStringLiteral("0 files") },
         { "minus one", OrvaneFormat::count(-1, "file", "files", us), QStringLiteral("-1 files") },
         { "two", OrvaneFormat::count(2, "file", "files", us), QStringLiteral("2 files") },
-        { "de thousands", OrvaneFormat::count(2500, "file", "files", de),
-          QStringLiteral("2.500 files") },
+        { "de thousands", OrvaneFormat::count(2500, "file", "files", de), QStringLiteral("2.500 files") },
         { "negative decimals", OrvaneFormat::figure(3.14159, -2, us), QStringLiteral("3") },
         { "two decimals", OrvaneFormat::figure(3.14159, 2, us), QStringLiteral("3.14") },
         { "de decimals", OrvaneFormat::figure(3.14159, 2, de), QStringLiteral("3,14") },
@@ -56,8 +55,7 @@ TEST(OrvaneFormatTest, FileAndMemorySizes)
         { "de kilobytes fixed", OrvaneFormat::bytes(842'000, de), u"842" % nbsp % u"KB" },
         { "de megabytes", OrvaneFormat::bytes(12'400'000, de), u"12,4" % nbsp % u"MB" },
         { "de memory keeps kB", OrvaneFormat::memory(2048, de), u"2" % nbsp % u"kB" },
-        { "memory is binary", OrvaneFormat::memory(1024ULL * 1024 * 1024, us),
-          QStringLiteral("1 GB") },
+        { "memory is binary", OrvaneFormat::memory(1024ULL * 1024 * 1024, us), QStringLiteral("1 GB") },
         { "memory megabytes", OrvaneFormat::memory(1536ULL * 1024, us), QStringLiteral("1.5 MB") },
         { "count and size", OrvaneFormat::countAndSize(3, 12'400'000, "file", "files", us),
           QStringLiteral("3 files \u00B7 12.4 MB") },
@@ -84,10 +82,8 @@ TEST(OrvaneFormatTest, BytePartsAndGaugeBytes)
     EXPECT_EQ(OrvaneFormat::byteParts(5, us), (ByteParts { "5", "bytes" }));
 
     expectAll({
-        { "drops fraction from 100", OrvaneFormat::gaugeBytes(123'400'000, us),
-          QStringLiteral("123 MB") },
-        { "keeps it below 100", OrvaneFormat::gaugeBytes(12'300'000, us),
-          QStringLiteral("12.3 MB") },
+        { "drops fraction from 100", OrvaneFormat::gaugeBytes(123'400'000, us), QStringLiteral("123 MB") },
+        { "keeps it below 100", OrvaneFormat::gaugeBytes(12'300'000, us), QStringLiteral("12.3 MB") },
         { "99.5 stays", OrvaneFormat::gaugeBytes(99'500'000, us), QStringLiteral("99.5 MB") },
         { "de gauge", OrvaneFormat::gaugeBytes(123'400'000, de), QStringLiteral("123 MB") },
     });
@@ -95,9 +91,9 @@ TEST(OrvaneFormatTest, BytePartsAndGaugeBytes)
 
 TEST(OrvaneFormatTest, JoinsPresentNonEmptyParts)
 {
-    EXPECT_EQ(OrvaneFormat::joined({ QStringLiteral("First"), std::nullopt, QString(),
-                                     QStringLiteral("Second") }),
-              QStringLiteral("First \u00B7 Second"));
+    EXPECT_EQ(
+        OrvaneFormat::joined({ QStringLiteral("First"), std::nullopt, QString(), QStringLiteral("Second") }),
+        QStringLiteral("First \u00B7 Second"));
     EXPECT_EQ(OrvaneFormat::joined({ QStringLiteral(" "), QStringLiteral("x") }),
               QStringLiteral("  \u00B7 x"));
     EXPECT_EQ(OrvaneFormat::joined(std::vector<std::optional<QString>> {}), QString());
@@ -112,9 +108,9 @@ TEST(OrvaneFormatTest, GreetingByHour)
         int minute;
         const char *greeting;
     } cases[] = {
-        { 4, 59, "Up late?" }, { 5, 0, "Good morning" }, { 11, 59, "Good morning" },
+        { 4, 59, "Up late?" },       { 5, 0, "Good morning" },     { 11, 59, "Good morning" },
         { 12, 0, "Good afternoon" }, { 16, 59, "Good afternoon" }, { 17, 0, "Good evening" },
-        { 23, 59, "Good evening" }, { 0, 0, "Up late?" },
+        { 23, 59, "Good evening" },  { 0, 0, "Up late?" },
     };
     for (const auto &c : cases) {
         const QDateTime local(QDate(2026, 3, 1), QTime(c.hour, c.minute), berlin);

@@ -2,7 +2,6 @@
 #include "OrvaneDesign/Layout/HeaderRow.h"
 
 #include <gtest/gtest.h>
-
 #include <limits>
 
 namespace orvane::design {
@@ -18,7 +17,7 @@ TEST(CardRowsTest, Columns)
         int maximum;
         int expected;
     } cases[] = {
-        { 1000, 300, 4, 3 }, { 0, 300, 4, 1 }, { infinity, 300, 4, 4 }, { 1000, 0, 4, 4 },
+        { 1000, 300, 4, 3 }, { 0, 300, 4, 1 },    { infinity, 300, 4, 4 }, { 1000, 0, 4, 4 },
         { 1000, 0, 0, 1 },   { 1248, 300, 4, 4 }, { 1247, 300, 4, 3 },
     };
     for (const auto &c : cases)
@@ -57,8 +56,7 @@ TEST(CardRowsTest, RowsShareTheWidthAndTakeTheTallestCard)
     const CardRows layout { 200, 4, 16, false, 0 };
     CardRows::Cache cache;
     // Room for 4 columns: 5 cards make rows of 3 and 2.
-    const std::vector<QRectF> frames
-        = layout.place(QRectF(10, 20, 900, 0), 5, cards.measure(), cache);
+    const std::vector<QRectF> frames = layout.place(QRectF(10, 20, 900, 0), 5, cards.measure(), cache);
     ASSERT_EQ(frames.size(), 5u);
     const double three = (900 - 2 * 16) / 3.0;
     const double two = (900 - 16) / 2.0;
@@ -79,8 +77,7 @@ TEST(CardRowsTest, AnOpenWidthMeasuresAFullRowOfNarrowestCards)
     Cards cards { { 100, 100, 100 } };
     const CardRows layout { 250, 3, 16, false, 0 };
     CardRows::Cache cache;
-    EXPECT_DOUBLE_EQ(layout.sizeThatFits(std::nullopt, 3, cards.measure(), cache).width(),
-                     3 * 250 + 2 * 16);
+    EXPECT_DOUBLE_EQ(layout.sizeThatFits(std::nullopt, 3, cards.measure(), cache).width(), 3 * 250 + 2 * 16);
     EXPECT_DOUBLE_EQ(layout.sizeThatFits(infinity, 3, cards.measure(), cache).width(), infinity);
     EXPECT_DOUBLE_EQ(layout.sizeThatFits(0.0, 0, cards.measure(), cache).height(), 0.0);
 }
@@ -145,10 +142,8 @@ TEST(HeaderRowTest, BreaksOnlyWhenBothSidesNeedMoreThanHalfAPointTooMuch)
     EXPECT_TRUE(header.fitsOnOneLine(infinity, roles, measure));
 
     // One side alone never breaks.
-    EXPECT_TRUE(header.fitsOnOneLine(10.0, { HeaderRow::Part::leads, HeaderRow::Part::leads },
-                                     measure));
-    EXPECT_TRUE(header.fitsOnOneLine(10.0, { HeaderRow::Part::trails, HeaderRow::Part::trails },
-                                     measure));
+    EXPECT_TRUE(header.fitsOnOneLine(10.0, { HeaderRow::Part::leads, HeaderRow::Part::leads }, measure));
+    EXPECT_TRUE(header.fitsOnOneLine(10.0, { HeaderRow::Part::trails, HeaderRow::Part::trails }, measure));
 }
 
 TEST(HeaderRowTest, ARoomPartWiderThanTheTrailingSideCountsInstead)

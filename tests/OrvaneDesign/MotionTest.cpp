@@ -1,9 +1,8 @@
 // The shared springs, their conversion to the springs our animations run, the stagger and the glide.
 #include "OrvaneDesign/Motion/Motion.h"
 
-#include <gtest/gtest.h>
-
 #include <cmath>
+#include <gtest/gtest.h>
 #include <numbers>
 
 namespace orvane::design {
@@ -17,7 +16,7 @@ TEST(MotionTest, SpringsConvertToStiffnessAndDampingAtUnitMass)
         double response;
         double fraction;
     } cases[] = {
-        { "layout", Motion::layout, 0.45, 1.0 }, { "state", Motion::state, 0.3, 0.85 },
+        { "layout", Motion::layout, 0.45, 1.0 },  { "state", Motion::state, 0.3, 0.85 },
         { "arrival", Motion::arrival, 0.5, 0.7 }, { "page", Motion::page, 0.3, 1.0 },
         { "reduced", Motion::reduced, 0.2, 1.0 }, { "givesWay", Motion::givesWay, 0.2, 1.0 },
     };
@@ -41,8 +40,7 @@ TEST(MotionTest, TheStepResponseObeysTheSpringEquation)
         for (double t = 0.02; t < spring.response * 2; t += spring.response / 10) {
             const double x = spring.position(t);
             const double v = (spring.position(t + h) - spring.position(t - h)) / (2 * h);
-            const double a
-                = (spring.position(t + h) - 2 * x + spring.position(t - h)) / (h * h);
+            const double a = (spring.position(t + h) - 2 * x + spring.position(t - h)) / (h * h);
             EXPECT_NEAR(a, spring.stiffness() * (1 - x) - spring.damping() * v, 0.05)
                 << spring.response << " at " << t;
         }
@@ -67,8 +65,7 @@ TEST(MotionTest, EasingCurvesFollowTheSpringOverItsSettleTime)
     const QEasingCurve curve = Motion::arrival.easing();
     const double settle = Motion::arrival.settleSeconds();
     for (const double progress : { 0.1, 0.25, 0.5, 0.9 })
-        EXPECT_NEAR(curve.valueForProgress(progress), Motion::arrival.position(progress * settle),
-                    1e-9);
+        EXPECT_NEAR(curve.valueForProgress(progress), Motion::arrival.position(progress * settle), 1e-9);
     EXPECT_NEAR(Motion::layout.easing().valueForProgress(1.0), 1.0, 0.001);
 }
 

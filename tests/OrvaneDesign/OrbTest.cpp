@@ -7,9 +7,8 @@
 #include <QImage>
 #include <QPainter>
 
-#include <gtest/gtest.h>
-
 #include <cmath>
+#include <gtest/gtest.h>
 #include <numbers>
 
 namespace orvane::design {
@@ -123,8 +122,7 @@ TEST(OrbClockTest, ModesOtherThanRunning)
     clock.frame(1.05, OrbActivity::working, metrics, OrbClock::Simple::running);
 
     // Reduced: the calm frame, no breathing, phase 1.7 every time.
-    const OrbFrame reduced = clock.frame(2.0, OrbActivity::waiting, metrics,
-                                         OrbClock::Simple::reduced);
+    const OrbFrame reduced = clock.frame(2.0, OrbActivity::waiting, metrics, OrbClock::Simple::reduced);
     EXPECT_EQ(reduced.phase, 1.7);
     EXPECT_EQ(reduced.pulse, 0);
     EXPECT_NEAR(reduced.glow, 0.85 * metrics.glow, 1e-12);
@@ -140,8 +138,8 @@ TEST(OrbClockTest, ModesOtherThanRunning)
     clock.frame(3.0, OrbActivity::idle, metrics, OrbClock::Simple::settled);
     EXPECT_EQ(clock.speed, 0.0);
 
-    const OrbFrame pinned = clock.frame(
-        4.0, OrbActivity::idle, metrics, OrbClock::Pinned { 0.5, 1.0, QPointF(0.2, -0.1) });
+    const OrbFrame pinned
+        = clock.frame(4.0, OrbActivity::idle, metrics, OrbClock::Pinned { 0.5, 1.0, QPointF(0.2, -0.1) });
     EXPECT_EQ(pinned.phase, 0.5);
     EXPECT_EQ(pinned.pointer, QPointF(0.2, -0.1));
     EXPECT_NEAR(pinned.pulsePhase, 1.0 / 2.6, 1e-12);
@@ -152,8 +150,7 @@ TEST(OrbClockTest, AWaitingOrbBreathes)
     const OrbMetrics metrics = OrbMetrics::make({}, 72);
     OrbClock clock;
     // A quarter of the 3.4 s breath: the glow is at its top, +22 %.
-    const OrbFrame top = clock.frame(0, OrbActivity::waiting, metrics,
-                                     OrbClock::Pinned { 1.0, 3.4 / 4, {} });
+    const OrbFrame top = clock.frame(0, OrbActivity::waiting, metrics, OrbClock::Pinned { 1.0, 3.4 / 4, {} });
     EXPECT_NEAR(top.glow, 0.85 * metrics.glow * 1.22, 1e-9);
     EXPECT_NEAR(top.energy, 0.92 * (1 + 0.25 * 0.22), 1e-9);
 }

@@ -45,7 +45,7 @@ QStringList uniformMembers(const QString &resource)
     for (const QJsonValue block : reflection.value(QStringLiteral("uniformBlocks")).toArray()) {
         for (const QJsonValue member : block.toObject().value(QStringLiteral("members")).toArray())
             members << member.toObject().value(QStringLiteral("name")).toString() + u' '
-                           + member.toObject().value(QStringLiteral("type")).toString();
+                    + member.toObject().value(QStringLiteral("type")).toString();
     }
     return members;
 }
@@ -54,18 +54,16 @@ TEST(OrbShaderTest, TheGlassShaderTakesTheCanvasTheBlobBlockAndTheFrameBlock)
 {
     EXPECT_TRUE(OrbShaderSupport::shared().hasFunction());
     const QStringList expected {
-        "qt_Matrix mat4", "qt_Opacity float", "canvasSize vec2", "blob0 vec4", "blob1 vec4",
-        "blob2 vec4", "blob3 vec4", "blob4 vec4", "place0 vec4", "place1 vec4", "place2 vec4",
-        "place3 vec4", "place4 vec4", "baseHalo0 vec4", "baseHalo1 vec4", "frame0 vec4",
-        "frame1 vec4", "frame2 vec4", "frame3 vec4",
+        "qt_Matrix mat4", "qt_Opacity float", "canvasSize vec2", "blob0 vec4",     "blob1 vec4",
+        "blob2 vec4",     "blob3 vec4",       "blob4 vec4",      "place0 vec4",    "place1 vec4",
+        "place2 vec4",    "place3 vec4",      "place4 vec4",     "baseHalo0 vec4", "baseHalo1 vec4",
+        "frame0 vec4",    "frame1 vec4",      "frame2 vec4",     "frame3 vec4",
     };
-    EXPECT_EQ(uniformMembers(QStringLiteral(":/OrvaneDesign/shaders/orvaneOrbGlass.frag.qsb")),
-              expected);
+    EXPECT_EQ(uniformMembers(QStringLiteral(":/OrvaneDesign/shaders/orvaneOrbGlass.frag.qsb")), expected);
     // Every member the shader reads is a property the driver hands over.
     for (const QString &member : expected.mid(3)) {
         const QByteArray name = member.section(u' ', 0, 0).toLatin1();
-        EXPECT_GE(OrbDriver::staticMetaObject.indexOfProperty(name.constData()), 0)
-            << name.constData();
+        EXPECT_GE(OrbDriver::staticMetaObject.indexOfProperty(name.constData()), 0) << name.constData();
     }
 }
 

@@ -1,15 +1,14 @@
 // Shared style values, symbol names by availability, system icons and the window factory.
+#include "OrvaneDesign/Chrome/Appearance.h"
 #include "OrvaneDesign/Chrome/OrvaneWindow.h"
 #include "OrvaneDesign/Chrome/StyleValues.h"
-#include "OrvaneDesign/Chrome/Appearance.h"
 #include "OrvaneDesign/Icons/SymbolTable.h"
 #include "OrvaneDesign/Icons/SystemIcon.h"
 
 #include <QDir>
 #include <QFile>
-#include <QSet>
-
 #include <QQuickWindow>
+#include <QSet>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>

@@ -1,6 +1,7 @@
 // Every symbol name the QML of this system uses has an icon in the table, and the table's icons exist.
-#include "OrvaneDesign/Icons/SymbolImages.h"
 #include "OrvaneDesign/Icons/SymbolTable.h"
+
+#include "OrvaneDesign/Icons/SymbolImages.h"
 
 #include <QDirIterator>
 #include <QFile>
@@ -30,9 +31,9 @@ QSet<QString> symbolNamesIn(const QString &text)
 
 TEST(SymbolTableTest, FindsSymbolNamesTheWayQmlWritesThem)
 {
-    const QSet<QString> found = symbolNamesIn(QStringLiteral(
-        "SymbolImage {\n  pointSize: 20\n  name: \"lock.shield\"\n}\n"
-        "ListElement { symbol: \"house\" }\nproperty string symbolName: \"trash\""));
+    const QSet<QString> found = symbolNamesIn(
+        QStringLiteral("SymbolImage {\n  pointSize: 20\n  name: \"lock.shield\"\n}\n"
+                       "ListElement { symbol: \"house\" }\nproperty string symbolName: \"trash\""));
     EXPECT_EQ(found, (QSet<QString> { "lock.shield", "house", "trash" }));
 }
 
@@ -71,8 +72,8 @@ TEST(SymbolTableTest, TheTableNamesIconsOfTheThemeAndUnknownNamesDrawTheFallback
 
     SymbolImages images;
     QSize size;
-    const QImage fallback = images.requestImage(QStringLiteral("no.such.symbol?color=%23ff0000"),
-                                                &size, QSize(24, 24));
+    const QImage fallback
+        = images.requestImage(QStringLiteral("no.such.symbol?color=%23ff0000"), &size, QSize(24, 24));
     EXPECT_EQ(size, QSize(24, 24));
     bool drewSomething = false;
     for (int y = 0; y < fallback.height() && !drewSomething; ++y)

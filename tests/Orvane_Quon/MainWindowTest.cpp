@@ -3,10 +3,10 @@
 
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QTemporaryDir>
-#include <QTest>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -79,8 +79,8 @@ TEST_F(QuonMainWindowTest, ASandboxRunBecomesReadyWithItsOwnSettingsAndShowsTheW
     EXPECT_EQ(support.permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther), 0)
         << "the support folder is the user's alone";
     QTRY_COMPARE_WITH_TIMEOUT(
-        visibleTextCount(delegate.window()->contentItem(), QStringLiteral("Welcome to Orvane Quon")),
-        1, 2000);
+        visibleTextCount(delegate.window()->contentItem(), QStringLiteral("Welcome to Orvane Quon")), 1,
+        2000);
 }
 
 TEST_F(QuonMainWindowTest, AMissingSandboxFolderFailsWithASentence)
@@ -92,8 +92,8 @@ TEST_F(QuonMainWindowTest, AMissingSandboxFolderFailsWithASentence)
     QTRY_COMPARE_WITH_TIMEOUT(delegate.state().phase(), QuonState::Phase::failed, 2000);
     EXPECT_TRUE(delegate.state().failure().contains(parent.filePath(QStringLiteral("missing"))))
         << delegate.state().failure().toStdString();
-    QTRY_COMPARE_WITH_TIMEOUT(
-        visibleTextCount(delegate.window()->contentItem(), delegate.state().failure()), 1, 2000);
+    QTRY_COMPARE_WITH_TIMEOUT(visibleTextCount(delegate.window()->contentItem(), delegate.state().failure()),
+                              1, 2000);
 }
 
 TEST_F(QuonMainWindowTest, ShowingAgainBringsBackTheSameWindow)

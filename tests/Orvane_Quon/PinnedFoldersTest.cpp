@@ -1,5 +1,6 @@
 // Which folders may be pinned, how paths are normalised, and what the store keeps.
 #include "Orvane_Quon/Root/PinnedFolders.h"
+
 #include "Orvane_Quon/Settings/FileSettingsStore.h"
 #include "tests/Support/HomeBuilder.h"
 
@@ -32,10 +33,7 @@ protected:
 
     QString at(const QString &relative) const { return root + u'/' + relative; }
 
-    PinnedFolders make()
-    {
-        return PinnedFolders(*store, home.root(), { home.path("Documents") });
-    }
+    PinnedFolders make() { return PinnedFolders(*store, home.root(), { home.path("Documents") }); }
 
     testing::HomeBuilder home;
     QString root;

@@ -6,8 +6,8 @@
 #include <QGuiApplication>
 #include <QQmlComponent>
 #include <QQmlEngine>
-#include <QQuickItem>
 #include <QQmlPropertyMap>
+#include <QQuickItem>
 #include <QQuickWindow>
 #include <QTemporaryDir>
 #include <QTest>
@@ -127,8 +127,7 @@ TEST_F(QuonRootTest, TheWelcomeShowsUntilContinueAndStoresWelcomed)
     QCoreApplication::processEvents();
     EXPECT_TRUE(product.welcomed());
     EXPECT_EQ(store.boolValue(settingsKey::welcomed), true);
-    EXPECT_EQ(FileSettingsStore(folder.filePath("settings.plist")).boolValue(settingsKey::welcomed),
-              true);
+    EXPECT_EQ(FileSettingsStore(folder.filePath("settings.plist")).boolValue(settingsKey::welcomed), true);
 }
 
 TEST_F(QuonRootTest, ContinueButtonAndAnAlreadyWelcomedStart)
@@ -165,7 +164,8 @@ TEST_F(QuonRootTest, AConfirmationFloatsOverTheWelcomeWithoutBlockingContinue)
     product.insert(QStringLiteral("welcomed"), false);
     const QString text = QStringLiteral("Moved 2 items to the Trash \u00B7 \u2318Z puts them back");
     product.insert(QStringLiteral("confirmation"),
-                   QVariantMap { { QStringLiteral("id"), 1 }, { QStringLiteral("text"), text },
+                   QVariantMap { { QStringLiteral("id"), 1 },
+                                 { QStringLiteral("text"), text },
                                  { QStringLiteral("symbol"), QStringLiteral("trash") } });
     QuonState state;
     QQuickItem *root = show(state);

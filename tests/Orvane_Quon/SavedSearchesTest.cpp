@@ -1,5 +1,6 @@
 // Saving, matching and removing searches, and their stored JSON form.
 #include "Orvane_Quon/Root/SavedSearches.h"
+
 #include "Orvane_Quon/Settings/FileSettingsStore.h"
 
 #include <QJsonDocument>
@@ -53,7 +54,8 @@ TEST_F(SavedSearchesTest, TrimsSentencesAndSavesNothingForBlankOnes)
     const struct {
         const char *words;
         const char *name;
-    } names[] = { { "2024 taxes", "2024 taxes" }, { "#todo lists", "#todo lists" },
+    } names[] = { { "2024 taxes", "2024 taxes" },
+                  { "#todo lists", "#todo lists" },
                   { "éclairs recipes", "Éclairs recipes" } };
     for (const auto &c : names)
         EXPECT_EQ(searches.save(QString::fromUtf8(c.words))->name, QString::fromUtf8(c.name));
@@ -82,12 +84,12 @@ TEST_F(SavedSearchesTest, UnreadableEntriesAreDroppedAndVanishAtTheNextWrite)
 {
     const QString good = QStringLiteral(
         R"({"words":"big files","name":"Big files","id":"0D8E9A3C-55B1-4C1E-9D39-A1B2C3D4E5F6","extra":1})");
-    store.setStrings({ QStringLiteral("not json"), good,
-                       QStringLiteral(R"({"id":"nope","name":"A","words":"a"})"),
-                       QStringLiteral(R"({"id":"0D8E9A3C-55B1-4C1E-9D39-A1B2C3D4E5F7","name":"A"})"),
-                       QStringLiteral(R"({"id":"0D8E9A3C-55B1-4C1E-9D39-A1B2C3D4E5F8","name":1,"words":"a"})"),
-                       QStringLiteral("[1,2]") },
-                     settingsKey::savedSearches);
+    store.setStrings(
+        { QStringLiteral("not json"), good, QStringLiteral(R"({"id":"nope","name":"A","words":"a"})"),
+          QStringLiteral(R"({"id":"0D8E9A3C-55B1-4C1E-9D39-A1B2C3D4E5F7","name":"A"})"),
+          QStringLiteral(R"({"id":"0D8E9A3C-55B1-4C1E-9D39-A1B2C3D4E5F8","name":1,"words":"a"})"),
+          QStringLiteral("[1,2]") },
+        settingsKey::savedSearches);
     SavedSearches searches(store);
     ASSERT_EQ(searches.all().size(), 1);
     EXPECT_EQ(searches.all().constFirst().words, QStringLiteral("big files"));
