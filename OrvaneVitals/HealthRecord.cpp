@@ -22,23 +22,23 @@ using platform::SqliteStatement;
 
 namespace {
 
-    const QString fileName = QStringLiteral("record.sqlite");
+const QString fileName = QStringLiteral("record.sqlite");
 
-    double secondsSince1970(const QDateTime &date)
-    {
-        return static_cast<double>(date.toMSecsSinceEpoch()) / 1000.0;
-    }
+double secondsSince1970(const QDateTime &date)
+{
+    return static_cast<double>(date.toMSecsSinceEpoch()) / 1000.0;
+}
 
-    QDateTime dateFromSeconds(double seconds)
-    {
-        return QDateTime::fromMSecsSinceEpoch(std::llround(seconds * 1000.0), Qt::UTC);
-    }
+QDateTime dateFromSeconds(double seconds)
+{
+    return QDateTime::fromMSecsSinceEpoch(std::llround(seconds * 1000.0), Qt::UTC);
+}
 
-    // A later case of both orders is the worse one.
-    template <typename E> E worse(E a, E b)
-    {
-        return static_cast<int>(b) > static_cast<int>(a) ? b : a;
-    }
+// A later case of both orders is the worse one.
+template <typename E> E worse(E a, E b)
+{
+    return static_cast<int>(b) > static_cast<int>(a) ? b : a;
+}
 
 } // namespace
 
@@ -179,7 +179,8 @@ struct HealthRecord::State {
         QString setUp = QStringLiteral("PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL; "
                                        "PRAGMA temp_store = MEMORY; PRAGMA secure_delete = ON;");
         for (const Grain &grain : grains())
-            setUp += QStringLiteral(" CREATE TABLE IF NOT EXISTS %1(start INTEGER PRIMARY KEY, point BLOB NOT NULL);")
+            setUp += QStringLiteral(
+                         " CREATE TABLE IF NOT EXISTS %1(start INTEGER PRIMARY KEY, point BLOB NOT NULL);")
                          .arg(grain.table);
         if (!opened->exec(setUp)) {
             // A damaged or foreign file: leave it as it is and answer nothing.
@@ -203,7 +204,8 @@ struct HealthRecord::State {
         const auto blob = encodePoint(point);
         if (!blob)
             return;
-        auto statement = database->prepare(QStringLiteral("INSERT OR REPLACE INTO %1(start, point) VALUES (?, ?)").arg(table));
+        auto statement = database->prepare(
+            QStringLiteral("INSERT OR REPLACE INTO %1(start, point) VALUES (?, ?)").arg(table));
         if (!statement)
             return;
         statement->bind(1, startSeconds(point.start));
@@ -240,17 +242,17 @@ struct HealthRecord::State {
             const qint64 newQuarter = floorTo(startSeconds(point.start), 900);
             if (newQuarter > lastQuarter) {
                 const QDateTime quarterStart = dateFromSeconds(double(lastQuarter));
-                if (const auto quarter = rollUp(pointsIn(QStringLiteral("minutes"), quarterStart,
-                                                         quarterStart.addSecs(900)),
-                                                quarterStart))
+                if (const auto quarter
+                    = rollUp(pointsIn(QStringLiteral("minutes"), quarterStart, quarterStart.addSecs(900)),
+                             quarterStart))
                     insert(*quarter, QStringLiteral("quarters"));
                 const qint64 lastHour = floorTo(lastQuarter, 3'600);
                 const qint64 newHour = floorTo(startSeconds(point.start), 3'600);
                 if (newHour > lastHour) {
                     const QDateTime hourStart = dateFromSeconds(double(lastHour));
-                    if (const auto hour = rollUp(pointsIn(QStringLiteral("quarters"), hourStart,
-                                                          hourStart.addSecs(3'600)),
-                                                 hourStart))
+                    if (const auto hour
+                        = rollUp(pointsIn(QStringLiteral("quarters"), hourStart, hourStart.addSecs(3'600)),
+                                 hourStart))
                         insert(*hour, QStringLiteral("hours"));
                 }
             }
@@ -338,7 +340,8 @@ struct HealthRecord::State {
         return bytes;
     }
 
-    void seed(const QList<HealthPoint> &hours, const QList<HealthPoint> &quarters, const QList<HealthPoint> &minutes)
+    void seed(const QList<HealthPoint> &hours, const QList<HealthPoint> &quarters,
+              const QList<HealthPoint> &minutes)
     {
         if (!open())
             return;
@@ -421,12 +424,11 @@ std::optional<bool> HealthRecord::isExcludedFromBackup() const
     return std::nullopt;
 }
 
-QCoro::Task<void> HealthRecord::seed(QList<HealthPoint> hours, QList<HealthPoint> quarters, QList<HealthPoint> minutes)
+QCoro::Task<void> HealthRecord::seed(QList<HealthPoint> hours, QList<HealthPoint> quarters,
+                                     QList<HealthPoint> minutes)
 {
-    auto job7 = [hours = std::move(hours), quarters = std::move(quarters),
-                          minutes = std::move(minutes)](std::unique_ptr<State> &state) {
-        state->seed(hours, quarters, minutes);
-    };
+    auto job7 = [hours = std::move(hours), quarters = std::move(quarters), minutes = std::move(minutes)](
+                    std::unique_ptr<State> &state) { state->seed(hours, quarters, minutes); };
     co_await m_state.run(std::move(job7));
 }
 

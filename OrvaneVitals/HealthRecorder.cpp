@@ -9,19 +9,19 @@ namespace orvane {
 
 namespace {
 
-    template <typename E> E worse(E a, E b)
-    {
-        return static_cast<int>(b) > static_cast<int>(a) ? b : a;
-    }
+template <typename E> E worse(E a, E b)
+{
+    return static_cast<int>(b) > static_cast<int>(a) ? b : a;
+}
 
-    QDateTime minuteStart(const QDateTime &now)
-    {
-        const qint64 ms = now.toMSecsSinceEpoch();
-        qint64 minutes = ms / 60'000;
-        if (ms % 60'000 != 0 && ms < 0)
-            --minutes;
-        return QDateTime::fromMSecsSinceEpoch(minutes * 60'000, Qt::UTC);
-    }
+QDateTime minuteStart(const QDateTime &now)
+{
+    const qint64 ms = now.toMSecsSinceEpoch();
+    qint64 minutes = ms / 60'000;
+    if (ms % 60'000 != 0 && ms < 0)
+        --minutes;
+    return QDateTime::fromMSecsSinceEpoch(minutes * 60'000, Qt::UTC);
+}
 
 } // namespace
 
@@ -58,7 +58,8 @@ void MinuteBuilder::add(const VitalsSnapshot &snapshot, double w)
     if (snapshot.power.hasBattery && snapshot.power.charge)
         m_charge = snapshot.power.charge;
     for (const VitalsSnapshot::AppUsage &app : snapshot.apps.value_or(QList<VitalsSnapshot::AppUsage> {})) {
-        m_apps[app.name].add(HealthPoint::App { app.name, app.cpuPercent, app.memoryBytes, app.energyWatts }, w);
+        m_apps[app.name].add(HealthPoint::App { app.name, app.cpuPercent, app.memoryBytes, app.energyWatts },
+                             w);
     }
 }
 
@@ -127,8 +128,8 @@ QCoro::Task<void> HealthRecorder::start()
     loop(weak_from_this(), m_source->subscribe(std::chrono::seconds(intervalSeconds), true), *started);
 }
 
-QCoro::Task<> HealthRecorder::loop(std::weak_ptr<HealthRecorder> recorder, LatestValueStream<VitalsSnapshot> stream,
-                                   CancellationFlag cancel)
+QCoro::Task<> HealthRecorder::loop(std::weak_ptr<HealthRecorder> recorder,
+                                   LatestValueStream<VitalsSnapshot> stream, CancellationFlag cancel)
 {
     for (;;) {
         auto next = co_await unlessCancelled(cancel, stream.next());
@@ -144,23 +145,23 @@ QCoro::Task<> HealthRecorder::loop(std::weak_ptr<HealthRecorder> recorder, Lates
 QCoro::Task<void> HealthRecorder::take(VitalsSnapshot snapshot)
 {
     auto job = [clock = m_clock, snapshot = std::move(snapshot)](State &state) -> std::optional<HealthPoint> {
-            const QDateTime now = clock();
-            double weight = intervalSeconds;
-            if (state.lastReading)
-                weight = std::min(2.0 * intervalSeconds,
-                                  static_cast<double>(state.lastReading->msecsTo(now)) / 1000.0);
-            state.lastReading = now;
-            const QDateTime start = minuteStart(now);
-            std::optional<HealthPoint> point;
-            if (state.minute && state.minute->start() != start) {
-                point = state.minute->point();
-                state.minute.reset();
-            }
-            if (!state.minute)
-                state.minute.emplace(start);
-            state.minute->add(snapshot, weight);
-            return point;
-        };
+        const QDateTime now = clock();
+        double weight = intervalSeconds;
+        if (state.lastReading)
+            weight = std::min(2.0 * intervalSeconds,
+                              static_cast<double>(state.lastReading->msecsTo(now)) / 1000.0);
+        state.lastReading = now;
+        const QDateTime start = minuteStart(now);
+        std::optional<HealthPoint> point;
+        if (state.minute && state.minute->start() != start) {
+            point = state.minute->point();
+            state.minute.reset();
+        }
+        if (!state.minute)
+            state.minute.emplace(start);
+        state.minute->add(snapshot, weight);
+        return point;
+    };
     const auto closed = co_await m_state.run(std::move(job));
     if (closed)
         co_await m_record->write(*closed);

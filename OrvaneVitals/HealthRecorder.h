@@ -58,7 +58,8 @@ public:
     using WallClock = std::function<QDateTime()>;
 
     // Make it with std::make_shared: the subscription loop holds it weakly.
-    HealthRecorder(std::shared_ptr<VitalsProviding> source, std::shared_ptr<HealthRecord> record, WallClock clock);
+    HealthRecorder(std::shared_ptr<VitalsProviding> source, std::shared_ptr<HealthRecord> record,
+                   WallClock clock);
     ~HealthRecorder();
 
     QCoro::Task<bool> isRecording();
@@ -80,8 +81,8 @@ private:
         std::optional<QDateTime> lastReading;
     };
 
-    static QCoro::Task<> loop(std::weak_ptr<HealthRecorder> recorder, LatestValueStream<VitalsSnapshot> stream,
-                              CancellationFlag cancel);
+    static QCoro::Task<> loop(std::weak_ptr<HealthRecorder> recorder,
+                              LatestValueStream<VitalsSnapshot> stream, CancellationFlag cancel);
 
     std::shared_ptr<VitalsProviding> m_source;
     std::shared_ptr<HealthRecord> m_record;

@@ -11,40 +11,40 @@ namespace orvane {
 
 namespace {
 
-    quint64 nanoseconds(quint64 ticks, quint64 ticksPerSecond)
-    {
-        const quint64 perTick = 1'000'000'000 / (ticksPerSecond == 0 ? 100 : ticksPerSecond);
-        if (perTick != 0 && ticks > std::numeric_limits<quint64>::max() / perTick)
-            return std::numeric_limits<quint64>::max();
-        return ticks * perTick;
-    }
+quint64 nanoseconds(quint64 ticks, quint64 ticksPerSecond)
+{
+    const quint64 perTick = 1'000'000'000 / (ticksPerSecond == 0 ? 100 : ticksPerSecond);
+    if (perTick != 0 && ticks > std::numeric_limits<quint64>::max() / perTick)
+        return std::numeric_limits<quint64>::max();
+    return ticks * perTick;
+}
 
-    // Time and resident size from "stat" alone.
-    ProcessCounters fromStat(const platform::ProcessStat &stat, const platform::ProcessTableReader &reader)
-    {
-        ProcessCounters counters;
-        counters.cpuNanoseconds = nanoseconds(stat.userTicks + stat.systemTicks, reader.ticksPerSecond());
-        counters.memoryBytes = stat.residentPages * reader.pageSize();
-        counters.memoryIsResident = true;
-        counters.started = stat.startTicks;
-        return counters;
-    }
+// Time and resident size from "stat" alone.
+ProcessCounters fromStat(const platform::ProcessStat &stat, const platform::ProcessTableReader &reader)
+{
+    ProcessCounters counters;
+    counters.cpuNanoseconds = nanoseconds(stat.userTicks + stat.systemTicks, reader.ticksPerSecond());
+    counters.memoryBytes = stat.residentPages * reader.pageSize();
+    counters.memoryIsResident = true;
+    counters.started = stat.startTicks;
+    return counters;
+}
 
-    std::optional<quint64> unsignedDecimal(QStringView text, quint64 limit)
-    {
-        if (text.isEmpty())
+std::optional<quint64> unsignedDecimal(QStringView text, quint64 limit)
+{
+    if (text.isEmpty())
+        return std::nullopt;
+    quint64 value = 0;
+    for (const QChar c : text) {
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
             return std::nullopt;
-        quint64 value = 0;
-        for (const QChar c : text) {
-            if (c < QLatin1Char('0') || c > QLatin1Char('9'))
-                return std::nullopt;
-            const quint64 digit = c.unicode() - '0';
-            if (value > (limit - digit) / 10)
-                return std::nullopt;
-            value = value * 10 + digit;
-        }
-        return value;
+        const quint64 digit = c.unicode() - '0';
+        if (value > (limit - digit) / 10)
+            return std::nullopt;
+        value = value * 10 + digit;
     }
+    return value;
+}
 
 } // namespace
 
@@ -65,48 +65,52 @@ std::optional<ProcessCounters> ProcessCounters::read(qint32 pid, const platform:
     return counters;
 }
 
-std::optional<QList<platform::ProcessEntry>> ProcessCounters::allProcesses(const platform::ProcessTableReader &reader)
+std::optional<QList<platform::ProcessEntry>>
+ProcessCounters::allProcesses(const platform::ProcessTableReader &reader)
 {
     return reader.allProcesses();
 }
 
 namespace {
 
-    // read(pid) with the footprint taken from the cache while the process's anonymous memory stands.
-    std::optional<ProcessCounters> readOwn(const platform::ProcessEntry &entry, const platform::ProcessTableReader &reader,
-                                           ProcessCounters::FootprintCache *footprints)
-    {
-        if (!footprints || !entry.anonymousBytes)
-            return ProcessCounters::read(entry.pid, reader);
-        const auto stat = reader.stat(entry.pid);
-        if (!stat)
-            return std::nullopt;
-        ProcessCounters counters = fromStat(*stat, reader);
-        auto &cache = footprints->entries;
-        auto cached = cache.find(entry.pid);
-        const quint64 anonymous = *entry.anonymousBytes;
-        if (cached != cache.end() && cached->started == stat->startTicks && cached->age < footprints->maxAge) {
-            ++cached->age;
-            // The measured footprint moved by what the anonymous memory moved since.
-            const qint64 moved = static_cast<qint64>(anonymous) - static_cast<qint64>(cached->anonymousBytes);
-            counters.memoryBytes = moved < 0 && quint64(-moved) > cached->footprint ? 0 : cached->footprint + moved;
-            counters.memoryIsResident = false;
-        } else if (const auto footprint = reader.footprintBytes(entry.pid)) {
-            // A process seen for the first time starts at an age given by its id, so that later
-            // measurements do not all fall on the same reading.
-            const int age = cached == cache.end() ? int(quint32(entry.pid) % quint32(std::max(footprints->maxAge, 1))) : 0;
-            cache.insert(entry.pid, { stat->startTicks, anonymous, *footprint, age });
-            counters.memoryBytes = *footprint;
-            counters.memoryIsResident = false;
-        } else {
-            cache.remove(entry.pid);
-        }
-        if (const auto io = reader.io(entry.pid)) {
-            counters.diskRead = io->readBytes;
-            counters.diskWritten = io->writtenBytes;
-        }
-        return counters;
+// read(pid) with the footprint taken from the cache while the process's anonymous memory stands.
+std::optional<ProcessCounters> readOwn(const platform::ProcessEntry &entry,
+                                       const platform::ProcessTableReader &reader,
+                                       ProcessCounters::FootprintCache *footprints)
+{
+    if (!footprints || !entry.anonymousBytes)
+        return ProcessCounters::read(entry.pid, reader);
+    const auto stat = reader.stat(entry.pid);
+    if (!stat)
+        return std::nullopt;
+    ProcessCounters counters = fromStat(*stat, reader);
+    auto &cache = footprints->entries;
+    auto cached = cache.find(entry.pid);
+    const quint64 anonymous = *entry.anonymousBytes;
+    if (cached != cache.end() && cached->started == stat->startTicks && cached->age < footprints->maxAge) {
+        ++cached->age;
+        // The measured footprint moved by what the anonymous memory moved since.
+        const qint64 moved = static_cast<qint64>(anonymous) - static_cast<qint64>(cached->anonymousBytes);
+        counters.memoryBytes
+            = moved < 0 && quint64(-moved) > cached->footprint ? 0 : cached->footprint + moved;
+        counters.memoryIsResident = false;
+    } else if (const auto footprint = reader.footprintBytes(entry.pid)) {
+        // A process seen for the first time starts at an age given by its id, so that later
+        // measurements do not all fall on the same reading.
+        const int age
+            = cached == cache.end() ? int(quint32(entry.pid) % quint32(std::max(footprints->maxAge, 1))) : 0;
+        cache.insert(entry.pid, { stat->startTicks, anonymous, *footprint, age });
+        counters.memoryBytes = *footprint;
+        counters.memoryIsResident = false;
+    } else {
+        cache.remove(entry.pid);
     }
+    if (const auto io = reader.io(entry.pid)) {
+        counters.diskRead = io->readBytes;
+        counters.diskWritten = io->writtenBytes;
+    }
+    return counters;
+}
 
 } // namespace
 

@@ -66,10 +66,12 @@ struct ProcessCounters {
     };
 
     // Every process read where possible; none when the process list cannot be read.
-    static std::optional<Table> readAll(const platform::ProcessTableReader &reader, FootprintCache *footprints = nullptr);
+    static std::optional<Table> readAll(const platform::ProcessTableReader &reader,
+                                        FootprintCache *footprints = nullptr);
 
     // Every process id (above 0) with its effective user id; none when the list cannot be read.
-    static std::optional<QList<platform::ProcessEntry>> allProcesses(const platform::ProcessTableReader &reader);
+    static std::optional<QList<platform::ProcessEntry>>
+    allProcesses(const platform::ProcessTableReader &reader);
 
     // The given processes' time and resident size (what "/bin/ps" gives on the Mac); an empty list gives
     // an empty map at once; none when processes cannot be read at all. Ended processes are left out.

@@ -4,71 +4,70 @@
 
 #include <QThreadPool>
 #include <QtConcurrent/QtConcurrentRun>
-
 #include <qcoro/qcorofuture.h>
 
 namespace orvane {
 
 namespace {
 
-    struct Entry {
-        const char *path;
-        int seconds;
-    };
+struct Entry {
+    const char *path;
+    int seconds;
+};
 
-    Entry entry(SystemProgram::Program program)
-    {
-        using P = SystemProgram::Program;
-        switch (program) {
-        case P::ps:
-            return { "/bin/ps", 2 };
-        case P::pmset:
-            return { "/usr/bin/pmset", 2 };
-        case P::top:
-            return { "/usr/bin/top", 5 };
-        case P::nettop:
-            return { "/usr/bin/nettop", 5 };
-        case P::lsof:
-            return { "/usr/sbin/lsof", 5 };
-        case P::fdesetup:
-            return { "/usr/bin/fdesetup", 2 };
-        case P::firewall:
-            return { "/usr/libexec/ApplicationFirewall/socketfilterfw", 2 };
-        case P::csrutil:
-            return { "/usr/bin/csrutil", 2 };
-        case P::spctl:
-            return { "/usr/sbin/spctl", 2 };
-        case P::mdutil:
-            return { "/usr/bin/mdutil", 2 };
-        case P::tmutil:
-            return { "/usr/bin/tmutil", 5 };
-        case P::systemProfiler:
-            return { "/usr/sbin/system_profiler", 15 };
-        }
-        return { "", 0 };
+Entry entry(SystemProgram::Program program)
+{
+    using P = SystemProgram::Program;
+    switch (program) {
+    case P::ps:
+        return { "/bin/ps", 2 };
+    case P::pmset:
+        return { "/usr/bin/pmset", 2 };
+    case P::top:
+        return { "/usr/bin/top", 5 };
+    case P::nettop:
+        return { "/usr/bin/nettop", 5 };
+    case P::lsof:
+        return { "/usr/sbin/lsof", 5 };
+    case P::fdesetup:
+        return { "/usr/bin/fdesetup", 2 };
+    case P::firewall:
+        return { "/usr/libexec/ApplicationFirewall/socketfilterfw", 2 };
+    case P::csrutil:
+        return { "/usr/bin/csrutil", 2 };
+    case P::spctl:
+        return { "/usr/sbin/spctl", 2 };
+    case P::mdutil:
+        return { "/usr/bin/mdutil", 2 };
+    case P::tmutil:
+        return { "/usr/bin/tmutil", 5 };
+    case P::systemProfiler:
+        return { "/usr/sbin/system_profiler", 15 };
     }
+    return { "", 0 };
+}
 
-    // Runs block a worker each for their whole run, so they get a pool of their own rather than
-    // Qt's global one, which other work shares. Made on first use, kept for the process.
-    QThreadPool &programPool()
-    {
-        static QThreadPool *pool = [] {
-            auto *made = new QThreadPool;
-            made->setMaxThreadCount(16);
-            made->setObjectName(QStringLiteral("system programs"));
-            return made;
-        }();
-        return *pool;
-    }
+// Runs block a worker each for their whole run, so they get a pool of their own rather than
+// Qt's global one, which other work shares. Made on first use, kept for the process.
+QThreadPool &programPool()
+{
+    static QThreadPool *pool = [] {
+        auto *made = new QThreadPool;
+        made->setMaxThreadCount(16);
+        made->setObjectName(QStringLiteral("system programs"));
+        return made;
+    }();
+    return *pool;
+}
 
-    std::optional<QString> text(const platform::ProgramRun &run, bool acceptAnyStatus)
-    {
-        if (run.ending != platform::ProgramRun::Ending::exited)
-            return std::nullopt;
-        if (run.exitStatus != 0 && !acceptAnyStatus)
-            return std::nullopt;
-        return QString::fromUtf8(run.output); // invalid sequences become U+FFFD
-    }
+std::optional<QString> text(const platform::ProgramRun &run, bool acceptAnyStatus)
+{
+    if (run.ending != platform::ProgramRun::Ending::exited)
+        return std::nullopt;
+    if (run.exitStatus != 0 && !acceptAnyStatus)
+        return std::nullopt;
+    return QString::fromUtf8(run.output); // invalid sequences become U+FFFD
+}
 
 } // namespace
 
@@ -101,10 +100,13 @@ std::optional<QString> SystemProgram::runMergedPath(const QString &path, const Q
 }
 
 QCoro::Task<std::optional<QString>> SystemProgram::readPath(QString path, QStringList arguments,
-                                                            std::chrono::milliseconds timeout, bool acceptsFailure)
+                                                            std::chrono::milliseconds timeout,
+                                                            bool acceptsFailure)
 {
     // Named, not a temporary of the co_await expression: g++ 12 destroys such temporaries twice.
-    auto run = [path, arguments, timeout, acceptsFailure] { return runPath(path, arguments, timeout, acceptsFailure); };
+    auto run = [path, arguments, timeout, acceptsFailure] {
+        return runPath(path, arguments, timeout, acceptsFailure);
+    };
     auto future = QtConcurrent::run(&programPool(), std::move(run));
     co_return co_await future;
 }
@@ -117,14 +119,16 @@ QCoro::Task<std::optional<QString>> SystemProgram::readMergedPath(QString path, 
     co_return co_await future;
 }
 
-std::optional<QString> SystemProgram::runBlocking(Program program, const QStringList &arguments, bool acceptsFailure)
+std::optional<QString> SystemProgram::runBlocking(Program program, const QStringList &arguments,
+                                                  bool acceptsFailure)
 {
     if (!isAvailable(program))
         return std::nullopt;
     return runPath(path(program), arguments, timeout(program), acceptsFailure);
 }
 
-QCoro::Task<std::optional<QString>> SystemProgram::read(Program program, QStringList arguments, bool acceptsFailure)
+QCoro::Task<std::optional<QString>> SystemProgram::read(Program program, QStringList arguments,
+                                                        bool acceptsFailure)
 {
     if (!isAvailable(program))
         co_return std::nullopt;

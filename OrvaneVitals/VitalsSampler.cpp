@@ -31,71 +31,71 @@ using Duration = std::chrono::steady_clock::duration;
 
 namespace {
 
-    double seconds(Duration duration)
+double seconds(Duration duration)
+{
+    return std::chrono::duration<double>(duration).count();
+}
+
+// One sampling that several callers wait for.
+class SharedSampling {
+public:
+    QCoro::Task<VitalsSnapshot> wait()
     {
-        return std::chrono::duration<double>(duration).count();
+        auto handoff = std::make_shared<detail::Handoff<VitalsSnapshot>>();
+        const auto ready = m_data.withLock([&handoff](Data &data) -> std::optional<VitalsSnapshot> {
+            if (data.value)
+                return data.value;
+            data.waiters.push_back(handoff);
+            return std::nullopt;
+        });
+        if (ready)
+            co_return *ready;
+        co_return co_await handoff->wait();
     }
 
-    // One sampling that several callers wait for.
-    class SharedSampling {
-    public:
-        QCoro::Task<VitalsSnapshot> wait()
-        {
-            auto handoff = std::make_shared<detail::Handoff<VitalsSnapshot>>();
-            const auto ready = m_data.withLock([&handoff](Data &data) -> std::optional<VitalsSnapshot> {
-                if (data.value)
-                    return data.value;
-                data.waiters.push_back(handoff);
-                return std::nullopt;
-            });
-            if (ready)
-                co_return *ready;
-            co_return co_await handoff->wait();
-        }
+    void deliver(const VitalsSnapshot &snapshot)
+    {
+        std::vector<std::shared_ptr<detail::Handoff<VitalsSnapshot>>> waiters;
+        m_data.withLock([&](Data &data) {
+            data.value = snapshot;
+            waiters.swap(data.waiters);
+        });
+        for (const auto &waiter : waiters)
+            waiter->deliver(snapshot);
+    }
 
-        void deliver(const VitalsSnapshot &snapshot)
-        {
-            std::vector<std::shared_ptr<detail::Handoff<VitalsSnapshot>>> waiters;
-            m_data.withLock([&](Data &data) {
-                data.value = snapshot;
-                waiters.swap(data.waiters);
-            });
-            for (const auto &waiter : waiters)
-                waiter->deliver(snapshot);
-        }
-
-    private:
-        struct Data {
-            std::optional<VitalsSnapshot> value;
-            std::vector<std::shared_ptr<detail::Handoff<VitalsSnapshot>>> waiters;
-        };
-        Mutex<Data> m_data;
+private:
+    struct Data {
+        std::optional<VitalsSnapshot> value;
+        std::vector<std::shared_ptr<detail::Handoff<VitalsSnapshot>>> waiters;
     };
+    Mutex<Data> m_data;
+};
 
-    template <typename Value> struct Cached {
-        Value value;
-        Instant at;
-    };
+template <typename Value> struct Cached {
+    Value value;
+    Instant at;
+};
 
-    template <typename Value>
-    bool isFresh(const std::optional<Cached<Value>> &cached, Instant now, Duration limit)
-    {
-        return cached && (now - cached->at + VitalsSampler::allowance) < limit;
+template <typename Value>
+bool isFresh(const std::optional<Cached<Value>> &cached, Instant now, Duration limit)
+{
+    return cached && (now - cached->at + VitalsSampler::allowance) < limit;
+}
+
+VitalsSnapshot::Thermal thermalFromState(int state)
+{
+    switch (state) {
+    case 1:
+        return VitalsSnapshot::Thermal::fair;
+    case 2:
+        return VitalsSnapshot::Thermal::serious;
+    case 3:
+        return VitalsSnapshot::Thermal::critical;
+    default:
+        return VitalsSnapshot::Thermal::nominal;
     }
-
-    VitalsSnapshot::Thermal thermalFromState(int state)
-    {
-        switch (state) {
-        case 1:
-            return VitalsSnapshot::Thermal::fair;
-        case 2:
-            return VitalsSnapshot::Thermal::serious;
-        case 3:
-            return VitalsSnapshot::Thermal::critical;
-        default:
-            return VitalsSnapshot::Thermal::nominal;
-        }
-    }
+}
 
 } // namespace
 
@@ -200,8 +200,9 @@ struct VitalsSampler::Core {
         {
             recent.append(VitalsSample::fromSnapshot(snapshot));
             const QDateTime oldest = snapshot.at.addSecs(-90);
-            const auto first = std::find_if(recent.cbegin(), recent.cend(),
-                                            [&oldest](const VitalsSample &sample) { return !(sample.at < oldest); });
+            const auto first
+                = std::find_if(recent.cbegin(), recent.cend(),
+                               [&oldest](const VitalsSample &sample) { return !(sample.at < oldest); });
             recent.erase(recent.cbegin(), first);
         }
 
@@ -210,7 +211,9 @@ struct VitalsSampler::Core {
             const Instant at = now();
             if (!isFresh(disk, at, 60s)) {
                 if (const auto space = readDiskSpace(core->sources.volumePath, *core->sources.volume))
-                    disk = Cached<VitalsSnapshot::Disk> { VitalsSnapshot::Disk { space->first, space->second }, at };
+                    disk
+                        = Cached<VitalsSnapshot::Disk> { VitalsSnapshot::Disk { space->first, space->second },
+                                                         at };
             }
             if (!isFresh(power, at, 5s))
                 power = Cached<VitalsSnapshot::Power> { readPowerSources(*core->sources.power), at };
@@ -225,7 +228,8 @@ struct VitalsSampler::Core {
             const auto ticks = CoreTicks::readAll(*core->sources.ticks);
             const auto interfaces = InterfaceCounters::readAll(*core->sources.network);
             const std::optional<Baseline> previous = baseline;
-            baseline = Baseline { at, ticks ? ticks : (previous ? previous->cores : std::nullopt), interfaces };
+            baseline
+                = Baseline { at, ticks ? ticks : (previous ? previous->cores : std::nullopt), interfaces };
 
             if (latest) {
                 start.cpu.total = latest->cpu.total;
@@ -237,7 +241,8 @@ struct VitalsSampler::Core {
                 start.cpu.perCore = usage.perCore;
             }
             if (previous) {
-                const auto [in, out] = InterfaceCounters::rates(previous->interfaces, interfaces, seconds(at - previous->at));
+                const auto [in, out]
+                    = InterfaceCounters::rates(previous->interfaces, interfaces, seconds(at - previous->at));
                 start.network = VitalsSnapshot::Network { in, out };
             }
             const CoreLayout &layout = core->sources.layout;
@@ -321,7 +326,8 @@ struct VitalsSampler::Core {
             }
             const Instant at = now();
             if (otherUsers)
-                otherUsage = ProcessUsage::rates(otherUsers->counters, *counters, seconds(at - otherUsers->at));
+                otherUsage
+                    = ProcessUsage::rates(otherUsers->counters, *counters, seconds(at - otherUsers->at));
             otherUsers = ProcessTable { at, *counters };
         }
 
@@ -332,9 +338,12 @@ struct VitalsSampler::Core {
                 return;
             if (disks && at - disks->at <= core->configuration.staleAfter) {
                 const double span = seconds(at - disks->at);
-                if (span > 0 && counters->read >= disks->value.read && counters->written >= disks->value.written)
-                    diskActivity = VitalsSnapshot::DiskActivity { double(counters->read - disks->value.read) / span,
-                                                                  double(counters->written - disks->value.written) / span };
+                if (span > 0 && counters->read >= disks->value.read
+                    && counters->written >= disks->value.written)
+                    diskActivity
+                        = VitalsSnapshot::DiskActivity { double(counters->read - disks->value.read) / span,
+                                                         double(counters->written - disks->value.written)
+                                                             / span };
                 else
                     diskActivity.reset();
             }
@@ -357,7 +366,8 @@ struct VitalsSampler::Core {
         }
 
         QList<VitalsSnapshot::Process> processList(QList<ProcessUsage> usages,
-                                                   bool (*order)(const ProcessUsage &, const ProcessUsage &)) const
+                                                   bool (*order)(const ProcessUsage &,
+                                                                 const ProcessUsage &)) const
         {
             std::sort(usages.begin(), usages.end(), order);
             QList<VitalsSnapshot::Process> list;
@@ -389,8 +399,9 @@ struct VitalsSampler::Core {
                     usages.append(other);
             }
             if (core->configuration.appCount >= 1) {
-                apps = appUsages(usages, core->configuration.appCount,
-                                 [this, &step](const ProcessUsage &usage) { return identity(usage, step.now); });
+                apps = appUsages(
+                    usages, core->configuration.appCount,
+                    [this, &step](const ProcessUsage &usage) { return identity(usage, step.now); });
                 QSet<qint32> listed;
                 for (const ProcessUsage &usage : std::as_const(usages))
                     listed.insert(usage.pid);
@@ -428,15 +439,18 @@ struct VitalsSampler::Core {
             if (!assertions)
                 return; // the last holders stay
             const ProcessNames &names = core->names;
-            const auto holders = keepAwakeHolders(*assertions, core->sources.ownPid,
-                                                  [&names](qint32 pid) -> std::optional<std::pair<QString, bool>> {
-                                                      const auto [name, isApp] = names.readIdentity(pid);
-                                                      if (!name)
-                                                          return std::nullopt;
-                                                      return std::pair { *name, isApp };
-                                                  });
+            const auto holders
+                = keepAwakeHolders(*assertions, core->sources.ownPid,
+                                   [&names](qint32 pid) -> std::optional<std::pair<QString, bool>> {
+                                       const auto [name, isApp] = names.readIdentity(pid);
+                                       if (!name)
+                                           return std::nullopt;
+                                       return std::pair { *name, isApp };
+                                   });
             const SleepSettings timers = sleepSettings ? sleepSettings->value : SleepSettings {};
-            awake = Cached<VitalsSnapshot::Awake> { VitalsSnapshot::Awake { holders, timers.sleep, timers.display }, at };
+            awake = Cached<VitalsSnapshot::Awake> {
+                VitalsSnapshot::Awake { holders, timers.sleep, timers.display }, at
+            };
         }
     };
 
@@ -459,7 +473,8 @@ struct VitalsSampler::Core {
     static QCoro::Task<> readProcesses(std::shared_ptr<Core> core);
     static QCoro::Task<> readOtherUsers(std::shared_ptr<Core> core, QList<qint32> pids);
     static QCoro::Task<> refreshAwake(std::shared_ptr<Core> core);
-    static QCoro::Task<> addSubscriber(std::shared_ptr<Core> core, QUuid id, Duration interval, bool processes,
+    static QCoro::Task<> addSubscriber(std::shared_ptr<Core> core, QUuid id, Duration interval,
+                                       bool processes,
                                        std::shared_ptr<LatestValueChannel<VitalsSnapshot>> channel);
     static QCoro::Task<> runLoop(std::shared_ptr<Core> core, CancellationFlag cancel);
 
@@ -471,7 +486,8 @@ struct VitalsSampler::Core {
     Isolated<State> state; // last: its executor goes first
 };
 
-QCoro::Task<VitalsSnapshot> VitalsSampler::Core::sample(std::shared_ptr<Core> core, bool processes, bool awake)
+QCoro::Task<VitalsSnapshot> VitalsSampler::Core::sample(std::shared_ptr<Core> core, bool processes,
+                                                        bool awake)
 {
     struct Join {
         std::shared_ptr<SharedSampling> sampling;
@@ -598,7 +614,8 @@ QCoro::Task<> VitalsSampler::Core::addSubscriber(std::shared_ptr<Core> core, QUu
                                                  std::shared_ptr<LatestValueChannel<VitalsSnapshot>> channel)
 {
     auto job12 = [=](State &s) {
-        s.subscribers.insert(id, Subscriber { std::max<Duration>(interval, allowance), s.now(), processes, channel });
+        s.subscribers.insert(
+            id, Subscriber { std::max<Duration>(interval, allowance), s.now(), processes, channel });
         if (s.loop)
             s.loop->cancel();
         s.loop = CancellationFlag();
@@ -619,7 +636,8 @@ QCoro::Task<> VitalsSampler::Core::runLoop(std::shared_ptr<Core> core, Cancellat
     while (!cancel.isCancelled()) {
         auto job13 = [cancel](State &s) {
             // A subscriber whose reader cancelled or dropped its stream is gone.
-            s.subscribers.removeIf([](const auto &entry) { return entry.value().channel->subscriberCount() == 0; });
+            s.subscribers.removeIf(
+                [](const auto &entry) { return entry.value().channel->subscriberCount() == 0; });
             if (s.subscribers.isEmpty()) {
                 cancel.cancel();
                 s.loop.reset();
@@ -668,8 +686,9 @@ QCoro::Task<> VitalsSampler::Core::runLoop(std::shared_ptr<Core> core, Cancellat
                 if (subscriber.due > now + shortest / 2)
                     continue;
                 subscriber.channel->publish(snapshot);
-                subscriber.due = now - subscriber.due > subscriber.interval / 2 ? now + subscriber.interval
-                                                                               : subscriber.due + subscriber.interval;
+                subscriber.due = now - subscriber.due > subscriber.interval / 2
+                    ? now + subscriber.interval
+                    : subscriber.due + subscriber.interval;
             }
         };
         co_await core->state.run(std::move(job14));
@@ -733,13 +752,14 @@ QCoro::Task<QList<VitalsSample>> VitalsSampler::recentSamples()
 
 size_t qHash(const VitalsSampler::Configuration &c, size_t seed)
 {
-    const auto optional = [](const std::optional<std::chrono::milliseconds> &value) -> std::pair<int, qint64> {
+    const auto optional
+        = [](const std::optional<std::chrono::milliseconds> &value) -> std::pair<int, qint64> {
         return value ? std::pair<int, qint64> { 1, value->count() } : std::pair<int, qint64> { 0, 0 };
     };
     const auto [processMark, process] = optional(c.processInterval);
     const auto [otherMark, other] = optional(c.otherUsersInterval);
-    return hashFields(seed, qint64(c.warmUp.count()), qint64(c.staleAfter.count()), processMark, process, otherMark,
-                      other, c.topProcessCount, c.appCount);
+    return hashFields(seed, qint64(c.warmUp.count()), qint64(c.staleAfter.count()), processMark, process,
+                      otherMark, other, c.topProcessCount, c.appCount);
 }
 
 } // namespace orvane

@@ -13,12 +13,12 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QTemporaryDir>
+#include <qcoro/qcorotask.h>
 
 #include <benchmark/benchmark.h>
 #include <cstdlib>
-#include <fcntl.h>
 #include <ctime>
-#include <qcoro/qcorotask.h>
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -46,7 +46,8 @@ double childCpuSeconds(std::vector<const char *> argv)
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
     pid_t pid = 0;
-    const int failed = ::posix_spawn(&pid, argv[0], &actions, nullptr, const_cast<char *const *>(argv.data()), environ);
+    const int failed
+        = ::posix_spawn(&pid, argv[0], &actions, nullptr, const_cast<char *const *>(argv.data()), environ);
     posix_spawn_file_actions_destroy(&actions);
     if (failed != 0)
         return -1;
@@ -54,7 +55,8 @@ double childCpuSeconds(std::vector<const char *> argv)
     rusage usage {};
     if (::wait4(pid, &status, 0, &usage) != pid)
         return -1;
-    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) + double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec)
+        + double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
 
 // Waits in an event loop that sleeps until the reading's jobs post their results.
@@ -112,7 +114,8 @@ HealthPoint minutePoint(qint64 start)
     point.diskWritten = 8192;
     point.swapBytes = 1 << 20;
     for (int i = 0; i < 8; ++i)
-        point.apps.append(HealthPoint::App { QStringLiteral("App number %1").arg(i), 5.0 * i, quint64(100 + i) << 20, std::nullopt });
+        point.apps.append(HealthPoint::App { QStringLiteral("App number %1").arg(i), 5.0 * i,
+                                             quint64(100 + i) << 20, std::nullopt });
     return point;
 }
 
@@ -130,8 +133,9 @@ void RecordAfterAYear(benchmark::State &state)
     }();
     qsizetype found = 0;
     for (auto _ : state) {
-        const auto points = QCoro::waitFor(record.points(QDateTime::fromSecsSinceEpoch(end - 365 * 86'400, Qt::UTC),
-                                                         QDateTime::fromSecsSinceEpoch(end, Qt::UTC)));
+        const auto points
+            = QCoro::waitFor(record.points(QDateTime::fromSecsSinceEpoch(end - 365 * 86'400, Qt::UTC),
+                                           QDateTime::fromSecsSinceEpoch(end, Qt::UTC)));
         found = points.size();
     }
     state.counters["bytesOnDisk"] = double(QCoro::waitFor(record.bytesOnDisk()));

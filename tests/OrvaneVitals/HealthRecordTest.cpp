@@ -11,9 +11,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <qcoro/qcorotask.h>
 
 #include <gtest/gtest.h>
-#include <qcoro/qcorotask.h>
 #include <sqlite3.h>
 
 using namespace orvane;
@@ -49,7 +49,8 @@ struct Record {
 
     QList<HealthPoint> rows(const char *table)
     {
-        return QCoro::waitFor(record.points(QString::fromLatin1(table), utc(-4'000'000'000LL), utc(8'000'000'000LL)));
+        return QCoro::waitFor(
+            record.points(QString::fromLatin1(table), utc(-4'000'000'000LL), utc(8'000'000'000LL)));
     }
     QList<QDateTime> starts(const char *table)
     {
@@ -80,7 +81,8 @@ TEST(HealthRecordStore, SchemaWalAndCompressedPropertyListRows)
         schema->bind(1, QString::fromLatin1(table));
         ASSERT_EQ(schema->step(), platform::SqliteStatement::Step::row) << table;
         EXPECT_EQ(schema->text(0),
-                  QStringLiteral("CREATE TABLE %1(start INTEGER PRIMARY KEY, point BLOB NOT NULL)").arg(QLatin1String(table)));
+                  QStringLiteral("CREATE TABLE %1(start INTEGER PRIMARY KEY, point BLOB NOT NULL)")
+                      .arg(QLatin1String(table)));
     }
     auto mode = db->prepare(QStringLiteral("PRAGMA journal_mode"));
     ASSERT_EQ(mode->step(), platform::SqliteStatement::Step::row);
@@ -105,7 +107,8 @@ TEST(HealthRecordStore, StartSecondsRoundHalfAwayFromZero)
         qint64 seconds;
     } cases[] = { { 1'500, 2 }, { 1'499, 1 }, { -1'500, -2 }, { -1'499, -1 }, { 0, 0 }, { 59'999, 60 } };
     for (const auto &c : cases)
-        EXPECT_EQ(HealthRecord::startSeconds(QDateTime::fromMSecsSinceEpoch(c.ms, Qt::UTC)), c.seconds) << c.ms;
+        EXPECT_EQ(HealthRecord::startSeconds(QDateTime::fromMSecsSinceEpoch(c.ms, Qt::UTC)), c.seconds)
+            << c.ms;
 }
 
 TEST(HealthRecordStore, RollsUpFinishedQuartersAndHours)
@@ -128,7 +131,8 @@ TEST(HealthRecordStore, RollsUpFinishedQuartersAndHours)
     r.write(point(at("2026-03-01T10:59:00Z"), 0.5));
     r.write(point(at("2026-03-01T11:00:00Z"), 0.1));
     EXPECT_EQ(r.starts("quarters"),
-              (QList<QDateTime> { at("2026-03-01T10:00:00Z"), at("2026-03-01T10:15:00Z"), at("2026-03-01T10:45:00Z") }));
+              (QList<QDateTime> { at("2026-03-01T10:00:00Z"), at("2026-03-01T10:15:00Z"),
+                                  at("2026-03-01T10:45:00Z") }));
     const auto hours = r.rows("hours");
     ASSERT_EQ(hours.size(), 1);
     EXPECT_EQ(hours[0].start, at("2026-03-01T10:00:00Z"));
@@ -138,7 +142,8 @@ TEST(HealthRecordStore, RollsUpFinishedQuartersAndHours)
     r.write(point(at("2026-03-01T11:20:00Z"), 0.3));
     r.write(point(at("2026-03-01T14:05:00Z"), 0.3));
     EXPECT_EQ(r.starts("quarters").last(), at("2026-03-01T11:15:00Z"));
-    EXPECT_EQ(r.starts("hours"), (QList<QDateTime> { at("2026-03-01T10:00:00Z"), at("2026-03-01T11:00:00Z") }));
+    EXPECT_EQ(r.starts("hours"),
+              (QList<QDateTime> { at("2026-03-01T10:00:00Z"), at("2026-03-01T11:00:00Z") }));
 
     // The same start replaces its row.
     r.write(point(at("2026-03-01T14:05:00Z"), 0.7));
@@ -162,7 +167,8 @@ TEST(HealthRecordStore, RollUpWeighsBySecondsAndKeepsTheWorst)
     b.thermal = T::serious;
     b.swapBytes = 3;
     b.cpuPeak = 0.9;
-    b.apps = { { QStringLiteral("Editor"), 20, 100, std::nullopt }, { QStringLiteral("Player"), 30, 900, std::nullopt } };
+    b.apps = { { QStringLiteral("Editor"), 20, 100, std::nullopt },
+               { QStringLiteral("Player"), 30, 900, std::nullopt } };
     HealthPoint c = point(utc(120), 0.2, 0);
     c.diskRead = 999; // weighs nothing
     c.charge = 0.4;
@@ -275,7 +281,8 @@ TEST(HealthRecordStore, RangesJoinTheGrainsCoarseFirst)
     // A coarse grain with nothing in the range leaves the finer one to read from `from`.
     Record noHours;
     QCoro::waitFor(noHours.record.seed({}, quarters, minutes));
-    const auto fromQuarters = QCoro::waitFor(noHours.record.points(utc(newest - 35 * 86'400), utc(newest + 1)));
+    const auto fromQuarters
+        = QCoro::waitFor(noHours.record.points(utc(newest - 35 * 86'400), utc(newest + 1)));
     ASSERT_FALSE(fromQuarters.isEmpty());
     EXPECT_EQ(fromQuarters.first().start, utc(newest - 35 * 86'400));
     EXPECT_EQ(fromQuarters.first().cpu, 0.2);

@@ -1,18 +1,18 @@
 // The minute builder's weighting, the recorder's one point per wall-clock minute, and the health
 // history's recording switch and erasing.
-#include "OrvaneVitals/HealthHistory.h"
 #include "OrvaneVitals/HealthRecorder.h"
 
+#include "OrvaneVitals/HealthHistory.h"
 #include "tests/Support/HomeBuilder.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QFileInfo>
+#include <qcoro/qcorotask.h>
 
 #include <atomic>
 #include <cmath>
 #include <gtest/gtest.h>
-#include <qcoro/qcorotask.h>
 
 using namespace orvane;
 
@@ -67,7 +67,8 @@ public:
 struct Recording {
     orvane::testing::HomeBuilder home;
     std::shared_ptr<FakeSource> source = std::make_shared<FakeSource>();
-    std::shared_ptr<HealthRecord> record = std::make_shared<HealthRecord>(home.path(QStringLiteral("Health")));
+    std::shared_ptr<HealthRecord> record
+        = std::make_shared<HealthRecord>(home.path(QStringLiteral("Health")));
     std::atomic<qint64> nowMs = 0;
     std::atomic<int> clockReads = 0;
     std::shared_ptr<HealthRecorder> recorder = std::make_shared<HealthRecorder>(source, record, [this] {
@@ -134,7 +135,8 @@ TEST(MinuteBuilderTest, WeighsSnapshotsBySecondsAndCapsTheStoredSeconds)
     a.memory.swapUsedBytes = 7;
     a.power.hasBattery = true;
     a.power.charge = 0.6;
-    a.apps = QList<VitalsSnapshot::AppUsage> { { QStringLiteral("Editor"), 1, true, 1, 40, 500, false, 3.0 } };
+    a.apps
+        = QList<VitalsSnapshot::AppUsage> { { QStringLiteral("Editor"), 1, true, 1, 40, 500, false, 3.0 } };
     VitalsSnapshot b = reading(0.3);
     b.thermal = T::fair;
     b.diskActivity = VitalsSnapshot::DiskActivity { 1000, 10 };
@@ -215,8 +217,8 @@ TEST(HealthRecorderTest, SubscribesOnceStopsAndHalts)
 
     // Four snapshots through the stream, then stop: a point of 20 s.
     QCoro::waitFor(r.recorder->start());
-    for (const char *when : { "2026-05-01T12:00:03Z", "2026-05-01T12:00:08Z", "2026-05-01T12:00:13Z",
-                              "2026-05-01T12:00:18Z" })
+    for (const char *when :
+         { "2026-05-01T12:00:03Z", "2026-05-01T12:00:08Z", "2026-05-01T12:00:13Z", "2026-05-01T12:00:18Z" })
         r.publish(when);
     QCoro::waitFor(r.recorder->stop());
     auto points = r.points();
@@ -258,7 +260,8 @@ TEST(HealthHistoryTest, ErasingWhileRecordingStartsAnEmptyRecordAndRecordsOn)
     r.publish("2026-05-01T12:02:03Z");
     QCoro::waitFor(history.stopRecording());
     EXPECT_FALSE(QCoro::waitFor(history.isRecording()));
-    const auto points = QCoro::waitFor(history.points(at("2026-05-01T11:00:00Z"), at("2026-05-01T13:00:00Z")));
+    const auto points
+        = QCoro::waitFor(history.points(at("2026-05-01T11:00:00Z"), at("2026-05-01T13:00:00Z")));
     ASSERT_EQ(points.size(), 1);
     EXPECT_EQ(points[0].start, at("2026-05-01T12:02:00Z"));
     EXPECT_DOUBLE_EQ(points[0].seconds, 5) << "the first snapshot after the restart counts 5 s";

@@ -1,6 +1,7 @@
 // The sampler's readers and their pure builders, as tables: system programs, battery details and power
 // sources, keep-awake holders and reasons, the process-status parsers, usage rates and the app list,
 // app names of executables, processor ticks and core layout, network counters, and the small readers.
+#include "OrvaneSpec/HealthServices/VitalsProviding.h"
 #include "OrvaneVitals/BatteryDetails.h"
 #include "OrvaneVitals/CoreTicks.h"
 #include "OrvaneVitals/InterfaceCounters.h"
@@ -11,10 +12,9 @@
 #include "OrvaneVitals/ProcessUsage.h"
 #include "OrvaneVitals/SystemProgram.h"
 
-#include "OrvaneSpec/HealthServices/VitalsProviding.h"
+#include <qcoro/qcorotask.h>
 
 #include <gtest/gtest.h>
-#include <qcoro/qcorotask.h>
 
 using namespace orvane;
 using namespace std::chrono_literals;
@@ -36,16 +36,20 @@ TEST(SystemProgramTest, TableRunsAndTheirEndings)
     using P = SystemProgram::Program;
     EXPECT_EQ(SystemProgram::path(P::ps), QStringLiteral("/bin/ps"));
     EXPECT_EQ(SystemProgram::timeout(P::ps), 2s);
-    EXPECT_EQ(SystemProgram::path(P::firewall), QStringLiteral("/usr/libexec/ApplicationFirewall/socketfilterfw"));
+    EXPECT_EQ(SystemProgram::path(P::firewall),
+              QStringLiteral("/usr/libexec/ApplicationFirewall/socketfilterfw"));
     EXPECT_EQ(SystemProgram::timeout(P::systemProfiler), 15s);
     EXPECT_EQ(SystemProgram::timeout(P::tmutil), 5s);
     // None of the Mac's programs is run here: the answer is nothing, at once.
     EXPECT_FALSE(QCoro::waitFor(SystemProgram::read(P::pmset, { QStringLiteral("-g") }, false)));
     EXPECT_FALSE(QCoro::waitFor(SystemProgram::readAll(P::csrutil, { QStringLiteral("status") })));
-    EXPECT_FALSE(SystemProgram::runBlocking(P::ps, { QStringLiteral("-axo"), QStringLiteral("pid=") }, false));
+    EXPECT_FALSE(
+        SystemProgram::runBlocking(P::ps, { QStringLiteral("-axo"), QStringLiteral("pid=") }, false));
 
     // The runner behind them.
-    const auto sh = [](const char *script) { return QStringList { QStringLiteral("-c"), QString::fromUtf8(script) }; };
+    const auto sh = [](const char *script) {
+        return QStringList { QStringLiteral("-c"), QString::fromUtf8(script) };
+    };
     const struct {
         const char *script;
         bool merged;
@@ -64,7 +68,8 @@ TEST(SystemProgramTest, TableRunsAndTheirEndings)
     for (const auto &row : rows) {
         const auto text = row.merged
             ? QCoro::waitFor(SystemProgram::readMergedPath(QStringLiteral("/bin/sh"), sh(row.script), 5s))
-            : QCoro::waitFor(SystemProgram::readPath(QStringLiteral("/bin/sh"), sh(row.script), 5s, row.acceptsFailure));
+            : QCoro::waitFor(
+                SystemProgram::readPath(QStringLiteral("/bin/sh"), sh(row.script), 5s, row.acceptsFailure));
         EXPECT_EQ(text, row.text) << row.script;
     }
     EXPECT_FALSE(SystemProgram::runPath(QStringLiteral("/bin/sh"), sh("echo early; sleep 30"), 200ms, true))
@@ -88,10 +93,18 @@ TEST(BatteryDetailsTest, RegistrySourceAndAdapterRules)
         { map({ { "MaxCapacity", 100 } }), std::nullopt, std::nullopt }, // a percentage, not a capacity
         { map({ { "MaxCapacity", 4500 } }), 4500, std::nullopt },
         { map({ { "MaximumCapacityPercent", 87 } }), std::nullopt, 0.87 },
-        { map({ { "MaximumCapacityPercent", 0 }, { "DesignCapacity", 5000 }, { "NominalChargeCapacity", 4000 } }), 4000, 0.8 },
-        { map({ { "MaximumCapacityPercent", 151 }, { "DesignCapacity", 5000 }, { "AppleRawMaxCapacity", 4500 } }), 4500, 0.9 },
-        { map({ { "DesignCapacity", 4000 }, { "NominalChargeCapacity", 4400 } }), 4400, 1.0 }, // above the design
-        { map({ { "BatteryData", map({ { "DesignCapacity", 5000 }, { "NominalChargeCapacity", 2500 } }) } }), 2500, 0.5 },
+        { map({ { "MaximumCapacityPercent", 0 },
+                { "DesignCapacity", 5000 },
+                { "NominalChargeCapacity", 4000 } }),
+          4000, 0.8 },
+        { map({ { "MaximumCapacityPercent", 151 },
+                { "DesignCapacity", 5000 },
+                { "AppleRawMaxCapacity", 4500 } }),
+          4500, 0.9 },
+        { map({ { "DesignCapacity", 4000 }, { "NominalChargeCapacity", 4400 } }), 4400,
+          1.0 }, // above the design
+        { map({ { "BatteryData", map({ { "DesignCapacity", 5000 }, { "NominalChargeCapacity", 2500 } }) } }),
+          2500, 0.5 },
     };
     for (const auto &row : capacities) {
         const auto battery = batteryDetails(row.registry, {}, std::nullopt);
@@ -107,11 +120,18 @@ TEST(BatteryDetailsTest, RegistrySourceAndAdapterRules)
         std::optional<QString> words;
     } conditions[] = {
         { map({ { "BatteryHealth", QStringLiteral("Poor") } }), {}, C::serviceRecommended, std::nullopt },
-        { map({ { "BatteryHealth", QStringLiteral("Check Battery") } }), {}, C::serviceRecommended, QStringLiteral("Check Battery") },
-        { map({ { "BatteryHealthCondition", QStringLiteral("Service Battery") }, { "BatteryHealth", QStringLiteral("Good") } }),
-          {}, C::serviceRecommended, QStringLiteral("Service Battery") },
+        { map({ { "BatteryHealth", QStringLiteral("Check Battery") } }),
+          {},
+          C::serviceRecommended,
+          QStringLiteral("Check Battery") },
+        { map({ { "BatteryHealthCondition", QStringLiteral("Service Battery") },
+                { "BatteryHealth", QStringLiteral("Good") } }),
+          {},
+          C::serviceRecommended,
+          QStringLiteral("Service Battery") },
         { map({ { "BatteryHealth", QStringLiteral("Good") } }), {}, C::normal, std::nullopt },
-        { map({ { "BatteryHealth", QStringLiteral("Good") } }), map({ { "PermanentFailureStatus", 1 } }), C::serviceRecommended, std::nullopt },
+        { map({ { "BatteryHealth", QStringLiteral("Good") } }), map({ { "PermanentFailureStatus", 1 } }),
+          C::serviceRecommended, std::nullopt },
         { {}, {}, C::unknown, std::nullopt },
     };
     for (const auto &row : conditions) {
@@ -121,8 +141,10 @@ TEST(BatteryDetailsTest, RegistrySourceAndAdapterRules)
     }
 
     // Power with the current's sign; times only in their own state and below 6000 minutes.
-    EXPECT_EQ(batteryDetails(map({ { "Voltage", 12000 }, { "Amperage", -1500 } }), {}, std::nullopt).watts, -18.0);
-    EXPECT_FALSE(batteryDetails(map({ { "Voltage", 12000 }, { "Amperage", 100000 } }), {}, std::nullopt).watts);
+    EXPECT_EQ(batteryDetails(map({ { "Voltage", 12000 }, { "Amperage", -1500 } }), {}, std::nullopt).watts,
+              -18.0);
+    EXPECT_FALSE(
+        batteryDetails(map({ { "Voltage", 12000 }, { "Amperage", 100000 } }), {}, std::nullopt).watts);
     QVariantMap draining = onBattery;
     draining.insert(QStringLiteral("Time to Empty"), 65535);
     EXPECT_FALSE(batteryDetails(std::nullopt, draining, std::nullopt).minutesToEmpty);
@@ -156,12 +178,17 @@ TEST(MachineReadersTest, PowerSourcesWiFiGpuAndDiskSpace)
     const struct {
         QVariant current, max;
         std::optional<double> charge;
-    } charges[] = { { 50, 0, std::nullopt }, { 105, 100, 1.0 }, { 40, 80, 0.5 }, { QStringLiteral("40"), 80, std::nullopt } };
+    } charges[] = { { 50, 0, std::nullopt },
+                    { 105, 100, 1.0 },
+                    { 40, 80, 0.5 },
+                    { QStringLiteral("40"), 80, std::nullopt } };
     for (const auto &row : charges) {
         supply.sources.set(platform::PowerSourcesInfo {
             std::nullopt,
-            { map({ { "Type", QStringLiteral("InternalBattery") }, { "Current Capacity", row.current },
-                    { "Max Capacity", row.max }, { "Power Source State", QStringLiteral("Battery Power") } }) } });
+            { map({ { "Type", QStringLiteral("InternalBattery") },
+                    { "Current Capacity", row.current },
+                    { "Max Capacity", row.max },
+                    { "Power Source State", QStringLiteral("Battery Power") } }) } });
         const auto power = readPowerSources(supply);
         EXPECT_TRUE(power.hasBattery);
         EXPECT_FALSE(power.onAC) << "from the battery's state when no providing type is given";
@@ -169,13 +196,15 @@ TEST(MachineReadersTest, PowerSourcesWiFiGpuAndDiskSpace)
         EXPECT_TRUE(power.battery);
     }
     supply.sources.set(platform::PowerSourcesInfo {
-        QStringLiteral("AC Power"), { map({ { "Type", QStringLiteral("InternalBattery") }, { "Is Present", false } }) } });
+        QStringLiteral("AC Power"),
+        { map({ { "Type", QStringLiteral("InternalBattery") }, { "Is Present", false } }) } });
     EXPECT_FALSE(readPowerSources(supply).hasBattery) << "a battery that is not present";
 
     platform::FakeWireless wireless;
     EXPECT_FALSE(WiFiReading::read(wireless));
     wireless.value.set(platform::WirelessInterface { QString(), true, 0, -90, 0.0 });
-    EXPECT_EQ(WiFiReading::read(wireless), (WiFiReading::Link { QStringLiteral("Wi-Fi"), true, std::nullopt, -90, std::nullopt }));
+    EXPECT_EQ(WiFiReading::read(wireless),
+              (WiFiReading::Link { QStringLiteral("Wi-Fi"), true, std::nullopt, -90, std::nullopt }));
     wireless.value.set(platform::WirelessInterface { QStringLiteral("wlan0"), false, -50, -90, 100.0 });
     EXPECT_EQ(WiFiReading::read(wireless), (WiFiReading::Link { QStringLiteral("wlan0"), false }));
 
@@ -199,7 +228,8 @@ TEST(MachineReadersTest, PowerSourcesWiFiGpuAndDiskSpace)
 
 TEST(KeepAwakeTest, HoldersFromAssertions)
 {
-    const auto assertion = [](const char *type, const char *name, std::initializer_list<std::pair<const char *, QVariant>> more = {}) {
+    const auto assertion = [](const char *type, const char *name,
+                              std::initializer_list<std::pair<const char *, QVariant>> more = {}) {
         QVariantMap a = map(more);
         a.insert(QStringLiteral("AssertType"), QString::fromLatin1(type));
         a.insert(QStringLiteral("AssertName"), QString::fromUtf8(name));
@@ -219,15 +249,21 @@ TEST(KeepAwakeTest, HoldersFromAssertions)
     };
     const QDateTime ten = QDateTime(QDate(2026, 1, 1), QTime(10, 0), Qt::UTC);
     PowerAssertions assertions;
-    assertions[300] = { assertion("PreventUserIdleSystemSleep", "com.apple.audio.context123", { { "AssertStartWhen", ten } }),
-                        assertion("PreventUserIdleDisplaySleep", "Playing video", { { "AssertStartWhen", ten.addSecs(-1800) } }),
+    assertions[300] = { assertion("PreventUserIdleSystemSleep", "com.apple.audio.context123",
+                                  { { "AssertStartWhen", ten } }),
+                        assertion("PreventUserIdleDisplaySleep", "Playing video",
+                                  { { "AssertStartWhen", ten.addSecs(-1800) } }),
                         assertion("PreventUserIdleSystemSleep", "ignored", { { "AssertLevel", 0 } }),
                         assertion("ApplePushServiceTask", "not a sleep type") };
-    assertions[90] = { assertion("PreventSystemSleep", "WebRTC call", { { "Process Name", QStringLiteral("powerd") }, { "AssertionOnBehalfOfPID", 512 } }),
-                       assertion("PreventSystemSleep", "no one", { { "Process Name", QStringLiteral("powerd") } }) };
+    assertions[90]
+        = { assertion("PreventSystemSleep", "WebRTC call",
+                      { { "Process Name", QStringLiteral("powerd") }, { "AssertionOnBehalfOfPID", 512 } }),
+            assertion("PreventSystemSleep", "no one", { { "Process Name", QStringLiteral("powerd") } }) };
     assertions[42] = { assertion("NoIdleSleepAssertion", keepAwakeAssertionName().toUtf8().constData()),
                        assertion("NoIdleSleepAssertion", "the app's other lock") };
-    assertions[700] = { assertion("PreventUserIdleSystemSleep", "  backup running \n", { { "Process Name", QStringLiteral("backupd") }, { "AssertionOnBehalfOfPID", 0 } }) };
+    assertions[700]
+        = { assertion("PreventUserIdleSystemSleep", "  backup running \n",
+                      { { "Process Name", QStringLiteral("backupd") }, { "AssertionOnBehalfOfPID", 0 } }) };
 
     const auto holders = keepAwakeHolders(assertions, 42, identify);
     ASSERT_EQ(holders.size(), 4);
@@ -235,7 +271,8 @@ TEST(KeepAwakeTest, HoldersFromAssertions)
     EXPECT_EQ(holders[0].name, QStringLiteral("Player"));
     EXPECT_EQ(holders[0].since, ten.addSecs(-1800));
     EXPECT_TRUE(holders[0].keepsDisplayOn);
-    EXPECT_EQ(holders[0].reasons, (QList<QString> { QStringLiteral("playing sound"), QStringLiteral("playing video") }));
+    EXPECT_EQ(holders[0].reasons,
+              (QList<QString> { QStringLiteral("playing sound"), QStringLiteral("playing video") }));
     EXPECT_EQ(holders[1].name, QStringLiteral("Meeting"));
     EXPECT_EQ(holders[1].pid, 512);
     EXPECT_EQ(holders[1].through, QStringLiteral("powerd"));
@@ -252,10 +289,16 @@ TEST(KeepAwakeTest, HoldersFromAssertions)
         const char *name;
         const char *reason;
     } reasons[] = {
-        { "anon<Safari>", "finishing a task" }, { "x:Finish Task", "finishing a task" },
-        { "AudioContext", "playing sound" }, { "com.apple.audio.x", "playing sound" }, { "WebRTC call", "on a call" },
-        { "BTStack", "Bluetooth" }, { "media playback", "playing video" }, { "video wake lock", "playing video" },
-        { "Orvane is keeping this Mac awake, as you asked", "as you asked" }, { " other \n", "other" },
+        { "anon<Safari>", "finishing a task" },
+        { "x:Finish Task", "finishing a task" },
+        { "AudioContext", "playing sound" },
+        { "com.apple.audio.x", "playing sound" },
+        { "WebRTC call", "on a call" },
+        { "BTStack", "Bluetooth" },
+        { "media playback", "playing video" },
+        { "video wake lock", "playing video" },
+        { "Orvane is keeping this Mac awake, as you asked", "as you asked" },
+        { " other \n", "other" },
     };
     for (const auto &row : reasons)
         EXPECT_EQ(reasonText(QString::fromUtf8(row.name)), QString::fromUtf8(row.reason)) << row.name;
@@ -265,27 +308,34 @@ TEST(KeepAwakeTest, InhibitorLocksAndSleepSettings)
 {
     using platform::Inhibitor;
     const QList<Inhibitor> locks {
-        { QStringLiteral("sleep:idle"), QStringLiteral("Videos"), QStringLiteral("Playing video"), QStringLiteral("block"), 1000, 300 },
-        { QStringLiteral("sleep"), QStringLiteral("NetworkManager"), QStringLiteral("wait"), QStringLiteral("delay"), 0, 400 },
-        { QStringLiteral("shutdown"), QStringLiteral("updater"), QStringLiteral("x"), QStringLiteral("block"), 0, 500 },
-        { QStringLiteral("idle"), QStringLiteral("Orvane"), keepAwakeAssertionName(), QStringLiteral("block"), 1000, 42 },
+        { QStringLiteral("sleep:idle"), QStringLiteral("Videos"), QStringLiteral("Playing video"),
+          QStringLiteral("block"), 1000, 300 },
+        { QStringLiteral("sleep"), QStringLiteral("NetworkManager"), QStringLiteral("wait"),
+          QStringLiteral("delay"), 0, 400 },
+        { QStringLiteral("shutdown"), QStringLiteral("updater"), QStringLiteral("x"), QStringLiteral("block"),
+          0, 500 },
+        { QStringLiteral("idle"), QStringLiteral("Orvane"), keepAwakeAssertionName(), QStringLiteral("block"),
+          1000, 42 },
     };
     const PowerAssertions assertions = assertionsFromInhibitors(locks);
     EXPECT_EQ(assertions.keys(), (QList<qint32> { 42, 300 })) << "block locks of sleep or idle only";
     EXPECT_EQ(assertions[300].size(), 2);
-    EXPECT_EQ(assertions[42].first().value(QStringLiteral("AssertType")).toString(), QStringLiteral("PreventUserIdleDisplaySleep"));
+    EXPECT_EQ(assertions[42].first().value(QStringLiteral("AssertType")).toString(),
+              QStringLiteral("PreventUserIdleDisplaySleep"));
     platform::FakeInhibitors reader;
     EXPECT_FALSE(powerAssertionsByProcess(reader));
     reader.value.set(locks);
-    const auto holders = keepAwakeHolders(*powerAssertionsByProcess(reader), 42, [](qint32) { return std::nullopt; });
+    const auto holders
+        = keepAwakeHolders(*powerAssertionsByProcess(reader), 42, [](qint32) { return std::nullopt; });
     ASSERT_EQ(holders.size(), 2);
     EXPECT_EQ(holders[0].name, QStringLiteral("Orvane"));
     EXPECT_TRUE(holders[0].isOrvane);
     EXPECT_FALSE(holders[0].since);
 
-    const QString pmset = QStringLiteral("System-wide power settings:\n sleep 5\nCurrently in use:\n standby 1\n"
-                                         " sleep                1 (sleep prevented by backupd)\n displaysleep\t10\n"
-                                         " disksleep x\nOther:\n sleep 99\n");
+    const QString pmset
+        = QStringLiteral("System-wide power settings:\n sleep 5\nCurrently in use:\n standby 1\n"
+                         " sleep                1 (sleep prevented by backupd)\n displaysleep\t10\n"
+                         " disksleep x\nOther:\n sleep 99\n");
     EXPECT_EQ(parseSleepSettings(pmset), (SleepSettings { 1, 10 }));
     EXPECT_EQ(parseSleepSettings(QStringLiteral(" sleep 3\n displaysleep 4\n")), (SleepSettings { 3, 4 }));
     EXPECT_EQ(parseSleepSettings(QString()), SleepSettings {});
@@ -298,15 +348,23 @@ TEST(ProcessCountersTest, ProcessStatusParsers)
         const char *text;
         std::optional<quint64> nanoseconds;
     } times[] = {
-        { "0:01.50", 1'500'000'000ull }, { "1-02:03:04.5", 93'784'500'000'000ull }, { "12", 12'000'000'000ull },
-        { "1:2:3:4", std::nullopt }, { "a:01.00", std::nullopt }, { ":01.00", std::nullopt }, { "", std::nullopt },
-        { "-1:00", std::nullopt }, { "1:00e3", std::nullopt },
+        { "0:01.50", 1'500'000'000ull },
+        { "1-02:03:04.5", 93'784'500'000'000ull },
+        { "12", 12'000'000'000ull },
+        { "1:2:3:4", std::nullopt },
+        { "a:01.00", std::nullopt },
+        { ":01.00", std::nullopt },
+        { "", std::nullopt },
+        { "-1:00", std::nullopt },
+        { "1:00e3", std::nullopt },
     };
     for (const auto &row : times)
-        EXPECT_EQ(ProcessCounters::parseProcessTime(QString::fromLatin1(row.text)), row.nanoseconds) << row.text;
+        EXPECT_EQ(ProcessCounters::parseProcessTime(QString::fromLatin1(row.text)), row.nanoseconds)
+            << row.text;
 
     const auto table = ProcessCounters::parseProcessTable(
-        QStringLiteral("  123 0:00.10   2048\n1 0:00.00 1 extra\n0 0:00.00 1\n5 0:00.00 -1\n7\t0:01.00 1\n9 0:02.00 1\n9 0:03.00 2\n"));
+        QStringLiteral("  123 0:00.10   2048\n1 0:00.00 1 extra\n0 0:00.00 1\n5 0:00.00 -1\n7\t0:01.00 1\n9 "
+                       "0:02.00 1\n9 0:03.00 2\n"));
     ASSERT_TRUE(table);
     EXPECT_EQ(table->keys(), (QList<qint32> { 9, 123 }));
     EXPECT_EQ(table->value(123).cpuNanoseconds, 100'000'000u);
@@ -340,14 +398,15 @@ TEST(ProcessCountersTest, FootprintsFollowAnonymousMemoryBetweenMeasurements)
 {
     platform::FakeProcessTable processes;
     processes.setOwnUid(1000);
-    const auto set = [&processes](qint32 pid, quint64 started, quint64 anonymous, std::optional<quint64> footprint) {
-        platform::FakeProcessTable::Process p;
-        p.effectiveUid = 1000;
-        p.stat = platform::ProcessStat { "app", 'S', 1, 0, 0, started, 1, 10 };
-        p.anonymousBytes = anonymous;
-        p.footprint = footprint;
-        processes.setProcess(pid, p);
-    };
+    const auto set
+        = [&processes](qint32 pid, quint64 started, quint64 anonymous, std::optional<quint64> footprint) {
+              platform::FakeProcessTable::Process p;
+              p.effectiveUid = 1000;
+              p.stat = platform::ProcessStat { "app", 'S', 1, 0, 0, started, 1, 10 };
+              p.anonymousBytes = anonymous;
+              p.footprint = footprint;
+              processes.setProcess(pid, p);
+          };
     ProcessCounters::FootprintCache cache;
     cache.maxAge = 3;
     const auto memory = [&](qint32 pid) {
@@ -404,7 +463,8 @@ TEST(ProcessUsageTest, RatesAndTheAppList)
     EXPECT_DOUBLE_EQ(*usage.energyWatts, 2);
     ProcessCounters reused = after;
     reused.started = 78;
-    EXPECT_EQ(ProcessUsage::make(5, reused, previous, 2).cpuPercent, 0) << "another process under the same id";
+    EXPECT_EQ(ProcessUsage::make(5, reused, previous, 2).cpuPercent, 0)
+        << "another process under the same id";
     EXPECT_FALSE(ProcessUsage::make(5, reused, previous, 2).diskReadPerSecond);
     EXPECT_EQ(ProcessUsage::make(5, after, previous, 0).cpuPercent, 0);
     ProcessCounters slower = after;
@@ -421,8 +481,8 @@ TEST(ProcessUsageTest, RatesAndTheAppList)
         u.started = started;
         return u;
     };
-    const QList<ProcessUsage> usages { use(1, 10, 100, 50), use(2, 10, 200, 40), use(3, 30, 10, 0), use(4, 5, 999, 1),
-                                       use(5, 5, 1, 1), use(6, 1, 1, 1) };
+    const QList<ProcessUsage> usages { use(1, 10, 100, 50), use(2, 10, 200, 40), use(3, 30, 10, 0),
+                                       use(4, 5, 999, 1),   use(5, 5, 1, 1),     use(6, 1, 1, 1) };
     const UsageIdentify identify = [](const ProcessUsage &u) -> std::optional<std::pair<QString, bool>> {
         switch (u.pid) {
         case 1:
@@ -444,7 +504,8 @@ TEST(ProcessUsageTest, RatesAndTheAppList)
     EXPECT_EQ(apps[1].name, QStringLiteral("Archive"));
     const auto all = appUsages(usages, 10, identify);
     ASSERT_EQ(all.size(), 4);
-    const auto browser = std::find_if(all.cbegin(), all.cend(), [](const auto &a) { return a.name == QLatin1String("Browser"); });
+    const auto browser = std::find_if(all.cbegin(), all.cend(),
+                                      [](const auto &a) { return a.name == QLatin1String("Browser"); });
     EXPECT_EQ(browser->pid, 2);
     EXPECT_EQ(browser->processes, 2);
     EXPECT_EQ(browser->memoryBytes, 300u);
@@ -462,16 +523,20 @@ TEST(ProcessNamesTest, AppsOfExecutablesAndDisplayNames)
     } owners[] = {
         { "/Applications/Foo.app/Contents/MacOS/Foo", QStringLiteral("Foo") },
         { "/Applications/Foo.app/Contents/Helpers/tool", std::nullopt },
-        { "/Applications/Foo.app/Contents/Frameworks/Bar.framework/Helpers/Baz.app/Contents/MacOS/Baz", QStringLiteral("Foo") },
-        { "/Developer/Foo.app/Contents/Frameworks/Bar.framework/Helpers/Baz.app/Contents/MacOS/Baz", std::nullopt },
+        { "/Applications/Foo.app/Contents/Frameworks/Bar.framework/Helpers/Baz.app/Contents/MacOS/Baz",
+          QStringLiteral("Foo") },
+        { "/Developer/Foo.app/Contents/Frameworks/Bar.framework/Helpers/Baz.app/Contents/MacOS/Baz",
+          std::nullopt },
         { "/Developer/Foo.app/Contents/MacOS/Foo", QStringLiteral("Foo") },
         { "/usr/bin/bash", std::nullopt },
         { "/x/.app/Contents/MacOS/y", std::nullopt },
     };
     for (const auto &row : owners)
         EXPECT_EQ(owningAppName(QString::fromLatin1(row.path)), row.owner) << row.path;
-    EXPECT_EQ(appName(QStringLiteral("/Applications/Studio.app/Contents/Developer/Applications/Viewer.app/Contents/MacOS/Viewer")),
-              (AppNameOfExecutable { QStringLiteral("Studio"), true }));
+    EXPECT_EQ(
+        appName(QStringLiteral(
+            "/Applications/Studio.app/Contents/Developer/Applications/Viewer.app/Contents/MacOS/Viewer")),
+        (AppNameOfExecutable { QStringLiteral("Studio"), true }));
     EXPECT_EQ(appName(QStringLiteral("/Library/Developer/Tools/Some.app/Contents/MacOS/Some")),
               (AppNameOfExecutable { QStringLiteral("Some"), false }));
 
@@ -492,16 +557,21 @@ TEST(ProcessNamesTest, AppsOfExecutablesAndDisplayNames)
         return std::nullopt;
     });
     EXPECT_EQ(names.readDisplayName(1), QStringLiteral("Claude Code"));
-    EXPECT_EQ(names.readDisplayName(2), QStringLiteral("gnome-text-editor")) << "the kernel's 15-byte cut undone";
+    EXPECT_EQ(names.readDisplayName(2), QStringLiteral("gnome-text-editor"))
+        << "the kernel's 15-byte cut undone";
     EXPECT_EQ(names.readDisplayName(4), QStringLiteral("run"));
     EXPECT_FALSE(names.readDisplayName(9));
-    EXPECT_EQ(names.readIdentity(2), (std::pair<std::optional<QString>, bool> { QStringLiteral("Text Editor"), true }));
-    EXPECT_EQ(names.readIdentity(3), (std::pair<std::optional<QString>, bool> { QStringLiteral("bash"), false }));
+    EXPECT_EQ(names.readIdentity(2),
+              (std::pair<std::optional<QString>, bool> { QStringLiteral("Text Editor"), true }));
+    EXPECT_EQ(names.readIdentity(3),
+              (std::pair<std::optional<QString>, bool> { QStringLiteral("bash"), false }));
 }
 
 TEST(CoreTicksTest, SharesWrapAndLayouts)
 {
-    const auto ticks = [](quint32 user, quint32 system, quint32 idle, quint32 nice) { return CoreTicks { user, system, idle, nice }; };
+    const auto ticks = [](quint32 user, quint32 system, quint32 idle, quint32 nice) {
+        return CoreTicks { user, system, idle, nice };
+    };
     const QList<CoreTicks> older { ticks(100, 100, 100, 100), ticks(4'294'967'295u, 0, 0, 0) };
     EXPECT_EQ(CoreTicks::usage(older, older).perCore, (QList<double> { 0, 0 }));
     EXPECT_EQ(CoreTicks::usage(older, older).total, 0);
@@ -522,14 +592,15 @@ TEST(CoreTicksTest, SharesWrapAndLayouts)
 
     using K = VitalsSnapshot::CoreKind;
     EXPECT_EQ(CoreLayout::fromPerformanceLevels(10, 6, 4).kinds,
-              (QList<K> { K::efficiency, K::efficiency, K::efficiency, K::efficiency, K::performance, K::performance,
-                          K::performance, K::performance, K::performance, K::performance }));
+              (QList<K> { K::efficiency, K::efficiency, K::efficiency, K::efficiency, K::performance,
+                          K::performance, K::performance, K::performance, K::performance, K::performance }));
     EXPECT_EQ(CoreLayout::fromPerformanceLevels(12, 6, 4).kinds, QList<K>(12, K::unknown));
     EXPECT_TRUE(CoreLayout::fromPerformanceLevels(0, 0, 0).kinds.isEmpty());
     platform::FakeCoreTopology topology;
-    topology.value.set(platform::CoreTopology { 3, QList<platform::CoreClass> { platform::CoreClass::efficiency,
-                                                                               platform::CoreClass::performance,
-                                                                               platform::CoreClass::performance } });
+    topology.value.set(platform::CoreTopology {
+        3,
+        QList<platform::CoreClass> { platform::CoreClass::efficiency, platform::CoreClass::performance,
+                                     platform::CoreClass::performance } });
     const CoreLayout hybrid = CoreLayout::detect(topology);
     EXPECT_EQ(hybrid.kinds, (QList<K> { K::efficiency, K::performance, K::performance }));
     EXPECT_EQ(hybrid.performanceCount(), 2);
@@ -543,8 +614,10 @@ TEST(CoreTicksTest, SharesWrapAndLayouts)
 TEST(InterfaceCountersTest, WrappingRatesOfCountedInterfaces)
 {
     using Map = QMap<QString, InterfaceCounters>;
-    const Map older { { QStringLiteral("eth0"), { 4'294'967'280u, 1000 } }, { QStringLiteral("wlan0"), { 500, 500 } } };
-    const Map newer { { QStringLiteral("eth0"), { 16, 900 } }, { QStringLiteral("wlan0"), { 600, 700 } },
+    const Map older { { QStringLiteral("eth0"), { 4'294'967'280u, 1000 } },
+                      { QStringLiteral("wlan0"), { 500, 500 } } };
+    const Map newer { { QStringLiteral("eth0"), { 16, 900 } },
+                      { QStringLiteral("wlan0"), { 600, 700 } },
                       { QStringLiteral("eth1"), { 99'999, 99'999 } } };
     EXPECT_EQ(InterfaceCounters::rates(older, newer, 0), (std::pair<double, double> { 0, 0 }));
     // eth0: in wrapped (32 bytes), out went back (0); wlan0: 100 and 200; eth1 is new and adds nothing.
@@ -552,5 +625,6 @@ TEST(InterfaceCountersTest, WrappingRatesOfCountedInterfaces)
 
     platform::FakeNetworkCounters reader;
     reader.value.set({ { QStringLiteral("eth0"), { 0x1'0000'0010ull, 7 } } });
-    EXPECT_EQ(InterfaceCounters::readAll(reader).value(QStringLiteral("eth0")), (InterfaceCounters { 16, 7 }));
+    EXPECT_EQ(InterfaceCounters::readAll(reader).value(QStringLiteral("eth0")),
+              (InterfaceCounters { 16, 7 }));
 }

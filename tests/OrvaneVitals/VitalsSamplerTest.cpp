@@ -9,9 +9,9 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <qcoro/qcorotask.h>
 
 #include <gtest/gtest.h>
-#include <qcoro/qcorotask.h>
 #include <unistd.h>
 
 using namespace orvane;
@@ -40,7 +40,8 @@ template <typename T> T finish(QCoro::Task<T> &task)
 QByteArray processStat(qint32 pid, const char *name, quint64 userTicks, quint64 startTicks, quint64 rssPages)
 {
     return QByteArray::number(pid) + " (" + name + ") S 1 1 1 0 -1 0 0 0 0 0 " + QByteArray::number(userTicks)
-        + " 0 0 0 20 0 1 0 " + QByteArray::number(startTicks) + " 1000 " + QByteArray::number(rssPages) + "\n";
+        + " 0 0 0 20 0 1 0 " + QByteArray::number(startTicks) + " 1000 " + QByteArray::number(rssPages)
+        + "\n";
 }
 
 // A machine of two cores, one network port, one disk, a battery and two processes of this user.
@@ -49,10 +50,11 @@ public:
     FixtureMachine()
     {
         const QByteArray uid = QByteArray::number(::geteuid());
-        m_home.file(QStringLiteral("proc/meminfo"),
-                    QByteArray("MemTotal: 8000000 kB\nMemAvailable: 6000000 kB\nAnonPages: 1000000 kB\n"
-                               "Unevictable: 0 kB\nSUnreclaim: 100000 kB\nKernelStack: 0 kB\nPageTables: 0 kB\n"
-                               "SwapTotal: 1000 kB\nSwapFree: 1000 kB\n"))
+        m_home
+            .file(QStringLiteral("proc/meminfo"),
+                  QByteArray("MemTotal: 8000000 kB\nMemAvailable: 6000000 kB\nAnonPages: 1000000 kB\n"
+                             "Unevictable: 0 kB\nSUnreclaim: 100000 kB\nKernelStack: 0 kB\nPageTables: 0 kB\n"
+                             "SwapTotal: 1000 kB\nSwapFree: 1000 kB\n"))
             .file(QStringLiteral("proc/self/stat"), QByteArray("1 (x) S"))
             .file(QStringLiteral("sys/class/net/eth0/flags"), QByteArray("0x1003\n"))
             .file(QStringLiteral("sys/class/net/eth0/operstate"), QByteArray("up\n"))
@@ -61,9 +63,10 @@ public:
             .folder(QStringLiteral("sys/block/sda/device"))
             .folder(QStringLiteral("sys/block/loop0"))
             .file(QStringLiteral("sys/class/power_supply/BAT0/uevent"),
-                  QByteArray("POWER_SUPPLY_TYPE=Battery\nPOWER_SUPPLY_STATUS=Discharging\nPOWER_SUPPLY_PRESENT=1\n"
-                             "POWER_SUPPLY_CAPACITY=80\nPOWER_SUPPLY_VOLTAGE_NOW=12000000\n"
-                             "POWER_SUPPLY_CURRENT_NOW=1500000\n"))
+                  QByteArray(
+                      "POWER_SUPPLY_TYPE=Battery\nPOWER_SUPPLY_STATUS=Discharging\nPOWER_SUPPLY_PRESENT=1\n"
+                      "POWER_SUPPLY_CAPACITY=80\nPOWER_SUPPLY_VOLTAGE_NOW=12000000\n"
+                      "POWER_SUPPLY_CURRENT_NOW=1500000\n"))
             .file(QStringLiteral("sys/class/power_supply/AC/uevent"),
                   QByteArray("POWER_SUPPLY_TYPE=Mains\nPOWER_SUPPLY_ONLINE=0\n"));
         for (const char *pid : { "100", "200" })
@@ -75,16 +78,20 @@ public:
     // Step `n` of the counters: every step adds the same amounts.
     void set(quint64 n)
     {
-        m_home.file(QStringLiteral("proc/stat"),
-                    "cpu  0 0 0 0 0 0 0 0\ncpu0 " + QByteArray::number(100 + 30 * n) + " 0 " + QByteArray::number(50 + 10 * n)
-                        + " " + QByteArray::number(1000 + 60 * n) + " 0 0 0 0\ncpu1 " + QByteArray::number(200)
-                        + " 0 0 " + QByteArray::number(1000 + 100 * n) + " 0 0 0 0\n")
-            .file(QStringLiteral("proc/net/dev"),
-                  "Inter-|   Receive\n face |bytes\n    lo: 999999 1 0 0 0 0 0 0 999999 1 0 0 0 0 0 0\n  eth0: "
-                      + QByteArray::number(5000 + 1000 * n) + " 1 0 0 0 0 0 0 " + QByteArray::number(7000 + 500 * n)
-                      + " 1 0 0 0 0 0 0\n")
+        m_home
+            .file(QStringLiteral("proc/stat"),
+                  "cpu  0 0 0 0 0 0 0 0\ncpu0 " + QByteArray::number(100 + 30 * n) + " 0 "
+                      + QByteArray::number(50 + 10 * n) + " " + QByteArray::number(1000 + 60 * n)
+                      + " 0 0 0 0\ncpu1 " + QByteArray::number(200) + " 0 0 "
+                      + QByteArray::number(1000 + 100 * n) + " 0 0 0 0\n")
+            .file(
+                QStringLiteral("proc/net/dev"),
+                "Inter-|   Receive\n face |bytes\n    lo: 999999 1 0 0 0 0 0 0 999999 1 0 0 0 0 0 0\n  eth0: "
+                    + QByteArray::number(5000 + 1000 * n) + " 1 0 0 0 0 0 0 "
+                    + QByteArray::number(7000 + 500 * n) + " 1 0 0 0 0 0 0\n")
             .file(QStringLiteral("proc/diskstats"),
-                  "   8       0 sda 10 0 " + QByteArray::number(100 + 8 * n) + " 0 10 0 " + QByteArray::number(40 + 4 * n)
+                  "   8       0 sda 10 0 " + QByteArray::number(100 + 8 * n) + " 0 10 0 "
+                      + QByteArray::number(40 + 4 * n)
                       + " 0 0 0 0\n   7       0 loop0 1 0 99999 0 1 0 99999 0 0 0 0\n")
             .file(QStringLiteral("proc/100/stat"), processStat(100, "busy", 10 + 25 * n, 5000, 300))
             .file(QStringLiteral("proc/200/stat"), processStat(200, "idle", 7, 6000, 900));
@@ -100,7 +107,8 @@ public:
         auto locks = std::make_shared<platform::FakeInhibitors>();
         locks->value.set(QList<platform::Inhibitor> {});
         sources.inhibitors = locks;
-        sources.layout = CoreLayout { { VitalsSnapshot::CoreKind::performance, VitalsSnapshot::CoreKind::efficiency } };
+        sources.layout
+            = CoreLayout { { VitalsSnapshot::CoreKind::performance, VitalsSnapshot::CoreKind::efficiency } };
         sources.apps = {};
         sources.uptimeSeconds = [] { return 1234.5; };
         return sources;
@@ -142,7 +150,8 @@ TEST(VitalsSamplerReadings, WarmUpGivesRatesOverTheWarmUpFromTheFixtureMachine)
     EXPECT_EQ(snapshot.cpu.perCore, (QList<double> { 0.4, 0.0 }));
     EXPECT_DOUBLE_EQ(snapshot.cpu.total, 40.0 / 200);
     EXPECT_EQ(snapshot.cpu.kinds,
-              (QList<VitalsSnapshot::CoreKind> { VitalsSnapshot::CoreKind::performance, VitalsSnapshot::CoreKind::efficiency }));
+              (QList<VitalsSnapshot::CoreKind> { VitalsSnapshot::CoreKind::performance,
+                                                 VitalsSnapshot::CoreKind::efficiency }));
     EXPECT_EQ(snapshot.cpu.performanceCores, 1);
     // Only eth0 counts (lo has no device): 1000 and 500 bytes over 0.25 s.
     EXPECT_DOUBLE_EQ(snapshot.network.bytesInPerSecond, 4000);
@@ -306,8 +315,9 @@ TEST(VitalsSamplerReadings, OtherUsersProcessesPauseAMinuteAfterAFailedReading)
         process(20, 0, "theirs", tick);
     };
     const auto listsTheirs = [](const VitalsSnapshot &snapshot) {
-        return std::any_of(snapshot.topProcesses.cbegin(), snapshot.topProcesses.cend(),
-                           [](const VitalsSnapshot::Process &p) { return p.name == QLatin1String("theirs"); });
+        return std::any_of(
+            snapshot.topProcesses.cbegin(), snapshot.topProcesses.cend(),
+            [](const VitalsSnapshot::Process &p) { return p.name == QLatin1String("theirs"); });
     };
     step();
     VitalsSnapshot snapshot = s.warmUp(s.sampler->sample(true, false), step);
@@ -364,7 +374,8 @@ TEST(VitalsSamplerReadings, ShortSamplesKeepNinetySeconds)
 
 TEST(VitalsSamplerReadings, ThisMachineGivesPlausibleFigures)
 {
-    VitalsSampler sampler({}, VitalsSources::machine(), std::shared_ptr<Clock>(&Clock::system(), [](Clock *) {}));
+    VitalsSampler sampler({}, VitalsSources::machine(),
+                          std::shared_ptr<Clock>(&Clock::system(), [](Clock *) {}));
     auto task = sampler.snapshot();
     const VitalsSnapshot snapshot = finish(task);
     const auto cores = ::sysconf(_SC_NPROCESSORS_ONLN);

@@ -63,7 +63,8 @@ TEST(ProcessTable, ThisProcess)
     const qint32 self = static_cast<qint32>(::getpid());
     const auto all = table.allProcesses();
     ASSERT_TRUE(all);
-    const auto entry = std::find_if(all->cbegin(), all->cend(), [self](const ProcessEntry &e) { return e.pid == self; });
+    const auto entry
+        = std::find_if(all->cbegin(), all->cend(), [self](const ProcessEntry &e) { return e.pid == self; });
     ASSERT_NE(entry, all->cend());
     EXPECT_EQ(entry->effectiveUid, static_cast<quint32>(::geteuid()));
     ASSERT_TRUE(entry->anonymousBytes);
