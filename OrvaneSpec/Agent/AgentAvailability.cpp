@@ -1,0 +1,133 @@
+#include "OrvaneSpec/Agent/AgentAvailability.h"
+
+namespace orvane::availability {
+
+namespace {
+
+const QString worksHere = QStringLiteral("Home, search, Clean up and Health work on this Mac.");
+const QString intelligenceSettings
+    = QStringLiteral("x-apple.systempreferences:com.apple.Siri-Settings.extension");
+
+} // namespace
+
+QString sentence(AgentAvailability state)
+{
+    switch (state) {
+    case AgentAvailability::ready:
+        return QStringLiteral("The agent is ready.");
+    case AgentAvailability::needsAppleSilicon:
+        return QStringLiteral("The agent needs a Mac with Apple silicon.");
+    case AgentAvailability::underRosetta:
+        return QStringLiteral("The agent can\u2019t run while Orvane is opened with Rosetta.");
+    case AgentAvailability::needsNewerMacOS:
+        return QStringLiteral("The agent needs macOS ") + QString::number(requiredMacOSMajor)
+            + QStringLiteral(" or later.");
+    case AgentAvailability::notEligible:
+        return QStringLiteral("The agent needs a Mac that runs Apple Intelligence.");
+    case AgentAvailability::appleIntelligenceOff:
+        return QStringLiteral("Turn on Apple Intelligence to use the agent.");
+    case AgentAvailability::gettingReady:
+        return QStringLiteral("Apple Intelligence is getting ready.");
+    case AgentAvailability::unavailable:
+        return QStringLiteral("Apple Intelligence isn\u2019t available right now.");
+    }
+    return {};
+}
+
+QString detail(AgentAvailability state)
+{
+    switch (state) {
+    case AgentAvailability::ready:
+        return {};
+    case AgentAvailability::needsAppleSilicon:
+    case AgentAvailability::notEligible:
+        return worksHere;
+    case AgentAvailability::underRosetta:
+        return QStringLiteral("In Finder, choose Orvane, then File \u25B8 Get Info, and turn off Open using Rosetta. "
+                              "Then open Orvane again.");
+    case AgentAvailability::needsNewerMacOS:
+        return QStringLiteral("Update this Mac in Software Update. Home, search, Clean up and Health work now.");
+    case AgentAvailability::appleIntelligenceOff:
+        return QStringLiteral("It\u2019s in System Settings. The agent turns on as soon as it\u2019s on. Home, search, "
+                              "Clean up and Health work now.");
+    case AgentAvailability::gettingReady:
+        return QStringLiteral("macOS is downloading its model. It shows how far along it is in System Settings, and "
+                              "the agent turns on by itself when it\u2019s done.");
+    case AgentAvailability::unavailable:
+        return QStringLiteral("Orvane checks again by itself. Home, search, Clean up and Health work now.");
+    }
+    return {};
+}
+
+QString message(AgentAvailability state)
+{
+    if (state == AgentAvailability::ready)
+        return {};
+    return sentence(state) + u' ' + detail(state);
+}
+
+Action action(AgentAvailability state)
+{
+    switch (state) {
+    case AgentAvailability::needsNewerMacOS:
+        return Action::softwareUpdate;
+    case AgentAvailability::appleIntelligenceOff:
+        return Action::appleIntelligenceSettings;
+    case AgentAvailability::gettingReady:
+        return Action::progress;
+    default:
+        return Action::none;
+    }
+}
+
+std::optional<QString> actionTitle(AgentAvailability state)
+{
+    switch (state) {
+    case AgentAvailability::needsNewerMacOS:
+        return QStringLiteral("Open Software Update");
+    case AgentAvailability::appleIntelligenceOff:
+        return QStringLiteral("Open Apple Intelligence Settings");
+    case AgentAvailability::gettingReady:
+        return QStringLiteral("Show Progress");
+    default:
+        return std::nullopt;
+    }
+}
+
+std::optional<QString> settingsAddress(AgentAvailability state)
+{
+    switch (state) {
+    case AgentAvailability::needsNewerMacOS:
+        return QStringLiteral("x-apple.systempreferences:com.apple.Software-Update-Settings.extension");
+    case AgentAvailability::appleIntelligenceOff:
+    case AgentAvailability::gettingReady:
+        return intelligenceSettings;
+    default:
+        return std::nullopt;
+    }
+}
+
+bool concernsAppleIntelligence(AgentAvailability state)
+{
+    return state == AgentAvailability::notEligible || state == AgentAvailability::appleIntelligenceOff
+        || state == AgentAvailability::gettingReady || state == AgentAvailability::unavailable;
+}
+
+QString progressText(const QDateTime &since, const QDateTime &now)
+{
+    const qint64 minutes = since.msecsTo(now) / 60'000;
+    if (minutes < 1)
+        return QStringLiteral("Downloading now");
+    if (minutes < 60)
+        return QStringLiteral("Downloading for ") + QString::number(minutes) + QStringLiteral(" minute")
+            + (minutes == 1 ? QString() : QStringLiteral("s"));
+    const qint64 hours = minutes / 60;
+    const qint64 rest = minutes - 60 * hours;
+    QString text = QStringLiteral("Downloading for ") + QString::number(hours) + QStringLiteral(" hour")
+        + (minutes < 120 ? QString() : QStringLiteral("s"));
+    if (rest != 0)
+        text += u' ' + QString::number(rest) + QStringLiteral(" min");
+    return text;
+}
+
+} // namespace orvane::availability
