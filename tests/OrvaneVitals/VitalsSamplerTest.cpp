@@ -222,6 +222,25 @@ TEST(VitalsSamplerReadings, CallersShareOneSamplingAndAStalePauseWarmsUpAgain)
     EXPECT_EQ(afterPause.topProcesses.size(), 2) << "the warm-up's first sweep gave the reference table";
 }
 
+TEST(VitalsSamplerReadings, ASnapshotAfterASamplingWithoutTablesTakesOneWithThem)
+{
+    FixtureMachine machine;
+    Sampler s(machine.sources());
+    auto plain = s.sampler->sample(false, false);
+    EXPECT_TRUE(pumpUntil([&] { return s.clock->sleeperCount() == 1; }));
+    auto full = s.sampler->snapshot(); // joins, then needs a sampling of its own
+    machine.set(1);
+    s.clock->advance(250ms);
+    const VitalsSnapshot first = finish(plain);
+    EXPECT_TRUE(first.topProcesses.isEmpty());
+    EXPECT_FALSE(first.heaviestProcesses);
+    const VitalsSnapshot second = finish(full);
+    EXPECT_EQ(QCoro::waitFor(s.sampler->recentSamples()).size(), 2) << "two samplings";
+    EXPECT_FALSE(second.heaviestProcesses) << "its process step had no earlier table to measure against";
+    EXPECT_TRUE(second.awake) << "a snapshot renews the keep-awake holders";
+    EXPECT_FALSE(first.awake);
+}
+
 TEST(VitalsSamplerReadings, SubscribersGetOnlyTheNewestAtTheirOwnIntervals)
 {
     FixtureMachine machine;
