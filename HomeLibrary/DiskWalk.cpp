@@ -11,6 +11,7 @@
 #include <deque>
 #include <memory>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <mutex>
 #include <sys/stat.h>
@@ -95,6 +96,10 @@ bool listFolder(const QByteArray &folder, const LibraryScope &scope, const QByte
             if (::statx(dir.get(), name, AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT, STATX_BASIC_STATS | STATX_BTIME,
                         &status)
                 != 0) {
+                // A folder whose status cannot be read is still entered; its facts are tried by path.
+                if (enter && entry->d_type == DT_DIR && path != libraryPath && path != modulePath
+                    && !LibraryScope::isSkippedFolderName(name) && !isPackageFolderName(nameText))
+                    out.subfolder = path;
                 if (scope.contains(view(path)))
                     out.facts = Facts::read(QFile::decodeName(path));
                 continue;

@@ -1,8 +1,8 @@
 // Reads a folder tree from the disk, level by level, handing on the facts of every item that belongs to
 // the library, until the tree is done, a number of entries has been seen or a deadline has passed.
 // Folders are listed with getdents64 and their entries read with statx relative to the folder's
-// descriptor. Several threads may list the folders of one level at once; their answers are put back
-// together in the order a single thread would have met them, so the items handed on, their order and
+// descriptor. Several threads may list folders as soon as they are found; one thread puts their answers
+// back together in the order a single thread would have met them, so the items handed on, their order and
 // the place where the entry limit cuts are the same as a serial walk's.
 #pragma once
 
