@@ -61,7 +61,8 @@ class OrbDriver : public QObject {
     Q_PROPERTY(bool holdsActivityLook READ holdsActivityLook WRITE setHoldsActivityLook NOTIFY inputsChanged)
     Q_PROPERTY(bool drawsWhenHidden READ drawsWhenHidden WRITE setDrawsWhenHidden NOTIFY inputsChanged)
     Q_PROPERTY(bool pageShown READ pageShown WRITE setPageShown NOTIFY inputsChanged)
-    Q_PROPERTY(bool onScreen READ onScreen WRITE setOnScreen NOTIFY inputsChanged)
+    // Whether the orb's window can be seen (not "onScreen": QML would read that as a signal handler).
+    Q_PROPERTY(bool windowShown READ onScreen WRITE setOnScreen NOTIFY inputsChanged)
     Q_PROPERTY(double scale READ scale WRITE setScale NOTIFY inputsChanged)
     Q_PROPERTY(QQuickItem *host READ host WRITE setHost NOTIFY inputsChanged)
     Q_PROPERTY(bool running READ running NOTIFY frameChanged)

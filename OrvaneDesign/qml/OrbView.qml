@@ -41,7 +41,7 @@ Item {
         holdsActivityLook: orb.holdsActivityLook
         drawsWhenHidden: orb.drawsWhenHidden
         pageShown: orb.page === null || orb.page.isShown
-        onScreen: orb.visible && orb.Window.visibility !== Window.Hidden
+        windowShown: orb.visible && orb.Window.visibility !== Window.Hidden
                   && orb.Window.visibility !== Window.Minimized
         scale: orb.Screen.devicePixelRatio > 0 ? orb.Screen.devicePixelRatio : 1
         host: orb

@@ -1,5 +1,6 @@
 // The design module's QML types, made offscreen on the software renderer.
 #include "OrvaneDesign/DesignModule.h"
+#include "OrvaneDesign/Orb/OrbDriver.h"
 
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -120,6 +121,15 @@ TEST_F(DesignQmlTest, TheOrbDrawsWithItsFallBackOnTheSoftwareRenderer)
     const QImage picture = window.grabWindow();
     const QRgb middle = picture.pixel(144, 144);
     EXPECT_NE(middle, picture.pixel(5, 5)) << "the orb's disc is drawn";
+    // A working orb animates while its window is shown and stops when it is hidden.
+    auto *driver = orb->findChild<OrbDriver *>();
+    ASSERT_TRUE(driver);
+    EXPECT_TRUE(driver->running());
+    window.hide();
+    QTRY_VERIFY_WITH_TIMEOUT(!driver->running(), 1000);
+    window.show();
+    QTRY_VERIFY_WITH_TIMEOUT(driver->running(), 1000);
+
     // The orb's colours: not a grey.
     EXPECT_GT(std::abs(qRed(middle) - qBlue(middle)) + std::abs(qGreen(middle) - qBlue(middle)), 20);
 }
