@@ -154,6 +154,15 @@ TEST(ChangeWatcher, watchesTheScopeWithinItsBudgetAndSignalsSettledBursts)
     home.file(".config/x/y", QByteArray("x")).file("code/node_modules/x/z", QByteArray("x"));
     home.folder("Pictures/Trip");
     ASSERT_TRUE(waitFor([&] { return watcher.watchedFolders().contains(home.path("Pictures/Trip")); }));
+    clock.advance(std::chrono::milliseconds(1000));
+    ASSERT_TRUE(waitFor([&] { return heard.load() == 2; })); // the new folder, not the hidden or skipped files
+
+    // A new folder at the top of the home folder is watched once the gathered events are looked at.
+    home.folder("Projects");
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    clock.advance(std::chrono::milliseconds(1000));
+    ASSERT_TRUE(waitFor([&] { return watcher.watchedFolders().contains(home.path("Projects")); }));
+    EXPECT_TRUE(waitFor([&] { return heard.load() == 3; }));
     watcher.removeListener(id);
     EXPECT_TRUE(watcher.watchedFolders().isEmpty());
 
