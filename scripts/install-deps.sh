@@ -21,6 +21,8 @@ packages=(
   libpoppler-qt6-dev libxcb1-dev libattr1-dev
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev
+  # lists the freedesktop Trash, to check what the application trashed
+  trash-cli
   # look and feel
   fonts-inter adwaita-icon-theme
   # a C.UTF-8 and de_DE locale for tests of number forms
