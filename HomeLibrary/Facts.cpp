@@ -19,6 +19,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <memory>
 #include <sys/syscall.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -108,11 +109,15 @@ std::optional<QByteArray> attributeFromList(const AttributePlace &place, const Q
     return value;
 }
 
+struct RecentUses {
+    QHash<QString, QDateTime> files;
+    QHash<QString, QDateTime> programs; // program name (basename of Exec's first word) -> newest use
+};
+
 struct RecentList {
     std::chrono::steady_clock::time_point checkedAt {};
     QDateTime fileModified;
-    QHash<QString, QDateTime> files;
-    QHash<QString, QDateTime> programs; // program name (basename of Exec's first word) -> newest use
+    std::shared_ptr<const RecentUses> uses = std::make_shared<RecentUses>();
 };
 
 Mutex<RecentList> &recentList()
@@ -126,15 +131,18 @@ QDateTime parseXbelDate(QStringView text)
     return QDateTime::fromString(text.toString(), Qt::ISODateWithMs).toUTC();
 }
 
-void readRecentFile(const QString &file, RecentList &into)
+RecentUses readRecentFile(const QString &file)
 {
-    into.files.clear();
-    into.programs.clear();
+    RecentUses into;
     QFile input(file);
     if (!input.open(QIODevice::ReadOnly))
-        return;
+        return into;
     QXmlStreamReader xml(&input);
     QString current;
+    auto note = [](QHash<QString, QDateTime> &map, const QString &key, const QDateTime &when) {
+        if (!key.isEmpty() && when.isValid() && (!map.contains(key) || map[key] < when))
+            map.insert(key, when);
+    };
     while (!xml.atEnd()) {
         xml.readNext();
         if (!xml.isStartElement())
@@ -142,32 +150,31 @@ void readRecentFile(const QString &file, RecentList &into)
         if (xml.name() == u"bookmark") {
             const QUrl url(xml.attributes().value(QStringLiteral("href")).toString());
             current = url.isLocalFile() ? url.toLocalFile() : QString();
-            if (current.isEmpty())
-                continue;
             const QDateTime visited = parseXbelDate(xml.attributes().value(QStringLiteral("visited")));
             const QDateTime modified = parseXbelDate(xml.attributes().value(QStringLiteral("modified")));
-            const QDateTime when = visited.isValid() ? visited : modified;
-            if (when.isValid() && (!into.files.contains(current) || into.files[current] < when))
-                into.files.insert(current, when);
+            note(into.files, current, visited.isValid() ? visited : modified);
         } else if (xml.name() == u"application") {
             const QString exec = xml.attributes().value(QStringLiteral("exec")).toString().remove(u'\'').remove(u'"');
             const QString program = QFileInfo(exec.section(u' ', 0, 0, QString::SectionSkipEmpty)).fileName();
             const QDateTime when = parseXbelDate(xml.attributes().value(QStringLiteral("modified")));
-            if (!program.isEmpty() && when.isValid()
-                && (!into.programs.contains(program) || into.programs[program] < when))
-                into.programs.insert(program, when);
-            if (!current.isEmpty() && when.isValid() && (!into.files.contains(current) || into.files[current] < when))
-                into.files.insert(current, when);
+            note(into.programs, program, when);
+            note(into.files, current, when);
         }
     }
+    return into;
 }
 
-// Looks the list up, reading it again when it changed (checked at most once a second, so a walk of many
-// files does not stat the list for each).
-template <typename Body> auto withRecentList(Body &&body)
+// The newest reading of the list. The file is looked at again at most once a second, and each thread
+// keeps the reading it got for that second, so a walk of many files neither stats the list nor queues
+// on its lock for each.
+std::shared_ptr<const RecentUses> recentUses()
 {
-    return recentList().withLock([&](RecentList &list) {
-        const auto now = std::chrono::steady_clock::now();
+    thread_local std::shared_ptr<const RecentUses> kept;
+    thread_local std::chrono::steady_clock::time_point keptAt {};
+    const auto now = std::chrono::steady_clock::now();
+    if (kept && now - keptAt < std::chrono::seconds(1))
+        return kept;
+    kept = recentList().withLock([&](RecentList &list) {
         if (now - list.checkedAt > std::chrono::seconds(1) || list.checkedAt == std::chrono::steady_clock::time_point {}) {
             list.checkedAt = now;
             const QString file = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
@@ -175,11 +182,13 @@ template <typename Body> auto withRecentList(Body &&body)
             const QDateTime modified = QFileInfo(file).lastModified();
             if (modified != list.fileModified) {
                 list.fileModified = modified;
-                readRecentFile(file, list);
+                list.uses = std::make_shared<const RecentUses>(readRecentFile(file));
             }
         }
-        return body(list);
+        return list.uses;
     });
+    keptAt = now;
+    return kept;
 }
 
 Mutex<QHash<QString, std::optional<LibraryKind>>> &kindCache()
@@ -316,26 +325,36 @@ QString contentTypeForName(const QString &name, bool isFolder)
     if (isFolder)
         return QStringLiteral("public.folder");
     const QString key = typeKey(name);
-    const std::optional<QString> cached
+    // Each walking thread keeps its own copy of the answers it met, so threads do not queue on the lock.
+    thread_local QHash<QString, QString> local;
+    if (const auto found = local.constFind(key); found != local.cend())
+        return *found;
+    std::optional<QString> cached
         = typeCache().withLock([&](const QHash<QString, QString> &cache) -> std::optional<QString> {
               const auto found = cache.constFind(key);
               if (found == cache.cend())
                   return std::nullopt;
               return *found;
           });
-    if (cached)
-        return *cached;
-    const QString identifier = platform::ContentType::forFileName(name, false).identifier();
-    typeCache().withLock([&](QHash<QString, QString> &cache) {
-        if (cache.size() > 200'000)
-            cache.clear();
-        cache.insert(key, identifier);
-    });
-    return identifier;
+    if (!cached) {
+        cached = platform::ContentType::forFileName(name, false).identifier();
+        typeCache().withLock([&](QHash<QString, QString> &cache) {
+            if (cache.size() > 200'000)
+                cache.clear();
+            cache.insert(key, *cached);
+        });
+    }
+    if (local.size() > 20'000)
+        local.clear();
+    local.insert(key, *cached);
+    return *cached;
 }
 
 std::optional<LibraryKind> libraryKindForContentType(const QString &identifier)
 {
+    thread_local QHash<QString, std::optional<LibraryKind>> local;
+    if (const auto found = local.constFind(identifier); found != local.cend())
+        return *found;
     const auto cached = kindCache().withLock(
         [&](const QHash<QString, std::optional<LibraryKind>> &cache) -> std::optional<std::optional<LibraryKind>> {
             const auto found = cache.constFind(identifier);
@@ -343,12 +362,15 @@ std::optional<LibraryKind> libraryKindForContentType(const QString &identifier)
                 return std::nullopt;
             return *found;
         });
-    if (cached)
-        return *cached;
     std::optional<LibraryKind> kind;
-    if (const std::optional<platform::ContentType> type = platform::ContentType::withIdentifier(identifier))
-        kind = kindOfType(*type);
-    kindCache().withLock([&](QHash<QString, std::optional<LibraryKind>> &cache) { cache.insert(identifier, kind); });
+    if (cached) {
+        kind = *cached;
+    } else {
+        if (const std::optional<platform::ContentType> type = platform::ContentType::withIdentifier(identifier))
+            kind = kindOfType(*type);
+        kindCache().withLock([&](QHash<QString, std::optional<LibraryKind>> &cache) { cache.insert(identifier, kind); });
+    }
+    local.insert(identifier, kind); // content types are few
     return kind;
 }
 
@@ -566,22 +588,20 @@ bool insertText(QSet<QString> &set, const QString &text)
 
 std::optional<QDateTime> lastUsedFromRecentList(const QString &path)
 {
-    return withRecentList([&](const RecentList &list) -> std::optional<QDateTime> {
-        const auto found = list.files.constFind(path);
-        if (found == list.files.cend())
-            return std::nullopt;
-        return *found;
-    });
+    const std::shared_ptr<const RecentUses> uses = recentUses();
+    const auto found = uses->files.constFind(path);
+    if (found == uses->files.cend())
+        return std::nullopt;
+    return *found;
 }
 
 std::optional<QDateTime> lastUsedOfProgram(const QString &program)
 {
-    return withRecentList([&](const RecentList &list) -> std::optional<QDateTime> {
-        const auto found = list.programs.constFind(program);
-        if (found == list.programs.cend())
-            return std::nullopt;
-        return *found;
-    });
+    const std::shared_ptr<const RecentUses> uses = recentUses();
+    const auto found = uses->programs.constFind(program);
+    if (found == uses->programs.cend())
+        return std::nullopt;
+    return *found;
 }
 
 size_t qHash(const Facts &f, size_t seed)
