@@ -171,6 +171,18 @@ TEST(ContentHashing, piecesIdentityAndChanges)
     home.file("grows.bin", QByteArray(exact + "more"));
     EXPECT_FALSE(hashContents(*before, HashMode::full, later, read));
     EXPECT_EQ(hexString(QByteArray::fromHex("00ab0f")), "00ab0f");
+
+    // The deadline is looked at before every 64th mebibyte of a whole-file hash, never in a sample.
+    home.file("huge.bin", qint64(64) * 1'048'576 + 1); // sparse: reads as zeros without taking space
+    const std::optional<Record> huge = readRecord(home.path("huge.bin"));
+    ASSERT_TRUE(huge);
+    const auto past = std::chrono::steady_clock::now() - std::chrono::seconds(1);
+    read = 0;
+    EXPECT_FALSE(hashContents(*huge, HashMode::full, past, read));
+    EXPECT_EQ(read, quint64(63) * 1'048'576);
+    read = 0;
+    EXPECT_TRUE(hashContents(*huge, HashMode::sample, past, read));
+    EXPECT_EQ(read, 3u * 16'384);
 }
 
 TEST(FingerprintCache, roundTripPruningAndBadFiles)
