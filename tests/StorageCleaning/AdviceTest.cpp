@@ -221,3 +221,42 @@ TEST(StorageAdvicePolicy, StandingPermissions)
 }
 
 } // namespace
+
+#include "OrvaneSpec/Json/Coding.h"
+#include "StorageCleaning/StorageRecordsJson.h"
+
+#include <QJsonDocument>
+
+namespace {
+
+TEST(StorageAdviceRecords, StoredForms)
+{
+    const StandingPermission permission { "pip_cache",  now,   "free pip", now.addDays(30),
+                                          std::nullopt, "sig", false };
+    const auto json = orvane::json::toJson(permission);
+    ASSERT_TRUE(json.hasValue());
+    const QJsonObject object = json->toObject();
+    EXPECT_EQ(object.keys(),
+              (QStringList { "category", "grantedAt", "isSuspended", "reviewAt", "ruleSignature", "words" }));
+    EXPECT_EQ(object.value("grantedAt").toDouble(), double(now.toSecsSinceEpoch() - 978'307'200));
+    EXPECT_EQ(orvane::json::fromJson<StandingPermission>(*json).value(), permission);
+    QJsonObject missing = object;
+    missing.remove("words");
+    EXPECT_FALSE(orvane::json::fromJson<StandingPermission>(missing).hasValue());
+
+    const StorageReading reading { now, 5 * GB, { { "pip_cache", 3 * GB + 1 } } };
+    const auto readingJson = orvane::json::toJson(reading);
+    EXPECT_EQ(QJsonDocument(readingJson->toObject()).toJson(QJsonDocument::Compact),
+              QByteArray("{\"at\":") + QByteArray::number(now.toSecsSinceEpoch() - 978'307'200)
+                  + ",\"categoryBytes\":{\"pip_cache\":3000000001},\"freeBytes\":5000000000}");
+    EXPECT_EQ(orvane::json::fromJson<StorageReading>(*readingJson).value(), reading);
+    const PendingWrite write { "The download", 7 };
+    EXPECT_EQ(orvane::json::fromJson<PendingWrite>(*orvane::json::toJson(write)).value(), write);
+    const VolumeState volume { 3, 2, 2 };
+    EXPECT_EQ(orvane::json::toJson(volume)->toObject().keys(),
+              (QStringList { "availableBytes", "importantBytes", "totalBytes" }));
+    EXPECT_EQ(orvane::json::toJson(StorageAdvice::Kind::fillingUp)->toString(), "fillingUp");
+    EXPECT_FALSE(orvane::json::fromJson<StorageAdvice::Kind>(QJsonValue("filling")).hasValue());
+}
+
+} // namespace
