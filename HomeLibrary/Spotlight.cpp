@@ -63,14 +63,19 @@ Shape shape(const QString &contentType)
 
 void trace(const std::function<QString()> &message)
 {
-    static const QByteArray path = qgetenv("ORVANE_LIBRARY_LOG");
+    static const QString path = qEnvironmentVariable("ORVANE_LIBRARY_LOG");
+    traceTo(path, message);
+}
+
+void traceTo(const QString &path, const std::function<QString()> &message)
+{
     if (path.isEmpty())
         return;
     static std::mutex lock;
     const double seconds = double(QDateTime::currentMSecsSinceEpoch()) / 1000.0;
     const QByteArray line = QByteArray::number(seconds, 'f', QLocale::FloatingPointShortest) + ' ' + message().toUtf8() + '\n';
     const std::lock_guard guard(lock);
-    QFile file(QFile::decodeName(path));
+    QFile file(path);
     if (file.open(QIODevice::WriteOnly | QIODevice::Append))
         file.write(line);
 }

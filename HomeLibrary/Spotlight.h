@@ -29,8 +29,10 @@ struct Shape {
 };
 Shape shape(const QString &contentType);
 
-// Appends "<seconds since 1970> <message>" to the file named by ORVANE_LIBRARY_LOG; without it the
-// message is not even made.
+// Appends "<seconds since 1970> <message>" to the file named by ORVANE_LIBRARY_LOG (read once per
+// process); without it the message is not even made.
 void trace(const std::function<QString()> &message);
+// The same for a given trace file; an empty path writes nothing. Failures are ignored.
+void traceTo(const QString &path, const std::function<QString()> &message);
 
 } // namespace orvane::library::spotlight

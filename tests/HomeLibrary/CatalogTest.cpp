@@ -1,7 +1,10 @@
 #include "HomeLibrary/Catalog.h"
+#include "HomeLibrary/Spotlight.h"
 
 #include "OrvaneSpec/Concurrency/ManualClock.h"
 #include "tests/Support/HomeBuilder.h"
+
+#include <QFile>
 
 #include <gtest/gtest.h>
 
@@ -121,4 +124,34 @@ TEST(Catalog, readersOfOneRootShareOneWalk)
     EXPECT_EQ(results[0].paths, results[2].paths);
     EXPECT_EQ(results[1].paths, results[3].paths);
     EXPECT_EQ(results[1].paths.size(), 3000 + 50 + 1);
+}
+
+TEST(LibraryTrace, linesAndSilence)
+{
+    HomeBuilder home;
+    home.folder("logs");
+    ASSERT_TRUE(home.ok());
+    bool made = false;
+    spotlight::traceTo(QString(), [&] {
+        made = true;
+        return QStringLiteral("x");
+    });
+    EXPECT_FALSE(made); // with the trace off the message is never made
+    spotlight::traceTo(home.path("missing/trace.txt"), [] { return QStringLiteral("knows /x: false"); });
+    EXPECT_FALSE(QFile::exists(home.path("missing/trace.txt")));
+
+    const QString file = home.path("logs/trace.txt");
+    spotlight::traceTo(file, [] { return QStringLiteral("knows /h: false"); });
+    spotlight::traceTo(file, [] { return QStringLiteral("from disk: [\"/h\"]"); });
+    QFile log(file);
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lines = log.readAll().split('\n');
+    ASSERT_EQ(lines.size(), 3);
+    EXPECT_TRUE(lines[2].isEmpty());
+    const QList<QByteArray> first = lines[0].split(' ');
+    bool number = false;
+    EXPECT_GT(first[0].toDouble(&number), 1.7e9);
+    EXPECT_TRUE(number);
+    EXPECT_EQ(lines[0].mid(first[0].size() + 1), "knows /h: false");
+    EXPECT_TRUE(lines[1].endsWith(" from disk: [\"/h\"]"));
 }
