@@ -333,3 +333,42 @@ TEST_F(StorageScan, ABackgroundScanPutsItsThreadsInTheBackgroundBandAndBack)
 }
 
 } // namespace
+
+namespace {
+
+TEST(StorageMeasuring, BlocksNeverOutnumberTheItems)
+{
+    HomeBuilder home;
+    home.file("a/x", 4000).file("b/y", 4000).file("c/z", 4000);
+    ASSERT_TRUE(home.ok());
+    RecordingScheduler scheduler;
+    ScanJob job;
+    job.workers = 6;
+    job.inBackground = true;
+    job.scheduler = &scheduler;
+    QList<FoundItem> items;
+    for (const char *name : { "a", "b", "c" })
+        items << FoundItem { 0, Anchor::home, { QString::fromUtf8(name) }, name, home.path(name), {} };
+    items << FoundItem { 0, Anchor::home, { "gone" }, "gone", home.path("gone"), {} };
+    const auto ledger = std::make_shared<ScanLedger>(QSet<FileIdentity>(), std::make_shared<CancelFlag>());
+    const QMap<Anchor, QString> anchors { { Anchor::home, home.root() } };
+    const auto results = measureFoundItems(items, anchors, ledger, job);
+    ASSERT_EQ(results.size(), 4);
+    EXPECT_EQ(results[0]->tally.files, 1);
+    EXPECT_EQ(results[2]->tally.files, 1);
+    EXPECT_FALSE(results[3]); // vanished before it was measured
+    QSet<qint32> threads;
+    for (const auto &[tid, policy] : scheduler.applied.withLock([](auto &list) { return list; }))
+        threads.insert(tid);
+    EXPECT_EQ(threads.size(), 4);
+    scheduler.applied.withLock([](auto &list) { list.clear(); });
+    EXPECT_TRUE(measureFoundItems({}, anchors, ledger, job).isEmpty());
+    EXPECT_TRUE(scheduler.applied.withLock([](auto &list) { return list.isEmpty(); }));
+    // A cancelled scan hands out no more items.
+    ledger->cancel->cancel();
+    const auto cancelled = measureFoundItems(items, anchors, ledger, job);
+    EXPECT_TRUE(std::none_of(cancelled.begin(), cancelled.end(),
+                             [](const auto &facts) { return facts.has_value(); }));
+}
+
+} // namespace
