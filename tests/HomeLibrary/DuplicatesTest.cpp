@@ -98,6 +98,11 @@ TEST(Duplicates, findsCopiesKeepsTheRightOneAndLeavesOutWhatFreesNothing)
     EXPECT_EQ(scan.groups[0].size, qint64(Facts::read(home.path("Downloads/report.pdf"))->onDisk));
     EXPECT_GT(scan.bytesRead, 0u);
 
+    // Hashing on one thread or many finds the same groups in the same order.
+    for (int threads : { 1, 3 })
+        EXPECT_EQ(Duplicates(std::nullopt, threads).scan(given, home.path("Downloads"), later).groups, scan.groups)
+            << threads;
+
     // A second search reads nothing and finds the same groups.
     Duplicates again(cacheFile);
     const DuplicateScan second = again.scan(given, home.path("Downloads"), later);
