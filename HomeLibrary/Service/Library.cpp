@@ -1,0 +1,551 @@
+#include "HomeLibrary/Service/Library.h"
+
+#include "HomeLibrary/Service/LibraryCore.h"
+#include "HomeLibrary/Service/Offload.h"
+#include "HomeLibrary/Sources.h"
+#include "OrvaneSpec/Json/JsonFile.h"
+
+#include <QCollator>
+#include <QDir>
+#include <QFileInfo>
+
+#include <malloc.h>
+#include <stdlib.h>
+
+#include <algorithm>
+
+namespace orvane::library {
+
+namespace {
+
+// Adapts one of the catalog's watchers to what the library asks of a watcher.
+template <typename Watcher> class Listening final : public ChangeListening {
+public:
+    template <typename... Args>
+    explicit Listening(Args &&...args)
+        : m_watcher(std::forward<Args>(args)...)
+    {
+    }
+    quint64 addListener(std::function<void()> listener) override { return m_watcher.addListener(std::move(listener)); }
+    void removeListener(quint64 id) override { m_watcher.removeListener(id); }
+
+private:
+    Watcher m_watcher;
+};
+
+constexpr qint64 catalogAnswer = 1'000'000;
+
+std::optional<QStringList> appFoldersOf(const QString &home, const std::optional<QStringList> &given)
+{
+    if (given)
+        return given;
+    return LibraryScope::defaultAppFolders(home);
+}
+
+} // namespace
+
+QThreadPool &workPool(Quality quality)
+{
+    // Made once and never destroyed: work may still be queued while the process ends.
+    static QThreadPool *user = [] {
+        auto *pool = new QThreadPool;
+        pool->setMaxThreadCount(16);
+        return pool;
+    }();
+    static QThreadPool *utility = [] {
+        auto *pool = new QThreadPool;
+        pool->setMaxThreadCount(2);
+        return pool;
+    }();
+    return quality == Quality::userInitiated ? *user : *utility;
+}
+
+QString resolvedPath(const QString &path)
+{
+    const QString clean = normalizedPath(path);
+    char *resolved = ::realpath(QFile::encodeName(clean).constData(), nullptr);
+    if (!resolved)
+        return clean;
+    const QString result = QFile::decodeName(resolved);
+    ::free(resolved);
+    return result;
+}
+
+LibraryCore::LibraryCore(const QString &home, const std::optional<QStringList> &appFolders,
+                         std::shared_ptr<ModelClient> client, LibraryOptions libraryOptions)
+    : scope(home, appFoldersOf(home, appFolders))
+    , catalog(scope, CatalogOptions { libraryOptions.useSpotlight, libraryOptions.queryTimeLimit, libraryOptions.walkLimit,
+                                      libraryOptions.walkTimeLimit })
+    , options(std::move(libraryOptions))
+    , model(std::move(client))
+    , finder(options.fingerprintFile)
+{
+    const ChangeWatcherOptions timing { options.changeLatency, options.changeQuiet, options.changeLongestWait,
+                                        options.changeCooldown, std::nullopt };
+    auto onHeard = [this] { heard(); };
+    auto onQuiet = [this] { filesChangedQuietly(); };
+    if (options.makeWatcher)
+        watcher = options.makeWatcher(scope, timing, onHeard, onQuiet);
+    else
+        watcher = std::make_unique<Listening<ChangeWatcher>>(scope, timing, onHeard, onQuiet);
+}
+
+void LibraryCore::heard()
+{
+    catalog.forgetWalks();
+}
+
+void LibraryCore::filesChangedQuietly()
+{
+    catalog.forgetWalks();
+    stale.withLock([](bool &flag) { flag = true; });
+}
+
+void LibraryCore::signalChange()
+{
+    channel.publish(LibraryChange {});
+    if (channel.subscriberCount() == 0) {
+        // Not from inside the watcher's own call: the listener is withdrawn on a worker.
+        std::weak_ptr<LibraryCore> weak = weak_from_this();
+        QThreadPool::globalInstance()->start([weak] {
+            if (const std::shared_ptr<LibraryCore> core = weak.lock())
+                core->stopListeningIfIdle();
+        });
+    }
+}
+
+void LibraryCore::stopListeningIfIdle()
+{
+    listening.withLock([this](std::optional<quint64> &id) {
+        if (id && channel.subscriberCount() == 0) {
+            watcher->removeListener(*id);
+            id.reset();
+        }
+    });
+}
+
+std::variant<DuplicateScan, QFuture<DuplicateScan>> LibraryCore::decide(bool again, bool unlimited)
+{
+    const QDateTime cutoff = options.now().addMSecs(qint64(-options.duplicateFreshness * 1000));
+    std::weak_ptr<LibraryCore> weak = weak_from_this();
+    return desk.withLock([&](Desk &d) -> std::variant<DuplicateScan, QFuture<DuplicateScan>> {
+        const bool isStale = stale.withLock([](bool flag) { return flag; });
+        const bool fresh = d.latest && d.latest->at > cutoff && !isStale;
+        if (fresh && (!again || d.latest->isComplete || (!unlimited && d.followUps >= 3)))
+            return *d.latest;
+        if (d.running)
+            return *d.running;
+        d.followUps = fresh ? d.followUps + 1 : 0;
+        stale.withLock([](bool &flag) { flag = false; });
+        std::shared_ptr<LibraryCore> self = shared_from_this();
+        d.running = QtConcurrent::run(&workPool(Quality::utility), [self] { return self->runDesk(); });
+        return *d.running;
+    });
+}
+
+bool LibraryCore::needsScan(const QDateTime &cutoff)
+{
+    return desk.withLock([&](const Desk &d) {
+        if (d.running)
+            return false;
+        const bool isStale = stale.withLock([](bool flag) { return flag; });
+        return !d.latest || isStale || !d.latest->isComplete || d.latest->at <= cutoff;
+    });
+}
+
+DuplicateScan LibraryCore::runDesk()
+{
+    DuplicateScan scan = runDuplicateSearch();
+    const bool changed = stale.withLock([](bool &flag) { return std::exchange(flag, false); });
+    if (changed)
+        scan = runDuplicateSearch();
+    desk.withLock([&](Desk &d) {
+        d.latest = scan;
+        d.running.reset();
+        if (scan.isComplete)
+            d.followUps = 0;
+    });
+    return scan;
+}
+
+DuplicateScan LibraryCore::runDuplicateSearch()
+{
+    QList<Facts> candidates;
+    const Reading reading = catalog.find(duplicateCandidateRule(), Place::home(), catalogAnswer, std::nullopt,
+                                         [&](const Facts &facts) { candidates.append(facts); });
+    const auto deadline = std::chrono::steady_clock::now()
+        + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                              std::chrono::duration<double>(options.duplicateTimeLimit));
+    DuplicateScan scan = finder.scan(candidates, scope.home() + QStringLiteral("/Downloads"), deadline);
+    scan.isComplete = scan.isComplete && reading.isComplete;
+    scan.at = options.now();
+    desk.withLock([](Desk &d) { ++d.searches; });
+    signalChange();
+    ::malloc_trim(0);
+    return scan;
+}
+
+QCoro::Task<DuplicateScan> duplicateScan(std::shared_ptr<LibraryCore> core, bool again, bool unlimited)
+{
+    std::variant<DuplicateScan, QFuture<DuplicateScan>> decision = core->decide(again, unlimited);
+    if (DuplicateScan *scan = std::get_if<DuplicateScan>(&decision))
+        co_return *scan;
+    QFuture<DuplicateScan> running = std::get<QFuture<DuplicateScan>>(decision);
+    DuplicateScan scan = co_await running;
+    co_return scan;
+}
+
+RankedReading LibraryCore::smartListReading(SmartList list, qint64 limit)
+{
+    const std::optional<SmartListDefinition> definition
+        = SmartListDefinition::make(list, options.now(), options.calendar, scope.home());
+    if (!definition)
+        return { Ranked(0, Order::newest()), Reading {} };
+    RankedReading result { Ranked(limit, definition->order), Reading {} };
+    ProjectMemory memory;
+    memory.stopFolder = scope.home();
+    result.reading = catalog.find(definition->rule, definition->place, catalogAnswer, std::nullopt, [&](const Facts &facts) {
+        if (definition->admit(facts, memory, true))
+            result.ranked.add(facts);
+    });
+    return result;
+}
+
+Library::Library(const QString &home, const std::optional<QStringList> &appFolders, std::shared_ptr<ModelClient> model,
+                 LibraryOptions options)
+    : m_core(std::make_shared<LibraryCore>(home, appFolders, std::move(model), std::move(options)))
+{
+}
+
+Library::~Library()
+{
+    const std::optional<QFuture<DuplicateScan>> running
+        = m_core->desk.withLock([](const LibraryCore::Desk &d) { return d.running; });
+    if (running)
+        QFuture<DuplicateScan>(*running).waitForFinished();
+}
+
+const LibraryScope &Library::scope() const
+{
+    return m_core->scope;
+}
+
+const LibraryOptions &Library::options() const
+{
+    return m_core->options;
+}
+
+Catalog &Library::catalog()
+{
+    return m_core->catalog;
+}
+
+bool Library::isSearchingDuplicates() const
+{
+    return m_core->desk.withLock([](const LibraryCore::Desk &d) { return d.running.has_value(); });
+}
+
+qint64 Library::duplicateSearches() const
+{
+    return m_core->desk.withLock([](const LibraryCore::Desk &d) { return d.searches; });
+}
+
+// The summary.
+
+QCoro::Task<LibrarySummary> Library::summary()
+{
+    const std::shared_ptr<LibraryCore> core = m_core;
+    QList<QFuture<RankedReading>> readings;
+    for (const LibraryKind kind : allCases<LibraryKind>())
+        readings.append(QtConcurrent::run(&workPool(Quality::userInitiated), [core, kind] {
+            RankedReading result { Ranked(core->options.samples, Order::newest()), Reading {} };
+            ProjectMemory memory;
+            memory.stopFolder = core->scope.home();
+            const Place place = kind == LibraryKind::apps ? Place::apps() : Place::home();
+            result.reading = core->catalog.find(Rule::kind(kind), place, catalogAnswer, std::nullopt, [&](const Facts &facts) {
+                if (kind == LibraryKind::archives && isInsideProject(facts.path, memory))
+                    return;
+                result.ranked.add(facts);
+            });
+            return result;
+        }));
+    LibrarySummary summary;
+    bool allComplete = true;
+    bool someDisk = false;
+    quint64 totalBytes = 0;
+    const QList<LibraryKind> kinds = allCases<LibraryKind>();
+    for (qsizetype n = 0; n < readings.size(); ++n) {
+        RankedReading result = co_await readings[n];
+        CategorySummary category;
+        category.kind = kinds.at(n);
+        category.count = result.ranked.count();
+        category.bytes = qint64(result.ranked.bytes());
+        category.samples = result.ranked.finishItems();
+        summary.totalFiles += category.count;
+        totalBytes += result.ranked.bytes();
+        summary.categories.append(category);
+        allComplete = allComplete && result.reading.isComplete;
+        someDisk = someDisk || result.reading.readDisk;
+    }
+    summary.totalBytes = qint64(totalBytes);
+    summary.readAt = core->options.now();
+    summary.isPartial = !allComplete;
+    if (someDisk && allComplete)
+        summary.note = QStringLiteral("Spotlight has not indexed these folders, so Orvane read them directly.");
+    else if (someDisk)
+        summary.note = QStringLiteral("Spotlight has not indexed these folders, and reading them directly stopped at its "
+                                      "limit, so the figures are partial.");
+    else if (!allComplete)
+        summary.note = QStringLiteral("Spotlight did not answer in time, so the figures are partial.");
+    core->kept.withLock([&](std::optional<LibrarySummary> &kept) { kept = summary; });
+    if (const std::optional<QString> file = core->options.summaryFile) {
+        const Expected<QByteArray, json::CodingError> bytes = json::encode(summary);
+        if (bytes) {
+            (void)json::makeFolder(QFileInfo(*file).absolutePath());
+            (void)json::writeFileWhole(*file, *bytes);
+        }
+    }
+    co_return summary;
+}
+
+std::optional<LibrarySummary> Library::lastSummary()
+{
+    if (std::optional<LibrarySummary> kept = m_core->kept.withLock([](const auto &value) { return value; }))
+        return kept;
+    const std::optional<QString> file = m_core->options.summaryFile;
+    if (!file)
+        return std::nullopt;
+    if (m_core->loaded.withLock([](bool &tried) { return std::exchange(tried, true); }))
+        return std::nullopt;
+    const Expected<QByteArray, json::FileError> bytes = json::readFileWhole(*file);
+    if (!bytes)
+        return std::nullopt;
+    Expected<LibrarySummary, json::CodingError> decoded = json::decode<LibrarySummary>(*bytes);
+    if (!decoded)
+        return std::nullopt;
+    return m_core->kept.withLock([&](std::optional<LibrarySummary> &kept) {
+        if (!kept)
+            kept = *decoded;
+        return kept;
+    });
+}
+
+// Cards and smart lists.
+
+QCoro::Task<QList<CleanUpCard>> Library::cleanUp()
+{
+    const std::shared_ptr<LibraryCore> core = m_core;
+    QList<QFuture<std::optional<CleanUpCard>>> readings;
+    for (const SmartList list : cardLists())
+        readings.append(QtConcurrent::run(&workPool(Quality::userInitiated), [core, list]() -> std::optional<CleanUpCard> {
+            RankedReading result = core->smartListReading(list, core->options.samples);
+            if (result.ranked.count() < 1)
+                return std::nullopt;
+            CleanUpCard card;
+            card.list = list;
+            card.count = result.ranked.count();
+            card.bytes = qint64(result.ranked.bytes());
+            card.samples = result.ranked.finishItems();
+            card.detail = countDetail(card.count, QStringLiteral("item"), QStringLiteral("items"));
+            return card;
+        }));
+    QList<CleanUpCard> cards;
+    for (QFuture<std::optional<CleanUpCard>> &reading : readings) {
+        std::optional<CleanUpCard> card = co_await reading;
+        if (card)
+            cards.append(*card);
+    }
+    const std::optional<DuplicateScan> latest
+        = core->desk.withLock([](const LibraryCore::Desk &d) { return d.latest; });
+    if (!core->options.duplicatesOnDemand) {
+        const QDateTime cutoff = core->options.now().addMSecs(qint64(-core->options.duplicateFreshness * 1000));
+        if (core->needsScan(cutoff))
+            (void)core->decide(true, false);
+    }
+    cards.append(duplicatesCard(latest ? std::optional(latest->groups) : std::nullopt, latest && latest->isComplete,
+                                core->options.samples, core->options.duplicatesOnDemand));
+    std::stable_sort(cards.begin(), cards.end(), compareCards);
+    co_return cards;
+}
+
+QCoro::Task<QList<FileItem>> Library::itemsIn(SmartList list, qint64 limit)
+{
+    const std::shared_ptr<LibraryCore> core = m_core;
+    if (list == SmartList::duplicates) {
+        const DuplicateScan scan = co_await duplicateScan(core, false, false);
+        QList<FileItem> extra;
+        for (const DuplicateGroup &group : scan.groups)
+            for (qsizetype n = 1; n < group.items.size(); ++n)
+                extra.append(group.items.at(n));
+        std::stable_sort(extra.begin(), extra.end(), [](const FileItem &a, const FileItem &b) {
+            const quint64 first = quint64(a.shownSize());
+            const quint64 second = quint64(b.shownSize());
+            if (first != second)
+                return first > second;
+            return a.path < b.path;
+        });
+        if (limit < 1)
+            co_return QList<FileItem> {};
+        if (extra.size() > limit)
+            extra.resize(limit);
+        co_return extra;
+    }
+    QFuture<RankedReading> resultWork = offload(Quality::userInitiated, [core, list, limit] {
+        return core->smartListReading(list, limit);
+    });
+    RankedReading result = co_await resultWork;
+    co_return result.ranked.finishItems();
+}
+
+QCoro::Task<QList<FileItem>> Library::itemsOf(LibraryKind kind, FileQuery::Sort sort, qint64 limit)
+{
+    const std::shared_ptr<LibraryCore> core = m_core;
+    QFuture<Ranked> rankedWork = offload(Quality::userInitiated, [core, kind, sort, limit] {
+        Ranked result(limit, orderForSort(sort));
+        ProjectMemory memory;
+        memory.stopFolder = core->scope.home();
+        const Place place = kind == LibraryKind::apps ? Place::apps() : Place::home();
+        core->catalog.find(Rule::kind(kind), place, catalogAnswer, std::nullopt, [&](const Facts &facts) {
+            if (kind == LibraryKind::archives && isInsideProject(facts.path, memory))
+                return;
+            result.add(facts);
+        });
+        return result;
+    });
+    Ranked ranked = co_await rankedWork;
+    co_return ranked.finishItems();
+}
+
+// Sources.
+
+QCoro::Task<QList<SourceGroup>> Library::sources(qint64 limit)
+{
+    const std::shared_ptr<LibraryCore> core = m_core;
+    if (limit < 1)
+        co_return QList<SourceGroup> {};
+    QFuture<QList<SourceGroup>> groupsWork = offload(Quality::userInitiated, [core] {
+        QHash<QString, qsizetype> index;
+        QList<std::pair<SourceGroup, Ranked>> table;
+        core->catalog.find(Rule::source(QStringLiteral("web")), Place::home(), catalogAnswer, std::nullopt,
+                           [&](const Facts &facts) {
+                               const std::optional<sources::Source> source = sources::mainSource(facts.whereFroms);
+                               if (!source)
+                                   return;
+                               auto found = index.constFind(source->key);
+                               if (found == index.cend()) {
+                                   SourceGroup group;
+                                   group.key = source->key;
+                                   group.name = source->name;
+                                   table.append({ group, Ranked(core->options.samples, Order::newest()) });
+                                   found = index.insert(source->key, table.size() - 1);
+                               }
+                               table[*found].second.add(facts);
+                           });
+        QList<SourceGroup> result;
+        for (auto &[group, ranked] : table) {
+            group.count = ranked.count();
+            group.bytes = qint64(ranked.bytes());
+            group.samples = ranked.finishItems();
+            result.append(group);
+        }
+        QCollator collator;
+        collator.setCaseSensitivity(Qt::CaseInsensitive);
+        std::stable_sort(result.begin(), result.end(), [&](const SourceGroup &a, const SourceGroup &b) {
+            if (a.count != b.count)
+                return a.count > b.count;
+            if (a.bytes != b.bytes)
+                return quint64(a.bytes) > quint64(b.bytes);
+            return collator.compare(a.name, b.name) < 0;
+        });
+        return result;
+    });
+    QList<SourceGroup> groups = co_await groupsWork;
+    if (groups.size() > limit)
+        groups.resize(limit);
+    co_return groups;
+}
+
+QCoro::Task<QList<FileItem>> Library::itemsFromSource(QString source, qint64 limit)
+{
+    const std::shared_ptr<LibraryCore> core = m_core;
+    QFuture<Ranked> rankedWork = offload(Quality::userInitiated, [core, source, limit] {
+        Ranked result(limit, Order::newest());
+        core->catalog.find(Rule::source(source), Place::home(), catalogAnswer, std::nullopt,
+                           [&](const Facts &facts) { result.add(facts); });
+        return result;
+    });
+    Ranked ranked = co_await rankedWork;
+    co_return ranked.finishItems();
+}
+
+// Duplicates.
+
+QCoro::Task<QList<DuplicateGroup>> Library::duplicates(qint64 limit)
+{
+    const DuplicateScan scan = co_await duplicateScan(m_core, false, false);
+    if (limit < 1)
+        co_return QList<DuplicateGroup> {};
+    co_return scan.groups.mid(0, qsizetype(std::min<qint64>(limit, scan.groups.size())));
+}
+
+QCoro::Task<DuplicateLook> Library::duplicateLook(qint64 limit, bool goingOn)
+{
+    const DuplicateScan scan = co_await duplicateScan(m_core, goingOn, goingOn);
+    DuplicateLook look;
+    look.isComplete = scan.isComplete;
+    if (limit >= 1)
+        look.groups = scan.groups.mid(0, qsizetype(std::min<qint64>(limit, scan.groups.size())));
+    co_return look;
+}
+
+// Changes.
+
+LatestValueStream<LibraryChange> Library::changes()
+{
+    LatestValueStream<LibraryChange> stream = m_core->channel.subscribe();
+    LibraryCore *core = m_core.get();
+    m_core->listening.withLock([core](std::optional<quint64> &id) {
+        if (!id)
+            id = core->watcher->addListener([core] { core->signalChange(); });
+    });
+    return stream;
+}
+
+LatestValueStream<LibraryChange> Library::changesInFolder(const QString &folder)
+{
+    // Follows whose reader left stop watching.
+    m_core->folders.withLock([](QList<LibraryCore::FolderFollow> &follows) {
+        for (qsizetype n = follows.size() - 1; n >= 0; --n)
+            if (follows.at(n).channel->subscriberCount() == 0) {
+                follows.at(n).watcher->removeListener(follows.at(n).listener);
+                follows.removeAt(n);
+            }
+    });
+    const QString path = resolvedPath(folder);
+    const LibraryScope &scope = m_core->scope;
+    const bool admitted = path == scope.home() || scope.appFolders().contains(path)
+        || (scope.contains(path) && scope.contains(path + QStringLiteral("/item")));
+    if (!admitted)
+        return {};
+    LibraryCore::FolderFollow follow;
+    follow.channel = std::make_shared<LatestValueChannel<LibraryChange>>();
+    if (m_core->options.makeFolderWatcher)
+        follow.watcher = m_core->options.makeFolderWatcher(path, 0.2, 0.4);
+    else
+        follow.watcher = std::make_shared<Listening<FolderWatcher>>(path, 0.2, 0.4);
+    LatestValueStream<LibraryChange> stream = follow.channel->subscribe();
+    std::weak_ptr<LatestValueChannel<LibraryChange>> weak = follow.channel;
+    follow.listener = follow.watcher->addListener([weak] {
+        if (const auto channel = weak.lock())
+            channel->publish(LibraryChange {});
+    });
+    m_core->folders.withLock([&](QList<LibraryCore::FolderFollow> &follows) { follows.append(follow); });
+    return stream;
+}
+
+void Library::filesChanged()
+{
+    m_core->filesChangedQuietly();
+}
+
+} // namespace orvane::library

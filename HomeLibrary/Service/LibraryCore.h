@@ -1,0 +1,76 @@
+// The parts of the library that its operations share, held together so that work still running in
+// the background keeps them alive.
+#pragma once
+
+#include "HomeLibrary/Catalog.h"
+#include "HomeLibrary/Duplicates.h"
+#include "HomeLibrary/LibraryScope.h"
+#include "HomeLibrary/Service/Library.h"
+#include "HomeLibrary/Service/Ranked.h"
+#include "OrvaneSpec/Concurrency/LatestValueChannel.h"
+#include "OrvaneSpec/Core/Mutex.h"
+
+#include <QFuture>
+
+#include <memory>
+#include <optional>
+#include <variant>
+
+namespace orvane::library {
+
+struct RankedReading {
+    Ranked ranked;
+    Reading reading;
+};
+
+struct LibraryCore : std::enable_shared_from_this<LibraryCore> {
+    struct Desk {
+        std::optional<DuplicateScan> latest;
+        std::optional<QFuture<DuplicateScan>> running;
+        int followUps = 0;
+        qint64 searches = 0;
+    };
+    struct FolderFollow {
+        std::shared_ptr<LatestValueChannel<LibraryChange>> channel;
+        std::shared_ptr<ChangeListening> watcher;
+        quint64 listener = 0;
+    };
+
+    LibraryCore(const QString &home, const std::optional<QStringList> &appFolders, std::shared_ptr<ModelClient> client,
+                LibraryOptions libraryOptions);
+
+    // The handlers the change watcher calls.
+    void heard();
+    void filesChangedQuietly();
+
+    // The duplicate desk: answers a fresh latest search or the running one, or starts a search.
+    std::variant<DuplicateScan, QFuture<DuplicateScan>> decide(bool again, bool unlimited);
+    bool needsScan(const QDateTime &cutoff);
+    DuplicateScan runDesk();
+    DuplicateScan runDuplicateSearch();
+
+    RankedReading smartListReading(SmartList list, qint64 limit);
+    void signalChange();
+    void stopListeningIfIdle();
+
+    LibraryScope scope;
+    Catalog catalog;
+    LibraryOptions options;
+    std::shared_ptr<ModelClient> model;
+    Duplicates finder;
+    Mutex<Desk> desk;
+    Mutex<bool> stale { false };
+    Mutex<std::optional<LibrarySummary>> kept;
+    Mutex<bool> loaded { false };
+    LatestValueChannel<LibraryChange> channel;
+    Mutex<std::optional<quint64>> listening;
+    Mutex<QList<FolderFollow>> folders;
+    std::unique_ptr<ChangeListening> watcher; // last: goes first, before what its handlers touch
+};
+
+QCoro::Task<DuplicateScan> duplicateScan(std::shared_ptr<LibraryCore> core, bool again, bool unlimited);
+
+// A path with empty components removed, then resolved through the system when it resolves.
+QString resolvedPath(const QString &path);
+
+} // namespace orvane::library

@@ -1,0 +1,109 @@
+// Readings of one folder's own entries, exact and fresh for a folder the user is looking at.
+#include "HomeLibrary/Service/Library.h"
+#include "HomeLibrary/Service/LibraryCore.h"
+#include "HomeLibrary/Service/Offload.h"
+
+#include <QDir>
+
+namespace orvane::library {
+
+namespace {
+
+bool isUnfinishedDownload(const QString &name)
+{
+    const QString extension = nameExtension(name);
+    return extension == u"download" || extension == u"crdownload" || extension == u"part" || extension == u"partial";
+}
+
+// Visits the folder's visible direct entries; a folder that cannot be listed has none.
+template <typename Visit> void eachEntry(const QString &folder, Visit visit)
+{
+    const QDir dir(folder);
+    const QStringList names = dir.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System, QDir::NoSort);
+    for (const QString &name : names)
+        visit(folder == u"/" ? QString(u'/' + name) : QString(folder + u'/' + name), name);
+}
+
+bool admittedFolder(const LibraryScope &scope, const QString &path)
+{
+    return path == scope.home() || scope.appFolders().contains(path)
+        || (scope.contains(path) && scope.contains(path + QStringLiteral("/item")));
+}
+
+} // namespace
+
+QCoro::Task<QList<FileItem>> Library::itemsInFolder(QString folder, qint64 limit)
+{
+    const std::shared_ptr<LibraryCore> core = m_core;
+    const QString path = resolvedPath(folder);
+    if (!admittedFolder(core->scope, path))
+        co_return QList<FileItem> {};
+    QFuture<Ranked> rankedWork = offload(Quality::userInitiated, [path, limit] {
+        Ranked result(limit, Order::newest());
+        eachEntry(path, [&](const QString &entry, const QString &) {
+            if (const std::optional<Facts> facts = Facts::read(entry))
+                if (limit >= 1)
+                    result.add(*facts);
+        });
+        return result;
+    });
+    Ranked ranked = co_await rankedWork;
+    co_return ranked.finishItems();
+}
+
+QCoro::Task<QList<FileItem>> Library::arrivalsInFolder(QString folder, qint64 limit)
+{
+    const std::shared_ptr<LibraryCore> core = m_core;
+    const QString path = resolvedPath(folder);
+    if (!admittedFolder(core->scope, path))
+        co_return QList<FileItem> {};
+    QFuture<Ranked> rankedWork = offload(Quality::userInitiated, [path, limit] {
+        Ranked result(limit, Order::recentlyAdded());
+        eachEntry(path, [&](const QString &entry, const QString &name) {
+            if (isUnfinishedDownload(name))
+                return;
+            if (const std::optional<Facts> facts = Facts::read(entry))
+                if (limit >= 1)
+                    result.add(*facts);
+        });
+        return result;
+    });
+    Ranked ranked = co_await rankedWork;
+    co_return ranked.finishItems();
+}
+
+QCoro::Task<QList<FileItem>> Library::itemsDirectlyIn(SmartList list, QString folder, qint64 limit)
+{
+    const std::shared_ptr<LibraryCore> core = m_core;
+    if (list == SmartList::duplicates)
+        co_return QList<FileItem> {};
+    const std::optional<SmartListDefinition> definition
+        = SmartListDefinition::make(list, core->options.now(), core->options.calendar, core->scope.home());
+    if (!definition)
+        co_return QList<FileItem> {};
+    const QString path = resolvedPath(folder);
+    if (!(path == core->scope.home() || core->scope.contains(path + QStringLiteral("/item"))))
+        co_return QList<FileItem> {};
+    QFuture<Ranked> rankedWork = offload(Quality::userInitiated, [core, definition, path, limit] {
+        Ranked result(limit, definition->order);
+        ProjectMemory memory;
+        memory.stopFolder = core->scope.home();
+        eachEntry(path, [&](const QString &entry, const QString &) {
+            if (!core->scope.contains(entry))
+                return;
+            const std::optional<Facts> facts = Facts::read(entry);
+            if (!facts || !definition->rule.matches(*facts))
+                return;
+            // Unlike the catalog's reading, a folder reading lists files whatever their file system.
+            if (!definition->admit(*facts, memory, false))
+                return;
+            if (limit >= 1)
+                result.add(*facts);
+        });
+        return result;
+    });
+    Ranked ranked = co_await rankedWork;
+    co_return ranked.finishItems();
+}
+
+} // namespace orvane::library

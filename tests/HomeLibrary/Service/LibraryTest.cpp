@@ -1,0 +1,339 @@
+#include "HomeLibrary/Service/Library.h"
+#include "OrvaneSpec/Json/JsonFile.h"
+#include "tests/Support/HomeBuilder.h"
+
+#include <QCoroTask>
+#include <QTimeZone>
+
+#include <gtest/gtest.h>
+
+QT_BEGIN_NAMESPACE
+inline void PrintTo(const QString &text, std::ostream *out)
+{
+    *out << text.toStdString();
+}
+QT_END_NAMESPACE
+
+using namespace orvane;
+using namespace orvane::library;
+using orvane::testing::HomeBuilder;
+
+namespace {
+
+// A watcher the test fires by hand.
+struct FakeWatching : ChangeListening {
+    quint64 addListener(std::function<void()> listener) override
+    {
+        listeners.insert(++next, std::move(listener));
+        return next;
+    }
+    void removeListener(quint64 id) override { listeners.remove(id); }
+    void fire()
+    {
+        for (const auto &listener : listeners)
+            listener();
+    }
+    QHash<quint64, std::function<void()>> listeners;
+    quint64 next = 0;
+};
+
+struct Watchers {
+    FakeWatching *scope = nullptr;
+    std::function<void()> heard;
+    std::function<void()> quiet;
+    QStringList folders;
+    QList<FakeWatching *> folderWatchers;
+};
+
+struct Fixture {
+    HomeBuilder home;
+    std::shared_ptr<QDateTime> clock = std::make_shared<QDateTime>(QDateTime::currentDateTimeUtc());
+    std::shared_ptr<Watchers> watchers = std::make_shared<Watchers>();
+
+    LibraryOptions options()
+    {
+        LibraryOptions o;
+        o.useSpotlight = false;
+        o.now = [c = clock] { return *c; };
+        o.calendar = LibraryCalendar { QTimeZone::utc(), Qt::Sunday };
+        o.makeWatcher = [w = watchers](const LibraryScope &, const ChangeWatcherOptions &, std::function<void()> heard,
+                                       std::function<void()> quiet) {
+            auto fake = std::make_unique<FakeWatching>();
+            w->scope = fake.get();
+            w->heard = std::move(heard);
+            w->quiet = std::move(quiet);
+            return fake;
+        };
+        o.makeFolderWatcher = [w = watchers](const QString &folder, double, double) {
+            auto fake = std::make_unique<FakeWatching>();
+            w->folders.append(folder);
+            w->folderWatchers.append(fake.get());
+            return fake;
+        };
+        return o;
+    }
+    std::unique_ptr<Library> make(LibraryOptions o)
+    {
+        return std::make_unique<Library>(home.root(), QStringList {}, nullptr, std::move(o));
+    }
+};
+
+QStringList names(const QList<FileItem> &items)
+{
+    QStringList list;
+    for (const FileItem &item : items)
+        list.append(item.name);
+    return list;
+}
+
+TEST(LibraryService, SummaryAndItsFile)
+{
+    Fixture f;
+    f.home.file(QStringLiteral("Pictures/a.jpg"), 1000).file(QStringLiteral("Pictures/b.png"), 500);
+    f.home.file(QStringLiteral("Documents/notes.pdf"), 300).file(QStringLiteral("Code/.git/HEAD"), 1);
+    f.home.file(QStringLiteral("Code/bundle.zip"), 50).file(QStringLiteral("backup.zip"), 70);
+    ASSERT_TRUE(f.home.ok()) << f.home.errorText().toStdString();
+    const QString file = f.home.path(QStringLiteral(".support/Library/summary.json"));
+    LibraryOptions options = f.options();
+    options.summaryFile = file;
+    auto library = f.make(options);
+    EXPECT_FALSE(library->lastSummary());
+    const LibrarySummary summary = QCoro::waitFor(library->summary());
+    ASSERT_EQ(summary.categories.size(), 6);
+    EXPECT_EQ(summary.categories.at(0).kind, LibraryKind::images);
+    EXPECT_EQ(summary.categories.at(0).count, 2);
+    EXPECT_EQ(summary.categories.at(0).bytes, 1500);
+    EXPECT_EQ(summary.categories.at(4).count, 1); // the archive of the code project is left out
+    EXPECT_EQ(summary.categories.at(5).count, 0);
+    EXPECT_EQ(summary.totalFiles, 4);
+    EXPECT_EQ(summary.note, QStringLiteral("Spotlight has not indexed these folders, so Orvane read them directly."));
+    EXPECT_FALSE(summary.isPartial);
+    EXPECT_EQ(library->lastSummary(), summary);
+
+    // A new library reads the kept file once.
+    auto second = f.make(options);
+    const std::optional<LibrarySummary> kept = second->lastSummary();
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(kept->totalFiles, summary.totalFiles);
+    EXPECT_EQ(kept->categories, summary.categories);
+    EXPECT_LE(std::abs(kept->readAt.msecsTo(summary.readAt)), 1);
+    EXPECT_EQ(second->lastSummary(), kept);
+
+    // A damaged file reads as nothing, and is not tried twice.
+    ASSERT_TRUE(json::writeFileWhole(file, QByteArray("{\"totalFiles\": ")));
+    auto third = f.make(options);
+    EXPECT_FALSE(third->lastSummary());
+    ASSERT_TRUE(json::writeFileWhole(file, *json::encode(summary)));
+    EXPECT_FALSE(third->lastSummary());
+}
+
+TEST(LibraryService, DuplicateDeskReusesAndFollowsUp)
+{
+    Fixture f;
+    const QByteArray contents(60'000, 'x');
+    f.home.file(QStringLiteral("Documents/one.bin"), contents).file(QStringLiteral("Documents/two.bin"), contents);
+    f.home.file(QStringLiteral("Documents/three.bin"), contents);
+    ASSERT_TRUE(f.home.ok());
+    auto library = f.make(f.options());
+
+    // Two requests at once are served by one search.
+    QCoro::Task<QList<DuplicateGroup>> first = library->duplicates(10);
+    QCoro::Task<QList<DuplicateGroup>> second = library->duplicates(10);
+    const QList<DuplicateGroup> groups = QCoro::waitFor(std::move(first));
+    EXPECT_EQ(QCoro::waitFor(std::move(second)), groups);
+    EXPECT_EQ(library->duplicateSearches(), 1);
+    ASSERT_EQ(groups.size(), 1);
+    EXPECT_EQ(groups.first().items.size(), 3);
+
+    *f.clock = f.clock->addSecs(30);
+    EXPECT_EQ(QCoro::waitFor(library->duplicates(0)), QList<DuplicateGroup> {});
+    EXPECT_EQ(library->duplicateSearches(), 1);
+    // A complete fresh search is not searched again even when asked to go on.
+    EXPECT_TRUE(QCoro::waitFor(library->duplicateLook(5, true)).isComplete);
+    EXPECT_EQ(library->duplicateSearches(), 1);
+
+    library->filesChanged();
+    QCoro::waitFor(library->duplicates(10));
+    EXPECT_EQ(library->duplicateSearches(), 2);
+    *f.clock = f.clock->addSecs(61);
+    QCoro::waitFor(library->duplicates(10));
+    EXPECT_EQ(library->duplicateSearches(), 3);
+
+    // The extra copies, largest first: two of the three.
+    EXPECT_EQ(QCoro::waitFor(library->itemsIn(SmartList::duplicates, 10)).size(), 2);
+    EXPECT_TRUE(QCoro::waitFor(library->itemsIn(SmartList::duplicates, 0)).isEmpty());
+}
+
+TEST(LibraryService, IncompleteSearchesAreFollowedUp)
+{
+    Fixture f;
+    const QByteArray contents(60'000, 'y');
+    f.home.file(QStringLiteral("a.bin"), contents).file(QStringLiteral("b.bin"), contents);
+    ASSERT_TRUE(f.home.ok());
+    LibraryOptions options = f.options();
+    options.duplicateTimeLimit = -1; // every content comparison runs out of time
+    auto library = f.make(options);
+    const DuplicateLook look = QCoro::waitFor(library->duplicateLook(5, false));
+    EXPECT_FALSE(look.isComplete);
+    EXPECT_EQ(library->duplicateSearches(), 1);
+    // An incomplete fresh result: plain requests reuse it, requests that go on search again each time.
+    QCoro::waitFor(library->duplicates(5));
+    EXPECT_EQ(library->duplicateSearches(), 1);
+    for (int n = 0; n < 4; ++n)
+        QCoro::waitFor(library->duplicateLook(5, true));
+    EXPECT_EQ(library->duplicateSearches(), 5);
+
+    const QList<CleanUpCard> cards = QCoro::waitFor(library->cleanUp());
+    ASSERT_FALSE(cards.isEmpty());
+    const CleanUpCard &duplicates = cards.last();
+    EXPECT_EQ(duplicates.list, SmartList::duplicates);
+    EXPECT_TRUE(duplicates.isPartial);
+    EXPECT_EQ(duplicates.detail, QStringLiteral("Comparing contents"));
+}
+
+TEST(LibraryService, CardsOnDemandStartNothing)
+{
+    Fixture f;
+    f.home.file(QStringLiteral("Downloads/setup.dmg"), 10);
+    ASSERT_TRUE(f.home.ok());
+    LibraryOptions options = f.options();
+    options.duplicatesOnDemand = true;
+    auto library = f.make(options);
+    const QList<CleanUpCard> cards = QCoro::waitFor(library->cleanUp());
+    ASSERT_EQ(cards.size(), 1);
+    EXPECT_EQ(cards.first().detail, QStringLiteral("Open to compare"));
+    EXPECT_FALSE(library->isSearchingDuplicates());
+    EXPECT_EQ(library->duplicateSearches(), 0);
+}
+
+TEST(LibraryService, ChangeStreamsOverAFakeWatcher)
+{
+    Fixture f;
+    f.home.folder(QStringLiteral("Documents")).folder(QStringLiteral(".hidden"));
+    ASSERT_TRUE(f.home.ok());
+    auto library = f.make(f.options());
+    ASSERT_TRUE(f.watchers->scope);
+    EXPECT_TRUE(f.watchers->scope->listeners.isEmpty());
+
+    LatestValueStream<LibraryChange> changes = library->changes();
+    ASSERT_EQ(f.watchers->scope->listeners.size(), 1);
+    f.watchers->scope->fire();
+    f.watchers->scope->fire();
+    EXPECT_TRUE(QCoro::waitFor(changes.next()).has_value());
+    LatestValueStream<LibraryChange> another = library->changes();
+    EXPECT_EQ(f.watchers->scope->listeners.size(), 1);
+
+    // A quiet burst makes the next duplicate request search again.
+    QCoro::waitFor(library->duplicates(1));
+    const qint64 searches = library->duplicateSearches();
+    EXPECT_TRUE(QCoro::waitFor(changes.next()).has_value()); // every duplicate search signals
+    f.watchers->quiet();
+    QCoro::waitFor(library->duplicates(1));
+    EXPECT_EQ(library->duplicateSearches(), searches + 1);
+
+    LatestValueStream<LibraryChange> outside = library->changesInFolder(QStringLiteral("/tmp"));
+    EXPECT_FALSE(QCoro::waitFor(outside.next()).has_value());
+    LatestValueStream<LibraryChange> hidden = library->changesInFolder(f.home.path(QStringLiteral(".hidden")));
+    EXPECT_FALSE(QCoro::waitFor(hidden.next()).has_value());
+    EXPECT_TRUE(f.watchers->folders.isEmpty());
+
+    LatestValueStream<LibraryChange> documents
+        = library->changesInFolder(f.home.root() + QStringLiteral("//Documents/"));
+    ASSERT_EQ(f.watchers->folders, QStringList { f.home.path(QStringLiteral("Documents")) });
+    f.watchers->folderWatchers.first()->fire();
+    EXPECT_TRUE(QCoro::waitFor(documents.next()).has_value());
+    EXPECT_EQ(f.watchers->folderWatchers.first()->listeners.size(), 1);
+}
+
+TEST(LibraryService, FoldersSourcesAndKinds)
+{
+    Fixture f;
+    f.home.file(QStringLiteral("Downloads/report.pdf"), 10)
+        .file(QStringLiteral("Downloads/movie.mp4.crdownload"), 10)
+        .file(QStringLiteral("Downloads/b.part"), 10)
+        .file(QStringLiteral("Downloads/.DS_Store"), 10)
+        .symlink(QStringLiteral("Downloads/link.pdf"), QStringLiteral("report.pdf"))
+        .originUrl(QStringLiteral("Downloads/report.pdf"), QStringLiteral("https://files.example.org/report.pdf"))
+        .file(QStringLiteral("Pictures/one.jpg"), 5)
+        .file(QStringLiteral("Pictures/two.jpg"), 6);
+    ASSERT_TRUE(f.home.ok());
+    auto library = f.make(f.options());
+
+    const QString downloads = f.home.path(QStringLiteral("Downloads"));
+    EXPECT_EQ(names(QCoro::waitFor(library->arrivalsInFolder(downloads + u'/', 10))), QStringList { QStringLiteral("report.pdf") });
+    QStringList listed = names(QCoro::waitFor(library->itemsInFolder(downloads, 10)));
+    listed.sort();
+    EXPECT_EQ(listed, (QStringList { QStringLiteral("b.part"), QStringLiteral("movie.mp4.crdownload"), QStringLiteral("report.pdf") }));
+    EXPECT_TRUE(QCoro::waitFor(library->itemsInFolder(QStringLiteral("/usr"), 10)).isEmpty());
+    EXPECT_TRUE(QCoro::waitFor(library->itemsInFolder(downloads, 0)).isEmpty());
+    EXPECT_TRUE(QCoro::waitFor(library->itemsDirectlyIn(SmartList::duplicates, downloads, 10)).isEmpty());
+
+    const QList<SourceGroup> groups = QCoro::waitFor(library->sources(60));
+    ASSERT_EQ(groups.size(), 1);
+    EXPECT_EQ(groups.first().key, QStringLiteral("example.org"));
+    EXPECT_EQ(groups.first().count, 1);
+    EXPECT_TRUE(QCoro::waitFor(library->sources(0)).isEmpty());
+    EXPECT_EQ(names(QCoro::waitFor(library->itemsFromSource(QStringLiteral("example.org"), 2000))),
+              QStringList { QStringLiteral("report.pdf") });
+    EXPECT_TRUE(QCoro::waitFor(library->itemsFromSource(QStringLiteral("nowhere"), 2000)).isEmpty());
+
+    EXPECT_EQ(names(QCoro::waitFor(library->itemsOf(LibraryKind::images, FileQuery::Sort::largest, 1000))),
+              (QStringList { QStringLiteral("two.jpg"), QStringLiteral("one.jpg") }));
+    EXPECT_EQ(names(QCoro::waitFor(library->itemsOf(LibraryKind::images, FileQuery::Sort::name, 1))),
+              QStringList { QStringLiteral("one.jpg") });
+}
+
+TEST(LibraryService, Searches)
+{
+    Fixture f;
+    f.home.file(QStringLiteral("Documents/tax invoice 2024.pdf"), 10)
+        .file(QStringLiteral("Documents/invoice.txt"), 20)
+        .file(QStringLiteral("Documents/taxes.txt"), 30)
+        .file(QStringLiteral("Pictures/holiday.jpg"), 40);
+    ASSERT_TRUE(f.home.ok());
+    auto library = f.make(f.options());
+
+    const ParsedSearch read = library->understand(QStringLiteral("pdfs in documents"));
+    EXPECT_EQ(read.source, DecisionRecord::Source::rule);
+    EXPECT_EQ(read.query.folder, f.home.path(QStringLiteral("Documents")));
+
+    const SearchResult both = QCoro::waitFor(library->search(QStringLiteral("tax invoice")));
+    EXPECT_EQ(names(both.items), QStringList { QStringLiteral("tax invoice 2024.pdf") });
+    EXPECT_EQ(both.total, 1);
+    EXPECT_EQ(both.note, QStringLiteral("Spotlight cannot search here, so words were looked for in names only."));
+
+    const SearchResult one = QCoro::waitFor(library->search(QStringLiteral("invoice")));
+    EXPECT_EQ(one.total, 2);
+    const SearchResult none = QCoro::waitFor(library->searchWithLimit(QStringLiteral("invoice"), 0));
+    EXPECT_TRUE(none.items.isEmpty());
+    EXPECT_EQ(none.total, 2);
+    EXPECT_EQ(none.parsed.query.limit, 200);
+
+    const SearchResult pdfs = QCoro::waitFor(library->search(QStringLiteral("pdfs in documents")));
+    EXPECT_EQ(names(pdfs.items), QStringList { QStringLiteral("tax invoice 2024.pdf") });
+    EXPECT_FALSE(pdfs.note);
+
+    // Named an order: the newest-first stages answer from the last day.
+    const SearchResult staged = QCoro::waitFor(library->searchWithLimit(QStringLiteral("newest first"), 2));
+    EXPECT_EQ(staged.items.size(), 2);
+    EXPECT_EQ(staged.total, 4);
+
+    EXPECT_EQ(QCoro::waitFor(library->quickSearch(QStringLiteral("invoice"), 8)).size(), 2);
+    EXPECT_TRUE(QCoro::waitFor(library->quickSearch(QStringLiteral(" \n "), 8)).isEmpty());
+    EXPECT_TRUE(QCoro::waitFor(library->quickSearch(QStringLiteral("invoice"), 0)).isEmpty());
+    EXPECT_EQ(names(QCoro::waitFor(library->quickSearch(QStringLiteral("pdf invoice"), 8))),
+              QStringList { QStringLiteral("tax invoice 2024.pdf") });
+
+    const QStringList given { f.home.path(QStringLiteral("Pictures/holiday.jpg")),
+                              f.home.root() + QStringLiteral("//Documents//invoice.txt"), QStringLiteral("/etc/hostname"),
+                              f.home.path(QStringLiteral("Documents")) };
+    EXPECT_EQ(names(QCoro::waitFor(library->itemsAtPaths(given, std::nullopt))),
+              (QStringList { QStringLiteral("holiday.jpg"), QStringLiteral("invoice.txt") }));
+    EXPECT_EQ(names(QCoro::waitFor(library->itemsAtPaths(given, QStringLiteral("photos")))),
+              QStringList { QStringLiteral("holiday.jpg") });
+    EXPECT_EQ(names(QCoro::waitFor(library->itemsAtPaths(given, QStringLiteral("only words here")))).size(), 2);
+    EXPECT_EQ(names(QCoro::waitFor(library->itemsAtPaths(given, QStringLiteral("in documents")))),
+              QStringList { QStringLiteral("invoice.txt") });
+}
+
+} // namespace
