@@ -32,35 +32,15 @@ bool admittedFolder(const LibraryScope &scope, const QString &path)
 
 } // namespace
 
-QCoro::Task<QList<FileItem>> Library::itemsInFolder(QString folder, qint64 limit)
-{
-    const std::shared_ptr<LibraryCore> core = m_core;
-    const QString path = resolvedPath(folder);
-    if (!admittedFolder(core->scope, path))
-        co_return QList<FileItem> {};
-    QFuture<Ranked> rankedWork = offload(Quality::userInitiated, [path, limit] {
-        Ranked result(limit, Order::newest());
-        eachEntry(path, [&](const QString &entry, const QString &) {
-            if (const std::optional<Facts> facts = Facts::read(entry))
-                if (limit >= 1)
-                    result.add(*facts);
-        });
-        return result;
-    });
-    Ranked ranked = co_await rankedWork;
-    co_return ranked.finishItems();
-}
+namespace {
 
-QCoro::Task<QList<FileItem>> Library::arrivalsInFolder(QString folder, qint64 limit)
+// The folder's entries with facts, passing `keep`, ranked by `order`.
+template <typename Keep> QFuture<Ranked> rankEntries(QString path, qint64 limit, Order order, Keep keep)
 {
-    const std::shared_ptr<LibraryCore> core = m_core;
-    const QString path = resolvedPath(folder);
-    if (!admittedFolder(core->scope, path))
-        co_return QList<FileItem> {};
-    QFuture<Ranked> rankedWork = offload(Quality::userInitiated, [path, limit] {
-        Ranked result(limit, Order::recentlyAdded());
+    return offload(Quality::userInitiated, [path, limit, order, keep] {
+        Ranked result(limit, order);
         eachEntry(path, [&](const QString &entry, const QString &name) {
-            if (isUnfinishedDownload(name))
+            if (!keep(name))
                 return;
             if (const std::optional<Facts> facts = Facts::read(entry))
                 if (limit >= 1)
@@ -68,6 +48,27 @@ QCoro::Task<QList<FileItem>> Library::arrivalsInFolder(QString folder, qint64 li
         });
         return result;
     });
+}
+
+} // namespace
+
+QCoro::Task<QList<FileItem>> Library::itemsInFolder(QString folder, qint64 limit)
+{
+    const QString path = resolvedPath(folder);
+    if (!admittedFolder(m_core->scope, path))
+        co_return QList<FileItem> {};
+    QFuture<Ranked> rankedWork = rankEntries(path, limit, Order::newest(), [](const QString &) { return true; });
+    Ranked ranked = co_await rankedWork;
+    co_return ranked.finishItems();
+}
+
+QCoro::Task<QList<FileItem>> Library::arrivalsInFolder(QString folder, qint64 limit)
+{
+    const QString path = resolvedPath(folder);
+    if (!admittedFolder(m_core->scope, path))
+        co_return QList<FileItem> {};
+    QFuture<Ranked> rankedWork
+        = rankEntries(path, limit, Order::recentlyAdded(), [](const QString &name) { return !isUnfinishedDownload(name); });
     Ranked ranked = co_await rankedWork;
     co_return ranked.finishItems();
 }

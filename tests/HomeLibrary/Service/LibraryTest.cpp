@@ -337,3 +337,57 @@ TEST(LibraryService, Searches)
 }
 
 } // namespace
+
+namespace {
+
+// A model that always reads the word "receipt" as the documents kind.
+class ReceiptModel final : public ModelClient {
+public:
+    QCoro::Task<ModelInfo> info() override { co_return ModelInfo::make(QStringLiteral("fake"), 4096, true); }
+    QCoro::Task<qint64> countTokens(QString text) override { co_return text.size(); }
+    QCoro::Task<Expected<ModelResponse, ModelError>> respond(ModelRequest, CancellationFlag) override
+    {
+        ++asked;
+        const JSONValue value = JSONValue::fromPairs(
+            { { QStringLiteral("kind"), QStringLiteral("documents") }, { QStringLiteral("kindWord"), QStringLiteral("receipt") } });
+        co_return ModelResponse { value, ModelUsage {}, 1 };
+    }
+    std::unique_ptr<ModelPieces> stream(ModelRequest) override { return nullptr; }
+    int asked = 0;
+};
+
+TEST(LibraryService, ModelReadingKeepsWordsThatNameFiles)
+{
+    for (const bool named : { true, false }) {
+        Fixture f;
+        f.home.file(named ? QStringLiteral("Documents/Receipt March.pdf") : QStringLiteral("Documents/notes.pdf"), 10);
+        ASSERT_TRUE(f.home.ok());
+        auto model = std::make_shared<ReceiptModel>();
+        Library library(f.home.root(), QStringList {}, model, f.options());
+        const SearchResult result = QCoro::waitFor(library.search(QStringLiteral("important receipt")));
+        EXPECT_EQ(model->asked, 1);
+        EXPECT_EQ(result.parsed.source, DecisionRecord::Source::model);
+        EXPECT_EQ(result.parsed.query.kinds, QList<LibraryKind> { LibraryKind::documents });
+        if (named) {
+            EXPECT_EQ(result.parsed.query.terms, QStringList { QStringLiteral("receipt") });
+            EXPECT_EQ(result.parsed.chips, (QList<Chip> { { QStringLiteral("Kind"), QStringLiteral("Documents") },
+                                                          { QStringLiteral("Words"), QStringLiteral("receipt") } }));
+            EXPECT_EQ(names(result.items), QStringList { QStringLiteral("Receipt March.pdf") });
+        } else {
+            EXPECT_TRUE(result.parsed.query.terms.isEmpty());
+            EXPECT_EQ(names(result.items), QStringList { QStringLiteral("notes.pdf") });
+        }
+        // The toolbar's reading never asks the model.
+        EXPECT_EQ(library.understand(QStringLiteral("important receipt")).source, DecisionRecord::Source::rule);
+        EXPECT_EQ(model->asked, 1);
+    }
+
+    Fixture f;
+    Library absent(f.home.root(), QStringList {}, std::make_shared<AbsentModelClient>(AgentAvailability::unavailable),
+                   f.options());
+    const SearchResult plain = QCoro::waitFor(absent.search(QStringLiteral("important receipt")));
+    EXPECT_EQ(plain.parsed.source, DecisionRecord::Source::rule);
+    EXPECT_EQ(plain.parsed.query.terms, QStringList { QStringLiteral("receipt") });
+}
+
+} // namespace
