@@ -3,6 +3,7 @@
 #include "tests/Support/HomeBuilder.h"
 
 #include <QCoroTask>
+#include <QThread>
 #include <QTimeZone>
 
 #include <gtest/gtest.h>
@@ -182,6 +183,21 @@ TEST(LibraryService, IncompleteSearchesAreFollowedUp)
     for (int n = 0; n < 4; ++n)
         QCoro::waitFor(library->duplicateLook(5, true));
     EXPECT_EQ(library->duplicateSearches(), 5);
+
+    // The cards' background refresh searches an incomplete fresh result again at most three times in a row.
+    auto settle = [&] {
+        for (int n = 0; n < 2000 && library->isSearchingDuplicates(); ++n)
+            QThread::msleep(5);
+    };
+    QCoro::waitFor(library->cleanUp());
+    settle();
+    EXPECT_EQ(library->duplicateSearches(), 5); // the going-on requests already searched again in a row
+    library->filesChanged(); // a change starts the count anew
+    for (int n = 0; n < 5; ++n) {
+        QCoro::waitFor(library->cleanUp());
+        settle();
+    }
+    EXPECT_EQ(library->duplicateSearches(), 9);
 
     const QList<CleanUpCard> cards = QCoro::waitFor(library->cleanUp());
     ASSERT_FALSE(cards.isEmpty());
