@@ -1,0 +1,98 @@
+// The library service's time limits: the menu bar's quick name search for eight files, cold (no kept
+// walk: a full walk is part of it) and warm (a walk younger than 60 s and no change since); the toolbar's
+// reading of a sentence, per sentence; and the Home page's summary, cold and warm.
+// Usage: LibraryServiceBench [folder] [--files=N] [--iterations=N]; without a folder a home-like tree
+// is made in a temporary folder.
+#include "HomeLibrary/Service/Library.h"
+#include "HomeTreeGenerator.h"
+
+#include <QCoreApplication>
+#include <QCoroTask>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+
+using namespace orvane;
+
+namespace {
+
+library::LibraryOptions benchOptions()
+{
+    library::LibraryOptions options;
+    options.useSpotlight = false;
+    // Watching is not measured here.
+    options.makeWatcher = [](const library::LibraryScope &, const library::ChangeWatcherOptions &, std::function<void()>,
+                             std::function<void()>) -> std::unique_ptr<library::ChangeListening> {
+        struct Silent : library::ChangeListening {
+            quint64 addListener(std::function<void()>) override { return 1; }
+            void removeListener(quint64) override { }
+        };
+        return std::make_unique<Silent>();
+    };
+    return options;
+}
+
+const char *const sentences[] = {
+    "big videos from last month", "pdfs in documents", "invoice", "\"quarterly report\" pdf", "downloaded pdfs",
+    "not opened in 3 months", "photos taken with my iphone last week", "between 1 and 2 gb", "screen recordings",
+    "haven't looked at them since january", "newest first", "over 2 gb", "from gmail", "in icloud drive",
+    "important tax invoices 2024", "*.sketch files", "older than a year", "10mb or less", "a to z", "café menu",
+};
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    bench::BenchArguments arguments = bench::takeArguments(argc, argv);
+    QCoreApplication app(argc, argv);
+    QTemporaryDir temporary;
+    if (arguments.folder.isEmpty()) {
+        arguments.folder = temporary.path();
+        std::printf("making a tree of %lld files in %s\n", arguments.files, qPrintable(arguments.folder));
+        if (!bench::makeWalkTree(arguments.folder, arguments.files)) {
+            std::fprintf(stderr, "could not make the tree\n");
+            return 1;
+        }
+    }
+
+    benchmark::RegisterBenchmark("searchTotals/cold", [&](benchmark::State &state) {
+        for (auto _ : state) {
+            library::Library fresh(arguments.folder, QStringList {}, nullptr, benchOptions());
+            benchmark::DoNotOptimize(QCoro::waitFor(fresh.quickSearch(QStringLiteral("report"), 8)));
+        }
+    })->Iterations(arguments.iterations)->Unit(benchmark::kMillisecond);
+
+    library::Library warm(arguments.folder, QStringList {}, nullptr, benchOptions());
+    QCoro::waitFor(warm.quickSearch(QStringLiteral("report"), 8)); // keeps the walk
+    benchmark::RegisterBenchmark("searchTotals/warm", [&](benchmark::State &state) {
+        for (auto _ : state)
+            benchmark::DoNotOptimize(QCoro::waitFor(warm.quickSearch(QStringLiteral("report"), 8)));
+    })->Unit(benchmark::kMillisecond)->MinTime(2);
+
+    benchmark::RegisterBenchmark("readSearch/perSentence", [&](benchmark::State &state) {
+        qsizetype n = 0;
+        for (auto _ : state) {
+            benchmark::DoNotOptimize(warm.understand(QString::fromUtf8(sentences[n % std::size(sentences)])));
+            ++n;
+        }
+    })->Unit(benchmark::kMicrosecond);
+
+    benchmark::RegisterBenchmark("summary/cold", [&](benchmark::State &state) {
+        for (auto _ : state) {
+            library::Library fresh(arguments.folder, QStringList {}, nullptr, benchOptions());
+            benchmark::DoNotOptimize(QCoro::waitFor(fresh.summary()));
+        }
+    })->Iterations(arguments.iterations)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("summary/warm", [&](benchmark::State &state) {
+        for (auto _ : state)
+            benchmark::DoNotOptimize(QCoro::waitFor(warm.summary()));
+    })->Unit(benchmark::kMillisecond)->MinTime(2);
+
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    std::printf("targets: searchTotals/warm under 50 ms at 300,000 files; readSearch under 100 us a sentence\n");
+    return 0;
+}
