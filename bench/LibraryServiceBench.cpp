@@ -11,7 +11,6 @@
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
-
 #include <cstdio>
 
 using namespace orvane;
@@ -23,8 +22,9 @@ library::LibraryOptions benchOptions()
     library::LibraryOptions options;
     options.useSpotlight = false;
     // Watching is not measured here.
-    options.makeWatcher = [](const library::LibraryScope &, const library::ChangeWatcherOptions &, std::function<void()>,
-                             std::function<void()>) -> std::unique_ptr<library::ChangeListening> {
+    options.makeWatcher
+        = [](const library::LibraryScope &, const library::ChangeWatcherOptions &, std::function<void()>,
+             std::function<void()>) -> std::unique_ptr<library::ChangeListening> {
         struct Silent : library::ChangeListening {
             quint64 addListener(std::function<void()>) override { return 1; }
             void removeListener(quint64) override { }
@@ -35,10 +35,26 @@ library::LibraryOptions benchOptions()
 }
 
 const char *const sentences[] = {
-    "big videos from last month", "pdfs in documents", "invoice", "\"quarterly report\" pdf", "downloaded pdfs",
-    "not opened in 3 months", "photos taken with my iphone last week", "between 1 and 2 gb", "screen recordings",
-    "haven't looked at them since january", "newest first", "over 2 gb", "from gmail", "in icloud drive",
-    "important tax invoices 2024", "*.sketch files", "older than a year", "10mb or less", "a to z", "café menu",
+    "big videos from last month",
+    "pdfs in documents",
+    "invoice",
+    "\"quarterly report\" pdf",
+    "downloaded pdfs",
+    "not opened in 3 months",
+    "photos taken with my iphone last week",
+    "between 1 and 2 gb",
+    "screen recordings",
+    "haven't looked at them since january",
+    "newest first",
+    "over 2 gb",
+    "from gmail",
+    "in icloud drive",
+    "important tax invoices 2024",
+    "*.sketch files",
+    "older than a year",
+    "10mb or less",
+    "a to z",
+    "café menu",
 };
 
 } // namespace
@@ -57,19 +73,27 @@ int main(int argc, char **argv)
         }
     }
 
-    benchmark::RegisterBenchmark("searchTotals/cold", [&](benchmark::State &state) {
-        for (auto _ : state) {
-            library::Library fresh(arguments.folder, QStringList {}, nullptr, benchOptions());
-            benchmark::DoNotOptimize(QCoro::waitFor(fresh.quickSearch(QStringLiteral("report"), 8)));
-        }
-    })->Iterations(arguments.iterations)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark(
+        "searchTotals/cold",
+        [&](benchmark::State &state) {
+            for (auto _ : state) {
+                library::Library fresh(arguments.folder, QStringList {}, nullptr, benchOptions());
+                benchmark::DoNotOptimize(QCoro::waitFor(fresh.quickSearch(QStringLiteral("report"), 8)));
+            }
+        })
+        ->Iterations(arguments.iterations)
+        ->Unit(benchmark::kMillisecond);
 
     library::Library warm(arguments.folder, QStringList {}, nullptr, benchOptions());
     QCoro::waitFor(warm.quickSearch(QStringLiteral("report"), 8)); // keeps the walk
-    benchmark::RegisterBenchmark("searchTotals/warm", [&](benchmark::State &state) {
-        for (auto _ : state)
-            benchmark::DoNotOptimize(QCoro::waitFor(warm.quickSearch(QStringLiteral("report"), 8)));
-    })->Unit(benchmark::kMillisecond)->MinTime(2);
+    benchmark::RegisterBenchmark("searchTotals/warm",
+                                 [&](benchmark::State &state) {
+                                     for (auto _ : state)
+                                         benchmark::DoNotOptimize(
+                                             QCoro::waitFor(warm.quickSearch(QStringLiteral("report"), 8)));
+                                 })
+        ->Unit(benchmark::kMillisecond)
+        ->MinTime(2);
 
     benchmark::RegisterBenchmark("readSearch/perSentence", [&](benchmark::State &state) {
         qsizetype n = 0;
@@ -79,20 +103,28 @@ int main(int argc, char **argv)
         }
     })->Unit(benchmark::kMicrosecond);
 
-    benchmark::RegisterBenchmark("summary/cold", [&](benchmark::State &state) {
-        for (auto _ : state) {
-            library::Library fresh(arguments.folder, QStringList {}, nullptr, benchOptions());
-            benchmark::DoNotOptimize(QCoro::waitFor(fresh.summary()));
-        }
-    })->Iterations(arguments.iterations)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("summary/warm", [&](benchmark::State &state) {
-        for (auto _ : state)
-            benchmark::DoNotOptimize(QCoro::waitFor(warm.summary()));
-    })->Unit(benchmark::kMillisecond)->MinTime(2);
+    benchmark::RegisterBenchmark("summary/cold",
+                                 [&](benchmark::State &state) {
+                                     for (auto _ : state) {
+                                         library::Library fresh(arguments.folder, QStringList {}, nullptr,
+                                                                benchOptions());
+                                         benchmark::DoNotOptimize(QCoro::waitFor(fresh.summary()));
+                                     }
+                                 })
+        ->Iterations(arguments.iterations)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("summary/warm",
+                                 [&](benchmark::State &state) {
+                                     for (auto _ : state)
+                                         benchmark::DoNotOptimize(QCoro::waitFor(warm.summary()));
+                                 })
+        ->Unit(benchmark::kMillisecond)
+        ->MinTime(2);
 
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    std::printf("targets: searchTotals/warm under 50 ms at 300,000 files; readSearch under 100 us a sentence\n");
+    std::printf(
+        "targets: searchTotals/warm under 50 ms at 300,000 files; readSearch under 100 us a sentence\n");
     return 0;
 }

@@ -14,7 +14,8 @@ QDateTime LibraryCalendar::startOfDay(const QDateTime &moment) const
     return local(moment).date().startOfDay(zone);
 }
 
-std::optional<QDateTime> LibraryCalendar::adding(const QDateTime &moment, CalendarUnit unit, qint64 count) const
+std::optional<QDateTime> LibraryCalendar::adding(const QDateTime &moment, CalendarUnit unit,
+                                                 qint64 count) const
 {
     if (count < -1'000'000 || count > 1'000'000)
         return std::nullopt;
@@ -50,7 +51,8 @@ std::optional<QDateTime> LibraryCalendar::monthStart(int year, int month) const
     return start;
 }
 
-std::optional<std::pair<QDateTime, QDateTime>> LibraryCalendar::period(CalendarUnit unit, const QDateTime &moment) const
+std::optional<std::pair<QDateTime, QDateTime>> LibraryCalendar::period(CalendarUnit unit,
+                                                                       const QDateTime &moment) const
 {
     const QDate day = local(moment).date();
     if (!day.isValid())

@@ -18,11 +18,16 @@ struct UnitWord {
 std::optional<UnitWord> timeUnit(const QString &word)
 {
     static const QHash<QString, UnitWord> table {
-        { QStringLiteral("day"), { CalendarUnit::day, 1 } },     { QStringLiteral("days"), { CalendarUnit::day, 1 } },
-        { QStringLiteral("week"), { CalendarUnit::week, 1 } },   { QStringLiteral("weeks"), { CalendarUnit::week, 1 } },
-        { QStringLiteral("fortnight"), { CalendarUnit::week, 2 } }, { QStringLiteral("month"), { CalendarUnit::month, 1 } },
-        { QStringLiteral("months"), { CalendarUnit::month, 1 } }, { QStringLiteral("year"), { CalendarUnit::year, 1 } },
-        { QStringLiteral("years"), { CalendarUnit::year, 1 } },  { QStringLiteral("yr"), { CalendarUnit::year, 1 } },
+        { QStringLiteral("day"), { CalendarUnit::day, 1 } },
+        { QStringLiteral("days"), { CalendarUnit::day, 1 } },
+        { QStringLiteral("week"), { CalendarUnit::week, 1 } },
+        { QStringLiteral("weeks"), { CalendarUnit::week, 1 } },
+        { QStringLiteral("fortnight"), { CalendarUnit::week, 2 } },
+        { QStringLiteral("month"), { CalendarUnit::month, 1 } },
+        { QStringLiteral("months"), { CalendarUnit::month, 1 } },
+        { QStringLiteral("year"), { CalendarUnit::year, 1 } },
+        { QStringLiteral("years"), { CalendarUnit::year, 1 } },
+        { QStringLiteral("yr"), { CalendarUnit::year, 1 } },
         { QStringLiteral("yrs"), { CalendarUnit::year, 1 } },
     };
     const auto found = table.constFind(word);
@@ -49,12 +54,12 @@ QString unitName(CalendarUnit unit)
 std::optional<qint64> numberWord(const QString &word)
 {
     static const QHash<QString, qint64> table {
-        { QStringLiteral("a"), 1 },      { QStringLiteral("an"), 1 },     { QStringLiteral("one"), 1 },
-        { QStringLiteral("two"), 2 },    { QStringLiteral("three"), 3 },  { QStringLiteral("four"), 4 },
-        { QStringLiteral("five"), 5 },   { QStringLiteral("six"), 6 },    { QStringLiteral("seven"), 7 },
-        { QStringLiteral("eight"), 8 },  { QStringLiteral("nine"), 9 },   { QStringLiteral("ten"), 10 },
+        { QStringLiteral("a"), 1 },       { QStringLiteral("an"), 1 },      { QStringLiteral("one"), 1 },
+        { QStringLiteral("two"), 2 },     { QStringLiteral("three"), 3 },   { QStringLiteral("four"), 4 },
+        { QStringLiteral("five"), 5 },    { QStringLiteral("six"), 6 },     { QStringLiteral("seven"), 7 },
+        { QStringLiteral("eight"), 8 },   { QStringLiteral("nine"), 9 },    { QStringLiteral("ten"), 10 },
         { QStringLiteral("eleven"), 11 }, { QStringLiteral("twelve"), 12 }, { QStringLiteral("couple"), 2 },
-        { QStringLiteral("few"), 3 },    { QStringLiteral("several"), 5 },
+        { QStringLiteral("few"), 3 },     { QStringLiteral("several"), 5 },
     };
     const auto found = table.constFind(word);
     if (found == table.cend())
@@ -120,10 +125,12 @@ std::optional<FileQuery::DateField> usedVerb(const QString &w)
 
 const QStringList &fullMonthNames()
 {
-    static const QStringList names { QStringLiteral("january"), QStringLiteral("february"), QStringLiteral("march"),
-                                     QStringLiteral("april"),   QStringLiteral("may"),      QStringLiteral("june"),
-                                     QStringLiteral("july"),    QStringLiteral("august"),   QStringLiteral("september"),
-                                     QStringLiteral("october"), QStringLiteral("november"), QStringLiteral("december") };
+    static const QStringList names { QStringLiteral("january"),   QStringLiteral("february"),
+                                     QStringLiteral("march"),     QStringLiteral("april"),
+                                     QStringLiteral("may"),       QStringLiteral("june"),
+                                     QStringLiteral("july"),      QStringLiteral("august"),
+                                     QStringLiteral("september"), QStringLiteral("october"),
+                                     QStringLiteral("november"),  QStringLiteral("december") };
     return names;
 }
 
@@ -135,7 +142,8 @@ std::optional<int> monthNumber(const QString &word)
         QHash<QString, int> t;
         for (int m = 0; m < 12; ++m)
             t.insert(fullMonthNames().at(m), m + 1);
-        const char *shortNames[] = { "jan", "feb", nullptr, "apr", nullptr, "jun", "jul", "aug", "sep", "oct", "nov", "dec" };
+        const char *shortNames[]
+            = { "jan", "feb", nullptr, "apr", nullptr, "jun", "jul", "aug", "sep", "oct", "nov", "dec" };
         for (int m = 0; m < 12; ++m)
             if (shortNames[m])
                 t.insert(QString::fromLatin1(shortNames[m]), m + 1);
@@ -155,7 +163,8 @@ std::optional<QDateTime> SearchParser::minus(qint64 count, CalendarUnit unit) co
 QString SearchParser::monthLabel(const QDateTime &start) const
 {
     const QDate day = m_calendar.local(start).date();
-    return QLocale(QLocale::English).monthName(day.month(), QLocale::LongFormat) + u' ' + QString::number(day.year());
+    return QLocale(QLocale::English).monthName(day.month(), QLocale::LongFormat) + u' '
+        + QString::number(day.year());
 }
 
 int SearchParser::monthYear(int month) const
@@ -305,12 +314,13 @@ int SearchParser::readDate(int i, SearchState &s) const
     if (s.hasDate())
         return 0;
     const QString &w = s.at(i);
-    auto set = [&](std::optional<QDateTime> after, std::optional<QDateTime> before, QString label, int words) {
-        s.after = std::move(after);
-        s.before = std::move(before);
-        s.dateLabel = std::move(label);
-        return words;
-    };
+    auto set
+        = [&](std::optional<QDateTime> after, std::optional<QDateTime> before, QString label, int words) {
+              s.after = std::move(after);
+              s.before = std::move(before);
+              s.dateLabel = std::move(label);
+              return words;
+          };
     const QDateTime today = m_calendar.startOfDay(m_now);
     if (w == u"today" || w == u"tonight")
         return set(today, std::nullopt, QStringLiteral("Today"), 1);
@@ -340,7 +350,8 @@ int SearchParser::readDate(int i, SearchState &s) const
             const auto period = m_calendar.period(unit->unit, m_now);
             if (!period)
                 return 0;
-            return set(period->first, std::nullopt, QStringLiteral("This ") + unitName(unit->unit), r + 2 - i);
+            return set(period->first, std::nullopt, QStringLiteral("This ") + unitName(unit->unit),
+                       r + 2 - i);
         }
         if (const std::optional<Amount> amount = amountAt(r + 1, s)) {
             const bool afterThe = r > i && s.at(r - 1) == u"the";
@@ -350,7 +361,8 @@ int SearchParser::readDate(int i, SearchState &s) const
                 const auto period = moment ? m_calendar.period(amount->unit, *moment) : std::nullopt;
                 if (!period)
                     return 0;
-                return set(period->first, period->second, QStringLiteral("Last ") + unitName(amount->unit), words);
+                return set(period->first, period->second, QStringLiteral("Last ") + unitName(amount->unit),
+                           words);
             }
             const std::optional<QDateTime> start = minus(amount->count, amount->unit);
             if (!start)
@@ -397,7 +409,8 @@ int SearchParser::readDate(int i, SearchState &s) const
                 const std::optional<QDateTime> end = minus(amount->count, amount->unit);
                 if (!end)
                     return 0;
-                return set(std::nullopt, end, QStringLiteral("Older than ") + amountText(amount->count, amount->unit),
+                return set(std::nullopt, end,
+                           QStringLiteral("Older than ") + amountText(amount->count, amount->unit),
                            q - i + (ends ? 1 : 0));
             }
         }
@@ -415,7 +428,8 @@ int SearchParser::readDate(int i, SearchState &s) const
                 const std::optional<QDateTime> start = minus(amount->count, amount->unit);
                 if (!start)
                     return 0;
-                return set(start, std::nullopt, rollingLabel(amount->count, amount->unit), q - i + (old ? 1 : 0));
+                return set(start, std::nullopt, rollingLabel(amount->count, amount->unit),
+                           q - i + (old ? 1 : 0));
             }
         }
     }

@@ -35,47 +35,111 @@ QList<KindWord> makeKindTable()
     const QStringList word { "docx", "doc", "odt", "rtf" };
     const QStringList slides { "key", "pptx", "ppt", "odp" };
     const QStringList fonts { "ttf", "otf", "woff", "woff2" };
-    addEntries(t, { { "screen", "recording" }, { "screen", "recordings" } }, { K::videos }, {}, true, "Screen recordings");
-    addEntries(t, { { "screen", "shot" }, { "screen", "shots" }, { "screen", "capture" }, { "screen", "captures" } }, {},
-               {}, true, "Screenshots");
+    addEntries(t, { { "screen", "recording" }, { "screen", "recordings" } }, { K::videos }, {}, true,
+               "Screen recordings");
+    addEntries(
+        t, { { "screen", "shot" }, { "screen", "shots" }, { "screen", "capture" }, { "screen", "captures" } },
+        {}, {}, true, "Screenshots");
     addEntries(t, { { "disk", "image" }, { "disk", "images" } }, {}, { "dmg" }, false, "Disk images");
     addEntries(t, { { "voice", "memo" }, { "voice", "memos" } }, { K::music }, {}, false, "Voice memos");
-    addEntries(t, { { "word", "documents" }, { "word", "document" }, { "word", "docs" }, { "word", "files" } }, {}, word,
-               false, "Word documents");
+    addEntries(t,
+               { { "word", "documents" }, { "word", "document" }, { "word", "docs" }, { "word", "files" } },
+               {}, word, false, "Word documents");
     addEntries(t, { { "power", "point" } }, {}, slides, false, "Presentations");
-    addEntries(t, { { "blender", "files" }, { "blender", "file" }, { "blender", "project" }, { "blender", "projects" } },
+    addEntries(t,
+               { { "blender", "files" },
+                 { "blender", "file" },
+                 { "blender", "project" },
+                 { "blender", "projects" } },
                {}, { "blend" }, false, "Blender files");
-    addEntries(t, { { "photoshop", "files" }, { "photoshop", "file" } }, {}, { "psd" }, false, "Photoshop files");
+    addEntries(t, { { "photoshop", "files" }, { "photoshop", "file" } }, {}, { "psd" }, false,
+               "Photoshop files");
     addEntries(t, { { "android", "apps" }, { "android", "builds" } }, {}, { "apk" }, false, "APKs");
     addEntries(t, { { "font", "files" } }, {}, fonts, false, "Fonts");
 
-    addEntries(t, { { "screenshot" }, { "screenshots" }, { "screengrab" }, { "screengrabs" }, { "screencap" }, { "screencaps" } },
+    addEntries(t,
+               { { "screenshot" },
+                 { "screenshots" },
+                 { "screengrab" },
+                 { "screengrabs" },
+                 { "screencap" },
+                 { "screencaps" } },
                {}, {}, true, "Screenshots");
-    addEntries(t, { { "photo" }, { "photos" }, { "image" }, { "images" }, { "picture" }, { "pictures" }, { "pic" }, { "pics" },
-                    { "selfie" }, { "selfies" }, { "wallpaper" }, { "wallpapers" }, { "snaps" } },
+    addEntries(t,
+               { { "photo" },
+                 { "photos" },
+                 { "image" },
+                 { "images" },
+                 { "picture" },
+                 { "pictures" },
+                 { "pic" },
+                 { "pics" },
+                 { "selfie" },
+                 { "selfies" },
+                 { "wallpaper" },
+                 { "wallpapers" },
+                 { "snaps" } },
                { K::images }, {}, false, "Images");
-    addEntries(t, { { "video" }, { "videos" }, { "movie" }, { "movies" }, { "clip" }, { "clips" }, { "footage" }, { "film" },
-                    { "films" }, { "recording" }, { "recordings" } },
+    addEntries(t,
+               { { "video" },
+                 { "videos" },
+                 { "movie" },
+                 { "movies" },
+                 { "clip" },
+                 { "clips" },
+                 { "footage" },
+                 { "film" },
+                 { "films" },
+                 { "recording" },
+                 { "recordings" } },
                { K::videos }, {}, false, "Videos");
-    addEntries(t, { { "music" }, { "song" }, { "songs" }, { "track" }, { "tracks" }, { "audio" }, { "podcast" }, { "podcasts" },
-                    { "tunes" }, { "sound" }, { "sounds" } },
+    addEntries(t,
+               { { "music" },
+                 { "song" },
+                 { "songs" },
+                 { "track" },
+                 { "tracks" },
+                 { "audio" },
+                 { "podcast" },
+                 { "podcasts" },
+                 { "tunes" },
+                 { "sound" },
+                 { "sounds" } },
                { K::music }, {}, false, "Music");
-    addEntries(t, { { "document" }, { "documents" }, { "doc" }, { "docs" }, { "paperwork" } }, { K::documents }, {}, false,
-               "Documents");
+    addEntries(t, { { "document" }, { "documents" }, { "doc" }, { "docs" }, { "paperwork" } },
+               { K::documents }, {}, false, "Documents");
     addEntries(t, { { "pdf" }, { "pdfs" } }, {}, { "pdf" }, false, "PDFs");
-    addEntries(t, { { "spreadsheet" }, { "spreadsheets" }, { "excel" }, { "sheet" }, { "sheets" }, { "xlsx" }, { "csv" }, { "csvs" } },
+    addEntries(t,
+               { { "spreadsheet" },
+                 { "spreadsheets" },
+                 { "excel" },
+                 { "sheet" },
+                 { "sheets" },
+                 { "xlsx" },
+                 { "csv" },
+                 { "csvs" } },
                {}, { "xlsx", "xls", "numbers", "csv", "ods", "tsv" }, false, "Spreadsheets");
-    addEntries(t, { { "presentation" }, { "presentations" }, { "slide" }, { "slides" }, { "deck" }, { "decks" }, { "powerpoint" },
-                    { "powerpoints" }, { "pptx" } },
+    addEntries(t,
+               { { "presentation" },
+                 { "presentations" },
+                 { "slide" },
+                 { "slides" },
+                 { "deck" },
+                 { "decks" },
+                 { "powerpoint" },
+                 { "powerpoints" },
+                 { "pptx" } },
                {}, slides, false, "Presentations");
     addEntries(t, { { "keynote" }, { "keynotes" } }, {}, { "key" }, false, "Keynote presentations");
     addEntries(t, { { "docx" } }, {}, word, false, "Word documents");
     addEntries(t, { { "zip" }, { "zips" } }, {}, { "zip" }, false, "Zip archives");
-    addEntries(t, { { "archive" }, { "archives" }, { "compressed" } }, { K::archives }, {}, false, "Archives");
-    addEntries(t, { { "installer" }, { "installers" }, { "dmg" }, { "dmgs" }, { "pkg" }, { "pkgs" } }, {}, { "dmg", "pkg", "mpkg" },
-               false, "Installers");
-    addEntries(t, { { "app" }, { "apps" }, { "application" }, { "applications" }, { "program" }, { "programs" } }, { K::apps }, {},
-               false, "Apps");
+    addEntries(t, { { "archive" }, { "archives" }, { "compressed" } }, { K::archives }, {}, false,
+               "Archives");
+    addEntries(t, { { "installer" }, { "installers" }, { "dmg" }, { "dmgs" }, { "pkg" }, { "pkgs" } }, {},
+               { "dmg", "pkg", "mpkg" }, false, "Installers");
+    addEntries(
+        t, { { "app" }, { "apps" }, { "application" }, { "applications" }, { "program" }, { "programs" } },
+        { K::apps }, {}, false, "Apps");
     addEntries(t, { { "ebook" }, { "ebooks" }, { "epub" }, { "epubs" } }, {}, { "epub" }, false, "E-books");
     addEntries(t, { { "blend" }, { "blends" }, { "blender" } }, {}, { "blend" }, false, "Blender files");
     addEntries(t, { { "font" }, { "fonts" } }, {}, fonts, false, "Fonts");
@@ -100,10 +164,12 @@ const QSet<QString> &extensionWords()
 {
     static const QSet<QString> set = [] {
         QSet<QString> s;
-        for (const char *w : { "png", "jpg", "jpeg", "heic", "heif", "gif", "webp", "tiff", "tif", "bmp", "svg", "psd", "raw", "dng",
-                               "mp4", "mov", "m4v", "avi", "mkv", "webm", "mp3", "m4a", "wav", "aiff", "flac", "aac", "ogg", "rar",
-                               "7z", "tar", "gz", "tgz", "bz2", "xz", "txt", "rtf", "md", "json", "xml", "html", "ics", "vcf",
-                               "sketch", "fig", "xls", "ppt", "odt", "ods", "odp", "srt", "torrent", "iso", "apk", "ipa" })
+        for (const char *w :
+             { "png", "jpg",  "jpeg", "heic", "heif", "gif", "webp",    "tiff", "tif",  "bmp",    "svg",
+               "psd", "raw",  "dng",  "mp4",  "mov",  "m4v", "avi",     "mkv",  "webm", "mp3",    "m4a",
+               "wav", "aiff", "flac", "aac",  "ogg",  "rar", "7z",      "tar",  "gz",   "tgz",    "bz2",
+               "xz",  "txt",  "rtf",  "md",   "json", "xml", "html",    "ics",  "vcf",  "sketch", "fig",
+               "xls", "ppt",  "odt",  "ods",  "odp",  "srt", "torrent", "iso",  "apk",  "ipa" })
             s.insert(QString::fromLatin1(w));
         return s;
     }();
@@ -152,14 +218,15 @@ std::optional<Adjective> sizeAdjective(const QString &w)
 
 bool isAboveWord(const QString &w)
 {
-    static const QSet<QString> set { "over", "above", "bigger", "larger", "greater", "more", "min", "minimum", ">", ">=",
-                                     "exceeding", "heavier" };
+    static const QSet<QString> set { "over", "above",   "bigger", "larger", "greater",   "more",
+                                     "min",  "minimum", ">",      ">=",     "exceeding", "heavier" };
     return set.contains(w);
 }
 
 bool isBelowWord(const QString &w)
 {
-    static const QSet<QString> set { "under", "below", "smaller", "less", "lighter", "max", "maximum", "<", "<=" };
+    static const QSet<QString> set { "under", "below",   "smaller", "less", "lighter",
+                                     "max",   "maximum", "<",       "<=" };
     return set.contains(w);
 }
 
@@ -258,7 +325,8 @@ int SearchParser::readSize(int i, SearchState &s) const
             const int joint = i + 1 + lowerWords;
             if (s.at(joint) == u"and" || s.at(joint) == u"to") {
                 if (const std::optional<Size> upper = sizeAt(joint + 1, s)) {
-                    const std::optional<quint64> bottom = lower ? std::optional(lower->bytes) : product(*lone, upper->factor);
+                    const std::optional<quint64> bottom
+                        = lower ? std::optional(lower->bytes) : product(*lone, upper->factor);
                     if (!bottom || upper->bytes < *bottom)
                         return 0;
                     setBounds(*bottom, upper->bytes, false);
@@ -309,7 +377,8 @@ int SearchParser::readSize(int i, SearchState &s) const
             if (next == u"less" || next == u"smaller" || next == u"below" || next == u"under") {
                 isMaximum = true;
                 extra = 2;
-            } else if (next == u"more" || next == u"bigger" || next == u"larger" || next == u"above" || next == u"over") {
+            } else if (next == u"more" || next == u"bigger" || next == u"larger" || next == u"above"
+                       || next == u"over") {
                 extra = 2;
             }
         }
@@ -382,7 +451,8 @@ int SearchParser::readKind(int i, SearchState &s) const
     for (const QString &candidate : candidatesText) {
         if (candidate.isEmpty())
             return 0;
-        if (isExtensionWord(candidate) || (marked && candidate.size() < 9 && isPlainAlphanumeric(candidate))) {
+        if (isExtensionWord(candidate)
+            || (marked && candidate.size() < 9 && isPlainAlphanumeric(candidate))) {
             if (!s.extensions.contains(candidate))
                 s.extensions.append(candidate);
             const QString label = u'.' + candidate + QStringLiteral(" files");

@@ -48,7 +48,9 @@ bool onlyDigits(const QString &word)
 
 const QSet<QString> &untouchedWords()
 {
-    static const QSet<QString> set { "untouched", "unused", "unopened", "forgotten", "abandoned", "neglected" };
+    static const QSet<QString> set {
+        "untouched", "unused", "unopened", "forgotten", "abandoned", "neglected"
+    };
     return set;
 }
 
@@ -108,7 +110,8 @@ std::optional<SearchAnswer> SearchAnswer::fromJson(const JSONValue &value)
             for (const JSONValue &term : *list)
                 if (const std::optional<QString> text = term.stringValue())
                     answer.terms.append(*text);
-    if (const std::optional<JSONValue> kind = value.member(QStringLiteral("kind")); kind && kind->stringValue())
+    if (const std::optional<JSONValue> kind = value.member(QStringLiteral("kind"));
+        kind && kind->stringValue())
         answer.kind = *kind->stringValue();
     answer.kindWord = stringMember(value, QStringLiteral("kindWord"));
     answer.dateWords = stringMember(value, QStringLiteral("dateWords"));
@@ -125,43 +128,54 @@ const Schema &SearchAnswer::schema()
 {
     static const Schema shape = [] {
         auto field = [](const char *name, const char *description, Schema schema) {
-            return Schema::Field { QString::fromUtf8(name), QString::fromUtf8(description), std::move(schema), false };
+            return Schema::Field { QString::fromUtf8(name), QString::fromUtf8(description), std::move(schema),
+                                   false };
         };
         return Schema::object(
             QStringLiteral("FileSearch"),
             {
                 field("kindWord",
-                      "The word in the list that names a kind of file (photos, clips, paperwork), copied as written, or "
+                      "The word in the list that names a kind of file (photos, clips, paperwork), copied as "
+                      "written, or "
                       "an empty string.",
                       Schema::string()),
                 field("kind", "The kind that word names, or none.",
-                      Schema::choice({ "none", "images", "videos", "music", "documents", "archives", "apps", "screenshots" })),
+                      Schema::choice({ "none", "images", "videos", "music", "documents", "archives", "apps",
+                                       "screenshots" })),
                 field("dateWords",
-                      "The words in the list that say when (last week, ages ago, not opened in a year), copied as "
+                      "The words in the list that say when (last week, ages ago, not opened in a year), "
+                      "copied as "
                       "written, or an empty string.",
                       Schema::string()),
                 field("newerThanDays",
-                      "When those words ask for recent files: how many days back they reach (last week 7, last month "
+                      "When those words ask for recent files: how many days back they reach (last week 7, "
+                      "last month "
                       "30). Otherwise 0.",
                       Schema::integer()),
                 field("olderThanDays",
-                      "When those words ask for old files: the least age in days (ages ago 365, older than 6 months "
+                      "When those words ask for old files: the least age in days (ages ago 365, older than 6 "
+                      "months "
                       "180). Otherwise 0.",
                       Schema::integer()),
-                field("sizeWords", "The words in the list that say how big, copied as written, or an empty string.",
+                field("sizeWords",
+                      "The words in the list that say how big, copied as written, or an empty string.",
                       Schema::string()),
                 field("minSizeMB",
-                      "When those words ask for big files: the least size in megabytes (huge 1000). Otherwise 0.",
+                      "When those words ask for big files: the least size in megabytes (huge 1000). "
+                      "Otherwise 0.",
                       Schema::integer()),
-                field("maxSizeMB",
-                      "When those words ask for small files: the most size in megabytes (tiny 1). Otherwise 0.",
-                      Schema::integer()),
+                field(
+                    "maxSizeMB",
+                    "When those words ask for small files: the most size in megabytes (tiny 1). Otherwise 0.",
+                    Schema::integer()),
                 field("source",
-                      "An app or website the list names as where the file came from, copied as written, or an empty "
+                      "An app or website the list names as where the file came from, copied as written, or "
+                      "an empty "
                       "string.",
                       Schema::string()),
                 field("terms",
-                      "Other words from the list that a matching file's name or text would contain. Not the words used "
+                      "Other words from the list that a matching file's name or text would contain. Not the "
+                      "words used "
                       "above, not filler.",
                       Schema::array(Schema::string(), std::nullopt, 4)),
             });
@@ -182,15 +196,18 @@ ModelRequest SearchModel::makeRequest(const QString &sentence, const SearchReadi
     for (const Chip &chip : reading.chips)
         if (chip.label != u"Words")
             understood.append(chip.label.toLower() + u' ' + chip.value);
-    const QString known = understood.isEmpty() ? QStringLiteral("nothing") : understood.join(QStringLiteral("; "));
+    const QString known
+        = understood.isEmpty() ? QStringLiteral("nothing") : understood.join(QStringLiteral("; "));
     const QString toRead = (reading.unplaced + reading.terms).join(u' ');
     ModelRequest request;
     request.purpose = QStringLiteral("understand file search");
-    request.instructions = QStringLiteral(
-        "You read a person's search for files on their Mac, in any language. You get the whole search, what is "
-        "already understood, and the words still to read. Fill in each field from those words only, copying them as "
-        "they are written. When the words do not give a field, leave it empty or 0. Never name an app or website the "
-        "words do not name.");
+    request.instructions = QStringLiteral("You read a person's search for files on their Mac, in any "
+                                          "language. You get the whole search, what is "
+                                          "already understood, and the words still to read. Fill in each "
+                                          "field from those words only, copying them as "
+                                          "they are written. When the words do not give a field, leave it "
+                                          "empty or 0. Never name an app or website the "
+                                          "words do not name.");
     request.prompt = QStringLiteral("Search: ") + sentence + QStringLiteral("\nAlready understood: ") + known
         + QStringLiteral("\nWords to read: ") + toRead;
     request.schema = SearchAnswer::schema();
@@ -233,7 +250,8 @@ QCoro::Task<> waitOut(Clock &clock, std::chrono::milliseconds limit, std::shared
 } // namespace
 
 QCoro::Task<std::optional<SearchAnswer>> SearchModel::read(QString sentence, SearchReading reading,
-                                                           std::chrono::milliseconds timeLimit, Clock &clock) const
+                                                           std::chrono::milliseconds timeLimit,
+                                                           Clock &clock) const
 {
     auto race = std::make_shared<Race>();
     // Both run on their own and end by themselves; the first to deliver decides.
@@ -266,8 +284,8 @@ QString SearchModel::dateLabel(qint64 newer, qint64 older)
     if (newer < 1)
         return QStringLiteral("Older than ") + spanText(older, true);
     if (older > 0)
-        return QStringLiteral("Between ") + spanText(older, true) + QStringLiteral(" and ") + spanText(newer, true)
-            + QStringLiteral(" old");
+        return QStringLiteral("Between ") + spanText(older, true) + QStringLiteral(" and ")
+            + spanText(newer, true) + QStringLiteral(" old");
     return QStringLiteral("Last ") + spanText(newer, false);
 }
 
@@ -282,7 +300,8 @@ SearchChecked SearchModel::check(const SearchAnswer &answer, const SearchReading
     for (const QString &w : toRead)
         toReadStems.insert(singularStem(w));
     QSet<QString> used;
-    auto given = [&](const QString &w) { return toRead.contains(w) || toReadStems.contains(singularStem(w)); };
+    auto given
+        = [&](const QString &w) { return toRead.contains(w) || toReadStems.contains(singularStem(w)); };
     auto allGiven = [&](const QString &phrase) {
         const QStringList words = wordsOf(phrase);
         if (words.isEmpty())
@@ -314,9 +333,10 @@ SearchChecked SearchModel::check(const SearchAnswer &answer, const SearchReading
         } else if (newer < 0 || newer > 36500 || older < 0 || older > 36500) {
             checked.refused.append(QStringLiteral("time: out of range"));
         } else if (newer > 0 && older > 0 && older >= newer) {
-            checked.refused.append(QStringLiteral("time: within %1 days and older than %2 days cannot both hold")
-                                       .arg(newer)
-                                       .arg(older));
+            checked.refused.append(
+                QStringLiteral("time: within %1 days and older than %2 days cannot both hold")
+                    .arg(newer)
+                    .arg(older));
         } else if (older == 0 && negated) {
             checked.refused.append(QStringLiteral("time: the sentence says not, the answer says within"));
         } else {
@@ -341,11 +361,14 @@ SearchChecked SearchModel::check(const SearchAnswer &answer, const SearchReading
         } else if (!allGiven(answer.sizeWords)) {
             checked.refused.append(QStringLiteral("size: ") + quoted(answer.sizeWords)
                                    + QStringLiteral(" is not in the words given"));
-        } else if (least < 0 || least > ceiling || most < 0 || most > ceiling || (least > 0 && most > 0 && most < least)) {
+        } else if (least < 0 || least > ceiling || most < 0 || most > ceiling
+                   || (least > 0 && most > 0 && most < least)) {
             checked.refused.append(QStringLiteral("size: cannot hold"));
         } else {
-            const std::optional<quint64> minimum = least > 0 ? std::optional<quint64>(quint64(least) * 1'000'000) : std::nullopt;
-            const std::optional<quint64> maximum = most > 0 ? std::optional<quint64>(quint64(most) * 1'000'000) : std::nullopt;
+            const std::optional<quint64> minimum
+                = least > 0 ? std::optional<quint64>(quint64(least) * 1'000'000) : std::nullopt;
+            const std::optional<quint64> maximum
+                = most > 0 ? std::optional<quint64>(quint64(most) * 1'000'000) : std::nullopt;
             query.minSize = minimum ? std::optional<qint64>(qint64(*minimum)) : std::nullopt;
             query.maxSize = maximum ? std::optional<qint64>(qint64(*maximum)) : std::nullopt;
             out.sizeLabel = SearchParser::sizeText(minimum, maximum);
@@ -368,7 +391,8 @@ SearchChecked SearchModel::check(const SearchAnswer &answer, const SearchReading
             markUsed(source);
             checked.accepted.append(QStringLiteral("source"));
         } else {
-            checked.refused.append(QStringLiteral("source: the sentence does not name ") + quoted(answer.source));
+            checked.refused.append(QStringLiteral("source: the sentence does not name ")
+                                   + quoted(answer.source));
         }
     }
 
@@ -403,11 +427,14 @@ SearchChecked SearchModel::check(const SearchAnswer &answer, const SearchReading
         for (const QString &w : wordsOf(term)) {
             const QString stem = singularStem(w);
             if (!given(w)) {
-                checked.refused.append(QStringLiteral("word ") + quoted(w) + QStringLiteral(": not one of the words given"));
-            } else if (isKnownWord(stem) || isKnownWord(w) || used.contains(stem) || SearchParser::isFillerWord(w)
-                       || untouchedWords().contains(w) || reading.unplaced.contains(w) || (w.size() <= 2 && !onlyDigits(w))) {
                 checked.refused.append(QStringLiteral("word ") + quoted(w)
-                                       + QStringLiteral(": it says a kind, a time, a size, a source or nothing"));
+                                       + QStringLiteral(": not one of the words given"));
+            } else if (isKnownWord(stem) || isKnownWord(w) || used.contains(stem)
+                       || SearchParser::isFillerWord(w) || untouchedWords().contains(w)
+                       || reading.unplaced.contains(w) || (w.size() <= 2 && !onlyDigits(w))) {
+                checked.refused.append(
+                    QStringLiteral("word ") + quoted(w)
+                    + QStringLiteral(": it says a kind, a time, a size, a source or nothing"));
             } else if (!modelWords.contains(w)) {
                 modelWords.append(w);
             }

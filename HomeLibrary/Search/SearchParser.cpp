@@ -1,7 +1,7 @@
 #include "HomeLibrary/Search/SearchParser.h"
 
-#include "HomeLibrary/SearchWords.h"
 #include "HomeLibrary/Search/SearchState.h"
+#include "HomeLibrary/SearchWords.h"
 #include "HomeLibrary/Sources.h"
 #include "OrvaneSpec/Health/ByteCountText.h"
 
@@ -26,8 +26,8 @@ QSet<QString> setOf(std::initializer_list<const char *> list)
 
 const QSet<QString> &negationWords()
 {
-    static const QSet<QString> set = setOf({ "not", "never", "haven't", "havent", "hasn't", "hasnt", "didn't", "didnt",
-                                             "don't", "dont", "wasn't", "weren't", "isn't", "no" });
+    static const QSet<QString> set = setOf({ "not", "never", "haven't", "havent", "hasn't", "hasnt", "didn't",
+                                             "didnt", "don't", "dont", "wasn't", "weren't", "isn't", "no" });
     return set;
 }
 
@@ -37,7 +37,8 @@ const QHash<QString, FileQuery::DateField> &dateFieldWords()
         QHash<QString, FileQuery::DateField> t;
         for (const char *w : { "opened", "viewed", "used", "accessed", "read", "played", "watched" })
             t.insert(QString::fromUtf8(w), FileQuery::DateField::opened);
-        for (const char *w : { "created", "made", "taken", "shot", "recorded", "captured", "snapped", "written" })
+        for (const char *w :
+             { "created", "made", "taken", "shot", "recorded", "captured", "snapped", "written" })
             t.insert(QString::fromUtf8(w), FileQuery::DateField::created);
         for (const char *w : { "modified", "edited", "changed", "updated" })
             t.insert(QString::fromUtf8(w), FileQuery::DateField::modified);
@@ -50,20 +51,29 @@ const QHash<QString, FileQuery::DateField> &dateFieldWords()
 
 const QSet<QString> &fillerWords()
 {
-    static const QSet<QString> set = setOf(
-        { "a", "an", "the", "my", "me", "mine", "i", "i'm", "im", "i've", "ive", "we", "our", "us", "you", "your",
-          "it", "its", "they", "them", "their", "this", "that", "these", "those", "there", "here", "which", "who",
-          "whom", "what", "where", "when", "whose", "and", "or", "but", "of", "for", "with", "without", "to", "in",
-          "on", "at", "by", "from", "into", "about", "than", "as", "off", "via", "up", "is", "are", "was", "were",
-          "be", "been", "being", "am", "do", "does", "did", "have", "has", "had", "can", "could", "would",
-          "should", "will", "may", "might", "must", "show", "find", "search", "list", "give", "get", "look",
-          "looking", "want", "need", "see", "let", "lets", "let's", "bring", "pull", "open", "fetch", "locate",
-          "file", "files", "stuff", "things", "thing", "items", "item", "all", "any", "some", "every", "each",
-          "please", "just", "only", "also", "again", "ever", "named", "called", "titled", "containing",
-          "contains", "contain", "mentioning", "mention", "mentions", "include", "including", "includes",
-          "having", "since", "after", "before", "during", "between", "while", "anything", "something",
-          "everything", "one", "ones", "folder", "folders", "mac", "computer", "laptop", "out", "away", "down",
-          "over", "too", "very", "really", "maybe", "probably" });
+    static const QSet<QString> set
+        = setOf({ "a",          "an",         "the",      "my",      "me",         "mine",     "i",
+                  "i'm",        "im",         "i've",     "ive",     "we",         "our",      "us",
+                  "you",        "your",       "it",       "its",     "they",       "them",     "their",
+                  "this",       "that",       "these",    "those",   "there",      "here",     "which",
+                  "who",        "whom",       "what",     "where",   "when",       "whose",    "and",
+                  "or",         "but",        "of",       "for",     "with",       "without",  "to",
+                  "in",         "on",         "at",       "by",      "from",       "into",     "about",
+                  "than",       "as",         "off",      "via",     "up",         "is",       "are",
+                  "was",        "were",       "be",       "been",    "being",      "am",       "do",
+                  "does",       "did",        "have",     "has",     "had",        "can",      "could",
+                  "would",      "should",     "will",     "may",     "might",      "must",     "show",
+                  "find",       "search",     "list",     "give",    "get",        "look",     "looking",
+                  "want",       "need",       "see",      "let",     "lets",       "let's",    "bring",
+                  "pull",       "open",       "fetch",    "locate",  "file",       "files",    "stuff",
+                  "things",     "thing",      "items",    "item",    "all",        "any",      "some",
+                  "every",      "each",       "please",   "just",    "only",       "also",     "again",
+                  "ever",       "named",      "called",   "titled",  "containing", "contains", "contain",
+                  "mentioning", "mention",    "mentions", "include", "including",  "includes", "having",
+                  "since",      "after",      "before",   "during",  "between",    "while",    "anything",
+                  "something",  "everything", "one",      "ones",    "folder",     "folders",  "mac",
+                  "computer",   "laptop",     "out",      "away",    "down",       "over",     "too",
+                  "very",       "really",     "maybe",    "probably" });
     return set;
 }
 
@@ -76,20 +86,22 @@ const QSet<QString> &kindNoiseWords()
 
 const QSet<QString> &modelWords()
 {
-    static const QSet<QString> set = setOf(
-        { "ages", "ago", "long", "while", "back", "earlier", "later", "soon", "ancient", "new", "newer", "fresh",
-          "older", "sent", "send", "gave", "shared", "share", "grabbed", "grab", "got", "took", "take", "made",
-          "make", "wrote", "write", "signed", "sign", "scanned", "scan", "printed", "print", "paid", "pay",
-          "bought", "buy", "booked", "book", "clear", "clean", "delete", "remove", "trash", "tidy", "sort",
-          "organise", "organize", "free", "keep", "important", "official", "personal", "private", "weird",
-          "random", "blurry", "funny", "nobody", "somebody", "someone" });
+    static const QSet<QString> set
+        = setOf({ "ages",    "ago",    "long",      "while",    "back",     "earlier", "later",    "soon",
+                  "ancient", "new",    "newer",     "fresh",    "older",    "sent",    "send",     "gave",
+                  "shared",  "share",  "grabbed",   "grab",     "got",      "took",    "take",     "made",
+                  "make",    "wrote",  "write",     "signed",   "sign",     "scanned", "scan",     "printed",
+                  "print",   "paid",   "pay",       "bought",   "buy",      "booked",  "book",     "clear",
+                  "clean",   "delete", "remove",    "trash",    "tidy",     "sort",    "organise", "organize",
+                  "free",    "keep",   "important", "official", "personal", "private", "weird",    "random",
+                  "blurry",  "funny",  "nobody",    "somebody", "someone" });
     return set;
 }
 
 const QSet<QString> &timeUnitWords()
 {
-    static const QSet<QString> set
-        = setOf({ "day", "days", "week", "weeks", "fortnight", "month", "months", "year", "years", "yr", "yrs" });
+    static const QSet<QString> set = setOf(
+        { "day", "days", "week", "weeks", "fortnight", "month", "months", "year", "years", "yr", "yrs" });
     return set;
 }
 
@@ -222,7 +234,8 @@ std::optional<QString> SearchParser::chipValue(const QList<Chip> &chips, const Q
 }
 
 QList<Chip> SearchParser::chipsFor(const FileQuery &query, const std::optional<QString> &kindLabel,
-                                   const std::optional<QString> &dateLabel, const std::optional<QString> &sizeLabel,
+                                   const std::optional<QString> &dateLabel,
+                                   const std::optional<QString> &sizeLabel,
                                    const std::optional<QString> &folder, const std::optional<QString> &camera,
                                    const std::optional<QString> &order)
 {
@@ -337,7 +350,8 @@ void SearchParser::finish(Reading &reading, SearchState &s) const
         q.source = s.source->first;
     if (s.camera)
         q.camera = s.camera->first;
-    q.sort = s.sort ? s.sort->first : (q.terms.isEmpty() ? FileQuery::Sort::newest : FileQuery::Sort::relevance);
+    q.sort
+        = s.sort ? s.sort->first : (q.terms.isEmpty() ? FileQuery::Sort::newest : FileQuery::Sort::relevance);
     q.limit = 200;
     if (s.downloaded && !q.source && !s.hasDate())
         q.source = QStringLiteral("web");

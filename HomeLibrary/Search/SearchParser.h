@@ -57,9 +57,9 @@ public:
     static QString sizeText(std::optional<quint64> minimum, std::optional<quint64> maximum);
     // The chips of a reading's parts, in their one order; `folder`, `camera` and `order` are chip values.
     static QList<Chip> chipsFor(const FileQuery &query, const std::optional<QString> &kindLabel,
-                                const std::optional<QString> &dateLabel, const std::optional<QString> &sizeLabel,
-                                const std::optional<QString> &folder, const std::optional<QString> &camera,
-                                const std::optional<QString> &order);
+                                const std::optional<QString> &dateLabel,
+                                const std::optional<QString> &sizeLabel, const std::optional<QString> &folder,
+                                const std::optional<QString> &camera, const std::optional<QString> &order);
     // The value of the first chip with that label.
     static std::optional<QString> chipValue(const QList<Chip> &chips, const QString &label);
 

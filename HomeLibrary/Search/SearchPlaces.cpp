@@ -19,14 +19,15 @@ bool isSourceIntroducer(const QString &w)
 
 bool isIntroducedOnly(const QString &phrase)
 {
-    static const QSet<QString> set { "drive", "zoom", "extension", "google", "yahoo", "proton", "insta", "messenger", "mail app" };
+    static const QSet<QString> set { "drive",  "zoom",  "extension", "google",  "yahoo",
+                                     "proton", "insta", "messenger", "mail app" };
     return set.contains(phrase);
 }
 
 bool isEmailWord(const QString &w)
 {
-    static const QSet<QString> set { "email", "emails", "emailed", "e-mail", "e-mails", "e-mailed", "mailed", "attachment",
-                                     "attachments", "inbox" };
+    static const QSet<QString> set { "email",    "emails", "emailed",    "e-mail",      "e-mails",
+                                     "e-mailed", "mailed", "attachment", "attachments", "inbox" };
     return set.contains(w);
 }
 
@@ -43,11 +44,24 @@ bool isHostLike(const QString &w)
 const QHash<QString, QString> &cameraWords()
 {
     static const QHash<QString, QString> table {
-        { "iphone", "iPhone" },    { "ipad", "iPad" },         { "canon", "Canon" },         { "nikon", "Nikon" },
-        { "sony", "Sony" },        { "fujifilm", "Fujifilm" }, { "fuji", "Fujifilm" },       { "gopro", "GoPro" },
-        { "pixel", "Pixel" },      { "samsung", "Samsung" },   { "galaxy", "Samsung" },      { "olympus", "Olympus" },
-        { "panasonic", "Panasonic" }, { "leica", "Leica" },    { "ricoh", "Ricoh" },         { "dji", "DJI" },
-        { "hasselblad", "Hasselblad" }, { "insta360", "Insta360" },
+        { "iphone", "iPhone" },
+        { "ipad", "iPad" },
+        { "canon", "Canon" },
+        { "nikon", "Nikon" },
+        { "sony", "Sony" },
+        { "fujifilm", "Fujifilm" },
+        { "fuji", "Fujifilm" },
+        { "gopro", "GoPro" },
+        { "pixel", "Pixel" },
+        { "samsung", "Samsung" },
+        { "galaxy", "Samsung" },
+        { "olympus", "Olympus" },
+        { "panasonic", "Panasonic" },
+        { "leica", "Leica" },
+        { "ricoh", "Ricoh" },
+        { "dji", "DJI" },
+        { "hasselblad", "Hasselblad" },
+        { "insta360", "Insta360" },
     };
     return table;
 }

@@ -9,10 +9,9 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <malloc.h>
 #include <stdlib.h>
-
-#include <algorithm>
 
 namespace orvane::library {
 
@@ -26,7 +25,10 @@ public:
         : m_watcher(std::forward<Args>(args)...)
     {
     }
-    quint64 addListener(std::function<void()> listener) override { return m_watcher.addListener(std::move(listener)); }
+    quint64 addListener(std::function<void()> listener) override
+    {
+        return m_watcher.addListener(std::move(listener));
+    }
     void removeListener(quint64 id) override { m_watcher.removeListener(id); }
 
 private:
@@ -74,8 +76,9 @@ QString resolvedPath(const QString &path)
 LibraryCore::LibraryCore(const QString &home, const std::optional<QStringList> &appFolders,
                          std::shared_ptr<ModelClient> client, LibraryOptions libraryOptions)
     : scope(home, appFoldersOf(home, appFolders))
-    , catalog(scope, CatalogOptions { libraryOptions.useSpotlight, libraryOptions.queryTimeLimit, libraryOptions.walkLimit,
-                                      libraryOptions.walkTimeLimit })
+    , catalog(scope,
+              CatalogOptions { libraryOptions.useSpotlight, libraryOptions.queryTimeLimit,
+                               libraryOptions.walkLimit, libraryOptions.walkTimeLimit })
     , options(std::move(libraryOptions))
     , model(std::move(client))
     , finder(options.fingerprintFile)
@@ -204,15 +207,16 @@ RankedReading LibraryCore::smartListReading(SmartList list, qint64 limit)
     RankedReading result { Ranked(limit, definition->order), Reading {} };
     ProjectMemory memory;
     memory.stopFolder = scope.home();
-    result.reading = catalog.find(definition->rule, definition->place, catalogAnswer, std::nullopt, [&](const Facts &facts) {
-        if (definition->admit(facts, memory, true))
-            result.ranked.add(facts);
-    });
+    result.reading = catalog.find(definition->rule, definition->place, catalogAnswer, std::nullopt,
+                                  [&](const Facts &facts) {
+                                      if (definition->admit(facts, memory, true))
+                                          result.ranked.add(facts);
+                                  });
     return result;
 }
 
-Library::Library(const QString &home, const std::optional<QStringList> &appFolders, std::shared_ptr<ModelClient> model,
-                 LibraryOptions options)
+Library::Library(const QString &home, const std::optional<QStringList> &appFolders,
+                 std::shared_ptr<ModelClient> model, LibraryOptions options)
     : m_core(std::make_shared<LibraryCore>(home, appFolders, std::move(model), std::move(options)))
 {
 }
@@ -262,11 +266,12 @@ QCoro::Task<LibrarySummary> Library::summary()
             ProjectMemory memory;
             memory.stopFolder = core->scope.home();
             const Place place = kind == LibraryKind::apps ? Place::apps() : Place::home();
-            result.reading = core->catalog.find(Rule::kind(kind), place, catalogAnswer, std::nullopt, [&](const Facts &facts) {
-                if (kind == LibraryKind::archives && isInsideProject(facts.path, memory))
-                    return;
-                result.ranked.add(facts);
-            });
+            result.reading = core->catalog.find(
+                Rule::kind(kind), place, catalogAnswer, std::nullopt, [&](const Facts &facts) {
+                    if (kind == LibraryKind::archives && isInsideProject(facts.path, memory))
+                        return;
+                    result.ranked.add(facts);
+                });
             return result;
         }));
     LibrarySummary summary;
@@ -291,10 +296,12 @@ QCoro::Task<LibrarySummary> Library::summary()
     summary.readAt = core->options.now();
     summary.isPartial = !allComplete;
     if (someDisk && allComplete)
-        summary.note = QStringLiteral("Spotlight has not indexed these folders, so Orvane read them directly.");
+        summary.note
+            = QStringLiteral("Spotlight has not indexed these folders, so Orvane read them directly.");
     else if (someDisk)
-        summary.note = QStringLiteral("Spotlight has not indexed these folders, and reading them directly stopped at its "
-                                      "limit, so the figures are partial.");
+        summary.note = QStringLiteral(
+            "Spotlight has not indexed these folders, and reading them directly stopped at its "
+            "limit, so the figures are partial.");
     else if (!allComplete)
         summary.note = QStringLiteral("Spotlight did not answer in time, so the figures are partial.");
     core->kept.withLock([&](std::optional<LibrarySummary> &kept) { kept = summary; });
@@ -337,18 +344,19 @@ QCoro::Task<QList<CleanUpCard>> Library::cleanUp()
     const std::shared_ptr<LibraryCore> core = m_core;
     QList<QFuture<std::optional<CleanUpCard>>> readings;
     for (const SmartList list : cardLists())
-        readings.append(QtConcurrent::run(&workPool(Quality::userInitiated), [core, list]() -> std::optional<CleanUpCard> {
-            RankedReading result = core->smartListReading(list, core->options.samples);
-            if (result.ranked.count() < 1)
-                return std::nullopt;
-            CleanUpCard card;
-            card.list = list;
-            card.count = result.ranked.count();
-            card.bytes = qint64(result.ranked.bytes());
-            card.samples = result.ranked.finishItems();
-            card.detail = countDetail(card.count, QStringLiteral("item"), QStringLiteral("items"));
-            return card;
-        }));
+        readings.append(QtConcurrent::run(
+            &workPool(Quality::userInitiated), [core, list]() -> std::optional<CleanUpCard> {
+                RankedReading result = core->smartListReading(list, core->options.samples);
+                if (result.ranked.count() < 1)
+                    return std::nullopt;
+                CleanUpCard card;
+                card.list = list;
+                card.count = result.ranked.count();
+                card.bytes = qint64(result.ranked.bytes());
+                card.samples = result.ranked.finishItems();
+                card.detail = countDetail(card.count, QStringLiteral("item"), QStringLiteral("items"));
+                return card;
+            }));
     QList<CleanUpCard> cards;
     for (QFuture<std::optional<CleanUpCard>> &reading : readings) {
         std::optional<CleanUpCard> card = co_await reading;
@@ -358,12 +366,14 @@ QCoro::Task<QList<CleanUpCard>> Library::cleanUp()
     const std::optional<DuplicateScan> latest
         = core->desk.withLock([](const LibraryCore::Desk &d) { return d.latest; });
     if (!core->options.duplicatesOnDemand) {
-        const QDateTime cutoff = core->options.now().addMSecs(qint64(-core->options.duplicateFreshness * 1000));
+        const QDateTime cutoff
+            = core->options.now().addMSecs(qint64(-core->options.duplicateFreshness * 1000));
         if (core->needsScan(cutoff))
             (void)core->decide(true, false);
     }
-    cards.append(duplicatesCard(latest ? std::optional(latest->groups) : std::nullopt, latest && latest->isComplete,
-                                core->options.samples, core->options.duplicatesOnDemand));
+    cards.append(duplicatesCard(latest ? std::optional(latest->groups) : std::nullopt,
+                                latest && latest->isComplete, core->options.samples,
+                                core->options.duplicatesOnDemand));
     std::stable_sort(cards.begin(), cards.end(), compareCards);
     co_return cards;
 }
@@ -390,9 +400,8 @@ QCoro::Task<QList<FileItem>> Library::itemsIn(SmartList list, qint64 limit)
             extra.resize(limit);
         co_return extra;
     }
-    QFuture<RankedReading> resultWork = offload(Quality::userInitiated, [core, list, limit] {
-        return core->smartListReading(list, limit);
-    });
+    QFuture<RankedReading> resultWork = offload(
+        Quality::userInitiated, [core, list, limit] { return core->smartListReading(list, limit); });
     RankedReading result = co_await resultWork;
     co_return result.ranked.finishItems();
 }
@@ -428,7 +437,8 @@ QCoro::Task<QList<SourceGroup>> Library::sources(qint64 limit)
         QList<std::pair<SourceGroup, Ranked>> table;
         core->catalog.find(Rule::source(QStringLiteral("web")), Place::home(), catalogAnswer, std::nullopt,
                            [&](const Facts &facts) {
-                               const std::optional<sources::Source> source = sources::mainSource(facts.whereFroms);
+                               const std::optional<sources::Source> source
+                                   = sources::mainSource(facts.whereFroms);
                                if (!source)
                                    return;
                                auto found = index.constFind(source->key);

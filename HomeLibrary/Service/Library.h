@@ -60,8 +60,8 @@ struct LibraryOptions {
     using WatcherMaker = std::function<std::unique_ptr<ChangeListening>(
         const LibraryScope &scope, const ChangeWatcherOptions &options, std::function<void()> heard,
         std::function<void()> filesChanged)>;
-    using FolderWatcherMaker
-        = std::function<std::unique_ptr<ChangeListening>(const QString &folder, double latency, double quiet)>;
+    using FolderWatcherMaker = std::function<std::unique_ptr<ChangeListening>(const QString &folder,
+                                                                              double latency, double quiet)>;
     WatcherMaker makeWatcher;
     FolderWatcherMaker makeFolderWatcher;
 };

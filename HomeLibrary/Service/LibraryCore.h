@@ -36,8 +36,8 @@ struct LibraryCore : std::enable_shared_from_this<LibraryCore> {
         quint64 listener = 0;
     };
 
-    LibraryCore(const QString &home, const std::optional<QStringList> &appFolders, std::shared_ptr<ModelClient> client,
-                LibraryOptions libraryOptions);
+    LibraryCore(const QString &home, const std::optional<QStringList> &appFolders,
+                std::shared_ptr<ModelClient> client, LibraryOptions libraryOptions);
 
     // The handlers the change watcher calls.
     void heard();

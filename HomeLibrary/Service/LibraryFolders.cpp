@@ -12,14 +12,16 @@ namespace {
 bool isUnfinishedDownload(const QString &name)
 {
     const QString extension = nameExtension(name);
-    return extension == u"download" || extension == u"crdownload" || extension == u"part" || extension == u"partial";
+    return extension == u"download" || extension == u"crdownload" || extension == u"part"
+        || extension == u"partial";
 }
 
 // Visits the folder's visible direct entries; a folder that cannot be listed has none.
 template <typename Visit> void eachEntry(const QString &folder, Visit visit)
 {
     const QDir dir(folder);
-    const QStringList names = dir.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System, QDir::NoSort);
+    const QStringList names
+        = dir.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System, QDir::NoSort);
     for (const QString &name : names)
         visit(folder == u"/" ? QString(u'/' + name) : QString(folder + u'/' + name), name);
 }
@@ -57,7 +59,8 @@ QCoro::Task<QList<FileItem>> Library::itemsInFolder(QString folder, qint64 limit
     const QString path = resolvedPath(folder);
     if (!admittedFolder(m_core->scope, path))
         co_return QList<FileItem> {};
-    QFuture<Ranked> rankedWork = rankEntries(path, limit, Order::newest(), [](const QString &) { return true; });
+    QFuture<Ranked> rankedWork
+        = rankEntries(path, limit, Order::newest(), [](const QString &) { return true; });
     Ranked ranked = co_await rankedWork;
     co_return ranked.finishItems();
 }
@@ -67,8 +70,8 @@ QCoro::Task<QList<FileItem>> Library::arrivalsInFolder(QString folder, qint64 li
     const QString path = resolvedPath(folder);
     if (!admittedFolder(m_core->scope, path))
         co_return QList<FileItem> {};
-    QFuture<Ranked> rankedWork
-        = rankEntries(path, limit, Order::recentlyAdded(), [](const QString &name) { return !isUnfinishedDownload(name); });
+    QFuture<Ranked> rankedWork = rankEntries(path, limit, Order::recentlyAdded(),
+                                             [](const QString &name) { return !isUnfinishedDownload(name); });
     Ranked ranked = co_await rankedWork;
     co_return ranked.finishItems();
 }

@@ -93,8 +93,8 @@ QCoro::Task<std::optional<Ranked>> stagedSearch(std::shared_ptr<LibraryCore> cor
     }
     const qint64 target = std::min(query.limit, stagedTarget);
     for (const Rule &stage : stages) {
-        QFuture<SearchPass> passWork = offload(Quality::userInitiated,
-                                           [core, query, stage] { return searchStage(*core, query, stage); });
+        QFuture<SearchPass> passWork = offload(
+            Quality::userInitiated, [core, query, stage] { return searchStage(*core, query, stage); });
         SearchPass pass = co_await passWork;
         if (!pass.reading.isComplete)
             co_return std::nullopt;
@@ -133,7 +133,8 @@ std::optional<Rule> Library::dateRule(const FileQuery &query)
         break;
     }
     if (!query.after)
-        return Rule::all({ Rule::date(A::modified, C::below, *query.before), olderOrUndated(A::lastUsed, *query.before),
+        return Rule::all({ Rule::date(A::modified, C::below, *query.before),
+                           olderOrUndated(A::lastUsed, *query.before),
                            olderOrUndated(A::added, *query.before) });
     QList<Rule> windows;
     for (const A attribute : { A::contentCreated, A::modified, A::added })
@@ -192,7 +193,8 @@ ParsedSearch Library::understand(const QString &sentence)
     QElapsedTimer timer;
     timer.start();
     const SearchReading reading = parser().parse(sentence);
-    return ParsedSearch { reading.query, reading.chips, DecisionRecord::Source::rule, elapsedMilliseconds(timer) };
+    return ParsedSearch { reading.query, reading.chips, DecisionRecord::Source::rule,
+                          elapsedMilliseconds(timer) };
 }
 
 namespace {
@@ -203,13 +205,17 @@ QCoro::Task<ParsedSearch> readSentence(Library &library, std::shared_ptr<Library
     timer.start();
     const SearchReading reading = library.parser().parse(sentence);
     const bool ask = core->model
-        && (!reading.unplaced.isEmpty() || reading.terms.size() > 2 || (!reading.terms.isEmpty() && reading.foreign));
+        && (!reading.unplaced.isEmpty() || reading.terms.size() > 2
+            || (!reading.terms.isEmpty() && reading.foreign));
     if (!ask)
-        co_return ParsedSearch { reading.query, reading.chips, DecisionRecord::Source::rule, elapsedMilliseconds(timer) };
+        co_return ParsedSearch { reading.query, reading.chips, DecisionRecord::Source::rule,
+                                 elapsedMilliseconds(timer) };
     const SearchModel model(core->model, core->options.now(), core->options.calendar);
-    const std::optional<SearchAnswer> answer = co_await model.read(sentence, reading, core->options.modelTimeLimit);
+    const std::optional<SearchAnswer> answer
+        = co_await model.read(sentence, reading, core->options.modelTimeLimit);
     if (!answer)
-        co_return ParsedSearch { reading.query, reading.chips, DecisionRecord::Source::rule, elapsedMilliseconds(timer) };
+        co_return ParsedSearch { reading.query, reading.chips, DecisionRecord::Source::rule,
+                                 elapsedMilliseconds(timer) };
     const SearchChecked checked = model.check(*answer, reading);
     const DecisionRecord::Source source
         = checked.accepted.isEmpty() ? DecisionRecord::Source::rule : DecisionRecord::Source::model;
@@ -269,7 +275,8 @@ QCoro::Task<SearchResult> Library::searchWithLimit(QString sentence, std::option
             co_return result;
         }
     }
-    QFuture<SearchPass> passWork = offload(Quality::userInitiated, [core, query] { return searchAll(*core, query); });
+    QFuture<SearchPass> passWork
+        = offload(Quality::userInitiated, [core, query] { return searchAll(*core, query); });
     SearchPass pass = co_await passWork;
     result.items = pass.ranked.finishItems();
     result.total = pass.ranked.count();
@@ -289,7 +296,8 @@ QCoro::Task<QList<FileItem>> Library::quickSearch(QString sentence, qint64 limit
     QFuture<Ranked> rankedWork = offload(Quality::userInitiated, [core, query, limit] {
         const auto [rule, place] = ruleAndPlace(query);
         Ranked result(limit, searchOrder(query));
-        core->catalog.find(rule.namesOnly(), place, 4000, 2.0, [&](const Facts &facts) { result.add(facts); });
+        core->catalog.find(rule.namesOnly(), place, 4000, 2.0,
+                           [&](const Facts &facts) { result.add(facts); });
         return result;
     });
     Ranked ranked = co_await rankedWork;

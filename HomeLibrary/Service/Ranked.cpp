@@ -68,7 +68,8 @@ Order orderForSort(FileQuery::Sort sort)
 
 Order searchOrder(const FileQuery &query)
 {
-    return query.sort == FileQuery::Sort::relevance ? Order::relevance(query.terms) : orderForSort(query.sort);
+    return query.sort == FileQuery::Sort::relevance ? Order::relevance(query.terms)
+                                                    : orderForSort(query.sort);
 }
 
 } // namespace orvane::library

@@ -23,7 +23,8 @@ Rule olderOrUndated(Rule::DateAttribute attribute, const QDateTime &date)
 }
 
 std::optional<SmartListDefinition> SmartListDefinition::make(SmartList list, const QDateTime &now,
-                                                             const LibraryCalendar &calendar, const QString &home)
+                                                             const LibraryCalendar &calendar,
+                                                             const QString &home)
 {
     using A = Rule::DateAttribute;
     using C = Rule::Comparison;
@@ -52,8 +53,8 @@ std::optional<SmartListDefinition> SmartListDefinition::make(SmartList list, con
         return std::nullopt;
     case SmartList::forgottenDownloads:
         d.rule = Rule::all({ Rule::inside(downloads), Rule::negation(Rule::folder()),
-                             Rule::date(A::modified, C::below, cutoff(90)), olderOrUndated(A::lastUsed, cutoff(90)),
-                             olderOrUndated(A::added, cutoff(90)) });
+                             Rule::date(A::modified, C::below, cutoff(90)),
+                             olderOrUndated(A::lastUsed, cutoff(90)), olderOrUndated(A::added, cutoff(90)) });
         d.place = Place::children(downloads);
         d.order = Order::largest();
         break;
@@ -62,20 +63,23 @@ std::optional<SmartListDefinition> SmartListDefinition::make(SmartList list, con
         d.order = Order::contentCreatedOldest();
         break;
     case SmartList::oldInstallers:
-        d.rule = Rule::all({ Rule::extensions({ "dmg", "pkg", "mpkg" }), Rule::date(A::modified, C::below, cutoff(14)),
+        d.rule = Rule::all({ Rule::extensions({ "dmg", "pkg", "mpkg" }),
+                             Rule::date(A::modified, C::below, cutoff(14)),
                              olderOrUndated(A::added, cutoff(14)) });
         d.order = Order::largest();
         break;
     case SmartList::bigOldVideos:
-        d.rule = Rule::all(QList<Rule> { Rule::kind(LibraryKind::videos), Rule::size(C::above, largeFileBytes),
-                                         Rule::date(A::modified, C::below, cutoff(180)),
-                                         olderOrUndated(A::lastUsed, cutoff(180)), olderOrUndated(A::added, cutoff(180)),
-                                         Rule::negation(Rule::extensions(libraryPackages())) }
-                           + base);
+        d.rule = Rule::all(
+            QList<Rule> { Rule::kind(LibraryKind::videos), Rule::size(C::above, largeFileBytes),
+                          Rule::date(A::modified, C::below, cutoff(180)),
+                          olderOrUndated(A::lastUsed, cutoff(180)), olderOrUndated(A::added, cutoff(180)),
+                          Rule::negation(Rule::extensions(libraryPackages())) }
+            + base);
         d.order = Order::largest();
         break;
     case SmartList::unusedApps:
-        d.rule = Rule::all({ Rule::app(), olderOrUndated(A::lastUsed, cutoff(180)), olderOrUndated(A::added, cutoff(180)) });
+        d.rule = Rule::all(
+            { Rule::app(), olderOrUndated(A::lastUsed, cutoff(180)), olderOrUndated(A::added, cutoff(180)) });
         d.place = Place::apps();
         d.order = Order::largest();
         break;
@@ -103,8 +107,9 @@ bool SmartListDefinition::admit(const Facts &facts, ProjectMemory &memory, bool 
 
 const QList<SmartList> &cardLists()
 {
-    static const QList<SmartList> lists { SmartList::largeFiles,   SmartList::forgottenDownloads, SmartList::oldScreenshots,
-                                          SmartList::oldInstallers, SmartList::bigOldVideos,      SmartList::unusedApps };
+    static const QList<SmartList> lists { SmartList::largeFiles,     SmartList::forgottenDownloads,
+                                          SmartList::oldScreenshots, SmartList::oldInstallers,
+                                          SmartList::bigOldVideos,   SmartList::unusedApps };
     return lists;
 }
 
@@ -122,8 +127,8 @@ QString countDetail(qint64 count, const QString &one, const QString &many)
     return QLocale::system().toString(count) + u' ' + (count == 1 ? one : many);
 }
 
-CleanUpCard duplicatesCard(const std::optional<QList<DuplicateGroup>> &groups, bool isComplete, qint64 samples,
-                           bool onDemand)
+CleanUpCard duplicatesCard(const std::optional<QList<DuplicateGroup>> &groups, bool isComplete,
+                           qint64 samples, bool onDemand)
 {
     CleanUpCard card;
     card.list = SmartList::duplicates;

@@ -43,7 +43,7 @@ bool compareCards(const CleanUpCard &a, const CleanUpCard &b);
 // "1 item", "1,234 items" in the user's number format.
 QString countDetail(qint64 count, const QString &one, const QString &many);
 // The duplicates card from the latest duplicate search, or from none.
-CleanUpCard duplicatesCard(const std::optional<QList<DuplicateGroup>> &groups, bool isComplete, qint64 samples,
-                           bool onDemand);
+CleanUpCard duplicatesCard(const std::optional<QList<DuplicateGroup>> &groups, bool isComplete,
+                           qint64 samples, bool onDemand);
 
 } // namespace orvane::library

@@ -43,16 +43,20 @@ QString detail(AgentAvailability state)
     case AgentAvailability::notEligible:
         return worksHere;
     case AgentAvailability::underRosetta:
-        return QStringLiteral("In Finder, choose Orvane, then File \u25B8 Get Info, and turn off Open using Rosetta. "
-                              "Then open Orvane again.");
+        return QStringLiteral(
+            "In Finder, choose Orvane, then File \u25B8 Get Info, and turn off Open using Rosetta. "
+            "Then open Orvane again.");
     case AgentAvailability::needsNewerMacOS:
-        return QStringLiteral("Update this Mac in Software Update. Home, search, Clean up and Health work now.");
+        return QStringLiteral(
+            "Update this Mac in Software Update. Home, search, Clean up and Health work now.");
     case AgentAvailability::appleIntelligenceOff:
-        return QStringLiteral("It\u2019s in System Settings. The agent turns on as soon as it\u2019s on. Home, search, "
-                              "Clean up and Health work now.");
+        return QStringLiteral(
+            "It\u2019s in System Settings. The agent turns on as soon as it\u2019s on. Home, search, "
+            "Clean up and Health work now.");
     case AgentAvailability::gettingReady:
-        return QStringLiteral("macOS is downloading its model. It shows how far along it is in System Settings, and "
-                              "the agent turns on by itself when it\u2019s done.");
+        return QStringLiteral(
+            "macOS is downloading its model. It shows how far along it is in System Settings, and "
+            "the agent turns on by itself when it\u2019s done.");
     case AgentAvailability::unavailable:
         return QStringLiteral("Orvane checks again by itself. Home, search, Clean up and Health work now.");
     }

@@ -35,14 +35,16 @@ private:
 
 } // namespace
 
-ModelInfo ModelInfo::make(QString name, qint64 contextSize, bool isAvailable, std::optional<QString> unavailableReason,
+ModelInfo ModelInfo::make(QString name, qint64 contextSize, bool isAvailable,
+                          std::optional<QString> unavailableReason,
                           std::optional<AgentAvailability> availability)
 {
     ModelInfo info;
     info.name = std::move(name);
     info.contextSize = contextSize;
     info.isAvailable = isAvailable;
-    info.availability = availability.value_or(isAvailable ? AgentAvailability::ready : AgentAvailability::unavailable);
+    info.availability
+        = availability.value_or(isAvailable ? AgentAvailability::ready : AgentAvailability::unavailable);
     info.unavailableReason = std::move(unavailableReason);
     if (!info.unavailableReason && !isAvailable)
         info.unavailableReason = availability::sentence(info.availability);
@@ -77,7 +79,8 @@ QCoro::Task<Expected<ModelResponse, ModelError>> AbsentModelClient::respond(Mode
 
 std::unique_ptr<ModelPieces> AbsentModelClient::stream(ModelRequest)
 {
-    return std::make_unique<FailedPieces>(ModelError { ModelError::Unavailable { availability::message(m_availability) } });
+    return std::make_unique<FailedPieces>(
+        ModelError { ModelError::Unavailable { availability::message(m_availability) } });
 }
 
 } // namespace orvane

@@ -104,7 +104,8 @@ struct ModelError {
     struct RateLimited {
         bool operator==(const RateLimited &) const = default;
     };
-    using Case = std::variant<Unavailable, ContextExceeded, Refused, Guardrail, Malformed, Truncated, Other, RateLimited>;
+    using Case = std::variant<Unavailable, ContextExceeded, Refused, Guardrail, Malformed, Truncated, Other,
+                              RateLimited>;
 
     Case value;
     bool operator==(const ModelError &) const = default;
@@ -126,9 +127,8 @@ public:
     // An estimate of the tokens a text takes.
     virtual QCoro::Task<qint64> countTokens(QString text) = 0;
     // One answer. A client ends promptly, with an answer or a failure, once `cancel` is cancelled.
-    virtual QCoro::Task<Expected<ModelResponse, ModelError>> respond(ModelRequest request,
-                                                                     CancellationFlag cancel = CancellationFlag::never())
-        = 0;
+    virtual QCoro::Task<Expected<ModelResponse, ModelError>>
+    respond(ModelRequest request, CancellationFlag cancel = CancellationFlag::never()) = 0;
     // The answer in pieces; returns at once.
     virtual std::unique_ptr<ModelPieces> stream(ModelRequest request) = 0;
 };
@@ -144,7 +144,8 @@ public:
 
     QCoro::Task<ModelInfo> info() override;
     QCoro::Task<qint64> countTokens(QString text) override;
-    QCoro::Task<Expected<ModelResponse, ModelError>> respond(ModelRequest request, CancellationFlag cancel) override;
+    QCoro::Task<Expected<ModelResponse, ModelError>> respond(ModelRequest request,
+                                                             CancellationFlag cancel) override;
     std::unique_ptr<ModelPieces> stream(ModelRequest request) override;
 
     // The byte count of the text in UTF-8, divided by four and rounded up.

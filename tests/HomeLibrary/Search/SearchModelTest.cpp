@@ -1,13 +1,13 @@
 #include "HomeLibrary/Search/SearchModel.h"
+
 #include "HomeLibrary/Sources.h"
 #include "OrvaneSpec/Concurrency/Handoff.h"
 
 #include <QCoroTask>
 #include <QTimeZone>
 
-#include <gtest/gtest.h>
-
 #include <atomic>
+#include <gtest/gtest.h>
 
 QT_BEGIN_NAMESPACE
 inline void PrintTo(const QString &text, std::ostream *out)
@@ -41,7 +41,8 @@ public:
 
     QCoro::Task<ModelInfo> info() override { co_return ModelInfo::make(QStringLiteral("fake"), 4096, true); }
     QCoro::Task<qint64> countTokens(QString text) override { co_return text.size(); }
-    QCoro::Task<Expected<ModelResponse, ModelError>> respond(ModelRequest request, CancellationFlag cancel) override
+    QCoro::Task<Expected<ModelResponse, ModelError>> respond(ModelRequest request,
+                                                             CancellationFlag cancel) override
     {
         lastPrompt = request.prompt;
         if (m_way == Way::fail) {
@@ -79,15 +80,17 @@ TEST(SearchModelRequest, PromptLinesAndOptions)
 {
     const ModelRequest request = SearchModel::makeRequest(QStringLiteral("important tax invoice receipts"),
                                                           readingOf("important tax invoice receipts"));
-    EXPECT_EQ(request.prompt, QStringLiteral("Search: important tax invoice receipts\nAlready understood: nothing\n"
-                                             "Words to read: important tax invoice receipts"));
+    EXPECT_EQ(request.prompt,
+              QStringLiteral("Search: important tax invoice receipts\nAlready understood: nothing\n"
+                             "Words to read: important tax invoice receipts"));
     EXPECT_EQ(request.purpose, QStringLiteral("understand file search"));
     EXPECT_EQ(request.options, (ModelOptions { true, std::nullopt, 220 }));
     EXPECT_EQ(request.schema, SearchAnswer::schema());
 
     const ModelRequest chips
         = SearchModel::makeRequest(QStringLiteral("big photos weird"), readingOf("big photos weird"));
-    EXPECT_TRUE(chips.prompt.contains(QStringLiteral("\nAlready understood: kind Images; size Over 100 MB\n")));
+    EXPECT_TRUE(
+        chips.prompt.contains(QStringLiteral("\nAlready understood: kind Images; size Over 100 MB\n")));
     EXPECT_TRUE(chips.prompt.endsWith(QStringLiteral("Words to read: weird")));
 
     const auto *object = std::get_if<Schema::Object>(&SearchAnswer::schema().value());
@@ -95,8 +98,9 @@ TEST(SearchModelRequest, PromptLinesAndOptions)
     QStringList names;
     for (const Schema::Field &field : object->fields)
         names.append(field.name);
-    EXPECT_EQ(names.join(u','), QStringLiteral("kindWord,kind,dateWords,newerThanDays,olderThanDays,sizeWords,minSizeMB,"
-                                               "maxSizeMB,source,terms"));
+    EXPECT_EQ(names.join(u','),
+              QStringLiteral("kindWord,kind,dateWords,newerThanDays,olderThanDays,sizeWords,minSizeMB,"
+                             "maxSizeMB,source,terms"));
 }
 
 TEST(SearchModelRead, AnswersOnlyWithAnObjectInTime)
@@ -107,7 +111,8 @@ TEST(SearchModelRead, AnswersOnlyWithAnObjectInTime)
     ASSERT_TRUE(answer);
     EXPECT_EQ(answer->kind, QStringLiteral("images"));
 
-    EXPECT_FALSE(readWith(std::make_shared<FakeClient>(FakeClient::Way::answer, JSONValue::array({ 1 })), "weird"));
+    EXPECT_FALSE(
+        readWith(std::make_shared<FakeClient>(FakeClient::Way::answer, JSONValue::array({ 1 })), "weird"));
     EXPECT_FALSE(readWith(std::make_shared<FakeClient>(FakeClient::Way::answer, JSONValue("7")), "weird"));
     EXPECT_FALSE(readWith(std::make_shared<FakeClient>(FakeClient::Way::fail), "weird"));
     // The absent client fails at once: the minute-long limit is never waited for.
@@ -136,7 +141,8 @@ TEST(SearchModelRead, AnswerFromJson)
 
 SearchChecked check(const SearchAnswer &answer, const SearchReading &reading)
 {
-    return SearchModel(std::make_shared<AbsentModelClient>(AgentAvailability::ready), now, calendar).check(answer, reading);
+    return SearchModel(std::make_shared<AbsentModelClient>(AgentAvailability::ready), now, calendar)
+        .check(answer, reading);
 }
 
 SearchAnswer timeAnswer(qint64 newer, qint64 older, const char *words)
@@ -164,10 +170,13 @@ TEST(SearchModelCheck, TimeTests)
         { "ages invoice", timeAnswer(36501, 0, "ages"), "", "time: out of range", "" },
         { "ages invoice", timeAnswer(-1, 30, "ages"), "", "time: out of range", "" },
         { "ages invoice", timeAnswer(-1, 0, "ages"), "", "", "" },
-        { "ages invoice", timeAnswer(7, 7, "ages"), "", "time: within 7 days and older than 7 days cannot both hold", "" },
+        { "ages invoice", timeAnswer(7, 7, "ages"), "",
+          "time: within 7 days and older than 7 days cannot both hold", "" },
         { "ages invoice", timeAnswer(30, 7, "ages"), "time", "", "Between 7 days and 30 days old" },
-        { "not ages invoice", timeAnswer(7, 0, "ages"), "", "time: the sentence says not, the answer says within", "" },
-        { "neglected invoice", timeAnswer(7, 0, "neglected"), "", "time: the sentence says not, the answer says within", "" },
+        { "not ages invoice", timeAnswer(7, 0, "ages"), "",
+          "time: the sentence says not, the answer says within", "" },
+        { "neglected invoice", timeAnswer(7, 0, "neglected"), "",
+          "time: the sentence says not, the answer says within", "" },
         { "not ages invoice", timeAnswer(0, 365, "ages"), "time", "", "Older than a year" },
         { "last week ages", timeAnswer(7, 0, "ages"), "", "time: the rules already read one", "Last week" },
     };
@@ -183,9 +192,10 @@ TEST(SearchModelCheck, TimeTests)
     EXPECT_EQ(older.reading.query.before, QDateTime(QDate(2024, 3, 15), QTime(10, 0), QTimeZone::utc()));
     EXPECT_FALSE(older.reading.query.after);
 
-    const std::tuple<qint64, qint64, const char *> labels[] = { { 7, 0, "Last 7 days" },        { 1, 0, "Last day" },
-                                                                { 90, 0, "Last 3 months" },     { 365, 0, "Last year" },
-                                                                { 0, 180, "Older than 6 months" }, { 0, 365, "Older than a year" } };
+    const std::tuple<qint64, qint64, const char *> labels[]
+        = { { 7, 0, "Last 7 days" },           { 1, 0, "Last day" },
+            { 90, 0, "Last 3 months" },        { 365, 0, "Last year" },
+            { 0, 180, "Older than 6 months" }, { 0, 365, "Older than a year" } };
     for (const auto &[newer, old, text] : labels)
         EXPECT_EQ(SearchModel::dateLabel(newer, old), QString::fromUtf8(text));
 }
@@ -203,10 +213,12 @@ TEST(SearchModelCheck, SizeSourceAndKind)
     EXPECT_EQ(sized.reading.sizeLabel, QStringLiteral("Under 1 MB"));
     small.minSizeMB = 10;
     small.maxSizeMB = 5;
-    EXPECT_EQ(check(small, readingOf("chunky invoice")).refused, QStringList { QStringLiteral("size: cannot hold") });
+    EXPECT_EQ(check(small, readingOf("chunky invoice")).refused,
+              QStringList { QStringLiteral("size: cannot hold") });
     small.minSizeMB = 10'000'001;
     small.maxSizeMB = 0;
-    EXPECT_EQ(check(small, readingOf("chunky invoice")).refused, QStringList { QStringLiteral("size: cannot hold") });
+    EXPECT_EQ(check(small, readingOf("chunky invoice")).refused,
+              QStringList { QStringLiteral("size: cannot hold") });
 
     SearchAnswer blank;
     blank.source = QStringLiteral("  \t ");
@@ -235,7 +247,8 @@ TEST(SearchModelCheck, SizeSourceAndKind)
     about.kindWord = QStringLiteral("receipts");
     about.terms = { QStringLiteral("receipts") };
     const SearchChecked aboutIt = check(about, readingOf("receipts"));
-    EXPECT_EQ(aboutIt.refused, QStringList { QStringLiteral("kind: \"receipts\" is what the file is about, not its kind") });
+    EXPECT_EQ(aboutIt.refused,
+              QStringList { QStringLiteral("kind: \"receipts\" is what the file is about, not its kind") });
     EXPECT_TRUE(aboutIt.accepted.isEmpty());
     EXPECT_EQ(aboutIt.reading.query.terms, QStringList { QStringLiteral("receipts") });
 
@@ -245,7 +258,8 @@ TEST(SearchModelCheck, SizeSourceAndKind)
     EXPECT_EQ(kinded.reading.query.kinds, QList<LibraryKind> { LibraryKind::documents });
     EXPECT_TRUE(kinded.reading.query.terms.isEmpty());
     EXPECT_EQ(kinded.reading.query.sort, FileQuery::Sort::newest);
-    EXPECT_EQ(kinded.reading.chips, (QList<Chip> { { QStringLiteral("Kind"), QStringLiteral("Documents") } }));
+    EXPECT_EQ(kinded.reading.chips,
+              (QList<Chip> { { QStringLiteral("Kind"), QStringLiteral("Documents") } }));
 
     SearchAnswer ruled;
     ruled.kind = QStringLiteral("videos");
@@ -266,9 +280,10 @@ TEST(SearchModelCheck, Words)
     SearchAnswer refusedWords;
     refusedWords.terms = { QStringLiteral("q important"), QStringLiteral("photos") };
     EXPECT_EQ(check(refusedWords, readingOf("important photo invoice")).refused,
-              (QStringList { QStringLiteral("word \"q\": not one of the words given"),
-                             QStringLiteral("word \"important\": it says a kind, a time, a size, a source or nothing"),
-                             QStringLiteral("word \"photos\": not one of the words given") }));
+              (QStringList {
+                  QStringLiteral("word \"q\": not one of the words given"),
+                  QStringLiteral("word \"important\": it says a kind, a time, a size, a source or nothing"),
+                  QStringLiteral("word \"photos\": not one of the words given") }));
 
     // Both model words refused, the time accepted: the parser's date word leaves the search words.
     SearchAnswer dated = timeAnswer(0, 365, "yonks");
@@ -276,8 +291,9 @@ TEST(SearchModelCheck, Words)
     const SearchChecked amended = check(dated, readingOf("yonks invoice"));
     EXPECT_EQ(amended.accepted, (QStringList { QStringLiteral("time"), QStringLiteral("words") }));
     EXPECT_EQ(amended.reading.query.terms, QStringList { QStringLiteral("invoice") });
-    EXPECT_EQ(amended.reading.chips, (QList<Chip> { { QStringLiteral("Date"), QStringLiteral("Older than a year") },
-                                                    { QStringLiteral("Words"), QStringLiteral("invoice") } }));
+    EXPECT_EQ(amended.reading.chips,
+              (QList<Chip> { { QStringLiteral("Date"), QStringLiteral("Older than a year") },
+                             { QStringLiteral("Words"), QStringLiteral("invoice") } }));
     EXPECT_EQ(amended.reading.terms, (QStringList { QStringLiteral("yonks"), QStringLiteral("invoice") }));
 
     SearchReading bare = readingOf("photos");

@@ -83,7 +83,8 @@ const Case cases[] = {
     { "", "", "sort=newest" },
     { "photos", "Kind=Images", "kinds=images sort=newest" },
     { "invoice", "Words=invoice", "terms=invoice sort=relevance" },
-    { "\"quarterly report\" pdf", "Kind=PDFs;Words=quarterly report", "ext=pdf terms=quarterly report sort=relevance" },
+    { "\"quarterly report\" pdf", "Kind=PDFs;Words=quarterly report",
+      "ext=pdf terms=quarterly report sort=relevance" },
     { "downloaded pdfs", "Kind=PDFs;From=The web", "ext=pdf source=web sort=newest" },
     { "downloaded last week", "Date=Added last week",
       "after=2025-03-02 00:00 before=2025-03-09 00:00 field=added sort=newest" },
@@ -125,7 +126,8 @@ const Case cases[] = {
     { "since march", "Date=Since March 2025", "after=2025-03-01 00:00 sort=newest" },
     { "before 2020", "Date=Before 2020", "before=2020-01-01 00:00 sort=newest" },
     { "from last week", "Date=Last week", "after=2025-03-02 00:00 before=2025-03-09 00:00 sort=newest" },
-    { "not opened in 3 months", "Date=Not opened in 3 months", "before=2024-12-15 10:00 field=opened sort=newest" },
+    { "not opened in 3 months", "Date=Not opened in 3 months",
+      "before=2024-12-15 10:00 field=opened sort=newest" },
     { "untouched for a fortnight", "Date=Not touched in 2 weeks", "before=2025-03-01 10:00 sort=newest" },
     { "haven't looked at them since january", "Date=Not opened since January 2025",
       "before=2025-01-01 00:00 field=opened sort=newest" },
@@ -161,7 +163,8 @@ const Case cases[] = {
     { "tiny", "Size=Under 100 KB", "max=100000 sort=newest" },
     { "big videos over 2gb", "Kind=Videos;Size=Over 2 GB", "kinds=videos min=2000000000 sort=newest" },
     { "over 2gb big", "Size=Over 2 GB", "min=2000000000 sort=newest" },
-    { "over 1gb under 5gb", "Size=Over 1 GB;Words=under 5gb", "min=1000000000 terms=under|5gb sort=relevance" },
+    { "over 1gb under 5gb", "Size=Over 1 GB;Words=under 5gb",
+      "min=1000000000 terms=under|5gb sort=relevance" },
     { "99999999 tb", "Words=99999999 tb", "terms=99999999|tb sort=relevance" },
     { "10000000 tb", "Size=Over 9.22 EB", "min=9223372036854775807 sort=newest" },
     // Sources.
@@ -229,7 +232,8 @@ TEST(SearchParserTable, SizeTextAndModelWords)
     EXPECT_EQ(SearchParser::sizeText(1'000'000'000, std::nullopt), QStringLiteral("Over 1 GB"));
     EXPECT_EQ(SearchParser::sizeText(std::nullopt, 1'000'000), QStringLiteral("Under 1 MB"));
     EXPECT_EQ(SearchParser::sizeText(1'000'000'000, 2'000'000'000), QStringLiteral("1 GB to 2 GB"));
-    EXPECT_EQ(SearchParser::querySize(std::numeric_limits<quint64>::max()), std::numeric_limits<qint64>::max());
+    EXPECT_EQ(SearchParser::querySize(std::numeric_limits<quint64>::max()),
+              std::numeric_limits<qint64>::max());
 
     EXPECT_TRUE(SearchParser::isModelWord(QStringLiteral("never")));
     EXPECT_TRUE(SearchParser::isModelWord(QStringLiteral("john's")));

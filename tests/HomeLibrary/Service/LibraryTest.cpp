@@ -1,4 +1,5 @@
 #include "HomeLibrary/Service/Library.h"
+
 #include "OrvaneSpec/Json/JsonFile.h"
 #include "tests/Support/HomeBuilder.h"
 
@@ -57,8 +58,8 @@ struct Fixture {
         o.useSpotlight = false;
         o.now = [c = clock] { return *c; };
         o.calendar = LibraryCalendar { QTimeZone::utc(), Qt::Sunday };
-        o.makeWatcher = [w = watchers](const LibraryScope &, const ChangeWatcherOptions &, std::function<void()> heard,
-                                       std::function<void()> quiet) {
+        o.makeWatcher = [w = watchers](const LibraryScope &, const ChangeWatcherOptions &,
+                                       std::function<void()> heard, std::function<void()> quiet) {
             auto fake = std::make_unique<FakeWatching>();
             w->scope = fake.get();
             w->heard = std::move(heard);
@@ -107,7 +108,8 @@ TEST(LibraryService, SummaryAndItsFile)
     EXPECT_EQ(summary.categories.at(4).count, 1); // the archive of the code project is left out
     EXPECT_EQ(summary.categories.at(5).count, 0);
     EXPECT_EQ(summary.totalFiles, 4);
-    EXPECT_EQ(summary.note, QStringLiteral("Spotlight has not indexed these folders, so Orvane read them directly."));
+    EXPECT_EQ(summary.note,
+              QStringLiteral("Spotlight has not indexed these folders, so Orvane read them directly."));
     EXPECT_FALSE(summary.isPartial);
     EXPECT_EQ(library->lastSummary(), summary);
 
@@ -132,7 +134,8 @@ TEST(LibraryService, DuplicateDeskReusesAndFollowsUp)
 {
     Fixture f;
     const QByteArray contents(60'000, 'x');
-    f.home.file(QStringLiteral("Documents/one.bin"), contents).file(QStringLiteral("Documents/two.bin"), contents);
+    f.home.file(QStringLiteral("Documents/one.bin"), contents)
+        .file(QStringLiteral("Documents/two.bin"), contents);
     f.home.file(QStringLiteral("Documents/three.bin"), contents);
     ASSERT_TRUE(f.home.ok());
     auto library = f.make(f.options());
@@ -249,7 +252,8 @@ TEST(LibraryService, ChangeStreamsOverAFakeWatcher)
 
     LatestValueStream<LibraryChange> outside = library->changesInFolder(QStringLiteral("/tmp"));
     EXPECT_FALSE(QCoro::waitFor(outside.next()).has_value());
-    LatestValueStream<LibraryChange> hidden = library->changesInFolder(f.home.path(QStringLiteral(".hidden")));
+    LatestValueStream<LibraryChange> hidden
+        = library->changesInFolder(f.home.path(QStringLiteral(".hidden")));
     EXPECT_FALSE(QCoro::waitFor(hidden.next()).has_value());
     EXPECT_TRUE(f.watchers->folders.isEmpty());
 
@@ -269,17 +273,21 @@ TEST(LibraryService, FoldersSourcesAndKinds)
         .file(QStringLiteral("Downloads/b.part"), 10)
         .file(QStringLiteral("Downloads/.DS_Store"), 10)
         .symlink(QStringLiteral("Downloads/link.pdf"), QStringLiteral("report.pdf"))
-        .originUrl(QStringLiteral("Downloads/report.pdf"), QStringLiteral("https://files.example.org/report.pdf"))
+        .originUrl(QStringLiteral("Downloads/report.pdf"),
+                   QStringLiteral("https://files.example.org/report.pdf"))
         .file(QStringLiteral("Pictures/one.jpg"), 5)
         .file(QStringLiteral("Pictures/two.jpg"), 6);
     ASSERT_TRUE(f.home.ok());
     auto library = f.make(f.options());
 
     const QString downloads = f.home.path(QStringLiteral("Downloads"));
-    EXPECT_EQ(names(QCoro::waitFor(library->arrivalsInFolder(downloads + u'/', 10))), QStringList { QStringLiteral("report.pdf") });
+    EXPECT_EQ(names(QCoro::waitFor(library->arrivalsInFolder(downloads + u'/', 10))),
+              QStringList { QStringLiteral("report.pdf") });
     QStringList listed = names(QCoro::waitFor(library->itemsInFolder(downloads, 10)));
     listed.sort();
-    EXPECT_EQ(listed, (QStringList { QStringLiteral("b.part"), QStringLiteral("movie.mp4.crdownload"), QStringLiteral("report.pdf") }));
+    EXPECT_EQ(listed,
+              (QStringList { QStringLiteral("b.part"), QStringLiteral("movie.mp4.crdownload"),
+                             QStringLiteral("report.pdf") }));
     EXPECT_TRUE(QCoro::waitFor(library->itemsInFolder(QStringLiteral("/usr"), 10)).isEmpty());
     EXPECT_TRUE(QCoro::waitFor(library->itemsInFolder(downloads, 0)).isEmpty());
     EXPECT_TRUE(QCoro::waitFor(library->itemsDirectlyIn(SmartList::duplicates, downloads, 10)).isEmpty());
@@ -316,7 +324,8 @@ TEST(LibraryService, Searches)
     const SearchResult both = QCoro::waitFor(library->search(QStringLiteral("tax invoice")));
     EXPECT_EQ(names(both.items), QStringList { QStringLiteral("tax invoice 2024.pdf") });
     EXPECT_EQ(both.total, 1);
-    EXPECT_EQ(both.note, QStringLiteral("Spotlight cannot search here, so words were looked for in names only."));
+    EXPECT_EQ(both.note,
+              QStringLiteral("Spotlight cannot search here, so words were looked for in names only."));
 
     const SearchResult one = QCoro::waitFor(library->search(QStringLiteral("invoice")));
     EXPECT_EQ(one.total, 2);
@@ -341,13 +350,14 @@ TEST(LibraryService, Searches)
               QStringList { QStringLiteral("tax invoice 2024.pdf") });
 
     const QStringList given { f.home.path(QStringLiteral("Pictures/holiday.jpg")),
-                              f.home.root() + QStringLiteral("//Documents//invoice.txt"), QStringLiteral("/etc/hostname"),
-                              f.home.path(QStringLiteral("Documents")) };
+                              f.home.root() + QStringLiteral("//Documents//invoice.txt"),
+                              QStringLiteral("/etc/hostname"), f.home.path(QStringLiteral("Documents")) };
     EXPECT_EQ(names(QCoro::waitFor(library->itemsAtPaths(given, std::nullopt))),
               (QStringList { QStringLiteral("holiday.jpg"), QStringLiteral("invoice.txt") }));
     EXPECT_EQ(names(QCoro::waitFor(library->itemsAtPaths(given, QStringLiteral("photos")))),
               QStringList { QStringLiteral("holiday.jpg") });
-    EXPECT_EQ(names(QCoro::waitFor(library->itemsAtPaths(given, QStringLiteral("only words here")))).size(), 2);
+    EXPECT_EQ(names(QCoro::waitFor(library->itemsAtPaths(given, QStringLiteral("only words here")))).size(),
+              2);
     EXPECT_EQ(names(QCoro::waitFor(library->itemsAtPaths(given, QStringLiteral("in documents")))),
               QStringList { QStringLiteral("invoice.txt") });
 }
@@ -364,8 +374,9 @@ public:
     QCoro::Task<Expected<ModelResponse, ModelError>> respond(ModelRequest, CancellationFlag) override
     {
         ++asked;
-        const JSONValue value = JSONValue::fromPairs(
-            { { QStringLiteral("kind"), QStringLiteral("documents") }, { QStringLiteral("kindWord"), QStringLiteral("receipt") } });
+        const JSONValue value
+            = JSONValue::fromPairs({ { QStringLiteral("kind"), QStringLiteral("documents") },
+                                     { QStringLiteral("kindWord"), QStringLiteral("receipt") } });
         co_return ModelResponse { value, ModelUsage {}, 1 };
     }
     std::unique_ptr<ModelPieces> stream(ModelRequest) override { return nullptr; }
@@ -376,7 +387,9 @@ TEST(LibraryService, ModelReadingKeepsWordsThatNameFiles)
 {
     for (const bool named : { true, false }) {
         Fixture f;
-        f.home.file(named ? QStringLiteral("Documents/Receipt March.pdf") : QStringLiteral("Documents/notes.pdf"), 10);
+        f.home.file(named ? QStringLiteral("Documents/Receipt March.pdf")
+                          : QStringLiteral("Documents/notes.pdf"),
+                    10);
         ASSERT_TRUE(f.home.ok());
         auto model = std::make_shared<ReceiptModel>();
         Library library(f.home.root(), QStringList {}, model, f.options());
@@ -386,21 +399,23 @@ TEST(LibraryService, ModelReadingKeepsWordsThatNameFiles)
         EXPECT_EQ(result.parsed.query.kinds, QList<LibraryKind> { LibraryKind::documents });
         if (named) {
             EXPECT_EQ(result.parsed.query.terms, QStringList { QStringLiteral("receipt") });
-            EXPECT_EQ(result.parsed.chips, (QList<Chip> { { QStringLiteral("Kind"), QStringLiteral("Documents") },
-                                                          { QStringLiteral("Words"), QStringLiteral("receipt") } }));
+            EXPECT_EQ(result.parsed.chips,
+                      (QList<Chip> { { QStringLiteral("Kind"), QStringLiteral("Documents") },
+                                     { QStringLiteral("Words"), QStringLiteral("receipt") } }));
             EXPECT_EQ(names(result.items), QStringList { QStringLiteral("Receipt March.pdf") });
         } else {
             EXPECT_TRUE(result.parsed.query.terms.isEmpty());
             EXPECT_EQ(names(result.items), QStringList { QStringLiteral("notes.pdf") });
         }
         // The toolbar's reading never asks the model.
-        EXPECT_EQ(library.understand(QStringLiteral("important receipt")).source, DecisionRecord::Source::rule);
+        EXPECT_EQ(library.understand(QStringLiteral("important receipt")).source,
+                  DecisionRecord::Source::rule);
         EXPECT_EQ(model->asked, 1);
     }
 
     Fixture f;
-    Library absent(f.home.root(), QStringList {}, std::make_shared<AbsentModelClient>(AgentAvailability::unavailable),
-                   f.options());
+    Library absent(f.home.root(), QStringList {},
+                   std::make_shared<AbsentModelClient>(AgentAvailability::unavailable), f.options());
     const SearchResult plain = QCoro::waitFor(absent.search(QStringLiteral("important receipt")));
     EXPECT_EQ(plain.parsed.source, DecisionRecord::Source::rule);
     EXPECT_EQ(plain.parsed.query.terms, QStringList { QStringLiteral("receipt") });

@@ -5,7 +5,6 @@
 #include <QTimeZone>
 
 #include <gtest/gtest.h>
-
 #include <limits>
 
 using namespace orvane;
@@ -72,7 +71,8 @@ TEST(RankedTest, TiesAndUndatedFiles)
         ranked.add(file(QStringLiteral("/b"), day(3)));
         ranked.add(file(QStringLiteral("/a"), day(3)));
         EXPECT_EQ(paths(ranked.finish()),
-                  (QStringList { QStringLiteral("/a"), QStringLiteral("/b"), QStringLiteral("/z"), QStringLiteral("/undated") }));
+                  (QStringList { QStringLiteral("/a"), QStringLiteral("/b"), QStringLiteral("/z"),
+                                 QStringLiteral("/undated") }));
     }
     // Many more than the limit: the first ten of all by the order, whatever the trimming points were.
     Ranked many(10, Order::newest());
@@ -135,10 +135,13 @@ TEST(SmartListRules, DefinitionsForADay)
     Facts folder = file(QStringLiteral("/home/u/Downloads/dir"), now.addDays(-100));
     folder.isFolder = true;
     EXPECT_FALSE(match(SmartList::forgottenDownloads, folder));
-    EXPECT_EQ(SmartListDefinition::make(SmartList::forgottenDownloads, now, calendar, QStringLiteral("/home/u"))->place,
-              Place::children(QStringLiteral("/home/u/Downloads")));
-    EXPECT_EQ(SmartListDefinition::make(SmartList::unusedApps, now, calendar, QStringLiteral("/home/u"))->place,
-              Place::apps());
+    EXPECT_EQ(
+        SmartListDefinition::make(SmartList::forgottenDownloads, now, calendar, QStringLiteral("/home/u"))
+            ->place,
+        Place::children(QStringLiteral("/home/u/Downloads")));
+    EXPECT_EQ(
+        SmartListDefinition::make(SmartList::unusedApps, now, calendar, QStringLiteral("/home/u"))->place,
+        Place::apps());
 }
 
 TEST(SmartListRules, CardOrderAndDuplicatesCard)
@@ -175,7 +178,8 @@ TEST(SmartListRules, CardOrderAndDuplicatesCard)
         g.size = length;
         return g;
     };
-    const CleanUpCard soFar = duplicatesCard(QList<DuplicateGroup> { group(2, 10), group(2, 10), group(3, 1000) }, false, 2, false);
+    const CleanUpCard soFar = duplicatesCard(
+        QList<DuplicateGroup> { group(2, 10), group(2, 10), group(3, 1000) }, false, 2, false);
     EXPECT_EQ(soFar.count, 4);
     EXPECT_EQ(soFar.bytes, 2020);
     EXPECT_TRUE(soFar.isPartial);
@@ -195,7 +199,8 @@ TEST(QueryToRule, Translations)
 
     query.kinds = { LibraryKind::images, LibraryKind::videos };
     EXPECT_EQ(Library::ruleAndPlace(query).first,
-              Rule::all({ noFolder, Rule::any({ Rule::kind(LibraryKind::images), Rule::kind(LibraryKind::videos) }) }));
+              Rule::all({ noFolder,
+                          Rule::any({ Rule::kind(LibraryKind::images), Rule::kind(LibraryKind::videos) }) }));
     query.kinds = { LibraryKind::documents, LibraryKind::apps };
     EXPECT_EQ(Library::ruleAndPlace(query).second, Place::apps());
 
@@ -203,8 +208,9 @@ TEST(QueryToRule, Translations)
     dated.after = day(1);
     dated.before = day(32);
     dated.dateField = FileQuery::DateField::modified;
-    EXPECT_EQ(Library::dateRule(dated), Rule::all({ Rule::date(A::modified, C::atLeast, day(1)),
-                                                   Rule::date(A::modified, C::below, day(32)) }));
+    EXPECT_EQ(Library::dateRule(dated),
+              Rule::all({ Rule::date(A::modified, C::atLeast, day(1)),
+                          Rule::date(A::modified, C::below, day(32)) }));
     dated.after.reset();
     dated.dateField = FileQuery::DateField::opened;
     EXPECT_EQ(Library::dateRule(dated), olderOrUndated(A::lastUsed, day(32)));
@@ -224,13 +230,15 @@ TEST(QueryToRule, Translations)
     words.minSize = 5;
     words.folder = QStringLiteral("//nowhere//here/");
     const auto [rule, place] = Library::ruleAndPlace(words);
-    EXPECT_EQ(rule, Rule::all({ noFolder, Rule::size(C::atLeast, 5), Rule::term(QStringLiteral("tax")),
-                                Rule::term(QStringLiteral("invoice")) }));
+    EXPECT_EQ(rule,
+              Rule::all({ noFolder, Rule::size(C::atLeast, 5), Rule::term(QStringLiteral("tax")),
+                          Rule::term(QStringLiteral("invoice")) }));
     EXPECT_EQ(place, Place::folder(QStringLiteral("/nowhere/here")));
 
     FileQuery jpg;
     jpg.extensions = { QStringLiteral("JPG"), QStringLiteral("jpeg") };
-    const QStringList widened = Library::ruleAndPlace(jpg).first.rules().at(1).matches(file(QStringLiteral("/a.JPEG")))
+    const QStringList widened
+        = Library::ruleAndPlace(jpg).first.rules().at(1).matches(file(QStringLiteral("/a.JPEG")))
         ? QStringList { QStringLiteral("ok") }
         : QStringList {};
     EXPECT_FALSE(widened.isEmpty());

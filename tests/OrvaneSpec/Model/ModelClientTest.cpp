@@ -1,5 +1,6 @@
-#include "OrvaneSpec/Agent/AgentAvailability.h"
 #include "OrvaneSpec/Agent/ModelClient.h"
+
+#include "OrvaneSpec/Agent/AgentAvailability.h"
 #include "OrvaneSpec/Json/Coding.h"
 
 #include <QCoroTask>
@@ -21,12 +22,14 @@ TEST(AgentAvailabilityTable, WordingActionsAndAddresses)
         std::optional<QString> title;
         bool concerns;
     };
-    const QString intelligence = QStringLiteral("x-apple.systempreferences:com.apple.Siri-Settings.extension");
+    const QString intelligence
+        = QStringLiteral("x-apple.systempreferences:com.apple.Siri-Settings.extension");
     const Row rows[] = {
         { AgentAvailability::ready, Action::none, std::nullopt, false },
         { AgentAvailability::needsAppleSilicon, Action::none, std::nullopt, false },
         { AgentAvailability::underRosetta, Action::none, std::nullopt, false },
-        { AgentAvailability::needsNewerMacOS, Action::softwareUpdate, QStringLiteral("Open Software Update"), false },
+        { AgentAvailability::needsNewerMacOS, Action::softwareUpdate, QStringLiteral("Open Software Update"),
+          false },
         { AgentAvailability::notEligible, Action::none, std::nullopt, true },
         { AgentAvailability::appleIntelligenceOff, Action::appleIntelligenceSettings,
           QStringLiteral("Open Apple Intelligence Settings"), true },
@@ -49,8 +52,9 @@ TEST(AgentAvailabilityTable, WordingActionsAndAddresses)
     EXPECT_EQ(availability::settingsAddress(AgentAvailability::appleIntelligenceOff), intelligence);
     EXPECT_EQ(availability::settingsAddress(AgentAvailability::gettingReady), intelligence);
     EXPECT_EQ(availability::message(AgentAvailability::underRosetta),
-              QStringLiteral("The agent can\u2019t run while Orvane is opened with Rosetta. In Finder, choose Orvane, "
-                             "then File \u25B8 Get Info, and turn off Open using Rosetta. Then open Orvane again."));
+              QStringLiteral(
+                  "The agent can\u2019t run while Orvane is opened with Rosetta. In Finder, choose Orvane, "
+                  "then File \u25B8 Get Info, and turn off Open using Rosetta. Then open Orvane again."));
     EXPECT_TRUE(availability::message(AgentAvailability::needsAppleSilicon)
                     .endsWith(QStringLiteral("Home, search, Clean up and Health work on this Mac.")));
     EXPECT_EQ(fromString<AgentAvailability>(u"gettingReady"), AgentAvailability::gettingReady);
@@ -73,18 +77,23 @@ TEST(AgentAvailabilityTable, ProgressLine)
         { 150 * 60, "Downloading for 2 hours 30 min" },
     };
     for (const auto &[seconds, text] : rows)
-        EXPECT_EQ(availability::progressText(since, since.addSecs(seconds)), QString::fromUtf8(text)) << seconds;
+        EXPECT_EQ(availability::progressText(since, since.addSecs(seconds)), QString::fromUtf8(text))
+            << seconds;
 }
 
 TEST(AbsentModelClientTest, AnswersUnavailableWithTheReason)
 {
     AbsentModelClient rosetta(AgentAvailability::underRosetta);
-    const Expected<ModelResponse, ModelError> answer = QCoro::waitFor(rosetta.respond(ModelRequest {}, CancellationFlag::never()));
+    const Expected<ModelResponse, ModelError> answer
+        = QCoro::waitFor(rosetta.respond(ModelRequest {}, CancellationFlag::never()));
     ASSERT_FALSE(answer);
-    EXPECT_EQ(answer.error(), (ModelError { ModelError::Unavailable { availability::message(AgentAvailability::underRosetta) } }));
+    EXPECT_EQ(
+        answer.error(),
+        (ModelError { ModelError::Unavailable { availability::message(AgentAvailability::underRosetta) } }));
 
     AbsentModelClient ready(AgentAvailability::ready);
-    const Expected<ModelResponse, ModelError> empty = QCoro::waitFor(ready.respond(ModelRequest {}, CancellationFlag::never()));
+    const Expected<ModelResponse, ModelError> empty
+        = QCoro::waitFor(ready.respond(ModelRequest {}, CancellationFlag::never()));
     ASSERT_FALSE(empty);
     EXPECT_EQ(empty.error(), (ModelError { ModelError::Unavailable { QString() } }));
 
@@ -98,7 +107,8 @@ TEST(AbsentModelClientTest, AnswersUnavailableWithTheReason)
     EXPECT_EQ(info.name, QStringLiteral("none"));
     EXPECT_FALSE(info.isAvailable);
 
-    const std::pair<const char *, qint64> tokens[] = { { "", 0 }, { "abc", 1 }, { "abcd", 1 }, { "abcde", 2 }, { "\u00e9", 1 } };
+    const std::pair<const char *, qint64> tokens[]
+        = { { "", 0 }, { "abc", 1 }, { "abcd", 1 }, { "abcde", 2 }, { "\u00e9", 1 } };
     for (const auto &[text, count] : tokens)
         EXPECT_EQ(QCoro::waitFor(rosetta.countTokens(QString::fromUtf8(text))), count) << text;
 }
