@@ -78,8 +78,10 @@ std::optional<SmartListDefinition> SmartListDefinition::make(SmartList list, con
         d.order = Order::largest();
         break;
     case SmartList::unusedApps:
-        d.rule = Rule::all(
-            { Rule::app(), olderOrUndated(A::lastUsed, cutoff(180)), olderOrUndated(A::added, cutoff(180)) });
+        // On Linux an app's last use is known only from the recently-used list: an app with no known last
+        // use may well be used every day, so it is never listed as unused.
+        d.rule = Rule::all({ Rule::app(), Rule::date(A::lastUsed, C::below, cutoff(180)),
+                             olderOrUndated(A::added, cutoff(180)) });
         d.place = Place::apps();
         d.order = Order::largest();
         break;
