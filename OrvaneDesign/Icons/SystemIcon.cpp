@@ -1,5 +1,6 @@
 #include "OrvaneDesign/Icons/SystemIcon.h"
 
+#include "OrvaneSpec/Tools/AppLibraries.h"
 #include "Platform/ContentTypes.h"
 
 #include <QDir>
@@ -12,25 +13,6 @@
 namespace orvane::design {
 
 namespace {
-
-constexpr const char *libraryExtensions[]
-    = { "photoslibrary", "photolibrary", "migratedphotolibrary", "aplibrary",
-        "musiclibrary",  "tvlibrary",    "imovielibrary",        "fcpbundle" };
-
-bool isLibraryName(const QString &name)
-{
-    if (AppLibraryNames::owner(name))
-        return true;
-    const qsizetype dot = name.lastIndexOf(u'.');
-    if (dot <= 0)
-        return false;
-    const QString extension = name.mid(dot + 1).toLower();
-    for (const char *known : libraryExtensions) {
-        if (extension == QLatin1String(known))
-            return true;
-    }
-    return false;
-}
 
 QIcon themed(const QStringList &names)
 {
@@ -55,22 +37,6 @@ QString desktopEntry(const QString &id)
 
 } // namespace
 
-bool AppLibraryNames::isAtOrInside(const QString &path)
-{
-    for (const QString &part : path.split(u'/', Qt::SkipEmptyParts)) {
-        if (isLibraryName(part))
-            return true;
-    }
-    return false;
-}
-
-std::optional<QString> AppLibraryNames::owner(const QString &libraryName)
-{
-    if (libraryName.toLower() == QStringLiteral("photo booth library"))
-        return QStringLiteral("com.apple.PhotoBooth");
-    return std::nullopt;
-}
-
 SystemIcon &SystemIcon::shared()
 {
     static SystemIcon icons;
@@ -94,12 +60,12 @@ QIcon SystemIcon::file(const QString &path, const std::optional<QString> &conten
 {
     if (const auto found = m_cache.constFind(path); found != m_cache.constEnd())
         return *found;
-    if (!AppLibraryNames::isAtOrInside(path) && QFileInfo::exists(path)) {
+    if (!appLibraries::isInsideLibrary(path) && QFileInfo::exists(path)) {
         const QIcon icon = m_reader(path);
         store(path, icon);
         return icon;
     }
-    if (const auto owner = AppLibraryNames::owner(path.section(u'/', -1, -1, QString::SectionSkipEmpty)))
+    if (const auto owner = appLibraries::bundleID(path.section(u'/', -1, -1, QString::SectionSkipEmpty)))
         return app(*owner);
     if (contentType)
         return type(*contentType);
@@ -168,7 +134,7 @@ int SystemIcon::warm(const QStringList &paths)
 {
     QStringList wanted;
     for (const QString &path : paths) {
-        if (!m_cache.contains(path) && !AppLibraryNames::isAtOrInside(path) && !wanted.contains(path))
+        if (!m_cache.contains(path) && !appLibraries::isInsideLibrary(path) && !wanted.contains(path))
             wanted.append(path);
     }
     int read = 0;

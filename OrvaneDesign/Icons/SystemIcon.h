@@ -16,13 +16,6 @@
 
 namespace orvane::design {
 
-// The application libraries whose insides are one item (the Photos library and the like).
-struct AppLibraryNames {
-    AppLibraryNames() = delete;
-    static bool isAtOrInside(const QString &path);
-    static std::optional<QString> owner(const QString &libraryName);
-};
-
 class SystemIcon {
 public:
     // Icons come from the theme by name; tests count how often a file is looked at.

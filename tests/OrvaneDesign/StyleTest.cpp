@@ -4,6 +4,7 @@
 #include "OrvaneDesign/Chrome/StyleValues.h"
 #include "OrvaneDesign/Icons/SymbolTable.h"
 #include "OrvaneDesign/Icons/SystemIcon.h"
+#include "OrvaneSpec/Tools/AppLibraries.h"
 
 #include <QDir>
 #include <QFile>
@@ -50,16 +51,17 @@ TEST(SymbolNameTest, NewestFallsBackOnceAndRemembers)
     }
 }
 
+// Icons treat an app library as one item, by the tool records' library names.
 TEST(AppLibraryNamesTest, LibrariesAreOneItem)
 {
-    EXPECT_TRUE(AppLibraryNames::isAtOrInside("/home/a/Pictures/Photos Library.photoslibrary"));
-    EXPECT_TRUE(AppLibraryNames::isAtOrInside("/home/a/Pictures/X.PhotosLibrary/originals/1.jpg"));
-    EXPECT_TRUE(AppLibraryNames::isAtOrInside("/home/a/Movies/a.b.fcpbundle"));
-    EXPECT_TRUE(AppLibraryNames::isAtOrInside("/home/a/Pictures/Photo Booth Library/Pictures"));
-    EXPECT_FALSE(AppLibraryNames::isAtOrInside("/home/a/photoslibrary"));
-    EXPECT_FALSE(AppLibraryNames::isAtOrInside("/home/a/.photoslibrary"));
-    EXPECT_EQ(AppLibraryNames::owner("Photo Booth Library"), QStringLiteral("com.apple.PhotoBooth"));
-    EXPECT_EQ(AppLibraryNames::owner("Photos Library"), std::nullopt);
+    EXPECT_TRUE(appLibraries::isInsideLibrary(u"/home/a/Pictures/Photos Library.photoslibrary"));
+    EXPECT_TRUE(appLibraries::isInsideLibrary(u"/home/a/Pictures/X.PhotosLibrary/originals/1.jpg"));
+    EXPECT_TRUE(appLibraries::isInsideLibrary(u"/home/a/Movies/a.b.fcpbundle"));
+    EXPECT_TRUE(appLibraries::isInsideLibrary(u"/home/a/Pictures/Photo Booth Library/Pictures"));
+    EXPECT_FALSE(appLibraries::isInsideLibrary(u"/home/a/photoslibrary"));
+    EXPECT_FALSE(appLibraries::isInsideLibrary(u"/home/a/.photoslibrary"));
+    EXPECT_EQ(appLibraries::bundleID(u"Photo Booth Library"), QStringLiteral("com.apple.PhotoBooth"));
+    EXPECT_EQ(appLibraries::bundleID(u"Photos Library"), std::nullopt);
 }
 
 TEST(SystemIconTest, FileIconsAreCachedAndLibrariesNeverRead)
