@@ -236,12 +236,12 @@ TEST(QueryToRule, Translations)
     EXPECT_EQ(place, Place::folder(QStringLiteral("/nowhere/here")));
 
     FileQuery jpg;
-    jpg.extensions = { QStringLiteral("JPG"), QStringLiteral("jpeg") };
-    const QStringList widened
-        = Library::ruleAndPlace(jpg).first.rules().at(1).matches(file(QStringLiteral("/a.JPEG")))
-        ? QStringList { QStringLiteral("ok") }
-        : QStringList {};
-    EXPECT_FALSE(widened.isEmpty());
+    jpg.extensions = { QStringLiteral("JPG") };
+    // Extensions are lower-cased and widened by their type: "jpeg" files match a "JPG" query.
+    const Rule byType = Library::ruleAndPlace(jpg).first.rules().at(1);
+    EXPECT_TRUE(byType.matches(file(QStringLiteral("/a.JPEG"))));
+    EXPECT_TRUE(byType.matches(file(QStringLiteral("/b.jpg"))));
+    EXPECT_FALSE(byType.matches(file(QStringLiteral("/c.png"))));
 }
 
 } // namespace
