@@ -44,8 +44,9 @@ public:
         stat.startTicks = p.startTicks;
         stat.threads = 1;
         stat.residentPages = 10;
-        table.setProcess(p.pid,
-                         { p.uid, stat, platform::ProcessIo { 0, 0 }, p.footprint, p.path, p.arguments });
+        table.setProcess(
+            p.pid,
+            { p.uid, stat, platform::ProcessIo { 0, 0 }, p.footprint, std::nullopt, p.path, p.arguments });
         auto all = facts.processes.get();
         all.insert(p.pid, { p.uid, p.group.value_or(p.pid), p.cgroup, { p.pid } });
         facts.processes.set(all);
