@@ -80,17 +80,17 @@ std::optional<bool> Catalog::verdictOrProbe(const QString &root)
         return known;
     switch (spotlight::probe(root)) {
     case spotlight::Probe::found:
-        spotlight::trace([&] { return QStringLiteral("knows ") + root + QStringLiteral(": true"); });
+        spotlight::trace([&]() -> QString { return QStringLiteral("knows ") + root + QStringLiteral(": true"); });
         m_indexed.withLock([&](QHash<QString, bool> &v) { v.insert(root, true); });
         return true;
     case spotlight::Probe::emptyFinish:
-        spotlight::trace([&] { return QStringLiteral("knows ") + root + QStringLiteral(": false"); });
+        spotlight::trace([&]() -> QString { return QStringLiteral("knows ") + root + QStringLiteral(": false"); });
         m_indexed.withLock([&](QHash<QString, bool> &v) { v.insert(root, false); });
         return false;
     case spotlight::Probe::noAnswer:
         break;
     }
-    spotlight::trace([&] { return QStringLiteral("knows ") + root + QStringLiteral(": could not tell"); });
+    spotlight::trace([&]() -> QString { return QStringLiteral("knows ") + root + QStringLiteral(": could not tell"); });
     return std::nullopt;
 }
 
@@ -154,7 +154,7 @@ Reading Catalog::find(const Rule &rule, const Place &place, qint64 limit, std::o
     }
 
     if (!walkList.isEmpty()) {
-        spotlight::trace([&] {
+        spotlight::trace([&]() -> QString {
             QStringList quoted;
             for (const QString &path : walkList)
                 quoted.append(u'"' + path + u'"');

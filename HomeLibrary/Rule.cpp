@@ -6,6 +6,15 @@
 
 namespace orvane::library {
 
+namespace {
+
+bool isAscii(const QString &text)
+{
+    return std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; });
+}
+
+} // namespace
+
 Rule Rule::all(QList<Rule> rules)
 {
     Rule r(Case::all);
@@ -70,6 +79,7 @@ Rule Rule::undated(DateAttribute attribute)
     {                                                                                                          \
         Rule r(Case::which);                                                                                   \
         r.m_text = std::move(text);                                                                            \
+        r.foldWanted();                                                                                        \
         return r;                                                                                              \
     }
 ORVANE_TEXT_RULE(source, source)
@@ -78,6 +88,16 @@ ORVANE_TEXT_RULE(term, term)
 ORVANE_TEXT_RULE(nameTerm, nameTerm)
 ORVANE_TEXT_RULE(camera, camera)
 #undef ORVANE_TEXT_RULE
+
+// A word rule is tested against every file of a walk: what it looks for is folded once, here.
+void Rule::foldWanted()
+{
+    if (m_case == Case::term || m_case == Case::nameTerm)
+        m_folded = singularStem(foldText(m_text));
+    else if (m_case == Case::camera)
+        m_folded = foldText(m_text);
+    m_foldedIsAscii = isAscii(m_folded);
+}
 
 Rule Rule::screenshot()
 {
@@ -174,6 +194,15 @@ QString joined(const QList<Rule> &rules, const char *separator)
 
 } // namespace
 
+bool Rule::containsFolded(const QString &text) const
+{
+    // For plain ASCII on both sides folding is lower-casing, so a case-blind search gives the same
+    // answer without making a folded copy of every name.
+    if (m_foldedIsAscii && isAscii(text))
+        return text.contains(m_folded, Qt::CaseInsensitive);
+    return foldText(text).contains(m_folded);
+}
+
 bool Rule::matches(const Facts &facts) const
 {
     switch (m_case) {
@@ -201,17 +230,14 @@ bool Rule::matches(const Facts &facts) const
         return parentPath(facts.path) == m_text;
     case Case::term:
     case Case::nameTerm: {
-        const QString stem = singularStem(foldText(m_text));
-        if (foldText(facts.name).contains(stem))
+        if (containsFolded(facts.name))
             return true;
         return std::any_of(facts.tags.begin(), facts.tags.end(),
-                           [&](const QString &tag) { return foldText(tag).contains(stem); });
+                           [&](const QString &tag) { return containsFolded(tag); });
     }
-    case Case::camera: {
-        const QString wanted = foldText(m_text);
-        return (facts.cameraMake && foldText(*facts.cameraMake).contains(wanted))
-            || (facts.cameraModel && foldText(*facts.cameraModel).contains(wanted));
-    }
+    case Case::camera:
+        return (facts.cameraMake && containsFolded(*facts.cameraMake))
+            || (facts.cameraModel && containsFolded(*facts.cameraModel));
     case Case::screenshot:
         return facts.isScreenshot;
     case Case::folder:

@@ -54,6 +54,8 @@ private:
         : m_case(c)
     {
     }
+    void foldWanted();
+    bool containsFolded(const QString &text) const;
 
     Case m_case;
     QList<Rule> m_rules;
@@ -64,6 +66,8 @@ private:
     DateAttribute m_attribute = DateAttribute::modified;
     quint64 m_bytes = 0;
     QDateTime m_date;
+    QString m_folded; // m_text folded (and for words, stemmed) once, for matching
+    bool m_foldedIsAscii = true;
 };
 
 // A backslash before every backslash, double quote, asterisk and question mark.

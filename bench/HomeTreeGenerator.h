@@ -128,7 +128,7 @@ inline bool makeDuplicateTree(const QString &root, qint64 sets)
     for (const QString &folder : folders)
         if (!QDir().mkpath(folder))
             return false;
-    auto place = [&](qint64 n) { return folders.at(random.bounded(int(folders.size()))) + QStringLiteral("/item %1.bin").arg(n); };
+    auto place = [&](qint64 n) -> QString { return folders.at(random.bounded(int(folders.size()))) + QStringLiteral("/item %1.bin").arg(n); };
     qint64 n = 0;
     for (qint64 s = 0; s < sets; ++s) {
         const qint64 size = 51'200 + random.bounded(80'000) * 4;

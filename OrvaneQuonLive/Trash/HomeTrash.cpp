@@ -114,7 +114,7 @@ Expected<FreedesktopTrash::Trashed, QString> HomeTrash::Settings::moveOne(const 
 {
     const QString item = itemPath(given);
     const QString name = nameOf(given);
-    const auto failed = [&name](const platform::SystemError &error) {
+    const auto failed = [&name](const platform::SystemError &error) -> QString {
         return name + QStringLiteral(" could not be moved to the Trash: ") + error.description() + u'.';
     };
     if (std::holds_alternative<Scope::MacTrash>(place)) {

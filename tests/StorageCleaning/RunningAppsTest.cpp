@@ -3,6 +3,7 @@
 #include "tests/Support/HomeBuilder.h"
 
 #include <QProcess>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -63,6 +64,14 @@ TEST(StorageRunningApps, ReadsOtherProcessesFromProc)
     // A shell that works in the fixture folder and holds a file in it open on descriptor 3.
     child.start("/bin/sh", { "-c", "exec 3<held.txt; echo ready; exec sleep 30" });
     ASSERT_TRUE(child.waitForReadyRead(10'000));
+    // "ready" comes before the shell turns into sleep: wait until the kernel names it so.
+    QFile comm(QStringLiteral("/proc/%1/comm").arg(child.processId()));
+    for (int tries = 0; tries < 1000; ++tries) {
+        if (comm.open(QIODevice::ReadOnly) && comm.readAll().trimmed() == "sleep")
+            break;
+        comm.close();
+        QThread::msleep(10);
+    }
     const RunningApps running = RunningApps::read();
     child.kill();
     child.waitForFinished();
