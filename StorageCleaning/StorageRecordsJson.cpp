@@ -1,6 +1,6 @@
 #include "StorageCleaning/StorageRecordsJson.h"
 
-#include "OrvaneSpec/Tools/RecordForm.h"
+#include "OrvaneSpec/Json/Coding.h"
 
 namespace orvane::storage {
 namespace {

@@ -3,7 +3,7 @@
 // files of the support folder; absent optional values are left out.
 #pragma once
 
-#include "OrvaneSpec/Tools/CoderDeclaration.h"
+#include "OrvaneSpec/Json/CoderDeclaration.h"
 #include "StorageCleaning/StoragePolicy.h"
 
 ORVANE_DECLARE_CODER(orvane::storage::StorageReading)

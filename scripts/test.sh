@@ -6,13 +6,14 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 "$root/scripts/install-deps.sh"
 build="$root/build-tests"
 jobs="$(nproc)"
-# Line tables only: enough for sanitizer reports, and much lighter to compile and link.
+# Line tables only: enough for sanitizer reports, and much lighter to compile and link. Undefined
+# behaviour traps (ASan's handle_sigill prints where), which keeps a 2-core run well inside its time.
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g1" \
-      -DORVANE_WERROR=ON -DORVANE_SANITIZE=ON \
+      -DORVANE_WERROR=ON -DORVANE_SANITIZE=ON -DORVANE_UBSAN_TRAP=ON \
       -DORVANE_BUILD_TESTS=ON -DORVANE_BUILD_BENCH=ON >/dev/null
 cmake --build "$build" -j "$jobs"
 export QT_QPA_PLATFORM=offscreen
-export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:strict_string_checks=1"
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:strict_string_checks=1:handle_sigill=1"
 export LSAN_OPTIONS="suppressions=$root/tests/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 ctest --test-dir "$build" --output-on-failure -j "$jobs" --timeout 300

@@ -4,7 +4,7 @@
 
 #include "OrvaneSpec/Core/Hashing.h"
 #include "OrvaneSpec/Tools/Change.h"
-#include "OrvaneSpec/Tools/CoderDeclaration.h"
+#include "OrvaneSpec/Json/CoderDeclaration.h"
 #include "OrvaneSpec/Tools/RiskTier.h"
 #include "OrvaneSpec/Tools/WebSource.h"
 

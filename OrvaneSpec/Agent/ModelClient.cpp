@@ -1,6 +1,6 @@
 #include "OrvaneSpec/Agent/ModelClient.h"
 
-#include "OrvaneSpec/Tools/RecordForm.h"
+#include "OrvaneSpec/Json/Coding.h"
 
 namespace orvane {
 

@@ -9,7 +9,7 @@
 #include "OrvaneSpec/Core/Expected.h"
 #include "OrvaneSpec/Core/Hashing.h"
 #include "OrvaneSpec/Json/JSONValue.h"
-#include "OrvaneSpec/Tools/CoderDeclaration.h"
+#include "OrvaneSpec/Json/CoderDeclaration.h"
 
 #include <QCoroTask>
 #include <QList>

@@ -4,7 +4,7 @@
 #include "OrvaneSpec/Agent/Schema.h"
 #include "OrvaneSpec/Core/Hashing.h"
 #include "OrvaneSpec/Json/JSONValue.h"
-#include "OrvaneSpec/Tools/CoderDeclaration.h"
+#include "OrvaneSpec/Json/CoderDeclaration.h"
 
 #include <QList>
 #include <QString>

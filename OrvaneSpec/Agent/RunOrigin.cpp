@@ -1,6 +1,6 @@
 #include "OrvaneSpec/Agent/RunOrigin.h"
 
-#include "OrvaneSpec/Tools/RecordForm.h"
+#include "OrvaneSpec/Json/Coding.h"
 
 #include <cmath>
 

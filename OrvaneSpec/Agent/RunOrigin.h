@@ -3,7 +3,7 @@
 
 #include "OrvaneSpec/Core/Enumeration.h"
 #include "OrvaneSpec/Core/Hashing.h"
-#include "OrvaneSpec/Tools/CoderDeclaration.h"
+#include "OrvaneSpec/Json/CoderDeclaration.h"
 
 #include <QDateTime>
 #include <QString>

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "OrvaneSpec/Core/Enumeration.h"
-#include "OrvaneSpec/Tools/CoderDeclaration.h"
+#include "OrvaneSpec/Json/CoderDeclaration.h"
 
 #include <QString>
 

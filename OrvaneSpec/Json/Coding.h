@@ -504,13 +504,20 @@ Field<Owner, Member, Form> field(const char *key, Member Owner::*member)
     return Field<Owner, Member, Form> { key, member };
 }
 
-// The coder of a record whose Coder specialisation lists its fields().
-template <typename T> struct RecordCoder {
+// The JSON form of a record whose fields Self::fields() lists. A record's own Coder specialisation
+// takes RecordCoder; a record whose coder is declared with ORVANE_DECLARE_CODER keeps its fields in
+// its .cpp with a form of its own:
+//
+//   struct ChangeForm : json::FieldsForm<ChangeForm, Change> {
+//       static auto fields() { return std::tuple { json::field("id", &Change::id), ... }; }
+//   };
+//   ORVANE_DEFINE_CODER(orvane::Change, orvane::ChangeForm)
+template <typename Self, typename T> struct FieldsForm {
     static QJsonValue encode(const T &value, Context &c)
     {
         QJsonObject object;
         std::apply([&](const auto &...fields) { (fields.encodeInto(object, value, c), ...); },
-                   Coder<T>::fields());
+                   Self::fields());
         return object;
     }
     static bool decode(const QJsonValue &j, T &out, Context &c)
@@ -521,13 +528,16 @@ template <typename T> struct RecordCoder {
         T value {};
         const bool ok
             = std::apply([&](const auto &...fields) { return (fields.decodeFrom(object, value, c) && ...); },
-                         Coder<T>::fields());
+                         Self::fields());
         if (!ok)
             return false;
         out = std::move(value);
         return true;
     }
 };
+
+// The coder of a record whose Coder specialisation lists its fields().
+template <typename T> struct RecordCoder : FieldsForm<Coder<T>, T> { };
 
 // ---- tagged unions ---------------------------------------------------------------------------
 

@@ -5,7 +5,7 @@
 
 #include "OrvaneSpec/Core/Hashing.h"
 #include "OrvaneSpec/Library/LibraryKind.h"
-#include "OrvaneSpec/Tools/CoderDeclaration.h"
+#include "OrvaneSpec/Json/CoderDeclaration.h"
 
 #include <QDateTime>
 #include <QString>

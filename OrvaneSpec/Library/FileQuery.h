@@ -9,7 +9,7 @@
 #include "OrvaneSpec/Core/Hashing.h"
 #include "OrvaneSpec/Library/FileItem.h"
 #include "OrvaneSpec/Library/LibraryKind.h"
-#include "OrvaneSpec/Tools/CoderDeclaration.h"
+#include "OrvaneSpec/Json/CoderDeclaration.h"
 
 #include <QDateTime>
 #include <QList>

@@ -1,6 +1,6 @@
 #include "OrvaneSpec/Library/FileSelection.h"
 
-#include "OrvaneSpec/Tools/RecordForm.h"
+#include "OrvaneSpec/Json/Coding.h"
 
 namespace orvane {
 

@@ -7,7 +7,7 @@
 #include "OrvaneSpec/Library/FileItem.h"
 #include "OrvaneSpec/Library/LibraryKind.h"
 #include "OrvaneSpec/Library/SmartList.h"
-#include "OrvaneSpec/Tools/CoderDeclaration.h"
+#include "OrvaneSpec/Json/CoderDeclaration.h"
 
 #include <QDateTime>
 #include <QList>

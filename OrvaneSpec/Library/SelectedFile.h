@@ -5,7 +5,7 @@
 #include "OrvaneSpec/Concurrency/CancellationFlag.h"
 #include "OrvaneSpec/Core/Hashing.h"
 #include "OrvaneSpec/Library/FileSelection.h"
-#include "OrvaneSpec/Tools/CoderDeclaration.h"
+#include "OrvaneSpec/Json/CoderDeclaration.h"
 #include "OrvaneSpec/Tools/Scope.h"
 
 #include <QCoroTask>

@@ -1,6 +1,6 @@
 #include "OrvaneSpec/Tools/Change.h"
 
-#include "OrvaneSpec/Tools/RecordForm.h"
+#include "OrvaneSpec/Json/Coding.h"
 
 namespace orvane {
 

@@ -1,6 +1,6 @@
 #include "OrvaneSpec/Tools/LedgerEntry.h"
 
-#include "OrvaneSpec/Tools/RecordForm.h"
+#include "OrvaneSpec/Json/Coding.h"
 
 #include <QRegularExpression>
 

@@ -3,7 +3,7 @@
 
 #include "OrvaneSpec/Core/Hashing.h"
 #include "OrvaneSpec/Json/JSONValue.h"
-#include "OrvaneSpec/Tools/CoderDeclaration.h"
+#include "OrvaneSpec/Json/CoderDeclaration.h"
 
 #include <QString>
 

@@ -1,6 +1,6 @@
 #include "OrvaneSpec/Tools/UndoStep.h"
 
-#include "OrvaneSpec/Tools/RecordForm.h"
+#include "OrvaneSpec/Json/Coding.h"
 
 namespace orvane::undo {
 namespace {

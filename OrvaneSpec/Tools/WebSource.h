@@ -4,7 +4,7 @@
 
 #include "OrvaneSpec/Core/Enumeration.h"
 #include "OrvaneSpec/Core/Hashing.h"
-#include "OrvaneSpec/Tools/CoderDeclaration.h"
+#include "OrvaneSpec/Json/CoderDeclaration.h"
 
 #include <QList>
 #include <QString>
