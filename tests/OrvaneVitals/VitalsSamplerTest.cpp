@@ -308,6 +308,8 @@ TEST(VitalsSamplerReadings, SubscribersGetOnlyTheNewestAtTheirOwnIntervals)
 
     // Dropping the last stream stops the loop: the clock has no sleeper after its next wake.
     everySecond.cancel();
+    EXPECT_TRUE(pumpUntil([&] { return none.isReady(); })) << "a cancelled stream's waiting read ends";
+    EXPECT_EQ(finish(none), std::nullopt);
     s.clock->advance(1s);
     EXPECT_TRUE(pumpUntil([&] { return s.clock->sleeperCount() == 0; }));
 }

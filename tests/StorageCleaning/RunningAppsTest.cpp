@@ -59,6 +59,10 @@ TEST(StorageRunningApps, ReadsOtherProcessesFromProc)
     HomeBuilder home;
     home.folder("work").file("work/held.txt", QByteArray("x"));
     ASSERT_TRUE(home.ok());
+    // A file only this program holds open. (Its executable is no test: ctest runs other cases of
+    // this same program side by side, and those are other processes.)
+    QFile ownFile(home.path("own.txt"));
+    ASSERT_TRUE(ownFile.open(QIODevice::WriteOnly));
     QProcess child;
     child.setWorkingDirectory(home.path("work"));
     // A shell that works in the fixture folder and holds a file in it open on descriptor 3.
@@ -80,7 +84,7 @@ TEST(StorageRunningApps, ReadsOtherProcessesFromProc)
     EXPECT_TRUE(running.isInUse(home.path("work")));
     EXPECT_TRUE(running.openPaths().contains(home.path("work/held.txt")));
     // The program's own files and working folder are never counted as another's.
-    EXPECT_FALSE(running.openPaths().contains(QFile::symLinkTarget("/proc/self/exe")));
+    EXPECT_FALSE(running.openPaths().contains(home.path("own.txt")));
 }
 
 } // namespace
