@@ -312,6 +312,11 @@ TEST(VitalsSamplerReadings, SubscribersGetOnlyTheNewestAtTheirOwnIntervals)
     EXPECT_EQ(finish(none), std::nullopt);
     s.clock->advance(1s);
     EXPECT_TRUE(pumpUntil([&] { return s.clock->sleeperCount() == 0; }));
+    // The loop's last turn still comes back to this thread, where it ends and lets the sampler go;
+    // give it the time, so nothing is left in flight when the test program exits.
+    const QDeadlineTimer settle(1'000);
+    while (!settle.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
 }
 
 TEST(VitalsSamplerReadings, OtherUsersProcessesPauseAMinuteAfterAFailedReading)
