@@ -233,6 +233,9 @@ TEST(HealthRecorderTest, SubscribesOnceStopsAndHalts)
     EXPECT_FALSE(QCoro::waitFor(r.recorder->isRecording()));
     QCoro::waitFor(r.recorder->stop());
     EXPECT_EQ(r.points().size(), 1);
+    // The recording loop ends on this thread with its stream: wait for it, so nothing is in flight
+    // when the test program exits.
+    EXPECT_TRUE(pumpUntil([&] { return r.source->channel.subscriberCount() == 0; }));
 }
 
 TEST(HealthHistoryTest, ErasingWhileRecordingStartsAnEmptyRecordAndRecordsOn)
