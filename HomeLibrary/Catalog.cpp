@@ -8,6 +8,8 @@
 #include <QFileInfo>
 
 #include <malloc.h>
+#include <thread>
+#include <vector>
 
 namespace orvane::library {
 
@@ -94,6 +96,37 @@ std::optional<bool> Catalog::verdictOrProbe(const QString &root)
     return std::nullopt;
 }
 
+namespace {
+
+// Which entries of a kept walk a rule takes. A search of a warm catalog is this loop over every file
+// of the home folder, so a large walk is tested on several threads; a rule is a pure function of an
+// entry's facts, and the answers are handed on in walk order all the same.
+std::vector<char> takenBy(const Rule &rule, const std::vector<Facts> &all, const std::optional<QString> &folder)
+{
+    std::vector<char> taken(all.size(), 0);
+    const auto test = [&](size_t from, size_t to) {
+        for (size_t i = from; i < to; ++i)
+            taken[i] = isSameOrInside(all[i].path, folder) && rule.matches(all[i]);
+    };
+    constexpr size_t perThread = 16'384;
+    const size_t cores = std::max(1u, std::thread::hardware_concurrency());
+    const size_t threads = std::min(cores, (all.size() + perThread - 1) / perThread);
+    if (threads <= 1) {
+        test(0, all.size());
+        return taken;
+    }
+    const size_t step = (all.size() + threads - 1) / threads;
+    std::vector<std::thread> workers;
+    for (size_t t = 1; t < threads; ++t)
+        workers.emplace_back(test, t * step, std::min(all.size(), (t + 1) * step));
+    test(0, std::min(all.size(), step));
+    for (std::thread &worker : workers)
+        worker.join();
+    return taken;
+}
+
+} // namespace
+
 Reading Catalog::find(const Rule &rule, const Place &place, qint64 limit, std::optional<double> timeLimit,
                       const std::function<void(const Facts &)> &consumer)
 {
@@ -172,9 +205,11 @@ Reading Catalog::find(const Rule &rule, const Place &place, qint64 limit, std::o
         }
         for (const QString &root : walkRoots) {
             const Snapshot shot = snapshot(root);
-            for (const Facts &facts : *shot.facts)
-                if (isSameOrInside(facts.path, folderFilter) && rule.matches(facts) && insertText(seen, facts.path))
-                    consumer(facts);
+            const std::vector<Facts> &all = *shot.facts;
+            const std::vector<char> taken = takenBy(rule, all, folderFilter);
+            for (size_t i = 0; i < all.size(); ++i)
+                if (taken[i] && insertText(seen, all[i].path))
+                    consumer(all[i]);
             reading.isComplete = reading.isComplete && shot.isWhole;
         }
     }
