@@ -74,25 +74,29 @@ void Catalog::askForFolders()
 // The verdict for a root, probing when there is none: true found, false not known, none no answer.
 std::optional<bool> Catalog::verdictOrProbe(const QString &root)
 {
-    const std::optional<bool> known = m_indexed.withLock([&](const QHash<QString, bool> &v) -> std::optional<bool> {
-        const auto found = v.constFind(root);
-        return found == v.cend() ? std::nullopt : std::optional<bool>(*found);
-    });
+    const std::optional<bool> known
+        = m_indexed.withLock([&](const QHash<QString, bool> &v) -> std::optional<bool> {
+              const auto found = v.constFind(root);
+              return found == v.cend() ? std::nullopt : std::optional<bool>(*found);
+          });
     if (known)
         return known;
     switch (spotlight::probe(root)) {
     case spotlight::Probe::found:
-        spotlight::trace([&]() -> QString { return QStringLiteral("knows ") + root + QStringLiteral(": true"); });
+        spotlight::trace(
+            [&]() -> QString { return QStringLiteral("knows ") + root + QStringLiteral(": true"); });
         m_indexed.withLock([&](QHash<QString, bool> &v) { v.insert(root, true); });
         return true;
     case spotlight::Probe::emptyFinish:
-        spotlight::trace([&]() -> QString { return QStringLiteral("knows ") + root + QStringLiteral(": false"); });
+        spotlight::trace(
+            [&]() -> QString { return QStringLiteral("knows ") + root + QStringLiteral(": false"); });
         m_indexed.withLock([&](QHash<QString, bool> &v) { v.insert(root, false); });
         return false;
     case spotlight::Probe::noAnswer:
         break;
     }
-    spotlight::trace([&]() -> QString { return QStringLiteral("knows ") + root + QStringLiteral(": could not tell"); });
+    spotlight::trace(
+        [&]() -> QString { return QStringLiteral("knows ") + root + QStringLiteral(": could not tell"); });
     return std::nullopt;
 }
 
@@ -101,7 +105,8 @@ namespace {
 // Which entries of a kept walk a rule takes. A search of a warm catalog is this loop over every file
 // of the home folder, so a large walk is tested on several threads; a rule is a pure function of an
 // entry's facts, and the answers are handed on in walk order all the same.
-std::vector<char> takenBy(const Rule &rule, const std::vector<Facts> &all, const std::optional<QString> &folder)
+std::vector<char> takenBy(const Rule &rule, const std::vector<Facts> &all,
+                          const std::optional<QString> &folder)
 {
     std::vector<char> taken(all.size(), 0);
     const auto test = [&](size_t from, size_t to) {
@@ -198,7 +203,8 @@ Reading Catalog::find(const Rule &rule, const Place &place, qint64 limit, std::o
         QStringList walkRoots;
         for (const QString &path : walkList) {
             QString root = path;
-            if ((path == m_scope.home() || relativePath(path, m_scope.home())) && !walkRoots.contains(m_scope.home()))
+            if ((path == m_scope.home() || relativePath(path, m_scope.home()))
+                && !walkRoots.contains(m_scope.home()))
                 root = m_scope.home();
             if (!walkRoots.contains(root))
                 walkRoots.append(root);
@@ -251,8 +257,8 @@ Catalog::Snapshot Catalog::snapshot(const QString &root)
         auto facts = std::make_shared<std::vector<Facts>>();
         const auto limit = std::chrono::duration_cast<Clock::MonotonicTime::duration>(
             std::chrono::duration<double>(m_options.walkTimeLimit));
-        const DiskWalk walk(m_scope, m_options.walkLimit, m_clock.monotonicNow() + limit, m_options.walkThreads,
-                            m_clock);
+        const DiskWalk walk(m_scope, m_options.walkLimit, m_clock.monotonicNow() + limit,
+                            m_options.walkThreads, m_clock);
         const bool whole = walk.run(root, [&](Facts &&f) { facts->push_back(std::move(f)); });
         m_walksMade.withLock([](qint64 &n) { ++n; });
         Snapshot shot { std::move(facts), whole, m_clock.monotonicNow() };

@@ -45,9 +45,10 @@ ChangeTiming::Settled ChangeTiming::settle(double now)
 
 namespace {
 
-constexpr uint32_t folderMask = IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_CLOSE_WRITE | IN_ATTRIB
-    | IN_DELETE_SELF | IN_MOVE_SELF | IN_ONLYDIR | IN_DONT_FOLLOW | IN_EXCL_UNLINK;
-constexpr uint32_t topMask = IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_ONLYDIR | IN_DONT_FOLLOW;
+constexpr uint32_t folderMask = IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_CLOSE_WRITE
+    | IN_ATTRIB | IN_DELETE_SELF | IN_MOVE_SELF | IN_ONLYDIR | IN_DONT_FOLLOW | IN_EXCL_UNLINK;
+constexpr uint32_t topMask
+    = IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_ONLYDIR | IN_DONT_FOLLOW;
 
 qint64 defaultBudget()
 {
@@ -106,6 +107,34 @@ struct ChangeWatcher::State {
     std::optional<double> checkAt;
 };
 
+std::pair<quint64, bool> ListenerSet::add(std::function<void()> listener)
+{
+    return m_state.withLock([&](State &state) {
+        const quint64 id = state.nextID++;
+        state.listeners.insert(id, std::move(listener));
+        return std::pair(id, state.listeners.size() == 1);
+    });
+}
+
+bool ListenerSet::remove(quint64 id)
+{
+    return m_state.withLock(
+        [id](State &state) { return state.listeners.remove(id) > 0 && state.listeners.isEmpty(); });
+}
+
+void ListenerSet::clear()
+{
+    m_state.withLock([](State &state) { state.listeners.clear(); });
+}
+
+void ListenerSet::callAll() const
+{
+    const QList<std::function<void()>> listeners
+        = m_state.withLock([](const State &state) { return state.listeners.values(); });
+    for (const std::function<void()> &listener : listeners)
+        listener();
+}
+
 ChangeWatcher::ChangeWatcher(LibraryScope scope, ChangeWatcherOptions options, std::function<void()> heard,
                              std::function<void()> filesChanged, const Clock &clock)
     : m_scope(std::move(scope))
@@ -118,19 +147,13 @@ ChangeWatcher::ChangeWatcher(LibraryScope scope, ChangeWatcherOptions options, s
 
 ChangeWatcher::~ChangeWatcher()
 {
-    m_listeners.withLock([](QHash<quint64, std::function<void()>> &all) { all.clear(); });
+    m_listeners.clear();
     stop();
 }
 
 quint64 ChangeWatcher::addListener(std::function<void()> listener)
 {
-    bool first = false;
-    quint64 id = 0;
-    m_listeners.withLock([&](QHash<quint64, std::function<void()>> &all) {
-        id = m_nextID++;
-        all.insert(id, std::move(listener));
-        first = all.size() == 1;
-    });
+    const auto [id, first] = m_listeners.add(std::move(listener));
     if (first)
         start();
     return id;
@@ -138,12 +161,7 @@ quint64 ChangeWatcher::addListener(std::function<void()> listener)
 
 void ChangeWatcher::removeListener(quint64 id)
 {
-    bool empty = false;
-    m_listeners.withLock([&](QHash<quint64, std::function<void()>> &all) {
-        if (all.remove(id) > 0)
-            empty = all.isEmpty();
-    });
-    if (empty)
+    if (m_listeners.remove(id))
         stop();
 }
 
@@ -248,7 +266,8 @@ void ChangeWatcher::run()
             queue.pop_front();
             if (!addWatch(folder, folderMask))
                 continue;
-            for (const QString &name : QDir(folder).entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks)) {
+            for (const QString &name :
+                 QDir(folder).entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks)) {
                 const QString child = folder + u'/' + name;
                 if (counts(m_scope, child))
                     queue.push_back(child);
@@ -289,10 +308,7 @@ void ChangeWatcher::run()
             return;
         if (m_filesChanged)
             m_filesChanged();
-        const QList<std::function<void()>> listeners
-            = m_listeners.withLock([](const QHash<quint64, std::function<void()>> &all) { return all.values(); });
-        for (const std::function<void()> &listener : listeners)
-            listener();
+        m_listeners.callAll();
     };
 
     alignas(struct inotify_event) char buffer[65536];
@@ -355,19 +371,13 @@ FolderWatcher::FolderWatcher(QString folder, double latency, double quiet, const
 
 FolderWatcher::~FolderWatcher()
 {
-    m_listeners.withLock([](QHash<quint64, std::function<void()>> &all) { all.clear(); });
+    m_listeners.clear();
     stop();
 }
 
 quint64 FolderWatcher::addListener(std::function<void()> listener)
 {
-    bool first = false;
-    quint64 id = 0;
-    m_listeners.withLock([&](QHash<quint64, std::function<void()>> &all) {
-        id = m_nextID++;
-        all.insert(id, std::move(listener));
-        first = all.size() == 1;
-    });
+    const auto [id, first] = m_listeners.add(std::move(listener));
     if (first)
         start();
     return id;
@@ -375,12 +385,7 @@ quint64 FolderWatcher::addListener(std::function<void()> listener)
 
 void FolderWatcher::removeListener(quint64 id)
 {
-    bool empty = false;
-    m_listeners.withLock([&](QHash<quint64, std::function<void()>> &all) {
-        if (all.remove(id) > 0)
-            empty = all.isEmpty();
-    });
-    if (empty)
+    if (m_listeners.remove(id))
         stop();
 }
 
@@ -446,7 +451,8 @@ void FolderWatcher::run()
                 for (ssize_t offset = 0; offset < length;) {
                     const auto *event = reinterpret_cast<const struct inotify_event *>(buffer + offset);
                     offset += ssize_t(sizeof(struct inotify_event) + event->len);
-                    const QString path = event->len > 0 ? m_folder + u'/' + QFile::decodeName(event->name) : m_folder;
+                    const QString path
+                        = event->len > 0 ? m_folder + u'/' + QFile::decodeName(event->name) : m_folder;
                     if ((event->mask & IN_Q_OVERFLOW) || counts(m_folder, path))
                         counted = true;
                 }
@@ -460,10 +466,7 @@ void FolderWatcher::run()
         }
         if (fireAt && at >= *fireAt) {
             fireAt.reset();
-            const QList<std::function<void()>> listeners
-                = m_listeners.withLock([](const QHash<quint64, std::function<void()>> &all) { return all.values(); });
-            for (const std::function<void()> &listener : listeners)
-                listener();
+            m_listeners.callAll();
         }
     }
     if (fd >= 0)

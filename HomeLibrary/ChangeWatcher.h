@@ -72,6 +72,25 @@ struct ChangeWatcherOptions {
     std::optional<qint64> watchBudget;
 };
 
+// The listeners of a watcher, each under the id it was given; a watcher runs while it has any.
+class ListenerSet {
+public:
+    // The new listener's id, and whether it is the first.
+    std::pair<quint64, bool> add(std::function<void()> listener);
+    // Whether this removal left the set empty.
+    bool remove(quint64 id);
+    void clear();
+    // Calls every listener, outside the lock.
+    void callAll() const;
+
+private:
+    struct State {
+        QHash<quint64, std::function<void()>> listeners;
+        quint64 nextID = 1;
+    };
+    Mutex<State> m_state;
+};
+
 class ChangeWatcher {
 public:
     ChangeWatcher(LibraryScope scope, ChangeWatcherOptions options, std::function<void()> heard,
@@ -107,9 +126,8 @@ private:
     std::function<void()> m_heard;
     std::function<void()> m_filesChanged;
     const Clock &m_clock;
-    Mutex<QHash<quint64, std::function<void()>>> m_listeners;
+    ListenerSet m_listeners;
     Mutex<QStringList> m_watched;
-    quint64 m_nextID = 1;
     std::thread m_thread;
     std::atomic<bool> m_stopping { false };
     std::atomic<bool> m_ready { false };
@@ -121,7 +139,8 @@ private:
 // the last counted batch.
 class FolderWatcher {
 public:
-    FolderWatcher(QString folder, double latency = 0.2, double quiet = 0.4, const Clock &clock = Clock::system());
+    FolderWatcher(QString folder, double latency = 0.2, double quiet = 0.4,
+                  const Clock &clock = Clock::system());
     ~FolderWatcher();
     FolderWatcher(const FolderWatcher &) = delete;
     FolderWatcher &operator=(const FolderWatcher &) = delete;
@@ -145,8 +164,7 @@ private:
     double m_latency;
     double m_quiet;
     const Clock &m_clock;
-    Mutex<QHash<quint64, std::function<void()>>> m_listeners;
-    quint64 m_nextID = 1;
+    ListenerSet m_listeners;
     std::thread m_thread;
     std::atomic<bool> m_stopping { false };
     std::atomic<bool> m_ready { false };

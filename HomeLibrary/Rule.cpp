@@ -74,13 +74,13 @@ Rule Rule::undated(DateAttribute attribute)
     return r;
 }
 
-#define ORVANE_TEXT_RULE(function, which)                                                                     \
-    Rule Rule::function(QString text)                                                                          \
-    {                                                                                                          \
-        Rule r(Case::which);                                                                                   \
-        r.m_text = std::move(text);                                                                            \
-        r.foldWanted();                                                                                        \
-        return r;                                                                                              \
+#define ORVANE_TEXT_RULE(function, which)                                                                    \
+    Rule Rule::function(QString text)                                                                        \
+    {                                                                                                        \
+        Rule r(Case::which);                                                                                 \
+        r.m_text = std::move(text);                                                                          \
+        r.foldWanted();                                                                                      \
+        return r;                                                                                            \
     }
 ORVANE_TEXT_RULE(source, source)
 ORVANE_TEXT_RULE(inside, inside)
@@ -150,8 +150,9 @@ const std::optional<QDateTime> &dateFor(const Facts &facts, Rule::DateAttribute 
 
 bool isLogType(const QString &identifier)
 {
-    return identifier == u"public.log" || identifier == u"com.apple.log" || identifier == u"com.apple.xcode.configsettings"
-        || identifier == u"com.apple.ips" || identifier == u"com.apple.crashreport";
+    return identifier == u"public.log" || identifier == u"com.apple.log"
+        || identifier == u"com.apple.xcode.configsettings" || identifier == u"com.apple.ips"
+        || identifier == u"com.apple.crashreport";
 }
 
 const char *operatorText(Rule::Comparison comparison)
@@ -298,9 +299,10 @@ QString kindQueryText(LibraryKind kind)
     case LibraryKind::images:
         return QStringLiteral("kMDItemContentTypeTree == \"public.image\"");
     case LibraryKind::videos:
-        return QStringLiteral("(kMDItemContentTypeTree == \"public.movie\" && ((kMDItemFSName != \"*.ts\"c && "
-                              "kMDItemFSName != \"*.mts\"c && kMDItemFSName != \"*.cts\"c && kMDItemFSName != "
-                              "\"*.m2ts\"c) || kMDItemDurationSeconds == *))");
+        return QStringLiteral(
+            "(kMDItemContentTypeTree == \"public.movie\" && ((kMDItemFSName != \"*.ts\"c && "
+            "kMDItemFSName != \"*.mts\"c && kMDItemFSName != \"*.cts\"c && kMDItemFSName != "
+            "\"*.m2ts\"c) || kMDItemDurationSeconds == *))");
     case LibraryKind::music:
         return QStringLiteral("kMDItemContentTypeTree == \"public.audio\"");
     case LibraryKind::documents: {
@@ -311,8 +313,9 @@ QString kindQueryText(LibraryKind kind)
                "org.oasis-open.opendocument.presentation" })
             terms.append(QStringLiteral("kMDItemContentTypeTree == \"%1\"").arg(QLatin1String(type)));
         return QStringLiteral("((") + terms.join(QStringLiteral(" || "))
-            + QStringLiteral(") && kMDItemContentTypeTree != \"public.source-code\" && kMDItemContentTypeTree != "
-                             "\"public.log\")");
+            + QStringLiteral(
+                   ") && kMDItemContentTypeTree != \"public.source-code\" && kMDItemContentTypeTree != "
+                   "\"public.log\")");
     }
     case LibraryKind::archives:
         return QStringLiteral("(kMDItemContentTypeTree == \"public.archive\" && kMDItemContentTypeTree != "
@@ -359,7 +362,9 @@ QString Rule::queryText() const
         return terms.isEmpty() ? QString() : u'(' + terms.join(QStringLiteral(" || ")) + u')';
     }
     case Case::size:
-        return QStringLiteral("kMDItemFSSize %1 %2").arg(QLatin1String(operatorText(m_comparison))).arg(m_bytes);
+        return QStringLiteral("kMDItemFSSize %1 %2")
+            .arg(QLatin1String(operatorText(m_comparison)))
+            .arg(m_bytes);
     case Case::date:
         return QStringLiteral("%1 %2 $time.iso(%3)")
             .arg(QLatin1String(attributeText(m_attribute)), QLatin1String(operatorText(m_comparison)),
@@ -372,8 +377,9 @@ QString Rule::queryText() const
         return QStringLiteral("kMDItemContentType == *");
     case Case::term: {
         const QString s = queryEscape(singularStem(m_text));
-        return QStringLiteral("(kMDItemFSName == \"*%1*\"cd || kMDItemTextContent == \"%1\"cdw || kMDItemTitle == "
-                              "\"*%1*\"cd || kMDItemAuthors == \"%1*\"cdw || kMDItemUserTags == \"%1*\"cdw)")
+        return QStringLiteral(
+                   "(kMDItemFSName == \"*%1*\"cd || kMDItemTextContent == \"%1\"cdw || kMDItemTitle == "
+                   "\"*%1*\"cd || kMDItemAuthors == \"%1*\"cdw || kMDItemUserTags == \"%1*\"cdw)")
             .arg(s);
     }
     case Case::nameTerm: {
@@ -382,7 +388,9 @@ QString Rule::queryText() const
     }
     case Case::camera: {
         const QString c = queryEscape(m_text);
-        return QStringLiteral("(kMDItemAcquisitionMake == \"*%1*\"cd || kMDItemAcquisitionModel == \"*%1*\"cd)").arg(c);
+        return QStringLiteral(
+                   "(kMDItemAcquisitionMake == \"*%1*\"cd || kMDItemAcquisitionModel == \"*%1*\"cd)")
+            .arg(c);
     }
     case Case::screenshot:
         return QStringLiteral("kMDItemIsScreenCapture == 1");

@@ -15,8 +15,25 @@ namespace orvane::library {
 
 class Rule {
 public:
-    enum class Case { all, any, negation, kind, extensions, size, date, undated, source, inside, term, nameTerm,
-                      camera, screenshot, folder, app, package };
+    enum class Case {
+        all,
+        any,
+        negation,
+        kind,
+        extensions,
+        size,
+        date,
+        undated,
+        source,
+        inside,
+        term,
+        nameTerm,
+        camera,
+        screenshot,
+        folder,
+        app,
+        package
+    };
     enum class DateAttribute { contentCreated, modified, added, lastUsed };
     enum class Comparison { below, atMost, atLeast, above };
 

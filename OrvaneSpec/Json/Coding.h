@@ -537,7 +537,8 @@ template <typename Self, typename T> struct FieldsForm {
 };
 
 // The coder of a record whose Coder specialisation lists its fields().
-template <typename T> struct RecordCoder : FieldsForm<Coder<T>, T> { };
+template <typename T> struct RecordCoder : FieldsForm<Coder<T>, T> {
+};
 
 // ---- tagged unions ---------------------------------------------------------------------------
 
