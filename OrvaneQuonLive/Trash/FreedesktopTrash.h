@@ -1,4 +1,4 @@
-// The Trash of a Linux desktop, as the freedesktop.org Trash specification lays it out: the home
+// The Trash of a Linux desktop, in the layout every desktop and trash-cli share: the home
 // Trash in $XDG_DATA_HOME/Trash for items on the home Trash's own file system, and
 // "$topdir/.Trash-$uid" at the top of any other file system, so that trashing is always a rename and
 // never a copy across devices. Each trashed item has its "info/NAME.trashinfo" beside "files/NAME",

@@ -1,7 +1,7 @@
-// The typed view of one tool call's arguments. Made from the call and the tool's spec, it first checks
-// that the call is meant for this tool and names only arguments the spec lists; then each argument is
-// read in the type the tool wants. Every wrong call gets one sentence for the agent that names the
-// tool, the argument and what was expected, followed by the parameter's own description.
+// The typed view of one tool call's arguments. Made from the call and the tool's ToolSpec, it first
+// checks that the call is meant for this tool and names only arguments its ToolSpec lists; then each argument
+// is read in the type the tool wants. Every wrong call gets one sentence for the agent that names the tool,
+// the argument and what was expected, followed by the parameter's own description.
 #pragma once
 
 #include "OrvaneSpec/Core/Expected.h"
@@ -21,7 +21,7 @@ class Arguments {
 public:
     template <typename T> using Result = Expected<T, ToolFailure>;
 
-    // Fails as invalid when the call names another tool or an argument the spec does not list.
+    // Fails as invalid when the call names another tool or an argument the ToolSpec does not list.
     static Result<Arguments> make(const ToolCall &call, const ToolSpec &spec);
 
     // Absent (or null) gives nothing; a text trimmed to nothing gives nothing; a whole number below
@@ -34,7 +34,7 @@ public:
     // A required list of texts; a single value counts as a list of one; blank entries are dropped.
     Result<QStringList> textList(const QString &name) const;
 
-    // "name: phrase." for a parameter of the spec; empty for any other name.
+    // "name: phrase." for a parameter of the ToolSpec; empty for any other name.
     QString parameterHint(const QString &name) const;
     // "<tool> needs <name>. <hint>"
     ToolFailure missing(const QString &name) const;

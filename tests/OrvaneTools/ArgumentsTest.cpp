@@ -1,7 +1,6 @@
 #include "OrvaneTools/Wording/Arguments.h"
 
 #include <gtest/gtest.h>
-
 #include <stdexcept>
 
 using namespace orvane;
@@ -19,14 +18,15 @@ ToolSpec spec()
     return s;
 }
 
-// The arguments of a call to a spec that lists b and a and, after them, every other name the call
+// The arguments of a call to a tool whose ToolSpec lists b and a and, after them, every other name the call
 // uses, each with the phrase "The <name> value".
 Arguments arguments(JSONValue::Object values)
 {
     ToolSpec listing = spec();
     for (const auto &[name, value] : values)
         if (name != u"a" && name != u"b")
-            listing.parameters.append(ToolParameter { name, QStringLiteral("The ") + name + QStringLiteral(" value") });
+            listing.parameters.append(
+                ToolParameter { name, QStringLiteral("The ") + name + QStringLiteral(" value") });
     auto made = Arguments::make(ToolCall { QStringLiteral("list_folder"), std::move(values) }, listing);
     EXPECT_TRUE(made.hasValue());
     if (!made)
@@ -47,8 +47,8 @@ TEST(Arguments, RefusesOtherToolsAndUnlistedNames)
     ASSERT_FALSE(other);
     EXPECT_EQ(other.error().message, QStringLiteral("This call is for find_files, not list_folder."));
 
-    auto unlisted = Arguments::make(ToolCall { QStringLiteral("list_folder"), { { "zeta", 1 }, { "gamma", 2 } } },
-                                    spec());
+    auto unlisted = Arguments::make(
+        ToolCall { QStringLiteral("list_folder"), { { "zeta", 1 }, { "gamma", 2 } } }, spec());
     ASSERT_FALSE(unlisted);
     EXPECT_EQ(unlisted.error().kind, ToolFailure::Kind::invalid);
     EXPECT_EQ(unlisted.error().message,
@@ -87,11 +87,13 @@ TEST(Arguments, ReadsText)
     for (const char *bad : { "half", "huge", "nested", "two", "empty", "truth" }) {
         const auto read = args.text(QString::fromLatin1(bad));
         ASSERT_FALSE(read) << bad;
-        EXPECT_EQ(read.error().message, QStringLiteral("list_folder: ") + QString::fromLatin1(bad)
-                                            + QStringLiteral(" must be one piece of text. ") + hint(bad));
+        EXPECT_EQ(read.error().message,
+                  QStringLiteral("list_folder: ") + QString::fromLatin1(bad)
+                      + QStringLiteral(" must be one piece of text. ") + hint(bad));
     }
     const auto hinted = arguments({ { "a", JSONValue(true) } }).text(QStringLiteral("a"));
-    EXPECT_EQ(hinted.error().message, QStringLiteral("list_folder: a must be one piece of text. a: The a value."));
+    EXPECT_EQ(hinted.error().message,
+              QStringLiteral("list_folder: a must be one piece of text. a: The a value."));
 }
 
 TEST(Arguments, ReadsNumbersAndFlags)
@@ -119,7 +121,8 @@ TEST(Arguments, ReadsNumbersAndFlags)
               QStringLiteral("list_folder: letters must be a number. ") + hint("letters"));
     // A name no parameter lists gets no hint.
     EXPECT_EQ(args.number("unlisted").hasValue(), true);
-    EXPECT_EQ(args.missing(QStringLiteral("unlisted")).message, QStringLiteral("list_folder needs unlisted. "));
+    EXPECT_EQ(args.missing(QStringLiteral("unlisted")).message,
+              QStringLiteral("list_folder needs unlisted. "));
 
     EXPECT_EQ(*args.flag("yes"), std::optional<bool>(true));
     EXPECT_EQ(*args.flag("no"), std::optional<bool>(false));
@@ -146,7 +149,8 @@ TEST(Arguments, ReadsTextLists)
               QStringLiteral("list_folder: every entry of mixed must be text. ") + hint("mixed"));
     EXPECT_EQ(args.textList("number").error().message,
               QStringLiteral("list_folder: every entry of number must be text. ") + hint("number"));
-    EXPECT_EQ(args.textList("empty").error().message, QStringLiteral("list_folder needs empty. ") + hint("empty"));
+    EXPECT_EQ(args.textList("empty").error().message,
+              QStringLiteral("list_folder needs empty. ") + hint("empty"));
     EXPECT_EQ(args.textList("a").error().message, QStringLiteral("list_folder needs a. a: The a value."));
 }
 
