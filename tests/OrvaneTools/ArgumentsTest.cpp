@@ -18,8 +18,8 @@ ToolSpec spec()
     return s;
 }
 
-// The arguments of a call to a tool whose ToolSpec lists b and a and, after them, every other name the call
-// uses, each with the phrase "The <name> value".
+// The arguments of a call to a tool whose ToolSpec lists b and a and, after them, every other name
+// the call uses, each with the phrase "The <name> value".
 Arguments arguments(JSONValue::Object values)
 {
     ToolSpec listing = spec();
