@@ -236,6 +236,10 @@ TEST(HealthRecorderTest, SubscribesOnceStopsAndHalts)
     // The recording loop ends on this thread with its stream: wait for it, so nothing is in flight
     // when the test program exits.
     EXPECT_TRUE(pumpUntil([&] { return r.source->channel.subscriberCount() == 0; }));
+    // The cancelled read that the loop was waiting on still comes back to this thread to end.
+    const QDeadlineTimer settle(1'000);
+    while (!settle.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
 }
 
 TEST(HealthHistoryTest, ErasingWhileRecordingStartsAnEmptyRecordAndRecordsOn)
