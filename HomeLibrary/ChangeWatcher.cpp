@@ -81,7 +81,7 @@ std::optional<QString> ChangeInbox::take(int wd, uint32_t mask, const QString &n
     if (wd == topWatch) {
         if (name == u"Library")
             return std::nullopt;
-        resync = true; // a folder at the top came or went
+        topChanged = true;
         batch.append(scope.home());
         return std::nullopt;
     }
@@ -205,6 +205,7 @@ void ChangeWatcher::start()
     stop();
     m_stopping = false;
     m_ready = false;
+    m_listed = 0;
     m_wake = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
     m_thread = std::thread([this] { run(); });
 }
@@ -266,6 +267,7 @@ void ChangeWatcher::run()
             queue.pop_front();
             if (!addWatch(folder, folderMask))
                 continue;
+            ++m_listed;
             for (const QString &name :
                  QDir(folder).entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks)) {
                 const QString child = folder + u'/' + name;
@@ -278,8 +280,36 @@ void ChangeWatcher::run()
         s.budgetSpent = false;
         if (addWatch(m_scope.home(), topMask))
             s.inbox.topWatch = s.watches.value(m_scope.home());
+        ++m_listed;
         s.paths = watchedPaths(m_scope);
         watchTrees(s.paths);
+        publish();
+    };
+    // An item came or went at the top of the home folder: the trees of top-level folders that left the
+    // list are no longer watched, those that joined it are, and the others stay as they are.
+    auto watchNewTop = [&] {
+        ++m_listed;
+        const QStringList paths = watchedPaths(m_scope);
+        for (const QString &gone : s.paths) {
+            if (paths.contains(gone))
+                continue;
+            for (auto it = s.watches.begin(); it != s.watches.end();) {
+                if (it.key() == gone || it.key().startsWith(gone + u'/')) {
+                    ::inotify_rm_watch(s.fd, it.value());
+                    s.inbox.folders.remove(it.value());
+                    it = s.watches.erase(it);
+                } else {
+                    ++it;
+                }
+            }
+        }
+        QStringList joined;
+        for (const QString &path : paths)
+            if (!s.paths.contains(path))
+                joined.append(path);
+        s.paths = paths;
+        s.budgetSpent = false;
+        watchTrees(joined);
         publish();
     };
     if (s.fd >= 0)
@@ -348,9 +378,11 @@ void ChangeWatcher::run()
         if (s.batchEnds && at >= *s.batchEnds) {
             const QStringList batch = std::exchange(s.inbox.batch, {});
             s.batchEnds.reset();
-            if (s.inbox.resync) {
-                s.inbox.resync = false;
+            if (std::exchange(s.inbox.resync, false)) {
+                s.inbox.topChanged = false;
                 watchAll();
+            } else if (std::exchange(s.inbox.topChanged, false)) {
+                watchNewTop();
             }
             handlePaths(batch, at);
         }

@@ -55,7 +55,8 @@ struct ChangeInbox {
     int topWatch = -1;
     QHash<int, QString> folders; // watch descriptor -> folder
     QStringList batch;
-    bool resync = false;
+    bool resync = false; // events were lost: every folder is looked at again
+    bool topChanged = false; // an item came or went at the top: only the top-level list is read again
     QList<int> forgotten; // watches the kernel removed
 
     // Takes one event; a new folder to watch, when one appeared.
@@ -108,6 +109,8 @@ public:
     QStringList watchedFolders() const;
     // Whether the watcher has looked at its folders since it started.
     bool isReady() const { return m_ready.load(); }
+    // How many folder listings the watcher has made since it started: a measure of its work.
+    qint64 foldersListed() const { return m_listed.load(); }
 
     // The folders to watch at the top: visible folders of the home folder that the scope admits, the
     // iCloud Drive folder and the app folders, sorted.
@@ -131,6 +134,7 @@ private:
     std::thread m_thread;
     std::atomic<bool> m_stopping { false };
     std::atomic<bool> m_ready { false };
+    std::atomic<qint64> m_listed { 0 };
     int m_wake = -1;
 };
 

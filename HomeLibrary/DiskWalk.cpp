@@ -8,11 +8,11 @@
 
 #include <atomic>
 #include <condition_variable>
-#include <deque>
-#include <memory>
 #include <cstring>
+#include <deque>
 #include <dirent.h>
 #include <fcntl.h>
+#include <memory>
 #include <mutex>
 #include <sys/stat.h>
 #include <sys/syscall.h>
@@ -58,66 +58,111 @@ std::string_view view(const QByteArray &bytes)
 
 } // namespace
 
-bool listFolder(const QByteArray &folder, const LibraryScope &scope, const QByteArray &libraryPath,
-                const QByteArray &modulePath, bool enter, std::vector<WalkEntry> &entries)
+namespace {
+
+// The visible names of one folder as the kernel listed them, and the open folder to read them from.
+struct FolderNames {
+    std::unique_ptr<Descriptor> dir;
+    struct stat status { };
+    bool knowsDevice = false;
+    QByteArray text; // the names, each ended by a NUL
+    std::vector<std::pair<quint32, unsigned char>> names; // start in `text` and directory entry type
+
+    size_t size() const { return names.size(); }
+};
+
+// False when the folder cannot be listed at all.
+bool readNames(const QByteArray &folder, FolderNames &out)
 {
-    const Descriptor dir(::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (dir.get() < 0)
+    out.dir = std::make_unique<Descriptor>(::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (out.dir->get() < 0)
         return false;
-    struct stat folderStatus {};
-    const bool knowsDevice = ::fstat(dir.get(), &folderStatus) == 0;
+    out.knowsDevice = ::fstat(out.dir->get(), &out.status) == 0;
     alignas(8) char buffer[32768];
+    for (;;) {
+        const long read = ::syscall(SYS_getdents64, out.dir->get(), buffer, sizeof buffer);
+        if (read < 0)
+            return !out.names.empty();
+        if (read == 0)
+            return true;
+        for (long offset = 0; offset < read;) {
+            const auto *entry = reinterpret_cast<const LinuxDirent64 *>(buffer + offset);
+            offset += entry->d_reclen;
+            if (entry->d_name[0] == '.')
+                continue; // hidden entries (and "." and "..") are not listed and do not count
+            out.names.emplace_back(quint32(out.text.size()), entry->d_type);
+            out.text.append(entry->d_name, qsizetype(std::strlen(entry->d_name)) + 1);
+        }
+    }
+}
+
+// What the walk makes of the names [from, to) of a listed folder, into entries[from, to).
+void examine(const QByteArray &folder, const FolderNames &listed, size_t from, size_t to,
+             const LibraryScope &scope, const QByteArray &libraryPath, const QByteArray &modulePath,
+             bool enter, WalkEntry *entries)
+{
+    const int dir = listed.dir->get();
     QByteArray path = folder;
     if (!path.endsWith('/'))
         path.append('/');
     const qsizetype prefix = path.size();
-    for (;;) {
-        const long read = ::syscall(SYS_getdents64, dir.get(), buffer, sizeof buffer);
-        if (read < 0)
-            return !entries.empty() || read == 0;
-        if (read == 0)
-            break;
-        for (long offset = 0; offset < read;) {
-            const auto *entry = reinterpret_cast<const LinuxDirent64 *>(buffer + offset);
-            offset += entry->d_reclen;
-            const char *name = entry->d_name;
-            if (name[0] == '.')
-                continue; // hidden entries (and "." and "..") are not listed and do not count
-            WalkEntry &out = entries.emplace_back();
-            path.truncate(prefix);
-            path.append(name);
-            const QString nameText = QString::fromUtf8(name);
-            if (appLibraries::isLibraryName(name)) {
-                if (scope.contains(view(path)))
-                    out.facts = Facts::libraryPackage(QFile::decodeName(path), nameText);
-                continue;
-            }
-            struct statx status {};
-            if (::statx(dir.get(), name, AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT, STATX_BASIC_STATS | STATX_BTIME,
-                        &status)
-                != 0) {
-                // A folder whose status cannot be read is still entered; its facts are tried by path.
-                if (enter && entry->d_type == DT_DIR && path != libraryPath && path != modulePath
-                    && !LibraryScope::isSkippedFolderName(name) && !isPackageFolderName(nameText))
-                    out.subfolder = path;
-                if (scope.contains(view(path)))
-                    out.facts = Facts::read(QFile::decodeName(path));
-                continue;
-            }
-            if (enter && S_ISDIR(status.stx_mode) && path != libraryPath) {
-                const bool plain = isPackageFolderName(nameText) || path == modulePath
-                    || LibraryScope::isSkippedFolderName(name)
-                    || ((!knowsDevice || makedev(status.stx_dev_major, status.stx_dev_minor) != folderStatus.st_dev)
-                        && !platform::isOnThisMachine(platform::fileSystemKind(QFile::decodeName(path))));
-                if (!plain)
-                    out.subfolder = path;
-            } else if (enter && S_ISDIR(status.stx_mode)) {
-                continue; // the home folder's Library: neither handed on nor entered
-            }
-            if (scope.contains(view(path)))
-                out.facts = Facts::fromStatus(QFile::decodeName(path), nameText, status, dir.get(), name);
+    for (size_t i = from; i < to; ++i) {
+        const char *name = listed.text.constData() + listed.names[i].first;
+        const unsigned char type = listed.names[i].second;
+        WalkEntry &out = entries[i];
+        // A name that is not UTF-8 has no faithful text: any text would name another item. It is
+        // left out, with what is inside it, and counted.
+        if (!QByteArrayView(name).isValidUtf8()) {
+            out.unnamed = true;
+            continue;
         }
+        path.truncate(prefix);
+        path.append(name);
+        const QString nameText = QString::fromUtf8(name);
+        if (appLibraries::isLibraryName(name)) {
+            if (scope.contains(view(path)))
+                out.facts = Facts::libraryPackage(QFile::decodeName(path), nameText);
+            continue;
+        }
+        struct statx status { };
+        if (::statx(dir, name, AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT, STATX_BASIC_STATS | STATX_BTIME,
+                    &status)
+            != 0) {
+            // A folder whose status cannot be read is still entered; its facts are tried by path.
+            if (enter && type == DT_DIR && path != libraryPath && path != modulePath
+                && !LibraryScope::isSkippedFolderName(name) && !isPackageFolderName(nameText))
+                out.subfolder = path;
+            if (scope.contains(view(path)))
+                out.facts = Facts::read(QFile::decodeName(path));
+            continue;
+        }
+        if (enter && S_ISDIR(status.stx_mode) && path != libraryPath) {
+            const bool plain = isPackageFolderName(nameText) || path == modulePath
+                || LibraryScope::isSkippedFolderName(name)
+                || ((!listed.knowsDevice
+                     || makedev(status.stx_dev_major, status.stx_dev_minor) != listed.status.st_dev)
+                    && !platform::isOnThisMachine(platform::fileSystemKind(QFile::decodeName(path))));
+            if (!plain)
+                out.subfolder = path;
+        } else if (enter && S_ISDIR(status.stx_mode)) {
+            continue; // the home folder's Library: neither handed on nor entered
+        }
+        if (scope.contains(view(path)))
+            out.facts = Facts::fromStatus(QFile::decodeName(path), nameText, status, dir, name);
     }
+}
+
+} // namespace
+
+bool listFolder(const QByteArray &folder, const LibraryScope &scope, const QByteArray &libraryPath,
+                const QByteArray &modulePath, bool enter, std::vector<WalkEntry> &entries)
+{
+    FolderNames listed;
+    if (!readNames(folder, listed))
+        return false;
+    const size_t first = entries.size();
+    entries.resize(first + listed.size());
+    examine(folder, listed, 0, listed.size(), scope, libraryPath, modulePath, enter, entries.data() + first);
     return true;
 }
 
@@ -140,13 +185,26 @@ bool DiskWalk::run(const QString &root, const std::function<void(Facts &&)> &eac
 
 namespace {
 
-// One folder of a walk: listed by whichever thread gets to it first, consumed by the merging thread in
-// breadth-first order.
+// Entries of one folder examined by one thread at a time; a larger folder is shared among the threads.
+constexpr size_t partSize = 512;
+
+// One folder of a walk: listed by whichever thread gets to it first, its entries examined in parts by
+// every thread free to help, and consumed by the merging thread in breadth-first order.
 struct FolderNode {
     QByteArray path;
     std::vector<WalkEntry> entries;
     std::vector<std::shared_ptr<FolderNode>> children; // one per subfolder entry, in listing order
-    std::atomic<int> state { 0 }; // 0 waiting, 1 being listed, 2 listed
+    std::atomic<int> state { 0 }; // 0 waiting, 1 being listed, 2 being examined, 3 done
+    FolderNames listed; // while it is being examined
+    size_t parts = 0;
+    std::atomic<size_t> nextPart { 0 };
+    std::atomic<size_t> partsDone { 0 };
+};
+
+// A folder to list, or a listed folder whose entries want examining.
+struct WalkWork {
+    std::shared_ptr<FolderNode> node;
+    bool examine = false;
 };
 
 } // namespace
@@ -158,25 +216,14 @@ bool DiskWalk::walk(const QString &root, const std::function<void(Facts &&)> &ea
     if (!platform::isOnThisMachine(platform::fileSystemKind(root)))
         return true;
 
-    // Lists a node and makes its children. Only the thread that moved the node from waiting to being
-    // listed does it, so each folder is read once.
-    auto list = [&](FolderNode &node) {
-        listFolder(node.path, m_scope, libraryPath, modulePath, true, node.entries);
-        for (WalkEntry &entry : node.entries)
-            if (!entry.subfolder.isEmpty()) {
-                auto child = std::make_shared<FolderNode>();
-                child->path = std::move(entry.subfolder);
-                node.children.push_back(std::move(child));
-            }
-    };
-
     std::mutex lock;
     std::condition_variable changed;
-    std::deque<std::shared_ptr<FolderNode>> work; // folders found and not yet taken, in the order found
+    std::deque<WalkWork> work; // folders found and not yet taken in the order found, parts to examine first
     bool finished = false;
     // Listing ahead of the merge stops at twice the entry limit; the merge lists what is left itself.
-    const qint64 aheadLimit = m_entryLimit > std::numeric_limits<qint64>::max() / 2 ? std::numeric_limits<qint64>::max()
-                                                                                    : 2 * m_entryLimit + 1024;
+    const qint64 aheadLimit = m_entryLimit > std::numeric_limits<qint64>::max() / 2
+        ? std::numeric_limits<qint64>::max()
+        : 2 * m_entryLimit + 1024;
     std::atomic<qint64> listedAhead { 0 };
 
     auto rootNode = std::make_shared<FolderNode>();
@@ -186,40 +233,81 @@ bool DiskWalk::walk(const QString &root, const std::function<void(Facts &&)> &ea
         int waiting = 0;
         return node.state.compare_exchange_strong(waiting, 1);
     };
-    auto publish = [&](FolderNode &node) {
+    // Makes the node's children once every entry is examined, and hands them to the threads.
+    auto complete = [&](FolderNode &node) {
+        node.listed = {};
+        for (WalkEntry &entry : node.entries)
+            if (!entry.subfolder.isEmpty()) {
+                auto child = std::make_shared<FolderNode>();
+                child->path = std::move(entry.subfolder);
+                node.children.push_back(std::move(child));
+            }
+        listedAhead += qint64(node.entries.size());
         {
             const std::lock_guard guard(lock);
-            node.state = 2;
+            node.state = 3;
             for (const auto &child : node.children)
-                work.push_back(child);
+                work.push_back({ child, false });
         }
         changed.notify_all();
     };
+    // Examines parts of a listed node until none is left to take.
+    auto help = [&](FolderNode &node) {
+        for (size_t part; (part = node.nextPart.fetch_add(1)) < node.parts;) {
+            examine(node.path, node.listed, part * partSize,
+                    std::min(node.listed.size(), (part + 1) * partSize), m_scope, libraryPath, modulePath,
+                    true, node.entries.data());
+            if (node.partsDone.fetch_add(1) + 1 == node.parts)
+                complete(node);
+        }
+    };
+    // Lists a node the calling thread has claimed; a large folder's parts are offered to the others.
+    auto list = [&](const std::shared_ptr<FolderNode> &node) {
+        if (!readNames(node->path, node->listed) || node->listed.size() == 0) {
+            complete(*node);
+            return;
+        }
+        node->entries.resize(node->listed.size());
+        node->parts = (node->listed.size() + partSize - 1) / partSize;
+        {
+            const std::lock_guard guard(lock);
+            node->state = 2;
+            for (size_t k = 1; k < std::min(node->parts, size_t(m_threads)); ++k)
+                work.push_front({ node, true });
+        }
+        if (node->parts > 1)
+            changed.notify_all();
+        help(*node);
+    };
+    // Does one piece of work taken from the queue.
+    auto perform = [&](const WalkWork &taken) {
+        if (taken.examine)
+            help(*taken.node);
+        else if (claim(*taken.node))
+            list(taken.node);
+    };
+
     auto worker = [&] {
         for (;;) {
-            std::shared_ptr<FolderNode> node;
+            WalkWork taken;
             {
                 std::unique_lock guard(lock);
                 changed.wait(guard, [&] { return finished || !work.empty(); });
                 if (finished)
                     return;
-                node = std::move(work.front());
+                taken = std::move(work.front());
                 work.pop_front();
             }
-            if (listedAhead.load() > aheadLimit || m_clock.monotonicNow() > m_deadline)
+            if (!taken.examine && (listedAhead.load() > aheadLimit || m_clock.monotonicNow() > m_deadline))
                 continue; // left for the merge, which lists what it still needs
-            if (!claim(*node))
-                continue;
-            list(*node);
-            listedAhead += qint64(node->entries.size());
-            publish(*node);
+            perform(taken);
         }
     };
     std::vector<std::thread> workers;
     if (m_threads > 1) {
         {
             const std::lock_guard guard(lock);
-            work.push_back(rootNode);
+            work.push_back({ rootNode, false });
         }
         for (int t = 1; t < m_threads; ++t)
             workers.emplace_back(worker);
@@ -234,49 +322,48 @@ bool DiskWalk::walk(const QString &root, const std::function<void(Facts &&)> &ea
         for (std::thread &thread : workers)
             thread.join();
     };
-    // The node's listing, by this thread when no worker has taken it, else once its worker is done;
-    // while it waits, this thread lists folders further ahead instead of idling.
-    auto await = [&](FolderNode &node) {
-        if (claim(node)) {
-            list(node);
-            publish(node);
-            return;
-        }
+    // The node's entries, listed by this thread when no worker has taken it, else once the threads are
+    // done with it; while it waits, this thread helps with its parts or lists folders further ahead.
+    auto await = [&](const std::shared_ptr<FolderNode> &node) {
+        if (claim(*node))
+            list(node); // other threads may still be examining parts of it
         for (;;) {
-            std::shared_ptr<FolderNode> other;
+            WalkWork other;
             {
                 std::unique_lock guard(lock);
-                if (node.state.load() == 2)
+                if (node->state.load() == 3)
                     return;
-                if (work.empty()) {
-                    changed.wait(guard, [&] { return node.state.load() == 2 || !work.empty(); });
+                if (node->state.load() == 2 && node->nextPart.load() < node->parts) {
+                    other = { node, true };
+                } else if (work.empty()) {
+                    changed.wait(guard, [&] { return node->state.load() == 3 || !work.empty(); });
                     continue;
+                } else {
+                    other = std::move(work.back());
+                    work.pop_back();
                 }
-                other = std::move(work.back());
-                work.pop_back();
             }
-            if (claim(*other)) {
-                list(*other);
-                listedAhead += qint64(other->entries.size());
-                publish(*other);
-            }
+            perform(other);
         }
     };
 
     std::vector<std::shared_ptr<FolderNode>> level { rootNode };
     qint64 count = 0;
+    qint64 unnamed = 0;
     while (!level.empty()) {
         std::vector<std::shared_ptr<FolderNode>> nextLevel;
         for (std::shared_ptr<FolderNode> &node : level) {
-            await(*node);
+            await(node);
             for (WalkEntry &entry : node->entries) {
                 ++count;
                 if (count > m_entryLimit || (count % 256 == 0 && m_clock.monotonicNow() > m_deadline)) {
                     finish();
+                    m_unnamed += unnamed;
                     return false;
                 }
                 if (entry.facts)
                     each(std::move(*entry.facts));
+                unnamed += entry.unnamed ? 1 : 0;
             }
             for (auto &c : node->children)
                 nextLevel.push_back(std::move(c));
@@ -285,6 +372,7 @@ bool DiskWalk::walk(const QString &root, const std::function<void(Facts &&)> &ea
         level = std::move(nextLevel);
     }
     finish();
+    m_unnamed += unnamed;
     return true;
 }
 

@@ -3,7 +3,8 @@
 // Folders are listed with getdents64 and their entries read with statx relative to the folder's
 // descriptor. Several threads may list folders as soon as they are found; one thread puts their answers
 // back together in the order a single thread would have met them, so the items handed on, their order and
-// the place where the entry limit cuts are the same as a serial walk's.
+// the place where the entry limit cuts are the same as a serial walk's. The entries of a large folder are
+// read in parts by all the threads.
 #pragma once
 
 #include "HomeLibrary/Facts.h"
@@ -13,6 +14,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <optional>
@@ -24,6 +26,7 @@ namespace orvane::library {
 struct WalkEntry {
     std::optional<Facts> facts; // handed on when present
     QByteArray subfolder; // entered later when not empty
+    bool unnamed = false; // left out: its name is not UTF-8
 };
 
 // The visible entries of one folder, in listing order; false when the folder cannot be listed.
@@ -53,12 +56,17 @@ public:
     // A sensible number of threads for walks on this machine.
     static int defaultThreads();
 
+    // Items left out by the walks so far because their names are not UTF-8 (what is inside such a
+    // folder is not seen, so not counted).
+    qint64 leftOutNames() const { return m_unnamed.load(); }
+
 private:
     const LibraryScope &m_scope;
     qint64 m_entryLimit;
     Deadline m_deadline;
     int m_threads;
     const Clock &m_clock;
+    mutable std::atomic<qint64> m_unnamed { 0 };
 };
 
 } // namespace orvane::library

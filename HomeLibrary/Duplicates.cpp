@@ -13,7 +13,10 @@
 
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
 #include <map>
+#include <mutex>
+#include <set>
 #include <sys/stat.h>
 #include <thread>
 
@@ -26,27 +29,6 @@ constexpr quint64 smallestCandidate = 51'200;
 bool matchesRecord(const Fingerprint &f, const Record &r)
 {
     return f.size == r.size && f.modified == r.modified && f.inode == r.number.inode;
-}
-
-// Runs body(i) for i in [0, n) on up to `threads` threads.
-template <typename Body> void forEachAtOnce(size_t n, int threads, Body body)
-{
-    if (threads <= 1 || n < 2) {
-        for (size_t i = 0; i < n; ++i)
-            body(i);
-        return;
-    }
-    std::atomic<size_t> next { 0 };
-    auto work = [&] {
-        for (size_t i; (i = next.fetch_add(1)) < n;)
-            body(i);
-    };
-    std::vector<std::thread> workers;
-    for (int t = 1; t < std::min<int>(threads, int(n)); ++t)
-        workers.emplace_back(work);
-    work();
-    for (std::thread &worker : workers)
-        worker.join();
 }
 
 bool inFolder(const QString &path, const QString &folder)
@@ -119,13 +101,15 @@ std::optional<QHash<QString, Fingerprint>> decodeFingerprints(const QByteArray &
         f.inode = values.value(QStringLiteral("inode")).toULongLong(&ok3);
         if (!ok1 || !ok2 || !ok3)
             return std::nullopt;
-        for (auto [key, field] : { std::pair { "sample", &Fingerprint::sample }, std::pair { "full", &Fingerprint::full } }) {
+        for (auto [key, field] :
+             { std::pair { "sample", &Fingerprint::sample }, std::pair { "full", &Fingerprint::full } }) {
             const QJsonValue value = entry.value(QLatin1String(key));
             if (value.isUndefined() || value.isNull())
                 continue;
             if (!value.isString())
                 return std::nullopt;
-            const auto bytes = QByteArray::fromBase64Encoding(value.toString().toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+            const auto bytes = QByteArray::fromBase64Encoding(value.toString().toLatin1(),
+                                                              QByteArray::AbortOnBase64DecodingErrors);
             if (!bytes)
                 return std::nullopt;
             f.*field = *bytes;
@@ -147,7 +131,10 @@ QByteArray encodeFingerprints(const QHash<QString, Fingerprint> &fingerprints)
         if (!first)
             out += ',';
         first = false;
-        out += QJsonDocument(QJsonObject { { QStringLiteral("k"), path } }).toJson(QJsonDocument::Compact).mid(5).chopped(1);
+        out += QJsonDocument(QJsonObject { { QStringLiteral("k"), path } })
+                   .toJson(QJsonDocument::Compact)
+                   .mid(5)
+                   .chopped(1);
         out += ":{\"size\":" + QByteArray::number(f.size) + ",\"modified\":" + QByteArray::number(f.modified)
             + ",\"inode\":" + QByteArray::number(f.inode);
         if (f.sample)
@@ -162,7 +149,8 @@ QByteArray encodeFingerprints(const QHash<QString, Fingerprint> &fingerprints)
 
 Duplicates::Duplicates(std::optional<QString> cacheFile, int hashThreads)
     : m_cacheFile(std::move(cacheFile))
-    , m_hashThreads(hashThreads > 0 ? hashThreads : int(std::clamp(std::thread::hardware_concurrency(), 1u, 8u)))
+    , m_hashThreads(hashThreads > 0 ? hashThreads
+                                    : int(std::clamp(std::thread::hardware_concurrency(), 1u, 8u)))
 {
 }
 
@@ -216,11 +204,12 @@ void Duplicates::saveCache()
 {
     if (!m_cacheFile)
         return;
-    QHash<QString, Fingerprint> copy = m_fingerprints.withLock([](const QHash<QString, Fingerprint> &all) { return all; });
+    QHash<QString, Fingerprint> copy
+        = m_fingerprints.withLock([](const QHash<QString, Fingerprint> &all) { return all; });
     // Entries of files that are gone would otherwise stay for ever.
     QStringList gone;
     for (auto it = copy.begin(); it != copy.end();) {
-        struct stat status {};
+        struct stat status { };
         if (::lstat(QFile::encodeName(it.key()).constData(), &status) != 0 && errno == ENOENT) {
             gone.append(it.key());
             it = copy.erase(it);
@@ -241,7 +230,8 @@ void Duplicates::saveCache()
     file.commit();
 }
 
-DuplicateScan Duplicates::scan(const QList<Facts> &candidates, const QString &downloads, HashDeadline deadline)
+DuplicateScan Duplicates::scan(const QList<Facts> &candidates, const QString &downloads,
+                               HashDeadline deadline)
 {
     QElapsedTimer started;
     started.start();
@@ -259,58 +249,35 @@ DuplicateScan Duplicates::scan(const QList<Facts> &candidates, const QString &do
     // Sizes first: only sizes met at least twice can hold copies.
     ProjectMemory projects;
     projects.stopFolder = QFileInfo(downloads).path();
-    QHash<quint64, QStringList> bySize;
+    std::map<quint64, QStringList, std::greater<>> bySize;
     for (const Facts &f : candidates)
         if (f.size >= smallestCandidate && !isInsideProject(f.path, projects))
             bySize[f.size].append(f.path);
-    QStringList paths;
-    for (auto it = bySize.cbegin(); it != bySize.cend(); ++it)
-        if (it->size() >= 2)
-            paths.append(*it);
-    std::sort(paths.begin(), paths.end());
 
-    std::vector<Record> records;
-    QHash<FileNumber, size_t> byNumber;
-    QHash<FileNumber, size_t> byClone;
-    for (const QString &path : paths) {
-        if (passed()) {
-            result.isComplete = false;
-            break;
+    // One set of candidates per size, the largest first. Hard links and whole clones have one size, so
+    // each set recognises its own; within a set the first name met, in string order, is the one kept.
+    struct SizeGroup {
+        QStringList paths;
+        std::vector<std::optional<Record>> read; // per path
+        std::vector<Record> records; // one per file
+        std::vector<std::optional<QByteArray>> samples;
+        std::vector<std::optional<QByteArray>> fulls;
+        size_t left = 0; // pieces of work of the current step not yet done
+        std::vector<std::vector<size_t>> buckets; // records of equal samples, two or more
+        bool finished = false; // every file of the set was read and hashed before the deadline
+    };
+    std::vector<SizeGroup> sizeGroups;
+    for (auto &[size, paths] : bySize)
+        if (paths.size() >= 2) {
+            SizeGroup &group = sizeGroups.emplace_back();
+            std::sort(paths.begin(), paths.end());
+            group.read.resize(size_t(paths.size()));
+            group.left = size_t(paths.size());
+            group.paths = std::move(paths);
         }
-        std::optional<Record> record = readRecord(path);
-        if (!record || record->size < smallestCandidate)
-            continue;
-        if (const auto known = byNumber.constFind(record->number); known != byNumber.cend()) {
-            records[*known].names.append(path);
-            continue;
-        }
-        if (record->sharesAllBlocks && record->cloneID != 0) {
-            const FileNumber clone { record->number.device, record->cloneID };
-            if (const auto known = byClone.constFind(clone); known != byClone.cend()) {
-                records[*known].names.append(path);
-                records[*known].isShared = true;
-                continue;
-            }
-            byClone.insert(clone, records.size());
-            record->isShared = true;
-        }
-        byNumber.insert(record->number, records.size());
-        records.push_back(std::move(*record));
-    }
-
-    // Size groups, largest first.
-    std::map<quint64, std::vector<size_t>, std::greater<>> sizeGroups;
-    for (size_t i = 0; i < records.size(); ++i)
-        sizeGroups[records[i].size].push_back(i);
-    std::vector<size_t> sampled;
-    for (const auto &[size, members] : sizeGroups)
-        if (members.size() >= 2)
-            sampled.insert(sampled.end(), members.begin(), members.end());
 
     // A digest per record and mode, from the cache when it still describes the file.
-    std::atomic<bool> stopped { false };
-    auto digest = [&](size_t i, HashMode mode) -> std::optional<QByteArray> {
-        const Record &record = records[i];
+    auto digest = [&](const Record &record, HashMode mode) -> std::optional<QByteArray> {
         if (const std::optional<Fingerprint> cached = cachedFingerprint(record.path);
             cached && matchesRecord(*cached, record)) {
             const std::optional<QByteArray> &kept = mode == HashMode::sample ? cached->sample : cached->full;
@@ -324,44 +291,115 @@ DuplicateScan Duplicates::scan(const QList<Facts> &candidates, const QString &do
             storeHash(record, mode, *made);
         return made;
     };
-    std::vector<std::optional<QByteArray>> samples(records.size());
-    forEachAtOnce(sampled.size(), m_hashThreads, [&](size_t n) {
-        if (stopped.load() || passed()) {
-            stopped = true;
-            return;
-        }
-        samples[sampled[n]] = digest(sampled[n], HashMode::sample);
-    });
 
-    std::vector<size_t> wholes;
-    std::vector<std::vector<std::vector<size_t>>> sampleBuckets; // per size group, buckets of equal samples
-    for (const auto &[size, members] : sizeGroups) {
-        if (members.size() < 2)
-            continue;
-        std::map<QByteArray, std::vector<size_t>> buckets;
-        for (size_t i : members)
-            if (samples[i])
-                buckets[*samples[i]].push_back(i);
-        auto &kept = sampleBuckets.emplace_back();
-        for (auto &[sample, bucket] : buckets)
-            if (bucket.size() >= 2) {
-                wholes.insert(wholes.end(), bucket.begin(), bucket.end());
-                kept.push_back(std::move(bucket));
+    // Each set goes through three steps: its files' records, their samples, then whole hashes of the
+    // files whose samples agree. The threads always take the pending work of the largest size, so the
+    // largest sets are finished first and a deadline leaves the smaller ones out whole: no group is ever
+    // made from a set with a file not yet looked at.
+    enum Step { reading, sampling, hashing };
+    std::set<std::tuple<size_t, Step, size_t>> pending; // (set, step, path or record)
+    for (size_t g = 0; g < sizeGroups.size(); ++g)
+        for (size_t i = 0; i < sizeGroups[g].read.size(); ++i)
+            pending.emplace(g, reading, i);
+    std::mutex lock;
+    std::condition_variable changed;
+    size_t running = 0;
+    bool stopped = false;
+    // Ends one step of a set and queues the next (under the lock).
+    auto stepDone = [&](SizeGroup &group, size_t g, Step step) {
+        if (step == reading) {
+            QHash<FileNumber, size_t> byNumber;
+            QHash<FileNumber, size_t> byClone;
+            for (size_t k = 0; k < group.read.size(); ++k) {
+                std::optional<Record> &record = group.read[k];
+                if (!record || record->size < smallestCandidate)
+                    continue;
+                if (const auto known = byNumber.constFind(record->number); known != byNumber.cend()) {
+                    group.records[*known].names.append(group.paths.at(qsizetype(k)));
+                    continue;
+                }
+                if (record->sharesAllBlocks && record->cloneID != 0) {
+                    const FileNumber clone { record->number.device, record->cloneID };
+                    if (const auto known = byClone.constFind(clone); known != byClone.cend()) {
+                        group.records[*known].names.append(group.paths.at(qsizetype(k)));
+                        group.records[*known].isShared = true;
+                        continue;
+                    }
+                    byClone.insert(clone, group.records.size());
+                    record->isShared = true;
+                }
+                byNumber.insert(record->number, group.records.size());
+                group.records.push_back(std::move(*record));
             }
-    }
-    std::vector<std::optional<QByteArray>> fulls(records.size());
-    if (!stopped.load())
-        forEachAtOnce(wholes.size(), m_hashThreads, [&](size_t n) {
-            if (stopped.load() || passed()) {
+            group.read = {};
+            group.samples.resize(group.records.size());
+            group.fulls.resize(group.records.size());
+            if (group.records.size() >= 2) {
+                for (size_t i = 0; i < group.records.size(); ++i)
+                    pending.emplace(g, sampling, i);
+                group.left = group.records.size();
+            }
+        } else if (step == sampling) {
+            std::map<QByteArray, std::vector<size_t>> buckets;
+            for (size_t i = 0; i < group.records.size(); ++i)
+                if (group.samples[i])
+                    buckets[*group.samples[i]].push_back(i);
+            for (auto &[sample, bucket] : buckets)
+                if (bucket.size() >= 2) {
+                    for (size_t i : bucket)
+                        pending.emplace(g, hashing, i);
+                    group.left += bucket.size();
+                    group.buckets.push_back(std::move(bucket));
+                }
+        }
+        if (group.left == 0)
+            group.finished = true;
+    };
+    auto work = [&] {
+        std::unique_lock guard(lock);
+        for (;;) {
+            changed.wait(guard, [&] { return stopped || !pending.empty() || running == 0; });
+            if (stopped || pending.empty())
+                return;
+            const auto [g, step, i] = *pending.begin();
+            pending.erase(pending.begin());
+            SizeGroup &group = sizeGroups[g];
+            ++running;
+            guard.unlock();
+            bool late = passed();
+            if (!late && step == reading) {
+                group.read[i] = readRecord(group.paths.at(qsizetype(i)));
+            } else if (!late) {
+                std::optional<QByteArray> hash
+                    = digest(group.records[i], step == sampling ? HashMode::sample : HashMode::full);
+                late = !hash && passed(); // given up for the deadline, not for the file
+                (step == sampling ? group.samples : group.fulls)[i] = std::move(hash);
+            }
+            guard.lock();
+            --running;
+            if (late || stopped) {
                 stopped = true;
+                changed.notify_all();
                 return;
             }
-            fulls[wholes[n]] = digest(wholes[n], HashMode::full);
-        });
-    if (stopped.load())
+            if (--group.left == 0)
+                stepDone(group, g, step);
+            changed.notify_all();
+        }
+    };
+    {
+        std::vector<std::thread> workers;
+        for (int t = 1; t < std::min<int>(m_hashThreads, int(std::min<size_t>(pending.size(), 64))); ++t)
+            workers.emplace_back(work);
+        work();
+        for (std::thread &worker : workers)
+            worker.join();
+    }
+    if (stopped)
         result.isComplete = false;
 
-    auto makeGroup = [&](std::vector<size_t> members, const QByteArray &fullHash) -> std::optional<DuplicateGroup> {
+    auto makeGroup = [&](const std::vector<Record> &records, std::vector<size_t> members,
+                         const QByteArray &fullHash) -> std::optional<DuplicateGroup> {
         std::sort(members.begin(), members.end(), [&](size_t x, size_t y) {
             const Record &a = records[x];
             const Record &b = records[y];
@@ -403,24 +441,28 @@ DuplicateScan Duplicates::scan(const QList<Facts> &candidates, const QString &do
         group.size = qint64(smallest);
         return group;
     };
-    for (const auto &buckets : sampleBuckets)
-        for (const std::vector<size_t> &bucket : buckets) {
+    for (const SizeGroup &sizeGroup : sizeGroups) {
+        if (!sizeGroup.finished)
+            continue;
+        for (const std::vector<size_t> &bucket : sizeGroup.buckets) {
             std::map<QByteArray, std::vector<size_t>> byFull;
             for (size_t i : bucket)
-                if (fulls[i])
-                    byFull[*fulls[i]].push_back(i);
+                if (sizeGroup.fulls[i])
+                    byFull[*sizeGroup.fulls[i]].push_back(i);
             for (auto &[hash, members] : byFull)
                 if (members.size() >= 2)
-                    if (std::optional<DuplicateGroup> group = makeGroup(members, hash))
+                    if (std::optional<DuplicateGroup> group = makeGroup(sizeGroup.records, members, hash))
                         result.groups.append(std::move(*group));
         }
+    }
 
     saveCache();
-    std::sort(result.groups.begin(), result.groups.end(), [](const DuplicateGroup &a, const DuplicateGroup &b) {
-        if (a.extraLength() != b.extraLength())
-            return a.extraLength() > b.extraLength();
-        return a.fingerprint < b.fingerprint;
-    });
+    std::sort(result.groups.begin(), result.groups.end(),
+              [](const DuplicateGroup &a, const DuplicateGroup &b) {
+                  if (a.extraLength() != b.extraLength())
+                      return a.extraLength() > b.extraLength();
+                  return a.fingerprint < b.fingerprint;
+              });
     result.bytesRead = bytesRead.load();
     result.at = QDateTime::currentDateTimeUtc();
     result.seconds = double(started.nsecsElapsed()) / 1e9;

@@ -14,7 +14,7 @@ namespace {
 constexpr std::array<std::string_view, 8> skippedNames { "node_modules", "DerivedData",      "Pods",  "site-packages",
                                                          "__pycache__",  "bower_components", "build", "venv" };
 constexpr std::array<std::string_view, 3> skippedPrefixes { "models--", "datasets--", "spaces--" };
-constexpr std::array<std::string_view, 35> bundleExtensions {
+constexpr std::array<std::string_view, 35> bundleExtensionTable {
     "app",         "appex",       "bundle",      "framework",      "kext",         "plugin",      "xpc",
     "lproj",       "dsym",        "xcarchive",   "playground",     "photoslibrary", "musiclibrary", "tvlibrary",
     "imovielibrary", "fcpbundle", "logicx",      "band",           "aplibrary",    "xcodeproj",   "xcworkspace",
@@ -144,6 +144,21 @@ bool LibraryScope::contains(std::string_view path) const
     return false;
 }
 
+std::span<const std::string_view> LibraryScope::skippedFolderNames()
+{
+    return skippedNames;
+}
+
+std::span<const std::string_view> LibraryScope::skippedFolderPrefixes()
+{
+    return skippedPrefixes;
+}
+
+std::span<const std::string_view> LibraryScope::bundleExtensions()
+{
+    return bundleExtensionTable;
+}
+
 bool LibraryScope::isSkippedFolderName(std::string_view name)
 {
     for (std::string_view skipped : skippedNames)
@@ -172,7 +187,7 @@ bool LibraryScope::hasBundleExtension(std::string_view name)
     for (size_t i = 0; i < extension.size(); ++i)
         lower[i] = lowerAscii(extension[i]);
     const std::string_view folded(lower, extension.size());
-    for (std::string_view bundle : bundleExtensions)
+    for (std::string_view bundle : bundleExtensionTable)
         if (folded == bundle)
             return true;
     return false;

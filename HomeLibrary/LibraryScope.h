@@ -11,6 +11,7 @@
 #include <QStringList>
 
 #include <optional>
+#include <span>
 #include <string_view>
 
 namespace orvane::library {
@@ -46,6 +47,10 @@ public:
     static bool isSkippedFolderName(std::string_view name);
     static bool hasSkippedPrefix(std::string_view name);
     static bool hasBundleExtension(std::string_view name);
+    // The tables themselves, for tools that must draw the same bounds (the benchmarks' find).
+    static std::span<const std::string_view> skippedFolderNames();
+    static std::span<const std::string_view> skippedFolderPrefixes();
+    static std::span<const std::string_view> bundleExtensions();
 
     bool operator==(const LibraryScope &other) const
     {

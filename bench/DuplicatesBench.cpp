@@ -1,11 +1,14 @@
 // Duplicate finding over a tree made of candidates (files of at least 51,200 bytes), from the walk that
-// finds them to the groups, against jdupes on the same tree; the groups must be the same.
+// finds them to the groups, against jdupes given the same files: those the library's walk hands on as
+// candidates, less the files of software projects, which the library leaves out by design. The groups
+// must be the same.
 //
 //   DuplicatesBench [FOLDER] [--sets=N] [--iterations=N] [benchmark flags]
 //
 // Without a folder a tree of N duplicate sets (2,000 by default) is made in a temporary folder.
 #include "HomeLibrary/DiskWalk.h"
 #include "HomeLibrary/Duplicates.h"
+#include "HomeLibrary/ProjectCheck.h"
 #include "HomeTreeGenerator.h"
 
 #include <QCoreApplication>
@@ -15,9 +18,9 @@
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
-
 #include <cstdio>
 #include <set>
+#include <sys/resource.h>
 
 using namespace orvane;
 
@@ -65,12 +68,36 @@ int main(int argc, char **argv)
     quint64 bytesRead = 0;
     Groups ours;
     Groups theirs;
+    const int threads = arguments.threads > 0 ? arguments.threads : library::DiskWalk::defaultThreads();
+    const QString downloads = scope.home() + QStringLiteral("/Downloads");
+
+    // The files jdupes is given: the candidates the library would hash.
+    QStringList scopeFiles;
+    {
+        library::ProjectMemory projects;
+        projects.stopFolder = scope.home();
+        library::DiskWalk(scope, std::numeric_limits<qint64>::max(),
+                          std::chrono::steady_clock::now() + std::chrono::hours(1), threads)
+            .run(arguments.folder, [&](library::Facts &&facts) {
+                if (library::duplicateCandidateRule().matches(facts)
+                    && !library::isInsideProject(facts.path, projects))
+                    scopeFiles.append(facts.path);
+            });
+    }
+    // A home's list of files can be longer than the usual room for arguments, which follows the stack limit.
+    rlimit stack {};
+    if (::getrlimit(RLIMIT_STACK, &stack) == 0) {
+        stack.rlim_cur = stack.rlim_max == RLIM_INFINITY ? rlim_t(1) << 30 : stack.rlim_max;
+        ::setrlimit(RLIMIT_STACK, &stack);
+    }
     auto runJdupes = [&] {
         QElapsedTimer timer;
         timer.start();
         QProcess jdupes;
-        jdupes.start(QStringLiteral("jdupes"), { QStringLiteral("-r"), QStringLiteral("-q"), QStringLiteral("-X"),
-                                                 QStringLiteral("size+=:51200"), arguments.folder });
+        jdupes.start(
+            QStringLiteral("jdupes"),
+            QStringList { QStringLiteral("-q"), QStringLiteral("-X"), QStringLiteral("size+=:51200") }
+                + scopeFiles);
         jdupes.waitForFinished(-1);
         const double seconds = double(timer.nsecsElapsed()) / 1e9;
         theirs = jdupesGroups(jdupes.readAllStandardOutput());
@@ -79,45 +106,66 @@ int main(int argc, char **argv)
 
     // jdupes first: the whole-file pass of ours drops what it read from the page cache, as the library
     // does for the user's working set, so its later runs read from the disk; each side's best run counts.
-    benchmark::RegisterBenchmark("Jdupes/recursive", [&](benchmark::State &state) {
-        for (auto _ : state)
-            jdupesBest = std::min(jdupesBest, runJdupes());
-    })->Iterations(arguments.iterations)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("Jdupes/recursive",
+                                 [&](benchmark::State &state) {
+                                     for (auto _ : state)
+                                         jdupesBest = std::min(jdupesBest, runJdupes());
+                                 })
+        ->Iterations(arguments.iterations)
+        ->Unit(benchmark::kMillisecond);
 
-    benchmark::RegisterBenchmark("Duplicates/scan", [&](benchmark::State &state) {
-        for (auto _ : state) {
-            QElapsedTimer timer;
-            timer.start();
-            const auto deadline = std::chrono::steady_clock::now() + std::chrono::hours(1);
-            QList<library::Facts> candidates;
-            library::DiskWalk(scope, std::numeric_limits<qint64>::max(), deadline, arguments.threads > 0 ? arguments.threads : library::DiskWalk::defaultThreads())
-                .run(arguments.folder, [&](library::Facts &&facts) {
-                    if (library::duplicateCandidateRule().matches(facts))
-                        candidates.append(std::move(facts));
-                });
-            const double walked = double(timer.nsecsElapsed()) / 1e9;
-            library::Duplicates duplicates(std::nullopt, arguments.threads); // no cache file: every run hashes
-            const library::DuplicateScan scan = duplicates.scan(candidates, arguments.folder + "/Downloads", deadline);
-            oursBest = std::min(oursBest, double(timer.nsecsElapsed()) / 1e9);
-            walkPart = walked;
-            bytesRead = scan.bytesRead;
-            ours.clear();
-            for (const DuplicateGroup &group : scan.groups) {
-                std::set<QString> paths;
-                for (const FileItem &item : group.items)
-                    paths.insert(item.path);
-                ours.insert(paths);
+    benchmark::RegisterBenchmark(
+        "Duplicates/scan",
+        [&](benchmark::State &state) {
+            for (auto _ : state) {
+                QElapsedTimer timer;
+                timer.start();
+                const auto deadline = std::chrono::steady_clock::now() + std::chrono::hours(1);
+                QList<library::Facts> candidates;
+                library::DiskWalk(scope, std::numeric_limits<qint64>::max(), deadline, threads)
+                    .run(arguments.folder, [&](library::Facts &&facts) {
+                        if (library::duplicateCandidateRule().matches(facts))
+                            candidates.append(std::move(facts));
+                    });
+                const double walked = double(timer.nsecsElapsed()) / 1e9;
+                library::Duplicates duplicates(std::nullopt,
+                                               arguments.threads); // no cache file: every run hashes
+                const library::DuplicateScan scan = duplicates.scan(candidates, downloads, deadline);
+                oursBest = std::min(oursBest, double(timer.nsecsElapsed()) / 1e9);
+                walkPart = walked;
+                bytesRead = scan.bytesRead;
+                ours.clear();
+                for (const DuplicateGroup &group : scan.groups) {
+                    std::set<QString> paths;
+                    for (const FileItem &item : group.items)
+                        paths.insert(item.path);
+                    ours.insert(paths);
+                }
+                state.counters["groups"] = double(scan.groups.size());
             }
-            state.counters["groups"] = double(scan.groups.size());
-        }
-    })->Iterations(arguments.iterations)->Unit(benchmark::kMillisecond);
+        })
+        ->Iterations(arguments.iterations)
+        ->Unit(benchmark::kMillisecond);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     std::printf("(of which the walk to the candidates %.3f s in the last run, %llu bytes hashed)\n", walkPart,
                 static_cast<unsigned long long>(bytesRead));
-    std::printf("duplicates %.3f s, jdupes %.3f s: ours/jdupes = %.2f (target: below 1.00); groups %zu and %zu, %s\n",
-                oursBest, jdupesBest, oursBest / jdupesBest, ours.size(), theirs.size(),
-                ours == theirs ? "the same" : "DIFFERENT");
+    std::printf("duplicates %.3f s (walk included), jdupes %.3f s on the same %lld files (no walk): "
+                "ours/jdupes = %.2f "
+                "(target: below 1.00); groups %zu and %zu, %s\n",
+                oursBest, jdupesBest, qint64(scopeFiles.size()), oursBest / jdupesBest, ours.size(),
+                theirs.size(), ours == theirs ? "the same" : "DIFFERENT");
+    // What differs, a few groups of each side, to tell a fault from a difference of rules.
+    int shown = 0;
+    for (const auto &[side, mine, other] :
+         { std::tuple { "only ours", &ours, &theirs }, std::tuple { "only jdupes", &theirs, &ours } })
+        for (const std::set<QString> &group : *mine)
+            if (!other->contains(group) && shown++ < 6) {
+                std::printf("  %s:", side);
+                for (const QString &path : group)
+                    std::printf(" %s", qPrintable(path));
+                std::printf("\n");
+            }
     return ours == theirs ? 0 : 2;
 }

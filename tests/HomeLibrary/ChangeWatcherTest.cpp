@@ -6,9 +6,8 @@
 #include <QDir>
 #include <QFile>
 
-#include <gtest/gtest.h>
-
 #include <atomic>
+#include <gtest/gtest.h>
 #include <sys/inotify.h>
 #include <thread>
 
@@ -118,7 +117,10 @@ TEST(ChangeWatcher, countsOnlyTheScope)
 TEST(ChangeWatcher, watchesTheScopeWithinItsBudgetAndSignalsSettledBursts)
 {
     HomeBuilder home;
-    home.folder("Documents/a/b/c").folder("Pictures").folder(".config/x").folder("Library/Caches")
+    home.folder("Documents/a/b/c")
+        .folder("Pictures")
+        .folder(".config/x")
+        .folder("Library/Caches")
         .folder("code/node_modules/x");
     ASSERT_TRUE(home.ok());
     const LibraryScope scope(home.root(), QStringList {});
@@ -130,12 +132,14 @@ TEST(ChangeWatcher, watchesTheScopeWithinItsBudgetAndSignalsSettledBursts)
     std::atomic<int> changed { 0 };
     std::atomic<int> listened { 0 };
     ChangeWatcherOptions options;
-    ChangeWatcher watcher(scope, options, [&] { ++heard; }, [&] { ++changed; }, clock);
+    ChangeWatcher watcher(
+        scope, options, [&] { ++heard; }, [&] { ++changed; }, clock);
     const quint64 id = watcher.addListener([&] { ++listened; });
     ASSERT_TRUE(waitFor([&] { return watcher.isReady(); }));
     EXPECT_EQ(watcher.watchedFolders(),
-              QStringList({ home.root(), home.path("Documents"), home.path("Documents/a"), home.path("Documents/a/b"),
-                            home.path("Documents/a/b/c"), home.path("Pictures"), home.path("code") }));
+              QStringList({ home.root(), home.path("Documents"), home.path("Documents/a"),
+                            home.path("Documents/a/b"), home.path("Documents/a/b/c"), home.path("Pictures"),
+                            home.path("code") }));
 
     // Gathered over the latency, heard once, signalled once the quiet time has passed.
     home.file("Documents/a/new.txt", QByteArray("x")).file("Documents/a/other.txt", QByteArray("y"));
@@ -155,14 +159,34 @@ TEST(ChangeWatcher, watchesTheScopeWithinItsBudgetAndSignalsSettledBursts)
     home.folder("Pictures/Trip");
     ASSERT_TRUE(waitFor([&] { return watcher.watchedFolders().contains(home.path("Pictures/Trip")); }));
     clock.advance(std::chrono::milliseconds(1000));
-    ASSERT_TRUE(waitFor([&] { return heard.load() == 2; })); // the new folder, not the hidden or skipped files
+    ASSERT_TRUE(
+        waitFor([&] { return heard.load() == 2; })); // the new folder, not the hidden or skipped files
 
-    // A new folder at the top of the home folder is watched once the gathered events are looked at.
+    // A file at the top of the home folder is heard; only the top-level list is read again, not every
+    // folder of the library.
+    const qint64 listed = watcher.foldersListed();
+    home.file("notes.txt", QByteArray("x"));
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    clock.advance(std::chrono::milliseconds(1000));
+    ASSERT_TRUE(waitFor([&] { return heard.load() == 3; }));
+    EXPECT_EQ(watcher.foldersListed(), listed + 1);
+
+    // A new folder at the top of the home folder is watched once the gathered events are looked at; one
+    // that leaves the top-level list is no longer watched, nor anything in it.
     home.folder("Projects");
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     clock.advance(std::chrono::milliseconds(1000));
     ASSERT_TRUE(waitFor([&] { return watcher.watchedFolders().contains(home.path("Projects")); }));
-    EXPECT_TRUE(waitFor([&] { return heard.load() == 3; }));
+    EXPECT_TRUE(waitFor([&] { return heard.load() == 4; }));
+    EXPECT_EQ(watcher.foldersListed(), listed + 3);
+    ASSERT_TRUE(QDir().rename(home.path("Pictures"), home.path(".Pictures")));
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    clock.advance(std::chrono::milliseconds(1000));
+    ASSERT_TRUE(waitFor([&] { return heard.load() == 5; }));
+    EXPECT_EQ(watcher.watchedFolders(),
+              QStringList({ home.root(), home.path("Documents"), home.path("Documents/a"),
+                            home.path("Documents/a/b"), home.path("Documents/a/b/c"), home.path("Projects"),
+                            home.path("code") }));
     watcher.removeListener(id);
     EXPECT_TRUE(watcher.watchedFolders().isEmpty());
 
@@ -172,7 +196,8 @@ TEST(ChangeWatcher, watchesTheScopeWithinItsBudgetAndSignalsSettledBursts)
     ChangeWatcher tight(scope, small, {}, {}, clock);
     const quint64 other = tight.addListener([] {});
     ASSERT_TRUE(waitFor([&] { return tight.isReady(); }));
-    EXPECT_EQ(tight.watchedFolders(), QStringList({ home.root(), home.path("Documents"), home.path("Pictures") }));
+    EXPECT_EQ(tight.watchedFolders(),
+              QStringList({ home.root(), home.path("Documents"), home.path("Projects") }));
     tight.removeListener(other);
 }
 

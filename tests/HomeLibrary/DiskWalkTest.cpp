@@ -2,7 +2,12 @@
 
 #include "tests/Support/HomeBuilder.h"
 
+#include <QFile>
+
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace orvane::library;
 using orvane::testing::HomeBuilder;
@@ -11,7 +16,8 @@ namespace {
 
 const auto later = std::chrono::steady_clock::now() + std::chrono::hours(1);
 
-QStringList walked(const LibraryScope &scope, const QString &root, qint64 limit, int threads, bool *whole = nullptr)
+QStringList walked(const LibraryScope &scope, const QString &root, qint64 limit, int threads,
+                   bool *whole = nullptr)
 {
     QStringList paths;
     const DiskWalk walk(scope, limit, later, threads);
@@ -94,6 +100,64 @@ TEST(DiskWalk, parallelListingGivesTheSerialResultAndCut)
     bool whole = true;
     EXPECT_TRUE(walked(scope, home.root(), 0, 1, &whole).isEmpty());
     EXPECT_FALSE(whole);
+}
+
+TEST(DiskWalk, aLargeFolderSharedAmongTheThreadsKeepsTheSerialOrder)
+{
+    // More entries than one thread examines at a time, with folders among the files.
+    HomeBuilder home;
+    for (int i = 0; i < 1400; ++i)
+        if (i % 100 == 7)
+            home.file(QStringLiteral("Wide/d%1/inner.txt").arg(i), QByteArray("i"));
+        else
+            home.file(QStringLiteral("Wide/f%1.txt").arg(i), QByteArray("f"));
+    ASSERT_TRUE(home.ok()) << home.errorText().toStdString();
+    const LibraryScope scope(home.root(), QStringList {});
+    const QStringList serial = walked(scope, home.root(), 300'000, 1);
+    ASSERT_EQ(serial.size(), 1 + 1400 + 14);
+    for (int threads : { 2, 5 })
+        EXPECT_EQ(walked(scope, home.root(), 300'000, threads), serial) << threads;
+    for (qint64 limit : { 300, 513, 1100, 1402 }) {
+        bool serialWhole = true;
+        bool parallelWhole = true;
+        EXPECT_EQ(walked(scope, home.root(), limit, 1, &serialWhole),
+                  walked(scope, home.root(), limit, 4, &parallelWhole))
+            << limit;
+        EXPECT_FALSE(serialWhole);
+        EXPECT_FALSE(parallelWhole);
+    }
+}
+
+TEST(DiskWalk, namesThatAreNotUtf8AreLeftOutAndCountedNeverMisnamed)
+{
+    // "coll\xff.txt" would read as "coll\uFFFD.txt", the name of its sibling: the walk must not hand the
+    // sibling's name on for it, nor enter a folder whose items it could not name either.
+    HomeBuilder home;
+    home.file(QStringLiteral("Documents/coll\uFFFD.txt"), QByteArray("real")).folder("Documents/ok");
+    ASSERT_TRUE(home.ok()) << home.errorText().toStdString();
+    const QByteArray documents = QFile::encodeName(home.path("Documents"));
+    const int file
+        = ::open(QByteArray(documents + "/coll\xff.txt").constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+    ASSERT_GE(file, 0);
+    ::close(file);
+    ASSERT_EQ(::mkdir(QByteArray(documents + "/dir\xfe").constData(), 0755), 0);
+    const int inner = ::open(QByteArray(documents + "/dir\xfe/inner.txt").constData(),
+                             O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+    ASSERT_GE(inner, 0);
+    ::close(inner);
+
+    const LibraryScope scope(home.root(), QStringList {});
+    for (int threads : { 1, 3 }) {
+        QStringList paths;
+        const DiskWalk walk(scope, 300'000, later, threads);
+        EXPECT_TRUE(
+            walk.run(home.root(), [&](Facts &&f) { paths.append(f.path.mid(home.root().size() + 1)); }));
+        paths.sort();
+        EXPECT_EQ(paths,
+                  QStringList({ "Documents", QStringLiteral("Documents/coll\uFFFD.txt"), "Documents/ok" }))
+            << threads;
+        EXPECT_EQ(walk.leftOutNames(), 2) << threads;
+    }
 }
 
 TEST(DiskWalk, emptyOrUnlistableRootsAndDeadline)

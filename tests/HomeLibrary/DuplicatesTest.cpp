@@ -1,15 +1,15 @@
-#include "HomeLibrary/DiskWalk.h"
 #include "HomeLibrary/Duplicates.h"
 
+#include "HomeLibrary/DiskWalk.h"
 #include "tests/Support/HomeBuilder.h"
 
 #include <QCryptographicHash>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QRandomGenerator>
 
-#include <gtest/gtest.h>
-
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <linux/fs.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
@@ -100,7 +100,8 @@ TEST(Duplicates, findsCopiesKeepsTheRightOneAndLeavesOutWhatFreesNothing)
 
     // Hashing on one thread or many finds the same groups in the same order.
     for (int threads : { 1, 3 })
-        EXPECT_EQ(Duplicates(std::nullopt, threads).scan(given, home.path("Downloads"), later).groups, scan.groups)
+        EXPECT_EQ(Duplicates(std::nullopt, threads).scan(given, home.path("Downloads"), later).groups,
+                  scan.groups)
             << threads;
 
     // A second search reads nothing and finds the same groups.
@@ -118,17 +119,20 @@ TEST(Duplicates, deadlineChangedFilesAndClones)
     ASSERT_TRUE(home.ok());
     Duplicates duplicates;
     const QList<Facts> given = candidates(home);
-    const DuplicateScan late = duplicates.scan(given, home.path("Downloads"), std::chrono::steady_clock::now() - std::chrono::seconds(1));
+    const DuplicateScan late = duplicates.scan(given, home.path("Downloads"),
+                                               std::chrono::steady_clock::now() - std::chrono::seconds(1));
     EXPECT_TRUE(late.groups.isEmpty());
     EXPECT_FALSE(late.isComplete);
     EXPECT_EQ(late.candidates, 2);
     EXPECT_EQ(late.bytesRead, 0u);
-    const DuplicateScan none = duplicates.scan({}, home.path("Downloads"), std::chrono::steady_clock::now() - std::chrono::seconds(1));
+    const DuplicateScan none = duplicates.scan({}, home.path("Downloads"),
+                                               std::chrono::steady_clock::now() - std::chrono::seconds(1));
     EXPECT_TRUE(none.isComplete);
 
     // A reflinked copy shares every block: removing it frees nothing, so it makes no group.
     const int source = ::open(QFile::encodeName(home.path("Documents/a.bin")).constData(), O_RDONLY);
-    const int target = ::open(QFile::encodeName(home.path("Documents/c.bin")).constData(), O_WRONLY | O_CREAT, 0644);
+    const int target
+        = ::open(QFile::encodeName(home.path("Documents/c.bin")).constData(), O_WRONLY | O_CREAT, 0644);
     const bool cloned = ::ioctl(target, FICLONE, source) == 0;
     ::close(source);
     ::close(target);
@@ -144,12 +148,53 @@ TEST(Duplicates, deadlineChangedFilesAndClones)
     }
 }
 
+TEST(Duplicates, aDeadlineLeavesTheLargestSetsFinishedAndNoSetHalfHashed)
+{
+    // Three copies of a 2 MB file among a thousand distinct files of one smaller size: sampling the
+    // small files takes most of a search. A deadline a quarter of the way through must still give the
+    // large set, and whatever the deadline, a set comes whole or not at all.
+    HomeBuilder home;
+    const QByteArray large = noise(2'000'000, 8);
+    home.file("Documents/large.bin", large).file("Music/large.bin", large).file("Movies/large.bin", large);
+    QByteArray small(52'000, 'z');
+    for (int i = 0; i < 1000; ++i) {
+        small.replace(0, 4, QByteArray::number(i).rightJustified(4, '0'));
+        home.file(QStringLiteral("Bulk/f%1.bin").arg(i), small);
+    }
+    ASSERT_TRUE(home.ok()) << home.errorText().toStdString();
+    const QList<Facts> given = candidates(home);
+    ASSERT_EQ(given.size(), 1003);
+
+    QElapsedTimer timer;
+    timer.start();
+    const DuplicateScan whole = Duplicates(std::nullopt, 2).scan(given, home.path("Downloads"), later);
+    const qint64 took = timer.nsecsElapsed();
+    ASSERT_TRUE(whole.isComplete);
+    ASSERT_EQ(whole.groups.size(), 1);
+    ASSERT_EQ(whole.groups[0].items.size(), 3);
+
+    const auto cut = [&](qint64 nanoseconds) {
+        return Duplicates(std::nullopt, 2)
+            .scan(given, home.path("Downloads"),
+                  std::chrono::steady_clock::now() + std::chrono::nanoseconds(nanoseconds));
+    };
+    const DuplicateScan quarter = cut(took / 4);
+    EXPECT_FALSE(quarter.isComplete);
+    EXPECT_EQ(quarter.groups, whole.groups);
+    for (int part : { 64, 32, 16, 8 })
+        for (const orvane::DuplicateGroup &group : cut(took / part).groups)
+            EXPECT_EQ(group.items.size(), 3) << part;
+}
+
 TEST(ContentHashing, piecesIdentityAndChanges)
 {
     HomeBuilder home;
     const QByteArray exact = noise(51'200, 5);
     const QByteArray big = noise(3 * 1'048'576 + 4, 6);
-    home.file("exact.bin", exact).file("big.bin", big).file("grows.bin", exact).symlink("link.bin", "big.bin");
+    home.file("exact.bin", exact)
+        .file("big.bin", big)
+        .file("grows.bin", exact)
+        .symlink("link.bin", "big.bin");
     ASSERT_TRUE(home.ok());
 
     const std::optional<Record> record = readRecord(home.path("exact.bin"));
@@ -157,9 +202,9 @@ TEST(ContentHashing, piecesIdentityAndChanges)
     EXPECT_EQ(record->size, 51'200u);
     EXPECT_EQ(record->linkCount, 1u);
     quint64 read = 0;
-    const QByteArray expected = QCryptographicHash::hash(QByteArray(exact.mid(0, 16'384) + exact.mid(17'408, 16'384)
-                                                                        + exact.mid(34'816, 16'384)),
-                                                         QCryptographicHash::Sha256);
+    const QByteArray expected = QCryptographicHash::hash(
+        QByteArray(exact.mid(0, 16'384) + exact.mid(17'408, 16'384) + exact.mid(34'816, 16'384)),
+        QCryptographicHash::Sha256);
     EXPECT_EQ(hashContents(*record, HashMode::sample, later, read), expected);
     EXPECT_EQ(read, 3u * 16'384);
 
@@ -221,7 +266,8 @@ TEST(FingerprintCache, roundTripPruningAndBadFiles)
     EXPECT_EQ(pruned->keys(), QStringList { home.path("keep.bin") });
 
     EXPECT_FALSE(decodeFingerprints(R"({"/a":{"size":1,"modified":2}})"));
-    const std::optional<QHash<QString, Fingerprint>> bare = decodeFingerprints(R"({"/a":{"size":1,"modified":-2,"inode":3,"x":1}})");
+    const std::optional<QHash<QString, Fingerprint>> bare
+        = decodeFingerprints(R"({"/a":{"size":1,"modified":-2,"inode":3,"x":1}})");
     ASSERT_TRUE(bare);
     EXPECT_EQ(bare->value("/a"), (Fingerprint { 1, -2, 3, std::nullopt, std::nullopt }));
 }
@@ -236,7 +282,8 @@ TEST(Duplicates, storeHashKeepsTheOtherKindOnlyForTheSameFile)
     record.number.inode = 7;
     duplicates.storeHash(record, HashMode::sample, "s");
     duplicates.storeHash(record, HashMode::full, "f");
-    EXPECT_EQ(duplicates.cachedFingerprint("/x"), (Fingerprint { 10, 5, 7, QByteArray("s"), QByteArray("f") }));
+    EXPECT_EQ(duplicates.cachedFingerprint("/x"),
+              (Fingerprint { 10, 5, 7, QByteArray("s"), QByteArray("f") }));
     record.modified = 6; // one nanosecond later: another file as far as the cache goes
     duplicates.storeHash(record, HashMode::sample, "t");
     EXPECT_EQ(duplicates.cachedFingerprint("/x"), (Fingerprint { 10, 6, 7, QByteArray("t"), std::nullopt }));
