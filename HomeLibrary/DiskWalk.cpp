@@ -187,6 +187,9 @@ namespace {
 
 // Entries of one folder examined by one thread at a time; a larger folder is shared among the threads.
 constexpr size_t partSize = 512;
+// Entries examined and not yet handed on: the threads start no new folder while this many wait, so that
+// the walk's memory stays bounded however far the listing could run ahead of the merge.
+constexpr qint64 heldAtMost = 16'384;
 
 // One folder of a walk: listed by whichever thread gets to it first, its entries examined in parts by
 // every thread free to help, and consumed by the merging thread in breadth-first order.
@@ -225,6 +228,7 @@ bool DiskWalk::walk(const QString &root, const std::function<void(Facts &&)> &ea
         ? std::numeric_limits<qint64>::max()
         : 2 * m_entryLimit + 1024;
     std::atomic<qint64> listedAhead { 0 };
+    std::atomic<qint64> held { 0 };
 
     auto rootNode = std::make_shared<FolderNode>();
     rootNode->path = QFile::encodeName(root);
@@ -243,6 +247,7 @@ bool DiskWalk::walk(const QString &root, const std::function<void(Facts &&)> &ea
                 node.children.push_back(std::move(child));
             }
         listedAhead += qint64(node.entries.size());
+        held += qint64(node.entries.size());
         {
             const std::lock_guard guard(lock);
             node.state = 3;
@@ -292,7 +297,9 @@ bool DiskWalk::walk(const QString &root, const std::function<void(Facts &&)> &ea
             WalkWork taken;
             {
                 std::unique_lock guard(lock);
-                changed.wait(guard, [&] { return finished || !work.empty(); });
+                changed.wait(guard, [&] {
+                    return finished || (!work.empty() && (work.front().examine || held.load() < heldAtMost));
+                });
                 if (finished)
                     return;
                 taken = std::move(work.front());
@@ -367,7 +374,12 @@ bool DiskWalk::walk(const QString &root, const std::function<void(Facts &&)> &ea
             }
             for (auto &c : node->children)
                 nextLevel.push_back(std::move(c));
+            const qint64 handedOn = qint64(node->entries.size());
             node.reset(); // its facts are handed on; free its memory
+            if (held.fetch_sub(handedOn) >= heldAtMost) {
+                const std::lock_guard guard(lock); // no thread is between its look at `held` and its wait
+                changed.notify_all();
+            }
         }
         level = std::move(nextLevel);
     }
