@@ -1,11 +1,11 @@
 #include "HomeLibrary/Order.h"
 
 #include "HomeLibrary/SearchWords.h"
+#include "OrvaneSpec/Core/NameOrder.h"
 #include "Platform/ContentTypes.h"
 
 #include <QCollator>
 #include <QCollatorSortKey>
-#include <QLocale>
 
 #include <algorithm>
 #include <numeric>
@@ -13,16 +13,6 @@
 namespace orvane::library {
 
 namespace {
-
-QCollator standardCollator()
-{
-    // The C locale's collation knows no numbers; the interface's English stands in for it.
-    const QLocale system = QLocale::system();
-    QCollator collator(system.language() == QLocale::C ? QLocale(QLocale::English, QLocale::UnitedStates) : system);
-    collator.setNumericMode(true);
-    collator.setCaseSensitivity(Qt::CaseInsensitive);
-    return collator;
-}
 
 // -1: first before, 1: second before, 0: undecided. Undated items go last either way.
 int compareDates(const std::optional<QDateTime> &a, const std::optional<QDateTime> &b, bool laterFirst)
@@ -65,7 +55,8 @@ int hits(const QString &foldedName, const QStringList &stems)
 QString kindDescription(const QString &contentType)
 {
     if (const std::optional<platform::ContentType> type = platform::ContentType::withIdentifier(contentType))
-        if (const std::optional<QString> description = type->localizedDescription(); description && !description->isEmpty())
+        if (const std::optional<QString> description = type->localizedDescription();
+            description && !description->isEmpty())
             return *description;
     return contentType;
 }
@@ -131,7 +122,8 @@ OrderKeys Order::keysOf(const Facts &f, const QCollator &collator) const
 {
     OrderKeys k;
     k.path = f.path.normalized(QString::NormalizationForm_C);
-    if (m_way == Way::name || m_way == Way::nameDescending || m_way == Way::kind || m_way == Way::kindDescending)
+    if (m_way == Way::name || m_way == Way::nameDescending || m_way == Way::kind
+        || m_way == Way::kindDescending)
         k.name = collator.sortKey(f.name);
     if (m_way == Way::relevance)
         k.relevance = hits(foldText(f.name), m_stems);
@@ -140,7 +132,7 @@ OrderKeys Order::keysOf(const Facts &f, const QCollator &collator) const
 
 bool Order::precedes(const Facts &a, const Facts &b) const
 {
-    const QCollator collator = standardCollator();
+    const QCollator collator = nameCollator();
     const OrderKeys ka = keysOf(a, collator);
     const OrderKeys kb = keysOf(b, collator);
     if (m_way == Way::kind || m_way == Way::kindDescending) {
@@ -154,7 +146,7 @@ bool Order::precedes(const Facts &a, const Facts &b) const
 void Order::sort(QList<Facts> &facts) const
 {
     const qsizetype n = facts.size();
-    const QCollator collator = standardCollator();
+    const QCollator collator = nameCollator();
     const bool byKind = m_way == Way::kind || m_way == Way::kindDescending;
     std::vector<OrderKeys> keys;
     keys.reserve(static_cast<size_t>(n));
@@ -167,16 +159,17 @@ void Order::sort(QList<Facts> &facts) const
         if (byKind) {
             auto found = kindKeys.constFind(f.contentType);
             if (found == kindKeys.cend())
-                found = kindKeys.insert(f.contentType, std::make_shared<QCollatorSortKey>(
-                                                           collator.sortKey(kindDescription(f.contentType))));
+                found = kindKeys.insert(
+                    f.contentType,
+                    std::make_shared<QCollatorSortKey>(collator.sortKey(kindDescription(f.contentType))));
             kindOf[size_t(i)] = *found;
         }
     }
     std::vector<qsizetype> index(static_cast<size_t>(n));
     std::iota(index.begin(), index.end(), 0);
     std::sort(index.begin(), index.end(), [&](qsizetype x, qsizetype y) {
-        return keyedLess(m_way, facts.at(x), facts.at(y), keys[size_t(x)], keys[size_t(y)], kindOf[size_t(x)].get(),
-                         kindOf[size_t(y)].get());
+        return keyedLess(m_way, facts.at(x), facts.at(y), keys[size_t(x)], keys[size_t(y)],
+                         kindOf[size_t(x)].get(), kindOf[size_t(y)].get());
     });
     QList<Facts> sorted;
     sorted.reserve(n);

@@ -31,7 +31,7 @@ std::optional<QString> StorageReport::Category::closedLibraryNote() const
     const QStringList names = closedLibraryNames();
     if (names.isEmpty())
         return std::nullopt;
-    return QStringLiteral("Orvane never opens ") + listNames(names, 6) + QStringLiteral(", so ")
+    return QStringLiteral("Orvane never opens ") + nameList(names, 6) + QStringLiteral(", so ")
         + plural(names.size(), "its size is", "their size is") + QStringLiteral(" not counted here.");
 }
 
@@ -49,18 +49,18 @@ QString StorageReport::Category::detailLine(StorageAbilities abilities) const
     } else {
         if (isLowerBound())
             line += QStringLiteral("at least ");
-        line += formatByteCount(bytes) + QStringLiteral(" in ") + groupedNumber(itemCount())
-            + QLatin1Char(' ') + plural(itemCount(), "item", "items");
+        line += byteCountText(bytes) + QStringLiteral(" in ") + groupedNumber(itemCount()) + QLatin1Char(' ')
+            + plural(itemCount(), "item", "items");
         if (unreadableCount() > 0)
             line += QStringLiteral(" (") + QString::number(unreadableCount())
                 + QStringLiteral(" of them could not be read)");
         const qint64 tolerance = bytes < 20'000'020 ? 1'000'000 : bytes / 20;
         if (reclaimableBytes < bytes - tolerance)
-            line += QStringLiteral(" (") + formatByteCount(reclaimableBytes)
+            line += QStringLiteral(" (") + byteCountText(reclaimableBytes)
                 + QStringLiteral(" would come back; the rest is shared with files that stay)");
         const QStringList libraries = closedLibraryNames();
         if (!libraries.isEmpty())
-            line += QStringLiteral(" (not counting ") + listNames(libraries, 6)
+            line += QStringLiteral(" (not counting ") + nameList(libraries, 6)
                 + QStringLiteral(", which Orvane never opens)");
     }
     switch (method.kind) {
@@ -68,7 +68,7 @@ QString StorageReport::Category::detailLine(StorageAbilities abilities) const
     case FreeMethod::Kind::hold:
         if (unreadable)
             break;
-        line += QStringLiteral("; ") + formatByteCount(readyBytes);
+        line += QStringLiteral("; ") + byteCountText(readyBytes);
         if (method.kind == FreeMethod::Kind::remove)
             line += QStringLiteral(" can be freed now");
         else
@@ -147,8 +147,8 @@ QString StorageReport::digest(StorageAbilities abilities) const
         QStringList listed;
         for (qsizetype i = 0; i < std::min<qsizetype>(4, ready.size()); ++i)
             listed << titleInSentence(ready[i]->title) + QLatin1Char(' ')
-                    + formatByteCount(ready[i]->readyBytes);
-        QString sentence = formatByteCount(freeableNowBytes()) + QStringLiteral(" can be freed safely: ")
+                    + byteCountText(ready[i]->readyBytes);
+        QString sentence = byteCountText(freeableNowBytes()) + QStringLiteral(" can be freed safely: ")
             + listed.join(QStringLiteral(", "));
         if (ready.size() > 4) {
             const qint64 more = ready.size() - 4;
@@ -158,7 +158,7 @@ QString StorageReport::digest(StorageAbilities abilities) const
         sentences << sentence;
     }
     if (waitingBytes() >= 1'000'000) {
-        sentences << formatByteCount(waitingBytes()) + QStringLiteral(" more is left alone for now");
+        sentences << byteCountText(waitingBytes()) + QStringLiteral(" more is left alone for now");
         if (auto reason = largestWaitingReason()) {
             if (reason->endsWith(QLatin1Char('.')))
                 reason->chop(1);
@@ -166,22 +166,22 @@ QString StorageReport::digest(StorageAbilities abilities) const
         }
     }
     if (ownersToolBytes() >= 1'000'000)
-        sentences << formatByteCount(ownersToolBytes())
+        sentences << byteCountText(ownersToolBytes())
                 + QStringLiteral(" can only be cleared by the tool that owns it");
     if (setAsideBytes() >= 1'000'000)
-        sentences << formatByteCount(setAsideBytes())
+        sentences << byteCountText(setAsideBytes())
                 + (abilities.setsAside
                        ? QStringLiteral(" can be set aside, only the items you choose")
                        : QStringLiteral(" could be set aside item by item, which this copy of Orvane "
                                         "does not do yet"));
     if (pointedAtBytes() >= 1'000'000)
-        sentences << formatByteCount(pointedAtBytes())
+        sentences << byteCountText(pointedAtBytes())
                 + QStringLiteral(
                          " is worth a look in the app that owns it, which Orvane never deletes itself");
     if (!held.isEmpty())
         sentences << QStringLiteral("Orvane is keeping ") + groupedNumber(held.size())
                 + plural(held.size(), " item", " items") + QStringLiteral(" set aside (")
-                + formatByteCount(heldBytes()) + QStringLiteral("), which still ")
+                + byteCountText(heldBytes()) + QStringLiteral("), which still ")
                 + plural(held.size(), "takes", "take") + QStringLiteral(" up space");
     const QStringList unread = unreadPlaceCategories();
     if (!unread.isEmpty()) {
@@ -194,7 +194,7 @@ QString StorageReport::digest(StorageAbilities abilities) const
             names << titleOf(id);
         sentences << QStringLiteral("Some places could not be read")
                 + (privacy ? QStringLiteral(" without Full Disk Access") : QString()) + QStringLiteral(": ")
-                + listNames(names, 6);
+                + nameList(names, 6);
     }
     return sentences.join(QStringLiteral(". ")) + QLatin1Char('.');
 }
@@ -203,10 +203,10 @@ QString StorageReport::detail(StorageAbilities abilities) const
 {
     QStringList lines;
     if (volume) {
-        lines << QStringLiteral("Disk: ") + formatByteCount(volume->importantBytes)
-                + QStringLiteral(" free of ") + formatByteCount(volume->totalBytes)
+        lines << QStringLiteral("Disk: ") + byteCountText(volume->importantBytes)
+                + QStringLiteral(" free of ") + byteCountText(volume->totalBytes)
                 + QStringLiteral("; macOS can clear ")
-                + formatByteCount(std::max<qint64>(0, volume->importantBytes - volume->availableBytes))
+                + byteCountText(std::max<qint64>(0, volume->importantBytes - volume->availableBytes))
                 + QStringLiteral(" of that by itself when space is needed.");
     }
     const auto classSection = [&](SafetyClass safety, const QString &heading) {
@@ -241,7 +241,7 @@ QString StorageReport::detail(StorageAbilities abilities) const
         for (qsizetype i = 0; i < std::min<qsizetype>(20, setAside.size()); ++i) {
             const Item *item = setAside[i];
             QString line = QStringLiteral("- ") + item->toolID() + QStringLiteral(": ") + item->name
-                + QStringLiteral(", ") + formatByteCount(item->reclaimableBytes);
+                + QStringLiteral(", ") + byteCountText(item->reclaimableBytes);
             if (item->lastUsed)
                 line += QStringLiteral(", last used ") + daysAgo(*item->lastUsed, at);
             lines << line;
@@ -261,7 +261,7 @@ QString StorageReport::detail(StorageAbilities abilities) const
             const HeldItem &item = held[i];
             lines << QStringLiteral("- ") + item.id + QStringLiteral(": ") + item.name
                     + QStringLiteral(" from ") + titleInSentence(item.title) + QStringLiteral(", ")
-                    + formatByteCount(item.bytes) + QStringLiteral(", kept at ") + item.path;
+                    + byteCountText(item.bytes) + QStringLiteral(", kept at ") + item.path;
         }
         if (held.size() > 20)
             lines << QStringLiteral("- and ") + groupedNumber(held.size() - 20) + QStringLiteral(" more.");
@@ -275,8 +275,8 @@ QString StorageReport::detail(StorageAbilities abilities) const
                 + QStringLiteral(" not in these figures.");
     if (volume && depth == ScanDepth::full) {
         const qint64 used = std::max<qint64>(0, volume->totalBytes - volume->availableBytes);
-        lines << QStringLiteral("Of the ") + formatByteCount(used) + QStringLiteral(" in use on this disk, ")
-                + formatByteCount(std::min(used, measuredBytes()))
+        lines << QStringLiteral("Of the ") + byteCountText(used) + QStringLiteral(" in use on this disk, ")
+                + byteCountText(std::min(used, measuredBytes()))
                 + QStringLiteral(
                      " is in these figures. The rest is macOS itself with its recovery and update volumes, "
                      "other users' files, and what could not be read.");

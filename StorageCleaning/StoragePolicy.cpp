@@ -181,13 +181,13 @@ QString StoragePolicy::adviceMessage(const StorageAdvice::Reason &reason, qint64
         const QString part = freeableBytes < 2 * first->bytes
             ? QString(QStringLiteral("most of it ") + titleInSentence(first->title))
             : QString(QStringLiteral("the largest part ") + titleInSentence(first->title)
-                      + QStringLiteral(" (") + formatByteCount(first->bytes) + QLatin1Char(')'));
-        tail = QLatin1Char(' ') + formatByteCount(freeableBytes) + QStringLiteral(" can be freed safely, ")
+                      + QStringLiteral(" (") + byteCountText(first->bytes) + QLatin1Char(')'));
+        tail = QLatin1Char(' ') + byteCountText(freeableBytes) + QStringLiteral(" can be freed safely, ")
             + part + QLatin1Char('.');
     }
     QString body;
     if (const auto *below = std::get_if<StorageAdvice::BelowThreshold>(&reason)) {
-        body = (below->isCritical ? QStringLiteral("Only ") : QString()) + formatByteCount(below->freeBytes)
+        body = (below->isCritical ? QStringLiteral("Only ") : QString()) + byteCountText(below->freeBytes)
             + QStringLiteral(" is free on this Mac.");
     } else if (const auto *filling = std::get_if<StorageAdvice::FillingUp>(&reason)) {
         qint64 days = nearest(secondsBetween(now, filling->fullBy) / daySeconds);
@@ -195,7 +195,7 @@ QString StoragePolicy::adviceMessage(const StorageAdvice::Reason &reason, qint64
             days = 1;
         body = QStringLiteral("At this rate the disk is full in about ") + groupedNumber(days)
             + (days == 1 ? QStringLiteral(" day") : QStringLiteral(" days"))
-            + QStringLiteral(": it fills by ") + formatByteCount(filling->bytesPerDay)
+            + QStringLiteral(": it fills by ") + byteCountText(filling->bytesPerDay)
             + QStringLiteral(" a day.");
         const auto &cause = filling->cause;
         if (cause.kind == StorageAdvice::Cause::Kind::elsewhere) {
@@ -205,14 +205,13 @@ QString StoragePolicy::adviceMessage(const StorageAdvice::Reason &reason, qint64
         } else if (cause.kind == StorageAdvice::Cause::Kind::category) {
             if (const Rule *rule = RuleTable::builtIn().rule(cause.category))
                 body += QLatin1Char(' ') + rule->title + QStringLiteral(" grew by ")
-                    + formatByteCount(cause.bytes) + QStringLiteral(" in the last ")
-                    + groupedNumber(cause.days)
+                    + byteCountText(cause.bytes) + QStringLiteral(" in the last ") + groupedNumber(cause.days)
                     + (cause.days == 1 ? QStringLiteral(" day.") : QStringLiteral(" days."));
         }
     } else {
         const auto &write = std::get<StorageAdvice::LargeWritePending>(reason);
-        body = write.what + QStringLiteral(" needs ") + formatByteCount(write.neededBytes)
-            + QStringLiteral(" and ") + formatByteCount(write.freeBytes) + QStringLiteral(" is free.");
+        body = write.what + QStringLiteral(" needs ") + byteCountText(write.neededBytes)
+            + QStringLiteral(" and ") + byteCountText(write.freeBytes) + QStringLiteral(" is free.");
     }
     return body + tail;
 }
@@ -258,7 +257,7 @@ StorageAdvice StoragePolicy::advice(const StorageReport &report, qint64 totalByt
         advice.proposed.isEmpty() ? std::nullopt : std::optional(advice.proposed.first()), now);
     if (advice.freeableBytes < minimumUsefulBytes
         || double(shortfall) * minimumShareOfShortfall > double(advice.freeableBytes)) {
-        advice.quietBecause = QStringLiteral("The rules can return ") + formatByteCount(advice.freeableBytes)
+        advice.quietBecause = QStringLiteral("The rules can return ") + byteCountText(advice.freeableBytes)
             + QStringLiteral(", too little to help. The owner's own folders hold the space.");
         return advice;
     }

@@ -136,19 +136,19 @@ QList<SuggestionCard> StorageSuggestions::cards(const StorageReport &report, Sto
             else if (gone.size() == ready.size())
                 comesBack = QStringLiteral("None of it comes back.");
             else
-                comesBack = upperFirst(listNames(gone, 2)) + QLatin1Char(' ')
+                comesBack = upperFirst(nameList(gone, 2)) + QLatin1Char(' ')
                     + (gone.size() == 1 && !gone.first().endsWith(QLatin1Char('s')) ? QStringLiteral("does")
                                                                                     : QStringLiteral("do"))
                     + QStringLiteral(" not come back; the rest is made again.");
-            detail = QStringLiteral("From ") + listNames(names, 2) + QStringLiteral(". ") + comesBack;
+            detail = QStringLiteral("From ") + nameList(names, 2) + QStringLiteral(". ") + comesBack;
         } else {
-            detail = QStringLiteral("In ") + listNames(names, 2)
+            detail = QStringLiteral("In ") + nameList(names, 2)
                 + QStringLiteral(". Orvane measures it and frees nothing yet.");
         }
         result << SuggestionCard {
             QStringLiteral("storage-free-safely"),
             abilities.frees ? QStringLiteral("Free up safely") : QStringLiteral("Could be freed"),
-            formatByteCount(freeable),
+            byteCountText(freeable),
             detail,
             QStringLiteral("internaldrive"),
             QString::fromUtf8(abilities.frees ? freeSafelyRequest : couldBeFreedRequest)
@@ -171,7 +171,7 @@ QList<SuggestionCard> StorageSuggestions::cards(const StorageReport &report, Sto
             explanation = QStringLiteral("Each is deleted in the app that owns it; Orvane shows where.");
         else if (abilities.setsAside)
             explanation
-                = QStringLiteral("Orvane can set aside ") + formatByteCount(report.setAsideBytes())
+                = QStringLiteral("Orvane can set aside ") + byteCountText(report.setAsideBytes())
                 + QStringLiteral(
                       " of it, only the items you choose; the rest is deleted in the app that owns it.");
         else
@@ -179,8 +179,8 @@ QList<SuggestionCard> StorageSuggestions::cards(const StorageReport &report, Sto
         result << SuggestionCard {
             QStringLiteral("storage-worth-a-look"),
             QStringLiteral("Worth a look"),
-            formatByteCount(review),
-            QStringLiteral("In ") + listNames(names, 2) + QStringLiteral(". ") + explanation,
+            byteCountText(review),
+            QStringLiteral("In ") + nameList(names, 2) + QStringLiteral(". ") + explanation,
             QStringLiteral("eye"),
             QStringLiteral("Show me what is taking up space on this Mac that I may not need")
         };

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds everything with warnings as errors and AddressSanitizer + UndefinedBehaviorSanitizer,
-# then runs every test through CTest, offscreen.
+# then runs every test through CTest, offscreen, under C.UTF-8 and again under de_DE.UTF-8.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 "$root/scripts/install-deps.sh"
@@ -17,3 +17,6 @@ export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:strict_string_checks=1:hand
 export LSAN_OPTIONS="suppressions=$root/tests/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 ctest --test-dir "$build" --output-on-failure -j "$jobs" --timeout 300
+# The whole suite again under German, whose decimal separator is a comma: no text may follow the C
+# library's locale. CTest gives each test C.UTF-8; the test programs' main takes this one instead.
+ORVANE_TEST_LOCALE=de_DE.UTF-8 ctest --test-dir "$build" --output-on-failure -j "$jobs" --timeout 300

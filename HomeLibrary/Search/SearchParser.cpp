@@ -3,11 +3,12 @@
 #include "HomeLibrary/Search/SearchState.h"
 #include "HomeLibrary/SearchWords.h"
 #include "HomeLibrary/Sources.h"
-#include "OrvaneSpec/Health/ByteCountText.h"
+#include "OrvaneSpec/Core/Wording.h"
 
 #include <QHash>
 #include <QSet>
 #include <QStringView>
+#include <QTextBoundaryFinder>
 
 #include <limits>
 
@@ -119,6 +120,18 @@ bool onlyDigits(const QString &word)
         if (!c.isDigit())
             return false;
     return true;
+}
+
+// At most one user-perceived character, and not a digit: a lone emoji or flag counts as one character
+// however many code units it takes.
+bool isLoneNonDigit(const QString &word)
+{
+    if (word.isEmpty())
+        return true;
+    QTextBoundaryFinder characters(QTextBoundaryFinder::Grapheme, word);
+    if (characters.toNextBoundary() != word.size())
+        return false;
+    return !QChar::isDigit(word.toUcs4().constFirst());
 }
 
 bool isForeign(const QString &text)
@@ -297,7 +310,7 @@ SearchParser::Reading SearchParser::parse(const QString &text) const
         const QString &w = tokens.at(i);
         if (fillerWords().contains(w) || dateFieldWords().contains(w))
             continue;
-        if (w.size() <= 1 && !(w.size() == 1 && w.at(0).isDigit()))
+        if (isLoneNonDigit(w))
             continue;
         if ((!s.kinds.isEmpty() || !s.extensions.isEmpty()) && kindNoiseWords().contains(w))
             continue;

@@ -3,9 +3,9 @@
 #include "HomeLibrary/Service/LibraryCore.h"
 #include "HomeLibrary/Service/Offload.h"
 #include "HomeLibrary/Sources.h"
+#include "OrvaneSpec/Core/NameOrder.h"
 #include "OrvaneSpec/Json/JsonFile.h"
 
-#include <QCollator>
 #include <QDir>
 #include <QFileInfo>
 
@@ -458,8 +458,7 @@ QCoro::Task<QList<SourceGroup>> Library::sources(qint64 limit)
             group.samples = ranked.finishItems();
             result.append(group);
         }
-        QCollator collator;
-        collator.setCaseSensitivity(Qt::CaseInsensitive);
+        const QCollator collator = nameCollator();
         std::stable_sort(result.begin(), result.end(), [&](const SourceGroup &a, const SourceGroup &b) {
             if (a.count != b.count)
                 return a.count > b.count;

@@ -1,6 +1,7 @@
 #include "OrvaneDesign/Format/OrvaneFormat.h"
 
 #include "OrvaneSpec/Core/Mutex.h"
+#include "OrvaneSpec/Core/Wording.h"
 #include "OrvaneSpec/Library/Formats.h"
 #include "Platform/ContentTypes.h"
 
@@ -41,11 +42,6 @@ ByteUnits unitsFor(const QLocale &locale)
     return { QStringLiteral("byte"), QStringLiteral("bytes"), QStringLiteral("KB"), QStringLiteral(" ") };
 }
 
-quint64 clamped(quint64 bytes)
-{
-    return std::min(bytes, OrvaneFormat::largestByteCount);
-}
-
 // The smallest number of fraction digits (at most `decimals`) that writes the rounded value exactly.
 int neededDecimals(double rounded, int decimals)
 {
@@ -59,33 +55,20 @@ int neededDecimals(double rounded, int decimals)
     return needed;
 }
 
-// Sizes as the platform writes them: whole bytes below one kilobyte, then kilobytes with no fraction
-// digits, megabytes with one, and larger units with two, trailing zeros dropped.
+// Sizes scaled as the platform scales them (OrvaneSpec/Core/Wording.h), written in the locale's style:
+// whole bytes below one kilobyte, then kilobytes with no fraction digits, megabytes with one, and
+// larger units with two, trailing zeros dropped.
 ByteParts sizeParts(quint64 bytes, double base, const QLocale &locale)
 {
     const ByteUnits units = unitsFor(locale);
-    bytes = clamped(bytes);
-    if (double(bytes) < base)
-        return { OrvaneFormat::count(qint64(bytes), locale), bytes == 1 ? units.one : units.many };
-
-    static const char *const larger[] = { "MB", "GB", "TB", "PB", "EB" };
-    static const int fractionDigits[] = { 0, 1, 2, 2, 2, 2 };
-    double value = double(bytes) / base;
-    int unit = 0;
-    while (unit < 5 && value >= base) {
-        value /= base;
-        ++unit;
+    const ScaledByteCount scaled = scaleByteCount(bytes, base);
+    if (scaled.unit < 0) {
+        const qint64 whole = qint64(scaled.figure);
+        return { OrvaneFormat::count(whole, locale), whole == 1 ? units.one : units.many };
     }
-    double scale = std::pow(10.0, fractionDigits[unit]);
-    double rounded = std::round(value * scale) / scale;
-    if (rounded >= base && unit < 5) { // 999.96 MB is written as 1 GB
-        ++unit;
-        value /= base;
-        scale = std::pow(10.0, fractionDigits[unit]);
-        rounded = std::round(value * scale) / scale;
-    }
-    const QString figure = locale.toString(rounded, 'f', neededDecimals(rounded, fractionDigits[unit]));
-    return { figure, unit == 0 ? units.kilo : QString::fromLatin1(larger[unit - 1]) };
+    const QString figure
+        = locale.toString(scaled.figure, 'f', neededDecimals(scaled.figure, scaled.fractionDigits));
+    return { figure, scaled.unit == 0 ? units.kilo : byteUnitName(scaled.unit) };
 }
 
 QString sizeText(const ByteParts &parts, const QLocale &locale)

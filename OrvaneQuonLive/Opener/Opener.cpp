@@ -2,12 +2,12 @@
 
 #include "OrvaneQuonLive/Sandbox/PathParts.h"
 #include "OrvaneQuonLive/Sandbox/Sandboxes.h"
+#include "OrvaneSpec/Core/NameOrder.h"
 #include "OrvaneSpec/Tools/AppLibraries.h"
 #include "OrvaneSpec/Tools/ScopePlaces.h"
 #include "OrvaneTools/Files/HandOver.h"
 #include "Platform/ContentTypes.h"
 
-#include <QCollator>
 #include <QFileInfo>
 #include <QLocale>
 #include <QMap>
@@ -181,13 +181,8 @@ QCoro::Task<QList<QUrl>> Opener::appsToOpen(QUrl file) const
         if (isAppName(pathOf(app)) && (!defaultApp || pathOf(app) != pathOf(*defaultApp)))
             others.append(app);
     }
-    // The file manager's order of names ("Alpha 9" before "Alpha 10"); the C locale's collation knows
-    // no numbers, so English stands in for it.
-    const QLocale locale
-        = QLocale().language() == QLocale::C ? QLocale(QLocale::English, QLocale::UnitedStates) : QLocale();
-    QCollator collator(locale);
-    collator.setNumericMode(true);
-    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    // The file manager's order of names ("Alpha 9" before "Alpha 10").
+    const QCollator collator = nameCollator();
     std::stable_sort(others.begin(), others.end(), [&collator](const QUrl &a, const QUrl &b) {
         return collator.compare(appName(a), appName(b)) < 0;
     });

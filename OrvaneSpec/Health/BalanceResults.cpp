@@ -1,6 +1,7 @@
 #include "OrvaneSpec/Health/BalanceResults.h"
 
 #include "OrvaneSpec/Core/Hashing.h"
+#include "OrvaneSpec/Core/Wording.h"
 #include "OrvaneSpec/Health/ProcessAbout.h"
 
 namespace orvane {
@@ -8,13 +9,6 @@ namespace orvane {
 QString balanceChangePath()
 {
     return QStringLiteral("system:balance");
-}
-
-QString namesPhrase(const QStringList &names)
-{
-    if (names.size() <= 1)
-        return names.isEmpty() ? QString() : names.front();
-    return names.first(names.size() - 1).join(QStringLiteral(", ")) + QStringLiteral(" and ") + names.back();
 }
 
 QString BalanceCandidate::id() const
@@ -68,7 +62,7 @@ std::optional<QString> LoadBalanced::reopenPhrase() const
     QStringList names;
     for (const Closed &app : quit)
         names.append(app.name);
-    return QStringLiteral("open ") + namesPhrase(names);
+    return QStringLiteral("open ") + nameList(names);
 }
 
 size_t qHash(const BalanceCandidate::Quit &v, size_t seed)

@@ -20,9 +20,6 @@ namespace orvane {
 // The pseudo path of every change that Balance the Load records: "system:balance".
 QString balanceChangePath();
 
-// Names joined for a sentence: "", "Mail", "Mail and Notes", "Mail, Notes and Photos".
-QString namesPhrase(const QStringList &names);
-
 struct BalanceCandidate {
     // Ask this app to quit, as when the user quits it.
     struct Quit {

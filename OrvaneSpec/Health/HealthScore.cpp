@@ -1,7 +1,7 @@
 #include "OrvaneSpec/Health/HealthScore.h"
 
 #include "OrvaneSpec/Core/Hashing.h"
-#include "OrvaneSpec/Health/ByteCountText.h"
+#include "OrvaneSpec/Core/Wording.h"
 
 #include <algorithm>
 #include <cmath>
@@ -200,8 +200,8 @@ HealthScore HealthScore::fromAssessment(const Assessment &a)
             const double free = double(std::min(available, total)) / double(total == 0 ? 1 : total);
             const QString line = (free < 0.1 ? QStringLiteral("Only ") : QString())
                 + QString::number(freePercent(available, total)) + QStringLiteral("% of the disk is free: ")
-                + byteCountText(available, ByteCountStyle::file, false) + QStringLiteral(" of ")
-                + byteCountText(total, ByteCountStyle::file, false);
+                + byteCountText(available, ByteCountStyle::fileNumeric) + QStringLiteral(" of ")
+                + byteCountText(total, ByteCountStyle::fileNumeric);
             return Penalty { Kind::disk, 0, line, QStringLiteral("Storage shows what fills it."),
                              Fix::storage };
         });

@@ -1,5 +1,5 @@
 // The words of the health score: titles, symbols and the sentence of each part.
-#include "OrvaneSpec/Health/ByteCountText.h"
+#include "OrvaneSpec/Core/Wording.h"
 #include "OrvaneSpec/Health/HealthScore.h"
 
 #include <algorithm>
@@ -169,8 +169,8 @@ QMap<HealthScore::Penalty::Kind, QString> HealthScore::lines(const VitalsSnapsho
     if (r.diskAvailable && r.diskTotal)
         out[Kind::disk] = QString::number(freePercent(*r.diskAvailable, *r.diskTotal))
             + QStringLiteral("% of the disk is free: ")
-            + byteCountText(*r.diskAvailable, ByteCountStyle::file, false) + QStringLiteral(" of ")
-            + byteCountText(*r.diskTotal, ByteCountStyle::file, false);
+            + byteCountText(*r.diskAvailable, ByteCountStyle::fileNumeric) + QStringLiteral(" of ")
+            + byteCountText(*r.diskTotal, ByteCountStyle::fileNumeric);
     else
         out[Kind::disk] = QStringLiteral("The disk was not read");
 

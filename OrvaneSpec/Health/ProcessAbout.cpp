@@ -1,5 +1,7 @@
 #include "OrvaneSpec/Health/ProcessAbout.h"
 
+#include "OrvaneSpec/Core/Wording.h"
+
 #include <QHash>
 #include <QStringList>
 
@@ -361,7 +363,7 @@ QString formatProcessorPercent(double percentOfOneCore, qint64 cores)
     if (cores >= 2)
         x /= double(cores);
     if (x < 10)
-        return QString::number(x, 'f', 1) + u'%';
+        return fixedText(x, 1) + u'%';
     // Halves away from zero; figures beyond any real reading (infinity) keep their plain form.
     const double whole = std::round(x);
     if (whole < 9.0e18)

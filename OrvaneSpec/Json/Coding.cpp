@@ -1,14 +1,11 @@
 #include "OrvaneSpec/Json/Coding.h"
 
+#include "OrvaneSpec/Core/ReferenceDate.h"
+
 #include <QJsonDocument>
 #include <QJsonParseError>
 
 namespace orvane::json {
-
-namespace {
-// 2001-01-01 00:00:00 UTC in Unix seconds.
-constexpr qint64 referenceEpochSeconds = 978307200;
-} // namespace
 
 QString CodingError::sentence() const
 {
@@ -96,12 +93,12 @@ bool Coder<QUuid>::decode(const QJsonValue &j, QUuid &out, Context &c)
 
 double Since2001::seconds(const QDateTime &v)
 {
-    return double(v.toMSecsSinceEpoch()) / 1000.0 - double(referenceEpochSeconds);
+    return double(v.toMSecsSinceEpoch()) / 1000.0 - double(referenceDateUnixSeconds);
 }
 
 QDateTime Since2001::date(double seconds)
 {
-    const double msecs = (seconds + double(referenceEpochSeconds)) * 1000.0;
+    const double msecs = (seconds + double(referenceDateUnixSeconds)) * 1000.0;
     return QDateTime::fromMSecsSinceEpoch(qint64(std::llround(msecs)), Qt::UTC);
 }
 

@@ -26,20 +26,6 @@ QByteArray formatInteger(qint64 value)
     return QByteArray(buffer, int(result.ptr - buffer));
 }
 
-std::optional<double> parseNumber(QByteArrayView text)
-{
-    if (text.isEmpty())
-        return std::nullopt;
-    double value = 0;
-    const char *begin = text.data();
-    const char *end = begin + text.size();
-    // from_chars takes no leading "+"; JSON allows none either.
-    const auto result = std::from_chars(begin, end, value);
-    if (result.ec != std::errc() || result.ptr != end)
-        return std::nullopt;
-    return value;
-}
-
 std::optional<qint64> parseInteger(QByteArrayView text)
 {
     if (text.isEmpty())

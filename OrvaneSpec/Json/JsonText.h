@@ -15,8 +15,8 @@ namespace orvane::json {
 QByteArray formatNumber(double value);
 QByteArray formatInteger(qint64 value);
 
-// Reads a whole text as a number; nothing for trailing garbage, empty text or overflow.
-std::optional<double> parseNumber(QByteArrayView text);
+// Reads a whole text as a whole number; nothing for trailing garbage, empty text or overflow.
+// Decimal numbers are read by parseDecimal (OrvaneSpec/Core/Wording.h).
 std::optional<qint64> parseInteger(QByteArrayView text);
 
 // Appends the JSON string literal of text: quotes, backslash and control characters escaped,

@@ -1,5 +1,7 @@
 #include "OrvaneSpec/Library/ToolWords.h"
 
+#include "OrvaneSpec/Core/Wording.h"
+
 #include <QHash>
 
 #include <algorithm>
@@ -123,17 +125,7 @@ QString ToolWords::list(const QStringList &tools, int limit)
         if (!named.contains(phrase))
             named.append(phrase);
     }
-    const qsizetype count = named.size();
-    const qsizetype shown = std::max(0, limit);
-    if (count <= shown) {
-        if (count == 0)
-            return {};
-        if (count == 1)
-            return named.first();
-        return named.mid(0, count - 1).join(QStringLiteral(", ")) + QStringLiteral(" and ") + named.last();
-    }
-    return named.mid(0, shown).join(QStringLiteral(", ")) + QStringLiteral(" and ")
-        + QString::number(count - shown) + QStringLiteral(" more");
+    return nameList(named, limit);
 }
 
 } // namespace orvane

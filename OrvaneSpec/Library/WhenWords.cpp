@@ -1,5 +1,6 @@
 #include "OrvaneSpec/Library/WhenWords.h"
 
+#include "OrvaneSpec/Core/ReferenceDate.h"
 #include "OrvaneSpec/Library/Formats.h"
 #include "OrvaneSpec/Library/IcuSupport.h"
 
@@ -107,7 +108,7 @@ QString WhenWords::time(int hour, int minute) const
     WhenWords copy(QTimeZone(0), QLocale::c());
     copy.m_locale = m_locale;
 
-    QDateTime moment = QDateTime(QDate(2001, 1, 1), QTime(0, 0), Qt::UTC); // the reference date
+    QDateTime moment = referenceDate();
     const std::unique_ptr<icu::TimeZone> zone = icu_support::timeZone(copy.m_zone);
     if (std::unique_ptr<icu::Calendar> calendar = gregorian(*zone, icu_support::locale(m_locale))) {
         // Lenient, as the system's calendar is: 25 o'clock is one in the morning of the next day.

@@ -1,27 +1,22 @@
 #include "OrvaneTools/Wording/Arguments.h"
 
+#include "OrvaneSpec/Core/Wording.h"
+
 #include <QSet>
 
-#include <clocale>
 #include <cmath>
-#include <cstdlib>
-#include <locale.h>
 
 namespace orvane {
 
 namespace {
 
-    // strtod in the C locale, whatever the process's locale is.
-    std::optional<double> cNumber(const QString &text)
-    {
-        static const locale_t cLocale = newlocale(LC_NUMERIC_MASK, "C", locale_t(nullptr));
-        const QByteArray bytes = text.toUtf8();
-        char *end = nullptr;
-        const double value = strtod_l(bytes.constData(), &end, cLocale);
-        if (end != bytes.constData() + bytes.size() || bytes.isEmpty())
-            return std::nullopt;
-        return value;
-    }
+// A number typed as text, with a point whatever the locale; a leading "+" is allowed.
+std::optional<double> typedNumber(QStringView text)
+{
+    if (text.startsWith(u'+') && text.size() > 1 && text[1] != u'-' && text[1] != u'+')
+        text = text.sliced(1);
+    return parseDecimal(text);
+}
 
 } // namespace
 
@@ -29,8 +24,8 @@ Arguments::Result<Arguments> Arguments::make(const ToolCall &call, const ToolSpe
 {
     if (call.tool != spec.name) {
         return unexpected(ToolFailure { ToolFailure::Kind::invalid,
-                                        QStringLiteral("This call is for ") + call.tool + QStringLiteral(", not ")
-                                            + spec.name + u'.' });
+                                        QStringLiteral("This call is for ") + call.tool
+                                            + QStringLiteral(", not ") + spec.name + u'.' });
     }
     QSet<QString> known;
     QStringList order;
@@ -42,7 +37,8 @@ Arguments::Result<Arguments> Arguments::make(const ToolCall &call, const ToolSpe
     for (const auto &[name, value] : call.arguments) {
         if (known.contains(name))
             continue;
-        QString message = spec.name + QStringLiteral(" has no argument named \"") + name + QStringLiteral("\". ");
+        QString message
+            = spec.name + QStringLiteral(" has no argument named \"") + name + QStringLiteral("\". ");
         if (order.isEmpty())
             message += QStringLiteral("It takes no arguments.");
         else
@@ -62,8 +58,9 @@ std::optional<JSONValue> Arguments::present(const QString &name) const
 
 ToolFailure Arguments::invalid(const QString &name, const char *expected) const
 {
-    return ToolFailure { ToolFailure::Kind::invalid, m_spec.name + QStringLiteral(": ") + name + u' '
-                                                         + QString::fromLatin1(expected) + u' ' + parameterHint(name) };
+    return ToolFailure { ToolFailure::Kind::invalid,
+                         m_spec.name + QStringLiteral(": ") + name + u' ' + QString::fromLatin1(expected)
+                             + u' ' + parameterHint(name) };
 }
 
 Arguments::Result<std::optional<QString>> Arguments::text(const QString &name) const
@@ -106,7 +103,7 @@ Arguments::Result<std::optional<double>> Arguments::number(const QString &name) 
         const QString trimmed = text->trimmed();
         if (trimmed.isEmpty())
             return std::optional<double>();
-        if (const std::optional<double> read = cNumber(trimmed); read && std::isfinite(*read))
+        if (const std::optional<double> read = typedNumber(trimmed); read && std::isfinite(*read))
             return read;
     }
     return unexpected(invalid(name, "must be a number."));
@@ -164,7 +161,8 @@ QString Arguments::parameterHint(const QString &name) const
 ToolFailure Arguments::missing(const QString &name) const
 {
     return ToolFailure { ToolFailure::Kind::invalid,
-                         m_spec.name + QStringLiteral(" needs ") + name + QStringLiteral(". ") + parameterHint(name) };
+                         m_spec.name + QStringLiteral(" needs ") + name + QStringLiteral(". ")
+                             + parameterHint(name) };
 }
 
 } // namespace orvane

@@ -77,64 +77,12 @@ QString clipText(const QString &text, qint64 limit)
     return text.left(bounds[limit]);
 }
 
-QString groupedNumber(qint64 number)
-{
-    quint64 magnitude = number < 0 ? quint64(0) - quint64(number) : quint64(number);
-    QString digits = QString::number(magnitude);
-    for (qsizetype at = digits.size() - 3; at > 0; at -= 3)
-        digits.insert(at, u',');
-    return number < 0 ? u'-' + digits : digits;
-}
-
-QString nameList(const QStringList &names, int limit)
-{
-    limit = std::max(limit, 1);
-    if (names.isEmpty())
-        return {};
-    if (names.size() > limit) {
-        return names.first(limit).join(QStringLiteral(", ")) + QStringLiteral(" and ")
-            + groupedNumber(names.size() - limit) + QStringLiteral(" more");
-    }
-    if (names.size() == 1)
-        return names.first();
-    return names.first(names.size() - 1).join(QStringLiteral(", ")) + QStringLiteral(" and ") + names.last();
-}
-
 QString dayText(const QDateTime &date, const QTimeZone &zone)
 {
     const QDate day = date.toTimeZone(zone).date();
     if (!day.isValid())
         return QStringLiteral("0000-00-00");
     return QString::asprintf("%04d-%02d-%02d", day.year(), day.month(), day.day());
-}
-
-QString decimalText(int places, double value)
-{
-    QString text = QString::asprintf("%.*f", std::max(places, 0), value);
-    if (text.contains(u'.')) {
-        while (text.endsWith(u'0'))
-            text.chop(1);
-        if (text.endsWith(u'.'))
-            text.chop(1);
-    }
-    return text;
-}
-
-QString byteCountText(qint64 bytes)
-{
-    const qint64 n = std::max<qint64>(bytes, 0);
-    if (n == 1)
-        return QStringLiteral("1 byte");
-    if (n < 1000)
-        return QString::number(n) + QStringLiteral(" bytes");
-    if (n < 999'500)
-        return QString::number((n + 500) / 1000) + QStringLiteral(" KB");
-    const double value = double(n);
-    if (n < 999'950'000)
-        return decimalText(1, value / 1e6) + QStringLiteral(" MB");
-    if (n < 999'995'000'000)
-        return decimalText(n < 9'995'000'000 ? 2 : 1, value / 1e9) + QStringLiteral(" GB");
-    return decimalText(2, value / 1e12) + QStringLiteral(" TB");
 }
 
 QString percentText(double fraction)

@@ -1,8 +1,10 @@
-// The one wording every agent tool uses for counts, sizes, percentages, durations, days, lists of
-// names and excerpts of long texts, and the folding by which the tools compare what was typed with the
-// names of files, folders and apps. The forms are fixed English forms, independent of the locale, as
-// the agent reads them. Pure functions: any thread may call them.
+// The wording the agent tools add to the shared one (OrvaneSpec/Core/Wording.h: counts, sizes, lists
+// of names): percentages, durations, days and excerpts of long texts, and the folding by which the
+// tools compare what was typed with the names of files, folders and apps. The forms are fixed English
+// forms, independent of the locale, as the agent reads them. Pure functions: any thread may call them.
 #pragma once
+
+#include "OrvaneSpec/Core/Wording.h"
 
 #include <QDateTime>
 #include <QString>
@@ -19,20 +21,8 @@ QString foldForMatching(const QString &text);
 // 200 characters, else at the last plain space within the last 40, else at the limit. No mark is added.
 QString clipText(const QString &text, qint64 limit);
 
-// 1234567 as "1,234,567"; a minus sign before a negative number.
-QString groupedNumber(qint64 number);
-
-// "a", "a and b", "a, b and c"; past `limit` names: the first `limit`, then " and 3 more".
-QString nameList(const QStringList &names, int limit);
-
 // The day of the date in the zone's Gregorian calendar, as "2026-10-01".
 QString dayText(const QDateTime &date, const QTimeZone &zone = QTimeZone::systemTimeZone());
-
-// The value with at most `places` decimals, a point as separator, trailing zeros dropped.
-QString decimalText(int places, double value);
-
-// A size in decimal units: "1 byte", "999 bytes", "1 KB", "1.5 MB", "1.25 GB", "2 TB".
-QString byteCountText(qint64 bytes);
 
 // A fraction as a whole percentage, "43%"; below 0 (or not a number) is 0%, above 1 is 100%.
 QString percentText(double fraction);

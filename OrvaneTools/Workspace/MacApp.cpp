@@ -17,11 +17,4 @@ void sortApps(QList<MacApp> &apps)
     std::stable_sort(apps.begin(), apps.end(), appOrder);
 }
 
-QString proseList(const QStringList &names)
-{
-    if (names.size() <= 1)
-        return names.value(0);
-    return names.first(names.size() - 1).join(QStringLiteral(", ")) + QStringLiteral(" and ") + names.last();
-}
-
 } // namespace orvane

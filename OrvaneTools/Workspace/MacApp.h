@@ -28,16 +28,13 @@ struct MacApp {
 
 inline size_t qHash(const MacApp &app, size_t seed = 0)
 {
-    return hashFields(seed, app.name, app.bundleIdentifier, app.location, app.processIdentifier, app.isFrontmost,
-                      app.isHidden);
+    return hashFields(seed, app.name, app.bundleIdentifier, app.location, app.processIdentifier,
+                      app.isFrontmost, app.isHidden);
 }
 
 // Ascending by the folded name (foldForMatching), compared by Unicode scalars; apps whose folded
 // names are equal keep no defined order among themselves.
 bool appOrder(const MacApp &first, const MacApp &second);
 void sortApps(QList<MacApp> &apps);
-
-// "", "Mail", "Mail and Notes", "Mail, Notes and Safari" (no comma before "and").
-QString proseList(const QStringList &names);
 
 } // namespace orvane

@@ -1,9 +1,9 @@
-#include "OrvaneTools/Wording/FileFailure.h"
 #include "OrvaneTools/Wording/ToolWording.h"
 
-#include <gtest/gtest.h>
+#include "OrvaneTools/Wording/FileFailure.h"
 
 #include <cerrno>
+#include <gtest/gtest.h>
 
 using namespace orvane;
 
@@ -41,50 +41,20 @@ TEST(ToolWording, ClipsAtBreakThenSpaceThenLimit)
     EXPECT_EQ(clipText(QStringLiteral("ab\r\ncd"), 4), QStringLiteral("ab"));
 }
 
-TEST(ToolWording, NumbersAndLists)
+TEST(ToolWording, Percentages)
 {
-    const std::pair<qint64, const char *> grouped[] = {
-        { 0, "0" }, { 999, "999" }, { 1000, "1,000" }, { -1234, "-1,234" }, { 1234567, "1,234,567" },
-        { std::numeric_limits<qint64>::min(), "-9,223,372,036,854,775,808" },
-    };
-    for (const auto &[number, text] : grouped)
-        EXPECT_EQ(groupedNumber(number), QString::fromLatin1(text)) << number;
-
-    const QStringList names { "a", "b", "c", "d", "e" };
-    EXPECT_EQ(nameList({}, 12), QString());
-    EXPECT_EQ(nameList({ "a" }, 12), QStringLiteral("a"));
-    EXPECT_EQ(nameList({ "a", "b" }, 12), QStringLiteral("a and b"));
-    EXPECT_EQ(nameList(names, 12), QStringLiteral("a, b, c, d and e"));
-    EXPECT_EQ(nameList(names, 3), QStringLiteral("a, b, c and 2 more"));
-
-    EXPECT_EQ(decimalText(2, 1.5), QStringLiteral("1.5"));
-    EXPECT_EQ(decimalText(1, 2.0), QStringLiteral("2"));
-    EXPECT_EQ(decimalText(1, 100.0), QStringLiteral("100"));
     EXPECT_EQ(percentText(1.7), QStringLiteral("100%"));
     EXPECT_EQ(percentText(-0.2), QStringLiteral("0%"));
     EXPECT_EQ(percentText(0.005), QStringLiteral("1%"));
     EXPECT_EQ(percentText(0.426), QStringLiteral("43%"));
 }
 
-TEST(ToolWording, ByteCountsNeverShowAThousandOfAUnit)
-{
-    const std::pair<qint64, const char *> cases[] = {
-        { -5, "0 bytes" },         { 0, "0 bytes" },          { 1, "1 byte" },
-        { 999, "999 bytes" },      { 1000, "1 KB" },          { 999'499, "999 KB" },
-        { 999'500, "1 MB" },       { 1'234'567, "1.2 MB" },   { 100'000'000, "100 MB" },
-        { 999'949'999, "999.9 MB" }, { 999'950'000, "1 GB" }, { 1'500'000'000, "1.5 GB" },
-        { 1'234'567'890, "1.23 GB" }, { 9'995'000'000, "10 GB" }, { 2'000'000'000'000, "2 TB" },
-    };
-    for (const auto &[bytes, text] : cases)
-        EXPECT_EQ(byteCountText(bytes), QString::fromLatin1(text)) << bytes;
-}
-
 TEST(ToolWording, DurationsAndDays)
 {
     const std::pair<double, const char *> cases[] = {
-        { -3, "0 minutes" }, { 59, "0 minutes" },      { 60, "1 minute" },   { 3600, "1 hour" },
-        { 3660, "1 hour 1 minute" }, { 7320, "2 hours 2 minutes" }, { 90'000, "1 day 1 hour" },
-        { 86'460, "1 day" }, { 200'000, "2 days 7 hours" },
+        { -3, "0 minutes" },        { 59, "0 minutes" },         { 60, "1 minute" },
+        { 3600, "1 hour" },         { 3660, "1 hour 1 minute" }, { 7320, "2 hours 2 minutes" },
+        { 90'000, "1 day 1 hour" }, { 86'460, "1 day" },         { 200'000, "2 days 7 hours" },
     };
     for (const auto &[seconds, text] : cases)
         EXPECT_EQ(durationText(seconds), QString::fromLatin1(text)) << seconds;
@@ -104,9 +74,11 @@ TEST(FileFailure, WordsEachErrorFamily)
     };
     const Case cases[] = {
         { EACCES, Kind::permission,
-          "this Mac did not allow it. Permission denied (EACCES). Tell the user which item needs permission." },
+          "this Mac did not allow it. Permission denied (EACCES). Tell the user which item needs "
+          "permission." },
         { EROFS, Kind::permission,
-          "this Mac did not allow it. Read-only file system (EROFS). Tell the user which item needs permission." },
+          "this Mac did not allow it. Read-only file system (EROFS). Tell the user which item needs "
+          "permission." },
         { ENOENT, Kind::notFound, "the item is no longer there. List the folder again before retrying." },
         { EEXIST, Kind::precondition, "an item with that name is already there. Choose another name." },
         { ENOSPC, Kind::precondition, "the disk is full. Tell the user to free space first." },
@@ -114,7 +86,8 @@ TEST(FileFailure, WordsEachErrorFamily)
         { EIO, Kind::transient, "Input/output error (EIO)." },
     };
     for (const Case &c : cases) {
-        const ToolFailure failure = fileFailure(platform::SystemError { c.code }, QStringLiteral("read a.txt"));
+        const ToolFailure failure
+            = fileFailure(platform::SystemError { c.code }, QStringLiteral("read a.txt"));
         EXPECT_EQ(failure.kind, c.kind) << c.code;
         EXPECT_EQ(failure.message, QStringLiteral("Could not read a.txt: ") + QString::fromUtf8(c.ending));
     }

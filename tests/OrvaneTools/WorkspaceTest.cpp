@@ -8,13 +8,8 @@ using namespace orvane;
 
 namespace {
 
-TEST(MacApp, ProseListAndOrder)
+TEST(MacApp, Order)
 {
-    EXPECT_EQ(proseList({}), QString());
-    EXPECT_EQ(proseList({ "Mail" }), QStringLiteral("Mail"));
-    EXPECT_EQ(proseList({ "Mail", "Notes" }), QStringLiteral("Mail and Notes"));
-    EXPECT_EQ(proseList({ "Mail", "Notes", "Safari" }), QStringLiteral("Mail, Notes and Safari"));
-
     const MacApp upper { QStringLiteral("SAFARI") };
     const MacApp lower { QStringLiteral("safari") };
     EXPECT_FALSE(appOrder(upper, lower));

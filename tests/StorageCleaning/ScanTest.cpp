@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 
 using namespace orvane::storage;
+using orvane::byteCountText;
 using orvane::testing::HomeBuilder;
 
 namespace {
@@ -181,9 +182,9 @@ TEST_F(StorageScan, FindsAndJudgesEachKindOfPlaceInAMacShapedHome)
     ASSERT_EQ(ready.size(), 4);
     QStringList parts;
     for (const auto *category : ready)
-        parts << titleInSentence(category->title) + " " + formatByteCount(category->readyBytes);
+        parts << titleInSentence(category->title) + " " + byteCountText(category->readyBytes);
     EXPECT_EQ(report.digest(),
-              formatByteCount(report.freeableNowBytes()) + " can be freed safely: " + parts.join(", ") + ".");
+              byteCountText(report.freeableNowBytes()) + " can be freed safely: " + parts.join(", ") + ".");
     EXPECT_EQ(ready.first()->id, "pip_cache");
 
     const QStringList detail = report.detail().split('\n');
@@ -195,17 +196,17 @@ TEST_F(StorageScan, FindsAndJudgesEachKindOfPlaceInAMacShapedHome)
     EXPECT_EQ(detail.last(),
               "This scan measured only what Orvane can free or point at. Scan everything to see the "
               "user's own folders and the system too.");
-    const QString logsLine = "- app_logs: App logs, " + formatByteCount(report.category("app_logs")->bytes)
-        + " in 1 item; " + formatByteCount(report.category("app_logs")->readyBytes)
+    const QString logsLine = "- app_logs: App logs, " + byteCountText(report.category("app_logs")->bytes)
+        + " in 1 item; " + byteCountText(report.category("app_logs")->readyBytes)
         + " can be freed now; it does not come back";
     EXPECT_TRUE(detail.contains(logsLine)) << report.detail().toStdString();
     EXPECT_TRUE(
-        detail.contains("- uv_cache: uv cache, " + formatByteCount(report.category("uv_cache")->bytes)
+        detail.contains("- uv_cache: uv cache, " + byteCountText(report.category("uv_cache")->bytes)
                         + " in 1 item; Orvane does not delete this. Run uv cache prune in Terminal."));
     const auto *dmg = report.item(setAside.first()->toolID());
     ASSERT_TRUE(dmg);
     EXPECT_TRUE(detail.contains("- " + dmg->toolID() + ": " + dmg->name + ", "
-                                + formatByteCount(dmg->reclaimableBytes) + ", last used 40 days ago"));
+                                + byteCountText(dmg->reclaimableBytes) + ", last used 40 days ago"));
 
     // The data for the agent and the overview.
     const auto data = report.data();

@@ -1,4 +1,6 @@
 // Test entry for tests that need a QGuiApplication (offscreen in CI).
+#include "tests/Support/TestLocale.h"
+
 #include <QGuiApplication>
 
 #include <gtest/gtest.h>
@@ -8,6 +10,7 @@ int main(int argc, char **argv)
     // Tests never draw on a real screen, also when CTest lists them before running.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    orvane::test::takeRequestedLocale();
     QGuiApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

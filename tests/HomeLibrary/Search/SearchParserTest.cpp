@@ -89,6 +89,10 @@ const Case cases[] = {
     { "downloaded last week", "Date=Added last week",
       "after=2025-03-02 00:00 before=2025-03-09 00:00 field=added sort=newest" },
     { "x", "", "sort=newest" },
+    // A lone emoji, flag or emoji with a skin tone is one character, however many code units it takes.
+    { "\U0001F4C4 report", "Words=report", "terms=report sort=relevance" },
+    { "\U0001F1E9\U0001F1EA", "", "sort=newest" },
+    { "\U0001F44D\U0001F3FD", "", "sort=newest" },
     { "7", "Words=7", "terms=7 sort=relevance" },
     { "important invoices", "Words=invoices", "terms=invoices sort=relevance", "important" },
     { "carefully", "", "sort=newest", "carefully" },

@@ -56,21 +56,8 @@ LoadBalanced balanced()
 
 } // namespace
 
-TEST(BalanceResults, NamesPhraseAndReopenPhrase)
+TEST(BalanceResults, ReopenPhrase)
 {
-    const struct {
-        QStringList names;
-        const char *phrase;
-    } cases[] = {
-        { {}, "" },
-        { { "Mail" }, "Mail" },
-        { { "Mail", "Notes" }, "Mail and Notes" },
-        { { "Mail", "Notes", "Photos" }, "Mail, Notes and Photos" },
-        { { "A", "B", "C", "D" }, "A, B, C and D" },
-    };
-    for (const auto &c : cases)
-        EXPECT_EQ(namesPhrase(c.names), QString::fromUtf8(c.phrase));
-
     LoadBalanced b = balanced();
     EXPECT_EQ(b.reopenPhrase(), u"open Mail");
     b.quit.append({ QStringLiteral("Notes"), QStringLiteral("/n"), 1, std::nullopt });

@@ -1,7 +1,7 @@
 #include "OrvaneSpec/Health/HealthScore.h"
 
 #include "HealthFixtures.h"
-#include "OrvaneSpec/Health/ByteCountText.h"
+#include "OrvaneSpec/Core/Wording.h"
 #include "OrvaneSpec/Health/HealthScoreJson.h"
 
 #include <cmath>
@@ -396,32 +396,4 @@ TEST(HealthScore, JsonRoundTrip)
     EXPECT_EQ(roundTrip(r, &text), r);
     EXPECT_FALSE(text.contains("whole"));
     EXPECT_FALSE(reads<HealthScore::Penalty>(R"({"kind":"memory","points":2,"line":"x","fix":"settings"})"));
-}
-
-TEST(ByteCountText, BothStylesWithoutTheProcessLocale)
-{
-    using orvane::ByteCountStyle;
-    const struct {
-        quint64 bytes;
-        ByteCountStyle style;
-        bool zeroAsWord;
-        const char *text;
-    } cases[] = {
-        { 0, ByteCountStyle::memory, true, "Zero KB" },
-        { 0, ByteCountStyle::file, false, "0 bytes" },
-        { 1, ByteCountStyle::file, true, "1 byte" },
-        { 999, ByteCountStyle::file, true, "999 bytes" },
-        { 1023, ByteCountStyle::memory, true, "1,023 bytes" },
-        { 1000, ByteCountStyle::file, true, "1 KB" },
-        { 1500, ByteCountStyle::file, true, "2 KB" },
-        { 999999, ByteCountStyle::file, true, "1 MB" },
-        { 1500000, ByteCountStyle::file, true, "1.5 MB" },
-        { 4ULL << 30, ByteCountStyle::memory, true, "4 GB" },
-        { 1536ULL << 20, ByteCountStyle::memory, true, "1.5 GB" },
-        { 7260000000, ByteCountStyle::file, true, "7.26 GB" },
-        { 1000000000000, ByteCountStyle::file, true, "1 TB" },
-        { std::numeric_limits<quint64>::max(), ByteCountStyle::memory, true, "8 EB" },
-    };
-    for (const auto &c : cases)
-        EXPECT_EQ(orvane::byteCountText(c.bytes, c.style, c.zeroAsWord), QLatin1String(c.text)) << c.bytes;
 }

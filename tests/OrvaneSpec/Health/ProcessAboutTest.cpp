@@ -114,6 +114,7 @@ TEST(ProcessAbout, ProcessorPercentText)
         { 10.5, 1, "11%" }, { 99.5, 1, "100%" }, // halves away from zero
         { 250, 0, "250%" }, { 250, 1, "250%" },   { -5, 4, "0.0%" },
         { 12.5, 1, "13%" }, { 76, 8, "9.5%" },    { std::numeric_limits<double>::quiet_NaN(), 2, "0.0%" },
+        { 4.5, 2, "2.2%" }, // an exact tie goes to the even digit, as "%.1f" writes it
     };
     for (const auto &c : cases)
         EXPECT_EQ(orvane::formatProcessorPercent(c.figure, c.cores), QLatin1String(c.text))
