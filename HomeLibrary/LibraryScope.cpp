@@ -1,5 +1,7 @@
 #include "HomeLibrary/LibraryScope.h"
 
+#include "Platform/Paths.h"
+
 #include <QDir>
 #include <QFile>
 
@@ -44,15 +46,6 @@ bool below(std::string_view path, std::string_view root)
     return path.size() > root.size() + 1 && path[root.size()] == '/' && startsWith(path, root);
 }
 
-QString resolved(const QString &path)
-{
-    const QString normal = normalizedPath(path);
-    char buffer[PATH_MAX];
-    if (::realpath(QFile::encodeName(normal).constData(), buffer) == nullptr)
-        return normal;
-    return QFile::decodeName(buffer);
-}
-
 bool isKnownLibraryFolder(std::string_view name)
 {
     if (name.size() != libraryFolderNameBytes)
@@ -72,6 +65,12 @@ QString normalizedPath(const QString &path)
     if (path.startsWith(u'/'))
         joined.prepend(u'/');
     return joined;
+}
+
+QString resolvedPath(const QString &path)
+{
+    const QString clean = normalizedPath(path);
+    return platform::realPath(clean).value_or(clean);
 }
 
 QString parentPath(const QString &path)
@@ -101,12 +100,12 @@ std::optional<QString> relativePath(const QString &path, const QString &root)
 }
 
 LibraryScope::LibraryScope(const QString &home, const std::optional<QStringList> &appFolders)
-    : m_home(resolved(home))
+    : m_home(resolvedPath(home))
 {
     const QStringList folders = appFolders.value_or(defaultAppFolders(m_home));
     m_homeBytes = m_home.toUtf8();
     for (const QString &folder : folders) {
-        const QString path = resolved(folder);
+        const QString path = resolvedPath(folder);
         m_appFolders.append(path);
         const QByteArray bytes = path.toUtf8();
         m_appBytes.append(bytes);

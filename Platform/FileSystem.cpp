@@ -22,9 +22,11 @@ constexpr long ncpMagic = 0x564c;
 constexpr long afsMagic = 0x5346414F;
 constexpr long cephMagic = 0x00c36400;
 
-FileSystemKind kindOf(const struct statfs &fs)
+} // namespace
+
+FileSystemKind fileSystemKindOfType(qint64 type)
 {
-    switch (static_cast<long>(fs.f_type)) {
+    switch (static_cast<long>(type)) {
     case fuseMagic:
         return FileSystemKind::fuse;
     case NFS_SUPER_MAGIC:
@@ -39,6 +41,13 @@ FileSystemKind kindOf(const struct statfs &fs)
     default:
         return FileSystemKind::local;
     }
+}
+
+namespace {
+
+FileSystemKind kindOf(const struct statfs &fs)
+{
+    return fileSystemKindOfType(qint64(fs.f_type));
 }
 
 } // namespace

@@ -1,63 +1,28 @@
-// Descriptor-based reading of folders: a Folder is an open folder held by its descriptor, read and entered
-// without ever following a symbolic link, so that a path cannot be swapped for a link between a check and
-// the act that follows it. Every open below an anchor goes through openat2 with RESOLVE_NO_SYMLINKS (or
-// O_NOFOLLOW per step where the kernel lacks openat2), and no walk enters another mount.
+// The storage walks read folders through the no-link folder reading of the platform layer (a folder held
+// by its descriptor, never entered through a symbolic link); no walk enters another mount. Here also the
+// storage walks' own small facts: the free space of a volume, the open-file limit and the stop flag.
 #pragma once
 
 #include "OrvaneSpec/Core/Mutex.h"
+#include "Platform/OpenFolder.h"
+#include "Platform/Paths.h"
 
 #include <QString>
-#include <QStringList>
 
 #include <memory>
 #include <optional>
-#include <variant>
 
 namespace orvane::storage {
 
-struct FileIdentity {
-    qint64 device = 0; // st_dev (Linux device numbers do not fit 32 bits)
-    quint64 inode = 0;
-    bool operator==(const FileIdentity &) const = default;
-};
-size_t qHash(const FileIdentity &identity, size_t seed = 0);
+using platform::EntryKind;
+using platform::FileIdentity;
+using platform::Folder;
+using platform::FolderRef;
+using platform::openBelow;
+using platform::openChain;
+using platform::openFolderRefusingLinks;
+using platform::realPath;
 
-enum class EntryKind { file, folder, link, other };
-
-class Folder {
-public:
-    explicit Folder(int descriptor)
-        : m_descriptor(descriptor)
-    {
-    }
-    ~Folder();
-    Folder(const Folder &) = delete;
-    Folder &operator=(const Folder &) = delete;
-
-    int descriptor() const { return m_descriptor; }
-
-    // Names sorted by plain string order, without "." and ".."; none when the folder cannot be read
-    // (errno is kept for the caller).
-    std::optional<QStringList> entryNames() const;
-    std::optional<QList<std::pair<QString, EntryKind>>> entries() const;
-    // The folder's present absolute path as /proc/self/fd reports it, " (deleted)" removed.
-    std::optional<QString> currentPath() const;
-
-private:
-    int m_descriptor;
-};
-using FolderRef = std::shared_ptr<Folder>;
-
-// Opens an absolute path as a folder, refusing a symbolic link anywhere in it: the stand-in for
-// O_NOFOLLOW_ANY. Gives the error number when it fails.
-std::variant<FolderRef, int> openFolderRefusingLinks(const QString &absolutePath);
-// Opens one name below a folder: no-follow, directory-only, close-on-exec.
-std::variant<FolderRef, int> openBelow(const Folder &parent, const QString &name);
-// Opens each name in turn below `start`; an empty list gives `start` itself.
-std::variant<FolderRef, int> openChain(const QStringList &names, const FolderRef &start);
-
-std::optional<QString> realPath(const QString &path);
-std::optional<QString> canonicalPath(const QString &absolutePath);
 std::optional<qint64> availableSpace(const QString &path);
 void raiseOpenFileLimit();
 

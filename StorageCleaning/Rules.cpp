@@ -148,6 +148,7 @@ bool prefixMatches(const QStringList &pattern, const QStringList &path)
 
 RuleTable::RuleTable(QList<Rule> rules, const QStringList &sealedPaths)
     : m_rules(std::move(rules))
+    , m_sealed(sealedPaths)
 {
     for (const Rule &rule : m_rules) {
         Compiled compiled;
@@ -157,8 +158,6 @@ RuleTable::RuleTable(QList<Rule> rules, const QStringList &sealedPaths)
             compiled.exclusions << splitPath(exclusion);
         m_compiled << compiled;
     }
-    for (const QString &path : sealedPaths)
-        m_sealed << splitPath(path);
 }
 
 std::optional<RuleTable::Match> RuleTable::match(const QStringList &components, Anchor anchor) const
@@ -207,15 +206,7 @@ QList<Rule> RuleTable::actionableRules() const
 
 bool RuleTable::touchesSealedPlace(const QStringList &components) const
 {
-    for (const QStringList &sealed : m_sealed) {
-        const qsizetype k = std::min(sealed.size(), components.size());
-        bool all = true;
-        for (qsizetype i = 0; i < k && all; ++i)
-            all = componentMatches(sealed[i], components[i]);
-        if (all)
-            return true;
-    }
-    return false;
+    return m_sealed.touches(components);
 }
 
 } // namespace orvane::storage

@@ -3,6 +3,8 @@
 // storage feature's vocabulary: its ids name categories in reports, tool arguments and item ids.
 #pragma once
 
+#include "OrvaneSpec/Tools/SealedPlaces.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -95,7 +97,7 @@ public:
 
     const QList<Rule> &rules() const { return m_rules; }
     const QList<Compiled> &compiled() const { return m_compiled; }
-    const QList<QStringList> &sealed() const { return m_sealed; }
+    const QList<QStringList> &sealed() const { return m_sealed.entries(); }
 
     // The first rule in table order that takes the path (components relative to the anchor).
     std::optional<Match> match(const QStringList &components, Anchor anchor) const;
@@ -107,7 +109,7 @@ public:
 private:
     QList<Rule> m_rules;
     QList<Compiled> m_compiled;
-    QList<QStringList> m_sealed;
+    sealedPlaces::Table m_sealed;
 };
 
 // Non-empty, and no component empty, ".", "..", or holding "/" or NUL.

@@ -62,17 +62,6 @@ QThreadPool &workPool(Quality quality)
     return quality == Quality::userInitiated ? *user : *utility;
 }
 
-QString resolvedPath(const QString &path)
-{
-    const QString clean = normalizedPath(path);
-    char *resolved = ::realpath(QFile::encodeName(clean).constData(), nullptr);
-    if (!resolved)
-        return clean;
-    const QString result = QFile::decodeName(resolved);
-    ::free(resolved);
-    return result;
-}
-
 LibraryCore::LibraryCore(const QString &home, const std::optional<QStringList> &appFolders,
                          std::shared_ptr<ModelClient> client, LibraryOptions libraryOptions)
     : scope(home, appFoldersOf(home, appFolders))

@@ -70,7 +70,4 @@ struct LibraryCore : std::enable_shared_from_this<LibraryCore> {
 
 QCoro::Task<DuplicateScan> duplicateScan(std::shared_ptr<LibraryCore> core, bool again, bool unlimited);
 
-// A path with empty components removed, then resolved through the system when it resolves.
-QString resolvedPath(const QString &path);
-
 } // namespace orvane::library

@@ -6,6 +6,7 @@
 #include "HomeLibrary/Service/Library.h"
 #include "HomeLibrary/Service/LibraryCore.h"
 #include "HomeLibrary/Service/Offload.h"
+#include "Platform/Paths.h"
 
 #include <QElapsedTimer>
 
@@ -322,7 +323,7 @@ QCoro::Task<QList<FileItem>> Library::itemsAtPaths(QStringList paths, std::optio
             const QString path = resolvedPath(given);
             if (!core->scope.contains(path))
                 continue;
-            if (folder && path != *folder && !path.startsWith(*folder + u'/'))
+            if (folder && !platform::isSameOrInside(path, *folder))
                 continue;
             const std::optional<Facts> facts = Facts::read(path);
             if (!facts || facts->isFolder)

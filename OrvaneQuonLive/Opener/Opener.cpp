@@ -1,12 +1,11 @@
 #include "OrvaneQuonLive/Opener/Opener.h"
 
-#include "OrvaneQuonLive/Sandbox/PathParts.h"
 #include "OrvaneQuonLive/Sandbox/Sandboxes.h"
 #include "OrvaneSpec/Core/NameOrder.h"
 #include "OrvaneSpec/Tools/AppLibraries.h"
-#include "OrvaneSpec/Tools/ScopePlaces.h"
 #include "OrvaneTools/Files/HandOver.h"
 #include "Platform/ContentTypes.h"
+#include "Platform/Paths.h"
 
 #include <QFileInfo>
 #include <QLocale>
@@ -23,13 +22,13 @@ const QString notOffered = QStringLiteral("That app is not one this Mac offers f
 
 QString pathOf(const QUrl &location)
 {
-    return ScopePlaces::lexicalPath(ScopePlaces::urlPath(location));
+    return platform::lexicalPath(platform::urlPath(location));
 }
 
 // The file name without its extension: what two copies of one app share.
 QString appName(const QUrl &app)
 {
-    const QString name = pathParts::name(pathOf(app));
+    const QString name = platform::itemName(pathOf(app));
     const qsizetype dot = name.lastIndexOf(u'.');
     return dot > 0 ? name.left(dot) : name;
 }
@@ -69,7 +68,7 @@ const QStringList &Opener::codeTypes()
 
 bool Opener::isAppName(const QString &path)
 {
-    const QString name = pathParts::name(path);
+    const QString name = platform::itemName(path);
     return name.endsWith(QLatin1String(".app"), Qt::CaseInsensitive)
         || name.endsWith(QLatin1String(".desktop"), Qt::CaseInsensitive)
         || name.endsWith(QLatin1String(".appimage"), Qt::CaseInsensitive);
@@ -77,7 +76,7 @@ bool Opener::isAppName(const QString &path)
 
 bool Opener::runsCode(const QString &path)
 {
-    const QString name = pathParts::name(path);
+    const QString name = platform::itemName(path);
     const platform::ContentType type = platform::ContentType::forFileName(name, QFileInfo(path).isDir());
     for (const char *identifier : { "public.unix-executable", "public.script", "com.apple.application" }) {
         if (type.conformsTo(QString::fromLatin1(identifier)))
@@ -128,7 +127,7 @@ QCoro::Task<Expected<Opener::Opened, Opener::Failure>> Opener::open(QUrl file) c
 
     // Only apps lying directly in an app folder are started.
     if (isAppName(path) && isAppName(resolved)
-        && appFolders.contains(Sandboxes::realPath(pathParts::parent(path)))) {
+        && appFolders.contains(Sandboxes::realPath(platform::parentPath(path)))) {
         const MacWorkspace::Outcome launched = co_await workspace->open(file);
         if (!launched)
             co_return unexpected(Failure(launched.error()));
@@ -208,7 +207,7 @@ QCoro::Task<Expected<Done, Opener::Failure>> Opener::reveal(QList<QUrl> items) c
     for (const QUrl &item : items) {
         const QString path = pathOf(item);
         if (isInPlaces(path))
-            byFolder[pathParts::parent(path)].append(item);
+            byFolder[platform::parentPath(path)].append(item);
     }
     if (byFolder.isEmpty())
         co_return Done {};

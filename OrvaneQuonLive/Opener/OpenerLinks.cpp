@@ -1,8 +1,8 @@
 // The hand-overs of things other than files: Maps, web pages, web searches, support mail and System
 // Settings.
 #include "OrvaneQuonLive/Opener/Opener.h"
-#include "OrvaneSpec/Tools/ScopePlaces.h"
 #include "Platform/DesktopApps.h"
+#include "Platform/Paths.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -98,7 +98,7 @@ QString Opener::browserName(const std::optional<QUrl> &app)
 {
     if (!app)
         return QStringLiteral("The browser");
-    const QString path = ScopePlaces::urlPath(*app);
+    const QString path = platform::urlPath(*app);
     if (path.endsWith(QLatin1String(".desktop"))) {
         QFile entry(path);
         if (entry.open(QIODevice::ReadOnly)) {

@@ -1,6 +1,6 @@
 #include "OrvaneQuonLive/Sandbox/RealHomes.h"
 
-#include "OrvaneSpec/Tools/ScopePlaces.h"
+#include "Platform/Paths.h"
 
 #include <QDir>
 #include <QFile>
@@ -45,7 +45,7 @@ QStringList RealHomes::from(const QStringList &paths)
         struct stat status { };
         if (::stat(QFile::encodeName(path).constData(), &status) != 0 || !S_ISDIR(status.st_mode))
             continue;
-        const QString standard = ScopePlaces::lexicalPath(path);
+        const QString standard = platform::lexicalPath(path);
         if (!homes.contains(standard))
             homes.append(standard);
     }

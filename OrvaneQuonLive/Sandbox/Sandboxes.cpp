@@ -1,7 +1,6 @@
 #include "OrvaneQuonLive/Sandbox/Sandboxes.h"
 
-#include "OrvaneQuonLive/Sandbox/PathParts.h"
-#include "OrvaneSpec/Tools/ScopePlaces.h"
+#include "Platform/Paths.h"
 
 #include <QDir>
 #include <QFile>
@@ -29,12 +28,12 @@ bool sameItem(const struct stat &a, const struct stat &b)
 // target does not exist yet (a dangling link is judged by where it would lead once it does).
 QString linkDestination(const QString &link, const QString &folder)
 {
-    if (const std::optional<QString> real = ScopePlaces::realPath(link))
+    if (const std::optional<QString> real = platform::realPath(link))
         return *real;
     const QString target = QFile::symLinkTarget(link);
     if (target.isEmpty())
         return link;
-    return Sandboxes::realPath(QDir::isAbsolutePath(target) ? target : ScopePlaces::join(folder, target));
+    return Sandboxes::realPath(QDir::isAbsolutePath(target) ? target : platform::joinPath(folder, target));
 }
 
 QString sentence(const QString &shown, const QString &reason)
@@ -61,7 +60,7 @@ const QStringList &Sandboxes::libraryFolders()
 
 QString Sandboxes::realPath(const QString &path)
 {
-    return ScopePlaces::resolvedPath(path);
+    return platform::resolvedPath(path);
 }
 
 bool Sandboxes::holds(const QString &folder, const QString &item)
@@ -90,8 +89,8 @@ bool Sandboxes::isInside(const QString &path, const QString &folder)
     const std::optional<struct stat> folderFacts = facts(folder);
     if (!folderFacts)
         return false;
-    for (QString current = ScopePlaces::lexicalPath(path); current != QLatin1String("/");
-         current = pathParts::parent(current)) {
+    for (QString current = platform::lexicalPath(path); current != QLatin1String("/");
+         current = platform::parentPath(current)) {
         if (const std::optional<struct stat> found = facts(current); found && sameItem(*found, *folderFacts))
             return true;
     }
@@ -101,7 +100,7 @@ bool Sandboxes::isInside(const QString &path, const QString &folder)
 std::optional<QString> Sandboxes::refusal(const QString &folder, const QStringList &homes)
 {
     const QString sandbox = realPath(folder);
-    const QString shown = ScopePlaces::lexicalPath(folder);
+    const QString shown = platform::lexicalPath(folder);
     const std::optional<struct stat> sandboxFacts = facts(sandbox);
 
     for (const QString &home : homes) {
@@ -112,7 +111,7 @@ std::optional<QString> Sandboxes::refusal(const QString &folder, const QStringLi
         if (holds(sandbox, real))
             return sentence(shown, QStringLiteral("it holds the home folder ") + real);
         for (const QString &library : libraryFolders()) {
-            const QString own = ScopePlaces::join(real, library);
+            const QString own = platform::joinPath(real, library);
             if (isInside(sandbox, own))
                 return sentence(shown,
                                 QStringLiteral("it is inside ") + own
@@ -131,7 +130,7 @@ std::optional<QString> Sandboxes::refusal(const QString &folder, const QStringLi
     }
     const QString inside = sandbox == QLatin1String("/") ? sandbox : sandbox + u'/';
     for (const QString &name : std::as_const(names)) {
-        const QString entry = ScopePlaces::join(sandbox, name);
+        const QString entry = platform::joinPath(sandbox, name);
         const std::optional<struct stat> entryFacts = facts(entry);
         if (!entryFacts)
             continue;

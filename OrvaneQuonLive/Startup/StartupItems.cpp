@@ -1,8 +1,8 @@
 #include "OrvaneQuonLive/Startup/StartupItems.h"
 
-#include "OrvaneQuonLive/Sandbox/PathParts.h"
 #include "OrvaneQuonLive/Sandbox/Sandboxes.h"
-#include "OrvaneSpec/Tools/ScopePlaces.h"
+#include "Platform/FileSystem.h"
+#include "Platform/Paths.h"
 #include "Platform/SystemError.h"
 
 #include <QDir>
@@ -33,19 +33,19 @@ StartupItems::Options StartupItems::ofHomeFolder(const QString &support)
     Options options;
     options.agents = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
         + QStringLiteral("/autostart");
-    options.turnedOff = ScopePlaces::join(support, QStringLiteral("Turned Off"));
+    options.turnedOff = platform::joinPath(support, QStringLiteral("Turned Off"));
     options.ending = QStringLiteral(".desktop");
     const QString dirs = qEnvironmentVariable("XDG_CONFIG_DIRS");
     for (const QString &dir :
          (dirs.isEmpty() ? QStringLiteral("/etc/xdg") : dirs).split(u':', Qt::SkipEmptyParts))
-        options.systemFolders.append(ScopePlaces::join(dir, QStringLiteral("autostart")));
+        options.systemFolders.append(platform::joinPath(dir, QStringLiteral("autostart")));
     return options;
 }
 
 StartupItems::Options StartupItems::ofSandbox(const QString &home, const QString &support)
 {
-    return Options { ScopePlaces::join(home, QStringLiteral("Library/LaunchAgents")),
-                     ScopePlaces::join(support, QStringLiteral("Turned Off")),
+    return Options { platform::joinPath(home, QStringLiteral("Library/LaunchAgents")),
+                     platform::joinPath(support, QStringLiteral("Turned Off")),
                      QStringLiteral(".plist"),
                      {} };
 }
@@ -68,45 +68,47 @@ QCoro::Task<bool> StartupItems::turnBackOn(QString from, QString to)
 
 StartupItems::Outcome StartupItems::Settings::turnOff(const QString &given) const
 {
-    const QString path = ScopePlaces::lexicalPath(given);
-    const QString name = pathParts::name(path);
-    if (Sandboxes::realPath(pathParts::parent(path)) != Sandboxes::realPath(agents) || !path.endsWith(ending))
+    const QString path = platform::lexicalPath(given);
+    const QString name = platform::itemName(path);
+    if (Sandboxes::realPath(platform::parentPath(path)) != Sandboxes::realPath(agents)
+        || !path.endsWith(ending))
         return Refused { notYours() };
     for (const QString &folder : systemFolders) {
-        if (QFileInfo::exists(ScopePlaces::join(folder, name)))
+        if (QFileInfo::exists(platform::joinPath(folder, name)))
             return Refused { notYours() };
     }
-    if (!ScopePlaces::exists(path))
+    if (!platform::itemExists(path))
         return Refused { name + QStringLiteral(" is no longer there.") };
     if (!QDir().mkpath(turnedOff))
         return Refused { QStringLiteral("The folder ") + turnedOff + QStringLiteral(" could not be made.") };
 
     // An earlier turned-off copy of the same item is never replaced: the second one is kept under a
     // new identifier before its name.
-    QString target = ScopePlaces::join(turnedOff, name);
-    int moved = ScopePlaces::moveWithoutReplacing(path, target);
+    QString target = platform::joinPath(turnedOff, name);
+    int moved = platform::moveWithoutReplacing(path, target);
     if (moved == EEXIST) {
-        target = ScopePlaces::join(
+        target = platform::joinPath(
             turnedOff, QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper() + u'-' + name);
-        moved = ScopePlaces::moveWithoutReplacing(path, target);
+        moved = platform::moveWithoutReplacing(path, target);
     }
     if (moved != 0)
         return Refused { couldNotMove(name, moved) };
-    if (!ScopePlaces::exists(path) && ScopePlaces::exists(target))
+    if (!platform::itemExists(path) && platform::itemExists(target))
         return TurnedOff { target };
     return Refused { QStringLiteral("macOS did not move ") + name + u'.' };
 }
 
 bool StartupItems::Settings::turnBackOn(const QString &givenFrom, const QString &givenTo) const
 {
-    const QString from = ScopePlaces::lexicalPath(givenFrom);
-    const QString to = ScopePlaces::lexicalPath(givenTo);
+    const QString from = platform::lexicalPath(givenFrom);
+    const QString to = platform::lexicalPath(givenTo);
     // Only a file kept here goes back, and only into the startup folder itself: whatever is put there
     // runs when the user logs in.
-    if (Sandboxes::realPath(pathParts::parent(from)) != Sandboxes::realPath(turnedOff)
-        || Sandboxes::realPath(pathParts::parent(to)) != Sandboxes::realPath(agents) || !to.endsWith(ending))
+    if (Sandboxes::realPath(platform::parentPath(from)) != Sandboxes::realPath(turnedOff)
+        || Sandboxes::realPath(platform::parentPath(to)) != Sandboxes::realPath(agents)
+        || !to.endsWith(ending))
         return false;
-    return ScopePlaces::moveWithoutReplacing(from, to) == 0 && ScopePlaces::exists(to);
+    return platform::moveWithoutReplacing(from, to) == 0 && platform::itemExists(to);
 }
 
 } // namespace orvane

@@ -1,7 +1,7 @@
 #include "OrvaneQuonLive/Storage/RecentlyDeleted.h"
 
 #include "OrvaneQuonLive/Storage/TreeRemoval.h"
-#include "OrvaneSpec/Tools/ScopePlaces.h"
+#include "Platform/Paths.h"
 
 #include <QDir>
 #include <QFile>
@@ -44,7 +44,7 @@ struct Descriptor {
 } // namespace
 
 RecentlyDeleted::RecentlyDeleted(QString holding, BirthTime birthTime)
-    : m_holding(ScopePlaces::lexicalPath(holding))
+    : m_holding(platform::lexicalPath(holding))
     , m_birthTime(std::move(birthTime))
 {
 }
@@ -60,11 +60,11 @@ QList<RecentlyDeleted::Slot> RecentlyDeleted::heldSlots() const
 {
     QList<Slot> found;
     for (const QString &name : entries(m_holding)) {
-        const QString group = ScopePlaces::join(m_holding, name);
+        const QString group = platform::joinPath(m_holding, name);
         if (!isPlanFolderName(name, true) || !isFolder(group))
             continue;
         for (const QString &entry : entries(group)) {
-            const QString slot = ScopePlaces::join(group, entry);
+            const QString slot = platform::joinPath(group, entry);
             if (!isFolder(slot))
                 continue;
             found.append(Slot { slot, m_birthTime(slot), bytesOnDisk(slot) });
@@ -90,7 +90,7 @@ QList<QUuid> RecentlyDeleted::groups() const
 {
     QList<std::pair<QDateTime, QUuid>> dated;
     for (const QString &name : entries(m_holding)) {
-        const QString group = ScopePlaces::join(m_holding, name);
+        const QString group = platform::joinPath(m_holding, name);
         if (!isPlanFolderName(name, false) || !isFolder(group))
             continue;
         dated.append({ m_birthTime(group).value_or(QDateTime::fromSecsSinceEpoch(0, Qt::UTC).addYears(-2000)),
@@ -111,7 +111,7 @@ qint64 RecentlyDeleted::remove(const QList<Slot> &chosen) const
     for (const Slot &slot : chosen) {
         // The slot as written, ".." taken lexically: exactly a plan folder and a slot below the holding
         // folder, never the storage cleaner's area or anything further up.
-        const QString path = ScopePlaces::lexicalPath(slot.path);
+        const QString path = platform::lexicalPath(slot.path);
         if (!path.startsWith(base))
             continue;
         const QStringList parts = path.mid(base.size()).split(u'/');

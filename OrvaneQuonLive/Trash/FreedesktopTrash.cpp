@@ -1,8 +1,8 @@
 #include "OrvaneQuonLive/Trash/FreedesktopTrash.h"
 
-#include "OrvaneQuonLive/Sandbox/PathParts.h"
 #include "OrvaneQuonLive/Trash/TrashNames.h"
-#include "OrvaneSpec/Tools/ScopePlaces.h"
+#include "Platform/FileSystem.h"
+#include "Platform/Paths.h"
 
 #include <QFile>
 #include <QStandardPaths>
@@ -52,7 +52,7 @@ Expected<Done, SystemError> ensureFolders(const QString &path)
     if (statOf(path, true))
         return Done {};
     if (path != QLatin1String("/")) {
-        if (const auto parent = ensureFolders(pathParts::parent(path)); !parent)
+        if (const auto parent = ensureFolders(platform::parentPath(path)); !parent)
             return parent;
     }
     return ensureFolder(path);
@@ -61,7 +61,7 @@ Expected<Done, SystemError> ensureFolders(const QString &path)
 // The device of the nearest existing folder on the way to `path`.
 std::optional<dev_t> deviceOnTheWay(const QString &path)
 {
-    for (QString current = path;; current = pathParts::parent(current)) {
+    for (QString current = path;; current = platform::parentPath(current)) {
         if (const std::optional<struct stat> found = statOf(current, true))
             return found->st_dev;
         if (current == QLatin1String("/"))
@@ -72,7 +72,7 @@ std::optional<dev_t> deviceOnTheWay(const QString &path)
 } // namespace
 
 FreedesktopTrash::FreedesktopTrash(QString homeTrash, uid_t uid)
-    : m_homeTrash(ScopePlaces::lexicalPath(homeTrash))
+    : m_homeTrash(platform::lexicalPath(homeTrash))
     , m_uid(uid)
 {
 }
@@ -94,14 +94,14 @@ QByteArray FreedesktopTrash::infoText(const QString &path, const QDateTime &dele
 QString FreedesktopTrash::topFolder(const QString &item)
 {
     const std::optional<struct stat> itemFacts = statOf(item, false);
-    QString current = pathParts::parent(item);
+    QString current = platform::parentPath(item);
     if (!itemFacts)
         return current;
     while (current != QLatin1String("/")) {
-        const std::optional<struct stat> above = statOf(pathParts::parent(current), true);
+        const std::optional<struct stat> above = statOf(platform::parentPath(current), true);
         if (!above || above->st_dev != itemFacts->st_dev)
             break;
-        current = pathParts::parent(current);
+        current = platform::parentPath(current);
     }
     return current;
 }
@@ -117,7 +117,7 @@ Expected<QString, SystemError> FreedesktopTrash::trashFolderFor(const QString &i
     }
     // Another file system: its own top-level Trash, with paths relative to its top folder.
     const QString top = topFolder(item);
-    const QString folder = ScopePlaces::join(top, QStringLiteral(".Trash-") + QString::number(m_uid));
+    const QString folder = platform::joinPath(top, QStringLiteral(".Trash-") + QString::number(m_uid));
     if (const auto made = ensureFolder(folder); !made)
         return unexpected(made.error());
     const std::optional<struct stat> found = statOf(folder, false);
@@ -140,18 +140,18 @@ Expected<FreedesktopTrash::Trashed, SystemError> FreedesktopTrash::trash(const Q
     const Expected<QString, SystemError> folder = trashFolderFor(item, itemFacts->st_dev, &pathInInfo);
     if (!folder)
         return unexpected(folder.error());
-    const QString files = ScopePlaces::join(*folder, QStringLiteral("files"));
-    const QString info = ScopePlaces::join(*folder, QStringLiteral("info"));
+    const QString files = platform::joinPath(*folder, QStringLiteral("files"));
+    const QString info = platform::joinPath(*folder, QStringLiteral("info"));
     for (const QString &part : { files, info }) {
         if (const auto made = ensureFolder(part); !made)
             return unexpected(made.error());
     }
 
     const QByteArray text = infoText(pathInInfo, now);
-    const QString name = pathParts::name(item);
+    const QString name = platform::itemName(item);
     for (int attempt = 1; attempt <= trashNames::mostAttempts; ++attempt) {
         const QString candidate = trashNames::candidate(name, attempt);
-        const QString infoFile = ScopePlaces::join(info, candidate + QStringLiteral(".trashinfo"));
+        const QString infoFile = platform::joinPath(info, candidate + QStringLiteral(".trashinfo"));
         const QByteArray nativeInfo = QFile::encodeName(infoFile);
         const int descriptor
             = ::open(nativeInfo.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
@@ -166,8 +166,8 @@ Expected<FreedesktopTrash::Trashed, SystemError> FreedesktopTrash::trash(const Q
             ::unlink(nativeInfo.constData());
             return unexpected(SystemError { written < 0 ? writeError : EIO });
         }
-        const QString target = ScopePlaces::join(files, candidate);
-        const int moved = ScopePlaces::moveWithoutReplacing(item, target);
+        const QString target = platform::joinPath(files, candidate);
+        const int moved = platform::moveWithoutReplacing(item, target);
         if (moved == 0)
             return Trashed { target, infoFile };
         ::unlink(nativeInfo.constData());
@@ -179,7 +179,7 @@ Expected<FreedesktopTrash::Trashed, SystemError> FreedesktopTrash::trash(const Q
 
 Expected<Done, SystemError> FreedesktopTrash::restore(const Trashed &trashed, const QString &to)
 {
-    if (const int moved = ScopePlaces::moveWithoutReplacing(trashed.to, to); moved != 0)
+    if (const int moved = platform::moveWithoutReplacing(trashed.to, to); moved != 0)
         return unexpected(SystemError { moved });
     if (!trashed.infoFile.isEmpty())
         ::unlink(QFile::encodeName(trashed.infoFile).constData());

@@ -1,10 +1,9 @@
 #include "OrvaneQuonLive/Trash/HomeTrash.h"
 
-#include "OrvaneQuonLive/Sandbox/PathParts.h"
 #include "OrvaneQuonLive/Sandbox/Sandboxes.h"
 #include "OrvaneQuonLive/Trash/TrashNames.h"
-#include "OrvaneSpec/Tools/ScopePlaces.h"
 #include "Platform/FileSystem.h"
+#include "Platform/Paths.h"
 
 #include <QDir>
 #include <QStandardPaths>
@@ -15,7 +14,7 @@ namespace {
 
 QString nameOf(const QString &path)
 {
-    const QString lexical = ScopePlaces::lexicalPath(path);
+    const QString lexical = platform::lexicalPath(path);
     return lexical.mid(lexical.lastIndexOf(u'/') + 1);
 }
 
@@ -62,7 +61,7 @@ QStringList HomeTrash::macStandardFolders(const QString &home)
     QStringList folders;
     for (const char *name :
          { "Desktop", "Documents", "Downloads", "Pictures", "Movies", "Music", "Applications" })
-        folders.append(ScopePlaces::join(home, QString::fromLatin1(name)));
+        folders.append(platform::joinPath(home, QString::fromLatin1(name)));
     return folders;
 }
 
@@ -74,21 +73,21 @@ QStringList HomeTrash::userStandardFolders(const QString &home)
         QStandardPaths::MoviesLocation,      QStandardPaths::MusicLocation,
         QStandardPaths::PublicShareLocation, QStandardPaths::TemplatesLocation,
     };
-    const QString cleanHome = ScopePlaces::lexicalPath(home);
+    const QString cleanHome = platform::lexicalPath(home);
     QStringList folders;
     for (const QStandardPaths::StandardLocation location : locations) {
         const QString path = QStandardPaths::writableLocation(location);
         // xdg-user-dirs turns a folder off by naming the home folder itself.
-        if (!path.isEmpty() && ScopePlaces::lexicalPath(path) != cleanHome)
-            folders.append(ScopePlaces::lexicalPath(path));
+        if (!path.isEmpty() && platform::lexicalPath(path) != cleanHome)
+            folders.append(platform::lexicalPath(path));
     }
-    folders.append(ScopePlaces::join(cleanHome, QStringLiteral("Applications")));
+    folders.append(platform::joinPath(cleanHome, QStringLiteral("Applications")));
     return folders;
 }
 
 QString HomeTrash::Settings::itemPath(const QString &given) const
 {
-    return ScopePlaces::parentResolved(given);
+    return platform::parentResolved(given);
 }
 
 std::optional<QString> HomeTrash::Settings::refusal(const QString &given) const
@@ -102,7 +101,7 @@ std::optional<QString> HomeTrash::Settings::refusal(const QString &given) const
     if (!real.startsWith(home + u'/'))
         return name + QStringLiteral(" is not in your home folder, so Orvane Quon leaves it alone.");
     for (const QString &library : Sandboxes::libraryFolders()) {
-        if (isInsideOrIs(real, ScopePlaces::join(home, library)))
+        if (isInsideOrIs(real, platform::joinPath(home, library)))
             return name + QStringLiteral(" is in your Library, where apps keep their own files.");
     }
     if (standardFolders.contains(real))
@@ -125,13 +124,13 @@ Expected<FreedesktopTrash::Trashed, QString> HomeTrash::Settings::moveOne(const 
     }
 
     const QString folder
-        = ScopePlaces::lexicalPath(ScopePlaces::urlPath(std::get<Scope::StandInTrash>(place).folder));
+        = platform::lexicalPath(platform::urlPath(std::get<Scope::StandInTrash>(place).folder));
     if (!QDir().mkpath(folder))
         return unexpected(name + QStringLiteral(" could not be moved to the Trash: the folder ") + folder
                           + QStringLiteral(" could not be made."));
     for (int attempt = 1; attempt <= trashNames::mostAttempts; ++attempt) {
-        const QString target = ScopePlaces::join(folder, trashNames::candidate(nameOf(item), attempt));
-        const int moved = ScopePlaces::moveWithoutReplacing(item, target);
+        const QString target = platform::joinPath(folder, trashNames::candidate(nameOf(item), attempt));
+        const int moved = platform::moveWithoutReplacing(item, target);
         if (moved == 0)
             return FreedesktopTrash::Trashed { target, QString() };
         if (moved != EEXIST)
@@ -167,12 +166,12 @@ QCoro::Task<HomeTrash::Receipt> HomeTrash::moveToTrash(QStringList paths)
                 continue;
             }
             const QString item = m_settings.itemPath(path);
-            if (!ScopePlaces::exists(item)) {
+            if (!platform::itemExists(item)) {
                 kept.receipt.refused.insert(path, nameOf(path) + QStringLiteral(" is no longer there."));
                 continue;
             }
             // Items on FUSE or network file systems are not on this machine: never moved.
-            if (!platform::isOnThisMachine(platform::fileSystemKind(pathParts::parent(item)))) {
+            if (!platform::isOnThisMachine(platform::fileSystemKind(platform::parentPath(item)))) {
                 kept.receipt.refused.insert(
                     path,
                     nameOf(path) + QStringLiteral(" is not on this Mac, so Orvane Quon leaves it alone."));
@@ -203,10 +202,10 @@ QCoro::Task<QStringList> HomeTrash::putBack(QUuid id)
         const Kept kept = *found;
         state.undoable.erase(found);
         for (const Moved &moved : kept.receipt.moved) {
-            if (!ScopePlaces::exists(moved.to))
+            if (!platform::itemExists(moved.to))
                 continue;
             const Back back = kept.back.value(moved.to);
-            QDir().mkpath(pathParts::parent(back.place));
+            QDir().mkpath(platform::parentPath(back.place));
             if (FreedesktopTrash::restore({ moved.to, back.infoFile }, back.place))
                 restored.append(moved.from);
         }

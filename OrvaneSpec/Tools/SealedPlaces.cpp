@@ -1,5 +1,7 @@
 #include "OrvaneSpec/Tools/SealedPlaces.h"
 
+#include <algorithm>
+
 namespace orvane::sealedPlaces {
 
 const QStringList &places()
@@ -53,68 +55,55 @@ const QStringList &cloudPlaces()
 
 namespace {
 
-using Split = QList<QStringList>;
-
-Split split(const QStringList &table)
-{
-    Split entries;
-    for (const QString &entry : table)
-        entries.append(entry.toLower().split(u'/', Qt::SkipEmptyParts));
-    return entries;
-}
-
-const Split &sealedEntries()
-{
-    static const Split entries = split(places());
-    return entries;
-}
-
-const Split &cloudEntries()
-{
-    static const Split entries = split(cloudPlaces());
-    return entries;
-}
-
-QStringList lowered(const QStringList &components)
-{
-    QStringList result;
-    result.reserve(components.size());
-    for (const QString &component : components)
-        result.append(component.toLower());
-    return result;
-}
-
 bool componentMatches(const QString &entry, const QString &component)
 {
     if (entry.endsWith(u'*'))
-        return component.startsWith(QStringView(entry).chopped(1));
-    return entry == component;
+        return component.startsWith(QStringView(entry).chopped(1), Qt::CaseInsensitive);
+    return entry.compare(component, Qt::CaseInsensitive) == 0;
+}
+
+// The first `count` components of the path match those of the entry.
+bool leadingMatch(const QStringList &entry, const QStringList &path, qsizetype count)
+{
+    for (qsizetype i = 0; i < count; ++i) {
+        if (!componentMatches(entry[i], path[i]))
+            return false;
+    }
+    return true;
 }
 
 } // namespace
 
-bool isSealed(const QStringList &components)
+Table::Table(const QStringList &places)
 {
-    const QStringList path = lowered(components);
-    for (const QStringList &entry : sealedEntries()) {
-        const qsizetype shared = std::min(entry.size(), path.size());
-        bool matches = true;
-        for (qsizetype i = 0; i < shared && matches; ++i)
-            matches = componentMatches(entry[i], path[i]);
-        if (matches)
-            return true;
-    }
-    return false;
+    for (const QString &place : places)
+        m_entries.append(place.split(u'/', Qt::SkipEmptyParts));
+}
+
+bool Table::isAtOrInside(const QStringList &components) const
+{
+    return std::any_of(m_entries.cbegin(), m_entries.cend(), [&](const QStringList &entry) {
+        return components.size() >= entry.size() && leadingMatch(entry, components, entry.size());
+    });
+}
+
+bool Table::isOnTheWay(const QStringList &components) const
+{
+    return std::any_of(m_entries.cbegin(), m_entries.cend(), [&](const QStringList &entry) {
+        return components.size() < entry.size() && leadingMatch(entry, components, components.size());
+    });
+}
+
+const Table &shared()
+{
+    static const Table table(places());
+    return table;
 }
 
 bool isInCloud(const QStringList &components)
 {
-    const QStringList path = lowered(components);
-    for (const QStringList &entry : cloudEntries()) {
-        if (path.size() >= entry.size() && path.mid(0, entry.size()) == entry)
-            return true;
-    }
-    return false;
+    static const Table cloud(cloudPlaces());
+    return cloud.isAtOrInside(components);
 }
 
 } // namespace orvane::sealedPlaces

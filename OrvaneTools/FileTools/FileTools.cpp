@@ -6,6 +6,7 @@
 #include "OrvaneTools/Wording/Arguments.h"
 #include "OrvaneTools/Wording/FileFailure.h"
 #include "OrvaneTools/Wording/ToolWording.h"
+#include "Platform/Paths.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -143,7 +144,7 @@ Expected<ToolResult, ToolFailure> ListFolderTool::answer(const ToolCall &call, c
 
     QList<FileFacts> facts;
     for (const QString &name : *names) {
-        const QString path = joinPathParts(folder, { name });
+        const QString path = platform::joinPath(folder, { name });
         if (path == door.holding)
             continue;
         if (std::optional<FileFacts> read = FileFacts::read(path))

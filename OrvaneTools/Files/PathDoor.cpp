@@ -1,9 +1,9 @@
 #include "OrvaneTools/Files/PathDoor.h"
 
-#include "OrvaneSpec/Tools/ScopePlaces.h"
 #include "OrvaneSpec/Tools/SealedPlaces.h"
 #include "OrvaneTools/Files/Listing.h"
 #include "OrvaneTools/Wording/ToolWording.h"
+#include "Platform/Paths.h"
 
 #include <QFile>
 #include <QSet>
@@ -11,144 +11,68 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <climits>
-#include <cstdlib>
 #include <sys/stat.h>
 
 namespace orvane {
 
 namespace {
 
-    using Kind = ToolFailure::Kind;
-    const QChar quote = u'"';
+using Kind = ToolFailure::Kind;
+const QChar quote = u'"';
 
-    ToolFailure failure(Kind kind, QString message)
-    {
-        return ToolFailure { kind, std::move(message) };
-    }
+ToolFailure failure(Kind kind, QString message)
+{
+    return ToolFailure { kind, std::move(message) };
+}
 
-    std::optional<QString> systemRealPath(const QString &path)
-    {
-        char buffer[PATH_MAX];
-        if (::realpath(QFile::encodeName(path).constData(), buffer) == nullptr)
-            return std::nullopt;
-        return QFile::decodeName(buffer);
-    }
+bool isLinkItem(const QString &path)
+{
+    struct stat status { };
+    return ::lstat(QFile::encodeName(path).constData(), &status) == 0 && S_ISLNK(status.st_mode);
+}
 
-    bool isLinkItem(const QString &path)
-    {
-        struct stat status {};
-        return ::lstat(QFile::encodeName(path).constData(), &status) == 0 && S_ISLNK(status.st_mode);
-    }
+// The entry names of a folder; nothing when it cannot be listed.
+std::optional<QStringList> entries(const QString &folder)
+{
+    Expected<QStringList, platform::SystemError> names = folderNames(folder, HiddenNames::included);
+    if (!names)
+        return std::nullopt;
+    return *names;
+}
 
-    bool isFolderFollowing(const QString &path)
-    {
-        struct stat status {};
-        return ::stat(QFile::encodeName(path).constData(), &status) == 0 && S_ISDIR(status.st_mode);
+QString nounFor(PathDoor::Want want)
+{
+    switch (want) {
+    case PathDoor::Want::file:
+        return QStringLiteral("file");
+    case PathDoor::Want::fileOrFolder:
+        return QStringLiteral("file or folder");
+    case PathDoor::Want::folder:
+    case PathDoor::Want::destination:
+        return QStringLiteral("folder");
     }
+    return {};
+}
 
-    // The entry names of a folder; nothing when it cannot be listed.
-    std::optional<QStringList> entries(const QString &folder)
-    {
-        Expected<QStringList, platform::SystemError> names = folderNames(folder, HiddenNames::included);
-        if (!names)
-            return std::nullopt;
-        return *names;
-    }
-
-    QString parentOf(const QString &path)
-    {
-        const qsizetype slash = path.lastIndexOf(u'/');
-        return slash <= 0 ? QStringLiteral("/") : path.left(slash);
-    }
-
-    QString lastName(const QString &path)
-    {
-        return path.mid(path.lastIndexOf(u'/') + 1);
-    }
-
-    QString nounFor(PathDoor::Want want)
-    {
-        switch (want) {
-        case PathDoor::Want::file:
-            return QStringLiteral("file");
-        case PathDoor::Want::fileOrFolder:
-            return QStringLiteral("file or folder");
-        case PathDoor::Want::folder:
-        case PathDoor::Want::destination:
-            return QStringLiteral("folder");
-        }
-        return {};
-    }
-
-    bool componentMatches(const QString &entry, const QString &component)
-    {
-        if (entry.endsWith(u'*'))
-            return component.startsWith(QStringView(entry).chopped(1));
-        return entry == component;
-    }
-
-    // At or inside a sealed place (not merely on the way to one).
-    bool isAtOrInsideSealed(const QStringList &components)
-    {
-        QStringList lowered;
-        for (const QString &component : components)
-            lowered.append(component.toLower());
-        for (const QString &place : sealedPlaces::places()) {
-            const QStringList entry = place.toLower().split(u'/', Qt::SkipEmptyParts);
-            if (lowered.size() < entry.size())
-                continue;
-            bool matches = true;
-            for (qsizetype i = 0; i < entry.size() && matches; ++i)
-                matches = componentMatches(entry[i], lowered[i]);
-            if (matches)
-                return true;
-        }
-        return false;
-    }
-
-    QString withNote(const QString &before, const QString &note, const QString &after)
-    {
-        return note.isEmpty() ? QString(before + u' ' + after) : QString(before + u' ' + note + u' ' + after);
-    }
+QString withNote(const QString &before, const QString &note, const QString &after)
+{
+    return note.isEmpty() ? QString(before + u' ' + after) : QString(before + u' ' + note + u' ' + after);
+}
 
 } // namespace
-
-QString joinPathParts(const QString &base, const QStringList &names)
-{
-    QString path = base;
-    for (const QString &name : names)
-        path = path == u"/" ? QString(u'/' + name) : QString(path + u'/' + name);
-    return path;
-}
-
-QString standardizePath(const QString &path)
-{
-    return ScopePlaces::lexicalPath(path);
-}
-
-QString realPathForNew(const QString &path)
-{
-    return ScopePlaces::resolvedPath(path);
-}
-
-bool isSameOrInsidePath(const QString &path, const QString &folder)
-{
-    return ScopePlaces::isSameOrInside(path, folder);
-}
 
 QString resolveUnlessLink(const QString &path)
 {
     if (!isLinkItem(path)) {
-        if (std::optional<QString> real = systemRealPath(path))
+        if (std::optional<QString> real = platform::realPath(path))
             return *real;
     }
-    const QString standard = standardizePath(path);
+    const QString standard = platform::lexicalPath(path);
     if (standard == u"/")
         return standard;
-    const QString name = lastName(standard);
+    const QString name = platform::itemName(standard);
     QString spelt = name;
-    if (const std::optional<QStringList> names = entries(parentOf(standard))) {
+    if (const std::optional<QStringList> names = entries(platform::parentPath(standard))) {
         if (!names->contains(name)) {
             const QString folded = foldForMatching(name);
             for (const QString &entry : *names) {
@@ -159,30 +83,34 @@ QString resolveUnlessLink(const QString &path)
             }
         }
     }
-    return joinPathParts(realPathForNew(parentOf(standard)), { spelt });
+    return platform::joinPath(platform::resolvedPath(platform::parentPath(standard)), { spelt });
 }
 
 PathDoor::PathDoor(const Scope &scope)
-    : home(realPathForNew(scope.home.path()))
-    , holding(realPathForNew(scope.holding.path()))
+    : home(platform::resolvedPath(platform::urlPath(scope.home)))
+    , holding(platform::resolvedPath(platform::urlPath(scope.holding)))
     , trash(scope.trash)
 {
     for (const QUrl &root : scope.roots) {
-        const QString real = realPathForNew(root.path());
+        const QString real = platform::resolvedPath(platform::urlPath(root));
         roots.append(real);
-        const QString standard = standardizePath(root.path());
-        const QString link = standard == u"/" ? standard : joinPathParts(realPathForNew(parentOf(standard)), { lastName(standard) });
+        const QString standard = platform::lexicalPath(platform::urlPath(root));
+        const QString link = standard == u"/"
+            ? standard
+            : platform::joinPath(platform::resolvedPath(platform::parentPath(standard)),
+                                 { platform::itemName(standard) });
         rootLinks.append(link != real ? std::optional<QString>(link) : std::nullopt);
     }
     for (const QUrl &folder : scope.protectedFolders)
-        protectedFolders.append(realPathForNew(folder.path()));
+        protectedFolders.append(platform::resolvedPath(platform::urlPath(folder)));
     search.holding = holding;
     search.ceiling = 200;
     search.scanTimeLimit = 1.5;
     search.indexTimeLimit = 1.5;
     search.cloud = CloudFiles::standard();
     search.isIndexed = [](const QString &folder) {
-        const std::optional<spotlight::Hits> hits = spotlight::run(QStringLiteral("kMDItemContentType == *"), folder, 1, 1);
+        const std::optional<spotlight::Hits> hits
+            = spotlight::run(QStringLiteral("kMDItemContentType == *"), folder, 1, 1);
         return hits && !hits->paths.isEmpty();
     };
 }
@@ -190,7 +118,7 @@ PathDoor::PathDoor(const Scope &scope)
 bool PathDoor::isAllowed(const QString &path) const
 {
     for (const QString &root : roots)
-        if (isSameOrInsidePath(path, root))
+        if (platform::isSameOrInside(path, root))
             return true;
     return false;
 }
@@ -199,10 +127,10 @@ QString PathDoor::shownPath(const QString &path) const
 {
     QString shown = path;
     for (qsizetype i = 0; i < roots.size(); ++i) {
-        if (rootLinks[i] && isSameOrInsidePath(path, roots[i])) {
+        if (rootLinks[i] && platform::isSameOrInside(path, roots[i])) {
             shown = *rootLinks[i] + path.mid(roots[i] == u"/" ? 0 : roots[i].size());
             if (roots[i] == u"/")
-                shown = joinPathParts(*rootLinks[i], path.split(u'/', Qt::SkipEmptyParts));
+                shown = platform::joinPath(*rootLinks[i], path.split(u'/', Qt::SkipEmptyParts));
             break;
         }
     }
@@ -227,8 +155,8 @@ QString PathDoor::allowedText() const
 
 QString PathDoor::folderNote(const QString &path) const
 {
-    const std::optional<QString> real = systemRealPath(path);
-    if (!real || !isAllowed(*real) || !isFolderFollowing(path))
+    const std::optional<QString> real = platform::realPath(path);
+    if (!real || !isAllowed(*real) || !platform::isFolder(path))
         return {};
     const std::optional<QStringList> names = entries(path);
     if (!names)
@@ -241,12 +169,13 @@ QString PathDoor::folderNote(const QString &path) const
     for (const QString &name : *names) {
         if (name.startsWith(u'.'))
             continue;
-        const QString entryPath = joinPathParts(path, { name });
+        const QString entryPath = platform::joinPath(path, { name });
         if (entryPath == holding)
             continue;
-        kept.append({ foldForMatching(name), isFolderFollowing(entryPath) ? name + u'/' : name });
+        kept.append({ foldForMatching(name), platform::isFolder(entryPath) ? name + u'/' : name });
     }
-    std::stable_sort(kept.begin(), kept.end(), [](const Entry &a, const Entry &b) { return a.folded < b.folded; });
+    std::stable_sort(kept.begin(), kept.end(),
+                     [](const Entry &a, const Entry &b) { return a.folded < b.folded; });
     if (kept.isEmpty())
         return shownPath(path) + QStringLiteral(" is empty.");
     QStringList shown;
@@ -276,30 +205,32 @@ PathDoor::Result<PathDoor::Given> PathDoor::read(const QString &given) const
         const QUrl url(text, QUrl::StrictMode);
         if (!url.isValid() || !url.isLocalFile() || url.hasQuery() || url.hasFragment() || text.contains(u'#')
             || text.contains(u'?'))
-            return unexpected(failure(Kind::invalid, quote + text + quote
-                                          + QStringLiteral(" is not a plain path. Give the path itself, such as ")
-                                          + example() + u'.'));
-        text = url.path(QUrl::FullyDecoded);
+            return unexpected(failure(
+                Kind::invalid,
+                quote + text + quote + QStringLiteral(" is not a plain path. Give the path itself, such as ")
+                    + example() + u'.'));
+        text = platform::urlPath(url);
         isExplicit = true;
     }
-    if (text.isEmpty() || ScopePlaces::hasNUL(text))
-        return unexpected(failure(Kind::invalid, QStringLiteral("No path was given. Give a path such as ") + example() + u'.'));
+    if (text.isEmpty() || platform::hasNUL(text))
+        return unexpected(failure(
+            Kind::invalid, QStringLiteral("No path was given. Give a path such as ") + example() + u'.'));
     if (text == u"~" || text.startsWith(u"~/"))
-        return Given { standardizePath(home + u'/' + text.mid(1)), true, text };
+        return Given { platform::lexicalPath(home + u'/' + text.mid(1)), true, text };
     if (text.startsWith(u'/')) {
-        const QString p = standardizePath(text);
-        const QString r = realPathForNew(p);
-        if (isSameOrInsidePath(r, home) || isAllowed(r))
+        const QString p = platform::lexicalPath(text);
+        const QString r = platform::resolvedPath(p);
+        if (platform::isSameOrInside(r, home) || isAllowed(r))
             return Given { p, true, text };
         const QString first = foldForMatching(p.section(u'/', 1, 1));
         if (!first.isEmpty()) {
             for (const QString &name : entries(home).value_or(QStringList {}))
                 if (foldForMatching(name) == first)
-                    return Given { standardizePath(home + p), true, text };
+                    return Given { platform::lexicalPath(home + p), true, text };
         }
         return Given { p, true, text };
     }
-    return Given { standardizePath(home + u'/' + text), isExplicit, text };
+    return Given { platform::lexicalPath(home + u'/' + text), isExplicit, text };
 }
 
 PathDoor::Result<PathDoor::Part> PathDoor::existingPart(const QString &path) const
@@ -307,21 +238,24 @@ PathDoor::Result<PathDoor::Part> PathDoor::existingPart(const QString &path) con
     const QStringList names = path.split(u'/', Qt::SkipEmptyParts);
     QString current = QStringLiteral("/");
     for (qsizetype i = 0; i < names.size(); ++i) {
-        const QString candidate = joinPathParts(current, { names[i] });
-        struct stat status {};
+        const QString candidate = platform::joinPath(current, { names[i] });
+        struct stat status { };
         if (::lstat(QFile::encodeName(candidate).constData(), &status) == 0) {
             current = candidate;
             continue;
         }
         const int error = errno;
         if (error == EACCES || error == EPERM)
-            return unexpected(failure(Kind::permission, QStringLiteral("This Mac did not let Orvane look inside ")
-                                                            + shownPath(realPathForNew(current))
-                                                            + QStringLiteral(". Tell the user: access to that folder is granted in System Settings, under Privacy & Security, Files and Folders.")));
-        const QString real = realPathForNew(current);
+            return unexpected(
+                failure(Kind::permission,
+                        QStringLiteral("This Mac did not let Orvane look inside ")
+                            + shownPath(platform::resolvedPath(current))
+                            + QStringLiteral(". Tell the user: access to that folder is granted in System "
+                                             "Settings, under Privacy & Security, Files and Folders.")));
+        const QString real = platform::resolvedPath(current);
         std::optional<QString> match;
         bool several = false;
-        if (isSameOrInsidePath(real, home) || isAllowed(real)) {
+        if (platform::isSameOrInside(real, home) || isAllowed(real)) {
             const QString wanted = foldForMatching(names[i]);
             for (const QString &entry : entries(current).value_or(QStringList {})) {
                 if (foldForMatching(entry) != wanted)
@@ -332,7 +266,7 @@ PathDoor::Result<PathDoor::Part> PathDoor::existingPart(const QString &path) con
         }
         if (!match || several)
             return Part { current, names.mid(i) };
-        current = joinPathParts(current, { *match });
+        current = platform::joinPath(current, { *match });
     }
     return Part { current, {} };
 }
@@ -340,14 +274,16 @@ PathDoor::Result<PathDoor::Part> PathDoor::existingPart(const QString &path) con
 std::optional<ToolFailure> PathDoor::sealedRefusal(const QString &path, const QString &real) const
 {
     for (const QString &candidate : { path, real }) {
-        if (candidate == home || !isSameOrInsidePath(candidate, home))
+        if (candidate == home || !platform::isSameOrInside(candidate, home))
             continue;
-        const QStringList components = candidate.mid(home == u"/" ? 1 : home.size() + 1).split(u'/', Qt::SkipEmptyParts);
-        if (!isAtOrInsideSealed(components))
+        const QStringList components
+            = candidate.mid(home == u"/" ? 1 : home.size() + 1).split(u'/', Qt::SkipEmptyParts);
+        if (!sealedPlaces::shared().isAtOrInside(components))
             continue;
         if (sealedPlaces::isInCloud(components) && isAllowed(real))
             continue;
-        return failure(Kind::refused, shownPath(candidate) + QStringLiteral(" is in a private place no tool may touch."));
+        return failure(Kind::refused,
+                       shownPath(candidate) + QStringLiteral(" is in a private place no tool may touch."));
     }
     return std::nullopt;
 }
@@ -358,27 +294,38 @@ PathDoor::Result<PathDoor::Item> PathDoor::check(const QString &path, Want want)
     for (qsizetype i = 0; i < roots.size(); ++i)
         if (rootLinks[i] && r == *rootLinks[i])
             r = roots[i];
-    const QString real = systemRealPath(r).value_or(r);
-    if (!holding.isEmpty() && (isSameOrInsidePath(r, holding) || isSameOrInsidePath(real, holding))) {
-        const QString about = isSameOrInsidePath(r, holding) ? r : real;
-        return unexpected(failure(Kind::refused, shownPath(about)
-                                                     + QStringLiteral(" is in the place where Orvane keeps deleted items for undo. It is managed by undo and cannot be used directly.")));
+    const QString real = platform::realPath(r).value_or(r);
+    if (!holding.isEmpty()
+        && (platform::isSameOrInside(r, holding) || platform::isSameOrInside(real, holding))) {
+        const QString about = platform::isSameOrInside(r, holding) ? r : real;
+        return unexpected(
+            failure(Kind::refused,
+                    shownPath(about)
+                        + QStringLiteral(" is in the place where Orvane keeps deleted items for undo. It is "
+                                         "managed by undo and cannot be used directly.")));
     }
     if (std::optional<ToolFailure> sealed = sealedRefusal(r, real))
         return unexpected(*sealed);
     if (!isAllowed(r))
-        return unexpected(failure(Kind::refused, shownPath(r) + QStringLiteral(" is outside the allowed folders. Orvane works inside ")
-                                                     + allowedText() + QStringLiteral(" only. Use a path inside one of them.")));
+        return unexpected(
+            failure(Kind::refused,
+                    shownPath(r) + QStringLiteral(" is outside the allowed folders. Orvane works inside ")
+                        + allowedText() + QStringLiteral(" only. Use a path inside one of them.")));
     if (!isAllowed(real))
-        return unexpected(failure(Kind::refused, shownPath(r) + QStringLiteral(" is a link to a place outside the allowed folders (")
-                                                     + allowedText() + QStringLiteral("), so it is left alone.")));
-    const bool folder = isFolderFollowing(real);
+        return unexpected(failure(Kind::refused,
+                                  shownPath(r)
+                                      + QStringLiteral(" is a link to a place outside the allowed folders (")
+                                      + allowedText() + QStringLiteral("), so it is left alone.")));
+    const bool folder = platform::isFolder(real);
     if (want == Want::file && folder)
-        return unexpected(failure(Kind::invalid, withNote(shownPath(r) + QStringLiteral(" is a folder, not a file."), folderNote(r),
-                                                          QStringLiteral("Give the path of a file, ending in its file name."))));
+        return unexpected(
+            failure(Kind::invalid,
+                    withNote(shownPath(r) + QStringLiteral(" is a folder, not a file."), folderNote(r),
+                             QStringLiteral("Give the path of a file, ending in its file name."))));
     if ((want == Want::folder || want == Want::destination) && !folder)
-        return unexpected(failure(Kind::invalid, shownPath(r) + QStringLiteral(" is a file, not a folder. Its folder is ")
-                                                     + shownPath(parentOf(r)) + u'.'));
+        return unexpected(failure(Kind::invalid,
+                                  shownPath(r) + QStringLiteral(" is a file, not a folder. Its folder is ")
+                                      + shownPath(platform::parentPath(r)) + u'.'));
     return Item { r, folder, r != real };
 }
 
@@ -408,8 +355,9 @@ std::pair<QStringList, bool> PathDoor::find(const QString &text, Want want) cons
             same = foldForMatching(names[names.size() - parts.size() + i]) == parts[i];
         if (!same)
             continue;
-        const bool folder = isFolderFollowing(hit.facts.path);
-        if ((want == Want::file && folder) || ((want == Want::folder || want == Want::destination) && !folder))
+        const bool folder = platform::isFolder(hit.facts.path);
+        if ((want == Want::file && folder)
+            || ((want == Want::folder || want == Want::destination) && !folder))
             continue;
         if (!seen.contains(hit.facts.path)) {
             seen.insert(hit.facts.path);
@@ -424,11 +372,12 @@ std::optional<QString> PathDoor::outwardLink(const QString &path) const
 {
     const QStringList names = path.split(u'/', Qt::SkipEmptyParts);
     for (qsizetype count = 1; count <= names.size(); ++count) {
-        const QString prefix = joinPathParts(QStringLiteral("/"), names.mid(0, count));
-        const QString parentResolved = joinPathParts(realPathForNew(parentOf(prefix)), { names[count - 1] });
+        const QString prefix = platform::joinPath(QStringLiteral("/"), names.mid(0, count));
+        const QString parentResolved
+            = platform::joinPath(platform::resolvedPath(platform::parentPath(prefix)), { names[count - 1] });
         if (!isAllowed(parentResolved))
             continue;
-        const std::optional<QString> real = systemRealPath(prefix);
+        const std::optional<QString> real = platform::realPath(prefix);
         if (real && !isAllowed(*real))
             return parentResolved;
     }
@@ -438,26 +387,33 @@ std::optional<QString> PathDoor::outwardLink(const QString &path) const
 ToolFailure PathDoor::notFound(const Part &part, Want want, bool searchComplete) const
 {
     if (const std::optional<QString> link = outwardLink(part.existing))
-        return failure(Kind::refused, shownPath(*link) + QStringLiteral(" is a link to a place outside the allowed folders (")
-                                          + allowedText() + QStringLiteral("), so nothing inside it is looked at."));
+        return failure(Kind::refused,
+                       shownPath(*link)
+                           + QStringLiteral(" is a link to a place outside the allowed folders (")
+                           + allowedText() + QStringLiteral("), so nothing inside it is looked at."));
     const QString noun = nounFor(want);
-    if (isAllowed(realPathForNew(part.existing)) && isFolderFollowing(part.existing)) {
+    if (isAllowed(platform::resolvedPath(part.existing)) && platform::isFolder(part.existing)) {
         const QString name = part.remaining.value(0);
         const QString note = folderNote(part.existing);
         if (want == Want::destination)
-            return failure(Kind::precondition,
-                           withNote(QStringLiteral("There is no folder named ") + quote + name + quote + QStringLiteral(" in ")
-                                        + shownPath(part.existing) + u'.',
-                                    note, QStringLiteral("Create the folder first with make_folder, or use a folder that exists.")));
-        return failure(Kind::notFound, withNote(QStringLiteral("There is no ") + noun + QStringLiteral(" named ") + quote + name + quote
-                                                    + QStringLiteral(" in ") + shownPath(part.existing) + u'.',
-                                                note, QStringLiteral("Use one of those, or search with find_files.")));
+            return failure(
+                Kind::precondition,
+                withNote(QStringLiteral("There is no folder named ") + quote + name + quote
+                             + QStringLiteral(" in ") + shownPath(part.existing) + u'.',
+                         note,
+                         QStringLiteral(
+                             "Create the folder first with make_folder, or use a folder that exists.")));
+        return failure(Kind::notFound,
+                       withNote(QStringLiteral("There is no ") + noun + QStringLiteral(" named ") + quote
+                                    + name + quote + QStringLiteral(" in ") + shownPath(part.existing) + u'.',
+                                note, QStringLiteral("Use one of those, or search with find_files.")));
     }
-    QString message = QStringLiteral("No ") + noun + QStringLiteral(" named ") + quote + part.remaining.join(u'/') + quote
-        + QStringLiteral(" was found in ") + allowedText() + u'.';
+    QString message = QStringLiteral("No ") + noun + QStringLiteral(" named ") + quote
+        + part.remaining.join(u'/') + quote + QStringLiteral(" was found in ") + allowedText() + u'.';
     if (!searchComplete)
         message += QStringLiteral(" The folders are large and were not searched to the end.");
-    message += QStringLiteral(" Give a path that starts with one of those folders, or search with find_files.");
+    message
+        += QStringLiteral(" Give a path that starts with one of those folders, or search with find_files.");
     return failure(Kind::notFound, message);
 }
 
@@ -478,13 +434,18 @@ PathDoor::Result<PathDoor::Item> PathDoor::existingItem(const QString &text, Wan
         if (matches.size() == 1 && complete)
             return check(matches.first(), want);
         if (matches.size() == 1)
-            return unexpected(failure(Kind::invalid, quote + given->text + quote + QStringLiteral(" may mean ") + shownPath(matches.first())
-                                                         + QStringLiteral(", but the search could not rule out others. Give the full path of the one you mean.")));
+            return unexpected(failure(Kind::invalid,
+                                      quote + given->text + quote + QStringLiteral(" may mean ")
+                                          + shownPath(matches.first())
+                                          + QStringLiteral(", but the search could not rule out others. Give "
+                                                           "the full path of the one you mean.")));
         QStringList shown;
         for (const QString &match : matches)
             shown.append(shownPath(match));
-        return unexpected(failure(Kind::invalid, quote + given->text + quote + QStringLiteral(" matches several items: ")
-                                                     + nameList(shown, 6) + QStringLiteral(". Give the full path of the one you mean.")));
+        return unexpected(failure(Kind::invalid,
+                                  quote + given->text + quote + QStringLiteral(" matches several items: ")
+                                      + nameList(shown, 6)
+                                      + QStringLiteral(". Give the full path of the one you mean.")));
     }
     return unexpected(notFound(*part, want, true));
 }
@@ -503,21 +464,31 @@ PathDoor::Result<PathDoor::Place> PathDoor::placeForNew(const QString &text) con
             return unexpected(item.error());
         return Place { *item };
     }
-    const QString folder = systemRealPath(part->existing).value_or(part->existing);
-    if (!holding.isEmpty() && isSameOrInsidePath(folder, holding))
-        return unexpected(failure(Kind::refused, shownPath(folder) + QStringLiteral(" is where Orvane keeps deleted items for undo. Nothing new can be put there.")));
-    const QString wanted = joinPathParts(folder, part->remaining);
+    const QString folder = platform::realPath(part->existing).value_or(part->existing);
+    if (!holding.isEmpty() && platform::isSameOrInside(folder, holding))
+        return unexpected(
+            failure(Kind::refused,
+                    shownPath(folder)
+                        + QStringLiteral(
+                            " is where Orvane keeps deleted items for undo. Nothing new can be put there.")));
+    const QString wanted = platform::joinPath(folder, part->remaining);
     if (!isAllowed(folder)) {
-        const QString newExample = roots.isEmpty() ? QStringLiteral("a path inside an allowed folder")
-                                                   : joinPathParts(shownPath(roots.first()), { part->remaining.last() });
-        return unexpected(failure(Kind::refused, shownPath(wanted) + QStringLiteral(" is outside the allowed folders. New items must go inside ")
-                                                     + allowedText() + QStringLiteral(", for example ") + newExample + u'.'));
+        const QString newExample = roots.isEmpty()
+            ? QStringLiteral("a path inside an allowed folder")
+            : platform::joinPath(shownPath(roots.first()), { part->remaining.last() });
+        return unexpected(failure(
+            Kind::refused,
+            shownPath(wanted) + QStringLiteral(" is outside the allowed folders. New items must go inside ")
+                + allowedText() + QStringLiteral(", for example ") + newExample + u'.'));
     }
     if (std::optional<ToolFailure> sealed = sealedRefusal(wanted, wanted))
         return unexpected(*sealed);
-    if (!isFolderFollowing(folder))
-        return unexpected(failure(Kind::invalid, shownPath(folder) + QStringLiteral(" is a file, so nothing can be created inside it. Its folder is ")
-                                                     + shownPath(parentOf(folder)) + u'.'));
+    if (!platform::isFolder(folder))
+        return unexpected(
+            failure(Kind::invalid,
+                    shownPath(folder)
+                        + QStringLiteral(" is a file, so nothing can be created inside it. Its folder is ")
+                        + shownPath(platform::parentPath(folder)) + u'.'));
     for (const QString &name : part->remaining) {
         if (const Result<Done> named = checkName(name); !named)
             return unexpected(named.error());
@@ -532,18 +503,20 @@ PathDoor::Result<Done> PathDoor::refuseProtected(const Item &item, const QString
     guarded.append(home);
     if (!holding.isEmpty())
         guarded.append(holding);
-    const QString real = systemRealPath(item.path).value_or(item.path);
+    const QString real = platform::realPath(item.path).value_or(item.path);
     for (const QString &place : guarded) {
         if (place.isEmpty())
             continue;
-        if (isSameOrInsidePath(place, item.path) || isSameOrInsidePath(place, real)) {
-            QString message = shownPath(item.path) + QStringLiteral(" is a protected folder. It cannot be ") + action + u'.';
+        if (platform::isSameOrInside(place, item.path) || platform::isSameOrInside(place, real)) {
+            QString message = shownPath(item.path) + QStringLiteral(" is a protected folder. It cannot be ")
+                + action + u'.';
             if (isAllowed(item.path)) {
                 const QString note = folderNote(item.path);
                 if (!note.isEmpty())
                     message += u' ' + note;
             }
-            message += QStringLiteral(" Name the item inside it instead, as a path ending in the item's own name.");
+            message += QStringLiteral(
+                " Name the item inside it instead, as a path ending in the item's own name.");
             return unexpected(failure(Kind::refused, message));
         }
     }
@@ -561,12 +534,14 @@ PathDoor::Result<Done> PathDoor::checkName(const QString &name)
         reason = QStringLiteral("starts with a dot, which would hide the item");
     else if (name.toUtf8().size() >= 256)
         reason = QStringLiteral("is too long");
-    else if (ScopePlaces::hasControlCharacter(name))
+    else if (platform::hasControlCharacter(name))
         reason = QStringLiteral("contains characters that cannot be shown");
     if (reason.isEmpty())
         return Done {};
-    return unexpected(failure(Kind::invalid, quote + name + quote + u' ' + reason
-                                                 + QStringLiteral(". Give a plain name such as Invoices or meeting-notes.txt.")));
+    return unexpected(
+        failure(Kind::invalid,
+                quote + name + quote + u' ' + reason
+                    + QStringLiteral(". Give a plain name such as Invoices or meeting-notes.txt.")));
 }
 
 } // namespace orvane

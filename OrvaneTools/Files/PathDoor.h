@@ -94,16 +94,8 @@ inline size_t qHash(const PathDoor::Item &item, size_t seed = 0)
     return hashFields(seed, item.path, item.isFolder, item.isLink);
 }
 
-// The base with each name appended after "/" ("/" gets no second "/").
-QString joinPathParts(const QString &base, const QStringList &names);
-// Absolute: empty parts and "." dropped, ".." removes the part before it (ignored at the top).
-QString standardizePath(const QString &path);
-// The deepest existing ancestor resolved by the system, the rest appended unchanged.
-QString realPathForNew(const QString &path);
 // The system's real path, unless the item is itself a link or does not resolve: then its parent's
-// realPathForNew and its own name as spelt on disk.
+// resolved path and its own name as spelt on disk.
 QString resolveUnlessLink(const QString &path);
-// The path equals the folder or lies inside it.
-bool isSameOrInsidePath(const QString &path, const QString &folder);
 
 } // namespace orvane

@@ -8,6 +8,7 @@
 #include "OrvaneTools/Files/Listing.h"
 #include "OrvaneTools/Files/SafeOpen.h"
 #include "OrvaneTools/Wording/ToolWording.h"
+#include "Platform/Paths.h"
 
 #include <QCryptographicHash>
 #include <QFile>
@@ -31,14 +32,6 @@ namespace {
     {
         const qsizetype dot = name.lastIndexOf(u'.');
         return dot <= 0 ? QString() : name.mid(dot + 1);
-    }
-
-    std::optional<QString> realPath(const QString &path)
-    {
-        char buffer[PATH_MAX];
-        if (::realpath(QFile::encodeName(path).constData(), buffer) == nullptr)
-            return std::nullopt;
-        return QFile::decodeName(buffer);
     }
 
     const FileKind &wordKind(const char *word)
@@ -303,11 +296,12 @@ bool FileSelector::matches(const FileFacts &facts, const FileSelection &selectio
         if (!leave.paths.isEmpty()) {
             QSet<QString> paths;
             for (const QString &path : leave.paths) {
-                paths.insert(standardizePath(path));
-                if (const std::optional<QString> real = realPath(path))
+                paths.insert(platform::lexicalPath(path));
+                if (const std::optional<QString> real = platform::realPath(path))
                     paths.insert(*real);
             }
-            if (paths.contains(standardizePath(facts.path)) || paths.contains(realPath(facts.path).value_or(facts.path)))
+            if (paths.contains(platform::lexicalPath(facts.path))
+                || paths.contains(platform::realPath(facts.path).value_or(facts.path)))
                 return false;
         }
     }
@@ -576,7 +570,7 @@ FilesSelected FileSelector::selectNow(const FileSelection &selection, const Scop
         QStringList folders;
         const QStringList places = selection.places.isEmpty() ? door.roots : QStringList();
         for (const QString &place : selection.places) {
-            const QString real = realPathForNew(place);
+            const QString real = platform::resolvedPath(place);
             if (door.isAllowed(real))
                 folders.append(real);
         }
@@ -585,7 +579,7 @@ FilesSelected FileSelector::selectNow(const FileSelection &selection, const Scop
         for (const QString &folder : folders) {
             struct stat status {};
             if (::stat(QFile::encodeName(folder).constData(), &status) == 0 && S_ISDIR(status.st_mode))
-                existing.append(realPath(folder).value_or(folder));
+                existing.append(platform::realPath(folder).value_or(folder));
         }
         const auto take = [&](const QString &path) {
             if (isHolding(path) || seen.contains(path))
@@ -609,7 +603,7 @@ FilesSelected FileSelector::selectNow(const FileSelection &selection, const Scop
                 }
                 QStringList paths;
                 for (const QString &name : folderNames(folder, HiddenNames::skipped).valueOr(QStringList {}))
-                    paths.append(joinPathParts(folder, { name }));
+                    paths.append(platform::joinPath(folder, { name }));
                 std::sort(paths.begin(), paths.end());
                 for (const QString &path : paths) {
                     if (gathered.size() >= limit) {

@@ -1,10 +1,9 @@
 #include "OrvaneTools/Files/PathDoor.h"
 
+#include "QtPrinting.h"
 #include "tests/Support/HomeBuilder.h"
 
 #include <QUrl>
-
-#include "QtPrinting.h"
 
 #include <gtest/gtest.h>
 
@@ -38,12 +37,15 @@ protected:
             .symlink("Documents/out", "/etc")
             .symlink("Documents/in", "../Downloads")
             .symlink("Documents/passwd", "/etc/passwd")
+            .symlink("Stash/Work/to-keys", "../../.ssh")
+            .file(".password-store/bank.gpg", QByteArray("gpg"))
             .folder("Documents/Empty");
         ASSERT_TRUE(home.ok()) << home.errorText().toStdString();
         door = std::make_unique<PathDoor>(scope());
     }
 
-    Scope scope(QStringList roots = { "Documents", "Downloads", "Work", "Library/Mobile Documents", "Library/Mail" }) const
+    Scope scope(QStringList roots
+                = { "Documents", "Downloads", "Work", "Library/Mobile Documents", "Library/Mail" }) const
     {
         QList<QUrl> urls;
         for (const QString &root : roots)
@@ -114,46 +116,67 @@ TEST_F(PathDoorTest, RefusesWithOneSentence)
     const QString allowed = "Documents, Downloads, Work, Library/Mobile Documents and Library/Mail";
     const QList<Case> cases {
         { "", Want::file, Kind::invalid, "No path was given. Give a path such as Documents/notes.txt." },
-        { QString::fromLatin1("a\0b", 3), Want::file, Kind::invalid, "No path was given. Give a path such as Documents/notes.txt." },
+        { QString::fromLatin1("a\0b", 3), Want::file, Kind::invalid,
+          "No path was given. Give a path such as Documents/notes.txt." },
         { "file:///x?y=1", Want::file, Kind::invalid,
           "\"file:///x?y=1\" is not a plain path. Give the path itself, such as Documents/notes.txt." },
         { "file:x#y", Want::file, Kind::invalid, "\"file:x#y\" is not a plain path.…" },
         { "https://example.com/x", Want::file, Kind::notFound, "No file named \"https:/example.com/x\"…" },
         { "Holding/gone.txt", Want::file, Kind::refused,
-          "Holding/gone.txt is in the place where Orvane keeps deleted items for undo. It is managed by undo and cannot be used directly." },
+          "Holding/gone.txt is in the place where Orvane keeps deleted items for undo. It is managed by undo "
+          "and cannot be used directly." },
         { "Pictures", Want::folder, Kind::refused,
-          "Pictures is outside the allowed folders. Orvane works inside " + allowed + " only. Use a path inside one of them." },
+          "Pictures is outside the allowed folders. Orvane works inside " + allowed
+              + " only. Use a path inside one of them." },
         { "/etc/passwd", Want::file, Kind::refused, "/etc/passwd is outside the allowed folders.…" },
         { "Documents/out", Want::fileOrFolder, Kind::refused,
-          "Documents/out is a link to a place outside the allowed folders (" + allowed + "), so it is left alone." },
+          "Documents/out is a link to a place outside the allowed folders (" + allowed
+              + "), so it is left alone." },
         { "Documents/passwd", Want::file, Kind::refused, "Documents/passwd is a link to a place outside…" },
         { "Documents/out/missing", Want::file, Kind::refused,
-          "Documents/out is a link to a place outside the allowed folders (" + allowed + "), so nothing inside it is looked at." },
+          "Documents/out is a link to a place outside the allowed folders (" + allowed
+              + "), so nothing inside it is looked at." },
         // ".." cannot climb out unseen: the path is taken whole and refused where it lands.
-        { "Documents/../../../../../../etc/passwd", Want::file, Kind::refused, "/etc/passwd is outside the allowed folders.…" },
-        { "../../../../../../etc/passwd", Want::file, Kind::refused, "/etc/passwd is outside the allowed folders.…" },
+        { "Documents/../../../../../../etc/passwd", Want::file, Kind::refused,
+          "/etc/passwd is outside the allowed folders.…" },
+        { "../../../../../../etc/passwd", Want::file, Kind::refused,
+          "/etc/passwd is outside the allowed folders.…" },
         { "Documents/Projects", Want::file, Kind::invalid,
-          "Documents/Projects is a folder, not a file. Documents/Projects holds: Old/ and plan.txt. Give the path of a file, ending in its file name." },
-        { "Documents/report.pdf", Want::folder, Kind::invalid, "Documents/report.pdf is a file, not a folder. Its folder is Documents." },
+          "Documents/Projects is a folder, not a file. Documents/Projects holds: Old/ and plan.txt. Give the "
+          "path of a file, ending in its file name." },
+        { "Documents/report.pdf", Want::folder, Kind::invalid,
+          "Documents/report.pdf is a file, not a folder. Its folder is Documents." },
         { "Documents/missing.txt", Want::file, Kind::notFound,
-          "There is no file named \"missing.txt\" in Documents. Documents holds: a b.txt, Empty/, in/, out/, passwd, "
+          "There is no file named \"missing.txt\" in Documents. Documents holds: a b.txt, Empty/, in/, out/, "
+          "passwd, "
           "Projects/, report.pdf and Report.PDF.bak. Use one of those, or search with find_files." },
         { "Documents/New", Want::destination, Kind::precondition,
           "There is no folder named \"New\" in Documents.…" },
         { "plan.txt", Want::file, Kind::invalid,
-          "\"plan.txt\" matches several items: Documents/Projects/Old/plan.txt and Documents/Projects/plan.txt. Give the full path of the one you mean." },
+          "\"plan.txt\" matches several items: Documents/Projects/Old/plan.txt and "
+          "Documents/Projects/plan.txt. Give the full path of the one you mean." },
         { "nowhere.txt", Want::file, Kind::notFound,
-          "No file named \"nowhere.txt\" was found in " + allowed + ". Give a path that starts with one of those folders, or search with find_files." },
+          "No file named \"nowhere.txt\" was found in " + allowed
+              + ". Give a path that starts with one of those folders, or search with find_files." },
         // Sealed places: refused at and inside them, also when allowed.
-        { "Library/Mail/V10/mail.emlx", Want::file, Kind::refused, "Library/Mail/V10/mail.emlx is in a private place no tool may touch." },
-        { "~/.ssh/id_rsa", Want::file, Kind::refused, ".ssh/id_rsa is in a private place no tool may touch." },
+        { "Library/Mail/V10/mail.emlx", Want::file, Kind::refused,
+          "Library/Mail/V10/mail.emlx is in a private place no tool may touch." },
+        { "~/.ssh/id_rsa", Want::file, Kind::refused,
+          ".ssh/id_rsa is in a private place no tool may touch." },
+        { "~/.password-store/bank.gpg", Want::file, Kind::refused,
+          ".password-store/bank.gpg is in a private place no tool may touch." },
+        // A link inside an allowed folder does not open the private place it points to.
+        { "Work/to-keys", Want::fileOrFolder, Kind::refused,
+          ".ssh is in a private place no tool may touch." },
     };
     for (const Case &c : cases) {
         const auto item = door->existingItem(c.text, c.want);
         ASSERT_FALSE(item) << c.text.toStdString();
-        EXPECT_EQ(item.error().kind, c.kind) << c.text.toStdString() << ": " << item.error().message.toStdString();
+        EXPECT_EQ(item.error().kind, c.kind)
+            << c.text.toStdString() << ": " << item.error().message.toStdString();
         if (c.message.endsWith(u"…"))
-            EXPECT_TRUE(item.error().message.startsWith(c.message.chopped(1))) << item.error().message.toStdString();
+            EXPECT_TRUE(item.error().message.startsWith(c.message.chopped(1)))
+                << item.error().message.toStdString();
         else
             EXPECT_EQ(item.error().message, c.message);
     }
@@ -181,17 +204,44 @@ TEST_F(PathDoorTest, AsksWhichOfSeveralBareNamesIsMeant)
     ASSERT_TRUE(home.ok());
     const auto nine = door->existingItem("same.txt", Want::file);
     ASSERT_FALSE(nine);
-    EXPECT_EQ(nine.error().message, QStringLiteral("\"same.txt\" matches several items: Downloads/Copies/0/same.txt, "
-                                                   "Downloads/Copies/1/same.txt, Downloads/Copies/2/same.txt, Downloads/Copies/3/same.txt, "
-                                                   "Downloads/Copies/4/same.txt, Downloads/Copies/5/same.txt and 3 more. Give the full "
-                                                   "path of the one you mean."));
+    EXPECT_EQ(nine.error().message,
+              QStringLiteral(
+                  "\"same.txt\" matches several items: Downloads/Copies/0/same.txt, "
+                  "Downloads/Copies/1/same.txt, Downloads/Copies/2/same.txt, Downloads/Copies/3/same.txt, "
+                  "Downloads/Copies/4/same.txt, Downloads/Copies/5/same.txt and 3 more. Give the full "
+                  "path of the one you mean."));
     // A search cut short cannot rule out others.
     PathDoor hurried(scope());
     hurried.search.ceiling = 1;
     const auto one = hurried.existingItem("same.txt", Want::file);
     ASSERT_FALSE(one);
-    EXPECT_EQ(one.error().message, QStringLiteral("\"same.txt\" may mean Downloads/Copies/0/same.txt, but the search could not rule "
-                                                  "out others. Give the full path of the one you mean."));
+    EXPECT_EQ(
+        one.error().message,
+        QStringLiteral("\"same.txt\" may mean Downloads/Copies/0/same.txt, but the search could not rule "
+                       "out others. Give the full path of the one you mean."));
+}
+
+TEST_F(PathDoorTest, NamesThatFoldAlikeAreNotGuessed)
+{
+    home.file("Downloads/Twins/Twin.txt", QByteArray("1")).file("Downloads/Twins/TWIN.txt", QByteArray("2"));
+    ASSERT_TRUE(home.ok());
+    const auto item = door->existingItem("Downloads/Twins/twin.txt", Want::file);
+    ASSERT_FALSE(item);
+    EXPECT_EQ(item.error().kind, Kind::notFound);
+    EXPECT_TRUE(item.error().message.startsWith("There is no file named \"twin.txt\" in Downloads/Twins."))
+        << item.error().message.toStdString();
+}
+
+TEST_F(PathDoorTest, ScopeFoldersAreReadAsTheFileSystemNamesThem)
+{
+    home.folder("50% off #1");
+    ASSERT_TRUE(home.ok());
+    const QString odd = home.path("50% off #1");
+    const PathDoor read(Scope(QUrl::fromLocalFile(home.root() + "/"), { QUrl::fromLocalFile(odd) }, {},
+                              QUrl::fromLocalFile(home.path("Holding/"))));
+    EXPECT_EQ(read.home, home.root());
+    EXPECT_EQ(read.roots, QStringList { odd });
+    EXPECT_EQ(read.holding, home.path("Holding"));
 }
 
 TEST_F(PathDoorTest, WithoutRootsEverythingIsOutside)
@@ -199,8 +249,10 @@ TEST_F(PathDoorTest, WithoutRootsEverythingIsOutside)
     const PathDoor none(scope({}));
     const auto item = none.existingItem("Documents/report.pdf", Want::file);
     ASSERT_FALSE(item);
-    EXPECT_EQ(item.error().message, QStringLiteral("Documents/report.pdf is outside the allowed folders. Orvane works "
-                                                   "inside no folder (none has been allowed yet) only. Use a path inside one of them."));
+    EXPECT_EQ(
+        item.error().message,
+        QStringLiteral("Documents/report.pdf is outside the allowed folders. Orvane works "
+                       "inside no folder (none has been allowed yet) only. Use a path inside one of them."));
 }
 
 TEST_F(PathDoorTest, PlacesNewItems)
@@ -222,13 +274,16 @@ TEST_F(PathDoorTest, PlacesNewItems)
         QString start;
     };
     const QList<Case> refused {
-        { "Holding/new.txt", Kind::refused, "Holding is where Orvane keeps deleted items for undo. Nothing new can be put there." },
-        { "Pictures/new.txt", Kind::refused, "Pictures/new.txt is outside the allowed folders. New items must go inside" },
+        { "Holding/new.txt", Kind::refused,
+          "Holding is where Orvane keeps deleted items for undo. Nothing new can be put there." },
+        { "Pictures/new.txt", Kind::refused,
+          "Pictures/new.txt is outside the allowed folders. New items must go inside" },
         { "Documents/report.pdf/inside.txt", Kind::invalid,
           "Documents/report.pdf is a file, so nothing can be created inside it. Its folder is Documents." },
         { "Documents/.hidden", Kind::invalid, "\".hidden\" starts with a dot, which would hide the item." },
         { "Documents/a:b", Kind::invalid, "\"a:b\" contains / or :, which a name cannot hold." },
-        { "Library/Mail/new.txt", Kind::refused, "Library/Mail/new.txt is in a private place no tool may touch." },
+        { "Library/Mail/new.txt", Kind::refused,
+          "Library/Mail/new.txt is in a private place no tool may touch." },
     };
     for (const Case &c : refused) {
         const auto answer = door->placeForNew(c.text);
@@ -242,38 +297,64 @@ TEST_F(PathDoorTest, ChecksNames)
 {
     EXPECT_TRUE(PathDoor::checkName(QString(255, u'a')));
     EXPECT_EQ(PathDoor::checkName(QString(256, u'a')).error().message,
-              QString("\"" + QString(256, u'a') + "\" is too long. Give a plain name such as Invoices or meeting-notes.txt."));
+              QString("\"" + QString(256, u'a')
+                      + "\" is too long. Give a plain name such as Invoices or meeting-notes.txt."));
     EXPECT_FALSE(PathDoor::checkName(QString(128, QChar(0xE9)))); // 256 bytes of UTF-8
-    for (const QString &bad : { QString(""), QString("."), QString(".."), QString("a/b"), QString("tab\there") })
-        EXPECT_FALSE(PathDoor::checkName(bad)) << bad.toStdString();
+    const struct {
+        QString name;
+        const char *reason; // empty: passes
+    } cases[] = {
+        { "", "is not a name" },
+        { ".", "is not a name" },
+        { "..", "is not a name" },
+        { "a/b", "contains / or :, which a name cannot hold" },
+        { "a:b", "contains / or :, which a name cannot hold" },
+        { ".env", "starts with a dot, which would hide the item" },
+        { "tab\there", "contains characters that cannot be shown" },
+        { QStringLiteral("nul") + QChar(u'\0'), "contains characters that cannot be shown" },
+        { "rtl\u202Efdp.exe", "contains characters that cannot be shown" },
+        { "Report.pdf", "" },
+        { "résumé 2024.pdf", "" },
+    };
+    for (const auto &c : cases) {
+        const auto checked = PathDoor::checkName(c.name);
+        if (*c.reason == 0) {
+            EXPECT_TRUE(checked) << c.name.toStdString();
+            continue;
+        }
+        ASSERT_FALSE(checked) << c.name.toStdString();
+        EXPECT_EQ(checked.error().kind, Kind::invalid);
+        EXPECT_EQ(checked.error().message,
+                  u'"' + c.name + "\" " + QString::fromUtf8(c.reason)
+                      + ". Give a plain name such as Invoices or meeting-notes.txt.");
+    }
 }
 
 TEST_F(PathDoorTest, RefusesProtectedFoldersAsAWhole)
 {
-    const auto refuse = [&](const QString &path) { return door->refuseProtected(PathDoor::Item { path, true, false }, "moved"); };
-    for (const QString &guarded : { home.root(), home.path("Documents"), home.path("Downloads"), home.path("Holding"),
-                                    home.path("Stash/Work"), home.path("Library") })
+    const auto refuse = [&](const QString &path) {
+        return door->refuseProtected(PathDoor::Item { path, true, false }, "moved");
+    };
+    for (const QString &guarded : { home.root(), home.path("Documents"), home.path("Downloads"),
+                                    home.path("Holding"), home.path("Stash/Work"), home.path("Library") })
         EXPECT_FALSE(refuse(guarded)) << guarded.toStdString();
     EXPECT_TRUE(refuse(home.path("Documents/Projects")));
     const auto message = refuse(home.path("Downloads")).error().message;
-    EXPECT_EQ(message, QStringLiteral("Downloads is a protected folder. It cannot be moved. Downloads holds: notes.md and "
-                                      "setup.sh. Name the item inside it instead, as a path ending in the item's own name."));
+    EXPECT_EQ(message,
+              QStringLiteral(
+                  "Downloads is a protected folder. It cannot be moved. Downloads holds: notes.md and "
+                  "setup.sh. Name the item inside it instead, as a path ending in the item's own name."));
 }
 
-TEST(PathForms, StandardiseAndResolve)
+TEST(PathForms, ResolveUnlessLink)
 {
-    EXPECT_EQ(standardizePath("a/./b//../c"), "/a/c");
-    EXPECT_EQ(standardizePath("/../.."), "/");
-    EXPECT_EQ(joinPathParts("/", { "a", "b" }), "/a/b");
-    EXPECT_EQ(joinPathParts("/x", {}), "/x");
-    EXPECT_EQ(realPathForNew("/"), "/");
     HomeBuilder home;
     home.file("Real/a.txt", QByteArray("a")).symlink("Link", "Real").symlink("Dangling", "nowhere");
     ASSERT_TRUE(home.ok());
-    EXPECT_EQ(realPathForNew(home.path("Link/new/x.txt")), home.path("Real/new/x.txt"));
     EXPECT_EQ(resolveUnlessLink(home.path("Link")), home.path("Link"));
     EXPECT_EQ(resolveUnlessLink(home.path("Link/a.txt")), home.path("Real/a.txt"));
-    EXPECT_EQ(resolveUnlessLink(home.path("real/A.TXT")), home.path("real/A.TXT")); // no such parent: as named
+    EXPECT_EQ(resolveUnlessLink(home.path("real/A.TXT")),
+              home.path("real/A.TXT")); // no such parent: as named
     EXPECT_EQ(resolveUnlessLink(home.path("Real/A.TXT")), home.path("Real/a.txt"));
     EXPECT_EQ(resolveUnlessLink(home.path("Dangling")), home.path("Dangling"));
 }
@@ -285,7 +366,9 @@ namespace {
 TEST(PathDoorPermissions, SaysWhichFolderCouldNotBeLookedInto)
 {
     HomeBuilder home;
-    home.shareWithUnprivilegedUser().file("Documents/Locked/inside.txt", QByteArray("x")).unreadable("Documents/Locked");
+    home.shareWithUnprivilegedUser()
+        .file("Documents/Locked/inside.txt", QByteArray("x"))
+        .unreadable("Documents/Locked");
     ASSERT_TRUE(home.ok()) << home.errorText().toStdString();
     const Scope scope(QUrl::fromLocalFile(home.root()), { QUrl::fromLocalFile(home.path("Documents")) }, {},
                       QUrl::fromLocalFile(home.path("Holding")));
@@ -297,7 +380,8 @@ TEST(PathDoorPermissions, SaysWhichFolderCouldNotBeLookedInto)
     if (!result.inChild && HomeBuilder::isRoot())
         GTEST_SKIP() << "root reads every folder";
     EXPECT_EQ(QString::fromUtf8(result.output),
-              QStringLiteral("This Mac did not let Orvane look inside Documents/Locked. Tell the user: access to that folder is granted "
+              QStringLiteral("This Mac did not let Orvane look inside Documents/Locked. Tell the user: "
+                             "access to that folder is granted "
                              "in System Settings, under Privacy & Security, Files and Folders."));
 }
 

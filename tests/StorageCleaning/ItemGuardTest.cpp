@@ -8,8 +8,6 @@
 
 #include <gtest/gtest.h>
 #include <sys/mount.h>
-#include <sys/socket.h>
-#include <sys/un.h>
 #include <unistd.h>
 
 using namespace orvane::storage;
@@ -33,52 +31,10 @@ QString refusalOf(const std::variant<ItemGuard::Admitted, ItemGuard::Refusal> &r
     return QStringLiteral("admitted");
 }
 
-TEST(StorageFolderReading, ListsWithoutFollowingLinks)
+TEST(StorageFolderReading, AvailableSpace)
 {
     HomeBuilder home;
-    home.folder("empty").file("a/z.txt", QByteArray("z")).file("a/b.txt", QByteArray("b")).folder("a/sub");
-    home.symlink("a/link", home.path("a/sub"));
-    ASSERT_TRUE(home.ok()) << home.errorText().toStdString();
-    const int sock = ::socket(AF_UNIX, SOCK_STREAM, 0);
-    sockaddr_un address {};
-    address.sun_family = AF_UNIX;
-    const QByteArray socketPath = QFile::encodeName(home.path("a/sock"));
-    ASSERT_LT(socketPath.size(), qsizetype(sizeof address.sun_path));
-    std::memcpy(address.sun_path, socketPath.constData(), size_t(socketPath.size()));
-    ASSERT_EQ(::bind(sock, reinterpret_cast<sockaddr *>(&address), sizeof address), 0);
-
-    auto root = std::get<FolderRef>(openFolderRefusingLinks(home.root()));
-    EXPECT_EQ(std::get<FolderRef>(openChain({ "empty" }, root))->entryNames(), QStringList());
-    const auto a = std::get<FolderRef>(openChain({ "a" }, root));
-    EXPECT_EQ(a->entryNames(), (QStringList { "b.txt", "link", "sock", "sub", "z.txt" }));
-    EXPECT_EQ(a->entryNames(), a->entryNames());
-    const auto entries = *a->entries();
-    const QList<std::pair<QString, EntryKind>> expected { { "b.txt", EntryKind::file },
-                                                          { "link", EntryKind::link },
-                                                          { "sock", EntryKind::other },
-                                                          { "sub", EntryKind::folder },
-                                                          { "z.txt", EntryKind::file } };
-    EXPECT_EQ(entries, expected);
-    EXPECT_EQ(a->currentPath(), home.path("a"));
-    // A link anywhere stops an open: at the last step, on the way, or inside an absolute path.
-    EXPECT_TRUE(std::holds_alternative<int>(openChain({ "a", "link" }, root)));
-    EXPECT_TRUE(std::holds_alternative<int>(openFolderRefusingLinks(home.path("a/link"))));
-    EXPECT_TRUE(std::holds_alternative<FolderRef>(openFolderRefusingLinks(home.path("a/sub"))));
-    ::close(sock);
-}
-
-TEST(StorageFolderReading, CanonicalPathsOfPlacesThatMayNotExist)
-{
-    HomeBuilder home;
-    home.folder("real");
-    home.symlink("alias", home.path("real"));
     ASSERT_TRUE(home.ok());
-    EXPECT_EQ(canonicalPath(home.path("alias/x/y")), home.path("real/x/y"));
-    EXPECT_EQ(canonicalPath(home.path("alias")), home.path("real"));
-    EXPECT_EQ(canonicalPath(home.path("real") + "/x/../y"), std::nullopt);
-    EXPECT_EQ(canonicalPath("relative/path"), std::nullopt);
-    EXPECT_EQ(canonicalPath("/"), "/");
-    EXPECT_EQ(realPath(home.path("missing")), std::nullopt);
     EXPECT_GT(availableSpace(home.root()).value_or(0), 0);
 }
 

@@ -18,7 +18,7 @@ TEST(StorageRuleTable, CountsFollowFromTheRows)
 {
     const auto &rules = table().rules();
     ASSERT_EQ(rules.size(), 56);
-    EXPECT_EQ(table().sealed().size(), 47);
+    EXPECT_EQ(table().sealed().size(), 53); // the 34 shared places and the storage rules' own 19
     EXPECT_EQ(table().compiled().size(), 56);
     QMap<SafetyClass, int> classes;
     QMap<FreeMethod::Kind, int> methods;
@@ -186,6 +186,9 @@ TEST(StorageRuleModel, SealedPlacesAreComparedOverTheShorterLength)
     EXPECT_TRUE(table().touchesSealedPlace({ "library", "CACHES", "COM.APPLE.x" }));
     EXPECT_TRUE(table().touchesSealedPlace({ "Library", "Caches", "Google" })); // holds AndroidStudio*
     EXPECT_TRUE(table().touchesSealedPlace({ ".ssh" }));
+    // The shared places hold for the storage rules too.
+    EXPECT_TRUE(table().touchesSealedPlace({ ".password-store", "bank.gpg" }));
+    EXPECT_TRUE(table().touchesSealedPlace({ ".git-credentials" }));
     EXPECT_TRUE(table().touchesSealedPlace({ "Library" }));
     EXPECT_FALSE(table().touchesSealedPlace({ "Library", "Caches", "pip" }));
     EXPECT_FALSE(table().touchesSealedPlace({ ".cache", "uv" }));

@@ -1,6 +1,4 @@
-#include "OrvaneSpec/Tools/NoReplaceMove.h"
-#include "OrvaneSpec/Tools/ScopePlaces.h"
-#include "tests/OrvaneSpec/Tools/QtPrinting.h"
+#include "Platform/FileSystem.h"
 #include "tests/Support/HomeBuilder.h"
 
 #include <QFile>
@@ -9,7 +7,7 @@
 #include <cerrno>
 #include <gtest/gtest.h>
 
-using namespace orvane;
+using namespace orvane::platform;
 using orvane::testing::HomeBuilder;
 
 namespace {
@@ -39,8 +37,8 @@ protected:
 // A file system without the exclusive rename: the flag is refused, everything else is real.
 class WithoutExclusiveRename : public MoveWithoutReplacing {
 protected:
-    noReplaceMove::Calls calls = [] {
-        noReplaceMove::Calls c = noReplaceMove::systemCalls();
+    NoReplaceCalls calls = [] {
+        NoReplaceCalls c = noReplaceSystemCalls();
         c.renameExclusive = [](const QByteArray &, const QByteArray &) { return EINVAL; };
         return c;
     }();
@@ -50,46 +48,46 @@ protected:
 
 TEST_F(MoveWithoutReplacing, MovesFilesFoldersAndLinks)
 {
-    EXPECT_EQ(ScopePlaces::moveWithoutReplacing(at("a.txt"), at("Other/b.txt")), 0);
+    EXPECT_EQ(moveWithoutReplacing(at("a.txt"), at("Other/b.txt")), 0);
     EXPECT_EQ(contents(at("Other/b.txt")), QByteArray("source"));
     EXPECT_FALSE(QFileInfo::exists(at("a.txt")));
 
-    EXPECT_EQ(ScopePlaces::moveWithoutReplacing(at("Folder"), at("Other/Folder")), 0);
+    EXPECT_EQ(moveWithoutReplacing(at("Folder"), at("Other/Folder")), 0);
     EXPECT_EQ(contents(at("Other/Folder/inside.txt")), QByteArray("in"));
 
     // The link itself moves; its text is not followed or changed.
-    EXPECT_EQ(ScopePlaces::moveWithoutReplacing(at("link"), at("Other/link")), 0);
+    EXPECT_EQ(moveWithoutReplacing(at("link"), at("Other/link")), 0);
     EXPECT_EQ(QFile::symLinkTarget(at("Other/link")), at("Other/a.txt"));
     EXPECT_TRUE(QFileInfo(at("Other/link")).isSymLink());
 }
 
 TEST_F(MoveWithoutReplacing, NeverReplacesAndSaysWhy)
 {
-    EXPECT_EQ(ScopePlaces::moveWithoutReplacing(at("a.txt"), at("taken.txt")), EEXIST);
+    EXPECT_EQ(moveWithoutReplacing(at("a.txt"), at("taken.txt")), EEXIST);
     EXPECT_EQ(contents(at("taken.txt")), QByteArray("keep me"));
     EXPECT_EQ(contents(at("a.txt")), QByteArray("source"));
     // A link in the way counts as an item, even when it leads nowhere.
     home.symlink("dangling", "nothing-here");
-    EXPECT_EQ(ScopePlaces::moveWithoutReplacing(at("a.txt"), at("dangling")), EEXIST);
-    EXPECT_EQ(ScopePlaces::moveWithoutReplacing(at("missing.txt"), at("Other/x")), ENOENT);
-    EXPECT_EQ(ScopePlaces::moveWithoutReplacing(at("Folder"), at("Folder/Sub")), EINVAL);
+    EXPECT_EQ(moveWithoutReplacing(at("a.txt"), at("dangling")), EEXIST);
+    EXPECT_EQ(moveWithoutReplacing(at("missing.txt"), at("Other/x")), ENOENT);
+    EXPECT_EQ(moveWithoutReplacing(at("Folder"), at("Folder/Sub")), EINVAL);
 }
 
 TEST_F(WithoutExclusiveRename, FilesMoveByLinkAndUnlink)
 {
-    EXPECT_EQ(noReplaceMove::move(at("a.txt"), at("Other/b.txt"), calls), 0);
+    EXPECT_EQ(moveWithoutReplacing(at("a.txt"), at("Other/b.txt"), calls), 0);
     EXPECT_EQ(contents(at("Other/b.txt")), QByteArray("source"));
     EXPECT_FALSE(QFileInfo::exists(at("a.txt")));
-    EXPECT_EQ(noReplaceMove::move(at("link"), at("Other/link"), calls), 0);
+    EXPECT_EQ(moveWithoutReplacing(at("link"), at("Other/link"), calls), 0);
     EXPECT_TRUE(QFileInfo(at("Other/link")).isSymLink());
-    EXPECT_EQ(noReplaceMove::move(at("taken.txt"), at("Other/b.txt"), calls), EEXIST);
+    EXPECT_EQ(moveWithoutReplacing(at("taken.txt"), at("Other/b.txt"), calls), EEXIST);
     EXPECT_EQ(contents(at("Other/b.txt")), QByteArray("source"));
 }
 
 TEST_F(WithoutExclusiveRename, ATargetThatAppearsMidwayIsLeftUntouched)
 {
     // Another program creates the target after any check could have run and before the move.
-    noReplaceMove::Calls racing = calls;
+    NoReplaceCalls racing = calls;
     racing.link = [&, realLink = calls.link](const QByteArray &from, const QByteArray &to) {
         QFile rival(QFile::decodeName(to));
         if (rival.open(QIODevice::WriteOnly | QIODevice::NewOnly))
@@ -97,7 +95,7 @@ TEST_F(WithoutExclusiveRename, ATargetThatAppearsMidwayIsLeftUntouched)
         rival.close();
         return realLink(from, to);
     };
-    EXPECT_EQ(noReplaceMove::move(at("a.txt"), at("Other/b.txt"), racing), EEXIST);
+    EXPECT_EQ(moveWithoutReplacing(at("a.txt"), at("Other/b.txt"), racing), EEXIST);
     EXPECT_EQ(contents(at("Other/b.txt")), QByteArray("rival"));
     EXPECT_EQ(contents(at("a.txt")), QByteArray("source"));
 }
@@ -105,17 +103,17 @@ TEST_F(WithoutExclusiveRename, ATargetThatAppearsMidwayIsLeftUntouched)
 TEST_F(WithoutExclusiveRename, WhatCannotBeMovedSafelyStaysWithENOTSUP)
 {
     // A folder cannot be linked.
-    EXPECT_EQ(noReplaceMove::move(at("Folder"), at("Other/Folder"), calls), ENOTSUP);
+    EXPECT_EQ(moveWithoutReplacing(at("Folder"), at("Other/Folder"), calls), ENOTSUP);
     EXPECT_TRUE(QFileInfo(at("Folder/inside.txt")).exists());
     EXPECT_FALSE(QFileInfo::exists(at("Other/Folder")));
     // A folder whose target exists is told so.
-    EXPECT_EQ(noReplaceMove::move(at("Folder"), at("Other"), calls), EEXIST);
+    EXPECT_EQ(moveWithoutReplacing(at("Folder"), at("Other"), calls), EEXIST);
 
     // File systems without hard links (vfat, exFAT) refuse link() itself.
     for (const int refusal : { EPERM, EOPNOTSUPP }) {
-        noReplaceMove::Calls noLinks = calls;
+        NoReplaceCalls noLinks = calls;
         noLinks.link = [refusal](const QByteArray &, const QByteArray &) { return refusal; };
-        EXPECT_EQ(noReplaceMove::move(at("a.txt"), at("Other/b.txt"), noLinks), ENOTSUP);
+        EXPECT_EQ(moveWithoutReplacing(at("a.txt"), at("Other/b.txt"), noLinks), ENOTSUP);
         EXPECT_EQ(contents(at("a.txt")), QByteArray("source"));
         EXPECT_FALSE(QFileInfo::exists(at("Other/b.txt")));
     }
@@ -129,17 +127,17 @@ TEST_F(WithoutExclusiveRename, TheSameItemUnderAnotherLetterCaseIsRenamed)
     if (!home.skipReason().isEmpty())
         GTEST_SKIP() << home.skipReason().toStdString();
     QList<QByteArray> renamed;
-    noReplaceMove::Calls recording = calls;
+    NoReplaceCalls recording = calls;
     recording.rename = [&, realRename = calls.rename](const QByteArray &from, const QByteArray &to) {
         renamed.append(from + " -> " + to);
         return realRename(from, to);
     };
-    EXPECT_EQ(noReplaceMove::move(at("a.txt"), at("A.txt"), recording), 0);
+    EXPECT_EQ(moveWithoutReplacing(at("a.txt"), at("A.txt"), recording), 0);
     EXPECT_EQ(renamed,
               QList<QByteArray> { QFile::encodeName(at("a.txt")) + " -> " + QFile::encodeName(at("A.txt")) });
     // Another file in the way is never renamed over.
     renamed.clear();
-    EXPECT_EQ(noReplaceMove::move(at("a.txt"), at("taken.txt"), recording), EEXIST);
+    EXPECT_EQ(moveWithoutReplacing(at("a.txt"), at("taken.txt"), recording), EEXIST);
     EXPECT_TRUE(renamed.isEmpty());
     EXPECT_EQ(contents(at("taken.txt")), QByteArray("keep me"));
 }
@@ -152,21 +150,21 @@ TEST_F(MoveWithoutReplacing, ACaseOnlyRenameThatTheExclusiveRenameRefusesStillHa
     if (!home.skipReason().isEmpty())
         GTEST_SKIP() << home.skipReason().toStdString();
     QList<QByteArray> renamed;
-    noReplaceMove::Calls recording = noReplaceMove::systemCalls();
+    NoReplaceCalls recording = noReplaceSystemCalls();
     recording.rename = [&, realRename = recording.rename](const QByteArray &from, const QByteArray &to) {
         renamed.append(from + " -> " + to);
         return realRename(from, to);
     };
-    EXPECT_EQ(noReplaceMove::move(at("a.txt"), at("A.txt"), recording), 0);
+    EXPECT_EQ(moveWithoutReplacing(at("a.txt"), at("A.txt"), recording), 0);
     EXPECT_EQ(renamed.size(), 1);
 
     // The same file under an unrelated name is another item in the way: a plain rename would do
     // nothing and still say it succeeded.
     renamed.clear();
-    EXPECT_EQ(noReplaceMove::move(at("A.txt"), at("second.txt"), recording), EEXIST);
+    EXPECT_EQ(moveWithoutReplacing(at("A.txt"), at("second.txt"), recording), EEXIST);
     // Another file whose name differs only in letter case is never renamed over.
     home.file("TAKEN.txt", QByteArray("other"));
-    EXPECT_EQ(noReplaceMove::move(at("taken.txt"), at("TAKEN.txt"), recording), EEXIST);
+    EXPECT_EQ(moveWithoutReplacing(at("taken.txt"), at("TAKEN.txt"), recording), EEXIST);
     EXPECT_TRUE(renamed.isEmpty());
     EXPECT_TRUE(QFileInfo::exists(at("A.txt")));
     EXPECT_EQ(contents(at("taken.txt")), QByteArray("keep me"));

@@ -1,6 +1,6 @@
-#include "OrvaneSpec/Tools/NoReplaceMove.h"
-
-#include "OrvaneSpec/Tools/ScopePlaces.h"
+// The move that never replaces anything.
+#include "Platform/FileSystem.h"
+#include "Platform/Paths.h"
 
 #include <QFile>
 
@@ -10,7 +10,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace orvane::noReplaceMove {
+namespace orvane::platform {
 
 namespace {
 
@@ -37,11 +37,29 @@ bool sameItem(const struct stat &a, const struct stat &b)
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
+// The same item under a name that differs only in letter case: on a file system that ignores case
+// the target "exists" because it is the source itself, and a plain rename replaces nothing. Two
+// hard links of one file under unrelated names do not count: renaming one onto the other would do
+// nothing and still report success.
+int renameIfOnlyCaseDiffers(const QString &from, const QString &to, const NoReplaceCalls &calls)
+{
+    const QString source = lexicalPath(from);
+    const QString target = lexicalPath(to);
+    if (source == target || source.compare(target, Qt::CaseInsensitive) != 0)
+        return EEXIST;
+    struct stat sourceStat { };
+    struct stat targetStat { };
+    if (::lstat(QFile::encodeName(from).constData(), &sourceStat) != 0
+        || ::lstat(QFile::encodeName(to).constData(), &targetStat) != 0 || !sameItem(sourceStat, targetStat))
+        return EEXIST;
+    return calls.rename(QFile::encodeName(from), QFile::encodeName(to));
+}
+
 } // namespace
 
-const Calls &systemCalls()
+const NoReplaceCalls &noReplaceSystemCalls()
 {
-    static const Calls calls {
+    static const NoReplaceCalls calls {
         [](const QByteArray &from, const QByteArray &to) {
             return result(
                 ::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE));
@@ -57,29 +75,7 @@ const Calls &systemCalls()
     return calls;
 }
 
-namespace {
-
-// The same item under a name that differs only in letter case: on a file system that ignores case
-// the target "exists" because it is the source itself, and a plain rename replaces nothing. Two
-// hard links of one file under unrelated names do not count: renaming one onto the other would do
-// nothing and still report success.
-int renameIfOnlyCaseDiffers(const QString &from, const QString &to, const Calls &calls)
-{
-    const QString source = ScopePlaces::lexicalPath(from);
-    const QString target = ScopePlaces::lexicalPath(to);
-    if (source == target || source.compare(target, Qt::CaseInsensitive) != 0)
-        return EEXIST;
-    struct stat sourceStat { };
-    struct stat targetStat { };
-    if (::lstat(QFile::encodeName(from).constData(), &sourceStat) != 0
-        || ::lstat(QFile::encodeName(to).constData(), &targetStat) != 0 || !sameItem(sourceStat, targetStat))
-        return EEXIST;
-    return calls.rename(QFile::encodeName(from), QFile::encodeName(to));
-}
-
-} // namespace
-
-int move(const QString &from, const QString &to, const Calls &calls)
+int moveWithoutReplacing(const QString &from, const QString &to, const NoReplaceCalls &calls)
 {
     const QByteArray source = QFile::encodeName(from);
     const QByteArray target = QFile::encodeName(to);
@@ -90,8 +86,7 @@ int move(const QString &from, const QString &to, const Calls &calls)
         return exclusive;
 
     // EINVAL also means "a folder into itself"; that stays the answer, whatever the file system.
-    if (ScopePlaces::isSameOrInside(ScopePlaces::parentResolved(to), ScopePlaces::resolvedPath(from))
-        && ScopePlaces::lexicalPath(to) != ScopePlaces::lexicalPath(from))
+    if (isSameOrInside(parentResolved(to), resolvedPath(from)) && lexicalPath(to) != lexicalPath(from))
         return EINVAL;
 
     struct stat sourceStat { };
@@ -123,4 +118,28 @@ int move(const QString &from, const QString &to, const Calls &calls)
     return 0;
 }
 
-} // namespace orvane::noReplaceMove
+int moveWithoutReplacingAt(int fromFolder, const QByteArray &fromName, int toFolder, const QByteArray &toName)
+{
+    const int exclusive = result(
+        ::renameat2(fromFolder, fromName.constData(), toFolder, toName.constData(), RENAME_NOREPLACE));
+    if (exclusive == 0 || !flagRefused(exclusive))
+        return exclusive;
+    struct stat sourceStat { };
+    if (::fstatat(fromFolder, fromName.constData(), &sourceStat, AT_SYMLINK_NOFOLLOW) != 0)
+        return errno;
+    if (S_ISDIR(sourceStat.st_mode))
+        return ENOTSUP; // a folder cannot be linked, and a plain rename could replace
+    const int linked = result(::linkat(fromFolder, fromName.constData(), toFolder, toName.constData(), 0));
+    if (linkRefused(linked))
+        return ENOTSUP;
+    if (linked != 0)
+        return linked;
+    const int unlinked = result(::unlinkat(fromFolder, fromName.constData(), 0));
+    if (unlinked != 0) {
+        ::unlinkat(toFolder, toName.constData(), 0);
+        return unlinked;
+    }
+    return 0;
+}
+
+} // namespace orvane::platform

@@ -1,0 +1,176 @@
+#include "Platform/OpenFolder.h"
+
+#include <QHashFunctions>
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <dirent.h>
+#include <fcntl.h>
+#include <linux/openat2.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+namespace orvane::platform {
+
+size_t qHash(const FileIdentity &identity, size_t seed)
+{
+    return qHashMulti(seed, identity.device, identity.inode);
+}
+
+Folder::~Folder()
+{
+    if (m_descriptor >= 0)
+        ::close(m_descriptor);
+}
+
+std::optional<QList<QByteArray>> Folder::entryNameBytes() const
+{
+    const int duplicate = ::fcntl(m_descriptor, F_DUPFD_CLOEXEC, 0);
+    if (duplicate < 0)
+        return std::nullopt;
+    DIR *stream = ::fdopendir(duplicate);
+    if (!stream) {
+        const int error = errno;
+        ::close(duplicate);
+        errno = error;
+        return std::nullopt;
+    }
+    ::rewinddir(stream); // a duplicate shares its read position with the original
+    QList<QByteArray> names;
+    errno = 0;
+    while (const dirent *entry = ::readdir(stream)) {
+        const char *name = entry->d_name;
+        if (name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0)))
+            continue;
+        names << QByteArray(name);
+    }
+    ::closedir(stream);
+    return names;
+}
+
+std::optional<QStringList> Folder::entryNames() const
+{
+    const auto bytes = entryNameBytes();
+    if (!bytes)
+        return std::nullopt;
+    QStringList names;
+    names.reserve(bytes->size());
+    for (const QByteArray &name : *bytes)
+        names << QString::fromUtf8(name);
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+std::optional<QList<std::pair<QString, EntryKind>>> Folder::entries() const
+{
+    const auto names = entryNames();
+    if (!names)
+        return std::nullopt;
+    QList<std::pair<QString, EntryKind>> result;
+    for (const QString &name : *names) {
+        struct stat status { };
+        if (::fstatat(m_descriptor, name.toUtf8().constData(), &status, AT_SYMLINK_NOFOLLOW) != 0)
+            continue;
+        EntryKind kind = EntryKind::other;
+        if (S_ISREG(status.st_mode))
+            kind = EntryKind::file;
+        else if (S_ISDIR(status.st_mode))
+            kind = EntryKind::folder;
+        else if (S_ISLNK(status.st_mode))
+            kind = EntryKind::link;
+        result.append({ name, kind });
+    }
+    return result;
+}
+
+std::optional<QString> Folder::currentPath() const
+{
+    const QByteArray link = "/proc/self/fd/" + QByteArray::number(m_descriptor);
+    char buffer[PATH_MAX + 1];
+    const ssize_t length = ::readlink(link.constData(), buffer, PATH_MAX);
+    if (length <= 0)
+        return std::nullopt;
+    QString path = QString::fromUtf8(buffer, length);
+    if (path.endsWith(QLatin1String(" (deleted)")))
+        path.chop(10);
+    if (!path.startsWith(QLatin1Char('/')))
+        return std::nullopt;
+    return path;
+}
+
+std::optional<FileIdentity> Folder::identity() const
+{
+    struct stat status { };
+    if (::fstat(m_descriptor, &status) != 0)
+        return std::nullopt;
+    return FileIdentity { qint64(status.st_dev), quint64(status.st_ino) };
+}
+
+std::optional<FileIdentity> Folder::entryIdentity(const QByteArray &name) const
+{
+    struct stat status { };
+    if (::fstatat(m_descriptor, name.constData(), &status, AT_SYMLINK_NOFOLLOW) != 0)
+        return std::nullopt;
+    return FileIdentity { qint64(status.st_dev), quint64(status.st_ino) };
+}
+
+namespace {
+
+constexpr int folderFlags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
+
+// openat2 with RESOLVE_NO_SYMLINKS; -1 with errno ENOSYS on kernels before 5.6.
+int openNoLinks(int at, const char *path)
+{
+    open_how how {};
+    how.flags = folderFlags;
+    how.resolve = RESOLVE_NO_SYMLINKS | RESOLVE_NO_MAGICLINKS;
+    return int(::syscall(SYS_openat2, at, path, &how, sizeof how));
+}
+
+std::variant<FolderRef, int> wrap(int descriptor)
+{
+    if (descriptor < 0)
+        return errno;
+    return std::make_shared<Folder>(descriptor);
+}
+
+} // namespace
+
+std::variant<FolderRef, int> openFolderRefusingLinks(const QString &absolutePath)
+{
+    if (!absolutePath.startsWith(QLatin1Char('/')))
+        return ENOENT;
+    const QByteArray path = absolutePath.toUtf8();
+    const int descriptor = openNoLinks(AT_FDCWD, path.constData());
+    if (descriptor >= 0 || errno != ENOSYS)
+        return wrap(descriptor);
+    // No openat2: every step opened with O_NOFOLLOW, which refuses a link at any step.
+    auto current = wrap(::open("/", folderFlags));
+    if (std::holds_alternative<int>(current))
+        return current;
+    return openChain(absolutePath.split(QLatin1Char('/'), Qt::SkipEmptyParts), std::get<FolderRef>(current));
+}
+
+std::variant<FolderRef, int> openBelow(const Folder &parent, const QString &name)
+{
+    const QByteArray bytes = name.toUtf8();
+    if (bytes.isEmpty() || bytes.contains('/'))
+        return EINVAL;
+    return wrap(::openat(parent.descriptor(), bytes.constData(), folderFlags));
+}
+
+std::variant<FolderRef, int> openChain(const QStringList &names, const FolderRef &start)
+{
+    FolderRef current = start;
+    for (const QString &name : names) {
+        auto next = openBelow(*current, name);
+        if (std::holds_alternative<int>(next))
+            return next;
+        current = std::get<FolderRef>(std::move(next));
+    }
+    return current;
+}
+
+} // namespace orvane::platform

@@ -1,0 +1,66 @@
+// Descriptor-based reading of folders: a Folder is an open folder held by its descriptor, read and entered
+// without ever following a symbolic link, so that a path cannot be swapped for a link between a check and
+// the act that follows it. Every open below an anchor goes through openat2 with RESOLVE_NO_SYMLINKS (or
+// O_NOFOLLOW per step where the kernel lacks openat2).
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <optional>
+#include <variant>
+
+namespace orvane::platform {
+
+struct FileIdentity {
+    qint64 device = 0; // st_dev (Linux device numbers do not fit 32 bits)
+    quint64 inode = 0;
+    bool operator==(const FileIdentity &) const = default;
+};
+size_t qHash(const FileIdentity &identity, size_t seed = 0);
+
+enum class EntryKind { file, folder, link, other };
+
+class Folder {
+public:
+    explicit Folder(int descriptor)
+        : m_descriptor(descriptor)
+    {
+    }
+    ~Folder();
+    Folder(const Folder &) = delete;
+    Folder &operator=(const Folder &) = delete;
+
+    int descriptor() const { return m_descriptor; }
+
+    // Names as the file system holds them (bytes), without "." and ".."; none when the folder cannot
+    // be read (errno is kept for the caller).
+    std::optional<QList<QByteArray>> entryNameBytes() const;
+    // Names sorted by plain string order, without "." and ".."; none when the folder cannot be read
+    // (errno is kept for the caller).
+    std::optional<QStringList> entryNames() const;
+    std::optional<QList<std::pair<QString, EntryKind>>> entries() const;
+    // The folder's present absolute path as /proc/self/fd reports it, " (deleted)" removed.
+    std::optional<QString> currentPath() const;
+    // The device and inode of the folder itself.
+    std::optional<FileIdentity> identity() const;
+    // The device and inode of an entry, the entry itself (a link is not followed).
+    std::optional<FileIdentity> entryIdentity(const QByteArray &name) const;
+
+private:
+    int m_descriptor;
+};
+using FolderRef = std::shared_ptr<Folder>;
+
+// Opens an absolute path as a folder, refusing a symbolic link anywhere in it: the stand-in for
+// O_NOFOLLOW_ANY. Gives the error number when it fails.
+std::variant<FolderRef, int> openFolderRefusingLinks(const QString &absolutePath);
+// Opens one name below a folder: no-follow, directory-only, close-on-exec.
+std::variant<FolderRef, int> openBelow(const Folder &parent, const QString &name);
+// Opens each name in turn below `start`; an empty list gives `start` itself.
+std::variant<FolderRef, int> openChain(const QStringList &names, const FolderRef &start);
+
+} // namespace orvane::platform

@@ -1,0 +1,124 @@
+#include "Platform/Paths.h"
+
+#include <QFile>
+#include <QUrl>
+
+#include <climits>
+#include <cstdlib>
+#include <sys/stat.h>
+
+namespace orvane::platform {
+
+QString lexicalPath(const QString &path)
+{
+    QStringList stack;
+    for (const QString &component : path.split(u'/', Qt::SkipEmptyParts)) {
+        if (component == QLatin1String("."))
+            continue;
+        if (component == QLatin1String("..")) {
+            if (!stack.isEmpty())
+                stack.removeLast();
+            continue;
+        }
+        stack.append(component);
+    }
+    return u'/' + stack.join(u'/');
+}
+
+QString joinPath(const QString &folder, const QString &name)
+{
+    if (folder == QLatin1String("/"))
+        return u'/' + name;
+    return folder + u'/' + name;
+}
+
+QString joinPath(const QString &base, const QStringList &names)
+{
+    QString path = base;
+    for (const QString &name : names)
+        path = joinPath(path, name);
+    return path;
+}
+
+QString parentPath(const QString &path)
+{
+    const qsizetype slash = path.lastIndexOf(u'/');
+    return slash <= 0 ? QStringLiteral("/") : path.left(slash);
+}
+
+QString itemName(const QString &path)
+{
+    return path.mid(path.lastIndexOf(u'/') + 1);
+}
+
+bool isSameOrInside(const QString &path, const QString &folder)
+{
+    if (folder == QLatin1String("/"))
+        return path.startsWith(u'/');
+    return path == folder
+        || (path.startsWith(folder) && path.size() > folder.size() && path[folder.size()] == u'/');
+}
+
+QString urlPath(const QUrl &url)
+{
+    return url.path(QUrl::FullyDecoded);
+}
+
+bool hasNUL(const QString &text)
+{
+    return text.contains(QChar(u'\0'));
+}
+
+bool hasControlCharacter(const QString &text)
+{
+    for (const char32_t c : text.toUcs4()) {
+        const QChar::Category category = QChar::category(c);
+        if (category == QChar::Other_Control || category == QChar::Other_Format)
+            return true;
+    }
+    return false;
+}
+
+std::optional<QString> realPath(const QString &path)
+{
+    char buffer[PATH_MAX];
+    if (::realpath(QFile::encodeName(path).constData(), buffer) == nullptr)
+        return std::nullopt;
+    return QFile::decodeName(buffer);
+}
+
+QString resolvedPath(const QString &path)
+{
+    const QString lexical = lexicalPath(path);
+    if (lexical == QLatin1String("/"))
+        return lexical;
+    const QStringList components = lexical.split(u'/', Qt::SkipEmptyParts);
+    for (qsizetype kept = components.size(); kept > 0; --kept) {
+        const std::optional<QString> real = realPath(u'/' + components.mid(0, kept).join(u'/'));
+        if (real)
+            return joinPath(*real, components.mid(kept));
+    }
+    return lexical;
+}
+
+QString parentResolved(const QString &path)
+{
+    const QString lexical = lexicalPath(path);
+    if (lexical == QLatin1String("/"))
+        return lexical;
+    return joinPath(resolvedPath(parentPath(lexical)), itemName(lexical));
+}
+
+bool itemExists(const QString &path)
+{
+    struct stat st { };
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0;
+}
+
+bool isFolder(const QString &path)
+{
+    struct stat st { };
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+} // namespace orvane::platform

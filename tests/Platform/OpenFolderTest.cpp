@@ -1,0 +1,76 @@
+#include "Platform/OpenFolder.h"
+
+#include "tests/OrvaneSpec/Tools/QtPrinting.h"
+#include "tests/Support/HomeBuilder.h"
+
+#include <QFile>
+
+#include <algorithm>
+#include <cstring>
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+using namespace orvane::platform;
+using orvane::testing::HomeBuilder;
+
+namespace {
+
+TEST(OpenFolder, ListsWithoutFollowingLinks)
+{
+    HomeBuilder home;
+    home.folder("empty").file("a/z.txt", QByteArray("z")).file("a/b.txt", QByteArray("b")).folder("a/sub");
+    home.symlink("a/link", home.path("a/sub"));
+    ASSERT_TRUE(home.ok()) << home.errorText().toStdString();
+    const int sock = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address {};
+    address.sun_family = AF_UNIX;
+    const QByteArray socketPath = QFile::encodeName(home.path("a/sock"));
+    ASSERT_LT(socketPath.size(), qsizetype(sizeof address.sun_path));
+    std::memcpy(address.sun_path, socketPath.constData(), size_t(socketPath.size()));
+    ASSERT_EQ(::bind(sock, reinterpret_cast<sockaddr *>(&address), sizeof address), 0);
+
+    auto root = std::get<FolderRef>(openFolderRefusingLinks(home.root()));
+    EXPECT_EQ(std::get<FolderRef>(openChain({ "empty" }, root))->entryNames(), QStringList());
+    const auto a = std::get<FolderRef>(openChain({ "a" }, root));
+    EXPECT_EQ(a->entryNames(), (QStringList { "b.txt", "link", "sock", "sub", "z.txt" }));
+    EXPECT_EQ(a->entryNames(), a->entryNames());
+    const auto entries = *a->entries();
+    const QList<std::pair<QString, EntryKind>> expected { { "b.txt", EntryKind::file },
+                                                          { "link", EntryKind::link },
+                                                          { "sock", EntryKind::other },
+                                                          { "sub", EntryKind::folder },
+                                                          { "z.txt", EntryKind::file } };
+    EXPECT_EQ(entries, expected);
+    EXPECT_EQ(a->currentPath(), home.path("a"));
+    // A link anywhere stops an open: at the last step, on the way, or inside an absolute path.
+    EXPECT_TRUE(std::holds_alternative<int>(openChain({ "a", "link" }, root)));
+    EXPECT_TRUE(std::holds_alternative<int>(openFolderRefusingLinks(home.path("a/link"))));
+    EXPECT_TRUE(std::holds_alternative<FolderRef>(openFolderRefusingLinks(home.path("a/sub"))));
+    ::close(sock);
+}
+
+TEST(OpenFolder, NamesAsBytesAndIdentities)
+{
+    HomeBuilder home;
+    home.file("a/x.txt", QByteArray("x"));
+    ASSERT_TRUE(home.ok());
+    const QByteArray odd = QFile::encodeName(home.path("a")) + "/coll\xff.txt";
+    ::close(::open(odd.constData(), O_WRONLY | O_CREAT | O_EXCL, 0600));
+    const auto a = std::get<FolderRef>(openFolderRefusingLinks(home.path("a")));
+    QList<QByteArray> names = *a->entryNameBytes();
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (QList<QByteArray> { "coll\xff.txt", "x.txt" }));
+    struct stat status { };
+    ASSERT_EQ(::stat(odd.constData(), &status), 0);
+    EXPECT_EQ(a->entryIdentity("coll\xff.txt"),
+              (FileIdentity { qint64(status.st_dev), quint64(status.st_ino) }));
+    EXPECT_EQ(a->entryIdentity("missing"), std::nullopt);
+    ASSERT_EQ(::stat(QFile::encodeName(home.path("a")).constData(), &status), 0);
+    EXPECT_EQ(a->identity(), (FileIdentity { qint64(status.st_dev), quint64(status.st_ino) }));
+}
+
+} // namespace

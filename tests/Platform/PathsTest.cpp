@@ -1,0 +1,84 @@
+#include "Platform/Paths.h"
+
+#include "tests/OrvaneSpec/Tools/QtPrinting.h"
+#include "tests/Support/HomeBuilder.h"
+
+#include <QUrl>
+
+#include <gtest/gtest.h>
+
+using namespace orvane::platform;
+using orvane::testing::HomeBuilder;
+
+TEST(Paths, FormsReadFromTheTextAlone)
+{
+    const struct {
+        const char *given;
+        const char *lexical;
+    } cases[] = {
+        { "a/./b/../../..", "/" }, { "//x//y/", "/x/y" }, { "x/../y", "/y" },
+        { "a/./b//../c", "/a/c" }, { "/../..", "/" },
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(lexicalPath(QString::fromUtf8(c.given)), QString::fromUtf8(c.lexical)) << c.given;
+
+    EXPECT_EQ(joinPath(QStringLiteral("/"), QStringList { "a", "b" }), QStringLiteral("/a/b"));
+    EXPECT_EQ(joinPath(QStringLiteral("/x"), QStringList {}), QStringLiteral("/x"));
+    EXPECT_EQ(joinPath(QStringLiteral("/x"), QStringLiteral("y")), QStringLiteral("/x/y"));
+    EXPECT_EQ(parentPath(QStringLiteral("/a/b")), QStringLiteral("/a"));
+    EXPECT_EQ(parentPath(QStringLiteral("/a")), QStringLiteral("/"));
+    EXPECT_EQ(itemName(QStringLiteral("/a/b")), QStringLiteral("b"));
+    EXPECT_EQ(urlPath(QUrl(QStringLiteral("file:///Users/ann/100%25%20done.txt"))),
+              QStringLiteral("/Users/ann/100% done.txt"));
+}
+
+TEST(Paths, SameOrInsideComparesWholeComponents)
+{
+    const struct {
+        const char *path;
+        const char *folder;
+        bool inside;
+    } cases[] = {
+        { "/Users/ann", "/Users/ann", true },
+        { "/Users/ann/a.txt", "/Users/ann", true },
+        { "/Users/annex/a.txt", "/Users/ann", false },
+        { "/Users", "/Users/ann", false },
+        { "/etc/hosts", "/", true },
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(isSameOrInside(QString::fromUtf8(c.path), QString::fromUtf8(c.folder)), c.inside)
+            << c.path << " in " << c.folder;
+}
+
+TEST(Paths, NulAndControlCharacters)
+{
+    EXPECT_TRUE(hasNUL(QStringLiteral("a") + QChar(u'\0')));
+    EXPECT_FALSE(hasNUL(QStringLiteral("a0")));
+    EXPECT_TRUE(hasControlCharacter(QStringLiteral("a\u200Bb"))); // a format character
+    EXPECT_TRUE(hasControlCharacter(QStringLiteral("tab\there")));
+    EXPECT_FALSE(hasControlCharacter(QStringLiteral("Grüße 😀")));
+}
+
+TEST(Paths, RealAndResolvedForms)
+{
+    HomeBuilder home;
+    home.file("Real/a.txt", QByteArray("a")).symlink("Link", "Real").symlink("Dangling", "nowhere");
+    home.folder("real").symlink("alias", home.path("real"));
+    ASSERT_TRUE(home.ok());
+    EXPECT_EQ(resolvedPath(QStringLiteral("/")), QStringLiteral("/"));
+    // The longest existing part resolved, the rest put back.
+    EXPECT_EQ(resolvedPath(home.path("Link/new/x.txt")), home.path("Real/new/x.txt"));
+    EXPECT_EQ(resolvedPath(home.path("alias/x/y")), home.path("real/x/y"));
+    EXPECT_EQ(resolvedPath(home.path("alias")), home.path("real"));
+    EXPECT_EQ(resolvedPath(home.path("real") + "/x/../y"), home.path("real/y"));
+    // The folder resolved, a final link kept.
+    EXPECT_EQ(parentResolved(home.path("Link")), home.path("Link"));
+    EXPECT_EQ(parentResolved(home.path("Link/a.txt")), home.path("Real/a.txt"));
+    EXPECT_EQ(realPath(home.path("Link/a.txt")), home.path("Real/a.txt"));
+    EXPECT_EQ(realPath(home.path("missing")), std::nullopt);
+    EXPECT_EQ(realPath(home.path("Dangling")), std::nullopt);
+    EXPECT_TRUE(itemExists(home.path("Dangling")));
+    EXPECT_FALSE(isFolder(home.path("Dangling")));
+    EXPECT_TRUE(isFolder(home.path("Link")));
+    EXPECT_FALSE(itemExists(home.path("missing")));
+}
