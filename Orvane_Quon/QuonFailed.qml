@@ -16,8 +16,8 @@ Item {
 
     Column {
         anchors.centerIn: parent
-        width: Math.min(460, failed.width - 80)
-        spacing: 14
+        width: Math.min(460, failed.width - 2 * Spacing.margin)
+        spacing: Spacing.group
 
         SymbolImage {
             anchors.horizontalCenter: parent.horizontalCenter
@@ -56,7 +56,7 @@ Item {
 
         Item {
             width: 1
-            height: 4
+            height: Spacing.tight
         }
 
         SurfaceButton {

@@ -46,14 +46,14 @@ Item {
         }
     }
 
-    // The confirmation: text and symbol on a drawn surface, 12 points below the top.
+    // The confirmation: text and symbol on a drawn surface, a row's spacing below the top.
     Item {
         id: banner
 
         anchors.horizontalCenter: parent.horizontalCenter
         anchors.top: parent.top
-        anchors.topMargin: 12
-        width: bannerRow.implicitWidth + 32
+        anchors.topMargin: Spacing.row
+        width: bannerRow.implicitWidth + 2 * Spacing.card
         height: 36
         enabled: false
         opacity: ready.confirmation ? 1 : 0
@@ -76,7 +76,7 @@ Item {
             id: bannerRow
 
             anchors.centerIn: parent
-            spacing: 8
+            spacing: Spacing.standard
 
             SymbolImage {
                 anchors.verticalCenter: parent.verticalCenter

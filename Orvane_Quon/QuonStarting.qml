@@ -13,7 +13,7 @@ Item {
 
     Column {
         anchors.centerIn: parent
-        spacing: 18
+        spacing: Spacing.wide
 
         OrbView {
             anchors.horizontalCenter: parent.horizontalCenter

@@ -27,7 +27,7 @@ FocusScope {
 
     Flickable {
         anchors.fill: parent
-        anchors.margins: 40
+        anchors.margins: Spacing.margin
         contentWidth: width
         contentHeight: Math.max(height, column.implicitHeight)
         boundsBehavior: Flickable.StopAtBounds
@@ -38,7 +38,7 @@ FocusScope {
 
             width: Math.min(560, parent.width)
             anchors.centerIn: parent
-            spacing: 22
+            spacing: Spacing.page
 
             OrbView {
                 size: 72
@@ -47,7 +47,7 @@ FocusScope {
 
             Column {
                 width: parent.width
-                spacing: 6
+                spacing: Spacing.close
 
                 Text {
                     id: heading
@@ -75,7 +75,7 @@ FocusScope {
 
             Item {
                 width: parent.width
-                height: pointsColumn.implicitHeight + 36
+                height: pointsColumn.implicitHeight + 2 * Spacing.wide
 
                 DrawnSurface {
                     anchors.fill: parent
@@ -85,10 +85,10 @@ FocusScope {
                 Column {
                     id: pointsColumn
 
-                    x: 18
-                    y: 18
-                    width: parent.width - 36
-                    spacing: 14
+                    x: Spacing.wide
+                    y: Spacing.wide
+                    width: parent.width - 2 * Spacing.wide
+                    spacing: Spacing.group
 
                     Repeater {
                         model: welcome.points
@@ -99,7 +99,7 @@ FocusScope {
                             required property var modelData
 
                             width: pointsColumn.width
-                            spacing: 14
+                            spacing: Spacing.group
                             Accessible.role: Accessible.StaticText
                             Accessible.name: modelData.title + ". " + modelData.text
 
@@ -116,7 +116,7 @@ FocusScope {
 
                             Column {
                                 width: point.width - 30 - point.spacing
-                                spacing: 2
+                                spacing: Spacing.line
 
                                 Text {
                                     width: parent.width

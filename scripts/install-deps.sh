@@ -21,6 +21,8 @@ packages=(
   libpoppler-qt6-dev libxcb1-dev libattr1-dev
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev
+  # a private X server for the tests of panels on every workspace
+  xvfb
   # lists the freedesktop Trash, to check what the application trashed
   trash-cli
   # look and feel

@@ -184,9 +184,12 @@ QString Appearance::fontFamily() const
     return family;
 }
 
-QColor Appearance::backdropRow(int row) const
+QVariantList Appearance::backdropRows() const
 {
-    return Backdrop::rowGrey(row, dark());
+    QVariantList rows;
+    for (int row = 0; row < 4; ++row)
+        rows.append(Backdrop::rowGrey(row, dark()));
+    return rows;
 }
 
 double CornerRadiusTokens::small() const

@@ -10,6 +10,7 @@
 
 #include <QColor>
 #include <QObject>
+#include <QVariantList>
 #include <qqmlintegration.h>
 
 #include <optional>
@@ -50,6 +51,9 @@ class Appearance : public QObject {
     Q_PROPERTY(QColor drawnBorder READ drawnBorder NOTIFY changed)
     Q_PROPERTY(QColor drawnShadow READ drawnShadow NOTIFY changed)
     Q_PROPERTY(double drawnShadowRadius READ drawnShadowRadius NOTIFY changed)
+    // The backdrop's four row greys, top first. A property, not a function, so that QML bindings
+    // follow a switch between light and dark.
+    Q_PROPERTY(QVariantList backdropRows READ backdropRows NOTIFY changed)
     Q_PROPERTY(QString fontFamily READ fontFamily CONSTANT)
 
 public:
@@ -81,8 +85,7 @@ public:
     double drawnShadowRadius() const;
     QString fontFamily() const;
 
-    // The backdrop's row grey (0 at the top) in the current appearance.
-    Q_INVOKABLE QColor backdropRow(int row) const;
+    QVariantList backdropRows() const;
 
 signals:
     void changed();

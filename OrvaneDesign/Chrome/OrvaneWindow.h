@@ -1,9 +1,12 @@
 // The one place that gives this system's windows their chrome: an ordinary window, or a floating
-// panel that stays above other windows, takes no focus from the active application, has no
-// minimise or zoom buttons and stays when the application is not active. Both are opaque with the
-// backdrop's window grey behind their content (the content itself draws OrvaneBackdrop).
+// panel that stays above other windows, does not take the focus when it is shown (it takes the
+// keyboard when clicked), has no close, minimise or zoom buttons, shows on every workspace and stays
+// when the application is not active. Both are opaque with the backdrop's window grey behind their
+// content (the content itself draws OrvaneBackdrop).
 #pragma once
 
+#include <QMargins>
+#include <QRect>
 #include <QSize>
 
 #include <optional>
@@ -20,6 +23,12 @@ struct OrvaneWindow {
     // Applies the chrome of `kind` to a window that is not shown yet: flags, the content size, the
     // minimum size when given, and the background grey, which follows the appearance from then on.
     static void make(QQuickWindow &window, Kind kind, QSize size, std::optional<QSize> minSize);
+
+    // The content rectangle of a window of content size `size` placed in a screen's `available` area
+    // with the window manager's `frame` around it: as large as asked but no larger than the area less
+    // the frame, never below `minimum`, centred, and moved so that the frame's top left (the title
+    // bar) is inside the area even when the window cannot fit.
+    static QRect fitted(QSize size, QSize minimum, QRect available, QMargins frame);
 };
 
 } // namespace orvane::design

@@ -31,8 +31,12 @@ SlotTable &slotTable()
     return table;
 }
 
+// The curve is cut where the spring stays within the tolerance of its target, 0.1 % short of it; the
+// end of the curve is the target itself, so a finished animation stands exactly where it was sent.
 template <int Slot> qreal slotCurve(qreal progress)
 {
+    if (progress >= 1.0)
+        return 1.0;
     SlotTable &table = slotTable();
     return table.springs[Slot].position(progress * table.durations[Slot]);
 }

@@ -22,7 +22,8 @@ struct Spring {
     double position(double seconds) const;
     // The first moment from which the spring stays within 0.1 % of its target.
     double settleSeconds() const;
-    // The step response over settleSeconds(), as an easing curve for Qt Quick animations.
+    // The step response over settleSeconds(), as an easing curve for Qt Quick animations; it ends on
+    // exactly 1, so a finished animation stands on its target.
     QEasingCurve easing() const;
 };
 

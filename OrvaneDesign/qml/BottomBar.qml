@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import OrvaneDesign
 
@@ -23,8 +25,8 @@ Item {
         width: parent.width
         height: bottom.fade
         gradient: Gradient {
-            GradientStop { position: 0; color: Qt.rgba(Appearance.backdropRow(3).r, Appearance.backdropRow(3).g, Appearance.backdropRow(3).b, 0) }
-            GradientStop { position: 1; color: Appearance.backdropRow(3) }
+            GradientStop { position: 0; color: Qt.rgba(Appearance.backdropRows[3].r, Appearance.backdropRows[3].g, Appearance.backdropRows[3].b, 0) }
+            GradientStop { position: 1; color: Appearance.backdropRows[3] }
         }
     }
 
@@ -32,6 +34,6 @@ Item {
         y: bottom.fade
         width: parent.width
         height: bottom.barHeight + bottom.gap
-        color: Appearance.backdropRow(3)
+        color: Appearance.backdropRows[3]
     }
 }

@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import OrvaneDesign
 
@@ -8,7 +10,7 @@ Item {
 
     property Item room: null
     property Item below: null
-    property real spacing: 16
+    property real spacing: Spacing.card
 
     // Where the part below stands; it glides there when the room changes size.
     property real belowY: (room ? room.height : 0) + spacing

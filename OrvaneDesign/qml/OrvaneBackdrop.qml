@@ -12,9 +12,9 @@ Rectangle {
     property bool forcesPlain: false
 
     gradient: Gradient {
-        GradientStop { position: 0.0; color: Appearance.backdropRow(0) }
-        GradientStop { position: 1 / 3; color: Appearance.backdropRow(1) }
-        GradientStop { position: 2 / 3; color: Appearance.backdropRow(2) }
-        GradientStop { position: 1.0; color: Appearance.backdropRow(3) }
+        GradientStop { position: 0.0; color: Appearance.backdropRows[0] }
+        GradientStop { position: 1 / 3; color: Appearance.backdropRows[1] }
+        GradientStop { position: 2 / 3; color: Appearance.backdropRows[2] }
+        GradientStop { position: 1.0; color: Appearance.backdropRows[3] }
     }
 }

@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import OrvaneDesign
 
@@ -19,7 +21,7 @@ Item {
     Rectangle {
         width: parent.width
         height: fade.hidden
-        color: Appearance.backdropRow(0)
+        color: Appearance.backdropRows[0]
     }
 
     Rectangle {
@@ -27,8 +29,8 @@ Item {
         width: parent.width
         height: fade.fadeBand
         gradient: Gradient {
-            GradientStop { position: 0; color: Appearance.backdropRow(0) }
-            GradientStop { position: 1; color: Qt.rgba(Appearance.backdropRow(0).r, Appearance.backdropRow(0).g, Appearance.backdropRow(0).b, 0) }
+            GradientStop { position: 0; color: Appearance.backdropRows[0] }
+            GradientStop { position: 1; color: Qt.rgba(Appearance.backdropRows[0].r, Appearance.backdropRows[0].g, Appearance.backdropRows[0].b, 0) }
         }
     }
 }

@@ -113,15 +113,31 @@ bool QuonDelegate::makeMainWindow()
         return false;
     }
 
-    // The saved frame is not restored yet: every launch takes the asked size, centred on the screen.
+    // The saved frame is not restored yet: every launch takes the asked size, fitted into the screen's
+    // free area and centred there.
     const QSize size = m_launch.size.toSize().expandedTo(minimumWindowSize);
     design::OrvaneWindow::make(*window, design::OrvaneWindow::Kind::window, size, minimumWindowSize);
-    if (const QScreen *screen = window->screen()) {
-        const QRect available = screen->availableGeometry();
-        window->setPosition(available.center() - QPoint(size.width() / 2, size.height() / 2));
-    }
+    fitOnScreen(*window, size);
+    // The window manager's frame is known once it has framed the shown window; fit again with it when
+    // the frame then reaches outside the free area.
+    connect(
+        window, &QQuickWindow::frameSwapped, this,
+        [this, size] {
+            const QScreen *screen = m_window ? m_window->screen() : nullptr;
+            if (screen && !screen->availableGeometry().contains(m_window->frameGeometry()))
+                fitOnScreen(*m_window, size);
+        },
+        Qt::SingleShotConnection);
     m_window = window;
     return true;
+}
+
+void QuonDelegate::fitOnScreen(QQuickWindow &window, QSize size)
+{
+    if (const QScreen *screen = window.screen()) {
+        window.setGeometry(design::OrvaneWindow::fitted(size, minimumWindowSize, screen->availableGeometry(),
+                                                        window.frameMargins()));
+    }
 }
 
 } // namespace orvane

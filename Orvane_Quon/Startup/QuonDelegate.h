@@ -44,6 +44,8 @@ public:
 
 private:
     bool makeMainWindow();
+    // Gives the window the content size `size` as far as the screen's free area allows, centred there.
+    static void fitOnScreen(QQuickWindow &window, QSize size);
     // Makes what the ready screens need: the settings store of the run (the user's own, or a
     // sandbox's "settings.plist") and the root model, then moves the phase on.
     void finishStartup();

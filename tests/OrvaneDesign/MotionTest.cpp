@@ -1,6 +1,8 @@
 // The shared springs, their conversion to the springs our animations run, the stagger and the glide.
 #include "OrvaneDesign/Motion/Motion.h"
 
+#include <QVariantAnimation>
+
 #include <cmath>
 #include <gtest/gtest.h>
 #include <numbers>
@@ -67,6 +69,21 @@ TEST(MotionTest, EasingCurvesFollowTheSpringOverItsSettleTime)
     for (const double progress : { 0.1, 0.25, 0.5, 0.9 })
         EXPECT_NEAR(curve.valueForProgress(progress), Motion::arrival.position(progress * settle), 1e-9);
     EXPECT_NEAR(Motion::layout.easing().valueForProgress(1.0), 1.0, 0.001);
+}
+
+TEST(MotionTest, AFinishedSpringAnimationStandsExactlyOnItsTarget)
+{
+    for (const Spring &spring : { Motion::layout, Motion::state, Motion::arrival, Motion::page,
+                                  Motion::reduced, Motion::givesWay }) {
+        QVariantAnimation animation;
+        animation.setStartValue(0.0);
+        animation.setEndValue(640.0);
+        animation.setDuration(int(std::lround(spring.settleSeconds() * 1000)));
+        animation.setEasingCurve(spring.easing());
+        animation.setCurrentTime(animation.duration());
+        EXPECT_EQ(animation.currentValue().toDouble(), 640.0)
+            << spring.response << " " << spring.dampingFraction;
+    }
 }
 
 TEST(MotionTest, ReducedMotionSwapsEverySpring)

@@ -8,11 +8,17 @@
 
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
 #include <QQuickWindow>
 #include <QSet>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
+#include <memory>
 
 namespace orvane::design {
 namespace {
@@ -110,11 +116,85 @@ TEST(OrvaneWindowTest, WindowsAndPanelsGetTheirChrome)
     QQuickWindow panel;
     OrvaneWindow::make(panel, OrvaneWindow::Kind::panel, QSize(400, 300), std::nullopt);
     EXPECT_TRUE(panel.flags().testFlag(Qt::WindowStaysOnTopHint));
-    EXPECT_TRUE(panel.flags().testFlag(Qt::WindowDoesNotAcceptFocus));
+    EXPECT_FALSE(panel.flags().testFlag(Qt::WindowDoesNotAcceptFocus)) << "a panel may hold a text field";
+    EXPECT_TRUE(panel.property("_q_showWithoutActivating").toBool()) << "showing it takes no focus";
+    EXPECT_TRUE(panel.flags().testFlag(Qt::CustomizeWindowHint)) << "the window manager adds no buttons";
     EXPECT_FALSE(panel.flags().testFlag(Qt::WindowMinimizeButtonHint));
+    EXPECT_FALSE(panel.flags().testFlag(Qt::WindowCloseButtonHint));
     Appearance::shared().forceDark(true);
     EXPECT_EQ(panel.color(), QColor(31, 31, 31)) << "the grey follows the appearance";
     Appearance::shared().forceDark(std::nullopt);
+}
+
+TEST(OrvaneWindowTest, APanelTakesTheKeyboardForItsTextField)
+{
+    QQuickWindow panel;
+    OrvaneWindow::make(panel, OrvaneWindow::Kind::panel, QSize(300, 80), std::nullopt);
+    QQmlEngine engine;
+    QQmlComponent component(&engine);
+    component.setData("import QtQuick\nTextInput { width: 200; height: 30 }", QUrl());
+    std::unique_ptr<QObject> made(component.create());
+    auto *field = qobject_cast<QQuickItem *>(made.get());
+    ASSERT_TRUE(field) << component.errorString().toStdString();
+    field->setParentItem(panel.contentItem());
+    panel.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel));
+
+    panel.requestActivate();
+    QTRY_COMPARE_WITH_TIMEOUT(QGuiApplication::focusWindow(), &panel, 2000);
+    field->forceActiveFocus();
+    for (const char key : { 'n', 'o', 't', 'e', 's' })
+        QTest::keyClick(&panel, key);
+    EXPECT_EQ(field->property("text").toString(), QStringLiteral("notes"));
+    field->setParentItem(nullptr);
+}
+
+TEST(OrvaneWindowTest, WindowsAreFittedIntoTheScreensFreeArea)
+{
+    const QSize minimum(720, 600);
+    const struct {
+        const char *screen;
+        QSize asked;
+        QRect available;
+        QMargins frame;
+        QRect content;
+    } cases[] = {
+        // A 1366 × 768 screen under a 27-point top bar, a 37-point title bar: the 880-point window is
+        // cut to the free height and its title bar starts on the free area's first line.
+        { "1366x768 with a top bar",
+          { 1320, 880 },
+          { 0, 27, 1366, 741 },
+          { 0, 37, 0, 0 },
+          { 23, 64, 1320, 704 } },
+        { "1366x768 before the frame is known",
+          { 1320, 880 },
+          { 0, 0, 1366, 768 },
+          {},
+          { 23, 0, 1320, 768 } },
+        { "room to spare: centred",
+          { 1320, 880 },
+          { 0, 0, 2560, 1440 },
+          { 1, 30, 1, 1 },
+          { 620, 294, 1320, 880 } },
+        { "a second screen to the right",
+          { 1000, 700 },
+          { 1920, 0, 1600, 900 },
+          {},
+          { 2220, 100, 1000, 700 } },
+        { "smaller than the minimum: the minimum, title bar in the area",
+          { 1320, 880 },
+          { 0, 24, 1024, 576 },
+          { 0, 30, 0, 0 },
+          { 0, 54, 1024, 600 } },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.screen);
+        const QRect content = OrvaneWindow::fitted(c.asked, minimum, c.available, c.frame);
+        EXPECT_EQ(content, c.content);
+        const QRect outer = content.marginsAdded(c.frame);
+        EXPECT_GE(outer.top(), c.available.top()) << "the title bar is on the screen";
+        EXPECT_GE(outer.left(), c.available.left());
+    }
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 // The main window made in this process, the way the application and the screenshot tool make it.
+#include "OrvaneDesign/Chrome/Appearance.h"
 #include "Orvane_Quon/Startup/QuonDelegate.h"
+#include "tests/Orvane_Quon/OffscreenScreens.h"
 
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -94,6 +96,27 @@ TEST_F(QuonMainWindowTest, AMissingSandboxFolderFailsWithASentence)
         << delegate.state().failure().toStdString();
     QTRY_COMPARE_WITH_TIMEOUT(visibleTextCount(delegate.window()->contentItem(), delegate.state().failure()),
                               1, 2000);
+}
+
+TEST_F(QuonMainWindowTest, TheBackdropFollowsASwitchBetweenLightAndDark)
+{
+    design::Appearance &appearance = design::Appearance::shared();
+    appearance.forceDark(false);
+    ASSERT_TRUE(delegate.applicationDidFinishLaunching(QuonLaunch {}));
+    QQuickWindow *window = delegate.window();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    const auto backdropGrey = [window] {
+        const QImage picture = window->grabWindow();
+        return qGray(picture.pixel(5, picture.height() / 2));
+    };
+    EXPECT_GT(backdropGrey(), 200);
+
+    // Switched while the window is shown, as the desktop does.
+    appearance.forceDark(true);
+    QTRY_VERIFY_WITH_TIMEOUT(backdropGrey() < 60, 2000);
+    appearance.forceDark(false);
+    QTRY_VERIFY_WITH_TIMEOUT(backdropGrey() > 200, 2000);
+    appearance.forceDark(std::nullopt);
 }
 
 TEST_F(QuonMainWindowTest, ShowingAgainBringsBackTheSameWindow)

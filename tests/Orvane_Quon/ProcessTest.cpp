@@ -146,6 +146,19 @@ TEST(QuonScreenshotToolTest, WritesAPictureOfTheStartingWindow)
     EXPECT_TRUE(hasMoreThanOneColour(image)) << "the picture is one flat colour";
 }
 
+TEST(QuonScreenshotToolTest, FitsTheWindowIntoTheScreenAsked)
+{
+    QTemporaryDir out;
+    ASSERT_TRUE(out.isValid());
+    const ProgramRun result = run(
+        shotBinary, { "--out", out.path(), "--state", "starting", "--screen", "1366x768", "--settle", "100" },
+        withoutDisplay());
+    ASSERT_EQ(result.exitCode, 0) << result.standardError.toStdString();
+    QImage image;
+    ASSERT_TRUE(image.load(QDir(out.path()).filePath(QStringLiteral("main-window.png")), "PNG"));
+    EXPECT_EQ(image.size(), QSize(1320, 768)) << "the asked 880 points are cut to the screen's height";
+}
+
 TEST(QuonScreenshotToolTest, FailsWhenNoPictureCanBeWritten)
 {
     QTemporaryDir out;
@@ -171,11 +184,10 @@ TEST(QuonScreenshotToolTest, PicturesTheAppearanceAsked)
     ASSERT_TRUE(out.isValid());
     const auto middleGrey = [&](const QString &appearance) {
         const QString folder = out.filePath(appearance);
-        const ProgramRun result
-            = run(shotBinary,
-                  { "--out", folder, "--state", "failed", "--failure", "No room.", "--appearance",
-                    appearance, "--settle", "100" },
-                  withoutDisplay());
+        const ProgramRun result = run(shotBinary,
+                                      { "--out", folder, "--state", "failed", "--failure", "No room.",
+                                        "--appearance", appearance, "--settle", "100" },
+                                      withoutDisplay());
         EXPECT_EQ(result.exitCode, 0) << result.standardError.toStdString();
         QImage image;
         EXPECT_TRUE(image.load(QDir(folder).filePath(QStringLiteral("main-window.png")), "PNG"));
@@ -189,7 +201,8 @@ TEST(QuonScreenshotToolTest, RefusesUnknownAppearancesAndStates)
 {
     QTemporaryDir out;
     for (const QStringList &arguments :
-         { QStringList { "--appearance", "sepia" }, QStringList { "--state", "ready" } }) {
+         { QStringList { "--appearance", "sepia" }, QStringList { "--state", "ready" },
+           QStringList { "--screen", "wide" } }) {
         const ProgramRun result
             = run(shotBinary, QStringList { "--out", out.path() } + arguments, withoutDisplay());
         EXPECT_EQ(result.exitCode, 2) << arguments.join(u' ').toStdString();

@@ -7,10 +7,17 @@
 
 #include <QCommandLineParser>
 #include <QDir>
+#include <QFile>
 #include <QGuiApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QQuickWindow>
+#include <QTemporaryDir>
 
 #include <cstdio>
+#include <cstring>
+#include <optional>
 
 namespace {
 
@@ -30,14 +37,57 @@ bool readMilliseconds(const QCommandLineParser &parser, const QCommandLineOption
     return true;
 }
 
+// The value of --screen on the command line, read before the application exists: the offscreen
+// platform takes its screen when it starts.
+QByteArray screenArgument(int argc, char *argv[])
+{
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray argument(argv[i]);
+        if (argument.startsWith("--screen="))
+            return argument.mid(int(std::strlen("--screen=")));
+        if (argument == "--screen" && i + 1 < argc)
+            return QByteArray(argv[i + 1]);
+    }
+    return QByteArrayLiteral("2560x1440");
+}
+
+// Writes the offscreen platform's description of one screen of `size` ("WIDTHxHEIGHT") into `folder`
+// and answers the platform setting that uses it, or nothing when the size is not one.
+std::optional<QByteArray> offscreenPlatform(const QByteArray &size, const QString &folder)
+{
+    const QList<QByteArray> sides = size.split('x');
+    bool wideOk = false;
+    bool highOk = false;
+    const int width = sides.size() == 2 ? sides[0].toInt(&wideOk) : 0;
+    const int height = sides.size() == 2 ? sides[1].toInt(&highOk) : 0;
+    if (!wideOk || !highOk || width < 1 || height < 1)
+        return std::nullopt;
+    const QJsonObject screen { { "name", "orvane-shot" }, { "x", 0 },           { "y", 0 },
+                               { "width", width },        { "height", height }, { "logicalDpi", 96 },
+                               { "logicalBaseDpi", 96 },  { "dpr", 1 } };
+    // No frame: the picture is the window's content, and the frame would take room from it.
+    const QJsonObject configuration { { "windowFrameMargins", false }, { "screens", QJsonArray { screen } } };
+    QFile file(QDir(folder).filePath(QStringLiteral("screens.json")));
+    if (!file.open(QIODevice::WriteOnly) || file.write(QJsonDocument(configuration).toJson()) < 0)
+        return std::nullopt;
+    return QByteArrayLiteral("offscreen:configfile=") + QFile::encodeName(file.fileName());
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
 {
     using namespace orvane;
 
-    // Pictures come from the software renderer on the offscreen platform, whatever display exists.
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Pictures come from the software renderer on the offscreen platform, whatever display exists, on
+    // one screen of the asked size (the window is fitted into it as into a real screen).
+    const QTemporaryDir platformFolder;
+    const auto platform = offscreenPlatform(screenArgument(argc, argv), platformFolder.path());
+    if (!platform) {
+        say(stderr, QStringLiteral("orvane-shot: --screen takes WIDTHxHEIGHT in points, e.g. 1366x768."));
+        return 2;
+    }
+    qputenv("QT_QPA_PLATFORM", *platform);
     QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
     QGuiApplication application(argc, argv);
 
@@ -69,16 +119,17 @@ int main(int argc, char *argv[])
     const QCommandLineOption failure(QStringLiteral("failure"),
                                      QStringLiteral("The sentence of a failed start-up."),
                                      QStringLiteral("sentence"));
-    parser.addOptions({ out, sandbox, settle, timeout, appearance, state, failure });
+    const QCommandLineOption screen(QStringLiteral("screen"),
+                                    QStringLiteral("The size of the screen the window is fitted into "
+                                                   "(default 2560x1440)."),
+                                    QStringLiteral("WIDTHxHEIGHT"));
+    parser.addOptions({ out, sandbox, settle, timeout, appearance, state, failure, screen });
     parser.process(application);
 
-    if (parser.isSet(appearance)) {
-        const QString scheme = parser.value(appearance);
-        if (scheme != QStringLiteral("light") && scheme != QStringLiteral("dark")) {
-            say(stderr, QStringLiteral("orvane-shot: --appearance takes light or dark."));
-            return 2;
-        }
-        design::Appearance::shared().forceDark(scheme == QStringLiteral("dark"));
+    const QString scheme = parser.value(appearance);
+    if (parser.isSet(appearance) && scheme != QStringLiteral("light") && scheme != QStringLiteral("dark")) {
+        say(stderr, QStringLiteral("orvane-shot: --appearance takes light or dark."));
+        return 2;
     }
     const QString heldState = parser.value(state);
     if (parser.isSet(state) && heldState != QStringLiteral("starting")
@@ -117,6 +168,16 @@ int main(int argc, char *argv[])
     }
     if (heldState == QStringLiteral("failed"))
         delegate.state().fail(parser.value(failure));
+    // The window first draws in the other appearance and switches after its first frame, as when the
+    // desktop switches while the application runs, so a view that does not follow a switch shows in
+    // the picture.
+    if (parser.isSet(appearance)) {
+        const bool dark = scheme == QStringLiteral("dark");
+        design::Appearance::shared().forceDark(!dark);
+        QObject::connect(
+            delegate.window(), &QQuickWindow::frameSwapped, &application,
+            [dark] { design::Appearance::shared().forceDark(dark); }, Qt::SingleShotConnection);
+    }
 
     const tools::ShotResult result = tools::captureWindows(parser.value(out), timing);
     for (const QString &path : result.written)

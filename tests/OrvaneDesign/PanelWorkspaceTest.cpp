@@ -1,0 +1,45 @@
+// The window factory's panels on every workspace, seen from another client of a private X server.
+#include "tests/Support/XServer.h"
+
+#include <QProcess>
+#include <QProcessEnvironment>
+
+#include <gtest/gtest.h>
+
+namespace orvane::design {
+namespace {
+
+TEST(PanelWorkspaceTest, PanelsJoinEveryWorkspaceAndWindowsDoNot)
+{
+    orvane::testing::XServer server;
+    if (!server.isRunning())
+        GTEST_SKIP() << server.problem().toStdString();
+
+    QProcess probe;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("DISPLAY"), server.display());
+    // libxkbcommon-x11 hands strndup a length beyond the end of xcb's reply when it reads the key map's
+    // names, which the strict string checks take for an overflow; the probe runs without them.
+    environment.insert(QStringLiteral("ASAN_OPTIONS"),
+                       environment.value(QStringLiteral("ASAN_OPTIONS"))
+                           + QStringLiteral(":strict_string_checks=0"));
+    probe.setProcessEnvironment(environment);
+    probe.start(QStringLiteral(ORVANE_PANEL_PROBE), {});
+    ASSERT_TRUE(probe.waitForStarted(5000));
+    QByteArray lines;
+    while (lines.count('\n') < 2 && probe.waitForReadyRead(20000))
+        lines += probe.readAllStandardOutput();
+    const QList<QByteArray> words = lines.simplified().split(' ');
+    ASSERT_EQ(words.size(), 4) << lines.toStdString() << probe.readAllStandardError().toStdString();
+    ASSERT_EQ(words[0], "panel");
+    ASSERT_EQ(words[2], "window");
+
+    EXPECT_EQ(server.desktopOf(words[1].toUInt()), 0xFFFFFFFF);
+    EXPECT_EQ(server.desktopOf(words[3].toUInt()), std::nullopt);
+
+    probe.closeWriteChannel();
+    EXPECT_TRUE(probe.waitForFinished(10000));
+}
+
+} // namespace
+} // namespace orvane::design

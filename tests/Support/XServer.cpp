@@ -1,0 +1,78 @@
+#include "tests/Support/XServer.h"
+
+#include <QStandardPaths>
+
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <xcb/xcb.h>
+
+namespace orvane::testing {
+
+XServer::XServer()
+{
+    const QString program = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
+    if (program.isEmpty()) {
+        m_problem = QStringLiteral("no X server can be started: Xvfb is not installed (package xvfb)");
+        return;
+    }
+    // -displayfd 1: the server picks a free display and writes its number on standard output once it
+    // accepts clients.
+    m_process.start(program,
+                    { QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-nolisten"),
+                      QStringLiteral("tcp"), QStringLiteral("-screen"), QStringLiteral("0"),
+                      QStringLiteral("1366x768x24") });
+    if (!m_process.waitForStarted(5000)) {
+        m_problem = QStringLiteral("Xvfb did not start: ") + m_process.errorString();
+        return;
+    }
+    QByteArray number;
+    while (!number.contains('\n') && m_process.waitForReadyRead(10000))
+        number += m_process.readAllStandardOutput();
+    bool ok = false;
+    const int display = number.trimmed().toInt(&ok);
+    if (!ok) {
+        m_problem = QStringLiteral("Xvfb gave no display: ")
+            + QString::fromLocal8Bit(m_process.readAllStandardError());
+        return;
+    }
+    m_display = QStringLiteral(":") + QString::number(display);
+}
+
+XServer::~XServer()
+{
+    if (m_process.state() == QProcess::NotRunning)
+        return;
+    m_process.terminate();
+    if (!m_process.waitForFinished(5000)) {
+        m_process.kill();
+        m_process.waitForFinished(5000);
+    }
+}
+
+std::optional<quint32> XServer::desktopOf(quint32 window) const
+{
+    struct Free {
+        void operator()(void *reply) const { std::free(reply); }
+    };
+    struct Disconnect {
+        void operator()(xcb_connection_t *connection) const { xcb_disconnect(connection); }
+    };
+    const std::unique_ptr<xcb_connection_t, Disconnect> connection(
+        xcb_connect(m_display.toLocal8Bit().constData(), nullptr));
+    if (!isRunning() || xcb_connection_has_error(connection.get()))
+        return std::nullopt;
+    static constexpr char name[] = "_NET_WM_DESKTOP";
+    const std::unique_ptr<xcb_intern_atom_reply_t, Free> atom(xcb_intern_atom_reply(
+        connection.get(), xcb_intern_atom(connection.get(), 0, std::strlen(name), name), nullptr));
+    if (!atom)
+        return std::nullopt;
+    const std::unique_ptr<xcb_get_property_reply_t, Free> reply(xcb_get_property_reply(
+        connection.get(), xcb_get_property(connection.get(), 0, window, atom->atom, XCB_ATOM_CARDINAL, 0, 1),
+        nullptr));
+    if (!reply || reply->format != 32 || xcb_get_property_value_length(reply.get()) != 4)
+        return std::nullopt;
+    return *static_cast<const quint32 *>(xcb_get_property_value(reply.get()));
+}
+
+} // namespace orvane::testing

@@ -1,0 +1,34 @@
+// A private X server (Xvfb) for tests of what an X window manager sees: started on a display number it
+// finds free, stopped with the object. Without Xvfb the object says why, and the test skips.
+#pragma once
+
+#include <QProcess>
+#include <QString>
+
+#include <optional>
+
+namespace orvane::testing {
+
+class XServer {
+public:
+    XServer();
+    ~XServer();
+    XServer(const XServer &) = delete;
+    XServer &operator=(const XServer &) = delete;
+
+    bool isRunning() const { return !m_display.isEmpty(); }
+    // The display name, ":N".
+    const QString &display() const { return m_display; }
+    // Why no server runs.
+    const QString &problem() const { return m_problem; }
+    // The workspace property (_NET_WM_DESKTOP) of `window` as any client of the display reads it; none
+    // when the window has none.
+    std::optional<quint32> desktopOf(quint32 window) const;
+
+private:
+    QProcess m_process;
+    QString m_display;
+    QString m_problem;
+};
+
+} // namespace orvane::testing
