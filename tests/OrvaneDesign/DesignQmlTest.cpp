@@ -73,7 +73,8 @@ Item {
     ASSERT_TRUE(arrival);
     EXPECT_EQ(arrival->opacity(), 0.0);
     arrival->setProperty("shown", true);
-    QTRY_COMPARE_WITH_TIMEOUT(arrival->opacity(), 1.0, 3000);
+    static_cast<void>(QTest::qWaitFor([&] { return arrival->opacity() == 1.0; }, 3000));
+    EXPECT_EQ(arrival->opacity(), 1.0);
     const auto *givesWay = item->findChild<QQuickItem *>("givesWay");
     ASSERT_TRUE(givesWay);
     EXPECT_FALSE(givesWay->property("blurs").toBool()) << "the software renderer fades without blur";
@@ -86,7 +87,8 @@ Item {
     const auto *cards = item->findChild<QQuickItem *>("cards");
     ASSERT_TRUE(cards);
     ASSERT_EQ(cards->childItems().size(), 4);
-    QTRY_COMPARE_WITH_TIMEOUT(cards->implicitHeight(), 60.0 + 16 + 20, 1000);
+    static_cast<void>(QTest::qWaitFor([&] { return cards->implicitHeight() == 60.0 + 16 + 20; }, 1000));
+    EXPECT_EQ(cards->implicitHeight(), 60.0 + 16 + 20);
     EXPECT_DOUBLE_EQ(cards->childItems().at(0)->width(), (400 - 16) / 2.0);
     EXPECT_DOUBLE_EQ(cards->childItems().at(0)->height(), 60.0);
 }
@@ -101,12 +103,14 @@ HeaderRow {
 }
 )");
     ASSERT_TRUE(header);
-    QTRY_COMPARE_WITH_TIMEOUT(header->implicitHeight(), 30.0, 1000);
+    static_cast<void>(QTest::qWaitFor([&] { return header->implicitHeight() == 30.0; }, 1000));
+    EXPECT_EQ(header->implicitHeight(), 30.0);
     EXPECT_FALSE(header->property("twoLines").toBool());
     EXPECT_EQ(header->childItems().at(1)->x(), 300.0) << "the trailing part ends at the right edge";
 
     header->setWidth(300);
-    QTRY_COMPARE_WITH_TIMEOUT(header->implicitHeight(), 30.0 + 6 + 20, 1000);
+    static_cast<void>(QTest::qWaitFor([&] { return header->implicitHeight() == 30.0 + 6 + 20; }, 1000));
+    EXPECT_EQ(header->implicitHeight(), 30.0 + 6 + 20);
     EXPECT_TRUE(header->property("twoLines").toBool());
     EXPECT_EQ(header->childItems().at(1)->x(), 0.0) << "on the second line from the left edge";
     EXPECT_EQ(header->childItems().at(1)->y(), 36.0);
@@ -126,9 +130,9 @@ TEST_F(DesignQmlTest, TheOrbDrawsWithItsFallBackOnTheSoftwareRenderer)
     ASSERT_TRUE(driver);
     EXPECT_TRUE(driver->running());
     window.hide();
-    QTRY_VERIFY_WITH_TIMEOUT(!driver->running(), 1000);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !driver->running(); }, 1000));
     window.show();
-    QTRY_VERIFY_WITH_TIMEOUT(driver->running(), 1000);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return driver->running(); }, 1000));
 
     // The orb's colours: not a grey.
     EXPECT_GT(std::abs(qRed(middle) - qBlue(middle)) + std::abs(qGreen(middle) - qBlue(middle)), 20);

@@ -1,4 +1,5 @@
-// The window factory's panels on every workspace, seen from another client of a private X server.
+// The window factory's panels on every workspace and taking the keyboard, seen from another client
+// of a private X server.
 #include "tests/Support/XServer.h"
 
 #include <QProcess>
@@ -9,7 +10,7 @@
 namespace orvane::design {
 namespace {
 
-TEST(PanelWorkspaceTest, PanelsJoinEveryWorkspaceAndWindowsDoNot)
+TEST(PanelWorkspaceTest, PanelsJoinEveryWorkspaceAndTakeTheKeyboard)
 {
     orvane::testing::XServer server;
     if (!server.isRunning())
@@ -34,8 +35,17 @@ TEST(PanelWorkspaceTest, PanelsJoinEveryWorkspaceAndWindowsDoNot)
     ASSERT_EQ(words[0], "panel");
     ASSERT_EQ(words[2], "window");
 
-    EXPECT_EQ(server.desktopOf(words[1].toUInt()), 0xFFFFFFFF);
-    EXPECT_EQ(server.desktopOf(words[3].toUInt()), std::nullopt);
+    const quint32 panel = words[1].toUInt();
+    const quint32 window = words[3].toUInt();
+    EXPECT_EQ(server.values(panel, "_NET_WM_DESKTOP"), QList<quint32> { 0xFFFFFFFF });
+    EXPECT_TRUE(server.values(window, "_NET_WM_DESKTOP").isEmpty());
+
+    // The window manager gives the keyboard to a window whose hints say it takes input (ICCCM
+    // WM_HINTS: flags, then input): a panel may hold a text field.
+    const QList<quint32> hints = server.values(panel, "WM_HINTS");
+    ASSERT_GE(hints.size(), 2);
+    EXPECT_TRUE(hints[0] & 1) << "the input hint is given";
+    EXPECT_EQ(hints[1], 1u) << "the panel takes the keyboard";
 
     probe.closeWriteChannel();
     EXPECT_TRUE(probe.waitForFinished(10000));

@@ -8,17 +8,11 @@
 
 #include <QDir>
 #include <QFile>
-#include <QGuiApplication>
-#include <QQmlComponent>
-#include <QQmlEngine>
-#include <QQuickItem>
 #include <QQuickWindow>
 #include <QSet>
 #include <QTemporaryDir>
-#include <QTest>
 
 #include <gtest/gtest.h>
-#include <memory>
 
 namespace orvane::design {
 namespace {
@@ -124,29 +118,6 @@ TEST(OrvaneWindowTest, WindowsAndPanelsGetTheirChrome)
     Appearance::shared().forceDark(true);
     EXPECT_EQ(panel.color(), QColor(31, 31, 31)) << "the grey follows the appearance";
     Appearance::shared().forceDark(std::nullopt);
-}
-
-TEST(OrvaneWindowTest, APanelTakesTheKeyboardForItsTextField)
-{
-    QQuickWindow panel;
-    OrvaneWindow::make(panel, OrvaneWindow::Kind::panel, QSize(300, 80), std::nullopt);
-    QQmlEngine engine;
-    QQmlComponent component(&engine);
-    component.setData("import QtQuick\nTextInput { width: 200; height: 30 }", QUrl());
-    std::unique_ptr<QObject> made(component.create());
-    auto *field = qobject_cast<QQuickItem *>(made.get());
-    ASSERT_TRUE(field) << component.errorString().toStdString();
-    field->setParentItem(panel.contentItem());
-    panel.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel));
-
-    panel.requestActivate();
-    QTRY_COMPARE_WITH_TIMEOUT(QGuiApplication::focusWindow(), &panel, 2000);
-    field->forceActiveFocus();
-    for (const char key : { 'n', 'o', 't', 'e', 's' })
-        QTest::keyClick(&panel, key);
-    EXPECT_EQ(field->property("text").toString(), QStringLiteral("notes"));
-    field->setParentItem(nullptr);
 }
 
 TEST(OrvaneWindowTest, WindowsAreFittedIntoTheScreensFreeArea)

@@ -75,14 +75,22 @@ TEST_F(QuonMainWindowTest, ASandboxRunBecomesReadyWithItsOwnSettingsAndShowsTheW
     launch.sandbox = QUrl::fromLocalFile(sandbox.path());
     ASSERT_TRUE(delegate.applicationDidFinishLaunching(launch));
     EXPECT_EQ(delegate.state().phase(), QuonState::Phase::starting);
-    QTRY_COMPARE_WITH_TIMEOUT(delegate.state().phase(), QuonState::Phase::ready, 2000);
+    static_cast<void>(
+        QTest::qWaitFor([&] { return delegate.state().phase() == QuonState::Phase::ready; }, 2000));
+    EXPECT_EQ(delegate.state().phase(), QuonState::Phase::ready);
     const QFileInfo support(sandbox.filePath(QStringLiteral(".orvane-quon")));
     EXPECT_TRUE(support.isDir());
     EXPECT_EQ(support.permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther), 0)
         << "the support folder is the user's alone";
-    QTRY_COMPARE_WITH_TIMEOUT(
-        visibleTextCount(delegate.window()->contentItem(), QStringLiteral("Welcome to Orvane Quon")), 1,
-        2000);
+    static_cast<void>(QTest::qWaitFor(
+        [&] {
+            return visibleTextCount(delegate.window()->contentItem(),
+                                    QStringLiteral("Welcome to Orvane Quon"))
+                == 1;
+        },
+        2000));
+    EXPECT_EQ(visibleTextCount(delegate.window()->contentItem(), QStringLiteral("Welcome to Orvane Quon")),
+              1);
 }
 
 TEST_F(QuonMainWindowTest, AMissingSandboxFolderFailsWithASentence)
@@ -91,11 +99,15 @@ TEST_F(QuonMainWindowTest, AMissingSandboxFolderFailsWithASentence)
     QuonLaunch launch;
     launch.sandbox = QUrl::fromLocalFile(parent.filePath(QStringLiteral("missing")));
     ASSERT_TRUE(delegate.applicationDidFinishLaunching(launch));
-    QTRY_COMPARE_WITH_TIMEOUT(delegate.state().phase(), QuonState::Phase::failed, 2000);
+    static_cast<void>(
+        QTest::qWaitFor([&] { return delegate.state().phase() == QuonState::Phase::failed; }, 2000));
+    EXPECT_EQ(delegate.state().phase(), QuonState::Phase::failed);
     EXPECT_TRUE(delegate.state().failure().contains(parent.filePath(QStringLiteral("missing"))))
         << delegate.state().failure().toStdString();
-    QTRY_COMPARE_WITH_TIMEOUT(visibleTextCount(delegate.window()->contentItem(), delegate.state().failure()),
-                              1, 2000);
+    static_cast<void>(QTest::qWaitFor(
+        [&] { return visibleTextCount(delegate.window()->contentItem(), delegate.state().failure()) == 1; },
+        2000));
+    EXPECT_EQ(visibleTextCount(delegate.window()->contentItem(), delegate.state().failure()), 1);
 }
 
 TEST_F(QuonMainWindowTest, TheBackdropFollowsASwitchBetweenLightAndDark)
@@ -113,9 +125,9 @@ TEST_F(QuonMainWindowTest, TheBackdropFollowsASwitchBetweenLightAndDark)
 
     // Switched while the window is shown, as the desktop does.
     appearance.forceDark(true);
-    QTRY_VERIFY_WITH_TIMEOUT(backdropGrey() < 60, 2000);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return backdropGrey() < 60; }, 2000));
     appearance.forceDark(false);
-    QTRY_VERIFY_WITH_TIMEOUT(backdropGrey() > 200, 2000);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return backdropGrey() > 200; }, 2000));
     appearance.forceDark(std::nullopt);
 }
 

@@ -184,7 +184,7 @@ TEST_F(QuonRootTest, AConfirmationFloatsOverTheWelcomeWithoutBlockingContinue)
     QQuickItem *button = buttons.constFirst();
     const QPointF centre = button->mapToScene(QPointF(button->width() / 2, button->height() / 2));
     QTest::mouseClick(&window, Qt::LeftButton, {}, centre.toPoint());
-    QTRY_VERIFY_WITH_TIMEOUT(product.value(QStringLiteral("welcomed")).toBool(), 1000);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return product.value(QStringLiteral("welcomed")).toBool(); }, 1000));
 }
 
 TEST_F(QuonRootTest, NeverLaysOutSmallerThanItsMinimum)

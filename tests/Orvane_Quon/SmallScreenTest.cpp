@@ -26,7 +26,7 @@ TEST(QuonSmallScreenTest, TheMainWindowFitsIntoTheScreensFreeArea)
     ASSERT_EQ(available.size(), QSize(1366, 768));
     const QMargins frame = window->frameMargins();
     ASSERT_FALSE(frame.isNull()) << "the screen gives windows a frame";
-    QTRY_VERIFY_WITH_TIMEOUT(available.contains(window->frameGeometry()), 2000);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return available.contains(window->frameGeometry()); }, 2000));
     EXPECT_EQ(window->frameGeometry().top(), available.top()) << "the title bar starts on the first line";
     EXPECT_EQ(window->width(), 1320) << "the width fits and stays as asked";
     EXPECT_EQ(window->height(), 768 - frame.top() - frame.bottom());

@@ -82,10 +82,10 @@ TEST(WorkspacesTest, AnUnmappedWindowCarriesEveryWorkspaceForTheWindowManager)
     const Connection app = connectTo(server.display());
     ASSERT_TRUE(app);
     const xcb_window_t window = makeWindow(app.get());
-    EXPECT_EQ(server.desktopOf(window), std::nullopt);
+    EXPECT_TRUE(server.values(window, "_NET_WM_DESKTOP").isEmpty());
 
     ASSERT_TRUE(joinEveryWorkspace(app.get(), window));
-    EXPECT_EQ(server.desktopOf(window), everyWorkspace);
+    EXPECT_EQ(server.values(window, "_NET_WM_DESKTOP"), QList<quint32> { everyWorkspace });
 
     EXPECT_FALSE(joinEveryWorkspace(nullptr, window));
     EXPECT_FALSE(joinEveryWorkspace(app.get(), XCB_WINDOW_NONE));
@@ -124,7 +124,8 @@ TEST(WorkspacesTest, AMappedWindowAsksTheWindowManager)
     EXPECT_EQ(message->type, desktopAtom(manager.get()));
     EXPECT_EQ(message->format, 32);
     EXPECT_EQ(message->data.data32[0], everyWorkspace);
-    EXPECT_EQ(server.desktopOf(window), std::nullopt) << "the window manager, not the client, sets it";
+    EXPECT_TRUE(server.values(window, "_NET_WM_DESKTOP").isEmpty())
+        << "the window manager, not the client, sets it";
 }
 
 } // namespace

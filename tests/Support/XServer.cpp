@@ -50,7 +50,7 @@ XServer::~XServer()
     }
 }
 
-std::optional<quint32> XServer::desktopOf(quint32 window) const
+QList<quint32> XServer::values(quint32 window, const char *name) const
 {
     struct Free {
         void operator()(void *reply) const { std::free(reply); }
@@ -58,21 +58,25 @@ std::optional<quint32> XServer::desktopOf(quint32 window) const
     struct Disconnect {
         void operator()(xcb_connection_t *connection) const { xcb_disconnect(connection); }
     };
+    QList<quint32> values;
     const std::unique_ptr<xcb_connection_t, Disconnect> connection(
         xcb_connect(m_display.toLocal8Bit().constData(), nullptr));
     if (!isRunning() || xcb_connection_has_error(connection.get()))
-        return std::nullopt;
-    static constexpr char name[] = "_NET_WM_DESKTOP";
+        return values;
     const std::unique_ptr<xcb_intern_atom_reply_t, Free> atom(xcb_intern_atom_reply(
-        connection.get(), xcb_intern_atom(connection.get(), 0, std::strlen(name), name), nullptr));
+        connection.get(), xcb_intern_atom(connection.get(), 0, uint16_t(std::strlen(name)), name), nullptr));
     if (!atom)
-        return std::nullopt;
+        return values;
     const std::unique_ptr<xcb_get_property_reply_t, Free> reply(xcb_get_property_reply(
-        connection.get(), xcb_get_property(connection.get(), 0, window, atom->atom, XCB_ATOM_CARDINAL, 0, 1),
+        connection.get(),
+        xcb_get_property(connection.get(), 0, window, atom->atom, XCB_GET_PROPERTY_TYPE_ANY, 0, 64),
         nullptr));
-    if (!reply || reply->format != 32 || xcb_get_property_value_length(reply.get()) != 4)
-        return std::nullopt;
-    return *static_cast<const quint32 *>(xcb_get_property_value(reply.get()));
+    if (!reply || reply->format != 32)
+        return values;
+    const auto *data = static_cast<const quint32 *>(xcb_get_property_value(reply.get()));
+    for (int i = 0; i < xcb_get_property_value_length(reply.get()) / 4; ++i)
+        values.append(data[i]);
+    return values;
 }
 
 } // namespace orvane::testing

@@ -2,10 +2,9 @@
 // finds free, stopped with the object. Without Xvfb the object says why, and the test skips.
 #pragma once
 
+#include <QList>
 #include <QProcess>
 #include <QString>
-
-#include <optional>
 
 namespace orvane::testing {
 
@@ -21,9 +20,9 @@ public:
     const QString &display() const { return m_display; }
     // Why no server runs.
     const QString &problem() const { return m_problem; }
-    // The workspace property (_NET_WM_DESKTOP) of `window` as any client of the display reads it; none
-    // when the window has none.
-    std::optional<quint32> desktopOf(quint32 window) const;
+    // The 32-bit values of the property `name` of `window` as any client of the display reads them
+    // (none when the window has no such property).
+    QList<quint32> values(quint32 window, const char *name) const;
 
 private:
     QProcess m_process;
