@@ -6,8 +6,8 @@ import OrvaneDesign
 Item {
     id: ready
 
-    // The root model: reads `welcomed` (and `confirmation` when it has one).
-    property QtObject product: null
+    // The root model: reads `welcomed` (and `confirmation` when it has one), whichever type serves them.
+    property var product: null
     property Component shell: null
 
     readonly property bool welcomed: product ? product.welcomed : false
@@ -21,12 +21,16 @@ Item {
         focus: !ready.welcomed
         opacity: ready.welcomed ? 0 : 1
         visible: opacity > 0
+        // The welcome reads this file's ids; ComponentBehavior: Bound, which would let qmllint see that,
+        // breaks components loaded by a Loader on Qt 6.4.
+        // qmllint disable unqualified
         sourceComponent: QuonWelcome {
             onContinued: {
                 if (ready.product)
                     ready.product.welcomed = true
             }
         }
+        // qmllint enable unqualified
 
         Behavior on opacity {
             NumberAnimation { duration: Motion.durationOf("layout", Motion.reduceMotion); easing: Motion.easingOf("layout", Motion.reduceMotion) }
@@ -57,6 +61,8 @@ Item {
         height: 36
         enabled: false
         opacity: ready.confirmation ? 1 : 0
+        Accessible.role: Accessible.AlertMessage
+        Accessible.name: ready.confirmation ? ready.confirmation.text : ""
         scale: ready.confirmation ? 1 : 0.96
         visible: opacity > 0
 

@@ -1,5 +1,4 @@
 import QtQuick
-import OrvaneDesign
 import OrvaneQuon
 
 // What the main window shows from the first moment of the process on, by the start-up phase: the orb
@@ -27,6 +26,9 @@ Item {
             visible: root.phase === "starting"
         }
 
+        // The loaded components read this file's ids; ComponentBehavior: Bound, which would let qmllint
+        // see that, breaks components loaded by a Loader on Qt 6.4.
+        // qmllint disable unqualified
         Loader {
             anchors.fill: parent
             active: root.phase === "failed"
@@ -44,5 +46,6 @@ Item {
                 shell: root.shell
             }
         }
+        // qmllint enable unqualified
     }
 }

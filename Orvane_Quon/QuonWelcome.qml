@@ -70,6 +70,8 @@ FocusScope {
                     font.family: Appearance.fontFamily
                     font.pixelSize: TextStyle.title3
                     color: Appearance.secondaryText
+                    Accessible.role: Accessible.StaticText
+                    Accessible.name: text
                 }
             }
 
@@ -150,6 +152,8 @@ FocusScope {
                 font.pixelSize: TextStyle.callout
                 lineHeight: 1.15
                 color: Appearance.secondaryText
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
             }
 
             SurfaceButton {

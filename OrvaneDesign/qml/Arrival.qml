@@ -28,7 +28,11 @@ Item {
     property real blur: shown || !blurs ? 0 : Motion.givesWayBlur
 
     layer.enabled: blurs && blur > 0
+    // The effect reads this file's ids; ComponentBehavior: Bound, which would let qmllint see that,
+    // breaks inline components on Qt 6.4.
+    // qmllint disable unqualified
     layer.effect: FastBlur { radius: arrival.blur }
+    // qmllint enable unqualified
 
     Behavior on blur {
         NumberAnimation { duration: Motion.durationOf(arrival.spring, Motion.reduceMotion); easing: Motion.easingOf(arrival.spring, Motion.reduceMotion) }

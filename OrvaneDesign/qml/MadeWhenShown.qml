@@ -1,7 +1,6 @@
 pragma ComponentBehavior: Bound
 
 import QtQuick
-import OrvaneDesign
 
 // Part of a page made once the page's making has reached `step` (none: once the page is fully made).
 // Until then nothing stands in its place.

@@ -13,6 +13,9 @@ Item {
                          ? shaded : drawn
     }
 
+    // The components below read this file's ids; ComponentBehavior: Bound, which would let qmllint see
+    // that, breaks components loaded by a Loader on Qt 6.4.
+    // qmllint disable unqualified
     Component {
         id: shaded
 
@@ -36,4 +39,5 @@ Item {
             dark: Appearance.dark
         }
     }
+    // qmllint enable unqualified
 }

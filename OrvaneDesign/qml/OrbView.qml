@@ -54,6 +54,9 @@ Item {
         sourceComponent: orb.usesShader ? shaderLayer : canvasLayer
     }
 
+    // The components below read this file's ids; ComponentBehavior: Bound, which would let qmllint see
+    // that, breaks components loaded by a Loader on Qt 6.4.
+    // qmllint disable unqualified
     Component {
         id: shaderLayer
 
@@ -69,4 +72,5 @@ Item {
             driver: orbDriver
         }
     }
+    // qmllint enable unqualified
 }

@@ -2,7 +2,6 @@ pragma Singleton
 pragma ComponentBehavior: Bound
 
 import QtQuick
-import OrvaneDesign
 
 // The text styles of the interface, in points (logical pixels), as the system's text styles size them.
 QtObject {
