@@ -12,7 +12,9 @@
 #include "HomeTreeGenerator.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QProcess>
 #include <QSet>
 #include <QTemporaryDir>
@@ -20,7 +22,6 @@
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <set>
-#include <sys/resource.h>
 
 using namespace orvane;
 
@@ -84,23 +85,27 @@ int main(int argc, char **argv)
                     scopeFiles.append(facts.path);
             });
     }
-    // A home's list of files can be longer than the usual room for arguments, which follows the stack limit.
-    rlimit stack {};
-    if (::getrlimit(RLIMIT_STACK, &stack) == 0) {
-        stack.rlim_cur = stack.rlim_max == RLIM_INFINITY ? rlim_t(1) << 30 : stack.rlim_max;
-        ::setrlimit(RLIMIT_STACK, &stack);
-    }
+    // jdupes takes folders only: it is given one whose entries are links to those files, numbered, and
+    // follows them; its answer is mapped back to the files' own paths.
+    const QString mirror = temporary.filePath(QStringLiteral("jdupes-scope"));
+    QDir().mkpath(mirror);
+    for (qsizetype i = 0; i < scopeFiles.size(); ++i)
+        QFile::link(scopeFiles.at(i), mirror + u'/' + QString::number(i));
     auto runJdupes = [&] {
         QElapsedTimer timer;
         timer.start();
         QProcess jdupes;
-        jdupes.start(
-            QStringLiteral("jdupes"),
-            QStringList { QStringLiteral("-q"), QStringLiteral("-X"), QStringLiteral("size+=:51200") }
-                + scopeFiles);
+        jdupes.start(QStringLiteral("jdupes"),
+                     { QStringLiteral("-r"), QStringLiteral("-s"), QStringLiteral("-q"), mirror });
         jdupes.waitForFinished(-1);
         const double seconds = double(timer.nsecsElapsed()) / 1e9;
-        theirs = jdupesGroups(jdupes.readAllStandardOutput());
+        theirs.clear();
+        for (const std::set<QString> &group : jdupesGroups(jdupes.readAllStandardOutput())) {
+            std::set<QString> paths;
+            for (const QString &link : group)
+                paths.insert(scopeFiles.value(link.mid(link.lastIndexOf(u'/') + 1).toLongLong(), link));
+            theirs.insert(paths);
+        }
         return seconds;
     };
 
@@ -151,11 +156,12 @@ int main(int argc, char **argv)
     benchmark::Shutdown();
     std::printf("(of which the walk to the candidates %.3f s in the last run, %llu bytes hashed)\n", walkPart,
                 static_cast<unsigned long long>(bytesRead));
-    std::printf("duplicates %.3f s (walk included), jdupes %.3f s on the same %lld files (no walk): "
-                "ours/jdupes = %.2f "
-                "(target: below 1.00); groups %zu and %zu, %s\n",
-                oursBest, jdupesBest, qint64(scopeFiles.size()), oursBest / jdupesBest, ours.size(),
-                theirs.size(), ours == theirs ? "the same" : "DIFFERENT");
+    std::printf(
+        "duplicates %.3f s (walk included), jdupes %.3f s on the same %lld files (links to them, no walk): "
+        "ours/jdupes = %.2f "
+        "(target: below 1.00); groups %zu and %zu, %s\n",
+        oursBest, jdupesBest, qint64(scopeFiles.size()), oursBest / jdupesBest, ours.size(), theirs.size(),
+        ours == theirs ? "the same" : "DIFFERENT");
     // What differs, a few groups of each side, to tell a fault from a difference of rules.
     int shown = 0;
     for (const auto &[side, mine, other] :

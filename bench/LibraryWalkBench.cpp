@@ -25,7 +25,8 @@ using namespace orvane;
 namespace {
 
 // find's arguments for the walk's scope below `root`: what the walk never hands on is pruned unseen,
-// what it hands on but does not enter is printed and pruned. Links are not items.
+// what it hands on but does not enter is printed and pruned. Links are not items. The name tests are
+// made on folders only, so that find pays for them no more than it must.
 QStringList findArguments(const QString &root)
 {
     const auto text
@@ -49,7 +50,7 @@ QStringList findArguments(const QString &root)
                                  QStringLiteral("-path"),     root + QStringLiteral("/Library"),
                                  QStringLiteral(")"),         QStringLiteral("-prune"),
                                  QStringLiteral("-o"),        QStringLiteral("!"),
-                                 QStringLiteral("-type"),     QStringLiteral("l"),
+                                 QStringLiteral("-type"),     QStringLiteral("d"),
                                  QStringLiteral("(") }
     + plain + QStringList { QStringLiteral(")"),       QStringLiteral("-prune"),
                             QStringLiteral("-printf"), print,
