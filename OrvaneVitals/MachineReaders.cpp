@@ -47,7 +47,8 @@ std::optional<double> readGPUUsage(const platform::GpuBusyReader &reader)
     return share;
 }
 
-std::optional<std::pair<quint64, quint64>> readDiskSpace(const QString &path, const platform::VolumeSpaceReader &reader)
+std::optional<std::pair<quint64, quint64>> readDiskSpace(const QString &path,
+                                                         const platform::VolumeSpaceReader &reader)
 {
     const auto capacity = reader.read(path);
     if (!capacity || capacity->totalBytes == 0)
@@ -66,14 +67,15 @@ VitalsSnapshot::Power readPowerSources(const platform::PowerSupplyReader &reader
         return plist::text(description.value(QStringLiteral("Type"))) == QLatin1String("InternalBattery")
             && plist::boolean(description.value(QStringLiteral("Is Present"))) != false;
     };
-    const auto found = std::find_if(info->descriptions.cbegin(), info->descriptions.cend(), isInternalBattery);
+    const auto found
+        = std::find_if(info->descriptions.cbegin(), info->descriptions.cend(), isInternalBattery);
     const std::optional<QVariantMap> battery
         = found == info->descriptions.cend() ? std::nullopt : std::optional<QVariantMap>(*found);
 
     if (info->providingType)
         power.onAC = *info->providingType == QLatin1String("AC Power");
-    else if (const auto state = battery ? plist::text(battery->value(QStringLiteral("Power Source State")))
-                                        : std::nullopt)
+    else if (const auto state
+             = battery ? plist::text(battery->value(QStringLiteral("Power Source State"))) : std::nullopt)
         power.onAC = *state == QLatin1String("AC Power");
     else
         power.onAC = true;
@@ -88,6 +90,21 @@ VitalsSnapshot::Power readPowerSources(const platform::PowerSupplyReader &reader
     power.isCharging = plist::boolean(battery->value(QStringLiteral("Is Charging")));
     power.battery = batteryDetails(readSmartBattery(reader), *battery, readPowerAdapter(reader));
     return power;
+}
+
+VitalsSnapshot::Thermal readThermal(platform::ThermalReader &reader)
+{
+    switch (reader.thermalState()) {
+    case platform::ThermalLevel::nominal:
+        return VitalsSnapshot::Thermal::nominal;
+    case platform::ThermalLevel::fair:
+        return VitalsSnapshot::Thermal::fair;
+    case platform::ThermalLevel::serious:
+        return VitalsSnapshot::Thermal::serious;
+    case platform::ThermalLevel::critical:
+        return VitalsSnapshot::Thermal::critical;
+    }
+    return VitalsSnapshot::Thermal::nominal;
 }
 
 } // namespace orvane

@@ -1,12 +1,14 @@
 // Small stateless readers, each turning one reading of the platform layer into one plain value: the
-// Wi-Fi link, the drives' byte counters, the GPU's busy share, the start-up volume's space and the
-// power sources. Each reads afresh on every call and reports failure only as an absent result.
+// Wi-Fi link, the drives' byte counters, the GPU's busy share, the start-up volume's space, the power
+// sources and the thermal state. Each reads afresh on every call and reports failure only as an absent
+// result.
 #pragma once
 
 #include "OrvaneSpec/Health/VitalsSnapshot.h"
 #include "Platform/DiskStats.h"
 #include "Platform/GpuBusy.h"
 #include "Platform/PowerSupply.h"
+#include "Platform/ThermalState.h"
 #include "Platform/VolumeSpace.h"
 #include "Platform/WirelessLink.h"
 
@@ -50,9 +52,13 @@ struct DiskActivityReader {
 std::optional<double> readGPUUsage(const platform::GpuBusyReader &reader);
 
 // (total, available) bytes of the volume holding `path`, available cut to the total; none without a total.
-std::optional<std::pair<quint64, quint64>> readDiskSpace(const QString &path, const platform::VolumeSpaceReader &reader);
+std::optional<std::pair<quint64, quint64>> readDiskSpace(const QString &path,
+                                                         const platform::VolumeSpaceReader &reader);
 
 // Never absent: without readable power sources, no battery on external power.
 VitalsSnapshot::Power readPowerSources(const platform::PowerSupplyReader &reader);
+
+// The platform's level of heat as the snapshot's thermal state.
+VitalsSnapshot::Thermal readThermal(platform::ThermalReader &reader);
 
 } // namespace orvane

@@ -11,16 +11,12 @@
 #include "OrvaneVitals/ProcessCounters.h"
 #include "OrvaneVitals/ProcessUsage.h"
 #include "OrvaneVitals/SystemProgram.h"
-#include "Platform/BootClock.h"
-#include "Platform/CoreTopology.h"
-#include "Platform/DesktopApps.h"
 
 #include <QMap>
 #include <QUuid>
 
 #include <algorithm>
 #include <limits>
-#include <unistd.h>
 #include <vector>
 
 namespace orvane {
@@ -83,44 +79,18 @@ bool isFresh(const std::optional<Cached<Value>> &cached, Instant now, Duration l
     return cached && (now - cached->at + VitalsSampler::allowance) < limit;
 }
 
-VitalsSnapshot::Thermal thermalFromState(int state)
+// The installed app an executable belongs to.
+AppMatcher appMatcher(std::shared_ptr<const platform::DesktopAppsSource> apps)
 {
-    switch (state) {
-    case 1:
-        return VitalsSnapshot::Thermal::fair;
-    case 2:
-        return VitalsSnapshot::Thermal::serious;
-    case 3:
-        return VitalsSnapshot::Thermal::critical;
-    default:
-        return VitalsSnapshot::Thermal::nominal;
-    }
+    if (!apps)
+        return {};
+    return [apps = std::move(apps)](const QString &path) -> std::optional<QString> {
+        const auto app = apps->index().owning(path);
+        return app ? std::optional<QString>(app->name) : std::nullopt;
+    };
 }
 
 } // namespace
-
-VitalsSources VitalsSources::machine(const platform::SystemRoot &root)
-{
-    VitalsSources sources;
-    sources.ticks = std::make_shared<platform::LinuxProcessorTicks>(root);
-    sources.network = std::make_shared<platform::LinuxNetworkCounters>(root);
-    sources.memory = std::make_shared<platform::LinuxMemory>(root);
-    sources.volume = std::make_shared<platform::LinuxVolumeSpace>();
-    sources.power = std::make_shared<platform::LinuxPowerSupply>(root);
-    sources.thermal = std::make_shared<platform::LinuxThermal>(root);
-    sources.gpu = std::make_shared<platform::LinuxGpuBusy>(root);
-    sources.disks = std::make_shared<platform::LinuxDiskStats>(root);
-    sources.processes = std::make_shared<platform::LinuxProcessTable>(root);
-    sources.inhibitors = std::make_shared<platform::LogindInhibitors>();
-    sources.layout = CoreLayout::detect(platform::LinuxCoreTopology(root));
-    sources.apps = [](const QString &path) -> std::optional<QString> {
-        const auto app = platform::installedApps().index().owning(path);
-        return app ? std::optional<QString>(app->name) : std::nullopt;
-    };
-    sources.uptimeSeconds = &platform::secondsSinceBoot;
-    sources.ownPid = static_cast<qint32>(::getpid());
-    return sources;
-}
 
 struct VitalsSampler::Core {
     struct Baseline {
@@ -210,13 +180,13 @@ struct VitalsSampler::Core {
         {
             const Instant at = now();
             if (!isFresh(disk, at, 60s)) {
-                if (const auto space = readDiskSpace(core->sources.volumePath, *core->sources.volume))
+                if (const auto space = readDiskSpace(QStringLiteral("/"), *core->machine->volumes))
                     disk
                         = Cached<VitalsSnapshot::Disk> { VitalsSnapshot::Disk { space->first, space->second },
                                                          at };
             }
             if (!isFresh(power, at, 5s))
-                power = Cached<VitalsSnapshot::Power> { readPowerSources(*core->sources.power), at };
+                power = Cached<VitalsSnapshot::Power> { readPowerSources(*core->machine->power), at };
         }
 
         // Steps up to the core kinds; the processes and keep-awake holders come between the halves.
@@ -225,8 +195,8 @@ struct VitalsSampler::Core {
             refreshDiskAndPower();
             const Instant at = now();
             SweepStart start { core->clock->wallNow(), {}, {} };
-            const auto ticks = CoreTicks::readAll(*core->sources.ticks);
-            const auto interfaces = InterfaceCounters::readAll(*core->sources.network);
+            const auto ticks = CoreTicks::readAll(*core->machine->ticks);
+            const auto interfaces = InterfaceCounters::readAll(*core->machine->network);
             const std::optional<Baseline> previous = baseline;
             baseline
                 = Baseline { at, ticks ? ticks : (previous ? previous->cores : std::nullopt), interfaces };
@@ -245,7 +215,7 @@ struct VitalsSampler::Core {
                     = InterfaceCounters::rates(previous->interfaces, interfaces, seconds(at - previous->at));
                 start.network = VitalsSnapshot::Network { in, out };
             }
-            const CoreLayout &layout = core->sources.layout;
+            const CoreLayout &layout = core->layout;
             if (start.cpu.perCore.size() == layout.kinds.size())
                 start.cpu.kinds = layout.kinds;
             else
@@ -257,23 +227,23 @@ struct VitalsSampler::Core {
 
         VitalsSnapshot sweepFinish(const SweepStart &start)
         {
-            const VitalsSources &sources = core->sources;
+            const platform::Machine &machine = *core->machine;
             VitalsSnapshot snapshot;
             snapshot.at = start.at;
             snapshot.cpu = start.cpu;
-            if (const auto memory = readMemory(*sources.memory))
+            if (const auto memory = readMemory(*machine.memory))
                 snapshot.memory = *memory;
             else if (latest)
                 snapshot.memory = latest->memory;
             else
-                snapshot.memory.totalBytes = sources.memory->physicalBytes();
+                snapshot.memory.totalBytes = machine.memory->physicalBytes();
             if (disk)
                 snapshot.disk = disk->value;
             snapshot.power = power ? power->value : VitalsSnapshot::Power::unreadable();
-            snapshot.thermal = thermalFromState(sources.thermal->thermalState());
-            snapshot.gpu = readGPUUsage(*sources.gpu);
+            snapshot.thermal = readThermal(*machine.thermal);
+            snapshot.gpu = readGPUUsage(*machine.gpu);
             snapshot.network = start.network;
-            snapshot.uptimeSeconds = sources.uptimeSeconds ? sources.uptimeSeconds() : 0;
+            snapshot.uptimeSeconds = machine.uptimeSeconds ? machine.uptimeSeconds() : 0;
             snapshot.topProcesses = top.value_or(QList<VitalsSnapshot::Process> {});
             snapshot.heaviestProcesses = heavy;
             if (awake)
@@ -292,7 +262,7 @@ struct VitalsSampler::Core {
             const Instant at = now();
             if (processes && top && (at - processes->at + allowance) < *config.processInterval)
                 return std::nullopt;
-            auto table = ProcessCounters::readAll(*core->sources.processes, &footprints);
+            auto table = ProcessCounters::readAll(*core->machine->processes, &footprints);
             if (!table)
                 return std::nullopt;
             std::optional<ProcessTable> reference;
@@ -333,7 +303,7 @@ struct VitalsSampler::Core {
 
         void diskStep(Instant at)
         {
-            const auto counters = DiskActivityReader::read(*core->sources.disks);
+            const auto counters = DiskActivityReader::read(*core->machine->disks);
             if (!counters)
                 return;
             if (disks && at - disks->at <= core->configuration.staleAfter) {
@@ -435,12 +405,12 @@ struct VitalsSampler::Core {
             const Instant at = now();
             if (settings)
                 sleepSettings = Cached<SleepSettings> { *settings, at };
-            const auto assertions = powerAssertionsByProcess(*core->sources.inhibitors);
+            const auto assertions = powerAssertionsByProcess(*core->machine->inhibitors);
             if (!assertions)
                 return; // the last holders stay
             const ProcessNames &names = core->names;
             const auto holders
-                = keepAwakeHolders(*assertions, core->sources.ownPid,
+                = keepAwakeHolders(*assertions, core->machine->ownPid,
                                    [&names](qint32 pid) -> std::optional<std::pair<QString, bool>> {
                                        const auto [name, isApp] = names.readIdentity(pid);
                                        if (!name)
@@ -454,11 +424,13 @@ struct VitalsSampler::Core {
         }
     };
 
-    Core(Configuration config, VitalsSources readers, std::shared_ptr<Clock> theClock)
+    Core(Configuration config, std::shared_ptr<const platform::Machine> readers,
+         std::shared_ptr<Clock> theClock)
         : configuration(std::move(config))
-        , sources(std::move(readers))
+        , machine(std::move(readers))
         , clock(std::move(theClock))
-        , names(*sources.processes, sources.apps)
+        , layout(CoreLayout::detect(*machine->topology))
+        , names(*machine->processes, appMatcher(machine->apps))
         , state()
     {
         configuration.warmUp = std::max(configuration.warmUp, std::chrono::milliseconds(100));
@@ -479,8 +451,9 @@ struct VitalsSampler::Core {
     static QCoro::Task<> runLoop(std::shared_ptr<Core> core, CancellationFlag cancel);
 
     Configuration configuration;
-    const VitalsSources sources;
+    const std::shared_ptr<const platform::Machine> machine;
     const std::shared_ptr<Clock> clock;
+    const CoreLayout layout; // read once, when the sampler is made
     const ProcessNames names;
     SerialExecutor processStatus; // other users' processes, one reading at a time
     Isolated<State> state; // last: its executor goes first
@@ -585,7 +558,7 @@ QCoro::Task<> VitalsSampler::Core::readOtherUsers(std::shared_ptr<Core> core, QL
     if (!asked)
         co_return;
     // On its own serial queue, so that the sampler's state stays free while it reads.
-    auto read = [core, pids] { return ProcessCounters::read(pids, *core->sources.processes); };
+    auto read = [core, pids] { return ProcessCounters::read(pids, *core->machine->processes); };
     const auto counters = co_await core->processStatus.run(std::move(read));
     auto job9 = [asked = *asked, counters](State &s) { s.otherUsersRead(asked, counters); };
     co_await core->state.run(std::move(job9));
@@ -695,9 +668,9 @@ QCoro::Task<> VitalsSampler::Core::runLoop(std::shared_ptr<Core> core, Cancellat
     }
 }
 
-VitalsSampler::VitalsSampler(Configuration configuration, VitalsSources sources, std::shared_ptr<Clock> clock,
-                             std::shared_ptr<HealthRecordReading> record)
-    : m_core(std::make_shared<Core>(std::move(configuration), std::move(sources), std::move(clock)))
+VitalsSampler::VitalsSampler(Configuration configuration, std::shared_ptr<const platform::Machine> machine,
+                             std::shared_ptr<Clock> clock, std::shared_ptr<HealthRecordReading> record)
+    : m_core(std::make_shared<Core>(std::move(configuration), std::move(machine), std::move(clock)))
     , m_record(std::move(record))
 {
 }

@@ -10,8 +10,8 @@
 // and is served at its own interval (at least 0.1 s; two sweeps are never closer than 0.1 s).
 //
 // Ages and due times are measured on the injected clock's monotonic time; the snapshots' and samples'
-// dates are its wall time. The readings come from the platform readers of VitalsSources, which tests
-// point at a fixture root of /proc and /sys or at fakes.
+// dates are its wall time. The readings come from the machine's platform readers, which tests point at
+// a fixture root of /proc and /sys or at fakes.
 #pragma once
 
 #include "OrvaneSpec/Concurrency/Clock.h"
@@ -19,17 +19,7 @@
 #include "OrvaneSpec/HealthServices/VitalsProviding.h"
 #include "OrvaneVitals/CoreTicks.h"
 #include "OrvaneVitals/ProcessNames.h"
-#include "Platform/DiskStats.h"
-#include "Platform/GpuBusy.h"
-#include "Platform/InhibitorLocks.h"
-#include "Platform/MemoryInfo.h"
-#include "Platform/NetworkCounters.h"
-#include "Platform/PowerSupply.h"
-#include "Platform/ProcFs.h"
-#include "Platform/ProcessTable.h"
-#include "Platform/ProcessorTicks.h"
-#include "Platform/ThermalState.h"
-#include "Platform/VolumeSpace.h"
+#include "Platform/Machine.h"
 
 #include <chrono>
 #include <functional>
@@ -37,29 +27,6 @@
 #include <optional>
 
 namespace orvane {
-
-// Where the sampler's readings come from.
-struct VitalsSources {
-    std::shared_ptr<const platform::ProcessorTicksReader> ticks;
-    std::shared_ptr<const platform::NetworkCountersReader> network;
-    std::shared_ptr<const platform::MemoryReader> memory;
-    std::shared_ptr<const platform::VolumeSpaceReader> volume;
-    std::shared_ptr<const platform::PowerSupplyReader> power;
-    std::shared_ptr<platform::ThermalReader> thermal;
-    std::shared_ptr<const platform::GpuBusyReader> gpu;
-    std::shared_ptr<const platform::DiskStatsReader> disks;
-    std::shared_ptr<const platform::ProcessTableReader> processes;
-    std::shared_ptr<const platform::InhibitorReader> inhibitors;
-    CoreLayout layout; // read once, when the sources are made
-    AppMatcher apps; // the installed app an executable belongs to; may be empty
-    std::function<double()> uptimeSeconds; // since start-up, sleep included
-    qint32 ownPid = 0;
-    QString volumePath = QStringLiteral("/");
-
-    // This machine's readers, all reading /proc and /sys under `root` except the volume's space, the
-    // inhibitor locks and the installed apps, which are the machine's own.
-    static VitalsSources machine(const platform::SystemRoot &root = platform::SystemRoot());
-};
 
 class VitalsSampler final : public VitalsProviding {
 public:
@@ -74,8 +41,8 @@ public:
         bool operator==(const Configuration &) const = default;
     };
 
-    VitalsSampler(Configuration configuration, VitalsSources sources, std::shared_ptr<Clock> clock,
-                  std::shared_ptr<HealthRecordReading> record = nullptr);
+    VitalsSampler(Configuration configuration, std::shared_ptr<const platform::Machine> machine,
+                  std::shared_ptr<Clock> clock, std::shared_ptr<HealthRecordReading> record = nullptr);
     ~VitalsSampler() override;
 
     QCoro::Task<VitalsSnapshot> snapshot() override;

@@ -4,7 +4,6 @@
 // give each core a cpu_capacity, the lowest of which marks the efficiency cores.
 #pragma once
 
-#include "Platform/FakeValue.h"
 #include "Platform/ProcFs.h"
 
 #include <QList>
@@ -37,12 +36,6 @@ public:
 
 private:
     SystemRoot m_root;
-};
-
-class FakeCoreTopology final : public CoreTopologyReader {
-public:
-    CoreTopology read() const override { return value.get(); }
-    FakeValue<CoreTopology> value;
 };
 
 } // namespace orvane::platform

@@ -6,8 +6,6 @@
 // bundle's path, and its desktop file id where the Mac has the bundle identifier.
 #pragma once
 
-#include "Platform/FakeValue.h"
-
 #include <QDateTime>
 #include <QList>
 #include <QString>
@@ -91,12 +89,6 @@ private:
     QStringList m_dataFolders;
     QString m_appImageFolder;
     std::unique_ptr<Cache> m_cache;
-};
-
-class FakeDesktopApps final : public DesktopAppsSource {
-public:
-    DesktopAppIndex index() const override { return value.get(); }
-    FakeValue<DesktopAppIndex> value;
 };
 
 // The installed apps of this machine, one index shared by the process.

@@ -4,7 +4,6 @@
 // partitions, loop devices, RAM disks, zram and device-mapper volumes are not counted twice or at all.
 #pragma once
 
-#include "Platform/FakeValue.h"
 #include "Platform/ProcFs.h"
 
 #include <QSet>
@@ -40,12 +39,6 @@ public:
 
 private:
     SystemRoot m_root;
-};
-
-class FakeDiskStats final : public DiskStatsReader {
-public:
-    std::optional<DiskBytes> read() const override { return value.get(); }
-    FakeValue<std::optional<DiskBytes>> value;
 };
 
 } // namespace orvane::platform

@@ -3,7 +3,6 @@
 // /sys/class/drm/cardN/device; where no driver gives it the GPU's load is unknown.
 #pragma once
 
-#include "Platform/FakeValue.h"
 #include "Platform/ProcFs.h"
 
 #include <QList>
@@ -24,12 +23,6 @@ public:
 
 private:
     SystemRoot m_root;
-};
-
-class FakeGpuBusy final : public GpuBusyReader {
-public:
-    QList<qint64> busyPercents() const override { return value.get(); }
-    FakeValue<QList<qint64>> value;
 };
 
 } // namespace orvane::platform

@@ -5,8 +5,6 @@
 // suspend without a logind lock. Neither gives the time a lock was taken.
 #pragma once
 
-#include "Platform/FakeValue.h"
-
 #include <QList>
 #include <QString>
 
@@ -42,12 +40,6 @@ public:
 
 private:
     int m_timeoutMs;
-};
-
-class FakeInhibitors final : public InhibitorReader {
-public:
-    std::optional<QList<Inhibitor>> read() const override { return value.get(); }
-    FakeValue<std::optional<QList<Inhibitor>>> value;
 };
 
 } // namespace orvane::platform

@@ -3,7 +3,6 @@
 // information in /proc/pressure/memory, and compressed memory as the zswap pool or zram's devices.
 #pragma once
 
-#include "Platform/FakeValue.h"
 #include "Platform/ProcFs.h"
 
 #include <optional>
@@ -62,14 +61,6 @@ public:
 
 private:
     SystemRoot m_root;
-};
-
-class FakeMemory final : public MemoryReader {
-public:
-    std::optional<MemoryFigures> read() const override { return value.get(); }
-    quint64 physicalBytes() const override { return physical.get(); }
-    FakeValue<std::optional<MemoryFigures>> value;
-    FakeValue<quint64> physical;
 };
 
 } // namespace orvane::platform

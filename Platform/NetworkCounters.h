@@ -4,7 +4,6 @@
 // leaves out loopback, bridges, tunnels and other virtual links.
 #pragma once
 
-#include "Platform/FakeValue.h"
 #include "Platform/ProcFs.h"
 
 #include <QMap>
@@ -39,12 +38,6 @@ public:
 
 private:
     SystemRoot m_root;
-};
-
-class FakeNetworkCounters final : public NetworkCountersReader {
-public:
-    QMap<QString, LinkBytes> read() const override { return value.get(); }
-    FakeValue<QMap<QString, LinkBytes>> value;
 };
 
 } // namespace orvane::platform

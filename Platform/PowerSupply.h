@@ -9,7 +9,6 @@
 // - peripheral batteries (scope "Device": mice, headsets) are not the machine's battery.
 #pragma once
 
-#include "Platform/FakeValue.h"
 #include "Platform/ProcFs.h"
 
 #include <QList>
@@ -61,16 +60,6 @@ public:
 
 private:
     SystemRoot m_root;
-};
-
-class FakePowerSupply final : public PowerSupplyReader {
-public:
-    std::optional<PowerSourcesInfo> powerSources() const override { return sources.get(); }
-    std::optional<QVariantMap> smartBattery() const override { return battery.get(); }
-    std::optional<QVariantMap> adapterDetails() const override { return adapter.get(); }
-    FakeValue<std::optional<PowerSourcesInfo>> sources;
-    FakeValue<std::optional<QVariantMap>> battery;
-    FakeValue<std::optional<QVariantMap>> adapter;
 };
 
 } // namespace orvane::platform

@@ -94,27 +94,4 @@ std::optional<qint64> LinuxProcessFacts::bootTime() const
     return m_bootTime;
 }
 
-std::optional<quint32> FakeProcessFacts::effectiveUid(qint32 pid) const
-{
-    const auto all = processes.get();
-    return all.contains(pid) ? all.value(pid).effectiveUid : std::nullopt;
-}
-
-std::optional<qint32> FakeProcessFacts::processGroup(qint32 pid) const
-{
-    const auto all = processes.get();
-    return all.contains(pid) ? all.value(pid).processGroup : std::nullopt;
-}
-
-std::optional<QByteArray> FakeProcessFacts::cgroup(qint32 pid) const
-{
-    const auto all = processes.get();
-    return all.contains(pid) ? all.value(pid).cgroup : std::nullopt;
-}
-
-QList<qint32> FakeProcessFacts::threadIds(qint32 pid) const
-{
-    return processes.get().value(pid).threads;
-}
-
 } // namespace orvane::platform

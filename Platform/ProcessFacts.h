@@ -5,7 +5,6 @@
 // /proc/PID/stat, "btime" of /proc/stat plus the start ticks, /proc/PID/cgroup and /proc/PID/task.
 #pragma once
 
-#include "Platform/FakeValue.h"
 #include "Platform/ProcFs.h"
 
 #include <QDateTime>
@@ -56,25 +55,6 @@ private:
 
     SystemRoot m_root;
     std::optional<qint64> m_bootTime;
-};
-
-class FakeProcessFacts final : public ProcessFactsReader {
-public:
-    struct Process {
-        std::optional<quint32> effectiveUid;
-        std::optional<qint32> processGroup;
-        std::optional<QByteArray> cgroup;
-        QList<qint32> threads;
-    };
-
-    std::optional<quint32> effectiveUid(qint32 pid) const override;
-    std::optional<qint32> processGroup(qint32 pid) const override;
-    std::optional<QByteArray> cgroup(qint32 pid) const override;
-    QList<qint32> threadIds(qint32 pid) const override;
-    std::optional<qint64> bootTime() const override { return boot.get(); }
-
-    FakeValue<QMap<qint32, Process>> processes;
-    FakeValue<std::optional<qint64>> boot { std::optional<qint64>(1'700'000'000) };
 };
 
 } // namespace orvane::platform

@@ -40,34 +40,4 @@ Expected<Done, SystemError> PidfdSignaller::send(qint32 pid, quint64 startTicks,
     return Done {};
 }
 
-Expected<Done, SystemError> FakeSignaller::send(qint32 pid, quint64 startTicks, int signal)
-{
-    const Sent sent { pid, startTicks, signal };
-    const auto [error, hook] = m_state.withLock([&](State &state) {
-        if (state.error == 0)
-            state.sent.append(sent);
-        return std::pair(state.error, state.hook);
-    });
-    if (error != 0)
-        return unexpected(SystemError { error });
-    if (hook)
-        hook(sent);
-    return Done {};
-}
-
-QList<FakeSignaller::Sent> FakeSignaller::sent() const
-{
-    return m_state.withLock([](const State &state) { return state.sent; });
-}
-
-void FakeSignaller::answer(int error)
-{
-    m_state.withLock([error](State &state) { state.error = error; });
-}
-
-void FakeSignaller::afterSend(std::function<void(const Sent &)> hook)
-{
-    m_state.withLock([&hook](State &state) { state.hook = std::move(hook); });
-}
-
 } // namespace orvane::platform

@@ -6,7 +6,6 @@
 #pragma once
 
 #include "OrvaneSpec/Core/Expected.h"
-#include "OrvaneSpec/Core/Mutex.h"
 #include "Platform/ProcFs.h"
 #include "Platform/SystemError.h"
 
@@ -33,33 +32,6 @@ public:
 
 private:
     SystemRoot m_root;
-};
-
-// Records what would have been sent and answers as told.
-class FakeSignaller final : public ProcessSignaller {
-public:
-    struct Sent {
-        qint32 pid = 0;
-        quint64 startTicks = 0;
-        int signal = 0;
-        bool operator==(const Sent &) const = default;
-    };
-
-    Expected<Done, SystemError> send(qint32 pid, quint64 startTicks, int signal) override;
-
-    QList<Sent> sent() const;
-    // The answer to every later send: 0 for success, else an errno. The hook, when set, runs after a
-    // successful send (a test ends its fake process there).
-    void answer(int error);
-    void afterSend(std::function<void(const Sent &)> hook);
-
-private:
-    struct State {
-        QList<Sent> sent;
-        int error = 0;
-        std::function<void(const Sent &)> hook;
-    };
-    Mutex<State> m_state;
 };
 
 } // namespace orvane::platform

@@ -6,7 +6,6 @@
 // Another user's "io", "smaps_rollup" and "exe" are closed to an ordinary user, as on the Mac.
 #pragma once
 
-#include "OrvaneSpec/Core/Mutex.h"
 #include "Platform/ProcFs.h"
 
 #include <QList>
@@ -101,50 +100,6 @@ private:
     QByteArray processPath(qint32 pid, const char *file) const;
 
     SystemRoot m_root;
-};
-
-// A process table made by a test: processes are added and changed at will, from any thread.
-class FakeProcessTable final : public ProcessTableReader {
-public:
-    struct Process {
-        quint32 effectiveUid = 0;
-        std::optional<ProcessStat> stat;
-        std::optional<ProcessIo> io;
-        std::optional<quint64> footprint;
-        std::optional<quint64> anonymousBytes; // handed out with the process list
-        std::optional<QString> executable;
-        QStringList commandLine;
-    };
-
-    void setProcess(qint32 pid, Process process);
-    void removeProcess(qint32 pid);
-    // Makes allProcesses() fail (none) until set back.
-    void setListable(bool listable);
-    // Makes isAvailable() false until set back.
-    void setAvailable(bool available);
-    void setOwnUid(quint32 uid);
-
-    bool isAvailable() const override;
-    std::optional<QList<ProcessEntry>> allProcesses() const override;
-    std::optional<ProcessStat> stat(qint32 pid) const override;
-    std::optional<ProcessIo> io(qint32 pid) const override;
-    std::optional<quint64> footprintBytes(qint32 pid) const override;
-    std::optional<QString> executablePath(qint32 pid) const override;
-    QStringList commandLine(qint32 pid) const override;
-    quint32 ownUid() const override;
-    quint64 ticksPerSecond() const override { return 100; }
-    quint64 pageSize() const override { return 4096; }
-
-private:
-    struct State {
-        QMap<qint32, Process> processes;
-        bool listable = true;
-        bool available = true;
-        quint32 ownUid = 1000;
-    };
-    template <typename F> auto find(qint32 pid, F field) const;
-
-    Mutex<State> m_state;
 };
 
 } // namespace orvane::platform

@@ -3,7 +3,6 @@
 // eight states; the caller folds them into the four states the Mac counts.
 #pragma once
 
-#include "Platform/FakeValue.h"
 #include "Platform/ProcFs.h"
 
 #include <QList>
@@ -44,12 +43,6 @@ public:
 
 private:
     SystemRoot m_root;
-};
-
-class FakeProcessorTicks final : public ProcessorTicksReader {
-public:
-    std::optional<QList<CoreTimes>> read() const override { return value.get(); }
-    FakeValue<std::optional<QList<CoreTimes>>> value;
 };
 
 } // namespace orvane::platform

@@ -67,17 +67,17 @@ void addHwmonSensors(const SystemRoot &root, QList<HeatSensor> &sensors)
 
 } // namespace
 
-int thermalLevel(const QList<HeatSensor> &sensors, bool throttling)
+ThermalLevel thermalLevel(const QList<HeatSensor> &sensors, bool throttling)
 {
-    int level = throttling ? 2 : 0;
+    ThermalLevel level = throttling ? ThermalLevel::serious : ThermalLevel::nominal;
     for (const HeatSensor &sensor : sensors) {
         if (isSet(sensor.critical) && sensor.temperature >= *sensor.critical - 5)
-            level = std::max(level, 3);
+            level = std::max(level, ThermalLevel::critical);
         if (isSet(sensor.passive)) {
             if (sensor.temperature >= *sensor.passive)
-                level = std::max(level, 2);
+                level = std::max(level, ThermalLevel::serious);
             else if (sensor.temperature >= *sensor.passive - 15)
-                level = std::max(level, 1);
+                level = std::max(level, ThermalLevel::fair);
         }
     }
     return level;
@@ -112,7 +112,7 @@ std::optional<quint64> LinuxThermal::throttleCount() const
     return total;
 }
 
-int LinuxThermal::thermalState()
+ThermalLevel LinuxThermal::thermalState()
 {
     const auto count = throttleCount();
     const bool throttling = m_lastThrottleCount.withLock([&count](std::optional<quint64> &last) {

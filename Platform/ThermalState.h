@@ -4,7 +4,6 @@
 #pragma once
 
 #include "OrvaneSpec/Core/Mutex.h"
-#include "Platform/FakeValue.h"
 #include "Platform/ProcFs.h"
 
 #include <QList>
@@ -21,22 +20,24 @@ struct HeatSensor {
     std::optional<double> critical; // where it shuts down
 };
 
-// 0 (nominal) unless there is evidence of heat: 1 (fair) within 15 °C of a passive point, 2 (serious)
-// at or above it or while the throttle counters rise, 3 (critical) within 5 °C of a critical point.
-// Points that are unset or at most 0 °C (Intel's x86_pkg_temp zones report such) are ignored.
-int thermalLevel(const QList<HeatSensor> &sensors, bool throttling);
+// The Mac's four steps of heat, in order.
+enum class ThermalLevel { nominal, fair, serious, critical };
+
+// Nominal unless there is evidence of heat: fair within 15 °C of a passive point, serious at or above
+// it or while the throttle counters rise, critical within 5 °C of a critical point. Points that are
+// unset or at most 0 °C (Intel's x86_pkg_temp zones report such) are ignored.
+ThermalLevel thermalLevel(const QList<HeatSensor> &sensors, bool throttling);
 
 class ThermalReader {
 public:
     virtual ~ThermalReader() = default;
-    // The thermal state 0 to 3, as the Mac numbers it.
-    virtual int thermalState() = 0;
+    virtual ThermalLevel thermalState() = 0;
 };
 
 class LinuxThermal final : public ThermalReader {
 public:
     explicit LinuxThermal(SystemRoot root = SystemRoot());
-    int thermalState() override;
+    ThermalLevel thermalState() override;
 
     QList<HeatSensor> sensors() const;
     // The sum of every core's and package's throttle counts; none where the processor has none.
@@ -45,12 +46,6 @@ public:
 private:
     SystemRoot m_root;
     Mutex<std::optional<quint64>> m_lastThrottleCount; // rising means throttling since the last reading
-};
-
-class FakeThermal final : public ThermalReader {
-public:
-    int thermalState() override { return value.get(); }
-    FakeValue<int> value;
 };
 
 } // namespace orvane::platform

@@ -124,44 +124,4 @@ QList<int> LinuxThreadScheduler::allCores() const
     return cores;
 }
 
-Expected<ThreadSchedule, SystemError> FakeThreadScheduler::read(qint32 tid) const
-{
-    return m_state.withLock([tid](const State &state) -> Expected<ThreadSchedule, SystemError> {
-        if (!state.threads.contains(tid))
-            return unexpected(SystemError { ESRCH });
-        return state.threads.value(tid);
-    });
-}
-
-Expected<Done, SystemError> FakeThreadScheduler::apply(qint32 tid, const ThreadSchedule &schedule)
-{
-    return m_state.withLock([&](State &state) -> Expected<Done, SystemError> {
-        if (!state.threads.contains(tid))
-            return unexpected(SystemError { ESRCH });
-        if (const int error = state.failures.value(tid); error != 0)
-            return unexpected(SystemError { error });
-        state.threads.insert(tid, schedule);
-        return Done {};
-    });
-}
-
-void FakeThreadScheduler::setThread(qint32 tid, ThreadSchedule schedule)
-{
-    m_state.withLock([&](State &state) { state.threads.insert(tid, std::move(schedule)); });
-}
-
-std::optional<ThreadSchedule> FakeThreadScheduler::thread(qint32 tid) const
-{
-    return m_state.withLock([tid](const State &state) -> std::optional<ThreadSchedule> {
-        if (!state.threads.contains(tid))
-            return std::nullopt;
-        return state.threads.value(tid);
-    });
-}
-
-void FakeThreadScheduler::failApply(qint32 tid, int error)
-{
-    m_state.withLock([&](State &state) { state.failures.insert(tid, error); });
-}
-
 } // namespace orvane::platform

@@ -7,7 +7,6 @@
 #pragma once
 
 #include "OrvaneSpec/Core/Expected.h"
-#include "OrvaneSpec/Core/Mutex.h"
 #include "Platform/ProcFs.h"
 #include "Platform/SystemError.h"
 
@@ -61,25 +60,6 @@ public:
 
 private:
     SystemRoot m_root;
-};
-
-class FakeThreadScheduler final : public ThreadScheduler {
-public:
-    Expected<ThreadSchedule, SystemError> read(qint32 tid) const override;
-    Expected<Done, SystemError> apply(qint32 tid, const ThreadSchedule &schedule) override;
-    QList<int> allCores() const override { return { 0, 1, 2, 3 }; }
-
-    void setThread(qint32 tid, ThreadSchedule schedule);
-    std::optional<ThreadSchedule> thread(qint32 tid) const;
-    // Every later apply to `tid` fails with `error` (0 lifts it).
-    void failApply(qint32 tid, int error);
-
-private:
-    struct State {
-        QMap<qint32, ThreadSchedule> threads;
-        QMap<qint32, int> failures;
-    };
-    Mutex<State> m_state;
 };
 
 } // namespace orvane::platform

@@ -3,8 +3,6 @@
 // both in units of f_frsize. There is no "available for important usage" figure.
 #pragma once
 
-#include "Platform/FakeValue.h"
-
 #include <QString>
 
 #include <optional>
@@ -28,12 +26,6 @@ public:
 class LinuxVolumeSpace final : public VolumeSpaceReader {
 public:
     std::optional<VolumeCapacity> read(const QString &path) const override;
-};
-
-class FakeVolumeSpace final : public VolumeSpaceReader {
-public:
-    std::optional<VolumeCapacity> read(const QString &) const override { return value.get(); }
-    FakeValue<std::optional<VolumeCapacity>> value;
 };
 
 } // namespace orvane::platform

@@ -1,5 +1,7 @@
 #include "Platform/WindowManager.h"
 
+#include "OrvaneSpec/Core/Mutex.h"
+
 #include <array>
 #include <atomic>
 #include <cstdlib>
@@ -232,70 +234,6 @@ void XcbWindowManager::watchActivations(std::function<void(qint32 pid)> activate
         }
     });
     m_watcher = std::move(watcher);
-}
-
-bool FakeWindowManager::isAvailable() const
-{
-    return m_state.withLock([](const State &s) { return s.available; });
-}
-
-std::optional<qint32> FakeWindowManager::activePid() const
-{
-    return m_state.withLock([](const State &s) { return s.available ? s.active : std::nullopt; });
-}
-
-bool FakeWindowManager::hasWindows(qint32 pid) const
-{
-    return m_state.withLock([pid](const State &s) { return s.available && s.windows.contains(pid); });
-}
-
-bool FakeWindowManager::askToClose(qint32 pid)
-{
-    const auto hook = m_state.withLock([pid](State &s) -> std::function<void(qint32)> {
-        if (!s.available || !s.windows.contains(pid))
-            return nullptr;
-        s.closeRequests.append(pid);
-        return s.onClose ? s.onClose : [](qint32) {};
-    });
-    if (!hook)
-        return false;
-    hook(pid);
-    return true;
-}
-
-void FakeWindowManager::watchActivations(std::function<void(qint32 pid)> activated)
-{
-    m_state.withLock([&activated](State &s) { s.activated = std::move(activated); });
-}
-
-void FakeWindowManager::setAvailable(bool available)
-{
-    m_state.withLock([available](State &s) { s.available = available; });
-}
-
-void FakeWindowManager::setWindows(QSet<qint32> pids)
-{
-    m_state.withLock([&pids](State &s) { s.windows = std::move(pids); });
-}
-
-void FakeWindowManager::activate(std::optional<qint32> pid)
-{
-    const auto activated = m_state.withLock([pid](State &s) {
-        s.active = pid;
-        return s.activated;
-    });
-    if (activated && pid)
-        activated(*pid);
-}
-
-QList<qint32> FakeWindowManager::closeRequests() const
-{
-    return m_state.withLock([](const State &s) { return s.closeRequests; });
-}
-
-void FakeWindowManager::onClose(std::function<void(qint32 pid)> hook)
-{
-    m_state.withLock([&hook](State &s) { s.onClose = std::move(hook); });
 }
 
 } // namespace orvane::platform

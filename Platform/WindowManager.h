@@ -6,8 +6,6 @@
 // X11 clients of a Wayland session through XWayland; without an X display none of it is available.
 #pragma once
 
-#include "OrvaneSpec/Core/Mutex.h"
-
 #include <QByteArray>
 #include <QList>
 #include <QSet>
@@ -57,34 +55,6 @@ private:
 
     std::unique_ptr<Connection> m_connection;
     std::unique_ptr<Watcher> m_watcher;
-};
-
-class FakeWindowManager final : public WindowManagerLink {
-public:
-    bool isAvailable() const override;
-    std::optional<qint32> activePid() const override;
-    bool hasWindows(qint32 pid) const override;
-    bool askToClose(qint32 pid) override;
-    void watchActivations(std::function<void(qint32 pid)> activated) override;
-
-    void setAvailable(bool available);
-    void setWindows(QSet<qint32> pids);
-    // Makes `pid` the active one and tells the watcher, as a window manager would.
-    void activate(std::optional<qint32> pid);
-    QList<qint32> closeRequests() const;
-    // Runs after each close request that went out (a test ends its fake app there).
-    void onClose(std::function<void(qint32 pid)> hook);
-
-private:
-    struct State {
-        bool available = true;
-        std::optional<qint32> active;
-        QSet<qint32> windows;
-        QList<qint32> closeRequests;
-        std::function<void(qint32)> activated;
-        std::function<void(qint32)> onClose;
-    };
-    Mutex<State> m_state;
 };
 
 } // namespace orvane::platform

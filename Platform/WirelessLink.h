@@ -3,7 +3,6 @@
 // levels in dBm in /proc/net/wireless; the transmit rate needs nl80211 and is not read here.
 #pragma once
 
-#include "Platform/FakeValue.h"
 #include "Platform/ProcFs.h"
 
 #include <QString>
@@ -43,12 +42,6 @@ public:
 
 private:
     SystemRoot m_root;
-};
-
-class FakeWireless final : public WirelessReader {
-public:
-    std::optional<WirelessInterface> read() const override { return value.get(); }
-    FakeValue<std::optional<WirelessInterface>> value;
 };
 
 } // namespace orvane::platform

@@ -68,7 +68,7 @@ template <typename T> T finish(QCoro::Task<T> &task)
 void FullReading(benchmark::State &state)
 {
     auto clock = std::make_shared<ManualClock>();
-    VitalsSampler sampler({}, VitalsSources::machine(), clock);
+    VitalsSampler sampler({}, std::make_shared<const platform::Machine>(platform::Machine::live()), clock);
     auto first = sampler.sample(true, false);
     QDeadlineTimer deadline(10'000);
     while (clock->sleeperCount() == 0 && !deadline.hasExpired())

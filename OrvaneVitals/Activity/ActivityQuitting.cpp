@@ -4,16 +4,11 @@
 #include "OrvaneVitals/Activity/ActivityReader.h"
 #include "OrvaneVitals/Activity/ProcessEndpoints.h"
 #include "OrvaneVitals/Activity/ProcessProbes.h"
-
-#include <cerrno>
-#include <csignal>
+#include "OrvaneVitals/Activity/ProcessQuit.h"
 
 namespace orvane {
 
 namespace {
-
-constexpr int endLooks = 30;
-constexpr auto endWait = std::chrono::milliseconds(100);
 
 QuitOutcome refused(QString sentence)
 {
@@ -82,15 +77,15 @@ QString ActivityReader::refusedSentence(const platform::SystemError &error)
 
 bool ActivityReader::isSessionService(qint32 pid) const
 {
-    const auto exe = m_machine.table->executablePath(pid);
-    const auto cgroup = m_machine.facts->cgroup(pid);
+    const auto exe = m_machine->processes->executablePath(pid);
+    const auto cgroup = m_machine->processFacts->cgroup(pid);
     return ProcessAbout::isEssentialOnLinux(exe.value_or(QString()),
                                             cgroup ? QString::fromUtf8(*cgroup) : QString());
 }
 
 std::optional<QString> ActivityReader::refusalToQuit(const ProcessRow &row) const
 {
-    if (row.pid == m_machine.me)
+    if (row.pid == m_machine->ownPid)
         return ownSentence();
     // The first process, and the kernel's own threads (the children of kthreadd, pid 2), which run as
     // root and would count as the user's own when the application runs as root.
@@ -107,7 +102,7 @@ std::optional<QString> ActivityReader::refusalToQuit(const ProcessRow &row) cons
     // manager) are needed just as macOS's own processes are.
     if (ProcessAbout::isEssential(row.name) || isSessionService(row.pid))
         return protectedSentence(row.name);
-    if (row.path && isSystemPath(*row.path, m_machine.apps->index())
+    if (row.path && isSystemPath(*row.path, m_machine->apps->index())
         && !row.path->startsWith(QLatin1String("/System/Applications/")))
         return partOfSystemSentence();
     return std::nullopt;
@@ -120,7 +115,7 @@ std::optional<QString> ActivityReader::refusalToQuitSession(const AgentSession &
     for (const ProcessRow &process : session.processes) {
         if (process.pid == session.root.pid)
             continue;
-        if (process.pid < 2 || process.pid == m_machine.me)
+        if (process.pid < 2 || process.pid == m_machine->ownPid)
             return holdsOwnSentence();
         if (m_onlyQuits && !m_onlyQuits->contains(process.pid))
             return sandboxSentence();
@@ -149,32 +144,24 @@ QCoro::Task<QuitOutcome> ActivityReader::quit(ProcessRow row, bool force, bool i
     if (row.started && entry->started != row.started)
         co_return quitDone; // the pid belongs to another process now
     // An app is asked to close its windows, so that it can ask to save first; a forced quit, and any
-    // process without windows, gets a signal through a descriptor of this very process.
-    bool asked = false;
-    if (!force && m_machine.windows && m_machine.windows->hasWindows(row.pid))
-        asked = m_machine.windows->askToClose(row.pid);
-    if (!asked) {
-        const auto sent = m_machine.signaller->send(row.pid, entry->startTicks, force ? SIGKILL : SIGTERM);
-        if (!sent && sent.error().code != ESRCH)
-            co_return refused(refusedSentence(sent.error()));
+    // process without windows, gets a signal.
+    const QuitAttempt attempt = co_await quitProcess(*m_machine, m_clock, row.pid, entry->startTicks,
+                                                     force ? QuitManner::force : QuitManner::askElseSignal);
+    switch (attempt.result) {
+    case QuitAttempt::Result::ended:
+        co_return quitDone;
+    case QuitAttempt::Result::refused:
+        co_return refused(refusedSentence(*attempt.error));
+    case QuitAttempt::Result::stillRunning:
+    case QuitAttempt::Result::couldNotAsk:
+        break;
     }
-    co_return co_await waitForEnd(row.pid, entry->startTicks) ? quitDone : stillRunning;
-}
-
-QCoro::Task<bool> ActivityReader::waitForEnd(qint32 pid, quint64 startTicks)
-{
-    for (int look = 0; look < endLooks; ++look) {
-        if (!isStillRunning(pid, startTicks))
-            co_return true;
-        co_await m_machine.clock->sleep(endWait); // a cancelled wait counts as done
-    }
-    co_return !isStillRunning(pid, startTicks);
+    co_return stillRunning;
 }
 
 bool ActivityReader::isStillRunning(qint32 pid, quint64 startTicks) const
 {
-    const auto stat = m_machine.table->stat(pid);
-    return stat && stat->state != 'Z' && stat->startTicks == startTicks;
+    return !hasEnded(*m_machine->processes, pid, startTicks);
 }
 
 QCoro::Task<QuitOutcome> ActivityReader::quitSession(AgentSession session, bool force)
@@ -216,8 +203,8 @@ QString ActivityReader::describe(const ProcessRow &row, const std::optional<QStr
 QString ActivityReader::parentName(qint32 parent) const
 {
     const auto entry = m_list.readEntry(parent);
-    return ProcessList::displayName(parent, processPath(parent, *m_machine.table),
-                                    entry ? entry->name : QString(), m_machine.apps->index());
+    return ProcessList::displayName(parent, processPath(parent, *m_machine->processes),
+                                    entry ? entry->name : QString(), m_machine->apps->index());
 }
 
 QCoro::Task<ProcessDetails> ActivityReader::details(ProcessRow row)
@@ -225,7 +212,7 @@ QCoro::Task<ProcessDetails> ActivityReader::details(ProcessRow row)
     // Linux programs carry no code signature, so there is no signer to name.
     ProcessDetails details;
     if (row.isOwn)
-        details.ports = processEndpoints(row.pid, m_machine.endpointsRoot);
+        details.ports = processEndpoints(row.pid, m_machine->root);
     if (row.parent)
         details.parentName = parentName(*row.parent);
     const auto known = ProcessAbout::entry(row.name);

@@ -6,11 +6,6 @@
 #include "OrvaneVitals/KeepAwake.h"
 #include "Platform/CoreTopology.h"
 
-#include <QThread>
-
-#include <pwd.h>
-#include <unistd.h>
-
 namespace orvane {
 
 namespace {
@@ -31,47 +26,6 @@ template <typename T> double rise(T newer, T older)
 }
 
 } // namespace
-
-QString systemUserName(quint32 uid)
-{
-    passwd entry {};
-    passwd *found = nullptr;
-    QByteArray buffer(16 * 1024, Qt::Uninitialized);
-    if (::getpwuid_r(uid, &entry, buffer.data(), size_t(buffer.size()), &found) == 0 && found
-        && found->pw_name)
-        return QString::fromLocal8Bit(found->pw_name);
-    return QString::number(uid);
-}
-
-ActivityMachine ActivityMachine::live()
-{
-    static const platform::LinuxProcessTable table;
-    static const platform::LinuxProcessFacts facts;
-    static const platform::LinuxProcessorTicks ticks;
-    static const platform::LinuxMemory memory;
-    static const platform::LinuxDiskStats disks;
-    static const platform::LinuxNetworkCounters network;
-    static const platform::LogindInhibitors inhibitors;
-    static platform::PidfdSignaller signaller;
-    static platform::XcbWindowManager windows;
-    ActivityMachine machine;
-    machine.table = &table;
-    machine.facts = &facts;
-    machine.apps = &platform::installedApps();
-    machine.ticks = &ticks;
-    machine.memory = &memory;
-    machine.disks = &disks;
-    machine.network = &network;
-    machine.inhibitors = &inhibitors;
-    machine.signaller = &signaller;
-    machine.windows = &windows;
-    machine.clock = &Clock::system();
-    machine.me = static_cast<qint32>(::getpid());
-    machine.user = ::geteuid();
-    machine.activeProcessors = QThread::idealThreadCount();
-    machine.userName = systemUserName;
-    return machine;
-}
 
 QCoro::Task<SampleTurns::Turn> SampleTurns::enter()
 {
@@ -104,11 +58,13 @@ void SampleTurns::leave()
         next->deliver(std::monostate {});
 }
 
-ActivityReader::ActivityReader(ActivityMachine machine, std::optional<QSet<qint32>> onlyQuits)
+ActivityReader::ActivityReader(std::shared_ptr<const platform::Machine> machine, Clock &clock,
+                               std::optional<QSet<qint32>> onlyQuits)
     : m_machine(std::move(machine))
+    , m_clock(clock)
     , m_onlyQuits(std::move(onlyQuits))
-    , m_list(*m_machine.table, *m_machine.facts, *m_machine.apps)
-    , m_state(std::make_unique<Isolated<State>>(&m_machine, &m_list, &m_onlyQuits))
+    , m_list(*m_machine->processes, *m_machine->processFacts, *m_machine->apps)
+    , m_state(std::make_unique<Isolated<State>>(m_machine.get(), &m_clock, &m_list, &m_onlyQuits))
 {
 }
 
@@ -119,13 +75,13 @@ QCoro::Task<std::optional<ActivitySample>> ActivityReader::sample(ActivityNeeds 
     // Overlapping samples would each move the previous readings on under the other's feet, and the
     // second would measure a fraction of a second; so a second sample waits for the first.
     const SampleTurns::Turn turn = co_await m_turns.enter();
-    const Clock::MonotonicTime now = m_machine.clock->monotonicNow();
+    const Clock::MonotonicTime now = m_clock.monotonicNow();
     const bool baseline = co_await m_state->run([now](State &state) {
         return !state.previousAt || secondsBetween(*state.previousAt, now) > baselineAfterSeconds;
     });
     if (baseline) {
         co_await m_state->run([needs](State &state) { state.collect(needs); });
-        co_await m_machine.clock->sleep(baselineWait); // a cancelled wait goes on as if it had passed
+        co_await m_clock.sleep(baselineWait); // a cancelled wait goes on as if it had passed
     }
     co_return co_await m_state->run([needs](State &state) { return state.collect(needs); });
 }
@@ -145,11 +101,11 @@ void ActivityReader::State::readOthers(const QList<ProcessListEntry> &entries, c
     if (othersAt && othersAt->msecsTo(now) < othersEveryMs)
         return;
     QList<qint32> pids;
-    if (machine->user != 0)
+    if (machine->ownUid != 0)
         for (const ProcessListEntry &entry : entries)
-            if (entry.uid != machine->user)
+            if (entry.uid != machine->ownUid)
                 pids.append(entry.pid);
-    const auto read = ProcessCounters::read(pids, *machine->table);
+    const auto read = ProcessCounters::read(pids, *machine->processes);
     if (!read)
         return; // tried again at the next collection
     othersBefore = std::exchange(others, *read);
@@ -160,11 +116,11 @@ void ActivityReader::State::readOthers(const QList<ProcessListEntry> &entries, c
 ProcessRow ActivityReader::State::makeRow(const ProcessListEntry &entry, const Collection &collection,
                                           QHash<qint32, Seen> &seen, QHash<qint32, ProcessIdentity> &known)
 {
-    const quint32 user = machine->user;
+    const quint32 user = machine->ownUid;
     const bool mine = user == 0 || entry.uid == user;
     std::optional<ProcessCounters> counters;
     if (mine)
-        counters = ProcessCounters::read(entry.pid, *machine->table);
+        counters = ProcessCounters::read(entry.pid, *machine->processes);
     else if (const auto found = others.constFind(entry.pid); found != others.cend())
         counters = *found;
 
@@ -239,8 +195,8 @@ std::optional<ActivitySample> ActivityReader::State::collect(const ActivityNeeds
     const auto entries = list->readEntries();
     if (!entries)
         return std::nullopt;
-    const Clock::MonotonicTime nowTicks = machine->clock->monotonicNow();
-    const QDateTime now = machine->clock->wallNow();
+    const Clock::MonotonicTime nowTicks = clock->monotonicNow();
+    const QDateTime now = clock->wallNow();
 
     Collection collection;
     collection.elapsed = previousAt ? std::max(0.0, secondsBetween(*previousAt, nowTicks)) : 0.0;
@@ -262,7 +218,7 @@ std::optional<ActivitySample> ActivityReader::State::collect(const ActivityNeeds
     identities = std::move(known);
 
     if (*onlyQuits)
-        rows = keepOwnTree(rows, machine->me);
+        rows = keepOwnTree(rows, machine->ownPid);
 
     double cpu = 0;
     if (const auto ticks = CoreTicks::readAll(*machine->ticks)) {
@@ -328,8 +284,8 @@ std::optional<ActivitySample> ActivityReader::State::collect(const ActivityNeeds
     for (const ProcessRow &row : rows)
         if (!byPid.contains(row.pid))
             byPid.insert(row.pid, &row);
-    const quint32 user = machine->user;
-    const platform::ProcessTableReader &table = *machine->table;
+    const quint32 user = machine->ownUid;
+    const platform::ProcessTableReader &table = *machine->processes;
     const auto ownArguments = [&byPid, user, &table](qint32 pid) -> std::optional<QStringList> {
         const ProcessRow *row = byPid.value(pid);
         if ((row && row->isOwn) || user == 0)

@@ -20,13 +20,7 @@
 #include "OrvaneVitals/InterfaceCounters.h"
 #include "OrvaneVitals/MachineReaders.h"
 #include "OrvaneVitals/ProcessCounters.h"
-#include "Platform/DiskStats.h"
-#include "Platform/InhibitorLocks.h"
-#include "Platform/MemoryInfo.h"
-#include "Platform/NetworkCounters.h"
-#include "Platform/ProcessSignals.h"
-#include "Platform/ProcessorTicks.h"
-#include "Platform/WindowManager.h"
+#include "Platform/Machine.h"
 
 #include <QHash>
 #include <QMap>
@@ -38,33 +32,6 @@
 #include <optional>
 
 namespace orvane {
-
-// Everything the reader reads and acts through. `live()` is this machine.
-struct ActivityMachine {
-    const platform::ProcessTableReader *table = nullptr;
-    const platform::ProcessFactsReader *facts = nullptr;
-    const platform::DesktopAppsSource *apps = nullptr;
-    const platform::ProcessorTicksReader *ticks = nullptr;
-    const platform::MemoryReader *memory = nullptr;
-    const platform::DiskStatsReader *disks = nullptr;
-    const platform::NetworkCountersReader *network = nullptr;
-    const platform::InhibitorReader *inhibitors = nullptr;
-    platform::ProcessSignaller *signaller = nullptr;
-    platform::WindowManagerLink *windows = nullptr;
-    Clock *clock = nullptr;
-    qint32 me = 0; // this application's process
-    quint32 user = 0; // the effective user it runs as
-    int activeProcessors = 1;
-    // A user id to the user's short name; the id in decimal when there is no such user.
-    std::function<QString(quint32)> userName;
-    // Where a process's open network endpoints are read (/proc/PID/fd and /proc/PID/net).
-    platform::SystemRoot endpointsRoot;
-
-    static ActivityMachine live();
-};
-
-// The user's short name from the password database, or the id in decimal.
-QString systemUserName(quint32 uid);
 
 // Samples that overlap take turns: a second one waits until the first has finished.
 class SampleTurns {
@@ -104,9 +71,11 @@ private:
 
 class ActivityReader final : public ActivityProviding {
 public:
-    // `onlyQuits`: in a sandbox, the stand-in processes it started; the rows then show only this
-    // application's own process tree, and only those processes may be quit.
-    explicit ActivityReader(ActivityMachine machine, std::optional<QSet<qint32>> onlyQuits = std::nullopt);
+    // Reads and acts through `machine`, timing its waits on `clock`. `onlyQuits`: in a sandbox, the
+    // stand-in processes it started; the rows then show only this application's own process tree, and
+    // only those processes may be quit.
+    ActivityReader(std::shared_ptr<const platform::Machine> machine, Clock &clock,
+                   std::optional<QSet<qint32>> onlyQuits = std::nullopt);
     ~ActivityReader() override;
 
     QCoro::Task<std::optional<ActivitySample>> sample(ActivityNeeds needs) override;
@@ -146,9 +115,9 @@ private:
     // Whether a live process is one of the user's session services (display server, compositor, shell,
     // audio, D-Bus, the service manager) by its program or its cgroup.
     bool isSessionService(qint32 pid) const;
-    QCoro::Task<bool> waitForEnd(qint32 pid, quint64 startTicks);
 
-    const ActivityMachine m_machine;
+    const std::shared_ptr<const platform::Machine> m_machine;
+    Clock &m_clock;
     const std::optional<QSet<qint32>> m_onlyQuits;
     const ProcessList m_list;
     SampleTurns m_turns;

@@ -19,9 +19,10 @@ struct ActivityReader::State {
         QSet<qint32> holders; // processes that keep the machine awake
     };
 
-    State(const ActivityMachine *reads, const ProcessList *processes,
+    State(const platform::Machine *reads, Clock *times, const ProcessList *processes,
           const std::optional<QSet<qint32>> *sandbox)
         : machine(reads)
+        , clock(times)
         , list(processes)
         , onlyQuits(sandbox)
     {
@@ -35,7 +36,8 @@ struct ActivityReader::State {
     // The rows of this application's own process tree.
     static QList<ProcessRow> keepOwnTree(const QList<ProcessRow> &rows, qint32 me);
 
-    const ActivityMachine *machine;
+    const platform::Machine *machine;
+    Clock *clock;
     const ProcessList *list;
     const std::optional<QSet<qint32>> *onlyQuits;
 

@@ -2,6 +2,8 @@
 
 #include "OrvaneSpec/Health/ProcessAbout.h"
 #include "OrvaneVitals/Activity/ProcessProbes.h"
+#include "OrvaneVitals/Activity/ProcessQuit.h"
+#include "OrvaneVitals/MachineReaders.h"
 #include "OrvaneVitals/ProcessNames.h"
 #include "OrvaneVitals/ProcessUsage.h"
 
@@ -13,8 +15,6 @@ namespace orvane {
 
 namespace {
 
-constexpr int quitLooks = 30;
-constexpr auto quitWait = std::chrono::milliseconds(100);
 constexpr quint64 heavyMemory = 104857599; // at least 100 MiB
 
 QString lastComponent(const QString &path)
@@ -33,13 +33,6 @@ ProcessControlFailure failureOf(const platform::SystemError &error)
     default:
         return ProcessControlFailure::failed(error.text());
     }
-}
-
-// The system's thermal states 0 to 3 are the cases in order; any other value counts as nominal.
-VitalsSnapshot::Thermal thermalOf(int state)
-{
-    const QList<VitalsSnapshot::Thermal> states = allCases<VitalsSnapshot::Thermal>();
-    return state >= 0 && state < states.size() ? states.at(state) : VitalsSnapshot::Thermal::nominal;
 }
 
 std::optional<double> meanOf(const QList<double> &shares, const QList<VitalsSnapshot::CoreKind> &kinds,
@@ -71,33 +64,17 @@ platform::ThreadSchedule defaultSchedule(const QList<int> &cores)
 
 } // namespace
 
-LiveMachine LiveMachine::live()
-{
-    static const platform::LinuxCoreTopology topology;
-    static platform::LinuxThreadScheduler scheduler;
-    static platform::LinuxThermal thermal;
-    static const platform::LinuxVolumeSpace volumes;
-    static const platform::LinuxPowerSupply power;
-    LiveMachine machine;
-    machine.base = ActivityMachine::live();
-    machine.topology = &topology;
-    machine.scheduler = &scheduler;
-    machine.thermal = &thermal;
-    machine.volumes = &volumes;
-    machine.power = &power;
-    return machine;
-}
-
-LiveProcesses::LiveProcesses(LiveMachine machine)
+LiveProcesses::LiveProcesses(std::shared_ptr<const platform::Machine> machine, Clock &clock)
     : m_machine(std::move(machine))
-    , m_orvane(m_machine.base.me)
-    , m_list(*m_machine.base.table, *m_machine.base.facts, *m_machine.base.apps)
+    , m_clock(clock)
+    , m_orvane(m_machine->ownPid)
+    , m_list(*m_machine->processes, *m_machine->processFacts, *m_machine->apps)
     , m_watch(std::make_shared<Mutex<Watch>>())
     , m_saved(std::make_unique<Mutex<QHash<QString, QMap<qint32, platform::ThreadSchedule>>>>())
 {
     Watch watch;
-    watch.since = m_machine.base.clock->wallNow();
-    platform::WindowManagerLink *windows = m_machine.base.windows;
+    watch.since = m_clock.wallNow();
+    platform::WindowManagerLink *windows = m_machine->windows.get();
     if (windows && windows->isAvailable()) {
         watch.front = windows->activePid();
         if (watch.front && *watch.front != m_orvane)
@@ -105,21 +82,14 @@ LiveProcesses::LiveProcesses(LiveMachine machine)
     }
     m_watch->withLock([&watch](Watch &held) { held = watch; });
     if (windows && windows->isAvailable()) {
-        Clock *clock = m_machine.base.clock;
-        windows->watchActivations([shared = m_watch, orvane = m_orvane, clock](qint32 pid) {
-            const QDateTime now = clock->wallNow();
+        windows->watchActivations([shared = m_watch, orvane = m_orvane, times = &m_clock](qint32 pid) {
+            const QDateTime now = times->wallNow();
             shared->withLock([&](Watch &held) { noteActivation(held, orvane, pid, now); });
         });
     }
 }
 
 LiveProcesses::~LiveProcesses() = default;
-
-LiveProcesses &LiveProcesses::shared()
-{
-    static LiveProcesses instance(LiveMachine::live());
-    return instance;
-}
 
 void LiveProcesses::noteActivation(Watch &watch, qint32 orvane, qint32 pid, const QDateTime &at)
 {
@@ -143,7 +113,7 @@ LiveProcesses::Watch LiveProcesses::watch() const
 std::optional<qint32> LiveProcesses::frontPid() const
 {
     const Watch copy = watch();
-    platform::WindowManagerLink *windows = m_machine.base.windows;
+    platform::WindowManagerLink *windows = m_machine->windows.get();
     std::optional<qint32> candidate = windows && windows->isAvailable() ? windows->activePid() : std::nullopt;
     if (!candidate)
         candidate = copy.front;
@@ -153,7 +123,7 @@ std::optional<qint32> LiveProcesses::frontPid() const
         return candidate;
     // While this application is in front, the app that was in front before it counts, as long as it runs.
     if (copy.lastOther) {
-        const auto stat = m_machine.base.table->stat(*copy.lastOther);
+        const auto stat = m_machine->processes->stat(*copy.lastOther);
         if (stat && stat->state != 'Z')
             return copy.lastOther;
     }
@@ -162,29 +132,29 @@ std::optional<qint32> LiveProcesses::frontPid() const
 
 QCoro::Task<std::optional<LoadReading>> LiveProcesses::readLoad(double seconds)
 {
-    const platform::ProcessTableReader &table = *m_machine.base.table;
-    const auto ticksBefore = CoreTicks::readAll(*m_machine.base.ticks);
+    const platform::ProcessTableReader &table = *m_machine->processes;
+    const auto ticksBefore = CoreTicks::readAll(*m_machine->ticks);
     const auto all = ProcessCounters::allProcesses(table);
     if (!all)
         co_return std::nullopt;
     // The set of the user's processes stays fixed for this reading.
     QList<platform::ProcessEntry> mine;
     for (const platform::ProcessEntry &entry : *all)
-        if (entry.effectiveUid == m_machine.base.user)
+        if (entry.effectiveUid == m_machine->ownUid)
             mine.append(entry);
     QMap<qint32, ProcessCounters> first;
     for (const platform::ProcessEntry &entry : mine)
         if (const auto counters = ProcessCounters::read(entry.pid, table))
             first.insert(entry.pid, *counters);
     if (seconds > 0)
-        co_await m_machine.base.clock->sleep(std::chrono::milliseconds(qint64(seconds * 1000)));
+        co_await m_clock.sleep(std::chrono::milliseconds(qint64(seconds * 1000)));
     co_return finishReading(seconds, mine, ticksBefore, first);
 }
 
 LoadProcess LiveProcesses::loadProcess(const ProcessUsage &usage, const QMap<qint32, ProcessCounters> &second,
                                        const platform::DesktopAppIndex &apps, const QDateTime &now) const
 {
-    const QString path = *processPath(usage.pid, *m_machine.base.table);
+    const QString path = *processPath(usage.pid, *m_machine->processes);
     LoadProcess process;
     process.pid = usage.pid;
     process.started = usage.started;
@@ -203,7 +173,7 @@ LoadProcess LiveProcesses::loadProcess(const ProcessUsage &usage, const QMap<qin
     process.isBackground = backgroundNow(usage.pid, usage.started).value_or(false);
     if (const auto entry = m_list.readEntry(usage.pid)) {
         process.parent = entry->parent;
-        const auto group = m_machine.base.facts->processGroup(usage.pid);
+        const auto group = m_machine->processFacts->processGroup(usage.pid);
         process.isLaunchdJob = entry->parentIsServiceManager && group && *group == usage.pid;
         if (entry->started)
             process.age = std::max(0.0, double(entry->started->msecsTo(now)) / 1000.0);
@@ -218,20 +188,20 @@ std::optional<LoadReading> LiveProcesses::finishReading(double seconds,
                                                         const std::optional<QList<CoreTicks>> &ticksBefore,
                                                         const QMap<qint32, ProcessCounters> &first)
 {
-    const ActivityMachine &base = m_machine.base;
+    const platform::Machine &base = *m_machine;
     const auto ticksAfter = CoreTicks::readAll(*base.ticks);
     QMap<qint32, ProcessCounters> second;
     for (const platform::ProcessEntry &entry : mine)
-        if (const auto counters = ProcessCounters::read(entry.pid, *base.table))
+        if (const auto counters = ProcessCounters::read(entry.pid, *base.processes))
             second.insert(entry.pid, *counters);
     const QList<ProcessUsage> usages
         = ProcessUsage::rates(seconds > 0 ? first : QMap<qint32, ProcessCounters>(), second, seconds);
 
-    const QDateTime now = base.clock->wallNow();
+    const QDateTime now = m_clock.wallNow();
     const platform::DesktopAppIndex apps = base.apps->index();
     QList<LoadProcess> processes;
     for (const ProcessUsage &usage : usages)
-        if (processPath(usage.pid, *base.table))
+        if (processPath(usage.pid, *base.processes))
             processes.append(loadProcess(usage, second, apps, now));
 
     const QSet<qint32> awake = keepAwakePids(*base.inhibitors);
@@ -297,7 +267,7 @@ std::optional<LoadReading> LiveProcesses::finishReading(double seconds,
     LoadReading reading;
     reading.at = now;
     reading.seconds = seconds;
-    const CoreLayout layout = CoreLayout::detect(*m_machine.topology);
+    const CoreLayout layout = CoreLayout::detect(*m_machine->topology);
     if (seconds > 0 && ticksBefore && ticksAfter) {
         const CoreTicks::Usage usage = CoreTicks::usage(*ticksBefore, *ticksAfter);
         reading.processor = usage.total;
@@ -317,10 +287,10 @@ std::optional<LoadReading> LiveProcesses::finishReading(double seconds,
     } else {
         reading.memoryTotal = base.memory->physicalBytes();
     }
-    reading.thermal = thermalOf(m_machine.thermal->thermalState());
-    if (const auto space = readDiskSpace(QStringLiteral("/"), *m_machine.volumes))
+    reading.thermal = readThermal(*base.thermal);
+    if (const auto space = readDiskSpace(QStringLiteral("/"), *m_machine->volumes))
         reading.disk = VitalsSnapshot::Disk { space->first, space->second };
-    const VitalsSnapshot::Power power = readPowerSources(*m_machine.power);
+    const VitalsSnapshot::Power power = readPowerSources(*m_machine->power);
     if (power.battery)
         reading.batteryHealth = power.battery->health;
     reading.processes = listed;
@@ -331,10 +301,10 @@ std::optional<LoadReading> LiveProcesses::finishReading(double seconds,
 
 std::optional<bool> LiveProcesses::backgroundNow(qint32 pid, quint64 started) const
 {
-    const auto stat = m_machine.base.table->stat(pid);
+    const auto stat = m_machine->processes->stat(pid);
     if (!stat || stat->startTicks != started)
         return std::nullopt;
-    const auto schedule = m_machine.scheduler->read(pid);
+    const auto schedule = m_machine->scheduler->read(pid);
     return schedule && platform::isBackgroundSchedule(*schedule);
 }
 
@@ -351,35 +321,35 @@ QCoro::Task<Expected<Done, ProcessControlFailure>> LiveProcesses::setBackground(
 
 Expected<Done, ProcessControlFailure> LiveProcesses::moveNow(qint32 pid, quint64 started, bool into)
 {
-    const ActivityMachine &base = m_machine.base;
+    const platform::Machine &base = *m_machine;
     if (pid < 2 || pid == m_orvane)
         return unexpected(ProcessControlFailure::notAllowed());
-    const auto uid = userID(pid, *base.facts);
+    const auto uid = userID(pid, *base.processFacts);
     if (!uid)
         return unexpected(ProcessControlFailure::gone());
-    if (*uid != base.user)
+    if (*uid != base.ownUid)
         return unexpected(ProcessControlFailure::notAllowed());
     const auto entry = m_list.readEntry(pid);
     if (!entry || entry->isZombie || entry->startTicks != started)
         return unexpected(ProcessControlFailure::gone());
-    const auto path = processPath(pid, *base.table);
+    const auto path = processPath(pid, *base.processes);
     if (!path)
         return unexpected(ProcessControlFailure::gone());
     // The session's own services are never moved; a system program is moved only when the user's
     // programs started it, not when the service manager runs it as a job of its own.
-    const auto cgroup = base.facts->cgroup(pid);
+    const auto cgroup = base.processFacts->cgroup(pid);
     if (ProcessAbout::isEssentialOnLinux(*path, cgroup ? QString::fromUtf8(*cgroup) : QString()))
         return unexpected(ProcessControlFailure::notAllowed());
     if (isSystemPath(*path, base.apps->index())) {
-        const auto group = base.facts->processGroup(pid);
+        const auto group = base.processFacts->processGroup(pid);
         if (!group || (entry->parentIsServiceManager && *group == pid))
             return unexpected(ProcessControlFailure::notAllowed());
     }
 
     const QString key = processKey(pid, started);
-    platform::ThreadScheduler &scheduler = *m_machine.scheduler;
+    platform::ThreadScheduler &scheduler = *m_machine->scheduler;
     QList<int> efficiency;
-    if (const auto classes = m_machine.topology->read().classes)
+    if (const auto classes = m_machine->topology->read().classes)
         for (qsizetype core = 0; core < classes->size(); ++core)
             if (classes->at(core) == platform::CoreClass::efficiency)
                 efficiency.append(int(core));
@@ -392,7 +362,7 @@ Expected<Done, ProcessControlFailure> LiveProcesses::moveNow(qint32 pid, quint64
             (void)scheduler.apply(it.key(), it.value()); // best effort: the failure is reported
     };
     const QList<int> cores = scheduler.allCores();
-    for (const qint32 tid : base.facts->threadIds(pid)) {
+    for (const qint32 tid : base.processFacts->threadIds(pid)) {
         const auto current = scheduler.read(tid);
         if (!current) {
             if (current.error().code == ESRCH)
@@ -425,33 +395,21 @@ Expected<Done, ProcessControlFailure> LiveProcesses::moveNow(qint32 pid, quint64
     return Done {};
 }
 
-bool LiveProcesses::isGone(qint32 pid, quint64 started) const
-{
-    const auto stat = m_machine.base.table->stat(pid);
-    return !stat || stat->state == 'Z' || (started != 0 && stat->startTicks != started);
-}
-
 QCoro::Task<bool> LiveProcesses::quitApp(LoadApp app)
 {
     if (app.pid == m_orvane)
         co_return true;
-    if (isGone(app.pid, app.started))
+    if (hasEnded(*m_machine->processes, app.pid, app.started))
         co_return true;
     // The pid belongs to something else now when it no longer runs that app's program.
-    const auto path = processPath(app.pid, *m_machine.base.table);
-    const auto running = path ? m_machine.base.apps->index().withExecutable(*path) : std::nullopt;
+    const auto path = processPath(app.pid, *m_machine->processes);
+    const auto running = path ? m_machine->apps->index().withExecutable(*path) : std::nullopt;
     if (!running || running->entryPath != app.bundle)
         co_return true;
     // The polite request only: the app may ask about unsaved work, and nothing forces it.
-    platform::WindowManagerLink *windows = m_machine.base.windows;
-    if (!windows || !windows->askToClose(app.pid))
-        co_return false;
-    for (int look = 0; look < quitLooks; ++look) {
-        if (isGone(app.pid, app.started))
-            co_return true;
-        co_await m_machine.base.clock->sleep(quitWait);
-    }
-    co_return isGone(app.pid, app.started);
+    const QuitAttempt attempt
+        = co_await quitProcess(*m_machine, m_clock, app.pid, app.started, QuitManner::ask);
+    co_return attempt.result == QuitAttempt::Result::ended;
 }
 
 } // namespace orvane

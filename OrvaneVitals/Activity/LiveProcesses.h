@@ -16,11 +16,6 @@
 #include "OrvaneSpec/HealthServices/ProcessControl.h"
 #include "OrvaneVitals/Activity/ActivityReader.h"
 #include "OrvaneVitals/ProcessUsage.h"
-#include "Platform/CoreTopology.h"
-#include "Platform/PowerSupply.h"
-#include "Platform/ThermalState.h"
-#include "Platform/ThreadScheduling.h"
-#include "Platform/VolumeSpace.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -29,19 +24,6 @@
 #include <optional>
 
 namespace orvane {
-
-// What the load reading and the background moves read and act through, besides the activity
-// reader's sources.
-struct LiveMachine {
-    ActivityMachine base;
-    const platform::CoreTopologyReader *topology = nullptr;
-    platform::ThreadScheduler *scheduler = nullptr;
-    platform::ThermalReader *thermal = nullptr;
-    const platform::VolumeSpaceReader *volumes = nullptr;
-    const platform::PowerSupplyReader *power = nullptr;
-
-    static LiveMachine live();
-};
 
 class LiveProcesses final : public ProcessControl {
 public:
@@ -54,15 +36,13 @@ public:
         bool operator==(const Watch &) const = default;
     };
 
-    // Watches the front app through the machine's window manager link; a link serves the first
-    // instance that watches it, so on this machine that is shared().
-    explicit LiveProcesses(LiveMachine machine);
+    // Reads and acts through `machine`, timing its waits on `clock`. Watches the front app through the
+    // machine's window manager link; a link serves the first instance that watches it, so the
+    // application makes one instance for its machine.
+    LiveProcesses(std::shared_ptr<const platform::Machine> machine, Clock &clock);
     ~LiveProcesses() override;
     LiveProcesses(const LiveProcesses &) = delete;
     LiveProcesses &operator=(const LiveProcesses &) = delete;
-
-    // The one instance for this machine, made on first use.
-    static LiveProcesses &shared();
 
     QCoro::Task<std::optional<LoadReading>> readLoad(double seconds) override;
     QCoro::Task<std::optional<bool>> isInBackground(qint32 pid, quint64 started) override;
@@ -87,9 +67,9 @@ private:
                                              const QMap<qint32, ProcessCounters> &first);
     LoadProcess loadProcess(const ProcessUsage &usage, const QMap<qint32, ProcessCounters> &second,
                             const platform::DesktopAppIndex &apps, const QDateTime &now) const;
-    bool isGone(qint32 pid, quint64 started) const;
 
-    const LiveMachine m_machine;
+    const std::shared_ptr<const platform::Machine> m_machine;
+    Clock &m_clock;
     const qint32 m_orvane;
     const ProcessList m_list;
     // Shared with the window manager's watcher, which may outlive this instance.

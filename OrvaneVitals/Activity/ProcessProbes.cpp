@@ -2,14 +2,6 @@
 
 namespace orvane {
 
-const ProcessSources &ProcessSources::machine()
-{
-    static const platform::LinuxProcessTable table;
-    static const platform::LinuxProcessFacts facts;
-    static const ProcessSources sources { table, facts, platform::installedApps() };
-    return sources;
-}
-
 std::optional<QString> processPath(qint32 pid, const platform::ProcessTableReader &table)
 {
     return table.executablePath(pid);
@@ -24,11 +16,6 @@ bool isSystemPath(const QString &path, const platform::DesktopAppIndex &apps)
         if (path.startsWith(QLatin1String(folder)))
             return !apps.isAppExecutable(path);
     return false;
-}
-
-bool isSystemPath(const QString &path)
-{
-    return isSystemPath(path, platform::installedApps().index());
 }
 
 std::optional<quint32> userID(qint32 pid, const platform::ProcessFactsReader &facts)

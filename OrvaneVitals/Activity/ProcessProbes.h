@@ -27,21 +27,10 @@
 
 namespace orvane {
 
-// The platform readers the process code of this folder reads through; `machine()` reads this machine.
-struct ProcessSources {
-    const platform::ProcessTableReader &table;
-    const platform::ProcessFactsReader &facts;
-    const platform::DesktopAppsSource &apps;
-
-    static const ProcessSources &machine();
-};
-
 std::optional<QString> processPath(qint32 pid, const platform::ProcessTableReader &table);
 
 // Whether the path lies in the system's own folders; the installed apps' programs do not.
 bool isSystemPath(const QString &path, const platform::DesktopAppIndex &apps);
-// The same with this machine's installed apps.
-bool isSystemPath(const QString &path);
 
 std::optional<quint32> userID(qint32 pid, const platform::ProcessFactsReader &facts);
 

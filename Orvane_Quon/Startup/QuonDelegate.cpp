@@ -69,6 +69,9 @@ void QuonDelegate::finishStartup()
 {
     if (!m_launch.sandbox) {
         m_settings = std::make_unique<DefaultsSettingsStore>();
+        // The one bundle of this machine's readers, shared by every service that reads or acts on it.
+        m_machineServices = MachineServices::make(
+            std::make_shared<const platform::Machine>(platform::Machine::live()), Clock::system());
     } else {
         // A sandbox run keeps everything in the sandbox's own support folder, never in the user's.
         const QString folder = QDir::cleanPath(m_launch.sandbox->toLocalFile());

@@ -3,6 +3,7 @@
 
 #include "Orvane_Quon/Root/QuonState.h"
 #include "Orvane_Quon/Settings/SettingsStore.h"
+#include "Orvane_Quon/Startup/MachineServices.h"
 #include "Orvane_Quon/Startup/QuonLaunch.h"
 
 #include <QObject>
@@ -10,6 +11,7 @@
 #include <QQuickWindow>
 
 #include <memory>
+#include <optional>
 
 class QQmlApplicationEngine;
 
@@ -38,6 +40,9 @@ public:
     const QuonLaunch &launch() const { return m_launch; }
     QQuickWindow *window() const { return m_window; }
     QuonState &state() { return m_state; }
+    // The machine's services; none before start-up has finished, and none in a sandbox run, which
+    // never reads or acts on the real machine.
+    const std::optional<MachineServices> &machineServices() const { return m_machineServices; }
 
     // Keeps the start-up at its starting phase (the screenshot tool pictures that screen this way).
     void setHoldsStartup(bool holds) { m_holdsStartup = holds; }
@@ -47,12 +52,14 @@ private:
     // Gives the window the content size `size` as far as the screen's free area allows, centred there.
     static void fitOnScreen(QQuickWindow &window, QSize size);
     // Makes what the ready screens need: the settings store of the run (the user's own, or a
-    // sandbox's "settings.plist") and the root model, then moves the phase on.
+    // sandbox's "settings.plist"), the machine and its services (a real run only) and the root model,
+    // then moves the phase on.
     void finishStartup();
 
     QuonState m_state;
     std::unique_ptr<SettingsStore> m_settings;
     std::unique_ptr<QObject> m_product;
+    std::optional<MachineServices> m_machineServices;
     bool m_holdsStartup = false;
 
     QuonLaunch m_launch;

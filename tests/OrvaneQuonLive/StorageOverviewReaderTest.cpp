@@ -1,6 +1,7 @@
 #include "OrvaneQuonLive/Storage/StorageOverviewReader.h"
 
 #include "tests/Support/HomeBuilder.h"
+#include "tests/Support/PlatformFakes.h"
 
 #include <QCoroTask>
 #include <QFile>

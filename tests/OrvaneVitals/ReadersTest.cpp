@@ -11,6 +11,7 @@
 #include "OrvaneVitals/ProcessNames.h"
 #include "OrvaneVitals/ProcessUsage.h"
 #include "OrvaneVitals/SystemProgram.h"
+#include "tests/Support/PlatformFakes.h"
 
 #include <qcoro/qcorotask.h>
 

@@ -6,6 +6,7 @@
 
 #include "OrvaneSpec/Concurrency/ManualClock.h"
 #include "tests/Support/HomeBuilder.h"
+#include "tests/Support/PlatformFakes.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -98,18 +99,20 @@ public:
         EXPECT_TRUE(m_home.ok()) << m_home.errorText().toStdString();
     }
 
-    VitalsSources sources() const
+    platform::Machine sources() const
     {
-        VitalsSources sources = VitalsSources::machine(platform::SystemRoot(m_home.root()));
+        platform::Machine sources = platform::Machine::under(platform::SystemRoot(m_home.root()));
         auto volume = std::make_shared<platform::FakeVolumeSpace>();
         volume->value.set(platform::VolumeCapacity { 1000, 400 });
-        sources.volume = volume;
+        sources.volumes = volume;
         auto locks = std::make_shared<platform::FakeInhibitors>();
         locks->value.set(QList<platform::Inhibitor> {});
         sources.inhibitors = locks;
-        sources.layout
-            = CoreLayout { { VitalsSnapshot::CoreKind::performance, VitalsSnapshot::CoreKind::efficiency } };
-        sources.apps = {};
+        auto topology = std::make_shared<platform::FakeCoreTopology>();
+        topology->value.set(platform::CoreTopology {
+            2, QList { platform::CoreClass::performance, platform::CoreClass::efficiency } });
+        sources.topology = topology;
+        sources.apps = std::make_shared<platform::FakeDesktopApps>();
         sources.uptimeSeconds = [] { return 1234.5; };
         return sources;
     }
@@ -122,8 +125,9 @@ struct Sampler {
     std::shared_ptr<ManualClock> clock = std::make_shared<ManualClock>();
     std::unique_ptr<VitalsSampler> sampler;
 
-    Sampler(VitalsSources sources, VitalsSampler::Configuration configuration = {})
-        : sampler(std::make_unique<VitalsSampler>(configuration, std::move(sources), clock))
+    Sampler(platform::Machine sources, VitalsSampler::Configuration configuration = {})
+        : sampler(std::make_unique<VitalsSampler>(
+            configuration, std::make_shared<const platform::Machine>(std::move(sources)), clock))
     {
     }
 
@@ -330,7 +334,7 @@ TEST(VitalsSamplerReadings, OtherUsersProcessesPauseAMinuteAfterAFailedReading)
         table->setProcess(pid, p);
     };
     FixtureMachine machine;
-    VitalsSources sources = machine.sources();
+    platform::Machine sources = machine.sources();
     sources.processes = table;
     Sampler s(sources);
 
@@ -400,7 +404,7 @@ TEST(VitalsSamplerReadings, ShortSamplesKeepNinetySeconds)
 
 TEST(VitalsSamplerReadings, ThisMachineGivesPlausibleFigures)
 {
-    VitalsSampler sampler({}, VitalsSources::machine(),
+    VitalsSampler sampler({}, std::make_shared<const platform::Machine>(platform::Machine::live()),
                           std::shared_ptr<Clock>(&Clock::system(), [](Clock *) {}));
     auto task = sampler.snapshot();
     const VitalsSnapshot snapshot = finish(task);

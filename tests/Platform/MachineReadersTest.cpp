@@ -184,19 +184,19 @@ TEST(ThermalState, LevelsFromSensorsAndThrottling)
     const struct {
         HeatSensor sensor;
         bool throttling;
-        int level;
+        ThermalLevel level;
     } rows[] = {
-        { { 50, 95, 105 }, false, 0 },
-        { { 80, 95, 105 }, false, 1 }, // within 15 °C of passive
-        { { 95, 95, 105 }, false, 2 },
-        { { 100, 95, 105 }, false, 3 }, // within 5 °C of critical
-        { { 50, 0, 0 }, false, 0 }, // unset points (x86_pkg_temp)
-        { { 90, -1, std::nullopt }, false, 0 },
-        { { 40, std::nullopt, std::nullopt }, true, 2 },
+        { { 50, 95, 105 }, false, ThermalLevel::nominal },
+        { { 80, 95, 105 }, false, ThermalLevel::fair }, // within 15 °C of passive
+        { { 95, 95, 105 }, false, ThermalLevel::serious },
+        { { 100, 95, 105 }, false, ThermalLevel::critical }, // within 5 °C of critical
+        { { 50, 0, 0 }, false, ThermalLevel::nominal }, // unset points (x86_pkg_temp)
+        { { 90, -1, std::nullopt }, false, ThermalLevel::nominal },
+        { { 40, std::nullopt, std::nullopt }, true, ThermalLevel::serious },
     };
     for (const auto &row : rows)
         EXPECT_EQ(thermalLevel({ row.sensor }, row.throttling), row.level) << row.sensor.temperature;
-    EXPECT_EQ(thermalLevel({}, false), 0);
+    EXPECT_EQ(thermalLevel({}, false), ThermalLevel::nominal);
 
     HomeBuilder tree;
     tree.file(s("sys/class/thermal/thermal_zone0/temp"), QByteArray("85000\n"))
@@ -209,13 +209,10 @@ TEST(ThermalState, LevelsFromSensorsAndThrottling)
         .file(s("sys/devices/system/cpu/cpu0/thermal_throttle/core_throttle_count"), QByteArray("3\n"));
     LinuxThermal thermal { SystemRoot(tree.root()) };
     EXPECT_EQ(thermal.sensors().size(), 2);
-    EXPECT_EQ(thermal.thermalState(), 1); // 85 °C is within 15 °C of the 98 °C passive point
+    EXPECT_EQ(thermal.thermalState(), ThermalLevel::fair); // 85 °C is within 15 °C of the 98 °C passive point
     tree.file(s("sys/devices/system/cpu/cpu0/thermal_throttle/core_throttle_count"), QByteArray("4\n"));
-    EXPECT_EQ(thermal.thermalState(), 2); // the counter rose
-    EXPECT_EQ(thermal.thermalState(), 1); // and stood still
-
-    const int here = LinuxThermal().thermalState();
-    EXPECT_TRUE(here >= 0 && here <= 3);
+    EXPECT_EQ(thermal.thermalState(), ThermalLevel::serious); // the counter rose
+    EXPECT_EQ(thermal.thermalState(), ThermalLevel::fair); // and stood still
 }
 
 TEST(DiskStats, WholePhysicalDisksOnly)

@@ -1,9 +1,10 @@
-// A made-up machine for the activity tests: fake readers of every kind, filled through one call per
+// A made-up machine for the activity tests: the fake readers of every kind, filled through one call per
 // process so that the process table and the process facts agree.
 #pragma once
 
 #include "OrvaneSpec/Concurrency/ManualClock.h"
 #include "OrvaneVitals/Activity/LiveProcesses.h"
+#include "tests/Support/PlatformFakes.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -26,14 +27,9 @@ struct FakeProcess {
     char state = 'S';
 };
 
-class FakeMachine {
+// The fake machine, filled one process at a time, with a hand-moved clock.
+class FakeMachine : public platform::FakeMachine {
 public:
-    FakeMachine()
-    {
-        table.setOwnUid(1000);
-        memory.value.set(platform::MemoryFigures {});
-    }
-
     void add(const FakeProcess &p)
     {
         platform::ProcessStat stat;
@@ -44,72 +40,28 @@ public:
         stat.startTicks = p.startTicks;
         stat.threads = 1;
         stat.residentPages = 10;
-        table.setProcess(
+        processes.setProcess(
             p.pid,
             { p.uid, stat, platform::ProcessIo { 0, 0 }, p.footprint, std::nullopt, p.path, p.arguments });
-        auto all = facts.processes.get();
+        auto all = processFacts.processes.get();
         all.insert(p.pid, { p.uid, p.group.value_or(p.pid), p.cgroup, { p.pid } });
-        facts.processes.set(all);
+        processFacts.processes.set(all);
     }
 
     void remove(qint32 pid)
     {
-        table.removeProcess(pid);
-        auto all = facts.processes.get();
+        processes.removeProcess(pid);
+        auto all = processFacts.processes.get();
         all.remove(pid);
-        facts.processes.set(all);
+        processFacts.processes.set(all);
     }
 
-    ActivityMachine activity(qint32 me = 4242)
+    // The bundle the services take, with `me` as the application's own process.
+    std::shared_ptr<const platform::Machine> bundle(qint32 me = 4242)
     {
-        ActivityMachine m;
-        m.table = &table;
-        m.facts = &facts;
-        m.apps = &apps;
-        m.ticks = &ticks;
-        m.memory = &memory;
-        m.disks = &disks;
-        m.network = &network;
-        m.inhibitors = &inhibitors;
-        m.signaller = &signaller;
-        m.windows = &windows;
-        m.clock = &clock;
-        m.me = me;
-        m.user = 1000;
-        m.activeProcessors = 4;
-        m.endpointsRoot = platform::SystemRoot(QStringLiteral("/nonexistent-activity-root"));
-        m.userName
-            = [](quint32 uid) { return uid == 0 ? QStringLiteral("root") : QStringLiteral("u%1").arg(uid); };
-        return m;
+        return std::make_shared<const platform::Machine>(machine(me));
     }
 
-    LiveMachine live(qint32 me = 4242)
-    {
-        LiveMachine m;
-        m.base = activity(me);
-        m.topology = &topology;
-        m.scheduler = &scheduler;
-        m.thermal = &thermal;
-        m.volumes = &volumes;
-        m.power = &power;
-        return m;
-    }
-
-    platform::FakeProcessTable table;
-    platform::FakeProcessFacts facts;
-    platform::FakeDesktopApps apps;
-    platform::FakeProcessorTicks ticks;
-    platform::FakeMemory memory;
-    platform::FakeDiskStats disks;
-    platform::FakeNetworkCounters network;
-    platform::FakeInhibitors inhibitors;
-    platform::FakeSignaller signaller;
-    platform::FakeWindowManager windows;
-    platform::FakeCoreTopology topology;
-    platform::FakeThreadScheduler scheduler;
-    platform::FakeThermal thermal;
-    platform::FakeVolumeSpace volumes;
-    platform::FakePowerSupply power;
     ManualClock clock;
 };
 

@@ -84,7 +84,7 @@ protected:
 
 TEST_F(ActivitySampling, RatesAndTotalsFromTwoCollections)
 {
-    ActivityReader reader(machine.activity());
+    ActivityReader reader(machine.bundle(), machine.clock);
     const auto sample = sampleWith(reader, [this] {
         machine.add({ .pid = 100,
                       .command = "editor",
@@ -136,7 +136,7 @@ TEST_F(ActivitySampling, RatesAndTotalsFromTwoCollections)
 
 TEST_F(ActivitySampling, BaselineWaitAndReusedPids)
 {
-    ActivityReader reader(machine.activity());
+    ActivityReader reader(machine.bundle(), machine.clock);
     ASSERT_TRUE(sampleWith(reader));
 
     // Within 4 s the previous collection is the baseline: no wait.
@@ -173,7 +173,7 @@ TEST_F(ActivitySampling, BaselineWaitAndReusedPids)
 
 TEST_F(ActivitySampling, OtherUsersRatesFromReadsTenSecondsApart)
 {
-    ActivityReader reader(machine.activity());
+    ActivityReader reader(machine.bundle(), machine.clock);
     ASSERT_TRUE(sampleWith(reader));
     machine.clock.advance(10s);
     machine.add({ .pid = 200, .uid = 0, .command = "cron", .cpuTicks = 1100 });
@@ -185,7 +185,7 @@ TEST_F(ActivitySampling, OtherUsersRatesFromReadsTenSecondsApart)
 
 TEST_F(ActivitySampling, OverlappingSamplesTakeTurns)
 {
-    ActivityReader reader(machine.activity());
+    ActivityReader reader(machine.bundle(), machine.clock);
     Pending first(reader);
     Pending second(reader);
     ASSERT_TRUE(spinUntil([&] { return machine.clock.sleeperCount() == 1; }));
@@ -202,7 +202,7 @@ TEST_F(ActivitySampling, SandboxShowsItsOwnTreeAndUnreadableListGivesNone)
 {
     machine.add({ .pid = 4242, .command = "orvane", .path = "/home/u/bin/orvane" });
     machine.add({ .pid = 4243, .parent = 4242, .command = "stand-in", .path = "/home/u/bin/stand-in" });
-    ActivityReader reader(machine.activity(4242), QSet<qint32> { 4243 });
+    ActivityReader reader(machine.bundle(4242), machine.clock, QSet<qint32> { 4243 });
     const auto sample = sampleWith(reader);
     ASSERT_TRUE(sample);
     QList<qint32> pids;
@@ -212,7 +212,7 @@ TEST_F(ActivitySampling, SandboxShowsItsOwnTreeAndUnreadableListGivesNone)
     EXPECT_EQ(sample->totals.processes, 2);
     EXPECT_EQ(sample->totals.threads, 4); // whole machine: every own row made, before the filter
 
-    machine.table.setListable(false);
+    machine.processes.setListable(false);
     machine.clock.advance(1s);
     Pending none(reader);
     ASSERT_TRUE(spinUntil([&] { return none.done(); }));

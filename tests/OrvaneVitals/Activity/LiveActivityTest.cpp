@@ -45,17 +45,29 @@ private:
     bool m_ready = false;
 };
 
+// This machine, made once for the tests below (before any of them forks).
+const platform::Machine &thisMachine()
+{
+    static const platform::Machine machine = platform::Machine::live();
+    return machine;
+}
+
+std::shared_ptr<const platform::Machine> liveMachine()
+{
+    return std::make_shared<const platform::Machine>(thisMachine());
+}
+
 ProcessRow rowOf(qint32 pid)
 {
-    const ActivityMachine machine = ActivityMachine::live();
-    const ProcessList list(*machine.table, *machine.facts, *machine.apps);
+    const platform::Machine &machine = thisMachine();
+    const ProcessList list(*machine.processes, *machine.processFacts, *machine.apps);
     const auto entry = list.readEntry(pid);
     ProcessRow row;
     row.pid = pid;
     row.name = entry ? entry->name : QString();
-    row.path = machine.table->executablePath(pid);
+    row.path = machine.processes->executablePath(pid);
     row.isOwn = true;
-    row.user = systemUserName(::geteuid());
+    row.user = platform::systemUserName(::geteuid());
     row.started = entry ? entry->started : std::nullopt;
     return row;
 }
@@ -93,22 +105,25 @@ QByteArray processState(qint32 pid)
     return state;
 }
 
-// The last core the process may run on plays the efficiency core.
-LiveMachine machineWithEfficiencyCore(qint32 pid)
+// This machine as the calling process sees it, where the last core the process may run on plays the
+// efficiency core.
+std::shared_ptr<const platform::Machine> machineWithEfficiencyCore(qint32 pid)
 {
-    LiveMachine machine = LiveMachine::live();
-    static platform::FakeCoreTopology topology;
+    platform::Machine machine = thisMachine();
+    machine.ownPid = qint32(::getpid());
+    machine.ownUid = ::geteuid();
+    auto topology = std::make_shared<platform::FakeCoreTopology>();
     const auto current = platform::LinuxThreadScheduler().read(pid);
     QList<platform::CoreClass> classes;
     if (current && current->cpus.size() >= 2) {
         for (int core = 0; core <= current->cpus.last(); ++core)
             classes.append(core == current->cpus.last() ? platform::CoreClass::efficiency
                                                         : platform::CoreClass::performance);
-        topology.value.set({ int(classes.size()), classes });
+        topology->value.set({ int(classes.size()), classes });
     }
-    machine.topology = &topology;
-    machine.base.windows = nullptr; // the display's front-app watch stays with the shared instance
-    return machine;
+    machine.topology = topology;
+    machine.windows = nullptr; // the display's front-app watch is not needed here
+    return std::make_shared<const platform::Machine>(std::move(machine));
 }
 
 // Moves the process into the band and back; empty when every thread came back exactly, else what
@@ -139,7 +154,7 @@ QByteArray moveAndPutBack(LiveProcesses &control, qint32 pid)
 
 TEST(LiveActivity, SampleOfThisMachineIsPlausible)
 {
-    ActivityReader reader(ActivityMachine::live());
+    ActivityReader reader(liveMachine(), Clock::system());
     const auto sample = QCoro::waitFor(reader.sample({}));
     ASSERT_TRUE(sample);
     const qint32 self = qint32(::getpid());
@@ -164,7 +179,8 @@ TEST(LiveActivity, SampleOfThisMachineIsPlausible)
     EXPECT_GE(sample->totals.cpu, 0.0);
     EXPECT_LE(sample->totals.cpu, 1.0);
 
-    const auto load = QCoro::waitFor(LiveProcesses::shared().readLoad(0));
+    LiveProcesses control(liveMachine(), Clock::system());
+    const auto load = QCoro::waitFor(control.readLoad(0));
     ASSERT_TRUE(load);
     EXPECT_EQ(load->orvane, self);
     EXPECT_GT(load->memoryTotal, 0u);
@@ -172,7 +188,7 @@ TEST(LiveActivity, SampleOfThisMachineIsPlausible)
 
 TEST(LiveActivity, NormalAndForcedQuits)
 {
-    ActivityReader reader(ActivityMachine::live());
+    ActivityReader reader(liveMachine(), Clock::system());
     const QuitOutcome quit { QuitOutcome::Quit {} };
 
     Child plain(QStringLiteral("plain"));
@@ -202,7 +218,7 @@ TEST(LiveActivity, AReusedPidIsNeverSignalled)
     EXPECT_FALSE(child.ended(200));
 
     // A row of an earlier process under the same pid: reported as quit, nothing sent.
-    ActivityReader reader(ActivityMachine::live());
+    ActivityReader reader(liveMachine(), Clock::system());
     ProcessRow earlier = rowOf(child.pid());
     earlier.started = earlier.started->addSecs(-5);
     EXPECT_EQ(QCoro::waitFor(reader.quit(earlier, true)), QuitOutcome { QuitOutcome::Quit {} });
@@ -213,7 +229,7 @@ TEST(LiveActivity, TwoThreadsMoveToTheBackgroundAndBackExactly)
 {
     Child child(QStringLiteral("threads"));
     ASSERT_TRUE(child.ready());
-    LiveProcesses control(machineWithEfficiencyCore(child.pid()));
+    LiveProcesses control(machineWithEfficiencyCore(child.pid()), Clock::system());
     EXPECT_EQ(moveAndPutBack(control, child.pid()).toStdString(), std::string());
 }
 
@@ -221,7 +237,7 @@ TEST(LiveActivity, AnOrdinaryUserPutsBackWhatItMoved)
 {
     if (!orvane::testing::HomeBuilder::isRoot())
         GTEST_SKIP() << "runs as an ordinary user already: the test above covers it";
-    LiveMachine::live(); // made before the fork, so the child finds it ready
+    thisMachine(); // made before the fork, so the child finds it ready
     const auto result = orvane::testing::HomeBuilder::runUnprivileged([]() -> QByteArray {
         int pipe[2];
         if (::pipe(pipe) != 0)
@@ -241,10 +257,7 @@ TEST(LiveActivity, AnOrdinaryUserPutsBackWhatItMoved)
         ::close(pipe[0]);
         QByteArray outcome = up ? QByteArray() : QByteArray("the test process did not start");
         if (up) {
-            LiveMachine machine = machineWithEfficiencyCore(pid);
-            machine.base.user = ::geteuid();
-            machine.base.me = qint32(::getpid());
-            LiveProcesses control(machine);
+            LiveProcesses control(machineWithEfficiencyCore(pid), Clock::system());
             outcome = moveAndPutBack(control, pid);
         }
         if (spawned == 0) {

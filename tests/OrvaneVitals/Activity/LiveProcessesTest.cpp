@@ -30,7 +30,7 @@ protected:
             { "firefox-esr", "Firefox ESR", firefoxEntry, firefox, "/usr/lib/firefox-esr" },
             { "org.gnome.TextEditor", "Text Editor", "/usr/share/applications/t.desktop", editor, {} },
         }));
-        machine.facts.boot.set(1'704'067'000); // 200 s before the clock's start
+        machine.processFacts.boot.set(1'704'067'000); // 200 s before the clock's start
         machine.add(
             { .pid = 1, .parent = 0, .uid = 0, .command = "systemd", .path = "/usr/lib/systemd/systemd" });
         machine.add({ .pid = 100, .command = "firefox-esr", .path = firefox, .footprint = 300 * mib });
@@ -51,7 +51,7 @@ protected:
               QList<platform::CoreClass> { platform::CoreClass::performance, platform::CoreClass::performance,
                                            platform::CoreClass::efficiency,
                                            platform::CoreClass::efficiency } });
-        machine.thermal.value.set(2);
+        machine.thermal.value.set(platform::ThermalLevel::serious);
         machine.volumes.value.set(platform::VolumeCapacity { 1000, 400 });
     }
 
@@ -62,7 +62,7 @@ protected:
 
 TEST_F(LoadReadings, ProcessesAppsAndTheMachine)
 {
-    LiveProcesses control(machine.live());
+    LiveProcesses control(machine.bundle(), machine.clock);
     machine.windows.activate(110);
     machine.clock.advance(std::chrono::minutes(5));
     machine.windows.activate(100);
@@ -133,7 +133,7 @@ TEST_F(LoadReadings, NoWaitNoDisplayNoMemory)
     machine.windows.setAvailable(false);
     machine.memory.value.set(std::nullopt);
     machine.memory.physical.set(8 * 1024 * mib);
-    LiveProcesses control(machine.live());
+    LiveProcesses control(machine.bundle(), machine.clock);
     const auto reading = QCoro::waitFor(control.readLoad(0));
     ASSERT_TRUE(reading);
     EXPECT_EQ(reading->processor, 0.0);
@@ -145,14 +145,14 @@ TEST_F(LoadReadings, NoWaitNoDisplayNoMemory)
         EXPECT_FALSE(app.isFront);
         EXPECT_EQ(app.unusedMinutes, std::nullopt) << app.name.toStdString(); // nothing watched
     }
-    machine.table.setListable(false);
+    machine.processes.setListable(false);
     EXPECT_EQ(QCoro::waitFor(control.readLoad(0)), std::nullopt);
 }
 
 TEST_F(LoadReadings, FrontWhileThisApplicationIsInFront)
 {
     machine.add({ .pid = 4242, .command = "orvane", .path = "/home/u/bin/orvane" });
-    LiveProcesses control(machine.live());
+    LiveProcesses control(machine.bundle(), machine.clock);
     machine.windows.activate(110);
     machine.windows.activate(4242);
     EXPECT_EQ(control.frontPid(), 110);
@@ -174,16 +174,16 @@ TEST_F(LoadReadings, BackgroundMovesAndTheirRefusals)
 {
     // A system tool the user's own program started may be moved.
     machine.add({ .pid = 200, .parent = 103, .command = "rg", .path = "/usr/bin/rg", .startTicks = 700 });
-    auto facts = machine.facts.processes.get();
+    auto facts = machine.processFacts.processes.get();
     facts[200].threads = { 200, 201 };
-    machine.facts.processes.set(facts);
+    machine.processFacts.processes.set(facts);
     const auto before
         = schedule(SCHED_OTHER, platform::ioPriorityValue(platform::ioClassBestEffort, 4), { 0, 1, 2, 3 });
     const auto other = schedule(SCHED_OTHER, 0, { 1 });
     machine.scheduler.setThread(200, before);
     machine.scheduler.setThread(201, other);
 
-    LiveProcesses control(machine.live());
+    LiveProcesses control(machine.bundle(), machine.clock);
     EXPECT_EQ(control.backgroundNow(200, 700), false);
     ASSERT_TRUE(control.moveNow(200, 700, true));
     EXPECT_EQ(machine.scheduler.thread(200),
@@ -199,7 +199,7 @@ TEST_F(LoadReadings, BackgroundMovesAndTheirRefusals)
 
     // After a restart nothing is remembered: putting back gives the defaults.
     ASSERT_TRUE(control.moveNow(200, 700, true));
-    LiveProcesses restarted(machine.live());
+    LiveProcesses restarted(machine.bundle(), machine.clock);
     ASSERT_TRUE(restarted.moveNow(200, 700, false));
     EXPECT_EQ(machine.scheduler.thread(200), schedule(SCHED_OTHER, 0, { 0, 1, 2, 3 }));
 
@@ -246,7 +246,7 @@ TEST_F(LoadReadings, BackgroundMovesAndTheirRefusals)
 
 TEST_F(LoadReadings, QuittingAnApp)
 {
-    LiveProcesses control(machine.live());
+    LiveProcesses control(machine.bundle(), machine.clock);
     const auto app = [](qint32 pid, QString bundle, quint64 started = 100) {
         LoadApp a;
         a.pid = pid;

@@ -26,12 +26,12 @@ const platform::DesktopAppIndex apps({
 TEST(ProcessList, EntriesFromTheKernelList)
 {
     FakeMachine machine;
-    machine.facts.boot.set(1'700'000'000);
+    machine.processFacts.boot.set(1'700'000'000);
     machine.add({ .pid = 1, .parent = 0, .uid = 0, .command = "systemd", .startTicks = 1 });
     machine.add({ .pid = 900, .parent = 1, .command = "systemd", .startTicks = 500 });
     machine.add({ .pid = 901, .parent = 900, .command = "pipewire", .startTicks = 250 });
     machine.add({ .pid = 902, .parent = 901, .command = "bash", .startTicks = 300, .state = 'Z' });
-    const ProcessList list(machine.table, machine.facts, machine.apps);
+    const ProcessList list(machine.processes, machine.processFacts, machine.apps);
     const auto entries = list.readEntries();
     ASSERT_TRUE(entries);
     ASSERT_EQ(entries->size(), 4);
@@ -48,16 +48,16 @@ TEST(ProcessList, EntriesFromTheKernelList)
     EXPECT_EQ(list.readEntry(0), std::nullopt);
 
     // A start that falls on 1970 itself cannot be dated.
-    machine.facts.boot.set(0);
+    machine.processFacts.boot.set(0);
     EXPECT_EQ(list.readEntry(1)->started, std::nullopt);
-    machine.table.setListable(false);
+    machine.processes.setListable(false);
     EXPECT_EQ(list.readEntries(), std::nullopt);
 }
 
 TEST(ProcessList, KindsByPathUserAndStarter)
 {
     FakeMachine machine;
-    const ProcessList list(machine.table, machine.facts, machine.apps);
+    const ProcessList list(machine.processes, machine.processFacts, machine.apps);
     const struct {
         const char *what;
         std::optional<QString> path;

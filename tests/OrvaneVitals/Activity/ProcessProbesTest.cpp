@@ -3,6 +3,7 @@
 #include "OrvaneVitals/Activity/ProcessProbes.h"
 
 #include "../../Support/HomeBuilder.h"
+#include "tests/Support/PlatformFakes.h"
 
 #include <gtest/gtest.h>
 #include <limits>
@@ -112,9 +113,10 @@ TEST(ProcessProbes, KernelValuesUnderProcSys)
 
 TEST(ProcessProbes, ThisProcessOnTheMachine)
 {
-    const auto &machine = ProcessSources::machine();
+    const platform::LinuxProcessTable table;
+    const platform::LinuxProcessFacts facts;
     const qint32 self = static_cast<qint32>(::getpid());
-    EXPECT_EQ(userID(self, machine.facts), static_cast<quint32>(::geteuid()));
-    EXPECT_TRUE(processPath(self, machine.table).has_value());
-    EXPECT_EQ(userID(0x7FFFFFF0, machine.facts), std::nullopt);
+    EXPECT_EQ(userID(self, facts), static_cast<quint32>(::geteuid()));
+    EXPECT_TRUE(processPath(self, table).has_value());
+    EXPECT_EQ(userID(0x7FFFFFF0, facts), std::nullopt);
 }

@@ -47,8 +47,8 @@ TEST(QuitRules, RefusalsForOneProcess)
     machine.apps.value.set(platform::DesktopAppIndex(
         { { "firefox-esr", "Firefox ESR", "/usr/share/applications/firefox-esr.desktop",
             "/usr/lib/firefox-esr/firefox-esr", "/usr/lib/firefox-esr" } }));
-    ActivityReader reader(machine.activity(4242));
-    ActivityReader sandbox(machine.activity(4242), QSet<qint32> { 80 });
+    ActivityReader reader(machine.bundle(4242), machine.clock);
+    ActivityReader sandbox(machine.bundle(4242), machine.clock, QSet<qint32> { 80 });
     const std::nullopt_t may = std::nullopt;
     const struct {
         const char *what;
@@ -106,7 +106,7 @@ TEST(QuitRules, RefusalsForASession)
     FakeMachine machine;
     machine.add({ .pid = 10, .command = "claude" });
     machine.add({ .pid = 11, .command = "node" });
-    ActivityReader reader(machine.activity(4242));
+    ActivityReader reader(machine.bundle(4242), machine.clock);
     const auto session = [](QList<ProcessRow> members) {
         AgentSession s;
         s.root = row(10, "claude", "/home/u/.local/bin/claude");
@@ -141,7 +141,7 @@ class Quitting : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        machine.facts.boot.set(1'700'000'000);
+        machine.processFacts.boot.set(1'700'000'000);
         for (const qint32 pid : { 10, 11, 12 })
             machine.add({ .pid = pid, .command = "tool", .path = "/home/u/bin/tool", .startTicks = 500 });
         // A process that is sent a signal, or asked to close, ends at once.
@@ -162,7 +162,7 @@ protected:
 
 TEST_F(Quitting, SignalsAndCloseRequests)
 {
-    ActivityReader reader(machine.activity());
+    ActivityReader reader(machine.bundle(), machine.clock);
     using Sent = platform::FakeSignaller::Sent;
     EXPECT_EQ(QCoro::waitFor(reader.quit(rowOf(10), false)), quitDone);
     EXPECT_EQ(machine.signaller.sent(), (QList<Sent> { { 10, 500, SIGTERM } }));
@@ -182,7 +182,7 @@ TEST_F(Quitting, SignalsAndCloseRequests)
 
 TEST_F(Quitting, EndedReusedRefusedAndZombies)
 {
-    ActivityReader reader(machine.activity());
+    ActivityReader reader(machine.bundle(), machine.clock);
     // Ended between the sample and the quit: nothing is sent.
     EXPECT_EQ(QCoro::waitFor(reader.quit(rowOf(99), false)), quitDone);
     // The pid now belongs to a process that started later: nothing is sent.
@@ -218,7 +218,7 @@ TEST_F(Quitting, EndedReusedRefusedAndZombies)
 
 TEST_F(Quitting, SessionsEndMembersLastFirstAndTheRootLast)
 {
-    ActivityReader reader(machine.activity());
+    ActivityReader reader(machine.bundle(), machine.clock);
     AgentSession session;
     session.root = rowOf(10);
     session.processes = { rowOf(10), rowOf(11), rowOf(12) };
@@ -258,7 +258,7 @@ TEST(ProcessDescriptions, ByKindAndDetails)
 
     FakeMachine machine;
     machine.add({ .pid = 30, .command = "bash", .path = "/usr/bin/bash" });
-    ActivityReader reader(machine.activity(4242));
+    ActivityReader reader(machine.bundle(4242), machine.clock);
     ProcessRow other = row(31, "unknownd", "/usr/sbin/unknownd", false, "root");
     other.kind = ProcessKind::system;
     other.parent = 30;

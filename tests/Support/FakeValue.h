@@ -1,5 +1,5 @@
 // The value a fake reader hands out, set by a test from any thread while the code under test reads it
-// from another (an actor's worker). Fakes of the readers in this folder hold one each.
+// from another (an actor's worker). The fakes of the platform readers hold one each.
 #pragma once
 
 #include "OrvaneSpec/Core/Mutex.h"
