@@ -1,6 +1,7 @@
 #include "OrvaneVitals/HealthRecord.h"
 
 #include "OrvaneSpec/Health/HealthPointPlist.h"
+#include "OrvaneSpec/Tools/ScopePlaces.h"
 #include "Platform/BlobCompression.h"
 #include "Platform/Sqlite.h"
 
@@ -10,6 +11,7 @@
 #include <QMap>
 
 #include <algorithm>
+#include <cerrno>
 #include <climits>
 #include <cmath>
 #include <cstdlib>
@@ -19,6 +21,7 @@ namespace orvane {
 
 using platform::SqliteDatabase;
 using platform::SqliteStatement;
+using platform::SqliteTransaction;
 
 namespace {
 
@@ -152,6 +155,7 @@ std::optional<HealthPoint> HealthRecord::rollUp(const QList<HealthPoint> &points
 struct HealthRecord::State {
     QString folder;
     std::optional<SqliteDatabase> database;
+    std::optional<QString> setAsideAs; // where a damaged record went in this run
 
     QString filePath() const { return QDir(folder).filePath(fileName); }
 
@@ -166,16 +170,33 @@ struct HealthRecord::State {
         }
         if (!QDir().mkpath(folder))
             return false;
+        Opening opening = openFile();
+        if (opening == Opening::damaged && setAside())
+            opening = openFile();
+        return opening == Opening::open;
+    }
+
+    enum class Opening { open, damaged, failed };
+
+    Opening openFile()
+    {
         QByteArray path = QFile::encodeName(folder);
         if (char *resolved = ::realpath(path.constData(), nullptr)) {
             path = resolved;
             std::free(resolved);
         }
         const QString file = QFile::decodeName(path) + QLatin1Char('/') + fileName;
+        // A symbolic link in the file's place fails here and is left as it is.
         auto opened = SqliteDatabase::open(
             file, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_NOFOLLOW);
         if (!opened)
-            return false;
+            return Opening::failed;
+        // Looked at before anything is changed, so a file that is not this record is set aside as it was.
+        const Opening looked = lookAt(*opened);
+        if (looked != Opening::open) {
+            opened->close();
+            return looked;
+        }
         QString setUp = QStringLiteral("PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL; "
                                        "PRAGMA temp_store = MEMORY; PRAGMA secure_delete = ON;");
         for (const Grain &grain : grains())
@@ -183,12 +204,72 @@ struct HealthRecord::State {
                          " CREATE TABLE IF NOT EXISTS %1(start INTEGER PRIMARY KEY, point BLOB NOT NULL);")
                          .arg(grain.table);
         if (!opened->exec(setUp)) {
-            // A damaged or foreign file: leave it as it is and answer nothing.
+            const bool damaged = isDamage(opened->lastErrorCode());
             opened->close();
-            return false;
+            return damaged ? Opening::damaged : Opening::failed;
         }
         database = std::move(opened);
-        return true;
+        return Opening::open;
+    }
+
+    // Damaged: SQLite cannot read the file as a database, or a table of this record's name lacks its
+    // columns (a database of another program). Failed: it cannot be read now (locked, unreadable).
+    static Opening lookAt(SqliteDatabase &opened)
+    {
+        auto tables = opened.prepare(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'"));
+        if (!tables)
+            return isDamage(opened.lastErrorCode()) ? Opening::damaged : Opening::failed;
+        QStringList names;
+        for (;;) {
+            const SqliteStatement::Step step = tables->step();
+            if (step == SqliteStatement::Step::done)
+                break;
+            if (step == SqliteStatement::Step::failed)
+                return isDamage(opened.lastErrorCode()) ? Opening::damaged : Opening::failed;
+            names.append(tables->text(0));
+        }
+        tables.reset();
+        for (const Grain &grain : grains()) {
+            if (names.contains(grain.table)
+                && !opened.prepare(QStringLiteral("SELECT start, point FROM %1 LIMIT 0").arg(grain.table)))
+                return Opening::damaged;
+        }
+        return Opening::open;
+    }
+
+    static bool isDamage(int code) { return code == SQLITE_CORRUPT || code == SQLITE_NOTADB; }
+
+    // Moves a damaged or foreign file aside, in the same folder under a dated name, with its "-wal" and
+    // "-shm", so that a new record can start where it was; says so once. False when it stays in place.
+    bool setAside()
+    {
+        if (database) {
+            database->close();
+            database.reset();
+        }
+        const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH.mm.ss"));
+        for (int attempt = 1; attempt <= 99; ++attempt) {
+            const QString name = QStringLiteral("record (damaged %1%2).sqlite")
+                                     .arg(stamp, attempt == 1 ? QString() : u' ' + QString::number(attempt));
+            const QString target = QDir(folder).filePath(name);
+            const int error = ScopePlaces::moveWithoutReplacing(filePath(), target);
+            if (error == EEXIST)
+                continue;
+            if (error != 0)
+                return false;
+            // The old log must never meet the new file: it goes with the old one, or away.
+            for (const char *suffix : { "-wal", "-shm", "-journal" }) {
+                const QString from = filePath() + QLatin1String(suffix);
+                if (QFileInfo::exists(from)
+                    && ScopePlaces::moveWithoutReplacing(from, target + QLatin1String(suffix)) != 0)
+                    QFile::remove(from);
+            }
+            setAsideAs = target;
+            qWarning("The health record was damaged: it was moved aside to \"%s\" and a new one started.",
+                     qUtf8Printable(target));
+            return true;
+        }
+        return false;
     }
 
     std::optional<QDateTime> queryDate(const QString &sql)
@@ -199,68 +280,106 @@ struct HealthRecord::State {
         return dateFromSeconds(statement->real(0));
     }
 
-    void insert(const HealthPoint &point, const QString &table)
+    bool insert(const HealthPoint &point, const QString &table)
     {
         const auto blob = encodePoint(point);
         if (!blob)
-            return;
+            return false;
         auto statement = database->prepare(
             QStringLiteral("INSERT OR REPLACE INTO %1(start, point) VALUES (?, ?)").arg(table));
         if (!statement)
-            return;
+            return false;
         statement->bind(1, startSeconds(point.start));
         statement->bindBlob(2, *blob);
-        statement->step();
+        return statement->step() == SqliteStatement::Step::done;
     }
 
     QList<HealthPoint> pointsIn(const QString &table, const QDateTime &from, const QDateTime &to)
+    {
+        return readPoints(table, from, to).value_or(QList<HealthPoint>());
+    }
+
+    // None when the table cannot be read to its end.
+    std::optional<QList<HealthPoint>> readPoints(const QString &table, const QDateTime &from,
+                                                 const QDateTime &to)
     {
         QList<HealthPoint> result;
         auto statement = database->prepare(
             QStringLiteral("SELECT point FROM %1 WHERE start >= ? AND start < ? ORDER BY start").arg(table));
         if (!statement)
-            return result;
+            return std::nullopt;
         statement->bind(1, secondsSince1970(from));
         statement->bind(2, secondsSince1970(to));
-        while (statement->step() == SqliteStatement::Step::row) {
+        for (;;) {
+            const SqliteStatement::Step step = statement->step();
+            if (step == SqliteStatement::Step::done)
+                return result;
+            if (step == SqliteStatement::Step::failed)
+                return std::nullopt;
             if (statement->isNull(0))
                 continue;
             if (auto point = decodePoint(statement->blob(0)))
                 result.append(std::move(*point));
         }
-        return result;
     }
 
+    // A roll-up of the finer table's points of one span into the coarser table; true when there was
+    // nothing to roll up.
+    bool rollUpInto(const QString &finer, const QString &coarser, const QDateTime &start, qint64 span)
+    {
+        const auto points = readPoints(finer, start, start.addSecs(span));
+        if (!points)
+            return false;
+        const auto joined = rollUp(*points, start);
+        return !joined || insert(*joined, coarser);
+    }
+
+    // The minute, its roll-ups and the pruning, all or nothing: one immediate transaction, so a write
+    // that fails at any step, or a process killed half-way, leaves the record as it was before it.
     void write(const HealthPoint &point)
     {
         if (!open())
             return;
-        const auto previous = queryDate(QStringLiteral("SELECT MAX(start) FROM minutes"));
-        insert(point, QStringLiteral("minutes"));
+        if (writeOnce(point) || !isDamage(database->lastErrorCode()) || !setAside() || !open())
+            return;
+        writeOnce(point); // into the new record that took the damaged one's place
+    }
+
+    bool writeOnce(const HealthPoint &point)
+    {
+        SqliteTransaction transaction(*database, SqliteTransaction::Kind::immediate);
+        return transaction.isActive() && writeSteps(point) && transaction.commit();
+    }
+
+    bool writeSteps(const HealthPoint &point)
+    {
+        auto latest = database->prepare(QStringLiteral("SELECT MAX(start) FROM minutes"));
+        if (!latest || latest->step() != SqliteStatement::Step::row)
+            return false;
+        const std::optional<QDateTime> previous
+            = latest->isNull(0) ? std::nullopt : std::optional<QDateTime>(dateFromSeconds(latest->real(0)));
+        latest.reset();
+        if (!insert(point, QStringLiteral("minutes")))
+            return false;
         if (previous) {
             const qint64 lastQuarter = floorTo(startSeconds(*previous), 900);
             const qint64 newQuarter = floorTo(startSeconds(point.start), 900);
             if (newQuarter > lastQuarter) {
-                const QDateTime quarterStart = dateFromSeconds(double(lastQuarter));
-                if (const auto quarter
-                    = rollUp(pointsIn(QStringLiteral("minutes"), quarterStart, quarterStart.addSecs(900)),
-                             quarterStart))
-                    insert(*quarter, QStringLiteral("quarters"));
+                if (!rollUpInto(QStringLiteral("minutes"), QStringLiteral("quarters"),
+                                dateFromSeconds(double(lastQuarter)), 900))
+                    return false;
                 const qint64 lastHour = floorTo(lastQuarter, 3'600);
                 const qint64 newHour = floorTo(startSeconds(point.start), 3'600);
-                if (newHour > lastHour) {
-                    const QDateTime hourStart = dateFromSeconds(double(lastHour));
-                    if (const auto hour
-                        = rollUp(pointsIn(QStringLiteral("quarters"), hourStart, hourStart.addSecs(3'600)),
-                                 hourStart))
-                        insert(*hour, QStringLiteral("hours"));
-                }
+                if (newHour > lastHour
+                    && !rollUpInto(QStringLiteral("quarters"), QStringLiteral("hours"),
+                                   dateFromSeconds(double(lastHour)), 3'600))
+                    return false;
             }
         }
-        prune(secondsSince1970(point.start));
+        return prune(secondsSince1970(point.start));
     }
 
-    void prune(double newest)
+    bool prune(double newest)
     {
         for (const Grain &grain : grains()) {
             // Older than the grain keeps, and not among the newest rows a full window holds.
@@ -269,11 +388,13 @@ struct HealthRecord::State {
                                "(SELECT MIN(start) FROM (SELECT start FROM %1 ORDER BY start DESC LIMIT ?))")
                     .arg(grain.table));
             if (!statement)
-                continue;
+                return false;
             statement->bind(1, newest - grain.keep);
             statement->bind(2, grain.keptRows());
-            statement->step();
+            if (statement->step() != SqliteStatement::Step::done)
+                return false;
         }
+        return true;
     }
 
     QList<HealthPoint> points(const QDateTime &from, const QDateTime &to)
@@ -345,14 +466,16 @@ struct HealthRecord::State {
     {
         if (!open())
             return;
-        database->exec(QStringLiteral("BEGIN"));
+        SqliteTransaction transaction(*database, SqliteTransaction::Kind::immediate);
+        bool stored = transaction.isActive();
         for (const HealthPoint &point : hours)
-            insert(point, QStringLiteral("hours"));
+            stored = stored && insert(point, QStringLiteral("hours"));
         for (const HealthPoint &point : quarters)
-            insert(point, QStringLiteral("quarters"));
+            stored = stored && insert(point, QStringLiteral("quarters"));
         for (const HealthPoint &point : minutes)
-            insert(point, QStringLiteral("minutes"));
-        database->exec(QStringLiteral("COMMIT"));
+            stored = stored && insert(point, QStringLiteral("minutes"));
+        if (stored)
+            transaction.commit();
     }
 
     static qint64 floorTo(qint64 seconds, qint64 span)
@@ -366,7 +489,7 @@ struct HealthRecord::State {
 
 HealthRecord::HealthRecord(QString folder)
     : m_folder(std::move(folder))
-    , m_state(std::make_unique<State>(State { m_folder, std::nullopt }))
+    , m_state(std::make_unique<State>(State { m_folder, std::nullopt, std::nullopt }))
 {
 }
 
@@ -430,6 +553,12 @@ QCoro::Task<void> HealthRecord::seed(QList<HealthPoint> hours, QList<HealthPoint
     auto job7 = [hours = std::move(hours), quarters = std::move(quarters), minutes = std::move(minutes)](
                     std::unique_ptr<State> &state) { state->seed(hours, quarters, minutes); };
     co_await m_state.run(std::move(job7));
+}
+
+QCoro::Task<std::optional<QString>> HealthRecord::setAsideFile()
+{
+    auto job9 = [](std::unique_ptr<State> &state) { return state->setAsideAs; };
+    co_return co_await m_state.run(std::move(job9));
 }
 
 QCoro::Task<bool> HealthRecord::open()

@@ -7,9 +7,12 @@
 // NOT NULL (the point's binary property list, compressed as one zlib stream where the Mac uses LZFSE).
 // The database runs in write-ahead-log mode, so "-wal" and "-shm" files sit beside it while it is open.
 //
-// Nothing is reported to callers: a record that cannot be opened (folder not made, a damaged or foreign
-// file, a symbolic link in its place) gives empty answers and its writes are dropped, and the file is left
-// as it is; a failed step keeps what the earlier steps of the same operation wrote.
+// A write is all or nothing: the minute, its roll-ups and the pruning run in one transaction, so a write
+// that fails at any step, or a process killed half-way, leaves the record as it was before it. A damaged
+// or foreign file is moved aside, in the same folder under a dated name, and a new record started (a
+// logged line says so, and setAsideFile() names where it went). A record that cannot be opened at all
+// (folder not made, a symbolic link in the file's place) gives empty answers, its writes are dropped and
+// the file is left as it is.
 //
 // Pruning deletes what is older than a grain keeps, measured from the newest point's start, but never
 // leaves a table with fewer rows than its keep time holds (keep ÷ grain), the oldest going first: a wall
@@ -66,6 +69,8 @@ public:
     QCoro::Task<void> seed(QList<HealthPoint> hours, QList<HealthPoint> quarters, QList<HealthPoint> minutes);
     // Whether the database is open or can be opened now.
     QCoro::Task<bool> open();
+    // Where a damaged record was moved aside since this object was made; none when none was.
+    QCoro::Task<std::optional<QString>> setAsideFile();
 
     // One app's figures gathered over a span, for the minute builder and the roll-ups.
     struct AppTally {

@@ -191,9 +191,15 @@ QString SqliteDatabase::lastError() const
     return m_handle ? QString::fromUtf8(sqlite3_errmsg(m_handle)) : QStringLiteral("not open");
 }
 
-SqliteTransaction::SqliteTransaction(SqliteDatabase &database)
+int SqliteDatabase::lastErrorCode() const
+{
+    return m_handle ? (sqlite3_errcode(m_handle) & 0xff) : SQLITE_CANTOPEN;
+}
+
+SqliteTransaction::SqliteTransaction(SqliteDatabase &database, Kind kind)
     : m_database(database)
-    , m_active(database.exec(QStringLiteral("BEGIN")))
+    , m_active(database.exec(kind == Kind::immediate ? QStringLiteral("BEGIN IMMEDIATE")
+                                                     : QStringLiteral("BEGIN")))
 {
 }
 

@@ -83,6 +83,8 @@ public:
     bool enableWriteAheadLog();
 
     QString lastError() const;
+    // The primary result code of the last failed call (SQLITE_CORRUPT, SQLITE_NOTADB, …).
+    int lastErrorCode() const;
     sqlite3 *handle() const { return m_handle; }
 
 private:
@@ -94,10 +96,12 @@ private:
     sqlite3 *m_handle = nullptr;
 };
 
-// BEGIN on construction; ROLLBACK on destruction unless commit() succeeded.
+// BEGIN on construction; ROLLBACK on destruction unless commit() succeeded. An immediate transaction
+// takes the write lock at once (BEGIN IMMEDIATE), so a writer never fails half-way for want of it.
 class SqliteTransaction {
 public:
-    explicit SqliteTransaction(SqliteDatabase &database);
+    enum class Kind { deferred, immediate };
+    explicit SqliteTransaction(SqliteDatabase &database, Kind kind = Kind::deferred);
     ~SqliteTransaction();
     SqliteTransaction(const SqliteTransaction &) = delete;
     SqliteTransaction &operator=(const SqliteTransaction &) = delete;

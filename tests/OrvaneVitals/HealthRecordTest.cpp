@@ -13,6 +13,7 @@
 #include <QFileInfo>
 #include <qcoro/qcorotask.h>
 
+#include <functional>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
@@ -290,6 +291,64 @@ TEST(HealthRecordStore, RangesJoinTheGrainsCoarseFirst)
     EXPECT_EQ(QCoro::waitFor(r.record.firstDate()), utc(newest - 60 * 86'400));
 }
 
+// Every row of the three tables, table by table, as "table start cpu".
+static QStringList everything(Record &r)
+{
+    QStringList rows;
+    for (const char *table : { "minutes", "quarters", "hours" })
+        for (const HealthPoint &p : r.rows(table))
+            rows.append(QStringLiteral("%1 %2 %3")
+                            .arg(QLatin1String(table))
+                            .arg(p.start.toSecsSinceEpoch())
+                            .arg(p.cpu));
+    return rows;
+}
+
+TEST(HealthRecordStore, AWriteThatFailsHalfWayLeavesTheRecordAsItWas)
+{
+    // A second program's trigger makes one step of the write fail after the minute went in.
+    const struct {
+        const char *name;
+        qint64 written; // the minute that closes a quarter (and for the hours case, an hour)
+        const char *failingTable;
+    } cases[] = {
+        { "the quarter's roll-up fails", 900, "quarters" },
+        { "the hour's roll-up fails", 3'600, "hours" },
+    };
+    for (const auto &c : cases) {
+        Record r;
+        for (qint64 minute = c.written - 900; minute < c.written; minute += 60)
+            r.write(point(utc(minute), 0.25));
+        const QStringList before = everything(r);
+        ASSERT_FALSE(before.isEmpty());
+        {
+            auto db = platform::SqliteDatabase::open(r.record.file(), SQLITE_OPEN_READWRITE);
+            ASSERT_TRUE(db);
+            ASSERT_TRUE(db->exec(QStringLiteral("CREATE TRIGGER fail BEFORE INSERT ON %1 "
+                                                "BEGIN SELECT RAISE(ABORT, 'injected'); END")
+                                     .arg(QLatin1String(c.failingTable))));
+        }
+        r.write(point(utc(c.written), 0.75));
+        EXPECT_EQ(everything(r), before) << c.name;
+
+        // Once the step works again, the same write goes in whole and nothing was lost.
+        {
+            auto db = platform::SqliteDatabase::open(r.record.file(), SQLITE_OPEN_READWRITE);
+            ASSERT_TRUE(db);
+            ASSERT_TRUE(db->exec(QStringLiteral("DROP TRIGGER fail")));
+        }
+        r.write(point(utc(c.written), 0.75));
+        const auto minutes = r.starts("minutes");
+        const auto quarters = r.starts("quarters");
+        ASSERT_FALSE(minutes.isEmpty() || quarters.isEmpty()) << c.name;
+        EXPECT_EQ(minutes.last(), utc(c.written)) << c.name;
+        EXPECT_EQ(quarters.last(), utc(c.written - 900)) << c.name;
+        if (c.written % 3'600 == 0) {
+            EXPECT_EQ(r.starts("hours"), QList<QDateTime> { utc(c.written - 3'600) }) << c.name;
+        }
+    }
+}
+
 TEST(HealthRecordStore, EmptyRecordReadsFirstDateAndErase)
 {
     Record r;
@@ -320,18 +379,47 @@ TEST(HealthRecordStore, EmptyRecordReadsFirstDateAndErase)
 
 TEST(HealthRecordStore, DamagedForeignAndUndecodableData)
 {
-    // A file that is not a database: every answer is empty, writes are dropped, the file is left alone.
-    {
+    // A file that is not a database, or a database of another shape: moved aside under a dated name
+    // in the same folder, once, and a new record takes the writes.
+    const struct {
+        const char *name;
+        std::function<void(Record &)> damage;
+    } damaged[] = {
+        { "not a database",
+          [](Record &r) {
+              r.home.file(QStringLiteral("Support/Health/record.sqlite"), QByteArray(8'192, 'x'));
+          } },
+        { "foreign tables",
+          [](Record &r) {
+              r.home.folder(QStringLiteral("Support/Health"));
+              auto db = platform::SqliteDatabase::open(r.record.file(),
+                                                       SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+              ASSERT_TRUE(db);
+              ASSERT_TRUE(db->exec(
+                  QStringLiteral("CREATE TABLE minutes(day TEXT); INSERT INTO minutes VALUES('x')")));
+          } },
+    };
+    for (const auto &c : damaged) {
         Record r;
-        const QByteArray garbage(8'192, 'x');
-        r.home.file(QStringLiteral("Support/Health/record.sqlite"), garbage);
-        ASSERT_TRUE(r.home.ok());
+        c.damage(r);
+        ASSERT_TRUE(r.home.ok()) << c.name;
+        QFile original(r.record.file());
+        ASSERT_TRUE(original.open(QIODevice::ReadOnly)) << c.name;
+        const QByteArray before = original.readAll();
         r.write(point(utc(60), 0.5));
-        EXPECT_TRUE(QCoro::waitFor(r.record.points(utc(0), utc(600))).isEmpty());
-        EXPECT_FALSE(QCoro::waitFor(r.record.firstDate()));
-        QFile file(r.record.file());
-        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-        EXPECT_EQ(file.readAll(), garbage);
+        r.write(point(utc(120), 0.6));
+        EXPECT_EQ(r.starts("minutes"), (QList<QDateTime> { utc(60), utc(120) })) << c.name;
+        const auto aside = QCoro::waitFor(r.record.setAsideFile());
+        ASSERT_TRUE(aside) << c.name;
+        EXPECT_EQ(QFileInfo(*aside).path(), r.folder) << c.name;
+        EXPECT_TRUE(QFileInfo(*aside).fileName().startsWith(QStringLiteral("record (damaged ")))
+            << aside->toStdString();
+        QFile moved(*aside);
+        ASSERT_TRUE(moved.open(QIODevice::ReadOnly)) << c.name;
+        EXPECT_EQ(moved.readAll(), before) << c.name;
+        const QStringList asideFiles
+            = QDir(r.folder).entryList({ QStringLiteral("record (damaged*") }, QDir::Files);
+        EXPECT_EQ(asideFiles.size(), 1) << c.name << ": moved aside once";
     }
     // A symbolic link in the database's place is not followed.
     {
