@@ -1,8 +1,8 @@
 #include "OrvaneVitals/HealthRecord.h"
 
 #include "OrvaneSpec/Health/HealthPointPlist.h"
-#include "OrvaneSpec/Tools/ScopePlaces.h"
 #include "Platform/BlobCompression.h"
+#include "Platform/FileSystem.h"
 #include "Platform/Sqlite.h"
 
 #include <QDir>
@@ -252,7 +252,7 @@ struct HealthRecord::State {
             const QString name = QStringLiteral("record (damaged %1%2).sqlite")
                                      .arg(stamp, attempt == 1 ? QString() : u' ' + QString::number(attempt));
             const QString target = QDir(folder).filePath(name);
-            const int error = ScopePlaces::moveWithoutReplacing(filePath(), target);
+            const int error = platform::moveWithoutReplacing(filePath(), target);
             if (error == EEXIST)
                 continue;
             if (error != 0)
@@ -261,7 +261,7 @@ struct HealthRecord::State {
             for (const char *suffix : { "-wal", "-shm", "-journal" }) {
                 const QString from = filePath() + QLatin1String(suffix);
                 if (QFileInfo::exists(from)
-                    && ScopePlaces::moveWithoutReplacing(from, target + QLatin1String(suffix)) != 0)
+                    && platform::moveWithoutReplacing(from, target + QLatin1String(suffix)) != 0)
                     QFile::remove(from);
             }
             setAsideAs = target;
