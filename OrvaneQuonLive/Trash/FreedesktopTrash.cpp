@@ -4,9 +4,9 @@
 #include "Platform/FileSystem.h"
 #include "Platform/Paths.h"
 
+#include <QDir>
 #include <QFile>
 #include <QStandardPaths>
-#include <QUrl>
 
 #include <cerrno>
 #include <fcntl.h>
@@ -17,6 +17,7 @@ namespace orvane {
 
 namespace {
 
+using platform::FolderRef;
 using platform::SystemError;
 
 std::optional<struct stat> statOf(const QString &path, bool followLinks)
@@ -69,7 +70,70 @@ std::optional<dev_t> deviceOnTheWay(const QString &path)
     }
 }
 
+// A folder by its real path, opened without following links.
+Expected<FolderRef, SystemError> openReal(const QString &path)
+{
+    auto opened = platform::openFolderRefusingLinks(platform::realPath(path).value_or(path));
+    if (const int *error = std::get_if<int>(&opened))
+        return unexpected(SystemError { *error });
+    return std::get<FolderRef>(std::move(opened));
+}
+
+QString currentPathOf(const platform::Folder &folder, const QString &fallback)
+{
+    return folder.currentPath().value_or(fallback);
+}
+
+// Writes the whole text to a new file of the folder; never through a link, never over anything.
+int writeNewFile(const platform::Folder &folder, const QByteArray &name, const QByteArray &text)
+{
+    const int descriptor = ::openat(folder.descriptor(), name.constData(),
+                                    O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (descriptor < 0)
+        return errno;
+    const ssize_t written = ::write(descriptor, text.constData(), size_t(text.size()));
+    const int writeError = errno;
+    if (::close(descriptor) != 0 || written != text.size()) {
+        ::unlinkat(folder.descriptor(), name.constData(), 0);
+        return written < 0 ? writeError : EIO;
+    }
+    return 0;
+}
+
+// The whole of a small regular file of the folder, not through a link; nothing when it cannot be read.
+std::optional<QByteArray> readSmallFile(const platform::Folder &folder, const QByteArray &name)
+{
+    const int descriptor = ::openat(folder.descriptor(), name.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (descriptor < 0)
+        return std::nullopt;
+    QByteArray text;
+    char buffer[4096];
+    ssize_t count = 0;
+    while ((count = ::read(descriptor, buffer, sizeof buffer)) > 0 && text.size() < 1'000'000)
+        text.append(buffer, count);
+    ::close(descriptor);
+    if (count < 0)
+        return std::nullopt;
+    return text;
+}
+
+QByteArray infoName(const QByteArray &name)
+{
+    return name + QByteArrayLiteral(".trashinfo");
+}
+
 } // namespace
+
+QString TrashedItem::path() const
+{
+    return platform::joinPath(folder, QFile::decodeName(name));
+}
+
+QString TrashedItem::infoFile() const
+{
+    return infoFolder.isEmpty() ? QString()
+                                : platform::joinPath(infoFolder, QFile::decodeName(infoName(name)));
+}
 
 FreedesktopTrash::FreedesktopTrash(QString homeTrash, uid_t uid)
     : m_homeTrash(platform::lexicalPath(homeTrash))
@@ -84,9 +148,9 @@ FreedesktopTrash FreedesktopTrash::ofThisUser()
                             ::getuid());
 }
 
-QByteArray FreedesktopTrash::infoText(const QString &path, const QDateTime &deleted)
+QByteArray FreedesktopTrash::infoText(const QByteArray &path, const QDateTime &deleted)
 {
-    return QByteArrayLiteral("[Trash Info]\nPath=") + QUrl::toPercentEncoding(QFile::encodeName(path), "/")
+    return QByteArrayLiteral("[Trash Info]\nPath=") + path.toPercentEncoding("/")
         + QByteArrayLiteral("\nDeletionDate=")
         + deleted.toLocalTime().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")).toLatin1() + '\n';
 }
@@ -106,83 +170,128 @@ QString FreedesktopTrash::topFolder(const QString &item)
     return current;
 }
 
-Expected<QString, SystemError> FreedesktopTrash::trashFolderFor(const QString &item, dev_t device,
-                                                                QString *pathInInfo) const
+Expected<QString, SystemError> FreedesktopTrash::trashFolderFor(const QString &folder, dev_t device,
+                                                                QByteArray *folderInInfo) const
 {
     if (deviceOnTheWay(m_homeTrash) == device) {
         if (const auto made = ensureFolders(m_homeTrash); !made)
             return unexpected(made.error());
-        *pathInInfo = item;
+        *folderInInfo = QFile::encodeName(folder);
         return m_homeTrash;
     }
     // Another file system: its own top-level Trash, with paths relative to its top folder.
-    const QString top = topFolder(item);
-    const QString folder = platform::joinPath(top, QStringLiteral(".Trash-") + QString::number(m_uid));
-    if (const auto made = ensureFolder(folder); !made)
+    const QString top = folder == QLatin1String("/") ? folder : topFolder(folder);
+    const QString trashFolder = platform::joinPath(top, QStringLiteral(".Trash-") + QString::number(m_uid));
+    if (const auto made = ensureFolder(trashFolder); !made)
         return unexpected(made.error());
-    const std::optional<struct stat> found = statOf(folder, false);
+    const std::optional<struct stat> found = statOf(trashFolder, false);
     if (!found)
         return unexpected(SystemError::last());
     // Someone else's folder of that name would let them see and take what is trashed.
     if (found->st_uid != m_uid)
         return unexpected(SystemError { EPERM });
-    *pathInInfo = top == QLatin1String("/") ? item.mid(1) : item.mid(top.size() + 1);
-    return folder;
+    *folderInInfo = QFile::encodeName(top == QLatin1String("/") ? folder.mid(1) : folder.mid(top.size() + 1));
+    return trashFolder;
 }
 
-Expected<FreedesktopTrash::Trashed, SystemError> FreedesktopTrash::trash(const QString &item,
-                                                                         const QDateTime &now) const
+Expected<TrashedItem, SystemError> FreedesktopTrash::trash(const platform::Folder &from,
+                                                           const QString &fromPath, const QByteArray &name,
+                                                           const QDateTime &now) const
 {
-    const std::optional<struct stat> itemFacts = statOf(item, false);
-    if (!itemFacts)
+    struct stat itemFacts { };
+    if (::fstatat(from.descriptor(), name.constData(), &itemFacts, AT_SYMLINK_NOFOLLOW) != 0)
         return unexpected(SystemError::last());
-    QString pathInInfo;
-    const Expected<QString, SystemError> folder = trashFolderFor(item, itemFacts->st_dev, &pathInInfo);
+    QByteArray folderInInfo;
+    const Expected<QString, SystemError> folder = trashFolderFor(fromPath, itemFacts.st_dev, &folderInInfo);
     if (!folder)
         return unexpected(folder.error());
-    const QString files = platform::joinPath(*folder, QStringLiteral("files"));
-    const QString info = platform::joinPath(*folder, QStringLiteral("info"));
-    for (const QString &part : { files, info }) {
+    const QString filesPath = platform::joinPath(*folder, QStringLiteral("files"));
+    const QString infoPath = platform::joinPath(*folder, QStringLiteral("info"));
+    for (const QString &part : { filesPath, infoPath }) {
         if (const auto made = ensureFolder(part); !made)
             return unexpected(made.error());
     }
+    const Expected<FolderRef, SystemError> files = openReal(filesPath);
+    if (!files)
+        return unexpected(files.error());
+    const Expected<FolderRef, SystemError> info = openReal(infoPath);
+    if (!info)
+        return unexpected(info.error());
 
-    const QByteArray text = infoText(pathInInfo, now);
-    const QString name = platform::itemName(item);
+    QByteArray inInfo = folderInInfo;
+    if (!inInfo.isEmpty() && !inInfo.endsWith('/'))
+        inInfo += '/';
+    inInfo += name;
+    const QByteArray text = infoText(inInfo, now);
     for (int attempt = 1; attempt <= trashNames::mostAttempts; ++attempt) {
-        const QString candidate = trashNames::candidate(name, attempt);
-        const QString infoFile = platform::joinPath(info, candidate + QStringLiteral(".trashinfo"));
-        const QByteArray nativeInfo = QFile::encodeName(infoFile);
-        const int descriptor
-            = ::open(nativeInfo.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-        if (descriptor < 0) {
-            if (errno == EEXIST)
+        const QByteArray candidate = trashNames::candidate(name, attempt);
+        if (const int written = writeNewFile(**info, infoName(candidate), text); written != 0) {
+            if (written == EEXIST)
                 continue;
-            return unexpected(SystemError::last());
+            return unexpected(SystemError { written });
         }
-        const ssize_t written = ::write(descriptor, text.constData(), size_t(text.size()));
-        const int writeError = errno;
-        if (::close(descriptor) != 0 || written != text.size()) {
-            ::unlink(nativeInfo.constData());
-            return unexpected(SystemError { written < 0 ? writeError : EIO });
+        const int moved
+            = platform::moveWithoutReplacingAt(from.descriptor(), name, (*files)->descriptor(), candidate);
+        if (moved == 0) {
+            const std::optional<platform::FileIdentity> identity = (*files)->entryIdentity(candidate);
+            return TrashedItem { currentPathOf(**files, filesPath), candidate,
+                                 identity.value_or(platform::FileIdentity {}),
+                                 currentPathOf(**info, infoPath), text };
         }
-        const QString target = platform::joinPath(files, candidate);
-        const int moved = platform::moveWithoutReplacing(item, target);
-        if (moved == 0)
-            return Trashed { target, infoFile };
-        ::unlink(nativeInfo.constData());
+        ::unlinkat((*info)->descriptor(), infoName(candidate).constData(), 0);
         if (moved != EEXIST)
             return unexpected(SystemError { moved });
     }
     return unexpected(SystemError { EEXIST });
 }
 
-Expected<Done, SystemError> FreedesktopTrash::restore(const Trashed &trashed, const QString &to)
+Expected<TrashedItem, SystemError>
+FreedesktopTrash::moveIntoFolder(const platform::Folder &from, const QByteArray &name, const QString &folder)
 {
-    if (const int moved = platform::moveWithoutReplacing(trashed.to, to); moved != 0)
+    if (!QDir().mkpath(folder))
+        return unexpected(SystemError { EACCES });
+    const Expected<FolderRef, SystemError> into = openReal(folder);
+    if (!into)
+        return unexpected(into.error());
+    for (int attempt = 1; attempt <= trashNames::mostAttempts; ++attempt) {
+        const QByteArray candidate = trashNames::candidate(name, attempt);
+        const int moved
+            = platform::moveWithoutReplacingAt(from.descriptor(), name, (*into)->descriptor(), candidate);
+        if (moved == 0) {
+            const std::optional<platform::FileIdentity> identity = (*into)->entryIdentity(candidate);
+            return TrashedItem { currentPathOf(**into, folder), candidate,
+                                 identity.value_or(platform::FileIdentity {}), QString(), QByteArray() };
+        }
+        if (moved != EEXIST)
+            return unexpected(SystemError { moved });
+    }
+    return unexpected(SystemError { EEXIST });
+}
+
+Expected<Done, SystemError> FreedesktopTrash::restore(const TrashedItem &item, const platform::Folder &into,
+                                                      const QByteArray &name)
+{
+    const Expected<FolderRef, SystemError> folder = openReal(item.folder);
+    if (!folder)
+        return unexpected(folder.error());
+    // The item itself, not another that took its name in the Trash since.
+    if ((*folder)->entryIdentity(item.name) != item.identity)
+        return unexpected(SystemError { ENOENT });
+    FolderRef info;
+    if (!item.infoFolder.isEmpty()) {
+        Expected<FolderRef, SystemError> opened = openReal(item.infoFolder);
+        if (!opened)
+            return unexpected(opened.error());
+        info = *opened;
+        if (readSmallFile(*info, infoName(item.name)) != item.infoText)
+            return unexpected(SystemError { ENOENT });
+    }
+    if (const int moved
+        = platform::moveWithoutReplacingAt((*folder)->descriptor(), item.name, into.descriptor(), name);
+        moved != 0)
         return unexpected(SystemError { moved });
-    if (!trashed.infoFile.isEmpty())
-        ::unlink(QFile::encodeName(trashed.infoFile).constData());
+    if (info)
+        ::unlinkat(info->descriptor(), infoName(item.name).constData(), 0);
     return Done {};
 }
 

@@ -4,14 +4,17 @@
 // never a copy across devices. Each trashed item has its "info/NAME.trashinfo" beside "files/NAME",
 // which the desktop's file manager and trash-cli read to list and restore it.
 //
-// The info file is reserved first (created exclusively, so two trashing programs never take the
-// same name), then the item is moved without replacing anything; on a clash the next name is tried.
-// Synchronous; any thread.
+// The item is named by a folder opened without following links and its name there (the file system's
+// bytes), so what was judged is what moves: nothing on the way is resolved again. The info file is
+// reserved first (created exclusively, so two trashing programs never take the same name), then the
+// item is moved without replacing anything; on a clash the next name is tried. Synchronous; any thread.
 #pragma once
 
 #include "OrvaneSpec/Core/Expected.h"
+#include "Platform/OpenFolder.h"
 #include "Platform/SystemError.h"
 
+#include <QByteArray>
 #include <QDateTime>
 #include <QString>
 
@@ -19,15 +22,23 @@
 
 namespace orvane {
 
+// One item as the act that put it in a Trash left it: where it lies, what it is, and the info file
+// written for it. Putting back checks all of it first, so an item that another program put back and a
+// different one that took its name since are never mistaken for each other.
+struct TrashedItem {
+    QString folder; // the real path of the Trash folder that holds it ("files" of a freedesktop Trash)
+    QByteArray name; // its name there
+    platform::FileIdentity identity; // the item itself
+    QString infoFolder; // the folder of its info file; empty in a stand-in Trash
+    QByteArray infoText; // the info file as written
+
+    QString path() const;
+    QString infoFile() const; // empty in a stand-in Trash
+    bool operator==(const TrashedItem &) const = default;
+};
+
 class FreedesktopTrash {
 public:
-    struct Trashed {
-        QString to; // files/NAME
-        QString infoFile; // info/NAME.trashinfo
-
-        bool operator==(const Trashed &) const = default;
-    };
-
     // homeTrash: the home Trash folder; uid: whose ".Trash-$uid" folders are used.
     FreedesktopTrash(QString homeTrash, uid_t uid);
     // $XDG_DATA_HOME/Trash (by default ~/.local/share/Trash) of the user running this process.
@@ -35,22 +46,30 @@ public:
 
     const QString &homeTrash() const { return m_homeTrash; }
 
-    // Moves the item at `item` (an absolute path whose final component is taken as it is: a link is
-    // trashed as a link) into the Trash of its file system.
-    Expected<Trashed, platform::SystemError> trash(const QString &item, const QDateTime &now) const;
+    // Moves the entry `name` of `from` (whose real path is `fromPath`) into the Trash of its file
+    // system. The entry is taken as it is: a link is trashed as a link.
+    Expected<TrashedItem, platform::SystemError> trash(const platform::Folder &from, const QString &fromPath,
+                                                       const QByteArray &name, const QDateTime &now) const;
 
-    // Moves a trashed item back to `to` without replacing anything and removes its info file.
-    static Expected<Done, platform::SystemError> restore(const Trashed &trashed, const QString &to);
+    // Moves the entry into a plain folder standing in for the Trash, under its own name or the next
+    // free one ("report 2.pdf").
+    static Expected<TrashedItem, platform::SystemError>
+    moveIntoFolder(const platform::Folder &from, const QByteArray &name, const QString &folder);
 
-    // The contents of an info file: Path percent-encoded, DeletionDate in local time.
-    static QByteArray infoText(const QString &path, const QDateTime &deleted);
+    // Moves a trashed item back into `into` as `name` without replacing anything, then removes its
+    // info file. ENOENT when the item is no longer in the Trash as it was left there.
+    static Expected<Done, platform::SystemError>
+    restore(const TrashedItem &item, const platform::Folder &into, const QByteArray &name);
+
+    // The contents of an info file: Path percent-encoded from the path's bytes, DeletionDate in local time.
+    static QByteArray infoText(const QByteArray &path, const QDateTime &deleted);
 
     // The top folder of the file system that holds `item` (its mount point).
     static QString topFolder(const QString &item);
 
 private:
-    Expected<QString, platform::SystemError> trashFolderFor(const QString &item, dev_t device,
-                                                            QString *pathInInfo) const;
+    Expected<QString, platform::SystemError> trashFolderFor(const QString &folder, dev_t device,
+                                                            QByteArray *folderInInfo) const;
 
     QString m_homeTrash;
     uid_t m_uid;

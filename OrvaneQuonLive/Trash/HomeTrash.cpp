@@ -1,22 +1,19 @@
 #include "OrvaneQuonLive/Trash/HomeTrash.h"
 
 #include "OrvaneQuonLive/Sandbox/Sandboxes.h"
-#include "OrvaneQuonLive/Trash/TrashNames.h"
-#include "Platform/FileSystem.h"
 #include "Platform/Paths.h"
 
-#include <QDir>
+#include <QFile>
 #include <QStandardPaths>
+
+#include <cerrno>
+#include <sys/stat.h>
 
 namespace orvane {
 
 namespace {
 
-QString nameOf(const QString &path)
-{
-    const QString lexical = platform::lexicalPath(path);
-    return lexical.mid(lexical.lastIndexOf(u'/') + 1);
-}
+using platform::FolderRef;
 
 bool isInsideOrIs(const QString &path, const QString &folder)
 {
@@ -39,6 +36,61 @@ QStringList realPaths(const QStringList &paths)
     return real;
 }
 
+// A control character (C0, DEL or C1), NUL included: what no path guard lets through.
+bool hasControl(const QString &text)
+{
+    return std::any_of(text.cbegin(), text.cend(),
+                       [](QChar c) { return c.category() == QChar::Other_Control; });
+}
+
+// The name as a sentence may show it: control characters shown as U+FFFD.
+QString shownName(QString name)
+{
+    for (QChar &c : name) {
+        if (c.category() == QChar::Other_Control)
+            c = QChar(QChar::ReplacementCharacter);
+    }
+    return name;
+}
+
+// The name's bytes in the folder. A name that held bytes that are not UTF-8 reached us with U+FFFD in
+// their place: it is found again by the one entry that reads the same, never by its UTF-8 form, which
+// may be another item.
+Expected<QByteArray, QString> bytesOf(const QString &name, const platform::Folder &folder)
+{
+    const QByteArray encoded = QFile::encodeName(name);
+    if (!name.contains(QChar(QChar::ReplacementCharacter)))
+        return encoded;
+    QList<QByteArray> matches;
+    for (const QByteArray &entry : folder.entryNameBytes().value_or(QList<QByteArray> {})) {
+        if (QFile::decodeName(entry) == name)
+            matches.append(entry);
+    }
+    if (matches.size() > 1)
+        return unexpected(name
+                          + QStringLiteral(" has a name that is not valid text, and another item here reads "
+                                           "the same, so Orvane Quon cannot tell which is meant and leaves "
+                                           "both alone."));
+    return matches.value(0, encoded);
+}
+
+// A folder by its real path, opened without following links; missing folders on the way are made,
+// each inside the one before it, so nothing is made through a link.
+std::variant<FolderRef, int> openOrMake(const QString &path)
+{
+    auto opened = platform::openFolderRefusingLinks(path);
+    if (!std::holds_alternative<int>(opened) || std::get<int>(opened) != ENOENT || path == QLatin1String("/"))
+        return opened;
+    auto parent = openOrMake(platform::parentPath(path));
+    if (std::holds_alternative<int>(parent))
+        return parent;
+    const FolderRef &above = std::get<FolderRef>(parent);
+    const QString name = platform::itemName(path);
+    if (::mkdirat(above->descriptor(), QFile::encodeName(name).constData(), 0777) != 0 && errno != EEXIST)
+        return errno;
+    return platform::openBelow(*above, name);
+}
+
 } // namespace
 
 size_t qHash(const HomeTrash::Receipt &receipt, size_t seed)
@@ -52,7 +104,8 @@ size_t qHash(const HomeTrash::Receipt &receipt, size_t seed)
 HomeTrash::HomeTrash(Options options)
     : m_settings { Sandboxes::realPath(options.home), realPaths(options.appFolders),
                    std::move(options.place),          realPaths(options.standardFolders),
-                   std::move(options.trash),          std::move(options.now) }
+                   std::move(options.trash),          std::move(options.now),
+                   std::move(options.fileSystemOf) }
 {
 }
 
@@ -85,15 +138,8 @@ QStringList HomeTrash::userStandardFolders(const QString &home)
     return folders;
 }
 
-QString HomeTrash::Settings::itemPath(const QString &given) const
+std::optional<QString> HomeTrash::Settings::refusalOf(const QString &real, const QString &name) const
 {
-    return platform::parentResolved(given);
-}
-
-std::optional<QString> HomeTrash::Settings::refusal(const QString &given) const
-{
-    const QString real = itemPath(given);
-    const QString name = nameOf(given);
     for (const QString &folder : appFolders) {
         if (real.startsWith(folder + u'/') && isAppName(real))
             return std::nullopt;
@@ -109,34 +155,58 @@ std::optional<QString> HomeTrash::Settings::refusal(const QString &given) const
     return std::nullopt;
 }
 
-Expected<FreedesktopTrash::Trashed, QString> HomeTrash::Settings::moveOne(const QString &given) const
+std::optional<QString> HomeTrash::Settings::refusal(const QString &given) const
 {
-    const QString item = itemPath(given);
-    const QString name = nameOf(given);
+    const QString name = platform::itemName(platform::lexicalPath(given));
+    if (hasControl(given))
+        return shownName(name)
+            + QStringLiteral(
+                   " has a character in its path that cannot be shown, so Orvane Quon leaves it alone.");
+    return refusalOf(platform::parentResolved(given), name);
+}
+
+Expected<HomeTrash::Back, QString> HomeTrash::Settings::moveOne(const QString &given) const
+{
+    if (const std::optional<QString> refused = refusal(given))
+        return unexpected(*refused);
+    const QString lexical = platform::lexicalPath(given);
+    const QString name = platform::itemName(lexical);
+    const QString gone = name + QStringLiteral(" is no longer there.");
     const auto failed = [&name](const platform::SystemError &error) -> QString {
         return name + QStringLiteral(" could not be moved to the Trash: ") + error.description() + u'.';
     };
-    if (std::holds_alternative<Scope::MacTrash>(place)) {
-        Expected<FreedesktopTrash::Trashed, platform::SystemError> trashed = trash.trash(item, now());
-        if (!trashed)
-            return unexpected(failed(trashed.error()));
-        return std::move(trashed).value();
-    }
 
-    const QString folder
-        = platform::lexicalPath(platform::urlPath(std::get<Scope::StandInTrash>(place).folder));
-    if (!QDir().mkpath(folder))
-        return unexpected(name + QStringLiteral(" could not be moved to the Trash: the folder ") + folder
-                          + QStringLiteral(" could not be made."));
-    for (int attempt = 1; attempt <= trashNames::mostAttempts; ++attempt) {
-        const QString target = platform::joinPath(folder, trashNames::candidate(nameOf(item), attempt));
-        const int moved = platform::moveWithoutReplacing(item, target);
-        if (moved == 0)
-            return FreedesktopTrash::Trashed { target, QString() };
-        if (moved != EEXIST)
-            return unexpected(failed(platform::SystemError { moved }));
+    // The one resolution: the folder opened without links; the rules judge where the descriptor is.
+    auto opened = platform::openFolderRefusingLinks(platform::resolvedPath(platform::parentPath(lexical)));
+    if (const int *error = std::get_if<int>(&opened)) {
+        if (*error == ENOENT || *error == ENOTDIR || *error == ELOOP)
+            return unexpected(gone);
+        return unexpected(failed(platform::SystemError { *error }));
     }
-    return unexpected(failed(platform::SystemError { EEXIST }));
+    const FolderRef folder = std::get<FolderRef>(std::move(opened));
+    const std::optional<QString> folderPath = folder->currentPath();
+    const std::optional<platform::FileIdentity> folderIdentity = folder->identity();
+    if (!folderPath || !folderIdentity)
+        return unexpected(gone);
+    if (const std::optional<QString> refused = refusalOf(platform::joinPath(*folderPath, name), name))
+        return unexpected(*refused);
+    const Expected<QByteArray, QString> bytes = bytesOf(name, *folder);
+    if (!bytes)
+        return unexpected(bytes.error());
+    if (!folder->entryIdentity(*bytes))
+        return unexpected(gone);
+    // Items on FUSE or network file systems are not on this machine: never moved.
+    if (!platform::isOnThisMachine(fileSystemOf(folder->descriptor())))
+        return unexpected(name + QStringLiteral(" is not on this Mac, so Orvane Quon leaves it alone."));
+
+    Expected<TrashedItem, platform::SystemError> trashed = std::holds_alternative<Scope::MacTrash>(place)
+        ? trash.trash(*folder, *folderPath, *bytes, now())
+        : FreedesktopTrash::moveIntoFolder(
+            *folder, *bytes,
+            platform::lexicalPath(platform::urlPath(std::get<Scope::StandInTrash>(place).folder)));
+    if (!trashed)
+        return unexpected(failed(trashed.error()));
+    return Back { *folderPath, *folderIdentity, *bytes, std::move(trashed).value() };
 }
 
 QCoro::Task<std::optional<QString>> HomeTrash::refusal(QString path)
@@ -147,12 +217,10 @@ QCoro::Task<std::optional<QString>> HomeTrash::refusal(QString path)
 QCoro::Task<Expected<QString, QString>> HomeTrash::trashItem(QString path)
 {
     return m_state.run([this, path](State &) -> Expected<QString, QString> {
-        if (const std::optional<QString> refused = m_settings.refusal(path))
-            return unexpected(*refused);
-        Expected<FreedesktopTrash::Trashed, QString> trashed = m_settings.moveOne(path);
-        if (!trashed)
-            return unexpected(trashed.error());
-        return trashed->to;
+        const Expected<Back, QString> moved = m_settings.moveOne(path);
+        if (!moved)
+            return unexpected(moved.error());
+        return moved->trashed.path();
     });
 }
 
@@ -161,29 +229,13 @@ QCoro::Task<HomeTrash::Receipt> HomeTrash::moveToTrash(QStringList paths)
     return m_state.run([this, paths](State &state) {
         Kept kept { Receipt { QUuid::createUuid(), {}, {} }, {} };
         for (const QString &path : paths) {
-            if (const std::optional<QString> refused = m_settings.refusal(path)) {
-                kept.receipt.refused.insert(path, *refused);
+            Expected<Back, QString> moved = m_settings.moveOne(path);
+            if (!moved) {
+                kept.receipt.refused.insert(path, moved.error());
                 continue;
             }
-            const QString item = m_settings.itemPath(path);
-            if (!platform::itemExists(item)) {
-                kept.receipt.refused.insert(path, nameOf(path) + QStringLiteral(" is no longer there."));
-                continue;
-            }
-            // Items on FUSE or network file systems are not on this machine: never moved.
-            if (!platform::isOnThisMachine(platform::fileSystemKind(platform::parentPath(item)))) {
-                kept.receipt.refused.insert(
-                    path,
-                    nameOf(path) + QStringLiteral(" is not on this Mac, so Orvane Quon leaves it alone."));
-                continue;
-            }
-            const Expected<FreedesktopTrash::Trashed, QString> trashed = m_settings.moveOne(path);
-            if (!trashed) {
-                kept.receipt.refused.insert(path, trashed.error());
-                continue;
-            }
-            kept.receipt.moved.append(Moved { path, trashed->to });
-            kept.back.insert(trashed->to, Back { item, trashed->infoFile });
+            kept.receipt.moved.append(Moved { path, moved->trashed.path() });
+            kept.back.append(std::move(moved).value());
         }
         if (!kept.receipt.moved.isEmpty())
             state.undoable.append(kept);
@@ -201,13 +253,20 @@ QCoro::Task<QStringList> HomeTrash::putBack(QUuid id)
             return restored;
         const Kept kept = *found;
         state.undoable.erase(found);
-        for (const Moved &moved : kept.receipt.moved) {
-            if (!platform::itemExists(moved.to))
+        for (qsizetype i = 0; i < kept.receipt.moved.size(); ++i) {
+            const Back &back = kept.back[i];
+            // The folder it left, or one made in its place when it is gone; never another one (a link
+            // or a folder moved there since).
+            const bool existed
+                = std::holds_alternative<FolderRef>(platform::openFolderRefusingLinks(back.folder));
+            auto opened = openOrMake(back.folder);
+            if (std::holds_alternative<int>(opened))
                 continue;
-            const Back back = kept.back.value(moved.to);
-            QDir().mkpath(platform::parentPath(back.place));
-            if (FreedesktopTrash::restore({ moved.to, back.infoFile }, back.place))
-                restored.append(moved.from);
+            const FolderRef &folder = std::get<FolderRef>(opened);
+            if (existed && folder->identity() != back.folderIdentity)
+                continue;
+            if (FreedesktopTrash::restore(back.trashed, *folder, back.name))
+                restored.append(kept.receipt.moved[i].from);
         }
         return restored;
     });

@@ -1,12 +1,17 @@
 // The one service through which the application moves the user's files to the Trash and puts them
 // back. It touches only items inside the home folder that are neither the home folder's own standard
 // folders nor inside its Library (nor, on Linux, its ".config", ".local" or ".cache"), plus apps in
-// the app folders; everything else is refused with a sentence that names the item.
+// the app folders; everything else is refused with a sentence that names the item. A path holding NUL
+// or a control character is refused as the path guard refuses it.
 //
-// An item is judged and moved by one path: its folder's real path with its own name kept as given,
-// so a link is trashed as a link and never its target, and what was checked is exactly what moves.
-// On the real home folder the Trash is the freedesktop Trash; a sandbox has its own stand-in Trash
-// folder. Nothing is ever replaced, neither in the Trash nor when putting back.
+// An item is resolved once: its folder is opened without following links, the rules judge the
+// descriptor's real path with the item's own name, and the move goes from that open folder, so a link
+// is trashed as a link and never its target, and a folder swapped for a link meanwhile cannot send an
+// item from elsewhere. Names are carried as the file system's bytes; a name that is not valid text is
+// found by its bytes, or refused when another item shows the same. On the real home folder the Trash is
+// the freedesktop Trash; a sandbox has its own stand-in Trash folder. Nothing is ever replaced, neither
+// in the Trash nor when putting back; an item is put back only while it is still the one that was
+// trashed, into the very folder it left.
 //
 // An actor: its operations run one at a time on its own executor; callers await them.
 #pragma once
@@ -16,6 +21,7 @@
 #include "OrvaneSpec/Core/Expected.h"
 #include "OrvaneSpec/Core/Hashing.h"
 #include "OrvaneSpec/Tools/Scope.h"
+#include "Platform/FileSystem.h"
 
 #include <QCoroTask>
 #include <QHash>
@@ -55,6 +61,9 @@ public:
         // The Trash that stands for the Mac's own (place MacTrash).
         FreedesktopTrash trash = FreedesktopTrash::ofThisUser();
         std::function<QDateTime()> now = [] { return QDateTime::currentDateTimeUtc(); };
+        // The kind of file system that holds an open folder.
+        std::function<platform::FileSystemKind(int descriptor)> fileSystemOf
+            = [](int descriptor) { return platform::fileSystemKind(descriptor); };
     };
 
     explicit HomeTrash(Options options);
@@ -68,12 +77,21 @@ public:
 
     QCoro::Task<std::optional<QString>> refusal(QString path);
     QCoro::Task<Receipt> moveToTrash(QStringList paths);
-    // One item, judged as moveToTrash judges it; the new path, or the sentence of why not.
+    // One item, judged and checked as moveToTrash does it; the new path, or the sentence of why not.
     QCoro::Task<Expected<QString, QString>> trashItem(QString path);
     // The old places restored, in the order of the receipt.
     QCoro::Task<QStringList> putBack(QUuid id);
 
 private:
+    // How one moved item goes back: into the folder it left (the same folder, never one put in its
+    // place), under its own name, while the Trash still holds it as it was left there.
+    struct Back {
+        QString folder; // the real path of the folder it left
+        platform::FileIdentity folderIdentity;
+        QByteArray name;
+        TrashedItem trashed;
+    };
+
     struct Settings {
         QString home;
         QStringList appFolders;
@@ -81,23 +99,17 @@ private:
         QStringList standardFolders;
         FreedesktopTrash trash;
         std::function<QDateTime()> now;
+        std::function<platform::FileSystemKind(int)> fileSystemOf;
 
-        // The path that is judged and moved: its folder resolved, its own name kept.
-        QString itemPath(const QString &given) const;
+        // The rules on a real path (its folder resolved, its own name kept).
+        std::optional<QString> refusalOf(const QString &real, const QString &name) const;
         std::optional<QString> refusal(const QString &given) const;
-        Expected<FreedesktopTrash::Trashed, QString> moveOne(const QString &given) const;
-    };
-
-    // How one moved item goes back: to the place that was checked and emptied (its folder resolved
-    // then, not through a link made since), with its info file removed.
-    struct Back {
-        QString place;
-        QString infoFile; // empty in a stand-in Trash
+        Expected<Back, QString> moveOne(const QString &given) const;
     };
 
     struct Kept {
         Receipt receipt;
-        QHash<QString, Back> back; // by Trash path
+        QList<Back> back; // beside receipt.moved
     };
 
     struct State {

@@ -2,14 +2,16 @@
 
 namespace orvane::trashNames {
 
-QString candidate(const QString &name, int attempt)
+QByteArray candidate(const QByteArray &name, int attempt)
 {
     if (attempt <= 1)
         return name;
-    const qsizetype dot = name.lastIndexOf(u'.');
+    const qsizetype dot = name.lastIndexOf('.');
     const bool hasExtension = dot > 0 && dot < name.size() - 1;
-    const QString base = hasExtension ? name.left(dot) : name;
-    QString result = base + u' ' + QString::number(attempt);
+    const QByteArray base = hasExtension ? name.left(dot) : name;
+    QByteArray result = base;
+    result += ' ';
+    result += QByteArray::number(attempt);
     if (hasExtension)
         result += name.mid(dot);
     return result;

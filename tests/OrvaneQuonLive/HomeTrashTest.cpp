@@ -9,8 +9,11 @@
 #include <QProcess>
 #include <QStandardPaths>
 
+#include <atomic>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 using namespace orvane;
@@ -30,6 +33,29 @@ bool exists(const QString &path)
 {
     struct stat status { };
     return ::lstat(QFile::encodeName(path).constData(), &status) == 0;
+}
+
+// A file made or replaced at a path given as bytes (a name that may not be UTF-8).
+bool writeAt(const QByteArray &native, const QByteArray &text)
+{
+    const int descriptor = ::open(native.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (descriptor < 0)
+        return false;
+    const bool written = ::write(descriptor, text.constData(), size_t(text.size())) == text.size();
+    return ::close(descriptor) == 0 && written;
+}
+
+QByteArray readAt(const QByteArray &native)
+{
+    const int descriptor = ::open(native.constData(), O_RDONLY | O_CLOEXEC);
+    if (descriptor < 0)
+        return QByteArrayLiteral("(missing)");
+    QByteArray text;
+    char buffer[4096];
+    for (ssize_t count = 0; (count = ::read(descriptor, buffer, sizeof buffer)) > 0;)
+        text.append(buffer, count);
+    ::close(descriptor);
+    return text;
 }
 
 dev_t deviceOf(const QString &path)
@@ -69,6 +95,21 @@ protected:
     }
 
     QString trashFolder() const { return home.path(".local/share/Trash"); }
+
+    // A trash-cli program run on this home folder's Trash; its standard output.
+    QString runTrashCli(const QString &program, const QStringList &arguments,
+                        const QByteArray &input = {}) const
+    {
+        QProcess process;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("XDG_DATA_HOME"), home.path(".local/share"));
+        process.setProcessEnvironment(environment);
+        process.start(program, arguments);
+        process.write(input);
+        process.closeWriteChannel();
+        process.waitForFinished(60'000);
+        return QString::fromUtf8(process.readAllStandardOutput());
+    }
 
     HomeBuilder home;
     HomeBuilder elsewhere;
@@ -305,14 +346,161 @@ TEST_F(HomeTrashTest, TrashCliListsWhatWasTrashed)
     const QString item = home.path("Documents/with space.txt");
     ASSERT_EQ(QCoro::waitFor(trash.moveToTrash({ item })).moved.size(), 1);
 
-    QProcess process;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("XDG_DATA_HOME"), home.path(".local/share"));
-    process.setProcessEnvironment(environment);
-    process.start(trashList, {});
-    ASSERT_TRUE(process.waitForFinished(60'000));
-    const QString listed = QString::fromUtf8(process.readAllStandardOutput());
+    const QString listed = runTrashCli(trashList, {});
     EXPECT_TRUE(listed.contains(QStringLiteral("2026-03-14 15:09:26 ") + item)) << listed.toStdString();
+}
+
+// A path holding NUL or a control character is refused as the path guard refuses it: a NUL would
+// otherwise cut the name short and trash another item.
+TEST_F(HomeTrashTest, RefusesNulAndControlCharactersInAPath)
+{
+    home.file("Documents/a", QByteArray("a")).file("Documents/tab\there.txt", QByteArray("t"));
+    ASSERT_TRUE(home.ok());
+    HomeTrash trash(options());
+    const QString withNul = home.path("Documents/a") + QChar(u'\0') + QStringLiteral("b.txt");
+    const QString withTab = home.path("Documents/tab\there.txt");
+    const HomeTrash::Receipt receipt = QCoro::waitFor(trash.moveToTrash({ withNul, withTab }));
+    EXPECT_TRUE(receipt.moved.isEmpty());
+    const QString sentence
+        = " has a character in its path that cannot be shown, so Orvane Quon leaves it alone.";
+    EXPECT_EQ(receipt.refused.value(withNul), QStringLiteral("a\uFFFDb.txt") + sentence);
+    EXPECT_EQ(receipt.refused.value(withTab), QStringLiteral("tab\uFFFDhere.txt") + sentence);
+    EXPECT_EQ(QCoro::waitFor(trash.trashItem(withNul)).error(), QStringLiteral("a\uFFFDb.txt") + sentence);
+    EXPECT_EQ(contents(home.path("Documents/a")), "a");
+    EXPECT_EQ(contents(withTab), "t");
+}
+
+// trashItem asks what moveToTrash asks: an item on a FUSE or network file system is not moved.
+TEST_F(HomeTrashTest, TrashItemLeavesWhatIsNotOnThisMachine)
+{
+    HomeTrash::Options remote = options();
+    remote.fileSystemOf = [](int) { return platform::FileSystemKind::fuse; };
+    HomeTrash trash(remote);
+    const QString report = home.path("Documents/report.pdf");
+    const QString sentence = "report.pdf is not on this Mac, so Orvane Quon leaves it alone.";
+    EXPECT_EQ(QCoro::waitFor(trash.trashItem(report)).error(), sentence);
+    EXPECT_EQ(QCoro::waitFor(trash.moveToTrash({ report })).refused.value(report), sentence);
+    EXPECT_EQ(contents(report), "pdf");
+}
+
+// A name that is not UTF-8 reaches the Trash with U+FFFD in place of its odd bytes: the item with
+// those bytes is trashed and put back, and never a sibling truly named with U+FFFD in its place.
+TEST_F(HomeTrashTest, NamesThatAreNotTextAreCarriedAsBytes)
+{
+    const QByteArray folder = QFile::encodeName(home.path("Documents"));
+    const QByteArray odd = "coll\xff.txt";
+    ASSERT_TRUE(writeAt(folder + '/' + odd, "odd"));
+    const QString given = QFile::decodeName(folder + '/' + odd);
+    ASSERT_TRUE(given.endsWith(QStringLiteral("coll\uFFFD.txt")));
+    HomeTrash trash(options());
+    const HomeTrash::Receipt receipt = QCoro::waitFor(trash.moveToTrash({ given }));
+    ASSERT_EQ(receipt.moved.size(), 1) << receipt.refused.value(given).toStdString();
+    const QByteArray trashBytes = QFile::encodeName(trashFolder());
+    EXPECT_EQ(readAt(trashBytes + "/files/" + odd), "odd");
+    const QByteArray info = readAt(trashBytes + "/info/" + odd + ".trashinfo");
+    EXPECT_TRUE(info.contains("/Documents/coll%FF.txt\n")) << info.toStdString();
+    EXPECT_EQ(QCoro::waitFor(trash.putBack(receipt.id)), QStringList { given });
+    EXPECT_EQ(readAt(folder + '/' + odd), "odd");
+
+    // A sibling whose name truly holds U+FFFD reads the same: neither is taken.
+    ASSERT_TRUE(writeAt(folder + "/coll\xef\xbf\xbd.txt", "sibling"));
+    const HomeTrash::Receipt both = QCoro::waitFor(trash.moveToTrash({ given }));
+    EXPECT_TRUE(both.moved.isEmpty());
+    EXPECT_EQ(both.refused.value(given),
+              QStringLiteral("coll\uFFFD.txt has a name that is not valid text, and another item here reads "
+                             "the same, so Orvane Quon cannot tell which is meant and leaves both alone."));
+    EXPECT_EQ(readAt(folder + '/' + odd), "odd");
+    EXPECT_EQ(readAt(folder + "/coll\xef\xbf\xbd.txt"), "sibling");
+    ::unlink(
+        QByteArray(folder + '/' + odd).constData()); // the temporary folder's removal reads names as text
+}
+
+// A folder on the way swapped for a link to a folder outside the home folder, back and forth by
+// another thread while items are trashed: the item is judged and moved through one open folder, so
+// nothing from outside ever reaches the Trash.
+TEST_F(HomeTrashTest, AFolderSwappedForALinkNeverSendsAnOutsideItemToTheTrash)
+{
+    home.file("Documents/Swap/x.txt", QByteArray("inside"));
+    elsewhere.file("Target/x.txt", QByteArray("outside"));
+    ASSERT_TRUE(home.ok() && elsewhere.ok());
+    const QByteArray swap = QFile::encodeName(home.path("Documents/Swap"));
+    const QByteArray aside = QFile::encodeName(home.path("Documents/Aside"));
+    const QByteArray target = QFile::encodeName(elsewhere.path("Target"));
+    const QByteArray outside = QFile::encodeName(elsewhere.path("Target/x.txt"));
+    std::atomic<bool> stop { false };
+    std::thread swapper([&] {
+        while (!stop) {
+            writeAt(swap + "/x.txt", "inside");
+            if (::rename(swap.constData(), aside.constData()) != 0)
+                continue;
+            ::symlink(target.constData(), swap.constData());
+            ::unlink(swap.constData());
+            ::rename(aside.constData(), swap.constData());
+        }
+    });
+    HomeTrash trash(options());
+    const QString given = home.path("Documents/Swap/x.txt");
+    int escapes = 0;
+    for (int attempt = 0; attempt < 600; ++attempt) {
+        if (attempt % 2 == 0)
+            (void)QCoro::waitFor(trash.trashItem(given));
+        else
+            QCoro::waitFor(trash.moveToTrash({ given }));
+        if (::access(outside.constData(), F_OK) != 0) {
+            ++escapes;
+            writeAt(outside, "outside");
+        }
+    }
+    stop = true;
+    swapper.join();
+    EXPECT_EQ(escapes, 0);
+}
+
+// Putting back goes into the folder the item left; a link put in that folder's place since leads
+// elsewhere, and the item stays in the Trash.
+TEST_F(HomeTrashTest, PutsBackIntoTheFolderItLeftAndNeverThroughALinkMadeSince)
+{
+    home.file("Documents/Swap/x.txt", QByteArray("inside"));
+    elsewhere.folder("Target");
+    ASSERT_TRUE(home.ok() && elsewhere.ok());
+    HomeTrash trash(options());
+    const QString given = home.path("Documents/Swap/x.txt");
+    const HomeTrash::Receipt receipt = QCoro::waitFor(trash.moveToTrash({ given }));
+    ASSERT_EQ(receipt.moved.size(), 1);
+    ASSERT_TRUE(QDir().rename(home.path("Documents/Swap"), home.path("Documents/Aside")));
+    home.symlink("Documents/Swap", elsewhere.path("Target"));
+    EXPECT_TRUE(QCoro::waitFor(trash.putBack(receipt.id)).isEmpty());
+    EXPECT_FALSE(exists(elsewhere.path("Target/x.txt")));
+    EXPECT_EQ(contents(receipt.moved[0].to), "inside");
+    EXPECT_TRUE(exists(trashFolder() + "/info/x.txt.trashinfo"));
+}
+
+// Another program restored the item and trashed a different file of the same name: Undo leaves that
+// file in the Trash with its info file, where trash-cli still lists it.
+TEST_F(HomeTrashTest, UndoLeavesADifferentItemThatTookTheNameInTheTrash)
+{
+    const QString trashPut = QStandardPaths::findExecutable(QStringLiteral("trash-put"));
+    const QString trashRestore = QStandardPaths::findExecutable(QStringLiteral("trash-restore"));
+    if (trashPut.isEmpty() || trashRestore.isEmpty())
+        GTEST_SKIP() << "trash-cli is not installed";
+    const QString item = home.path("Documents/reused.txt");
+    home.file("Documents/reused.txt", QByteArray("first"));
+    ASSERT_TRUE(home.ok());
+    HomeTrash trash(options());
+    const HomeTrash::Receipt receipt = QCoro::waitFor(trash.moveToTrash({ item }));
+    ASSERT_EQ(receipt.moved.size(), 1);
+
+    ASSERT_TRUE(runTrashCli(trashRestore, { home.path("Documents") }, "0\n").contains("reused.txt"));
+    ASSERT_EQ(contents(item), "first");
+    ASSERT_TRUE(QFile::remove(item));
+    home.file("Documents/reused.txt", QByteArray("second"));
+    runTrashCli(trashPut, { item });
+    ASSERT_FALSE(exists(item));
+
+    EXPECT_TRUE(QCoro::waitFor(trash.putBack(receipt.id)).isEmpty());
+    EXPECT_FALSE(exists(item));
+    EXPECT_EQ(contents(trashFolder() + "/files/reused.txt"), "second");
+    EXPECT_TRUE(runTrashCli(QStandardPaths::findExecutable(QStringLiteral("trash-list")), {}).contains(item));
 }
 
 } // namespace
