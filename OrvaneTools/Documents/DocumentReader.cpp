@@ -13,9 +13,8 @@
 #include <QStringDecoder>
 #include <QTextBoundaryFinder>
 
-#include <poppler-qt6.h>
-
 #include <cerrno>
+#include <poppler-qt6.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -23,86 +22,115 @@ namespace orvane::documentReader {
 
 namespace {
 
-    constexpr qint64 plainByteLimit = 4'000'000;
-    constexpr qint64 richByteLimit = 100'000'000;
-    constexpr qint64 zipTextBudget = 64'000'000;
+constexpr qint64 plainByteLimit = 4'000'000;
+constexpr qint64 richByteLimit = 100'000'000;
+constexpr qint64 zipTextBudget = 64'000'000;
 
-    struct RichRow {
-        const char *identifier;
-        RichFormat format;
-        const char *label;
+struct RichRow {
+    const char *identifier;
+    RichFormat format;
+    const char *label;
+};
+
+// The Word 97 form is left out: nothing here reads it.
+constexpr RichRow richRows[] = {
+    { "public.rtf", RichFormat::rtf, "RTF" },
+    { "org.openxmlformats.wordprocessingml.document", RichFormat::wordprocessingML, "Word document" },
+    { "org.oasis-open.opendocument.text", RichFormat::openDocument, "OpenDocument text" },
+};
+
+QString labelOf(RichFormat format)
+{
+    for (const RichRow &row : richRows)
+        if (row.format == format)
+            return QString::fromLatin1(row.label);
+    return {};
+}
+
+QString articleForm(const QString &label)
+{
+    return (label == u"RTF" || label == u"OpenDocument text" ? QStringLiteral("an ") : QStringLiteral("a "))
+        + label;
+}
+
+QString nameOf(const QString &path)
+{
+    return path.mid(path.lastIndexOf(u'/') + 1);
+}
+
+ToolFailure failure(ToolFailure::Kind kind, QString message)
+{
+    return ToolFailure { kind, std::move(message) };
+}
+
+std::optional<platform::ContentType> typeOf(const QString &path)
+{
+    return platform::ContentType::forFileName(nameOf(path));
+}
+
+bool countsAsText(const platform::ContentType &type)
+{
+    return conformsTreatingMarkdownAsText(type, QStringLiteral("public.text"));
+}
+
+// Reads at most `most` bytes from the descriptor.
+Expected<QByteArray, platform::SystemError> readUpTo(int descriptor, qint64 most)
+{
+    QByteArray bytes;
+    constexpr qint64 piece = 1 << 20;
+    while (bytes.size() < most) {
+        const qint64 want = std::min<qint64>(piece, most - bytes.size());
+        const qsizetype before = bytes.size();
+        bytes.resize(before + want);
+        ssize_t got;
+        do {
+            got = ::read(descriptor, bytes.data() + before, size_t(want));
+        } while (got < 0 && errno == EINTR);
+        if (got < 0)
+            return unexpected(platform::SystemError::last());
+        bytes.resize(before + got);
+        if (got == 0)
+            break;
+    }
+    return bytes;
+}
+
+std::optional<QString> strictUtf8(QByteArrayView bytes)
+{
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = decoder(bytes);
+    if (decoder.hasError())
+        return std::nullopt;
+    return text;
+}
+
+// The text of one page, word by word in reading order: a space where the page leaves one, a line
+// feed where a line ends. Extraction stops when the deadline passes, even inside the page; `cut`
+// then says so.
+QString textOf(const Poppler::Page &page, const QDeadlineTimer &deadline, bool &cut)
+{
+    struct Watch {
+        const QDeadlineTimer *deadline;
+        bool expired = false;
+    } watch { &deadline };
+    const auto stop = [](const QVariant &closure) {
+        auto *w = static_cast<Watch *>(closure.value<void *>());
+        w->expired = w->expired || w->deadline->hasExpired();
+        return w->expired;
     };
-
-    // The Word 97 form is left out: nothing here reads it.
-    constexpr RichRow richRows[] = {
-        { "public.rtf", RichFormat::rtf, "RTF" },
-        { "org.openxmlformats.wordprocessingml.document", RichFormat::wordprocessingML, "Word document" },
-        { "org.oasis-open.opendocument.text", RichFormat::openDocument, "OpenDocument text" },
-    };
-
-    QString labelOf(RichFormat format)
-    {
-        for (const RichRow &row : richRows)
-            if (row.format == format)
-                return QString::fromLatin1(row.label);
-        return {};
+    const std::vector<std::unique_ptr<Poppler::TextBox>> boxes
+        = page.textList(Poppler::Page::Rotate0, stop, QVariant::fromValue(static_cast<void *>(&watch)));
+    QString text;
+    for (const std::unique_ptr<Poppler::TextBox> &box : boxes) {
+        text += box->text();
+        if (!box->nextWord())
+            text += u'\n';
+        else if (box->hasSpaceAfter())
+            text += u' ';
     }
-
-    QString articleForm(const QString &label)
-    {
-        return (label == u"RTF" || label == u"OpenDocument text" ? QStringLiteral("an ") : QStringLiteral("a ")) + label;
-    }
-
-    QString nameOf(const QString &path)
-    {
-        return path.mid(path.lastIndexOf(u'/') + 1);
-    }
-
-    ToolFailure failure(ToolFailure::Kind kind, QString message)
-    {
-        return ToolFailure { kind, std::move(message) };
-    }
-
-    std::optional<platform::ContentType> typeOf(const QString &path)
-    {
-        return platform::ContentType::forFileName(nameOf(path));
-    }
-
-    bool countsAsText(const platform::ContentType &type)
-    {
-        return conformsTreatingMarkdownAsText(type, QStringLiteral("public.text"));
-    }
-
-    // Reads at most `most` bytes from the descriptor.
-    Expected<QByteArray, platform::SystemError> readUpTo(int descriptor, qint64 most)
-    {
-        QByteArray bytes;
-        constexpr qint64 piece = 1 << 20;
-        while (bytes.size() < most) {
-            const qint64 want = std::min<qint64>(piece, most - bytes.size());
-            const qsizetype before = bytes.size();
-            bytes.resize(before + want);
-            ssize_t got;
-            do {
-                got = ::read(descriptor, bytes.data() + before, size_t(want));
-            } while (got < 0 && errno == EINTR);
-            if (got < 0)
-                return unexpected(platform::SystemError::last());
-            bytes.resize(before + got);
-            if (got == 0)
-                break;
-        }
-        return bytes;
-    }
-
-    std::optional<QString> strictUtf8(QByteArrayView bytes)
-    {
-        QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-        QString text = decoder(bytes);
-        if (decoder.hasError())
-            return std::nullopt;
-        return text;
-    }
+    cut = watch.expired;
+    return text;
+}
 
 } // namespace
 
@@ -163,19 +191,21 @@ Expected<PlainText, ToolFailure> readPlainText(const QString &path, bool strict)
     if (!bytes)
         return unexpected(fileFailure(bytes.error(), action));
     const bool isWhole = bytes->size() <= plainByteLimit;
-    std::optional<QString> text = decodeText(QByteArrayView(*bytes).first(std::min<qint64>(bytes->size(), plainByteLimit)),
-                                             isWhole, strict);
+    std::optional<QString> text = decodeText(
+        QByteArrayView(*bytes).first(std::min<qint64>(bytes->size(), plainByteLimit)), isWhole, strict);
     if (text && text->startsWith(QChar(0xFEFF)))
         text->remove(0, 1);
     return PlainText { text, isWhole };
 }
 
-Expected<Document, ToolFailure> readPDF(const QString &path, qint64 limit)
+Expected<Document, ToolFailure> readPDF(const QString &path, qint64 limit,
+                                        std::chrono::milliseconds timeLimit)
 {
     const QString name = nameOf(path);
     const auto cannotOpen = [&] {
-        return unexpected(failure(ToolFailure::Kind::invalid,
-                                  name + QStringLiteral(" could not be opened as a PDF. The file may be damaged.")));
+        return unexpected(
+            failure(ToolFailure::Kind::invalid,
+                    name + QStringLiteral(" could not be opened as a PDF. The file may be damaged.")));
     };
     const Expected<int, platform::SystemError> opened = openForReading(path);
     if (!opened)
@@ -189,22 +219,28 @@ Expected<Document, ToolFailure> readPDF(const QString &path, qint64 limit)
     if (!document)
         return cannotOpen();
     if (document->isLocked())
-        return unexpected(failure(ToolFailure::Kind::permission,
-                                  name + QStringLiteral(" is protected by a password, so its text cannot be read. Tell the user.")));
-    const QDeadlineTimer deadline(2000);
+        return unexpected(failure(
+            ToolFailure::Kind::permission,
+            name
+                + QStringLiteral(" is protected by a password, so its text cannot be read. Tell the user.")));
+    const QDeadlineTimer deadline(timeLimit);
     QString collected;
     qint64 collectedCount = 0;
     qint64 count = 0;
     qint64 lastShown = 0;
     bool exact = true;
     const int pages = document->numPages();
-    for (int index = 0; index < pages; ++index) {
-        if (count >= limit && deadline.hasExpired()) {
+    for (int index = 0; index < pages && exact; ++index) {
+        // Pages may share one content stream that inflates without end, and a page may hold no
+        // text at all, so the clock is read before every page, not only once the limit is reached.
+        if (deadline.hasExpired()) {
             exact = false;
             break;
         }
         const std::unique_ptr<Poppler::Page> page = document->page(index);
-        const QString pageText = page ? page->text(QRectF()).trimmed() : QString();
+        bool cut = false;
+        const QString pageText = page ? textOf(*page, deadline, cut).trimmed() : QString();
+        exact = !cut;
         if (pageText.isEmpty())
             continue;
         const QString piece = count > 0 ? QStringLiteral("\n\n") + pageText : pageText;
@@ -216,45 +252,57 @@ Expected<Document, ToolFailure> readPDF(const QString &path, qint64 limit)
         }
         count += pieceCount;
     }
-    return Document { QStringLiteral("PDF"), clipText(collected, limit), count, exact, qint64(pages), lastShown };
+    return Document {
+        QStringLiteral("PDF"), clipText(collected, limit), count, exact, qint64(pages), lastShown
+    };
 }
 
 Expected<Document, ToolFailure> readRichText(const QString &path, RichFormat format, qint64 limit)
 {
     const QString name = nameOf(path);
     const QString label = labelOf(format);
-    const QString couldNot = name + QStringLiteral(" could not be opened as ") + articleForm(label) + QStringLiteral(" file: ");
+    const QString couldNot
+        = name + QStringLiteral(" could not be opened as ") + articleForm(label) + QStringLiteral(" file: ");
     const Expected<int, platform::SystemError> opened = openForReading(path);
     if (!opened)
-        return unexpected(failure(ToolFailure::Kind::invalid, couldNot + opened.error().description() + u'.'));
-    struct stat status {};
+        return unexpected(
+            failure(ToolFailure::Kind::invalid, couldNot + opened.error().description() + u'.'));
+    struct stat status { };
     if (::fstat(*opened, &status) == 0 && S_ISREG(status.st_mode) && status.st_size > richByteLimit) {
         ::close(*opened);
-        return unexpected(failure(ToolFailure::Kind::refused, name + QStringLiteral(" is larger than 100 MB, more than Orvane reads as ")
-                                                                  + articleForm(label) + QStringLiteral(" file.")));
+        return unexpected(failure(ToolFailure::Kind::refused,
+                                  name + QStringLiteral(" is larger than 100 MB, more than Orvane reads as ")
+                                      + articleForm(label) + QStringLiteral(" file.")));
     }
     const Expected<QByteArray, platform::SystemError> bytes = readUpTo(*opened, richByteLimit + 1);
     ::close(*opened);
     if (!bytes)
         return unexpected(failure(ToolFailure::Kind::invalid, couldNot + bytes.error().description() + u'.'));
     if (bytes->size() > richByteLimit)
-        return unexpected(failure(ToolFailure::Kind::refused, name + QStringLiteral(" is larger than 100 MB, more than Orvane reads as ")
-                                                                  + articleForm(label) + QStringLiteral(" file.")));
+        return unexpected(failure(ToolFailure::Kind::refused,
+                                  name + QStringLiteral(" is larger than 100 MB, more than Orvane reads as ")
+                                      + articleForm(label) + QStringLiteral(" file.")));
     if (format != RichFormat::rtf) {
-        const zipBudget::Result<qint64> measured = zipBudget::unpackedSize(*bytes, zipTextBudget, zipBudget::isXMLPart);
+        const zipBudget::Result<qint64> measured
+            = zipBudget::unpackedSize(*bytes, zipTextBudget, zipBudget::isXMLPart);
         if (!measured) {
             if (measured.error().kind == zipBudget::Problem::Kind::tooLarge)
-                return unexpected(failure(ToolFailure::Kind::refused,
-                                          name + QStringLiteral(" unpacks to more than 64 MB of text, more than Orvane reads in one go.")));
+                return unexpected(failure(
+                    ToolFailure::Kind::refused,
+                    name
+                        + QStringLiteral(
+                            " unpacks to more than 64 MB of text, more than Orvane reads in one go.")));
             return unexpected(failure(ToolFailure::Kind::invalid, couldNot + measured.error().sentence()));
         }
     }
     Expected<QString, QString> text = format == RichFormat::rtf ? richText::fromRTF(*bytes)
-        : format == RichFormat::wordprocessingML                 ? richText::fromWordprocessingML(*bytes)
-                                                                 : richText::fromOpenDocument(*bytes);
+        : format == RichFormat::wordprocessingML                ? richText::fromWordprocessingML(*bytes)
+                                                                : richText::fromOpenDocument(*bytes);
     if (!text)
         return unexpected(failure(ToolFailure::Kind::invalid, couldNot + text.error()));
-    return Document { label, clipText(*text, limit), characterCount(*text), true, std::nullopt, std::nullopt };
+    return Document {
+        label, clipText(*text, limit), characterCount(*text), true, std::nullopt, std::nullopt
+    };
 }
 
 Expected<Document, ToolFailure> read(const QString &path, qint64 limit)
@@ -267,28 +315,41 @@ Expected<Document, ToolFailure> read(const QString &path, qint64 limit)
         if (const std::optional<RichFormat> format = richFormatOf(*type))
             return readRichText(path, *format, limit);
     }
-    const bool asText = !type || type->isDynamic() || type->identifier() == u"public.data" || countsAsText(*type);
+    const bool asText
+        = !type || type->isDynamic() || type->identifier() == u"public.data" || countsAsText(*type);
     if (!asText) {
-        return unexpected(failure(ToolFailure::Kind::invalid,
-                                  name + QStringLiteral(" is a ") + type->localizedDescription().value_or(QStringLiteral("file of a kind"))
-                                      + QStringLiteral(", which read_file cannot open. read_file reads plain text, Markdown, RTF, Word and PDF files.")));
+        return unexpected(
+            failure(ToolFailure::Kind::invalid,
+                    name + QStringLiteral(" is a ")
+                        + type->localizedDescription().value_or(QStringLiteral("file of a kind"))
+                        + QStringLiteral(", which read_file cannot open. read_file reads plain text, "
+                                         "Markdown, RTF, Word and PDF files.")));
     }
     const Expected<PlainText, ToolFailure> plain = readPlainText(path, !(type && countsAsText(*type)));
     if (!plain)
         return unexpected(plain.error());
     if (!plain->text)
         return unexpected(failure(ToolFailure::Kind::invalid,
-                                  name + QStringLiteral(" does not hold readable text. read_file reads plain text, Markdown, RTF, Word and PDF files.")));
+                                  name
+                                      + QStringLiteral(" does not hold readable text. read_file reads plain "
+                                                       "text, Markdown, RTF, Word and PDF files.")));
     QString kind = QStringLiteral("plain text");
     if (type) {
-        const std::optional<platform::ContentType> markdown = platform::ContentType::withIdentifier(markdownIdentifier);
+        const std::optional<platform::ContentType> markdown
+            = platform::ContentType::withIdentifier(markdownIdentifier);
         if (isMarkdownContentType(*type) || (markdown && type->conformsTo(*markdown)))
             kind = QStringLiteral("Markdown");
     }
-    return Document { kind, clipText(*plain->text, limit), characterCount(*plain->text), plain->isWhole, std::nullopt, std::nullopt };
+    return Document { kind,
+                      clipText(*plain->text, limit),
+                      characterCount(*plain->text),
+                      plain->isWhole,
+                      std::nullopt,
+                      std::nullopt };
 }
 
-std::optional<QString> textForMatching(const QString &path, const std::optional<platform::ContentType> &type, qint64 size)
+std::optional<QString> textForMatching(const QString &path, const std::optional<platform::ContentType> &type,
+                                       qint64 size)
 {
     if (!type || size <= 0)
         return std::nullopt;

@@ -12,6 +12,7 @@
 #include <QByteArrayView>
 #include <QString>
 
+#include <chrono>
 #include <optional>
 
 namespace orvane::documentReader {
@@ -31,7 +32,10 @@ struct Document {
 enum class RichFormat { rtf, wordprocessingML, openDocument };
 
 Expected<Document, ToolFailure> read(const QString &path, qint64 limit);
-Expected<Document, ToolFailure> readPDF(const QString &path, qint64 limit);
+// Pages are read until `timeLimit` after the start has passed, whatever the count; a page still being
+// read then is cut where it stands. Either way the count is no longer exact.
+Expected<Document, ToolFailure> readPDF(const QString &path, qint64 limit,
+                                        std::chrono::milliseconds timeLimit = std::chrono::seconds(2));
 Expected<Document, ToolFailure> readRichText(const QString &path, RichFormat format, qint64 limit);
 
 struct PlainText {

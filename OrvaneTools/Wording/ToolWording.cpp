@@ -8,32 +8,41 @@ namespace orvane {
 
 namespace {
 
-    bool isLineBreak(char32_t scalar)
-    {
-        return (scalar >= 0x0A && scalar <= 0x0D) || scalar == 0x85 || scalar == 0x2028 || scalar == 0x2029;
-    }
+bool isLineBreak(char32_t scalar)
+{
+    return (scalar >= 0x0A && scalar <= 0x0D) || scalar == 0x85 || scalar == 0x2028 || scalar == 0x2029;
+}
 
-    // The positions where the text's user-perceived characters begin, and its end; at most `most` + 1
-    // positions are collected.
-    QList<qsizetype> characterBounds(const QString &text, qint64 most)
-    {
-        QList<qsizetype> bounds { 0 };
-        QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
-        while (qint64(bounds.size()) <= most) {
-            const qsizetype next = finder.toNextBoundary();
-            if (next < 0)
-                break;
-            bounds.append(next);
-        }
-        if (bounds.last() != text.size() && qint64(bounds.size()) <= most)
-            bounds.append(text.size());
-        return bounds;
+// The positions where the text's user-perceived characters begin, and its end; at most `most` + 1
+// positions are collected.
+QList<qsizetype> characterBounds(const QString &text, qint64 most)
+{
+    QList<qsizetype> bounds { 0 };
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+    while (qint64(bounds.size()) <= most) {
+        const qsizetype next = finder.toNextBoundary();
+        if (next < 0)
+            break;
+        bounds.append(next);
     }
+    if (bounds.last() != text.size() && qint64(bounds.size()) <= most)
+        bounds.append(text.size());
+    return bounds;
+}
 
-    QString plural(qint64 count, const char *one, const char *many)
-    {
-        return groupedNumber(count) + u' ' + QString::fromLatin1(count == 1 ? one : many);
-    }
+// The code point that begins at `at`; only the one or two code units there are looked at.
+char32_t firstScalar(const QString &text, qsizetype at)
+{
+    const QChar first = text.at(at);
+    if (first.isHighSurrogate() && at + 1 < text.size() && text.at(at + 1).isLowSurrogate())
+        return QChar::surrogateToUcs4(first, text.at(at + 1));
+    return first.unicode();
+}
+
+QString plural(qint64 count, const char *one, const char *many)
+{
+    return groupedNumber(count) + u' ' + QString::fromLatin1(count == 1 ? one : many);
+}
 
 } // namespace
 
@@ -61,7 +70,7 @@ QString clipText(const QString &text, qint64 limit)
         return text;
     // bounds[i] is where character i begins; the prefix ends at bounds[limit].
     for (qint64 i = limit - 1; i >= 0; --i) {
-        if (!isLineBreak(QStringView(text).mid(bounds[i]).toUcs4().value(0)))
+        if (!isLineBreak(firstScalar(text, bounds[i])))
             continue;
         if (limit - i <= 200)
             return text.left(bounds[i]);

@@ -39,6 +39,13 @@ TEST(ToolWording, ClipsAtBreakThenSpaceThenLimit)
     const QString accents = QString(QStringLiteral("e\u0301")).repeated(10);
     EXPECT_EQ(clipText(accents, 3), QString(QStringLiteral("e\u0301")).repeated(3));
     EXPECT_EQ(clipText(QStringLiteral("ab\r\ncd"), 4), QStringLiteral("ab"));
+
+    // One long line, as minified code or a paragraph of a document is: every step back looks at one
+    // character, so the limit is reached in a moment. A line separator after a character outside the
+    // basic plane is still found.
+    const QString line = QString::fromUtf8("\U0001F600").repeated(150'000) + u'\x2028' + QString(60, u'z');
+    EXPECT_EQ(clipText(line, 150'050), line.left(300'000));
+    EXPECT_EQ(clipText(line, 100'000), line.left(200'000));
 }
 
 TEST(ToolWording, Percentages)
