@@ -21,102 +21,106 @@ namespace orvane {
 
 namespace {
 
-    using Kind = ToolFailure::Kind;
+using Kind = ToolFailure::Kind;
 
-    ToolParameter parameter(const char *name, const char *phrase, ParameterRole role, bool optional = false)
-    {
-        ToolParameter p;
-        p.name = QString::fromLatin1(name);
-        p.phrase = QString::fromLatin1(phrase);
-        p.role = role;
-        p.isOptional = optional;
-        return p;
-    }
+ToolParameter parameter(const char *name, const char *phrase, ParameterRole role, bool optional = false)
+{
+    ToolParameter p;
+    p.name = QString::fromLatin1(name);
+    p.phrase = QString::fromLatin1(phrase);
+    p.role = role;
+    p.isOptional = optional;
+    return p;
+}
 
-    ToolSpec fileSpec(const char *name, const char *phrase, const char *title, QList<ToolParameter> parameters,
-                      QSet<Effect> effects, Provenance output)
-    {
-        ToolSpec spec;
-        spec.name = QString::fromLatin1(name);
-        spec.domain = QStringLiteral("files");
-        spec.phrase = QString::fromLatin1(phrase);
-        spec.title = QString::fromLatin1(title);
-        spec.parameters = std::move(parameters);
-        spec.effects = std::move(effects);
-        spec.tier = RiskTier::read;
-        spec.output = output;
-        return spec;
-    }
+ToolSpec fileSpec(const char *name, const char *phrase, const char *title, QList<ToolParameter> parameters,
+                  QSet<Effect> effects, Provenance output)
+{
+    ToolSpec spec;
+    spec.name = QString::fromLatin1(name);
+    spec.domain = QStringLiteral("files");
+    spec.phrase = QString::fromLatin1(phrase);
+    spec.title = QString::fromLatin1(title);
+    spec.parameters = std::move(parameters);
+    spec.effects = std::move(effects);
+    spec.tier = RiskTier::read;
+    spec.output = output;
+    return spec;
+}
 
-    QString realOr(const QString &path)
-    {
-        char buffer[PATH_MAX];
-        if (::realpath(QFile::encodeName(path).constData(), buffer) == nullptr)
-            return path;
-        return QFile::decodeName(buffer);
-    }
+QString realOr(const QString &path)
+{
+    char buffer[PATH_MAX];
+    if (::realpath(QFile::encodeName(path).constData(), buffer) == nullptr)
+        return path;
+    return QFile::decodeName(buffer);
+}
 
-    QString counted(qint64 count, const char *one, const char *many)
-    {
-        return groupedNumber(count) + u' ' + QString::fromLatin1(count == 1 ? one : many);
-    }
+QString counted(qint64 count, const char *one, const char *many)
+{
+    return groupedNumber(count) + u' ' + QString::fromLatin1(count == 1 ? one : many);
+}
 
-    JSONValue secondsOrNull(const std::optional<QDateTime> &date)
-    {
-        if (!date)
-            return JSONValue();
-        return JSONValue(double(date->toMSecsSinceEpoch()) / 1000.0);
-    }
+JSONValue secondsOrNull(const std::optional<QDateTime> &date)
+{
+    if (!date)
+        return JSONValue();
+    return JSONValue(double(date->toMSecsSinceEpoch()) / 1000.0);
+}
 
-    FilesFound::File cardFile(const FileFacts &facts)
-    {
-        FilesFound::File file;
-        file.path = facts.path;
-        if (!facts.isFolder)
-            file.bytes = quint64(std::max<qint64>(0, facts.size));
-        file.modified = facts.changed;
-        file.isFolder = facts.isFolder;
-        return file;
-    }
+FilesFound::File cardFile(const FileFacts &facts)
+{
+    FilesFound::File file;
+    file.path = facts.path;
+    if (!facts.isFolder)
+        file.bytes = quint64(std::max<qint64>(0, facts.size));
+    file.modified = facts.changed;
+    file.isFolder = facts.isFolder;
+    return file;
+}
 
-    template <typename T> Expected<T, ToolFailure> failed(ToolFailure failure)
-    {
-        return unexpected(std::move(failure));
-    }
+template <typename T> Expected<T, ToolFailure> failed(ToolFailure failure)
+{
+    return unexpected(std::move(failure));
+}
 
-    // The item the call's one path argument names, resolved by the door.
-    Expected<PathDoor::Item, ToolFailure> namedItem(const ToolCall &call, const ToolSpec &spec, const QString &argument,
-                                                    const PathDoor &door, PathDoor::Want want)
-    {
-        const auto args = Arguments::make(call, spec);
-        if (!args)
-            return failed<PathDoor::Item>(args.error());
-        const auto text = args->text(argument);
-        if (!text)
-            return failed<PathDoor::Item>(text.error());
-        if (!*text)
-            return failed<PathDoor::Item>(args->missing(argument));
-        return door.existingItem(**text, want);
-    }
+// The item the call's one path argument names, resolved by the door.
+Expected<PathDoor::Item, ToolFailure> namedItem(const ToolCall &call, const ToolSpec &spec,
+                                                const QString &argument, const PathDoor &door,
+                                                PathDoor::Want want)
+{
+    const auto args = Arguments::make(call, spec);
+    if (!args)
+        return failed<PathDoor::Item>(args.error());
+    const auto text = args->text(argument);
+    if (!text)
+        return failed<PathDoor::Item>(text.error());
+    if (!*text)
+        return failed<PathDoor::Item>(args->missing(argument));
+    return door.existingItem(**text, want);
+}
 
-    // The refusal of an item whose contents are not on this machine: "Reading it ... download it".
-    ToolFailure notHere(const QString &shown, const QString &gerund, const QString &pronoun)
-    {
-        return ToolFailure { Kind::precondition,
-                             shown + QStringLiteral(" is in iCloud and not on this Mac. ") + gerund + u' ' + pronoun
-                                 + QStringLiteral(" would make the Mac download ") + pronoun
-                                 + QStringLiteral(", and Orvane never downloads anything without it showing in the network "
-                                                  "ledger, so nothing was done. Tell the user to download ")
-                                 + pronoun + QStringLiteral(" first in Finder (Download Now), then ask again.") };
-    }
+// The refusal of an item whose contents are not on this machine: "Reading it ... download it".
+ToolFailure notHere(const QString &shown, const QString &gerund, const QString &pronoun)
+{
+    return ToolFailure { Kind::precondition,
+                         shown + QStringLiteral(" is in iCloud and not on this Mac. ") + gerund + u' '
+                             + pronoun + QStringLiteral(" would make the Mac download ") + pronoun
+                             + QStringLiteral(
+                                 ", and Orvane never downloads anything without it showing in the network "
+                                 "ledger, so nothing was done. Tell the user to download ")
+                             + pronoun + QStringLiteral(" first in Finder (Download Now), then ask again.") };
+}
 
 } // namespace
 
 // ---- list_folder ----------------------------------------------------------------------------------
 
 ListFolderTool::ListFolderTool(CloudFiles cloud)
-    : m_spec(fileSpec("list_folder", "List what is directly inside one folder, with sizes and dates.", "Look in a folder",
-                      { parameter("folder", "The folder to list, e.g. Downloads or Documents/Projects", ParameterRole::existingFolder) },
+    : m_spec(fileSpec("list_folder", "List what is directly inside one folder, with sizes and dates.",
+                      "Look in a folder",
+                      { parameter("folder", "The folder to list, e.g. Downloads or Documents/Projects",
+                                  ParameterRole::existingFolder) },
                       { Effect::reads }, Provenance::personal))
     , m_cloud(std::move(cloud))
 {
@@ -126,7 +130,8 @@ Expected<PathDoor::Item, ToolFailure> ListFolderTool::check(const ToolCall &call
 {
     const auto item = namedItem(call, m_spec, QStringLiteral("folder"), door, PathDoor::Want::folder);
     if (item && m_cloud.isPlaceholder(realOr(item->path)))
-        return failed<PathDoor::Item>(notHere(door.shownPath(item->path), QStringLiteral("Listing"), QStringLiteral("them")));
+        return failed<PathDoor::Item>(
+            notHere(door.shownPath(item->path), QStringLiteral("Listing"), QStringLiteral("them")));
     return item;
 }
 
@@ -138,9 +143,18 @@ Expected<ToolResult, ToolFailure> ListFolderTool::answer(const ToolCall &call, c
         return failed<ToolResult>(item.error());
     const QString shown = door.shownPath(item->path);
     const QString folder = realOr(item->path);
-    const Expected<QStringList, platform::SystemError> names = folderNames(folder, HiddenNames::skipped);
+    qint64 notText = 0;
+    const Expected<QStringList, platform::SystemError> names
+        = folderNames(folder, HiddenNames::skipped, &notText);
     if (!names)
         return failed<ToolResult>(fileFailure(names.error(), QStringLiteral("list ") + shown));
+    // Listed under another name, such an item would be acted on as another item (or none).
+    const QString notTextNote = notText == 0
+        ? QString()
+        : QString(u' ' + counted(notText, "item is", "items are")
+                  + (notText == 1 ? QStringLiteral(" not listed: its name is")
+                                  : QStringLiteral(" not listed: their names are"))
+                  + QStringLiteral(" in bytes that are not UTF-8."));
 
     QList<FileFacts> facts;
     for (const QString &name : *names) {
@@ -158,8 +172,11 @@ Expected<ToolResult, ToolFailure> ListFolderTool::answer(const ToolCall &call, c
 
     ToolResult result;
     if (facts.isEmpty()) {
-        result.digest = shown + QStringLiteral(" is empty.");
-        result.data = JSONValue::fromPairs({ { "total", JSONValue(0) }, { "items", JSONValue(JSONValue::Array {}) } });
+        result.digest = notText == 0
+            ? QString(shown + QStringLiteral(" is empty."))
+            : QString(shown + QStringLiteral(" holds nothing that can be listed.") + notTextNote);
+        result.data = JSONValue::fromPairs(
+            { { "total", JSONValue(0) }, { "items", JSONValue(JSONValue::Array {}) } });
         result.count = 0;
         return result;
     }
@@ -180,17 +197,19 @@ Expected<ToolResult, ToolFailure> ListFolderTool::answer(const ToolCall &call, c
             latest = &item_;
     }
     QString digest = shown + QStringLiteral(" holds ") + counted(n, "item", "items") + QStringLiteral(": ")
-        + counted(files, "file", "files") + QStringLiteral(" (") + byteCountText(bytes) + QStringLiteral(" in all) and ")
-        + counted(folders, "folder", "folders") + u'.';
+        + counted(files, "file", "files") + QStringLiteral(" (") + byteCountText(bytes)
+        + QStringLiteral(" in all) and ") + counted(folders, "folder", "folders") + u'.';
     if (files >= 2) {
-        digest += QStringLiteral(" Largest file: ") + largest->name + QStringLiteral(" (") + byteCountText(largest->size) + QStringLiteral(").");
+        digest += QStringLiteral(" Largest file: ") + largest->name + QStringLiteral(" (")
+            + byteCountText(largest->size) + QStringLiteral(").");
         if (latest)
-            digest += QStringLiteral(" Most recently changed: ") + latest->name + QStringLiteral(" (") + dayText(*latest->changed)
-                + QStringLiteral(").");
+            digest += QStringLiteral(" Most recently changed: ") + latest->name + QStringLiteral(" (")
+                + dayText(*latest->changed) + QStringLiteral(").");
     }
     const qint64 listed = std::min<qint64>(n, listedAtMost);
     if (listed < n)
         digest += QStringLiteral(" The first ") + QString::number(listed) + QStringLiteral(" are listed.");
+    digest += notTextNote;
 
     QStringList lines;
     JSONValue::Array items;
@@ -220,13 +239,14 @@ Expected<ToolResult, ToolFailure> ListFolderTool::answer(const ToolCall &call, c
 
 QCoro::Task<Expected<QList<Change>, ToolFailure>> ListFolderTool::plan(ToolCall call, ToolContext context)
 {
-    return performBlocking([tool = *this, call, scope = context.scope]() -> Expected<QList<Change>, ToolFailure> {
-        const PathDoor door(scope);
-        const auto item = tool.check(call, door);
-        if (!item)
-            return unexpected(item.error());
-        return QList<Change> {};
-    });
+    return performBlocking(
+        [tool = *this, call, scope = context.scope]() -> Expected<QList<Change>, ToolFailure> {
+            const PathDoor door(scope);
+            const auto item = tool.check(call, door);
+            if (!item)
+                return unexpected(item.error());
+            return QList<Change> {};
+        });
 }
 
 QCoro::Task<Expected<ToolResult, ToolFailure>> ListFolderTool::run(ToolCall call, ToolContext context)
@@ -237,10 +257,13 @@ QCoro::Task<Expected<ToolResult, ToolFailure>> ListFolderTool::run(ToolCall call
 // ---- read_file ------------------------------------------------------------------------------------
 
 ReadFileTool::ReadFileTool(qint64 maximumCharacters, CloudFiles cloud)
-    : m_spec(fileSpec("read_file", "Read the text inside one document: plain text, Markdown, RTF, Word or PDF.", "Read a document",
-                      { parameter("path", "The document to read, as a path ending in its file name, e.g. Documents/notes.txt",
-                                  ParameterRole::existingFile) },
-                      { Effect::reads }, Provenance::untrusted))
+    : m_spec(fileSpec(
+        "read_file", "Read the text inside one document: plain text, Markdown, RTF, Word or PDF.",
+        "Read a document",
+        { parameter("path",
+                    "The document to read, as a path ending in its file name, e.g. Documents/notes.txt",
+                    ParameterRole::existingFile) },
+        { Effect::reads }, Provenance::untrusted))
     , m_maximumCharacters(std::max<qint64>(1, maximumCharacters))
     , m_cloud(std::move(cloud))
 {
@@ -250,7 +273,8 @@ Expected<PathDoor::Item, ToolFailure> ReadFileTool::check(const ToolCall &call, 
 {
     const auto item = namedItem(call, m_spec, QStringLiteral("path"), door, PathDoor::Want::file);
     if (item && m_cloud.isPlaceholder(realOr(item->path)))
-        return failed<PathDoor::Item>(notHere(door.shownPath(item->path), QStringLiteral("Reading"), QStringLiteral("it")));
+        return failed<PathDoor::Item>(
+            notHere(door.shownPath(item->path), QStringLiteral("Reading"), QStringLiteral("it")));
     return item;
 }
 
@@ -285,19 +309,25 @@ Expected<ToolResult, ToolFailure> ReadFileTool::answer(const ToolCall &call, con
     ToolResult result;
     if (!document->text.isEmpty()) {
         parts.append(size);
-        QString digest = QStringLiteral("Read ") + shown + QStringLiteral(": ") + parts.join(QStringLiteral(", ")) + u'.';
+        QString digest = QStringLiteral("Read ") + shown + QStringLiteral(": ")
+            + parts.join(QStringLiteral(", ")) + u'.';
         if (cut) {
-            digest += QStringLiteral(" Only the first ") + counted(shownCharacters, "character", "characters") + QStringLiteral(" are given");
+            digest += QStringLiteral(" Only the first ") + counted(shownCharacters, "character", "characters")
+                + QStringLiteral(" are given");
             if (document->pages && document->pagesShown && *document->pagesShown < *document->pages)
-                digest += *document->pagesShown == 1 ? QStringLiteral(" (page 1)")
-                                                     : QStringLiteral(" (pages 1 to ") + QString::number(*document->pagesShown) + u')';
+                digest += *document->pagesShown == 1
+                    ? QStringLiteral(" (page 1)")
+                    : QStringLiteral(" (pages 1 to ") + QString::number(*document->pagesShown) + u')';
             digest += QStringLiteral("; the rest was not read.");
         }
         result.digest = digest;
         result.detail = document->text;
     } else {
-        result.digest = shown + QStringLiteral(": ") + parts.join(QStringLiteral(", ")) + QStringLiteral(". No text could be read: ")
-            + (document->pages ? QStringLiteral("it has no text layer, so it is probably a scan") : QStringLiteral("it is empty")) + u'.';
+        result.digest = shown + QStringLiteral(": ") + parts.join(QStringLiteral(", "))
+            + QStringLiteral(". No text could be read: ")
+            + (document->pages ? QStringLiteral("it has no text layer, so it is probably a scan")
+                               : QStringLiteral("it is empty"))
+            + u'.';
     }
     result.data = JSONValue::fromPairs(data);
     return result;
@@ -305,13 +335,14 @@ Expected<ToolResult, ToolFailure> ReadFileTool::answer(const ToolCall &call, con
 
 QCoro::Task<Expected<QList<Change>, ToolFailure>> ReadFileTool::plan(ToolCall call, ToolContext context)
 {
-    return performBlocking([tool = *this, call, scope = context.scope]() -> Expected<QList<Change>, ToolFailure> {
-        const PathDoor door(scope);
-        const auto item = tool.check(call, door);
-        if (!item)
-            return unexpected(item.error());
-        return QList<Change> {};
-    });
+    return performBlocking(
+        [tool = *this, call, scope = context.scope]() -> Expected<QList<Change>, ToolFailure> {
+            const PathDoor door(scope);
+            const auto item = tool.check(call, door);
+            if (!item)
+                return unexpected(item.error());
+            return QList<Change> {};
+        });
 }
 
 QCoro::Task<Expected<ToolResult, ToolFailure>> ReadFileTool::run(ToolCall call, ToolContext context)
@@ -322,15 +353,17 @@ QCoro::Task<Expected<ToolResult, ToolFailure>> ReadFileTool::run(ToolCall call, 
 // ---- reveal_in_finder -----------------------------------------------------------------------------
 
 RevealInFinderTool::RevealInFinderTool(std::shared_ptr<MacWorkspace> workspace)
-    : m_spec(fileSpec("reveal_in_finder", "Show one file or folder in a Finder window.", "Show in Finder",
-                      { parameter("path", "The item to show, as a path ending in its name, e.g. Documents/notes.txt",
-                                  ParameterRole::existingItem) },
-                      { Effect::reads, Effect::controls }, Provenance::personal))
+    : m_spec(fileSpec(
+        "reveal_in_finder", "Show one file or folder in a Finder window.", "Show in Finder",
+        { parameter("path", "The item to show, as a path ending in its name, e.g. Documents/notes.txt",
+                    ParameterRole::existingItem) },
+        { Effect::reads, Effect::controls }, Provenance::personal))
     , m_workspace(std::move(workspace))
 {
 }
 
-Expected<std::pair<QString, PathDoor::Item>, ToolFailure> RevealInFinderTool::resolve(const ToolCall &call, const Scope &scope) const
+Expected<std::pair<QString, PathDoor::Item>, ToolFailure>
+RevealInFinderTool::resolve(const ToolCall &call, const Scope &scope) const
 {
     using Answer = std::pair<QString, PathDoor::Item>;
     const PathDoor door(scope);
@@ -342,41 +375,44 @@ Expected<std::pair<QString, PathDoor::Item>, ToolFailure> RevealInFinderTool::re
 
 namespace {
 
-    // The act as a change: "Show <item> in Finder" when planned, "Showed <item> in Finder" when done.
-    Change revealChange(const QString &shown, const QString &path, bool done)
-    {
-        Change change;
-        change.id = QUuid::createUuid();
-        change.kind = Change::Kind::opened;
-        change.path = path;
-        change.summary = (done ? QStringLiteral("Showed ") : QStringLiteral("Show ")) + shown + QStringLiteral(" in Finder");
-        return change;
-    }
+// The act as a change: "Show <item> in Finder" when planned, "Showed <item> in Finder" when done.
+Change revealChange(const QString &shown, const QString &path, bool done)
+{
+    Change change;
+    change.id = QUuid::createUuid();
+    change.kind = Change::Kind::opened;
+    change.path = path;
+    change.summary
+        = (done ? QStringLiteral("Showed ") : QStringLiteral("Show ")) + shown + QStringLiteral(" in Finder");
+    return change;
+}
 
-    ToolResult revealResult(const QString &shown, const QString &path)
-    {
-        ToolResult result;
-        result.digest = QStringLiteral("Showed ") + shown + QStringLiteral(" in Finder.");
-        result.changes = { revealChange(shown, path, true) };
-        return result;
-    }
+ToolResult revealResult(const QString &shown, const QString &path)
+{
+    ToolResult result;
+    result.digest = QStringLiteral("Showed ") + shown + QStringLiteral(" in Finder.");
+    result.changes = { revealChange(shown, path, true) };
+    return result;
+}
 
-    QList<QUrl> revealedUrls(const PathDoor::Item &item)
-    {
-        return { QUrl::fromLocalFile(item.isFolder && !item.path.endsWith(u'/') ? QString(item.path + u'/') : item.path) };
-    }
+QList<QUrl> revealedUrls(const PathDoor::Item &item)
+{
+    return { QUrl::fromLocalFile(item.isFolder && !item.path.endsWith(u'/') ? QString(item.path + u'/')
+                                                                            : item.path) };
+}
 
-    QList<Change> revealPlan(const QString &shown, const QString &path)
-    {
-        return { revealChange(shown, path, false) };
-    }
+QList<Change> revealPlan(const QString &shown, const QString &path)
+{
+    return { revealChange(shown, path, false) };
+}
 
 } // namespace
 
 QCoro::Task<Expected<QList<Change>, ToolFailure>> RevealInFinderTool::plan(ToolCall call, ToolContext context)
 {
     // The task is made before it is awaited: no temporary lives across the suspension.
-    auto resolving = performBlocking([tool = *this, call, scope = context.scope] { return tool.resolve(call, scope); });
+    auto resolving
+        = performBlocking([tool = *this, call, scope = context.scope] { return tool.resolve(call, scope); });
     const auto resolved = co_await std::move(resolving);
     if (!resolved)
         co_return unexpected(resolved.error());
@@ -385,7 +421,8 @@ QCoro::Task<Expected<QList<Change>, ToolFailure>> RevealInFinderTool::plan(ToolC
 
 QCoro::Task<Expected<ToolResult, ToolFailure>> RevealInFinderTool::run(ToolCall call, ToolContext context)
 {
-    auto resolving = performBlocking([tool = *this, call, scope = context.scope] { return tool.resolve(call, scope); });
+    auto resolving
+        = performBlocking([tool = *this, call, scope = context.scope] { return tool.resolve(call, scope); });
     const auto resolved = co_await std::move(resolving);
     if (!resolved)
         co_return unexpected(resolved.error());
@@ -398,26 +435,35 @@ QCoro::Task<Expected<ToolResult, ToolFailure>> RevealInFinderTool::run(ToolCall 
 
 FindFilesTool::FindFilesTool(std::function<QDateTime()> now, CloudFiles cloud)
     : m_spec(fileSpec(
-          "find_files", "Find files and folders by words in their name or text, by kind, by date or by size.", "Find files",
-          { parameter("words", "Words to look for in file names and inside documents, e.g. Q3 revenue", ParameterRole::query, true),
-            parameter("kind",
-                      "Kind of item: pdf, image, video, audio, document, spreadsheet, presentation, text, archive, installer, "
-                      "screenshot, app, folder; or a file extension such as csv",
-                      ParameterRole::text, true),
-            parameter("folder", "Folder to search, with its subfolders, e.g. Downloads. Leave out to search every allowed folder",
-                      ParameterRole::existingFolder, true),
-            parameter("top_level_only", "true to look only at what is directly inside the folder, not in its subfolders",
-                      ParameterRole::flag, true),
-            parameter("changed", "When it was last changed or opened, e.g. today, last 7 days, older than 90 days",
-                      ParameterRole::text, true),
-            parameter("larger_than_mb", "Smallest size to include, in megabytes, e.g. 100", ParameterRole::number, true) },
-          { Effect::reads }, Provenance::personal))
+        "find_files", "Find files and folders by words in their name or text, by kind, by date or by size.",
+        "Find files",
+        { parameter("words", "Words to look for in file names and inside documents, e.g. Q3 revenue",
+                    ParameterRole::query, true),
+          parameter("kind",
+                    "Kind of item: pdf, image, video, audio, document, spreadsheet, presentation, text, "
+                    "archive, installer, "
+                    "screenshot, app, folder; or a file extension such as csv",
+                    ParameterRole::text, true),
+          parameter("folder",
+                    "Folder to search, with its subfolders, e.g. Downloads. Leave out to search every "
+                    "allowed folder",
+                    ParameterRole::existingFolder, true),
+          parameter("top_level_only",
+                    "true to look only at what is directly inside the folder, not in its subfolders",
+                    ParameterRole::flag, true),
+          parameter("changed",
+                    "When it was last changed or opened, e.g. today, last 7 days, older than 90 days",
+                    ParameterRole::text, true),
+          parameter("larger_than_mb", "Smallest size to include, in megabytes, e.g. 100",
+                    ParameterRole::number, true) },
+        { Effect::reads }, Provenance::personal))
     , m_now(std::move(now))
     , m_cloud(std::move(cloud))
 {
 }
 
-Expected<FindFilesTool::Request, ToolFailure> FindFilesTool::request(const ToolCall &call, const Scope &scope) const
+Expected<FindFilesTool::Request, ToolFailure> FindFilesTool::request(const ToolCall &call,
+                                                                     const Scope &scope) const
 {
     const auto args = Arguments::make(call, m_spec);
     if (!args)
@@ -434,7 +480,8 @@ Expected<FindFilesTool::Request, ToolFailure> FindFilesTool::request(const ToolC
         return failed<Request>(wordsText.error());
     std::optional<QString> kindWords = *kindText;
     if (*wordsText) {
-        static const QRegularExpression whiteSpace(QStringLiteral("\\s+"), QRegularExpression::UseUnicodePropertiesOption);
+        static const QRegularExpression whiteSpace(QStringLiteral("\\s+"),
+                                                   QRegularExpression::UseUnicodePropertiesOption);
         QStringList pieces;
         for (QString piece : (*wordsText)->split(whiteSpace, Qt::SkipEmptyParts)) {
             static const QString trimmed = QStringLiteral("\"'`,;");
@@ -453,7 +500,8 @@ Expected<FindFilesTool::Request, ToolFailure> FindFilesTool::request(const ToolC
                     continue;
                 const QString rest = piece.mid(drop);
                 const bool plain = !rest.isEmpty() && rest.size() <= 12
-                    && std::all_of(rest.begin(), rest.end(), [](QChar c) { return c.unicode() < 128 && c.isLetterOrNumber(); });
+                    && std::all_of(rest.begin(), rest.end(),
+                                   [](QChar c) { return c.unicode() < 128 && c.isLetterOrNumber(); });
                 if (plain) {
                     kindWords = piece;
                     pieces.removeAt(i);
@@ -489,13 +537,17 @@ Expected<FindFilesTool::Request, ToolFailure> FindFilesTool::request(const ToolC
         return failed<Request>(larger.error());
     if (*larger) {
         if (**larger < 0 || **larger >= 1e9)
-            return failed<Request>(ToolFailure { Kind::invalid, QStringLiteral("find_files: larger_than_mb must be a size in megabytes, such as 100.") });
+            return failed<Request>(ToolFailure {
+                Kind::invalid,
+                QStringLiteral("find_files: larger_than_mb must be a size in megabytes, such as 100.") });
         request.query.minimumBytes = qint64(**larger * 1'000'000);
         asked.append(QStringLiteral("larger than ") + byteCountText(*request.query.minimumBytes));
     }
     if (request.query.isEmpty())
-        return failed<Request>(ToolFailure { Kind::invalid, QStringLiteral("find_files needs something to look for: give words, kind, changed or "
-                                                                           "larger_than_mb. To see everything in one folder, use list_folder.") });
+        return failed<Request>(ToolFailure {
+            Kind::invalid,
+            QStringLiteral("find_files needs something to look for: give words, kind, changed or "
+                           "larger_than_mb. To see everything in one folder, use list_folder.") });
     request.folders = door.roots;
     request.place = door.allowedText();
     const auto folder = args->text(QStringLiteral("folder"));
@@ -519,7 +571,8 @@ Expected<FindFilesTool::Request, ToolFailure> FindFilesTool::request(const ToolC
     return request;
 }
 
-ToolResult FindFilesTool::result(const Request &request, FileSearch::Answer answer, const PathDoor &door) const
+ToolResult FindFilesTool::result(const Request &request, FileSearch::Answer answer,
+                                 const PathDoor &door) const
 {
     QList<FileHit> &hits = answer.hits;
     const bool bySize = request.query.minimumBytes.has_value();
@@ -537,16 +590,30 @@ ToolResult FindFilesTool::result(const Request &request, FileSearch::Answer answ
     QString cloudNote;
     if (answer.cloudSkipped > 0) {
         const bool one = answer.cloudSkipped == 1;
-        cloudNote = u' ' + groupedNumber(answer.cloudSkipped) + (one ? QStringLiteral(" file") : QStringLiteral(" files"))
-            + QStringLiteral(" in iCloud ") + (one ? QStringLiteral("is") : QStringLiteral("are")) + QStringLiteral(" not on this Mac, so ")
-            + (one ? QStringLiteral("its") : QStringLiteral("their")) + QStringLiteral(" text was not searched.");
+        cloudNote = u' ' + groupedNumber(answer.cloudSkipped)
+            + (one ? QStringLiteral(" file") : QStringLiteral(" files")) + QStringLiteral(" in iCloud ")
+            + (one ? QStringLiteral("is") : QStringLiteral("are")) + QStringLiteral(" not on this Mac, so ")
+            + (one ? QStringLiteral("its") : QStringLiteral("their"))
+            + QStringLiteral(" text was not searched.");
     }
     const QString source = answer.walked ? QStringLiteral("disk") : QStringLiteral("spotlight");
+    // Items passed over are no time limit: the sentence says what could not be looked at instead.
+    const QString passedOverNote = answer.passedOver == 0
+        ? QString()
+        : QString(QStringLiteral(" The search could not look at ")
+                  + counted(answer.passedOver, "item", "items")
+                  + QStringLiteral(" nested deeper than the longest path the system opens or named in bytes "
+                                   "that are not UTF-8"));
     ToolResult result;
     const qint64 c = hits.size();
     if (c == 0) {
-        result.digest = QStringLiteral("No items match ") + request.asked + QStringLiteral(" in ") + request.place + u'.'
-            + (answer.complete ? QString() : QStringLiteral(" The search ran out of time before it had looked everywhere, so this is not certain."))
+        result.digest = QStringLiteral("No items match ") + request.asked + QStringLiteral(" in ")
+            + request.place + u'.'
+            + (answer.complete ? QString()
+                   : answer.passedOver > 0
+                   ? QString(passedOverNote + QStringLiteral(", so this is not certain."))
+                   : QStringLiteral(" The search ran out of time before it had looked everywhere, so this is "
+                                    "not certain."))
             + cloudNote;
         result.data = JSONValue::fromPairs({ { "total", JSONValue(0) },
                                              { "complete", JSONValue(answer.complete) },
@@ -559,15 +626,19 @@ ToolResult FindFilesTool::result(const Request &request, FileSearch::Answer answ
     for (const FileHit &hit : hits)
         total += hit.facts.size;
     const qint64 listed = std::min<qint64>(c, listedAtMost);
-    QString digest = QStringLiteral("Found ") + (answer.complete ? QString() : QStringLiteral("at least ")) + groupedNumber(c)
-        + (c == 1 ? QStringLiteral(" item") : QStringLiteral(" items")) + QStringLiteral(" matching ") + request.asked
-        + QStringLiteral(" in ") + request.place;
+    QString digest = QStringLiteral("Found ") + (answer.complete ? QString() : QStringLiteral("at least "))
+        + groupedNumber(c) + (c == 1 ? QStringLiteral(" item") : QStringLiteral(" items"))
+        + QStringLiteral(" matching ") + request.asked + QStringLiteral(" in ") + request.place;
     if (total > 0)
         digest += QStringLiteral(", ") + byteCountText(total) + QStringLiteral(" in all");
     if (listed < c)
         digest += QStringLiteral("; the first ") + QString::number(listed) + QStringLiteral(" are listed");
-    digest += answer.complete ? QStringLiteral(".")
-                              : QStringLiteral(". The search stopped at its limit, so there are more: narrow it with words, a folder or a date.");
+    digest += answer.complete || answer.passedOver > 0
+        ? QStringLiteral(".")
+        : QStringLiteral(". The search stopped at its limit, so there are more: narrow it with words, a "
+                         "folder or a date.");
+    if (answer.passedOver > 0)
+        digest += passedOverNote + u'.';
     digest += cloudNote;
     QStringList lines;
     JSONValue::Array items;
@@ -575,7 +646,9 @@ ToolResult FindFilesTool::result(const Request &request, FileSearch::Answer answ
     for (qint64 i = 0; i < listed; ++i) {
         const FileHit &hit = hits[i];
         const QString shown = door.shownPath(hit.facts.path);
-        lines.append(hit.facts.line(shown) + (hit.reason == FileHit::Reason::text ? QStringLiteral(", the words are in its text") : QString()));
+        lines.append(hit.facts.line(shown)
+                     + (hit.reason == FileHit::Reason::text ? QStringLiteral(", the words are in its text")
+                                                            : QString()));
         items.append(JSONValue::fromPairs({ { "path", JSONValue(hit.facts.path) },
                                             { "shown", JSONValue(shown) },
                                             { "name", JSONValue(hit.facts.name) },
@@ -614,12 +687,13 @@ Expected<ToolResult, ToolFailure> FindFilesTool::answer(const ToolCall &call, co
 
 QCoro::Task<Expected<QList<Change>, ToolFailure>> FindFilesTool::plan(ToolCall call, ToolContext context)
 {
-    return performBlocking([tool = *this, call, scope = context.scope]() -> Expected<QList<Change>, ToolFailure> {
-        const auto asked = tool.request(call, scope);
-        if (!asked)
-            return unexpected(asked.error());
-        return QList<Change> {};
-    });
+    return performBlocking(
+        [tool = *this, call, scope = context.scope]() -> Expected<QList<Change>, ToolFailure> {
+            const auto asked = tool.request(call, scope);
+            if (!asked)
+                return unexpected(asked.error());
+            return QList<Change> {};
+        });
 }
 
 QCoro::Task<Expected<ToolResult, ToolFailure>> FindFilesTool::run(ToolCall call, ToolContext context)

@@ -15,72 +15,75 @@ namespace orvane {
 
 namespace {
 
-    bool isInsideOrSame(const QString &path, const QString &folder)
+bool isInsideOrSame(const QString &path, const QString &folder)
+{
+    if (folder.isEmpty())
+        return false;
+    if (folder == u"/")
+        return true;
+    return path == folder
+        || (path.startsWith(folder) && path.size() > folder.size() && path[folder.size()] == u'/');
+}
+
+QString timeText(const QDateTime &date)
+{
+    return QStringLiteral("$time.iso(") + date.toUTC().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ssZ"))
+        + u')';
+}
+
+struct FolderAnswer {
+    QList<FileHit> hits;
+    bool complete = true;
+    qint64 cloudSkipped = 0;
+    qint64 passedOver = 0;
+};
+
+class ItemTester {
+public:
+    ItemTester(const FileSearch &search, const FileQuery &query)
+        : m_search(search)
+        , m_query(query)
     {
-        if (folder.isEmpty())
-            return false;
-        if (folder == u"/")
-            return true;
-        return path == folder || (path.startsWith(folder) && path.size() > folder.size() && path[folder.size()] == u'/');
     }
 
-    QString timeText(const QDateTime &date)
+    // A hit, or nothing; counts files whose text was not read because they are not here.
+    std::optional<FileHit> test(const QString &path, const std::optional<QDateTime> &deadline,
+                                bool &stoppedByTime, qint64 &cloudSkipped) const
     {
-        return QStringLiteral("$time.iso(") + date.toUTC().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ssZ")) + u')';
+        std::optional<FileFacts> facts = FileFacts::read(path);
+        if (!facts || !m_query.matches(*facts))
+            return std::nullopt;
+        if (m_query.words.isEmpty())
+            return FileHit { std::move(*facts), FileHit::Reason::attributes };
+        if (m_query.nameHasAllWords(facts->name))
+            return FileHit { std::move(*facts), FileHit::Reason::name };
+        if (facts->isFolder || facts->isPackage)
+            return std::nullopt;
+        if (deadline && QDateTime::currentDateTimeUtc() > *deadline) {
+            stoppedByTime = true;
+            return std::nullopt;
+        }
+        if (m_search.cloud.isPlaceholder(path)) {
+            ++cloudSkipped;
+            return std::nullopt;
+        }
+        if (facts->isLink)
+            return std::nullopt; // a link's target is not read through it
+        const std::optional<QString> text = documentReader::textForMatching(path, facts->type, facts->size);
+        if (!text)
+            return std::nullopt;
+        const QString foldedName = foldForMatching(facts->name);
+        const QString foldedText = foldForMatching(*text);
+        for (const QString &word : m_query.words)
+            if (!foldedName.contains(word) && !foldedText.contains(word))
+                return std::nullopt;
+        return FileHit { std::move(*facts), FileHit::Reason::text };
     }
 
-    struct FolderAnswer {
-        QList<FileHit> hits;
-        bool complete = true;
-        qint64 cloudSkipped = 0;
-    };
-
-    class ItemTester {
-    public:
-        ItemTester(const FileSearch &search, const FileQuery &query)
-            : m_search(search)
-            , m_query(query)
-        {
-        }
-
-        // A hit, or nothing; counts files whose text was not read because they are not here.
-        std::optional<FileHit> test(const QString &path, const std::optional<QDateTime> &deadline, bool &stoppedByTime,
-                                    qint64 &cloudSkipped) const
-        {
-            std::optional<FileFacts> facts = FileFacts::read(path);
-            if (!facts || !m_query.matches(*facts))
-                return std::nullopt;
-            if (m_query.words.isEmpty())
-                return FileHit { std::move(*facts), FileHit::Reason::attributes };
-            if (m_query.nameHasAllWords(facts->name))
-                return FileHit { std::move(*facts), FileHit::Reason::name };
-            if (facts->isFolder || facts->isPackage)
-                return std::nullopt;
-            if (deadline && QDateTime::currentDateTimeUtc() > *deadline) {
-                stoppedByTime = true;
-                return std::nullopt;
-            }
-            if (m_search.cloud.isPlaceholder(path)) {
-                ++cloudSkipped;
-                return std::nullopt;
-            }
-            if (facts->isLink)
-                return std::nullopt; // a link's target is not read through it
-            const std::optional<QString> text = documentReader::textForMatching(path, facts->type, facts->size);
-            if (!text)
-                return std::nullopt;
-            const QString foldedName = foldForMatching(facts->name);
-            const QString foldedText = foldForMatching(*text);
-            for (const QString &word : m_query.words)
-                if (!foldedName.contains(word) && !foldedText.contains(word))
-                    return std::nullopt;
-            return FileHit { std::move(*facts), FileHit::Reason::text };
-        }
-
-    private:
-        const FileSearch &m_search;
-        const FileQuery &m_query;
-    };
+private:
+    const FileSearch &m_search;
+    const FileQuery &m_query;
+};
 
 } // namespace
 
@@ -135,8 +138,8 @@ QString FileQuery::spotlightText(bool strict) const
     QStringList clauses;
     for (const QString &word : words) {
         const QString w = spotlight::escape(word);
-        clauses.append(QStringLiteral("(kMDItemFSName == \"*") + w + QStringLiteral("*\"cd || kMDItemTextContent == \"") + w
-                       + QStringLiteral("*\"cdw)"));
+        clauses.append(QStringLiteral("(kMDItemFSName == \"*") + w
+                       + QStringLiteral("*\"cd || kMDItemTextContent == \"") + w + QStringLiteral("*\"cdw)"));
     }
     if (name)
         clauses.append(QStringLiteral("kMDItemFSName == \"") + spotlight::escape(*name).replace(u' ', u'*')
@@ -150,10 +153,12 @@ QString FileQuery::spotlightText(bool strict) const
         if (activity->side == DateFilter::Side::before) {
             clauses.append(QStringLiteral("kMDItemFSContentChangeDate < ") + t);
             if (strict)
-                clauses.append(QStringLiteral("(kMDItemDateAdded < ") + t + QStringLiteral(" || kMDItemDateAdded != *) && (kMDItemLastUsedDate < ")
-                               + t + QStringLiteral(" || kMDItemLastUsedDate != *)"));
+                clauses.append(QStringLiteral("(kMDItemDateAdded < ") + t
+                               + QStringLiteral(" || kMDItemDateAdded != *) && (kMDItemLastUsedDate < ") + t
+                               + QStringLiteral(" || kMDItemLastUsedDate != *)"));
         } else if (strict || clauses.isEmpty()) {
-            clauses.append(QStringLiteral("(kMDItemFSContentChangeDate >= ") + t + QStringLiteral(" || kMDItemDateAdded >= ") + t
+            clauses.append(QStringLiteral("(kMDItemFSContentChangeDate >= ") + t
+                           + QStringLiteral(" || kMDItemDateAdded >= ") + t
                            + QStringLiteral(" || kMDItemLastUsedDate >= ") + t + u')');
         }
     }
@@ -168,11 +173,13 @@ FileSearch::Answer FileSearch::find(const FileQuery &query, const QStringList &f
     QSet<QString> seen;
 
     const auto throughIndex = [&](const QString &folder) -> std::optional<FolderAnswer> {
-        std::optional<spotlight::Hits> hits = index(query.spotlightText(false), folder, ceiling, indexTimeLimit);
+        std::optional<spotlight::Hits> hits
+            = index(query.spotlightText(false), folder, ceiling, indexTimeLimit);
         if (!hits)
             return std::nullopt;
         if (hits->paths.size() >= ceiling && query.activity) {
-            if (std::optional<spotlight::Hits> strict = index(query.spotlightText(true), folder, ceiling, indexTimeLimit))
+            if (std::optional<spotlight::Hits> strict
+                = index(query.spotlightText(true), folder, ceiling, indexTimeLimit))
                 hits = strict;
         }
         FolderAnswer found;
@@ -183,8 +190,8 @@ FileSearch::Answer FileSearch::find(const FileQuery &query, const QStringList &f
             if (!facts || !query.matches(*facts))
                 continue;
             const FileHit::Reason reason = query.words.isEmpty() ? FileHit::Reason::attributes
-                : query.nameHasAllWords(facts->name)           ? FileHit::Reason::name
-                                                               : FileHit::Reason::text;
+                : query.nameHasAllWords(facts->name)             ? FileHit::Reason::name
+                                                                 : FileHit::Reason::text;
             found.hits.append(FileHit { std::move(*facts), reason });
         }
         found.complete = !hits->isPartial;
@@ -194,33 +201,41 @@ FileSearch::Answer FileSearch::find(const FileQuery &query, const QStringList &f
     const auto walkFolder = [&](const QString &folder) {
         FolderAnswer found;
         bool stoppedByTime = false;
-        FolderWalk walk { 60'000, deadline, holding.isEmpty() ? std::nullopt : std::optional<QString>(holding) };
-        const bool whole = walk.walk({ folder }, [&](const QString &path) {
-            if (std::optional<FileHit> hit = tester.test(path, deadline, stoppedByTime, found.cloudSkipped))
-                found.hits.append(std::move(*hit));
-            return found.hits.size() < ceiling;
-        });
+        FolderWalk walk { 60'000, deadline,
+                          holding.isEmpty() ? std::nullopt : std::optional<QString>(holding) };
+        const bool whole = walk.walk(
+            { folder },
+            [&](const QString &path) {
+                if (std::optional<FileHit> hit
+                    = tester.test(path, deadline, stoppedByTime, found.cloudSkipped))
+                    found.hits.append(std::move(*hit));
+                return found.hits.size() < ceiling;
+            },
+            &found.passedOver);
         found.complete = whole && !stoppedByTime;
         return found;
     };
 
     const auto listFolder = [&](const QString &folder) {
         FolderAnswer found;
-        QStringList names = folderNames(folder, HiddenNames::skipped).valueOr(QStringList {});
+        QStringList names
+            = folderNames(folder, HiddenNames::skipped, &found.passedOver).valueOr(QStringList {});
+        found.complete = found.passedOver == 0;
         std::sort(names.begin(), names.end());
         bool stoppedByTime = false;
         for (const QString &name : names) {
             const QString path = folder == u"/" ? QString(u'/' + name) : QString(folder + u'/' + name);
             if (path == holding)
                 continue;
-            if (std::optional<FileHit> hit = tester.test(path, std::nullopt, stoppedByTime, found.cloudSkipped))
+            if (std::optional<FileHit> hit
+                = tester.test(path, std::nullopt, stoppedByTime, found.cloudSkipped))
                 found.hits.append(std::move(*hit));
         }
         return found;
     };
 
     for (const QString &folder : folders) {
-        struct stat status {};
+        struct stat status { };
         if (::stat(QFile::encodeName(folder).constData(), &status) != 0 || !S_ISDIR(status.st_mode))
             continue;
         FolderAnswer found;
@@ -253,6 +268,7 @@ FileSearch::Answer FileSearch::find(const FileQuery &query, const QStringList &f
         answer.complete = answer.complete && found.complete;
         answer.walked = answer.walked || fromDisk;
         answer.cloudSkipped += found.cloudSkipped;
+        answer.passedOver += found.passedOver;
         for (FileHit &hit : found.hits) {
             if (seen.contains(hit.facts.path))
                 continue;

@@ -49,6 +49,9 @@ struct FileSearch {
         bool complete = true;
         bool walked = false;
         qint64 cloudSkipped = 0;
+        // Items the walk could not reach (nested deeper than the longest path, or named in bytes that
+        // are not UTF-8); the answer is then not complete.
+        qint64 passedOver = 0;
     };
 
     QString holding;
@@ -56,7 +59,8 @@ struct FileSearch {
     double scanTimeLimit = 3;
     double indexTimeLimit = 4;
     CloudFiles cloud = CloudFiles::standard();
-    std::function<std::optional<spotlight::Hits>(const QString &, const QString &, qint64, double)> index = spotlight::run;
+    std::function<std::optional<spotlight::Hits>(const QString &, const QString &, qint64, double)> index
+        = spotlight::run;
     std::function<bool(const QString &)> isIndexed = spotlight::isIndexed;
 
     Answer find(const FileQuery &query, const QStringList &folders, bool useIndex) const;

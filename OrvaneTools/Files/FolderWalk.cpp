@@ -7,57 +7,70 @@
 #include <QFile>
 
 #include <algorithm>
+#include <cerrno>
+#include <climits>
 #include <sys/stat.h>
 
 namespace orvane {
 
 namespace {
 
-    QString joined(const QString &folder, const QString &name)
-    {
-        return folder == u"/" ? QString(u'/' + name) : QString(folder + u'/' + name);
-    }
+QString joined(const QString &folder, const QString &name)
+{
+    return folder == u"/" ? QString(u'/' + name) : QString(folder + u'/' + name);
+}
 
-    QString extensionOf(const QString &name)
-    {
-        const qsizetype dot = name.lastIndexOf(u'.');
-        return dot < 0 ? QString() : name.mid(dot + 1).toLower();
-    }
+QString extensionOf(const QString &name)
+{
+    const qsizetype dot = name.lastIndexOf(u'.');
+    return dot < 0 ? QString() : name.mid(dot + 1).toLower();
+}
 
 } // namespace
 
 const QSet<QString> &FolderWalk::skippedFolders()
 {
-    static const QSet<QString> names { "node_modules", "DerivedData", "Pods",  "site-packages",
+    static const QSet<QString> names { "node_modules", "DerivedData",      "Pods",  "site-packages",
                                        "__pycache__",  "bower_components", "build", "venv" };
     return names;
 }
 
 const QSet<QString> &FolderWalk::packageExtensions()
 {
-    static const QSet<QString> extensions { "app",         "appex",       "bundle",    "framework", "kext",
-                                            "plugin",      "lproj",       "photoslibrary", "musiclibrary",
-                                            "tvlibrary",   "xcodeproj",   "xcworkspace", "xcassets" };
+    static const QSet<QString> extensions { "app",          "appex",     "bundle",    "framework",
+                                            "kext",         "plugin",    "lproj",     "photoslibrary",
+                                            "musiclibrary", "tvlibrary", "xcodeproj", "xcworkspace",
+                                            "xcassets" };
     return extensions;
 }
 
-bool FolderWalk::walk(const QStringList &folders, const std::function<bool(const QString &)> &visit) const
+bool FolderWalk::walk(const QStringList &folders, const std::function<bool(const QString &)> &visit,
+                      qint64 *passedOver) const
 {
     qint64 count = 0;
+    qint64 unreached = 0;
     QStringList level = folders;
     while (!level.isEmpty()) {
         QStringList next;
         for (const QString &folder : level) {
-            Expected<QStringList, platform::SystemError> names = folderNames(folder, HiddenNames::skipped);
-            if (!names)
+            Expected<QStringList, platform::SystemError> names
+                = folderNames(folder, HiddenNames::skipped, &unreached);
+            if (!names) {
+                if (names.error().code == ENAMETOOLONG)
+                    ++unreached;
                 continue;
+            }
             std::sort(names->begin(), names->end());
-            struct stat folderStatus {};
+            struct stat folderStatus { };
             const bool folderKnown = ::stat(QFile::encodeName(folder).constData(), &folderStatus) == 0;
             for (const QString &name : *names) {
                 const QString path = joined(folder, name);
                 if ((excluded && path == *excluded) || appLibraries::isLibraryName(name))
                     continue;
+                if (QFile::encodeName(path).size() >= PATH_MAX) {
+                    ++unreached;
+                    continue;
+                }
                 const qint64 n = count + 1;
                 if (n > entryLimit)
                     return false;
@@ -66,7 +79,7 @@ bool FolderWalk::walk(const QStringList &folders, const std::function<bool(const
                 if (!visit(path))
                     return false;
                 count = n;
-                struct stat status {};
+                struct stat status { };
                 if (::lstat(QFile::encodeName(path).constData(), &status) != 0 || !S_ISDIR(status.st_mode))
                     continue;
                 if (packageExtensions().contains(extensionOf(name)) || skippedFolders().contains(name))
@@ -81,7 +94,9 @@ bool FolderWalk::walk(const QStringList &folders, const std::function<bool(const
         }
         level = std::move(next);
     }
-    return true;
+    if (passedOver)
+        *passedOver += unreached;
+    return unreached == 0;
 }
 
 bool FolderWalk::isSkipped(const QString &path, const QString &root)

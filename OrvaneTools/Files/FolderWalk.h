@@ -26,8 +26,11 @@ struct FolderWalk {
     static const QSet<QString> &packageExtensions();
 
     // Visits items breadth first, each folder's items in plain text order of their names; `visit`
-    // returns false to stop. True when every item was visited.
-    bool walk(const QStringList &folders, const std::function<bool(const QString &path)> &visit) const;
+    // returns false to stop. True when every item was visited. Items the walk cannot reach by a path,
+    // those nested deeper than the longest path the system opens and those whose names are not UTF-8,
+    // are passed over and counted in `passedOver`; the walk is then not whole either.
+    bool walk(const QStringList &folders, const std::function<bool(const QString &path)> &visit,
+              qint64 *passedOver = nullptr) const;
 
     // Whether the walk of root would leave path out (the root itself counts as outside).
     static bool isSkipped(const QString &path, const QString &root);

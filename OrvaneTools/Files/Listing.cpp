@@ -1,12 +1,15 @@
 #include "OrvaneTools/Files/Listing.h"
 
+#include "Platform/FileNames.h"
+
 #include <QFile>
 
 #include <dirent.h>
 
 namespace orvane {
 
-Expected<QStringList, platform::SystemError> folderNames(const QString &folder, HiddenNames hidden)
+Expected<QStringList, platform::SystemError> folderNames(const QString &folder, HiddenNames hidden,
+                                                         qint64 *notText)
 {
     DIR *directory = ::opendir(QFile::encodeName(folder).constData());
     if (!directory)
@@ -16,7 +19,10 @@ Expected<QStringList, platform::SystemError> folderNames(const QString &folder, 
         const QByteArray name(entry->d_name);
         if (name == "." || name == ".." || (hidden == HiddenNames::skipped && name.startsWith('.')))
             continue;
-        names.append(QFile::decodeName(name));
+        if (const std::optional<QString> text = platform::fileNameText(name))
+            names.append(*text);
+        else if (notText)
+            ++*notText;
     }
     ::closedir(directory);
     return names;

@@ -1,5 +1,6 @@
 // The names inside one folder, read with one directory listing: "." and ".." never, hidden names
-// (those starting with ".") only when asked for. No order is promised.
+// (those starting with ".") only when asked for. No order is promised. A name that is not UTF-8 is
+// left out (its text would name another item, or none) and counted in `notText` when given.
 #pragma once
 
 #include "OrvaneSpec/Core/Expected.h"
@@ -12,6 +13,7 @@ namespace orvane {
 
 enum class HiddenNames { skipped, included };
 
-Expected<QStringList, platform::SystemError> folderNames(const QString &folder, HiddenNames hidden);
+Expected<QStringList, platform::SystemError> folderNames(const QString &folder, HiddenNames hidden,
+                                                         qint64 *notText = nullptr);
 
 } // namespace orvane

@@ -1,15 +1,17 @@
 #include "OrvaneTools/FileTools/FileTools.h"
-#include "OrvaneTools/Wording/ToolWording.h"
 
+#include "OrvaneTools/Wording/ToolWording.h"
+#include "PdfMaker.h"
+#include "QtPrinting.h"
 #include "tests/Support/HomeBuilder.h"
 
 #include <QCoroTask>
+#include <QFile>
 #include <QUrl>
 
-#include "PdfMaker.h"
-#include "QtPrinting.h"
-
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 using namespace orvane;
 using namespace orvane::testing;
@@ -73,7 +75,8 @@ protected:
         for (int i = 0; i < 150; ++i)
             home.file(QStringLiteral("Many/%1.txt").arg(i, 3, 10, QChar(u'0')), QByteArray("x"));
         ASSERT_TRUE(home.ok()) << home.errorText().toStdString();
-        scope = Scope(QUrl::fromLocalFile(home.root()), { QUrl::fromLocalFile(home.path("Documents")), QUrl::fromLocalFile(home.path("Many")) },
+        scope = Scope(QUrl::fromLocalFile(home.root()),
+                      { QUrl::fromLocalFile(home.path("Documents")), QUrl::fromLocalFile(home.path("Many")) },
                       {}, QUrl::fromLocalFile(home.path("Holding")));
     }
 
@@ -86,12 +89,15 @@ TEST_F(FileToolsTest, ListsAFolder)
     const ListFolderTool tool;
     const auto listed = tool.answer(call("list_folder", { { "folder", "Documents" } }), scope);
     ASSERT_TRUE(listed) << listed.error().message.toStdString();
-    EXPECT_EQ(listed->digest, QString("Documents holds 8 items: 5 files (4 KB in all) and 3 folders. Largest file: also-big.bin (2 KB). "
-                                      "Most recently changed: report.md (2026-09-03)."))
+    EXPECT_EQ(listed->digest,
+              QString("Documents holds 8 items: 5 files (4 KB in all) and 3 folders. Largest file: "
+                      "also-big.bin (2 KB). "
+                      "Most recently changed: report.md (2026-09-03)."))
         << listed->digest.toStdString();
     const QStringList lines = listed->detail->split(u'\n');
     ASSERT_EQ(lines.size(), 8);
-    EXPECT_TRUE(lines[0].startsWith(QString::fromUtf8("Documents/Archive/ — folder"))) << lines[0].toStdString();
+    EXPECT_TRUE(lines[0].startsWith(QString::fromUtf8("Documents/Archive/ — folder")))
+        << lines[0].toStdString();
     EXPECT_EQ(lines[3], QString::fromUtf8("Documents/also-big.bin — 2 KB, changed 2026-09-01"));
     EXPECT_EQ(listed->count, 8);
     const JSONValue::Object data = *listed->data->objectValue();
@@ -103,7 +109,9 @@ TEST_F(FileToolsTest, ListsAFolder)
 
     const auto empty = tool.answer(call("list_folder", { { "folder", "~/Documents/Empty" } }), scope);
     EXPECT_EQ(empty->digest, "Documents/Empty is empty.");
-    EXPECT_EQ(*empty->data, JSONValue::fromPairs({ { "total", JSONValue(0) }, { "items", JSONValue(JSONValue::Array {}) } }));
+    EXPECT_EQ(
+        *empty->data,
+        JSONValue::fromPairs({ { "total", JSONValue(0) }, { "items", JSONValue(JSONValue::Array {}) } }));
 
     const auto onlyFolders = tool.answer(call("list_folder", { { "folder", "Documents/Projects" } }), scope);
     EXPECT_EQ(onlyFolders->digest, "Documents/Projects holds 1 item: 0 files (0 bytes in all) and 1 folder.");
@@ -119,14 +127,25 @@ TEST_F(FileToolsTest, ListsAFolder)
         Kind kind;
         QString message;
     };
-    for (const Bad &bad : { Bad { {}, Kind::invalid, "list_folder needs folder. folder: The folder to list, e.g. Downloads or Documents/Projects." },
-                            Bad { { { "folder", "Documents/notes.txt" } }, Kind::invalid,
-                                  "Documents/notes.txt is a file, not a folder. Its folder is Documents." },
-                            Bad { { { "folder", 3.5 } }, Kind::invalid,
-                                  "list_folder: folder must be one piece of text. folder: The folder to list, e.g. Downloads or Documents/Projects." },
-                            Bad { { { "folder", "Holding" } }, Kind::refused,
-                                  "Holding is in the place where Orvane keeps deleted items for undo. It is managed by undo and cannot be used directly." },
-                            Bad { { { "path", "x" } }, Kind::invalid, "list_folder has no argument named \"path\". Its arguments are: folder." } }) {
+    for (const Bad &bad :
+         { Bad { {},
+                 Kind::invalid,
+                 "list_folder needs folder. folder: The folder to list, e.g. Downloads or "
+                 "Documents/Projects." },
+           Bad { { { "folder", "Documents/notes.txt" } },
+                 Kind::invalid,
+                 "Documents/notes.txt is a file, not a folder. Its folder is Documents." },
+           Bad { { { "folder", 3.5 } },
+                 Kind::invalid,
+                 "list_folder: folder must be one piece of text. folder: The folder to list, e.g. Downloads "
+                 "or Documents/Projects." },
+           Bad { { { "folder", "Holding" } },
+                 Kind::refused,
+                 "Holding is in the place where Orvane keeps deleted items for undo. It is managed by undo "
+                 "and cannot be used directly." },
+           Bad { { { "path", "x" } },
+                 Kind::invalid,
+                 "list_folder has no argument named \"path\". Its arguments are: folder." } }) {
         const auto answer = tool.answer(call("list_folder", bad.arguments), scope);
         ASSERT_FALSE(answer);
         EXPECT_EQ(answer.error().kind, bad.kind);
@@ -136,17 +155,22 @@ TEST_F(FileToolsTest, ListsAFolder)
     // A folder whose contents are not on this machine is refused before it is listed.
     CloudFiles cloud = CloudFiles::standard();
     cloud.isPlaceholder = [](const QString &path) { return path.endsWith(u"/Archive"); };
-    const auto remote = ListFolderTool(cloud).answer(call("list_folder", { { "folder", "Documents/Archive" } }), scope);
+    const auto remote
+        = ListFolderTool(cloud).answer(call("list_folder", { { "folder", "Documents/Archive" } }), scope);
     ASSERT_FALSE(remote);
     EXPECT_EQ(remote.error().kind, Kind::precondition);
-    EXPECT_TRUE(remote.error().message.startsWith("Documents/Archive is in iCloud and not on this Mac. Listing them would"));
+    EXPECT_TRUE(remote.error().message.startsWith(
+        "Documents/Archive is in iCloud and not on this Mac. Listing them would"));
 
     // The coroutine runs the same work off the calling thread.
     ListFolderTool asynchronous;
     ToolContext context;
     context.scope = scope;
-    EXPECT_EQ(QCoro::waitFor(asynchronous.run(call("list_folder", { { "folder", "Documents" } }), context))->digest, listed->digest);
-    EXPECT_TRUE(QCoro::waitFor(asynchronous.plan(call("list_folder", { { "folder", "Documents" } }), context))->isEmpty());
+    EXPECT_EQ(
+        QCoro::waitFor(asynchronous.run(call("list_folder", { { "folder", "Documents" } }), context))->digest,
+        listed->digest);
+    EXPECT_TRUE(QCoro::waitFor(asynchronous.plan(call("list_folder", { { "folder", "Documents" } }), context))
+                    ->isEmpty());
 }
 
 TEST_F(FileToolsTest, ReadsAFile)
@@ -161,7 +185,9 @@ TEST_F(FileToolsTest, ReadsAFile)
     EXPECT_EQ(data.count("pages"), 0u);
 
     const auto cut = ReadFileTool(4).answer(call("read_file", { { "path", "Documents/report.md" } }), scope);
-    EXPECT_EQ(cut->digest, "Read Documents/report.md: Markdown, 27 characters. Only the first 3 characters are given; the rest was not read.");
+    EXPECT_EQ(cut->digest,
+              "Read Documents/report.md: Markdown, 27 characters. Only the first 3 characters are given; the "
+              "rest was not read.");
     EXPECT_EQ(cut->detail, "The");
 
     home.file("Documents/empty.txt", QByteArray());
@@ -170,20 +196,26 @@ TEST_F(FileToolsTest, ReadsAFile)
 
     home.file("Documents/report.pdf", makePDF({ "First page text", "Second page", "Third" }))
         .file("Documents/scan.pdf", makePDF({ "", "", "" }));
-    const auto pdf = ReadFileTool(10).answer(call("read_file", { { "path", "Documents/report.pdf" } }), scope);
+    const auto pdf
+        = ReadFileTool(10).answer(call("read_file", { { "path", "Documents/report.pdf" } }), scope);
     ASSERT_TRUE(pdf) << pdf.error().message.toStdString();
-    EXPECT_EQ(pdf->digest, "Read Documents/report.pdf: PDF, 3 pages, 35 characters. Only the first 5 characters are given (page 1); "
-                           "the rest was not read.")
+    EXPECT_EQ(pdf->digest,
+              "Read Documents/report.pdf: PDF, 3 pages, 35 characters. Only the first 5 characters are given "
+              "(page 1); "
+              "the rest was not read.")
         << pdf->digest.toStdString();
     EXPECT_EQ(pdf->data->objectValue()->at("pages"), JSONValue(3));
     EXPECT_EQ(tool.answer(call("read_file", { { "path", "Documents/scan.pdf" } }), scope)->digest,
-              "Documents/scan.pdf: PDF, 3 pages. No text could be read: it has no text layer, so it is probably a scan.");
+              "Documents/scan.pdf: PDF, 3 pages. No text could be read: it has no text layer, so it is "
+              "probably a scan.");
 
     const auto folder = tool.answer(call("read_file", { { "path", "Documents/Projects" } }), scope);
     EXPECT_EQ(folder.error().message,
-              "Documents/Projects is a folder, not a file. Documents/Projects holds: Sub/. Give the path of a file, ending in its file name.");
+              "Documents/Projects is a folder, not a file. Documents/Projects holds: Sub/. Give the path of "
+              "a file, ending in its file name.");
     EXPECT_EQ(tool.answer(call("read_file", {}), scope).error().message,
-              "read_file needs path. path: The document to read, as a path ending in its file name, e.g. Documents/notes.txt.");
+              "read_file needs path. path: The document to read, as a path ending in its file name, e.g. "
+              "Documents/notes.txt.");
 }
 
 TEST_F(FileToolsTest, RevealsInTheFileManager)
@@ -192,24 +224,29 @@ TEST_F(FileToolsTest, RevealsInTheFileManager)
     RevealInFinderTool tool(workspace);
     ToolContext context;
     context.scope = scope;
-    const auto planned = QCoro::waitFor(tool.plan(call("reveal_in_finder", { { "path", "Documents/Projects" } }), context));
+    const auto planned
+        = QCoro::waitFor(tool.plan(call("reveal_in_finder", { { "path", "Documents/Projects" } }), context));
     ASSERT_TRUE(planned);
     EXPECT_EQ(planned->first().summary, "Show Documents/Projects in Finder");
     EXPECT_EQ(planned->first().kind, Change::Kind::opened);
     EXPECT_TRUE(workspace->revealed.isEmpty());
 
-    const auto shown = QCoro::waitFor(tool.run(call("reveal_in_finder", { { "path", "Documents/Projects" } }), context));
+    const auto shown
+        = QCoro::waitFor(tool.run(call("reveal_in_finder", { { "path", "Documents/Projects" } }), context));
     ASSERT_TRUE(shown);
     EXPECT_EQ(shown->digest, "Showed Documents/Projects in Finder.");
     EXPECT_EQ(shown->changes.first().summary, "Showed Documents/Projects in Finder");
     ASSERT_EQ(workspace->revealed.size(), 1);
-    EXPECT_EQ(workspace->revealed[0], QList<QUrl> { QUrl::fromLocalFile(home.path("Documents/Projects") + u'/') });
+    EXPECT_EQ(workspace->revealed[0],
+              QList<QUrl> { QUrl::fromLocalFile(home.path("Documents/Projects") + u'/') });
 
-    const auto file = QCoro::waitFor(tool.run(call("reveal_in_finder", { { "path", "notes.txt" } }), context));
+    const auto file
+        = QCoro::waitFor(tool.run(call("reveal_in_finder", { { "path", "notes.txt" } }), context));
     ASSERT_TRUE(file);
     EXPECT_EQ(workspace->revealed[1], QList<QUrl> { QUrl::fromLocalFile(home.path("Documents/notes.txt")) });
 
-    const auto held = QCoro::waitFor(tool.run(call("reveal_in_finder", { { "path", "Holding/old.txt" } }), context));
+    const auto held
+        = QCoro::waitFor(tool.run(call("reveal_in_finder", { { "path", "Holding/old.txt" } }), context));
     ASSERT_FALSE(held);
     EXPECT_EQ(held.error().kind, Kind::refused);
     EXPECT_EQ(workspace->revealed.size(), 2);
@@ -220,7 +257,9 @@ TEST_F(FileToolsTest, FindsFiles)
     const FindFilesTool tool;
     const auto found = tool.answer(call("find_files", { { "words", "budget *.xlsx 2026" } }), scope);
     ASSERT_TRUE(found) << found.error().message.toStdString();
-    EXPECT_TRUE(found->digest.startsWith("Found 1 item matching \"budget 2026\", kind .xlsx in Documents and Many")) << found->digest.toStdString();
+    EXPECT_TRUE(
+        found->digest.startsWith("Found 1 item matching \"budget 2026\", kind .xlsx in Documents and Many"))
+        << found->digest.toStdString();
     const auto words = tool.answer(call("find_files", { { "words", "budget 2026" } }), scope);
     ASSERT_TRUE(words);
     EXPECT_EQ(words->count, 2);
@@ -230,12 +269,16 @@ TEST_F(FileToolsTest, FindsFiles)
     EXPECT_TRUE(words->detail->split(u'\n')[1].endsWith(", the words are in its text"));
     EXPECT_EQ(words->data->objectValue()->at("source"), JSONValue("disk"));
 
-    const auto big = tool.answer(call("find_files", { { "larger_than_mb", 0.001 }, { "folder", "Documents" } }), scope);
+    const auto big
+        = tool.answer(call("find_files", { { "larger_than_mb", 0.001 }, { "folder", "Documents" } }), scope);
     ASSERT_TRUE(big);
     EXPECT_EQ(big->digest, "Found 2 items matching larger than 1 KB in Documents, 4 KB in all.");
-    EXPECT_EQ(big->data->objectValue()->at("items").arrayValue()->at(0).objectValue()->at("name"), JSONValue("also-big.bin"));
+    EXPECT_EQ(big->data->objectValue()->at("items").arrayValue()->at(0).objectValue()->at("name"),
+              JSONValue("also-big.bin"));
 
-    const auto shallow = tool.answer(call("find_files", { { "kind", "folder" }, { "folder", "Documents" }, { "top_level_only", true } }), scope);
+    const auto shallow = tool.answer(
+        call("find_files", { { "kind", "folder" }, { "folder", "Documents" }, { "top_level_only", true } }),
+        scope);
     EXPECT_EQ(shallow->count, 3);
     EXPECT_TRUE(shallow->digest.contains("in the top level of Documents"));
 
@@ -253,20 +296,63 @@ TEST_F(FileToolsTest, FindsFiles)
     };
     for (const Bad &bad : {
              Bad { { { "folder", "Documents" }, { "top_level_only", true } },
-                   "find_files needs something to look for: give words, kind, changed or larger_than_mb. To see everything in one folder, use list_folder." },
-             Bad { { { "larger_than_mb", -1 } }, "find_files: larger_than_mb must be a size in megabytes, such as 100." },
-             Bad { { { "larger_than_mb", 1e9 } }, "find_files: larger_than_mb must be a size in megabytes, such as 100." },
+                   "find_files needs something to look for: give words, kind, changed or larger_than_mb. To "
+                   "see everything in one folder, use list_folder." },
+             Bad { { { "larger_than_mb", -1 } },
+                   "find_files: larger_than_mb must be a size in megabytes, such as 100." },
+             Bad { { { "larger_than_mb", 1e9 } },
+                   "find_files: larger_than_mb must be a size in megabytes, such as 100." },
              Bad { { { "kind", "my photos" } }, "\"my photos\" is not a kind find_files knows.…" },
-             Bad { { { "changed", "2 weeks ago" } }, "\"2 weeks ago\" is not a time find_files understands.…" },
+             Bad { { { "changed", "2 weeks ago" } },
+                   "\"2 weeks ago\" is not a time find_files understands.…" },
              Bad { { { "words", "x" }, { "folder", "/etc" } }, "/etc is outside the allowed folders.…" },
          }) {
         const auto answer = tool.answer(call("find_files", bad.arguments), scope);
         ASSERT_FALSE(answer);
         if (bad.message.endsWith(u"…"))
-            EXPECT_TRUE(answer.error().message.startsWith(bad.message.chopped(1))) << answer.error().message.toStdString();
+            EXPECT_TRUE(answer.error().message.startsWith(bad.message.chopped(1)))
+                << answer.error().message.toStdString();
         else
             EXPECT_EQ(answer.error().message, bad.message);
     }
+}
+
+TEST_F(FileToolsTest, SaysWhatItCouldNotReach)
+{
+    // A chain of folders that goes past the longest path, with a match at its end, and a file whose name
+    // is not UTF-8 (its text would name the file beside it).
+    home.folderChain("Documents/Deep", 25, QByteArray(200, 'd'), "zebra.txt", "zebra");
+    home.file(QString::fromUtf8("Documents/coll\uFFFD.txt"), QByteArray("other"));
+    ASSERT_TRUE(home.ok()) << home.errorText().toStdString();
+    const int file
+        = ::open(QByteArray(QFile::encodeName(home.path("Documents")) + "/coll\xff.txt").constData(),
+                 O_WRONLY | O_CREAT, 0644);
+    ASSERT_GE(file, 0);
+    ::close(file);
+
+    const auto none = FindFilesTool().answer(
+        call("find_files", { { "words", "zebra" }, { "folder", "Documents" } }), scope);
+    ASSERT_TRUE(none);
+    EXPECT_EQ(none->digest,
+              "No items match \"zebra\" in Documents. The search could not look at 2 items nested deeper "
+              "than the longest "
+              "path the system opens or named in bytes that are not UTF-8, so this is not certain.");
+    EXPECT_EQ(none->data->objectValue()->at("complete"), JSONValue(false));
+    const auto found = FindFilesTool().answer(
+        call("find_files", { { "words", "coll" }, { "folder", "Documents" } }), scope);
+    ASSERT_TRUE(found);
+    EXPECT_TRUE(found->digest.startsWith("Found at least 1 item matching \"coll\" in Documents"))
+        << found->digest.toStdString();
+    EXPECT_TRUE(found->digest.endsWith(
+        ". The search could not look at 2 items nested deeper than the longest path the system opens or "
+        "named in bytes that are not UTF-8."))
+        << found->digest.toStdString();
+
+    const auto listed = ListFolderTool().answer(call("list_folder", { { "folder", "Documents" } }), scope);
+    ASSERT_TRUE(listed);
+    EXPECT_TRUE(listed->digest.startsWith("Documents holds 10 items")) << listed->digest.toStdString();
+    EXPECT_TRUE(listed->digest.endsWith(" 1 item is not listed: its name is in bytes that are not UTF-8."))
+        << listed->digest.toStdString();
 }
 
 TEST_F(FileToolsTest, WordsTheCloudNote)
@@ -278,11 +364,13 @@ TEST_F(FileToolsTest, WordsTheCloudNote)
     FileSearch::Answer answer;
     answer.cloudSkipped = 3;
     EXPECT_EQ(tool.result(*request, answer, door).digest,
-              "No items match \"zebra\" in Documents and Many. 3 files in iCloud are not on this Mac, so their text was not searched.");
+              "No items match \"zebra\" in Documents and Many. 3 files in iCloud are not on this Mac, so "
+              "their text was not searched.");
     answer.cloudSkipped = 1;
     answer.complete = false;
     EXPECT_EQ(tool.result(*request, answer, door).digest,
-              "No items match \"zebra\" in Documents and Many. The search ran out of time before it had looked everywhere, so this is "
+              "No items match \"zebra\" in Documents and Many. The search ran out of time before it had "
+              "looked everywhere, so this is "
               "not certain. 1 file in iCloud is not on this Mac, so its text was not searched.");
 }
 

@@ -12,6 +12,7 @@
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
+#include <vector>
 
 namespace orvane::testing {
 
@@ -74,6 +75,52 @@ template <typename Visit> void walkTree(const QByteArray &item, const Visit &vis
         walkTree(child, visit);
 }
 
+// Removes everything inside the open folder `top` without paths or recursion, so a tree deeper than the
+// longest path goes too. A folder that cannot be removed at once is given back to its owner (u+rwx),
+// entered and emptied; its parent is then read again.
+void emptyFolder(int top)
+{
+    struct Level {
+        int folder;
+        QList<QByteArray> entered;
+    };
+    std::vector<Level> levels;
+    levels.push_back(Level { ::fcntl(top, F_DUPFD_CLOEXEC, 0), {} });
+    while (!levels.empty()) {
+        Level &level = levels.back();
+        const int listing = ::fcntl(level.folder, F_DUPFD_CLOEXEC, 0);
+        DIR *dir = listing >= 0 ? ::fdopendir(listing) : nullptr;
+        std::optional<Level> child;
+        if (dir) {
+            ::rewinddir(dir);
+            while (const dirent *entry = ::readdir(dir)) {
+                const QByteArray name(entry->d_name);
+                if (name == "." || name == ".." || ::unlinkat(level.folder, name.constData(), 0) == 0
+                    || errno != EISDIR || ::unlinkat(level.folder, name.constData(), AT_REMOVEDIR) == 0
+                    || level.entered.contains(name))
+                    continue;
+                ::fchmodat(level.folder, name.constData(), S_IRWXU, 0);
+                const int inner = ::openat(level.folder, name.constData(),
+                                           O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+                if (inner < 0)
+                    continue;
+                level.entered << name;
+                child = Level { inner, {} };
+                break;
+            }
+            ::closedir(dir);
+        } else if (listing >= 0) {
+            ::close(listing);
+        }
+        if (child) {
+            levels.push_back(std::move(*child));
+        } else {
+            ::close(level.folder);
+            levels.pop_back();
+        }
+    }
+}
+
 } // namespace
 
 HomeBuilder::HomeBuilder(const QString &parent)
@@ -91,11 +138,13 @@ HomeBuilder::~HomeBuilder()
 {
     if (m_root.isEmpty())
         return;
-    // Give every folder back to its owner first: a mode-000 folder cannot be listed or emptied otherwise.
-    walkTree(QFile::encodeName(m_root), [](const QByteArray &item, const struct stat &st) {
-        if (S_ISDIR(st.st_mode) && (st.st_mode & S_IRWXU) != S_IRWXU)
-            ::chmod(item.constData(), (st.st_mode & 07777) | S_IRWXU);
-    });
+    ::chmod(QFile::encodeName(m_root).constData(), S_IRWXU);
+    const int root
+        = ::open(QFile::encodeName(m_root).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (root >= 0) {
+        emptyFolder(root);
+        ::close(root);
+    }
     if (!m_dir.remove())
         qWarning("HomeBuilder could not remove %s", qPrintable(m_root));
 }
@@ -185,6 +234,37 @@ HomeBuilder &HomeBuilder::folder(const QString &relative)
     QByteArray absolute;
     if (resolve(relative, &absolute))
         makeFolders(cleanRelative(relative).value_or(QString()));
+    return *this;
+}
+
+HomeBuilder &HomeBuilder::folderChain(const QString &relative, int levels, const QByteArray &name,
+                                      const QByteArray &leaf, const QByteArray &content)
+{
+    folder(relative);
+    int at = ::open(QFile::encodeName(path(relative)).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (at < 0) {
+        fail(QStringLiteral("Could not open the folder"), relative, errno);
+        return *this;
+    }
+    for (int level = 0; level < levels && at >= 0; ++level) {
+        if (::mkdirat(at, name.constData(), 0755) != 0 && errno != EEXIST)
+            fail(QStringLiteral("Could not make a chained folder in"), relative, errno);
+        const int inner = ::openat(at, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (inner < 0)
+            fail(QStringLiteral("Could not open a chained folder in"), relative, errno);
+        ::close(at);
+        at = inner;
+    }
+    if (at >= 0 && !leaf.isEmpty()) {
+        const int file
+            = ::openat(at, leaf.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0644);
+        if (file < 0 || ::write(file, content.constData(), size_t(content.size())) != content.size())
+            fail(QStringLiteral("Could not write the leaf of the chain in"), relative, errno);
+        if (file >= 0)
+            ::close(file);
+    }
+    if (at >= 0)
+        ::close(at);
     return *this;
 }
 

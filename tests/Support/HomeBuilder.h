@@ -98,6 +98,12 @@ public:
     // A second name `relative` for the existing file `existing` (both inside the root).
     HomeBuilder &hardLink(const QString &relative, const QString &existing);
 
+    // `levels` folders, each named `name`, one inside the other below `relative` (made when missing), and
+    // in the deepest one a file named `leaf` holding `content` when a leaf is named. Made relative to each
+    // parent, so the chain may go deeper than the longest path; the destructor removes it without paths.
+    HomeBuilder &folderChain(const QString &relative, int levels, const QByteArray &name,
+                             const QByteArray &leaf = {}, const QByteArray &content = {});
+
     // Mode 000 on an existing file or folder.
     HomeBuilder &unreadable(const QString &relative);
     // Any permission bits (such as 0555 for a folder that cannot be written) on an existing file or folder.
