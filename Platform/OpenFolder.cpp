@@ -1,5 +1,7 @@
 #include "Platform/OpenFolder.h"
 
+#include "Platform/FileNames.h"
+
 #include <QHashFunctions>
 
 #include <algorithm>
@@ -50,15 +52,19 @@ std::optional<QList<QByteArray>> Folder::entryNameBytes() const
     return names;
 }
 
-std::optional<QStringList> Folder::entryNames() const
+std::optional<QStringList> Folder::entryNames(QStringList *notText) const
 {
     const auto bytes = entryNameBytes();
     if (!bytes)
         return std::nullopt;
     QStringList names;
     names.reserve(bytes->size());
-    for (const QByteArray &name : *bytes)
-        names << QString::fromUtf8(name);
+    for (const QByteArray &name : *bytes) {
+        if (const std::optional<QString> text = fileNameText(name))
+            names << *text;
+        else if (notText)
+            *notText << QString::fromUtf8(name);
+    }
     std::sort(names.begin(), names.end());
     return names;
 }

@@ -40,8 +40,9 @@ public:
     // be read (errno is kept for the caller).
     std::optional<QList<QByteArray>> entryNameBytes() const;
     // Names sorted by plain string order, without "." and ".."; none when the folder cannot be read
-    // (errno is kept for the caller).
-    std::optional<QStringList> entryNames() const;
+    // (errno is kept for the caller). Names that are not UTF-8 are left out, never turned into another
+    // name; `notText` gets their shown forms (U+FFFD for the bad bytes), for a refusal that names them.
+    std::optional<QStringList> entryNames(QStringList *notText = nullptr) const;
     std::optional<QList<std::pair<QString, EntryKind>>> entries() const;
     // The folder's present absolute path as /proc/self/fd reports it, " (deleted)" removed.
     std::optional<QString> currentPath() const;

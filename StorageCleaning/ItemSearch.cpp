@@ -57,11 +57,17 @@ void ItemSearch::descend(const QStringList &pattern, qsizetype position, const F
     const QString &component = pattern[position];
     QStringList candidates;
     if (component.contains(QLatin1Char('*'))) {
-        const auto names = folder->entryNames();
+        QStringList notText;
+        const auto names = folder->entryNames(&notText);
         if (!names) {
             addGap(pathFromParts(anchorPath, partsSoFar), errno, rule);
             return;
         }
+        // A name that is not UTF-8 cannot be carried to the report and back to the same item, so the
+        // item is not taken; the gap says it was left out.
+        for (const QString &shown : std::as_const(notText))
+            if (componentMatches(component, shown))
+                addGap(pathFromParts(anchorPath, partsSoFar + QStringList { shown }), EILSEQ, rule);
         for (const QString &name : *names)
             if (componentMatches(component, name))
                 candidates << name;

@@ -5,9 +5,14 @@
 #include <QtConcurrent/QtConcurrentRun>
 #include <qcoro/qcorofuture.h>
 
+#include <atomic>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 namespace orvane::storage {
 namespace {
@@ -57,53 +62,213 @@ MeasurementNeeds needsOf(const Rule &rule)
                               rule.takesUnknownFolders };
 }
 
-struct WorkQueue {
-    explicit WorkQueue(qsizetype itemCount)
-        : results(QList<std::optional<ItemFacts>>(itemCount))
-        , count(itemCount)
+// The measuring of one scan's items on up to `workers` threads. A thread takes the next item, or else a
+// folder another thread handed over; while a thread waits for work, the walks hand over the shallowest
+// folder they have not entered yet, so one item holding most of the files is measured by every thread.
+// Threads start as work for them appears, never more than the work there is.
+class MeasuringPool {
+public:
+    MeasuringPool(const QList<FoundItem> &items, const QMap<Anchor, QString> &anchorPaths,
+                  std::shared_ptr<ScanLedger> ledger, const ScanJob &job)
+        : m_items(items)
+        , m_anchorPaths(anchorPaths)
+        , m_ledger(std::move(ledger))
+        , m_job(job)
+        , m_workers(std::max<qint64>(1, job.workers))
+        , m_progress(items.size())
     {
     }
-    qsizetype next()
-    {
-        return cursor.withLock([](qsizetype &value) { return value++; });
-    }
-    void store(qsizetype index, ItemFacts facts)
-    {
-        results.withLock([&](QList<std::optional<ItemFacts>> &cells) { cells[index] = std::move(facts); });
-    }
-    Mutex<qsizetype> cursor { 0 };
-    Mutex<QList<std::optional<ItemFacts>>> results;
-    const qsizetype count;
-};
 
-void measureWorker(WorkQueue &queue, const QList<FoundItem> &items, const QMap<Anchor, QString> &anchorPaths,
-                   const std::shared_ptr<ScanLedger> &ledger, const ScanJob &job)
-{
-    const BackgroundBand band(job.inBackground, job.scheduler);
-    TreeSizer sizer(ledger);
-    QMap<Anchor, FolderRef> anchors;
-    while (!(ledger->cancel && ledger->cancel->isCancelled())) {
-        const qsizetype index = queue.next();
-        if (index >= queue.count)
-            break;
-        const FoundItem &item = items[index];
-        if (!anchorPaths.contains(item.anchor))
-            continue;
-        if (!anchors.contains(item.anchor)) {
-            auto opened = openFolderRefusingLinks(anchorPaths.value(item.anchor));
-            if (std::holds_alternative<int>(opened))
+    QList<std::optional<ItemFacts>> run()
+    {
+        const qsizetype first = std::min<qsizetype>(m_items.size(), m_workers);
+        {
+            const std::lock_guard lock(m_mutex);
+            for (qsizetype i = 0; i < first; ++i)
+                startThread();
+        }
+        for (;;) {
+            std::thread thread;
+            {
+                const std::lock_guard lock(m_mutex);
+                if (m_joined == m_threads.size())
+                    break;
+                thread = std::move(m_threads[m_joined++]);
+            }
+            thread.join();
+        }
+        QList<std::optional<ItemFacts>> results;
+        results.reserve(m_progress.size());
+        for (Progress &progress : m_progress)
+            results << std::move(progress.facts);
+        return results;
+    }
+
+private:
+    struct Subtree {
+        qsizetype item;
+        int folder;
+        QString path;
+        qint64 device;
+    };
+    struct Progress {
+        std::optional<ItemFacts> facts;
+        Tally parts;
+        TreeSizer::HardLinks hardLinks;
+        qsizetype outstanding = 1; // the item's own walk and every folder handed over from it
+    };
+    // What the walks of one item hand over: folders go to the pool under the item's name.
+    class Sharing final : public SubtreeSharing {
+    public:
+        Sharing(MeasuringPool &pool, qsizetype item)
+            : m_pool(pool)
+            , m_item(item)
+        {
+        }
+        bool wantsSubtree() const override { return m_pool.m_hunger.load(std::memory_order_relaxed) > 0; }
+        void share(int folder, const QString &path, qint64 device) override
+        {
+            m_pool.share(Subtree { m_item, folder, path, device });
+        }
+
+    private:
+        MeasuringPool &m_pool;
+        qsizetype m_item;
+    };
+
+    // Under the lock: how many more folders would find a thread now (waiting threads, and threads not
+    // started yet) beyond the folders already waiting.
+    void updateHunger()
+    {
+        const qint64 unstarted = m_workers - qint64(m_threads.size());
+        m_hunger.store(m_waiting + unstarted - qint64(m_subtrees.size()), std::memory_order_relaxed);
+    }
+
+    void startThread()
+    {
+        m_threads.emplace_back([this] { work(); });
+        updateHunger();
+    }
+
+    void share(Subtree subtree)
+    {
+        const std::lock_guard lock(m_mutex);
+        ++m_progress[subtree.item].outstanding;
+        m_subtrees.push_back(std::move(subtree));
+        if (m_waiting > 0)
+            m_wake.notify_one();
+        else if (qint64(m_threads.size()) < m_workers)
+            startThread();
+        updateHunger();
+    }
+
+    // Under the lock: adds a finished part to its item, and completes the item after its last part.
+    void finish(qsizetype item, std::optional<ItemFacts> facts, const TreeSizer::Part &part)
+    {
+        Progress &progress = m_progress[item];
+        if (facts)
+            progress.facts = std::move(facts);
+        progress.parts.absorb(part.tally);
+        TreeSizer::merge(progress.hardLinks, part.hardLinks);
+        if (--progress.outstanding > 0 || !progress.facts)
+            return;
+        progress.facts->tally = progress.parts;
+        TreeSizer::settle(progress.facts->tally, progress.hardLinks);
+    }
+
+    // Under the lock, after a piece of work: when nothing is walked any more, the waiting threads end.
+    void idle()
+    {
+        if (--m_busy == 0)
+            m_wake.notify_all();
+    }
+
+    bool cancelled() const { return m_ledger->cancel && m_ledger->cancel->isCancelled(); }
+
+    void work()
+    {
+        const BackgroundBand band(m_job.inBackground, m_job.scheduler);
+        TreeSizer sizer(m_ledger);
+        QMap<Anchor, FolderRef> anchors;
+        std::unique_lock lock(m_mutex);
+        for (;;) {
+            if (!m_subtrees.empty()) {
+                Subtree subtree = std::move(m_subtrees.front());
+                m_subtrees.pop_front();
+                ++m_busy;
+                updateHunger();
+                lock.unlock();
+                Sharing sharing(*this, subtree.item);
+                const TreeSizer::Part part = sizer.measureBelow(
+                    subtree.folder, subtree.path, subtree.device,
+                    needsOf(m_job.table->rules()[m_items[subtree.item].ruleIndex]).keepsakes, sharing);
+                lock.lock();
+                finish(subtree.item, std::nullopt, part);
+                idle();
                 continue;
+            }
+            if (m_next < m_items.size() && !cancelled()) {
+                const qsizetype index = m_next++;
+                ++m_busy;
+                lock.unlock();
+                TreeSizer::Part part;
+                std::optional<ItemFacts> facts = measureItem(index, sizer, anchors, part);
+                if (facts)
+                    part.tally = facts->tally;
+                lock.lock();
+                finish(index, std::move(facts), part);
+                idle();
+                continue;
+            }
+            if (m_busy == 0) // nothing is being walked that could hand over more
+                break;
+            ++m_waiting;
+            updateHunger();
+            m_wake.wait(lock, [&] { return !m_subtrees.empty() || m_busy == 0; });
+            --m_waiting;
+            updateHunger();
+        }
+        m_wake.notify_all();
+    }
+
+    std::optional<ItemFacts> measureItem(qsizetype index, TreeSizer &sizer, QMap<Anchor, FolderRef> &anchors,
+                                         TreeSizer::Part &part)
+    {
+        const FoundItem &item = m_items[index];
+        if (!m_anchorPaths.contains(item.anchor))
+            return std::nullopt;
+        if (!anchors.contains(item.anchor)) {
+            auto opened = openFolderRefusingLinks(m_anchorPaths.value(item.anchor));
+            if (std::holds_alternative<int>(opened))
+                return std::nullopt;
             anchors.insert(item.anchor, std::get<FolderRef>(opened));
         }
         auto parent = openChain(item.parts.mid(0, item.parts.size() - 1), anchors.value(item.anchor));
         if (std::holds_alternative<int>(parent))
-            continue;
-        const Rule &rule = job.table->rules()[item.ruleIndex];
-        if (auto facts
-            = sizer.measure(item.parts.last(), *std::get<FolderRef>(parent), item.path, needsOf(rule)))
-            queue.store(index, std::move(*facts));
+            return std::nullopt;
+        const Rule &rule = m_job.table->rules()[item.ruleIndex];
+        Sharing sharing(*this, index);
+        return sizer.measure(item.parts.last(), *std::get<FolderRef>(parent), item.path, needsOf(rule),
+                             sharing, part.hardLinks);
     }
-}
+
+    const QList<FoundItem> &m_items;
+    const QMap<Anchor, QString> &m_anchorPaths;
+    const std::shared_ptr<ScanLedger> m_ledger;
+    const ScanJob &m_job;
+    const qint64 m_workers;
+
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    std::vector<std::thread> m_threads;
+    std::size_t m_joined = 0;
+    std::deque<Subtree> m_subtrees;
+    std::vector<Progress> m_progress;
+    qsizetype m_next = 0;
+    qint64 m_waiting = 0;
+    qint64 m_busy = 0;
+    std::atomic<qint64> m_hunger { 0 };
+};
 
 bool sortsBefore(const StorageReport::Item &x, const StorageReport::Item &y)
 {
@@ -121,15 +286,7 @@ QList<std::optional<ItemFacts>> measureFoundItems(const QList<FoundItem> &items,
 {
     if (items.isEmpty())
         return {};
-    WorkQueue queue(items.size());
-    const qsizetype blocks = std::min<qsizetype>(items.size(), std::max<qint64>(1, job.workers));
-    std::vector<std::thread> threads;
-    threads.reserve(size_t(blocks));
-    for (qsizetype i = 0; i < blocks; ++i)
-        threads.emplace_back([&] { measureWorker(queue, items, anchorPaths, ledger, job); });
-    for (std::thread &thread : threads)
-        thread.join();
-    return queue.results.withLock([](const QList<std::optional<ItemFacts>> &cells) { return cells; });
+    return MeasuringPool(items, anchorPaths, ledger, job).run();
 }
 
 Expected<StorageReport, StorageScanError> ScanJob::walk(const CancelFlagRef &cancel) const

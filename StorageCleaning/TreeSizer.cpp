@@ -5,6 +5,7 @@
 
 #include <QTimeZone>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <dirent.h>
@@ -13,6 +14,7 @@
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
+#include <vector>
 
 namespace orvane::storage {
 namespace {
@@ -48,6 +50,41 @@ bool isDotOrDotDot(const char *name)
 constexpr int folderFlags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
 
 } // namespace
+
+void keepSample(QStringList &samples, const QString &name)
+{
+    constexpr qsizetype kept = 4;
+    if (samples.size() == kept && !(name < samples.last()))
+        return;
+    samples.insert(std::lower_bound(samples.begin(), samples.end(), name), name);
+    if (samples.size() > kept)
+        samples.removeLast();
+}
+
+void Tally::absorb(const Tally &part)
+{
+    files += part.files;
+    folders += part.folders;
+    links += part.links;
+    logicalBytes += part.logicalBytes;
+    allocatedBytes += part.allocatedBytes;
+    reclaimableBytes += part.reclaimableBytes;
+    pinnedBytes += part.pinnedBytes;
+    newestWrite = std::max(newestWrite, part.newestWrite);
+    newestFolderChange = std::max(newestFolderChange, part.newestFolderChange);
+    meetingPoints += part.meetingPoints;
+    privacyRefusals += part.privacyRefusals;
+    ownershipRefusals += part.ownershipRefusals;
+    otherErrors += part.otherErrors;
+    mountPoints += part.mountPoints;
+    cloudOnlyFolders += part.cloudOnlyFolders;
+    for (const QString &name : part.keepsakes)
+        keepSample(keepsakes, name);
+    for (const QString &path : part.refusedSamples)
+        keepSample(refusedSamples, path);
+    for (const QString &name : part.closedLibraries)
+        keepSample(closedLibraries, name);
+}
 
 TreeSizer::TreeSizer(std::shared_ptr<ScanLedger> ledger)
     : m_ledger(std::move(ledger))
@@ -120,8 +157,7 @@ void TreeSizer::refuse(int error, const QString &path)
         ++m_tally.ownershipRefusals;
     else
         ++m_tally.otherErrors;
-    if (m_tally.refusedSamples.size() <= 3)
-        m_tally.refusedSamples << path;
+    keepSample(m_tally.refusedSamples, path);
 }
 
 void TreeSizer::countFile(qint64 device, quint64 inode, quint32 links, qint64 size, qint64 allocated,
@@ -174,6 +210,57 @@ void TreeSizer::inspectFile(int parent, const QByteArray &name, const FileIdenti
 std::optional<ItemFacts> TreeSizer::measure(const QString &name, const Folder &parent,
                                             const QString &fullPath, MeasurementNeeds needs)
 {
+    std::optional<ItemFacts> facts = measureItem(name, parent, fullPath, needs, nullptr);
+    if (facts)
+        settle(facts->tally, m_hardLinks);
+    return facts;
+}
+
+std::optional<ItemFacts> TreeSizer::measure(const QString &name, const Folder &parent,
+                                            const QString &fullPath, MeasurementNeeds needs,
+                                            SubtreeSharing &sharing, HardLinks &part)
+{
+    std::optional<ItemFacts> facts = measureItem(name, parent, fullPath, needs, &sharing);
+    part = m_hardLinks;
+    return facts;
+}
+
+TreeSizer::Part TreeSizer::measureBelow(int folder, const QString &path, qint64 device, bool notesKeepsakes,
+                                        SubtreeSharing &sharing)
+{
+    m_tally = Tally();
+    m_path = QStringList { path };
+    m_notesKeepsakes = notesKeepsakes;
+    m_hardLinks.clear();
+    walk(folder, device, &sharing);
+    ::close(folder);
+    return Part { m_tally, m_hardLinks };
+}
+
+void TreeSizer::merge(HardLinks &into, const HardLinks &part)
+{
+    for (auto it = part.cbegin(); it != part.cend(); ++it) {
+        HardLink &link = into[it.key()];
+        link.seen += it->seen;
+        link.names = it->names;
+        link.bytes = it->bytes;
+    }
+}
+
+void TreeSizer::settle(Tally &tally, const HardLinks &hardLinks)
+{
+    for (const HardLink &link : hardLinks) {
+        if (link.seen < link.names)
+            tally.pinnedBytes += link.bytes;
+        else
+            tally.reclaimableBytes += link.bytes;
+    }
+}
+
+std::optional<ItemFacts> TreeSizer::measureItem(const QString &name, const Folder &parent,
+                                                const QString &fullPath, MeasurementNeeds needs,
+                                                SubtreeSharing *sharing)
+{
     m_tally = Tally();
     m_path = QStringList { fullPath };
     m_notesKeepsakes = needs.keepsakes;
@@ -207,8 +294,7 @@ std::optional<ItemFacts> TreeSizer::measure(const QString &name, const Folder &p
         if (::fstat(folder, &opened) != 0 || qint64(opened.st_dev) != facts.identity.device
             || opened.st_ino != facts.identity.inode) {
             ++m_tally.otherErrors;
-            if (m_tally.refusedSamples.size() <= 3)
-                m_tally.refusedSamples << fullPath;
+            keepSample(m_tally.refusedSamples, fullPath);
             ::close(folder);
             break;
         }
@@ -223,7 +309,7 @@ std::optional<ItemFacts> TreeSizer::measure(const QString &name, const Folder &p
             facts.ownersRecord = ownersRecord(folder);
         if (needs.useInspection)
             facts.wasInspected = true;
-        walk(folder, facts.identity.device);
+        walk(folder, facts.identity.device, sharing);
         ::close(folder);
         break;
     }
@@ -238,24 +324,17 @@ std::optional<ItemFacts> TreeSizer::measure(const QString &name, const Folder &p
         if (needs.useInspection)
             inspectFile(parent.descriptor(), bytes, facts.identity, facts);
         if (m_notesKeepsakes && isKeepsakeFile(bytes))
-            m_tally.keepsakes << name;
+            keepSample(m_tally.keepsakes, name);
         break;
     }
 
-    for (const HardLink &link : std::as_const(m_hardLinks)) {
-        if (link.seen < link.names)
-            m_tally.pinnedBytes += link.bytes;
-        else
-            m_tally.reclaimableBytes += link.bytes;
-    }
     facts.tally = m_tally;
     return facts;
 }
 
-void TreeSizer::walk(int folder, qint64 device)
+QList<QByteArray> TreeSizer::readFolder(int folder, qint64 device)
 {
-    if (m_ledger->cancel && m_ledger->cancel->isCancelled())
-        return;
+    QList<QByteArray> subfolders;
     const int duplicate = ::fcntl(folder, F_DUPFD_CLOEXEC, 0);
     DIR *stream = duplicate >= 0 ? ::fdopendir(duplicate) : nullptr;
     if (!stream) {
@@ -263,9 +342,8 @@ void TreeSizer::walk(int folder, qint64 device)
         if (duplicate >= 0)
             ::close(duplicate);
         refuse(error, currentPath());
-        return;
+        return subfolders;
     }
-    QList<QByteArray> subfolders;
     for (;;) {
         errno = 0;
         const dirent *entry = ::readdir(stream);
@@ -289,14 +367,13 @@ void TreeSizer::walk(int folder, qint64 device)
         if (S_ISREG(mode)) {
             countFile(device, status.stx_ino, status.stx_nlink, qint64(status.stx_size),
                       qint64(status.stx_blocks) * 512, status.stx_mtime.tv_sec);
-            if (m_notesKeepsakes && m_tally.keepsakes.size() <= 3 && isKeepsakeFile(QByteArray(name)))
-                m_tally.keepsakes << QString::fromUtf8(name);
+            if (m_notesKeepsakes && isKeepsakeFile(QByteArray(name)))
+                keepSample(m_tally.keepsakes, QString::fromUtf8(name));
         } else if (S_ISDIR(mode)) {
             if (isMountRoot(status, device)) {
                 ++m_tally.mountPoints;
             } else if (appLibraries::isLibraryName(name)) {
-                if (m_tally.closedLibraries.size() <= 3)
-                    m_tally.closedLibraries << QString::fromUtf8(name);
+                keepSample(m_tally.closedLibraries, QString::fromUtf8(name));
             } else {
                 ++m_tally.folders;
                 const qint64 allocated = qint64(status.stx_blocks) * 512;
@@ -304,8 +381,8 @@ void TreeSizer::walk(int folder, qint64 device)
                 m_tally.reclaimableBytes += allocated;
                 m_tally.newestFolderChange
                     = std::max(m_tally.newestFolderChange, qint64(status.stx_mtime.tv_sec));
-                if (m_notesKeepsakes && m_tally.keepsakes.size() <= 3 && isKeepsakeFolder(QByteArray(name)))
-                    m_tally.keepsakes << QString::fromUtf8(name);
+                if (m_notesKeepsakes && isKeepsakeFolder(QByteArray(name)))
+                    keepSample(m_tally.keepsakes, QString::fromUtf8(name));
                 subfolders << QByteArray(name);
             }
         } else if (S_ISLNK(mode)) {
@@ -318,19 +395,65 @@ void TreeSizer::walk(int folder, qint64 device)
         }
     }
     ::closedir(stream);
+    return subfolders;
+}
 
-    for (const QByteArray &name : std::as_const(subfolders)) {
-        if (m_ledger->cancel && m_ledger->cancel->isCancelled())
-            return;
-        const int child = ::openat(folder, name.constData(), folderFlags);
+void TreeSizer::shareShallowest(std::vector<Level> &levels, qint64 device, SubtreeSharing &sharing)
+{
+    for (std::size_t depth = 0; depth < levels.size(); ++depth) {
+        Level &level = levels[depth];
+        if (level.next == level.subfolders.size())
+            continue;
+        const QByteArray name = level.subfolders[level.next++];
+        const QString path = QStringList(m_path.mid(0, qsizetype(depth) + 1)).join(QLatin1Char('/'))
+            + QLatin1Char('/') + QString::fromUtf8(name);
+        const int child = ::openat(level.folder, name.constData(), folderFlags);
+        if (child < 0)
+            refuse(errno, path);
+        else
+            sharing.share(child, path, device);
+        return;
+    }
+}
+
+void TreeSizer::walk(int root, qint64 device, SubtreeSharing *sharing)
+{
+    // Depth first with a stack of its own, so that how deep a tree goes costs no call stack; each level
+    // holds its folder open (every open is relative to its parent, never by path) and the names of the
+    // subfolders still to enter.
+    const auto cancelled = [&] { return m_ledger->cancel && m_ledger->cancel->isCancelled(); };
+    if (cancelled())
+        return;
+    std::vector<Level> levels;
+    levels.push_back(Level { root, readFolder(root, device) });
+    while (!levels.empty() && !cancelled()) {
+        Level &level = levels.back();
+        if (level.next == level.subfolders.size()) {
+            if (levels.size() > 1) {
+                ::close(level.folder);
+                m_path.removeLast();
+            }
+            levels.pop_back();
+            continue;
+        }
+        if (sharing && sharing->wantsSubtree())
+            shareShallowest(levels, device, *sharing);
+        if (level.next == level.subfolders.size())
+            continue;
+        const QByteArray name = level.subfolders[level.next++];
+        const int child = ::openat(level.folder, name.constData(), folderFlags);
         if (child < 0) {
+            // Too many folders open at once (a tree thousands of levels deep) is counted as a refusal too.
             refuse(errno, currentPath() + QLatin1Char('/') + QString::fromUtf8(name));
             continue;
         }
         m_path << QString::fromUtf8(name);
-        walk(child, device);
+        QList<QByteArray> inside = readFolder(child, device);
+        levels.push_back(Level { child, std::move(inside) });
+    }
+    for (std::size_t i = 1; i < levels.size(); ++i) {
+        ::close(levels[i].folder);
         m_path.removeLast();
-        ::close(child);
     }
 }
 

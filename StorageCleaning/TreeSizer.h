@@ -13,6 +13,7 @@
 #include <QStringList>
 
 #include <optional>
+#include <vector>
 
 namespace orvane::storage {
 
@@ -37,8 +38,13 @@ struct Tally {
     QStringList closedLibraries;
 
     qint64 refusals() const { return privacyRefusals + ownershipRefusals + otherErrors; }
+    // Adds what another walk of the same item counted (a part measured on another thread).
+    void absorb(const Tally &part);
     bool operator==(const Tally &) const = default;
 };
+
+// Keeps the four first names in text order, whichever order the walks met them in.
+void keepSample(QStringList &samples, const QString &name);
 
 struct ItemFacts {
     EntryKind kind = EntryKind::other;
@@ -74,13 +80,46 @@ public:
     const CancelFlagRef cancel;
 };
 
+// Takes folders off a walk for other threads to measure, while some of them wait for work.
+class SubtreeSharing {
+public:
+    virtual ~SubtreeSharing() = default;
+    // Cheap enough to ask before every folder.
+    virtual bool wantsSubtree() const = 0;
+    // Hands over the open folder (the callee closes it) at `path`, on `device`.
+    virtual void share(int folder, const QString &path, qint64 device) = 0;
+};
+
 class TreeSizer {
 public:
+    // A file with several names, as far as the walks of one item have met it.
+    struct HardLink {
+        quint32 seen = 0;
+        quint32 names = 0;
+        qint64 bytes = 0;
+    };
+    using HardLinks = QHash<FileIdentity, HardLink>;
+    // What a walk of part of an item counted.
+    struct Part {
+        Tally tally;
+        HardLinks hardLinks;
+    };
+
     explicit TreeSizer(std::shared_ptr<ScanLedger> ledger);
 
     // None when the item is an app's media library or its status cannot be read.
     std::optional<ItemFacts> measure(const QString &name, const Folder &parent, const QString &fullPath,
                                      MeasurementNeeds needs);
+    // The same, handing subfolders to `sharing` on the way: the facts then hold only what this walk
+    // counted, and `part` its hard links; settle() finishes the item once every part is in.
+    std::optional<ItemFacts> measure(const QString &name, const Folder &parent, const QString &fullPath,
+                                     MeasurementNeeds needs, SubtreeSharing &sharing, HardLinks &part);
+    // Everything below an open folder handed over by another walk (closed when done).
+    Part measureBelow(int folder, const QString &path, qint64 device, bool notesKeepsakes,
+                      SubtreeSharing &sharing);
+    static void merge(HardLinks &into, const HardLinks &part);
+    // Sorts the item's files with several names into pinned and reclaimable bytes.
+    static void settle(Tally &tally, const HardLinks &hardLinks);
 
     static bool isKeepsakeFile(const QByteArray &name);
     static bool isKeepsakeFolder(const QByteArray &name);
@@ -88,12 +127,19 @@ public:
     static std::optional<QDateTime> ownersRecord(int folderDescriptor);
 
 private:
-    struct HardLink {
-        quint32 seen = 0;
-        quint32 names = 0;
-        qint64 bytes = 0;
+    std::optional<ItemFacts> measureItem(const QString &name, const Folder &parent, const QString &fullPath,
+                                         MeasurementNeeds needs, SubtreeSharing *sharing);
+    // One folder of a walk's path: open, with the names of the subfolders still to enter.
+    struct Level {
+        int folder;
+        QList<QByteArray> subfolders;
+        qsizetype next = 0;
     };
-    void walk(int folder, qint64 device);
+    void walk(int root, qint64 device, SubtreeSharing *sharing);
+    // Hands the next subfolder of the shallowest level that has one, the largest part still to walk.
+    void shareShallowest(std::vector<Level> &levels, qint64 device, SubtreeSharing &sharing);
+    // Counts what one folder holds and gives the names of the subfolders to enter.
+    QList<QByteArray> readFolder(int folder, qint64 device);
     void countFile(qint64 device, quint64 inode, quint32 links, qint64 size, qint64 allocated,
                    qint64 modified);
     void refuse(int error, const QString &path);
@@ -103,7 +149,7 @@ private:
     std::shared_ptr<ScanLedger> m_ledger;
     Tally m_tally;
     QStringList m_path;
-    QHash<FileIdentity, HardLink> m_hardLinks;
+    HardLinks m_hardLinks;
     bool m_notesKeepsakes = false;
 };
 

@@ -101,6 +101,22 @@ TEST(StorageItemSearch, UnreadablePlacesBecomeGaps)
     EXPECT_EQ(run.output.toStdString(), "/Cache/shut ownership deep\n/Closed ownership plain\n1");
 }
 
+TEST(StorageItemSearch, ANameThatIsNotTextIsAGapNotAnotherItem)
+{
+    // "coll\xff" decodes to the text of its sibling "coll\uFFFD": taken as that text, it would be measured
+    // and freed as the sibling.
+    HomeBuilder home;
+    home.file(QString::fromUtf8("Cache/coll\uFFFD/x"), 10);
+    ASSERT_TRUE(home.ok());
+    ASSERT_EQ(::mkdir(QByteArray(QFile::encodeName(home.path("Cache")) + "/coll\xff").constData(), 0755), 0);
+    const RuleTable table({ rule("cache", { "Cache/*" }) }, {});
+    const Search s(home, table);
+    EXPECT_EQ(s.found(), QStringList { QString::fromUtf8("0=Cache/coll\uFFFD") });
+    ASSERT_EQ(s.search.gaps().size(), 1);
+    EXPECT_EQ(s.search.gaps()[0].path, home.path(QString::fromUtf8("Cache/coll\uFFFD")));
+    EXPECT_EQ(s.search.gaps()[0].reason, PermissionGap::Reason::other);
+}
+
 TEST(StorageItemSearch, NamesAndPathsFromParts)
 {
     EXPECT_EQ(nameFromParts({ "Library", "Developer", "Xcode", "DerivedData", "Shop-abc" },

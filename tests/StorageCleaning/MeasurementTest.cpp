@@ -4,6 +4,7 @@
 
 #include <QFile>
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -160,6 +161,30 @@ TEST(StorageTreeSizer, ReadsXcodesRecordAndStopsWhenCancelled)
     cancel->cancel();
     Measurer cancelled(home, {}, cancel);
     EXPECT_EQ(cancelled("deep")->tally.files, 0);
+}
+
+TEST(StorageTreeSizer, MeasuresTreesDeeperThanTheCallStackAndNamesThatAreNotText)
+{
+    // Six thousand levels overflow a walk that recurses once per level (under the sanitizers at about
+    // five thousand); each level holds one folder open, within the open-file limit.
+    HomeBuilder home;
+    home.folderChain("item", 6000, "d", "leaf", QByteArray(100, 'x'));
+    home.file(QString::fromUtf8("item/coll\uFFFD.txt"), QByteArray(10, 'r'));
+    ASSERT_TRUE(home.ok()) << home.errorText().toStdString();
+    // A name that is not UTF-8 is counted by its bytes, beside the one its text would stand for.
+    const int file = ::open(QByteArray(QFile::encodeName(home.path("item")) + "/coll\xff.txt").constData(),
+                            O_WRONLY | O_CREAT, 0644);
+    ASSERT_GE(file, 0);
+    ASSERT_EQ(::write(file, QByteArray(1000, 'b').constData(), 1000), 1000);
+    ::close(file);
+    raiseOpenFileLimit();
+    Measurer measure(home);
+    const auto facts = measure("item");
+    ASSERT_TRUE(facts);
+    EXPECT_EQ(facts->tally.folders, 6001);
+    EXPECT_EQ(facts->tally.files, 3);
+    EXPECT_EQ(facts->tally.logicalBytes, 1110);
+    EXPECT_EQ(facts->tally.refusals(), 0);
 }
 
 TEST(StorageTreeSizer, CountsFoldersItCannotRead)

@@ -333,6 +333,38 @@ TEST_F(StorageScan, ABackgroundScanPutsItsThreadsInTheBackgroundBandAndBack)
     }
 }
 
+TEST(StorageScanGaps, AReportListsFortyGapsAndCountsThemAll)
+{
+    // Fifty items, each with a folder its owner locked: only an unprivileged scan is refused, so the scan
+    // runs in a child that gives up root before the scan starts any thread of its own.
+    HomeBuilder home;
+    for (int i = 0; i < 50; ++i) {
+        const QString item = QStringLiteral(".cache/tool%1").arg(i, 2, 10, QChar(u'0'));
+        home.file(item + "/data", 100).folder(item + "/locked").unreadable(item + "/locked");
+    }
+    home.shareWithUnprivilegedUser();
+    ASSERT_TRUE(home.ok()) << home.errorText().toStdString();
+    const QString root = home.root();
+    const auto run = HomeBuilder::runUnprivileged([&]() -> QByteArray {
+        ScanJob job;
+        job.home = root;
+        job.workers = 4;
+        job.running = [] { return RunningApps({}, {}, {}, true); };
+        job.now = [] { return scanTime(); };
+        const auto report = job.walk(std::make_shared<CancelFlag>());
+        if (!report)
+            return "no report";
+        QSet<QString> named;
+        for (const PermissionGap &gap : report->gaps)
+            if (gap.reason == PermissionGap::Reason::ownership && gap.path.endsWith(u"/locked"))
+                named.insert(gap.path);
+        return QByteArray::number(report->gaps.size()) + ' ' + QByteArray::number(named.size()) + ' '
+            + QByteArray::number(report->gapCount);
+    });
+    ASSERT_TRUE(run.succeeded()) << run.error.toStdString();
+    EXPECT_EQ(run.output, "40 40 50");
+}
+
 } // namespace
 
 namespace {
