@@ -1,9 +1,11 @@
-// The storage scan at depth "rules" timed against du -s -B1 -x and gdu -n on the same home folder: a
-// generated tree shaped like a Mac home folder by default, or the folder given as the first argument.
-// After the timings it checks the figures: on a tree without hard links, each category's bytes equal
-// du -s -B1 -x of its items less the items' own folder blocks. Prints the ratios.
+// The storage scan at its full depth (every rule, the user's own folders included) timed against
+// du -s -B1 -x and gdu -n of the same whole home folder: a generated tree shaped like a Mac home folder by
+// default (or, with --shape=one-item, one where a single cache holds nearly every file), or the folder
+// given as the first argument. --cold drops the page cache before every timed run (root only). After the
+// timings it prints what each side counted and checks the figures: on a tree without hard links, each
+// category's bytes equal du -s -B1 -x of its items less the items' own folder blocks. Prints the ratios.
 //
-//   StorageScanBench [home] [--files=N] [--iterations=N]
+//   StorageScanBench [home] [--files=N] [--iterations=N] [--shape=mac|one-item] [--cold]
 #include "StorageCleaning/StorageScanner.h"
 
 #include <QCoreApplication>
@@ -19,6 +21,7 @@
 #include <cstdio>
 #include <map>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace orvane::storage;
 
@@ -26,6 +29,7 @@ namespace {
 
 QString homeFolder;
 int iterations = 3;
+bool cold = false;
 std::map<std::string, double> bestSeconds;
 
 bool writeFile(const QString &path, qint64 size)
@@ -64,6 +68,40 @@ void generate(const QString &root, qint64 files)
         writeFile(root + QStringLiteral("/Downloads/Installer %1.dmg").arg(i), 50'000);
 }
 
+// Nine files in ten in one tool cache, in folders of forty files nested four deep; the rest spread as in
+// the Mac-shaped home.
+void generateOneItem(const QString &root, qint64 files)
+{
+    generate(root, files / 10);
+    QRandomGenerator random(20261217);
+    const QString big = root + QStringLiteral("/.cache/bigtool");
+    for (qint64 made = 0; made < files - files / 10; ++made) {
+        const qint64 folderIndex = made / 40;
+        const QString folder = big
+            + QStringLiteral("/a%1/b%2/c%3/d%4")
+                  .arg(folderIndex / 1000)
+                  .arg(folderIndex / 100 % 10)
+                  .arg(folderIndex / 10 % 10)
+                  .arg(folderIndex % 10);
+        if (made % 40 == 0)
+            QDir().mkpath(folder);
+        writeFile(folder + QStringLiteral("/f%1.bin").arg(made % 40), 200 + qint64(random.bounded(12'000)));
+    }
+}
+
+// Empties the page cache, so the next run reads from the disk (root only).
+void dropCaches()
+{
+    if (!cold)
+        return;
+    ::sync();
+    QFile drop(QStringLiteral("/proc/sys/vm/drop_caches"));
+    if (!drop.open(QIODevice::WriteOnly) || drop.write("3\n") != 2) {
+        std::printf("cannot drop the page cache (root only): the cold figures are warm\n");
+        cold = false;
+    }
+}
+
 qint64 runTool(const QString &program, const QStringList &arguments, QByteArray *output = nullptr)
 {
     QProcess process;
@@ -80,7 +118,7 @@ ScanJob job()
 {
     ScanJob scan;
     scan.home = homeFolder;
-    scan.depth = ScanDepth::rules;
+    scan.depth = ScanDepth::full;
     scan.workers = 6;
     scan.running = [] { return RunningApps({}, {}, {}, true); };
     scan.now = [] { return QDateTime::currentDateTimeUtc(); };
@@ -90,6 +128,7 @@ ScanJob job()
 void timed(benchmark::State &state, const std::string &name, const std::function<void()> &body)
 {
     for (auto _ : state) {
+        dropCaches();
         const auto start = std::chrono::steady_clock::now();
         body();
         const double seconds
@@ -157,6 +196,21 @@ int checkFigures()
         "figures: %d of %lld categories differ from du; %lld bytes in %lld categories; scan took %.3f s\n",
         mismatches, qlonglong(report->categories.size()), qlonglong(total),
         qlonglong(report->categories.size()), report->seconds);
+    // What each side of the timing counted: the scan its items at full depth, du the whole home.
+    qint64 items = 0, files = 0;
+    for (const auto &category : report->categories) {
+        items += category.items.size();
+        files += category.fileCount;
+    }
+    QByteArray whole;
+    runTool("du", { "-s", "-B1", "-x", homeFolder }, &whole);
+    QByteArray inodes;
+    runTool("du", { "-s", "--inodes", "-x", homeFolder }, &inodes);
+    std::printf(
+        "compared: the scan measured %lld items holding %lld files and %lld bytes; du counted %lld bytes "
+        "in %lld files and folders of the whole home\n",
+        qlonglong(items), qlonglong(files), qlonglong(total), whole.split('\t').first().toLongLong(),
+        inodes.split('\t').first().toLongLong());
     return mismatches;
 }
 
@@ -166,6 +220,7 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     qint64 files = 200'000;
+    bool oneItem = false;
     int kept = 1;
     for (int i = 1; i < argc; ++i) {
         const QByteArray arg(argv[i]);
@@ -173,6 +228,10 @@ int main(int argc, char **argv)
             files = arg.mid(8).toLongLong();
         else if (arg.startsWith("--iterations="))
             iterations = std::max(1, arg.mid(13).toInt());
+        else if (arg == "--shape=one-item")
+            oneItem = true;
+        else if (arg == "--cold")
+            cold = true;
         else if (!arg.startsWith("--"))
             homeFolder = QString::fromLocal8Bit(arg);
         else
@@ -183,13 +242,16 @@ int main(int argc, char **argv)
     if (homeFolder.isEmpty()) {
         generated.emplace();
         homeFolder = generated->path();
-        generate(homeFolder, files);
-        std::printf("generated a Mac-shaped home of %lld files in %s\n", qlonglong(files),
-                    qPrintable(homeFolder));
+        if (oneItem)
+            generateOneItem(homeFolder, files);
+        else
+            generate(homeFolder, files);
+        std::printf("generated a %s home of %lld files in %s\n", oneItem ? "one-item" : "Mac-shaped",
+                    qlonglong(files), qPrintable(homeFolder));
     }
     // Warm the cache once, so that every contender reads from memory.
     runTool("du", { "-s", "-B1", "-x", homeFolder });
-    benchmark::RegisterBenchmark("StorageScan/rules", storageScan)
+    benchmark::RegisterBenchmark(cold ? "StorageScan/full, cold" : "StorageScan/full", storageScan)
         ->UseManualTime()
         ->Iterations(iterations)
         ->Unit(benchmark::kMillisecond);
