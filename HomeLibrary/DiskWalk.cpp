@@ -1,6 +1,7 @@
 #include "HomeLibrary/DiskWalk.h"
 
 #include "OrvaneSpec/Tools/AppLibraries.h"
+#include "Platform/FileDescriptor.h"
 #include "Platform/FileSystem.h"
 
 #include <QFile>
@@ -32,25 +33,6 @@ struct LinuxDirent64 {
     char d_name[1];
 };
 
-class Descriptor {
-public:
-    explicit Descriptor(int fd)
-        : m_fd(fd)
-    {
-    }
-    ~Descriptor()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    Descriptor(const Descriptor &) = delete;
-    Descriptor &operator=(const Descriptor &) = delete;
-    int get() const { return m_fd; }
-
-private:
-    int m_fd;
-};
-
 std::string_view view(const QByteArray &bytes)
 {
     return { bytes.constData(), size_t(bytes.size()) };
@@ -62,7 +44,7 @@ namespace {
 
 // The visible names of one folder as the kernel listed them, and the open folder to read them from.
 struct FolderNames {
-    std::unique_ptr<Descriptor> dir;
+    std::unique_ptr<platform::FileDescriptor> dir;
     struct stat status { };
     bool knowsDevice = false;
     QByteArray text; // the names, each ended by a NUL
@@ -74,7 +56,8 @@ struct FolderNames {
 // False when the folder cannot be listed at all.
 bool readNames(const QByteArray &folder, FolderNames &out)
 {
-    out.dir = std::make_unique<Descriptor>(::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    out.dir = std::make_unique<platform::FileDescriptor>(
+        ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (out.dir->get() < 0)
         return false;
     out.knowsDevice = ::fstat(out.dir->get(), &out.status) == 0;

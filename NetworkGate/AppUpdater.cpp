@@ -20,7 +20,7 @@ const EgressLimits AppUpdater::downloadLimits { 800'000'000, std::chrono::second
 
 struct AppUpdater::State {
     UpdateStatus status { UpdateStatus::Idle {} };
-    EntryChannel<UpdateStatus> followers;
+    EveryValueChannel<UpdateStatus> followers;
 
     UpdateStatus set(UpdateStatus next)
     {
@@ -166,9 +166,9 @@ QCoro::Task<UpdateStatus> AppUpdater::status()
     return m_state->run([](State &state) { return state.status; });
 }
 
-QCoro::Task<EntryStream<UpdateStatus>> AppUpdater::statusUpdates()
+QCoro::Task<EveryValueStream<UpdateStatus>> AppUpdater::statusUpdates()
 {
-    return m_state->run([](State &state) { return state.followers.follow(state.status); });
+    return m_state->run([](State &state) { return state.followers.subscribe(state.status); });
 }
 
 QCoro::Task<UpdateStatus> AppUpdater::check(CancellationFlag cancel)

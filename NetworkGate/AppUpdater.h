@@ -44,7 +44,7 @@ public:
 
     QCoro::Task<UpdateStatus> status() override;
     QCoro::Task<UpdateStatus> check(CancellationFlag cancel = CancellationFlag::never()) override;
-    QCoro::Task<EntryStream<UpdateStatus>> statusUpdates() override;
+    QCoro::Task<EveryValueStream<UpdateStatus>> statusUpdates() override;
     bool isUpdateReady(const QString &runningApp) const override;
     bool install(const QString &runningApp) const override;
 

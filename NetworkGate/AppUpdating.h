@@ -2,9 +2,9 @@
 // staged update put in place of the running application.
 #pragma once
 
-#include "NetworkGate/EntryStream.h"
-#include "OrvaneSpec/Health/UpdateSource.h"
 #include "OrvaneSpec/Concurrency/CancellationFlag.h"
+#include "OrvaneSpec/Concurrency/Channel.h"
+#include "OrvaneSpec/Health/UpdateSource.h"
 
 #include <QString>
 #include <qcoro/qcorotask.h>
@@ -22,7 +22,7 @@ public:
     virtual QCoro::Task<UpdateStatus> check(CancellationFlag cancel = CancellationFlag::never()) = 0;
 
     // Every status from now on, starting with the present one.
-    virtual QCoro::Task<EntryStream<UpdateStatus>> statusUpdates() = 0;
+    virtual QCoro::Task<EveryValueStream<UpdateStatus>> statusUpdates() = 0;
 
     // Whether a staged update can replace the application at `runningApp`; from any thread.
     virtual bool isUpdateReady(const QString &runningApp) const = 0;

@@ -2,6 +2,7 @@
 
 #include "NetworkGate/Folders.h"
 #include "OrvaneSpec/Json/Coding.h"
+#include "Platform/FileDescriptor.h"
 #include "Platform/SystemError.h"
 
 #include <QDateTime>
@@ -12,6 +13,7 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace Qt::StringLiterals;
@@ -23,29 +25,29 @@ const QString EgressLedger::unrecordedText = u"left this Mac; its result was nev
 
 namespace {
 
-    using Failure = EgressLedger::Failure;
+using Failure = EgressLedger::Failure;
 
-    QString errorText(int code)
-    {
-        return platform::SystemError { code }.description();
-    }
+QString errorText(int code)
+{
+    return platform::SystemError { code }.description();
+}
 
-    bool isBlank(const QByteArray &piece)
-    {
-        for (const char c : piece) {
-            if (c != ' ' && c != '\t' && c != '\r')
-                return false;
-        }
-        return true;
+bool isBlank(const QByteArray &piece)
+{
+    for (const char c : piece) {
+        if (c != ' ' && c != '\t' && c != '\r')
+            return false;
     }
+    return true;
+}
 
-    Expected<QByteArray, Failure> encodeLine(const LedgerEntry &entry)
-    {
-        Expected<QByteArray, json::CodingError> line = json::encode(entry);
-        if (!line)
-            return unexpected(Failure::cannotWrite(line.error().sentence()));
-        return *line;
-    }
+Expected<QByteArray, Failure> encodeLine(const LedgerEntry &entry)
+{
+    Expected<QByteArray, json::CodingError> line = json::encode(entry);
+    if (!line)
+        return unexpected(Failure::cannotWrite(line.error().sentence()));
+    return *line;
+}
 
 } // namespace
 
@@ -58,23 +60,16 @@ QString EgressLedger::Failure::sentence() const
 
 // The file and what the ledger keeps in memory, touched only on the ledger's executor.
 struct EgressLedger::State {
-    int descriptor = -1;
+    platform::FileDescriptor file;
     QList<LedgerEntry> held;
     QList<QByteArray> unsaved; // encoded result lines, without their line feed
     bool endsMidLine = false;
 
-    State(int fd, QList<LedgerEntry> entries, bool midLine)
-        : descriptor(fd)
+    State(platform::FileDescriptor opened, QList<LedgerEntry> entries, bool midLine)
+        : file(std::move(opened))
         , held(std::move(entries))
         , endsMidLine(midLine)
     {
-    }
-    State(const State &) = delete;
-    State &operator=(const State &) = delete;
-    ~State()
-    {
-        if (descriptor >= 0)
-            ::close(descriptor);
     }
 
     // Appends the whole buffer; on a failure part of it may be in the file, which then ends mid-line.
@@ -82,7 +77,8 @@ struct EgressLedger::State {
     {
         qsizetype written = 0;
         while (written < buffer.size()) {
-            const ssize_t n = ::write(descriptor, buffer.constData() + written, size_t(buffer.size() - written));
+            const ssize_t n
+                = ::write(file.get(), buffer.constData() + written, size_t(buffer.size() - written));
             if (n < 0 && errno == EINTR)
                 continue;
             if (n <= 0) {
@@ -98,7 +94,7 @@ struct EgressLedger::State {
 
     Expected<Done, Failure> sync()
     {
-        if (::fsync(descriptor) != 0)
+        if (::fsync(file.get()) != 0)
             return unexpected(Failure::cannotWrite(errorText(errno)));
         return Done {};
     }
@@ -142,7 +138,7 @@ struct EgressLedger::State {
         return sync();
     }
 
-    Expected<Done, Failure> recordResult(const LedgerEntry &entry, EntryChannel<LedgerEntry> &followers)
+    Expected<Done, Failure> recordResult(const LedgerEntry &entry, EveryValueChannel<LedgerEntry> &followers)
     {
         const Expected<QByteArray, Failure> line = encodeLine(entry);
         if (!line)
@@ -190,29 +186,38 @@ Expected<std::shared_ptr<EgressLedger>, EgressLedger::Failure> EgressLedger::ope
     const QByteArray native = QFile::encodeName(path);
     if (native.isEmpty())
         return unexpected(Failure::cannotOpen(path, errorText(ENOENT)));
-    const int descriptor = ::open(native.constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
-    if (descriptor < 0)
+    // Opened once, for reading and appending, without waiting: a FIFO or a device put at the path would
+    // otherwise hold start-up until something else opened its other end. Only a regular file is a ledger.
+    platform::FileDescriptor file(
+        ::open(native.constData(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0600));
+    if (!file)
         return unexpected(Failure::cannotOpen(path, errorText(errno)));
+    struct stat facts = {};
+    if (::fstat(file.get(), &facts) != 0)
+        return unexpected(Failure::cannotOpen(path, errorText(errno)));
+    if (!S_ISREG(facts.st_mode))
+        return unexpected(Failure::cannotOpen(path, u"it is not a regular file"_s));
 
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        const QString reason = file.errorString();
-        ::close(descriptor);
-        return unexpected(Failure::cannotOpen(path, reason));
+    QByteArray bytes;
+    for (;;) {
+        char chunk[64 * 1024];
+        const ssize_t got = ::pread(file.get(), chunk, sizeof chunk, off_t(bytes.size()));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            return unexpected(Failure::cannotOpen(path, errorText(errno)));
+        if (got == 0)
+            break;
+        bytes.append(chunk, qsizetype(got));
     }
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        const QString reason = file.errorString();
-        ::close(descriptor);
-        return unexpected(Failure::cannotOpen(path, reason));
-    }
-    return std::shared_ptr<EgressLedger>(new EgressLedger(path, descriptor, load(bytes)));
+    return std::shared_ptr<EgressLedger>(new EgressLedger(path, std::move(file), load(bytes)));
 }
 
-EgressLedger::EgressLedger(QString path, int descriptor, Loaded loaded)
+EgressLedger::EgressLedger(QString path, platform::FileDescriptor file, Loaded loaded)
     : m_path(std::move(path))
     , m_unreadableLines(loaded.unreadableLines)
-    , m_state(std::make_unique<Isolated<State>>(descriptor, std::move(loaded.entries), loaded.endsMidLine))
+    , m_state(
+          std::make_unique<Isolated<State>>(std::move(file), std::move(loaded.entries), loaded.endsMidLine))
 {
 }
 
@@ -248,22 +253,22 @@ Expected<Done, EgressLedger::Failure> EgressLedger::handOver(State &state, const
 
 namespace {
 
-    LedgerEntry handOverEntry(LedgerEntry::Purpose purpose, const QString &host, const QString &url,
-                              const QString &app, std::optional<QString> query, std::optional<QUuid> run)
-    {
-        LedgerEntry entry;
-        entry.id = QUuid::createUuid();
-        entry.at = QDateTime::currentDateTimeUtc();
-        entry.purpose = purpose;
-        entry.host = host;
-        entry.url = url;
-        entry.method = app;
-        if (query && !query->isEmpty())
-            entry.query = std::move(query);
-        entry.run = run;
-        entry.framework = app;
-        return entry;
-    }
+LedgerEntry handOverEntry(LedgerEntry::Purpose purpose, const QString &host, const QString &url,
+                          const QString &app, std::optional<QString> query, std::optional<QUuid> run)
+{
+    LedgerEntry entry;
+    entry.id = QUuid::createUuid();
+    entry.at = QDateTime::currentDateTimeUtc();
+    entry.purpose = purpose;
+    entry.host = host;
+    entry.url = url;
+    entry.method = app;
+    if (query && !query->isEmpty())
+        entry.query = std::move(query);
+    entry.run = run;
+    entry.framework = app;
+    return entry;
+}
 
 } // namespace
 
@@ -275,8 +280,8 @@ EgressLedger::recordPlaceOpened(QString place, QString app, QString handedOver, 
     return m_state->run([this, entry](State &state) { return handOver(state, entry); });
 }
 
-QCoro::Task<Expected<Done, EgressLedger::Failure>> EgressLedger::recordPageOpened(QString address, QString app,
-                                                                                  std::optional<QUuid> run)
+QCoro::Task<Expected<Done, EgressLedger::Failure>>
+EgressLedger::recordPageOpened(QString address, QString app, std::optional<QUuid> run)
 {
     const QUrl url(address, QUrl::StrictMode);
     const QString host = url.isValid() && !url.host().isEmpty() ? url.host(QUrl::FullyDecoded) : address;
@@ -292,8 +297,8 @@ QCoro::Task<Expected<Done, EgressLedger::Failure>> EgressLedger::recordSearchOpe
     return m_state->run([this, entry](State &state) { return handOver(state, entry); });
 }
 
-QCoro::Task<Expected<Done, EgressLedger::Failure>> EgressLedger::recordMailSent(QString app, QString handedOver,
-                                                                                std::optional<QUuid> run)
+QCoro::Task<Expected<Done, EgressLedger::Failure>>
+EgressLedger::recordMailSent(QString app, QString handedOver, std::optional<QUuid> run)
 {
     const LedgerEntry entry = handOverEntry(LedgerEntry::Purpose::mail, u"Your mail account"_s,
                                             u"Sent through "_s + app, app, handedOver, run);

@@ -7,6 +7,7 @@
 #include "NetworkGate/EgressLedgerReading.h"
 #include "OrvaneSpec/Concurrency/Isolated.h"
 #include "OrvaneSpec/Core/Expected.h"
+#include "Platform/FileDescriptor.h"
 
 #include <QByteArray>
 #include <QString>
@@ -33,7 +34,10 @@ public:
         };
         std::variant<CannotOpen, CannotWrite> value;
 
-        static Failure cannotOpen(const QString &path, const QString &reason) { return { CannotOpen { path, reason } }; }
+        static Failure cannotOpen(const QString &path, const QString &reason)
+        {
+            return { CannotOpen { path, reason } };
+        }
         static Failure cannotWrite(const QString &reason) { return { CannotWrite { reason } }; }
 
         QString sentence() const;
@@ -44,7 +48,8 @@ public:
     static const QString pendingText; // "leaving this Mac; the result is on a later line with this id"
     static const QString unrecordedText; // "left this Mac; its result was never recorded"
 
-    // Opens (creating with its folders, permissions 0600) the ledger file at `path` and loads it.
+    // Opens (creating with its folders, permissions 0600) the ledger file at `path` and loads it. Anything
+    // but a regular file there (a FIFO, a device) is refused at once, never waited on.
     static Expected<std::shared_ptr<EgressLedger>, Failure> open(const QString &path);
 
     // Finishes every follower's stream and closes the file.
@@ -70,15 +75,17 @@ public:
     // when they fail.
     QCoro::Task<Expected<Done, Failure>> recordPlaceOpened(QString place, QString app, QString handedOver,
                                                            std::optional<QUuid> run);
-    QCoro::Task<Expected<Done, Failure>> recordPageOpened(QString address, QString app, std::optional<QUuid> run);
+    QCoro::Task<Expected<Done, Failure>> recordPageOpened(QString address, QString app,
+                                                          std::optional<QUuid> run);
     QCoro::Task<Expected<Done, Failure>> recordSearchOpened(QString text);
-    QCoro::Task<Expected<Done, Failure>> recordMailSent(QString app, QString handedOver, std::optional<QUuid> run);
+    QCoro::Task<Expected<Done, Failure>> recordMailSent(QString app, QString handedOver,
+                                                        std::optional<QUuid> run);
 
     // Every entry recorded as a result from now on; callable from any thread.
-    EntryStream<LedgerEntry> follow() { return m_followers.follow(); }
+    EveryValueStream<LedgerEntry> follow() { return m_followers.subscribe(); }
 
     QCoro::Task<QList<LedgerEntry>> entries() override { return heldEntries(); }
-    EntryStream<LedgerEntry> stream() override { return follow(); }
+    EveryValueStream<LedgerEntry> stream() override { return follow(); }
 
     // The entries of a ledger file's bytes as opening reads them, and how many lines were unreadable.
     struct Loaded {
@@ -91,13 +98,13 @@ public:
 private:
     struct State;
 
-    EgressLedger(QString path, int descriptor, Loaded loaded);
+    EgressLedger(QString path, platform::FileDescriptor file, Loaded loaded);
 
     Expected<Done, Failure> handOver(State &state, const LedgerEntry &entry);
 
     const QString m_path;
     const int m_unreadableLines;
-    EntryChannel<LedgerEntry> m_followers;
+    EveryValueChannel<LedgerEntry> m_followers;
     std::unique_ptr<Isolated<State>> m_state; // destroyed first: its executor drains before the rest goes
 };
 

@@ -1,11 +1,10 @@
 // How views read the network ledger: the entries held, and each entry as its result is recorded.
 #pragma once
 
-#include "NetworkGate/EntryStream.h"
+#include "OrvaneSpec/Concurrency/Channel.h"
 #include "OrvaneSpec/Tools/LedgerEntry.h"
 
 #include <QList>
-
 #include <qcoro/qcorotask.h>
 
 namespace orvane {
@@ -21,7 +20,7 @@ public:
     // Each entry as its result line is recorded (never a pending line on its own), in recording order,
     // from this call on. The follower is registered before this returns and forgotten when the stream
     // ends.
-    virtual EntryStream<LedgerEntry> stream() = 0;
+    virtual EveryValueStream<LedgerEntry> stream() = 0;
 };
 
 } // namespace orvane

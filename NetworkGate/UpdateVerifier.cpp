@@ -1,6 +1,7 @@
 #include "NetworkGate/UpdateVerifier.h"
 
 #include "NetworkGate/Folders.h"
+#include "Platform/PropertyList.h"
 #include "Platform/SystemError.h"
 
 #include <QDir>
@@ -25,52 +26,24 @@ constexpr qsizetype ed25519KeyBytes = 32;
 // A property list's top-level dictionary: each key with its value when that is text, else none.
 using Dictionary = QMap<QString, std::optional<QString>>;
 
-struct PlistFree {
-    void operator()(plist_t node) const { plist_free(node); }
-};
-using PlistHandle = std::unique_ptr<void, PlistFree>;
-
 std::optional<Dictionary> readDictionary(const QString &path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return std::nullopt;
-    const QByteArray bytes = file.readAll();
-    if (bytes.isEmpty() || bytes.size() > std::numeric_limits<std::int32_t>::max())
+    const std::optional<platform::PlistValue> root = platform::readPropertyList(file.readAll());
+    if (!root || root->kind != platform::PlistValue::Kind::dictionary)
         return std::nullopt;
-    plist_t parsed = nullptr;
-    plist_from_memory(bytes.constData(), uint32_t(bytes.size()), &parsed);
-    const PlistHandle root(parsed);
-    if (!root || plist_get_node_type(root.get()) != PLIST_DICT)
-        return std::nullopt;
-
     Dictionary dictionary;
-    plist_dict_iter iterator = nullptr;
-    plist_dict_new_iter(root.get(), &iterator);
-    while (iterator != nullptr) {
-        char *key = nullptr;
-        plist_t value = nullptr;
-        plist_dict_next_item(root.get(), iterator, &key, &value);
-        if (key == nullptr)
-            break;
-        std::optional<QString> text;
-        if (value != nullptr && plist_get_node_type(value) == PLIST_STRING) {
-            char *string = nullptr;
-            plist_get_string_val(value, &string);
-            text = QString::fromUtf8(string);
-            std::free(string);
-        }
-        dictionary.insert(QString::fromUtf8(key), text);
-        std::free(key);
-    }
-    std::free(iterator);
+    for (const platform::PlistEntry &entry : root->entries)
+        dictionary.insert(entry.key, root->stringAt(entry.key));
     return dictionary;
 }
 
 // An XML property list of a dictionary of texts.
 QByteArray xmlDictionary(const QList<std::pair<QString, QString>> &entries)
 {
-    const PlistHandle dictionary(plist_new_dict());
+    const platform::PlistHandle dictionary(plist_new_dict());
     for (const auto &[key, value] : entries)
         plist_dict_set_item(dictionary.get(), key.toUtf8().constData(),
                             plist_new_string(value.toUtf8().constData()));

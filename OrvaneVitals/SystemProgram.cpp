@@ -1,10 +1,7 @@
 #include "OrvaneVitals/SystemProgram.h"
 
+#include "OrvaneSpec/Concurrency/Offload.h"
 #include "Platform/ProgramRunner.h"
-
-#include <QThreadPool>
-#include <QtConcurrent/QtConcurrentRun>
-#include <qcoro/qcorofuture.h>
 
 namespace orvane {
 
@@ -45,19 +42,6 @@ Entry entry(SystemProgram::Program program)
         return { "/usr/sbin/system_profiler", 15 };
     }
     return { "", 0 };
-}
-
-// Runs block a worker each for their whole run, so they get a pool of their own rather than
-// Qt's global one, which other work shares. Made on first use, kept for the process.
-QThreadPool &programPool()
-{
-    static QThreadPool *pool = [] {
-        auto *made = new QThreadPool;
-        made->setMaxThreadCount(16);
-        made->setObjectName(QStringLiteral("system programs"));
-        return made;
-    }();
-    return *pool;
 }
 
 std::optional<QString> text(const platform::ProgramRun &run, bool acceptAnyStatus)
@@ -103,11 +87,10 @@ QCoro::Task<std::optional<QString>> SystemProgram::readPath(QString path, QStrin
                                                             std::chrono::milliseconds timeout,
                                                             bool acceptsFailure)
 {
-    // Named, not a temporary of the co_await expression: g++ 12 destroys such temporaries twice.
     auto run = [path, arguments, timeout, acceptsFailure] {
         return runPath(path, arguments, timeout, acceptsFailure);
     };
-    auto future = QtConcurrent::run(&programPool(), std::move(run));
+    auto future = offload(Quality::programs, std::move(run));
     co_return co_await future;
 }
 
@@ -115,7 +98,7 @@ QCoro::Task<std::optional<QString>> SystemProgram::readMergedPath(QString path, 
                                                                   std::chrono::milliseconds timeout)
 {
     auto run = [path, arguments, timeout] { return runMergedPath(path, arguments, timeout); };
-    auto future = QtConcurrent::run(&programPool(), std::move(run));
+    auto future = offload(Quality::programs, std::move(run));
     co_return co_await future;
 }
 

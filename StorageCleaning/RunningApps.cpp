@@ -1,5 +1,7 @@
 #include "StorageCleaning/RunningApps.h"
 
+#include "Platform/PropertyList.h"
+
 #include <QDir>
 #include <QFile>
 #include <QHash>
@@ -28,21 +30,16 @@ QString lastComponent(const QString &path)
     return path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
 }
 
-// The identifier of an app bundle: CFBundleIdentifier of its Info.plist (XML form), where one is found.
+// The identifier of an app bundle: CFBundleIdentifier of its Info.plist (either form), where one is found.
 std::optional<QString> bundleIdentifier(const QString &bundlePath)
 {
     QFile file(bundlePath + QStringLiteral("/Contents/Info.plist"));
     if (!file.open(QIODevice::ReadOnly))
         return std::nullopt;
-    const QByteArray text = file.read(1 << 20);
-    const qsizetype key = text.indexOf("<key>CFBundleIdentifier</key>");
-    if (key < 0)
+    const std::optional<platform::PlistValue> info = platform::readPropertyList(file.read(1 << 20));
+    if (!info)
         return std::nullopt;
-    const qsizetype open = text.indexOf("<string>", key);
-    const qsizetype close = text.indexOf("</string>", open);
-    if (open < 0 || close < 0)
-        return std::nullopt;
-    return QString::fromUtf8(text.mid(open + 8, close - open - 8)).trimmed();
+    return info->stringAt(QStringLiteral("CFBundleIdentifier"));
 }
 
 } // namespace

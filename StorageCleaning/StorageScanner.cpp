@@ -1,9 +1,8 @@
 #include "StorageCleaning/StorageScanner.h"
 
+#include "OrvaneSpec/Concurrency/Offload.h"
+
 #include <QElapsedTimer>
-#include <QThreadPool>
-#include <QtConcurrent/QtConcurrentRun>
-#include <qcoro/qcorofuture.h>
 
 #include <atomic>
 #include <condition_variable>
@@ -48,12 +47,6 @@ private:
     qint32 m_tid;
     std::optional<platform::ThreadSchedule> m_previous;
 };
-
-QThreadPool &scanPool()
-{
-    static QThreadPool pool;
-    return pool;
-}
 
 MeasurementNeeds needsOf(const Rule &rule)
 {
@@ -468,7 +461,7 @@ QCoro::Task<Expected<StorageReport, StorageScanError>> ScanJob::run(CancelFlagRe
 {
     ScanJob copy = *this;
     auto work = [copy, cancel] { return copy.walk(cancel); };
-    auto future = QtConcurrent::run(&scanPool(), std::move(work));
+    auto future = offload(Quality::background, std::move(work));
     co_return co_await future;
 }
 

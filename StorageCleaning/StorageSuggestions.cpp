@@ -1,19 +1,10 @@
 #include "StorageCleaning/StorageSuggestions.h"
 
+#include "OrvaneSpec/Concurrency/Offload.h"
 #include "StorageCleaning/Wording.h"
-
-#include <QThreadPool>
-#include <QtConcurrent/QtConcurrentRun>
-#include <qcoro/qcorofuture.h>
 
 namespace orvane::storage {
 namespace {
-
-QThreadPool &refreshPool()
-{
-    static QThreadPool pool;
-    return pool;
-}
 
 QString upperFirst(const QString &text)
 {
@@ -45,7 +36,7 @@ Refresher::Run Refresher::start(const std::shared_ptr<Refresher> &self,
             if (const auto refresher = weak.lock())
                 refresher->finish(serial);
         };
-        state.task = QtConcurrent::run(&refreshPool(), std::move(work));
+        state.task = offload(Quality::background, std::move(work));
         return Run { serial, *state.task };
     });
 }

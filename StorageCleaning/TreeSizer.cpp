@@ -1,7 +1,9 @@
 #include "StorageCleaning/TreeSizer.h"
 
 #include "OrvaneSpec/Tools/AppLibraries.h"
+#include "Platform/FileDescriptor.h"
 #include "Platform/FileSystem.h"
+#include "Platform/PropertyList.h"
 
 #include <QTimeZone>
 
@@ -10,7 +12,6 @@
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
-#include <plist/plist.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
@@ -114,34 +115,23 @@ bool TreeSizer::isKeepsakeFolder(const QByteArray &name)
 
 std::optional<QDateTime> TreeSizer::ownersRecord(int folderDescriptor)
 {
-    const int file = ::openat(folderDescriptor, "info.plist", O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (file < 0)
+    const platform::FileDescriptor file(
+        ::openat(folderDescriptor, "info.plist", O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    if (!file)
         return std::nullopt;
-    std::optional<QDateTime> result;
     struct stat status { };
-    if (::fstat(file, &status) == 0 && S_ISREG(status.st_mode) && status.st_size >= 1
-        && status.st_size <= 65536) {
-        QByteArray bytes(qsizetype(status.st_size), Qt::Uninitialized);
-        const ssize_t got = ::read(file, bytes.data(), size_t(bytes.size()));
-        if (got >= 1) {
-            plist_t root = nullptr;
-            plist_from_memory(bytes.constData(), uint32_t(got), &root);
-            if (root && plist_get_node_type(root) == PLIST_DICT) {
-                plist_t date = plist_dict_get_item(root, "LastAccessedDate");
-                if (date && plist_get_node_type(date) == PLIST_DATE) {
-                    int32_t seconds = 0, microseconds = 0;
-                    plist_get_date_val(date, &seconds, &microseconds);
-                    // plist dates count from 2001-01-01.
-                    result = QDateTime::fromMSecsSinceEpoch(
-                        (qint64(seconds) + 978307200) * 1000 + microseconds / 1000, Qt::UTC);
-                }
-            }
-            if (root)
-                plist_free(root);
-        }
-    }
-    ::close(file);
-    return result;
+    if (::fstat(file.get(), &status) != 0 || !S_ISREG(status.st_mode) || status.st_size < 1
+        || status.st_size > 65536)
+        return std::nullopt;
+    QByteArray bytes(qsizetype(status.st_size), Qt::Uninitialized);
+    const ssize_t got = ::read(file.get(), bytes.data(), size_t(bytes.size()));
+    if (got < 1)
+        return std::nullopt;
+    bytes.truncate(qsizetype(got));
+    const std::optional<platform::PlistValue> root = platform::readPropertyList(bytes);
+    if (!root)
+        return std::nullopt;
+    return root->dateAt(QStringLiteral("LastAccessedDate"));
 }
 
 QString TreeSizer::currentPath() const

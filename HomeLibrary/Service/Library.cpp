@@ -1,8 +1,8 @@
 #include "HomeLibrary/Service/Library.h"
 
 #include "HomeLibrary/Service/LibraryCore.h"
-#include "HomeLibrary/Service/Offload.h"
 #include "HomeLibrary/Sources.h"
+#include "OrvaneSpec/Concurrency/Offload.h"
 #include "OrvaneSpec/Core/NameOrder.h"
 #include "OrvaneSpec/Json/JsonFile.h"
 
@@ -45,22 +45,6 @@ std::optional<QStringList> appFoldersOf(const QString &home, const std::optional
 }
 
 } // namespace
-
-QThreadPool &workPool(Quality quality)
-{
-    // Made once and never destroyed: work may still be queued while the process ends.
-    static QThreadPool *user = [] {
-        auto *pool = new QThreadPool;
-        pool->setMaxThreadCount(16);
-        return pool;
-    }();
-    static QThreadPool *utility = [] {
-        auto *pool = new QThreadPool;
-        pool->setMaxThreadCount(2);
-        return pool;
-    }();
-    return quality == Quality::userInitiated ? *user : *utility;
-}
 
 LibraryCore::LibraryCore(const QString &home, const std::optional<QStringList> &appFolders,
                          std::shared_ptr<ModelClient> client, LibraryOptions libraryOptions)
@@ -130,7 +114,7 @@ std::variant<DuplicateScan, QFuture<DuplicateScan>> LibraryCore::decide(bool aga
         d.followUps = fresh ? d.followUps + 1 : 0;
         stale.withLock([](bool &flag) { flag = false; });
         std::shared_ptr<LibraryCore> self = shared_from_this();
-        d.running = QtConcurrent::run(&workPool(Quality::utility), [self] { return self->runDesk(); });
+        d.running = offload(Quality::utility, [self] { return self->runDesk(); });
         return *d.running;
     });
 }
@@ -250,7 +234,7 @@ QCoro::Task<LibrarySummary> Library::summary()
     const std::shared_ptr<LibraryCore> core = m_core;
     QList<QFuture<RankedReading>> readings;
     for (const LibraryKind kind : allCases<LibraryKind>())
-        readings.append(QtConcurrent::run(&workPool(Quality::userInitiated), [core, kind] {
+        readings.append(offload(Quality::userInitiated, [core, kind] {
             RankedReading result { Ranked(core->options.samples, Order::newest()), Reading {} };
             ProjectMemory memory;
             memory.stopFolder = core->scope.home();
@@ -333,19 +317,18 @@ QCoro::Task<QList<CleanUpCard>> Library::cleanUp()
     const std::shared_ptr<LibraryCore> core = m_core;
     QList<QFuture<std::optional<CleanUpCard>>> readings;
     for (const SmartList list : cardLists())
-        readings.append(QtConcurrent::run(
-            &workPool(Quality::userInitiated), [core, list]() -> std::optional<CleanUpCard> {
-                RankedReading result = core->smartListReading(list, core->options.samples);
-                if (result.ranked.count() < 1)
-                    return std::nullopt;
-                CleanUpCard card;
-                card.list = list;
-                card.count = result.ranked.count();
-                card.bytes = qint64(result.ranked.bytes());
-                card.samples = result.ranked.finishItems();
-                card.detail = countDetail(card.count, QStringLiteral("item"), QStringLiteral("items"));
-                return card;
-            }));
+        readings.append(offload(Quality::userInitiated, [core, list]() -> std::optional<CleanUpCard> {
+            RankedReading result = core->smartListReading(list, core->options.samples);
+            if (result.ranked.count() < 1)
+                return std::nullopt;
+            CleanUpCard card;
+            card.list = list;
+            card.count = result.ranked.count();
+            card.bytes = qint64(result.ranked.bytes());
+            card.samples = result.ranked.finishItems();
+            card.detail = countDetail(card.count, QStringLiteral("item"), QStringLiteral("items"));
+            return card;
+        }));
     QList<CleanUpCard> cards;
     for (QFuture<std::optional<CleanUpCard>> &reading : readings) {
         std::optional<CleanUpCard> card = co_await reading;

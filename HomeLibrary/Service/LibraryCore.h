@@ -7,7 +7,7 @@
 #include "HomeLibrary/LibraryScope.h"
 #include "HomeLibrary/Service/Library.h"
 #include "HomeLibrary/Service/Ranked.h"
-#include "OrvaneSpec/Concurrency/LatestValueChannel.h"
+#include "OrvaneSpec/Concurrency/Channel.h"
 #include "OrvaneSpec/Core/Mutex.h"
 
 #include <QFuture>

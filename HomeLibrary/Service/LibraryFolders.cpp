@@ -1,7 +1,7 @@
 // Readings of one folder's own entries, exact and fresh for a folder the user is looking at.
 #include "HomeLibrary/Service/Library.h"
 #include "HomeLibrary/Service/LibraryCore.h"
-#include "HomeLibrary/Service/Offload.h"
+#include "OrvaneSpec/Concurrency/Offload.h"
 
 #include <QDir>
 

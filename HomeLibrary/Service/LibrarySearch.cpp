@@ -5,7 +5,7 @@
 #include "HomeLibrary/SearchWords.h"
 #include "HomeLibrary/Service/Library.h"
 #include "HomeLibrary/Service/LibraryCore.h"
-#include "HomeLibrary/Service/Offload.h"
+#include "OrvaneSpec/Concurrency/Offload.h"
 #include "Platform/Paths.h"
 
 #include <QElapsedTimer>

@@ -1,6 +1,7 @@
 #include "OrvaneQuonLive/Storage/RecentlyDeleted.h"
 
 #include "OrvaneQuonLive/Storage/TreeRemoval.h"
+#include "Platform/FileDescriptor.h"
 #include "Platform/Paths.h"
 
 #include <QDir>
@@ -30,16 +31,6 @@ QStringList entries(const QString &folder)
     return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
                                   QDir::Unsorted);
 }
-
-// An open folder, closed when it goes.
-struct Descriptor {
-    int value = -1;
-    ~Descriptor()
-    {
-        if (value >= 0)
-            ::close(value);
-    }
-};
 
 } // namespace
 
@@ -118,25 +109,25 @@ qint64 RecentlyDeleted::remove(const QList<Slot> &chosen) const
         if (parts.size() != 2 || !isPlanFolderName(parts[0], true))
             continue;
 
-        const Descriptor holding { ::open(QFile::encodeName(m_holding).constData(),
-                                          O_RDONLY | O_DIRECTORY | O_CLOEXEC) };
-        if (holding.value < 0)
+        const platform::FileDescriptor holding(
+            ::open(QFile::encodeName(m_holding).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        if (holding.get() < 0)
             continue;
         const QByteArray groupName = QFile::encodeName(parts[0]);
         const QByteArray slotName = QFile::encodeName(parts[1]);
         {
-            const Descriptor group { ::openat(holding.value, groupName.constData(),
-                                              O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC) };
+            const platform::FileDescriptor group(::openat(holding.get(), groupName.constData(),
+                                                          O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
             struct stat status { };
-            if (group.value < 0
-                || ::fstatat(group.value, slotName.constData(), &status, AT_SYMLINK_NOFOLLOW) != 0
+            if (group.get() < 0
+                || ::fstatat(group.get(), slotName.constData(), &status, AT_SYMLINK_NOFOLLOW) != 0
                 || !S_ISDIR(status.st_mode))
                 continue;
-            if (treeRemoval::removeEntry(group.value, slotName))
+            if (treeRemoval::removeEntry(group.get(), slotName))
                 ++removed;
         }
         // The plan folder goes with its last slot.
-        ::unlinkat(holding.value, groupName.constData(), AT_REMOVEDIR);
+        ::unlinkat(holding.get(), groupName.constData(), AT_REMOVEDIR);
     }
     return removed;
 }

@@ -2,15 +2,15 @@
 // them: one snapshot now, or a stream of snapshots at an interval that keeps only the newest.
 #pragma once
 
-#include "OrvaneSpec/Concurrency/LatestValueChannel.h"
+#include "OrvaneSpec/Concurrency/Channel.h"
 #include "OrvaneSpec/Health/VitalsSample.h"
 #include "OrvaneSpec/Health/VitalsSnapshot.h"
 
 #include <QList>
+#include <qcoro/qcorotask.h>
 
 #include <chrono>
 #include <memory>
-#include <qcoro/qcorotask.h>
 
 namespace orvane {
 

@@ -12,7 +12,7 @@
 // items(atPaths:fitting:) itemsAtPaths and changes(inFolder:) changesInFolder.
 #pragma once
 
-#include "OrvaneSpec/Concurrency/LatestValueChannel.h"
+#include "OrvaneSpec/Concurrency/Channel.h"
 #include "OrvaneSpec/Library/FileItem.h"
 #include "OrvaneSpec/Library/FileQuery.h"
 #include "OrvaneSpec/Library/LibraryKind.h"

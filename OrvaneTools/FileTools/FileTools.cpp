@@ -1,7 +1,7 @@
 #include "OrvaneTools/FileTools/FileTools.h"
 
+#include "OrvaneSpec/Concurrency/Offload.h"
 #include "OrvaneTools/Documents/DocumentReader.h"
-#include "OrvaneTools/FileTools/Blocking.h"
 #include "OrvaneTools/Files/Listing.h"
 #include "OrvaneTools/Wording/Arguments.h"
 #include "OrvaneTools/Wording/FileFailure.h"
@@ -239,19 +239,20 @@ Expected<ToolResult, ToolFailure> ListFolderTool::answer(const ToolCall &call, c
 
 QCoro::Task<Expected<QList<Change>, ToolFailure>> ListFolderTool::plan(ToolCall call, ToolContext context)
 {
-    return performBlocking(
-        [tool = *this, call, scope = context.scope]() -> Expected<QList<Change>, ToolFailure> {
-            const PathDoor door(scope);
-            const auto item = tool.check(call, door);
-            if (!item)
-                return unexpected(item.error());
-            return QList<Change> {};
-        });
+    return offloadTask(Quality::userInitiated,
+                       [tool = *this, call, scope = context.scope]() -> Expected<QList<Change>, ToolFailure> {
+                           const PathDoor door(scope);
+                           const auto item = tool.check(call, door);
+                           if (!item)
+                               return unexpected(item.error());
+                           return QList<Change> {};
+                       });
 }
 
 QCoro::Task<Expected<ToolResult, ToolFailure>> ListFolderTool::run(ToolCall call, ToolContext context)
 {
-    return performBlocking([tool = *this, call, scope = context.scope] { return tool.answer(call, scope); });
+    return offloadTask(Quality::userInitiated,
+                       [tool = *this, call, scope = context.scope] { return tool.answer(call, scope); });
 }
 
 // ---- read_file ------------------------------------------------------------------------------------
@@ -335,19 +336,20 @@ Expected<ToolResult, ToolFailure> ReadFileTool::answer(const ToolCall &call, con
 
 QCoro::Task<Expected<QList<Change>, ToolFailure>> ReadFileTool::plan(ToolCall call, ToolContext context)
 {
-    return performBlocking(
-        [tool = *this, call, scope = context.scope]() -> Expected<QList<Change>, ToolFailure> {
-            const PathDoor door(scope);
-            const auto item = tool.check(call, door);
-            if (!item)
-                return unexpected(item.error());
-            return QList<Change> {};
-        });
+    return offloadTask(Quality::userInitiated,
+                       [tool = *this, call, scope = context.scope]() -> Expected<QList<Change>, ToolFailure> {
+                           const PathDoor door(scope);
+                           const auto item = tool.check(call, door);
+                           if (!item)
+                               return unexpected(item.error());
+                           return QList<Change> {};
+                       });
 }
 
 QCoro::Task<Expected<ToolResult, ToolFailure>> ReadFileTool::run(ToolCall call, ToolContext context)
 {
-    return performBlocking([tool = *this, call, scope = context.scope] { return tool.answer(call, scope); });
+    return offloadTask(Quality::userInitiated,
+                       [tool = *this, call, scope = context.scope] { return tool.answer(call, scope); });
 }
 
 // ---- reveal_in_finder -----------------------------------------------------------------------------
@@ -411,8 +413,9 @@ QList<Change> revealPlan(const QString &shown, const QString &path)
 QCoro::Task<Expected<QList<Change>, ToolFailure>> RevealInFinderTool::plan(ToolCall call, ToolContext context)
 {
     // The task is made before it is awaited: no temporary lives across the suspension.
-    auto resolving
-        = performBlocking([tool = *this, call, scope = context.scope] { return tool.resolve(call, scope); });
+    auto resolving = offloadTask(Quality::userInitiated, [tool = *this, call, scope = context.scope] {
+        return tool.resolve(call, scope);
+    });
     const auto resolved = co_await std::move(resolving);
     if (!resolved)
         co_return unexpected(resolved.error());
@@ -421,8 +424,9 @@ QCoro::Task<Expected<QList<Change>, ToolFailure>> RevealInFinderTool::plan(ToolC
 
 QCoro::Task<Expected<ToolResult, ToolFailure>> RevealInFinderTool::run(ToolCall call, ToolContext context)
 {
-    auto resolving
-        = performBlocking([tool = *this, call, scope = context.scope] { return tool.resolve(call, scope); });
+    auto resolving = offloadTask(Quality::userInitiated, [tool = *this, call, scope = context.scope] {
+        return tool.resolve(call, scope);
+    });
     const auto resolved = co_await std::move(resolving);
     if (!resolved)
         co_return unexpected(resolved.error());
@@ -687,18 +691,19 @@ Expected<ToolResult, ToolFailure> FindFilesTool::answer(const ToolCall &call, co
 
 QCoro::Task<Expected<QList<Change>, ToolFailure>> FindFilesTool::plan(ToolCall call, ToolContext context)
 {
-    return performBlocking(
-        [tool = *this, call, scope = context.scope]() -> Expected<QList<Change>, ToolFailure> {
-            const auto asked = tool.request(call, scope);
-            if (!asked)
-                return unexpected(asked.error());
-            return QList<Change> {};
-        });
+    return offloadTask(Quality::userInitiated,
+                       [tool = *this, call, scope = context.scope]() -> Expected<QList<Change>, ToolFailure> {
+                           const auto asked = tool.request(call, scope);
+                           if (!asked)
+                               return unexpected(asked.error());
+                           return QList<Change> {};
+                       });
 }
 
 QCoro::Task<Expected<ToolResult, ToolFailure>> FindFilesTool::run(ToolCall call, ToolContext context)
 {
-    return performBlocking([tool = *this, call, scope = context.scope] { return tool.answer(call, scope); });
+    return offloadTask(Quality::userInitiated,
+                       [tool = *this, call, scope = context.scope] { return tool.answer(call, scope); });
 }
 
 } // namespace orvane

@@ -1,9 +1,9 @@
 #include "OrvaneTools/Selection/FileSelector.h"
 
+#include "OrvaneSpec/Concurrency/Offload.h"
 #include "OrvaneSpec/Library/NameWords.h"
 #include "OrvaneTools/Documents/DocumentReader.h"
 #include "OrvaneTools/Documents/Markdown.h"
-#include "OrvaneTools/FileTools/Blocking.h"
 #include "OrvaneTools/Files/FolderWalk.h"
 #include "OrvaneTools/Files/Listing.h"
 #include "OrvaneTools/Files/SafeOpen.h"
@@ -674,8 +674,9 @@ QCoro::Task<std::optional<FilesSelected>> FileSelector::select(FileSelection sel
     if (cancel.isCancelled())
         co_return std::nullopt;
     // The task is made before it is awaited: no temporary lives across the suspension.
-    auto selecting = performBlocking(
-        [selector = *this, selection, scope, withContents] { return selector.selectNow(selection, scope, withContents); });
+    auto selecting = offloadTask(Quality::userInitiated, [selector = *this, selection, scope, withContents] {
+        return selector.selectNow(selection, scope, withContents);
+    });
     co_return co_await std::move(selecting);
 }
 

@@ -74,11 +74,15 @@ QStringList PinnedFolders::standardFolders(const QString &home, bool isRealHome)
     return folders;
 }
 
-void PinnedFolders::setPaths(const QStringList &paths)
+bool PinnedFolders::setPaths(const QStringList &paths)
 {
-    m_paths = paths;
-    write();
+    const QStringList before = std::exchange(m_paths, paths);
+    if (!write()) {
+        m_paths = before;
+        return false;
+    }
     emit pathsChanged();
+    return true;
 }
 
 bool PinnedFolders::canPin(const QString &path) const
@@ -101,27 +105,31 @@ bool PinnedFolders::canPin(const QString &path) const
     return !(inside == QStringLiteral("Library") || inside.startsWith(QStringLiteral("Library/")));
 }
 
-void PinnedFolders::pin(const QString &path)
+bool PinnedFolders::pin(const QString &path)
 {
     const QString folder = normalised(path);
     if (!canPin(folder) || m_paths.contains(folder))
-        return;
+        return false;
     m_paths.append(folder);
-    write();
+    if (!write()) {
+        m_paths.removeLast();
+        return false;
+    }
     emit pathsChanged();
+    return true;
 }
 
 void PinnedFolders::unpin(const QString &path)
 {
     const QString folder = normalised(path);
     m_paths.removeIf([&](const QString &entry) { return entry == folder || entry == path; });
-    write();
+    (void)write(); // what is left of a stored list is storable
     emit pathsChanged();
 }
 
-void PinnedFolders::write()
+bool PinnedFolders::write()
 {
-    m_store.setStrings(m_paths, settingsKey::pinnedFolders);
+    return m_store.setStrings(m_paths, settingsKey::pinnedFolders);
 }
 
 } // namespace orvane

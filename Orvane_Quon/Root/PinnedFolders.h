@@ -22,11 +22,12 @@ public:
                   QObject *parent = nullptr);
 
     const QStringList &paths() const { return m_paths; }
-    // Replaces the whole list and writes it.
-    void setPaths(const QStringList &paths);
+    // Replaces the whole list and writes it; false, changing nothing, when the store refuses a path.
+    bool setPaths(const QStringList &paths);
 
     Q_INVOKABLE bool canPin(const QString &path) const;
-    Q_INVOKABLE void pin(const QString &path);
+    // False when the folder cannot be pinned or its path cannot be stored as it is.
+    Q_INVOKABLE bool pin(const QString &path);
     Q_INVOKABLE void unpin(const QString &path);
 
     const QString &home() const { return m_home; }
@@ -43,7 +44,7 @@ signals:
     void pathsChanged();
 
 private:
-    void write();
+    bool write();
 
     SettingsStore &m_store;
     QString m_home;

@@ -50,11 +50,15 @@ SavedSearches::SavedSearches(SettingsStore &store, QObject *parent)
     }
 }
 
-void SavedSearches::setAll(const QList<Saved> &all)
+bool SavedSearches::setAll(const QList<Saved> &all)
 {
-    m_all = all;
-    write();
+    const QList<Saved> before = std::exchange(m_all, all);
+    if (!write()) {
+        m_all = before;
+        return false;
+    }
     emit allChanged();
+    return true;
 }
 
 QVariantList SavedSearches::entries() const
@@ -91,7 +95,10 @@ std::optional<SavedSearches::Saved> SavedSearches::save(const QString &sentence)
         return existing;
     const Saved saved { QUuid::createUuid(), words.left(1).toUpper() + words.mid(1), words };
     m_all.append(saved);
-    write();
+    if (!write()) {
+        m_all.removeLast();
+        return std::nullopt;
+    }
     emit allChanged();
     return saved;
 }
@@ -99,16 +106,16 @@ std::optional<SavedSearches::Saved> SavedSearches::save(const QString &sentence)
 void SavedSearches::remove(const QUuid &id)
 {
     m_all.removeIf([&id](const Saved &saved) { return saved.id == id; });
-    write();
+    (void)write(); // what is left of a stored list is storable
     emit allChanged();
 }
 
-void SavedSearches::write()
+bool SavedSearches::write()
 {
     QStringList texts;
     for (const Saved &saved : m_all)
         texts.append(saved.storedText());
-    m_store.setStrings(texts, settingsKey::savedSearches);
+    return m_store.setStrings(texts, settingsKey::savedSearches);
 }
 
 size_t qHash(const SavedSearches::Saved &saved, size_t seed)

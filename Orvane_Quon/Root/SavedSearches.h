@@ -39,12 +39,14 @@ public:
     explicit SavedSearches(SettingsStore &store, QObject *parent = nullptr);
 
     const QList<Saved> &all() const { return m_all; }
-    void setAll(const QList<Saved> &all);
+    // False, changing nothing, when the store refuses a search's text.
+    bool setAll(const QList<Saved> &all);
     QVariantList entries() const;
 
     // The first saved search whose words mean the same search as the sentence.
     std::optional<Saved> matching(const QString &sentence) const;
-    // The saved search for the sentence (the existing one, or a new one); none for an empty sentence.
+    // The saved search for the sentence (the existing one, or a new one); none for an empty sentence or
+    // one the store cannot keep as it is.
     std::optional<Saved> save(const QString &sentence);
     void remove(const QUuid &id);
 
@@ -55,7 +57,7 @@ signals:
     void allChanged();
 
 private:
-    void write();
+    bool write();
 
     SettingsStore &m_store;
     QList<Saved> m_all;

@@ -2,6 +2,7 @@
 
 #include "OrvaneSpec/Core/Mutex.h"
 #include "OrvaneSpec/Json/JsonFile.h"
+#include "Orvane_Quon/Settings/DamagedFile.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -19,22 +20,25 @@ public:
     explicit DefaultsFile(QString file)
         : m_file(std::move(file))
     {
-        const auto bytes = json::readFileWhole(m_file, 16 * 1024 * 1024);
-        if (!bytes)
-            return;
-        const QJsonDocument document = QJsonDocument::fromJson(*bytes);
-        if (document.isObject())
-            m_values = document.object();
+        SettingsFileStart start
+            = startSettingsFile(m_file, 16 * 1024 * 1024, [this](const QByteArray &bytes) {
+                  const QJsonDocument document = QJsonDocument::fromJson(bytes);
+                  m_values = document.object();
+                  return document.isObject();
+              });
+        m_writable = start.writable;
+        m_notice = std::move(start.notice);
     }
 
     QString file() const { return m_file; }
+    std::optional<QString> notice() const { return m_notice; }
     QJsonValue value(const QString &key) const { return m_values.value(key); }
 
     void set(const QString &key, const QJsonValue &value)
     {
         m_values.insert(key, value);
         // Failures are silent: the value stays in memory and the next successful write stores it.
-        if (!json::makeFolder(QFileInfo(m_file).absolutePath()))
+        if (!m_writable || !json::makeFolder(QFileInfo(m_file).absolutePath()))
             return;
         (void)json::writeFileWhole(m_file, json::writeDocument(m_values, json::Layout::pretty));
     }
@@ -42,6 +46,8 @@ public:
 private:
     QString m_file;
     QJsonObject m_values;
+    bool m_writable = true;
+    std::optional<QString> m_notice;
 };
 
 namespace {
@@ -112,9 +118,20 @@ std::optional<QStringList> DefaultsSettingsStore::strings(const QString &key) co
     return list;
 }
 
-void DefaultsSettingsStore::setStrings(const QStringList &value, const QString &key)
+bool DefaultsSettingsStore::setStrings(const QStringList &value, const QString &key)
 {
+    // JSON carries every character but a lone surrogate, which UTF-8 cannot encode.
+    for (const QString &text : value) {
+        if (QString::fromUtf8(text.toUtf8()) != text)
+            return false;
+    }
     m_shared->set(key, QJsonArray::fromStringList(value));
+    return true;
+}
+
+std::optional<QString> DefaultsSettingsStore::notice() const
+{
+    return m_shared->notice();
 }
 
 } // namespace orvane

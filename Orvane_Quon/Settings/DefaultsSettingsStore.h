@@ -29,7 +29,8 @@ public:
     std::optional<bool> boolValue(const QString &key) const override;
     void setBool(bool value, const QString &key) override;
     std::optional<QStringList> strings(const QString &key) const override;
-    void setStrings(const QStringList &value, const QString &key) override;
+    bool setStrings(const QStringList &value, const QString &key) override;
+    std::optional<QString> notice() const override;
 
 private:
     std::shared_ptr<DefaultsFile> m_shared;

@@ -1,11 +1,14 @@
 #include "Orvane_Quon/Settings/FileSettingsStore.h"
 
 #include "OrvaneSpec/Json/JsonFile.h"
+#include "Orvane_Quon/Settings/DamagedFile.h"
 
 #include <QDir>
 #include <QFileInfo>
 
 namespace orvane {
+
+using platform::PlistValue;
 
 namespace {
 
@@ -25,11 +28,17 @@ FileSettingsStore::FileSettingsStore(QString file)
     : m_file(std::move(file))
     , m_values(emptyDictionary())
 {
-    const auto bytes = json::readFileWhole(m_file, largestSettingsFile);
-    if (!bytes)
-        return;
-    std::optional<PlistValue> root = readPropertyList(*bytes);
-    if (root && root->kind == PlistValue::Kind::dictionary)
+    std::optional<PlistValue> root;
+    SettingsFileStart start
+        = startSettingsFile(m_file, largestSettingsFile, [&root](const QByteArray &bytes) {
+              // A binary file may hold text that XML cannot carry; the store could never save it again
+              // unchanged, so it counts as damaged too.
+              root = platform::readPropertyList(bytes);
+              return root && root->kind == PlistValue::Kind::dictionary && platform::writePropertyList(*root);
+          });
+    m_writable = start.writable;
+    m_notice = std::move(start.notice);
+    if (start.usable)
         m_values = std::move(*root);
 }
 
@@ -49,7 +58,8 @@ std::optional<bool> FileSettingsStore::boolValue(const QString &key) const
 void FileSettingsStore::setBool(bool value, const QString &key)
 {
     m_values.put(key, PlistValue::boolean(value));
-    save();
+    if (const std::optional<QByteArray> document = platform::writePropertyList(m_values))
+        save(*document);
 }
 
 std::optional<QStringList> FileSettingsStore::strings(const QString &key) const
@@ -67,21 +77,26 @@ std::optional<QStringList> FileSettingsStore::strings(const QString &key) const
     return list;
 }
 
-void FileSettingsStore::setStrings(const QStringList &value, const QString &key)
+bool FileSettingsStore::setStrings(const QStringList &value, const QString &key)
 {
     std::vector<PlistValue> items;
     items.reserve(size_t(value.size()));
-    for (const QString &text : value)
+    for (const QString &text : value) {
+        if (!platform::fitsXml(text))
+            return false;
         items.push_back(PlistValue::string(text));
+    }
     m_values.put(key, PlistValue::array(std::move(items)));
-    save();
+    if (const std::optional<QByteArray> document = platform::writePropertyList(m_values))
+        save(*document);
+    return true;
 }
 
-void FileSettingsStore::save() const
+void FileSettingsStore::save(const QByteArray &document) const
 {
-    if (!QDir().mkpath(QFileInfo(m_file).absolutePath()))
+    if (!m_writable || !QDir().mkpath(QFileInfo(m_file).absolutePath()))
         return;
-    (void)json::writeFileWhole(m_file, writePropertyList(m_values));
+    (void)json::writeFileWhole(m_file, document);
 }
 
 } // namespace orvane

@@ -1,16 +1,18 @@
-// The settings of a sandbox run: an XML property list whose root is a dictionary of the settings keys,
-// read once when the store is made and rewritten whole and atomically after every change.
+// The settings of a sandbox run: a property list whose root is a dictionary of the settings keys, read
+// once when the store is made (XML or binary) and rewritten whole and atomically, as XML, after every
+// change.
 #pragma once
 
-#include "Orvane_Quon/Settings/PropertyList.h"
 #include "Orvane_Quon/Settings/SettingsStore.h"
+#include "Platform/PropertyList.h"
 
 namespace orvane {
 
 class FileSettingsStore final : public SettingsStore {
 public:
-    // Reads the file. A missing, unreadable or malformed file, or one whose root is not a dictionary,
-    // gives an empty store; the first write then replaces it.
+    // Reads the file. A missing file gives an empty store. An unreadable or malformed file, one whose
+    // root is not a dictionary, or a binary one holding text XML cannot carry is moved aside and the
+    // store starts empty.
     explicit FileSettingsStore(QString file);
 
     // "settings.plist" in the given support folder.
@@ -21,15 +23,18 @@ public:
     std::optional<bool> boolValue(const QString &key) const override;
     void setBool(bool value, const QString &key) override;
     std::optional<QStringList> strings(const QString &key) const override;
-    void setStrings(const QStringList &value, const QString &key) override;
+    bool setStrings(const QStringList &value, const QString &key) override;
+    std::optional<QString> notice() const override { return m_notice; }
 
 private:
-    // Makes the file's folder and writes every value. Failures are ignored: the values stay in memory
+    // Makes the file's folder and writes the document. Failures are ignored: the values stay in memory
     // and the next successful save stores them all.
-    void save() const;
+    void save(const QByteArray &document) const;
 
     QString m_file;
-    PlistValue m_values; // a dictionary; entries of kinds the store does not use are kept as read
+    platform::PlistValue m_values; // a dictionary; entries of kinds the store does not use are kept as read
+    bool m_writable = true;
+    std::optional<QString> m_notice;
 };
 
 } // namespace orvane

@@ -12,7 +12,8 @@
 namespace orvane {
 
 // Used on the main thread only. Writes never fail loudly: a store that cannot save keeps the value in
-// memory and the running application goes on as if it had been stored.
+// memory and the running application goes on as if it had been stored. A file that is there but cannot
+// be read is moved aside, never overwritten, and the store starts anew (said once, in notice()).
 class SettingsStore {
 public:
     virtual ~SettingsStore() = default;
@@ -25,7 +26,13 @@ public:
     // The list of strings stored under the key; none when the key is absent or holds anything else. An
     // empty list stays an empty list: storing one is not a removal.
     virtual std::optional<QStringList> strings(const QString &key) const = 0;
-    virtual void setStrings(const QStringList &value, const QString &key) = 0;
+    // False, storing nothing, when a string holds a character the store's file cannot carry as it is
+    // (a control character other than tab, line feed and carriage return; a lone surrogate). A value is
+    // stored as given or not at all, never changed.
+    [[nodiscard]] virtual bool setStrings(const QStringList &value, const QString &key) = 0;
+
+    // The sentence about a settings file that was damaged when the store started; none when it was not.
+    virtual std::optional<QString> notice() const = 0;
 };
 
 // The keys the application stores.

@@ -200,7 +200,7 @@ TEST_F(AppUpdaterTest, EndsEachFailedCheckWithItsSentence)
 TEST_F(AppUpdaterTest, FindsNothingNewerOrStagesTheNewestAndStaysReady)
 {
     auto u = updater(source(), &installing);
-    EntryStream<UpdateStatus> follower = QCoro::waitFor(u->statusUpdates());
+    EveryValueStream<UpdateStatus> follower = QCoro::waitFor(u->statusUpdates());
 
     clock.advance(std::chrono::hours(5));
     transport->answer(answered(200, feed(u"41.0"_s)));

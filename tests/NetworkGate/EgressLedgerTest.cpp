@@ -7,10 +7,16 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QTemporaryDir>
-
-#include <gtest/gtest.h>
 #include <qcoro/qcorotask.h>
+
+#include <chrono>
+#include <csignal>
+#include <functional>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -67,7 +73,7 @@ TEST_F(EgressLedgerTest, WritesPendingAndResultLinesInItsExactForm)
     ASSERT_TRUE(ledger);
     EXPECT_EQ(ledger->unreadableLines(), 0);
     EXPECT_TRUE(QCoro::waitFor(ledger->heldEntries()).isEmpty());
-    struct stat status {};
+    struct stat status { };
     ASSERT_EQ(::stat(QFile::encodeName(path()).constData(), &status), 0);
     EXPECT_EQ(status.st_mode & 07777, 0600u);
 
@@ -143,7 +149,8 @@ TEST_F(EgressLedgerTest, KeepsEveryWholeLineOfACutFileAndNeverMergesIntoTheCutOn
     const LedgerEntry next = entryAt(5000);
     ASSERT_TRUE(QCoro::waitFor(ledger->recordPending(next)));
     const QList<QByteArray> written = lines(path());
-    EXPECT_TRUE(written.last().startsWith("{\"at\":\"1970-01-01T00:00:05.000Z\"")) << written.last().constData();
+    EXPECT_TRUE(written.last().startsWith("{\"at\":\"1970-01-01T00:00:05.000Z\""))
+        << written.last().constData();
     EXPECT_TRUE(written.at(written.size() - 2).endsWith("\"by"));
 
     auto again = open();
@@ -154,9 +161,10 @@ TEST_F(EgressLedgerTest, KeepsEveryWholeLineOfACutFileAndNeverMergesIntoTheCutOn
 
 TEST_F(EgressLedgerTest, CountsLinesThatAreNotLedgerRecords)
 {
-    const QByteArray good = "{\"at\":\"2024-01-01T00:00:00.250Z\",\"bytesReceived\":0,\"bytesSent\":0,\"host\":\"h\","
-                            "\"id\":\"0F1E2D3C-4B5A-6978-8796-A5B4C3D2E1F0\",\"method\":\"GET\",\"purpose\":\"page\","
-                            "\"url\":\"u\",\"unknown\":true}";
+    const QByteArray good
+        = "{\"at\":\"2024-01-01T00:00:00.250Z\",\"bytesReceived\":0,\"bytesSent\":0,\"host\":\"h\","
+          "\"id\":\"0F1E2D3C-4B5A-6978-8796-A5B4C3D2E1F0\",\"method\":\"GET\",\"purpose\":\"page\","
+          "\"url\":\"u\",\"unknown\":true}";
     QByteArray file = good + "\n";
     for (const char *at : { "2024-01-01T00:00:00Z", "2024-01-01T00:00:00.25Z", "2024-01-01T00:00:00.2500Z",
                             "2024-01-01T01:00:00.250+01:00" }) {
@@ -244,7 +252,8 @@ TEST_F(EgressLedgerTest, HandOversAreWrittenAsAPendingAndAResultLine)
     ASSERT_TRUE(ledger);
     const QUuid run = QUuid::createUuid();
     ASSERT_TRUE(QCoro::waitFor(ledger->recordPageOpened(u"not an address"_s, u"Firefox"_s, run)));
-    ASSERT_TRUE(QCoro::waitFor(ledger->recordPageOpened(u"https://Example.org/x"_s, u"Firefox"_s, std::nullopt)));
+    ASSERT_TRUE(
+        QCoro::waitFor(ledger->recordPageOpened(u"https://Example.org/x"_s, u"Firefox"_s, std::nullopt)));
     ASSERT_TRUE(QCoro::waitFor(ledger->recordSearchOpened(u"rain in lyon"_s)));
     ASSERT_TRUE(QCoro::waitFor(ledger->recordMailSent(u"Thunderbird"_s, u"Hello"_s, run)));
     ASSERT_TRUE(QCoro::waitFor(ledger->recordPlaceOpened(u"Lyon"_s, u"Maps"_s, u"Lyon, France"_s, run)));
@@ -266,12 +275,14 @@ TEST_F(EgressLedgerTest, HandOversAreWrittenAsAPendingAndAResultLine)
         EXPECT_EQ(e.status, std::nullopt);
         EXPECT_EQ(e.bytesSent + e.bytesReceived, 0);
     };
-    check(held[0], P::page, u"not an address"_s, u"Opened in Firefox"_s, u"Firefox"_s, u"not an address"_s, run);
-    check(held[1], P::page, u"example.org"_s, u"Opened in Firefox"_s, u"Firefox"_s, u"https://Example.org/x"_s,
-          std::nullopt);
+    check(held[0], P::page, u"not an address"_s, u"Opened in Firefox"_s, u"Firefox"_s, u"not an address"_s,
+          run);
+    check(held[1], P::page, u"example.org"_s, u"Opened in Firefox"_s, u"Firefox"_s,
+          u"https://Example.org/x"_s, std::nullopt);
     check(held[2], P::search, u"Your search engine"_s, u"Opened in Safari"_s, u"Safari"_s, u"rain in lyon"_s,
           std::nullopt);
-    check(held[3], P::mail, u"Your mail account"_s, u"Sent through Thunderbird"_s, u"Thunderbird"_s, u"Hello"_s, run);
+    check(held[3], P::mail, u"Your mail account"_s, u"Sent through Thunderbird"_s, u"Thunderbird"_s,
+          u"Hello"_s, run);
     check(held[4], P::places, u"Lyon"_s, u"Opened in Maps"_s, u"Maps"_s, u"Lyon, France"_s, run);
 
     // While the disk refuses writes a hand-over fails before anything is written or held.
@@ -288,24 +299,41 @@ TEST_F(EgressLedgerTest, FrameworkCallsAreWrittenLikeRequestsAndNotMadeWhenTheyC
     ASSERT_TRUE(ledger);
     ManualClock clock;
     const QUuid run = QUuid::createUuid();
-    const FrameworkRequest search { LedgerEntry::Purpose::places, u"Apple Maps"_s, u"MapKit"_s,
-                                    u"MKLocalSearch, the area a place names"_s, u"Lyon"_s, run };
+    const FrameworkRequest search { LedgerEntry::Purpose::places,
+                                    u"Apple Maps"_s,
+                                    u"MapKit"_s,
+                                    u"MKLocalSearch, the area a place names"_s,
+                                    u"Lyon"_s,
+                                    run };
     const auto pending = QCoro::waitFor(beginFrameworkCall(*ledger, search, clock));
     ASSERT_TRUE(pending.hasValue());
     EXPECT_TRUE(lines(path()).value(0).contains("\"failure\":\"leaving this Mac;"));
-    ASSERT_TRUE(QCoro::waitFor(finishFrameworkCall(*ledger, *pending, SendFailure(EgressError::TimedOut {}))));
+    ASSERT_TRUE(
+        QCoro::waitFor(finishFrameworkCall(*ledger, *pending, SendFailure(EgressError::TimedOut {}))));
 
-    const FrameworkRequest forecast { LedgerEntry::Purpose::weather, u"Weather"_s, u"WeatherKit"_s, u"weather"_s,
-                                      QString(), std::nullopt };
+    const FrameworkRequest forecast {
+        LedgerEntry::Purpose::weather, u"Weather"_s, u"WeatherKit"_s, u"weather"_s, QString(), std::nullopt
+    };
     const auto second = QCoro::waitFor(beginFrameworkCall(*ledger, forecast, clock));
     ASSERT_TRUE(second.hasValue());
     ASSERT_TRUE(QCoro::waitFor(finishFrameworkCall(*ledger, *second, std::nullopt)));
 
     const QList<LedgerEntry> held = QCoro::waitFor(ledger->heldEntries());
     ASSERT_EQ(held.size(), 2);
-    LedgerEntry expected { pending->id, clock.wallNow(), LedgerEntry::Purpose::places, u"Apple Maps"_s,
-                           u"MKLocalSearch, the area a place names"_s, u"MapKit"_s, u"Lyon"_s, 0, 0, std::nullopt, run,
-                           u"timed out"_s, std::nullopt, u"MapKit"_s };
+    LedgerEntry expected { pending->id,
+                           clock.wallNow(),
+                           LedgerEntry::Purpose::places,
+                           u"Apple Maps"_s,
+                           u"MKLocalSearch, the area a place names"_s,
+                           u"MapKit"_s,
+                           u"Lyon"_s,
+                           0,
+                           0,
+                           std::nullopt,
+                           run,
+                           u"timed out"_s,
+                           std::nullopt,
+                           u"MapKit"_s };
     EXPECT_EQ(held[0], expected);
     EXPECT_EQ(held[1].query, std::nullopt); // nothing was sent
     EXPECT_EQ(held[1].failure, std::nullopt);
@@ -327,7 +355,49 @@ TEST_F(EgressLedgerTest, SaysWhyItCannotOpen)
     const auto failed = EgressLedger::open(blocker + u"/egress-ledger.jsonl"_s);
     ASSERT_FALSE(failed);
     EXPECT_EQ(failed.error().sentence(),
-              u"The network ledger at "_s + blocker + u"/egress-ledger.jsonl could not be opened: Not a directory"_s);
+              u"The network ledger at "_s + blocker
+                  + u"/egress-ledger.jsonl could not be opened: Not a directory"_s);
+}
+
+// Opens the ledger in a child process, so that an open that blocks is seen (and ended) instead of
+// holding the test: the child's exit status, or none when it was still waiting after five seconds.
+std::optional<int> openInChild(const QString &path, const QString &expectedSentence)
+{
+    const pid_t child = ::fork();
+    if (child == 0) {
+        const auto opened = EgressLedger::open(path);
+        ::_exit(!opened && opened.error().sentence() == expectedSentence ? 0 : 1);
+    }
+    for (int waited = 0; waited < 500; ++waited) {
+        int status = 0;
+        if (::waitpid(child, &status, WNOHANG) == child)
+            return WIFEXITED(status) ? std::optional<int>(WEXITSTATUS(status)) : std::optional<int>(-1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ::kill(child, SIGKILL);
+    ::waitpid(child, nullptr, 0);
+    return std::nullopt;
+}
+
+TEST_F(EgressLedgerTest, AFifoOrADeviceAtThePathIsRefusedAtOnceAndNothingIsSent)
+{
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(path()).path()));
+    const QString refused
+        = u"The network ledger at "_s + path() + u" could not be opened: it is not a regular file"_s;
+    struct Case {
+        const char *what;
+        std::function<bool()> make;
+    };
+    const QByteArray native = QFile::encodeName(path());
+    const Case cases[] = {
+        { "a FIFO", [&] { return ::mkfifo(native.constData(), 0600) == 0; } },
+        { "a link to a device", [&] { return ::symlink("/dev/null", native.constData()) == 0; } },
+    };
+    for (const Case &each : cases) {
+        QFile::remove(path());
+        ASSERT_TRUE(each.make()) << each.what;
+        EXPECT_EQ(openInChild(path(), refused), std::optional<int>(0)) << each.what;
+    }
 }
 
 } // namespace

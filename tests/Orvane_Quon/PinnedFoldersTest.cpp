@@ -92,8 +92,8 @@ TEST_F(PinnedFoldersTest, PinningStoresTheResolvedPathOnce)
 
 TEST_F(PinnedFoldersTest, UnpinningRemovesEveryCopyAndFoldersThatAreGone)
 {
-    store->setStrings({ at("Gone"), at("Projects/App"), at("Gone"), QStringLiteral("relative") },
-                      settingsKey::pinnedFolders);
+    EXPECT_TRUE(store->setStrings({ at("Gone"), at("Projects/App"), at("Gone"), QStringLiteral("relative") },
+                                  settingsKey::pinnedFolders));
     PinnedFolders pins = make();
     EXPECT_EQ(pins.paths().size(), 4) << "the stored list is taken as it is";
 

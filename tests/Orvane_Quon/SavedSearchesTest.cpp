@@ -84,12 +84,12 @@ TEST_F(SavedSearchesTest, UnreadableEntriesAreDroppedAndVanishAtTheNextWrite)
 {
     const QString good = QStringLiteral(
         R"({"words":"big files","name":"Big files","id":"0D8E9A3C-55B1-4C1E-9D39-A1B2C3D4E5F6","extra":1})");
-    store.setStrings(
+    EXPECT_TRUE(store.setStrings(
         { QStringLiteral("not json"), good, QStringLiteral(R"({"id":"nope","name":"A","words":"a"})"),
           QStringLiteral(R"({"id":"0D8E9A3C-55B1-4C1E-9D39-A1B2C3D4E5F7","name":"A"})"),
           QStringLiteral(R"({"id":"0D8E9A3C-55B1-4C1E-9D39-A1B2C3D4E5F8","name":1,"words":"a"})"),
           QStringLiteral("[1,2]") },
-        settingsKey::savedSearches);
+        settingsKey::savedSearches));
     SavedSearches searches(store);
     ASSERT_EQ(searches.all().size(), 1);
     EXPECT_EQ(searches.all().constFirst().words, QStringLiteral("big files"));

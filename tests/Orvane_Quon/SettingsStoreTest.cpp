@@ -1,9 +1,11 @@
 // Both settings stores: the contract they share, and what each does with its file.
+#include "../Support/BinaryPlist.h"
 #include "Orvane_Quon/Settings/DefaultsSettingsStore.h"
 #include "Orvane_Quon/Settings/FileSettingsStore.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
@@ -13,6 +15,9 @@
 
 namespace orvane {
 namespace {
+
+using platform::PlistValue;
+using platform::readPropertyList;
 
 QByteArray readAll(const QString &path)
 {
@@ -71,10 +76,10 @@ TEST_P(SettingsStoreContract, ValuesKeepTheirKindsAcrossARestart)
     {
         auto store = make();
         store->setBool(true, settingsKey::welcomed);
-        store->setStrings({ QStringLiteral("Off") }, settingsKey::panelShortcut);
-        store->setStrings({}, settingsKey::pinnedFolders);
-        store->setStrings({ QStringLiteral("/home/a/One"), QStringLiteral("/home/a/Two") },
-                          QStringLiteral("two"));
+        EXPECT_TRUE(store->setStrings({ QStringLiteral("Off") }, settingsKey::panelShortcut));
+        EXPECT_TRUE(store->setStrings({}, settingsKey::pinnedFolders));
+        EXPECT_TRUE(store->setStrings({ QStringLiteral("/home/a/One"), QStringLiteral("/home/a/Two") },
+                                      QStringLiteral("two")));
     }
     const auto store = make();
     EXPECT_EQ(store->boolValue(settingsKey::welcomed), true);
@@ -89,7 +94,7 @@ TEST_P(SettingsStoreContract, ValuesKeepTheirKindsAcrossARestart)
 TEST_P(SettingsStoreContract, AValueOfTheOtherKindAnswersNone)
 {
     auto store = make();
-    store->setStrings({ QStringLiteral("true") }, QStringLiteral("list"));
+    EXPECT_TRUE(store->setStrings({ QStringLiteral("true") }, QStringLiteral("list")));
     store->setBool(false, QStringLiteral("flag"));
     EXPECT_EQ(store->boolValue(QStringLiteral("list")), std::nullopt);
     EXPECT_EQ(store->strings(QStringLiteral("flag")), std::nullopt);
@@ -105,9 +110,72 @@ TEST_P(SettingsStoreContract, AFailedSaveIsSilentAndTheValueStaysInMemory)
     // A plain file where the store's folder should be made.
     ASSERT_TRUE(writeAll(folder.filePath(QStringLiteral("Support")), "not a folder"));
     auto store = make();
-    store->setStrings({ QStringLiteral("/x") }, settingsKey::pinnedFolders);
+    EXPECT_TRUE(store->setStrings({ QStringLiteral("/x") }, settingsKey::pinnedFolders));
     EXPECT_EQ(store->strings(settingsKey::pinnedFolders), QStringList { QStringLiteral("/x") });
     EXPECT_FALSE(QFile::exists(file()));
+}
+
+// The files beside the store's file that a damaged file was moved to.
+QStringList setAside(const QString &file)
+{
+    const QFileInfo info(file);
+    return info.dir().entryList({ info.completeBaseName() + QStringLiteral(" (damaged *).") + info.suffix() },
+                                QDir::Files, QDir::Name);
+}
+
+TEST_P(SettingsStoreContract, ADamagedFileIsMovedAsideOnceAndNeverOverwritten)
+{
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(file()).path()));
+    const QByteArray damaged = "<plist version=\"1.0\"><dict><key>welcomed</key><true/>{\"welcomed\": tr";
+    ASSERT_TRUE(writeAll(file(), damaged));
+
+    auto store = make();
+    EXPECT_EQ(store->boolValue(settingsKey::welcomed), std::nullopt);
+    const QStringList aside = setAside(file());
+    ASSERT_EQ(aside.size(), 1) << "the damaged file is kept in the same folder under a dated name";
+    EXPECT_EQ(readAll(QFileInfo(file()).dir().filePath(aside.first())), damaged);
+    ASSERT_TRUE(store->notice().has_value());
+    EXPECT_TRUE(store->notice()->contains(aside.first())) << store->notice()->toStdString();
+
+    EXPECT_TRUE(store->setStrings({ QStringLiteral("/a") }, settingsKey::pinnedFolders));
+    EXPECT_EQ(readAll(QFileInfo(file()).dir().filePath(aside.first())), damaged);
+    EXPECT_EQ(make()->strings(settingsKey::pinnedFolders), QStringList { QStringLiteral("/a") });
+    EXPECT_EQ(setAside(file()).size(), 1);
+}
+
+TEST_P(SettingsStoreContract, AStringIsStoredAsGivenOrRefusedNeverChanged)
+{
+    const bool xml = GetParam().fileName.endsWith(QStringLiteral(".plist"));
+    struct Case {
+        const char *what;
+        QString text;
+        bool xmlCarries;
+        bool jsonCarries;
+    };
+    const Case cases[] = {
+        { "carriage return", QStringLiteral("/h/A\rB"), true, true },
+        { "carriage return and line feed", QStringLiteral("/h/A\r\nB\r"), true, true },
+        { "tab and line feed", QStringLiteral("/h/\tA\nB"), true, true },
+        { "escape", QStringLiteral("/h/A\x1b[0mB"), false, true },
+        { "bell", QStringLiteral("/h/A\aB"), false, true },
+        { "NUL", QString(QStringLiteral("/h/A")) + QChar(u'\0'), false, true },
+        { "lone surrogate", QStringLiteral("/h/A") + QChar(0xD800), false, false },
+        { "U+FFFE", QStringLiteral("/h/A") + QChar(0xFFFE), false, true },
+        { "emoji", QStringLiteral("/h/A\U0001F600"), true, true },
+    };
+    auto store = make();
+    ASSERT_TRUE(store->setStrings({ QStringLiteral("/h/before") }, settingsKey::pinnedFolders));
+    for (const Case &each : cases) {
+        const bool carries = xml ? each.xmlCarries : each.jsonCarries;
+        const QStringList value { QStringLiteral("/h/kept"), each.text };
+        EXPECT_EQ(store->setStrings(value, settingsKey::pinnedFolders), carries) << each.what;
+        const QStringList expected = carries ? value : QStringList { QStringLiteral("/h/before") };
+        EXPECT_EQ(store->strings(settingsKey::pinnedFolders), expected) << each.what;
+        EXPECT_EQ(make()->strings(settingsKey::pinnedFolders), expected) << each.what << ", read back";
+        if (carries) {
+            ASSERT_TRUE(store->setStrings({ QStringLiteral("/h/before") }, settingsKey::pinnedFolders));
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Stores, SettingsStoreContract, ::testing::ValuesIn(storeKinds),
@@ -120,7 +188,7 @@ protected:
     QTemporaryDir folder;
 };
 
-TEST_F(FileSettingsStoreTest, UnusableFilesGiveAnEmptyStoreThatIsReplacedAtTheFirstChange)
+TEST_F(FileSettingsStoreTest, UnusableFilesGiveAnEmptyStoreThatIsStartedAnewAtTheFirstChange)
 {
     const QByteArray unusable[] = {
         // a root that is an array
@@ -139,10 +207,12 @@ TEST_F(FileSettingsStoreTest, UnusableFilesGiveAnEmptyStoreThatIsReplacedAtTheFi
     };
     for (const QByteArray &bytes : unusable) {
         ASSERT_TRUE(writeAll(file(), bytes));
+        const qsizetype asideBefore = setAside(file()).size();
         FileSettingsStore store(file());
         EXPECT_EQ(store.boolValue(settingsKey::welcomed), std::nullopt) << bytes.constData();
+        EXPECT_EQ(setAside(file()).size(), asideBefore + 1) << bytes.constData();
 
-        store.setStrings({ QStringLiteral("Option-Space") }, settingsKey::panelShortcut);
+        EXPECT_TRUE(store.setStrings({ QStringLiteral("Option-Space") }, settingsKey::panelShortcut));
         const FileSettingsStore reread(file());
         EXPECT_EQ(reread.strings(settingsKey::panelShortcut), QStringList { QStringLiteral("Option-Space") })
             << bytes.constData();
@@ -205,7 +275,7 @@ TEST_F(FileSettingsStoreTest, WritesAnXmlPropertyListOfTheSettings)
 {
     FileSettingsStore store(file());
     store.setBool(true, settingsKey::welcomed);
-    store.setStrings({ QStringLiteral("A & <B>") }, settingsKey::savedSearches);
+    EXPECT_TRUE(store.setStrings({ QStringLiteral("A & <B>") }, settingsKey::savedSearches));
 
     const QByteArray bytes = readAll(file());
     EXPECT_TRUE(bytes.startsWith("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!DOCTYPE plist PUBLIC "
@@ -216,6 +286,38 @@ TEST_F(FileSettingsStoreTest, WritesAnXmlPropertyListOfTheSettings)
     EXPECT_TRUE(bytes.contains("<string>A &amp; &lt;B&gt;</string>")) << bytes.constData();
     EXPECT_EQ(FileSettingsStore(file()).strings(settingsKey::savedSearches),
               QStringList { QStringLiteral("A & <B>") });
+
+    // Other readers of the file see a carriage return too, not a line break it became.
+    EXPECT_TRUE(store.setStrings({ QStringLiteral("A\rB") }, settingsKey::savedSearches));
+    EXPECT_TRUE(readAll(file()).contains("<string>A&#13;B</string>")) << readAll(file()).constData();
+}
+
+TEST_F(FileSettingsStoreTest, ABinaryFileIsReadAndItsEntriesSurviveTheFirstSave)
+{
+    const QByteArray binary = testing::binaryPlistOf(R"(<?xml version="1.0" encoding="UTF-8"?>
+<plist version="1.0"><dict>
+	<key>welcomed</key><true/>
+	<key>pinnedFolders</key><array><string>/home/a/Work</string><string>/home/a/Ünï</string></array>
+	<key>count</key><integer>7</integer>
+</dict></plist>)");
+    ASSERT_TRUE(binary.startsWith("bplist"));
+    ASSERT_TRUE(writeAll(file(), binary));
+    {
+        FileSettingsStore store(file());
+        EXPECT_EQ(store.notice(), std::nullopt);
+        EXPECT_EQ(store.boolValue(settingsKey::welcomed), true);
+        store.setBool(false, QStringLiteral("other"));
+    }
+    const FileSettingsStore reread(file());
+    EXPECT_EQ(reread.boolValue(settingsKey::welcomed), true);
+    EXPECT_EQ(reread.strings(settingsKey::pinnedFolders),
+              (QStringList { QStringLiteral("/home/a/Work"), QStringLiteral("/home/a/Ünï") }));
+    const std::optional<PlistValue> written = readPropertyList(readAll(file()));
+    ASSERT_TRUE(written.has_value());
+    ASSERT_NE(written->find(QStringLiteral("count")), nullptr);
+    EXPECT_EQ(written->find(QStringLiteral("count"))->text, QStringLiteral("7"));
+    EXPECT_TRUE(readAll(file()).startsWith("<?xml")) << "the file is written back in the XML form";
+    EXPECT_TRUE(setAside(file()).isEmpty());
 }
 
 TEST(DefaultsSettingsStoreTest, KeepsTheUserSettingsApartFromASandboxAndSharesThemInTheProcess)
@@ -228,7 +330,7 @@ TEST(DefaultsSettingsStoreTest, KeepsTheUserSettingsApartFromASandboxAndSharesTh
 
     DefaultsSettingsStore user;
     FileSettingsStore sandbox(FileSettingsStore::fileIn(sandboxSupport.path()));
-    user.setStrings({ QStringLiteral("/home/a/Work") }, settingsKey::pinnedFolders);
+    EXPECT_TRUE(user.setStrings({ QStringLiteral("/home/a/Work") }, settingsKey::pinnedFolders));
     sandbox.setBool(true, settingsKey::welcomed);
 
     EXPECT_EQ(sandbox.strings(settingsKey::pinnedFolders), std::nullopt);

@@ -1,9 +1,12 @@
-#include "Orvane_Quon/Settings/PropertyList.h"
+#include "Platform/PropertyList.h"
 
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
-namespace orvane {
+#include <limits>
+#include <plist/plist.h>
+
+namespace orvane::platform {
 
 namespace {
 
@@ -88,6 +91,58 @@ std::optional<PlistValue> readValue(QXmlStreamReader &reader, int depth)
     return std::nullopt;
 }
 
+// Text as XML character data. QXmlStreamWriter writes a carriage return as it is, and every reader
+// turns it into a line feed, so it goes out as a character reference instead.
+void writeText(QXmlStreamWriter &writer, const QString &element, const QString &text)
+{
+    writer.writeStartElement(element);
+    qsizetype from = 0;
+    for (qsizetype at = text.indexOf(u'\r'); at >= 0; at = text.indexOf(u'\r', from)) {
+        if (at > from)
+            writer.writeCharacters(text.mid(from, at - from));
+        writer.writeEntityReference(QStringLiteral("#13"));
+        from = at + 1;
+    }
+    if (from < text.size() || from == 0)
+        writer.writeCharacters(text.mid(from));
+    writer.writeEndElement();
+}
+
+bool carriesEveryText(const PlistValue &value)
+{
+    if (!fitsXml(value.text))
+        return false;
+    for (const PlistValue &item : value.items) {
+        if (!carriesEveryText(item))
+            return false;
+    }
+    for (const PlistEntry &entry : value.entries) {
+        if (!fitsXml(entry.key) || !carriesEveryText(entry.value))
+            return false;
+    }
+    return true;
+}
+
+// A binary property list as its XML form, written by libplist; none when libplist cannot read it.
+std::optional<QByteArray> xmlOfBinary(const QByteArray &bytes)
+{
+    if (bytes.size() > std::numeric_limits<uint32_t>::max())
+        return std::nullopt;
+    plist_t parsed = nullptr;
+    plist_from_bin(bytes.constData(), uint32_t(bytes.size()), &parsed);
+    const PlistHandle root(parsed);
+    if (!root)
+        return std::nullopt;
+    char *xml = nullptr;
+    uint32_t length = 0;
+    plist_to_xml(root.get(), &xml, &length);
+    if (!xml)
+        return std::nullopt;
+    QByteArray text(xml, qsizetype(length));
+    plist_to_xml_free(xml);
+    return text;
+}
+
 // Starts a line at the depth, in the layout of the platform's own files: the root value at the left
 // edge, one tab per level inside it.
 void newLine(QXmlStreamWriter &writer, int depth)
@@ -121,7 +176,7 @@ void writeValue(QXmlStreamWriter &writer, const PlistValue &value, int depth)
         writer.writeStartElement(QStringLiteral("dict"));
         for (const PlistEntry &entry : value.entries) {
             newLine(writer, depth + 1);
-            writer.writeTextElement(QStringLiteral("key"), entry.key);
+            writeText(writer, QStringLiteral("key"), entry.key);
             writeValue(writer, entry.value, depth + 1);
         }
         newLine(writer, depth);
@@ -132,7 +187,7 @@ void writeValue(QXmlStreamWriter &writer, const PlistValue &value, int depth)
     }
     for (const KindName &kind : textKinds) {
         if (kind.kind == value.kind) {
-            writer.writeTextElement(QString(kind.name), value.text);
+            writeText(writer, QString(kind.name), value.text);
             return;
         }
     }
@@ -190,8 +245,56 @@ bool PlistValue::operator==(const PlistValue &other) const
         && entries == other.entries;
 }
 
+std::optional<QString> PlistValue::stringAt(const QString &key) const
+{
+    const PlistValue *value = find(key);
+    if (!value || value->kind != Kind::string)
+        return std::nullopt;
+    return value->text;
+}
+
+std::optional<QDateTime> PlistValue::dateAt(const QString &key) const
+{
+    const PlistValue *value = find(key);
+    if (!value || value->kind != Kind::date)
+        return std::nullopt;
+    QDateTime date = QDateTime::fromString(value->text.trimmed(), Qt::ISODate);
+    if (!date.isValid())
+        return std::nullopt;
+    return date.toUTC();
+}
+
+void PlistFree::operator()(plist_t node) const
+{
+    plist_free(node);
+}
+
+bool fitsXml(QStringView text)
+{
+    for (qsizetype at = 0; at < text.size(); ++at) {
+        const char16_t unit = text[at].unicode();
+        if (unit < 0x20) {
+            if (unit != u'\t' && unit != u'\n' && unit != u'\r')
+                return false;
+        } else if (QChar::isHighSurrogate(unit)) {
+            if (at + 1 >= text.size() || !QChar::isLowSurrogate(text[at + 1].unicode()))
+                return false;
+            ++at;
+        } else if (QChar::isLowSurrogate(unit) || unit == 0xFFFE || unit == 0xFFFF) {
+            return false;
+        }
+    }
+    return true;
+}
+
 std::optional<PlistValue> readPropertyList(const QByteArray &bytes)
 {
+    if (bytes.startsWith("bplist")) {
+        const std::optional<QByteArray> xml = xmlOfBinary(bytes);
+        if (!xml)
+            return std::nullopt;
+        return readPropertyList(*xml);
+    }
     QXmlStreamReader reader(bytes);
     if (!reader.readNextStartElement() || reader.name() != u"plist")
         return std::nullopt;
@@ -213,8 +316,10 @@ std::optional<PlistValue> readPropertyList(const QByteArray &bytes)
     return root;
 }
 
-QByteArray writePropertyList(const PlistValue &root)
+std::optional<QByteArray> writePropertyList(const PlistValue &root)
 {
+    if (!carriesEveryText(root))
+        return std::nullopt;
     QByteArray bytes;
     QXmlStreamWriter writer(&bytes);
     writer.writeStartDocument();
@@ -228,7 +333,9 @@ QByteArray writePropertyList(const PlistValue &root)
     writer.writeCharacters(QStringLiteral("\n"));
     writer.writeEndElement();
     writer.writeEndDocument();
+    if (writer.hasError())
+        return std::nullopt;
     return bytes;
 }
 
-} // namespace orvane
+} // namespace orvane::platform

@@ -1,4 +1,4 @@
-#include "OrvaneSpec/Concurrency/LatestValueChannel.h"
+#include "OrvaneSpec/Concurrency/Channel.h"
 
 #include <QCoreApplication>
 #include <QThread>
@@ -7,6 +7,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
+#include <numeric>
 #include <optional>
 #include <thread>
 #include <vector>
@@ -86,7 +87,8 @@ TEST(LatestValueChannel, CancellingEndsOnlyThatStreamAndDropsItsUnreadValue)
     EXPECT_EQ(channel.subscriberCount(), 0);
 }
 
-QCoro::Task<std::vector<int>> collect(LatestValueStream<int> stream, bool &allOnMainThread)
+template <Keep policy>
+QCoro::Task<std::vector<int>> collect(Stream<int, policy> stream, bool &allOnMainThread)
 {
     std::vector<int> seen;
     while (const auto value = co_await stream.next()) {
@@ -97,14 +99,12 @@ QCoro::Task<std::vector<int>> collect(LatestValueStream<int> stream, bool &allOn
     co_return seen;
 }
 
-TEST(LatestValueChannel, PublishingFromAnotherThreadWakesTheSubscriberOnItsOwnThread)
+template <Keep policy> std::vector<int> publishFromAnotherThread(int last, bool &allOnMainThread)
 {
-    constexpr int last = 5000;
-    LatestValueChannel<int> channel;
-    bool allOnMainThread = true;
+    Channel<int, policy> channel;
     auto collecting = collect(channel.subscribe(), allOnMainThread);
 
-    std::thread publisher([&channel] {
+    std::thread publisher([&channel, last] {
         for (int value = 1; value <= last; ++value) {
             channel.publish(value);
         }
@@ -112,12 +112,56 @@ TEST(LatestValueChannel, PublishingFromAnotherThreadWakesTheSubscriberOnItsOwnTh
     });
     const std::vector<int> seen = QCoro::waitFor(collecting);
     publisher.join();
+    return seen;
+}
+
+TEST(LatestValueChannel, PublishingFromAnotherThreadWakesTheSubscriberOnItsOwnThread)
+{
+    constexpr int last = 5000;
+    bool allOnMainThread = true;
+    const std::vector<int> seen = publishFromAnotherThread<Keep::newest>(last, allOnMainThread);
 
     ASSERT_FALSE(seen.empty());
     EXPECT_EQ(std::adjacent_find(seen.begin(), seen.end(), std::greater_equal<>()), seen.end())
         << "a value came twice or out of order";
     EXPECT_EQ(seen.back(), last) << "the newest value was lost";
     EXPECT_TRUE(allOnMainThread);
+}
+
+TEST(EveryValueChannel, ASubscriberOnAnotherThreadReadsEveryValueOnceAndInOrder)
+{
+    constexpr int last = 5000;
+    bool allOnMainThread = true;
+    const std::vector<int> seen = publishFromAnotherThread<Keep::all>(last, allOnMainThread);
+
+    std::vector<int> expected(last);
+    std::iota(expected.begin(), expected.end(), 1);
+    EXPECT_EQ(seen, expected);
+    EXPECT_TRUE(allOnMainThread);
+}
+
+TEST(EveryValueChannel, ASlowSubscriberReadsEveryValueInOrderAndTheEndComesAfterThem)
+{
+    EveryValueChannel<int> channel;
+    EveryValueStream<int> slow = channel.subscribe(0);
+    EveryValueStream<int> cancelled = channel.subscribe();
+
+    channel.publish(1);
+    channel.publish(2);
+    cancelled.cancel();
+    channel.publish(3);
+    EXPECT_EQ(channel.subscriberCount(), 1);
+    EXPECT_EQ(QCoro::waitFor(cancelled.next()), std::nullopt)
+        << "a cancelled stream drops what it had queued";
+
+    channel.finish();
+    for (const int value : { 0, 1, 2, 3 }) {
+        EXPECT_EQ(QCoro::waitFor(slow.next()), Reading(value));
+    }
+    EXPECT_EQ(QCoro::waitFor(slow.next()), std::nullopt);
+
+    EveryValueStream<int> late = channel.subscribe(9);
+    EXPECT_EQ(QCoro::waitFor(late.next()), std::nullopt) << "a finished channel gives ended streams";
 }
 
 } // namespace

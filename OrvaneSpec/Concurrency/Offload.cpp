@@ -1,0 +1,53 @@
+#include "OrvaneSpec/Concurrency/Offload.h"
+
+#include <QString>
+#include <QThread>
+
+#include <algorithm>
+
+namespace orvane {
+
+namespace {
+
+QThreadPool *made(const char *name, int workers)
+{
+    auto *pool = new QThreadPool;
+    pool->setMaxThreadCount(workers);
+    pool->setObjectName(QString::fromLatin1(name));
+    return pool;
+}
+
+} // namespace
+
+QThreadPool &poolFor(Quality quality)
+{
+    switch (quality) {
+    case Quality::userInitiated: {
+        // Never destroyed: work may still be queued while the process ends.
+        static QThreadPool *pool = made("user-initiated work", 16);
+        return *pool;
+    }
+    case Quality::utility: {
+        static QThreadPool *pool = made("utility work", 2);
+        return *pool;
+    }
+    case Quality::programs: {
+        static QThreadPool *pool = made("system programs", 16);
+        return *pool;
+    }
+    case Quality::background:
+        break;
+    }
+    // Destroyed at the process's end, which waits for a scan under way rather than pulling the tables
+    // it reads from under it. At least two workers, so that a refresh never holds up a scan asked for.
+    static QThreadPool pool;
+    static const bool configured = [] {
+        pool.setMaxThreadCount(std::max(2, QThread::idealThreadCount()));
+        pool.setObjectName(QStringLiteral("storage scans"));
+        return true;
+    }();
+    (void)configured;
+    return pool;
+}
+
+} // namespace orvane

@@ -1,0 +1,63 @@
+#include "Orvane_Quon/Settings/DamagedFile.h"
+
+#include "OrvaneSpec/Json/JsonFile.h"
+
+#include <QDebug>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace orvane {
+
+namespace {
+
+// Qt renames without replacing (renameat2 with RENAME_NOREPLACE), so a taken name is skipped, never
+// overwritten.
+std::optional<QString> moveAside(const QString &file, const QDateTime &now)
+{
+    const QFileInfo info(file);
+    const QString stamp = now.toUTC().toString(QStringLiteral("yyyy-MM-dd HH.mm.ss"));
+    const QString suffix = info.suffix().isEmpty() ? QString() : u'.' + info.suffix();
+    for (int attempt = 1; attempt <= 100; ++attempt) {
+        const QString number = attempt == 1 ? QString() : u' ' + QString::number(attempt);
+        const QString name
+            = info.completeBaseName() + QStringLiteral(" (damaged ") + stamp + number + u')' + suffix;
+        const QString aside = info.dir().filePath(name);
+        if (QFile::rename(file, aside))
+            return aside;
+        if (!QFileInfo::exists(aside))
+            return std::nullopt; // not a taken name: the folder refuses the rename
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+SettingsFileStart startSettingsFile(const QString &file, qint64 sizeLimit,
+                                    const std::function<bool(const QByteArray &)> &isUsable,
+                                    const QDateTime &now)
+{
+    const auto bytes = json::readFileWhole(file, sizeLimit);
+    if (!bytes && bytes.error().missing)
+        return {};
+    if (bytes && isUsable(*bytes))
+        return { *bytes, true, std::nullopt };
+
+    SettingsFileStart start;
+    if (const std::optional<QString> aside = moveAside(file, now)) {
+        start.notice
+            = QStringLiteral("The settings file “%1” could not be read. It was kept as “%2”, and new "
+                             "settings were started.")
+                  .arg(QDir::toNativeSeparators(file), QFileInfo(*aside).fileName());
+    } else {
+        start.writable = false;
+        start.notice
+            = QStringLiteral("The settings file “%1” could not be read or moved aside. Changes to the "
+                             "settings are kept until the application quits.")
+                  .arg(QDir::toNativeSeparators(file));
+    }
+    qWarning().noquote() << *start.notice;
+    return start;
+}
+
+} // namespace orvane

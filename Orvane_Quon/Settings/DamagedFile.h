@@ -1,0 +1,30 @@
+// A settings file that is there but cannot be used is moved aside, never overwritten: what it still
+// holds stays for the user to recover, and the store starts a new file in its place.
+#pragma once
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+namespace orvane {
+
+// The bytes of a settings file, as a store starts from them.
+struct SettingsFileStart {
+    std::optional<QByteArray> usable; // the contents, when the file was there and usable
+    // False when a damaged file could not be moved aside: the store then keeps its values in memory
+    // only, so that the file is never overwritten.
+    bool writable = true;
+    std::optional<QString> notice; // said once: where a damaged file was kept
+};
+
+// Reads `file` (at most `sizeLimit` bytes). A missing file starts empty; one that cannot be read or
+// whose contents `isUsable` refuses is renamed in its folder to "NAME (damaged yyyy-MM-dd HH.mm.ss).EXT"
+// of `now` (UTC), with " 2", " 3"… added when that name is taken.
+SettingsFileStart startSettingsFile(const QString &file, qint64 sizeLimit,
+                                    const std::function<bool(const QByteArray &)> &isUsable,
+                                    const QDateTime &now = QDateTime::currentDateTimeUtc());
+
+} // namespace orvane
