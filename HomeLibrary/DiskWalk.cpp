@@ -3,6 +3,7 @@
 #include "OrvaneSpec/Tools/AppLibraries.h"
 #include "Platform/FileDescriptor.h"
 #include "Platform/FileSystem.h"
+#include "Platform/OnThisMachine.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -124,7 +125,7 @@ void examine(const QByteArray &folder, const FolderNames &listed, size_t from, s
                 || LibraryScope::isSkippedFolderName(name)
                 || ((!listed.knowsDevice
                      || makedev(status.stx_dev_major, status.stx_dev_minor) != listed.status.st_dev)
-                    && !platform::isOnThisMachine(platform::fileSystemKind(QFile::decodeName(path))));
+                    && !platform::isOnThisMachine(path));
             if (!plain)
                 out.subfolder = path;
         } else if (enter && S_ISDIR(status.stx_mode)) {
@@ -199,7 +200,7 @@ bool DiskWalk::walk(const QString &root, const std::function<void(Facts &&)> &ea
 {
     const QByteArray libraryPath = QFile::encodeName(m_scope.home() + QStringLiteral("/Library"));
     const QByteArray modulePath = QFile::encodeName(m_scope.home() + QStringLiteral("/go/pkg"));
-    if (!platform::isOnThisMachine(platform::fileSystemKind(root)))
+    if (!platform::isOnThisMachine(root))
         return true;
 
     std::mutex lock;

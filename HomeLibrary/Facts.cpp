@@ -6,25 +6,20 @@
 #include "OrvaneSpec/Tools/AppLibraries.h"
 #include "Platform/ContentTypes.h"
 #include "Platform/DesktopApps.h"
+#include "Platform/FileNames.h"
+#include "Platform/RecentlyUsed.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <QMimeDatabase>
-#include <QRegularExpression>
-#include <QStandardPaths>
-#include <QUrl>
-#include <QXmlStreamReader>
 
 #include <atomic>
-#include <chrono>
-#include <memory>
-#include <sys/syscall.h>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/xattr.h>
-#include <dirent.h>
 #include <unistd.h>
 
 namespace orvane::library {
@@ -73,7 +68,8 @@ std::atomic<bool> &hasXattrAt()
 ssize_t listAttributes(const AttributePlace &place, char *list, size_t size)
 {
     if (place.relative != nullptr && hasXattrAt().load(std::memory_order_relaxed)) {
-        const long listed = ::syscall(SYS_listxattrat, place.folder, place.relative, AT_SYMLINK_NOFOLLOW, list, size);
+        const long listed
+            = ::syscall(SYS_listxattrat, place.folder, place.relative, AT_SYMLINK_NOFOLLOW, list, size);
         if (listed >= 0 || errno != ENOSYS)
             return ssize_t(listed);
         hasXattrAt().store(false);
@@ -85,8 +81,8 @@ ssize_t getAttribute(const AttributePlace &place, const char *name, void *value,
 {
     if (place.relative != nullptr && hasXattrAt().load(std::memory_order_relaxed)) {
         XattrArguments arguments { quint64(reinterpret_cast<quintptr>(value)), quint32(size), 0 };
-        const long got = ::syscall(SYS_getxattrat, place.folder, place.relative, AT_SYMLINK_NOFOLLOW, name, &arguments,
-                                   sizeof arguments);
+        const long got = ::syscall(SYS_getxattrat, place.folder, place.relative, AT_SYMLINK_NOFOLLOW, name,
+                                   &arguments, sizeof arguments);
         if (got >= 0 || errno != ENOSYS)
             return ssize_t(got);
         hasXattrAt().store(false);
@@ -95,10 +91,12 @@ ssize_t getAttribute(const AttributePlace &place, const char *name, void *value,
 }
 
 // One attribute, read once the list says it is there.
-std::optional<QByteArray> attributeFromList(const AttributePlace &place, const QByteArray &list, const QByteArray &name)
+std::optional<QByteArray> attributeFromList(const AttributePlace &place, const QByteArray &list,
+                                            const QByteArray &name)
 {
     const qsizetype at = list.indexOf(name);
-    if (at < 0 || (at > 0 && list.at(at - 1) != '\0') || (at + name.size() < list.size() && list.at(at + name.size()) != '\0'))
+    if (at < 0 || (at > 0 && list.at(at - 1) != '\0')
+        || (at + name.size() < list.size() && list.at(at + name.size()) != '\0'))
         return std::nullopt;
     const ssize_t size = getAttribute(place, name.constData(), nullptr, 0);
     if (size < 1 || size > attributeLimit)
@@ -107,88 +105,6 @@ std::optional<QByteArray> attributeFromList(const AttributePlace &place, const Q
     if (getAttribute(place, name.constData(), value.data(), size_t(size)) != size)
         return std::nullopt;
     return value;
-}
-
-struct RecentUses {
-    QHash<QString, QDateTime> files;
-    QHash<QString, QDateTime> programs; // program name (basename of Exec's first word) -> newest use
-};
-
-struct RecentList {
-    std::chrono::steady_clock::time_point checkedAt {};
-    QDateTime fileModified;
-    std::shared_ptr<const RecentUses> uses = std::make_shared<RecentUses>();
-};
-
-Mutex<RecentList> &recentList()
-{
-    static Mutex<RecentList> list;
-    return list;
-}
-
-QDateTime parseXbelDate(QStringView text)
-{
-    return QDateTime::fromString(text.toString(), Qt::ISODateWithMs).toUTC();
-}
-
-RecentUses readRecentFile(const QString &file)
-{
-    RecentUses into;
-    QFile input(file);
-    if (!input.open(QIODevice::ReadOnly))
-        return into;
-    QXmlStreamReader xml(&input);
-    QString current;
-    auto note = [](QHash<QString, QDateTime> &map, const QString &key, const QDateTime &when) {
-        if (!key.isEmpty() && when.isValid() && (!map.contains(key) || map[key] < when))
-            map.insert(key, when);
-    };
-    while (!xml.atEnd()) {
-        xml.readNext();
-        if (!xml.isStartElement())
-            continue;
-        if (xml.name() == u"bookmark") {
-            const QUrl url(xml.attributes().value(QStringLiteral("href")).toString());
-            current = url.isLocalFile() ? url.toLocalFile() : QString();
-            const QDateTime visited = parseXbelDate(xml.attributes().value(QStringLiteral("visited")));
-            const QDateTime modified = parseXbelDate(xml.attributes().value(QStringLiteral("modified")));
-            note(into.files, current, visited.isValid() ? visited : modified);
-        } else if (xml.name() == u"application") {
-            const QString exec = xml.attributes().value(QStringLiteral("exec")).toString().remove(u'\'').remove(u'"');
-            const QString program = QFileInfo(exec.section(u' ', 0, 0, QString::SectionSkipEmpty)).fileName();
-            const QDateTime when = parseXbelDate(xml.attributes().value(QStringLiteral("modified")));
-            note(into.programs, program, when);
-            note(into.files, current, when);
-        }
-    }
-    return into;
-}
-
-// The newest reading of the list. The file is looked at again at most once a second, and each thread
-// keeps the reading it got for that second, so a walk of many files neither stats the list nor queues
-// on its lock for each.
-std::shared_ptr<const RecentUses> recentUses()
-{
-    thread_local std::shared_ptr<const RecentUses> kept;
-    thread_local std::chrono::steady_clock::time_point keptAt {};
-    const auto now = std::chrono::steady_clock::now();
-    if (kept && now - keptAt < std::chrono::seconds(1))
-        return kept;
-    kept = recentList().withLock([&](RecentList &list) {
-        if (now - list.checkedAt > std::chrono::seconds(1) || list.checkedAt == std::chrono::steady_clock::time_point {}) {
-            list.checkedAt = now;
-            const QString file = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
-                + QStringLiteral("/recently-used.xbel");
-            const QDateTime modified = QFileInfo(file).lastModified();
-            if (modified != list.fileModified) {
-                list.fileModified = modified;
-                list.uses = std::make_shared<const RecentUses>(readRecentFile(file));
-            }
-        }
-        return list.uses;
-    });
-    keptAt = now;
-    return kept;
 }
 
 Mutex<QHash<QString, std::optional<LibraryKind>>> &kindCache()
@@ -222,41 +138,27 @@ std::optional<LibraryKind> kindOfType(const platform::ContentType &type)
         return LibraryKind::music;
     if (type.conformsTo(QStringLiteral("public.image")))
         return LibraryKind::images;
-    if (isOneOf(type, { "com.sun.java-archive", "com.sun.web-application-archive", "com.sun.enterprise-archive" }))
+    if (isOneOf(type,
+                { "com.sun.java-archive", "com.sun.web-application-archive", "com.sun.enterprise-archive" }))
         return std::nullopt;
     if (type.conformsTo(QStringLiteral("public.archive")))
         return LibraryKind::archives;
     if (type.conformsTo(QStringLiteral("public.source-code")))
         return std::nullopt;
-    if (isOneOf(type, { "public.log", "com.apple.log", "com.apple.xcode.configsettings", "com.apple.ips",
-                        "com.apple.crashreport" }))
+    if (isOneOf(type,
+                { "public.log", "com.apple.log", "com.apple.xcode.configsettings", "com.apple.ips",
+                  "com.apple.crashreport" }))
         return std::nullopt;
     for (const char *document :
-         { "public.composite-content", "public.spreadsheet", "public.presentation", "public.plain-text", "public.rtf",
-           "org.oasis-open.opendocument.text", "org.oasis-open.opendocument.spreadsheet",
+         { "public.composite-content", "public.spreadsheet", "public.presentation", "public.plain-text",
+           "public.rtf", "org.oasis-open.opendocument.text", "org.oasis-open.opendocument.spreadsheet",
            "org.oasis-open.opendocument.presentation" })
         if (type.conformsTo(QString::fromLatin1(document)))
             return LibraryKind::documents;
     return std::nullopt;
 }
 
-// Content types by name: asking shared-mime-info is the costliest step of reading facts, and a walk meets
-// the same few names and extensions over and over, so answers are kept per exact name.
-Mutex<QHash<QString, QString>> &typeCache()
-{
-    static Mutex<QHash<QString, QString>> cache;
-    return cache;
-}
-
 } // namespace
-
-QString nameExtension(const QString &name)
-{
-    const qsizetype dot = name.lastIndexOf(u'.');
-    if (dot <= 0)
-        return {};
-    return name.mid(dot + 1).toLower();
-}
 
 bool isPackageFolderName(const QString &name)
 {
@@ -265,110 +167,27 @@ bool isPackageFolderName(const QString &name)
         || appLibraries::isLibraryName(QStringView(name));
 }
 
-namespace {
-
-// Glob patterns of shared-mime-info that look at more than a name's ending ("Makefile", "README*",
-// "[0-9][0-9][0-9].vdr"); every other pattern is "*" followed by an ending.
-struct WholeNamePatterns {
-    QSet<QString> literals;
-    QStringList prefixes;
-    QList<QRegularExpression> others;
-
-    WholeNamePatterns()
-    {
-        for (const QMimeType &type : QMimeDatabase().allMimeTypes())
-            for (const QString &pattern : type.globPatterns()) {
-                if (pattern.startsWith(u'*'))
-                    continue;
-                const QString lower = pattern.toLower();
-                const qsizetype wildcard = lower.indexOf(QRegularExpression(QStringLiteral("[*?\\[]")));
-                if (wildcard < 0)
-                    literals.insert(lower);
-                else if (wildcard == lower.size() - 1 && lower.endsWith(u'*'))
-                    prefixes.append(lower.chopped(1));
-                else
-                    others.append(QRegularExpression(QRegularExpression::wildcardToRegularExpression(lower),
-                                                     QRegularExpression::CaseInsensitiveOption));
-            }
-    }
-
-    bool match(const QString &name) const
-    {
-        const QString lower = name.toLower();
-        if (literals.contains(lower))
-            return true;
-        for (const QString &prefix : prefixes)
-            if (lower.startsWith(prefix))
-                return true;
-        for (const QRegularExpression &pattern : others)
-            if (pattern.match(name).hasMatch())
-                return true;
-        return false;
-    }
-};
-
-// The part of a name that decides its type: the ending from the first dot on (every "*.…" pattern
-// sees only that, since the stem before it holds no dot), unless a whole-name pattern could match.
-QString typeKey(const QString &name)
-{
-    static const WholeNamePatterns patterns;
-    const qsizetype dot = name.indexOf(u'.');
-    if (dot <= 0 || patterns.match(name))
-        return name;
-    return u'*' + name.mid(dot);
-}
-
-} // namespace
-
-QString contentTypeForName(const QString &name, bool isFolder)
-{
-    if (isFolder)
-        return QStringLiteral("public.folder");
-    const QString key = typeKey(name);
-    // Each walking thread keeps its own copy of the answers it met, so threads do not queue on the lock.
-    thread_local QHash<QString, QString> local;
-    if (const auto found = local.constFind(key); found != local.cend())
-        return *found;
-    std::optional<QString> cached
-        = typeCache().withLock([&](const QHash<QString, QString> &cache) -> std::optional<QString> {
-              const auto found = cache.constFind(key);
-              if (found == cache.cend())
-                  return std::nullopt;
-              return *found;
-          });
-    if (!cached) {
-        cached = platform::ContentType::forFileName(name, false).identifier();
-        typeCache().withLock([&](QHash<QString, QString> &cache) {
-            if (cache.size() > 200'000)
-                cache.clear();
-            cache.insert(key, *cached);
-        });
-    }
-    if (local.size() > 20'000)
-        local.clear();
-    local.insert(key, *cached);
-    return *cached;
-}
-
 std::optional<LibraryKind> libraryKindForContentType(const QString &identifier)
 {
     thread_local QHash<QString, std::optional<LibraryKind>> local;
     if (const auto found = local.constFind(identifier); found != local.cend())
         return *found;
-    const auto cached = kindCache().withLock(
-        [&](const QHash<QString, std::optional<LibraryKind>> &cache) -> std::optional<std::optional<LibraryKind>> {
-            const auto found = cache.constFind(identifier);
-            if (found == cache.cend())
-                return std::nullopt;
-            return *found;
-        });
+    const auto cached = kindCache().withLock([&](const QHash<QString, std::optional<LibraryKind>> &cache)
+                                                 -> std::optional<std::optional<LibraryKind>> {
+        const auto found = cache.constFind(identifier);
+        if (found == cache.cend())
+            return std::nullopt;
+        return *found;
+    });
     std::optional<LibraryKind> kind;
     if (cached) {
         kind = *cached;
     } else {
-        if (const std::optional<platform::ContentType> type = platform::ContentType::withIdentifier(identifier))
+        if (const std::optional<platform::ContentType> type
+            = platform::ContentType::withIdentifier(identifier))
             kind = kindOfType(*type);
-        kindCache().withLock([&](QHash<QString, std::optional<LibraryKind>> &cache) { cache.insert(identifier, kind); });
+        kindCache().withLock(
+            [&](QHash<QString, std::optional<LibraryKind>> &cache) { cache.insert(identifier, kind); });
     }
     local.insert(identifier, kind); // content types are few
     return kind;
@@ -379,7 +198,7 @@ std::optional<LibraryKind> libraryKindOf(const QString &contentType, const QStri
 {
     const std::optional<LibraryKind> kind = libraryKindForContentType(contentType);
     if (kind == LibraryKind::videos && !duration) {
-        const QString extension = nameExtension(name);
+        const QString extension = platform::extensionOf(name).toLower();
         if (extension == u"ts" || extension == u"mts" || extension == u"cts" || extension == u"m2ts")
             return std::nullopt;
     }
@@ -389,18 +208,6 @@ std::optional<LibraryKind> libraryKindOf(const QString &contentType, const QStri
 std::optional<LibraryKind> Facts::libraryKind() const
 {
     return libraryKindOf(contentType, name, duration);
-}
-
-bool hasScreenshotName(const QString &name)
-{
-    static const QStringList extensions { "png", "jpg", "jpeg", "heic", "mov" };
-    static const QStringList prefixes { "Screenshot ", "Screen Shot ", "Screen Recording ", "Screenshot_" };
-    if (!extensions.contains(nameExtension(name)))
-        return false;
-    for (const QString &prefix : prefixes)
-        if (name.startsWith(prefix))
-            return true;
-    return false;
 }
 
 std::optional<QByteArray> readExtendedAttribute(const QString &path, const QByteArray &name)
@@ -420,9 +227,11 @@ Facts Facts::libraryPackage(const QString &path, const QString &name)
     Facts facts;
     facts.path = path;
     facts.name = name;
-    const std::optional<platform::ContentType> type = platform::ContentType::forExtension(nameExtension(name));
-    facts.contentType = type && type->conformsTo(QStringLiteral("com.apple.package")) ? type->identifier()
-                                                                                       : QStringLiteral("com.apple.package");
+    const std::optional<platform::ContentType> type
+        = platform::ContentType::forExtension(platform::extensionOf(name));
+    facts.contentType = type && type->conformsTo(QStringLiteral("com.apple.package"))
+        ? type->identifier()
+        : QStringLiteral("com.apple.package");
     facts.isPackage = true;
     return facts;
 }
@@ -433,7 +242,7 @@ std::optional<Facts> Facts::read(const QString &path)
     const QString name = slash < 0 ? path : path.mid(slash + 1);
     if (appLibraries::isLibraryName(QStringView(name)))
         return libraryPackage(path, name);
-    struct statx status {};
+    struct statx status { };
     if (::statx(AT_FDCWD, QFile::encodeName(path).constData(), AT_SYMLINK_NOFOLLOW | AT_STATX_SYNC_AS_STAT,
                 STATX_BASIC_STATS | STATX_BTIME, &status)
         != 0)
@@ -444,7 +253,9 @@ std::optional<Facts> Facts::read(const QString &path)
 std::optional<Facts> Facts::fromStatus(const QString &path, const QString &name, const struct statx &status,
                                        int folder, const char *relative)
 {
-    if (S_ISLNK(status.stx_mode))
+    // Only files and folders are items: a pipe, a socket or a device named like a document is nothing
+    // the library may show or open (opening a pipe waits for a writer; a device reads without end).
+    if (!S_ISREG(status.stx_mode) && !S_ISDIR(status.stx_mode))
         return std::nullopt;
     Facts facts;
     facts.path = path;
@@ -453,12 +264,13 @@ std::optional<Facts> Facts::fromStatus(const QString &path, const QString &name,
     const bool isPackageFolder = isDirectory && isPackageFolderName(name);
     facts.isFolder = isDirectory && !isPackageFolder;
     if (isPackageFolder) {
-        const std::optional<platform::ContentType> type = platform::ContentType::forExtension(nameExtension(name));
+        const std::optional<platform::ContentType> type
+            = platform::ContentType::forExtension(platform::extensionOf(name));
         facts.contentType = type && type->conformsTo(QStringLiteral("com.apple.package"))
             ? type->identifier()
             : QStringLiteral("com.apple.package");
     } else {
-        facts.contentType = contentTypeForName(name, isDirectory);
+        facts.contentType = platform::ContentType::forPath(path, isDirectory).identifier();
     }
     // On Linux an app is a file (a desktop entry, an AppImage): it counts as a package of the apps kind.
     facts.isPackage = isPackageFolder
@@ -496,9 +308,10 @@ std::optional<Facts> Facts::fromStatus(const QString &path, const QString &name,
                 if (!tag.trimmed().isEmpty())
                     facts.tags.append(QString::fromUtf8(tag.trimmed()));
     }
-    facts.isScreenshot = hasScreenshotName(name);
+    facts.isScreenshot = platform::isLibraryScreenshotName(name);
     if (facts.isPackage && !isPackageFolder) {
-        if (const std::optional<platform::DesktopEntry> entry = [&]() -> std::optional<platform::DesktopEntry> {
+        if (const std::optional<platform::DesktopEntry> entry
+            = [&]() -> std::optional<platform::DesktopEntry> {
                 if (!name.endsWith(QStringLiteral(".desktop")))
                     return std::nullopt;
                 QFile file(path);
@@ -506,11 +319,11 @@ std::optional<Facts> Facts::fromStatus(const QString &path, const QString &name,
                     return std::nullopt;
                 return platform::parseDesktopEntry(file.readAll());
             }())
-            facts.lastUsed = lastUsedOfProgram(QFileInfo(entry->program).fileName());
+            facts.lastUsed = platform::RecentlyUsed::ofUser().lastUse(QFileInfo(entry->program).fileName());
         else
-            facts.lastUsed = lastUsedOfProgram(name);
+            facts.lastUsed = platform::RecentlyUsed::ofUser().lastUse(name);
     } else {
-        facts.lastUsed = lastUsedFromRecentList(path);
+        facts.lastUsed = platform::RecentlyUsed::ofUser().lastVisit(path);
     }
     if (isPackageFolder) {
         const auto [size, onDisk] = packageTotals(path);
@@ -540,7 +353,7 @@ std::pair<quint64, quint64> Facts::packageTotals(const QString &path, int entryL
             if (count >= entryLimit)
                 break;
             ++count;
-            struct stat status {};
+            struct stat status { };
             if (::fstatat(::dirfd(dir), entry->d_name, &status, AT_SYMLINK_NOFOLLOW) != 0)
                 continue;
             if (S_ISDIR(status.st_mode))
@@ -586,29 +399,11 @@ bool insertText(QSet<QString> &set, const QString &text)
     return set.size() != before;
 }
 
-std::optional<QDateTime> lastUsedFromRecentList(const QString &path)
-{
-    const std::shared_ptr<const RecentUses> uses = recentUses();
-    const auto found = uses->files.constFind(path);
-    if (found == uses->files.cend())
-        return std::nullopt;
-    return *found;
-}
-
-std::optional<QDateTime> lastUsedOfProgram(const QString &program)
-{
-    const std::shared_ptr<const RecentUses> uses = recentUses();
-    const auto found = uses->programs.constFind(program);
-    if (found == uses->programs.cend())
-        return std::nullopt;
-    return *found;
-}
-
 size_t qHash(const Facts &f, size_t seed)
 {
-    return hashFields(seed, f.path, f.name, f.contentType, f.size, f.onDisk, f.created, f.contentCreated, f.modified,
-                      f.added, f.lastUsed, f.whereFroms, f.isScreenshot, f.cameraMake, f.cameraModel, f.duration,
-                      f.tags, f.isFolder, f.isPackage);
+    return hashFields(seed, f.path, f.name, f.contentType, f.size, f.onDisk, f.created, f.contentCreated,
+                      f.modified, f.added, f.lastUsed, f.whereFroms, f.isScreenshot, f.cameraMake,
+                      f.cameraModel, f.duration, f.tags, f.isFolder, f.isPackage);
 }
 
 } // namespace orvane::library

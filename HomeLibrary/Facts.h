@@ -43,8 +43,9 @@ struct Facts {
     static std::optional<Facts> read(const QString &path);
     // The same from a status already read. The walk reads it relative to a folder's descriptor and
     // passes the descriptor and the name, so that attributes are read the same way.
-    static std::optional<Facts> fromStatus(const QString &path, const QString &name, const struct statx &status,
-                                           int folder = AT_FDCWD, const char *relative = nullptr);
+    static std::optional<Facts> fromStatus(const QString &path, const QString &name,
+                                           const struct statx &status, int folder = AT_FDCWD,
+                                           const char *relative = nullptr);
     // An app's private library, known by its name alone and never entered.
     static Facts libraryPackage(const QString &path, const QString &name);
     // A package folder's totals over the regular files inside, at most `entryLimit` entries.
@@ -61,11 +62,6 @@ std::optional<LibraryKind> libraryKindForContentType(const QString &identifier);
 // The kind with the transport-stream exception (".ts" and friends without a duration are not videos).
 std::optional<LibraryKind> libraryKindOf(const QString &contentType, const QString &name,
                                          const std::optional<double> &duration);
-// The lower-case text after the name's last "."; empty without one or when it is the first character.
-QString nameExtension(const QString &name);
-
-// The content type of an item by its name, matched by name only (never by reading the file).
-QString contentTypeForName(const QString &name, bool isFolder);
 // A folder shown as one item: a bundle extension or an app's private library.
 bool isPackageFolderName(const QString &name);
 
@@ -77,12 +73,5 @@ QStringList expandExtensions(const QStringList &extensions);
 
 // Inserts and tells whether the text was new.
 bool insertText(QSet<QString> &set, const QString &text);
-
-// Names that make an image or a movie a screenshot on its own.
-bool hasScreenshotName(const QString &name);
-
-// When the recently-used list last names the file, or the app a desktop entry starts.
-std::optional<QDateTime> lastUsedFromRecentList(const QString &path);
-std::optional<QDateTime> lastUsedOfProgram(const QString &program);
 
 } // namespace orvane::library

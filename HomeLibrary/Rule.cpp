@@ -3,6 +3,7 @@
 #include "HomeLibrary/LibraryScope.h"
 #include "HomeLibrary/SearchWords.h"
 #include "HomeLibrary/Sources.h"
+#include "Platform/FileNames.h"
 
 namespace orvane::library {
 
@@ -216,7 +217,7 @@ bool Rule::matches(const Facts &facts) const
     case Case::kind:
         return !facts.isFolder && facts.libraryKind() == m_kind;
     case Case::extensions:
-        return !facts.isFolder && m_texts.contains(nameExtension(facts.name));
+        return !facts.isFolder && m_texts.contains(platform::extensionOf(facts.name).toLower());
     case Case::size:
         return !facts.isFolder && compare(facts.size, m_comparison, m_bytes);
     case Case::date: {

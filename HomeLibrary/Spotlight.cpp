@@ -2,6 +2,7 @@
 
 #include "OrvaneSpec/Core/Mutex.h"
 #include "Platform/ContentTypes.h"
+#include "Platform/MetadataIndex.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -31,26 +32,36 @@ struct GatePass {
 
 } // namespace
 
-std::optional<bool> run(const QString &, const QStringList &, qint64, double, const std::function<bool(const QString &)> &,
-                        const std::function<void(Facts &&)> &)
+std::optional<bool> run(const QString &query, const QStringList &scopes, qint64 limit, double timeLimit,
+                        const std::function<bool(const QString &)> &filter,
+                        const std::function<void(Facts &&)> &consumer)
 {
     const GatePass pass;
-    return std::nullopt; // no index to ask
+    const std::optional<platform::metadataIndex::Hits> hits
+        = platform::metadataIndex::runInFolders(query, scopes, limit, timeLimit);
+    if (!hits)
+        return std::nullopt;
+    for (const QString &path : hits->paths)
+        if (!filter || filter(path))
+            if (std::optional<Facts> facts = Facts::read(path))
+                consumer(std::move(*facts));
+    return !hits->isPartial;
 }
 
-Probe probe(const QString &)
+Probe probe(const QString &folder)
 {
     const GatePass pass;
-    return Probe::emptyFinish;
+    return platform::metadataIndex::isIndexed(folder) ? Probe::found : Probe::emptyFinish;
 }
 
 Shape shape(const QString &contentType)
 {
     static Mutex<QHash<QString, Shape>> cache;
-    const std::optional<Shape> known = cache.withLock([&](const QHash<QString, Shape> &c) -> std::optional<Shape> {
-        const auto found = c.constFind(contentType);
-        return found == c.cend() ? std::nullopt : std::optional<Shape>(*found);
-    });
+    const std::optional<Shape> known
+        = cache.withLock([&](const QHash<QString, Shape> &c) -> std::optional<Shape> {
+              const auto found = c.constFind(contentType);
+              return found == c.cend() ? std::nullopt : std::optional<Shape>(*found);
+          });
     if (known)
         return *known;
     Shape made;
@@ -73,7 +84,8 @@ void traceTo(const QString &path, const std::function<QString()> &message)
         return;
     static std::mutex lock;
     const double seconds = double(QDateTime::currentMSecsSinceEpoch()) / 1000.0;
-    const QByteArray line = QByteArray::number(seconds, 'f', QLocale::FloatingPointShortest) + ' ' + message().toUtf8() + '\n';
+    const QByteArray line
+        = QByteArray::number(seconds, 'f', QLocale::FloatingPointShortest) + ' ' + message().toUtf8() + '\n';
     const std::lock_guard guard(lock);
     QFile file(path);
     if (file.open(QIODevice::WriteOnly | QIODevice::Append))

@@ -1,6 +1,7 @@
-// The library's questions to a metadata index, and its trace. Linux keeps no index that is always
-// there: every query answers "not made", every folder counts as not indexed, and the catalog reads the
-// disk instead. The gate (at most two queries at a time) and the trace file stay as the catalog uses them.
+// The library's questions to the metadata index (Platform/MetadataIndex.h), and its trace. Linux keeps
+// no index that is always there: every query answers "not made", every folder counts as not indexed,
+// and the catalog reads the disk instead. The gate (at most two queries at a time) and the trace file
+// stay as the catalog uses them.
 #pragma once
 
 #include "HomeLibrary/Facts.h"

@@ -3,6 +3,7 @@
 #include "NetworkGate/Overloaded.h"
 #include "OrvaneSpec/Concurrency/Clock.h"
 #include "OrvaneSpec/Concurrency/Handoff.h"
+#include "Platform/FileNames.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -244,8 +245,7 @@ std::optional<AppUpdater::StagedApp> AppUpdater::readyUpdate(const QString &runn
         = QDir(ready).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     QStringList apps;
     for (const QString &entry : entries) {
-        const qsizetype dot = entry.lastIndexOf(u'.');
-        if (dot > 0 && entry.mid(dot + 1) == u"app")
+        if (platform::extensionOf(entry) == u"app")
             apps.append(entry);
     }
     if (apps.size() != 1)

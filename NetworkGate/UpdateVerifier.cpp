@@ -1,6 +1,7 @@
 #include "NetworkGate/UpdateVerifier.h"
 
 #include "NetworkGate/Folders.h"
+#include "Platform/FileNames.h"
 #include "Platform/PropertyList.h"
 #include "Platform/SystemError.h"
 
@@ -82,13 +83,6 @@ QStringList entriesOf(const QString &folder)
 {
     return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
                                   QDir::Name);
-}
-
-// The text after the name's last ".", when that dot is not its first character.
-QString pathExtension(const QString &name)
-{
-    const qsizetype dot = name.lastIndexOf(u'.');
-    return dot > 0 ? name.mid(dot + 1) : QString();
 }
 
 VerifyFailure failureOf(UpdateFailure failure)
@@ -219,7 +213,7 @@ Expected<QString, VerifyFailure> UpdateVerifier::verify(const QByteArray &bytes,
             return unexpected(failureOf(UpdateFailure::UnreadableArchive {}));
 
         const QStringList entries = entriesOf(unpacked);
-        if (entries.size() != 1 || pathExtension(entries.first()) != u"app")
+        if (entries.size() != 1 || platform::extensionOf(entries.first()) != u"app")
             return unexpected(failureOf(UpdateFailure::NoApp {}));
         const QString app = unpacked + u"/"_s + entries.first();
         if (Expected<Done, UpdateFailure> checked = checkApp(app, item.build, platform); !checked)

@@ -3,6 +3,7 @@
 #include "Orvane_Quon/Startup/DisplayCheck.h"
 #include "Orvane_Quon/Startup/QuonDelegate.h"
 #include "Orvane_Quon/Startup/StartupPlan.h"
+#include "Platform/ContentTypes.h"
 
 #include <QDir>
 #include <QGuiApplication>
@@ -20,6 +21,8 @@ int main(int argc, char *argv[])
     if (const auto sentence = missingDisplaySentence(display))
         return exitWithSentence(*sentence, 1);
     const auto application = openGuiApplication(argc, argv, display);
+    // Every page shows file types: their catalogue is built on a worker while the window opens.
+    platform::ContentType::prepare();
 
     QuonDelegate delegate;
     delegate.applicationWillFinishLaunching();

@@ -1,13 +1,16 @@
 #include "Platform/ContentTypes.h"
 
 #include "OrvaneSpec/Core/Mutex.h"
+#include "Platform/FileNames.h"
 
 #include <QFile>
 #include <QHash>
 #include <QMimeDatabase>
 #include <QMimeType>
+#include <QRegularExpression>
 #include <QSet>
 #include <QStandardPaths>
+#include <QThreadPool>
 #include <QXmlStreamReader>
 
 #include <algorithm>
@@ -17,396 +20,516 @@ namespace orvane::platform {
 
 namespace detail {
 
-    struct ContentTypeInfo {
-        QString identifier;
-        bool declared = true;
-        QString mime; // the MIME type it stands for; the first of several for a declared type
-        QSet<QString> supertypes; // every type it conforms to, itself left out
-        QStringList extensions;
-        QString fixedDescription; // for types that no MIME type describes
-    };
+struct ContentTypeInfo {
+    QString identifier;
+    bool declared = true;
+    QString mime; // the MIME type it stands for; the first of several for a declared type
+    QSet<QString> supertypes; // every type it conforms to, itself left out
+    QStringList extensions;
+    QString fixedDescription; // for types that no MIME type describes
+};
 
 } // namespace detail
 
 namespace {
 
-    using Info = detail::ContentTypeInfo;
-    using InfoPointer = std::shared_ptr<const Info>;
+using Info = detail::ContentTypeInfo;
+using InfoPointer = std::shared_ptr<const Info>;
 
-    const QString mimePrefix = QStringLiteral("org.freedesktop.mime.");
-    const QString dynamicPrefix = QStringLiteral("dyn.ext.");
+const QString mimePrefix = QStringLiteral("org.freedesktop.mime.");
+const QString dynamicPrefix = QStringLiteral("dyn.ext.");
 
-    // One declared type. Lists are separated by spaces. A type's extensions are claimed before
-    // shared-mime-info is asked, for names whose MIME type says something else or nothing.
-    struct Declaration {
-        const char *identifier;
-        const char *parents;
-        const char *mimeTypes = "";
-        const char *extensions = "";
-        const char *description = ""; // when no MIME type describes it
-    };
+// One declared type. Lists are separated by spaces. A type's extensions are claimed before
+// shared-mime-info is asked, for names whose MIME type says something else or nothing.
+struct Declaration {
+    const char *identifier;
+    const char *parents;
+    const char *mimeTypes = "";
+    const char *extensions = "";
+    const char *description = ""; // when no MIME type describes it
+};
 
-    // The system's type tree, as far as the records and the kind rules look into it. Application
-    // bundles are files on Linux (desktop entries, AppImages), so they are not packages here: nothing
-    // may try to walk into one or add up its contents.
-    const Declaration declarations[] = {
-        { "public.item", "", "", "", "item" },
-        { "public.content", "", "", "", "content" },
-        { "public.data", "public.item", "application/octet-stream", "", "data" },
-        { "public.directory", "public.item", "", "", "directory" },
-        { "public.folder", "public.directory", "inode/directory", "", "Folder" },
-        { "public.volume", "public.folder", "", "", "Volume" },
-        { "com.apple.package", "public.directory", "", "", "package" },
-        { "com.apple.bundle", "public.directory", "", "", "bundle" },
-        { "public.executable", "public.item", "", "", "executable" },
-        { "public.unix-executable", "public.data public.executable",
-          "application/x-executable application/x-sharedlib" },
-        { "com.microsoft.windows-executable", "public.data public.executable", "application/x-ms-dos-executable" },
-        { "com.apple.application", "public.executable", "", "", "application" },
-        { "com.apple.application-bundle", "com.apple.application",
-          "application/x-desktop application/vnd.appimage application/x-iso9660-appimage", "", "Application" },
+// The system's type tree, as far as the records and the kind rules look into it. Application
+// bundles are files on Linux (desktop entries, AppImages), so they are bundles but not packages
+// here: nothing may try to walk into one or add up its contents. A desktop entry is an application
+// by its ".desktop" ending only (ContentType::forPath narrows that to an applications folder); the
+// other names shared-mime-info gives desktop entries ("index.theme", ".kdelnk") stay the text files
+// they are.
+const Declaration declarations[] = {
+    { "public.item", "", "", "", "item" },
+    { "public.content", "", "", "", "content" },
+    { "public.data", "public.item", "application/octet-stream", "", "data" },
+    { "public.directory", "public.item", "", "", "directory" },
+    { "public.folder", "public.directory", "inode/directory", "", "Folder" },
+    { "public.volume", "public.folder", "", "", "Volume" },
+    { "com.apple.package", "public.directory", "", "", "package" },
+    { "com.apple.bundle", "public.directory", "", "bundle", "bundle" },
+    { "public.executable", "public.item", "", "", "executable" },
+    { "public.unix-executable", "public.data public.executable",
+      "application/x-executable application/x-sharedlib" },
+    { "com.microsoft.windows-executable", "public.data public.executable",
+      "application/x-ms-dos-executable" },
+    { "com.apple.application", "public.executable", "", "", "application" },
+    { "com.apple.application-bundle", "com.apple.application com.apple.bundle",
+      "application/vnd.appimage application/x-iso9660-appimage", "app desktop", "Application" },
+    { "com.apple.framework", "com.apple.bundle", "", "framework", "framework" },
+    { "com.apple.plugin", "com.apple.bundle", "", "plugin", "plug-in" },
 
-        { "public.text", "public.data public.content" },
-        { "public.plain-text", "public.text", "text/plain" },
-        { "public.utf8-plain-text", "public.plain-text", "", "", "Unicode (UTF-8) text" },
-        { "public.source-code", "public.plain-text", "", "", "source code" },
-        { "public.script", "public.source-code", "", "", "script" },
-        { "public.shell-script", "public.script", "application/x-shellscript application/x-csh", "sh zsh bash" },
-        { "public.python-script", "public.script", "text/x-python text/x-python3" },
-        { "public.ruby-script", "public.script", "application/x-ruby" },
-        { "public.perl-script", "public.script", "application/x-perl" },
-        { "public.php-script", "public.script", "application/x-php" },
-        { "com.netscape.javascript-source", "public.source-code", "application/javascript" },
-        { "public.c-source", "public.source-code", "text/x-csrc" },
-        { "public.c-header", "public.source-code", "text/x-chdr" },
-        { "public.c-plus-plus-source", "public.source-code", "text/x-c++src" },
-        { "public.c-plus-plus-header", "public.source-code", "text/x-c++hdr" },
-        { "public.objective-c-source", "public.source-code", "text/x-objcsrc" },
-        { "com.sun.java-source", "public.source-code", "text/x-java" },
-        { "public.swift-source", "public.source-code", "", "swift", "Swift source code" },
-        { "public.assembly-source", "public.source-code", "", "s asm", "assembly source code" },
-        { "public.html", "public.text", "text/html" },
-        { "public.xml", "public.text", "application/xml" },
-        { "public.json", "public.text", "application/json" },
-        { "public.yaml", "public.text", "application/x-yaml" },
-        { "public.rtf", "public.text", "application/rtf" },
-        { "com.apple.rtfd", "com.apple.package public.composite-content", "", "", "RTF with attachments" },
-        { "net.daringfireball.markdown", "public.plain-text", "text/markdown" },
-        { "public.delimited-values-text", "public.text", "", "", "delimited values text" },
-        { "public.comma-separated-values-text", "public.delimited-values-text", "text/csv" },
-        { "public.tab-separated-values-text", "public.delimited-values-text", "text/tab-separated-values" },
-        { "public.log", "public.plain-text", "", "", "log file" },
-        { "com.apple.log", "public.log", "text/x-log", "log" },
-        { "com.apple.crashreport", "public.log", "", "crash", "crash report" },
-        { "com.apple.ips", "public.log", "", "ips", "crash report" },
-        { "com.apple.xcode.configsettings", "public.plain-text", "", "xcconfig", "build configuration file" },
-        { "public.vcard", "public.text", "text/vcard" },
+    { "public.text", "public.data public.content" },
+    { "public.plain-text", "public.text", "text/plain" },
+    { "public.utf8-plain-text", "public.plain-text", "", "", "Unicode (UTF-8) text" },
+    { "public.source-code", "public.plain-text", "", "", "source code" },
+    { "public.script", "public.source-code", "", "", "script" },
+    { "public.shell-script", "public.script", "application/x-shellscript application/x-csh", "sh zsh bash" },
+    { "public.python-script", "public.script", "text/x-python text/x-python3" },
+    { "public.ruby-script", "public.script", "application/x-ruby" },
+    { "public.perl-script", "public.script", "application/x-perl" },
+    { "public.php-script", "public.script", "application/x-php" },
+    { "com.netscape.javascript-source", "public.source-code", "application/javascript" },
+    { "public.c-source", "public.source-code", "text/x-csrc" },
+    { "public.c-header", "public.source-code", "text/x-chdr" },
+    { "public.c-plus-plus-source", "public.source-code", "text/x-c++src" },
+    { "public.c-plus-plus-header", "public.source-code", "text/x-c++hdr" },
+    { "public.objective-c-source", "public.source-code", "text/x-objcsrc" },
+    { "com.sun.java-source", "public.source-code", "text/x-java" },
+    { "public.swift-source", "public.source-code", "", "swift", "Swift source code" },
+    { "public.assembly-source", "public.source-code", "", "s asm", "assembly source code" },
+    { "public.html", "public.text", "text/html" },
+    { "public.xml", "public.text", "application/xml" },
+    { "public.json", "public.text", "application/json" },
+    { "public.yaml", "public.text", "application/x-yaml" },
+    { "public.rtf", "public.text", "application/rtf" },
+    { "com.apple.rtfd", "com.apple.package public.composite-content", "", "rtfd", "RTF with attachments" },
+    { "net.daringfireball.markdown", "public.plain-text", "text/markdown" },
+    { "public.delimited-values-text", "public.text", "", "", "delimited values text" },
+    { "public.comma-separated-values-text", "public.delimited-values-text", "text/csv" },
+    { "public.tab-separated-values-text", "public.delimited-values-text", "text/tab-separated-values" },
+    { "public.log", "public.plain-text", "", "", "log file" },
+    { "com.apple.log", "public.log", "text/x-log", "log" },
+    { "com.apple.crashreport", "public.log", "", "crash", "crash report" },
+    { "com.apple.ips", "public.log", "", "ips", "crash report" },
+    { "com.apple.xcode.configsettings", "public.plain-text", "", "xcconfig", "build configuration file" },
+    { "public.vcard", "public.text", "text/vcard" },
 
-        { "public.image", "public.data public.content" },
-        { "public.jpeg", "public.image", "image/jpeg" },
-        { "public.png", "public.image", "image/png" },
-        { "com.compuserve.gif", "public.image", "image/gif" },
-        { "public.tiff", "public.image", "image/tiff" },
-        { "public.heic", "public.image", "image/heif" },
-        { "org.webmproject.webp", "public.image", "image/webp" },
-        { "public.avif", "public.image", "image/avif" },
-        { "com.microsoft.bmp", "public.image", "image/bmp" },
-        { "com.microsoft.ico", "public.image", "image/vnd.microsoft.icon" },
-        { "public.svg-image", "public.image", "image/svg+xml" },
-        { "com.adobe.photoshop-image", "public.image", "image/vnd.adobe.photoshop" },
-        { "public.camera-raw-image", "public.image", "image/x-dcraw" },
-        { "com.adobe.raw-image", "public.camera-raw-image", "image/x-adobe-dng" },
+    { "public.image", "public.data public.content" },
+    { "public.jpeg", "public.image", "image/jpeg" },
+    { "public.png", "public.image", "image/png" },
+    { "com.compuserve.gif", "public.image", "image/gif" },
+    { "public.tiff", "public.image", "image/tiff" },
+    { "public.heic", "public.image", "image/heif" },
+    { "org.webmproject.webp", "public.image", "image/webp" },
+    { "public.avif", "public.image", "image/avif" },
+    { "com.microsoft.bmp", "public.image", "image/bmp" },
+    { "com.microsoft.ico", "public.image", "image/vnd.microsoft.icon" },
+    { "public.svg-image", "public.image", "image/svg+xml" },
+    { "com.adobe.photoshop-image", "public.image", "image/vnd.adobe.photoshop" },
+    { "public.camera-raw-image", "public.image", "image/x-dcraw" },
+    { "com.adobe.raw-image", "public.camera-raw-image", "image/x-adobe-dng" },
 
-        { "public.audiovisual-content", "public.data public.content" },
-        { "public.movie", "public.audiovisual-content" },
-        { "public.video", "public.movie" },
-        { "public.mpeg-4", "public.movie", "video/mp4" },
-        { "com.apple.quicktime-movie", "public.movie", "video/quicktime" },
-        { "public.avi", "public.movie", "video/x-msvideo" },
-        { "org.matroska.mkv", "public.movie", "video/x-matroska" },
-        { "org.webmproject.webm", "public.movie", "video/webm" },
-        { "public.mpeg", "public.movie", "video/mpeg" },
-        { "public.3gpp", "public.movie", "video/3gpp" },
-        { "public.mpeg-2-transport-stream", "public.movie", "video/mp2t" },
-        { "com.microsoft.windows-media-wmv", "public.movie", "video/x-ms-wmv" },
-        { "com.adobe.flash.video", "public.movie", "video/x-flv" },
-        { "public.audio", "public.audiovisual-content" },
-        { "public.mp3", "public.audio", "audio/mpeg" },
-        { "com.apple.m4a-audio", "public.audio", "audio/mp4" },
-        { "com.microsoft.waveform-audio", "public.audio", "audio/x-wav" },
-        { "public.aiff-audio", "public.audio", "audio/x-aiff" },
-        { "org.xiph.flac", "public.audio", "audio/flac" },
-        { "public.aac-audio", "public.audio", "audio/aac" },
-        { "public.midi-audio", "public.audio", "audio/midi" },
-        { "com.microsoft.windows-media-wma", "public.audio", "audio/x-ms-wma" },
+    { "public.audiovisual-content", "public.data public.content" },
+    { "public.movie", "public.audiovisual-content" },
+    { "public.video", "public.movie" },
+    { "public.mpeg-4", "public.movie", "video/mp4" },
+    { "com.apple.quicktime-movie", "public.movie", "video/quicktime" },
+    { "public.avi", "public.movie", "video/x-msvideo" },
+    { "org.matroska.mkv", "public.movie", "video/x-matroska" },
+    { "org.webmproject.webm", "public.movie", "video/webm" },
+    { "public.mpeg", "public.movie", "video/mpeg" },
+    { "public.3gpp", "public.movie", "video/3gpp" },
+    { "public.mpeg-2-transport-stream", "public.movie", "video/mp2t" },
+    { "com.microsoft.windows-media-wmv", "public.movie", "video/x-ms-wmv" },
+    { "com.adobe.flash.video", "public.movie", "video/x-flv" },
+    { "public.audio", "public.audiovisual-content" },
+    { "public.mp3", "public.audio", "audio/mpeg" },
+    { "com.apple.m4a-audio", "public.audio", "audio/mp4" },
+    { "com.microsoft.waveform-audio", "public.audio", "audio/x-wav" },
+    { "public.aiff-audio", "public.audio", "audio/x-aiff" },
+    { "org.xiph.flac", "public.audio", "audio/flac" },
+    { "public.aac-audio", "public.audio", "audio/aac" },
+    { "public.midi-audio", "public.audio", "audio/midi" },
+    { "com.microsoft.windows-media-wma", "public.audio", "audio/x-ms-wma" },
 
-        { "public.composite-content", "public.content" },
-        { "public.spreadsheet", "public.content" },
-        { "public.presentation", "public.composite-content" },
-        { "com.adobe.pdf", "public.data public.composite-content", "application/pdf" },
-        { "com.microsoft.word.doc", "public.data public.composite-content", "application/msword" },
-        { "org.openxmlformats.wordprocessingml.document", "public.data public.composite-content",
-          "application/vnd.openxmlformats-officedocument.wordprocessingml.document" },
-        { "com.microsoft.excel.xls", "public.data public.spreadsheet", "application/vnd.ms-excel" },
-        { "org.openxmlformats.spreadsheetml.sheet", "public.data public.spreadsheet",
-          "application/vnd.openxmlformats-officedocument.spreadsheetml.sheet" },
-        { "com.microsoft.powerpoint.ppt", "public.data public.presentation", "application/vnd.ms-powerpoint" },
-        { "org.openxmlformats.presentationml.presentation", "public.data public.presentation",
-          "application/vnd.openxmlformats-officedocument.presentationml.presentation" },
-        { "org.oasis-open.opendocument.text", "public.data public.composite-content",
-          "application/vnd.oasis.opendocument.text" },
-        { "org.oasis-open.opendocument.spreadsheet", "public.data public.spreadsheet",
-          "application/vnd.oasis.opendocument.spreadsheet" },
-        { "org.oasis-open.opendocument.presentation", "public.data public.presentation",
-          "application/vnd.oasis.opendocument.presentation" },
-        { "com.apple.iwork.pages.sffpages", "public.data public.composite-content", "application/vnd.apple.pages" },
-        { "com.apple.iwork.numbers.sffnumbers", "public.data public.spreadsheet", "application/vnd.apple.numbers" },
-        { "com.apple.iwork.keynote.sffkey", "public.data public.presentation", "application/vnd.apple.keynote" },
-        { "org.idpf.epub-container", "public.data public.composite-content", "application/epub+zip" },
+    { "public.composite-content", "public.content" },
+    { "public.spreadsheet", "public.content" },
+    { "public.presentation", "public.composite-content" },
+    { "com.adobe.pdf", "public.data public.composite-content", "application/pdf" },
+    { "com.microsoft.word.doc", "public.data public.composite-content", "application/msword" },
+    { "org.openxmlformats.wordprocessingml.document", "public.data public.composite-content",
+      "application/vnd.openxmlformats-officedocument.wordprocessingml.document" },
+    { "com.microsoft.excel.xls", "public.data public.spreadsheet", "application/vnd.ms-excel" },
+    { "org.openxmlformats.spreadsheetml.sheet", "public.data public.spreadsheet",
+      "application/vnd.openxmlformats-officedocument.spreadsheetml.sheet" },
+    { "com.microsoft.powerpoint.ppt", "public.data public.presentation", "application/vnd.ms-powerpoint" },
+    { "org.openxmlformats.presentationml.presentation", "public.data public.presentation",
+      "application/vnd.openxmlformats-officedocument.presentationml.presentation" },
+    { "org.oasis-open.opendocument.text", "public.data public.composite-content",
+      "application/vnd.oasis.opendocument.text" },
+    { "org.oasis-open.opendocument.spreadsheet", "public.data public.spreadsheet",
+      "application/vnd.oasis.opendocument.spreadsheet" },
+    { "org.oasis-open.opendocument.presentation", "public.data public.presentation",
+      "application/vnd.oasis.opendocument.presentation" },
+    { "com.apple.iwork.pages.sffpages", "public.data public.composite-content",
+      "application/vnd.apple.pages" },
+    { "com.apple.iwork.numbers.sffnumbers", "public.data public.spreadsheet",
+      "application/vnd.apple.numbers" },
+    { "com.apple.iwork.keynote.sffkey", "public.data public.presentation", "application/vnd.apple.keynote" },
+    { "org.idpf.epub-container", "public.data public.composite-content", "application/epub+zip" },
 
-        { "public.archive", "public.data", "", "", "archive" },
-        { "public.zip-archive", "public.archive", "application/zip" },
-        { "public.tar-archive", "public.archive", "application/x-tar" },
-        { "org.gnu.gnu-zip-archive", "public.archive", "application/gzip" },
-        { "org.gnu.gnu-zip-tar-archive", "public.archive", "application/x-compressed-tar" },
-        { "public.bzip2-archive", "public.archive", "application/x-bzip" },
-        { "org.tukaani.xz-archive", "public.archive", "application/x-xz" },
-        { "org.7-zip.7-zip-archive", "public.archive", "application/x-7z-compressed" },
-        { "com.rarlab.rar-archive", "public.archive", "application/vnd.rar" },
-        { "com.apple.xar-archive", "public.archive", "application/x-xar", "xar" },
-        { "com.apple.installer-package-archive", "public.archive", "", "pkg mpkg", "installer package" },
-        { "com.sun.java-archive", "public.zip-archive", "application/x-java-archive" },
-        { "com.sun.web-application-archive", "com.sun.java-archive", "", "war", "web application archive" },
-        { "com.sun.enterprise-archive", "com.sun.java-archive", "", "ear", "enterprise application archive" },
-        { "public.disk-image", "public.archive", "application/x-raw-disk-image" },
-        { "com.apple.disk-image-udif", "public.disk-image", "application/x-apple-diskimage" },
-        { "public.iso-image", "public.disk-image", "application/x-cd-image" },
-    };
+    { "public.archive", "public.data", "", "", "archive" },
+    { "public.zip-archive", "public.archive", "application/zip" },
+    { "public.tar-archive", "public.archive", "application/x-tar" },
+    { "org.gnu.gnu-zip-archive", "public.archive", "application/gzip" },
+    { "org.gnu.gnu-zip-tar-archive", "public.archive", "application/x-compressed-tar" },
+    { "public.bzip2-archive", "public.archive", "application/x-bzip" },
+    { "org.tukaani.xz-archive", "public.archive", "application/x-xz" },
+    { "org.7-zip.7-zip-archive", "public.archive", "application/x-7z-compressed" },
+    { "com.rarlab.rar-archive", "public.archive", "application/vnd.rar" },
+    { "com.apple.xar-archive", "public.archive", "application/x-xar", "xar" },
+    { "com.apple.installer-package-archive", "public.archive", "", "pkg mpkg", "installer package" },
+    { "com.sun.java-archive", "public.zip-archive", "application/x-java-archive" },
+    { "com.sun.web-application-archive", "com.sun.java-archive", "", "war", "web application archive" },
+    { "com.sun.enterprise-archive", "com.sun.java-archive", "", "ear", "enterprise application archive" },
+    { "public.disk-image", "public.archive", "application/x-raw-disk-image" },
+    { "com.apple.disk-image-udif", "public.disk-image", "application/x-apple-diskimage" },
+    { "public.iso-image", "public.disk-image", "application/x-cd-image" },
+};
 
-    // Source files that shared-mime-info describes only as text. (Descendants of C source, and text
-    // types that are also executable, count as source without being listed.)
-    const char *const sourceMimeTypes[] = {
-        "text/x-go", "text/rust", "text/x-kotlin", "text/x-scala", "text/x-haskell", "text/x-matlab",
-        "text/x-makefile", "text/x-cmake", "text/tcl", "text/x-pascal", "text/x-fortran", "text/x-erlang",
-        "text/x-elixir", "text/x-dart", "text/x-ocaml", "text/x-common-lisp", "text/x-scheme", "text/x-sql",
-        "application/sql", "text/x-groovy", "text/x-vala", "text/x-nim", "text/x-zig", "text/x-meson",
-    };
+// Source files that shared-mime-info describes only as text. (Descendants of C source, and text
+// types that are also executable, count as source without being listed.)
+const char *const sourceMimeTypes[] = {
+    "text/x-go",          "text/rust",       "text/x-kotlin", "text/x-scala",    "text/x-haskell",
+    "text/x-matlab",      "text/x-makefile", "text/x-cmake",  "text/tcl",        "text/x-pascal",
+    "text/x-fortran",     "text/x-erlang",   "text/x-elixir", "text/x-dart",     "text/x-ocaml",
+    "text/x-common-lisp", "text/x-scheme",   "text/x-sql",    "application/sql", "text/x-groovy",
+    "text/x-vala",        "text/x-nim",      "text/x-zig",    "text/x-meson",
+};
 
-    QStringList words(const char *list)
+QStringList words(const char *list)
+{
+    return QString::fromLatin1(list).split(u' ', Qt::SkipEmptyParts);
+}
+
+// The untranslated comment of a MIME type: QMimeType::comment() follows the process's language,
+// while the interface is written in English.
+QString englishComment(const QMimeType &type)
+{
+    const QString file = QStandardPaths::locate(QStandardPaths::GenericDataLocation,
+                                                QStringLiteral("mime/%1.xml").arg(type.name()));
+    QFile xml(file);
+    if (!file.isEmpty() && xml.open(QIODevice::ReadOnly)) {
+        QXmlStreamReader reader(&xml);
+        while (!reader.atEnd() && !reader.hasError()) {
+            reader.readNext();
+            if (!reader.isStartElement() || reader.name() != u"comment")
+                continue;
+            const QXmlStreamAttributes attributes = reader.attributes();
+            const bool translated
+                = std::any_of(attributes.cbegin(), attributes.cend(),
+                              [](const QXmlStreamAttribute &a) { return a.name() == u"lang"; });
+            if (translated)
+                continue;
+            const QString text = reader.readElementText().trimmed();
+            if (!text.isEmpty())
+                return text;
+        }
+    }
+    const QString comment = type.comment();
+    return comment == type.name() ? QString() : comment;
+}
+
+class Catalog {
+public:
+    static Catalog &instance()
     {
-        return QString::fromLatin1(list).split(u' ', Qt::SkipEmptyParts);
+        static Catalog catalog;
+        return catalog;
     }
 
-    // The untranslated comment of a MIME type: QMimeType::comment() follows the process's language,
-    // while the interface is written in English.
-    QString englishComment(const QMimeType &type)
+    InfoPointer declared(const QString &identifier) const { return m_byIdentifier.value(identifier); }
+    InfoPointer claimed(const QString &extension) const { return m_byExtension.value(extension); }
+
+    // The type of a MIME type: the table's, else one made from it and kept.
+    InfoPointer forMime(const QMimeType &type)
     {
-        const QString file = QStandardPaths::locate(QStandardPaths::GenericDataLocation,
-                                                    QStringLiteral("mime/%1.xml").arg(type.name()));
-        QFile xml(file);
-        if (!file.isEmpty() && xml.open(QIODevice::ReadOnly)) {
-            QXmlStreamReader reader(&xml);
-            while (!reader.atEnd() && !reader.hasError()) {
-                reader.readNext();
-                if (!reader.isStartElement() || reader.name() != u"comment")
-                    continue;
-                const QXmlStreamAttributes attributes = reader.attributes();
-                const bool translated = std::any_of(attributes.cbegin(), attributes.cend(),
-                                                    [](const QXmlStreamAttribute &a) { return a.name() == u"lang"; });
-                if (translated)
-                    continue;
-                const QString text = reader.readElementText().trimmed();
-                if (!text.isEmpty())
-                    return text;
-            }
-        }
-        const QString comment = type.comment();
-        return comment == type.name() ? QString() : comment;
+        if (const InfoPointer mapped = m_byMime.value(type.name()))
+            return mapped;
+        const QString identifier
+            = mimePrefix + QString(type.name()).replace(type.name().indexOf(u'/'), 1, u'.');
+        return remembered(identifier, [&] { return derived(identifier, type); });
     }
 
-    class Catalog {
-    public:
-        static Catalog &instance()
-        {
-            static Catalog catalog;
-            return catalog;
-        }
-
-        InfoPointer declared(const QString &identifier) const { return m_byIdentifier.value(identifier); }
-        InfoPointer claimed(const QString &extension) const { return m_byExtension.value(extension); }
-
-        // The type of a MIME type: the table's, else one made from it and kept.
-        InfoPointer forMime(const QMimeType &type)
-        {
-            if (const InfoPointer mapped = m_byMime.value(type.name()))
-                return mapped;
-            const QString identifier = mimePrefix + QString(type.name()).replace(type.name().indexOf(u'/'), 1, u'.');
-            return remembered(identifier, [&] { return derived(identifier, type); });
-        }
-
-        InfoPointer dynamic(const QString &extension)
-        {
-            const QString identifier = dynamicPrefix + extension;
-            return remembered(identifier, [&] {
-                auto info = std::make_shared<Info>();
-                info->identifier = identifier;
-                info->declared = false;
-                info->supertypes = { QStringLiteral("public.data"), QStringLiteral("public.item") };
-                info->extensions = { extension };
-                return info;
-            });
-        }
-
-        // Candidates shared-mime-info gives a file name: the first the table maps, else the first.
-        std::optional<QMimeType> mimeForName(const QString &name) const
-        {
-            const QList<QMimeType> candidates = m_database.mimeTypesForFileName(name);
-            for (const QMimeType &candidate : candidates)
-                if (m_byMime.contains(candidate.name()))
-                    return candidate;
-            if (candidates.isEmpty())
-                return std::nullopt;
-            return candidates.first();
-        }
-
-        QMimeType mimeNamed(const QString &name) const { return m_database.mimeTypeForName(name); }
-
-        QString description(const Info &info)
-        {
-            if (!info.fixedDescription.isEmpty() || info.mime.isEmpty())
-                return info.fixedDescription;
-            return m_comments.withLock([&](QHash<QString, QString> &comments) {
-                auto found = comments.constFind(info.mime);
-                if (found == comments.constEnd())
-                    found = comments.insert(info.mime, englishComment(m_database.mimeTypeForName(info.mime)));
-                return *found;
-            });
-        }
-
-    private:
-        Catalog()
-        {
-            for (const Declaration &d : declarations) {
-                auto info = std::make_shared<Info>();
-                info->identifier = QString::fromLatin1(d.identifier);
-                info->fixedDescription = QString::fromLatin1(d.description);
-                info->extensions = words(d.extensions);
-                for (const QString &name : words(d.mimeTypes)) {
-                    const QMimeType type = m_database.mimeTypeForName(name);
-                    if (!type.isValid())
-                        continue; // not in this shared-mime-info
-                    if (info->mime.isEmpty())
-                        info->mime = type.name();
-                    m_byMime.insert(type.name(), info);
-                    for (const QString &suffix : type.suffixes())
-                        if (!info->extensions.contains(suffix.toLower()))
-                            info->extensions.append(suffix.toLower());
-                }
-                for (const QString &extension : words(d.extensions))
-                    m_byExtension.insert(extension, info);
-                m_parents.insert(info->identifier, words(d.parents));
-                m_byIdentifier.insert(info->identifier, info);
-            }
-            for (const auto &info : std::as_const(m_byIdentifier))
-                info->supertypes = closure(m_parents.value(info->identifier));
-            for (const char *name : sourceMimeTypes) {
-                const QMimeType type = m_database.mimeTypeForName(QString::fromLatin1(name));
-                if (type.isValid())
-                    m_sources.insert(type.name());
-            }
-        }
-
-        QSet<QString> closure(const QStringList &parents) const
-        {
-            QSet<QString> all;
-            QStringList pending = parents;
-            while (!pending.isEmpty()) {
-                const QString next = pending.takeLast();
-                if (all.contains(next))
-                    continue;
-                all.insert(next);
-                pending.append(m_parents.value(next));
-            }
-            return all;
-        }
-
-        // A type shared-mime-info knows and the table does not: it conforms to the nearest ancestors
-        // the table maps, to what its media type says, and to source code where its family says so.
-        InfoPointer derived(const QString &identifier, const QMimeType &type) const
-        {
-            QStringList parents { QStringLiteral("public.data") };
-            const QString name = type.name();
-            if (name.startsWith(u"image/"))
-                parents.append(QStringLiteral("public.image"));
-            else if (name.startsWith(u"video/"))
-                parents.append(QStringLiteral("public.movie"));
-            else if (name.startsWith(u"audio/"))
-                parents.append(QStringLiteral("public.audio"));
-            else if (name.startsWith(u"text/"))
-                parents.append(QStringLiteral("public.text"));
-
-            QSet<QString> seen;
-            std::function<void(const QMimeType &)> climb = [&](const QMimeType &from) {
-                if (m_sources.contains(from.name()))
-                    parents.append(QStringLiteral("public.source-code"));
-                for (const QString &parentName : from.parentMimeTypes()) {
-                    if (seen.contains(parentName))
-                        continue;
-                    seen.insert(parentName);
-                    if (const InfoPointer mapped = m_byMime.value(parentName))
-                        parents.append(mapped->identifier);
-                    else
-                        climb(m_database.mimeTypeForName(parentName));
-                }
-            };
-            climb(type);
-            const QStringList ancestors = type.allAncestors();
-            if (ancestors.contains(u"application/x-executable") && ancestors.contains(u"text/plain"))
-                parents.append(QStringLiteral("public.script")); // a text that runs is a script
-
+    InfoPointer dynamic(const QString &extension)
+    {
+        const QString identifier = dynamicPrefix + extension;
+        return remembered(identifier, [&] {
             auto info = std::make_shared<Info>();
             info->identifier = identifier;
-            info->mime = name;
-            info->supertypes = closure(parents);
-            for (const QString &suffix : type.suffixes())
-                if (!info->extensions.contains(suffix.toLower()))
-                    info->extensions.append(suffix.toLower());
+            info->declared = false;
+            info->supertypes = { QStringLiteral("public.data"), QStringLiteral("public.item") };
+            info->extensions = { extension };
             return info;
-        }
-
-        template <typename Make> InfoPointer remembered(const QString &identifier, Make make)
-        {
-            const InfoPointer known = m_made.withLock([&](const auto &made) { return made.value(identifier); });
-            if (known)
-                return known;
-            // Made outside the lock: two threads may make the same type, and both keep the first.
-            const InfoPointer fresh = make();
-            return m_made.withLock([&](QHash<QString, InfoPointer> &made) {
-                return *made.insert(identifier, made.value(identifier, fresh));
-            });
-        }
-
-        QMimeDatabase m_database;
-        QHash<QString, std::shared_ptr<Info>> m_byIdentifier;
-        QHash<QString, InfoPointer> m_byMime;
-        QHash<QString, InfoPointer> m_byExtension;
-        QHash<QString, QStringList> m_parents;
-        QSet<QString> m_sources;
-        Mutex<QHash<QString, InfoPointer>> m_made;
-        Mutex<QHash<QString, QString>> m_comments;
-    };
-
-    // The text after the name's last ".", lower case; empty when there is none or the only "." begins
-    // the name (a hidden file named by an extension has none).
-    QString extensionOf(const QString &name)
-    {
-        const qsizetype dot = name.lastIndexOf(u'.');
-        if (dot <= 0)
-            return {};
-        return name.mid(dot + 1).toLower();
+        });
     }
 
+    // Candidates shared-mime-info gives a file name: the first the table maps, else the first.
+    std::optional<QMimeType> mimeForName(const QString &name) const
+    {
+        const QList<QMimeType> candidates = m_database.mimeTypesForFileName(name);
+        for (const QMimeType &candidate : candidates)
+            if (m_byMime.contains(candidate.name()))
+                return candidate;
+        if (candidates.isEmpty())
+            return std::nullopt;
+        return candidates.first();
+    }
+
+    QMimeType mimeNamed(const QString &name) const { return m_database.mimeTypeForName(name); }
+
+    QString description(const Info &info)
+    {
+        if (!info.fixedDescription.isEmpty() || info.mime.isEmpty())
+            return info.fixedDescription;
+        return m_comments.withLock([&](QHash<QString, QString> &comments) {
+            auto found = comments.constFind(info.mime);
+            if (found == comments.constEnd())
+                found = comments.insert(info.mime, englishComment(m_database.mimeTypeForName(info.mime)));
+            return *found;
+        });
+    }
+
+private:
+    Catalog()
+    {
+        for (const Declaration &d : declarations) {
+            auto info = std::make_shared<Info>();
+            info->identifier = QString::fromLatin1(d.identifier);
+            info->fixedDescription = QString::fromLatin1(d.description);
+            info->extensions = words(d.extensions);
+            for (const QString &name : words(d.mimeTypes)) {
+                const QMimeType type = m_database.mimeTypeForName(name);
+                if (!type.isValid())
+                    continue; // not in this shared-mime-info
+                if (info->mime.isEmpty())
+                    info->mime = type.name();
+                m_byMime.insert(type.name(), info);
+                for (const QString &suffix : type.suffixes())
+                    if (!info->extensions.contains(suffix.toLower()))
+                        info->extensions.append(suffix.toLower());
+            }
+            for (const QString &extension : words(d.extensions))
+                m_byExtension.insert(extension, info);
+            m_parents.insert(info->identifier, words(d.parents));
+            m_byIdentifier.insert(info->identifier, info);
+        }
+        for (const auto &info : std::as_const(m_byIdentifier))
+            info->supertypes = closure(m_parents.value(info->identifier));
+        for (const char *name : sourceMimeTypes) {
+            const QMimeType type = m_database.mimeTypeForName(QString::fromLatin1(name));
+            if (type.isValid())
+                m_sources.insert(type.name());
+        }
+    }
+
+    QSet<QString> closure(const QStringList &parents) const
+    {
+        QSet<QString> all;
+        QStringList pending = parents;
+        while (!pending.isEmpty()) {
+            const QString next = pending.takeLast();
+            if (all.contains(next))
+                continue;
+            all.insert(next);
+            pending.append(m_parents.value(next));
+        }
+        return all;
+    }
+
+    // A type shared-mime-info knows and the table does not: it conforms to the nearest ancestors
+    // the table maps, to what its media type says, and to source code where its family says so.
+    InfoPointer derived(const QString &identifier, const QMimeType &type) const
+    {
+        QStringList parents { QStringLiteral("public.data") };
+        const QString name = type.name();
+        if (name.startsWith(u"image/"))
+            parents.append(QStringLiteral("public.image"));
+        else if (name.startsWith(u"video/"))
+            parents.append(QStringLiteral("public.movie"));
+        else if (name.startsWith(u"audio/"))
+            parents.append(QStringLiteral("public.audio"));
+        else if (name.startsWith(u"text/"))
+            parents.append(QStringLiteral("public.text"));
+
+        QSet<QString> seen;
+        std::function<void(const QMimeType &)> climb = [&](const QMimeType &from) {
+            if (m_sources.contains(from.name()))
+                parents.append(QStringLiteral("public.source-code"));
+            for (const QString &parentName : from.parentMimeTypes()) {
+                if (seen.contains(parentName))
+                    continue;
+                seen.insert(parentName);
+                if (const InfoPointer mapped = m_byMime.value(parentName))
+                    parents.append(mapped->identifier);
+                else
+                    climb(m_database.mimeTypeForName(parentName));
+            }
+        };
+        climb(type);
+        const QStringList ancestors = type.allAncestors();
+        if (ancestors.contains(u"application/x-executable") && ancestors.contains(u"text/plain"))
+            parents.append(QStringLiteral("public.script")); // a text that runs is a script
+
+        auto info = std::make_shared<Info>();
+        info->identifier = identifier;
+        info->mime = name;
+        info->supertypes = closure(parents);
+        for (const QString &suffix : type.suffixes())
+            if (!info->extensions.contains(suffix.toLower()))
+                info->extensions.append(suffix.toLower());
+        return info;
+    }
+
+    template <typename Make> InfoPointer remembered(const QString &identifier, Make make)
+    {
+        const InfoPointer known = m_made.withLock([&](const auto &made) { return made.value(identifier); });
+        if (known)
+            return known;
+        // Made outside the lock: two threads may make the same type, and both keep the first.
+        const InfoPointer fresh = make();
+        return m_made.withLock([&](QHash<QString, InfoPointer> &made) {
+            return *made.insert(identifier, made.value(identifier, fresh));
+        });
+    }
+
+    QMimeDatabase m_database;
+    QHash<QString, std::shared_ptr<Info>> m_byIdentifier;
+    QHash<QString, InfoPointer> m_byMime;
+    QHash<QString, InfoPointer> m_byExtension;
+    QHash<QString, QStringList> m_parents;
+    QSet<QString> m_sources;
+    Mutex<QHash<QString, InfoPointer>> m_made;
+    Mutex<QHash<QString, QString>> m_comments;
+};
+
+// Glob patterns of shared-mime-info that look at more than a name's ending ("Makefile", "README*",
+// "[0-9][0-9][0-9].vdr"); every other pattern is "*" followed by an ending.
+class WholeNamePatterns {
+public:
+    WholeNamePatterns()
+    {
+        // Read from shared-mime-info's glob lists ("weight:type:pattern[:flags]") rather than through
+        // every MIME type of the database, which would load each type's whole description.
+        static const QRegularExpression wildcards(QStringLiteral("[*?\\[]"));
+        for (const QString &list :
+             QStandardPaths::locateAll(QStandardPaths::GenericDataLocation, QStringLiteral("mime/globs2"))) {
+            QFile file(list);
+            if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+                continue;
+            while (!file.atEnd()) {
+                const QString line = QString::fromUtf8(file.readLine()).trimmed();
+                const QString pattern = line.section(u':', 2, 2);
+                if (line.startsWith(u'#') || pattern.isEmpty() || pattern.startsWith(u'*'))
+                    continue;
+                const QString lower = pattern.toLower();
+                const qsizetype wildcard = lower.indexOf(wildcards);
+                if (wildcard < 0)
+                    m_literals.insert(lower);
+                else if (wildcard == lower.size() - 1 && lower.endsWith(u'*'))
+                    m_prefixes.append(lower.chopped(1));
+                else
+                    m_others.append(QRegularExpression(QRegularExpression::wildcardToRegularExpression(lower),
+                                                       QRegularExpression::CaseInsensitiveOption));
+            }
+        }
+    }
+
+    static const WholeNamePatterns &instance()
+    {
+        static const WholeNamePatterns patterns;
+        return patterns;
+    }
+
+    bool match(const QString &name) const
+    {
+        const QString lower = name.toLower();
+        if (m_literals.contains(lower))
+            return true;
+        for (const QString &prefix : m_prefixes)
+            if (lower.startsWith(prefix))
+                return true;
+        for (const QRegularExpression &pattern : m_others)
+            if (pattern.match(name).hasMatch())
+                return true;
+        return false;
+    }
+
+private:
+    QSet<QString> m_literals;
+    QStringList m_prefixes;
+    QList<QRegularExpression> m_others;
+};
+
+// The part of a name that decides its type: the ending from the first dot on (every "*.…" pattern
+// sees only that, since the stem before it holds no dot), unless a whole-name pattern could match.
+QString typeKey(const QString &name)
+{
+    const qsizetype dot = name.indexOf(u'.');
+    if (dot <= 0 || WholeNamePatterns::instance().match(name))
+        return name;
+    return u'*' + name.mid(dot);
+}
+
+InfoPointer lookUpFileName(Catalog &catalog, const QString &name)
+{
+    const QString extension = extensionOf(name).toLower();
+    if (InfoPointer info = catalog.claimed(extension))
+        return info;
+    if (const std::optional<QMimeType> type = catalog.mimeForName(name))
+        return catalog.forMime(*type);
+    if (!extension.isEmpty())
+        return catalog.dynamic(extension);
+    return catalog.declared(QStringLiteral("public.data"));
+}
+
+// Answers by name key. Asking shared-mime-info is the costliest step of reading a file's facts, and
+// a walk meets the same few endings over and over. Each thread keeps its own copy of the answers it
+// met, so walking threads do not queue on the shared lock.
+Mutex<QHash<QString, InfoPointer>> &typeCache()
+{
+    static Mutex<QHash<QString, InfoPointer>> cache;
+    return cache;
+}
+
+InfoPointer cachedFileName(const QString &name)
+{
+    const QString key = typeKey(name);
+    thread_local QHash<QString, InfoPointer> local;
+    if (const auto found = local.constFind(key); found != local.cend())
+        return *found;
+    InfoPointer info
+        = typeCache().withLock([&](const QHash<QString, InfoPointer> &cache) { return cache.value(key); });
+    if (!info) {
+        info = lookUpFileName(Catalog::instance(), name);
+        typeCache().withLock([&](QHash<QString, InfoPointer> &cache) {
+            if (cache.size() > 200'000)
+                cache.clear();
+            cache.insert(key, info);
+        });
+    }
+    if (local.size() > 20'000)
+        local.clear();
+    local.insert(key, info);
+    return info;
+}
+
 } // namespace
+
+void ContentType::prepare()
+{
+    QThreadPool::globalInstance()->start([] {
+        Catalog::instance();
+        WholeNamePatterns::instance();
+    });
+}
 
 std::optional<ContentType> ContentType::withIdentifier(const QString &identifier)
 {
@@ -446,17 +569,29 @@ std::optional<ContentType> ContentType::forExtension(const QString &extension)
 
 ContentType ContentType::forFileName(const QString &name, bool isFolder)
 {
-    Catalog &catalog = Catalog::instance();
     if (isFolder)
-        return ContentType(catalog.declared(QStringLiteral("public.folder")));
-    const QString extension = extensionOf(name);
-    if (InfoPointer info = catalog.claimed(extension))
-        return ContentType(std::move(info));
-    if (const std::optional<QMimeType> type = catalog.mimeForName(name))
-        return ContentType(catalog.forMime(*type));
-    if (!extension.isEmpty())
-        return ContentType(catalog.dynamic(extension));
-    return ContentType(catalog.declared(QStringLiteral("public.data")));
+        return ContentType(Catalog::instance().declared(QStringLiteral("public.folder")));
+    return ContentType(cachedFileName(name));
+}
+
+ContentType ContentType::forPath(const QString &path, bool isFolder)
+{
+    const qsizetype slash = path.lastIndexOf(u'/');
+    const QString name = path.mid(slash + 1);
+    ContentType type = forFileName(name, isFolder);
+    if (isFolder || !type.conformsTo(QStringLiteral("com.apple.application-bundle"))
+        || !name.endsWith(QStringLiteral(".desktop"), Qt::CaseInsensitive))
+        return type;
+    // Desktop entries are installed where the desktop looks for them: a folder named "applications"
+    // (~/.local/share/applications, /usr/share/applications, flatpak's exports), or the Mac-shaped
+    // "Applications" of a sandbox folder. Anywhere else a desktop entry is a text file that was copied
+    // there, and counts as the file it is.
+    const QStringView folder = QStringView(path).left(std::max<qsizetype>(slash, 0));
+    if (folder.mid(folder.lastIndexOf(u'/') + 1).compare(u"applications", Qt::CaseInsensitive) == 0)
+        return type;
+    Catalog &catalog = Catalog::instance();
+    const QMimeType entry = catalog.mimeNamed(QStringLiteral("application/x-desktop"));
+    return entry.isValid() ? ContentType(catalog.forMime(entry)) : type;
 }
 
 QString ContentType::identifier() const

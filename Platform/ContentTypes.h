@@ -35,8 +35,18 @@ public:
     static std::optional<ContentType> forExtension(const QString &extension);
 
     // The type of an item by its name alone: "public.folder" for a folder, and for a file the type its
-    // name names, else a dynamic type for its extension, else "public.data".
+    // name names, else a dynamic type for its extension, else "public.data". Answers are kept for the
+    // life of the process, by the part of the name that decides them.
     static ContentType forFileName(const QString &name, bool isFolder = false);
+
+    // The same by the item's path, where the folder decides: a desktop entry (a ".desktop" file) is an
+    // application only inside a folder named "applications"; elsewhere it is a desktop-entry text file.
+    static ContentType forPath(const QString &path, bool isFolder = false);
+
+    // Builds the catalogue and the name rules of shared-mime-info (about 90 ms) on a worker thread, so
+    // that a caller on the main thread does not pay for them at its first look-up. Optional: without
+    // it the first look-up builds them.
+    static void prepare();
 
     QString identifier() const;
 

@@ -1,6 +1,7 @@
 #include "Platform/FileNames.h"
 
 #include <QStringDecoder>
+#include <QStringList>
 
 namespace orvane::platform {
 
@@ -13,6 +14,35 @@ std::optional<QString> fileNameText(QByteArrayView name)
     if (decoder.hasError() || text.toUtf8() != name)
         return std::nullopt;
     return text;
+}
+
+QString extensionOf(QStringView name)
+{
+    const qsizetype dot = name.lastIndexOf(u'.');
+    if (dot <= 0)
+        return {};
+    return name.mid(dot + 1).toString();
+}
+
+bool isLibraryScreenshotName(const QString &name)
+{
+    static const QStringList extensions { "png", "jpg", "jpeg", "heic", "mov" };
+    static const QStringList prefixes { "Screenshot ", "Screen Shot ", "Screen Recording ", "Screenshot_" };
+    if (!extensions.contains(extensionOf(name).toLower()))
+        return false;
+    for (const QString &prefix : prefixes)
+        if (name.startsWith(prefix))
+            return true;
+    return false;
+}
+
+bool isToolScreenshotName(const QString &foldedName)
+{
+    static const QStringList prefixes { "screenshot ", "screen shot ", "screen recording " };
+    for (const QString &prefix : prefixes)
+        if (foldedName.startsWith(prefix))
+            return true;
+    return false;
 }
 
 } // namespace orvane::platform

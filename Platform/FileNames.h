@@ -1,10 +1,12 @@
-// File names as the kernel keeps them, bytes, and as text. Linux allows any bytes but '/' and NUL in a
-// name; a name that is not UTF-8 has no text form that leads back to the same item (decoding puts
-// U+FFFD in place of the bad bytes, and that text names a different file, or one that does not exist).
+// What a file's name alone says: its text, its extension, and whether it is named as screenshots are.
+// Linux allows any bytes but '/' and NUL in a name; a name that is not UTF-8 has no text form that leads
+// back to the same item (decoding puts U+FFFD in place of the bad bytes, and that text names a different
+// file, or one that does not exist). Pure rules, the same on every thread.
 #pragma once
 
 #include <QByteArrayView>
 #include <QString>
+#include <QStringView>
 
 #include <optional>
 
@@ -13,5 +15,21 @@ namespace orvane::platform {
 // The name as text when it is UTF-8, so that the text encodes back to exactly these bytes; none
 // otherwise. Such a name is carried as bytes or refused with a sentence, never shown as another item.
 std::optional<QString> fileNameText(QByteArrayView name);
+
+// The text after the name's last ".", as written; empty when the name has no "." or its only "." is
+// the first character (".bashrc" is a hidden file named "bashrc", not a file with the extension
+// "bashrc"), and empty for a name that ends with ".". Callers lower-case it where case does not count.
+QString extensionOf(QStringView name);
+
+// The two screenshot rules, which differ on purpose.
+//
+// The library's: a picture or recording ("png", "jpg", "jpeg", "heic", "mov", any case) whose name
+// begins with "Screenshot ", "Screen Shot ", "Screen Recording " (letter case counts) or, as GNOME
+// names them, "Screenshot_".
+bool isLibraryScreenshotName(const QString &name);
+// The file tools': a name, already folded for matching (lower case, every kind of space a plain
+// space), that begins with "screenshot ", "screen shot " or "screen recording "; the tools check the
+// type themselves.
+bool isToolScreenshotName(const QString &foldedName);
 
 } // namespace orvane::platform

@@ -2,6 +2,7 @@
 #include "HomeLibrary/Service/Library.h"
 #include "HomeLibrary/Service/LibraryCore.h"
 #include "OrvaneSpec/Concurrency/Offload.h"
+#include "Platform/FileNames.h"
 
 #include <QDir>
 
@@ -11,7 +12,7 @@ namespace {
 
 bool isUnfinishedDownload(const QString &name)
 {
-    const QString extension = nameExtension(name);
+    const QString extension = platform::extensionOf(name).toLower();
     return extension == u"download" || extension == u"crdownload" || extension == u"part"
         || extension == u"partial";
 }

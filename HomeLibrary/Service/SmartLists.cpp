@@ -1,6 +1,6 @@
 #include "HomeLibrary/Service/SmartLists.h"
 
-#include "Platform/FileSystem.h"
+#include "Platform/OnThisMachine.h"
 
 #include <QLocale>
 
@@ -98,7 +98,7 @@ bool SmartListDefinition::admit(const Facts &facts, ProjectMemory &memory, bool 
         return true;
     case SmartList::largeFiles:
         // A file whose data do not live on this machine (a FUSE or network mount) is not large here.
-        if (checkLocal && !platform::isOnThisMachine(platform::fileSystemKind(facts.path)))
+        if (checkLocal && !platform::isOnThisMachine(facts.path))
             return false;
         break;
     default:

@@ -4,6 +4,7 @@
 #include "OrvaneSpec/Core/Wording.h"
 #include "OrvaneSpec/Library/Formats.h"
 #include "Platform/ContentTypes.h"
+#include "Platform/FileNames.h"
 
 #include <cmath>
 #include <map>
@@ -263,9 +264,7 @@ QString OrvaneFormat::greeting(const QDateTime &date, const QTimeZone &timeZone)
 
 QString OrvaneFormat::shortKind(const QString &name, const QString &contentType)
 {
-    const QString last = name.section(u'/', -1);
-    const qsizetype dot = last.lastIndexOf(u'.');
-    const QString extension = dot > 0 ? last.mid(dot + 1) : QString();
+    const QString extension = platform::extensionOf(name.section(u'/', -1));
     const auto type = platform::ContentType::withIdentifier(contentType);
     if (!extension.isEmpty() && extension.size() <= 5
         && (!type || !type->conformsTo(QStringLiteral("com.apple.bundle"))))

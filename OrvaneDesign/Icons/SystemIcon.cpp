@@ -2,6 +2,7 @@
 
 #include "OrvaneSpec/Tools/AppLibraries.h"
 #include "Platform/ContentTypes.h"
+#include "Platform/FileNames.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -69,9 +70,8 @@ QIcon SystemIcon::file(const QString &path, const std::optional<QString> &conten
         return app(*owner);
     if (contentType)
         return type(*contentType);
-    const qsizetype dot = path.section(u'/', -1).lastIndexOf(u'.');
-    const QString extension = dot > 0 ? path.section(u'/', -1).mid(dot + 1) : QString();
-    const auto byExtension = platform::ContentType::forExtension(extension);
+    const auto byExtension
+        = platform::ContentType::forExtension(platform::extensionOf(path.section(u'/', -1)));
     return type(byExtension && byExtension->isDeclared() ? byExtension->identifier()
                                                          : QStringLiteral("public.data"));
 }

@@ -1,7 +1,7 @@
 #include "OrvaneTools/Files/CloudFiles.h"
 
 #include "OrvaneTools/Files/Listing.h"
-#include "Platform/FileSystem.h"
+#include "Platform/OnThisMachine.h"
 
 #include <QFile>
 
@@ -12,74 +12,57 @@ namespace orvane {
 
 namespace {
 
-    QString parentOf(const QString &path)
-    {
-        const qsizetype slash = path.lastIndexOf(u'/');
-        return slash <= 0 ? QStringLiteral("/") : path.left(slash);
-    }
-
-    bool isRemote(platform::FileSystemKind kind)
-    {
-        return kind == platform::FileSystemKind::fuse || kind == platform::FileSystemKind::network;
-    }
-
 } // namespace
 
 CloudFiles CloudFiles::standard()
 {
-    return CloudFiles { &CloudFiles::isStandardPlaceholder, 20'000, &CloudFiles::standardMayHoldPlaceholders };
+    return CloudFiles { &CloudFiles::isStandardPlaceholder, 20'000,
+                        &CloudFiles::standardMayHoldPlaceholders };
 }
 
 bool CloudFiles::isStandardPlaceholder(const QString &path)
 {
-    struct stat status {};
-    if (::lstat(QFile::encodeName(path).constData(), &status) != 0)
-        return false;
-    // A link is judged by the file system that holds it, not by its target's.
-    return isRemote(platform::fileSystemKind(S_ISLNK(status.st_mode) ? parentOf(path) : path));
+    return !platform::isOnThisMachine(path);
 }
 
 bool CloudFiles::standardMayHoldPlaceholders(const QString &folder)
 {
     if (folder.contains(u"/Library/Mobile Documents/") || folder.contains(u"/Library/CloudStorage/"))
         return true;
-    struct stat status {};
-    if (::lstat(QFile::encodeName(folder).constData(), &status) != 0)
-        return false;
-    return isRemote(platform::fileSystemKind(S_ISLNK(status.st_mode) ? parentOf(folder) : folder));
+    return !platform::isOnThisMachine(folder);
 }
 
 namespace {
 
-    struct PlaceholderWalk {
-        const CloudFiles &cloud;
-        const QString &asked;
-        qint64 count = 0;
+struct PlaceholderWalk {
+    const CloudFiles &cloud;
+    const QString &asked;
+    qint64 count = 0;
 
-        // Depth first, as an enumerator goes: each item, then what lies inside it.
-        std::optional<CloudFiles::Finding> below(const QString &folder)
-        {
-            QStringList inside = folderNames(folder, HiddenNames::included).valueOr(QStringList {});
-            std::sort(inside.begin(), inside.end());
-            for (const QString &name : inside) {
-                const QString item = folder == u"/" ? QString(u'/' + name) : QString(folder + u'/' + name);
-                if (count + 1 > cloud.walkLimit) {
-                    if (cloud.mayHoldPlaceholders(asked))
-                        return CloudFiles::TooMany {};
-                    return CloudFiles::Finding {}; // marks the end: nothing found
-                }
-                ++count;
-                if (cloud.isPlaceholder(item))
-                    return CloudFiles::Found { item };
-                struct stat status {};
-                if (::lstat(QFile::encodeName(item).constData(), &status) == 0 && S_ISDIR(status.st_mode)) {
-                    if (std::optional<CloudFiles::Finding> found = below(item))
-                        return found;
-                }
+    // Depth first, as an enumerator goes: each item, then what lies inside it.
+    std::optional<CloudFiles::Finding> below(const QString &folder)
+    {
+        QStringList inside = folderNames(folder, HiddenNames::included).valueOr(QStringList {});
+        std::sort(inside.begin(), inside.end());
+        for (const QString &name : inside) {
+            const QString item = folder == u"/" ? QString(u'/' + name) : QString(folder + u'/' + name);
+            if (count + 1 > cloud.walkLimit) {
+                if (cloud.mayHoldPlaceholders(asked))
+                    return CloudFiles::TooMany {};
+                return CloudFiles::Finding {}; // marks the end: nothing found
             }
-            return std::nullopt;
+            ++count;
+            if (cloud.isPlaceholder(item))
+                return CloudFiles::Found { item };
+            struct stat status { };
+            if (::lstat(QFile::encodeName(item).constData(), &status) == 0 && S_ISDIR(status.st_mode)) {
+                if (std::optional<CloudFiles::Finding> found = below(item))
+                    return found;
+            }
         }
-    };
+        return std::nullopt;
+    }
+};
 
 } // namespace
 
@@ -100,15 +83,15 @@ std::optional<CloudFiles::Finding> CloudFiles::firstPlaceholder(const QString &p
 
 namespace cloudDownloads {
 
-    bool stopMaterializing()
-    {
-        return true;
-    }
+bool stopMaterializing()
+{
+    return true;
+}
 
-    bool isStopped()
-    {
-        return true;
-    }
+bool isStopped()
+{
+    return true;
+}
 
 } // namespace cloudDownloads
 

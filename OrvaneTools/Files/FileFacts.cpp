@@ -1,17 +1,13 @@
 #include "OrvaneTools/Files/FileFacts.h"
 
-#include "OrvaneSpec/Core/Mutex.h"
 #include "OrvaneTools/Documents/Markdown.h"
 #include "OrvaneTools/Files/FolderWalk.h"
 #include "OrvaneTools/Files/Spotlight.h"
 #include "OrvaneTools/Wording/ToolWording.h"
+#include "Platform/FileNames.h"
+#include "Platform/RecentlyUsed.h"
 
 #include <QFile>
-#include <QFileInfo>
-#include <QHash>
-#include <QStandardPaths>
-#include <QUrl>
-#include <QXmlStreamReader>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -20,99 +16,21 @@ namespace orvane {
 
 namespace {
 
-    QDateTime fromTimespec(qint64 seconds, qint64 nanoseconds)
-    {
-        return QDateTime::fromMSecsSinceEpoch(seconds * 1000 + nanoseconds / 1'000'000, Qt::UTC);
-    }
-
-    QString extensionOf(const QString &name)
-    {
-        const qsizetype dot = name.lastIndexOf(u'.');
-        return dot <= 0 ? QString() : name.mid(dot + 1);
-    }
-
-    const QStringList &screenshotPrefixes()
-    {
-        static const QStringList prefixes { "screenshot ", "screen shot ", "screen recording " };
-        return prefixes;
-    }
-
-    struct RecentList {
-        QDateTime readAt; // the list's modification time when it was read
-        QHash<QString, QDateTime> visits; // path to the latest visit
-    };
-
-    Mutex<RecentList> &recentList()
-    {
-        static Mutex<RecentList> list { RecentList {} };
-        return list;
-    }
-
-    QHash<QString, QDateTime> readRecentList(const QString &file)
-    {
-        QHash<QString, QDateTime> visits;
-        QFile input(file);
-        if (!input.open(QIODevice::ReadOnly))
-            return visits;
-        QXmlStreamReader xml(&input);
-        QString current;
-        while (!xml.atEnd()) {
-            xml.readNext();
-            if (xml.isStartElement() && xml.name() == u"bookmark") {
-                const QUrl url(xml.attributes().value(QStringLiteral("href")).toString());
-                current = url.isLocalFile() ? url.toLocalFile() : QString();
-                if (!current.isEmpty()) {
-                    const QDateTime visited = QDateTime::fromString(
-                        xml.attributes().value(QStringLiteral("visited")).toString(), Qt::ISODateWithMs);
-                    const QDateTime modified = QDateTime::fromString(
-                        xml.attributes().value(QStringLiteral("modified")).toString(), Qt::ISODateWithMs);
-                    const QDateTime when = visited.isValid() ? visited : modified;
-                    if (when.isValid() && (!visits.contains(current) || visits[current] < when))
-                        visits.insert(current, when);
-                }
-            }
-        }
-        return visits;
-    }
+QDateTime fromTimespec(qint64 seconds, qint64 nanoseconds)
+{
+    return QDateTime::fromMSecsSinceEpoch(seconds * 1000 + nanoseconds / 1'000'000, Qt::UTC);
+}
 
 } // namespace
 
-std::optional<QDateTime> lastOpenedFromRecentList(const QString &path)
-{
-    const QString file = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
-        + QStringLiteral("/recently-used.xbel");
-    const QDateTime modified = QFileInfo(file).lastModified().toUTC();
-    if (!modified.isValid())
-        return std::nullopt;
-    // Read outside the lock; the newest reading wins.
-    const bool fresh = recentList().withLock([&](RecentList &list) { return list.readAt == modified; });
-    if (!fresh) {
-        QHash<QString, QDateTime> visits = readRecentList(file);
-        recentList().withLock([&](RecentList &list) {
-            list.readAt = modified;
-            list.visits = std::move(visits);
-        });
-    }
-    return recentList().withLock([&](const RecentList &list) -> std::optional<QDateTime> {
-        const auto found = list.visits.constFind(path);
-        if (found == list.visits.cend())
-            return std::nullopt;
-        return *found;
-    });
-}
-
 bool FileFacts::hasScreenshotName(const QString &name)
 {
-    const QString folded = foldForMatching(name);
-    for (const QString &prefix : screenshotPrefixes())
-        if (folded.startsWith(prefix))
-            return true;
-    return false;
+    return platform::isToolScreenshotName(foldForMatching(name));
 }
 
 std::optional<FileFacts> FileFacts::read(const QString &path)
 {
-    struct statx status {};
+    struct statx status { };
     if (::statx(AT_FDCWD, QFile::encodeName(path).constData(), AT_SYMLINK_NOFOLLOW,
                 STATX_BASIC_STATS | STATX_BTIME, &status)
         != 0)
@@ -125,16 +43,18 @@ std::optional<FileFacts> FileFacts::read(const QString &path)
         facts.name = path;
     const bool isDirectory = S_ISDIR(status.stx_mode);
     facts.isLink = S_ISLNK(status.stx_mode);
-    facts.isPackage = isDirectory && FolderWalk::packageExtensions().contains(extensionOf(facts.name).toLower());
+    facts.isPackage = isDirectory
+        && FolderWalk::packageExtensions().contains(platform::extensionOf(facts.name).toLower());
     facts.isFolder = isDirectory && !facts.isPackage;
     facts.size = isDirectory ? 0 : qint64(status.stx_size);
     facts.changed = fromTimespec(status.stx_mtime.tv_sec, status.stx_mtime.tv_nsec);
     if (status.stx_mask & STATX_BTIME)
         facts.added = fromTimespec(status.stx_btime.tv_sec, status.stx_btime.tv_nsec);
-    facts.opened = lastOpenedFromRecentList(path);
-    facts.type = platform::ContentType::forFileName(facts.name, isDirectory);
+    facts.opened = platform::RecentlyUsed::ofUser().lastVisit(path);
+    facts.type = platform::ContentType::forPath(path, isDirectory);
     facts.isScreenshot = !isDirectory && facts.type
-        && (facts.type->conformsTo(QStringLiteral("public.image")) || facts.type->conformsTo(QStringLiteral("public.movie")))
+        && (facts.type->conformsTo(QStringLiteral("public.image"))
+            || facts.type->conformsTo(QStringLiteral("public.movie")))
         && hasScreenshotName(facts.name);
     return facts;
 }
@@ -169,75 +89,82 @@ QString FileFacts::line(const QString &shown, const QTimeZone &zone) const
 
 namespace {
 
-    struct KindRow {
-        QStringList words;
-        FileKind kind;
-    };
+struct KindRow {
+    QStringList words;
+    FileKind kind;
+};
 
-    // Identifiers the catalogue does not know are left out.
-    QStringList known(std::initializer_list<const char *> identifiers)
-    {
-        QStringList kept;
-        for (const char *identifier : identifiers) {
-            const QString text = QString::fromLatin1(identifier);
-            if (platform::ContentType::withIdentifier(text))
-                kept.append(text);
-        }
-        return kept;
+// Identifiers the catalogue does not know are left out.
+QStringList known(std::initializer_list<const char *> identifiers)
+{
+    QStringList kept;
+    for (const char *identifier : identifiers) {
+        const QString text = QString::fromLatin1(identifier);
+        if (platform::ContentType::withIdentifier(text))
+            kept.append(text);
     }
+    return kept;
+}
 
-    const QList<KindRow> &kindTable()
-    {
-        static const QList<KindRow> rows = [] {
-            const QStringList delimited = known({ "public.delimited-values-text" });
-            const QStringList installer = known({ "public.disk-image", "com.apple.installer-package-archive" });
-            auto types = [](QString label, QStringList includes, QStringList excludes = {}) {
-                return FileKind { std::move(label), std::move(includes), std::move(excludes), std::nullopt, false, false };
+const QList<KindRow> &kindTable()
+{
+    static const QList<KindRow> rows = [] {
+        const QStringList delimited = known({ "public.delimited-values-text" });
+        const QStringList installer = known({ "public.disk-image", "com.apple.installer-package-archive" });
+        auto types = [](QString label, QStringList includes, QStringList excludes = {}) {
+            return FileKind {
+                std::move(label), std::move(includes), std::move(excludes), std::nullopt, false, false
             };
-            QList<KindRow> table;
-            table.append({ { "pdf" }, types("PDF", known({ "com.adobe.pdf" })) });
-            table.append({ { "image", "photo", "picture" }, types("image", known({ "public.image" })) });
-            table.append({ { "video", "movie" }, types("video", known({ "public.movie" })) });
-            table.append({ { "audio", "music", "song" }, types("audio", known({ "public.audio" })) });
-            table.append({ { "document", "doc" },
-                           types("document",
-                                 known({ "public.composite-content", "public.text", "org.oasis-open.opendocument.text" }),
-                                 known({ "public.source-code", "public.spreadsheet", "public.presentation", "public.json",
-                                         "public.xml", "public.image" })
-                                     + delimited) });
-            table.append({ { "spreadsheet" }, types("spreadsheet", known({ "public.spreadsheet" }) + delimited) });
-            table.append({ { "presentation", "slide" }, types("presentation", known({ "public.presentation" })) });
-            table.append({ { "text" }, types("text", known({ "public.plain-text" }), known({ "public.source-code" }) + delimited) });
-            table.append({ { "archive" }, types("archive", known({ "public.archive" }), installer) });
-            table.append({ { "installer", "disk image" }, types("installer", installer) });
-            table.append({ { "screenshot", "screen shot", "screen capture" },
-                           FileKind { "screenshot", {}, {}, std::nullopt, false, true } });
-            table.append({ { "app", "application" }, types("app", known({ "com.apple.application-bundle" })) });
-            table.append({ { "folder", "directory" }, FileKind { "folder", {}, {}, std::nullopt, true, false } });
-            return table;
-        }();
-        return rows;
-    }
+        };
+        QList<KindRow> table;
+        table.append({ { "pdf" }, types("PDF", known({ "com.adobe.pdf" })) });
+        table.append({ { "image", "photo", "picture" }, types("image", known({ "public.image" })) });
+        table.append({ { "video", "movie" }, types("video", known({ "public.movie" })) });
+        table.append({ { "audio", "music", "song" }, types("audio", known({ "public.audio" })) });
+        table.append(
+            { { "document", "doc" },
+              types("document",
+                    known({ "public.composite-content", "public.text", "org.oasis-open.opendocument.text" }),
+                    known({ "public.source-code", "public.spreadsheet", "public.presentation", "public.json",
+                            "public.xml", "public.image" })
+                        + delimited) });
+        table.append(
+            { { "spreadsheet" }, types("spreadsheet", known({ "public.spreadsheet" }) + delimited) });
+        table.append(
+            { { "presentation", "slide" }, types("presentation", known({ "public.presentation" })) });
+        table.append(
+            { { "text" },
+              types("text", known({ "public.plain-text" }), known({ "public.source-code" }) + delimited) });
+        table.append({ { "archive" }, types("archive", known({ "public.archive" }), installer) });
+        table.append({ { "installer", "disk image" }, types("installer", installer) });
+        table.append({ { "screenshot", "screen shot", "screen capture" },
+                       FileKind { "screenshot", {}, {}, std::nullopt, false, true } });
+        table.append({ { "app", "application" }, types("app", known({ "com.apple.application-bundle" })) });
+        table.append({ { "folder", "directory" }, FileKind { "folder", {}, {}, std::nullopt, true, false } });
+        return table;
+    }();
+    return rows;
+}
 
-    bool isPlainExtension(const QString &text)
-    {
-        if (text.isEmpty() || text.size() > 12)
+bool isPlainExtension(const QString &text)
+{
+    if (text.isEmpty() || text.size() > 12)
+        return false;
+    for (const QChar c : text)
+        if (c.unicode() > 127 || !c.isLetterOrNumber())
             return false;
-        for (const QChar c : text)
-            if (c.unicode() > 127 || !c.isLetterOrNumber())
-                return false;
-        return true;
-    }
+    return true;
+}
 
-    QString trimmedSpacesAndTabs(const QString &text)
-    {
-        qsizetype start = 0, end = text.size();
-        while (start < end && (text[start] == u' ' || text[start] == u'\t'))
-            ++start;
-        while (end > start && (text[end - 1] == u' ' || text[end - 1] == u'\t'))
-            --end;
-        return text.mid(start, end - start);
-    }
+QString trimmedSpacesAndTabs(const QString &text)
+{
+    qsizetype start = 0, end = text.size();
+    while (start < end && (text[start] == u' ' || text[start] == u'\t'))
+        ++start;
+    while (end > start && (text[end - 1] == u' ' || text[end - 1] == u'\t'))
+        --end;
+    return text.mid(start, end - start);
+}
 
 } // namespace
 
@@ -278,9 +205,10 @@ Expected<FileKind, ToolFailure> FileKind::fromWords(const QString &words)
     return unexpected(ToolFailure {
         ToolFailure::Kind::invalid,
         u'"' + words
-            + QStringLiteral("\" is not a kind find_files knows. Use one of: pdf, image, video, audio, document, "
-                             "spreadsheet, presentation, text, archive, installer, screenshot, app, folder; or a file "
-                             "extension such as csv.") });
+            + QStringLiteral(
+                "\" is not a kind find_files knows. Use one of: pdf, image, video, audio, document, "
+                "spreadsheet, presentation, text, archive, installer, screenshot, app, folder; or a file "
+                "extension such as csv.") });
 }
 
 bool FileKind::matches(const FileFacts &facts) const
@@ -292,14 +220,15 @@ bool FileKind::matches(const FileFacts &facts) const
             return true;
         if (!facts.type)
             return false;
-        if (facts.type->conformsTo(QStringLiteral("public.image")) || facts.type->conformsTo(QStringLiteral("public.movie")))
+        if (facts.type->conformsTo(QStringLiteral("public.image"))
+            || facts.type->conformsTo(QStringLiteral("public.movie")))
             return FileFacts::hasScreenshotName(facts.name);
         return false;
     }
     if (fileExtension) {
         if (facts.isFolder)
             return false;
-        return extensionOf(facts.name).toLower() == *fileExtension;
+        return platform::extensionOf(facts.name).toLower() == *fileExtension;
     }
     if (!facts.type || facts.isFolder)
         return false;
@@ -319,10 +248,12 @@ QString FileKind::spotlightPredicate() const
     if (isFolder)
         return QStringLiteral("kMDItemContentType == \"public.folder\"");
     if (isScreenshot)
-        return QStringLiteral("(kMDItemIsScreenCapture == 1 || kMDItemFSName == \"screenshot *\"c || kMDItemFSName == "
-                              "\"screen shot *\"c || kMDItemFSName == \"screen recording *\"c)");
+        return QStringLiteral(
+            "(kMDItemIsScreenCapture == 1 || kMDItemFSName == \"screenshot *\"c || kMDItemFSName == "
+            "\"screen shot *\"c || kMDItemFSName == \"screen recording *\"c)");
     if (fileExtension)
-        return QStringLiteral("kMDItemFSName == \"*.") + spotlight::escape(*fileExtension) + QStringLiteral("\"c");
+        return QStringLiteral("kMDItemFSName == \"*.") + spotlight::escape(*fileExtension)
+            + QStringLiteral("\"c");
     QStringList clauses;
     for (const QString &include : includes)
         clauses.append(QStringLiteral("kMDItemContentTypeTree == \"") + spotlight::escape(include) + u'"');

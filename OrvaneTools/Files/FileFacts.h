@@ -66,8 +66,4 @@ inline size_t qHash(const FileKind &k, size_t seed = 0)
     return hashFields(seed, k.label, k.includes, k.excludes, k.fileExtension, k.isFolder, k.isScreenshot);
 }
 
-// When the desktop's list of recently used files ($XDG_DATA_HOME/recently-used.xbel) last records a
-// visit to the file; nothing when it does not name it. The list is read again only when it changes.
-std::optional<QDateTime> lastOpenedFromRecentList(const QString &path);
-
 } // namespace orvane

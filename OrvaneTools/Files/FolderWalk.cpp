@@ -2,7 +2,8 @@
 
 #include "OrvaneSpec/Tools/AppLibraries.h"
 #include "OrvaneTools/Files/Listing.h"
-#include "Platform/FileSystem.h"
+#include "Platform/FileNames.h"
+#include "Platform/OnThisMachine.h"
 
 #include <QFile>
 
@@ -18,12 +19,6 @@ namespace {
 QString joined(const QString &folder, const QString &name)
 {
     return folder == u"/" ? QString(u'/' + name) : QString(folder + u'/' + name);
-}
-
-QString extensionOf(const QString &name)
-{
-    const qsizetype dot = name.lastIndexOf(u'.');
-    return dot < 0 ? QString() : name.mid(dot + 1).toLower();
 }
 
 } // namespace
@@ -82,11 +77,12 @@ bool FolderWalk::walk(const QStringList &folders, const std::function<bool(const
                 struct stat status { };
                 if (::lstat(QFile::encodeName(path).constData(), &status) != 0 || !S_ISDIR(status.st_mode))
                     continue;
-                if (packageExtensions().contains(extensionOf(name)) || skippedFolders().contains(name))
+                if (packageExtensions().contains(platform::extensionOf(name).toLower())
+                    || skippedFolders().contains(name))
                     continue;
                 // A folder on another file system is entered only when that one is on this machine.
                 if (!folderKnown || status.st_dev != folderStatus.st_dev) {
-                    if (!platform::isOnThisMachine(platform::fileSystemKind(path)))
+                    if (!platform::isOnThisMachine(path))
                         continue;
                 }
                 next.append(path);
@@ -110,7 +106,8 @@ bool FolderWalk::isSkipped(const QString &path, const QString &root)
         if (component.startsWith(u'.'))
             return true;
         if (i + 1 < components.size()
-            && (skippedFolders().contains(component) || packageExtensions().contains(extensionOf(component))))
+            && (skippedFolders().contains(component)
+                || packageExtensions().contains(platform::extensionOf(component).toLower())))
             return true;
     }
     return false;

@@ -2,7 +2,8 @@
 
 #include "OrvaneTools/Documents/Markdown.h"
 #include "OrvaneTools/Files/SafeOpen.h"
-#include "Platform/FileSystem.h"
+#include "Platform/FileNames.h"
+#include "Platform/OnThisMachine.h"
 
 #include <QFile>
 
@@ -13,41 +14,76 @@ namespace orvane::handOver {
 
 namespace {
 
-    QString extensionOf(const QString &name)
-    {
-        const qsizetype dot = name.lastIndexOf(u'.');
-        return dot < 0 ? QString() : name.mid(dot + 1).toLower();
-    }
-
-    bool conformsToAny(const platform::ContentType &type, std::initializer_list<const char *> identifiers)
-    {
-        for (const char *identifier : identifiers)
-            if (type.conformsTo(QString::fromLatin1(identifier)))
-                return true;
-        return false;
-    }
+bool conformsToAny(const platform::ContentType &type, std::initializer_list<const char *> identifiers)
+{
+    for (const char *identifier : identifiers)
+        if (type.conformsTo(QString::fromLatin1(identifier)))
+            return true;
+    return false;
+}
 
 } // namespace
 
 const QSet<QString> &codeExtensions()
 {
     static const QSet<QString> extensions {
-        "app",    "command", "tool",  "terminal", "sh",      "bash",   "zsh",          "csh",       "ksh",
-        "fish",   "py",      "rb",    "pl",       "php",     "js",     "mjs",          "jar",       "scpt",
-        "scptd",  "applescript", "workflow", "action", "shortcut", "pkg", "mpkg",       "mobileconfig", "prefpane",
-        "osax",   "kext",    "plugin", "appex",   "qlgenerator", "saver", "service",   "dylib",     "exe",
-        "bat",    "cmd",
+        "app",
+        "command",
+        "tool",
+        "terminal",
+        "sh",
+        "bash",
+        "zsh",
+        "csh",
+        "ksh",
+        "fish",
+        "py",
+        "rb",
+        "pl",
+        "php",
+        "js",
+        "mjs",
+        "jar",
+        "scpt",
+        "scptd",
+        "applescript",
+        "workflow",
+        "action",
+        "shortcut",
+        "pkg",
+        "mpkg",
+        "mobileconfig",
+        "prefpane",
+        "osax",
+        "kext",
+        "plugin",
+        "appex",
+        "qlgenerator",
+        "saver",
+        "service",
+        "dylib",
+        "exe",
+        "bat",
+        "cmd",
         // What runs code on Linux.
-        "desktop", "appimage", "run", "bin", "deb", "rpm", "flatpakref", "flatpak", "snap",
+        "desktop",
+        "appimage",
+        "run",
+        "bin",
+        "deb",
+        "rpm",
+        "flatpakref",
+        "flatpak",
+        "snap",
     };
     return extensions;
 }
 
 const QSet<QString> &webExtensions()
 {
-    static const QSet<QString> extensions { "html",    "htm",     "xhtml",   "xht",    "shtml",   "mhtml",
-                                            "mht",     "webarchive", "svg",  "webloc", "url",     "inetloc",
-                                            "fileloc", "afploc",  "ftploc",  "mailloc", "weblink" };
+    static const QSet<QString> extensions { "html",    "htm",        "xhtml",  "xht",     "shtml",  "mhtml",
+                                            "mht",     "webarchive", "svg",    "webloc",  "url",    "inetloc",
+                                            "fileloc", "afploc",     "ftploc", "mailloc", "weblink" };
     return extensions;
 }
 
@@ -55,20 +91,24 @@ std::optional<Risk> kindOf(const platform::ContentType &type)
 {
     if (conformsToAny(type, { "public.executable", "public.script", "com.apple.application" }))
         return Risk::runsCode;
-    // What shared-mime-info names as an executable or a script.
+    // What shared-mime-info names as an executable, and the scripts it names without a type of the
+    // table's script family. Named one by one: PostScript is a page description, not a script.
+    static const QSet<QString> runnable { "application/x-sharedlib",   "application/x-desktop",
+                                          "application/x-shellscript", "application/javascript",
+                                          "application/ecmascript",    "text/vbscript" };
     const QString mime = type.mimeType();
-    if (mime.contains(u"executable") || mime.contains(u"script") || mime == u"application/x-sharedlib"
-        || mime == u"application/x-desktop")
+    if (mime.contains(u"executable") || runnable.contains(mime))
         return Risk::runsCode;
-    if (conformsToAny(type, { "public.html", "com.apple.internet-location", "com.apple.web-internet-location",
-                              "com.apple.webarchive", "public.svg-image", "com.apple.alias-file" }))
+    if (conformsToAny(type,
+                      { "public.html", "com.apple.internet-location", "com.apple.web-internet-location",
+                        "com.apple.webarchive", "public.svg-image", "com.apple.alias-file" }))
         return Risk::opensWeb;
     return std::nullopt;
 }
 
 std::optional<Risk> kindOfName(const QString &name)
 {
-    const QString extension = extensionOf(name);
+    const QString extension = platform::extensionOf(name).toLower();
     if (extension.isEmpty())
         return std::nullopt;
     if (codeExtensions().contains(extension))
@@ -92,12 +132,12 @@ bool isRiskyToHandOver(const QString &path)
 {
     if (isRisky(path))
         return true;
-    struct stat status {};
+    struct stat status { };
     if (::stat(QFile::encodeName(path).constData(), &status) != 0 || !S_ISREG(status.st_mode)
         || (status.st_mode & (S_IXUSR | S_IXGRP | S_IXOTH)) == 0)
         return false;
     // Every file of a vfat or NTFS drive carries an execute bit: only what the file holds decides.
-    if (!platform::isOnThisMachine(platform::fileSystemKind(path)))
+    if (!platform::isOnThisMachine(path))
         return false;
     const Expected<int, platform::SystemError> opened = openForReading(path);
     if (!opened)
@@ -105,7 +145,11 @@ bool isRiskyToHandOver(const QString &path)
     char head[4] = {};
     const ssize_t got = ::read(*opened, head, sizeof head);
     ::close(*opened);
-    if (got >= 4 && QByteArrayView(head, 4) == QByteArrayView("\x7f" "ELF", 4))
+    if (got >= 4
+        && QByteArrayView(head, 4)
+            == QByteArrayView("\x7f"
+                              "ELF",
+                              4))
         return true;
     return got >= 2 && head[0] == '#' && head[1] == '!';
 }

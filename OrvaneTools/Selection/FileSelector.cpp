@@ -8,6 +8,7 @@
 #include "OrvaneTools/Files/Listing.h"
 #include "OrvaneTools/Files/SafeOpen.h"
 #include "OrvaneTools/Wording/ToolWording.h"
+#include "Platform/FileNames.h"
 #include "Platform/Paths.h"
 
 #include <QCryptographicHash>
@@ -27,12 +28,6 @@ namespace orvane {
 namespace {
 
     using Kind = FileSelection::Kind;
-
-    QString extensionOf(const QString &name)
-    {
-        const qsizetype dot = name.lastIndexOf(u'.');
-        return dot <= 0 ? QString() : name.mid(dot + 1);
-    }
 
     const FileKind &wordKind(const char *word)
     {
@@ -254,7 +249,7 @@ bool FileSelector::matches(const FileFacts &facts, const FileSelection &selectio
         for (const Kind kind : selection.kinds)
             of = of || isOfKind(kind, facts);
         if (!of && !facts.isFolder && !selection.extensions.isEmpty())
-            of = extensionForms(selection.extensions).contains(extensionOf(facts.name).toLower());
+            of = extensionForms(selection.extensions).contains(platform::extensionOf(facts.name).toLower());
         if (!of)
             return false;
     }
@@ -288,7 +283,7 @@ bool FileSelector::matches(const FileFacts &facts, const FileSelection &selectio
             if (isOfKind(kind, facts))
                 return false;
         if (!facts.isFolder && !leave.extensions.isEmpty()
-            && extensionForms(leave.extensions).contains(extensionOf(facts.name).toLower()))
+            && extensionForms(leave.extensions).contains(platform::extensionOf(facts.name).toLower()))
             return false;
         for (const QString &term : leave.names)
             if (NameWords::holds(term, facts.name, facts.isFolder))
@@ -653,7 +648,7 @@ FilesSelected FileSelector::selectNow(const FileSelection &selection, const Scop
         } else if (facts.type && facts.type->localizedDescription() && !facts.type->localizedDescription()->isEmpty()) {
             file.kind = *facts.type->localizedDescription();
         } else {
-            const QString extension = extensionOf(facts.name);
+            const QString extension = platform::extensionOf(facts.name);
             file.kind = extension.isEmpty() ? QStringLiteral("file") : extension.toUpper() + QStringLiteral(" file");
         }
         if (excerpts.contains(facts.path))

@@ -1,6 +1,7 @@
 #include "Orvane_Quon/Root/PinnedFolders.h"
 
 #include "Platform/ContentTypes.h"
+#include "Platform/FileNames.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -15,7 +16,7 @@ namespace {
 // Mac-shaped sandbox folder have.
 bool isPackage(const QFileInfo &folder)
 {
-    const QString extension = folder.suffix();
+    const QString extension = platform::extensionOf(folder.fileName());
     if (extension.isEmpty())
         return false;
     if (QFileInfo::exists(folder.absoluteFilePath() + QStringLiteral("/Contents/Info.plist")))

@@ -1,12 +1,20 @@
 #include "HomeLibrary/Facts.h"
 
+#include "HomeLibrary/DiskWalk.h"
+#include "HomeLibrary/Duplicates.h"
+#include "HomeLibrary/LibraryScope.h"
+#include "HomeLibrary/Rule.h"
 #include "Platform/ContentTypes.h"
 #include "tests/Support/HomeBuilder.h"
 
+#include <QFile>
+
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 using namespace orvane::library;
 using orvane::LibraryKind;
+using orvane::platform::ContentType;
 using orvane::testing::HomeBuilder;
 
 TEST(LibraryFacts, readsFilesFoldersAndLinks)
@@ -22,7 +30,8 @@ TEST(LibraryFacts, readsFilesFoldersAndLinks)
         .file("Pictures/Screenshot from 2024-01-01.png", QByteArray("png"))
         .file("Pictures/screenshot lower.png", QByteArray("png"))
         .file("Pictures/Screenshot_2024.pdf", QByteArray("pdf"))
-        .file("Applications/tool.desktop", QByteArray("[Desktop Entry]\nType=Application\nName=Tool\nExec=tool\n"))
+        .file("Applications/tool.desktop",
+              QByteArray("[Desktop Entry]\nType=Application\nName=Tool\nExec=tool\n"))
         .symlink("Documents/link.pdf", "../Downloads/report.pdf");
     ASSERT_TRUE(home.ok()) << home.errorText().toStdString();
     if (!home.skipReason().isEmpty())
@@ -33,7 +42,8 @@ TEST(LibraryFacts, readsFilesFoldersAndLinks)
     EXPECT_EQ(pdf->name, "report.pdf");
     EXPECT_EQ(pdf->contentType, "com.adobe.pdf");
     EXPECT_EQ(pdf->size, 14u);
-    EXPECT_EQ(pdf->whereFroms, QStringList({ "https://files.example.com/report.pdf", "https://example.com/page" }));
+    EXPECT_EQ(pdf->whereFroms,
+              QStringList({ "https://files.example.com/report.pdf", "https://example.com/page" }));
     EXPECT_EQ(pdf->tags, QStringList({ "Work", "Client Invoices" }));
     EXPECT_TRUE(pdf->modified);
     EXPECT_FALSE(pdf->isFolder);
@@ -62,7 +72,6 @@ TEST(LibraryFacts, readsFilesFoldersAndLinks)
     EXPECT_TRUE(Facts::read(home.path("Pictures/Screenshot from 2024-01-01.png"))->isScreenshot);
     EXPECT_FALSE(Facts::read(home.path("Pictures/screenshot lower.png"))->isScreenshot);
     EXPECT_FALSE(Facts::read(home.path("Pictures/Screenshot_2024.pdf"))->isScreenshot);
-    EXPECT_TRUE(hasScreenshotName("Screenshot_20240101.jpg"));
 
     const std::optional<Facts> app = Facts::read(home.path("Applications/tool.desktop"));
     ASSERT_TRUE(app);
@@ -82,15 +91,19 @@ TEST(LibraryFacts, extendedAttributeLimitsAndKinds)
     EXPECT_EQ(readExtendedAttribute(home.path("a.bin"), "user.big")->size(), 3000);
     EXPECT_FALSE(readExtendedAttribute(home.path("b.bin"), "user.big"));
 
-    EXPECT_EQ(libraryKindOf(contentTypeForName("clip.M2TS", false), "clip.M2TS", std::nullopt), std::nullopt);
-    EXPECT_EQ(libraryKindOf(contentTypeForName("clip.M2TS", false), "clip.M2TS", 3.0), LibraryKind::videos);
-    EXPECT_EQ(nameExtension(".m2ts"), QString());
-    EXPECT_EQ(libraryKindForContentType(contentTypeForName("app.jar", false)), std::nullopt);
-    EXPECT_EQ(libraryKindForContentType(contentTypeForName("main.cpp", false)), std::nullopt);
-    EXPECT_EQ(libraryKindForContentType(contentTypeForName("server.log", false)), std::nullopt);
-    EXPECT_EQ(libraryKindForContentType(contentTypeForName("notes.md", false)), LibraryKind::documents);
-    EXPECT_EQ(libraryKindForContentType(contentTypeForName("notes.txt", false)), LibraryKind::documents);
-    EXPECT_EQ(libraryKindForContentType(contentTypeForName("a.zip", false)), LibraryKind::archives);
+    const auto typeOf
+        = [](const char *name) { return ContentType::forFileName(QString::fromUtf8(name)).identifier(); };
+    EXPECT_EQ(libraryKindOf(typeOf("clip.M2TS"), "clip.M2TS", std::nullopt), std::nullopt);
+    EXPECT_EQ(libraryKindOf(typeOf("clip.M2TS"), "clip.M2TS", 3.0), LibraryKind::videos);
+    EXPECT_EQ(libraryKindOf(typeOf(".m2ts"), ".m2ts", std::nullopt),
+              libraryKindForContentType(typeOf(".m2ts")))
+        << "a hidden name has no extension, so no transport-stream exception";
+    EXPECT_EQ(libraryKindForContentType(typeOf("app.jar")), std::nullopt);
+    EXPECT_EQ(libraryKindForContentType(typeOf("main.cpp")), std::nullopt);
+    EXPECT_EQ(libraryKindForContentType(typeOf("server.log")), std::nullopt);
+    EXPECT_EQ(libraryKindForContentType(typeOf("notes.md")), LibraryKind::documents);
+    EXPECT_EQ(libraryKindForContentType(typeOf("notes.txt")), LibraryKind::documents);
+    EXPECT_EQ(libraryKindForContentType(typeOf("a.zip")), LibraryKind::archives);
 
     const QStringList expanded = expandExtensions({ "JPG", "jpeg" });
     EXPECT_EQ(expanded.front(), "jpg");
@@ -101,15 +114,52 @@ TEST(LibraryFacts, extendedAttributeLimitsAndKinds)
     EXPECT_FALSE(insertText(set, "a"));
 }
 
-TEST(LibraryFacts, typesKeptByEndingMatchTheWholeNameLookup)
+// Only regular files and folders are items: a pipe or a device named like a document is nothing the
+// library may count, show or later open by its path.
+TEST(LibraryFacts, PipesAndDevicesAreNoItems)
 {
-    // Names typed through the kept answers, in an order where an ending is met first by a plain name.
-    const char *names[] = { "x.txt",   "CMakeLists.txt", "a.tar.gz",  "b.gz",       "Makefile", "makefile.am",
-                            "README",  "README.md",      "x.md",      "lib.so.1",   "x.1",      "123.vdr",
-                            "abc.vdr", "photo.JPG",      "photo.jpg", "notes.txt~", "meson.build", "x.build" };
-    for (int round = 0; round < 2; ++round)
-        for (const char *name : names)
-            EXPECT_EQ(contentTypeForName(QString::fromUtf8(name), false),
-                      orvane::platform::ContentType::forFileName(QString::fromUtf8(name)).identifier())
-                << name;
+    HomeBuilder home;
+    home.folder("Documents").file("Documents/real.pdf", QByteArray("%PDF-1.4"));
+    ASSERT_TRUE(home.ok()) << home.errorText().toStdString();
+    ASSERT_EQ(::mkfifo(QFile::encodeName(home.path("Documents/notes.pdf")).constData(), 0600), 0);
+    EXPECT_EQ(Facts::read(home.path("Documents/notes.pdf")), std::nullopt);
+    EXPECT_EQ(Facts::read(QStringLiteral("/dev/null")), std::nullopt);
+    ASSERT_TRUE(Facts::read(home.path("Documents/real.pdf")));
+
+    QList<Facts> walked;
+    const LibraryScope scope(home.root());
+    const DiskWalk walk(scope, 1000, std::chrono::steady_clock::now() + std::chrono::hours(1));
+    walk.run(home.path("Documents"), [&](Facts &&facts) { walked.append(facts); });
+    ASSERT_EQ(walked.size(), 1);
+    EXPECT_EQ(walked.front().name, QStringLiteral("real.pdf"));
+}
+
+// A desktop entry is an app where the desktop installs them; a copy elsewhere, and the theme files that
+// share its format, are plain files that take part in duplicate finding.
+TEST(LibraryFacts, DesktopEntriesAreAppsOnlyInAnApplicationsFolder)
+{
+    const QByteArray entry("[Desktop Entry]\nType=Application\nName=Tool\nExec=tool\n");
+    const QByteArray theme = "[Icon Theme]\nName=Big\n" + QByteArray(60'000, '#');
+    HomeBuilder home;
+    home.file("Applications/tool.desktop", entry)
+        .file(".local/share/applications/tool.desktop", entry)
+        .file("Desktop/tool.desktop", entry)
+        .file("Downloads/Big/index.theme", theme)
+        .file("Downloads/Big copy/index.theme", theme);
+    ASSERT_TRUE(home.ok()) << home.errorText().toStdString();
+
+    for (const char *installed : { "Applications/tool.desktop", ".local/share/applications/tool.desktop" }) {
+        const std::optional<Facts> app = Facts::read(home.path(installed));
+        ASSERT_TRUE(app) << installed;
+        EXPECT_EQ(app->contentType, QStringLiteral("com.apple.application-bundle")) << installed;
+        EXPECT_EQ(app->libraryKind(), LibraryKind::apps) << installed;
+        EXPECT_TRUE(app->isPackage) << installed;
+    }
+    for (const char *plain : { "Desktop/tool.desktop", "Downloads/Big/index.theme" }) {
+        const std::optional<Facts> facts = Facts::read(home.path(plain));
+        ASSERT_TRUE(facts) << plain;
+        EXPECT_NE(facts->libraryKind(), LibraryKind::apps) << plain;
+        EXPECT_FALSE(facts->isPackage) << plain;
+    }
+    EXPECT_TRUE(duplicateCandidateRule().matches(*Facts::read(home.path("Downloads/Big/index.theme"))));
 }

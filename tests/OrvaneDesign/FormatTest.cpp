@@ -173,11 +173,14 @@ TEST(OrvaneFormatTest, ShortKinds)
     EXPECT_EQ(longName, description->left(1).toUpper() + description->mid(1));
     EXPECT_EQ(OrvaneFormat::kindDescription("no.such.type"), std::nullopt);
 
-    // A bundle is named by its type, though its extension is short.
+    // A bundle is named by its type, though its extension is short; an app is one, by the identifier
+    // the library really stores for it.
     const auto bundle = OrvaneFormat::kindDescription("com.apple.bundle");
     ASSERT_TRUE(bundle.has_value());
     EXPECT_EQ(OrvaneFormat::shortKind("Tool.app", "com.apple.bundle"),
               bundle->left(1).toUpper() + bundle->mid(1));
+    EXPECT_EQ(OrvaneFormat::shortKind("Tool.app", "com.apple.application-bundle"),
+              QStringLiteral("Application"));
 }
 
 } // namespace

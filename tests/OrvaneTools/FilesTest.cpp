@@ -309,15 +309,24 @@ TEST(HandOver, KnowsWhatRunsCode)
         const char *name;
         std::optional<Risk> risk;
     };
-    for (const Case &c : { Case { "Install.pkg", Risk::runsCode }, Case { "run.SH", Risk::runsCode }, Case { "tool.command", Risk::runsCode },
-                           Case { "x.shortcut", Risk::runsCode }, Case { "Viewer.app", Risk::runsCode },
-                           Case { "page.HTML", Risk::opensWeb }, Case { "link.webloc", Risk::opensWeb }, Case { "icon.svg", Risk::opensWeb },
+    for (const Case &c : { Case { "Install.pkg", Risk::runsCode }, Case { "run.SH", Risk::runsCode },
+                           Case { "tool.command", Risk::runsCode }, Case { "x.shortcut", Risk::runsCode },
+                           Case { "Viewer.app", Risk::runsCode }, Case { "page.HTML", Risk::opensWeb },
+                           Case { "link.webloc", Risk::opensWeb }, Case { "icon.svg", Risk::opensWeb },
                            // Linux rows
-                           Case { "firefox.desktop", Risk::runsCode }, Case { "Tool.AppImage", Risk::runsCode },
-                           Case { "setup.run", Risk::runsCode }, Case { "pkg.deb", Risk::runsCode }, Case { "pkg.rpm", Risk::runsCode },
+                           Case { "firefox.desktop", Risk::runsCode },
+                           Case { "Tool.AppImage", Risk::runsCode }, Case { "setup.run", Risk::runsCode },
+                           Case { "pkg.deb", Risk::runsCode }, Case { "pkg.rpm", Risk::runsCode },
                            Case { "app.flatpakref", Risk::runsCode }, Case { "app.snap", Risk::runsCode },
                            Case { "script.py", Risk::runsCode }, Case { "win.exe", Risk::runsCode },
-                           Case { "report.pdf", std::nullopt }, Case { "photo.jpg", std::nullopt }, Case { "notes", std::nullopt } })
+                           Case { "page.js", Risk::runsCode }, Case { "macro.vbs", Risk::runsCode },
+                           // PostScript and its compressed forms are pages, not scripts
+                           Case { "poster.ps", std::nullopt }, Case { "poster.eps", std::nullopt },
+                           Case { "poster.ps.gz", std::nullopt },
+                           // a hidden name has no extension: ".sh" is not a shell script by its ending
+                           Case { ".sh", std::nullopt }, Case { ".bashrc", std::nullopt },
+                           Case { "report.pdf", std::nullopt }, Case { "photo.jpg", std::nullopt },
+                           Case { "notes", std::nullopt } })
         EXPECT_EQ(handOver::kindOfName(QString::fromLatin1(c.name)), c.risk) << c.name;
 
     HomeBuilder home;

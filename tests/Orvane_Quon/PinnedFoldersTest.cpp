@@ -24,6 +24,10 @@ protected:
             .folder(".config/tool")
             .file("Tool.app/Contents/Info.plist", QByteArray("<plist/>"))
             .folder("Release.v2")
+            .folder("Viewer.app") // bundles known by their ending alone, without a bundle's insides
+            .folder("Kit.framework")
+            .folder("Filter.bundle")
+            .folder("Letter.rtfd")
             .file("notes.txt", QByteArray("x"))
             .symlink("Shortcut", "Projects/App");
         ASSERT_TRUE(home.ok()) << home.errorText().toStdString();
@@ -59,6 +63,10 @@ TEST_F(PinnedFoldersTest, WhichFoldersMayBePinned)
         { at("Projects/.git"), false },
         { at("Tool.app"), false },
         { at("Release.v2"), true },
+        { at("Viewer.app"), false },
+        { at("Kit.framework"), false },
+        { at("Filter.bundle"), false },
+        { at("Letter.rtfd"), false },
         { at("notes.txt"), false },
         { at("Missing"), false },
         { QStringLiteral("/usr/share"), false },

@@ -41,40 +41,41 @@ TEST_P(FileNames, GiveTheSystemsIdentifierAndConformance)
 
 INSTANTIATE_TEST_SUITE_P(
     ContentTypes, FileNames,
-    testing::Values(NameCase { "Beach.JPG", "public.jpeg", "public.image" },
-                    NameCase { "shot.heic", "public.heic", "public.image" },
-                    NameCase { "IMG_1.CR2", "org.freedesktop.mime.image.x-canon-cr2", "public.camera-raw-image" },
-                    NameCase { "clip.mov", "com.apple.quicktime-movie", "public.movie" },
-                    // .ts is also a Qt translation file; the movie wins, as on the Mac
-                    NameCase { "recording.ts", "public.mpeg-2-transport-stream", "public.movie" },
-                    NameCase { "song.mp3", "public.mp3", "public.audio" },
-                    NameCase { "song.ogg", "org.freedesktop.mime.audio.ogg", "public.audio" },
-                    NameCase { "report.pdf", "com.adobe.pdf", "public.composite-content" },
-                    NameCase { "notes.txt", "public.plain-text", "public.plain-text" },
-                    NameCase { "README.md", "net.daringfireball.markdown", "public.plain-text" },
-                    NameCase { "table.csv", "public.comma-separated-values-text", "public.delimited-values-text" },
-                    NameCase { "letter.docx", "org.openxmlformats.wordprocessingml.document",
-                               "public.composite-content" },
-                    NameCase { "sums.ods", "org.oasis-open.opendocument.spreadsheet", "public.spreadsheet" },
-                    NameCase { "backup.tar.gz", "org.gnu.gnu-zip-tar-archive", "public.archive" },
-                    NameCase { "backup.tar.xz", "org.freedesktop.mime.application.x-xz-compressed-tar",
-                               "public.archive" },
-                    NameCase { "Installer.dmg", "com.apple.disk-image-udif", "public.disk-image" },
-                    NameCase { "Setup.pkg", "com.apple.installer-package-archive", "public.archive" },
-                    NameCase { "tool.jar", "com.sun.java-archive", "public.archive" },
-                    NameCase { "site.war", "com.sun.web-application-archive", "com.sun.java-archive" },
-                    NameCase { "main.cpp", "public.c-plus-plus-source", "public.source-code" },
-                    NameCase { "App.swift", "public.swift-source", "public.source-code" },
-                    NameCase { "Main.cs", "org.freedesktop.mime.text.x-csharp", "public.source-code" },
-                    NameCase { "main.go", "org.freedesktop.mime.text.x-go", "public.source-code" },
-                    NameCase { "install.sh", "public.shell-script", "public.source-code" },
-                    NameCase { "init.lua", "org.freedesktop.mime.text.x-lua", "public.script" },
-                    NameCase { "Makefile", "org.freedesktop.mime.text.x-makefile", "public.source-code" },
-                    NameCase { "system.log", "com.apple.log", "public.log" },
-                    NameCase { "App.crash", "com.apple.crashreport", "public.log" },
-                    NameCase { "firefox.desktop", "com.apple.application-bundle", "com.apple.application" },
-                    NameCase { "Krita.AppImage", "com.apple.application-bundle", "com.apple.application" },
-                    NameCase { "data.json", "public.json", "public.text" }),
+    testing::Values(
+        NameCase { "Beach.JPG", "public.jpeg", "public.image" },
+        NameCase { "shot.heic", "public.heic", "public.image" },
+        NameCase { "IMG_1.CR2", "org.freedesktop.mime.image.x-canon-cr2", "public.camera-raw-image" },
+        NameCase { "clip.mov", "com.apple.quicktime-movie", "public.movie" },
+        // .ts is also a Qt translation file; the movie wins, as on the Mac
+        NameCase { "recording.ts", "public.mpeg-2-transport-stream", "public.movie" },
+        NameCase { "song.mp3", "public.mp3", "public.audio" },
+        NameCase { "song.ogg", "org.freedesktop.mime.audio.ogg", "public.audio" },
+        NameCase { "report.pdf", "com.adobe.pdf", "public.composite-content" },
+        NameCase { "notes.txt", "public.plain-text", "public.plain-text" },
+        NameCase { "README.md", "net.daringfireball.markdown", "public.plain-text" },
+        NameCase { "table.csv", "public.comma-separated-values-text", "public.delimited-values-text" },
+        NameCase { "letter.docx", "org.openxmlformats.wordprocessingml.document",
+                   "public.composite-content" },
+        NameCase { "sums.ods", "org.oasis-open.opendocument.spreadsheet", "public.spreadsheet" },
+        NameCase { "backup.tar.gz", "org.gnu.gnu-zip-tar-archive", "public.archive" },
+        NameCase { "backup.tar.xz", "org.freedesktop.mime.application.x-xz-compressed-tar",
+                   "public.archive" },
+        NameCase { "Installer.dmg", "com.apple.disk-image-udif", "public.disk-image" },
+        NameCase { "Setup.pkg", "com.apple.installer-package-archive", "public.archive" },
+        NameCase { "tool.jar", "com.sun.java-archive", "public.archive" },
+        NameCase { "site.war", "com.sun.web-application-archive", "com.sun.java-archive" },
+        NameCase { "main.cpp", "public.c-plus-plus-source", "public.source-code" },
+        NameCase { "App.swift", "public.swift-source", "public.source-code" },
+        NameCase { "Main.cs", "org.freedesktop.mime.text.x-csharp", "public.source-code" },
+        NameCase { "main.go", "org.freedesktop.mime.text.x-go", "public.source-code" },
+        NameCase { "install.sh", "public.shell-script", "public.source-code" },
+        NameCase { "init.lua", "org.freedesktop.mime.text.x-lua", "public.script" },
+        NameCase { "Makefile", "org.freedesktop.mime.text.x-makefile", "public.source-code" },
+        NameCase { "system.log", "com.apple.log", "public.log" },
+        NameCase { "App.crash", "com.apple.crashreport", "public.log" },
+        NameCase { "firefox.desktop", "com.apple.application-bundle", "com.apple.application" },
+        NameCase { "Krita.AppImage", "com.apple.application-bundle", "com.apple.application" },
+        NameCase { "data.json", "public.json", "public.text" }),
     [](const testing::TestParamInfo<NameCase> &param) {
         std::string name;
         for (const char ch : std::string(param.param.name))
@@ -85,16 +86,21 @@ INSTANTIATE_TEST_SUITE_P(
 // The conformances that would put a file in the wrong library kind if they leaked.
 TEST(ContentTypes, KeepsKindsApart)
 {
-    EXPECT_FALSE(ContentType::forFileName(QStringLiteral("letter.docx")).conformsTo(QStringLiteral("public.archive")))
+    EXPECT_FALSE(
+        ContentType::forFileName(QStringLiteral("letter.docx")).conformsTo(QStringLiteral("public.archive")))
         << "an Office document is a ZIP inside, but no archive";
-    EXPECT_FALSE(ContentType::forFileName(QStringLiteral("data.json")).conformsTo(QStringLiteral("public.source-code")))
+    EXPECT_FALSE(ContentType::forFileName(QStringLiteral("data.json"))
+                     .conformsTo(QStringLiteral("public.source-code")))
         << "JSON is JavaScript to shared-mime-info, but no source code";
-    EXPECT_FALSE(ContentType::forFileName(QStringLiteral("notes.txt")).conformsTo(QStringLiteral("public.source-code")));
-    EXPECT_FALSE(ContentType::forFileName(QStringLiteral("system.log")).conformsTo(QStringLiteral("public.image")));
+    EXPECT_FALSE(ContentType::forFileName(QStringLiteral("notes.txt"))
+                     .conformsTo(QStringLiteral("public.source-code")));
+    EXPECT_FALSE(
+        ContentType::forFileName(QStringLiteral("system.log")).conformsTo(QStringLiteral("public.image")));
     EXPECT_FALSE(ContentType::forFileName(QStringLiteral("firefox.desktop"))
                      .conformsTo(QStringLiteral("com.apple.package")))
         << "app entries are files here: nothing may walk into them";
-    EXPECT_FALSE(ContentType::forFileName(QStringLiteral("firefox.desktop")).conformsTo(QStringLiteral("public.text")));
+    EXPECT_FALSE(ContentType::forFileName(QStringLiteral("firefox.desktop"))
+                     .conformsTo(QStringLiteral("public.text")));
 }
 
 TEST(ContentTypes, FoldersUnknownNamesAndDynamicTypes)
@@ -130,9 +136,11 @@ TEST(ContentTypes, IdentifiersRoundTrip)
     EXPECT_EQ(ContentType::withIdentifier(QStringLiteral("public.nonsense")), std::nullopt);
     EXPECT_EQ(ContentType::withIdentifier(QStringLiteral("org.freedesktop.mime.image.jpeg")), std::nullopt)
         << "a mapped MIME type has only the system's identifier";
-    EXPECT_EQ(ContentType::withIdentifier(QStringLiteral("org.freedesktop.mime.image.not-a-type")), std::nullopt);
+    EXPECT_EQ(ContentType::withIdentifier(QStringLiteral("org.freedesktop.mime.image.not-a-type")),
+              std::nullopt);
     ASSERT_TRUE(ContentType::withIdentifier(QStringLiteral("public.log")));
-    EXPECT_TRUE(ContentType::withIdentifier(QStringLiteral("public.log"))->conformsTo(QStringLiteral("public.plain-text")));
+    EXPECT_TRUE(ContentType::withIdentifier(QStringLiteral("public.log"))
+                    ->conformsTo(QStringLiteral("public.plain-text")));
 }
 
 TEST(ContentTypes, ExtensionsAndDescriptions)
@@ -148,12 +156,108 @@ TEST(ContentTypes, ExtensionsAndDescriptions)
     // English whatever the process's language, as the interface is written in English.
     const QLocale before;
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-    const std::optional<QString> png = ContentType::forFileName(QStringLiteral("a.png")).localizedDescription();
+    const std::optional<QString> png
+        = ContentType::forFileName(QStringLiteral("a.png")).localizedDescription();
     QLocale::setDefault(before);
     EXPECT_EQ(png, QStringLiteral("PNG image"));
     EXPECT_EQ(jpeg->localizedDescription(), QStringLiteral("JPEG image"));
-    EXPECT_EQ(ContentType::forFileName(QStringLiteral("a.pdf")).localizedDescription(), QStringLiteral("PDF document"));
-    EXPECT_EQ(ContentType::forFileName(QStringLiteral("x"), true).localizedDescription(), QStringLiteral("Folder"));
+    EXPECT_EQ(ContentType::forFileName(QStringLiteral("a.pdf")).localizedDescription(),
+              QStringLiteral("PDF document"));
+    EXPECT_EQ(ContentType::forFileName(QStringLiteral("x"), true).localizedDescription(),
+              QStringLiteral("Folder"));
     EXPECT_EQ(ContentType::forFileName(QStringLiteral("a.desktop")).localizedDescription(),
               QStringLiteral("Application"));
+}
+
+// Bundles as the Mac has them: an app is a bundle, and the folders shown as one file are known by their
+// ending, so that nothing pins or enters them.
+TEST(ContentTypes, AppsAndBundleFoldersAreBundles)
+{
+    const std::optional<ContentType> app
+        = ContentType::withIdentifier(QStringLiteral("com.apple.application-bundle"));
+    ASSERT_TRUE(app);
+    EXPECT_TRUE(app->conformsTo(QStringLiteral("com.apple.bundle")));
+    EXPECT_TRUE(app->conformsTo(QStringLiteral("com.apple.application")));
+    EXPECT_FALSE(app->conformsTo(QStringLiteral("com.apple.package"))) << "app entries are files here";
+    const struct {
+        const char *extension;
+        const char *identifier;
+    } bundles[] = {
+        { "app", "com.apple.application-bundle" },
+        { "framework", "com.apple.framework" },
+        { "bundle", "com.apple.bundle" },
+        { "plugin", "com.apple.plugin" },
+        { "rtfd", "com.apple.rtfd" },
+    };
+    for (const auto &c : bundles) {
+        const std::optional<ContentType> type = ContentType::forExtension(QString::fromLatin1(c.extension));
+        ASSERT_TRUE(type) << c.extension;
+        EXPECT_EQ(type->identifier(), QString::fromLatin1(c.identifier));
+        EXPECT_TRUE(type->conformsTo(QStringLiteral("com.apple.bundle"))
+                    || type->conformsTo(QStringLiteral("com.apple.package")))
+            << c.extension;
+    }
+}
+
+// Desktop entries are apps only in the folders the desktop installs them into; theme files, which
+// shared-mime-info counts as desktop entries, never are.
+TEST(ContentTypes, DesktopEntriesAreAppsInApplicationsFolders)
+{
+    const QString app = QStringLiteral("com.apple.application-bundle");
+    const struct {
+        const char *path;
+        bool isApp;
+    } cases[] = {
+        { "/usr/share/applications/firefox.desktop", true },
+        { "/home/ann/.local/share/applications/editor.desktop", true },
+        { "/home/ann/Applications/tool.desktop", true }, // a Mac-shaped sandbox folder
+        { "/home/ann/Desktop/firefox.desktop", false },
+        { "firefox.desktop", false },
+        { "/usr/share/icons/Adwaita/index.theme", false },
+        { "/home/ann/Applications/index.theme", false },
+        { "/home/ann/Applications/Krita.AppImage", true },
+    };
+    for (const auto &c : cases) {
+        const ContentType type = ContentType::forPath(QString::fromUtf8(c.path));
+        EXPECT_EQ(type.conformsTo(app), c.isApp) << c.path << " " << type.identifier().toStdString();
+        EXPECT_FALSE(type.conformsTo(QStringLiteral("com.apple.package"))) << c.path;
+    }
+    EXPECT_TRUE(ContentType::forPath(QStringLiteral("/home/ann/Desktop/firefox.desktop"))
+                    .conformsTo(QStringLiteral("public.plain-text")))
+        << "a copied desktop entry is the text file it is";
+    EXPECT_EQ(ContentType::forPath(QStringLiteral("/home/ann/applications"), true).identifier(),
+              QStringLiteral("public.folder"));
+}
+
+// Answers are kept by the part of the name that decides them; names whose whole text matters
+// ("Makefile", "README", "CMakeLists.txt") are never answered from a kept ending, whatever came first.
+TEST(ContentTypes, KeptAnswersMatchTheWholeNameRules)
+{
+    const struct {
+        const char *name;
+        const char *identifier;
+    } cases[] = {
+        { "x.txt", "public.plain-text" },
+        { "CMakeLists.txt", "org.freedesktop.mime.text.x-cmake" },
+        { "b.gz", "org.gnu.gnu-zip-archive" },
+        { "a.tar.gz", "org.gnu.gnu-zip-tar-archive" },
+        { "x.md", "net.daringfireball.markdown" },
+        { "README", "org.freedesktop.mime.text.x-readme" },
+        { "README.md", "net.daringfireball.markdown" },
+        { "x.so.1", "public.unix-executable" },
+        { "photo.JPG", "public.jpeg" },
+        { "photo.jpg", "public.jpeg" },
+        { "x.build", "dyn.ext.build" },
+        { "meson.build", "org.freedesktop.mime.text.x-meson" },
+        { "Makefile", "org.freedesktop.mime.text.x-makefile" },
+        { "notes.txt~", "org.freedesktop.mime.application.x-trash" },
+    };
+    // Twice, in opposite orders, so that each name is met both before and after its ending was kept.
+    for (int round = 0; round < 2; ++round)
+        for (size_t i = 0; i < std::size(cases); ++i) {
+            const auto &c = cases[round == 0 ? i : std::size(cases) - 1 - i];
+            EXPECT_EQ(ContentType::forFileName(QString::fromUtf8(c.name)).identifier(),
+                      QString::fromLatin1(c.identifier))
+                << c.name;
+        }
 }

@@ -1,0 +1,157 @@
+#include "Platform/RecentlyUsed.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
+#include <QUrl>
+#include <QXmlStreamReader>
+
+#include <atomic>
+
+namespace orvane::platform {
+
+namespace {
+
+QDateTime parseDate(QStringView text)
+{
+    // GLib writes microseconds ("2024-05-01T10:00:00.123456Z"); Qt reads at most milliseconds.
+    QString trimmed = text.toString();
+    const qsizetype dot = trimmed.indexOf(u'.');
+    if (dot > 0) {
+        qsizetype end = dot + 1;
+        while (end < trimmed.size() && trimmed.at(end).isDigit())
+            ++end;
+        if (end - dot - 1 > 3)
+            trimmed.remove(dot + 4, end - dot - 4);
+    }
+    const QDateTime parsed = QDateTime::fromString(trimmed, Qt::ISODateWithMs);
+    return parsed.isValid() ? parsed.toUTC() : QDateTime();
+}
+
+void noteNewest(QHash<QString, QDateTime> &map, const QString &key, const QDateTime &when)
+{
+    if (key.isEmpty() || !when.isValid())
+        return;
+    const auto found = map.find(key);
+    if (found == map.end())
+        map.insert(key, when);
+    else if (*found < when)
+        *found = when;
+}
+
+// The program of a registration's command: its first word without quotes, as a file name
+// ("'/usr/bin/gimp-2.10' %u" -> "gimp-2.10").
+QString programOf(QString command)
+{
+    command.remove(u'\'').remove(u'"');
+    const QString first = command.section(u' ', 0, 0, QString::SectionSkipEmpty);
+    return first.mid(first.lastIndexOf(u'/') + 1);
+}
+
+std::optional<QDateTime> dateIn(const QHash<QString, QDateTime> &dates, const QString &key)
+{
+    const auto found = dates.constFind(key);
+    if (found == dates.cend())
+        return std::nullopt;
+    return *found;
+}
+
+std::atomic<quint64> serials { 1 };
+
+struct Kept {
+    quint64 owner = 0;
+    std::shared_ptr<const RecentUses> uses;
+    std::chrono::steady_clock::time_point at {};
+};
+
+} // namespace
+
+RecentUses readRecentUses(QIODevice &list)
+{
+    RecentUses into;
+    QXmlStreamReader xml(&list);
+    QString current; // the file of the bookmark being read
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (!xml.isStartElement())
+            continue;
+        const QXmlStreamAttributes attributes = xml.attributes();
+        if (xml.name() == u"bookmark") {
+            const QUrl url(attributes.value(QLatin1StringView("href")).toString());
+            current = url.isLocalFile() ? url.toLocalFile() : QString();
+            const QDateTime visited = parseDate(attributes.value(QLatin1StringView("visited")));
+            noteNewest(into.files, current,
+                       visited.isValid() ? visited
+                                         : parseDate(attributes.value(QLatin1StringView("modified"))));
+        } else if (xml.name() == u"application") {
+            const QDateTime when = parseDate(attributes.value(QLatin1StringView("modified")));
+            noteNewest(into.programs, programOf(attributes.value(QLatin1StringView("exec")).toString()),
+                       when);
+            noteNewest(into.files, current, when);
+        }
+    }
+    return into;
+}
+
+RecentlyUsed &RecentlyUsed::ofUser()
+{
+    static RecentlyUsed list;
+    return list;
+}
+
+RecentlyUsed::RecentlyUsed()
+    : m_serial(serials.fetch_add(1))
+{
+}
+
+RecentlyUsed::RecentlyUsed(QString file)
+    : m_file(std::move(file))
+    , m_serial(serials.fetch_add(1))
+{
+}
+
+QString RecentlyUsed::file() const
+{
+    if (!m_file.isEmpty())
+        return m_file;
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
+        + QStringLiteral("/recently-used.xbel");
+}
+
+std::shared_ptr<const RecentUses> RecentlyUsed::uses() const
+{
+    thread_local Kept kept;
+    const auto now = std::chrono::steady_clock::now();
+    if (kept.owner == m_serial && kept.uses && now - kept.at < std::chrono::seconds(1))
+        return kept.uses;
+    std::shared_ptr<const RecentUses> reading = m_state.withLock([&](State &state) {
+        if (state.checkedAt != std::chrono::steady_clock::time_point {}
+            && now - state.checkedAt < std::chrono::seconds(1))
+            return state.uses;
+        state.checkedAt = now;
+        const QString path = file();
+        const QDateTime modified = QFileInfo(path).lastModified();
+        if (path == state.file && modified == state.modified)
+            return state.uses;
+        state.file = path;
+        state.modified = modified;
+        QFile input(path);
+        state.uses = std::make_shared<const RecentUses>(
+            input.open(QIODevice::ReadOnly) ? readRecentUses(input) : RecentUses {});
+        return state.uses;
+    });
+    kept = Kept { m_serial, reading, now };
+    return reading;
+}
+
+std::optional<QDateTime> RecentlyUsed::lastVisit(const QString &path) const
+{
+    return dateIn(uses()->files, path);
+}
+
+std::optional<QDateTime> RecentlyUsed::lastUse(const QString &program) const
+{
+    return dateIn(uses()->programs, program);
+}
+
+} // namespace orvane::platform
