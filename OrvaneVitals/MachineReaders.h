@@ -25,7 +25,7 @@ struct WiFiReading {
         bool isOn = false;
         std::optional<int> rssi; // absent when off or reported as 0
         std::optional<int> noise; // absent when off or reported as 0
-        // Absent when off or not above 0. Linux: not read (it needs nl80211), so always absent.
+        // Absent when off or not above 0; Linux reads it through nl80211.
         std::optional<double> transmitRate;
 
         bool operator==(const Link &) const = default;

@@ -10,7 +10,6 @@
 #include "OrvaneVitals/MachineReaders.h"
 #include "OrvaneVitals/ProcessCounters.h"
 #include "OrvaneVitals/ProcessUsage.h"
-#include "OrvaneVitals/SystemProgram.h"
 
 #include <QMap>
 #include <QUuid>
@@ -572,11 +571,15 @@ QCoro::Task<> VitalsSampler::Core::refreshAwake(std::shared_ptr<Core> core)
         co_return;
     std::optional<SleepSettings> settings;
     if (*due) {
-        // Linux has no "/usr/bin/pmset": the run gives nothing and the timers stay unknown.
-        QStringList arguments;
-        arguments.append(QStringLiteral("-g"));
-        const auto text = co_await SystemProgram::read(SystemProgram::Program::pmset, arguments, false);
-        settings = text ? parseSleepSettings(*text) : SleepSettings {};
+        // Linux keeps the timers in logind and the desktop's settings, not in "pmset -g"; the timers of
+        // the power source in use count. Read on the sampler's worker: logind may take a moment.
+        auto job = [](const State &s) {
+            const platform::Machine &machine = *s.core->machine;
+            const bool onBattery = !readPowerSources(*machine.power).onAC;
+            const platform::SleepTimers timers = machine.sleepTimers->read(onBattery);
+            return SleepSettings { timers.sleepMinutes, timers.displaySleepMinutes };
+        };
+        settings = co_await core->state.run(std::move(job));
     }
     auto job11 = [settings](State &s) { s.awakeRead(settings); };
     co_await core->state.run(std::move(job11));

@@ -44,6 +44,7 @@ Machine Machine::under(const SystemRoot &root)
     machine.gpu = std::make_shared<LinuxGpuBusy>(root);
     machine.wireless = std::make_shared<LinuxWireless>(root);
     machine.inhibitors = std::make_shared<LogindInhibitors>();
+    machine.sleepTimers = std::make_shared<LinuxSleepTimers>();
     // The installed apps are read once for the whole process; the bundle only points at them.
     machine.apps = std::shared_ptr<const DesktopAppsSource>(std::shared_ptr<void>(), &installedApps());
     machine.ownPid = static_cast<qint32>(::getpid());

@@ -17,6 +17,7 @@
 #include "Platform/ProcessSignals.h"
 #include "Platform/ProcessTable.h"
 #include "Platform/ProcessorTicks.h"
+#include "Platform/SleepTimers.h"
 #include "Platform/ThermalState.h"
 #include "Platform/ThreadScheduling.h"
 #include "Platform/VolumeSpace.h"
@@ -47,6 +48,7 @@ struct Machine {
     std::shared_ptr<const GpuBusyReader> gpu;
     std::shared_ptr<const WirelessReader> wireless;
     std::shared_ptr<const InhibitorReader> inhibitors;
+    std::shared_ptr<const SleepTimersReader> sleepTimers;
     std::shared_ptr<const DesktopAppsSource> apps;
 
     qint32 ownPid = 0; // the application's own process
@@ -61,8 +63,8 @@ struct Machine {
     // This machine.
     static Machine live();
     // This machine with /proc and /sys read under `root` (a test's made-up tree). The volumes' space,
-    // the inhibitor locks, the installed apps, signals, thread schedules and the window manager stay
-    // the machine's own.
+    // the inhibitor locks, the sleep timers, the installed apps, signals, thread schedules and the
+    // window manager stay the machine's own.
     static Machine under(const SystemRoot &root);
 };
 

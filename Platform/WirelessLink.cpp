@@ -70,6 +70,9 @@ std::optional<WirelessInterface> LinuxWireless::read() const
         link.signalDbm = levels.signalDbm;
         link.noiseDbm = levels.noiseDbm;
     }
+    // The kernel answers for this machine only, never for a made-up tree.
+    if (link.isUp && m_root.root() == SystemRoot().root())
+        link.transmitMbps = readTransmitRate(name);
     return link;
 }
 

@@ -1,6 +1,7 @@
 // Stands in for CoreWLAN's default Wi-Fi interface (power, RSSI, noise, transmit rate). Linux lists
-// its Wi-Fi interfaces in /sys/class/net (those with a "phy80211" link) and gives signal and noise
-// levels in dBm in /proc/net/wireless; the transmit rate needs nl80211 and is not read here.
+// its Wi-Fi interfaces in /sys/class/net (those with a "phy80211" link), gives signal and noise levels
+// in dBm in /proc/net/wireless, and the transmit rate of the station the interface is joined to
+// through nl80211 (generic netlink, with libnl).
 #pragma once
 
 #include "Platform/ProcFs.h"
@@ -27,6 +28,13 @@ struct WirelessLevels {
     std::optional<int> noiseDbm;
 };
 WirelessLevels parseWirelessLevels(QByteArrayView text, QByteArrayView name);
+
+// The transmit rate in Mbit/s of one station of nl80211's GET_STATION answer, given the attributes
+// after its generic netlink header; none without a rate above 0 or when the attributes do not parse.
+std::optional<double> transmitRateOfStation(QByteArrayView attributes);
+// The transmit rate of the station `interface` is joined to, asked of the kernel; none when the
+// interface is joined to none or nl80211 does not answer.
+std::optional<double> readTransmitRate(const QByteArray &interface);
 
 class WirelessReader {
 public:

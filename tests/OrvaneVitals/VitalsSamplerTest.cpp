@@ -113,6 +113,10 @@ public:
             2, QList { platform::CoreClass::performance, platform::CoreClass::efficiency } });
         sources.topology = topology;
         sources.apps = std::make_shared<platform::FakeDesktopApps>();
+        auto timers = std::make_shared<platform::FakeSleepTimers>();
+        timers->value.set(platform::SleepTimers { 30, 10 });
+        timers->onBattery.set(platform::SleepTimers { 15, 5 });
+        sources.sleepTimers = timers;
         sources.uptimeSeconds = [] { return 1234.5; };
         return sources;
     }
@@ -177,7 +181,9 @@ TEST(VitalsSamplerReadings, WarmUpGivesRatesOverTheWarmUpFromTheFixtureMachine)
     EXPECT_EQ(snapshot.uptimeSeconds, 1234.5);
     ASSERT_TRUE(snapshot.awake);
     EXPECT_TRUE(snapshot.awake->holders.isEmpty());
-    EXPECT_FALSE(snapshot.awake->sleepMinutes);
+    // The fixture runs on its battery: the timers of that power source.
+    EXPECT_EQ(snapshot.awake->sleepMinutes, 15);
+    EXPECT_EQ(snapshot.awake->displaySleepMinutes, 5);
 
     // Process 100 used 25 ticks (0.25 s) in 0.25 s: one core. Process 200 idled but holds more memory.
     ASSERT_EQ(snapshot.topProcesses.size(), 2);

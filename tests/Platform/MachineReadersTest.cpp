@@ -322,6 +322,38 @@ TEST(WirelessLink, LevelsAndPower)
     EXPECT_FALSE(LinuxWireless(SystemRoot(wired.root())).read());
 }
 
+TEST(WirelessLink, TransmitRateOfRecordedStationAttributes)
+{
+    // nl80211's GET_STATION answers after their generic netlink header: the interface's index, the
+    // access point's address, then the station's nested figures (rates in units of 100 kbit/s).
+    const struct {
+        const char *name;
+        const char *hex;
+        std::optional<double> mbps;
+    } stations[] = {
+        { "both widths, receive rate first",
+          "08000300030000000a000600aabbccddeeff0000240015800c000e80060001004100000014000880060001001405000008"
+          "00"
+          "050014050000",
+          130.0 },
+        { "32-bit only, too fast for 16 bits",
+          "08000300030000000a000600aabbccddeeff0000100015800c000880080005004e770100", 9607.8 },
+        { "16-bit only (older kernels)",
+          "08000300030000000a000600aabbccddeeff0000100015800c000880060001001c020000", 54.0 },
+        { "no transmit rate", "08000300030000000a000600aabbccddeeff0000100015800c000e800600010041000000",
+          std::nullopt },
+        { "a rate of 0", "08000300030000000a000600aabbccddeeff0000100015800c0008800800050000000000",
+          std::nullopt },
+        { "cut short", "08000300030000000a000600aabbccddeeff0000100015800c00088008", std::nullopt },
+        { "nothing", "", std::nullopt },
+    };
+    for (const auto &c : stations)
+        EXPECT_EQ(transmitRateOfStation(QByteArray::fromHex(c.hex)), c.mbps) << c.name;
+
+    // No such interface here: the kernel is not even asked.
+    EXPECT_EQ(readTransmitRate("orvane-none0"), std::nullopt);
+}
+
 TEST(GpuBusy, CardsThatReportIt)
 {
     HomeBuilder tree;

@@ -270,6 +270,7 @@ Machine FakeMachine::machine(qint32 ownPid)
     m.gpu = borrow(gpu);
     m.wireless = borrow(wireless);
     m.inhibitors = borrow(inhibitors);
+    m.sleepTimers = borrow(sleepTimers);
     m.apps = borrow(apps);
     m.ownPid = ownPid;
     m.ownUid = 1000;

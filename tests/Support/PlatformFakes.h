@@ -232,6 +232,17 @@ public:
     FakeValue<std::optional<WirelessInterface>> value;
 };
 
+class FakeSleepTimers final : public SleepTimersReader {
+public:
+    // The timers on external power; on battery the same unless `onBattery` is set.
+    SleepTimers read(bool battery) const override
+    {
+        return battery ? onBattery.get().value_or(value.get()) : value.get();
+    }
+    FakeValue<SleepTimers> value;
+    FakeValue<std::optional<SleepTimers>> onBattery;
+};
+
 // One fake of every reader, and the machine made of them.
 class FakeMachine {
 public:
@@ -258,6 +269,7 @@ public:
     FakeGpuBusy gpu;
     FakeWireless wireless;
     FakeInhibitors inhibitors;
+    FakeSleepTimers sleepTimers;
     FakeDesktopApps apps;
     FakeValue<double> uptime { 1234.5 };
 };
