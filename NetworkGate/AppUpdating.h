@@ -4,7 +4,7 @@
 
 #include "OrvaneSpec/Concurrency/CancellationFlag.h"
 #include "OrvaneSpec/Concurrency/Channel.h"
-#include "OrvaneSpec/Health/UpdateSource.h"
+#include "OrvaneSpec/Update/UpdateSource.h"
 
 #include <QString>
 #include <qcoro/qcorotask.h>

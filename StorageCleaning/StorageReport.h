@@ -4,7 +4,7 @@
 // Overview.cpp.
 #pragma once
 
-#include "OrvaneSpec/Health/StorageOverview.h"
+#include "OrvaneSpec/Storage/StorageOverview.h"
 #include "OrvaneSpec/Json/JSONValue.h"
 #include "StorageCleaning/Readiness.h"
 #include "StorageCleaning/Rules.h"

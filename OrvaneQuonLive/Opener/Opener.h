@@ -14,7 +14,7 @@
 #pragma once
 
 #include "OrvaneSpec/Core/Expected.h"
-#include "OrvaneSpec/Health/Support.h"
+#include "OrvaneSpec/Support/Support.h"
 #include "OrvaneTools/Workspace/MacWorkspace.h"
 
 #include <QCoroTask>

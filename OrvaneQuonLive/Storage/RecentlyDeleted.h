@@ -12,7 +12,7 @@
 // counts as empty, a removal that fails is not counted.
 #pragma once
 
-#include "OrvaneSpec/Health/StorageOverview.h"
+#include "OrvaneSpec/Storage/StorageOverview.h"
 
 #include <QDateTime>
 #include <QList>

@@ -1,7 +1,7 @@
 #include "OrvaneQuonLive/Storage/StorageOverviewReader.h"
 
 #include "OrvaneQuonLive/Storage/RecentlyDeleted.h"
-#include "OrvaneSpec/Health/StorageOverviewJson.h"
+#include "OrvaneSpec/Storage/StorageOverviewJson.h"
 #include "OrvaneSpec/Json/JsonFile.h"
 
 #include <QFileInfo>

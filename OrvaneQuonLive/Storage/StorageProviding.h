@@ -3,7 +3,7 @@
 #pragma once
 
 #include "OrvaneQuonLive/Storage/StorageScanning.h"
-#include "OrvaneSpec/Health/StorageOverview.h"
+#include "OrvaneSpec/Storage/StorageOverview.h"
 
 #include <QCoroTask>
 

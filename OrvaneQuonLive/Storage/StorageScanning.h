@@ -3,7 +3,7 @@
 // are put behind them when the live services are made.
 #pragma once
 
-#include "OrvaneSpec/Health/StorageOverview.h"
+#include "OrvaneSpec/Storage/StorageOverview.h"
 
 #include <QCoroTask>
 #include <QDateTime>

@@ -1,7 +1,7 @@
-#include "OrvaneSpec/Health/UpdateSource.h"
+#include "OrvaneSpec/Update/UpdateSource.h"
 
 #include "OrvaneSpec/Core/Hashing.h"
-#include "OrvaneSpec/Health/BuildValues.h"
+#include "OrvaneSpec/BuildValues.h"
 
 namespace orvane {
 

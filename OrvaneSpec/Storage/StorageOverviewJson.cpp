@@ -1,4 +1,4 @@
-#include "OrvaneSpec/Health/StorageOverviewJson.h"
+#include "OrvaneSpec/Storage/StorageOverviewJson.h"
 
 namespace orvane::json {
 

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "OrvaneSpec/Health/RecordCoding.h"
-#include "OrvaneSpec/Health/StorageOverview.h"
+#include "OrvaneSpec/Storage/StorageOverview.h"
 
 namespace orvane::json {
 

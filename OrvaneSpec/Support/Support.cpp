@@ -1,6 +1,6 @@
-#include "OrvaneSpec/Health/Support.h"
+#include "OrvaneSpec/Support/Support.h"
 
-#include "OrvaneSpec/Health/BuildValues.h"
+#include "OrvaneSpec/BuildValues.h"
 
 #include <QUrlQuery>
 

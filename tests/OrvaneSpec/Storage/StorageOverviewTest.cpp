@@ -1,5 +1,5 @@
-#include "HealthFixtures.h"
-#include "OrvaneSpec/Health/StorageOverviewJson.h"
+#include "OrvaneSpec/Storage/StorageOverviewJson.h"
+#include "tests/OrvaneSpec/Health/HealthFixtures.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -1,5 +1,5 @@
-#include "OrvaneSpec/Health/Support.h"
-#include "OrvaneSpec/Health/UpdateSource.h"
+#include "OrvaneSpec/Support/Support.h"
+#include "OrvaneSpec/Update/UpdateSource.h"
 
 #include <QDateTime>
 #include <QUrlQuery>

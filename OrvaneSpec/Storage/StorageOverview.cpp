@@ -1,4 +1,4 @@
-#include "OrvaneSpec/Health/StorageOverview.h"
+#include "OrvaneSpec/Storage/StorageOverview.h"
 
 #include "OrvaneSpec/Core/Hashing.h"
 
