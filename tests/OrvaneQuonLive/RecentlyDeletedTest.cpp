@@ -4,8 +4,11 @@
 
 #include <QFileInfo>
 #include <QHash>
+#include <QThread>
 
 #include <algorithm>
+#include <memory>
+#include <sys/resource.h>
 #include <gtest/gtest.h>
 
 using namespace orvane;
@@ -123,6 +126,33 @@ TEST_F(RecentlyDeletedTest, RemovesOnlySlotsExactlyTwoLevelsBelowItsPlanFolders)
     EXPECT_TRUE(QFileInfo::exists(machine.path("Elsewhere/precious.txt")));
     EXPECT_TRUE(QFileInfo::exists(path(groupA))) << "a plan folder that still holds something stays";
     EXPECT_FALSE(QFileInfo::exists(path(groupB))) << "a plan folder goes with its last slot";
+}
+
+TEST_F(RecentlyDeletedTest, RemovesASlotNestedDeeperThanTheCallStackReaches)
+{
+    // Depth must cost no call stack: three thousand levels, removed on a thread with a small stack,
+    // overflow a removal that calls itself once per level. Each level holds one folder open.
+    rlimit limit {};
+    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &limit), 0);
+    if (limit.rlim_cur < 4096) {
+        limit.rlim_cur = std::min<rlim_t>(4096, limit.rlim_max);
+        ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &limit), 0);
+    }
+    if (limit.rlim_cur < 3100)
+        GTEST_SKIP() << "the open-file limit is below the depth this test needs";
+    machine.folderChain("Holding/" + groupB + "/deep", 3000, "d", "leaf", QByteArray("x"));
+    machine.symlink("Holding/" + groupB + "/deep/outside", machine.path("Elsewhere"));
+    ASSERT_TRUE(machine.ok()) << machine.errorText().toStdString();
+
+    qint64 removed = -1;
+    const RecentlyDeleted held = reader();
+    std::unique_ptr<QThread> thread(QThread::create([&] { removed = held.remove({ { path(groupB + "/deep") } }); }));
+    thread->setStackSize(256 * 1024);
+    thread->start();
+    ASSERT_TRUE(thread->wait(QDeadlineTimer(120'000)));
+    EXPECT_EQ(removed, 1);
+    EXPECT_FALSE(QFileInfo::exists(path(groupB + "/deep")));
+    EXPECT_TRUE(QFileInfo::exists(machine.path("Elsewhere/precious.txt"))) << "a link goes as a link";
 }
 
 TEST_F(RecentlyDeletedTest, RemovesWhatWasKeptLongerThanThirtyDaysAndThenEverything)
