@@ -1,5 +1,7 @@
 #include "OrvaneSpec/Health/HealthPointPlist.h"
 
+#include "OrvaneSpec/Core/ReferenceDate.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -10,8 +12,8 @@ namespace orvane {
 
 namespace {
 
-// 2001-01-01 00:00:00 UTC, the epoch of property-list dates, in Unix milliseconds.
-constexpr qint64 referenceEpochMs = 978307200000LL;
+// The epoch of property-list dates, in Unix milliseconds.
+constexpr qint64 referenceEpochMs = referenceDateUnixSeconds * 1000;
 
 struct PlistFree {
     void operator()(plist_t node) const { plist_free(node); }
