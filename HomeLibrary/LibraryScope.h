@@ -19,7 +19,7 @@ namespace orvane::library {
 // Splits at "/", drops empty components and keeps one leading "/" for an absolute path.
 QString normalizedPath(const QString &path);
 
-// A path with empty components removed, then resolved through the system when it resolves.
+// A path with empty components removed, then resolved by the kernel (links followed) when it resolves.
 QString resolvedPath(const QString &path);
 
 // The text before the last "/": "/" when that is the first character, empty without one.
@@ -34,7 +34,7 @@ public:
     // normalised form. With no app folders given, the app folders of this machine are used.
     LibraryScope(const QString &home, const std::optional<QStringList> &appFolders = std::nullopt);
 
-    // The places where apps lie on Linux: the system's and flatpak's desktop entries, the user's own
+    // The places where apps lie on Linux: the system-wide and flatpak's desktop entries, the user's own
     // desktop entries (a hidden folder admitted as an app place), and AppImages in ~/Applications.
     static QStringList defaultAppFolders(const QString &home);
 

@@ -60,7 +60,7 @@ private:
     QStringList m_stems;
 };
 
-// The shown description of a content type, or the identifier when the system has none.
+// The shown description of a content type, or the identifier when the type catalogue has none.
 QString kindDescription(const QString &contentType);
 
 } // namespace orvane::library

@@ -268,7 +268,7 @@ bool AppUpdater::install(const QString &runningApp) const
     const std::optional<StagedApp> staged = readyUpdate(runningApp);
     if (!staged)
         return false;
-    // The archive's signature is gone with the archive; the app itself is checked again.
+    // The archive's signature is gone with the archive; the staged application itself is checked again.
     const bool passes = m_verifier->checkApp(staged->path, staged->build, m_platform).hasValue()
         && m_verifier->checkCode(staged->path, m_platform).hasValue();
     if (!passes) {

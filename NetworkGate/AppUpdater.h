@@ -1,8 +1,8 @@
 // The updater: reads the update feed through a gate of its own, picks the newest build that is newer
-// than the running one and that this system can run, downloads its archive through a second gate, has
-// it verified and staged in the "Updates" folder, and tells its followers every change of status. A
-// system that cannot check an update's code signature downloads nothing: the check ends by saying
-// which version is available and why it is not fetched.
+// than the running one and that this computer can run, downloads its archive through a second gate, has
+// it verified and staged in the "Updates" folder, and tells its followers every change of status. Where
+// an update's code signature cannot be checked (on Linux), nothing is downloaded: the check ends by
+// saying which version is available and why it is not fetched.
 #pragma once
 
 #include "NetworkGate/AppUpdating.h"
@@ -21,8 +21,8 @@ class Clock;
 struct AppUpdaterOptions {
     // Carries both gates' hops; none for a libcurl transport of each gate's own.
     std::shared_ptr<Transport> transport;
-    const platform::UpdateInstalling *platform = nullptr; // none for this system's
-    const Clock *clock = nullptr; // none for the system clock
+    const platform::UpdateInstalling *platform = nullptr; // none for the running platform's
+    const Clock *clock = nullptr; // none for SystemClock
 };
 
 class AppUpdater final : public AppUpdating {

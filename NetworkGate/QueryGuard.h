@@ -75,7 +75,7 @@ public:
     Expected<QString, Refusal> check(const QString &text) const;
 
     // Every pattern the guard uses is compiled once, on first use, and a pattern that does not compile
-    // stops the program then: a broken pattern would otherwise let everything through unseen. This lists
+    // stops the application then: a broken pattern would otherwise let everything through unseen. This lists
     // the problems (empty when all compile), for start-up checks and tests.
     static QStringList patternProblems();
 

@@ -31,11 +31,11 @@ public:
         bool operator==(const WrongApp &) const = default;
     };
     struct WrongVersion {
-        QString build; // the build found in the app, or "none"
+        QString build; // the build found in the unpacked application, or "none"
         bool operator==(const WrongVersion &) const = default;
     };
     struct TooNew {
-        QString version; // the app's minimum system version
+        QString version; // the unpacked application's minimum macOS version
         bool operator==(const TooNew &) const = default;
     };
     struct UnreadableFeed {
@@ -53,8 +53,8 @@ public:
     struct NoApp {
         bool operator==(const NoApp &) const = default;
     };
-    // This system cannot check an update's code signature, so an update found is neither downloaded
-    // nor installed.
+    // The platform cannot check an update's code signature (Linux has none), so an update found is
+    // neither downloaded nor installed.
     struct CannotCheckSignature {
         QString version; // the short version found
         bool operator==(const CannotCheckSignature &) const = default;

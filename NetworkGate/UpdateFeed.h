@@ -1,5 +1,5 @@
 // The update feed: an appcast document with one item per published build, each with its archive's
-// address, size and Ed25519 signature; and the version order by which builds and system versions are
+// address, size and Ed25519 signature; and the version order by which builds and macOS versions are
 // compared. Pure: it is handed the feed's bytes and touches neither the network nor the disk.
 #pragma once
 
@@ -40,7 +40,7 @@ struct Unreadable {
 // dropped without a word; a feed with none offers nothing.
 Expected<QList<UpdateItem>, Unreadable> parse(const QByteArray &bytes);
 
-// The newest item that is newer than the running build and that the running system can run; of
+// The newest item that is newer than the running build and whose minimum macOS version `system` meets; of
 // several with the same newest build, the first in the feed.
 std::optional<UpdateItem> choose(const QList<UpdateItem> &items, const QString &runningBuild,
                                  const platform::SystemVersion &system);
@@ -51,7 +51,7 @@ std::optional<UpdateItem> choose(const QList<UpdateItem> &items, const QString &
 QList<qint64> versionParts(const QString &version);
 // True when `a` is greater than `b` by the version order ("1.10" is newer than "1.9"; "1" equals "1.0").
 bool isNewer(const QString &a, const QString &b);
-// True when the system's version is at least `minimum`.
+// True when the macOS version `system` is at least `minimum`.
 bool systemMeets(const platform::SystemVersion &system, const QString &minimum);
 
 } // namespace orvane

@@ -1,6 +1,7 @@
 // Decides whether a downloaded update may be used, and stages it: the size and the Ed25519 signature of
-// the bytes first (nothing reaches the disk before both pass), then the archive is unpacked and the app
-// inside checked (identifier, build, minimum system, code signature, notarisation) before it is moved
+// the bytes first (nothing reaches the disk before both pass), then the archive is unpacked and the
+// application inside checked (identifier, build, minimum macOS version, code signature, notarisation)
+// before it is moved
 // into the "Ready" folder with a record of what it is.
 #pragma once
 
@@ -53,11 +54,11 @@ public:
                                             const QString &folder,
                                             const platform::UpdateInstalling &platform) const;
 
-    // The app's information property list against this source and the expected build.
+    // The unpacked application's information property list against this source and the expected build.
     Expected<Done, UpdateFailure> checkApp(const QString &app, const QString &expectedBuild,
                                            const platform::UpdateInstalling &platform) const;
 
-    // The app's code: signed by the source's Developer ID team, then notarised.
+    // The unpacked application's code: signed by the source's Developer ID team, then notarised.
     Expected<Done, UpdateFailure> checkCode(const QString &app,
                                             const platform::UpdateInstalling &platform) const;
 

@@ -1,5 +1,5 @@
 // Makes the design module ready in a QML engine: its types, its symbol images and the desktop's
-// appearance. Every program that shows this system's QML calls it once per engine.
+// appearance. Every program that shows the application's QML calls it once per engine.
 #pragma once
 
 class QQmlEngine;

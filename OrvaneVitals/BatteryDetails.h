@@ -1,7 +1,7 @@
 // The battery's details for the power reading: charge cycles, capacities, health, the service advice,
 // the power through the battery, the minutes to empty or full and the adapter's rating. Built from
 // the battery's registry properties, the internal battery's power-source description and the
-// adapter's details; on Linux the power-supply layer fills those dictionaries with the Mac's keys.
+// adapter's details; on Linux the power-supply layer fills those dictionaries with macOS's keys.
 #pragma once
 
 #include "OrvaneSpec/Health/VitalsSnapshot.h"

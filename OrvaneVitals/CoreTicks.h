@@ -1,9 +1,9 @@
 // How busy each core and the whole processor are, from two readings of every core's cumulative ticks,
 // and which cores are performance and which efficiency cores.
 //
-// Linux: ticks from /proc/stat, folded into the Mac's four states (user = user; nice = nice;
+// Linux: ticks from /proc/stat, folded into macOS's four states (user = user; nice = nice;
 // system = system + irq + softirq + steal; idle = idle + iowait) and stored truncated to 32 bits, so
-// that the wrap-around rule of the 32-bit counters holds as on the Mac.
+// that the wrap-around rule of the 32-bit counters holds as on macOS.
 #pragma once
 
 #include "OrvaneSpec/Health/VitalsSnapshot.h"

@@ -4,7 +4,7 @@
 // three; a range read joins the grains, coarse ones for the old part of the range.
 //
 // Rows: start INTEGER PRIMARY KEY (whole seconds since 1970, rounded half away from zero) and point BLOB
-// NOT NULL (the point's binary property list, compressed as one zlib stream where the Mac uses LZFSE).
+// NOT NULL (the point's binary property list, compressed as one zlib stream where macOS uses LZFSE).
 // The database runs in write-ahead-log mode, so "-wal" and "-shm" files sit beside it while it is open.
 //
 // A write is all or nothing: the minute, its roll-ups and the pruning run in one transaction, so a write

@@ -7,7 +7,7 @@ QMap<QString, InterfaceCounters> InterfaceCounters::readAll(const platform::Netw
     QMap<QString, InterfaceCounters> counters;
     const auto links = reader.read();
     for (auto it = links.cbegin(); it != links.cend(); ++it) {
-        // Truncated to the 32 bits the Mac's counters have, so that differences wrap the same way.
+        // Truncated to the 32 bits macOS's counters have, so that differences wrap the same way.
         counters.insert(it.key(), InterfaceCounters { static_cast<quint32>(it.value().received & 0xFFFFFFFFu),
                                                       static_cast<quint32>(it.value().sent & 0xFFFFFFFFu) });
     }

@@ -1,5 +1,5 @@
 // The machine's network throughput: the byte counters of its "en" interfaces (on Linux the physical
-// ports that are up and running, from /proc/net/dev), kept as 32-bit counters that wrap as the Mac's
+// ports that are up and running, from /proc/net/dev), kept as 32-bit counters that wrap as macOS's
 // do, and the bytes per second between two readings.
 //
 // The per-process network stream ("/usr/bin/nettop" through "/usr/bin/script") is absent on Linux:

@@ -2,7 +2,7 @@
 // holder per name, with the reasons in plain words, and the sleep timers of "pmset -g".
 //
 // Linux: the assertions are logind's inhibitor locks in "block" mode (and the session's screen-saver
-// inhibitors where GNOME lists them): "sleep" stands for the Mac's system sleep and "idle" for display
+// inhibitors where GNOME lists them): "sleep" stands for macOS's system sleep and "idle" for display
 // sleep; a lock's "why" is the assertion's name, so the application's own lock, taken with
 // keepAwakeAssertionName() as its "why", is recognised. Locks carry no start time, and the sleep
 // timers are not read (pmset does not exist), so `since` and the two timers stay absent.

@@ -21,7 +21,7 @@ namespace orvane {
 
 struct WiFiReading {
     struct Link {
-        QString interface; // "Wi-Fi" when the system gives no name
+        QString interface; // "Wi-Fi" when Linux gives no name
         bool isOn = false;
         std::optional<int> rssi; // absent when off or reported as 0
         std::optional<int> noise; // absent when off or reported as 0

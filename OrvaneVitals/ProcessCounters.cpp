@@ -136,7 +136,7 @@ std::optional<ProcessCounters::Table> ProcessCounters::readAll(const platform::P
         }
         auto counters = entry.effectiveUid == me ? readOwn(entry, reader, footprints) : std::nullopt;
         if (!counters) {
-            // Root reading another user's process: its resident size, as the Mac's task information gives.
+            // Root reading another user's process: its resident size, as macOS's task information gives.
             if (const auto stat = reader.stat(entry.pid)) {
                 counters = fromStat(*stat, reader);
                 if (const auto io = reader.io(entry.pid)) {

@@ -5,7 +5,7 @@
 // (Private_Clean + Private_Dirty + SwapPss) and the resident size for others (`memoryIsResident`);
 // disk bytes from "io". Energy and idle wake-ups are not counted by Linux and stay absent.
 //
-// Processes of other users (unless the application runs as root) are not read directly; the Mac asks
+// Processes of other users (unless the application runs as root) are not read directly; macOS needs
 // "/bin/ps" for them. Linux never runs that program: read(pids, reader) reads their "stat" instead,
 // which every user may read, and gives their processor time and resident size.
 #pragma once
@@ -73,7 +73,7 @@ struct ProcessCounters {
     static std::optional<QList<platform::ProcessEntry>>
     allProcesses(const platform::ProcessTableReader &reader);
 
-    // The given processes' time and resident size (what "/bin/ps" gives on the Mac); an empty list gives
+    // The given processes' time and resident size (what "/bin/ps" gives on macOS); an empty list gives
     // an empty map at once; none when processes cannot be read at all. Ended processes are left out.
     static std::optional<QMap<qint32, ProcessCounters>> read(const QList<qint32> &pids,
                                                              const platform::ProcessTableReader &reader);

@@ -1,4 +1,4 @@
-// The one place that runs the Mac's command-line programs: each by its fixed path with its own
+// The one place that runs macOS's command-line programs: each by its fixed path with its own
 // time-out, an environment of exactly LC_ALL=C, its output collected and handed back as text (or
 // nothing when the run did not succeed). It never parses; the callers do.
 //
@@ -25,7 +25,7 @@ public:
 
     static QString path(Program program);
     static std::chrono::seconds timeout(Program program);
-    // Whether this system has the program the table names. False for every program on Linux.
+    // Whether the computer has the program the table names. False for every program on Linux.
     static bool isAvailable(Program program);
 
     // Standard output; none on a failed start, a signal (the time-out's kill among them) or a non-zero

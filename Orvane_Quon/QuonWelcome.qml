@@ -4,7 +4,7 @@ import QtQuick
 import OrvaneDesign
 
 // The first-run welcome: the orb, a greeting, three points about what the application does, a note on
-// the system's permission questions and Continue (also the Return key).
+// macOS's permission questions and Continue (also the Return key).
 FocusScope {
     id: welcome
 

@@ -1,4 +1,4 @@
-// The program's entry: decide what to do from the command line and environment, make sure there is a
+// The application's entry: decide what to do from the command line and environment, make sure there is a
 // display, then hand over to the application delegate and run the event loop.
 #include "Orvane_Quon/Startup/DisplayCheck.h"
 #include "Orvane_Quon/Startup/QuonDelegate.h"

@@ -1,4 +1,4 @@
-// Stands in for the Compression framework's LZFSE streams, with which the Mac compresses stored blobs.
+// Stands in for the Compression framework's LZFSE streams, with which macOS compresses stored blobs.
 // LZFSE does not exist on Linux; zlib's format (RFC 1950) takes its place.
 #pragma once
 

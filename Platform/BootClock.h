@@ -1,5 +1,6 @@
-// Stands in for clock_gettime_nsec_np(CLOCK_MONOTONIC_RAW), which on the Mac counts from start-up and
-// goes on while the Mac sleeps. Linux's CLOCK_MONOTONIC stops during suspend; CLOCK_BOOTTIME does not.
+// Stands in for clock_gettime_nsec_np(CLOCK_MONOTONIC_RAW), which on macOS counts from start-up
+// and goes on while the computer sleeps. Linux's CLOCK_MONOTONIC stops during suspend; CLOCK_BOOTTIME
+// does not.
 #pragma once
 
 #include <ctime>

@@ -49,7 +49,7 @@ struct Declaration {
     const char *description = ""; // when no MIME type describes it
 };
 
-// The system's type tree, as far as the records and the kind rules look into it. Application
+// macOS's type tree, as far as the records and the kind rules look into it. Application
 // bundles are files on Linux (desktop entries, AppImages), so they are bundles but not packages
 // here: nothing may try to walk into one or add up its contents. A desktop entry is an application
 // by its ".desktop" ending only (ContentType::forPath narrows that to an applications folder); the
@@ -583,7 +583,7 @@ ContentType ContentType::forPath(const QString &path, bool isFolder)
         || !name.endsWith(QStringLiteral(".desktop"), Qt::CaseInsensitive))
         return type;
     // Desktop entries are installed where the desktop looks for them: a folder named "applications"
-    // (~/.local/share/applications, /usr/share/applications, flatpak's exports), or the Mac-shaped
+    // (~/.local/share/applications, /usr/share/applications, flatpak's exports), or the macOS-shaped
     // "Applications" of a sandbox folder. Anywhere else a desktop entry is a text file that was copied
     // there, and counts as the file it is.
     const QStringView folder = QStringView(path).left(std::max<qsizetype>(slash, 0));

@@ -1,5 +1,5 @@
-// Stands in for the system's catalogue of content types (UniformTypeIdentifiers). The records keep
-// the identifiers the system uses ("public.jpeg", "com.adobe.pdf"); on Linux the type of a file comes
+// Stands in for macOS's catalogue of content types (UniformTypeIdentifiers). The records keep
+// the identifiers macOS uses ("public.jpeg", "com.adobe.pdf"); on Linux the type of a file comes
 // from shared-mime-info, matched by the file's name alone and never by reading it, and one table turns
 // MIME types into those identifiers and says which types conform to which ("public.image",
 // "public.movie", "public.archive", ...). It also adds what shared-mime-info does not say but the
@@ -7,7 +7,7 @@
 // have their own types, and desktop entries and AppImages are application bundles.
 //
 // Three sorts of type come out of it:
-//   - declared types of the table, with the system's identifiers;
+//   - declared types of the table, with macOS's identifiers;
 //   - types shared-mime-info knows that the table does not name, as "org.freedesktop.mime.<media>.<sub>",
 //     conforming to what their MIME ancestors conform to;
 //   - dynamic types, made up for a file-name extension nobody declares, as "dyn.ext.<extension>".

@@ -1,5 +1,5 @@
 // Stands in for the device tree's "cluster-type" of each core and the hw.perflevel sysctls, which tell
-// a Mac's performance cores from its efficiency cores. Linux names hybrid Intel cores in
+// the computer's performance cores from its efficiency cores. Linux names hybrid Intel cores in
 // /sys/devices/cpu_core/cpus and /sys/devices/cpu_atom/cpus; other hybrid processors (ARM big.LITTLE)
 // give each core a cpu_capacity, the lowest of which marks the efficiency cores.
 #pragma once

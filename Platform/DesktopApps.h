@@ -1,9 +1,9 @@
 // Stands in for LaunchServices and NSRunningApplication's bundle facts: which programs are apps, with
-// their names and where they are installed. A Mac app is a bundle folder; a Linux app is a desktop entry
+// their names and where they are installed. A macOS app is a bundle folder; a Linux app is a desktop entry
 // (a ".desktop" file, as every Linux desktop reads them) in an "applications" folder of $XDG_DATA_HOME and
 // $XDG_DATA_DIRS, flatpak's exports among them, plus AppImages in ~/Applications. A running process is
-// that app when it runs the program the entry starts. The entry's file stands where the Mac has the
-// bundle's path, and its desktop file id where the Mac has the bundle identifier.
+// that app when it runs the program the entry starts. The entry's file stands where macOS has the
+// bundle's path, and its desktop file id where macOS has the bundle identifier.
 #pragma once
 
 #include <QDateTime>

@@ -1,5 +1,5 @@
 // Stands in for the "Statistics" of every IOBlockStorageDriver in the IOKit registry: the bytes read
-// and written by the Mac's drives. Linux counts sectors of 512 bytes per block device in
+// and written by the computer's drives. Linux counts sectors of 512 bytes per block device in
 // /proc/diskstats; only whole physical disks count (those with /sys/block/NAME/device), so that
 // partitions, loop devices, RAM disks, zram and device-mapper volumes are not counted twice or at all.
 #pragma once

@@ -1,6 +1,6 @@
 // Stands in for the resource values that tell whether an item is really on this machine (iCloud
 // placeholders). On Linux statfs tells which file system holds a path: FUSE and network file
-// systems are treated as the Mac treats items that are not downloaded. Also the move that never
+// systems are treated as macOS treats items that are not downloaded. Also the move that never
 // replaces anything.
 #pragma once
 
@@ -35,7 +35,7 @@ inline bool isOnThisMachine(FileSystemKind kind)
 
 // ---- moving without replacing ----------------------------------------------------------------------
 
-// The system calls a move makes, passed in so that tests can play a file system without the
+// The kernel calls a move makes, passed in so that tests can play a file system without the
 // exclusive rename and a rival that creates the target between two calls. Each answers 0 or the
 // errno value of its failure.
 struct NoReplaceCalls {

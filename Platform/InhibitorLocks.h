@@ -1,4 +1,4 @@
-// Stands in for IOPMCopyAssertionsByProcess, the power assertions with which apps keep the Mac or its
+// Stands in for IOPMCopyAssertionsByProcess, the power assertions with which apps keep the computer or its
 // display awake. Linux keeps such locks in logind (org.freedesktop.login1.Manager.ListInhibitors on
 // the system bus); GNOME's session manager also lists the inhibitors that apps took through it
 // (org.gnome.SessionManager.GetInhibitors on the session bus), which block the screen saver and

@@ -1,4 +1,4 @@
-// Stands in for the system's metadata index (Spotlight). Linux keeps no index that is always there:
+// Stands in for macOS's metadata index (Spotlight). Linux keeps no index that is always there:
 // every query answers nothing and every folder counts as not indexed, so callers take their own
 // bounded walk of the disk. The query texts are still built, so the escaping rule for text inside a
 // query lives here with the query.

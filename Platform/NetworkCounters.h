@@ -1,4 +1,4 @@
-// Stands in for getifaddrs' link-level records (if_data's ifi_ibytes and ifi_obytes) of the Mac's
+// Stands in for getifaddrs' link-level records (if_data's ifi_ibytes and ifi_obytes) of macOS's
 // "en" interfaces, its Ethernet and Wi-Fi ports. Linux counts bytes per interface in /proc/net/dev;
 // the physical ports are the interfaces with a device behind them (/sys/class/net/NAME/device), which
 // leaves out loopback, bridges, tunnels and other virtual links.

@@ -37,7 +37,7 @@ bool hasControlCharacter(const QString &text);
 
 // ---- read from the disk ---------------------------------------------------------------------------
 
-// The system's real path (every link followed), or nothing when the item does not resolve.
+// The real path as the kernel resolves it (every link followed), or nothing when the item does not resolve.
 std::optional<QString> realPath(const QString &path);
 // The lexical path with its longest existing part replaced by that part's real path.
 QString resolvedPath(const QString &path);

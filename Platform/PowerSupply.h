@@ -1,7 +1,7 @@
 // Stands in for IOKit's power sources (IOPSCopyPowerSourcesInfo and the description of each source),
 // the "AppleSmartBattery" registry entry and IOPSCopyExternalPowerAdapterDetails. Linux describes each
 // battery and adapter in /sys/class/power_supply/NAME/uevent; this layer turns those attributes into
-// dictionaries with the Mac's keys and units, so that the battery rules read them unchanged:
+// dictionaries with macOS's keys and units, so that the battery rules read them unchanged:
 // - units: µV to mV ("Voltage"), µA to mA ("Amperage", "Current"), µAh to mAh (capacities; µWh are
 //   turned into mAh through the design voltage), seconds to minutes;
 // - charging or not comes from "status", never from the sign of the current, and the current is

@@ -1,4 +1,4 @@
-// Stands in for the sysctl, IOKit registry and Mach calls that give the Mac's readings as numbers.
+// Stands in for the sysctl, IOKit registry and Mach calls that give macOS's readings as numbers.
 // On Linux the same facts are small text files under /proc and /sys; these helpers read such files
 // cheaply (one open and read, no Qt file object) and pick numbers out of their usual layouts.
 // Every reader takes a root folder ("/" on the real machine), so tests point it at a fixture tree.

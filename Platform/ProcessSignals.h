@@ -1,4 +1,4 @@
-// Stands in for kill(2) on a process id and NSRunningApplication's forceTerminate. On the Mac a process
+// Stands in for kill(2) on a process id and NSRunningApplication's forceTerminate. On macOS a process
 // is named by its id and its start time, and the start time is compared before acting; a plain kill(2)
 // on Linux could still hit a new process that took the id in between. Linux closes that gap with a
 // pidfd: the descriptor is opened first (it then names that one process for good), the start time is

@@ -1,9 +1,9 @@
-// Stands in for the Mac's per-process calls: sysctl(KERN_PROC_ALL) for the process list with each
+// Stands in for macOS's per-process calls: sysctl(KERN_PROC_ALL) for the process list with each
 // process's effective user, proc_pid_rusage and proc_pidinfo(PROCESSOR_TASKINFO) for processor time,
 // memory and disk bytes, proc_pidpath and proc_name for names. Linux has them all under /proc/PID:
 // "status" (effective user), "stat" (processor ticks, start time, resident pages, threads), "io"
 // (bytes read from and written to storage), "smaps_rollup" (the memory footprint), "exe" and "cmdline".
-// Another user's "io", "smaps_rollup" and "exe" are closed to an ordinary user, as on the Mac.
+// Another user's "io", "smaps_rollup" and "exe" are closed to an ordinary user, as on macOS.
 #pragma once
 
 #include "Platform/ProcFs.h"

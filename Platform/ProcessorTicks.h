@@ -1,6 +1,6 @@
 // Stands in for host_processor_info(PROCESSOR_CPU_LOAD_INFO), which gives each core's cumulative ticks.
 // Linux counts the same in /proc/stat, one "cpuN" line per online core, in clock ticks (USER_HZ) of
-// eight states; the caller folds them into the four states the Mac counts.
+// eight states; the caller folds them into the four states macOS counts.
 #pragma once
 
 #include "Platform/ProcFs.h"

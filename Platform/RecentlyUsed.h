@@ -1,4 +1,4 @@
-// Stands in for the last-used dates the Mac keeps on each file and app: the desktop's list of recently
+// Stands in for the last-used dates macOS keeps on each file and app: the desktop's list of recently
 // used files (the freedesktop bookmark list "recently-used.xbel" in $XDG_DATA_HOME), which records the
 // files programs opened and which programs opened them. One reader serves the library and the tools.
 #pragma once

@@ -36,7 +36,7 @@ struct DesktopSleep {
     bool operator==(const DesktopSleep &) const = default;
 };
 
-// Whole minutes, as the Mac's timers count them; 0 means never.
+// Whole minutes, as macOS's timers count them; 0 means never.
 struct SleepTimers {
     std::optional<int> sleepMinutes;
     std::optional<int> displaySleepMinutes;

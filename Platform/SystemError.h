@@ -1,5 +1,5 @@
 // Stands in for the errors that Foundation reports as NSError values of the POSIX domain.
-// Linux reports errno numbers; the system names an error by its symbol ("ENOTEMPTY") and its
+// Linux reports errno numbers; the application names an error by its symbol ("ENOTEMPTY") and its
 // plain description, never by the number alone, so this turns an errno into those texts.
 #pragma once
 

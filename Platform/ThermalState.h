@@ -1,4 +1,4 @@
-// Stands in for ProcessInfo.thermalState, the Mac's four-step summary of how hot it runs. Linux has no
+// Stands in for ProcessInfo.thermalState, macOS's four-step summary of how hot it runs. Linux has no
 // such summary; it is made from the thermal zones of /sys/class/thermal (temperature and trip points),
 // hwmon's sensors (input, max and crit) and the processor's thermal-throttle counters.
 #pragma once
@@ -16,11 +16,11 @@ namespace orvane::platform {
 struct HeatSensor {
     double temperature = 0;
     std::optional<double>
-        passive; // where the system starts to slow down (a zone's passive trip, hwmon's max)
+        passive; // where the kernel starts to slow down (a zone's passive trip, hwmon's max)
     std::optional<double> critical; // where it shuts down
 };
 
-// The Mac's four steps of heat, in order.
+// macOS's four steps of heat, in order.
 enum class ThermalLevel { nominal, fair, serious, critical };
 
 // Nominal unless there is evidence of heat: fair within 15 °C of a passive point, serious at or above

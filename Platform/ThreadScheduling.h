@@ -1,4 +1,4 @@
-// Stands in for setpriority(PRIO_DARWIN_PROCESS, pid, PRIO_DARWIN_BG), which moves a Mac process to the
+// Stands in for setpriority(PRIO_DARWIN_PROCESS, pid, PRIO_DARWIN_BG), which moves a macOS process to the
 // efficiency cores with throttled disk access, and for proc_pidinfo's task priority that tells whether
 // it is there. Linux sets the same per thread: the threads' CPU affinity (sched_setaffinity) to the
 // efficiency cores where the processor has them, the SCHED_BATCH policy (sched_setscheduler) and the

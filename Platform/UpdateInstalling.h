@@ -1,7 +1,7 @@
 // Stands in for what putting an update in place needs of macOS: unpacking an Apple Archive, static code
 // objects with code requirements (Developer ID signature, notarisation), the file manager's item
-// replacement, and the running system's version. Linux has no code signatures and no notarisation, so
-// its answer is that this system cannot install an update: the updater then downloads nothing.
+// replacement, and the running macOS version. Linux has no code signatures and no notarisation, so
+// its answer is that an update cannot be installed here: the updater then downloads nothing.
 #pragma once
 
 #include "OrvaneSpec/Core/Expected.h"
@@ -30,21 +30,21 @@ class UpdateInstalling {
 public:
     virtual ~UpdateInstalling() = default;
 
-    // Whether this system can check an update's code signature and notarisation, and so may download,
+    // Whether this platform can check an update's code signature and notarisation, and so may download,
     // unpack and install one.
     virtual bool canInstallUpdates() const = 0;
 
-    // The system version an update's minimum system version is compared with.
+    // The macOS version an update's minimum macOS version is compared with.
     virtual SystemVersion systemVersion() const = 0;
 
     // Unpacks the archive file into the folder (which exists). False when it cannot be read.
     virtual bool unpack(const QString &archive, const QString &destination) const = 0;
 
-    // Whether a code object can be made for the app at all.
+    // Whether a code object can be made for the unpacked application at all.
     virtual bool canReadCode(const QString &app) const = 0;
 
-    // Checks the app's code against a requirement text: nothing when it passes, else the reason, which
-    // ends with a full stop.
+    // Checks the unpacked application's code against a requirement text: nothing when it passes, else
+    // the reason, which ends with a full stop.
     virtual std::optional<QString> checkCode(const QString &app, const QString &requirement,
                                              CodeCheck check) const = 0;
 

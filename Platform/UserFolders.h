@@ -1,4 +1,4 @@
-// Stands in for the Mac's fixed standard folders of a home folder (Desktop, Documents, Downloads,
+// Stands in for macOS's fixed standard folders of a home folder (Desktop, Documents, Downloads,
 // Pictures, Movies, Music). On Linux the desktop names them through xdg-user-dirs
 // ("$XDG_CONFIG_HOME/user-dirs.dirs"), in the user's language and wherever the user moved them; the
 // Movies folder is the one it calls Videos.

@@ -1,4 +1,4 @@
-// Stands in for the volume resource values (total and available capacity) and statfs on the Mac.
+// Stands in for the volume resource values (total and available capacity) and statfs on macOS.
 // Linux has statvfs: the capacity is f_blocks and the space an ordinary user may fill is f_bavail,
 // both in units of f_frsize. There is no "available for important usage" figure.
 #pragma once

@@ -1,5 +1,5 @@
 // The rows of the built-in rule table, in table order: the first row that takes a path wins, so narrower
-// rows stand before the broader ones that would also take their items. Texts are the system's own.
+// rows stand before the broader ones that would also take their items. Texts are shown as written.
 //
 // Two Linux places are added to rows that already describe them: ".cache/rclone" (files rclone waits to
 // upload, which the catch-all ".cache/*" would otherwise call freeable) to "kept_tool_data", and

@@ -36,7 +36,7 @@ std::optional<bool> probeFullDiskAccess(const FolderRef &)
 
 void ItemSearch::addGap(const QString &path, int error, const Rule &rule)
 {
-    // EPERM and EACCES are both the operating system refusing by permissions on Linux.
+    // EPERM and EACCES are both the kernel refusing by permissions.
     const auto reason = (error == EACCES || error == EPERM) ? PermissionGap::Reason::ownership
                                                             : PermissionGap::Reason::other;
     m_gaps << PermissionGap { path, reason, rule.id };

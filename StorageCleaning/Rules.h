@@ -1,4 +1,4 @@
-// The storage category rules: which places of the home folder (or the system root) a category takes,
+// The storage category rules: which places of the home folder (or the root folder) a category takes,
 // how safe freeing them is, how they may be freed and what must hold first. The built-in table is the
 // storage feature's vocabulary: its ids name categories in reports, tool arguments and item ids.
 #pragma once

@@ -26,7 +26,7 @@ std::optional<VolumeState> VolumeState::read(const QString &folder)
     const auto capacity = platform::LinuxVolumeSpace().read(folder);
     if (!capacity)
         return std::nullopt;
-    // Linux has no space the system clears by itself: important-use capacity is the available space.
+    // Unlike macOS, Linux clears no space by itself: important-use capacity is the available space.
     const qint64 available = qint64(capacity->availableBytes);
     return VolumeState { qint64(capacity->totalBytes), available, available };
 }

@@ -17,7 +17,7 @@ struct SuggestionCard {
     QString title;
     QString metric;
     QString detail;
-    QString symbol; // a system symbol name
+    QString symbol; // a macOS symbol name
     QString request; // the sentence handed to the agent
     bool operator==(const SuggestionCard &) const = default;
 };

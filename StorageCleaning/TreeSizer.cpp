@@ -142,7 +142,7 @@ QString TreeSizer::currentPath() const
 void TreeSizer::refuse(int error, const QString &path)
 {
     // Linux has no privacy protection of its own: a refusal by permissions (EACCES) or by a security
-    // module (EPERM) is the operating system refusing by ownership.
+    // module (EPERM) is the kernel refusing by ownership.
     if (error == EACCES || error == EPERM)
         ++m_tally.ownershipRefusals;
     else

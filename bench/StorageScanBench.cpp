@@ -1,5 +1,5 @@
 // The storage scan at its full depth (every rule, the user's own folders included) timed against
-// du -s -B1 -x and gdu -n of the same whole home folder: a generated tree shaped like a Mac home folder by
+// du -s -B1 -x and gdu -n of the same whole home folder: a generated tree shaped like a macOS home folder by
 // default (or, with --shape=one-item, one where a single cache holds nearly every file), or the folder
 // given as the first argument. --cold drops the page cache before every timed run (root only). After the
 // timings it prints what each side counted and checks the figures: on a tree without hard links, each
@@ -69,7 +69,7 @@ void generate(const QString &root, qint64 files)
 }
 
 // Nine files in ten in one tool cache, in folders of forty files nested four deep; the rest spread as in
-// the Mac-shaped home.
+// the macOS-shaped home.
 void generateOneItem(const QString &root, qint64 files)
 {
     generate(root, files / 10);

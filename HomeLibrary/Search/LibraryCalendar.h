@@ -16,7 +16,7 @@ struct LibraryCalendar {
     QTimeZone zone = QTimeZone::systemTimeZone();
     Qt::DayOfWeek firstDayOfWeek = Qt::Sunday;
 
-    // The user's own: the system's time zone and its locale's first day of the week.
+    // The user's own: the computer's time zone and its locale's first day of the week.
     static LibraryCalendar current();
 
     QDateTime local(const QDateTime &moment) const { return moment.toTimeZone(zone); }

@@ -1,4 +1,4 @@
-// The one place that gives this system's windows their chrome: an ordinary window, or a floating
+// The one place that gives the application's windows their chrome: an ordinary window, or a floating
 // panel that stays above other windows, does not take the focus when it is shown (it takes the
 // keyboard when clicked), has no close, minimise or zoom buttons, shows on every workspace and stays
 // when the application is not active. Both are opaque with the backdrop's window grey behind their

@@ -1,5 +1,5 @@
 // Shared style values: the tint of each library kind, the symbol of each kind of change, and the pick
-// of a symbol name by what this system can draw.
+// of a symbol name by what this computer can draw.
 #pragma once
 
 #include "OrvaneSpec/Library/LibraryKind.h"
@@ -21,7 +21,7 @@ struct StyleValues {
 struct SymbolName {
     SymbolName() = delete;
 
-    // The preferred symbol name when this system can draw it (the table has it and the icon theme
+    // The preferred symbol name when this computer can draw it (the table has it and the icon theme
     // holds its icon), else the fallback, unchecked. Each name is looked up once per process; any thread.
     static QString newest(const QString &preferred, const QString &fallback);
     // How many names have been looked up (for tests of the table).

@@ -19,7 +19,7 @@ public:
 // The image of a symbol in one colour at a size: the table's Adwaita icon, or the fall-back glyph.
 QImage symbolImage(const QString &symbol, const QColor &colour, const QSize &size);
 
-// A symbol by the system's symbol name, drawn in one colour (QML `SymbolImage`).
+// A symbol by its macOS symbol name, drawn in one colour (QML `SymbolImage`).
 class SymbolItem : public QQuickPaintedItem {
     Q_OBJECT
     QML_NAMED_ELEMENT(SymbolImage)

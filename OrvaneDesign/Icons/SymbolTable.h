@@ -1,4 +1,4 @@
-// The interface names its symbols as the system's symbol set does ("house", "lock.shield"); on Linux
+// The interface names its symbols as macOS's symbol set does ("house", "lock.shield"); on Linux
 // each name stands for a symbolic icon of the Adwaita icon theme through this one table. A name the
 // table lacks draws the one fall-back glyph, and a test keeps every name the QML uses in the table.
 #pragma once

@@ -4,7 +4,7 @@ import QtQuick
 import OrvaneDesign
 
 // The drawn surface: a glass look made of a translucent fill, a fine inner border and a soft shadow,
-// with no system material; light and dark have their own values.
+// with no macOS material; light and dark have their own values.
 Item {
     id: surface
 

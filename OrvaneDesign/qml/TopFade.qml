@@ -4,7 +4,7 @@ import QtQuick
 import OrvaneDesign
 
 // Hides content scrolled under the title bar and fades it in below it, drawn as the backdrop's top
-// grey over the content (the content starts below the system title bar, so `titleBar` is usually 0
+// grey over the content (the content starts below the window manager's title bar, so `titleBar` is usually 0
 // and nothing is drawn).
 Item {
     id: fade

@@ -84,7 +84,7 @@ public:
     // The type identifiers that run code beside executables, scripts and apps, as far as the type
     // catalogue knows them.
     static const QStringList &codeTypes();
-    // Mac app bundles, desktop entries and AppImages.
+    // macOS app bundles, desktop entries and AppImages.
     static bool isAppName(const QString &path);
 
     // ---- places, pages, searches, mail and settings -------------------------------------------

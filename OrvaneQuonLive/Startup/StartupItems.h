@@ -3,9 +3,9 @@
 // the file moves: nothing is stopped, unloaded or started here.
 //
 // On the real home folder the startup items are the user's XDG autostart entries
-// (~/.config/autostart/*.desktop); a sandbox keeps the Mac-shaped "Library/LaunchAgents" with its
+// (~/.config/autostart/*.desktop); a sandbox keeps the macOS-shaped "Library/LaunchAgents" with its
 // ".plist" files. A user entry that shadows a system entry of the same name (in /etc/xdg/autostart)
-// is not the user's own item: moving it away would turn the system's entry back on, so it is refused.
+// is not the user's own item: moving it away would turn the system-wide entry back on, so it is refused.
 // Nothing ever replaces a file, in either direction.
 //
 // An actor: its operations run one at a time on its own executor; callers await them.

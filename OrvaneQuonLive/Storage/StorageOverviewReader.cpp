@@ -28,7 +28,7 @@ void StorageOverviewReader::fillVolume(StorageOverview &overview) const
     if (!capacity)
         return;
     overview.volumeTotal = capacity->totalBytes;
-    // Linux has no separate figure for space the system would free on demand: what an ordinary user may
+    // Unlike macOS, Linux keeps no space that it would free on demand: what an ordinary user may
     // fill is all that is available, and nothing of it is purgeable.
     overview.volumeAvailable = capacity->availableBytes;
     overview.purgeable = 0;

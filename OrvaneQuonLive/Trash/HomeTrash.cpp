@@ -20,7 +20,7 @@ bool isInsideOrIs(const QString &path, const QString &folder)
     return path == folder || path.startsWith(folder + u'/');
 }
 
-// Apps the app folders hold: Mac app bundles, and on Linux desktop entries and AppImages.
+// Apps the app folders hold: macOS app bundles, and on Linux desktop entries and AppImages.
 bool isAppName(const QString &path)
 {
     return path.endsWith(QLatin1String(".app"))

@@ -58,7 +58,7 @@ public:
         Scope::Trash place = Scope::MacTrash {};
         // The home folder's own folders, which may not be trashed themselves (items in them may).
         QStringList standardFolders;
-        // The Trash that stands for the Mac's own (place MacTrash).
+        // The Trash that stands for macOS's own (place MacTrash).
         FreedesktopTrash trash = FreedesktopTrash::ofThisUser();
         std::function<QDateTime()> now = [] { return QDateTime::currentDateTimeUtc(); };
         // The kind of file system that holds an open folder.
@@ -68,7 +68,7 @@ public:
 
     explicit HomeTrash(Options options);
 
-    // The standard folders of a sandbox shaped like a Mac home folder: Desktop, Documents, Downloads,
+    // The standard folders of a sandbox shaped like a macOS home folder: Desktop, Documents, Downloads,
     // Pictures, Movies, Music and Applications.
     static QStringList macStandardFolders(const QString &home);
     // Those of the real home folder: the XDG user folders (in the user's language, wherever the user

@@ -23,7 +23,7 @@ inline size_t qHash(AgentAvailability availability, size_t seed = 0)
 
 namespace availability {
 
-// The system version the agent needs.
+// The macOS version the agent needs.
 inline constexpr int requiredMacOSMajor = 27;
 
 enum class Action { softwareUpdate, appleIntelligenceSettings, progress, none };

@@ -1,5 +1,5 @@
-// The question put to the person before a step: what it would change, what would leave the Mac and
-// who would see this Mac's address.
+// The question put to the person before a step: what it would change, what would leave the computer
+// and who would see this computer's address.
 #pragma once
 
 #include "OrvaneSpec/Core/Hashing.h"
@@ -28,7 +28,7 @@ struct ApprovalRequest {
     std::optional<int> step; // the plan step it concerns
     std::optional<QString> declineLabel;
     std::optional<QString> note;
-    QList<Outbound> outbound; // what would leave the Mac
+    QList<Outbound> outbound; // what would leave the computer
     std::optional<QString> whoSeesAddress;
 
     bool operator==(const ApprovalRequest &) const = default;

@@ -1,4 +1,4 @@
-// The service through which the system asks a language model for an answer, the records that travel
+// The service through which the application asks a language model for an answer, the records that travel
 // through it, its failures, and the one client of this edition, which has no model and answers every
 // request as unavailable.
 #pragma once

@@ -1,4 +1,4 @@
-// Who or what started a run, whether somebody was at the Mac then, and when scheduled work was due.
+// Who or what started a run, whether somebody was at the computer then, and when scheduled work was due.
 #pragma once
 
 #include "OrvaneSpec/Core/Enumeration.h"
@@ -90,7 +90,7 @@ struct RunOrigin {
 
     bool isRoutine() const { return std::holds_alternative<initiator::Routine>(initiator); }
     bool isShortcut() const { return std::holds_alternative<initiator::Shortcut>(initiator); }
-    // A routine or shortcut run while nobody was known to be at the Mac.
+    // A routine or shortcut run while nobody was known to be at the computer.
     bool isUnattended() const;
 
     bool operator==(const RunOrigin &) const = default;

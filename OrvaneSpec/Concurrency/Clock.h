@@ -1,4 +1,4 @@
-// The clocks the system reads, injectable so that tests can set the time.
+// The clocks the application reads, injectable so that tests can set the time.
 #pragma once
 
 #include "OrvaneSpec/Concurrency/CancellationFlag.h"

@@ -49,7 +49,7 @@ public:
                               [this, work = std::move(work)]() mutable { return work(m_state); });
     }
 
-    // Queues a job nobody awaits. It must not throw: an exception there ends the program.
+    // Queues a job nobody awaits. It must not throw: an exception there ends the application.
     template <typename F> void post(F work)
     {
         m_executor.post([this, work = std::move(work)]() mutable { work(m_state); });

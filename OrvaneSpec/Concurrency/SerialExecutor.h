@@ -77,7 +77,7 @@ public:
     template <typename F>
     auto run(CancellationFlag cancel, F work) -> QCoro::Task<Cancellable<std::invoke_result_t<F &>>>;
 
-    // Queues a job nobody awaits. It must not throw: an exception there ends the program.
+    // Queues a job nobody awaits. It must not throw: an exception there ends the application.
     template <typename F> void post(F work) { enqueue(detail::Job(std::move(work))); }
 
     // True when called from one of this executor's jobs: for asserting that actor state is touched

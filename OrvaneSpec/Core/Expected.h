@@ -1,5 +1,5 @@
 // A value or the reason there is none. g++ 12 has no std::expected; this is the small subset the
-// system needs: failures are plain values (usually an enumeration with a sentence), never exceptions.
+// application needs: failures are plain values (usually an enumeration with a sentence), never exceptions.
 #pragma once
 
 #include <cassert>

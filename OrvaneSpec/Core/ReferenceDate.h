@@ -1,4 +1,4 @@
-// The reference date of the system's stored dates and property lists: 2001-01-01 00:00:00 UTC.
+// The reference date of the application's stored dates and of property lists: 2001-01-01 00:00:00 UTC.
 #pragma once
 
 #include <QDateTime>

@@ -22,7 +22,7 @@ namespace orvane {
 struct ActivityTotals {
     QDateTime date;
     double cpu = 0; // 0 to 1, from the per-core ticks; 0 without an earlier tick reading
-    double cpuUser = 0; // the current user's own processes that are not part of the system; at most cpu
+    double cpuUser = 0; // the current user's own processes that are not system programs; at most cpu
     double cpuSystem = 0; // cpu less cpuUser, never below 0
     quint64 memoryUsed = 0; // as VitalsSnapshot::Memory::usedBytes
     quint64 memoryTotal = 0;
@@ -61,7 +61,7 @@ struct ActivityNeeds {
 
 // The facts about one process that take longer to read.
 struct ProcessDetails {
-    std::optional<QString> signer; // "Apple" for the system's own code, else the certificate's name
+    std::optional<QString> signer; // "Apple" for macOS's own code, else the certificate's name
     bool isSigned = false;
     bool isApple = false;
     std::optional<QString> parentName;
@@ -80,7 +80,7 @@ struct QuitOutcome {
     struct StillRunning {
         bool operator==(const StillRunning &) const = default;
     };
-    // Not quit: the application will not quit it, or the system refused; the sentence says why.
+    // Not quit: the application will not quit it, or the kernel refused; the sentence says why.
     struct Refused {
         QString sentence;
         bool operator==(const Refused &) const = default;

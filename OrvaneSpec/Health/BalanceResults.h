@@ -126,12 +126,12 @@ struct ProcessControlFailure {
     struct Gone {
         bool operator==(const Gone &) const = default;
     };
-    // Another user's, part of the system, this application itself, an id below 2, or the system
+    // Another user's, a system process, this application itself, an id below 2, or the kernel
     // refused for want of permission.
     struct NotAllowed {
         bool operator==(const NotAllowed &) const = default;
     };
-    // Any other refusal; `text` is the system's own description of the error.
+    // Any other refusal; `text` is Linux's own description of the error.
     struct Failed {
         QString text;
         bool operator==(const Failed &) const = default;

@@ -1,4 +1,4 @@
-// The sixteen settings of the machine that Mac control reads and changes, and the value such a
+// The sixteen settings of the computer that the application reads and changes, and the value such a
 // setting holds. Each setting carries its words (title, symbol, where the user changes it by hand)
 // and the rule that turns a value into the short text shown on cards and confirmations; a value
 // carries its plain text and the rule by which a wanted value and a value read back count as the same.

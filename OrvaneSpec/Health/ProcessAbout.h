@@ -1,6 +1,6 @@
 // Fixed knowledge that turns program names ("mds_stores", "WindowServer") into words: what a
 // well-known process is and why it may get busy, a friendly name and the name shown in lists, the
-// processes the system cannot do without, and the one way every page writes processor use.
+// processes macOS and Linux cannot do without, and the one way every page writes processor use.
 // Pure functions over tables built once, on first use.
 #pragma once
 

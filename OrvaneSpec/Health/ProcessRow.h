@@ -38,7 +38,7 @@ struct ProcessRow {
     std::optional<quint64> memory;
     std::optional<quint64> realMemory; // resident size
     std::optional<double> watts; // average over the interval. Linux: always absent
-    std::optional<double> energyImpact; // the system's own figure. Linux: always absent
+    std::optional<double> energyImpact; // macOS's own figure. Linux: always absent
     bool preventsSleep = false; // holds, or has held for it, a lock that keeps the machine awake
     std::optional<double> diskReadPerSecond;
     std::optional<double> diskWrittenPerSecond;

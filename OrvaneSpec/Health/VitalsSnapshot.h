@@ -62,7 +62,7 @@ struct VitalsSnapshot {
 
     struct Disk {
         quint64 totalBytes = 0;
-        quint64 availableBytes = 0; // counting space the system can free for important use
+        quint64 availableBytes = 0; // counting space macOS can free for important use
         bool operator==(const Disk &) const = default;
     };
 

@@ -1,5 +1,5 @@
 // The JSON form of the vitals snapshot: keys are the field names, enumerations their case names,
-// absent optionals left out; dates in seconds since 2001 (the form the Mac status tool writes).
+// absent optionals left out; dates in seconds since 2001 (the form the macOS status tool writes).
 #pragma once
 
 #include "OrvaneSpec/Health/RecordCoding.h"

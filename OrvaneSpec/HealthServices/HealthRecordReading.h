@@ -31,7 +31,7 @@ public:
     // Deletes the record's files and gives the bytes they held.
     virtual QCoro::Task<quint64> erase() = 0;
     virtual QCoro::Task<quint64> bytesOnDisk() = 0;
-    // Whether the record's folder is kept out of backups; none when the system does not say.
+    // Whether the record's folder is kept out of backups; none when the platform does not say.
     virtual std::optional<bool> isExcludedFromBackup() const = 0;
 };
 

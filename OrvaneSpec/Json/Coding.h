@@ -1,4 +1,4 @@
-// JSON coding of the system's records. Each record states its JSON form once, a line per field:
+// JSON coding of the application's records. Each record states its JSON form once, a line per field:
 //
 //   template <> struct json::Coder<CleanUpCard> : json::RecordCoder<CleanUpCard> {
 //       static auto fields() {

@@ -12,7 +12,7 @@ namespace orvane::json {
 
 struct FileError {
     QString path;
-    QString reason; // what the system said, e.g. "Permission denied"
+    QString reason; // what the kernel said, e.g. "Permission denied"
 
     QString sentence() const; // "The file “…” could not be written: Permission denied."
     bool writing = false;

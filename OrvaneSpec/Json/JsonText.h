@@ -1,6 +1,6 @@
 // Locale-free number and string forms for JSON text. The C library's formatting follows the process
 // locale, which QCoreApplication takes from the environment (under de_DE "1.5" would become "1,5"),
-// so every number the system writes or reads as text goes through these.
+// so every number the application writes or reads as text goes through these.
 #pragma once
 
 #include <QByteArray>

@@ -1,4 +1,4 @@
-// One file (or folder or package) of the home-folder library, as every part of the system passes
+// One file (or folder or package) of the home-folder library, as every part of the application passes
 // it around. Its identity is its path, so a file keeps its place in lists and selections across
 // readings; equality compares every field, so two readings with a changed date differ.
 #pragma once

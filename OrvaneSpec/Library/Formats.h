@@ -14,7 +14,7 @@ namespace orvane {
 // and falls back to the United States for the others; englishLocaleName() always keeps the region.
 QLocale inEnglish(const QLocale &locale);
 
-// The identifier of a locale's English form, as ICU and the system's formatters take it: "en_DE",
+// The identifier of a locale's English form, as ICU and macOS's formatters take it: "en_DE",
 // "en_JP", "en_GB"; "en" for a locale without language or region.
 QString englishLocaleName(const QLocale &locale);
 

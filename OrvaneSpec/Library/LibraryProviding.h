@@ -5,7 +5,7 @@
 // the other ten still answers all twenty. The operations that wait return tasks that suspend only
 // their caller; calls from several pages may overlap.
 //
-// The system's labelled names map to distinct names here, so that an implementation overriding one
+// Labelled names map to distinct names here, so that an implementation overriding one
 // of them never hides another: items(in:limit:) is itemsIn, items(in:directlyIn:limit:) itemsDirectlyIn,
 // items(of:sort:limit:) itemsOf, items(inFolder:limit:) itemsInFolder, arrivals(inFolder:limit:)
 // arrivalsInFolder, items(fromSource:limit:) itemsFromSource, search(_:limit:) searchWithLimit,

@@ -111,7 +111,7 @@ QString WhenWords::time(int hour, int minute) const
     QDateTime moment = referenceDate();
     const std::unique_ptr<icu::TimeZone> zone = icu_support::timeZone(copy.m_zone);
     if (std::unique_ptr<icu::Calendar> calendar = gregorian(*zone, icu_support::locale(m_locale))) {
-        // Lenient, as the system's calendar is: 25 o'clock is one in the morning of the next day.
+        // Lenient, as macOS's calendar is: 25 o'clock is one in the morning of the next day.
         calendar->clear();
         calendar->set(2001, UCAL_JANUARY, 1, hour, minute);
         UErrorCode status = U_ZERO_ERROR;

@@ -46,8 +46,8 @@ struct StorageCategoryInfo {
 
 struct StorageOverview {
     quint64 volumeTotal = 0;
-    quint64 volumeAvailable = 0; // for important use, counting space the system can free on demand
-    quint64 purgeable = 0; // the part of volumeAvailable the system would have to free first
+    quint64 volumeAvailable = 0; // for important use, counting space macOS can free on demand
+    quint64 purgeable = 0; // the part of volumeAvailable macOS would have to free first
     QList<StorageCategoryInfo> categories;
     quint64 unseenBytes = 0; // in use, accounted for by no category
     bool hasFullDiskAccess = false; // the application could read everything when it scanned

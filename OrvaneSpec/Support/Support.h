@@ -21,7 +21,7 @@ struct Support {
     static QString bodyStart(Kind kind);
 
     // "mailto:" the address, with the query items "subject" and "body" in that order, both
-    // percent-encoded; the body ends with a line naming the application's and the system's
+    // percent-encoded; the body ends with a line naming the application's and macOS's
     // versions. Nothing when no valid link can be formed.
     static std::optional<QUrl> mail(Kind kind, const QString &appVersion, const QString &systemVersion);
     // True only for a "mailto" link (any letter case) to the support address whose query items are

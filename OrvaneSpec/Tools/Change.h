@@ -1,4 +1,4 @@
-// One change a tool made (or would make) to a file or to the Mac, and the item of another domain it
+// One change a tool made (or would make) to a file or to the computer, and the item of another domain it
 // may concern.
 #pragma once
 

@@ -1,4 +1,4 @@
-// One line of the network ledger: a request written down before it leaves the Mac (pending) and again
+// One line of the network ledger: a request written down before it leaves the computer (pending) and again
 // with its outcome (result, same id), or a hand-over to another app that carries the person's words.
 #pragma once
 

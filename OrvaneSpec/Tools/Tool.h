@@ -29,7 +29,7 @@ public:
     virtual QCoro::Task<Expected<ToolResult, ToolFailure>> run(ToolCall call, ToolContext context) = 0;
 };
 
-// A tool that re-reads the Mac after acting.
+// A tool that re-reads the computer after acting.
 class ChecksItsOwnChanges : public Tool {
 public:
     // One sentence for each of the given changes (those the tool made) that does not hold now; empty
@@ -45,10 +45,10 @@ public:
     virtual bool covers(const Change &change, const QUrl &home) const = 0;
 };
 
-// The reading of the Mac that load balancing decides on; defined with the Mac health records.
+// The reading of the computer that load balancing decides on; defined with the health records.
 struct LoadReading;
 
-// A tool that reads the Mac's load before it acts; adopted beside Tool.
+// A tool that reads the computer's load before it acts; adopted beside Tool.
 class AssessesLoad {
 public:
     virtual ~AssessesLoad() = default;

@@ -19,7 +19,7 @@ namespace orvane {
 // The outside services a context may carry. Each is declared by the subsystem that provides it.
 class WebSearching; // searching the web through the relay
 class PageReading; // reading a web page as text
-class VitalsProviding; // live readings of the Mac
+class VitalsProviding; // live readings of the computer
 class WeatherLooking;
 class PlaceFinding;
 class FactLooking; // encyclopedia look-ups

@@ -13,7 +13,7 @@ struct ToolFailure {
                        notFound, // the named item, app or held item is not there
                        precondition, // well formed, but the state of things does not allow it
                        refused, // the act is not allowed here
-                       permission, // the system did not let the application read a place it needs
+                       permission, // the kernel did not let the application read a place it needs
                        invalid, // an argument is missing, of the wrong type or malformed
                        transient, // the act was not carried out or did not hold
                        unavailable, // a service the tool needs is not set up

@@ -35,7 +35,7 @@ struct ToolParameter {
     ParameterRole role = ParameterRole::text;
     bool isOptional = false;
     bool isList = false;
-    bool leavesDevice = false; // its value leaves the Mac
+    bool leavesDevice = false; // its value leaves the computer
     QStringList options; // its fixed choices; empty when free
 
     bool operator==(const ToolParameter &) const = default;
@@ -60,7 +60,7 @@ struct ToolSpec {
     QStringList cues; // words of a request that call for the tool
     QStringList subjects; // words naming what the tool is about
     QStringList exclusions; // words that rule the tool out
-    std::optional<WebSource> source; // where its web requests go; none for tools that stay on the Mac
+    std::optional<WebSource> source; // where its web requests go; none for tools that stay on the computer
 
     ToolSpec() = default;
     // Without a title, the title is made from the phrase (titleFromPhrase).

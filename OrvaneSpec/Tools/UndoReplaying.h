@@ -1,4 +1,4 @@
-// The interface of every undo handler: the file undo, the Mac-control undo, the storage undo and the
+// The interface of every undo handler: the file undo, the settings undo, the storage undo and the
 // registry that hands each domain's steps to its own handler.
 #pragma once
 

@@ -1,4 +1,4 @@
-// What leaves the Mac with a web request: the five kinds of web source a tool can use, the account of
+// What leaves the computer with a web request: the five kinds of web source a tool can use, the account of
 // each service that receives something, and the choice of whether the agent may use the web at all.
 #pragma once
 
@@ -45,12 +45,12 @@ inline size_t qHash(WebSource source, size_t seed = 0)
 namespace webSource {
 // The name of the service that answers ("Apple Weather", "Brave Search", …).
 QString serviceName(WebSource source);
-// Whether the request goes straight from this Mac to the service (all but the open web, which goes
+// Whether the request goes straight from this computer to the service (all but the open web, which goes
 // through the relay).
 bool goesDirect(WebSource source);
 // The sentence that tells where the words go: “words” followed by the source's account.
 QString privacyLine(WebSource source, const QString &words);
-// Who sees this Mac's IP address.
+// Who sees this computer's IP address.
 QString whoSeesAddress(WebSource source);
 // Each service that receives something of the words, in order.
 QList<Outbound> outbound(WebSource source, const QString &words);
@@ -64,7 +64,7 @@ inline size_t qHash(WebAccess access, size_t seed = 0)
     return ::qHash(toString(access), seed);
 }
 
-// The interface of a consent service for web use. Nothing in this system implements or calls it; an
+// The interface of a consent service for web use. Nothing in the application implements or calls it; an
 // engine that needs consent gives it its operations.
 class WebConsent {
 public:

@@ -1,4 +1,4 @@
-// Items whose contents are not on this machine. On a Mac these are iCloud placeholders; here they are
+// Items whose contents are not on this machine. On macOS these are iCloud placeholders; here they are
 // items on FUSE or network file systems, which may fetch from the network when read. Tools find them
 // before acting and refuse with a sentence, so that nothing is fetched without a line in the network
 // ledger. Synchronous, stateless, any thread.

@@ -27,7 +27,7 @@ struct FolderWalk {
 
     // Visits items breadth first, each folder's items in plain text order of their names; `visit`
     // returns false to stop. True when every item was visited. Items the walk cannot reach by a path,
-    // those nested deeper than the longest path the system opens and those whose names are not UTF-8,
+    // those nested deeper than the longest path the kernel opens and those whose names are not UTF-8,
     // are passed over and counted in `passedOver`; the walk is then not whole either.
     bool walk(const QStringList &folders, const std::function<bool(const QString &path)> &visit,
               qint64 *passedOver = nullptr) const;

@@ -16,7 +16,7 @@ namespace orvane::handOver {
 
 enum class Risk { runsCode, opensWeb };
 
-// Lower-case endings of files that run code when opened, those of the Mac and those of Linux.
+// Lower-case endings of files that run code when opened, those of macOS and those of Linux.
 const QSet<QString> &codeExtensions();
 // Lower-case endings of files that open web content or lead elsewhere.
 const QSet<QString> &webExtensions();

@@ -94,8 +94,8 @@ inline size_t qHash(const PathDoor::Item &item, size_t seed = 0)
     return hashFields(seed, item.path, item.isFolder, item.isLink);
 }
 
-// The system's real path, unless the item is itself a link or does not resolve: then its parent's
-// resolved path and its own name as spelt on disk.
+// The real path as the kernel resolves it, unless the item is itself a link or does not resolve: then
+// its parent's resolved path and its own name as spelt on disk.
 QString resolveUnlessLink(const QString &path);
 
 } // namespace orvane

@@ -1,5 +1,5 @@
 // The shared wording of failed file operations: every tool that reads, moves, copies, writes, opens
-// or deletes items turns the system's error into a ToolFailure with one of the standard sentences.
+// or deletes items turns the kernel's error into a ToolFailure with one of the standard sentences.
 #pragma once
 
 #include "OrvaneSpec/Tools/ToolFailure.h"

@@ -14,7 +14,7 @@
 namespace orvane {
 
 struct MacApp {
-    // For a running app the name the system shows; else (and for apps found on disk) the file name of
+    // For a running app the name the desktop shows; else (and for apps found on disk) the file name of
     // the app without its ending.
     QString name;
     std::optional<QString> bundleIdentifier;

@@ -1,4 +1,4 @@
-// The one interface through which the system touches the desktop: running and installed apps,
+// The one interface through which the application touches the desktop: running and installed apps,
 // launching apps and opening files with them, the apps that can open a file or a link, showing items
 // in the file manager, asking an app to quit, handing five kinds of links to other apps, the settings
 // panes present, the desktop picture and the default web browser. The live services make exactly one
@@ -20,12 +20,12 @@
 
 namespace orvane {
 
-// How the workspace reports that the system did not do what was asked.
+// How the workspace reports that the desktop did not do what was asked.
 struct WorkspaceFailure {
     ORVANE_MEMBER_ENUM(Kind,
                        unsupportedScheme, // a link of another kind than the operation opens
                        featureUnsupported, // this workspace cannot do it at all
-                       failed) // the system refused; `reason` has its words
+                       failed) // the desktop refused; `reason` has its words
 
     Kind kind = Kind::failed;
     QString reason; // one sentence; may be empty
@@ -39,7 +39,7 @@ public:
 
     virtual ~MacWorkspace() = default;
 
-    // The apps that run now as ordinary apps, in the order the system lists them.
+    // The apps that run now as ordinary apps, in the order the desktop lists them.
     virtual QCoro::Task<QList<MacApp>> runningApps() = 0;
     // One entry per installed app, in the app order; unreadable folders count as empty.
     virtual QCoro::Task<QList<MacApp>> installedApps() = 0;
@@ -48,7 +48,7 @@ public:
     // Opens the file with the app, or with its default app when none is given.
     virtual QCoro::Task<Outcome> open(QUrl file, std::optional<QUrl> app) = 0;
     virtual QCoro::Task<std::optional<QUrl>> defaultAppForFile(QUrl file) = 0;
-    // Every app that can open the file or link, in the system's order.
+    // Every app that can open the file or link, in the desktop's order.
     virtual QCoro::Task<QList<QUrl>> appsToOpen(QUrl fileOrLink) = 0;
     // Brings the file manager forward with these items selected. No result and no failure.
     virtual QCoro::Task<void> revealInFinder(QList<QUrl> items) = 0;

@@ -4,7 +4,7 @@
 //
 // Linux: the counters are /proc's (processor time, the footprint of the user's own processes and the
 // resident size of the others, disk bytes); other users' processes are read from their "stat" at most
-// every 10 s, as the Mac reads them through a program. Per-process energy, idle wake-ups and network
+// every 10 s, as macOS reads them through a program. Per-process energy, idle wake-ups and network
 // bytes do not exist on Linux, so those figures stay absent and a sample never waits for a network
 // monitor. Quitting: an app (a process with windows) is asked to close its windows so it can ask to
 // save; any other process gets SIGTERM; a forced quit sends SIGKILL. Every signal goes through a pidfd

@@ -3,7 +3,7 @@
 // name and (for interpreters) its arguments, and a session builder that groups one sample's rows into
 // running agents, each with its sessions (a root process and the processes under it).
 //
-// Linux: the arguments are /proc/PID/cmdline. The table's app pieces name the Mac's app bundles and
+// Linux: the arguments are /proc/PID/cmdline. The table's app pieces name macOS's app bundles and
 // so match only where such a path exists; the executables and arguments match on Linux as they are.
 #pragma once
 

@@ -3,10 +3,10 @@
 // machine awake, the memory reading of a vitals snapshot, and a few integer helpers. They keep no state
 // beyond values read once per process and may run on any thread.
 //
-// Linux: the executable is /proc/PID/exe and the user the effective one of /proc/PID/status. The
-// system's own programs are those under "/usr/", "/bin/", "/sbin/", "/lib/" and "/opt/" ("/usr/local/"
-// excepted), unless the program is an installed app's (a Debian-packaged app is an app, not part of the
-// system; the user's shells and tools stay system programs). The keep-awake holders are the processes
+// Linux: the executable is /proc/PID/exe and the user the effective one of /proc/PID/status. Programs
+// under "/usr/", "/bin/", "/sbin/", "/lib/" and "/opt/" ("/usr/local/" excepted) are system programs,
+// unless the program is an installed app's (a Debian-packaged app is an app, not a system program; the
+// user's shells and tools stay system programs). The keep-awake holders are the processes
 // behind logind's blocking inhibitor locks. Named system values are the kernel's sysctls under
 // /proc/sys ("vm.swappiness"), and the monotonic clock counts nanoseconds, so its timebase is 1 over 1.
 #pragma once
@@ -29,12 +29,12 @@ namespace orvane {
 
 std::optional<QString> processPath(qint32 pid, const platform::ProcessTableReader &table);
 
-// Whether the path lies in the system's own folders; the installed apps' programs do not.
+// Whether the path lies in Linux's own folders; the installed apps' programs do not.
 bool isSystemPath(const QString &path, const platform::DesktopAppIndex &apps);
 
 std::optional<quint32> userID(qint32 pid, const platform::ProcessFactsReader &facts);
 
-// The processes that hold, or have held for them, an assertion that keeps the system or the display
+// The processes that hold, or have held for them, an assertion that keeps the computer or the display
 // awake; the empty set when the assertions cannot be read.
 QSet<qint32> keepAwakePids(const std::optional<PowerAssertions> &assertions);
 QSet<qint32> keepAwakePids(const platform::InhibitorReader &reader);

@@ -12,8 +12,8 @@ namespace orvane {
 namespace {
 
 // A folder shown as a single file: its extension names a package or bundle type, or it has the
-// layout of a Mac bundle (an extension and "Contents/Info.plist" inside), as application bundles in a
-// Mac-shaped sandbox folder have.
+// layout of a macOS bundle (an extension and "Contents/Info.plist" inside), as application bundles in a
+// macOS-shaped sandbox folder have.
 bool isPackage(const QFileInfo &folder)
 {
     const QString extension = platform::extensionOf(folder.fileName());

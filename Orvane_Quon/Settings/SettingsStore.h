@@ -19,7 +19,7 @@ public:
     virtual ~SettingsStore() = default;
 
     // The boolean stored under the key; none when the key is absent or holds anything else.
-    // (The system calls this operation `bool`, a keyword here.)
+    // (macOS's settings store calls this operation `bool`, a keyword here.)
     virtual std::optional<bool> boolValue(const QString &key) const = 0;
     virtual void setBool(bool value, const QString &key) = 0;
 

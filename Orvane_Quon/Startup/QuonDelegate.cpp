@@ -81,7 +81,7 @@ void QuonDelegate::finishStartup()
             return;
         }
         const QString support = QDir(folder).filePath(QStringLiteral(".orvane-quon"));
-        // The support folder is the user's alone (0700), like every support folder of this system.
+        // The support folder is the user's alone (0700), like every support folder of the application.
         if (const auto made = json::makeFolder(support); !made) {
             m_state.fail(QStringLiteral("Orvane Quon could not make ") + support + QStringLiteral(": ")
                          + made.error().reason + u'.');

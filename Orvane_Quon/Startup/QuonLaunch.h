@@ -29,14 +29,14 @@ struct QuonLaunch {
     std::optional<QString> appearance;
     bool standIns = false;
     std::optional<QString> page;
-    bool floating = false; // the option the system calls "float", a keyword in C++
+    bool floating = false; // the launch option "float", a keyword in C++
     bool minimize = false;
     QSizeF size { 1320.0, 880.0 };
     bool sizeAsked = false;
 
     bool operator==(const QuonLaunch &) const = default;
 
-    // Reads the arguments that follow the program's name. The first "-sandbox" decides: the argument
+    // Reads the arguments that follow the application's name. The first "-sandbox" decides: the argument
     // after it is the sandbox folder, made absolute against `workingFolder`. "-sandbox" with no folder
     // after it is an error rather than a silent run against the real home folder: whoever typed it
     // meant to keep the real files out of reach. Every other argument is ignored; whether the folder
@@ -45,7 +45,7 @@ struct QuonLaunch {
                                                        const QString &workingFolder);
 };
 
-// The process's arguments after the program's name, decoded as the system's file names are.
+// The process's arguments after the application's name, decoded as file names are.
 QStringList commandLineArguments(int argc, const char *const *argv);
 
 } // namespace orvane

@@ -137,7 +137,7 @@ TEST_F(AppUpdaterTest, SendsNothingWhenNotSetUpOrOffline)
 
 TEST_F(AppUpdaterTest, OnThisSystemSaysWhichVersionIsAvailableAndDownloadsNothing)
 {
-    auto u = updater(source()); // this system's platform
+    auto u = updater(source()); // the running platform
     EXPECT_EQ(statusOf(*u), S { S::Idle {} });
     transport->answer(answered(200, feed()));
     EXPECT_EQ(check(*u),
@@ -298,7 +298,7 @@ TEST_F(AppUpdaterTest, InstallsOnlyAStagedAppThatPassesItsChecksAgain)
     EXPECT_FALSE(QFileInfo::exists(updates + u"/Ready"_s));
     EXPECT_TRUE(testing::readAllText(running + u"/Contents/Info.plist"_s).contains("<string>42</string>"));
 
-    // This system never installs: its code checks cannot pass.
+    // Linux never installs: its code checks cannot pass.
     stage(u"44"_s, u"4.4"_s);
     EXPECT_FALSE(updater(source())->install(running));
 }

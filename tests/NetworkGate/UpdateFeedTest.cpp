@@ -134,7 +134,7 @@ TEST(UpdateFeed, OffersTheNewestBuildThisSystemCanRun)
     EXPECT_EQ(UpdateFeed::choose({ item(u"40"_s), item(u"41"_s), item(u"41.0"_s) }, u"41"_s, sonoma),
               std::nullopt);
     EXPECT_EQ(UpdateFeed::choose({ item(u"40"_s), item(u"41.0.1"_s) }, u"41"_s, sonoma), item(u"41.0.1"_s));
-    // The newest needs a later system: an older one that fits is offered instead.
+    // The newest needs a later macOS: an older one that fits is offered instead.
     EXPECT_EQ(UpdateFeed::choose({ item(u"45"_s, u"15"_s), item(u"43"_s, u"14.0"_s), item(u"42"_s) }, u"41"_s,
                                  sonoma),
               item(u"43"_s, u"14.0"_s));

@@ -87,7 +87,7 @@ inline void makeApp(const QString &path, const QMap<QString, QString> &info)
     writeFile(path + QStringLiteral("/Contents/MacOS/Orvane"), "#!/bin/sh\n");
 }
 
-// A system that can install updates. Its "archives" are recipes: each line "path" makes a folder when
+// A platform that can install updates. Its "archives" are recipes: each line "path" makes a folder when
 // it ends with "/", else "path=Identifier,Build[,Minimum]" makes an app bundle, "path:text" a file.
 class InstallingPlatform final : public platform::UpdateInstalling {
 public:

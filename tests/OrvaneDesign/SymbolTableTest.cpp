@@ -1,4 +1,4 @@
-// Every symbol name the QML of this system uses has an icon in the table, and the table's icons exist.
+// Every symbol name the QML of the application uses has an icon in the table, and the table's icons exist.
 #include "OrvaneDesign/Icons/SymbolTable.h"
 
 #include "OrvaneDesign/Icons/SymbolImages.h"

@@ -62,7 +62,7 @@ TEST_F(StartupItemsTest, RefusesWhatIsNotTheUsersOwnItem)
         { "etc/xdg/autostart/system.desktop", notYours },
         { "home/Other/mine.desktop", notYours },
         { "home/.config/autostart/notes.txt", notYours },
-        // Moving the user's entry away would turn the system's entry of that name back on.
+        // Moving the user's entry away would turn the system-wide entry of that name back on.
         { "home/.config/autostart/shadow.desktop", notYours },
         { "home/.config/autostart/gone.desktop",
           StartupItems::Refused { "gone.desktop is no longer there." } },

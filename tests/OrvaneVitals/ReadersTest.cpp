@@ -41,7 +41,7 @@ TEST(SystemProgramTest, TableRunsAndTheirEndings)
               QStringLiteral("/usr/libexec/ApplicationFirewall/socketfilterfw"));
     EXPECT_EQ(SystemProgram::timeout(P::systemProfiler), 15s);
     EXPECT_EQ(SystemProgram::timeout(P::tmutil), 5s);
-    // None of the Mac's programs is run here: the answer is nothing, at once.
+    // None of macOS's programs is run here: the answer is nothing, at once.
     EXPECT_FALSE(QCoro::waitFor(SystemProgram::read(P::pmset, { QStringLiteral("-g") }, false)));
     EXPECT_FALSE(QCoro::waitFor(SystemProgram::readAll(P::csrutil, { QStringLiteral("status") })));
     EXPECT_FALSE(

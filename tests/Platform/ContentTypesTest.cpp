@@ -46,7 +46,7 @@ INSTANTIATE_TEST_SUITE_P(
         NameCase { "shot.heic", "public.heic", "public.image" },
         NameCase { "IMG_1.CR2", "org.freedesktop.mime.image.x-canon-cr2", "public.camera-raw-image" },
         NameCase { "clip.mov", "com.apple.quicktime-movie", "public.movie" },
-        // .ts is also a Qt translation file; the movie wins, as on the Mac
+        // .ts is also a Qt translation file; the movie wins, as on macOS
         NameCase { "recording.ts", "public.mpeg-2-transport-stream", "public.movie" },
         NameCase { "song.mp3", "public.mp3", "public.audio" },
         NameCase { "song.ogg", "org.freedesktop.mime.audio.ogg", "public.audio" },
@@ -169,7 +169,7 @@ TEST(ContentTypes, ExtensionsAndDescriptions)
               QStringLiteral("Application"));
 }
 
-// Bundles as the Mac has them: an app is a bundle, and the folders shown as one file are known by their
+// Bundles as macOS has them: an app is a bundle, and the folders shown as one file are known by their
 // ending, so that nothing pins or enters them.
 TEST(ContentTypes, AppsAndBundleFoldersAreBundles)
 {
@@ -210,7 +210,7 @@ TEST(ContentTypes, DesktopEntriesAreAppsInApplicationsFolders)
     } cases[] = {
         { "/usr/share/applications/firefox.desktop", true },
         { "/home/ann/.local/share/applications/editor.desktop", true },
-        { "/home/ann/Applications/tool.desktop", true }, // a Mac-shaped sandbox folder
+        { "/home/ann/Applications/tool.desktop", true }, // a macOS-shaped sandbox folder
         { "/home/ann/Desktop/firefox.desktop", false },
         { "firefox.desktop", false },
         { "/usr/share/icons/Adwaita/index.theme", false },

@@ -83,7 +83,7 @@ TEST(StorageRunningApps, ReadsOtherProcessesFromProc)
     EXPECT_TRUE(running.hasProcess("sleep"));
     EXPECT_TRUE(running.isInUse(home.path("work")));
     EXPECT_TRUE(running.openPaths().contains(home.path("work/held.txt")));
-    // The program's own files and working folder are never counted as another's.
+    // This process's own files and working folder are never counted as another's.
     EXPECT_FALSE(running.openPaths().contains(home.path("own.txt")));
 }
 

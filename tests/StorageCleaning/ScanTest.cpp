@@ -15,7 +15,7 @@ using orvane::testing::HomeBuilder;
 
 namespace {
 
-// A home folder shaped like a Mac home folder, with something in each kind of place.
+// A home folder shaped like a macOS home folder, with something in each kind of place.
 void fillMacHome(HomeBuilder &home)
 {
     home.macHome();
@@ -159,7 +159,7 @@ TEST_F(StorageScan, FindsAndJudgesEachKindOfPlaceInAMacShapedHome)
               "folder is "
               "left alone.");
 
-    // The Mac's Trash and the freedesktop Trash are both items of the Trash.
+    // macOS's Trash and the freedesktop Trash are both items of the Trash.
     EXPECT_EQ(report.category("trash")->items.size(), 2);
     // The installer arrived (its birth time) 40 days before the scan and may be set aside.
     const auto setAside = report.setAsideItems();

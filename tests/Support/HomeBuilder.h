@@ -109,8 +109,8 @@ public:
     // Any permission bits (such as 0555 for a folder that cannot be written) on an existing file or folder.
     HomeBuilder &mode(const QString &relative, mode_t mode);
 
-    // A folder shaped like a Mac home folder: Desktop, Documents, Downloads, Pictures, Movies, Music, Public,
-    // Applications, .Trash and the usual Library folders (Application Support, Caches, Containers,
+    // A folder shaped like a macOS home folder: Desktop, Documents, Downloads, Pictures, Movies, Music,
+    // Public, Applications, .Trash and the usual Library folders (Application Support, Caches, Containers,
     // Group Containers, LaunchAgents, Logs, Mail, Mobile Documents, Preferences).
     HomeBuilder &macHome();
 
