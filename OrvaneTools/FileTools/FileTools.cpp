@@ -685,6 +685,7 @@ Expected<ToolResult, ToolFailure> FindFilesTool::answer(const ToolCall &call, co
     search.ceiling = 2000;
     search.scanTimeLimit = 3;
     search.indexTimeLimit = 4;
+    search.now = m_now;
     search.cloud = m_cloud;
     return result(*asked, search.find(asked->query, asked->folders, true), door);
 }

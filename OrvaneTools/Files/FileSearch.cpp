@@ -59,7 +59,7 @@ public:
             return FileHit { std::move(*facts), FileHit::Reason::name };
         if (facts->isFolder || facts->isPackage)
             return std::nullopt;
-        if (deadline && QDateTime::currentDateTimeUtc() > *deadline) {
+        if (deadline && m_search.now() > *deadline) {
             stoppedByTime = true;
             return std::nullopt;
         }
@@ -167,7 +167,7 @@ QString FileQuery::spotlightText(bool strict) const
 
 FileSearch::Answer FileSearch::find(const FileQuery &query, const QStringList &folders, bool useIndex) const
 {
-    const QDateTime deadline = QDateTime::currentDateTimeUtc().addMSecs(qint64(scanTimeLimit * 1000));
+    const QDateTime deadline = now().addMSecs(qint64(scanTimeLimit * 1000));
     const ItemTester tester(*this, query);
     Answer answer;
     QSet<QString> seen;
@@ -202,7 +202,7 @@ FileSearch::Answer FileSearch::find(const FileQuery &query, const QStringList &f
         FolderAnswer found;
         bool stoppedByTime = false;
         FolderWalk walk { 60'000, deadline,
-                          holding.isEmpty() ? std::nullopt : std::optional<QString>(holding) };
+                          holding.isEmpty() ? std::nullopt : std::optional<QString>(holding), now };
         const bool whole = walk.walk(
             { folder },
             [&](const QString &path) {

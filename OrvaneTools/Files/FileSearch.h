@@ -10,6 +10,7 @@
 #include "OrvaneTools/Files/FileFacts.h"
 #include "OrvaneTools/Files/Spotlight.h"
 
+#include <QDateTime>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -58,6 +59,8 @@ struct FileSearch {
     qint64 ceiling = 2000;
     double scanTimeLimit = 3;
     double indexTimeLimit = 4;
+    // The time limits are measured on this clock.
+    std::function<QDateTime()> now = [] { return QDateTime::currentDateTimeUtc(); };
     CloudFiles cloud = CloudFiles::standard();
     std::function<std::optional<spotlight::Hits>(const QString &, const QString &, qint64, double)> index
         = spotlight::run;

@@ -69,7 +69,7 @@ bool FolderWalk::walk(const QStringList &folders, const std::function<bool(const
                 const qint64 n = count + 1;
                 if (n > entryLimit)
                     return false;
-                if (n % 256 == 0 && deadline.isValid() && QDateTime::currentDateTimeUtc() > deadline)
+                if (n % 256 == 0 && deadline.isValid() && now() > deadline)
                     return false;
                 if (!visit(path))
                     return false;

@@ -19,6 +19,8 @@ struct FolderWalk {
     qint64 entryLimit = 0;
     QDateTime deadline; // an invalid date means no deadline
     std::optional<QString> excluded; // neither visited nor entered
+    // The clock the deadline is read against; a caller with a clock of its own passes it on.
+    std::function<QDateTime()> now = [] { return QDateTime::currentDateTimeUtc(); };
 
     // Visited but never entered; letter case counts.
     static const QSet<QString> &skippedFolders();

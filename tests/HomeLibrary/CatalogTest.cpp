@@ -111,7 +111,10 @@ TEST(Catalog, readersOfOneRootShareOneWalk)
     for (int i = 0; i < 3000; ++i)
         home.file(QStringLiteral("Documents/d%1/f%2.txt").arg(i % 50).arg(i), QByteArray("x"));
     ASSERT_TRUE(home.ok());
-    Catalog catalog(LibraryScope(home.root(), QStringList {}));
+    // Time stands still: the walk's deadline is not what this checks, and a slow machine must not cut
+    // the walk short.
+    ManualClock clock;
+    Catalog catalog(LibraryScope(home.root(), QStringList {}), {}, clock);
     QList<Found> results(4);
     std::vector<std::thread> readers;
     for (int r = 0; r < 4; ++r)

@@ -33,8 +33,11 @@ protected:
         ASSERT_TRUE(home.ok());
         search.holding = home.path("Docs/Holding");
         search.cloud.isPlaceholder = [](const QString &path) { return path.section(u'/', -1).startsWith(u"remote"); };
+        // Time stands still, so a slow machine never runs out of the time limits.
+        search.now = [] { return start; };
     }
 
+    static inline const QDateTime start { QDate(2026, 9, 24), QTime(13, 0), QTimeZone::utc() };
     HomeBuilder home;
     FileSearch search;
 };
@@ -78,7 +81,7 @@ TEST_F(FileSearchTest, AsksTheIndexAndFallsBack)
 {
     FileQuery query;
     query.kind = *FileKind::fromWords("text");
-    query.activity = DateFilter { DateFilter::Side::since, QDateTime(QDate(2026, 9, 24), QTime(13, 0), QTimeZone::utc()) };
+    query.activity = DateFilter { DateFilter::Side::since, start };
     EXPECT_EQ(query.spotlightText(false), "(kMDItemContentTypeTree == \"public.plain-text\") && kMDItemContentTypeTree != "
                                           "\"public.source-code\" && kMDItemContentTypeTree != \"public.delimited-values-text\"");
     EXPECT_TRUE(query.spotlightText(true).endsWith("(kMDItemFSContentChangeDate >= $time.iso(2026-09-24T13:00:00Z) || "
@@ -123,6 +126,21 @@ TEST_F(FileSearchTest, AsksTheIndexAndFallsBack)
     EXPECT_TRUE(search.find(budget, { home.path("Docs") }, true).walked);
     search.isIndexed = [](const QString &) { return true; };
     EXPECT_FALSE(search.find(budget, { home.path("Docs") }, true).walked);
+}
+
+TEST_F(FileSearchTest, StopsReadingTextsAtItsTimeLimit)
+{
+    // Every look at the clock finds ten more seconds gone: the limit has passed before the first text,
+    // so the walk goes on matching names but reads no texts, and the answer is not complete.
+    int looks = 0;
+    search.now = [&] { return start.addSecs(10 * looks++); };
+    FileQuery query;
+    query.words = { "budget" };
+    const FileSearch::Answer answer = search.find(query, { home.path("Docs") }, false);
+    EXPECT_EQ(hitNames(answer),
+              (QStringList { "Budget Folder:name", "budget.txt:name", "remote-budget.txt:name" }));
+    EXPECT_FALSE(answer.complete);
+    EXPECT_EQ(answer.cloudSkipped, 0);
 }
 
 } // namespace

@@ -254,7 +254,9 @@ TEST_F(FileToolsTest, RevealsInTheFileManager)
 
 TEST_F(FileToolsTest, FindsFiles)
 {
-    const FindFilesTool tool;
+    // Time stands still, so a slow machine never runs out of the search's time limit.
+    const QDateTime start(QDate(2026, 9, 10), QTime(12, 0), QTimeZone::utc());
+    const FindFilesTool tool([start] { return start; });
     const auto found = tool.answer(call("find_files", { { "words", "budget *.xlsx 2026" } }), scope);
     ASSERT_TRUE(found) << found.error().message.toStdString();
     EXPECT_TRUE(
@@ -285,6 +287,12 @@ TEST_F(FileToolsTest, FindsFiles)
     const auto none = tool.answer(call("find_files", { { "words", "zebra" } }), scope);
     EXPECT_EQ(none->digest, "No items match \"zebra\" in Documents and Many.");
     EXPECT_EQ(none->count, 0);
+    // The limit is measured on the tool's clock: one that gains ten seconds at every look reads no text.
+    int looks = 0;
+    const FindFilesTool hurried([&] { return start.addSecs(10 * looks++); });
+    EXPECT_EQ(hurried.answer(call("find_files", { { "words", "zebra" } }), scope)->digest,
+              "No items match \"zebra\" in Documents and Many. The search ran out of time before it had "
+              "looked everywhere, so this is not certain.");
 
     const auto many = tool.answer(call("find_files", { { "kind", "text" }, { "folder", "Many" } }), scope);
     EXPECT_EQ(many->count, 150);

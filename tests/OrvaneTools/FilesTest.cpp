@@ -72,8 +72,11 @@ TEST(FolderWalk, StopsAtItsLimits)
         { "empty", 0, false, 0, true },     { "four", 0, false, 0, false },   { "four", 3, false, 3, false },
         { "four", 4, false, 4, true },      { "many", 1000, true, 255, false }, { "many", 1000, false, 300, true },
     };
+    // The deadline is read against the walk's own clock, which has passed it (the machine's has not).
+    const QDateTime deadline(QDate(2100, 1, 1), QTime(0, 0), QTimeZone::utc());
     for (const Case &c : cases) {
-        const FolderWalk walk { c.limit, c.pastDeadline ? QDateTime::currentDateTimeUtc().addSecs(-1) : QDateTime(), std::nullopt };
+        const FolderWalk walk { c.limit, c.pastDeadline ? deadline : QDateTime(), std::nullopt,
+                                [&] { return deadline.addSecs(1); } };
         bool whole = false;
         EXPECT_EQ(walked(walk, { home.path(c.folder) }, home.path(c.folder), &whole).size(), c.visited) << c.folder.toStdString();
         EXPECT_EQ(whole, c.whole) << c.folder.toStdString() << " " << c.limit;
