@@ -32,6 +32,17 @@ template <typename F> bool pumpUntil(F done)
     return true;
 }
 
+// Runs the event loop until the sampler's loop sleeps, then runs what it queued for this thread before
+// it fell asleep. Its steps go on without the event loop when a job is done before they wait for it,
+// so the loop can hand its readers their snapshots, publish and fall asleep while their wake-ups still
+// wait in this thread's queue.
+bool pumpUntilAsleep(const ManualClock &clock)
+{
+    const bool asleep = pumpUntil([&clock] { return clock.sleeperCount() == 1; });
+    QCoreApplication::sendPostedEvents();
+    return asleep;
+}
+
 template <typename T> T finish(QCoro::Task<T> &task)
 {
     EXPECT_TRUE(pumpUntil([&task] { return task.isReady(); }));
@@ -260,7 +271,7 @@ TEST(VitalsSamplerReadings, SubscribersGetOnlyTheNewestAtTheirOwnIntervals)
 
     // The first delivery comes at once, after the warm-up. The second subscriber's loop may find the
     // warm-up's first sweep and wait the 0.1 s that keeps sweeps apart: move the clock on until both
-    // readers have their snapshot.
+    // readers have their snapshot, but never while the loop sleeps towards its next delivery.
     EXPECT_TRUE(pumpUntil([&] { return s.clock->sleeperCount() >= 1; }));
     machine.set(1);
     s.clock->advance(250ms);
@@ -269,8 +280,11 @@ TEST(VitalsSamplerReadings, SubscribersGetOnlyTheNewestAtTheirOwnIntervals)
     EXPECT_TRUE(pumpUntil([&] {
         if (one.isReady() && two.isReady())
             return true;
-        if (s.clock->sleeperCount() >= 1)
-            s.clock->advance(100ms);
+        if (s.clock->sleeperCount() >= 1) {
+            QCoreApplication::sendPostedEvents(); // wake-ups queued before the loop fell asleep
+            if (!one.isReady() || !two.isReady())
+                s.clock->advance(100ms);
+        }
         return false;
     }));
     EXPECT_TRUE(QCoro::waitFor(one));
@@ -288,7 +302,7 @@ TEST(VitalsSamplerReadings, SubscribersGetOnlyTheNewestAtTheirOwnIntervals)
         const auto snapshot = finish(reading);
         ASSERT_TRUE(snapshot);
         EXPECT_DOUBLE_EQ(snapshot->network.bytesInPerSecond, 1000) << second;
-        pumpUntil([&] { return s.clock->sleeperCount() == 1; });
+        EXPECT_TRUE(pumpUntilAsleep(*s.clock));
         if (pendingTwo.isReady()) {
             ++twoServed;
             EXPECT_EQ(QCoro::waitFor(pendingTwo)->at, snapshot->at) << "the same snapshot at the same moment";
