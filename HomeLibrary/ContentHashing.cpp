@@ -7,19 +7,17 @@
 #include <QHash>
 
 #include <atomic>
-#include <functional>
-
 #include <fcntl.h>
+#include <functional>
 #include <linux/fiemap.h>
 #include <linux/fs.h>
+#include <memory>
 #include <openssl/evp.h>
 #include <sys/ioctl.h>
-#include <sys/syscall.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
-
-#include <memory>
 #include <vector>
 
 namespace orvane::library {
@@ -75,10 +73,11 @@ std::pair<bool, quint64> sharedExtents(int fd)
 bool deviceIsLocal(dev_t device, const std::function<platform::FileSystemKind()> &ask)
 {
     static Mutex<QHash<quint64, bool>> known;
-    const std::optional<bool> cached = known.withLock([&](const QHash<quint64, bool> &k) -> std::optional<bool> {
-        const auto found = k.constFind(quint64(device));
-        return found == k.cend() ? std::nullopt : std::optional<bool>(*found);
-    });
+    const std::optional<bool> cached
+        = known.withLock([&](const QHash<quint64, bool> &k) -> std::optional<bool> {
+              const auto found = k.constFind(quint64(device));
+              return found == k.cend() ? std::nullopt : std::optional<bool>(*found);
+          });
     if (cached)
         return *cached;
     const platform::FileSystemKind kind = ask();
@@ -141,12 +140,13 @@ struct DigestFree {
 std::optional<Record> readRecord(const QString &path)
 {
     const QByteArray encoded = QFile::encodeName(path);
-    struct statx status {};
-    if (::statx(AT_FDCWD, encoded.constData(), AT_SYMLINK_NOFOLLOW, STATX_BASIC_STATS | STATX_BTIME, &status) != 0)
+    struct statx status { };
+    if (::statx(AT_FDCWD, encoded.constData(), AT_SYMLINK_NOFOLLOW, STATX_BASIC_STATS | STATX_BTIME, &status)
+        != 0)
         return std::nullopt;
-    if (!S_ISREG(status.stx_mode)
-        || !deviceIsLocal(makedev(status.stx_dev_major, status.stx_dev_minor),
-                          [&] { return platform::fileSystemKind(path); }))
+    if (!S_ISREG(status.stx_mode) || !deviceIsLocal(makedev(status.stx_dev_major, status.stx_dev_minor), [&] {
+            return platform::fileSystemKind(path);
+        }))
         return std::nullopt;
     Record record;
     record.path = path;
@@ -165,15 +165,17 @@ std::optional<Record> readRecord(const QString &path)
     return record;
 }
 
-std::optional<QByteArray> hashContents(const Record &record, HashMode mode, HashDeadline deadline, quint64 &bytesRead)
+std::optional<QByteArray> hashContents(const Record &record, HashMode mode, HashDeadline deadline,
+                                       quint64 &bytesRead)
 {
-    const Closer file { ::open(QFile::encodeName(record.path).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC) };
+    const Closer file { ::open(QFile::encodeName(record.path).constData(),
+                               O_RDONLY | O_NOFOLLOW | O_CLOEXEC) };
     if (file.fd < 0)
         return std::nullopt;
-    struct stat before {};
-    if (::fstat(file.fd, &before) != 0 || !S_ISREG(before.st_mode) || qint64(before.st_dev) != record.number.device
-        || quint64(before.st_ino) != record.number.inode || quint64(before.st_size) != record.size
-        || nanoseconds(before.st_mtim) != record.modified
+    struct stat before { };
+    if (::fstat(file.fd, &before) != 0 || !S_ISREG(before.st_mode)
+        || qint64(before.st_dev) != record.number.device || quint64(before.st_ino) != record.number.inode
+        || quint64(before.st_size) != record.size || nanoseconds(before.st_mtim) != record.modified
         || !deviceIsLocal(before.st_dev, [&] { return platform::fileSystemKind(file.fd); }))
         return std::nullopt;
     const qint64 length = qint64(record.size);
@@ -217,7 +219,7 @@ std::optional<QByteArray> hashContents(const Record &record, HashMode mode, Hash
         if (dropAfter)
             ::posix_fadvise(file.fd, offset, size, POSIX_FADV_DONTNEED);
     }
-    struct stat after {};
+    struct stat after { };
     if (::fstat(file.fd, &after) != 0 || nanoseconds(after.st_mtim) != nanoseconds(before.st_mtim)
         || after.st_size != before.st_size)
         return std::nullopt;

@@ -47,7 +47,8 @@ std::optional<Record> readRecord(const QString &path);
 
 using HashDeadline = std::chrono::steady_clock::time_point;
 // The 32-byte digest, or none when the file could not be read whole or changed meanwhile.
-std::optional<QByteArray> hashContents(const Record &record, HashMode mode, HashDeadline deadline, quint64 &bytesRead);
+std::optional<QByteArray> hashContents(const Record &record, HashMode mode, HashDeadline deadline,
+                                       quint64 &bytesRead);
 
 QString hexString(const QByteArray &bytes);
 

@@ -13,15 +13,17 @@ namespace orvane::library {
 
 namespace {
 
-constexpr std::array<std::string_view, 8> skippedNames { "node_modules", "DerivedData",      "Pods",  "site-packages",
-                                                         "__pycache__",  "bower_components", "build", "venv" };
+constexpr std::array<std::string_view, 8> skippedNames { "node_modules",  "DerivedData", "Pods",
+                                                         "site-packages", "__pycache__", "bower_components",
+                                                         "build",         "venv" };
 constexpr std::array<std::string_view, 3> skippedPrefixes { "models--", "datasets--", "spaces--" };
 constexpr std::array<std::string_view, 35> bundleExtensionTable {
-    "app",         "appex",       "bundle",      "framework",      "kext",         "plugin",      "xpc",
-    "lproj",       "dsym",        "xcarchive",   "playground",     "photoslibrary", "musiclibrary", "tvlibrary",
-    "imovielibrary", "fcpbundle", "logicx",      "band",           "aplibrary",    "xcodeproj",   "xcworkspace",
-    "xcassets",    "scnassets",   "key",         "pages",          "numbers",      "rtfd",        "pkg",
-    "mpkg",        "qlgenerator", "mdimporter",  "prefpane",       "saver",        "component",   "systemextension"
+    "app",          "appex",     "bundle",        "framework", "kext",           "plugin",
+    "xpc",          "lproj",     "dsym",          "xcarchive", "playground",     "photoslibrary",
+    "musiclibrary", "tvlibrary", "imovielibrary", "fcpbundle", "logicx",         "band",
+    "aplibrary",    "xcodeproj", "xcworkspace",   "xcassets",  "scnassets",      "key",
+    "pages",        "numbers",   "rtfd",          "pkg",       "mpkg",           "qlgenerator",
+    "mdimporter",   "prefpane",  "saver",         "component", "systemextension"
 };
 constexpr size_t libraryFolderNameBytes = 19; // "photo booth library"
 
@@ -90,8 +92,10 @@ std::optional<QString> relativePath(const QString &path, const QString &root)
     const QByteArray rootBytes = root.toUtf8();
     if (pathBytes.startsWith(rootBytes))
         rest = QString::fromUtf8(pathBytes.mid(rootBytes.size()));
-    else if (path.normalized(QString::NormalizationForm_C).startsWith(root.normalized(QString::NormalizationForm_C)))
-        rest = path.normalized(QString::NormalizationForm_C).mid(root.normalized(QString::NormalizationForm_C).size());
+    else if (path.normalized(QString::NormalizationForm_C)
+                 .startsWith(root.normalized(QString::NormalizationForm_C)))
+        rest = path.normalized(QString::NormalizationForm_C)
+                   .mid(root.normalized(QString::NormalizationForm_C).size());
     else
         return std::nullopt;
     if (rest.isEmpty() || !rest.startsWith(u'/'))
@@ -119,7 +123,8 @@ LibraryScope::LibraryScope(const QString &home, const std::optional<QStringList>
 
 QStringList LibraryScope::defaultAppFolders(const QString &home)
 {
-    return { QStringLiteral("/usr/share/applications"), QStringLiteral("/var/lib/flatpak/exports/share/applications"),
+    return { QStringLiteral("/usr/share/applications"),
+             QStringLiteral("/var/lib/flatpak/exports/share/applications"),
              home + QStringLiteral("/.local/share/flatpak/exports/share/applications"),
              home + QStringLiteral("/.local/share/applications"), home + QStringLiteral("/Applications") };
 }

@@ -5,11 +5,10 @@
 
 #include "HomeLibrary/Facts.h"
 
-#include <QList>
-#include <QStringList>
-
 #include <QCollator>
 #include <QCollatorSortKey>
+#include <QList>
+#include <QStringList>
 
 #include <functional>
 #include <optional>
@@ -25,8 +24,21 @@ struct OrderKeys {
 
 class Order {
 public:
-    enum class Way { newest, oldest, largest, smallest, name, nameDescending, kind, kindDescending, relevance,
-                     recentlyAdded, lastUsed, contentCreatedNewest, contentCreatedOldest };
+    enum class Way {
+        newest,
+        oldest,
+        largest,
+        smallest,
+        name,
+        nameDescending,
+        kind,
+        kindDescending,
+        relevance,
+        recentlyAdded,
+        lastUsed,
+        contentCreatedNewest,
+        contentCreatedOldest
+    };
 
     static Order newest() { return Order(Way::newest); }
     static Order oldest() { return Order(Way::oldest); }

@@ -13,10 +13,23 @@ namespace orvane::library {
 
 namespace {
 
-constexpr std::array<const char *, 17> markers { ".git", ".gitignore", "package.json", "Package.swift", "pubspec.yaml",
-                                                 "build.gradle", "build.gradle.kts", "settings.gradle",
-                                                 "settings.gradle.kts", "gradlew", "Cargo.toml", "go.mod",
-                                                 "pyproject.toml", "Podfile", "pom.xml", "composer.json", "Gemfile" };
+constexpr std::array<const char *, 17> markers { ".git",
+                                                 ".gitignore",
+                                                 "package.json",
+                                                 "Package.swift",
+                                                 "pubspec.yaml",
+                                                 "build.gradle",
+                                                 "build.gradle.kts",
+                                                 "settings.gradle",
+                                                 "settings.gradle.kts",
+                                                 "gradlew",
+                                                 "Cargo.toml",
+                                                 "go.mod",
+                                                 "pyproject.toml",
+                                                 "Podfile",
+                                                 "pom.xml",
+                                                 "composer.json",
+                                                 "Gemfile" };
 
 bool exists(const QString &folder, const char *marker, ProjectMemory &memory)
 {

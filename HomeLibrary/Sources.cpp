@@ -19,7 +19,9 @@ Family family(const char *key, const char *name, QStringList words, QStringList 
 
 bool hostFits(const QString &host, const QString &domain)
 {
-    return host == domain || (host.size() > domain.size() && host.endsWith(domain) && host.at(host.size() - domain.size() - 1) == u'.');
+    return host == domain
+        || (host.size() > domain.size() && host.endsWith(domain)
+            && host.at(host.size() - domain.size() - 1) == u'.');
 }
 
 bool isPrivateIPv4(const QString &host)
@@ -33,7 +35,8 @@ bool isPrivateIPv4(const QString &host)
     }
     if (numbers.size() != 4)
         return false;
-    return numbers[0] == 10 || numbers[0] == 127 || (numbers[0] == 172 && numbers[1] >= 16 && numbers[1] <= 31)
+    return numbers[0] == 10 || numbers[0] == 127
+        || (numbers[0] == 172 && numbers[1] >= 16 && numbers[1] <= 31)
         || (numbers[0] == 192 && numbers[1] == 168);
 }
 
@@ -48,31 +51,39 @@ const QList<Family> &families()
                { "drive.google.com", "docs.google.com", "sheets.google.com", "slides.google.com",
                  "drive.usercontent.google.com", "drive-data-export.usercontent.google.com",
                  "docs.googleusercontent.com" }),
-        family("googlechat", "Google Chat", { "google chat" }, { "chat.google.com", "chat.usercontent.google.com" }),
+        family("googlechat", "Google Chat", { "google chat" },
+               { "chat.google.com", "chat.usercontent.google.com" }),
         family("gemini", "Gemini", { "gemini" }, { "gemini.google.com", "bard.google.com" }),
-        family("youtube", "YouTube", { "youtube" }, { "youtube.com", "youtu.be", "googlevideo.com", "ytimg.com" }),
+        family("youtube", "YouTube", { "youtube" },
+               { "youtube.com", "youtu.be", "googlevideo.com", "ytimg.com" }),
         family("whatsapp", "WhatsApp", { "whatsapp" }, { "whatsapp.com", "whatsapp.net" }),
         family("telegram", "Telegram", { "telegram" }, { "telegram.org", "t.me", "telegram.me" }),
         family("slack", "Slack", { "slack" }, { "slack.com", "slack-files.com", "slack-edge.com" }),
-        family("discord", "Discord", { "discord" }, { "discord.com", "discordapp.com", "discordapp.net", "discord.gg" }),
+        family("discord", "Discord", { "discord" },
+               { "discord.com", "discordapp.com", "discordapp.net", "discord.gg" }),
         family("github", "GitHub", { "github" }, { "github.com", "githubusercontent.com", "github.io" }),
         family("dropbox", "Dropbox", { "dropbox" }, { "dropbox.com", "dropboxusercontent.com" }),
         family("wetransfer", "WeTransfer", { "wetransfer" }, { "wetransfer.com", "we.tl" }),
-        family("notion", "Notion", { "notion" }, { "notion.so", "notion.site", "notion.com", "notion-static.com",
-                                                   "notionusercontent.com" }),
+        family("notion", "Notion", { "notion" },
+               { "notion.so", "notion.site", "notion.com", "notion-static.com", "notionusercontent.com" }),
         family("figma", "Figma", { "figma" }, { "figma.com" }),
         family("canva", "Canva", { "canva" }, { "canva.com" }),
-        family("chatgpt", "ChatGPT", { "chatgpt", "openai", "chat gpt" }, { "chatgpt.com", "openai.com", "oaiusercontent.com" }),
+        family("chatgpt", "ChatGPT", { "chatgpt", "openai", "chat gpt" },
+               { "chatgpt.com", "openai.com", "oaiusercontent.com" }),
         family("claude", "Claude", { "claude" }, { "claude.ai", "anthropic.com", "claudeusercontent.com" }),
         family("grok", "Grok", { "grok" }, { "grok.com", "x.ai" }),
-        family("x", "X", { "twitter", "x.com", "tweet", "tweets" }, { "x.com", "twitter.com", "twimg.com", "t.co" }),
+        family("x", "X", { "twitter", "x.com", "tweet", "tweets" },
+               { "x.com", "twitter.com", "twimg.com", "t.co" }),
         family("instagram", "Instagram", { "instagram", "insta" }, { "instagram.com", "cdninstagram.com" }),
-        family("facebook", "Facebook", { "facebook", "messenger" }, { "facebook.com", "fbcdn.net", "fb.com", "messenger.com" }),
+        family("facebook", "Facebook", { "facebook", "messenger" },
+               { "facebook.com", "fbcdn.net", "fb.com", "messenger.com" }),
         family("linkedin", "LinkedIn", { "linkedin" }, { "linkedin.com", "licdn.com" }),
-        family("reddit", "Reddit", { "reddit" }, { "reddit.com", "redd.it", "redditmedia.com", "redditstatic.com" }),
+        family("reddit", "Reddit", { "reddit" },
+               { "reddit.com", "redd.it", "redditmedia.com", "redditstatic.com" }),
         family("pinterest", "Pinterest", { "pinterest" }, { "pinterest.com", "pinimg.com" }),
-        family("outlook", "Outlook", { "outlook", "hotmail" }, { "outlook.live.com", "outlook.office.com", "outlook.office365.com",
-                                                                 "attachments.office.net", "mail.live.com" }),
+        family("outlook", "Outlook", { "outlook", "hotmail" },
+               { "outlook.live.com", "outlook.office.com", "outlook.office365.com", "attachments.office.net",
+                 "mail.live.com" }),
         family("yahoomail", "Yahoo Mail", { "yahoo mail", "yahoo" }, { "mail.yahoo.com" }),
         family("protonmail", "Proton Mail", { "proton", "protonmail", "proton mail" },
                { "mail.proton.me", "proton.me", "protonmail.com" }),
@@ -83,8 +94,8 @@ const QList<Family> &families()
         family("stripe", "Stripe", { "stripe" }, { "stripe.com" }),
         family("adobe", "Adobe", { "adobe", "firefly" }, { "adobe.com" }),
         family("trello", "Trello", { "trello" }, { "trello.com" }),
-        family("google", "Google", { "google" }, { "google.com", "googleusercontent.com", "gstatic.com", "withgoogle.com" },
-               true),
+        family("google", "Google", { "google" },
+               { "google.com", "googleusercontent.com", "gstatic.com", "withgoogle.com" }, true),
     };
     return table;
 }
@@ -114,7 +125,8 @@ const Family *byKey(const QString &key)
 
 bool isMailKey(const QString &key)
 {
-    return key == u"gmail" || key == u"outlook" || key == u"yahoomail" || key == u"protonmail" || key == u"mail";
+    return key == u"gmail" || key == u"outlook" || key == u"yahoomail" || key == u"protonmail"
+        || key == u"mail";
 }
 
 const QList<std::pair<QStringList, QString>> &wordIndex()
@@ -230,7 +242,8 @@ std::optional<Source> source(const QStringList &addresses)
         const std::optional<Address> address = readAddress(addresses.at(i));
         if (!address)
             continue;
-        if (!address->host && address->scheme != u"message" && !address->scheme.endsWith(QStringLiteral("-extension")))
+        if (!address->host && address->scheme != u"message"
+            && !address->scheme.endsWith(QStringLiteral("-extension")))
             continue;
         const Family *f = familyOfAddress(*address);
         if (f == nullptr) {
@@ -259,8 +272,8 @@ QStringList hosts(const QStringList &addresses)
 {
     QStringList list;
     for (const QString &text : addresses)
-        if (const std::optional<Address> address = readAddress(text); address && address->host
-            && !list.contains(*address->host))
+        if (const std::optional<Address> address = readAddress(text);
+            address && address->host && !list.contains(*address->host))
             list.append(*address->host);
     return list;
 }

@@ -12,37 +12,38 @@ namespace orvane {
 
 namespace {
 
-    bool isRedirectStatus(qint64 status)
-    {
-        return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
-    }
+bool isRedirectStatus(qint64 status)
+{
+    return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
+}
 
-    LedgerEntry pendingEntry(const EgressRequest &hop, const std::optional<QUuid> &redirectedFrom, const QDateTime &at)
-    {
-        LedgerEntry entry;
-        entry.id = QUuid::createUuid();
-        entry.at = at;
-        entry.purpose = hop.purpose;
-        entry.host = hostOf(hop.url);
-        entry.url = hop.url.toString(QUrl::FullyEncoded);
-        entry.method = QString::fromLatin1(methodText(hop.method));
-        entry.query = hop.query;
-        entry.run = hop.run;
-        entry.redirectedFrom = redirectedFrom;
-        return entry;
-    }
+LedgerEntry pendingEntry(const EgressRequest &hop, const std::optional<QUuid> &redirectedFrom,
+                         const QDateTime &at)
+{
+    LedgerEntry entry;
+    entry.id = QUuid::createUuid();
+    entry.at = at;
+    entry.purpose = hop.purpose;
+    entry.host = hostOf(hop.url);
+    entry.url = hop.url.toString(QUrl::FullyEncoded);
+    entry.method = QString::fromLatin1(methodText(hop.method));
+    entry.query = hop.query;
+    entry.run = hop.run;
+    entry.redirectedFrom = redirectedFrom;
+    return entry;
+}
 
-    LedgerEntry resultEntry(LedgerEntry entry, const EgressRequest &hop, const TransferOutcome &outcome,
-                            const SendResult &result)
-    {
-        entry.bytesSent = outcome.bytesSent;
-        if (outcome.status && hop.body)
-            entry.bytesSent = std::max<qint64>(entry.bytesSent, hop.body->size());
-        entry.bytesReceived = outcome.bytesReceived > 0 ? outcome.bytesReceived : outcome.body.size();
-        entry.status = outcome.status;
-        entry.failure = ledgerFailureLabel(result);
-        return entry;
-    }
+LedgerEntry resultEntry(LedgerEntry entry, const EgressRequest &hop, const TransferOutcome &outcome,
+                        const SendResult &result)
+{
+    entry.bytesSent = outcome.bytesSent;
+    if (outcome.status && hop.body)
+        entry.bytesSent = std::max<qint64>(entry.bytesSent, hop.body->size());
+    entry.bytesReceived = outcome.bytesReceived > 0 ? outcome.bytesReceived : outcome.body.size();
+    entry.status = outcome.status;
+    entry.failure = ledgerFailureLabel(result);
+    return entry;
+}
 
 } // namespace
 
@@ -61,7 +62,8 @@ std::unique_ptr<EgressBroker> EgressBroker::make(std::shared_ptr<EgressLedger> l
                                           std::make_shared<CurlTransport>(platform::Connectivity::system()));
 }
 
-std::optional<EgressRefusal> EgressBroker::check(const QUrl &address, const std::optional<QByteArray> &body) const
+std::optional<EgressRefusal> EgressBroker::check(const QUrl &address,
+                                                 const std::optional<QByteArray> &body) const
 {
     const QString scheme = address.scheme().toLower();
     if (scheme != u"https")
@@ -82,10 +84,9 @@ std::optional<EgressRefusal> EgressBroker::check(const QUrl &address, const std:
     return std::nullopt;
 }
 
-Expected<std::optional<EgressRequest>, SendFailure> EgressBroker::followRedirect(const EgressResponse &answer,
-                                                                                 const EgressRequest &hop,
-                                                                                 const EgressRequest &first,
-                                                                                 qint64 redirectsFollowed) const
+Expected<std::optional<EgressRequest>, SendFailure>
+EgressBroker::followRedirect(const EgressResponse &answer, const EgressRequest &hop,
+                             const EgressRequest &first, qint64 redirectsFollowed) const
 {
     const auto location = answer.headers.constFind(u"location"_s);
     if (!isRedirectStatus(answer.status) || location == answer.headers.cend())
@@ -108,7 +109,8 @@ Expected<std::optional<EgressRequest>, SendFailure> EgressBroker::followRedirect
     const bool carriesWords = hop.query.has_value() || hop.purpose == LedgerEntry::Purpose::search
         || hop.purpose == LedgerEntry::Purpose::facts;
     if (!staysOnProvider && carriesWords)
-        return unexpected(SendFailure(EgressError::refused(EgressRefusal::redirectLeavesProvider(targetHost))));
+        return unexpected(
+            SendFailure(EgressError::refused(EgressRefusal::redirectLeavesProvider(targetHost))));
 
     if (std::optional<EgressRefusal> refusal = check(target, std::nullopt))
         return unexpected(SendFailure(EgressError::refused(*refusal)));
@@ -160,7 +162,8 @@ QCoro::Task<SendResult> EgressBroker::send(EgressRequest request, CancellationFl
 
         if (!result)
             co_return result;
-        Expected<std::optional<EgressRequest>, SendFailure> next = followRedirect(*result, hop, first, redirects);
+        Expected<std::optional<EgressRequest>, SendFailure> next
+            = followRedirect(*result, hop, first, redirects);
         if (!next)
             co_return unexpected(std::move(next).error());
         if (!next->has_value())

@@ -10,9 +10,10 @@
 #include "NetworkGate/Transport.h"
 #include "OrvaneSpec/Concurrency/CancellationFlag.h"
 
+#include <qcoro/qcorotask.h>
+
 #include <memory>
 #include <optional>
-#include <qcoro/qcorotask.h>
 
 namespace orvane {
 
@@ -22,8 +23,8 @@ class EgressBroker {
 public:
     // `transport` carries the hops (a libcurl transport of its own in the application); `clock` gives
     // the ledger's times. The gate shares the ledger with every other gate of the process.
-    EgressBroker(std::shared_ptr<EgressLedger> ledger, EgressLimits limits, std::shared_ptr<Transport> transport,
-                 const Clock *clock = nullptr);
+    EgressBroker(std::shared_ptr<EgressLedger> ledger, EgressLimits limits,
+                 std::shared_ptr<Transport> transport, const Clock *clock = nullptr);
 
     // A gate with its own libcurl transport; releasing the gate cancels its running hops.
     static std::unique_ptr<EgressBroker> make(std::shared_ptr<EgressLedger> ledger, EgressLimits limits);

@@ -6,8 +6,8 @@ namespace orvane {
 
 size_t qHash(const EgressLimits &limits, size_t seed)
 {
-    return hashFields(seed, limits.maximumResponseBytes, qint64(limits.timeout.count()), limits.maximumRedirects,
-                      limits.maximumURLLength, limits.maximumRequestBytes);
+    return hashFields(seed, limits.maximumResponseBytes, qint64(limits.timeout.count()),
+                      limits.maximumRedirects, limits.maximumURLLength, limits.maximumRequestBytes);
 }
 
 } // namespace orvane

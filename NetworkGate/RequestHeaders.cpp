@@ -9,39 +9,40 @@ namespace orvane {
 
 namespace {
 
-    // The maker's site, named in the application's user agent.
-    constexpr QStringView makerAddress = u"https://orvane.app";
+// The maker's site, named in the application's user agent.
+constexpr QStringView makerAddress = u"https://orvane.app";
 
-    const QString browserAgent = u"Mozilla/5.0 (Macintosh; Intel Mac OS X 10_15_7) AppleWebKit/605.1.15 "
-                                 u"(KHTML, like Gecko) Version/26.0 Safari/605.1.15"_s;
+const QString browserAgent = u"Mozilla/5.0 (Macintosh; Intel Mac OS X 10_15_7) AppleWebKit/605.1.15 "
+                             u"(KHTML, like Gecko) Version/26.0 Safari/605.1.15"_s;
 
-    const char *const callerMayNotSet[] = {
-        "user-agent", "accept-language", "sec-gpc",        "cookie",     "referer",
-        "origin",     "host",            "content-length", "connection", "accept-encoding",
-    };
+const char *const callerMayNotSet[] = {
+    "user-agent", "accept-language", "sec-gpc",    "cookie",          "referer", "origin",
+    "host",       "content-length",  "connection", "accept-encoding",
+};
 
-    bool isReserved(const QByteArray &lowered)
-    {
-        for (const char *name : callerMayNotSet) {
-            if (lowered == name)
-                return true;
-        }
-        return false;
+bool isReserved(const QByteArray &lowered)
+{
+    for (const char *name : callerMayNotSet) {
+        if (lowered == name)
+            return true;
     }
+    return false;
+}
 
-    // Sets a header, replacing one of the same name in any case.
-    void setHeader(QList<std::pair<QByteArray, QByteArray>> &headers, const QByteArray &name, const QByteArray &value)
-    {
-        const QByteArray lowered = name.toLower();
-        for (auto &[existing, existingValue] : headers) {
-            if (existing.toLower() == lowered) {
-                existing = name;
-                existingValue = value;
-                return;
-            }
+// Sets a header, replacing one of the same name in any case.
+void setHeader(QList<std::pair<QByteArray, QByteArray>> &headers, const QByteArray &name,
+               const QByteArray &value)
+{
+    const QByteArray lowered = name.toLower();
+    for (auto &[existing, existingValue] : headers) {
+        if (existing.toLower() == lowered) {
+            existing = name;
+            existingValue = value;
+            return;
         }
-        headers.append({ name, value });
     }
+    headers.append({ name, value });
+}
 
 } // namespace
 

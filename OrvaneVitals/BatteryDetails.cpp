@@ -7,63 +7,63 @@ namespace orvane {
 
 namespace plist {
 
-    std::optional<double> number(const QVariant &value)
-    {
-        switch (value.metaType().id()) {
-        case QMetaType::Int:
-        case QMetaType::UInt:
-        case QMetaType::LongLong:
-        case QMetaType::ULongLong:
-        case QMetaType::Long:
-        case QMetaType::ULong:
-        case QMetaType::Short:
-        case QMetaType::UShort:
-        case QMetaType::Double:
-        case QMetaType::Float:
-            return value.toDouble();
-        default:
-            return std::nullopt;
-        }
+std::optional<double> number(const QVariant &value)
+{
+    switch (value.metaType().id()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return value.toDouble();
+    default:
+        return std::nullopt;
     }
+}
 
-    std::optional<bool> boolean(const QVariant &value)
-    {
-        if (value.metaType().id() != QMetaType::Bool)
-            return std::nullopt;
-        return value.toBool();
-    }
+std::optional<bool> boolean(const QVariant &value)
+{
+    if (value.metaType().id() != QMetaType::Bool)
+        return std::nullopt;
+    return value.toBool();
+}
 
-    std::optional<QString> text(const QVariant &value)
-    {
-        if (value.metaType().id() != QMetaType::QString)
-            return std::nullopt;
-        return value.toString();
-    }
+std::optional<QString> text(const QVariant &value)
+{
+    if (value.metaType().id() != QMetaType::QString)
+        return std::nullopt;
+    return value.toString();
+}
 
 } // namespace plist
 
 namespace {
 
-    // The value under `key` in the registry properties, else in their "BatteryData" dictionary.
-    std::optional<double> registryNumber(const std::optional<QVariantMap> &registry, const QString &key)
-    {
-        if (!registry)
-            return std::nullopt;
-        if (const auto value = plist::number(registry->value(key)))
-            return value;
-        const QVariant data = registry->value(QStringLiteral("BatteryData"));
-        if (data.metaType().id() != QMetaType::QVariantMap)
-            return std::nullopt;
-        return plist::number(data.toMap().value(key));
-    }
+// The value under `key` in the registry properties, else in their "BatteryData" dictionary.
+std::optional<double> registryNumber(const std::optional<QVariantMap> &registry, const QString &key)
+{
+    if (!registry)
+        return std::nullopt;
+    if (const auto value = plist::number(registry->value(key)))
+        return value;
+    const QVariant data = registry->value(QStringLiteral("BatteryData"));
+    if (data.metaType().id() != QMetaType::QVariantMap)
+        return std::nullopt;
+    return plist::number(data.toMap().value(key));
+}
 
-    // Property-list integers taken as Int; a real is cut towards zero as an integer read of it would.
-    std::optional<int> integer(std::optional<double> value)
-    {
-        if (!value || !std::isfinite(*value) || std::abs(*value) > 2147483647.0)
-            return std::nullopt;
-        return static_cast<int>(*value);
-    }
+// Property-list integers taken as Int; a real is cut towards zero as an integer read of it would.
+std::optional<int> integer(std::optional<double> value)
+{
+    if (!value || !std::isfinite(*value) || std::abs(*value) > 2147483647.0)
+        return std::nullopt;
+    return static_cast<int>(*value);
+}
 
 } // namespace
 
@@ -89,12 +89,14 @@ std::optional<QVariantMap> readPowerAdapter(const platform::PowerSupplyReader &r
     return reader.adapterDetails();
 }
 
-VitalsSnapshot::Power::Battery batteryDetails(const std::optional<QVariantMap> &registry, const QVariantMap &source,
+VitalsSnapshot::Power::Battery batteryDetails(const std::optional<QVariantMap> &registry,
+                                              const QVariantMap &source,
                                               const std::optional<QVariantMap> &adapter)
 {
     using Condition = VitalsSnapshot::Power::Battery::Condition;
     const auto sourceValue = [&source](const char *key) { return source.value(QString::fromLatin1(key)); };
-    const auto reg = [&registry](const char *key) { return registryNumber(registry, QString::fromLatin1(key)); };
+    const auto reg
+        = [&registry](const char *key) { return registryNumber(registry, QString::fromLatin1(key)); };
     VitalsSnapshot::Power::Battery battery;
 
     // 1. Design capacity.

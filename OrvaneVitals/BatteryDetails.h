@@ -22,15 +22,16 @@ std::optional<QVariantMap> readPowerAdapter(const platform::PowerSupplyReader &r
 // Boolean, else "BatteryPackCount" other than 0, else installed.
 bool isBatteryInstalled(const QVariantMap &registry);
 
-VitalsSnapshot::Power::Battery batteryDetails(const std::optional<QVariantMap> &registry, const QVariantMap &source,
+VitalsSnapshot::Power::Battery batteryDetails(const std::optional<QVariantMap> &registry,
+                                              const QVariantMap &source,
                                               const std::optional<QVariantMap> &adapter);
 
 namespace plist {
 
-    // A number of a property list (integer or real, never a Boolean), none otherwise.
-    std::optional<double> number(const QVariant &value);
-    std::optional<bool> boolean(const QVariant &value);
-    std::optional<QString> text(const QVariant &value);
+// A number of a property list (integer or real, never a Boolean), none otherwise.
+std::optional<double> number(const QVariant &value);
+std::optional<bool> boolean(const QVariant &value);
+std::optional<QString> text(const QVariant &value);
 
 } // namespace plist
 

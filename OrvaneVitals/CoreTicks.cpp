@@ -9,8 +9,8 @@ namespace orvane {
 CoreTicks CoreTicks::fromLinux(const platform::CoreTimes &t)
 {
     const auto truncate = [](quint64 value) { return static_cast<quint32>(value & 0xFFFFFFFFu); };
-    return CoreTicks { truncate(t.user), truncate(t.system + t.irq + t.softirq + t.steal), truncate(t.idle + t.iowait),
-                       truncate(t.nice) };
+    return CoreTicks { truncate(t.user), truncate(t.system + t.irq + t.softirq + t.steal),
+                       truncate(t.idle + t.iowait), truncate(t.nice) };
 }
 
 std::optional<QList<CoreTicks>> CoreTicks::readAll(const platform::ProcessorTicksReader &reader)
@@ -60,12 +60,14 @@ int CoreLayout::efficiencyCount() const
     return static_cast<int>(std::count(kinds.cbegin(), kinds.cend(), VitalsSnapshot::CoreKind::efficiency));
 }
 
-CoreLayout CoreLayout::fromPerformanceLevels(int total, std::optional<int> performance, std::optional<int> efficiency)
+CoreLayout CoreLayout::fromPerformanceLevels(int total, std::optional<int> performance,
+                                             std::optional<int> efficiency)
 {
     CoreLayout layout;
     if (total <= 0)
         return layout;
-    if (performance && efficiency && *performance >= 0 && *efficiency >= 0 && *performance + *efficiency == total) {
+    if (performance && efficiency && *performance >= 0 && *efficiency >= 0
+        && *performance + *efficiency == total) {
         layout.kinds.fill(VitalsSnapshot::CoreKind::efficiency, *efficiency);
         for (int i = 0; i < *performance; ++i)
             layout.kinds.append(VitalsSnapshot::CoreKind::performance);
@@ -83,8 +85,9 @@ CoreLayout CoreLayout::detect(const platform::CoreTopologyReader &reader)
     if (topology.classes && topology.classes->size() == n) {
         CoreLayout layout;
         for (const platform::CoreClass kind : *topology.classes)
-            layout.kinds.append(kind == platform::CoreClass::performance ? VitalsSnapshot::CoreKind::performance
-                                                                         : VitalsSnapshot::CoreKind::efficiency);
+            layout.kinds.append(kind == platform::CoreClass::performance
+                                    ? VitalsSnapshot::CoreKind::performance
+                                    : VitalsSnapshot::CoreKind::efficiency);
         return layout;
     }
     // Linux has no per-level counts apart from the same assignment: with none, every core is unknown.

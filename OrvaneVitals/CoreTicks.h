@@ -46,7 +46,8 @@ struct CoreLayout {
     static CoreLayout detect(const platform::CoreTopologyReader &reader);
     // Efficiency cores first, then performance cores, when the counts are known, not negative and add
     // up to the total; otherwise every core unknown.
-    static CoreLayout fromPerformanceLevels(int total, std::optional<int> performance, std::optional<int> efficiency);
+    static CoreLayout fromPerformanceLevels(int total, std::optional<int> performance,
+                                            std::optional<int> efficiency);
     // The layout of this machine, detected once per run.
     static const CoreLayout &current();
 };

@@ -8,14 +8,16 @@ QMap<QString, InterfaceCounters> InterfaceCounters::readAll(const platform::Netw
     const auto links = reader.read();
     for (auto it = links.cbegin(); it != links.cend(); ++it) {
         // Truncated to the 32 bits macOS's counters have, so that differences wrap the same way.
-        counters.insert(it.key(), InterfaceCounters { static_cast<quint32>(it.value().received & 0xFFFFFFFFu),
-                                                      static_cast<quint32>(it.value().sent & 0xFFFFFFFFu) });
+        counters.insert(it.key(),
+                        InterfaceCounters { static_cast<quint32>(it.value().received & 0xFFFFFFFFu),
+                                            static_cast<quint32>(it.value().sent & 0xFFFFFFFFu) });
     }
     return counters;
 }
 
 std::pair<double, double> InterfaceCounters::rates(const QMap<QString, InterfaceCounters> &older,
-                                                   const QMap<QString, InterfaceCounters> &newer, double seconds)
+                                                   const QMap<QString, InterfaceCounters> &newer,
+                                                   double seconds)
 {
     if (!(seconds > 0))
         return { 0, 0 };

@@ -13,7 +13,8 @@ namespace orvane {
 const QSet<QString> &systemSleepAssertionTypes()
 {
     static const QSet<QString> types { QStringLiteral("PreventUserIdleSystemSleep"),
-                                       QStringLiteral("PreventSystemSleep"), QStringLiteral("NoIdleSleepAssertion") };
+                                       QStringLiteral("PreventSystemSleep"),
+                                       QStringLiteral("NoIdleSleepAssertion") };
     return types;
 }
 
@@ -127,8 +128,9 @@ QList<VitalsSnapshot::Awake::Holder> keepAwakeHolders(const PowerAssertions &ass
             if (const QVariant when = assertion.value(QStringLiteral("AssertStartWhen"));
                 when.metaType().id() == QMetaType::QDateTime)
                 start = when.toDateTime();
-            const std::optional<QString> through
-                = holderPid != pid && !processName.isEmpty() ? std::optional<QString>(processName) : std::nullopt;
+            const std::optional<QString> through = holderPid != pid && !processName.isEmpty()
+                ? std::optional<QString>(processName)
+                : std::nullopt;
 
             const auto existing = holders.find(holderName);
             if (existing != holders.end()) {
@@ -184,7 +186,8 @@ SleepSettings parseSleepSettings(const QString &text)
     static const QRegularExpression blanks(QStringLiteral("[ \\t]+"));
     for (qsizetype i = first; i < lines.size(); ++i) {
         const QString &line = lines[i];
-        if (!line.contains(QLatin1Char(' ')) && !line.contains(QLatin1Char('\t')) && line.endsWith(QLatin1Char(':')))
+        if (!line.contains(QLatin1Char(' ')) && !line.contains(QLatin1Char('\t'))
+            && line.endsWith(QLatin1Char(':')))
             break; // the next section begins
         if (line.contains(QLatin1String("Currently in use:")))
             continue;

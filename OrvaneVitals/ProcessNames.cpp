@@ -4,13 +4,13 @@ namespace orvane {
 
 namespace {
 
-    QString lastComponent(const QString &path)
-    {
-        const QStringList parts = path.split(QLatin1Char('/'), Qt::SkipEmptyParts);
-        return parts.isEmpty() ? QString() : parts.last();
-    }
+QString lastComponent(const QString &path)
+{
+    const QStringList parts = path.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    return parts.isEmpty() ? QString() : parts.last();
+}
 
-    constexpr int kernelNameLength = 15; // TASK_COMM_LEN less its NUL
+constexpr int kernelNameLength = 15; // TASK_COMM_LEN less its NUL
 
 } // namespace
 
@@ -99,7 +99,9 @@ std::pair<std::optional<QString>, bool> ProcessNames::readIdentity(qint32 pid) c
 {
     if (const auto path = m_reader.executablePath(pid)) {
         if (const auto app = owningAppName(*path))
-            return { app, !path->startsWith(QLatin1String("/System/")) && !path->startsWith(QLatin1String("/usr/")) };
+            return {
+                app, !path->startsWith(QLatin1String("/System/")) && !path->startsWith(QLatin1String("/usr/"))
+            };
         if (m_matcher) {
             if (const auto matched = m_matcher(*path))
                 return { matched, true };

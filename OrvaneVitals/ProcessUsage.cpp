@@ -25,7 +25,8 @@ ProcessUsage ProcessUsage::make(qint32 pid, const ProcessCounters &counters,
         ? 0
         : double(counters.cpuNanoseconds - before->cpuNanoseconds) / (1'000'000'000.0 * seconds) * 100.0;
     if (counters.energy && before->energy && counters.energy->own >= before->energy->own
-        && counters.energy->billed >= before->energy->billed && counters.energy->serviced >= before->energy->serviced) {
+        && counters.energy->billed >= before->energy->billed
+        && counters.energy->serviced >= before->energy->serviced) {
         const double joules = double(counters.energy->own - before->energy->own)
             + double(counters.energy->billed - before->energy->billed)
             - double(counters.energy->serviced - before->energy->serviced);
@@ -50,41 +51,42 @@ QList<ProcessUsage> ProcessUsage::rates(const QMap<qint32, ProcessCounters> &fro
 
 namespace {
 
-    struct Row {
-        VitalsSnapshot::AppUsage app;
-        quint64 startKey = 0;
-    };
+struct Row {
+    VitalsSnapshot::AppUsage app;
+    quint64 startKey = 0;
+};
 
-    // The `limit` rows with the largest key, ties by name ascending.
-    template <typename Key>
-    QList<const Row *> largest(const QList<const Row *> &rows, int limit, Key key)
-    {
-        QList<const Row *> sorted = rows;
-        std::sort(sorted.begin(), sorted.end(), [&key](const Row *a, const Row *b) {
-            const auto ka = key(*a);
-            const auto kb = key(*b);
-            int order = 0;
-            if constexpr (std::is_floating_point_v<decltype(ka)>)
-                order = compareFigures(ka, kb);
-            else
-                order = ka < kb ? -1 : (kb < ka ? 1 : 0);
-            if (order != 0)
-                return order > 0;
-            return a->app.name < b->app.name;
-        });
-        if (sorted.size() > limit)
-            sorted.resize(limit);
-        return sorted;
-    }
+// The `limit` rows with the largest key, ties by name ascending.
+template <typename Key> QList<const Row *> largest(const QList<const Row *> &rows, int limit, Key key)
+{
+    QList<const Row *> sorted = rows;
+    std::sort(sorted.begin(), sorted.end(), [&key](const Row *a, const Row *b) {
+        const auto ka = key(*a);
+        const auto kb = key(*b);
+        int order = 0;
+        if constexpr (std::is_floating_point_v<decltype(ka)>)
+            order = compareFigures(ka, kb);
+        else
+            order = ka < kb ? -1 : (kb < ka ? 1 : 0);
+        if (order != 0)
+            return order > 0;
+        return a->app.name < b->app.name;
+    });
+    if (sorted.size() > limit)
+        sorted.resize(limit);
+    return sorted;
+}
 
 } // namespace
 
-QList<VitalsSnapshot::AppUsage> appUsages(const QList<ProcessUsage> &usages, int limit, const UsageIdentify &identify)
+QList<VitalsSnapshot::AppUsage> appUsages(const QList<ProcessUsage> &usages, int limit,
+                                          const UsageIdentify &identify)
 {
     if (limit < 1)
         return {};
-    const bool energyCounts = std::any_of(usages.cbegin(), usages.cend(),
-                                          [](const ProcessUsage &u) { return u.energyWatts && *u.energyWatts > 0; });
+    const bool energyCounts = std::any_of(usages.cbegin(), usages.cend(), [](const ProcessUsage &u) {
+        return u.energyWatts && *u.energyWatts > 0;
+    });
     QMap<QString, Row> rows;
     const auto addTo = [](std::optional<double> &sum, std::optional<double> value) {
         if (value)

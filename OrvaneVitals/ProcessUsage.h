@@ -28,12 +28,12 @@ struct ProcessUsage {
 
     // One process's usage from its new counters, the previous counters by process id and the seconds
     // between the readings. Rates only when the same process (same start) was read before.
-    static ProcessUsage make(qint32 pid, const ProcessCounters &counters, const QMap<qint32, ProcessCounters> &previous,
-                             double seconds);
+    static ProcessUsage make(qint32 pid, const ProcessCounters &counters,
+                             const QMap<qint32, ProcessCounters> &previous, double seconds);
 
     // One usage per entry of the newer map, in its order (ascending process id).
-    static QList<ProcessUsage> rates(const QMap<qint32, ProcessCounters> &from, const QMap<qint32, ProcessCounters> &to,
-                                     double seconds);
+    static QList<ProcessUsage> rates(const QMap<qint32, ProcessCounters> &from,
+                                     const QMap<qint32, ProcessCounters> &to, double seconds);
 };
 
 // A process's name and whether it is an app, or none.
@@ -41,6 +41,7 @@ using UsageIdentify = std::function<std::optional<std::pair<QString, bool>>(cons
 
 // The usages grouped by name into apps: the `limit` busiest by processor, by memory, by energy and by
 // disk, each app once, ordered by processor from high to low, then by name.
-QList<VitalsSnapshot::AppUsage> appUsages(const QList<ProcessUsage> &usages, int limit, const UsageIdentify &identify);
+QList<VitalsSnapshot::AppUsage> appUsages(const QList<ProcessUsage> &usages, int limit,
+                                          const UsageIdentify &identify);
 
 } // namespace orvane

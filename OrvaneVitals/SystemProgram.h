@@ -10,16 +10,29 @@
 
 #include <QString>
 #include <QStringList>
+#include <qcoro/qcorotask.h>
 
 #include <chrono>
 #include <optional>
-#include <qcoro/qcorotask.h>
 
 namespace orvane {
 
 class SystemProgram {
 public:
-    enum class Program { ps, pmset, top, nettop, lsof, fdesetup, firewall, csrutil, spctl, mdutil, tmutil, systemProfiler };
+    enum class Program {
+        ps,
+        pmset,
+        top,
+        nettop,
+        lsof,
+        fdesetup,
+        firewall,
+        csrutil,
+        spctl,
+        mdutil,
+        tmutil,
+        systemProfiler
+    };
 
     SystemProgram() = delete;
 
@@ -30,19 +43,21 @@ public:
 
     // Standard output; none on a failed start, a signal (the time-out's kill among them) or a non-zero
     // status unless `acceptsFailure`. Runs on the program pool; the caller is suspended, not blocked.
-    static QCoro::Task<std::optional<QString>> read(Program program, QStringList arguments, bool acceptsFailure);
+    static QCoro::Task<std::optional<QString>> read(Program program, QStringList arguments,
+                                                    bool acceptsFailure);
     // Standard output and error interleaved, whatever the exit status; none on a failed start or a signal.
     static QCoro::Task<std::optional<QString>> readAll(Program program, QStringList arguments);
     // As read(), blocking the calling thread for the whole run.
-    static std::optional<QString> runBlocking(Program program, const QStringList &arguments, bool acceptsFailure);
+    static std::optional<QString> runBlocking(Program program, const QStringList &arguments,
+                                              bool acceptsFailure);
 
     // The runner for any path.
     static std::optional<QString> runPath(const QString &path, const QStringList &arguments,
                                           std::chrono::milliseconds timeout, bool acceptsFailure);
     static std::optional<QString> runMergedPath(const QString &path, const QStringList &arguments,
                                                 std::chrono::milliseconds timeout);
-    static QCoro::Task<std::optional<QString>> readPath(QString path, QStringList arguments,
-                                                        std::chrono::milliseconds timeout, bool acceptsFailure);
+    static QCoro::Task<std::optional<QString>>
+    readPath(QString path, QStringList arguments, std::chrono::milliseconds timeout, bool acceptsFailure);
     static QCoro::Task<std::optional<QString>> readMergedPath(QString path, QStringList arguments,
                                                               std::chrono::milliseconds timeout);
 };

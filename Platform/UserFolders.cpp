@@ -9,8 +9,8 @@ namespace orvane::platform {
 QStringList userFolders()
 {
     const QStandardPaths::StandardLocation locations[] = {
-        QStandardPaths::DesktopLocation, QStandardPaths::DocumentsLocation, QStandardPaths::DownloadLocation,
-        QStandardPaths::PicturesLocation, QStandardPaths::MoviesLocation, QStandardPaths::MusicLocation,
+        QStandardPaths::DesktopLocation,  QStandardPaths::DocumentsLocation, QStandardPaths::DownloadLocation,
+        QStandardPaths::PicturesLocation, QStandardPaths::MoviesLocation,    QStandardPaths::MusicLocation,
     };
     const QString home = QDir::cleanPath(QDir::homePath());
     QStringList folders;

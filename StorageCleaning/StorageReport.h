@@ -4,8 +4,8 @@
 // Overview.cpp.
 #pragma once
 
-#include "OrvaneSpec/Storage/StorageOverview.h"
 #include "OrvaneSpec/Json/JSONValue.h"
+#include "OrvaneSpec/Storage/StorageOverview.h"
 #include "StorageCleaning/Readiness.h"
 #include "StorageCleaning/Rules.h"
 #include "StorageCleaning/TreeSizer.h"

@@ -57,7 +57,8 @@ inline bool writeFile(const QString &path, const QByteArray &content)
 
 inline bool sparseFile(const QString &path, qint64 size)
 {
-    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    const int fd
+        = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0)
         return false;
     const bool ok = ::ftruncate(fd, size) == 0;
@@ -79,8 +80,10 @@ inline qint64 realisticSize(QRandomGenerator &random)
 inline bool makeWalkTree(const QString &root, qint64 files)
 {
     QRandomGenerator random(20'261'216);
-    static const char *tops[] = { "Documents", "Downloads", "Pictures", "Music", "Movies", "Desktop", "Projects" };
-    static const char *extensions[] = { "pdf", "jpg", "png", "txt", "docx", "mp3", "mov", "zip", "md", "xlsx", "heic", "json" };
+    static const char *tops[]
+        = { "Documents", "Downloads", "Pictures", "Music", "Movies", "Desktop", "Projects" };
+    static const char *extensions[]
+        = { "pdf", "jpg", "png", "txt", "docx", "mp3", "mov", "zip", "md", "xlsx", "heic", "json" };
     QStringList folders;
     for (const char *top : tops)
         folders.append(root + u'/' + QLatin1String(top));
@@ -97,12 +100,17 @@ inline bool makeWalkTree(const QString &root, qint64 files)
             return false;
     for (qint64 i = 0; i < files; ++i) {
         const QString folder = folders.at(random.bounded(int(folders.size())));
-        const QString path = folder + QStringLiteral("/file %1.%2").arg(i).arg(QLatin1String(extensions[random.bounded(int(std::size(extensions)))]));
+        const QString path = folder
+            + QStringLiteral("/file %1.%2")
+                  .arg(i)
+                  .arg(QLatin1String(extensions[random.bounded(int(std::size(extensions)))]));
         if (!sparseFile(path, realisticSize(random)))
             return false;
         if (folder.contains(QLatin1String("/Downloads")) && random.bounded(3) == 0) {
-            const QByteArray url = "https://files.example" + QByteArray::number(i % 50) + ".com/download/" + QByteArray::number(i);
-            ::setxattr(QFile::encodeName(path).constData(), "user.xdg.origin.url", url.constData(), size_t(url.size()), 0);
+            const QByteArray url = "https://files.example" + QByteArray::number(i % 50) + ".com/download/"
+                + QByteArray::number(i);
+            ::setxattr(QFile::encodeName(path).constData(), "user.xdg.origin.url", url.constData(),
+                       size_t(url.size()), 0);
         }
     }
     return true;
@@ -124,11 +132,14 @@ inline bool makeDuplicateTree(const QString &root, qint64 sets)
     QStringList folders;
     for (const char *top : { "Documents", "Downloads", "Pictures", "Desktop" })
         for (int i = 0; i < 20; ++i)
-            folders.append(root + QStringLiteral("/%1/box %2/inner %3").arg(QLatin1String(top)).arg(i).arg(i % 4));
+            folders.append(root
+                           + QStringLiteral("/%1/box %2/inner %3").arg(QLatin1String(top)).arg(i).arg(i % 4));
     for (const QString &folder : folders)
         if (!QDir().mkpath(folder))
             return false;
-    auto place = [&](qint64 n) -> QString { return folders.at(random.bounded(int(folders.size()))) + QStringLiteral("/item %1.bin").arg(n); };
+    auto place = [&](qint64 n) -> QString {
+        return folders.at(random.bounded(int(folders.size()))) + QStringLiteral("/item %1.bin").arg(n);
+    };
     qint64 n = 0;
     for (qint64 s = 0; s < sets; ++s) {
         const qint64 size = 51'200 + random.bounded(80'000) * 4;

@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
-# Builds everything with warnings as errors and AddressSanitizer + UndefinedBehaviorSanitizer,
-# then runs every test through CTest, offscreen, under C.UTF-8 and again under de_DE.UTF-8.
+# Checks the C++ files' format, builds everything with warnings as errors and AddressSanitizer +
+# UndefinedBehaviorSanitizer, lints the QML, then runs every test through CTest, offscreen, under C.UTF-8
+# and again under de_DE.UTF-8.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 "$root/scripts/install-deps.sh"
+# The C++ files keep the project's .clang-format; a difference fails the run before anything is built.
+git -C "$root" ls-files -z '*.cpp' '*.h' | (cd "$root" && xargs -0 clang-format --dry-run --Werror)
 build="$root/build-tests"
 jobs="$(nproc)"
 # Line tables only: enough for sanitizer reports, and much lighter to compile and link. Undefined

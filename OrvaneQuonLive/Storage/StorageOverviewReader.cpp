@@ -1,8 +1,8 @@
 #include "OrvaneQuonLive/Storage/StorageOverviewReader.h"
 
 #include "OrvaneQuonLive/Storage/RecentlyDeleted.h"
-#include "OrvaneSpec/Storage/StorageOverviewJson.h"
 #include "OrvaneSpec/Json/JsonFile.h"
+#include "OrvaneSpec/Storage/StorageOverviewJson.h"
 
 #include <QFileInfo>
 

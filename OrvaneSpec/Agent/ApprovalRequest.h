@@ -3,8 +3,8 @@
 #pragma once
 
 #include "OrvaneSpec/Core/Hashing.h"
-#include "OrvaneSpec/Tools/Change.h"
 #include "OrvaneSpec/Json/CoderDeclaration.h"
+#include "OrvaneSpec/Tools/Change.h"
 #include "OrvaneSpec/Tools/RiskTier.h"
 #include "OrvaneSpec/Tools/WebSource.h"
 

@@ -1,7 +1,7 @@
 #include "OrvaneSpec/Agent/DecisionRecord.h"
 
-#include "OrvaneSpec/Library/ConfidenceGate.h"
 #include "OrvaneSpec/Json/Coding.h"
+#include "OrvaneSpec/Library/ConfidenceGate.h"
 
 namespace orvane {
 namespace {

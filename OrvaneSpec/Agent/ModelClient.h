@@ -8,8 +8,8 @@
 #include "OrvaneSpec/Concurrency/CancellationFlag.h"
 #include "OrvaneSpec/Core/Expected.h"
 #include "OrvaneSpec/Core/Hashing.h"
-#include "OrvaneSpec/Json/JSONValue.h"
 #include "OrvaneSpec/Json/CoderDeclaration.h"
+#include "OrvaneSpec/Json/JSONValue.h"
 
 #include <QCoroTask>
 #include <QList>

@@ -3,8 +3,8 @@
 
 #include "OrvaneSpec/Agent/Schema.h"
 #include "OrvaneSpec/Core/Hashing.h"
-#include "OrvaneSpec/Json/JSONValue.h"
 #include "OrvaneSpec/Json/CoderDeclaration.h"
+#include "OrvaneSpec/Json/JSONValue.h"
 
 #include <QList>
 #include <QString>

@@ -5,9 +5,9 @@
 
 #include <QDateTime>
 #include <QList>
+#include <qcoro/qcorotask.h>
 
 #include <optional>
-#include <qcoro/qcorotask.h>
 
 namespace orvane {
 

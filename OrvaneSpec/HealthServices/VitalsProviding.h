@@ -33,7 +33,10 @@ public:
     // Snapshots every `every` (at least 0.1 s); the stream keeps only the newest one the reader has not
     // read, and ends when it is cancelled or dropped. `processes`: whether fresh process tables are wanted.
     virtual LatestValueStream<VitalsSnapshot> subscribe(std::chrono::milliseconds every, bool processes) = 0;
-    LatestValueStream<VitalsSnapshot> subscribe(std::chrono::milliseconds every) { return subscribe(every, true); }
+    LatestValueStream<VitalsSnapshot> subscribe(std::chrono::milliseconds every)
+    {
+        return subscribe(every, true);
+    }
 
     // The short samples of the last 90 seconds, oldest first.
     virtual QCoro::Task<QList<VitalsSample>> recentSamples() = 0;

@@ -1,7 +1,7 @@
 #include "OrvaneSpec/Library/FileItem.h"
 
-#include "OrvaneSpec/Library/LibraryForms.h"
 #include "OrvaneSpec/Json/Coding.h"
+#include "OrvaneSpec/Library/LibraryForms.h"
 
 namespace orvane {
 

@@ -4,8 +4,8 @@
 #pragma once
 
 #include "OrvaneSpec/Core/Hashing.h"
-#include "OrvaneSpec/Library/LibraryKind.h"
 #include "OrvaneSpec/Json/CoderDeclaration.h"
+#include "OrvaneSpec/Library/LibraryKind.h"
 
 #include <QDateTime>
 #include <QString>

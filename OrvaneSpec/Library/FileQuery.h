@@ -7,9 +7,9 @@
 #include "OrvaneSpec/Agent/DecisionRecord.h"
 #include "OrvaneSpec/Core/Enumeration.h"
 #include "OrvaneSpec/Core/Hashing.h"
+#include "OrvaneSpec/Json/CoderDeclaration.h"
 #include "OrvaneSpec/Library/FileItem.h"
 #include "OrvaneSpec/Library/LibraryKind.h"
-#include "OrvaneSpec/Json/CoderDeclaration.h"
 
 #include <QDateTime>
 #include <QList>

@@ -4,10 +4,10 @@
 #pragma once
 
 #include "OrvaneSpec/Core/Hashing.h"
+#include "OrvaneSpec/Json/CoderDeclaration.h"
 #include "OrvaneSpec/Library/FileItem.h"
 #include "OrvaneSpec/Library/LibraryKind.h"
 #include "OrvaneSpec/Library/SmartList.h"
-#include "OrvaneSpec/Json/CoderDeclaration.h"
 
 #include <QDateTime>
 #include <QList>

@@ -4,8 +4,8 @@
 
 #include "OrvaneSpec/Concurrency/CancellationFlag.h"
 #include "OrvaneSpec/Core/Hashing.h"
-#include "OrvaneSpec/Library/FileSelection.h"
 #include "OrvaneSpec/Json/CoderDeclaration.h"
+#include "OrvaneSpec/Library/FileSelection.h"
 #include "OrvaneSpec/Tools/Scope.h"
 
 #include <QCoroTask>

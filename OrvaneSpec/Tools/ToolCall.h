@@ -2,8 +2,8 @@
 #pragma once
 
 #include "OrvaneSpec/Core/Hashing.h"
-#include "OrvaneSpec/Json/JSONValue.h"
 #include "OrvaneSpec/Json/CoderDeclaration.h"
+#include "OrvaneSpec/Json/JSONValue.h"
 
 #include <QString>
 

@@ -3,8 +3,8 @@
 
 #include "OrvaneSpec/Agent/DomainUndo.h"
 #include "OrvaneSpec/Core/Hashing.h"
-#include "OrvaneSpec/Tools/Change.h"
 #include "OrvaneSpec/Json/CoderDeclaration.h"
+#include "OrvaneSpec/Tools/Change.h"
 
 #include <QList>
 #include <QString>

@@ -17,8 +17,9 @@ bool isMarkdownContentType(const platform::ContentType &type)
     if (type.isDeclared())
         return false;
     const QStringList extensions = type.extensions();
-    return std::any_of(extensions.cbegin(), extensions.cend(),
-                       [](const QString &extension) { return markdownExtensions().contains(extension.toLower()); });
+    return std::any_of(extensions.cbegin(), extensions.cend(), [](const QString &extension) {
+        return markdownExtensions().contains(extension.toLower());
+    });
 }
 
 bool conformsTreatingMarkdownAsText(const platform::ContentType &type, const QString &other)
@@ -27,9 +28,12 @@ bool conformsTreatingMarkdownAsText(const platform::ContentType &type, const QSt
         return true;
     if (!isMarkdownContentType(type))
         return false;
-    static const QStringList textTypes { QStringLiteral("public.utf8-plain-text"), QStringLiteral("public.plain-text"),
-                                         QStringLiteral("public.text"),            QStringLiteral("public.data"),
-                                         QStringLiteral("public.item"),            QStringLiteral("public.content") };
+    static const QStringList textTypes { QStringLiteral("public.utf8-plain-text"),
+                                         QStringLiteral("public.plain-text"),
+                                         QStringLiteral("public.text"),
+                                         QStringLiteral("public.data"),
+                                         QStringLiteral("public.item"),
+                                         QStringLiteral("public.content") };
     return textTypes.contains(other);
 }
 

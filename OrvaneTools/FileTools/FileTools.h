@@ -62,7 +62,8 @@ public:
     QCoro::Task<Expected<ToolResult, ToolFailure>> run(ToolCall call, ToolContext context) override;
 
     // The door's shown path of the item and the item itself.
-    Expected<std::pair<QString, PathDoor::Item>, ToolFailure> resolve(const ToolCall &call, const Scope &scope) const;
+    Expected<std::pair<QString, PathDoor::Item>, ToolFailure> resolve(const ToolCall &call,
+                                                                      const Scope &scope) const;
 
 private:
     ToolSpec m_spec;
@@ -79,8 +80,9 @@ public:
         QString holding;
     };
 
-    FindFilesTool(std::function<QDateTime()> now = [] { return QDateTime::currentDateTimeUtc(); },
-                  CloudFiles cloud = CloudFiles::standard());
+    FindFilesTool(
+        std::function<QDateTime()> now = [] { return QDateTime::currentDateTimeUtc(); },
+        CloudFiles cloud = CloudFiles::standard());
 
     ToolSpec spec() const override { return m_spec; }
     QCoro::Task<Expected<QList<Change>, ToolFailure>> plan(ToolCall call, ToolContext context) override;

@@ -42,8 +42,8 @@ struct CloudFiles {
 // Turns content materialisation off for the process. Linux fetches nothing by itself that could be
 // switched off, so there is nothing to stop: both answer true.
 namespace cloudDownloads {
-    bool stopMaterializing();
-    bool isStopped();
-}
+bool stopMaterializing();
+bool isStopped();
+} // namespace cloudDownloads
 
 } // namespace orvane

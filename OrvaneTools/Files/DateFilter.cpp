@@ -9,77 +9,79 @@ namespace orvane {
 
 namespace {
 
-    const QStringList olderWords { "older", "more than", "over ", "before", "until", "not ", "at least" };
-    const QStringList newerWords { "since", "after", "from ", "last", "past", "within", "this ", "recent", "under ",
-                                   "less than", "newer" };
-    const QStringList oneWords { "a", "an", "one" };
+const QStringList olderWords { "older", "more than", "over ", "before", "until", "not ", "at least" };
+const QStringList newerWords { "since", "after",  "from ",  "last",      "past", "within",
+                               "this ", "recent", "under ", "less than", "newer" };
+const QStringList oneWords { "a", "an", "one" };
 
-    std::optional<qint64> unitSeconds(const QString &word)
-    {
-        if (word == u"hour" || word == u"hours")
-            return 3600;
-        if (word == u"day" || word == u"days")
-            return 86400;
-        if (word == u"week" || word == u"weeks")
-            return 604800;
-        if (word == u"month" || word == u"months")
-            return 2592000;
-        if (word == u"year" || word == u"years")
-            return 31536000;
+std::optional<qint64> unitSeconds(const QString &word)
+{
+    if (word == u"hour" || word == u"hours")
+        return 3600;
+    if (word == u"day" || word == u"days")
+        return 86400;
+    if (word == u"week" || word == u"weeks")
+        return 604800;
+    if (word == u"month" || word == u"months")
+        return 2592000;
+    if (word == u"year" || word == u"years")
+        return 31536000;
+    return std::nullopt;
+}
+
+bool containsAny(const QString &text, const QStringList &words)
+{
+    for (const QString &word : words)
+        if (text.contains(word))
+            return true;
+    return false;
+}
+
+// A floating-point reading of the whole word.
+std::optional<double> numberIn(const QString &word)
+{
+    bool ok = false;
+    const double value = word.toDouble(&ok);
+    if (!ok || !std::isfinite(value))
         return std::nullopt;
-    }
+    return value;
+}
 
-    bool containsAny(const QString &text, const QStringList &words)
-    {
-        for (const QString &word : words)
-            if (text.contains(word))
-                return true;
-        return false;
+std::optional<QDateTime> writtenDay(const QString &t, const QTimeZone &zone)
+{
+    for (const QString &piece : t.split(u' ', Qt::SkipEmptyParts)) {
+        const QStringList parts = piece.split(u'-', Qt::SkipEmptyParts);
+        if (parts.size() != 3)
+            continue;
+        bool okYear = false, okMonth = false, okDay = false;
+        const int year = parts[0].toInt(&okYear);
+        const int month = parts[1].toInt(&okMonth);
+        const int day = parts[2].toInt(&okDay);
+        if (!okYear || !okMonth || !okDay || year < 1970 || year > 9999 || month < 1 || month > 12 || day < 1
+            || day > 31)
+            continue;
+        const QDate date(year, month, day);
+        if (!date.isValid())
+            continue;
+        const QDateTime start = date.startOfDay(zone);
+        if (start.isValid() && start.toTimeZone(zone).date() == date)
+            return start;
     }
-
-    // A floating-point reading of the whole word.
-    std::optional<double> numberIn(const QString &word)
-    {
-        bool ok = false;
-        const double value = word.toDouble(&ok);
-        if (!ok || !std::isfinite(value))
-            return std::nullopt;
-        return value;
-    }
-
-    std::optional<QDateTime> writtenDay(const QString &t, const QTimeZone &zone)
-    {
-        for (const QString &piece : t.split(u' ', Qt::SkipEmptyParts)) {
-            const QStringList parts = piece.split(u'-', Qt::SkipEmptyParts);
-            if (parts.size() != 3)
-                continue;
-            bool okYear = false, okMonth = false, okDay = false;
-            const int year = parts[0].toInt(&okYear);
-            const int month = parts[1].toInt(&okMonth);
-            const int day = parts[2].toInt(&okDay);
-            if (!okYear || !okMonth || !okDay || year < 1970 || year > 9999 || month < 1 || month > 12 || day < 1
-                || day > 31)
-                continue;
-            const QDate date(year, month, day);
-            if (!date.isValid())
-                continue;
-            const QDateTime start = date.startOfDay(zone);
-            if (start.isValid() && start.toTimeZone(zone).date() == date)
-                return start;
-        }
-        return std::nullopt;
-    }
+    return std::nullopt;
+}
 
 } // namespace
 
-Expected<DateFilter, ToolFailure> DateFilter::fromWords(const QString &words, const QDateTime &now, const QTimeZone &zone)
+Expected<DateFilter, ToolFailure> DateFilter::fromWords(const QString &words, const QDateTime &now,
+                                                        const QTimeZone &zone)
 {
     const auto fail = [&words] {
         return unexpected(ToolFailure {
             ToolFailure::Kind::invalid,
             u'"' + words
-                + QStringLiteral("\" is not a time find_files understands. Use a form like: today, yesterday, last 7 "
-                                 "days, last 2 weeks, since 2026-10-01, older than 90 days, before 2026-10-01.") });
+                + QStringLiteral(
+                    "\" is not a time find_files understands. Use a form like: today, yesterday, last 7 "
+                    "days, last 2 weeks, since 2026-10-01, older than 90 days, before 2026-10-01.") });
     };
     const QString t = foldForMatching(words).split(u' ', Qt::SkipEmptyParts).join(u' ');
     const QDateTime startOfToday = now.toTimeZone(zone).date().startOfDay(zone);
@@ -156,7 +158,8 @@ bool DateFilter::matches(const FileFacts &facts) const
 
 QString DateFilter::description(const QTimeZone &zone) const
 {
-    return (side == Side::since ? QStringLiteral("changed or opened since ") : QStringLiteral("not changed or opened since "))
+    return (side == Side::since ? QStringLiteral("changed or opened since ")
+                                : QStringLiteral("not changed or opened since "))
         + dayText(date, zone);
 }
 

@@ -18,7 +18,8 @@ struct DateFilter {
     QDateTime date;
 
     // `zone` decides the start of a day and the meaning of a written day.
-    static Expected<DateFilter, ToolFailure> fromWords(const QString &words, const QDateTime &now, const QTimeZone &zone);
+    static Expected<DateFilter, ToolFailure> fromWords(const QString &words, const QDateTime &now,
+                                                       const QTimeZone &zone);
 
     // since: latest activity at or after the date; before: strictly before. No activity: outside.
     bool matches(const FileFacts &facts) const;

@@ -11,7 +11,8 @@ namespace orvane {
 
 // Fails as precondition when the item is, or holds, such an item, or holds too many items to be sure.
 // The verb is a capitalised gerund that starts a sentence ("Opening", "Zipping").
-Expected<Done, ToolFailure> requireLocal(const PathDoor::Item &item, const PathDoor &door, const QString &verb,
+Expected<Done, ToolFailure> requireLocal(const PathDoor::Item &item, const PathDoor &door,
+                                         const QString &verb,
                                          const CloudFiles &cloud = CloudFiles::standard());
 
 } // namespace orvane

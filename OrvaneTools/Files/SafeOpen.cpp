@@ -26,7 +26,8 @@ Expected<int, platform::SystemError> openForReading(const QString &path)
     const QByteArray encoded = QFile::encodeName(path);
     char real[PATH_MAX];
     const bool resolved = ::realpath(encoded.constData(), real) != nullptr;
-    const int descriptor = ::open(encoded.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    const int descriptor
+        = ::open(encoded.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
     if (descriptor < 0)
         return unexpected(platform::SystemError::last());
     if (!resolved || descriptorPath(descriptor) != QFile::decodeName(real)) {
@@ -34,7 +35,7 @@ Expected<int, platform::SystemError> openForReading(const QString &path)
         return unexpected(platform::SystemError { EXDEV });
     }
     // Only regular files are read: a FIFO or a device would block or never end.
-    struct stat status {};
+    struct stat status { };
     if (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
         ::close(descriptor);
         return unexpected(platform::SystemError { EINVAL });

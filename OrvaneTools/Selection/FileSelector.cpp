@@ -27,72 +27,73 @@ namespace orvane {
 
 namespace {
 
-    using Kind = FileSelection::Kind;
+using Kind = FileSelection::Kind;
 
-    const FileKind &wordKind(const char *word)
-    {
-        // Only known words are asked for, so reading them never fails.
-        static const QHash<QString, FileKind> kinds = [] {
-            QHash<QString, FileKind> table;
-            for (const char *name : { "screenshot", "document", "spreadsheet", "installer", "archive" })
-                table.insert(QString::fromLatin1(name), *FileKind::fromWords(QString::fromLatin1(name)));
-            return table;
-        }();
-        return *kinds.constFind(QString::fromLatin1(word));
-    }
+const FileKind &wordKind(const char *word)
+{
+    // Only known words are asked for, so reading them never fails.
+    static const QHash<QString, FileKind> kinds = [] {
+        QHash<QString, FileKind> table;
+        for (const char *name : { "screenshot", "document", "spreadsheet", "installer", "archive" })
+            table.insert(QString::fromLatin1(name), *FileKind::fromWords(QString::fromLatin1(name)));
+        return table;
+    }();
+    return *kinds.constFind(QString::fromLatin1(word));
+}
 
-    bool conforms(const platform::ContentType &type, const char *identifier)
-    {
-        return type.conformsTo(QString::fromLatin1(identifier));
-    }
+bool conforms(const platform::ContentType &type, const char *identifier)
+{
+    return type.conformsTo(QString::fromLatin1(identifier));
+}
 
-    bool isLineBreak(QChar c)
-    {
-        const char16_t u = c.unicode();
-        return (u >= 0x0A && u <= 0x0D) || u == 0x85 || u == 0x2028 || u == 0x2029;
-    }
+bool isLineBreak(QChar c)
+{
+    const char16_t u = c.unicode();
+    return (u >= 0x0A && u <= 0x0D) || u == 0x85 || u == 0x2028 || u == 0x2029;
+}
 
-    // As a file manager sorts names: letter case ignored, runs of digits compared as numbers.
-    int finderCompare(const QString &a, const QString &b)
-    {
-        qsizetype i = 0, j = 0;
-        while (i < a.size() && j < b.size()) {
-            if (a[i].isDigit() && b[j].isDigit()) {
-                qsizetype iEnd = i, jEnd = j;
-                while (iEnd < a.size() && a[iEnd].isDigit())
-                    ++iEnd;
-                while (jEnd < b.size() && b[jEnd].isDigit())
-                    ++jEnd;
-                QStringView x = QStringView(a).sliced(i, iEnd - i);
-                QStringView y = QStringView(b).sliced(j, jEnd - j);
-                while (x.size() > 1 && x.front() == u'0')
-                    x = x.sliced(1);
-                while (y.size() > 1 && y.front() == u'0')
-                    y = y.sliced(1);
-                if (x.size() != y.size())
-                    return x.size() < y.size() ? -1 : 1;
-                if (const int digits = x.compare(y); digits != 0)
-                    return digits;
-                i = iEnd;
-                j = jEnd;
-                continue;
-            }
-            const int letters = QStringView(a).sliced(i, 1).compare(QStringView(b).sliced(j, 1), Qt::CaseInsensitive);
-            if (letters != 0)
-                return letters;
-            ++i;
-            ++j;
+// As a file manager sorts names: letter case ignored, runs of digits compared as numbers.
+int finderCompare(const QString &a, const QString &b)
+{
+    qsizetype i = 0, j = 0;
+    while (i < a.size() && j < b.size()) {
+        if (a[i].isDigit() && b[j].isDigit()) {
+            qsizetype iEnd = i, jEnd = j;
+            while (iEnd < a.size() && a[iEnd].isDigit())
+                ++iEnd;
+            while (jEnd < b.size() && b[jEnd].isDigit())
+                ++jEnd;
+            QStringView x = QStringView(a).sliced(i, iEnd - i);
+            QStringView y = QStringView(b).sliced(j, jEnd - j);
+            while (x.size() > 1 && x.front() == u'0')
+                x = x.sliced(1);
+            while (y.size() > 1 && y.front() == u'0')
+                y = y.sliced(1);
+            if (x.size() != y.size())
+                return x.size() < y.size() ? -1 : 1;
+            if (const int digits = x.compare(y); digits != 0)
+                return digits;
+            i = iEnd;
+            j = jEnd;
+            continue;
         }
-        if (i < a.size() || j < b.size())
-            return i < a.size() ? 1 : -1;
-        return 0;
+        const int letters
+            = QStringView(a).sliced(i, 1).compare(QStringView(b).sliced(j, 1), Qt::CaseInsensitive);
+        if (letters != 0)
+            return letters;
+        ++i;
+        ++j;
     }
+    if (i < a.size() || j < b.size())
+        return i < a.size() ? 1 : -1;
+    return 0;
+}
 
-    QString folderOf(const QString &path)
-    {
-        const qsizetype slash = path.lastIndexOf(u'/');
-        return slash <= 0 ? QStringLiteral("/") : path.left(slash);
-    }
+QString folderOf(const QString &path)
+{
+    const qsizetype slash = path.lastIndexOf(u'/');
+    return slash <= 0 ? QStringLiteral("/") : path.left(slash);
+}
 
 } // namespace
 
@@ -165,8 +166,8 @@ bool FileSelector::isOfKind(Kind kind, const FileFacts &facts)
 
 std::optional<QDateTime> FileSelector::screenshotDate(const QString &name, const QTimeZone &zone)
 {
-    static const QRegularExpression pattern(
-        QStringLiteral("(\\d{4})-(\\d{2})-(\\d{2})(?:\\s+at\\s+(\\d{1,2})[.:](\\d{2})[.:](\\d{2})(?:\\s*([AaPp])[Mm])?)?"));
+    static const QRegularExpression pattern(QStringLiteral(
+        "(\\d{4})-(\\d{2})-(\\d{2})(?:\\s+at\\s+(\\d{1,2})[.:](\\d{2})[.:](\\d{2})(?:\\s*([AaPp])[Mm])?)?"));
     const QRegularExpressionMatch match = pattern.match(name);
     if (!match.hasMatch())
         return std::nullopt;
@@ -210,7 +211,8 @@ std::optional<QDateTime> FileSelector::screenshotDate(const QString &name, const
     return moment;
 }
 
-std::optional<QDateTime> FileSelector::dateOf(const FileFacts &facts, FileSelection::DateField field, const QTimeZone &zone)
+std::optional<QDateTime> FileSelector::dateOf(const FileFacts &facts, FileSelection::DateField field,
+                                              const QTimeZone &zone)
 {
     if (field != FileSelection::DateField::opened && facts.isScreenshot) {
         if (std::optional<QDateTime> named = screenshotDate(facts.name, zone))
@@ -242,7 +244,8 @@ bool FileSelector::matches(const FileFacts &facts, const FileSelection &selectio
             return false;
     }
     if (facts.isFolder && !exactName
-        && !(selection.exactNames.isEmpty() && (selection.kinds.contains(Kind::folder) || selection.withFolders)))
+        && !(selection.exactNames.isEmpty()
+             && (selection.kinds.contains(Kind::folder) || selection.withFolders)))
         return false;
     if (!selection.kinds.isEmpty() || !selection.extensions.isEmpty()) {
         bool of = false;
@@ -256,7 +259,8 @@ bool FileSelector::matches(const FileFacts &facts, const FileSelection &selectio
     if (!selection.names.isEmpty()) {
         bool named = false;
         for (const QString &term : selection.names)
-            named = named || NameWords::holds(term, facts.name, facts.isFolder) || NameWords::holdsEvery(term, facts.name, facts.isFolder);
+            named = named || NameWords::holds(term, facts.name, facts.isFolder)
+                || NameWords::holdsEvery(term, facts.name, facts.isFolder);
         if (!named)
             return false;
     }
@@ -265,7 +269,8 @@ bool FileSelector::matches(const FileFacts &facts, const FileSelection &selectio
             return false;
         const FileSelection::DateLimit &limit = *selection.date;
         const bool namedScreenshot = facts.isScreenshot && screenshotDate(facts.name, zone).has_value();
-        if (limit.since && limit.before && limit.field == FileSelection::DateField::arrived && !namedScreenshot) {
+        if (limit.since && limit.before && limit.field == FileSelection::DateField::arrived
+            && !namedScreenshot) {
             bool inside = false;
             for (const std::optional<QDateTime> &date : { facts.added, facts.changed })
                 inside = inside || (date && *date >= *limit.since && *date < *limit.before);
@@ -388,9 +393,11 @@ QList<FileFacts> FileSelector::pick(const FileSelection::Pick &pick, const QList
 }
 
 std::optional<QString> FileSelector::contentKey(const FileFacts &facts, qint64 largest,
-                                                const std::function<bool(const QString &)> &isPlaceholder, HashBudget &budget)
+                                                const std::function<bool(const QString &)> &isPlaceholder,
+                                                HashBudget &budget)
 {
-    if (facts.isFolder || facts.isPackage || facts.isLink || facts.size > largest || isPlaceholder(facts.path))
+    if (facts.isFolder || facts.isPackage || facts.isLink || facts.size > largest
+        || isPlaceholder(facts.path))
         return std::nullopt;
     if (budget.spent || budget.deadline.hasExpired() || facts.size > budget.bytesLeft) {
         budget.spent = true;
@@ -408,7 +415,8 @@ std::optional<QString> FileSelector::contentKey(const FileFacts &facts, qint64 l
             failed = true;
             break;
         }
-        const ssize_t got = ::read(*opened, chunk.data(), size_t(std::min<qint64>(chunk.size(), budget.bytesLeft)));
+        const ssize_t got
+            = ::read(*opened, chunk.data(), size_t(std::min<qint64>(chunk.size(), budget.bytesLeft)));
         if (got < 0 && errno == EINTR)
             continue;
         if (got < 0) {
@@ -426,8 +434,9 @@ std::optional<QString> FileSelector::contentKey(const FileFacts &facts, qint64 l
     return QString::number(facts.size) + u'-' + QString::fromLatin1(digest.result().toHex());
 }
 
-QList<FileFacts> FileSelector::copies(const QString &copiesOf, const QList<FileFacts> &kept, const QList<FileFacts> &gathered,
-                                      qint64 largest, const std::function<bool(const QString &)> &isPlaceholder,
+QList<FileFacts> FileSelector::copies(const QString &copiesOf, const QList<FileFacts> &kept,
+                                      const QList<FileFacts> &gathered, qint64 largest,
+                                      const std::function<bool(const QString &)> &isPlaceholder,
                                       HashBudget &budget)
 {
     const QString wanted = comparisonForm(copiesOf);
@@ -471,8 +480,10 @@ QString FileSelector::wordForm(const QString &text)
     return u' ' + words.join(u' ') + u' ';
 }
 
-FileSelector::WordsFound FileSelector::withWords(const QStringList &mentions, const QList<FileFacts> &kept, bool isComplete,
-                                                 const std::function<bool(const QString &)> &isPlaceholder, double textTimeLimit)
+FileSelector::WordsFound FileSelector::withWords(const QStringList &mentions, const QList<FileFacts> &kept,
+                                                 bool isComplete,
+                                                 const std::function<bool(const QString &)> &isPlaceholder,
+                                                 double textTimeLimit)
 {
     QStringList words;
     for (const QString &mention : mentions) {
@@ -502,7 +513,8 @@ FileSelector::WordsFound FileSelector::withWords(const QStringList &mentions, co
             = item.isLink ? std::nullopt : documentReader::textForMatching(item.path, item.type, item.size);
         if (!text) {
             if (item.type
-                && (conformsTreatingMarkdownAsText(*item.type, QStringLiteral("public.text")) || conforms(*item.type, "com.adobe.pdf")
+                && (conformsTreatingMarkdownAsText(*item.type, QStringLiteral("public.text"))
+                    || conforms(*item.type, "com.adobe.pdf")
                     || conforms(*item.type, "public.composite-content")))
                 ++found.unread;
             continue;
@@ -541,7 +553,8 @@ FileSelector::WordsFound FileSelector::withWords(const QStringList &mentions, co
     return found;
 }
 
-FilesSelected FileSelector::selectNow(const FileSelection &selection, const Scope &scope, bool withContents) const
+FilesSelected FileSelector::selectNow(const FileSelection &selection, const Scope &scope,
+                                      bool withContents) const
 {
     const PathDoor door(scope);
     QList<FileFacts> gathered;
@@ -550,7 +563,8 @@ FilesSelected FileSelector::selectNow(const FileSelection &selection, const Scop
     const auto isHolding = [&door](const QString &path) {
         if (door.holding.isEmpty())
             return false;
-        return path == door.holding || path.startsWith(door.holding == u"/" ? door.holding : QString(door.holding + u'/'));
+        return path == door.holding
+            || path.startsWith(door.holding == u"/" ? door.holding : QString(door.holding + u'/'));
     };
 
     if (!selection.among.isEmpty()) {
@@ -572,7 +586,7 @@ FilesSelected FileSelector::selectNow(const FileSelection &selection, const Scop
         folders += places;
         QStringList existing;
         for (const QString &folder : folders) {
-            struct stat status {};
+            struct stat status { };
             if (::stat(QFile::encodeName(folder).constData(), &status) == 0 && S_ISDIR(status.st_mode))
                 existing.append(platform::realPath(folder).value_or(folder));
         }
@@ -585,7 +599,8 @@ FilesSelected FileSelector::selectNow(const FileSelection &selection, const Scop
             }
         };
         if (selection.deep) {
-            FolderWalk walk { limit, QDateTime(), door.holding.isEmpty() ? std::nullopt : std::optional<QString>(door.holding) };
+            FolderWalk walk { limit, QDateTime(),
+                              door.holding.isEmpty() ? std::nullopt : std::optional<QString>(door.holding) };
             isComplete = walk.walk(existing, [&](const QString &path) {
                 take(path);
                 return gathered.size() < limit;
@@ -623,7 +638,8 @@ FilesSelected FileSelector::selectNow(const FileSelection &selection, const Scop
     int unread = 0;
     QHash<QString, QString> excerpts;
     if (!selection.mentions.isEmpty()) {
-        WordsFound found = withWords(selection.mentions, kept, isComplete, cloud.isPlaceholder, textTimeLimit);
+        WordsFound found
+            = withWords(selection.mentions, kept, isComplete, cloud.isPlaceholder, textTimeLimit);
         kept = std::move(found.kept);
         unread = found.unread;
         isComplete = found.isComplete;
@@ -645,11 +661,13 @@ FilesSelected FileSelector::selectNow(const FileSelection &selection, const Scop
         file.opened = facts.opened;
         if (facts.isFolder) {
             file.kind = QStringLiteral("folder");
-        } else if (facts.type && facts.type->localizedDescription() && !facts.type->localizedDescription()->isEmpty()) {
+        } else if (facts.type && facts.type->localizedDescription()
+                   && !facts.type->localizedDescription()->isEmpty()) {
             file.kind = *facts.type->localizedDescription();
         } else {
             const QString extension = platform::extensionOf(facts.name);
-            file.kind = extension.isEmpty() ? QStringLiteral("file") : extension.toUpper() + QStringLiteral(" file");
+            file.kind = extension.isEmpty() ? QStringLiteral("file")
+                                            : extension.toUpper() + QStringLiteral(" file");
         }
         if (excerpts.contains(facts.path))
             file.excerpt = excerpts.value(facts.path);
@@ -663,8 +681,8 @@ FilesSelected FileSelector::selectNow(const FileSelection &selection, const Scop
     return FilesSelected::make(files, matched, isComplete, unread);
 }
 
-QCoro::Task<std::optional<FilesSelected>> FileSelector::select(FileSelection selection, Scope scope, bool withContents,
-                                                              CancellationFlag cancel)
+QCoro::Task<std::optional<FilesSelected>> FileSelector::select(FileSelection selection, Scope scope,
+                                                               bool withContents, CancellationFlag cancel)
 {
     if (cancel.isCancelled())
         co_return std::nullopt;

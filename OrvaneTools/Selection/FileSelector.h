@@ -43,7 +43,8 @@ public:
     FilesSelected selectNow(const FileSelection &selection, const Scope &scope, bool withContents) const;
 
     // ---- the rules ------------------------------------------------------------------------------
-    static bool matches(const FileFacts &facts, const FileSelection &selection, const QTimeZone &zone = QTimeZone::systemTimeZone());
+    static bool matches(const FileFacts &facts, const FileSelection &selection,
+                        const QTimeZone &zone = QTimeZone::systemTimeZone());
     static bool isOfKind(FileSelection::Kind kind, const FileFacts &facts);
     static QSet<QString> extensionForms(const QStringList &extensions);
     static std::optional<QDateTime> dateOf(const FileFacts &facts, FileSelection::DateField field,
@@ -59,12 +60,15 @@ public:
     // "<size>-<sha256 hex>"; none for folders, packages, links, files over largestCompared, files not
     // here, unreadable files and once the budget is spent (which marks it spent).
     static std::optional<QString> contentKey(const FileFacts &facts, qint64 largestCompared,
-                                             const std::function<bool(const QString &)> &isPlaceholder, HashBudget &budget);
-    static QList<FileFacts> copies(const QString &copiesOf, const QList<FileFacts> &kept, const QList<FileFacts> &gathered,
-                                   qint64 largestCompared, const std::function<bool(const QString &)> &isPlaceholder,
+                                             const std::function<bool(const QString &)> &isPlaceholder,
+                                             HashBudget &budget);
+    static QList<FileFacts> copies(const QString &copiesOf, const QList<FileFacts> &kept,
+                                   const QList<FileFacts> &gathered, qint64 largestCompared,
+                                   const std::function<bool(const QString &)> &isPlaceholder,
                                    HashBudget &budget);
     static WordsFound withWords(const QStringList &mentions, const QList<FileFacts> &kept, bool isComplete,
-                                const std::function<bool(const QString &)> &isPlaceholder, double textTimeLimit);
+                                const std::function<bool(const QString &)> &isPlaceholder,
+                                double textTimeLimit);
     // " invoice 42 final ": folded, split at what is neither letter nor number, spaces around.
     static QString wordForm(const QString &text);
 };

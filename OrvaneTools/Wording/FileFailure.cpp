@@ -14,17 +14,21 @@ ToolFailure fileFailure(const platform::SystemError &error, const QString &actio
     case EACCES:
     case EPERM:
     case EROFS:
-        return { Kind::permission, start + QStringLiteral("this Mac did not allow it. ") + reason
-                                       + QStringLiteral(" Tell the user which item needs permission.") };
+        return { Kind::permission,
+                 start + QStringLiteral("this Mac did not allow it. ") + reason
+                     + QStringLiteral(" Tell the user which item needs permission.") };
     case ENOENT:
-        return { Kind::notFound,
-                 start + QStringLiteral("the item is no longer there. List the folder again before retrying.") };
+        return {
+            Kind::notFound,
+            start + QStringLiteral("the item is no longer there. List the folder again before retrying.")
+        };
     case EEXIST:
         return { Kind::precondition,
                  start + QStringLiteral("an item with that name is already there. Choose another name.") };
     case ENOSPC:
     case EDQUOT:
-        return { Kind::precondition, start + QStringLiteral("the disk is full. Tell the user to free space first.") };
+        return { Kind::precondition,
+                 start + QStringLiteral("the disk is full. Tell the user to free space first.") };
     default:
         return { Kind::transient, start + reason };
     }

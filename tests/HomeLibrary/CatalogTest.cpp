@@ -1,13 +1,12 @@
 #include "HomeLibrary/Catalog.h"
-#include "HomeLibrary/Spotlight.h"
 
+#include "HomeLibrary/Spotlight.h"
 #include "OrvaneSpec/Concurrency/ManualClock.h"
 #include "tests/Support/HomeBuilder.h"
 
 #include <QFile>
 
 #include <gtest/gtest.h>
-
 #include <thread>
 
 using namespace orvane::library;
@@ -101,7 +100,8 @@ TEST(Catalog, placesFoldersChildrenAndApps)
     EXPECT_EQ(unlistable.reading, (Reading { true, false, false }));
 
     const Found apps = find(catalog, Rule::app(), Place::apps());
-    EXPECT_EQ(apps.paths, QStringList { home.path("Applications/tool.desktop") }); // once, though walked twice
+    EXPECT_EQ(apps.paths,
+              QStringList { home.path("Applications/tool.desktop") }); // once, though walked twice
     EXPECT_TRUE(catalog.indexVerdicts().isEmpty());
 }
 
@@ -119,7 +119,8 @@ TEST(Catalog, readersOfOneRootShareOneWalk)
     std::vector<std::thread> readers;
     for (int r = 0; r < 4; ++r)
         readers.emplace_back([&, r] {
-            results[r] = find(catalog, Rule::all({}), r % 2 ? Place::home() : Place::folder(home.path("Documents")));
+            results[r]
+                = find(catalog, Rule::all({}), r % 2 ? Place::home() : Place::folder(home.path("Documents")));
         });
     for (std::thread &reader : readers)
         reader.join();

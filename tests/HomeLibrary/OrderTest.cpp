@@ -31,7 +31,8 @@ QStringList namesSorted(const Order &order, QList<Facts> facts)
 // Sorting with computed keys must agree with comparing pairs directly.
 QStringList namesByPairs(const Order &order, QList<Facts> facts)
 {
-    std::sort(facts.begin(), facts.end(), [&](const Facts &a, const Facts &b) { return order.precedes(a, b); });
+    std::sort(facts.begin(), facts.end(),
+              [&](const Facts &a, const Facts &b) { return order.precedes(a, b); });
     QStringList paths;
     for (const Facts &f : facts)
         paths.append(f.path);
@@ -63,14 +64,23 @@ TEST(LibraryOrder, ordersAsTables)
     } cases[] = {
         { "newest", Order::newest(), dated, { "/h/c", "/h/added", "/h/b", "/h/a", "/h/z" } },
         { "oldest", Order::oldest(), dated, { "/h/b", "/h/added", "/h/c", "/h/a", "/h/z" } },
-        { "name", Order::name(), named, { "/h/Alpha.txt", "/h/x/file2.txt", "/h/y/file2.txt", "/h/x/file10.txt" } },
-        { "name descending", Order::nameDescending(), named,
+        { "name",
+          Order::name(),
+          named,
+          { "/h/Alpha.txt", "/h/x/file2.txt", "/h/y/file2.txt", "/h/x/file10.txt" } },
+        { "name descending",
+          Order::nameDescending(),
+          named,
           { "/h/x/file10.txt", "/h/x/file2.txt", "/h/y/file2.txt", "/h/Alpha.txt" } },
         { "largest", Order::largest(), sized, { "/h/s0", "/h/s2", "/h/s1" } },
         { "smallest", Order::smallest(), sized, { "/h/s1", "/h/s0", "/h/s2" } },
-        { "relevance", Order::relevance({ "invoices", "march" }), relevant,
+        { "relevance",
+          Order::relevance({ "invoices", "march" }),
+          relevant,
           { "/h/March invoice.pdf", "/h/invoice.pdf", "/h/notes.pdf" } },
-        { "relevance without words", Order::relevance({}), relevant,
+        { "relevance without words",
+          Order::relevance({}),
+          relevant,
           { "/h/notes.pdf", "/h/invoice.pdf", "/h/March invoice.pdf" } },
     };
     for (const auto &c : cases) {

@@ -60,9 +60,10 @@ TEST(LibraryRule, matchesFacts)
         { "image kind", Rule::kind(LibraryKind::images), jpg, true },
         { "at most 0", Rule::size(Rule::Comparison::atMost, 0), empty, true },
         { "below 0", Rule::size(Rule::Comparison::below, 0), empty, false },
-        { "content created falls back", Rule::date(Rule::DateAttribute::contentCreated, Rule::Comparison::atLeast, may1),
-          created, true },
-        { "never opened", Rule::date(Rule::DateAttribute::lastUsed, Rule::Comparison::below, may1), created, false },
+        { "content created falls back",
+          Rule::date(Rule::DateAttribute::contentCreated, Rule::Comparison::atLeast, may1), created, true },
+        { "never opened", Rule::date(Rule::DateAttribute::lastUsed, Rule::Comparison::below, may1), created,
+          false },
         { "undated last used", Rule::undated(Rule::DateAttribute::lastUsed), created, true },
         { "term invoices", Rule::term("Invoices"), invoice, true },
         { "term in tags", Rule::term("invoices"), tagged, true },
@@ -97,7 +98,8 @@ TEST(LibraryRule, recheckNeedsIndexAndNamesOnly)
     EXPECT_FALSE(Rule::nameTerm("x").needsIndex());
 
     EXPECT_EQ(Rule::negation(Rule::term("x")).namesOnly(), Rule::negation(Rule::nameTerm("x")));
-    EXPECT_EQ(Rule::all({ Rule::term("a"), Rule::folder() }).namesOnly(), Rule::all({ Rule::nameTerm("a"), Rule::folder() }));
+    EXPECT_EQ(Rule::all({ Rule::term("a"), Rule::folder() }).namesOnly(),
+              Rule::all({ Rule::nameTerm("a"), Rule::folder() }));
 }
 
 TEST(LibraryRule, queryTexts)
@@ -111,26 +113,33 @@ TEST(LibraryRule, queryTexts)
         { Rule::any({ Rule::screenshot() }), "kMDItemIsScreenCapture == 1" },
         { Rule::negation(Rule::negation(Rule::folder())), "!(kMDItemContentTypeTree != \"public.folder\")" },
         { Rule::term("invoices"),
-          "(kMDItemFSName == \"*invoice*\"cd || kMDItemTextContent == \"invoice\"cdw || kMDItemTitle == \"*invoice*\"cd || "
+          "(kMDItemFSName == \"*invoice*\"cd || kMDItemTextContent == \"invoice\"cdw || kMDItemTitle == "
+          "\"*invoice*\"cd || "
           "kMDItemAuthors == \"invoice*\"cdw || kMDItemUserTags == \"invoice*\"cdw)" },
-        { Rule::nameTerm("INVOICES"), "(kMDItemFSName == \"*INVOICES*\"cd || kMDItemUserTags == \"INVOICES*\"cdw)" },
-        { Rule::nameTerm("a\"b*c?"), "(kMDItemFSName == \"*a\\\"b\\*c\\?*\"cd || kMDItemUserTags == \"a\\\"b\\*c\\?*\"cdw)" },
+        { Rule::nameTerm("INVOICES"),
+          "(kMDItemFSName == \"*INVOICES*\"cd || kMDItemUserTags == \"INVOICES*\"cdw)" },
+        { Rule::nameTerm("a\"b*c?"),
+          "(kMDItemFSName == \"*a\\\"b\\*c\\?*\"cd || kMDItemUserTags == \"a\\\"b\\*c\\?*\"cdw)" },
         { Rule::date(Rule::DateAttribute::added, Rule::Comparison::below, may1),
           "kMDItemDateAdded < $time.iso(2024-05-01T12:00:00Z)" },
         { Rule::undated(Rule::DateAttribute::lastUsed), "kMDItemLastUsedDate != *" },
         { Rule::inside("/x"), "kMDItemContentType == *" },
         { Rule::any({}), "kMDItemContentType != *" },
         { Rule::extensions({ "pdf" }), "kMDItemFSName == \"*.pdf\"c" },
-        { Rule::extensions({ "jpg", "png" }), "(kMDItemFSName == \"*.jpg\"c || kMDItemFSName == \"*.png\"c)" },
+        { Rule::extensions({ "jpg", "png" }),
+          "(kMDItemFSName == \"*.jpg\"c || kMDItemFSName == \"*.png\"c)" },
         { Rule::negation(Rule::app()), "kMDItemContentTypeTree != \"com.apple.application-bundle\"" },
-        { Rule::camera("Can*on"), "(kMDItemAcquisitionMake == \"*Can\\*on*\"cd || kMDItemAcquisitionModel == \"*Can\\*on*\"cd)" },
+        { Rule::camera("Can*on"),
+          "(kMDItemAcquisitionMake == \"*Can\\*on*\"cd || kMDItemAcquisitionModel == \"*Can\\*on*\"cd)" },
         { Rule::kind(LibraryKind::archives),
-          "(kMDItemContentTypeTree == \"public.archive\" && kMDItemContentTypeTree != \"com.sun.java-archive\" && "
+          "(kMDItemContentTypeTree == \"public.archive\" && kMDItemContentTypeTree != "
+          "\"com.sun.java-archive\" && "
           "kMDItemContentTypeTree != \"com.sun.web-application-archive\" && kMDItemContentTypeTree != "
           "\"com.sun.enterprise-archive\")" },
     };
     for (const auto &c : cases)
         EXPECT_EQ(c.rule.queryText().toStdString(), std::string(c.text));
-    EXPECT_TRUE(Rule::kind(LibraryKind::documents).queryText().startsWith(
-        "((kMDItemContentTypeTree == \"public.composite-content\" || "));
+    EXPECT_TRUE(Rule::kind(LibraryKind::documents)
+                    .queryText()
+                    .startsWith("((kMDItemContentTypeTree == \"public.composite-content\" || "));
 }

@@ -10,8 +10,9 @@ namespace {
 LibraryScope annaScope()
 {
     // Paths that do not exist keep their normalised form.
-    return LibraryScope(QStringLiteral("/Users/anna"),
-                        QStringList { QStringLiteral("/Applications"), QStringLiteral("/Users/anna/Applications") });
+    return LibraryScope(
+        QStringLiteral("/Users/anna"),
+        QStringList { QStringLiteral("/Applications"), QStringLiteral("/Users/anna/Applications") });
 }
 
 } // namespace
@@ -56,7 +57,8 @@ TEST(LibraryScope, decidesWhichPathsBelong)
 
 TEST(LibraryScope, userDesktopEntriesAreAnAppPlaceDespiteTheHiddenFolder)
 {
-    const LibraryScope scope(QStringLiteral("/home/ann"), LibraryScope::defaultAppFolders(QStringLiteral("/home/ann")));
+    const LibraryScope scope(QStringLiteral("/home/ann"),
+                             LibraryScope::defaultAppFolders(QStringLiteral("/home/ann")));
     EXPECT_TRUE(scope.contains(QStringLiteral("/home/ann/.local/share/applications/org.x.desktop")));
     EXPECT_FALSE(scope.contains(QStringLiteral("/home/ann/.local/share/other/x")));
     EXPECT_TRUE(scope.contains(QStringLiteral("/usr/share/applications/firefox.desktop")));
@@ -92,7 +94,8 @@ TEST(SearchWords, splitsTypedSentences)
         QString text;
         QList<SearchWord> words;
     } cases[] = {
-        { QStringLiteral("Tax receipts, 2024!"), { { "tax", false }, { "receipts", false }, { "2024", false } } },
+        { QStringLiteral("Tax receipts, 2024!"),
+          { { "tax", false }, { "receipts", false }, { "2024", false } } },
         { QStringLiteral("\u201CCaf\u00E9 Menu\u201D pdf"), { { "cafe menu", true }, { "pdf", false } } },
         { QStringLiteral("don\u2019t"), { { "don't", false } } },
         { QString(), {} },
@@ -100,7 +103,8 @@ TEST(SearchWords, splitsTypedSentences)
         { QStringLiteral(",,!!"), {} },
         { QStringLiteral("a\"b c\"d"), { { "a", false }, { "b c", true }, { "d", false } } },
         { QStringLiteral("\"report"), { { "report", true } } },
-        { QStringLiteral("(draft) e-mail photos:"), { { "draft", false }, { "e-mail", false }, { "photos", false } } },
+        { QStringLiteral("(draft) e-mail photos:"),
+          { { "draft", false }, { "e-mail", false }, { "photos", false } } },
     };
     for (const auto &c : cases)
         EXPECT_EQ(splitSearchWords(c.text), c.words) << c.text.toStdString();
@@ -109,9 +113,9 @@ TEST(SearchWords, splitsTypedSentences)
 TEST(SearchWords, singularStems)
 {
     const std::pair<const char *, const char *> cases[] = {
-        { "bus", "bus" },     { "buses", "buse" },  { "boxes", "box" },  { "matches", "match" },
-        { "wishes", "wish" }, { "stories", "story" }, { "class", "class" }, { "photos", "photo" },
-        { "news", "new" },
+        { "bus", "bus" },       { "buses", "buse" },   { "boxes", "box" },
+        { "matches", "match" }, { "wishes", "wish" },  { "stories", "story" },
+        { "class", "class" },   { "photos", "photo" }, { "news", "new" },
     };
     for (const auto &[word, stem] : cases)
         EXPECT_EQ(singularStem(QString::fromUtf8(word)), QString::fromUtf8(stem)) << word;

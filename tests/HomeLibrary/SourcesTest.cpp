@@ -11,9 +11,11 @@ TEST(Sources, tablesAreWhole)
     EXPECT_EQ(src::allFamilies().size(), 38);
     for (const src::Family &f : src::families())
         EXPECT_FALSE(f.hosts.isEmpty()) << f.key.toStdString();
-    const QList<int> hostCounts { 2, 7, 2, 2, 4, 2, 3, 3, 4, 3, 2, 2, 5, 1, 1, 3, 3, 2, 4, 2, 4, 2, 4, 2, 5, 1, 3, 2, 1, 1, 2, 1, 1, 1, 4 };
+    const QList<int> hostCounts { 2, 7, 2, 2, 4, 2, 3, 3, 4, 3, 2, 2, 5, 1, 1, 3, 3, 2,
+                                  4, 2, 4, 2, 4, 2, 5, 1, 3, 2, 1, 1, 2, 1, 1, 1, 4 };
     for (qsizetype i = 0; i < src::families().size(); ++i)
-        EXPECT_EQ(src::families().at(i).hosts.size(), hostCounts.at(i)) << src::families().at(i).key.toStdString();
+        EXPECT_EQ(src::families().at(i).hosts.size(), hostCounts.at(i))
+            << src::families().at(i).key.toStdString();
     EXPECT_EQ(src::wordIndex().front().first.size(), 2);
     EXPECT_EQ(src::wordIndex().back().first.size(), 1);
 }
@@ -26,7 +28,8 @@ TEST(Sources, sourceOfAddresses)
     } cases[] = {
         { {}, std::nullopt },
         { { "not an address" }, std::nullopt },
-        { { "https://drive.usercontent.google.com/download?id=1", "https://drive.google.com/file/d/1" }, "gdrive" },
+        { { "https://drive.usercontent.google.com/download?id=1", "https://drive.google.com/file/d/1" },
+          "gdrive" },
         { { "https://lh3.googleusercontent.com/x", "https://chat.google.com/room/1" }, "googlechat" },
         { { "https://doc-0k-8s-docs.googleusercontent.com/docs/x" }, "gdrive" },
         { { "https://files.example.co.uk/a.pdf" }, "example.co.uk" },
@@ -43,7 +46,8 @@ TEST(Sources, sourceOfAddresses)
     };
     for (const auto &c : cases) {
         const std::optional<src::Source> found = src::source(c.addresses);
-        EXPECT_EQ(found ? std::optional<QString>(found->key) : std::nullopt, c.key) << c.addresses.join(' ').toStdString();
+        EXPECT_EQ(found ? std::optional<QString>(found->key) : std::nullopt, c.key)
+            << c.addresses.join(' ').toStdString();
     }
 }
 

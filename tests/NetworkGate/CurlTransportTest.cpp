@@ -9,7 +9,6 @@
 
 #include <gtest/gtest.h>
 #include <openssl/ssl.h>
-
 #include <thread>
 
 using namespace Qt::StringLiterals;
@@ -55,10 +54,12 @@ protected:
         return request;
     }
 
-    TransferOutcome run(CurlTransport &transport, TransferRequest request, AddressPolicy policy = loopbackOnly(),
-                        TransferLimits hopLimits = limits, CancellationFlag cancel = CancellationFlag::never())
+    TransferOutcome run(CurlTransport &transport, TransferRequest request,
+                        AddressPolicy policy = loopbackOnly(), TransferLimits hopLimits = limits,
+                        CancellationFlag cancel = CancellationFlag::never())
     {
-        return QCoro::waitFor(transport.run(std::move(request), hopLimits, std::move(policy), std::move(cancel)));
+        return QCoro::waitFor(
+            transport.run(std::move(request), hopLimits, std::move(policy), std::move(cancel)));
     }
 };
 
@@ -103,8 +104,9 @@ TEST_F(CurlTransportTest, NeverFollowsARedirectOrAnswersAnAuthenticationChalleng
 {
     int answers = 0;
     LocalHttpsServer server([&answers](LocalHttpsServer::Exchange &exchange) {
-        exchange.write(answers++ == 0 ? LocalHttpsServer::answer(302, {}, { "Location: /elsewhere" })
-                                      : LocalHttpsServer::answer(401, {}, { "WWW-Authenticate: Basic realm=\"x\"" }));
+        exchange.write(answers++ == 0
+                           ? LocalHttpsServer::answer(302, {}, { "Location: /elsewhere" })
+                           : LocalHttpsServer::answer(401, {}, { "WWW-Authenticate: Basic realm=\"x\"" }));
     });
     CurlTransport transport = transportFor(server);
     const TransferOutcome redirect = run(transport, get(server));
@@ -127,7 +129,8 @@ TEST_F(CurlTransportTest, KeepsNoMoreOfAnAnswerThanItsLimit)
     const Case cases[] = {
         { "exactly the limit", LocalHttpsServer::answer(200, exact), false },
         { "announced one byte over", LocalHttpsServer::answer(200, over), true },
-        { "unannounced and growing past it", LocalHttpsServer::answer(200, QByteArray(5000, 'y'), {}, false), true },
+        { "unannounced and growing past it", LocalHttpsServer::answer(200, QByteArray(5000, 'y'), {}, false),
+          true },
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -152,7 +155,8 @@ TEST_F(CurlTransportTest, RefusesANameThatResolvesToANonPublicAddressBeforeConne
         exchange.write(LocalHttpsServer::answer(200, "should never be read"));
     });
     CurlTransport transport = transportFor(server);
-    for (const auto &[host, address] : { std::pair(u"private.test"_s, u"127.0.0.2"_s), std::pair(u"six.test"_s, u"::1"_s) }) {
+    for (const auto &[host, address] :
+         { std::pair(u"private.test"_s, u"127.0.0.2"_s), std::pair(u"six.test"_s, u"::1"_s) }) {
         const TransferOutcome outcome = run(transport, get(server, host), publicAddressesOnly());
         EXPECT_EQ(outcome.status, std::nullopt);
         EXPECT_EQ(outcome.refusedAddress, address);
@@ -165,8 +169,11 @@ TEST_F(CurlTransportTest, RefusesANameThatResolvesToANonPublicAddressBeforeConne
     // Through the gate: a refusal with its sentence, and a result line that says nothing was sent to it.
     QTemporaryDir folder;
     auto ledger = *EgressLedger::open(folder.filePath(u"egress-ledger.jsonl"_s));
-    EgressBroker gate(ledger, { 64000, std::chrono::seconds(20), 5, 2000, 4096 },
-                      std::make_shared<CurlTransport>(connectivity, CurlTransport::Options { {}, { u"private.test:%1:127.0.0.2"_s.arg(server.port()) } }));
+    EgressBroker gate(
+        ledger, { 64000, std::chrono::seconds(20), 5, 2000, 4096 },
+        std::make_shared<CurlTransport>(
+            connectivity,
+            CurlTransport::Options { {}, { u"private.test:%1:127.0.0.2"_s.arg(server.port()) } }));
     EgressRequest request;
     request.url = get(server, u"private.test"_s).url;
     const SendResult result = QCoro::waitFor(gate.send(request));
@@ -181,14 +188,16 @@ TEST_F(CurlTransportTest, RefusesANameThatResolvesToANonPublicAddressBeforeConne
 
 TEST_F(CurlTransportTest, TellsInsecureSitesFromMissingOnesAndOfflineMachines)
 {
-    LocalHttpsServer oldTls([](LocalHttpsServer::Exchange &exchange) { exchange.write(LocalHttpsServer::answer(200, "")); },
-                            { TLS1_1_VERSION });
+    LocalHttpsServer oldTls(
+        [](LocalHttpsServer::Exchange &exchange) { exchange.write(LocalHttpsServer::answer(200, "")); },
+        { TLS1_1_VERSION });
     CurlTransport transport = transportFor(oldTls);
     const TransferOutcome tooOld = run(transport, get(oldTls));
     ASSERT_TRUE(tooOld.failure.has_value());
     EXPECT_EQ(tooOld.failure->kind, TransferFailure::Kind::insecure);
 
-    LocalHttpsServer modern([](LocalHttpsServer::Exchange &exchange) { exchange.write(LocalHttpsServer::answer(200, "")); });
+    LocalHttpsServer modern(
+        [](LocalHttpsServer::Exchange &exchange) { exchange.write(LocalHttpsServer::answer(200, "")); });
     CurlTransport systemTrust(connectivity, { {}, { u"gate.test:%1:127.0.0.1"_s.arg(modern.port()) } });
     const TransferOutcome untrusted = run(systemTrust, get(modern));
     ASSERT_TRUE(untrusted.failure.has_value());
@@ -220,7 +229,8 @@ TEST_F(CurlTransportTest, EndsAStalledHopWhenCancelledOrOutOfTime)
     });
     CurlTransport transport = transportFor(server);
 
-    const TransferOutcome late = run(transport, get(server), loopbackOnly(), { 1000, std::chrono::milliseconds(300) });
+    const TransferOutcome late
+        = run(transport, get(server), loopbackOnly(), { 1000, std::chrono::milliseconds(300) });
     ASSERT_TRUE(late.failure.has_value());
     EXPECT_EQ(late.failure->kind, TransferFailure::Kind::timedOut);
 

@@ -45,7 +45,10 @@ protected:
     std::shared_ptr<testing::ScriptedTransport> transport = std::make_shared<testing::ScriptedTransport>();
     ManualClock clock;
 
-    EgressBroker gate(EgressLimits limits = generalLimits) { return EgressBroker(ledger, limits, transport, &clock); }
+    EgressBroker gate(EgressLimits limits = generalLimits)
+    {
+        return EgressBroker(ledger, limits, transport, &clock);
+    }
 
     SendResult send(EgressBroker &broker, EgressRequest request,
                     CancellationFlag cancel = CancellationFlag::never())
@@ -78,7 +81,8 @@ TEST_F(EgressBrokerTest, RefusesBeforeSendingAndWritesNothing)
         { get(u"HTTPS://example.com/"_s), std::nullopt },
         { get(u"http://example.com/"_s), EgressRefusal::notHTTPS(u"http"_s) },
         { get(u"example.com/page"_s), EgressRefusal::notHTTPS(QString()) },
-        { get(u"https://user@127.0.0.1/"_s), EgressRefusal::credentialsInURL() }, // before the host is looked at
+        { get(u"https://user@127.0.0.1/"_s),
+          EgressRefusal::credentialsInURL() }, // before the host is looked at
         { get(u"https://:secret@example.com/"_s), EgressRefusal::credentialsInURL() },
         { get(u"https://printer/"_s), EgressRefusal::localName(u"printer"_s) },
         { get(u"https://127.1/"_s), EgressRefusal::privateAddress(u"127.0.0.1"_s) },
@@ -224,7 +228,8 @@ TEST_F(EgressBrokerTest, ACancelledSendEndsWithoutAnErrorOfItsOwn)
     EgressBroker broker = gate();
     CancellationFlag cancelled;
     cancelled.cancel();
-    EXPECT_TRUE(std::holds_alternative<Cancelled>(send(broker, get(u"https://example.com/"_s), cancelled).error()));
+    EXPECT_TRUE(
+        std::holds_alternative<Cancelled>(send(broker, get(u"https://example.com/"_s), cancelled).error()));
     EXPECT_EQ(lineCount(), 0); // cancelled before its pending line
 
     // Cancelled while the transfer runs: the result line says so.
@@ -262,10 +267,12 @@ TEST_F(EgressBrokerTest, FollowsRedirectsOnlyWhereTheRuleAllows)
     EgressRequest withWords = get(u"https://news.example/"_s);
     withWords.query = u"weather"_s;
     EgressRequest form = post(u"https://example.com/form"_s, "a=1");
-    form.headers = { { u"Content-Type"_s, u"application/x-www-form-urlencoded"_s }, { u"X-Token"_s, u"t"_s } };
+    form.headers
+        = { { u"Content-Type"_s, u"application/x-www-form-urlencoded"_s }, { u"X-Token"_s, u"t"_s } };
 
     const RedirectCase cases[] = {
-        { "other host for a page read", get(u"https://a.example/"_s), 302, u"https://B.example/x"_s, std::nullopt },
+        { "other host for a page read", get(u"https://a.example/"_s), 302, u"https://B.example/x"_s,
+          std::nullopt },
         { "other host for a search", search, 302, u"https://Evil.example/"_s,
           EgressError::refused(EgressRefusal::redirectLeavesProvider(u"evil.example"_s)) },
         { "other host for words", withWords, 301, u"https://evil.example/"_s,
@@ -273,8 +280,10 @@ TEST_F(EgressBrokerTest, FollowsRedirectsOnlyWhereTheRuleAllows)
         { "other host for facts", get(u"https://wiki.example/"_s, P::facts), 308, u"https://evil.example/"_s,
           EgressError::refused(EgressRefusal::redirectLeavesProvider(u"evil.example"_s)) },
         { "same host for a search", search, 302, u"/results"_s, std::nullopt },
-        { "post answered 307", form, 307, u"/again"_s, EgressError::refused(EgressRefusal::redirectWouldResend()) },
-        { "post answered 308", form, 308, u"/again"_s, EgressError::refused(EgressRefusal::redirectWouldResend()) },
+        { "post answered 307", form, 307, u"/again"_s,
+          EgressError::refused(EgressRefusal::redirectWouldResend()) },
+        { "post answered 308", form, 308, u"/again"_s,
+          EgressError::refused(EgressRefusal::redirectWouldResend()) },
         { "post answered 303", form, 303, u"/done"_s, std::nullopt },
         { "to http", get(u"https://a.example/"_s), 302, u"http://a.example/"_s,
           EgressError::refused(EgressRefusal::notHTTPS(u"http"_s)) },
@@ -310,7 +319,8 @@ TEST_F(EgressBrokerTest, CarriesTheCallersHeadersOnlyWithinTheSameSite)
 {
     EgressBroker broker = gate();
     EgressRequest form = post(u"https://example.com/form"_s, "a=1");
-    form.headers = { { u"content-TYPE"_s, u"application/x-www-form-urlencoded"_s }, { u"X-Token"_s, u"t"_s } };
+    form.headers
+        = { { u"content-TYPE"_s, u"application/x-www-form-urlencoded"_s }, { u"X-Token"_s, u"t"_s } };
     transport->answer(redirectTo(303, u"/done"_s));
     transport->answer(redirectTo(302, u"https://elsewhere.example/"_s));
     transport->answer(answered(200));
@@ -337,7 +347,8 @@ TEST_F(EgressBrokerTest, StopsAfterTheLastRedirectItMayFollow)
         EgressBroker broker = gate({ 64000, std::chrono::seconds(20), limit, 2000, 4096 });
         for (qint64 i = 0; i <= limit; ++i)
             transport->answer(redirectTo(302, u"/next"_s));
-        EXPECT_EQ(errorOf(send(broker, get(u"https://example.com/"_s))), EgressError::TooManyRedirects { limit });
+        EXPECT_EQ(errorOf(send(broker, get(u"https://example.com/"_s))),
+                  EgressError::TooManyRedirects { limit });
     }
     EXPECT_EQ(transport->requests().size(), 6 + 1);
 }

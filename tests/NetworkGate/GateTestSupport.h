@@ -11,11 +11,11 @@
 #include <QFile>
 #include <QList>
 #include <QString>
+#include <qcoro/qcorotask.h>
 
 #include <deque>
 #include <functional>
 #include <ostream>
-#include <qcoro/qcorotask.h>
 #include <signal.h>
 #include <sys/resource.h>
 

@@ -3,6 +3,8 @@
 #include <QFile>
 
 #include <arpa/inet.h>
+#include <chrono>
+#include <memory>
 #include <netinet/in.h>
 #include <openssl/err.h>
 #include <openssl/evp.h>
@@ -15,96 +17,98 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include <chrono>
-#include <memory>
-
 namespace orvane::testing {
 
 namespace {
 
-    struct KeyAndCertificate {
-        std::unique_ptr<EVP_PKEY, decltype(&EVP_PKEY_free)> key { nullptr, &EVP_PKEY_free };
-        std::unique_ptr<X509, decltype(&X509_free)> certificate { nullptr, &X509_free };
-    };
+struct KeyAndCertificate {
+    std::unique_ptr<EVP_PKEY, decltype(&EVP_PKEY_free)> key { nullptr, &EVP_PKEY_free };
+    std::unique_ptr<X509, decltype(&X509_free)> certificate { nullptr, &X509_free };
+};
 
-    bool addExtension(X509 *certificate, int nid, const char *value)
+bool addExtension(X509 *certificate, int nid, const char *value)
+{
+    X509V3_CTX context;
+    X509V3_set_ctx_nodb(&context);
+    X509V3_set_ctx(&context, certificate, certificate, nullptr, nullptr, 0);
+    X509_EXTENSION *extension = X509V3_EXT_conf_nid(nullptr, &context, nid, value);
+    if (extension == nullptr)
+        return false;
+    const bool added = X509_add_ext(certificate, extension, -1) == 1;
+    X509_EXTENSION_free(extension);
+    return added;
+}
+
+// A self-signed P-256 certificate for the loopback names, valid from an hour ago for a day.
+KeyAndCertificate makeCertificate()
+{
+    KeyAndCertificate made;
+    made.key.reset(EVP_EC_gen("P-256"));
+    made.certificate.reset(X509_new());
+    X509 *cert = made.certificate.get();
+    if (!made.key || cert == nullptr)
+        return {};
+    X509_set_version(cert, 2);
+    ASN1_INTEGER_set(X509_get_serialNumber(cert), 1);
+    X509_gmtime_adj(X509_getm_notBefore(cert), -3600);
+    X509_gmtime_adj(X509_getm_notAfter(cert), 24 * 3600);
+    X509_set_pubkey(cert, made.key.get());
+    X509_NAME *name = X509_get_subject_name(cert);
+    X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char *>("localhost"),
+                               -1, -1, 0);
+    X509_set_issuer_name(cert, name);
+    if (!addExtension(cert, NID_subject_alt_name, "DNS:localhost,DNS:gate.test,IP:127.0.0.1")
+        || !addExtension(cert, NID_basic_constraints, "critical,CA:TRUE")
+        || X509_sign(cert, made.key.get(), EVP_sha256()) == 0)
+        return {};
+    return made;
+}
+
+class TlsExchange final : public LocalHttpsServer::Exchange {
+public:
+    TlsExchange(SSL *ssl, const std::atomic<bool> &stop)
+        : m_ssl(ssl)
+        , m_stop(stop)
     {
-        X509V3_CTX context;
-        X509V3_set_ctx_nodb(&context);
-        X509V3_set_ctx(&context, certificate, certificate, nullptr, nullptr, 0);
-        X509_EXTENSION *extension = X509V3_EXT_conf_nid(nullptr, &context, nid, value);
-        if (extension == nullptr)
-            return false;
-        const bool added = X509_add_ext(certificate, extension, -1) == 1;
-        X509_EXTENSION_free(extension);
-        return added;
     }
-
-    // A self-signed P-256 certificate for the loopback names, valid from an hour ago for a day.
-    KeyAndCertificate makeCertificate()
+    bool write(const QByteArray &bytes) override
     {
-        KeyAndCertificate made;
-        made.key.reset(EVP_EC_gen("P-256"));
-        made.certificate.reset(X509_new());
-        X509 *cert = made.certificate.get();
-        if (!made.key || cert == nullptr)
-            return {};
-        X509_set_version(cert, 2);
-        ASN1_INTEGER_set(X509_get_serialNumber(cert), 1);
-        X509_gmtime_adj(X509_getm_notBefore(cert), -3600);
-        X509_gmtime_adj(X509_getm_notAfter(cert), 24 * 3600);
-        X509_set_pubkey(cert, made.key.get());
-        X509_NAME *name = X509_get_subject_name(cert);
-        X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char *>("localhost"),
-                                   -1, -1, 0);
-        X509_set_issuer_name(cert, name);
-        if (!addExtension(cert, NID_subject_alt_name, "DNS:localhost,DNS:gate.test,IP:127.0.0.1")
-            || !addExtension(cert, NID_basic_constraints, "critical,CA:TRUE")
-            || X509_sign(cert, made.key.get(), EVP_sha256()) == 0)
-            return {};
-        return made;
+        return bytes.isEmpty() || SSL_write(m_ssl, bytes.constData(), int(bytes.size())) == int(bytes.size());
     }
+    bool stopping() const override { return m_stop.load(); }
 
-    class TlsExchange final : public LocalHttpsServer::Exchange {
-    public:
-        TlsExchange(SSL *ssl, const std::atomic<bool> &stop) : m_ssl(ssl), m_stop(stop) { }
-        bool write(const QByteArray &bytes) override
-        {
-            return bytes.isEmpty() || SSL_write(m_ssl, bytes.constData(), int(bytes.size())) == int(bytes.size());
-        }
-        bool stopping() const override { return m_stop.load(); }
+private:
+    SSL *m_ssl;
+    const std::atomic<bool> &m_stop;
+};
 
-    private:
-        SSL *m_ssl;
-        const std::atomic<bool> &m_stop;
-    };
-
-    // Reads a request head and the body its Content-Length announces.
-    QByteArray readRequest(SSL *ssl)
-    {
-        QByteArray received;
-        char buffer[4096];
-        while (true) {
-            const qsizetype headEnd = received.indexOf("\r\n\r\n");
-            if (headEnd >= 0) {
-                qsizetype length = 0;
-                for (const QByteArray &line : received.left(headEnd).split('\n')) {
-                    if (line.toLower().startsWith("content-length:"))
-                        length = line.mid(15).trimmed().toLongLong();
-                }
-                if (received.size() >= headEnd + 4 + length)
-                    return received;
+// Reads a request head and the body its Content-Length announces.
+QByteArray readRequest(SSL *ssl)
+{
+    QByteArray received;
+    char buffer[4096];
+    while (true) {
+        const qsizetype headEnd = received.indexOf("\r\n\r\n");
+        if (headEnd >= 0) {
+            qsizetype length = 0;
+            for (const QByteArray &line : received.left(headEnd).split('\n')) {
+                if (line.toLower().startsWith("content-length:"))
+                    length = line.mid(15).trimmed().toLongLong();
             }
-            const int n = SSL_read(ssl, buffer, sizeof buffer);
-            if (n <= 0)
+            if (received.size() >= headEnd + 4 + length)
                 return received;
-            received.append(buffer, n);
         }
+        const int n = SSL_read(ssl, buffer, sizeof buffer);
+        if (n <= 0)
+            return received;
+        received.append(buffer, n);
     }
+}
 
 } // namespace
 
-LocalHttpsServer::LocalHttpsServer(Handler handler, Options options) : m_handler(std::move(handler))
+LocalHttpsServer::LocalHttpsServer(Handler handler, Options options)
+    : m_handler(std::move(handler))
 {
     // A client that abandons an answer closes its end; writing on must not end the test program.
     ::signal(SIGPIPE, SIG_IGN);

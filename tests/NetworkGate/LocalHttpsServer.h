@@ -34,7 +34,10 @@ public:
         int highestTlsVersion = 0; // an OpenSSL version constant; 0 for the library's newest
     };
 
-    explicit LocalHttpsServer(Handler handler) : LocalHttpsServer(std::move(handler), Options()) { }
+    explicit LocalHttpsServer(Handler handler)
+        : LocalHttpsServer(std::move(handler), Options())
+    {
+    }
     LocalHttpsServer(Handler handler, Options options);
     ~LocalHttpsServer();
     LocalHttpsServer(const LocalHttpsServer &) = delete;

@@ -7,9 +7,9 @@
 #include <QThread>
 
 #include <algorithm>
+#include <gtest/gtest.h>
 #include <memory>
 #include <sys/resource.h>
-#include <gtest/gtest.h>
 
 using namespace orvane;
 using orvane::testing::HomeBuilder;
@@ -146,7 +146,8 @@ TEST_F(RecentlyDeletedTest, RemovesASlotNestedDeeperThanTheCallStackReaches)
 
     qint64 removed = -1;
     const RecentlyDeleted held = reader();
-    std::unique_ptr<QThread> thread(QThread::create([&] { removed = held.remove({ { path(groupB + "/deep") } }); }));
+    std::unique_ptr<QThread> thread(
+        QThread::create([&] { removed = held.remove({ { path(groupB + "/deep") } }); }));
     thread->setStackSize(256 * 1024);
     thread->start();
     ASSERT_TRUE(thread->wait(QDeadlineTimer(120'000)));

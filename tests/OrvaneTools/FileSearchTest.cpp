@@ -32,7 +32,8 @@ protected:
             .file("Docs/Holding/budget.txt", QByteArray("budget"));
         ASSERT_TRUE(home.ok());
         search.holding = home.path("Docs/Holding");
-        search.cloud.isPlaceholder = [](const QString &path) { return path.section(u'/', -1).startsWith(u"remote"); };
+        search.cloud.isPlaceholder
+            = [](const QString &path) { return path.section(u'/', -1).startsWith(u"remote"); };
         // Time stands still, so a slow machine never runs out of the time limits.
         search.now = [] { return start; };
     }
@@ -46,9 +47,11 @@ TEST_F(FileSearchTest, WalksAndMatchesWords)
 {
     FileQuery query;
     query.words = { "budget" };
-    const FileSearch::Answer answer = search.find(query, { home.path("Docs"), home.path("Docs/Sub"), home.path("Docs") }, true);
-    EXPECT_EQ(hitNames(answer), (QStringList { "Budget Folder:name", "budget.txt:name", "plan.txt:text", "notes.md:text",
-                                               "remote-budget.txt:name" }));
+    const FileSearch::Answer answer
+        = search.find(query, { home.path("Docs"), home.path("Docs/Sub"), home.path("Docs") }, true);
+    EXPECT_EQ(hitNames(answer),
+              (QStringList { "Budget Folder:name", "budget.txt:name", "plan.txt:text", "notes.md:text",
+                             "remote-budget.txt:name" }));
     EXPECT_TRUE(answer.complete);
     EXPECT_TRUE(answer.walked);
     // remote-other.txt was not read, each time a folder holding it was searched.
@@ -68,13 +71,15 @@ TEST_F(FileSearchTest, WalksAndMatchesWords)
 
     FileQuery named;
     named.name = "budget.txt";
-    EXPECT_EQ(hitNames(search.find(named, { home.path("Docs") }, false)), QStringList { "budget.txt:attributes" });
+    EXPECT_EQ(hitNames(search.find(named, { home.path("Docs") }, false)),
+              QStringList { "budget.txt:attributes" });
 
     search.ceiling = 2;
     const FileSearch::Answer capped = search.find(query, { home.path("Docs") }, false);
     EXPECT_EQ(capped.hits.size(), 2);
     EXPECT_FALSE(capped.complete);
-    EXPECT_TRUE(search.find(query, { home.path("missing"), home.path("Docs/plan.txt") }, true).hits.isEmpty());
+    EXPECT_TRUE(
+        search.find(query, { home.path("missing"), home.path("Docs/plan.txt") }, true).hits.isEmpty());
 }
 
 TEST_F(FileSearchTest, AsksTheIndexAndFallsBack)
@@ -82,25 +87,30 @@ TEST_F(FileSearchTest, AsksTheIndexAndFallsBack)
     FileQuery query;
     query.kind = *FileKind::fromWords("text");
     query.activity = DateFilter { DateFilter::Side::since, start };
-    EXPECT_EQ(query.spotlightText(false), "(kMDItemContentTypeTree == \"public.plain-text\") && kMDItemContentTypeTree != "
-                                          "\"public.source-code\" && kMDItemContentTypeTree != \"public.delimited-values-text\"");
-    EXPECT_TRUE(query.spotlightText(true).endsWith("(kMDItemFSContentChangeDate >= $time.iso(2026-09-24T13:00:00Z) || "
-                                                   "kMDItemDateAdded >= $time.iso(2026-09-24T13:00:00Z) || kMDItemLastUsedDate >= "
-                                                   "$time.iso(2026-09-24T13:00:00Z))"));
+    EXPECT_EQ(query.spotlightText(false),
+              "(kMDItemContentTypeTree == \"public.plain-text\") && kMDItemContentTypeTree != "
+              "\"public.source-code\" && kMDItemContentTypeTree != \"public.delimited-values-text\"");
+    EXPECT_TRUE(query.spotlightText(true).endsWith(
+        "(kMDItemFSContentChangeDate >= $time.iso(2026-09-24T13:00:00Z) || "
+        "kMDItemDateAdded >= $time.iso(2026-09-24T13:00:00Z) || kMDItemLastUsedDate >= "
+        "$time.iso(2026-09-24T13:00:00Z))"));
     FileQuery window;
     window.activity = query.activity;
     EXPECT_TRUE(window.spotlightText(false).startsWith("(kMDItemFSContentChangeDate >= "));
     FileQuery words;
     words.words = { "a*b" };
     words.name = "my file";
-    EXPECT_EQ(words.spotlightText(false), "(kMDItemFSName == \"*a\\*b*\"cd || kMDItemTextContent == \"a\\*b*\"cdw) && kMDItemFSName == \"my*file\"cd");
+    EXPECT_EQ(words.spotlightText(false),
+              "(kMDItemFSName == \"*a\\*b*\"cd || kMDItemTextContent == \"a\\*b*\"cdw) && kMDItemFSName == "
+              "\"my*file\"cd");
 
     // An index that answers: its hits are taken, those in the holding place and skipped folders left out.
     QStringList asked;
-    search.index = [&](const QString &text, const QString &, qint64 maxCount, double) -> std::optional<spotlight::Hits> {
+    search.index = [&](const QString &text, const QString &, qint64 maxCount,
+                       double) -> std::optional<spotlight::Hits> {
         asked.append(text);
-        return spotlight::Hits { { home.path("Docs/budget.txt"), home.path("Docs/Holding/budget.txt"), home.path("Docs/.x/budget.txt"),
-                                   home.path("Elsewhere/budget.txt") },
+        return spotlight::Hits { { home.path("Docs/budget.txt"), home.path("Docs/Holding/budget.txt"),
+                                   home.path("Docs/.x/budget.txt"), home.path("Elsewhere/budget.txt") },
                                  maxCount <= 4 };
     };
     FileQuery budget;
@@ -121,7 +131,9 @@ TEST_F(FileSearchTest, AsksTheIndexAndFallsBack)
 
     // Empty answers from a folder the index does not cover are walked.
     search.ceiling = 2000;
-    search.index = [](const QString &, const QString &, qint64, double) { return std::optional<spotlight::Hits>(spotlight::Hits {}); };
+    search.index = [](const QString &, const QString &, qint64, double) {
+        return std::optional<spotlight::Hits>(spotlight::Hits {});
+    };
     search.isIndexed = [](const QString &) { return false; };
     EXPECT_TRUE(search.find(budget, { home.path("Docs") }, true).walked);
     search.isIndexed = [](const QString &) { return true; };

@@ -15,7 +15,8 @@ using Pick = FileSelection::Pick;
 
 namespace {
 
-FileFacts facts(const QString &path, bool isFolder = false, qint64 size = 0, std::optional<QDateTime> changed = std::nullopt)
+FileFacts facts(const QString &path, bool isFolder = false, qint64 size = 0,
+                std::optional<QDateTime> changed = std::nullopt)
 {
     FileFacts f;
     f.path = path;
@@ -75,17 +76,23 @@ TEST(FileSelectionRules, MatchesNamesKindsAndFolders)
         bool isFolder;
         bool is;
     };
-    for (const KindCase &c : { KindCase { Kind::photo, "a.jpg", false, true }, KindCase { Kind::photo, "Screenshot 1.png", false, false },
-                               KindCase { Kind::screenshot, "Screenshot 1.png", false, true }, KindCase { Kind::pdf, "a.pdf", false, true },
-                               KindCase { Kind::note, "a.md", false, true }, KindCase { Kind::note, "a.txt", false, true },
-                               KindCase { Kind::note, "a.csv", false, false }, KindCase { Kind::note, "a.json", false, false },
-                               KindCase { Kind::note, "a.c", false, false }, KindCase { Kind::document, "a.docx", false, true },
-                               KindCase { Kind::spreadsheet, "a.csv", false, true }, KindCase { Kind::archive, "a.zip", false, true },
-                               KindCase { Kind::archive, "a.dmg", false, false }, KindCase { Kind::installer, "a.dmg", false, true },
-                               KindCase { Kind::video, "a.mp4", false, true }, KindCase { Kind::audio, "a.mp3", false, true },
-                               KindCase { Kind::folder, "Old", true, true }, KindCase { Kind::image, "Old", true, false },
-                               KindCase { Kind::folder, "a.pdf", false, false } })
-        EXPECT_EQ(FileSelector::isOfKind(c.kind, facts(QStringLiteral("/h/") + QString::fromUtf8(c.name), c.isFolder)), c.is)
+    for (const KindCase &c :
+         { KindCase { Kind::photo, "a.jpg", false, true },
+           KindCase { Kind::photo, "Screenshot 1.png", false, false },
+           KindCase { Kind::screenshot, "Screenshot 1.png", false, true },
+           KindCase { Kind::pdf, "a.pdf", false, true }, KindCase { Kind::note, "a.md", false, true },
+           KindCase { Kind::note, "a.txt", false, true }, KindCase { Kind::note, "a.csv", false, false },
+           KindCase { Kind::note, "a.json", false, false }, KindCase { Kind::note, "a.c", false, false },
+           KindCase { Kind::document, "a.docx", false, true },
+           KindCase { Kind::spreadsheet, "a.csv", false, true },
+           KindCase { Kind::archive, "a.zip", false, true },
+           KindCase { Kind::archive, "a.dmg", false, false },
+           KindCase { Kind::installer, "a.dmg", false, true }, KindCase { Kind::video, "a.mp4", false, true },
+           KindCase { Kind::audio, "a.mp3", false, true }, KindCase { Kind::folder, "Old", true, true },
+           KindCase { Kind::image, "Old", true, false }, KindCase { Kind::folder, "a.pdf", false, false } })
+        EXPECT_EQ(FileSelector::isOfKind(
+                      c.kind, facts(QStringLiteral("/h/") + QString::fromUtf8(c.name), c.isFolder)),
+                  c.is)
             << c.name << " " << int(c.kind);
     FileFacts unknown = facts("/h/noext");
     unknown.type.reset();
@@ -97,14 +104,17 @@ TEST(FileSelectionRules, ReadsDatesAndLimits)
     const QTimeZone utc = QTimeZone::utc();
     EXPECT_EQ(FileSelector::screenshotDate("Screenshot 2024-03-05 at 2.07.09 PM", utc),
               QDateTime(QDate(2024, 3, 5), QTime(14, 7, 9), utc));
-    EXPECT_EQ(FileSelector::screenshotDate("Photo 2024-03-05", utc), QDateTime(QDate(2024, 3, 5), QTime(12, 0), utc));
-    EXPECT_EQ(FileSelector::screenshotDate("Screenshot 2024-03-05 at 12.15.00 AM", utc), QDateTime(QDate(2024, 3, 5), QTime(0, 15), utc));
+    EXPECT_EQ(FileSelector::screenshotDate("Photo 2024-03-05", utc),
+              QDateTime(QDate(2024, 3, 5), QTime(12, 0), utc));
+    EXPECT_EQ(FileSelector::screenshotDate("Screenshot 2024-03-05 at 12.15.00 AM", utc),
+              QDateTime(QDate(2024, 3, 5), QTime(0, 15), utc));
     EXPECT_EQ(FileSelector::screenshotDate("Screenshot 2024-13-05 at 1.00.00", utc), std::nullopt);
 
     FileSelection dated;
     dated.date = FileSelection::DateLimit { day(2), day(4), FileSelection::DateField::changed, "" };
     EXPECT_TRUE(FileSelector::matches(facts("/h/a.txt", false, 1, day(2)), dated, utc)); // since is inclusive
-    EXPECT_FALSE(FileSelector::matches(facts("/h/a.txt", false, 1, day(4)), dated, utc)); // before is exclusive
+    EXPECT_FALSE(
+        FileSelector::matches(facts("/h/a.txt", false, 1, day(4)), dated, utc)); // before is exclusive
     EXPECT_FALSE(FileSelector::matches(facts("/h/A", true, 0, day(3)), dated, utc)); // no folders with a date
     EXPECT_FALSE(FileSelector::matches(facts("/h/a.txt"), dated, utc)); // no date, no match
 
@@ -127,10 +137,12 @@ TEST(FileSelectionRules, ReadsDatesAndLimits)
 
 TEST(FileSelectionRules, KeepsOutermostOrdersAndPicks)
 {
-    EXPECT_EQ(names(FileSelector::keepOutermost({ facts("/h/Old", true), facts("/h/Old/a.txt"), facts("/h/b.txt") })),
+    EXPECT_EQ(names(FileSelector::keepOutermost(
+                  { facts("/h/Old", true), facts("/h/Old/a.txt"), facts("/h/b.txt") })),
               (QStringList { "Old", "b.txt" }));
 
-    const QList<FileFacts> newestFirst { facts("/h/c3.txt", false, 1, day(3)), facts("/h/b2.txt", false, 30, day(2)),
+    const QList<FileFacts> newestFirst { facts("/h/c3.txt", false, 1, day(3)),
+                                         facts("/h/b2.txt", false, 30, day(2)),
                                          facts("/h/a1.txt", false, 20, day(1)) };
     EXPECT_TRUE(FileSelector::newestFirst(newestFirst[0], newestFirst[1]));
     EXPECT_TRUE(FileSelector::newestFirst(facts("/h/a", false, 0, day(1)), facts("/h/b", false, 0, day(1))));
@@ -152,10 +164,12 @@ TEST(FileSelectionRules, KeepsOutermostOrdersAndPicks)
         { Pick { Pick::AllButOldest { 10 } }, {} },
     };
     for (const Case &c : cases)
-        EXPECT_EQ(names(FileSelector::pick(c.pick, newestFirst)), c.picked) << c.picked.join(u',').toStdString();
+        EXPECT_EQ(names(FileSelector::pick(c.pick, newestFirst)), c.picked)
+            << c.picked.join(u',').toStdString();
     // Folder-and-name order compares numbers as numbers.
-    EXPECT_EQ(names(FileSelector::pick(Pick { Pick::All {} }, { facts("/h/file10.txt"), facts("/h/file9.txt") })),
-              (QStringList { "file9.txt", "file10.txt" }));
+    EXPECT_EQ(
+        names(FileSelector::pick(Pick { Pick::All {} }, { facts("/h/file10.txt"), facts("/h/file9.txt") })),
+        (QStringList { "file9.txt", "file10.txt" }));
 }
 
 class FileSelectorTest : public ::testing::Test {
@@ -175,9 +189,10 @@ protected:
             .file("Downloads/z.txt", QByteArray("z"))
             .file("Holding/held.txt", QByteArray("Tax return"));
         ASSERT_TRUE(home.ok());
-        scope = Scope(QUrl::fromLocalFile(home.root()),
-                      { QUrl::fromLocalFile(home.path("Documents")), QUrl::fromLocalFile(home.path("Downloads")) }, {},
-                      QUrl::fromLocalFile(home.path("Holding")));
+        scope = Scope(
+            QUrl::fromLocalFile(home.root()),
+            { QUrl::fromLocalFile(home.path("Documents")), QUrl::fromLocalFile(home.path("Downloads")) }, {},
+            QUrl::fromLocalFile(home.path("Holding")));
     }
 
     QStringList selectedNames(const FileSelection &selection, const FileSelector &selector = FileSelector {})
@@ -195,7 +210,8 @@ protected:
 TEST_F(FileSelectorTest, GathersFromAllowedPlaces)
 {
     FileSelection shallow;
-    EXPECT_EQ(selectedNames(shallow), (QStringList { "budget.md", "copy of report.txt", "other.txt", "report.txt", "z.txt" }));
+    EXPECT_EQ(selectedNames(shallow),
+              (QStringList { "budget.md", "copy of report.txt", "other.txt", "report.txt", "z.txt" }));
 
     FileSelection deep;
     deep.deep = true;
@@ -274,7 +290,9 @@ TEST_F(FileSelectorTest, FindsCopiesAndWords)
     const auto excerptOf = [&](const QString &text) {
         home.file("Documents/long.txt", text.toUtf8());
         const auto longFacts = *FileFacts::read(home.path("Documents/long.txt"));
-        return FileSelector::withWords({ "tax" }, { longFacts }, true, [](const QString &) { return false; }, 8).excerpts.value(longFacts.path);
+        return FileSelector::withWords(
+                   { "tax" }, { longFacts }, true, [](const QString &) { return false; }, 8)
+            .excerpts.value(longFacts.path);
     };
     EXPECT_EQ(excerptOf(longLine), QString(197, u'x') + QChar(0x2026));
     EXPECT_EQ(FileSelector::wordForm("Invoice #42, final"), " invoice 42 final ");
@@ -294,23 +312,33 @@ TEST_F(FileSelectorTest, HashesWithinItsBudget)
         QFile input(file.path);
         ASSERT_TRUE(input.open(QIODevice::ReadOnly));
         const QByteArray bytes = input.readAll();
-        EXPECT_EQ(file.contents, QString::number(bytes.size()) + u'-'
-                                     + QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex()));
+        EXPECT_EQ(
+            file.contents,
+            QString::number(bytes.size()) + u'-'
+                + QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex()));
     }
     EXPECT_TRUE(withContents.isComplete);
 
     FileSelector::HashBudget budget;
     budget.bytesLeft = 40;
     const FileFacts report = *FileFacts::read(home.path("Documents/report.txt")); // 31 bytes
-    EXPECT_TRUE(FileSelector::contentKey(report, 1'000, [](const QString &) { return false; }, budget));
-    EXPECT_EQ(FileSelector::contentKey(report, 1'000, [](const QString &) { return false; }, budget), std::nullopt);
+    EXPECT_TRUE(FileSelector::contentKey(
+        report, 1'000, [](const QString &) { return false; }, budget));
+    EXPECT_EQ(FileSelector::contentKey(
+                  report, 1'000, [](const QString &) { return false; }, budget),
+              std::nullopt);
     EXPECT_TRUE(budget.spent);
     FileSelector::HashBudget fresh;
-    EXPECT_EQ(FileSelector::contentKey(report, 30, [](const QString &) { return false; }, fresh), std::nullopt); // over largestCompared
+    EXPECT_EQ(FileSelector::contentKey(
+                  report, 30, [](const QString &) { return false; }, fresh),
+              std::nullopt); // over largestCompared
     EXPECT_FALSE(fresh.spent);
-    EXPECT_TRUE(FileSelector::contentKey(report, 31, [](const QString &) { return false; }, fresh));
+    EXPECT_TRUE(FileSelector::contentKey(
+        report, 31, [](const QString &) { return false; }, fresh));
     home.file("Documents/empty.txt", QByteArray());
-    EXPECT_EQ(FileSelector::contentKey(*FileFacts::read(home.path("Documents/empty.txt")), 10, [](const QString &) { return false; }, fresh),
+    EXPECT_EQ(FileSelector::contentKey(
+                  *FileFacts::read(home.path("Documents/empty.txt")), 10,
+                  [](const QString &) { return false; }, fresh),
               QString("0-e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855"));
 
     // A spent budget makes the answer incomplete and leaves the rest without contents.

@@ -6,12 +6,10 @@
 #include "OrvaneTools/Files/LocalOnly.h"
 #include "OrvaneTools/Files/PathDoor.h"
 #include "OrvaneTools/Files/Spotlight.h"
-
+#include "QtPrinting.h"
 #include "tests/Support/HomeBuilder.h"
 
 #include <QUrl>
-
-#include "QtPrinting.h"
 
 #include <gtest/gtest.h>
 
@@ -20,7 +18,8 @@ using namespace orvane::testing;
 
 namespace {
 
-QStringList walked(const FolderWalk &walk, const QStringList &folders, const QString &root, bool *whole = nullptr)
+QStringList walked(const FolderWalk &walk, const QStringList &folders, const QString &root,
+                   bool *whole = nullptr)
 {
     QStringList seen;
     const bool all = walk.walk(folders, [&](const QString &path) {
@@ -69,8 +68,9 @@ TEST(FolderWalk, StopsAtItsLimits)
         bool whole;
     };
     const QList<Case> cases {
-        { "empty", 0, false, 0, true },     { "four", 0, false, 0, false },   { "four", 3, false, 3, false },
-        { "four", 4, false, 4, true },      { "many", 1000, true, 255, false }, { "many", 1000, false, 300, true },
+        { "empty", 0, false, 0, true },     { "four", 0, false, 0, false },
+        { "four", 3, false, 3, false },     { "four", 4, false, 4, true },
+        { "many", 1000, true, 255, false }, { "many", 1000, false, 300, true },
     };
     // The deadline is read against the walk's own clock, which has passed it (the machine's has not).
     const QDateTime deadline(QDate(2100, 1, 1), QTime(0, 0), QTimeZone::utc());
@@ -78,7 +78,8 @@ TEST(FolderWalk, StopsAtItsLimits)
         const FolderWalk walk { c.limit, c.pastDeadline ? deadline : QDateTime(), std::nullopt,
                                 [&] { return deadline.addSecs(1); } };
         bool whole = false;
-        EXPECT_EQ(walked(walk, { home.path(c.folder) }, home.path(c.folder), &whole).size(), c.visited) << c.folder.toStdString();
+        EXPECT_EQ(walked(walk, { home.path(c.folder) }, home.path(c.folder), &whole).size(), c.visited)
+            << c.folder.toStdString();
         EXPECT_EQ(whole, c.whole) << c.folder.toStdString() << " " << c.limit;
     }
     // A visitor that says stop ends the walk.
@@ -94,9 +95,11 @@ TEST(FolderWalk, TellsWhatItWouldSkip)
         const char *path;
         bool skipped;
     };
-    for (const Case &c : { Case { "/Users/ann/Code/node_modules/x.js", true }, Case { "/Users/ann/Code/node_modules", false },
-                           Case { "/Users/ann/.config/a", true }, Case { "/Users/ann", true }, Case { "/Users/annex/a", true },
-                           Case { "/Users/ann/X.app/Contents", true }, Case { "/Users/ann/Docs/a.txt", false } })
+    for (const Case &c :
+         { Case { "/Users/ann/Code/node_modules/x.js", true }, Case { "/Users/ann/Code/node_modules", false },
+           Case { "/Users/ann/.config/a", true }, Case { "/Users/ann", true },
+           Case { "/Users/annex/a", true }, Case { "/Users/ann/X.app/Contents", true },
+           Case { "/Users/ann/Docs/a.txt", false } })
         EXPECT_EQ(FolderWalk::isSkipped(QString::fromUtf8(c.path), "/Users/ann"), c.skipped) << c.path;
 }
 
@@ -123,13 +126,16 @@ TEST(CloudFiles, FindsItemsNotHere)
     const auto finding = [&](const QString &relative, bool isFolder, bool isLink) {
         return cloud.firstPlaceholder(home.path(relative), isFolder, isLink);
     };
-    EXPECT_EQ(finding("remote-file.txt", false, false), CloudFiles::Finding(CloudFiles::Found { home.path("remote-file.txt") }));
+    EXPECT_EQ(finding("remote-file.txt", false, false),
+              CloudFiles::Finding(CloudFiles::Found { home.path("remote-file.txt") }));
     EXPECT_EQ(finding("Local", true, false), std::nullopt);
     cloud.walkLimit = 20;
-    EXPECT_EQ(finding("Mixed", true, false), CloudFiles::Finding(CloudFiles::Found { home.path("Mixed/sub/deep/remote.txt") }));
+    EXPECT_EQ(finding("Mixed", true, false),
+              CloudFiles::Finding(CloudFiles::Found { home.path("Mixed/sub/deep/remote.txt") }));
     EXPECT_EQ(finding("Link", true, true), std::nullopt); // a link is not walked into
     cloud.walkLimit = 2;
-    EXPECT_EQ(finding("Library/Mobile Documents/Big", true, false), CloudFiles::Finding(CloudFiles::TooMany {}));
+    EXPECT_EQ(finding("Library/Mobile Documents/Big", true, false),
+              CloudFiles::Finding(CloudFiles::TooMany {}));
     EXPECT_EQ(finding("Other", true, false), std::nullopt);
 
     // The refusals of the tools that open, move or zip.
@@ -137,20 +143,30 @@ TEST(CloudFiles, FindsItemsNotHere)
                       QUrl::fromLocalFile(home.path("Holding")));
     const PathDoor door(scope);
     const auto refusal = [&](const QString &relative, bool isFolder) {
-        return requireLocal(PathDoor::Item { home.path(relative), isFolder, false }, door, "Zipping", cloud).error().message;
+        return requireLocal(PathDoor::Item { home.path(relative), isFolder, false }, door, "Zipping", cloud)
+            .error()
+            .message;
     };
     EXPECT_EQ(refusal("remote-file.txt", false),
-              "remote-file.txt is in iCloud and not on this Mac. Zipping it would make the Mac download it, and Orvane never "
-              "downloads anything without it showing in the network ledger, so nothing was done. Tell the user to download it "
+              "remote-file.txt is in iCloud and not on this Mac. Zipping it would make the Mac download it, "
+              "and Orvane never "
+              "downloads anything without it showing in the network ledger, so nothing was done. Tell the "
+              "user to download it "
               "first in Finder (Download Now), then ask again.");
     cloud.walkLimit = 20;
-    EXPECT_TRUE(refusal("Mixed", true).startsWith("Mixed holds items that are in iCloud and not on this Mac "
-                                                  "(Mixed/sub/deep/remote.txt is one). Zipping them would make the Mac download them,"));
+    EXPECT_TRUE(
+        refusal("Mixed", true)
+            .startsWith(
+                "Mixed holds items that are in iCloud and not on this Mac "
+                "(Mixed/sub/deep/remote.txt is one). Zipping them would make the Mac download them,"));
     cloud.walkLimit = 2;
     EXPECT_EQ(refusal("Library/Mobile Documents/Big", true),
-              "Library/Mobile Documents/Big holds more than 2 items, more than Orvane checks in one go for items that are in iCloud "
-              "and not on this Mac. Zipping one of those would make the Mac download it with nothing in the network ledger, so "
-              "nothing was done. Do it in parts: name the folders inside Library/Mobile Documents/Big one at a time.");
+              "Library/Mobile Documents/Big holds more than 2 items, more than Orvane checks in one go for "
+              "items that are in iCloud "
+              "and not on this Mac. Zipping one of those would make the Mac download it with nothing in the "
+              "network ledger, so "
+              "nothing was done. Do it in parts: name the folders inside Library/Mobile Documents/Big one at "
+              "a time.");
     EXPECT_TRUE(requireLocal(PathDoor::Item { home.path("Other"), true, false }, door, "Zipping", cloud));
     EXPECT_TRUE(requireLocal(PathDoor::Item { home.path("Local/a.txt"), false, false }, door, "Opening"));
     EXPECT_TRUE(cloudDownloads::stopMaterializing());
@@ -174,7 +190,8 @@ TEST(FileFacts, ReadsOneItem)
     EXPECT_EQ(pdf.changed, changed);
     EXPECT_EQ(pdf.type->identifier(), "com.adobe.pdf");
     EXPECT_FALSE(pdf.isFolder || pdf.isPackage || pdf.isLink || pdf.isScreenshot);
-    EXPECT_EQ(pdf.line("Reports/Q3.pdf", QTimeZone::utc()), QString::fromUtf8("Reports/Q3.pdf — 1.2 MB, changed 2026-10-01"));
+    EXPECT_EQ(pdf.line("Reports/Q3.pdf", QTimeZone::utc()),
+              QString::fromUtf8("Reports/Q3.pdf — 1.2 MB, changed 2026-10-01"));
     EXPECT_EQ(FileFacts::read(home.path("Reports/Old"))->line("Reports/Old").section(u',', 0, 0),
               QString::fromUtf8("Reports/Old/ — folder"));
     const FileFacts app = *FileFacts::read(home.path("Tool.app"));
@@ -198,10 +215,12 @@ TEST(FileKind, ReadsKindsFromWords)
         const char *words;
         const char *label;
     };
-    for (const Case &c : { Case { "PDF files", "PDF" }, Case { "pdfs", "PDF" }, Case { "pdf file", "PDF" }, Case { "photos", "image" },
-                           Case { "screen shots", "screenshot" }, Case { "disk images", "installer" }, Case { "docs", "document" },
-                           Case { "csv", ".csv" }, Case { ".csv", ".csv" }, Case { "*.csv", ".csv" }, Case { "csvs", ".csv" },
-                           Case { "xyz", ".xyz" }, Case { "directories", ".directories" }, Case { "Folder", "folder" } }) {
+    for (const Case &c :
+         { Case { "PDF files", "PDF" }, Case { "pdfs", "PDF" }, Case { "pdf file", "PDF" },
+           Case { "photos", "image" }, Case { "screen shots", "screenshot" },
+           Case { "disk images", "installer" }, Case { "docs", "document" }, Case { "csv", ".csv" },
+           Case { ".csv", ".csv" }, Case { "*.csv", ".csv" }, Case { "csvs", ".csv" }, Case { "xyz", ".xyz" },
+           Case { "directories", ".directories" }, Case { "Folder", "folder" } }) {
         const auto kind = FileKind::fromWords(QString::fromUtf8(c.words));
         ASSERT_TRUE(kind) << c.words;
         EXPECT_EQ(kind->label, QString::fromUtf8(c.label)) << c.words;
@@ -211,10 +230,13 @@ TEST(FileKind, ReadsKindsFromWords)
     for (const char *bad : { "my photos", "tar.gz", "", "abcdefghijklm" }) {
         const auto kind = FileKind::fromWords(QString::fromUtf8(bad));
         ASSERT_FALSE(kind) << bad;
-        EXPECT_EQ(kind.error().message, QString("\"" + QString::fromUtf8(bad)
-                                                + "\" is not a kind find_files knows. Use one of: pdf, image, video, audio, document, "
-                                                  "spreadsheet, presentation, text, archive, installer, screenshot, app, folder; or a file "
-                                                  "extension such as csv."));
+        EXPECT_EQ(
+            kind.error().message,
+            QString(
+                "\"" + QString::fromUtf8(bad)
+                + "\" is not a kind find_files knows. Use one of: pdf, image, video, audio, document, "
+                  "spreadsheet, presentation, text, archive, installer, screenshot, app, folder; or a file "
+                  "extension such as csv."));
     }
 }
 
@@ -247,7 +269,8 @@ TEST(FileKind, MatchesFactsAndWritesQueries)
 
     EXPECT_EQ(FileKind::fromWords("folder")->spotlightPredicate(), "kMDItemContentType == \"public.folder\"");
     EXPECT_EQ(FileKind::fromWords("xyz")->spotlightPredicate(), "kMDItemFSName == \"*.xyz\"c");
-    EXPECT_EQ(FileKind::fromWords("pdf")->spotlightPredicate(), "(kMDItemContentTypeTree == \"com.adobe.pdf\")");
+    EXPECT_EQ(FileKind::fromWords("pdf")->spotlightPredicate(),
+              "(kMDItemContentTypeTree == \"com.adobe.pdf\")");
     EXPECT_EQ(spotlight::escape("*\"\\"), "\\*\\\"\\\\");
 }
 
@@ -255,7 +278,9 @@ TEST(DateFilter, ReadsTimeWords)
 {
     const QTimeZone zone = QTimeZone::utc();
     const QDateTime now(QDate(2026, 10, 1), QTime(15, 0), zone);
-    const auto at = [&](int month, int day, int hour = 0) { return QDateTime(QDate(2026, month, day), QTime(hour, 0), zone); };
+    const auto at = [&](int month, int day, int hour = 0) {
+        return QDateTime(QDate(2026, month, day), QTime(hour, 0), zone);
+    };
     using Side = DateFilter::Side;
     struct Case {
         const char *words;
@@ -285,14 +310,17 @@ TEST(DateFilter, ReadsTimeWords)
         const auto filter = DateFilter::fromWords(QString::fromUtf8(c.words), now, zone);
         ASSERT_TRUE(filter) << c.words;
         EXPECT_EQ(filter->side, c.side) << c.words;
-        EXPECT_EQ(filter->date, c.date) << c.words << " gave " << filter->date.toString(Qt::ISODate).toStdString();
+        EXPECT_EQ(filter->date, c.date)
+            << c.words << " gave " << filter->date.toString(Qt::ISODate).toStdString();
     }
-    for (const char *bad : { "recent files", "2 weeks ago", "older than last week", "last 0 days", "last 100000 days", "hours",
-                             "2026-10-01", "from 2026-09-01 until 2026-10-01", "before 2026-02-30" }) {
+    for (const char *bad :
+         { "recent files", "2 weeks ago", "older than last week", "last 0 days", "last 100000 days", "hours",
+           "2026-10-01", "from 2026-09-01 until 2026-10-01", "before 2026-02-30" }) {
         const auto filter = DateFilter::fromWords(QString::fromUtf8(bad), now, zone);
         ASSERT_FALSE(filter) << bad;
-        EXPECT_TRUE(filter.error().message.endsWith("\" is not a time find_files understands. Use a form like: today, yesterday, "
-                                                    "last 7 days, last 2 weeks, since 2026-10-01, older than 90 days, before 2026-10-01."));
+        EXPECT_TRUE(filter.error().message.endsWith(
+            "\" is not a time find_files understands. Use a form like: today, yesterday, "
+            "last 7 days, last 2 weeks, since 2026-10-01, older than 90 days, before 2026-10-01."));
     }
     const DateFilter before { Side::before, at(7, 17) };
     EXPECT_EQ(before.description(zone), "not changed or opened since 2026-07-17");
@@ -333,13 +361,19 @@ TEST(HandOver, KnowsWhatRunsCode)
         EXPECT_EQ(handOver::kindOfName(QString::fromLatin1(c.name)), c.risk) << c.name;
 
     HomeBuilder home;
-    home.file("program", QByteArray("\x7f" "ELF\x02\x01\x01", 7))
+    home.file("program",
+              QByteArray("\x7f"
+                         "ELF\x02\x01\x01",
+                         7))
         .mode("program", 0755)
         .file("hello", QByteArray("#!/bin/sh\necho hi\n"))
         .mode("hello", 0700)
         .file("scan.pdf", QByteArray("%PDF-1.4"))
         .mode("scan.pdf", 0755)
-        .file("data", QByteArray("\x7f" "ELF", 4))
+        .file("data",
+              QByteArray("\x7f"
+                         "ELF",
+                         4))
         .file("notes", QByteArray("plain words"))
         .mode("notes", 0755);
     ASSERT_TRUE(home.ok());

@@ -14,7 +14,8 @@ TEST(Markdown, RecognisesDeclaredAndDynamicTypes)
     EXPECT_TRUE(isMarkdownContentType(*declared));
     // A type made up for an extension nothing declares: only md and markdown count, in any case.
     for (const char *ending : { "MD", "Markdown" }) {
-        const auto dynamic = ContentType::withIdentifier(QStringLiteral("dyn.ext.") + QString::fromLatin1(ending));
+        const auto dynamic
+            = ContentType::withIdentifier(QStringLiteral("dyn.ext.") + QString::fromLatin1(ending));
         ASSERT_TRUE(dynamic);
         EXPECT_TRUE(isMarkdownContentType(*dynamic)) << ending;
     }
@@ -25,8 +26,8 @@ TEST(Markdown, RecognisesDeclaredAndDynamicTypes)
 TEST(Markdown, CountsAsTextOnly)
 {
     const auto dynamic = *ContentType::withIdentifier(QStringLiteral("dyn.ext.md"));
-    for (const char *text : { "public.utf8-plain-text", "public.plain-text", "public.text", "public.data", "public.item",
-                              "public.content" })
+    for (const char *text : { "public.utf8-plain-text", "public.plain-text", "public.text", "public.data",
+                              "public.item", "public.content" })
         EXPECT_TRUE(conformsTreatingMarkdownAsText(dynamic, QString::fromLatin1(text))) << text;
     for (const char *other : { "public.image", "public.movie", "public.source-code" })
         EXPECT_FALSE(conformsTreatingMarkdownAsText(dynamic, QString::fromLatin1(other))) << other;

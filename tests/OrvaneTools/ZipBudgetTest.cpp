@@ -99,12 +99,14 @@ TEST(ZipBudget, MeasuresWithinTheBudget)
     EXPECT_EQ(over.kind, Kind::tooLarge);
 
     // Two parts of 40 MB each: the second spends the budget.
-    const QByteArray two = makeZip({ { "a.xml", QByteArray(40'000'000, 'x') }, { "b.xml", QByteArray(40'000'000, 'y') } });
+    const QByteArray two
+        = makeZip({ { "a.xml", QByteArray(40'000'000, 'x') }, { "b.xml", QByteArray(40'000'000, 'y') } });
     const zipBudget::Problem both = problemOf(zipBudget::unpackedSize(two, limit, zipBudget::isXMLPart));
     EXPECT_EQ(both.kind, Kind::tooLarge);
     EXPECT_EQ(both.sentence(), QStringLiteral("It unpacks to more than 64 MB."));
     // Left out by the choice, a part is not read at all.
-    EXPECT_EQ(*zipBudget::unpackedSize(two, limit, [](const QString &name) { return name == u"a.xml"; }), 40'000'000);
+    EXPECT_EQ(*zipBudget::unpackedSize(two, limit, [](const QString &name) { return name == u"a.xml"; }),
+              40'000'000);
 
     // A bomb that declares a tiny size is measured by what it inflates to.
     const QByteArray liar = makeZip({ { "a.xml", QByteArray(2'000'000, 'z'), 8, 10 } });
@@ -128,9 +130,10 @@ TEST(ZipBudget, RefusesBrokenAndUnknownMembers)
     // Deflate data cut short is damaged; bytes after the end of the stream are ignored.
     const QByteArray payload(5000, 'q');
     const QByteArray packed = deflateRaw(payload);
-    EXPECT_EQ(problemOf(zipBudget::unpackedSize(deflatedAsIs(packed.left(packed.size() / 2)), 100'000, everything))
-                  .kind,
-              Kind::damaged);
+    EXPECT_EQ(
+        problemOf(zipBudget::unpackedSize(deflatedAsIs(packed.left(packed.size() / 2)), 100'000, everything))
+            .kind,
+        Kind::damaged);
     const QByteArray withTail = deflatedAsIs(packed + QByteArray("trailing"));
     EXPECT_EQ(*zipBudget::unpackedSize(withTail, 100'000, everything), 5000);
     const auto member = zipBudget::members(withTail)->first();
@@ -143,7 +146,8 @@ TEST(ZipBudget, RefusesBrokenAndUnknownMembers)
     badOffset[d + 42] = char(0x7F);
     EXPECT_EQ(problemOf(zipBudget::unpackedSize(badOffset, 100, everything)).kind, Kind::damaged);
     // No compressed bytes at all is damaged; a complete DEFLATE stream of nothing is an empty part.
-    EXPECT_EQ(problemOf(zipBudget::unpackedSize(deflatedAsIs(QByteArray()), 100, everything)).kind, Kind::damaged);
+    EXPECT_EQ(problemOf(zipBudget::unpackedSize(deflatedAsIs(QByteArray()), 100, everything)).kind,
+              Kind::damaged);
     EXPECT_EQ(*zipBudget::unpackedSize(makeZip({ { "a.xml", "", 8 } }), 100, everything), 0);
 }
 

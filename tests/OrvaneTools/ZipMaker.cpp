@@ -6,16 +6,16 @@ namespace orvane::testing {
 
 namespace {
 
-    void put16(QByteArray &out, quint32 value)
-    {
-        out.append(char(value & 0xFF)).append(char((value >> 8) & 0xFF));
-    }
+void put16(QByteArray &out, quint32 value)
+{
+    out.append(char(value & 0xFF)).append(char((value >> 8) & 0xFF));
+}
 
-    void put32(QByteArray &out, quint32 value)
-    {
-        put16(out, value & 0xFFFF);
-        put16(out, value >> 16);
-    }
+void put32(QByteArray &out, quint32 value)
+{
+    put16(out, value & 0xFFFF);
+    put16(out, value >> 16);
+}
 
 } // namespace
 

@@ -57,8 +57,8 @@ TEST(UserFoldersTest, WithoutUserDirsTheUsualNamesThatExistInTheMacOrder)
     scoped.makeFolders({ QStringLiteral("Music"), QStringLiteral("Desktop"), QStringLiteral("Videos"),
                          QStringLiteral("Downloads") });
     const QString home = scoped.home();
-    EXPECT_EQ(userFolders(), (QStringList { home + "/Desktop", home + "/Downloads", home + "/Videos",
-                                            home + "/Music" }));
+    EXPECT_EQ(userFolders(),
+              (QStringList { home + "/Desktop", home + "/Downloads", home + "/Videos", home + "/Music" }));
 }
 
 TEST(UserFoldersTest, FollowsRenamedFoldersAndSkipsTurnedOffOnes)
@@ -75,8 +75,8 @@ TEST(UserFoldersTest, FollowsRenamedFoldersAndSkipsTurnedOffOnes)
     scoped.makeFolders({ QStringLiteral("Dokumente"), QStringLiteral("Bilder"), QStringLiteral("Videos"),
                          QStringLiteral("Musik"), QStringLiteral("Desktop") });
     const QString home = scoped.home();
-    EXPECT_EQ(userFolders(), (QStringList { home + "/Dokumente", home + "/Bilder", home + "/Videos",
-                                            home + "/Musik" }));
+    EXPECT_EQ(userFolders(),
+              (QStringList { home + "/Dokumente", home + "/Bilder", home + "/Videos", home + "/Musik" }));
 }
 
 } // namespace
