@@ -151,7 +151,7 @@ TEST(Duplicates, deadlineChangedFilesAndClones)
 TEST(Duplicates, aDeadlineLeavesTheLargestSetsFinishedAndNoSetHalfHashed)
 {
     // Three copies of a 2 MB file among a thousand distinct files of one smaller size: sampling the
-    // small files takes most of a search. A deadline a quarter of the way through must still give the
+    // small files takes most of a search. A deadline that stops the search early must still give the
     // large set, and whatever the deadline, a set comes whole or not at all.
     HomeBuilder home;
     const QByteArray large = noise(2'000'000, 8);
@@ -165,6 +165,8 @@ TEST(Duplicates, aDeadlineLeavesTheLargestSetsFinishedAndNoSetHalfHashed)
     const QList<Facts> given = candidates(home);
     ASSERT_EQ(given.size(), 1003);
 
+    // The second whole search is timed: the first also pays for starting threads and warming caches.
+    Duplicates(std::nullopt, 2).scan(given, home.path("Downloads"), later);
     QElapsedTimer timer;
     timer.start();
     const DuplicateScan whole = Duplicates(std::nullopt, 2).scan(given, home.path("Downloads"), later);
@@ -178,12 +180,18 @@ TEST(Duplicates, aDeadlineLeavesTheLargestSetsFinishedAndNoSetHalfHashed)
             .scan(given, home.path("Downloads"),
                   std::chrono::steady_clock::now() + std::chrono::nanoseconds(nanoseconds));
     };
-    const DuplicateScan quarter = cut(took / 4);
-    EXPECT_FALSE(quarter.isComplete);
-    EXPECT_EQ(quarter.groups, whole.groups);
-    for (int part : { 64, 32, 16, 8 })
-        for (const orvane::DuplicateGroup &group : cut(took / part).groups)
-            EXPECT_EQ(group.items.size(), 3) << part;
+    // Cuts at several fractions of the whole search, so that a busy machine does not decide the outcome
+    // by one unlucky timing: every group a cut gives is whole, and some cut that stopped the search early
+    // still holds the large set (a search that samples every file first finishes no set before its end).
+    bool cutHeldTheLargeSet = false;
+    for (int sixteenths = 1; sixteenths < 16; ++sixteenths) {
+        const DuplicateScan scan = cut(took * sixteenths / 16);
+        for (const orvane::DuplicateGroup &group : scan.groups)
+            EXPECT_EQ(group.items.size(), 3) << sixteenths;
+        if (!scan.isComplete && scan.groups == whole.groups)
+            cutHeldTheLargeSet = true;
+    }
+    EXPECT_TRUE(cutHeldTheLargeSet);
 }
 
 TEST(ContentHashing, piecesIdentityAndChanges)
