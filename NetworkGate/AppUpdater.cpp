@@ -14,7 +14,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace orvane {
+namespace orvane::gate {
 
 const EgressLimits AppUpdater::feedLimits { 2'000'000, std::chrono::seconds(30), 5, 2000, 4096 };
 const EgressLimits AppUpdater::downloadLimits { 800'000'000, std::chrono::seconds(900), 5, 2000, 4096 };
@@ -281,4 +281,4 @@ bool AppUpdater::install(const QString &runningApp) const
     return true;
 }
 
-} // namespace orvane
+} // namespace orvane::gate

@@ -14,8 +14,10 @@
 #include <optional>
 
 namespace orvane {
-
 class Clock;
+}
+
+namespace orvane::gate {
 
 // What an updater is made with besides its source: tests put their own in.
 struct AppUpdaterOptions {
@@ -72,4 +74,4 @@ private:
     std::unique_ptr<Isolated<State>> m_state; // destroyed first
 };
 
-} // namespace orvane
+} // namespace orvane::gate

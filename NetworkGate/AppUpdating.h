@@ -9,7 +9,7 @@
 #include <QString>
 #include <qcoro/qcorotask.h>
 
-namespace orvane {
+namespace orvane::gate {
 
 class AppUpdating {
 public:
@@ -32,4 +32,4 @@ public:
     virtual bool install(const QString &runningApp) const = 0;
 };
 
-} // namespace orvane
+} // namespace orvane::gate

@@ -10,7 +10,7 @@
 #include <mutex>
 #include <sys/socket.h>
 
-namespace orvane {
+namespace orvane::gate {
 
 AddressPolicy publicAddressesOnly()
 {
@@ -331,4 +331,4 @@ QCoro::Task<TransferOutcome> CurlTransport::run(TransferRequest request, Transfe
     co_return co_await handoff->wait();
 }
 
-} // namespace orvane
+} // namespace orvane::gate

@@ -12,11 +12,11 @@
 
 #include <memory>
 
-namespace orvane {
-
-namespace platform {
+namespace orvane::platform {
 class Connectivity;
 }
+
+namespace orvane::gate {
 
 class CurlTransport final : public Transport {
 public:
@@ -46,4 +46,4 @@ private:
     std::shared_ptr<Shared> m_shared;
 };
 
-} // namespace orvane
+} // namespace orvane::gate

@@ -8,7 +8,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace orvane {
+namespace orvane::gate {
 
 namespace {
 
@@ -174,4 +174,4 @@ QCoro::Task<SendResult> EgressBroker::send(EgressRequest request, CancellationFl
     }
 }
 
-} // namespace orvane
+} // namespace orvane::gate

@@ -16,8 +16,10 @@
 #include <optional>
 
 namespace orvane {
-
 class Clock;
+}
+
+namespace orvane::gate {
 
 class EgressBroker {
 public:
@@ -52,4 +54,4 @@ private:
     const Clock *m_clock;
 };
 
-} // namespace orvane
+} // namespace orvane::gate

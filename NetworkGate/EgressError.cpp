@@ -5,7 +5,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace orvane {
+namespace orvane::gate {
 
 QString EgressError::sentence() const
 {
@@ -123,4 +123,4 @@ QString sentence(const SendFailure &failure)
     return u"The request was cancelled."_s;
 }
 
-} // namespace orvane
+} // namespace orvane::gate

@@ -11,7 +11,7 @@
 #include <type_traits>
 #include <variant>
 
-namespace orvane {
+namespace orvane::gate {
 
 class EgressError {
 public:
@@ -116,4 +116,4 @@ using SendFailure = std::variant<EgressError, Cancelled>;
 
 QString sentence(const SendFailure &failure);
 
-} // namespace orvane
+} // namespace orvane::gate

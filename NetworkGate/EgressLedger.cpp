@@ -18,7 +18,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace orvane {
+namespace orvane::gate {
 
 const QString EgressLedger::pendingText = u"leaving this Mac; the result is on a later line with this id"_s;
 const QString EgressLedger::unrecordedText = u"left this Mac; its result was never recorded"_s;
@@ -305,4 +305,4 @@ EgressLedger::recordMailSent(QString app, QString handedOver, std::optional<QUui
     return m_state->run([this, entry](State &state) { return handOver(state, entry); });
 }
 
-} // namespace orvane
+} // namespace orvane::gate

@@ -17,7 +17,7 @@
 #include <optional>
 #include <variant>
 
-namespace orvane {
+namespace orvane::gate {
 
 class EgressLedger final : public EgressLedgerReading {
 public:
@@ -108,4 +108,4 @@ private:
     std::unique_ptr<Isolated<State>> m_state; // destroyed first: its executor drains before the rest goes
 };
 
-} // namespace orvane
+} // namespace orvane::gate

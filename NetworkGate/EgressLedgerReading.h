@@ -7,7 +7,7 @@
 #include <QList>
 #include <qcoro/qcorotask.h>
 
-namespace orvane {
+namespace orvane::gate {
 
 class EgressLedgerReading {
 public:
@@ -23,4 +23,4 @@ public:
     virtual EveryValueStream<LedgerEntry> stream() = 0;
 };
 
-} // namespace orvane
+} // namespace orvane::gate

@@ -5,7 +5,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace orvane {
+namespace orvane::gate {
 
 QString EgressRefusal::sentence() const
 {
@@ -58,4 +58,4 @@ size_t qHash(const EgressRefusal &refusal, size_t seed)
         refusal.value());
 }
 
-} // namespace orvane
+} // namespace orvane::gate

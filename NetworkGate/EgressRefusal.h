@@ -7,7 +7,7 @@
 #include <type_traits>
 #include <variant>
 
-namespace orvane {
+namespace orvane::gate {
 
 class EgressRefusal {
 public:
@@ -82,4 +82,4 @@ private:
 
 size_t qHash(const EgressRefusal &refusal, size_t seed = 0);
 
-} // namespace orvane
+} // namespace orvane::gate

@@ -2,7 +2,7 @@
 
 #include "OrvaneSpec/Core/Hashing.h"
 
-namespace orvane {
+namespace orvane::gate {
 
 size_t qHash(const EgressLimits &limits, size_t seed)
 {
@@ -10,4 +10,4 @@ size_t qHash(const EgressLimits &limits, size_t seed)
                       limits.maximumRedirects, limits.maximumURLLength, limits.maximumRequestBytes);
 }
 
-} // namespace orvane
+} // namespace orvane::gate

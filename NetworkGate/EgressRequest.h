@@ -13,7 +13,7 @@
 #include <chrono>
 #include <optional>
 
-namespace orvane {
+namespace orvane::gate {
 
 // Which user agent a request shows: a common desktop browser, or the application itself.
 ORVANE_ENUM(EgressIdentity, browser, orvane)
@@ -59,4 +59,4 @@ struct EgressLimits {
 
 size_t qHash(const EgressLimits &limits, size_t seed = 0);
 
-} // namespace orvane
+} // namespace orvane::gate

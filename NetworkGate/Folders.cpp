@@ -6,7 +6,7 @@
 #include <cerrno>
 #include <sys/stat.h>
 
-namespace orvane {
+namespace orvane::gate {
 
 std::optional<int> makeFolders(const QString &folder)
 {
@@ -22,4 +22,4 @@ std::optional<int> makeFolders(const QString &folder)
     return std::nullopt;
 }
 
-} // namespace orvane
+} // namespace orvane::gate

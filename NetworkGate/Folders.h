@@ -5,10 +5,10 @@
 
 #include <optional>
 
-namespace orvane {
+namespace orvane::gate {
 
 // Makes `folder` and every missing folder above it (default permissions); the errno of the first
 // failure, or none.
 std::optional<int> makeFolders(const QString &folder);
 
-} // namespace orvane
+} // namespace orvane::gate

@@ -3,7 +3,7 @@
 #include "NetworkGate/TransferReading.h"
 #include "OrvaneSpec/Concurrency/Clock.h"
 
-namespace orvane {
+namespace orvane::gate {
 
 LedgerEntry FrameworkRequest::entry(const QDateTime &at) const
 {
@@ -40,4 +40,4 @@ finishFrameworkCall(EgressLedger &ledger, const LedgerEntry &pending,
     return ledger.recordResult(std::move(result));
 }
 
-} // namespace orvane
+} // namespace orvane::gate

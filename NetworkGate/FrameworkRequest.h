@@ -15,8 +15,10 @@
 #include <optional>
 
 namespace orvane {
-
 class Clock;
+}
+
+namespace orvane::gate {
 
 struct FrameworkRequest {
     LedgerEntry::Purpose purpose = LedgerEntry::Purpose::places; // written as "purpose"
@@ -43,4 +45,4 @@ QCoro::Task<Expected<Done, EgressLedger::Failure>>
 finishFrameworkCall(EgressLedger &ledger, const LedgerEntry &pending,
                     const std::optional<SendFailure> &failure);
 
-} // namespace orvane
+} // namespace orvane::gate

@@ -9,7 +9,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace orvane {
+namespace orvane::gate {
 
 namespace {
 
@@ -234,4 +234,4 @@ QString IpAddress::text() const
     return QString::fromLatin1(buffer);
 }
 
-} // namespace orvane
+} // namespace orvane::gate

@@ -14,7 +14,7 @@
 
 struct sockaddr;
 
-namespace orvane {
+namespace orvane::gate {
 
 using IPv6Bytes = std::array<std::uint8_t, 16>;
 
@@ -45,4 +45,4 @@ struct IpAddress {
     bool operator==(const IpAddress &) const = default;
 };
 
-} // namespace orvane
+} // namespace orvane::gate

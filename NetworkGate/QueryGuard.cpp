@@ -14,7 +14,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace orvane {
+namespace orvane::gate {
 
 namespace {
 
@@ -331,4 +331,4 @@ size_t qHash(const QueryGuard::Refusal &refusal, size_t seed)
                       refusal.value());
 }
 
-} // namespace orvane
+} // namespace orvane::gate

@@ -11,7 +11,7 @@
 #include <type_traits>
 #include <variant>
 
-namespace orvane {
+namespace orvane::gate {
 
 class QueryGuard {
 public:
@@ -85,4 +85,4 @@ public:
 size_t qHash(const QueryGuard &guard, size_t seed = 0);
 size_t qHash(const QueryGuard::Refusal &refusal, size_t seed = 0);
 
-} // namespace orvane
+} // namespace orvane::gate

@@ -5,7 +5,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace orvane {
+namespace orvane::gate {
 
 namespace {
 
@@ -88,4 +88,4 @@ TransferRequest transferRequest(const EgressRequest &request)
     return hop;
 }
 
-} // namespace orvane
+} // namespace orvane::gate

@@ -6,7 +6,7 @@
 
 #include <QString>
 
-namespace orvane {
+namespace orvane::gate {
 
 // "Orvane/2.4.1 (https://…; Mac app)": the version is used only when it is made of digits and dots,
 // else "0.1".
@@ -22,4 +22,4 @@ QString userAgent(EgressIdentity identity);
 // "content-length", "connection" or "accept-encoding".
 TransferRequest transferRequest(const EgressRequest &request);
 
-} // namespace orvane
+} // namespace orvane::gate

@@ -2,7 +2,7 @@
 
 #include <QTextBoundaryFinder>
 
-namespace orvane {
+namespace orvane::gate {
 
 qsizetype userPerceivedLength(const QString &text)
 {
@@ -15,4 +15,4 @@ qsizetype userPerceivedLength(const QString &text)
     return count;
 }
 
-} // namespace orvane
+} // namespace orvane::gate

@@ -5,7 +5,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace orvane {
+namespace orvane::gate {
 
 QString hostOf(const QUrl &url)
 {
@@ -102,4 +102,4 @@ std::optional<QString> ledgerFailureLabel(const SendFailure &failure)
         error->value());
 }
 
-} // namespace orvane
+} // namespace orvane::gate

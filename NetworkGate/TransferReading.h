@@ -8,7 +8,7 @@
 
 #include <optional>
 
-namespace orvane {
+namespace orvane::gate {
 
 using SendResult = Expected<EgressResponse, SendFailure>;
 
@@ -22,4 +22,4 @@ SendResult readOutcome(const TransferOutcome &outcome, const EgressRequest &hop,
 std::optional<QString> ledgerFailureLabel(const SendResult &result);
 std::optional<QString> ledgerFailureLabel(const SendFailure &failure);
 
-} // namespace orvane
+} // namespace orvane::gate

@@ -18,7 +18,7 @@
 #include <optional>
 #include <utility>
 
-namespace orvane {
+namespace orvane::gate {
 
 // Decides, for every address a site's name resolves to, whether a connection may be opened to it.
 // The gate's policy admits public addresses only; tests of the transport against a server on this
@@ -85,4 +85,4 @@ public:
         = 0;
 };
 
-} // namespace orvane
+} // namespace orvane::gate

@@ -4,7 +4,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace orvane {
+namespace orvane::gate {
 
 QString UpdateFailure::sentence() const
 {
@@ -47,4 +47,4 @@ QString UpdateFailure::sentence() const
         m_case);
 }
 
-} // namespace orvane
+} // namespace orvane::gate

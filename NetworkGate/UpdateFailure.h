@@ -6,7 +6,7 @@
 #include <type_traits>
 #include <variant>
 
-namespace orvane {
+namespace orvane::gate {
 
 class UpdateFailure {
 public:
@@ -82,4 +82,4 @@ private:
     Case m_case;
 };
 
-} // namespace orvane
+} // namespace orvane::gate

@@ -10,7 +10,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace orvane {
+namespace orvane::gate {
 
 size_t qHash(const UpdateItem &item, size_t seed)
 {
@@ -197,4 +197,4 @@ bool systemMeets(const platform::SystemVersion &system, const QString &minimum)
     return compareParts({ system.major, system.minor, system.patch }, versionParts(minimum)) >= 0;
 }
 
-} // namespace orvane
+} // namespace orvane::gate

@@ -13,7 +13,7 @@
 
 #include <optional>
 
-namespace orvane {
+namespace orvane::gate {
 
 // One usable item of the feed.
 struct UpdateItem {
@@ -54,4 +54,4 @@ bool isNewer(const QString &a, const QString &b);
 // True when the macOS version `system` is at least `minimum`.
 bool systemMeets(const platform::SystemVersion &system, const QString &minimum);
 
-} // namespace orvane
+} // namespace orvane::gate

@@ -18,7 +18,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace orvane {
+namespace orvane::gate {
 
 namespace {
 
@@ -264,4 +264,4 @@ void removeQuietly(const QString &path)
         QFile::remove(path);
 }
 
-} // namespace orvane
+} // namespace orvane::gate

@@ -16,7 +16,7 @@
 #include <optional>
 #include <variant>
 
-namespace orvane {
+namespace orvane::gate {
 
 // Standard Base64 with its padding and nothing else; none for any other text.
 std::optional<QByteArray> decodeBase64Strictly(const QString &text);
@@ -82,4 +82,4 @@ std::optional<StagedUpdate> readStagedUpdate(const QString &folder);
 // Removes a file or folder, ignoring any failure.
 void removeQuietly(const QString &path);
 
-} // namespace orvane
+} // namespace orvane::gate

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace orvane {
+namespace orvane::vitals {
 
 namespace plist {
 
@@ -182,4 +182,4 @@ VitalsSnapshot::Power::Battery batteryDetails(const std::optional<QVariantMap> &
     return battery;
 }
 
-} // namespace orvane
+} // namespace orvane::vitals

@@ -11,7 +11,7 @@
 
 #include <optional>
 
-namespace orvane {
+namespace orvane::vitals {
 
 // The battery's registry properties, or none when there is no installed battery.
 std::optional<QVariantMap> readSmartBattery(const platform::PowerSupplyReader &reader);
@@ -35,4 +35,4 @@ std::optional<QString> text(const QVariant &value);
 
 } // namespace plist
 
-} // namespace orvane
+} // namespace orvane::vitals

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-namespace orvane {
+namespace orvane::vitals {
 
 CoreTicks CoreTicks::fromLinux(const platform::CoreTimes &t)
 {
@@ -105,4 +105,4 @@ size_t qHash(const CoreLayout &layout, size_t seed)
     return hashFields(seed, layout.kinds);
 }
 
-} // namespace orvane
+} // namespace orvane::vitals

@@ -14,7 +14,7 @@
 
 #include <optional>
 
-namespace orvane {
+namespace orvane::vitals {
 
 struct CoreTicks {
     quint32 user = 0;
@@ -54,4 +54,4 @@ struct CoreLayout {
 
 size_t qHash(const CoreLayout &layout, size_t seed = 0);
 
-} // namespace orvane
+} // namespace orvane::vitals

@@ -1,6 +1,6 @@
 #include "OrvaneVitals/HealthHistory.h"
 
-namespace orvane {
+namespace orvane::vitals {
 
 HealthHistory::HealthHistory(std::shared_ptr<HealthRecord> record, std::shared_ptr<HealthRecorder> recorder)
     : m_record(std::move(record))
@@ -53,4 +53,4 @@ std::optional<bool> HealthHistory::isExcludedFromBackup() const
     return m_record->isExcludedFromBackup();
 }
 
-} // namespace orvane
+} // namespace orvane::vitals

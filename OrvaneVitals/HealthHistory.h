@@ -8,7 +8,7 @@
 
 #include <memory>
 
-namespace orvane {
+namespace orvane::vitals {
 
 class HealthHistory final : public HealthRecordKeeping {
 public:
@@ -30,4 +30,4 @@ private:
     const std::shared_ptr<HealthRecorder> m_recorder;
 };
 
-} // namespace orvane
+} // namespace orvane::vitals

@@ -17,7 +17,7 @@
 #include <cstdlib>
 #include <sqlite3.h>
 
-namespace orvane {
+namespace orvane::vitals {
 
 using platform::SqliteDatabase;
 using platform::SqliteStatement;
@@ -567,4 +567,4 @@ QCoro::Task<bool> HealthRecord::open()
     co_return co_await m_state.run(std::move(job8));
 }
 
-} // namespace orvane
+} // namespace orvane::vitals

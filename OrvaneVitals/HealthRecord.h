@@ -32,7 +32,7 @@
 #include <memory>
 #include <optional>
 
-namespace orvane {
+namespace orvane::vitals {
 
 class HealthRecord final : public HealthRecordReading {
 public:
@@ -97,4 +97,4 @@ private:
     Isolated<std::unique_ptr<State>> m_state; // last: its executor goes first
 };
 
-} // namespace orvane
+} // namespace orvane::vitals

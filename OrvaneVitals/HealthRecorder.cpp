@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace orvane {
+namespace orvane::vitals {
 
 namespace {
 
@@ -195,4 +195,4 @@ QCoro::Task<void> HealthRecorder::halt()
     co_await m_state.run(std::move(job4));
 }
 
-} // namespace orvane
+} // namespace orvane::vitals

@@ -17,7 +17,7 @@
 #include <memory>
 #include <optional>
 
-namespace orvane {
+namespace orvane::vitals {
 
 // One minute of snapshots, weighted by the seconds each stands for.
 class MinuteBuilder {
@@ -90,4 +90,4 @@ private:
     Isolated<State> m_state; // last: its executor goes first
 };
 
-} // namespace orvane
+} // namespace orvane::vitals

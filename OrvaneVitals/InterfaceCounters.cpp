@@ -1,6 +1,6 @@
 #include "OrvaneVitals/InterfaceCounters.h"
 
-namespace orvane {
+namespace orvane::vitals {
 
 QMap<QString, InterfaceCounters> InterfaceCounters::readAll(const platform::NetworkCountersReader &reader)
 {
@@ -38,4 +38,4 @@ std::pair<double, double> InterfaceCounters::rates(const QMap<QString, Interface
     return { double(totalIn) / seconds, double(totalOut) / seconds };
 }
 
-} // namespace orvane
+} // namespace orvane::vitals

@@ -14,7 +14,7 @@
 #include <optional>
 #include <utility>
 
-namespace orvane {
+namespace orvane::vitals {
 
 struct InterfaceCounters {
     quint32 bytesIn = 0;
@@ -30,4 +30,4 @@ struct InterfaceCounters {
                                            const QMap<QString, InterfaceCounters> &newer, double seconds);
 };
 
-} // namespace orvane
+} // namespace orvane::vitals

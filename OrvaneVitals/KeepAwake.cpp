@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <limits>
 
-namespace orvane {
+namespace orvane::vitals {
 
 const QSet<QString> &systemSleepAssertionTypes()
 {
@@ -206,4 +206,4 @@ SleepSettings parseSleepSettings(const QString &text)
     return settings;
 }
 
-} // namespace orvane
+} // namespace orvane::vitals

@@ -20,7 +20,7 @@
 #include <optional>
 #include <utility>
 
-namespace orvane {
+namespace orvane::vitals {
 
 // Assertion descriptions by process id, each with the power manager's keys ("AssertType",
 // "AssertName", "Process Name", "AssertLevel", "AssertionOnBehalfOfPID", "AssertStartWhen").
@@ -51,4 +51,4 @@ struct SleepSettings {
 // The system and display sleep minutes of the text "pmset -g" prints.
 SleepSettings parseSleepSettings(const QString &text);
 
-} // namespace orvane
+} // namespace orvane::vitals

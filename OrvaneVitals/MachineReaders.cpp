@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-namespace orvane {
+namespace orvane::vitals {
 
 size_t qHash(const WiFiReading::Link &link, size_t seed)
 {
@@ -107,4 +107,4 @@ VitalsSnapshot::Thermal readThermal(platform::ThermalReader &reader)
     return VitalsSnapshot::Thermal::nominal;
 }
 
-} // namespace orvane
+} // namespace orvane::vitals

@@ -17,7 +17,7 @@
 #include <optional>
 #include <utility>
 
-namespace orvane {
+namespace orvane::vitals {
 
 struct WiFiReading {
     struct Link {
@@ -61,4 +61,4 @@ VitalsSnapshot::Power readPowerSources(const platform::PowerSupplyReader &reader
 // The platform's level of heat as the snapshot's thermal state.
 VitalsSnapshot::Thermal readThermal(platform::ThermalReader &reader);
 
-} // namespace orvane
+} // namespace orvane::vitals

@@ -7,7 +7,7 @@
 #include <cmath>
 #include <limits>
 
-namespace orvane {
+namespace orvane::vitals {
 
 namespace {
 
@@ -228,4 +228,4 @@ std::optional<quint64> ProcessCounters::parseProcessTime(const QString &text)
     return static_cast<quint64>(std::round(seconds * 1'000'000'000.0)); // below 2^64: fits
 }
 
-} // namespace orvane
+} // namespace orvane::vitals

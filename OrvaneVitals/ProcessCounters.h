@@ -19,7 +19,7 @@
 
 #include <optional>
 
-namespace orvane {
+namespace orvane::vitals {
 
 struct ProcessCounters {
     struct Energy {
@@ -83,4 +83,4 @@ struct ProcessCounters {
     static std::optional<quint64> parseProcessTime(const QString &text);
 };
 
-} // namespace orvane
+} // namespace orvane::vitals

@@ -1,6 +1,6 @@
 #include "OrvaneVitals/ProcessNames.h"
 
-namespace orvane {
+namespace orvane::vitals {
 
 namespace {
 
@@ -110,4 +110,4 @@ std::pair<std::optional<QString>, bool> ProcessNames::readIdentity(qint32 pid) c
     return { readDisplayName(pid), false };
 }
 
-} // namespace orvane
+} // namespace orvane::vitals

@@ -16,7 +16,7 @@
 #include <optional>
 #include <utility>
 
-namespace orvane {
+namespace orvane::vitals {
 
 // The command name of a process to the name it is shown by ("claude" → "Claude Code").
 const QHash<QString, QString> &knownCommandNames();
@@ -48,4 +48,4 @@ private:
     AppMatcher m_matcher;
 };
 
-} // namespace orvane
+} // namespace orvane::vitals

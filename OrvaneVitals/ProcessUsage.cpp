@@ -8,7 +8,7 @@
 #include <limits>
 #include <type_traits>
 
-namespace orvane {
+namespace orvane::vitals {
 
 ProcessUsage ProcessUsage::make(qint32 pid, const ProcessCounters &counters,
                                 const QMap<qint32, ProcessCounters> &previous, double seconds)
@@ -160,4 +160,4 @@ QList<VitalsSnapshot::AppUsage> appUsages(const QList<ProcessUsage> &usages, int
     return result;
 }
 
-} // namespace orvane
+} // namespace orvane::vitals

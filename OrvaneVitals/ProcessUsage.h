@@ -12,7 +12,7 @@
 #include <optional>
 #include <utility>
 
-namespace orvane {
+namespace orvane::vitals {
 
 struct ProcessUsage {
     qint32 pid = 0;
@@ -44,4 +44,4 @@ using UsageIdentify = std::function<std::optional<std::pair<QString, bool>>(cons
 QList<VitalsSnapshot::AppUsage> appUsages(const QList<ProcessUsage> &usages, int limit,
                                           const UsageIdentify &identify);
 
-} // namespace orvane
+} // namespace orvane::vitals

@@ -3,7 +3,7 @@
 #include "OrvaneSpec/Concurrency/Offload.h"
 #include "Platform/ProgramRunner.h"
 
-namespace orvane {
+namespace orvane::vitals {
 
 namespace {
 
@@ -127,4 +127,4 @@ QCoro::Task<std::optional<QString>> SystemProgram::readAll(Program program, QStr
     co_return co_await readMergedPath(programPath, arguments, timeout(program));
 }
 
-} // namespace orvane
+} // namespace orvane::vitals

@@ -15,7 +15,7 @@
 #include <chrono>
 #include <optional>
 
-namespace orvane {
+namespace orvane::vitals {
 
 class SystemProgram {
 public:
@@ -62,4 +62,4 @@ public:
                                                               std::chrono::milliseconds timeout);
 };
 
-} // namespace orvane
+} // namespace orvane::vitals

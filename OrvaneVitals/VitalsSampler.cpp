@@ -18,7 +18,7 @@
 #include <limits>
 #include <vector>
 
-namespace orvane {
+namespace orvane::vitals {
 
 using namespace std::chrono_literals;
 using Instant = Clock::MonotonicTime;
@@ -738,4 +738,4 @@ size_t qHash(const VitalsSampler::Configuration &c, size_t seed)
                       otherMark, other, c.topProcessCount, c.appCount);
 }
 
-} // namespace orvane
+} // namespace orvane::vitals

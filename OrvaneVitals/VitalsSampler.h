@@ -26,7 +26,7 @@
 #include <memory>
 #include <optional>
 
-namespace orvane {
+namespace orvane::vitals {
 
 class VitalsSampler final : public VitalsProviding {
 public:
@@ -70,4 +70,4 @@ private:
 
 size_t qHash(const VitalsSampler::Configuration &configuration, size_t seed = 0);
 
-} // namespace orvane
+} // namespace orvane::vitals

@@ -11,6 +11,7 @@
 int main(int argc, char *argv[])
 {
     using namespace orvane;
+    using namespace orvane::quon;
 
     const QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     const auto plan = planStartup(commandLineArguments(argc, argv), environment, QDir::currentPath());

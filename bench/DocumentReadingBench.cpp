@@ -65,7 +65,7 @@ QList<Shape> shapes()
 void readAsTool(benchmark::State &state, const QString &path)
 {
     for (auto _ : state) {
-        const auto document = documentReader::read(path, 400'000);
+        const auto document = tools::documentReader::read(path, 400'000);
         benchmark::DoNotOptimize(document);
         if (document)
             state.SetLabel(std::to_string(document->characters) + " characters"
@@ -80,7 +80,7 @@ void readForSearch(benchmark::State &state, const QString &path)
     const QFile file(path);
     const auto type = platform::ContentType::forFileName(path.mid(path.lastIndexOf(u'/') + 1));
     for (auto _ : state) {
-        const auto text = documentReader::textForMatching(path, type, file.size());
+        const auto text = tools::documentReader::textForMatching(path, type, file.size());
         benchmark::DoNotOptimize(text);
         state.SetLabel(text ? std::to_string(text->size()) + " code units" : std::string("none"));
     }

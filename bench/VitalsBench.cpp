@@ -68,7 +68,8 @@ template <typename T> T finish(QCoro::Task<T> &task)
 void FullReading(benchmark::State &state)
 {
     auto clock = std::make_shared<ManualClock>();
-    VitalsSampler sampler({}, std::make_shared<const platform::Machine>(platform::Machine::live()), clock);
+    vitals::VitalsSampler sampler({}, std::make_shared<const platform::Machine>(platform::Machine::live()),
+                                  clock);
     auto first = sampler.sample(true, false);
     QDeadlineTimer deadline(10'000);
     while (clock->sleeperCount() == 0 && !deadline.hasExpired())
@@ -122,7 +123,7 @@ HealthPoint minutePoint(qint64 start)
 void RecordAfterAYear(benchmark::State &state)
 {
     static QTemporaryDir folder;
-    static HealthRecord record(folder.filePath(QStringLiteral("Health")));
+    static vitals::HealthRecord record(folder.filePath(QStringLiteral("Health")));
     static const qint64 end = QDateTime(QDate(2026, 1, 1), QTime(0, 0), Qt::UTC).toSecsSinceEpoch();
     static const double writeSeconds = [] {
         const qint64 minutes = 365 * 24 * 60;

@@ -13,7 +13,7 @@
 
 #include <algorithm>
 
-namespace orvane {
+namespace orvane::live {
 
 namespace {
 
@@ -44,7 +44,7 @@ QString Opener::sentence(const Failure &failure)
 {
     if (const Refusal *refused = std::get_if<Refusal>(&failure))
         return refused->reason;
-    return std::get<WorkspaceFailure>(failure).reason;
+    return std::get<tools::WorkspaceFailure>(failure).reason;
 }
 
 QString Opener::sandboxFence()
@@ -86,15 +86,15 @@ bool Opener::runsCode(const QString &path)
         if (type.conformsTo(identifier))
             return true;
     }
-    if (handOver::kindOfName(name) == handOver::Risk::runsCode)
+    if (tools::handOver::kindOfName(name) == tools::handOver::Risk::runsCode)
         return true;
     // What the name does not tell, the first bytes of an executable file do (an ELF program, "#!").
-    return !handOver::isRisky(path) && handOver::isRiskyToHandOver(path);
+    return !tools::handOver::isRisky(path) && tools::handOver::isRiskyToHandOver(path);
 }
 
 bool Opener::handsOverCode(const QString &path) const
 {
-    return handOver::isRiskyToHandOver(path) || runsCode(path);
+    return tools::handOver::isRiskyToHandOver(path) || runsCode(path);
 }
 
 bool Opener::isInPlaces(const QString &path) const
@@ -113,7 +113,7 @@ bool Opener::mayOpen(const QUrl &file) const
     const QString path = pathOf(file);
     if (fence || appLibraries::isInsideLibrary(path) || !isInPlaces(path))
         return false;
-    return !handOver::isRiskyToHandOver(path) && !runsCode(path);
+    return !tools::handOver::isRiskyToHandOver(path) && !runsCode(path);
 }
 
 QCoro::Task<Expected<Opener::Opened, Opener::Failure>> Opener::open(QUrl file) const
@@ -128,7 +128,7 @@ QCoro::Task<Expected<Opener::Opened, Opener::Failure>> Opener::open(QUrl file) c
     // Only apps lying directly in an app folder are started.
     if (isAppName(path) && isAppName(resolved)
         && appFolders.contains(Sandboxes::realPath(platform::parentPath(path)))) {
-        const MacWorkspace::Outcome launched = co_await workspace->open(file);
+        const tools::MacWorkspace::Outcome launched = co_await workspace->open(file);
         if (!launched)
             co_return unexpected(Failure(launched.error()));
         co_return Opened::inApp;
@@ -138,7 +138,7 @@ QCoro::Task<Expected<Opener::Opened, Opener::Failure>> Opener::open(QUrl file) c
         co_await workspace->revealInFinder(shown);
         co_return Opened::inFinder;
     }
-    const MacWorkspace::Outcome opened = co_await workspace->open(file, std::nullopt);
+    const tools::MacWorkspace::Outcome opened = co_await workspace->open(file, std::nullopt);
     if (!opened)
         co_return unexpected(Failure(opened.error()));
     co_return Opened::inApp;
@@ -162,7 +162,7 @@ QCoro::Task<Expected<Opener::Opened, Opener::Failure>> Opener::open(QUrl file, Q
         offeredReal.append(Sandboxes::realPath(pathOf(each)));
     if (!isAppName(pathOf(app)) || !offeredReal.contains(Sandboxes::realPath(pathOf(app))))
         co_return unexpected(refusal(notOffered));
-    const MacWorkspace::Outcome opened = co_await workspace->open(file, app);
+    const tools::MacWorkspace::Outcome opened = co_await workspace->open(file, app);
     if (!opened)
         co_return unexpected(Failure(opened.error()));
     co_return Opened::inApp;
@@ -220,4 +220,4 @@ QCoro::Task<Expected<Done, Opener::Failure>> Opener::reveal(QList<QUrl> items) c
     co_return Done {};
 }
 
-} // namespace orvane
+} // namespace orvane::live

@@ -28,7 +28,7 @@
 #include <optional>
 #include <variant>
 
-namespace orvane {
+namespace orvane::live {
 
 class Opener {
 public:
@@ -40,7 +40,7 @@ public:
         bool operator==(const Refusal &) const = default;
     };
     // A refusal of the opener, or the workspace's own failure passed on unchanged.
-    using Failure = std::variant<Refusal, WorkspaceFailure>;
+    using Failure = std::variant<Refusal, tools::WorkspaceFailure>;
     static QString sentence(const Failure &failure);
 
     // Records a hand-over in the network ledger before it happens; fails with why it could not.
@@ -59,7 +59,7 @@ public:
         QString description;
     };
 
-    std::shared_ptr<MacWorkspace> workspace;
+    std::shared_ptr<tools::MacWorkspace> workspace;
     QStringList places; // real paths: items are opened or shown only at or below one of them
     QStringList appFolders; // real paths of the folders whose apps are started directly
     Recorder recordHandOver; // Maps
@@ -109,4 +109,4 @@ private:
     bool handsOverCode(const QString &path) const;
 };
 
-} // namespace orvane
+} // namespace orvane::live

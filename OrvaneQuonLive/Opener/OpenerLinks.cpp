@@ -7,7 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 
-namespace orvane {
+namespace orvane::live {
 
 namespace {
 
@@ -29,7 +29,7 @@ QString coordinates(double latitude, double longitude)
     return QString::asprintf("%.6f,%.6f", latitude, longitude);
 }
 
-Expected<Done, Opener::Failure> passOn(const MacWorkspace::Outcome &outcome)
+Expected<Done, Opener::Failure> passOn(const tools::MacWorkspace::Outcome &outcome)
 {
     if (!outcome)
         return unexpected(Opener::Failure(outcome.error()));
@@ -124,7 +124,7 @@ QCoro::Task<Expected<Done, Opener::Failure>> Opener::openInMaps(QString query, Q
     const Expected<Done, QString> recorded = co_await recordHandOver(link->description);
     if (!recorded)
         co_return unexpected(refusal("The network ledger could not be written, so Maps was not opened."));
-    const MacWorkspace::Outcome opened = co_await workspace->openMapsLink(link->link);
+    const tools::MacWorkspace::Outcome opened = co_await workspace->openMapsLink(link->link);
     co_return passOn(opened);
 }
 
@@ -142,7 +142,7 @@ QCoro::Task<Expected<Done, Opener::Failure>> Opener::openPage(QString address) c
         = co_await recordPageOpened(link->toString(QUrl::FullyEncoded), browserName(browser));
     if (!recorded)
         co_return unexpected(refusal("The network ledger could not be written, so the page was not opened."));
-    const MacWorkspace::Outcome opened = co_await workspace->openWebPage(*link);
+    const tools::MacWorkspace::Outcome opened = co_await workspace->openWebPage(*link);
     co_return passOn(opened);
 }
 
@@ -159,7 +159,7 @@ QCoro::Task<Expected<Done, Opener::Failure>> Opener::openSearch(QString text) co
     if (!recorded)
         co_return unexpected(
             refusal("The network ledger could not be written, so the search was not opened."));
-    const MacWorkspace::Outcome opened = co_await workspace->openWebSearch(*link);
+    const tools::MacWorkspace::Outcome opened = co_await workspace->openWebSearch(*link);
     co_return passOn(opened);
 }
 
@@ -171,7 +171,7 @@ QCoro::Task<Expected<Done, Opener::Failure>> Opener::openSupportMail(Support::Ki
     const std::optional<QUrl> link = Support::mail(kind, version, system);
     if (!link)
         co_return unexpected(refusal("The email could not be made."));
-    const MacWorkspace::Outcome opened = co_await workspace->openSupportMail(*link);
+    const tools::MacWorkspace::Outcome opened = co_await workspace->openSupportMail(*link);
     co_return passOn(opened);
 }
 
@@ -182,8 +182,8 @@ QCoro::Task<Expected<Done, Opener::Failure>> Opener::openSystemSettings(QString 
     const QUrl link(address, QUrl::StrictMode);
     if (!link.isValid() || link.scheme().toLower() != QLatin1String("x-apple.systempreferences"))
         co_return unexpected(refusal("Only System Settings opens from here."));
-    const MacWorkspace::Outcome opened = co_await workspace->openSettingsLink(link);
+    const tools::MacWorkspace::Outcome opened = co_await workspace->openSettingsLink(link);
     co_return passOn(opened);
 }
 
-} // namespace orvane
+} // namespace orvane::live

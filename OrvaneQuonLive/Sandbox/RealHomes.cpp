@@ -9,7 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace orvane {
+namespace orvane::live {
 
 namespace {
 
@@ -58,4 +58,4 @@ const QStringList &RealHomes::all()
     return homes;
 }
 
-} // namespace orvane
+} // namespace orvane::live

@@ -4,7 +4,7 @@
 
 #include <QStringList>
 
-namespace orvane {
+namespace orvane::live {
 
 struct RealHomes {
     // Standardised absolute paths of existing folders, each once.
@@ -15,4 +15,4 @@ struct RealHomes {
     static QStringList from(const QStringList &candidates);
 };
 
-} // namespace orvane
+} // namespace orvane::live

@@ -7,7 +7,7 @@
 
 #include <sys/stat.h>
 
-namespace orvane {
+namespace orvane::live {
 
 namespace {
 
@@ -145,4 +145,4 @@ std::optional<QString> Sandboxes::refusal(const QString &folder, const QStringLi
     return std::nullopt;
 }
 
-} // namespace orvane
+} // namespace orvane::live

@@ -13,7 +13,7 @@
 
 #include <optional>
 
-namespace orvane {
+namespace orvane::live {
 
 struct Sandboxes {
     // "Desktop", "Documents", "Downloads": the folders made in every sandbox, looked at first.
@@ -38,4 +38,4 @@ struct Sandboxes {
     static bool isInside(const QString &path, const QString &folder);
 };
 
-} // namespace orvane
+} // namespace orvane::live

@@ -10,7 +10,7 @@
 #include <QStandardPaths>
 #include <QUuid>
 
-namespace orvane {
+namespace orvane::live {
 
 namespace {
 
@@ -111,4 +111,4 @@ bool StartupItems::Settings::turnBackOn(const QString &givenFrom, const QString 
     return platform::moveWithoutReplacing(from, to) == 0 && platform::itemExists(to);
 }
 
-} // namespace orvane
+} // namespace orvane::live

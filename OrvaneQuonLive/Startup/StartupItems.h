@@ -19,7 +19,7 @@
 
 #include <variant>
 
-namespace orvane {
+namespace orvane::live {
 
 class StartupItems {
 public:
@@ -71,4 +71,4 @@ private:
     Isolated<State> m_state; // last: destroyed first
 };
 
-} // namespace orvane
+} // namespace orvane::live

@@ -13,7 +13,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace orvane {
+namespace orvane::live {
 
 namespace {
 
@@ -184,4 +184,4 @@ std::optional<QDateTime> RecentlyDeleted::birthTimeOnDisk(const QString &path)
     return QDateTime::fromSecsSinceEpoch(facts.stx_btime.tv_sec, Qt::UTC);
 }
 
-} // namespace orvane
+} // namespace orvane::live

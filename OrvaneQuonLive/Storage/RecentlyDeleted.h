@@ -22,7 +22,7 @@
 #include <functional>
 #include <optional>
 
-namespace orvane {
+namespace orvane::live {
 
 class RecentlyDeleted {
 public:
@@ -61,4 +61,4 @@ private:
     BirthTime m_birthTime;
 };
 
-} // namespace orvane
+} // namespace orvane::live

@@ -6,7 +6,7 @@
 
 #include <QFileInfo>
 
-namespace orvane {
+namespace orvane::live {
 
 namespace {
 
@@ -128,4 +128,4 @@ void StorageOverviewReader::save(const StorageOverview &overview) const
     (void)json::writeJsonFile(*m_options.savedFile, overview);
 }
 
-} // namespace orvane
+} // namespace orvane::live

@@ -16,7 +16,7 @@
 #include <functional>
 #include <memory>
 
-namespace orvane {
+namespace orvane::live {
 
 class StorageOverviewReader final : public StorageProviding {
 public:
@@ -54,4 +54,4 @@ private:
     Options m_options;
 };
 
-} // namespace orvane
+} // namespace orvane::live

@@ -9,7 +9,7 @@
 
 #include <optional>
 
-namespace orvane {
+namespace orvane::live {
 
 class StorageProviding {
 public:
@@ -26,4 +26,4 @@ public:
     virtual QCoro::Task<std::optional<RecentlyDeletedInfo>> recentlyDeleted() = 0;
 };
 
-} // namespace orvane
+} // namespace orvane::live

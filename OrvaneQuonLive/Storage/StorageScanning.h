@@ -11,7 +11,7 @@
 
 #include <optional>
 
-namespace orvane {
+namespace orvane::live {
 
 class StorageScanning {
 public:
@@ -46,4 +46,4 @@ public:
     virtual QCoro::Task<void> refresh(bool urgent) = 0;
 };
 
-} // namespace orvane
+} // namespace orvane::live

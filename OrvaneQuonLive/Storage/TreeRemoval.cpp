@@ -8,7 +8,7 @@
 #include <unistd.h>
 #include <vector>
 
-namespace orvane::treeRemoval {
+namespace orvane::live::treeRemoval {
 
 namespace {
 
@@ -90,4 +90,4 @@ bool removeEntry(int folder, const QByteArray &name)
     return removed;
 }
 
-} // namespace orvane::treeRemoval
+} // namespace orvane::live::treeRemoval

@@ -13,7 +13,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace orvane {
+namespace orvane::live {
 
 namespace {
 
@@ -295,4 +295,4 @@ Expected<Done, SystemError> FreedesktopTrash::restore(const TrashedItem &item, c
     return Done {};
 }
 
-} // namespace orvane
+} // namespace orvane::live

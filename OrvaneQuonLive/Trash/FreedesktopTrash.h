@@ -20,7 +20,7 @@
 
 #include <sys/types.h>
 
-namespace orvane {
+namespace orvane::live {
 
 // One item as the act that put it in a Trash left it: where it lies, what it is, and the info file
 // written for it. Putting back checks all of it first, so an item that another program put back and a
@@ -75,4 +75,4 @@ private:
     uid_t m_uid;
 };
 
-} // namespace orvane
+} // namespace orvane::live

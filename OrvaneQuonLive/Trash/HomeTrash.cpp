@@ -9,7 +9,7 @@
 #include <cerrno>
 #include <sys/stat.h>
 
-namespace orvane {
+namespace orvane::live {
 
 namespace {
 
@@ -272,4 +272,4 @@ QCoro::Task<QStringList> HomeTrash::putBack(QUuid id)
     });
 }
 
-} // namespace orvane
+} // namespace orvane::live

@@ -33,7 +33,7 @@
 #include <functional>
 #include <optional>
 
-namespace orvane {
+namespace orvane::live {
 
 class HomeTrash {
 public:
@@ -127,4 +127,4 @@ inline size_t qHash(const HomeTrash::Moved &moved, size_t seed = 0)
 
 size_t qHash(const HomeTrash::Receipt &receipt, size_t seed = 0);
 
-} // namespace orvane
+} // namespace orvane::live

@@ -1,6 +1,6 @@
 #include "OrvaneQuonLive/Trash/TrashNames.h"
 
-namespace orvane::trashNames {
+namespace orvane::live::trashNames {
 
 QByteArray candidate(const QByteArray &name, int attempt)
 {
@@ -17,4 +17,4 @@ QByteArray candidate(const QByteArray &name, int attempt)
     return result;
 }
 
-} // namespace orvane::trashNames
+} // namespace orvane::live::trashNames

@@ -18,7 +18,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace orvane::documentReader {
+namespace orvane::tools::documentReader {
 
 namespace {
 
@@ -370,4 +370,4 @@ std::optional<QString> textForMatching(const QString &path, const std::optional<
     return std::nullopt;
 }
 
-} // namespace orvane::documentReader
+} // namespace orvane::tools::documentReader

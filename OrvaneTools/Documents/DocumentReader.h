@@ -15,7 +15,7 @@
 #include <chrono>
 #include <optional>
 
-namespace orvane::documentReader {
+namespace orvane::tools::documentReader {
 
 struct Document {
     QString kind; // "PDF", "RTF", "Word document", "OpenDocument text", "Markdown" or "plain text"
@@ -57,4 +57,4 @@ std::optional<RichFormat> richFormatOf(const platform::ContentType &type);
 // The count of user-perceived characters.
 qint64 characterCount(const QString &text);
 
-} // namespace orvane::documentReader
+} // namespace orvane::tools::documentReader

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace orvane {
+namespace orvane::tools {
 
 const QStringList &markdownExtensions()
 {
@@ -37,4 +37,4 @@ bool conformsTreatingMarkdownAsText(const platform::ContentType &type, const QSt
     return textTypes.contains(other);
 }
 
-} // namespace orvane
+} // namespace orvane::tools

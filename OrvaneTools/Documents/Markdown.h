@@ -9,7 +9,7 @@
 #include <QString>
 #include <QStringList>
 
-namespace orvane {
+namespace orvane::tools {
 
 // "net.daringfireball.markdown", compared exactly.
 inline const QString markdownIdentifier = QStringLiteral("net.daringfireball.markdown");
@@ -24,4 +24,4 @@ bool isMarkdownContentType(const platform::ContentType &type);
 // item and content.
 bool conformsTreatingMarkdownAsText(const platform::ContentType &type, const QString &other);
 
-} // namespace orvane
+} // namespace orvane::tools

@@ -7,7 +7,7 @@
 #include <QSet>
 #include <QXmlStreamReader>
 
-namespace orvane::richText {
+namespace orvane::tools::richText {
 
 namespace {
 
@@ -418,4 +418,4 @@ Expected<QString, QString> fromOpenDocument(QByteArrayView archive)
     return withoutTrailingBreaks(text);
 }
 
-} // namespace orvane::richText
+} // namespace orvane::tools::richText

@@ -9,7 +9,7 @@
 #include <QByteArrayView>
 #include <QString>
 
-namespace orvane::richText {
+namespace orvane::tools::richText {
 
 // The text of an RTF document; fails with the reason when the bytes are not RTF.
 Expected<QString, QString> fromRTF(QByteArrayView bytes);
@@ -19,4 +19,4 @@ Expected<QString, QString> fromRTF(QByteArrayView bytes);
 Expected<QString, QString> fromWordprocessingML(QByteArrayView archive);
 Expected<QString, QString> fromOpenDocument(QByteArrayView archive);
 
-} // namespace orvane::richText
+} // namespace orvane::tools::richText

@@ -1,6 +1,6 @@
 #include "OrvaneTools/Documents/TextEncodings.h"
 
-namespace orvane::textEncodings {
+namespace orvane::tools::textEncodings {
 
 namespace {
 
@@ -33,4 +33,4 @@ std::optional<QString> fromWindows1252(QByteArrayView bytes)
     return text;
 }
 
-} // namespace orvane::textEncodings
+} // namespace orvane::tools::textEncodings

@@ -6,11 +6,11 @@
 
 #include <optional>
 
-namespace orvane::textEncodings {
+namespace orvane::tools::textEncodings {
 
 // Windows-1252; nothing when a byte is one it leaves undefined (0x81, 0x8D, 0x8F, 0x90, 0x9D).
 std::optional<QString> fromWindows1252(QByteArrayView bytes);
 // One Windows-1252 byte as a character; U+FFFD for an undefined one.
 QChar windows1252Character(unsigned char byte);
 
-} // namespace orvane::textEncodings
+} // namespace orvane::tools::textEncodings

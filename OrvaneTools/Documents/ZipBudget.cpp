@@ -4,7 +4,7 @@
 #include <memory>
 #include <zlib.h>
 
-namespace orvane::zipBudget {
+namespace orvane::tools::zipBudget {
 
 namespace {
 
@@ -216,4 +216,4 @@ bool declaresDocumentType(QByteArrayView bytes)
     return containsText(bytes, "<!DOCTYPE") || containsText(bytes, "<!ENTITY");
 }
 
-} // namespace orvane::zipBudget
+} // namespace orvane::tools::zipBudget

@@ -17,7 +17,7 @@
 
 #include <functional>
 
-namespace orvane {
+namespace orvane::tools {
 
 namespace zipBudget {
 
@@ -74,4 +74,4 @@ bool declaresDocumentType(QByteArrayView bytes);
 
 } // namespace zipBudget
 
-} // namespace orvane
+} // namespace orvane::tools

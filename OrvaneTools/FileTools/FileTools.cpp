@@ -17,7 +17,7 @@
 #include <climits>
 #include <cstdlib>
 
-namespace orvane {
+namespace orvane::tools {
 
 namespace {
 
@@ -707,4 +707,4 @@ QCoro::Task<Expected<ToolResult, ToolFailure>> FindFilesTool::run(ToolCall call,
                        [tool = *this, call, scope = context.scope] { return tool.answer(call, scope); });
 }
 
-} // namespace orvane
+} // namespace orvane::tools

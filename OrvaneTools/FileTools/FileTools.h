@@ -15,7 +15,7 @@
 #include <functional>
 #include <memory>
 
-namespace orvane {
+namespace orvane::tools {
 
 class ListFolderTool : public Tool {
 public:
@@ -101,4 +101,4 @@ private:
     CloudFiles m_cloud;
 };
 
-} // namespace orvane
+} // namespace orvane::tools

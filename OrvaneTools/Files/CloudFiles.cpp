@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <sys/stat.h>
 
-namespace orvane {
+namespace orvane::tools {
 
 namespace {
 
@@ -95,4 +95,4 @@ bool isStopped()
 
 } // namespace cloudDownloads
 
-} // namespace orvane
+} // namespace orvane::tools

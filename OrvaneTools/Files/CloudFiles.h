@@ -10,7 +10,7 @@
 #include <optional>
 #include <variant>
 
-namespace orvane {
+namespace orvane::tools {
 
 struct CloudFiles {
     // What stands in the way: the first placeholder met, or too many items to be sure.
@@ -46,4 +46,4 @@ bool stopMaterializing();
 bool isStopped();
 } // namespace cloudDownloads
 
-} // namespace orvane
+} // namespace orvane::tools

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 
-namespace orvane {
+namespace orvane::tools {
 
 namespace {
 
@@ -163,4 +163,4 @@ QString DateFilter::description(const QTimeZone &zone) const
         + dayText(date, zone);
 }
 
-} // namespace orvane
+} // namespace orvane::tools

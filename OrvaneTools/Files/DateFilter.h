@@ -9,7 +9,7 @@
 #include <QDateTime>
 #include <QTimeZone>
 
-namespace orvane {
+namespace orvane::tools {
 
 struct DateFilter {
     enum class Side { since, before };
@@ -29,4 +29,4 @@ struct DateFilter {
     bool operator==(const DateFilter &) const = default;
 };
 
-} // namespace orvane
+} // namespace orvane::tools

@@ -12,7 +12,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
-namespace orvane {
+namespace orvane::tools {
 
 namespace {
 
@@ -263,4 +263,4 @@ QString FileKind::spotlightPredicate() const
     return text;
 }
 
-} // namespace orvane
+} // namespace orvane::tools

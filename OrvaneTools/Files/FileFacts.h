@@ -15,7 +15,7 @@
 
 #include <optional>
 
-namespace orvane {
+namespace orvane::tools {
 
 struct FileFacts {
     QString path; // absolute, as given
@@ -66,4 +66,4 @@ inline size_t qHash(const FileKind &k, size_t seed = 0)
     return hashFields(seed, k.label, k.includes, k.excludes, k.fileExtension, k.isFolder, k.isScreenshot);
 }
 
-} // namespace orvane
+} // namespace orvane::tools

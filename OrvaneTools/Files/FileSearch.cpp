@@ -11,7 +11,7 @@
 
 #include <sys/stat.h>
 
-namespace orvane {
+namespace orvane::tools {
 
 namespace {
 
@@ -283,4 +283,4 @@ FileSearch::Answer FileSearch::find(const FileQuery &query, const QStringList &f
     return answer;
 }
 
-} // namespace orvane
+} // namespace orvane::tools

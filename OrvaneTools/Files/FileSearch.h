@@ -18,7 +18,7 @@
 #include <functional>
 #include <optional>
 
-namespace orvane {
+namespace orvane::tools {
 
 struct FileQuery {
     QStringList words; // folded; each in the name or in the text
@@ -69,4 +69,4 @@ struct FileSearch {
     Answer find(const FileQuery &query, const QStringList &folders, bool useIndex) const;
 };
 
-} // namespace orvane
+} // namespace orvane::tools

@@ -12,7 +12,7 @@
 #include <climits>
 #include <sys/stat.h>
 
-namespace orvane {
+namespace orvane::tools {
 
 namespace {
 
@@ -113,4 +113,4 @@ bool FolderWalk::isSkipped(const QString &path, const QString &root)
     return false;
 }
 
-} // namespace orvane
+} // namespace orvane::tools

@@ -13,7 +13,7 @@
 #include <functional>
 #include <optional>
 
-namespace orvane {
+namespace orvane::tools {
 
 struct FolderWalk {
     qint64 entryLimit = 0;
@@ -38,4 +38,4 @@ struct FolderWalk {
     static bool isSkipped(const QString &path, const QString &root);
 };
 
-} // namespace orvane
+} // namespace orvane::tools

@@ -10,7 +10,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace orvane::handOver {
+namespace orvane::tools::handOver {
 
 namespace {
 
@@ -174,4 +174,4 @@ bool isUndeclaredEnding(const QString &extension)
     return !type || !type->isDeclared();
 }
 
-} // namespace orvane::handOver
+} // namespace orvane::tools::handOver

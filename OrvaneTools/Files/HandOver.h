@@ -12,7 +12,7 @@
 
 #include <optional>
 
-namespace orvane::handOver {
+namespace orvane::tools::handOver {
 
 enum class Risk { runsCode, opensWeb };
 
@@ -34,4 +34,4 @@ bool sameKind(const QString &first, const QString &second);
 // Whether no declared kind of file answers the ending (Markdown endings count as declared).
 bool isUndeclaredEnding(const QString &extension);
 
-} // namespace orvane::handOver
+} // namespace orvane::tools::handOver

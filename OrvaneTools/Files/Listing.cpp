@@ -6,7 +6,7 @@
 
 #include <dirent.h>
 
-namespace orvane {
+namespace orvane::tools {
 
 Expected<QStringList, platform::SystemError> folderNames(const QString &folder, HiddenNames hidden,
                                                          qint64 *notText)
@@ -28,4 +28,4 @@ Expected<QStringList, platform::SystemError> folderNames(const QString &folder, 
     return names;
 }
 
-} // namespace orvane
+} // namespace orvane::tools

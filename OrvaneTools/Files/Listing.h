@@ -9,11 +9,11 @@
 #include <QString>
 #include <QStringList>
 
-namespace orvane {
+namespace orvane::tools {
 
 enum class HiddenNames { skipped, included };
 
 Expected<QStringList, platform::SystemError> folderNames(const QString &folder, HiddenNames hidden,
                                                          qint64 *notText = nullptr);
 
-} // namespace orvane
+} // namespace orvane::tools

@@ -2,7 +2,7 @@
 
 #include "OrvaneTools/Wording/ToolWording.h"
 
-namespace orvane {
+namespace orvane::tools {
 
 Expected<Done, ToolFailure> requireLocal(const PathDoor::Item &item, const PathDoor &door,
                                          const QString &verb, const CloudFiles &cloud)
@@ -40,4 +40,4 @@ Expected<Done, ToolFailure> requireLocal(const PathDoor::Item &item, const PathD
     return unexpected(ToolFailure { ToolFailure::Kind::precondition, message });
 }
 
-} // namespace orvane
+} // namespace orvane::tools

@@ -7,7 +7,7 @@
 #include "OrvaneTools/Files/CloudFiles.h"
 #include "OrvaneTools/Files/PathDoor.h"
 
-namespace orvane {
+namespace orvane::tools {
 
 // Fails as precondition when the item is, or holds, such an item, or holds too many items to be sure.
 // The verb is a capitalised gerund that starts a sentence ("Opening", "Zipping").
@@ -15,4 +15,4 @@ Expected<Done, ToolFailure> requireLocal(const PathDoor::Item &item, const PathD
                                          const QString &verb,
                                          const CloudFiles &cloud = CloudFiles::standard());
 
-} // namespace orvane
+} // namespace orvane::tools

@@ -13,7 +13,7 @@
 #include <cerrno>
 #include <sys/stat.h>
 
-namespace orvane {
+namespace orvane::tools {
 
 namespace {
 
@@ -544,4 +544,4 @@ PathDoor::Result<Done> PathDoor::checkName(const QString &name)
                     + QStringLiteral(". Give a plain name such as Invoices or meeting-notes.txt.")));
 }
 
-} // namespace orvane
+} // namespace orvane::tools

@@ -20,7 +20,7 @@
 #include <optional>
 #include <variant>
 
-namespace orvane {
+namespace orvane::tools {
 
 class PathDoor {
 public:
@@ -98,4 +98,4 @@ inline size_t qHash(const PathDoor::Item &item, size_t seed = 0)
 // its parent's resolved path and its own name as spelt on disk.
 QString resolveUnlessLink(const QString &path);
 
-} // namespace orvane
+} // namespace orvane::tools

@@ -9,7 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace orvane {
+namespace orvane::tools {
 
 QString descriptorPath(int descriptor)
 {
@@ -44,4 +44,4 @@ Expected<int, platform::SystemError> openForReading(const QString &path)
     return descriptor;
 }
 
-} // namespace orvane
+} // namespace orvane::tools

@@ -8,7 +8,7 @@
 
 #include <QString>
 
-namespace orvane {
+namespace orvane::tools {
 
 // A read-only descriptor of a regular file, which the caller closes; ELOOP when the path ends in a
 // link, EXDEV when the opened file is not the one the path named a moment before, EINVAL for anything
@@ -18,4 +18,4 @@ Expected<int, platform::SystemError> openForReading(const QString &path);
 // The real path of an open descriptor; empty when it cannot be read.
 QString descriptorPath(int descriptor);
 
-} // namespace orvane
+} // namespace orvane::tools

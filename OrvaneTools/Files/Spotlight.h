@@ -4,6 +4,6 @@
 
 #include "Platform/MetadataIndex.h"
 
-namespace orvane {
+namespace orvane::tools {
 namespace spotlight = platform::metadataIndex;
 }

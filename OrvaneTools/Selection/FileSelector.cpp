@@ -23,7 +23,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace orvane {
+namespace orvane::tools {
 
 namespace {
 
@@ -693,4 +693,4 @@ QCoro::Task<std::optional<FilesSelected>> FileSelector::select(FileSelection sel
     co_return co_await std::move(selecting);
 }
 
-} // namespace orvane
+} // namespace orvane::tools

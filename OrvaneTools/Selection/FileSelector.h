@@ -14,7 +14,7 @@
 #include <QSet>
 #include <QTimeZone>
 
-namespace orvane {
+namespace orvane::tools {
 
 class FileSelector : public FileSelecting {
 public:
@@ -73,4 +73,4 @@ public:
     static QString wordForm(const QString &text);
 };
 
-} // namespace orvane
+} // namespace orvane::tools

@@ -6,7 +6,7 @@
 
 #include <cmath>
 
-namespace orvane {
+namespace orvane::tools {
 
 namespace {
 
@@ -165,4 +165,4 @@ ToolFailure Arguments::missing(const QString &name) const
                              + parameterHint(name) };
 }
 
-} // namespace orvane
+} // namespace orvane::tools

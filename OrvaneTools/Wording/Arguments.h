@@ -15,7 +15,7 @@
 
 #include <optional>
 
-namespace orvane {
+namespace orvane::tools {
 
 class Arguments {
 public:
@@ -57,4 +57,4 @@ private:
     JSONValue::Object m_values;
 };
 
-} // namespace orvane
+} // namespace orvane::tools

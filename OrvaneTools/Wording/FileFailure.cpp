@@ -2,7 +2,7 @@
 
 #include <cerrno>
 
-namespace orvane {
+namespace orvane::tools {
 
 ToolFailure fileFailure(const platform::SystemError &error, const QString &action)
 {
@@ -34,4 +34,4 @@ ToolFailure fileFailure(const platform::SystemError &error, const QString &actio
     }
 }
 
-} // namespace orvane
+} // namespace orvane::tools

@@ -7,7 +7,7 @@
 
 #include <QString>
 
-namespace orvane {
+namespace orvane::tools {
 
 // "Could not <action>: ..." by the error: no permission or a read-only file system (permission), no
 // such item (notFound), an item in the way or a full disk (precondition), anything else (transient,
@@ -20,4 +20,4 @@ inline ToolFailure fileFailure(const ToolFailure &failure, const QString &)
     return failure;
 }
 
-} // namespace orvane
+} // namespace orvane::tools

@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-namespace orvane {
+namespace orvane::tools {
 
 namespace {
 
@@ -118,4 +118,4 @@ QString durationText(double seconds)
     return text;
 }
 
-} // namespace orvane
+} // namespace orvane::tools

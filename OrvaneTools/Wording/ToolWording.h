@@ -11,7 +11,7 @@
 #include <QStringList>
 #include <QTimeZone>
 
-namespace orvane {
+namespace orvane::tools {
 
 // Canonical composition, lower case (no locale), and every space separator or tab made a plain
 // space. Nothing is trimmed or collapsed; line breaks stay.
@@ -30,4 +30,4 @@ QString percentText(double fraction);
 // "0 minutes", "1 hour 1 minute", "1 day 1 hour".
 QString durationText(double seconds);
 
-} // namespace orvane
+} // namespace orvane::tools

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-namespace orvane {
+namespace orvane::tools {
 
 bool appOrder(const MacApp &first, const MacApp &second)
 {
@@ -17,4 +17,4 @@ void sortApps(QList<MacApp> &apps)
     std::stable_sort(apps.begin(), apps.end(), appOrder);
 }
 
-} // namespace orvane
+} // namespace orvane::tools

@@ -11,7 +11,7 @@
 
 #include <optional>
 
-namespace orvane {
+namespace orvane::tools {
 
 struct MacApp {
     // For a running app the name the desktop shows; else (and for apps found on disk) the file name of
@@ -37,4 +37,4 @@ inline size_t qHash(const MacApp &app, size_t seed = 0)
 bool appOrder(const MacApp &first, const MacApp &second);
 void sortApps(QList<MacApp> &apps);
 
-} // namespace orvane
+} // namespace orvane::tools

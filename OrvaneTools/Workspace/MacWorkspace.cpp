@@ -1,6 +1,6 @@
 #include "OrvaneTools/Workspace/MacWorkspace.h"
 
-namespace orvane {
+namespace orvane::tools {
 
 QCoro::Task<QList<MacApp>> MacWorkspace::findApp(QString)
 {
@@ -22,4 +22,4 @@ QCoro::Task<MacWorkspace::Outcome> MacWorkspace::setDefaultBrowser(QUrl)
     co_return unexpected(WorkspaceFailure { WorkspaceFailure::Kind::featureUnsupported, {} });
 }
 
-} // namespace orvane
+} // namespace orvane::tools

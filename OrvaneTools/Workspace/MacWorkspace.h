@@ -18,7 +18,7 @@
 
 #include <optional>
 
-namespace orvane {
+namespace orvane::tools {
 
 // How the workspace reports that the desktop did not do what was asked.
 struct WorkspaceFailure {
@@ -73,4 +73,4 @@ public:
     virtual QCoro::Task<Outcome> setDefaultBrowser(QUrl app);
 };
 
-} // namespace orvane
+} // namespace orvane::tools

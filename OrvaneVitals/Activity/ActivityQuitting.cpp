@@ -6,7 +6,7 @@
 #include "OrvaneVitals/Activity/ProcessProbes.h"
 #include "OrvaneVitals/Activity/ProcessQuit.h"
 
-namespace orvane {
+namespace orvane::vitals {
 
 namespace {
 
@@ -223,4 +223,4 @@ QCoro::Task<ProcessDetails> ActivityReader::details(ProcessRow row)
     co_return details;
 }
 
-} // namespace orvane
+} // namespace orvane::vitals

@@ -6,7 +6,7 @@
 #include "OrvaneVitals/KeepAwake.h"
 #include "Platform/CoreTopology.h"
 
-namespace orvane {
+namespace orvane::vitals {
 
 namespace {
 
@@ -330,4 +330,4 @@ QList<ProcessRow> ActivityReader::State::keepOwnTree(const QList<ProcessRow> &ro
     return kept;
 }
 
-} // namespace orvane
+} // namespace orvane::vitals

@@ -31,7 +31,7 @@
 #include <memory>
 #include <optional>
 
-namespace orvane {
+namespace orvane::vitals {
 
 // Samples that overlap take turns: a second one waits until the first has finished.
 class SampleTurns {
@@ -124,4 +124,4 @@ private:
     std::unique_ptr<Isolated<State>> m_state; // last: destroyed first
 };
 
-} // namespace orvane
+} // namespace orvane::vitals

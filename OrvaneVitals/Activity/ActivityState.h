@@ -5,7 +5,7 @@
 
 #include "OrvaneVitals/Activity/ActivityReader.h"
 
-namespace orvane {
+namespace orvane::vitals {
 
 struct ActivityReader::State {
     // The counters of one of the user's processes at the previous collection.
@@ -54,4 +54,4 @@ struct ActivityReader::State {
     QHash<quint32, QString> users;
 };
 
-} // namespace orvane
+} // namespace orvane::vitals

@@ -7,7 +7,7 @@
 
 #include <algorithm>
 
-namespace orvane {
+namespace orvane::vitals {
 
 namespace {
 
@@ -338,4 +338,4 @@ AgentsReading AgentFinder::agents(const QList<ProcessRow> &rows, int processors,
     return AgentsReading::make(running, processorShare, memory, memoryShare, watts);
 }
 
-} // namespace orvane
+} // namespace orvane::vitals

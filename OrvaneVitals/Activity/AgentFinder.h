@@ -19,7 +19,7 @@
 #include <functional>
 #include <optional>
 
-namespace orvane {
+namespace orvane::vitals {
 
 class AgentFinder {
 public:
@@ -66,4 +66,4 @@ public:
     static constexpr qsizetype cacheLimit = 20000;
 };
 
-} // namespace orvane
+} // namespace orvane::vitals

@@ -11,7 +11,7 @@
 #include <cerrno>
 #include <sched.h>
 
-namespace orvane {
+namespace orvane::vitals {
 
 namespace {
 
@@ -412,4 +412,4 @@ QCoro::Task<bool> LiveProcesses::quitApp(LoadApp app)
     co_return attempt.result == QuitAttempt::Result::ended;
 }
 
-} // namespace orvane
+} // namespace orvane::vitals

@@ -23,7 +23,7 @@
 
 #include <optional>
 
-namespace orvane {
+namespace orvane::vitals {
 
 class LiveProcesses final : public ProcessControl {
 public:
@@ -77,4 +77,4 @@ private:
     std::unique_ptr<Mutex<QHash<QString, QMap<qint32, platform::ThreadSchedule>>>> m_saved;
 };
 
-} // namespace orvane
+} // namespace orvane::vitals

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <dirent.h>
 
-namespace orvane {
+namespace orvane::vitals {
 
 namespace {
 
@@ -130,4 +130,4 @@ std::optional<QStringList> processEndpoints(qint32 pid, const platform::SystemRo
     return endpoints;
 }
 
-} // namespace orvane
+} // namespace orvane::vitals

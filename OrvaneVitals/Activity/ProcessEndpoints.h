@@ -15,7 +15,7 @@
 
 #include <optional>
 
-namespace orvane {
+namespace orvane::vitals {
 
 // One line of /proc/net/tcp (or tcp6, udp, udp6): the socket's inode and its entry text without the
 // protocol; none for the header and for lines that are not such an entry.
@@ -32,4 +32,4 @@ std::optional<SocketLine> parseSocketLine(QByteArrayView line, bool tcp);
 std::optional<QStringList> processEndpoints(qint32 pid,
                                             const platform::SystemRoot &root = platform::SystemRoot());
 
-} // namespace orvane
+} // namespace orvane::vitals

@@ -5,7 +5,7 @@
 
 #include <QHash>
 
-namespace orvane {
+namespace orvane::vitals {
 
 namespace {
 
@@ -226,4 +226,4 @@ void ProcessList::settleApps(QList<ProcessRow> &rows, const platform::DesktopApp
     }
 }
 
-} // namespace orvane
+} // namespace orvane::vitals

@@ -20,7 +20,7 @@
 
 #include <optional>
 
-namespace orvane {
+namespace orvane::vitals {
 
 // One process of the kernel's list.
 struct ProcessListEntry {
@@ -92,4 +92,4 @@ private:
 // The app that holds a program as its own (its main program, or a helper in its folder).
 std::optional<QString> owningApp(const QString &path, const platform::DesktopAppIndex &apps);
 
-} // namespace orvane
+} // namespace orvane::vitals

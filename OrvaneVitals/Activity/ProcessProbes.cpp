@@ -1,6 +1,6 @@
 #include "OrvaneVitals/Activity/ProcessProbes.h"
 
-namespace orvane {
+namespace orvane::vitals {
 
 std::optional<QString> processPath(qint32 pid, const platform::ProcessTableReader &table)
 {
@@ -132,4 +132,4 @@ std::optional<qint64> int64FromProperty(const std::optional<QVariant> &value)
     }
 }
 
-} // namespace orvane
+} // namespace orvane::vitals

@@ -25,7 +25,7 @@
 
 #include <optional>
 
-namespace orvane {
+namespace orvane::vitals {
 
 std::optional<QString> processPath(qint32 pid, const platform::ProcessTableReader &table);
 
@@ -61,4 +61,4 @@ std::optional<qint64> sysctlInteger(const QString &name,
 // A property value that holds a number, as a 64-bit integer; none for any other value.
 std::optional<qint64> int64FromProperty(const std::optional<QVariant> &value);
 
-} // namespace orvane
+} // namespace orvane::vitals

@@ -3,7 +3,7 @@
 #include <cerrno>
 #include <csignal>
 
-namespace orvane {
+namespace orvane::vitals {
 
 namespace {
 
@@ -49,4 +49,4 @@ QCoro::Task<QuitAttempt> quitProcess(const platform::Machine &machine, Clock &cl
     co_return QuitAttempt { QuitAttempt::Result::stillRunning, std::nullopt };
 }
 
-} // namespace orvane
+} // namespace orvane::vitals

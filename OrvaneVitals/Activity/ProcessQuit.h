@@ -11,7 +11,7 @@
 
 #include <optional>
 
-namespace orvane {
+namespace orvane::vitals {
 
 enum class QuitManner {
     ask, // only the polite request: its windows are asked to close, so it can ask to save first
@@ -41,4 +41,4 @@ bool hasEnded(const platform::ProcessTableReader &table, qint32 pid, quint64 sta
 QCoro::Task<QuitAttempt> quitProcess(const platform::Machine &machine, Clock &clock, qint32 pid,
                                      quint64 startTicks, QuitManner manner);
 
-} // namespace orvane
+} // namespace orvane::vitals

@@ -7,7 +7,7 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
-namespace orvane {
+namespace orvane::quon {
 
 namespace {
 
@@ -133,4 +133,4 @@ bool PinnedFolders::write()
     return m_store.setStrings(m_paths, settingsKey::pinnedFolders);
 }
 
-} // namespace orvane
+} // namespace orvane::quon

@@ -9,7 +9,7 @@
 #include <QObject>
 #include <QStringList>
 
-namespace orvane {
+namespace orvane::quon {
 
 class PinnedFolders : public QObject {
     Q_OBJECT
@@ -52,4 +52,4 @@ private:
     QStringList m_paths;
 };
 
-} // namespace orvane
+} // namespace orvane::quon

@@ -4,7 +4,7 @@
 #include <QQmlEngine>
 #include <QThread>
 
-namespace orvane {
+namespace orvane::quon {
 
 namespace {
 
@@ -96,4 +96,4 @@ void QuonApp::quit()
     QCoreApplication::quit();
 }
 
-} // namespace orvane
+} // namespace orvane::quon

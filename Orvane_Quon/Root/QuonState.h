@@ -13,7 +13,7 @@
 class QJSEngine;
 class QQmlEngine;
 
-namespace orvane {
+namespace orvane::quon {
 
 class QuonState : public QObject {
     Q_OBJECT
@@ -80,7 +80,7 @@ class QuonApp : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
-    Q_PROPERTY(orvane::QuonState *state READ state NOTIFY stateChanged)
+    Q_PROPERTY(orvane::quon::QuonState *state READ state NOTIFY stateChanged)
 
 public:
     static QuonApp &shared();
@@ -100,4 +100,4 @@ private:
     QPointer<QuonState> m_state;
 };
 
-} // namespace orvane
+} // namespace orvane::quon

@@ -4,7 +4,7 @@
 #include <QJsonObject>
 #include <QRegularExpression>
 
-namespace orvane {
+namespace orvane::quon {
 
 namespace {
 
@@ -123,4 +123,4 @@ size_t qHash(const SavedSearches::Saved &saved, size_t seed)
     return qHashMulti(seed, saved.id, saved.name, saved.words);
 }
 
-} // namespace orvane
+} // namespace orvane::quon

@@ -12,7 +12,7 @@
 
 #include <optional>
 
-namespace orvane {
+namespace orvane::quon {
 
 class SavedSearches : public QObject {
     Q_OBJECT
@@ -65,4 +65,4 @@ private:
 
 size_t qHash(const SavedSearches::Saved &saved, size_t seed = 0);
 
-} // namespace orvane
+} // namespace orvane::quon

@@ -7,7 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 
-namespace orvane {
+namespace orvane::quon {
 
 namespace {
 
@@ -60,4 +60,4 @@ SettingsFileStart startSettingsFile(const QString &file, qint64 sizeLimit,
     return start;
 }
 
-} // namespace orvane
+} // namespace orvane::quon

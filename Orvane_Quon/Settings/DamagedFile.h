@@ -9,7 +9,7 @@
 #include <functional>
 #include <optional>
 
-namespace orvane {
+namespace orvane::quon {
 
 // The bytes of a settings file, as a store starts from them.
 struct SettingsFileStart {
@@ -27,4 +27,4 @@ SettingsFileStart startSettingsFile(const QString &file, qint64 sizeLimit,
                                     const std::function<bool(const QByteArray &)> &isUsable,
                                     const QDateTime &now = QDateTime::currentDateTimeUtc());
 
-} // namespace orvane
+} // namespace orvane::quon

@@ -12,7 +12,7 @@
 #include <QJsonObject>
 #include <QStandardPaths>
 
-namespace orvane {
+namespace orvane::quon {
 
 // The values of one settings file, loaded once per process.
 class DefaultsFile {
@@ -134,4 +134,4 @@ std::optional<QString> DefaultsSettingsStore::notice() const
     return m_shared->notice();
 }
 
-} // namespace orvane
+} // namespace orvane::quon

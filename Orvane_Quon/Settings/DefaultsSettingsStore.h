@@ -7,7 +7,7 @@
 
 #include <memory>
 
-namespace orvane {
+namespace orvane::quon {
 
 class DefaultsFile;
 
@@ -36,4 +36,4 @@ private:
     std::shared_ptr<DefaultsFile> m_shared;
 };
 
-} // namespace orvane
+} // namespace orvane::quon

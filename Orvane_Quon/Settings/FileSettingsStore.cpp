@@ -6,7 +6,7 @@
 #include <QDir>
 #include <QFileInfo>
 
-namespace orvane {
+namespace orvane::quon {
 
 using platform::PlistValue;
 
@@ -99,4 +99,4 @@ void FileSettingsStore::save(const QByteArray &document) const
     (void)json::writeFileWhole(m_file, document);
 }
 
-} // namespace orvane
+} // namespace orvane::quon

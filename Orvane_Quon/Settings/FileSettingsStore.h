@@ -6,7 +6,7 @@
 #include "Orvane_Quon/Settings/SettingsStore.h"
 #include "Platform/PropertyList.h"
 
-namespace orvane {
+namespace orvane::quon {
 
 class FileSettingsStore final : public SettingsStore {
 public:
@@ -37,4 +37,4 @@ private:
     std::optional<QString> m_notice;
 };
 
-} // namespace orvane
+} // namespace orvane::quon

@@ -9,7 +9,7 @@
 
 #include <optional>
 
-namespace orvane {
+namespace orvane::quon {
 
 // Used on the main thread only. Writes never fail loudly: a store that cannot save keeps the value in
 // memory and the running application goes on as if it had been stored. A file that is there but cannot
@@ -43,4 +43,4 @@ inline const QString pinnedFolders = QStringLiteral("pinnedFolders");
 inline const QString savedSearches = QStringLiteral("savedSearches");
 } // namespace settingsKey
 
-} // namespace orvane
+} // namespace orvane::quon

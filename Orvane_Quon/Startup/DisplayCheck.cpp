@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-namespace orvane {
+namespace orvane::quon {
 
 namespace {
 
@@ -109,4 +109,4 @@ int exitWithSentence(const QString &sentence, int status)
     return status;
 }
 
-} // namespace orvane
+} // namespace orvane::quon

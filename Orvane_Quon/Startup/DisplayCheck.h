@@ -10,7 +10,7 @@
 
 class QGuiApplication;
 
-namespace orvane {
+namespace orvane::quon {
 
 // The variables that decide which display Qt opens.
 struct DisplayEnvironment {
@@ -36,4 +36,4 @@ std::unique_ptr<QGuiApplication> openGuiApplication(int &argc, char **argv,
 // Writes the sentence and a line break to stderr and answers `status`, for main() to return.
 int exitWithSentence(const QString &sentence, int status);
 
-} // namespace orvane
+} // namespace orvane::quon

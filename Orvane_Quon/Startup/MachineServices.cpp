@@ -1,6 +1,6 @@
 #include "Orvane_Quon/Startup/MachineServices.h"
 
-namespace orvane {
+namespace orvane::quon {
 
 MachineServices MachineServices::make(std::shared_ptr<const platform::Machine> machine, Clock &clock)
 {
@@ -8,11 +8,11 @@ MachineServices MachineServices::make(std::shared_ptr<const platform::Machine> m
     services.machine = std::move(machine);
     // The sampler shares the clock without owning it.
     services.vitals
-        = std::make_shared<VitalsSampler>(VitalsSampler::Configuration {}, services.machine,
-                                          std::shared_ptr<Clock>(std::shared_ptr<void>(), &clock));
-    services.activity = std::make_shared<ActivityReader>(services.machine, clock);
-    services.processes = std::make_shared<LiveProcesses>(services.machine, clock);
+        = std::make_shared<vitals::VitalsSampler>(vitals::VitalsSampler::Configuration {}, services.machine,
+                                                  std::shared_ptr<Clock>(std::shared_ptr<void>(), &clock));
+    services.activity = std::make_shared<vitals::ActivityReader>(services.machine, clock);
+    services.processes = std::make_shared<vitals::LiveProcesses>(services.machine, clock);
     return services;
 }
 
-} // namespace orvane
+} // namespace orvane::quon

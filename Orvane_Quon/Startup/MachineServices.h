@@ -10,16 +10,16 @@
 
 #include <memory>
 
-namespace orvane {
+namespace orvane::quon {
 
 struct MachineServices {
     std::shared_ptr<const platform::Machine> machine;
-    std::shared_ptr<VitalsSampler> vitals;
-    std::shared_ptr<ActivityReader> activity;
-    std::shared_ptr<LiveProcesses> processes;
+    std::shared_ptr<vitals::VitalsSampler> vitals;
+    std::shared_ptr<vitals::ActivityReader> activity;
+    std::shared_ptr<vitals::LiveProcesses> processes;
 
     // The services of `machine`, timed on `clock` (which must outlive them).
     static MachineServices make(std::shared_ptr<const platform::Machine> machine, Clock &clock);
 };
 
-} // namespace orvane
+} // namespace orvane::quon

@@ -20,7 +20,7 @@
 // every program that links this library, so the module's types exist before Main.qml is loaded.
 void qml_register_types_OrvaneQuon();
 
-namespace orvane {
+namespace orvane::quon {
 
 namespace {
 
@@ -143,4 +143,4 @@ void QuonDelegate::fitOnScreen(QQuickWindow &window, QSize size)
     }
 }
 
-} // namespace orvane
+} // namespace orvane::quon

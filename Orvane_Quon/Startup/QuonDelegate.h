@@ -15,7 +15,7 @@
 
 class QQmlApplicationEngine;
 
-namespace orvane {
+namespace orvane::quon {
 
 // Lives on the main thread for the life of the process. The main window, once made, is kept: closing it
 // hides it, and showing it again brings the same window back.
@@ -67,4 +67,4 @@ private:
     QPointer<QQuickWindow> m_window;
 };
 
-} // namespace orvane
+} // namespace orvane::quon

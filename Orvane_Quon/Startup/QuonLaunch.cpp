@@ -3,7 +3,7 @@
 #include <QDir>
 #include <QFile>
 
-namespace orvane {
+namespace orvane::quon {
 
 Expected<QuonLaunch, QuonLaunchError> QuonLaunch::parse(const QStringList &arguments,
                                                         const QString &workingFolder)
@@ -29,4 +29,4 @@ QStringList commandLineArguments(int argc, const char *const *argv)
     return arguments;
 }
 
-} // namespace orvane
+} // namespace orvane::quon

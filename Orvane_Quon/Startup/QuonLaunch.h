@@ -10,7 +10,7 @@
 
 #include <optional>
 
-namespace orvane {
+namespace orvane::quon {
 
 // Why the command line could not be read. The sentence is shown to the user as it is.
 struct QuonLaunchError {
@@ -48,4 +48,4 @@ struct QuonLaunch {
 // The process's arguments after the application's name, decoded as file names are.
 QStringList commandLineArguments(int argc, const char *const *argv);
 
-} // namespace orvane
+} // namespace orvane::quon

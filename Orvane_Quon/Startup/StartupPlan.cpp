@@ -1,6 +1,6 @@
 #include "Orvane_Quon/Startup/StartupPlan.h"
 
-namespace orvane {
+namespace orvane::quon {
 
 Expected<StartupPlan, QuonLaunchError> planStartup(const QStringList &arguments,
                                                    const QProcessEnvironment &environment,
@@ -15,4 +15,4 @@ Expected<StartupPlan, QuonLaunchError> planStartup(const QStringList &arguments,
     return StartupPlan { .opensWindow = true, .launch = std::move(launch).value() };
 }
 
-} // namespace orvane
+} // namespace orvane::quon

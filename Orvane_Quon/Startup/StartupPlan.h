@@ -5,7 +5,7 @@
 
 #include <QProcessEnvironment>
 
-namespace orvane {
+namespace orvane::quon {
 
 struct StartupPlan {
     // False when the process runs under a test runner ("XCTestConfigurationFilePath" is set): start-up
@@ -20,4 +20,4 @@ Expected<StartupPlan, QuonLaunchError> planStartup(const QStringList &arguments,
                                                    const QProcessEnvironment &environment,
                                                    const QString &workingFolder);
 
-} // namespace orvane
+} // namespace orvane::quon

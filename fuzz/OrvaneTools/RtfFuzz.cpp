@@ -7,6 +7,6 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     const QByteArrayView bytes(reinterpret_cast<const char *>(data), qsizetype(size));
-    (void)orvane::richText::fromRTF(bytes);
+    (void)orvane::tools::richText::fromRTF(bytes);
     return 0;
 }

@@ -11,7 +11,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace orvane {
+namespace orvane::gate {
 
 inline void PrintTo(const UpdateStatus &status, std::ostream *out)
 {
@@ -304,4 +304,4 @@ TEST_F(AppUpdaterTest, InstallsOnlyAStagedAppThatPassesItsChecksAgain)
 }
 
 } // namespace
-} // namespace orvane
+} // namespace orvane::gate

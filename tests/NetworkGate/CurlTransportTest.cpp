@@ -13,7 +13,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace orvane {
+namespace orvane::gate {
 namespace {
 
 using testing::LocalHttpsServer;
@@ -246,4 +246,4 @@ TEST_F(CurlTransportTest, EndsAStalledHopWhenCancelledOrOutOfTime)
 }
 
 } // namespace
-} // namespace orvane
+} // namespace orvane::gate

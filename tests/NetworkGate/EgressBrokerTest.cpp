@@ -11,7 +11,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace orvane {
+namespace orvane::gate {
 namespace {
 
 using testing::answered;
@@ -396,4 +396,4 @@ TEST(RequestHeaders, SetsTheGatesOwnHeadersWhateverTheCallerAsks)
 }
 
 } // namespace
-} // namespace orvane
+} // namespace orvane::gate

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace orvane {
+namespace orvane::gate {
 namespace {
 
 TEST(EgressRefusal, SaysWhyInOneSentence)
@@ -101,4 +101,4 @@ TEST(EgressError, ComparesAndHashesByCaseAndPayload)
 }
 
 } // namespace
-} // namespace orvane
+} // namespace orvane::gate

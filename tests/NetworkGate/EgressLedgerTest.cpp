@@ -20,7 +20,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace orvane {
+namespace orvane::gate {
 namespace {
 
 using testing::lines;
@@ -401,4 +401,4 @@ TEST_F(EgressLedgerTest, AFifoOrADeviceAtThePathIsRefusedAtOnceAndNothingIsSent)
 }
 
 } // namespace
-} // namespace orvane
+} // namespace orvane::gate

@@ -19,7 +19,7 @@
 #include <signal.h>
 #include <sys/resource.h>
 
-namespace orvane {
+namespace orvane::gate {
 
 inline void PrintTo(const LedgerEntry &entry, std::ostream *out)
 {
@@ -27,40 +27,40 @@ inline void PrintTo(const LedgerEntry &entry, std::ostream *out)
     *out << (text ? text->toStdString() : std::string("(not encodable)"));
 }
 
-inline void PrintTo(const EgressError &error, std::ostream *out)
+inline void PrintTo(const gate::EgressError &error, std::ostream *out)
 {
     *out << error.sentence().toStdString();
 }
 
-} // namespace orvane
+} // namespace orvane::gate
 
 namespace orvane::testing {
 
 // Answers each hop with the next scripted outcome and keeps every request it was given.
-class ScriptedTransport final : public Transport {
+class ScriptedTransport final : public gate::Transport {
 public:
-    using Answer = std::function<TransferOutcome(const TransferRequest &)>;
+    using Answer = std::function<gate::TransferOutcome(const gate::TransferRequest &)>;
 
-    void answer(TransferOutcome outcome)
+    void answer(gate::TransferOutcome outcome)
     {
-        m_answers.push_back([outcome](const TransferRequest &) { return outcome; });
+        m_answers.push_back([outcome](const gate::TransferRequest &) { return outcome; });
     }
     void answer(Answer answer) { m_answers.push_back(std::move(answer)); }
 
-    QList<TransferRequest> requests() const
+    QList<gate::TransferRequest> requests() const
     {
-        return m_requests.withLock([](const QList<TransferRequest> &all) { return all; });
+        return m_requests.withLock([](const QList<gate::TransferRequest> &all) { return all; });
     }
 
-    QCoro::Task<TransferOutcome> run(TransferRequest request, TransferLimits limits, AddressPolicy policy,
-                                     CancellationFlag cancel) override
+    QCoro::Task<gate::TransferOutcome> run(gate::TransferRequest request, gate::TransferLimits limits,
+                                           gate::AddressPolicy policy, CancellationFlag cancel) override
     {
         lastLimits = limits;
         lastPolicy = policy;
-        m_requests.withLock([&request](QList<TransferRequest> &all) { all.append(request); });
+        m_requests.withLock([&request](QList<gate::TransferRequest> &all) { all.append(request); });
         if (cancel.isCancelled() || m_answers.empty()) {
-            TransferOutcome cancelled;
-            cancelled.failure = TransferFailure { TransferFailure::Kind::cancelled, 42 };
+            gate::TransferOutcome cancelled;
+            cancelled.failure = gate::TransferFailure { gate::TransferFailure::Kind::cancelled, 42 };
             co_return cancelled;
         }
         Answer next = std::move(m_answers.front());
@@ -68,18 +68,19 @@ public:
         co_return next(request);
     }
 
-    TransferLimits lastLimits;
-    AddressPolicy lastPolicy;
+    gate::TransferLimits lastLimits;
+    gate::AddressPolicy lastPolicy;
 
 private:
     std::deque<Answer> m_answers;
-    Mutex<QList<TransferRequest>> m_requests;
+    Mutex<QList<gate::TransferRequest>> m_requests;
 };
 
 // An answer with a status, a body and the byte counts a real transfer would report.
-inline TransferOutcome answered(qint64 status, QByteArray body = {}, QMap<QString, QString> headers = {})
+inline gate::TransferOutcome answered(qint64 status, QByteArray body = {},
+                                      QMap<QString, QString> headers = {})
 {
-    TransferOutcome outcome;
+    gate::TransferOutcome outcome;
     outcome.status = status;
     outcome.headers = std::move(headers);
     outcome.body = std::move(body);
@@ -89,7 +90,7 @@ inline TransferOutcome answered(qint64 status, QByteArray body = {}, QMap<QStrin
     return outcome;
 }
 
-inline TransferOutcome redirectTo(qint64 status, const QString &location)
+inline gate::TransferOutcome redirectTo(qint64 status, const QString &location)
 {
     return answered(status, {}, { { QStringLiteral("location"), location } });
 }

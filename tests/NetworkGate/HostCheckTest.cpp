@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 #include <netinet/in.h>
 
-namespace orvane {
+namespace orvane::gate {
 namespace {
 
 struct HostCase {
@@ -120,4 +120,4 @@ TEST(HostCheck, JudgesTheAddressesAConnectionWouldOpen)
 }
 
 } // namespace
-} // namespace orvane
+} // namespace orvane::gate

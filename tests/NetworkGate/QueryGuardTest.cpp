@@ -4,7 +4,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace orvane {
+namespace orvane::gate {
 
 void PrintTo(const QueryGuard::Refusal &refusal, std::ostream *out)
 {
@@ -100,4 +100,4 @@ TEST(QueryGuard, RefusalsSayWhatWasFound)
 }
 
 } // namespace
-} // namespace orvane
+} // namespace orvane::gate

@@ -4,7 +4,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace orvane {
+namespace orvane::gate {
 namespace {
 
 // A feed whose items are given as their inner XML.
@@ -147,4 +147,4 @@ TEST(UpdateFeed, OffersTheNewestBuildThisSystemCanRun)
 }
 
 } // namespace
-} // namespace orvane
+} // namespace orvane::gate

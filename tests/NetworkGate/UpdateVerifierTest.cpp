@@ -8,7 +8,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace orvane {
+namespace orvane::gate {
 namespace {
 
 using testing::InstallingPlatform;
@@ -212,4 +212,4 @@ TEST(PlatformUpdateInstalling, LinuxCannotCheckCodeSignaturesButReplacesInOneSte
 }
 
 } // namespace
-} // namespace orvane
+} // namespace orvane::gate

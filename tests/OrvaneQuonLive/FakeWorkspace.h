@@ -8,16 +8,16 @@
 
 namespace orvane::testing {
 
-class FakeWorkspace final : public MacWorkspace {
+class FakeWorkspace final : public tools::MacWorkspace {
 public:
     QStringList acts; // "launch PATH", "open PATH with APP|default", "reveal PATH,PATH", "maps LINK", …
     std::optional<QUrl> defaultApp;
     QList<QUrl> offered;
     std::optional<QUrl> browser;
-    std::optional<WorkspaceFailure> failure; // every opening fails with it when set
+    std::optional<tools::WorkspaceFailure> failure; // every opening fails with it when set
 
-    QCoro::Task<QList<MacApp>> runningApps() override { co_return QList<MacApp> {}; }
-    QCoro::Task<QList<MacApp>> installedApps() override { co_return QList<MacApp> {}; }
+    QCoro::Task<QList<tools::MacApp>> runningApps() override { co_return QList<tools::MacApp> {}; }
+    QCoro::Task<QList<tools::MacApp>> installedApps() override { co_return QList<tools::MacApp> {}; }
     QCoro::Task<Outcome> open(QUrl app) override { co_return act(QStringLiteral("launch ") + app.path()); }
     QCoro::Task<Outcome> open(QUrl file, std::optional<QUrl> app) override
     {
@@ -42,7 +42,7 @@ public:
         acts.append(QStringLiteral("reveal ") + paths.join(u','));
         co_return;
     }
-    QCoro::Task<bool> quit(MacApp) override { co_return false; }
+    QCoro::Task<bool> quit(tools::MacApp) override { co_return false; }
     QCoro::Task<std::optional<QUrl>> defaultAppForLink(QUrl) override
     {
         std::optional<QUrl> copy = browser;

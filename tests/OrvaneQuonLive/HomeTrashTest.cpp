@@ -17,6 +17,7 @@
 #include <unistd.h>
 
 using namespace orvane;
+using namespace orvane::live;
 using orvane::testing::HomeBuilder;
 
 namespace {

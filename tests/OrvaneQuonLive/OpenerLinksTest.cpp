@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 using namespace orvane;
+using namespace orvane::live;
 using orvane::testing::FakeWorkspace;
 
 namespace {

@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 using namespace orvane;
+using namespace orvane::live;
+using namespace orvane::tools;
 using orvane::testing::FakeWorkspace;
 using orvane::testing::HomeBuilder;
 

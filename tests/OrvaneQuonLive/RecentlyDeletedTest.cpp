@@ -12,6 +12,7 @@
 #include <sys/resource.h>
 
 using namespace orvane;
+using namespace orvane::live;
 using orvane::testing::HomeBuilder;
 
 namespace {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 using namespace orvane;
+using namespace orvane::live;
 using orvane::testing::HomeBuilder;
 
 namespace {

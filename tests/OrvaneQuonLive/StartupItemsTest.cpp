@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 using namespace orvane;
+using namespace orvane::live;
 using orvane::testing::HomeBuilder;
 
 namespace {

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 using namespace orvane;
+using namespace orvane::live;
 using orvane::testing::HomeBuilder;
 using Depth = StorageScanning::Depth;
 

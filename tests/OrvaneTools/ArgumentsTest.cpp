@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 using namespace orvane;
+using namespace orvane::tools;
 
 namespace {
 

@@ -12,6 +12,7 @@
 #include <sys/stat.h>
 
 using namespace orvane;
+using namespace orvane::tools;
 using namespace orvane::testing;
 using documentReader::Document;
 using Kind = ToolFailure::Kind;

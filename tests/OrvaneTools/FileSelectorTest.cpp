@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 using namespace orvane;
+using namespace orvane::tools;
 using namespace orvane::testing;
 using Kind = FileSelection::Kind;
 using Pick = FileSelection::Pick;

@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 using namespace orvane;
+using namespace orvane::tools;
 using namespace orvane::testing;
 using Kind = ToolFailure::Kind;
 

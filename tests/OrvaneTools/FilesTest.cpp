@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 using namespace orvane;
+using namespace orvane::tools;
 using namespace orvane::testing;
 
 namespace {

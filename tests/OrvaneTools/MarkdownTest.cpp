@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 using namespace orvane;
+using namespace orvane::tools;
 using platform::ContentType;
 
 namespace {

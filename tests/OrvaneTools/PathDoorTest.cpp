@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 using namespace orvane;
+using namespace orvane::tools;
 using namespace orvane::testing;
 using Want = PathDoor::Want;
 using Kind = ToolFailure::Kind;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 using namespace orvane;
+using namespace orvane::tools;
 using namespace orvane::testing;
 using Kind = zipBudget::Problem::Kind;
 

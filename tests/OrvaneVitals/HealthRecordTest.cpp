@@ -18,6 +18,7 @@
 #include <sqlite3.h>
 
 using namespace orvane;
+using namespace orvane::vitals;
 
 namespace {
 

@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 using namespace orvane;
+using namespace orvane::vitals;
 using namespace std::chrono_literals;
 
 namespace {

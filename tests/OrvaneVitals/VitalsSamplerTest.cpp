@@ -16,6 +16,7 @@
 #include <unistd.h>
 
 using namespace orvane;
+using namespace orvane::vitals;
 using namespace std::chrono_literals;
 
 namespace {

@@ -12,7 +12,7 @@
 
 #include <gtest/gtest.h>
 
-namespace orvane {
+namespace orvane::quon {
 namespace {
 
 // The visible items below `item` whose "text" property is `text`.
@@ -167,4 +167,4 @@ TEST_F(QuonMainWindowTest, NeverSmallerThanTheMinimum)
 }
 
 } // namespace
-} // namespace orvane
+} // namespace orvane::quon

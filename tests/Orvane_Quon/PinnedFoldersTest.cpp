@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-namespace orvane {
+namespace orvane::quon {
 namespace {
 
 class PinnedFoldersTest : public ::testing::Test {
@@ -147,4 +147,4 @@ TEST(PinnedFoldersStandardTest, ListsTheStandardFoldersThatExist)
 }
 
 } // namespace
-} // namespace orvane
+} // namespace orvane::quon

@@ -10,7 +10,7 @@
 #include <gtest/gtest.h>
 #include <ostream>
 
-namespace orvane {
+namespace orvane::quon {
 namespace {
 
 const QString quonBinary = QStringLiteral(ORVANE_QUON_BINARY);
@@ -219,4 +219,4 @@ TEST(QuonScreenshotToolTest, RefusesToRunWithoutAnOutputFolder)
 }
 
 } // namespace
-} // namespace orvane
+} // namespace orvane::quon

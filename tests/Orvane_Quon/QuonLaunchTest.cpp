@@ -4,7 +4,7 @@
 #include <optional>
 #include <ostream>
 
-namespace orvane {
+namespace orvane::quon {
 namespace {
 
 const QString workingFolder = QStringLiteral("/home/ada/work");
@@ -103,4 +103,4 @@ INSTANTIATE_TEST_SUITE_P(Cases, QuonStartupPlanTest, ::testing::ValuesIn(launchC
                          [](const auto &testCase) { return std::string(testCase.param.name); });
 
 } // namespace
-} // namespace orvane
+} // namespace orvane::quon

@@ -16,7 +16,7 @@
 
 void qml_register_types_OrvaneQuon();
 
-namespace orvane {
+namespace orvane::quon {
 namespace {
 
 QList<QQuickItem *> visibleItemsWithText(QQuickItem *item, const QString &text)
@@ -200,4 +200,4 @@ TEST_F(QuonRootTest, NeverLaysOutSmallerThanItsMinimum)
 }
 
 } // namespace
-} // namespace orvane
+} // namespace orvane::quon

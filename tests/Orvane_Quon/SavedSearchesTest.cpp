@@ -11,7 +11,7 @@
 
 #include <gtest/gtest.h>
 
-namespace orvane {
+namespace orvane::quon {
 namespace {
 
 class SavedSearchesTest : public ::testing::Test {
@@ -117,4 +117,4 @@ TEST_F(SavedSearchesTest, RemovingWritesTheListEvenWhenEmpty)
 }
 
 } // namespace
-} // namespace orvane
+} // namespace orvane::quon

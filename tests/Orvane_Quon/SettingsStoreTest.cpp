@@ -13,7 +13,7 @@
 #include <gtest/gtest.h>
 #include <memory>
 
-namespace orvane {
+namespace orvane::quon {
 namespace {
 
 using platform::PlistValue;
@@ -343,4 +343,4 @@ TEST(DefaultsSettingsStoreTest, KeepsTheUserSettingsApartFromASandboxAndSharesTh
 }
 
 } // namespace
-} // namespace orvane
+} // namespace orvane::quon

@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-namespace orvane {
+namespace orvane::quon {
 namespace {
 
 TEST(QuonSmallScreenTest, TheMainWindowFitsIntoTheScreensFreeArea)
@@ -33,4 +33,4 @@ TEST(QuonSmallScreenTest, TheMainWindowFitsIntoTheScreensFreeArea)
 }
 
 } // namespace
-} // namespace orvane
+} // namespace orvane::quon

@@ -11,7 +11,7 @@
 #include <QSet>
 #include <QTimer>
 
-namespace orvane::tools {
+namespace orvane::shot {
 
 namespace {
 
@@ -133,4 +133,4 @@ ShotResult captureWindows(const QString &folder, const ShotTiming &timing)
     return result;
 }
 
-} // namespace orvane::tools
+} // namespace orvane::shot

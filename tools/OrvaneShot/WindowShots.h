@@ -8,7 +8,7 @@
 
 class QQuickWindow;
 
-namespace orvane::tools {
+namespace orvane::shot {
 
 struct ShotTiming {
     // How long to wait for every shown window to draw its first frame.
@@ -30,4 +30,4 @@ QString shotName(const QQuickWindow &window);
 // window into `folder` (made when missing). Names that repeat get "-2", "-3", … appended.
 ShotResult captureWindows(const QString &folder, const ShotTiming &timing);
 
-} // namespace orvane::tools
+} // namespace orvane::shot

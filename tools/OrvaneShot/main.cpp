@@ -78,6 +78,7 @@ std::optional<QByteArray> offscreenPlatform(const QByteArray &size, const QStrin
 int main(int argc, char *argv[])
 {
     using namespace orvane;
+    using namespace orvane::quon;
 
     // Pictures come from the software renderer on the offscreen platform, whatever display exists, on
     // one screen of the asked size (the window is fitted into it as into a real screen).
@@ -138,7 +139,7 @@ int main(int argc, char *argv[])
         return 2;
     }
 
-    tools::ShotTiming timing;
+    shot::ShotTiming timing;
     if (!parser.isSet(out) || parser.value(out).isEmpty()) {
         say(stderr, QStringLiteral("orvane-shot needs --out and the folder for the pictures."));
         return 2;
@@ -179,7 +180,7 @@ int main(int argc, char *argv[])
             [dark] { design::Appearance::shared().forceDark(dark); }, Qt::SingleShotConnection);
     }
 
-    const tools::ShotResult result = tools::captureWindows(parser.value(out), timing);
+    const shot::ShotResult result = shot::captureWindows(parser.value(out), timing);
     for (const QString &path : result.written)
         say(stdout, path);
     for (const QString &problem : result.problems)

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 using namespace orvane;
+using namespace orvane::vitals;
 using namespace std::chrono_literals;
 using orvane::testing::FakeMachine;
 using orvane::testing::FakeProcess;

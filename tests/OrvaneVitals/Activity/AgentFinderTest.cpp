@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 using namespace orvane;
+using namespace orvane::vitals;
 
 namespace {
 

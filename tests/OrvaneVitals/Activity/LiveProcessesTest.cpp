@@ -9,6 +9,7 @@
 #include <sched.h>
 
 using namespace orvane;
+using namespace orvane::vitals;
 using namespace std::chrono_literals;
 using orvane::testing::FakeMachine;
 using orvane::testing::FakeProcess;

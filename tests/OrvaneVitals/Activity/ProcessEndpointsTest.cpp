@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 using namespace orvane;
+using namespace orvane::vitals;
 
 TEST(ProcessEndpoints, SocketTableLines)
 {

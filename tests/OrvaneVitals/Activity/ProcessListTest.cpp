@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 using namespace orvane;
+using namespace orvane::vitals;
 using orvane::testing::FakeMachine;
 using orvane::testing::FakeProcess;
 

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 using namespace orvane;
+using namespace orvane::vitals;
 
 TEST(ProcessProbes, SystemPaths)
 {

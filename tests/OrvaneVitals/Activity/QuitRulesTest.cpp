@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 using namespace orvane;
+using namespace orvane::vitals;
 using orvane::testing::FakeMachine;
 using orvane::testing::FakeProcess;
 
