@@ -1,0 +1,200 @@
+// The model behind the Home page: what the last reading of the home folder found (library summary,
+// clean-up cards, large-files card, download sources, recent files, freeable and rebuildable space)
+// and the flags that say whether a reading runs. It lives on the main thread for the life of the
+// process. A reading asks the library and the storage overview reader for six parts at once and
+// applies each as it arrives; a fresh snapshot fills the page at start without any reading; every
+// change signal of the library reads again. A new value equal to the held one notifies nobody.
+#pragma once
+
+#include "OrvaneHomeUI/HomeModel/HomeSnapshot.h"
+#include "OrvaneHomeUI/HomeModel/HomeSpace.h"
+#include "OrvaneSpec/Concurrency/Channel.h"
+#include "OrvaneSpec/Library/LibraryRecords.h"
+
+#include <QCoroTask>
+#include <QFuture>
+#include <QObject>
+#include <QSet>
+#include <QStringList>
+
+#include <chrono>
+#include <memory>
+#include <optional>
+#include <variant>
+
+namespace orvane {
+class Clock;
+class LibraryProviding;
+namespace live {
+class StorageProviding;
+}
+} // namespace orvane
+
+namespace orvane::homeui {
+
+class HomeModel : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(bool isReading READ isReading NOTIFY isReadingChanged)
+    Q_PROPERTY(bool storageRead READ storageRead NOTIFY storageReadChanged)
+    Q_PROPERTY(bool storageWanted READ storageWanted WRITE setStorageWanted NOTIFY storageWantedChanged)
+    Q_PROPERTY(int generation READ generation NOTIFY generationChanged)
+
+public:
+    struct Options {
+        QString home;
+        QStringList locations; // the home window's sidebar locations
+        qint64 recentsLimit = 16;
+        qint64 sourcesLimit = 60;
+        std::chrono::milliseconds readingDelay { 0 };
+        std::optional<QString> snapshotFile;
+        double snapshotFresh = 21600.0; // seconds
+        bool storageOnDemand = false;
+        QStringList reach; // real paths; the freeable figure counts only files inside them
+
+        // Locations and reach default to the home's Desktop, Documents and Downloads; every reach
+        // folder that resolves is replaced by its real path. Reads the disk: call it off the main thread.
+        static Options make(const QString &home, std::optional<QStringList> locations = std::nullopt,
+                            std::optional<QStringList> reach = std::nullopt);
+
+        bool operator==(const Options &) const = default;
+    };
+
+    struct SummaryPart {
+        LibrarySummary summary;
+    };
+    struct CleanUpPart {
+        QList<CleanUpCard> cards;
+    };
+    struct FreeablePart {
+        std::optional<quint64> bytes;
+    };
+    struct SourcesPart {
+        QList<SourceGroup> groups;
+    };
+    struct RecentsPart {
+        QList<FileItem> files;
+    };
+    struct StoragePart {
+        std::optional<StorageOverview> overview;
+        bool cleaningEnabled = false;
+    };
+    using Part = std::variant<SummaryPart, CleanUpPart, FreeablePart, SourcesPart, RecentsPart, StoragePart>;
+
+    struct TakenAway {
+        qint64 count = 0; // how many times files were taken away
+        QSet<QString> paths; // the paths taken away last
+        bool operator==(const TakenAway &) const = default;
+    };
+
+    // `storage` may be null; `clock` gives the snapshot's dates and the reading delay. Neither the
+    // library, the storage reader nor the clock is owned; each outlives the model.
+    HomeModel(LibraryProviding &library, live::StorageProviding *storage, Options options, Clock &clock,
+              QObject *parent = nullptr);
+    ~HomeModel() override;
+
+    const Options &options() const { return m_options; }
+    LibraryProviding &library() const { return m_library; }
+
+    const std::optional<LibrarySummary> &summary() const { return m_summary; }
+    const std::optional<QList<CleanUpCard>> &cleanUp() const { return m_cleanUp; }
+    const QStringList &cleanUpOrder() const { return m_cleanUpOrder; }
+    const std::optional<CleanUpCard> &largeFiles() const { return m_largeFiles; }
+    const std::optional<RebuildableSpace> &rebuildable() const { return m_rebuildable; }
+    bool storageRead() const { return m_storageRead; }
+    const std::optional<quint64> &freeable() const { return m_freeable; }
+    const std::optional<QList<SourceGroup>> &sources() const { return m_sources; }
+    const std::optional<QList<FileItem>> &recents() const { return m_recents; }
+    bool isReading() const { return m_isReading; }
+    bool isActive() const { return m_isActive; }
+    bool isStale() const { return m_isStale; }
+    bool storageWanted() const { return m_storageWanted; }
+    int generation() const { return m_generation; }
+    const TakenAway &takenAway() const { return m_takenAway; }
+    bool isRunning() const { return m_isRunning; }
+    bool readsNow() const { return bool(m_reading); }
+
+    // Applies one part of a reading (or of a snapshot).
+    void apply(const Part &part);
+    // Records the old paths of items just moved to the Trash; an empty list changes nothing.
+    void takeAway(const QStringList &paths);
+    // What the Home page says can be freed: none until both the freeable part and the storage part
+    // are in; the rebuildable space's ready bytes count only while cleaning is enabled.
+    std::optional<quint64> freeableTotal() const;
+    // The old names, then each new name the old ones lack, in the new order.
+    static QStringList mergedOrder(const QStringList &newNames, const QStringList &oldNames);
+
+    // Shows a fresh snapshot or reads, then follows the library's changes until stop() or the
+    // stream's end. A second call while one runs returns at once.
+    QCoro::Task<> run();
+    // Ends a run() that follows the change stream.
+    void stop();
+    // Starts a reading unless one runs, and returns when the reading that ran (or the new one) ended;
+    // with `again`, a running reading is followed by exactly one more pass.
+    QCoro::Task<> read(bool again);
+    // Files were moved to the Trash or put back: the library forgets what it held, and Home reads again.
+    QCoro::Task<> libraryDidChange();
+
+    void setStorageWanted(bool wanted);
+    void setActive(bool active);
+
+    // Writes the snapshot from a worker thread; the future ends when the file is written (or not).
+    QFuture<void> save();
+    void applySnapshot(const HomeSnapshot &snapshot);
+    HomeSnapshot snapshot() const;
+
+signals:
+    void summaryChanged();
+    void cleanUpChanged();
+    void cleanUpOrderChanged();
+    void largeFilesChanged();
+    void rebuildableChanged();
+    void storageReadChanged();
+    void freeableChanged();
+    void sourcesChanged();
+    void recentsChanged();
+    void isReadingChanged();
+    void isActiveChanged();
+    void storageWantedChanged();
+    void generationChanged();
+    void takenAwayChanged();
+
+private:
+    class Reading;
+
+    template <typename T, typename Signal> void store(T &member, T value, Signal changed);
+    void raiseGeneration();
+    std::shared_ptr<Reading> startReading();
+    QCoro::Task<> readingLoop(std::shared_ptr<Reading> reading);
+    QCoro::Task<> readParts();
+    QCoro::Task<> readStorage();
+    QCoro::Task<std::optional<HomeSnapshot>> freshSnapshot();
+    void handMemoryBack();
+
+    LibraryProviding &m_library;
+    live::StorageProviding *m_storage;
+    Options m_options;
+    Clock &m_clock;
+
+    std::optional<LibrarySummary> m_summary;
+    std::optional<QList<CleanUpCard>> m_cleanUp;
+    QStringList m_cleanUpOrder;
+    std::optional<CleanUpCard> m_largeFiles;
+    std::optional<RebuildableSpace> m_rebuildable;
+    bool m_storageRead = false;
+    std::optional<quint64> m_freeable;
+    std::optional<QList<SourceGroup>> m_sources;
+    std::optional<QList<FileItem>> m_recents;
+    bool m_isReading = false;
+    bool m_isActive = true;
+    bool m_isStale = false;
+    bool m_storageWanted = false;
+    int m_generation = 0;
+    TakenAway m_takenAway;
+    std::shared_ptr<Reading> m_reading;
+    bool m_isRunning = false;
+    bool m_readAgain = false;
+    // The change signals run() follows; destroying the model ends them.
+    LatestValueStream<std::monostate> m_changes;
+};
+
+} // namespace orvane::homeui

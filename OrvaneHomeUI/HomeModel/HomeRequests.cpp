@@ -1,0 +1,179 @@
+#include "OrvaneHomeUI/HomeModel/HomeRequests.h"
+
+#include "OrvaneDesign/Format/OrvaneFormat.h"
+#include "Platform/ContentTypes.h"
+
+#include <QSet>
+
+namespace orvane::homeui {
+
+namespace {
+
+const QString deleteIt = QStringLiteral("Delete it");
+const QString deleteThem = QStringLiteral("Delete them");
+
+QString pronoun(qsizetype count)
+{
+    return count == 1 ? QStringLiteral("it") : QStringLiteral("them");
+}
+
+// The distinct kinds of the files, those without one left out.
+QSet<LibraryKind> kindsOf(const QList<FileItem> &files)
+{
+    QSet<LibraryKind> kinds;
+    for (const FileItem &file : files) {
+        if (file.kind)
+            kinds.insert(*file.kind);
+    }
+    return kinds;
+}
+
+bool breaksLine(QChar c)
+{
+    const char16_t u = c.unicode();
+    return u == u'\n' || u == u'\v' || u == u'\f' || u == u'\r' || u == 0x0085 || u == 0x2028 || u == 0x2029;
+}
+
+QString lineFor(const QString &path, const QString &folder)
+{
+    QString base = folder.endsWith(u'/') ? folder.chopped(1) : folder;
+    QString line = path;
+    if (!base.isEmpty() && path.startsWith(base + u'/'))
+        line = path.mid(base.size() + 1);
+    if (line.isEmpty())
+        return line;
+    const bool quoted = line.front().isSpace() || line.back().isSpace()
+        || std::any_of(line.cbegin(), line.cend(), breaksLine);
+    return quoted ? u'"' + line + u'"' : line;
+}
+
+} // namespace
+
+HomeRequest HomeRequest::asked(const QString &sentence, const QList<FileItem> &files)
+{
+    return HomeRequest { QUuid::createUuid(), sentence.trimmed(), files, {}, {} };
+}
+
+HomeRequest HomeRequest::deleteFiles(const QList<FileItem> &files)
+{
+    return HomeRequest { QUuid::createUuid(), files.size() == 1 ? deleteIt : deleteThem, files, {}, {} };
+}
+
+HomeRequest HomeRequest::freeSpace(bool cleaningEnabled)
+{
+    return HomeRequest { QUuid::createUuid(),
+                         cleaningEnabled ? HomeRequests::freeSpaceSafely : HomeRequests::showWhatCouldBeFreed,
+                         {},
+                         {},
+                         {} };
+}
+
+HomeRequest HomeRequest::deleteDuplicates(const QList<FileItem> &extras, const QList<FileItem> &keep,
+                                          const QList<DuplicateGroup> &groups, const QLocale &locale)
+{
+    const qsizetype n = extras.size();
+    const QString sentence = QStringLiteral("Delete ")
+        + (n == 1 ? QStringLiteral("this") : QStringLiteral("these")) + u' '
+        + design::OrvaneFormat::count(n, QStringLiteral("extra copy"), QStringLiteral("extra copies"), locale)
+        + QStringLiteral(" of duplicate files. ") + HomeRequests::keepsOneCopy;
+    return HomeRequest { QUuid::createUuid(), sentence, extras, keep, groups };
+}
+
+bool HomeRequest::isDeletion() const
+{
+    if (files.isEmpty())
+        return false;
+    if (sentence == deleteIt || sentence == deleteThem)
+        return true;
+    return sentence.startsWith(QStringLiteral("Delete ")) && sentence.endsWith(HomeRequests::keepsOneCopy);
+}
+
+bool HomeRequest::isPlainDeletion() const
+{
+    return !files.isEmpty() && (sentence == deleteIt || sentence == deleteThem);
+}
+
+QString HomeRequest::text(const QString &folder) const
+{
+    QString text = sentence;
+    for (const FileItem &file : files)
+        text += u'\n' + lineFor(file.path, folder);
+    return text;
+}
+
+size_t qHash(const HomeRequest &request, size_t seed)
+{
+    return hashFields(seed, request.id, request.sentence, request.files, request.keep, request.duplicates);
+}
+
+namespace HomeRequests {
+
+QStringList suggestions(const QList<FileItem> &files)
+{
+    if (files.isEmpty())
+        return {};
+    const QString it = pronoun(files.size());
+    const QSet<LibraryKind> kinds = kindsOf(files);
+    if (kinds == QSet<LibraryKind> { LibraryKind::apps })
+        return { QStringLiteral("Delete ") + it };
+    QStringList offered;
+    const bool pictures = std::all_of(files.cbegin(), files.cend(), [](const FileItem &file) {
+        return file.isScreenshot || file.kind == LibraryKind::images;
+    });
+    if (pictures)
+        offered.append(QStringLiteral("Rename ") + it + QStringLiteral(" by what is in ") + it);
+    else if (kinds == QSet<LibraryKind> { LibraryKind::documents })
+        offered.append(QStringLiteral("Summarize ") + it);
+    if (files.size() >= 2)
+        offered.append(QStringLiteral("Move them into a new folder"));
+    offered.append(QStringLiteral("Delete ") + it);
+    return offered;
+}
+
+QString noun(const QList<FileItem> &files, std::optional<qint64> count)
+{
+    const bool one = count.value_or(files.size()) == 1;
+    const auto word = [one](const char *singular, const char *plural) {
+        return QString::fromLatin1(one ? singular : plural);
+    };
+    if (files.isEmpty())
+        return word("file", "files");
+    if (std::all_of(files.cbegin(), files.cend(), [](const FileItem &file) { return file.isScreenshot; }))
+        return word("screenshot", "screenshots");
+    const std::optional<LibraryKind> first = files.first().kind;
+    const bool shared = first && std::all_of(files.cbegin(), files.cend(), [&first](const FileItem &file) {
+                            return file.kind == first;
+                        });
+    if (shared) {
+        switch (*first) {
+        case LibraryKind::images:
+            return word("image", "images");
+        case LibraryKind::videos:
+            return word("video", "videos");
+        case LibraryKind::music:
+            return word("song", "songs");
+        case LibraryKind::documents:
+            return word("document", "documents");
+        case LibraryKind::archives:
+            return word("archive", "archives");
+        case LibraryKind::apps:
+            return word("app", "apps");
+        }
+    }
+    if (std::all_of(files.cbegin(), files.cend(), isPlainFolder))
+        return word("folder", "folders");
+    return word("file", "files");
+}
+
+} // namespace HomeRequests
+
+bool isPlainFolder(const FileItem &item)
+{
+    if (item.contentType.isEmpty())
+        return false;
+    const auto type = platform::ContentType::withIdentifier(item.contentType);
+    return type && type->conformsTo(QStringLiteral("public.folder"))
+        && !type->conformsTo(QStringLiteral("com.apple.package"));
+}
+
+} // namespace orvane::homeui

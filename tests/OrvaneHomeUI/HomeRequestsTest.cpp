@@ -1,0 +1,141 @@
+// Requests from the home window: which are deletions, the duplicates sentence, the suggestions and
+// nouns for chosen files, and the text the agent would receive.
+#include "OrvaneHomeUI/HomeModel/HomeRequests.h"
+
+#include <gtest/gtest.h>
+
+namespace orvane::homeui {
+namespace {
+
+FileItem file(const QString &path, std::optional<LibraryKind> kind = std::nullopt, bool screenshot = false,
+              const QString &type = QStringLiteral("public.data"))
+{
+    FileItem item;
+    item.path = path;
+    item.name = path.section(u'/', -1);
+    item.kind = kind;
+    item.isScreenshot = screenshot;
+    item.contentType = type;
+    return item;
+}
+
+const FileItem doc = file("/Users/a/Documents/report.pdf", LibraryKind::documents);
+const FileItem photo = file("/Users/a/Pictures/p.jpg", LibraryKind::images, true);
+const FileItem shot = file("/Users/a/Desktop/s.png", LibraryKind::images, true);
+const FileItem app = file("/Users/a/Applications/X.app", LibraryKind::apps);
+const FileItem video = file("/Users/a/Movies/m.mov", LibraryKind::videos);
+const FileItem loose = file("/Users/a/notes");
+const FileItem folder = file("/Users/a/Projects", std::nullopt, false, QStringLiteral("public.folder"));
+const FileItem bundle
+    = file("/Users/a/X.app", std::nullopt, false, QStringLiteral("com.apple.application-bundle"));
+
+TEST(HomeRequestTest, DeletionIsAnExactSentenceWithFiles)
+{
+    const QString keeps = HomeRequests::keepsOneCopy;
+    const QList<std::tuple<QString, QList<FileItem>, bool>> cases = {
+        { "Delete it", { doc }, true },
+        { "Delete them", { doc, photo }, true },
+        { "Delete them", {}, false },
+        { "delete it", { doc }, false },
+        { "Delete it.", { doc }, false },
+        { "Delete these 3 extra copies of duplicate files. " + keeps, { doc }, true },
+        { "Delete anything you like. " + keeps, { doc }, true },
+        { "Delete the old ones", { doc }, false },
+        { "Delete " + keeps, {}, false },
+    };
+    for (const auto &[sentence, files, deletion] : cases)
+        EXPECT_EQ((HomeRequest { QUuid::createUuid(), sentence, files, {}, {} }.isDeletion()), deletion)
+            << sentence.toStdString() << " with " << files.size();
+    EXPECT_EQ(HomeRequest::deleteFiles({ doc }).sentence, "Delete it");
+    EXPECT_EQ(HomeRequest::deleteFiles({}).sentence, "Delete them");
+    EXPECT_TRUE(HomeRequest::deleteFiles({ doc, photo }).isPlainDeletion());
+    EXPECT_NE(HomeRequest::deleteFiles({ doc }).id, HomeRequest::deleteFiles({ doc }).id);
+    EXPECT_EQ(HomeRequest::asked("  Summarize them \n", { doc }).sentence, "Summarize them");
+    EXPECT_EQ(HomeRequest::freeSpace(true).sentence, "Free up disk space on this Mac safely");
+    EXPECT_EQ(HomeRequest::freeSpace(false).sentence, "Show me what could be freed on this Mac");
+}
+
+TEST(HomeRequestTest, DuplicatesSentenceCountsInTheLocale)
+{
+    const QList<std::tuple<QLocale, qsizetype, QString>> cases = {
+        { QLocale(QLocale::English, QLocale::UnitedStates), 1,
+          "Delete this 1 extra copy of duplicate files. " },
+        { QLocale(QLocale::English, QLocale::UnitedStates), 12,
+          "Delete these 12 extra copies of duplicate files. " },
+        { QLocale(QLocale::English, QLocale::UnitedStates), 4200,
+          "Delete these 4,200 extra copies of duplicate files. " },
+        { QLocale(QLocale::German, QLocale::Germany), 4200,
+          "Delete these 4.200 extra copies of duplicate files. " },
+    };
+    for (const auto &[locale, count, start] : cases) {
+        const HomeRequest request
+            = HomeRequest::deleteDuplicates(QList<FileItem>(count, doc), { photo }, {}, locale);
+        EXPECT_EQ(request.sentence, start + HomeRequests::keepsOneCopy);
+        EXPECT_TRUE(request.isDeletion());
+        EXPECT_EQ(request.keep, QList<FileItem> { photo });
+    }
+}
+
+TEST(HomeRequestsTest, SuggestionsFollowTheChosenKinds)
+{
+    const QList<std::pair<QList<FileItem>, QStringList>> cases = {
+        { {}, {} },
+        { { doc, doc, doc }, { "Summarize them", "Move them into a new folder", "Delete them" } },
+        { { photo }, { "Rename it by what is in it", "Delete it" } },
+        { { app, app }, { "Delete them" } },
+        { { shot, doc }, { "Move them into a new folder", "Delete them" } },
+        { { doc, loose }, { "Summarize them", "Move them into a new folder", "Delete them" } },
+        { { video }, { "Delete it" } },
+    };
+    for (const auto &[files, offered] : cases)
+        EXPECT_EQ(HomeRequests::suggestions(files), offered) << offered.join(" | ").toStdString();
+}
+
+TEST(HomeRequestsTest, NounNamesWhatTheFilesShare)
+{
+    const FileItem twoShot = file("/Users/a/Desktop/t.png", LibraryKind::images, true);
+    const QList<std::tuple<QList<FileItem>, std::optional<qint64>, QString>> cases = {
+        { { video, loose }, std::nullopt, "files" },
+        { { photo, twoShot }, std::nullopt, "screenshots" },
+        { { app }, std::nullopt, "app" },
+        { { folder, folder }, std::nullopt, "folders" },
+        { { folder, bundle }, std::nullopt, "files" },
+        { { doc, doc }, 1, "document" },
+        { { video }, 3, "videos" },
+        { {}, std::nullopt, "files" },
+        { {}, 1, "file" },
+    };
+    for (const auto &[files, count, noun] : cases)
+        EXPECT_EQ(HomeRequests::noun(files, count), noun);
+    EXPECT_FALSE(isPlainFolder(bundle));
+    EXPECT_FALSE(isPlainFolder(file("/x", std::nullopt, false, QString())));
+    EXPECT_TRUE(isPlainFolder(folder));
+}
+
+TEST(HomeRequestTest, TextListsPathsRelativeToTheFolderQuotingHiddenWhiteSpace)
+{
+    const QList<std::tuple<QString, QString>> cases = {
+        { "/Users/a/Documents/report.pdf", "Documents/report.pdf" },
+        { "/Users/a/ notes.txt", "\" notes.txt\"" },
+        { "/Users/a/notes.txt ", "\"notes.txt \"" },
+        { "/Users/ab/x", "/Users/ab/x" },
+        { "/Users/a/in side.txt", "in side.txt" },
+        { "/Users/a/a\rb", "\"a\rb\"" },
+        { QStringLiteral("/Users/a/a\u0085b"), QStringLiteral("\"a\u0085b\"") },
+        { QStringLiteral("/Users/a/a\u2028b"), QStringLiteral("\"a\u2028b\"") },
+        { QStringLiteral("/Users/a/a\u2029b"), QStringLiteral("\"a\u2029b\"") },
+        { "/Users/a/", "" },
+    };
+    for (const QString &base : { QStringLiteral("/Users/a"), QStringLiteral("/Users/a/") }) {
+        for (const auto &[path, line] : cases) {
+            const HomeRequest request = HomeRequest::asked("Summarize it", { file(path) });
+            EXPECT_EQ(request.text(base), "Summarize it\n" + line) << path.toStdString();
+        }
+    }
+    EXPECT_EQ(HomeRequest::asked("Tidy up", {}).text("/Users/a"), "Tidy up");
+    EXPECT_EQ(HomeRequest::asked("Both", { doc, photo }).text("/Users/a"),
+              "Both\nDocuments/report.pdf\nPictures/p.jpg");
+}
+
+} // namespace
+} // namespace orvane::homeui
