@@ -14,7 +14,6 @@
 #include <limits>
 #include <memory>
 #include <openssl/evp.h>
-#include <plist/plist.h>
 
 using namespace Qt::StringLiterals;
 
@@ -41,19 +40,13 @@ std::optional<Dictionary> readDictionary(const QString &path)
     return dictionary;
 }
 
-// An XML property list of a dictionary of texts.
-QByteArray xmlDictionary(const QList<std::pair<QString, QString>> &entries)
+// An XML property list of a dictionary of texts; none when a text holds a character XML cannot carry.
+std::optional<QByteArray> xmlDictionary(const QList<std::pair<QString, QString>> &entries)
 {
-    const platform::PlistHandle dictionary(plist_new_dict());
+    platform::PlistValue dictionary = platform::PlistValue::dictionary();
     for (const auto &[key, value] : entries)
-        plist_dict_set_item(dictionary.get(), key.toUtf8().constData(),
-                            plist_new_string(value.toUtf8().constData()));
-    char *xml = nullptr;
-    uint32_t length = 0;
-    plist_to_xml(dictionary.get(), &xml, &length);
-    const QByteArray bytes(xml, qsizetype(length));
-    plist_to_xml_free(xml);
-    return bytes;
+        dictionary.put(key, platform::PlistValue::string(value));
+    return platform::writePropertyList(dictionary);
 }
 
 UpdateFileProblem fileProblem(int code)
@@ -228,9 +221,11 @@ Expected<QString, VerifyFailure> UpdateVerifier::verify(const QByteArray &bytes,
         const QString placed = ready + u"/"_s + entries.first();
         if (std::rename(QFile::encodeName(app).constData(), QFile::encodeName(placed).constData()) != 0)
             return unexpected(failureOf(fileProblem(errno)));
-        const QByteArray record
+        const std::optional<QByteArray> record
             = xmlDictionary({ { u"build"_s, item.build }, { u"version"_s, item.shortVersion } });
-        if (Expected<Done, UpdateFileProblem> written = writeFile(ready + u"/update.plist"_s, record);
+        if (!record)
+            return unexpected(failureOf(fileProblem(EINVAL)));
+        if (Expected<Done, UpdateFileProblem> written = writeFile(ready + u"/update.plist"_s, *record);
             !written)
             return unexpected(failureOf(written.error()));
         return placed;

@@ -1,6 +1,6 @@
 #include "OrvaneVitals/HealthRecord.h"
 
-#include "OrvaneSpec/Health/HealthPointPlist.h"
+#include "OrvaneVitals/HealthPointPlist.h"
 #include "Platform/BlobCompression.h"
 #include "Platform/FileSystem.h"
 #include "Platform/Sqlite.h"

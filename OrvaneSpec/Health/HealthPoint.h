@@ -1,6 +1,6 @@
 // How the machine did over one interval of the health record: a minute, a quarter of an hour or an
 // hour. The recorder folds a minute of snapshots into one point; the record combines minute points
-// into the longer grains. The stored form (a binary property list) is HealthPointPlist.h.
+// into the longer grains. The stored form (a binary property list) is OrvaneVitals/HealthPointPlist.h.
 #pragma once
 
 #include "OrvaneSpec/Health/VitalsSnapshot.h"

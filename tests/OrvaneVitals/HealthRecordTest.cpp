@@ -3,7 +3,7 @@
 // what a damaged or foreign file does.
 #include "OrvaneVitals/HealthRecord.h"
 
-#include "OrvaneSpec/Health/HealthPointPlist.h"
+#include "OrvaneVitals/HealthPointPlist.h"
 #include "Platform/BlobCompression.h"
 #include "Platform/Sqlite.h"
 #include "tests/Support/HomeBuilder.h"

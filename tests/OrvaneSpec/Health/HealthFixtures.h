@@ -1,6 +1,7 @@
 // Small values shared by the health record tests.
 #pragma once
 
+#include "OrvaneSpec/Health/HealthPoint.h"
 #include "OrvaneSpec/Health/VitalsSnapshot.h"
 #include "OrvaneSpec/Json/Coding.h"
 
@@ -35,6 +36,30 @@ inline VitalsSnapshot calmSnapshot(const QDateTime &when = at(0))
     s.uptimeSeconds = 3600;
     s.topProcesses = { { 42, QStringLiteral("Safari"), 12.5, 500000000, false } };
     return s;
+}
+
+// A minute with every optional reading and two apps, one without a power figure.
+inline orvane::HealthPoint minutePoint()
+{
+    orvane::HealthPoint p;
+    p.start = at(60).addMSecs(0);
+    p.seconds = 58.5;
+    p.cpu = 0.42;
+    p.cpuPeak = 0.97;
+    p.memory = 0.61;
+    p.memoryPeak = 0.64;
+    p.pressure = VitalsSnapshot::Pressure::warning;
+    p.pressureShare = 0.25;
+    p.swapBytes = 3ULL << 31;
+    p.networkIn = 1200.5;
+    p.networkOut = 88;
+    p.diskRead = 4096;
+    p.diskWritten = 0;
+    p.thermal = VitalsSnapshot::Thermal::fair;
+    p.charge = 0.8;
+    p.apps = { { QStringLiteral("Xcode"), 180.25, 2ULL << 30, 0.5 },
+               { QStringLiteral("Mail"), 1.5, 300000000, std::nullopt } };
+    return p;
 }
 
 template <typename T> T roundTrip(const T &value, QByteArray *text = nullptr)

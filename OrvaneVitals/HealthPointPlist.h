@@ -3,8 +3,6 @@
 // "pressure" and "thermal" their case names; "apps" an array of dictionaries with "name", "cpu",
 // "memoryBytes" and, when present, "watts"). Absent optionals have no key. Pure functions over
 // bytes; compressing the bytes belongs to the health record.
-//
-// Built as its own small library (OrvaneHealthPlist) so that only the health record links libplist.
 #pragma once
 
 #include "OrvaneSpec/Core/Expected.h"
@@ -14,7 +12,7 @@
 #include <QByteArrayView>
 #include <QString>
 
-namespace orvane {
+namespace orvane::vitals {
 
 // The binary property list ("bplist00") of a point. Encoding does not fail.
 QByteArray healthPointPlist(const HealthPoint &point);
@@ -24,4 +22,4 @@ QByteArray healthPointPlist(const HealthPoint &point);
 // or "thermal" is not one of the case names (compared exactly). Unknown keys are ignored.
 Expected<HealthPoint, QString> healthPointFromPlist(QByteArrayView bytes);
 
-} // namespace orvane
+} // namespace orvane::vitals
