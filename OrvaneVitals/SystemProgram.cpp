@@ -3,6 +3,8 @@
 #include "OrvaneSpec/Concurrency/Offload.h"
 #include "Platform/ProgramRunner.h"
 
+#include <unistd.h>
+
 namespace orvane::vitals {
 
 namespace {
@@ -40,6 +42,12 @@ Entry entry(SystemProgram::Program program)
         return { "/usr/bin/tmutil", 5 };
     case P::systemProfiler:
         return { "/usr/sbin/system_profiler", 15 };
+    case P::coredumpctl:
+        return { "/usr/bin/coredumpctl", 5 };
+    case P::apt:
+        return { "/usr/bin/apt", 10 };
+    case P::aptConfig:
+        return { "/usr/bin/apt-config", 2 };
     }
     return { "", 0 };
 }
@@ -65,9 +73,12 @@ std::chrono::seconds SystemProgram::timeout(Program program)
     return std::chrono::seconds(entry(program).seconds);
 }
 
-bool SystemProgram::isAvailable(Program)
+bool SystemProgram::isAvailable(Program program)
 {
-    return false;
+    using P = SystemProgram::Program;
+    if (program != P::coredumpctl && program != P::apt && program != P::aptConfig)
+        return false;
+    return ::access(entry(program).path, X_OK) == 0;
 }
 
 std::optional<QString> SystemProgram::runPath(const QString &path, const QStringList &arguments,
@@ -108,6 +119,13 @@ std::optional<QString> SystemProgram::runBlocking(Program program, const QString
     if (!isAvailable(program))
         return std::nullopt;
     return runPath(path(program), arguments, timeout(program), acceptsFailure);
+}
+
+std::optional<QString> SystemProgram::runAllBlocking(Program program, const QStringList &arguments)
+{
+    if (!isAvailable(program))
+        return std::nullopt;
+    return runMergedPath(path(program), arguments, timeout(program));
 }
 
 QCoro::Task<std::optional<QString>> SystemProgram::read(Program program, QStringList arguments,

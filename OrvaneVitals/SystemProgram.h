@@ -2,10 +2,12 @@
 // time-out, an environment of exactly LC_ALL=C, its output collected and handed back as text (or
 // nothing when the run did not succeed). It never parses; the callers do.
 //
-// Linux: the paths hold other programs or nothing ("/bin/ps" is procps, "/usr/bin/pmset" does not
-// exist), so no program of the table is ever run here: every entry point answers nothing at once and
-// the callers' readers of /proc take their place. The runner behind them is the same for any path
-// (readPath, readMergedPath) and is what the entry points use where a program is available.
+// Linux: the paths of macOS's programs hold other programs or nothing ("/bin/ps" is procps,
+// "/usr/bin/pmset" does not exist), so none of them is ever run here: their entry points answer nothing
+// at once and the callers' readers of /proc take their place. The table also names the few Linux
+// programs the checkup reads (coredumpctl, apt, apt-config), which run when they are installed. The runner
+// behind them is the same for any path (readPath, readMergedPath) and is what the entry points use where a
+// program is available.
 #pragma once
 
 #include <QString>
@@ -31,14 +33,19 @@ public:
         spctl,
         mdutil,
         tmutil,
-        systemProfiler
+        systemProfiler,
+        // Linux's own, read by the checkup: the crash list, the waiting packages and apt's settings.
+        coredumpctl,
+        apt,
+        aptConfig
     };
 
     SystemProgram() = delete;
 
     static QString path(Program program);
     static std::chrono::seconds timeout(Program program);
-    // Whether the computer has the program the table names. False for every program on Linux.
+    // Whether the computer has the program the table names: never the macOS programs on Linux (their
+    // paths hold other programs or nothing); Linux's own when they are installed.
     static bool isAvailable(Program program);
 
     // Standard output; none on a failed start, a signal (the time-out's kill among them) or a non-zero
@@ -50,6 +57,8 @@ public:
     // As read(), blocking the calling thread for the whole run.
     static std::optional<QString> runBlocking(Program program, const QStringList &arguments,
                                               bool acceptsFailure);
+    // As readAll(), blocking the calling thread for the whole run.
+    static std::optional<QString> runAllBlocking(Program program, const QStringList &arguments);
 
     // The runner for any path.
     static std::optional<QString> runPath(const QString &path, const QStringList &arguments,

@@ -13,8 +13,19 @@ namespace orvane::platform {
 
 namespace {
 
-// The general escapes of a desktop entry's string values.
-QString unescapeValue(const QString &raw)
+bool isTrue(const QString &value)
+{
+    return value.trimmed() == QLatin1String("true");
+}
+
+QString lastComponent(const QString &path)
+{
+    return path.mid(path.lastIndexOf(u'/') + 1);
+}
+
+} // namespace
+
+QString unescapeDesktopValue(const QString &raw)
 {
     QString out;
     out.reserve(raw.size());
@@ -45,8 +56,6 @@ QString unescapeValue(const QString &raw)
     return out;
 }
 
-// Exec's words: blanks separate them, double quotes group them, and inside quotes a backslash makes
-// the next character plain.
 QStringList execWords(const QString &exec)
 {
     QStringList words;
@@ -80,28 +89,18 @@ QStringList execWords(const QString &exec)
     return words;
 }
 
-bool isTrue(const QString &value)
-{
-    return value.trimmed() == QLatin1String("true");
-}
-
-QString lastComponent(const QString &path)
-{
-    return path.mid(path.lastIndexOf(u'/') + 1);
-}
-
-} // namespace
-
-std::optional<DesktopEntry> parseDesktopEntry(QByteArrayView text)
+std::optional<QHash<QString, QString>> desktopEntryKeys(QByteArrayView text)
 {
     QHash<QString, QString> keys;
     bool inMainGroup = false;
+    bool seenMainGroup = false;
     for (const QByteArray &rawLine : text.toByteArray().split('\n')) {
         const QString line = QString::fromUtf8(rawLine).trimmed();
         if (line.isEmpty() || line.startsWith(u'#'))
             continue;
         if (line.startsWith(u'[')) {
             inMainGroup = line == QLatin1String("[Desktop Entry]");
+            seenMainGroup = seenMainGroup || inMainGroup;
             continue;
         }
         const qsizetype equals = line.indexOf(u'=');
@@ -111,11 +110,22 @@ std::optional<DesktopEntry> parseDesktopEntry(QByteArrayView text)
         if (!keys.contains(key))
             keys.insert(key, line.mid(equals + 1).trimmed());
     }
+    if (!seenMainGroup)
+        return std::nullopt;
+    return keys;
+}
+
+std::optional<DesktopEntry> parseDesktopEntry(QByteArrayView text)
+{
+    const auto found = desktopEntryKeys(text);
+    if (!found)
+        return std::nullopt;
+    const QHash<QString, QString> &keys = *found;
     if (keys.value(QStringLiteral("Type")) != QLatin1String("Application") || isTrue(keys.value("Hidden"))
         || isTrue(keys.value("NoDisplay")) || isTrue(keys.value("Terminal")) || keys.contains("X-Flatpak"))
         return std::nullopt;
-    const QString name = unescapeValue(keys.value(QStringLiteral("Name")));
-    QStringList words = execWords(unescapeValue(keys.value(QStringLiteral("Exec"))));
+    const QString name = unescapeDesktopValue(keys.value(QStringLiteral("Name")));
+    QStringList words = execWords(unescapeDesktopValue(keys.value(QStringLiteral("Exec"))));
     if (!words.isEmpty() && lastComponent(words.front()) == QLatin1String("env")) {
         words.removeFirst();
         while (!words.isEmpty() && (words.front().contains(u'=') || words.front().startsWith(u'-')))

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <QDateTime>
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -35,6 +36,15 @@ struct DesktopEntry {
     QString program; // the first word of Exec, as written (a name to look up in PATH, or a path)
     bool operator==(const DesktopEntry &) const = default;
 };
+
+// The keys of a desktop file's "[Desktop Entry]" group with their values as written (the first of a
+// repeated key wins); none when the text has no such group.
+std::optional<QHash<QString, QString>> desktopEntryKeys(QByteArrayView text);
+// A string value with its escapes (\s, \n, \t, \r, \\) undone.
+QString unescapeDesktopValue(const QString &raw);
+// Exec's words: blanks separate them, double quotes group them, and inside quotes a backslash makes
+// the next character plain.
+QStringList execWords(const QString &exec);
 
 // The entry of a desktop file's text when it starts an app that the user sees: of type Application,
 // with a Name and an Exec, and neither Hidden, NoDisplay nor run in a terminal (a terminal program is a

@@ -212,6 +212,9 @@ std::optional<QVariantMap> smartBatteryFrom(const QList<PowerSupplyAttributes> &
         registry.insert(QStringLiteral("Voltage"), *volts / 1000);
     if (const auto milliamps = signedMilliamps(*battery))
         registry.insert(QStringLiteral("Amperage"), *milliamps);
+    // The kernel gives tenths of a degree Celsius, the registry's "Temperature" hundredths.
+    if (const auto tenths = number(*battery, "TEMP"))
+        registry.insert(QStringLiteral("Temperature"), *tenths * 10);
     return registry;
 }
 

@@ -11,7 +11,6 @@
 #include <memory>
 #include <unicode/datefmt.h>
 #include <unicode/locid.h>
-#include <unicode/reldatefmt.h>
 #include <unicode/timezone.h>
 
 namespace orvane::design {
@@ -214,40 +213,7 @@ int OrvaneFormat::cachedDayFormatters()
 
 QString OrvaneFormat::ago(const QDateTime &date, const QDateTime &reference, const QLocale &locale)
 {
-    UErrorCode status = U_ZERO_ERROR;
-    icu::RelativeDateTimeFormatter formatter(englishIcuLocale(locale), nullptr, UDAT_STYLE_LONG,
-                                             UDISPCTX_CAPITALIZATION_NONE, status);
-    if (U_FAILURE(status))
-        return QString();
-    const QDateTime from = reference < date ? reference : date;
-    const qint64 seconds = from.secsTo(reference);
-    constexpr qint64 minute = 60, hour = 3600, day = 86400;
-    double amount = 0;
-    URelativeDateTimeUnit unit = UDAT_REL_UNIT_SECOND;
-    if (seconds < minute) {
-        amount = double(seconds);
-    } else if (seconds < hour) {
-        amount = double(seconds / minute);
-        unit = UDAT_REL_UNIT_MINUTE;
-    } else if (seconds < day) {
-        amount = double(seconds / hour);
-        unit = UDAT_REL_UNIT_HOUR;
-    } else if (seconds < 7 * day) {
-        amount = double(seconds / day);
-        unit = UDAT_REL_UNIT_DAY;
-    } else if (seconds < 30 * day) {
-        amount = double(seconds / (7 * day));
-        unit = UDAT_REL_UNIT_WEEK;
-    } else if (seconds < 365 * day) {
-        amount = double(seconds / (30 * day));
-        unit = UDAT_REL_UNIT_MONTH;
-    } else {
-        amount = double(seconds / (365 * day));
-        unit = UDAT_REL_UNIT_YEAR;
-    }
-    icu::UnicodeString text;
-    formatter.format(-amount, unit, text, status);
-    return U_FAILURE(status) ? QString() : fromIcu(text);
+    return RelativeDate::ago(date, reference, locale);
 }
 
 QString OrvaneFormat::greeting(const QDateTime &date, const QTimeZone &timeZone)

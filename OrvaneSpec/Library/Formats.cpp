@@ -9,6 +9,7 @@
 #include <cmath>
 #include <unicode/measunit.h>
 #include <unicode/numberformatter.h>
+#include <unicode/reldatefmt.h>
 #include <unicode/simpletz.h>
 
 namespace orvane {
@@ -65,6 +66,64 @@ QString Distance::words(double meters, const QLocale &locale)
     if (U_FAILURE(status))
         return inEnglish(locale).toString(value) + QStringLiteral(" m");
     return icu_support::toQString(text);
+}
+
+QString Temperature::words(double celsius, const QLocale &locale)
+{
+    UErrorCode status = U_ZERO_ERROR;
+    const icu::number::FormattedNumber formatted
+        = icu::number::NumberFormatter::withLocale(icu_support::locale(englishLocaleName(locale)))
+              .unit(icu::MeasureUnit::getCelsius())
+              .usage("default")
+              .unitWidth(UNUM_UNIT_WIDTH_SHORT)
+              .precision(icu::number::Precision::integer())
+              .formatDouble(celsius, status);
+    const icu::UnicodeString text = formatted.toString(status);
+    if (U_FAILURE(status))
+        return QString::number(qint64(std::llround(celsius))) + QStringLiteral("\u00b0C");
+    return icu_support::toQString(text);
+}
+
+QString RelativeDate::ago(const QDateTime &date, const QDateTime &reference, const QLocale &locale,
+                          Style style)
+{
+    UErrorCode status = U_ZERO_ERROR;
+    icu::RelativeDateTimeFormatter formatter(icu_support::locale(englishLocaleName(locale)), nullptr,
+                                             UDAT_STYLE_LONG, UDISPCTX_CAPITALIZATION_NONE, status);
+    if (U_FAILURE(status))
+        return QString();
+    const QDateTime from = reference < date ? reference : date;
+    const qint64 seconds = from.secsTo(reference);
+    constexpr qint64 minute = 60, hour = 3600, day = 86400;
+    double amount = 0;
+    URelativeDateTimeUnit unit = UDAT_REL_UNIT_SECOND;
+    if (seconds < minute) {
+        amount = double(seconds);
+    } else if (seconds < hour) {
+        amount = double(seconds / minute);
+        unit = UDAT_REL_UNIT_MINUTE;
+    } else if (seconds < day) {
+        amount = double(seconds / hour);
+        unit = UDAT_REL_UNIT_HOUR;
+    } else if (seconds < 7 * day) {
+        amount = double(seconds / day);
+        unit = UDAT_REL_UNIT_DAY;
+    } else if (seconds < 30 * day) {
+        amount = double(seconds / (7 * day));
+        unit = UDAT_REL_UNIT_WEEK;
+    } else if (seconds < 365 * day) {
+        amount = double(seconds / (30 * day));
+        unit = UDAT_REL_UNIT_MONTH;
+    } else {
+        amount = double(seconds / (365 * day));
+        unit = UDAT_REL_UNIT_YEAR;
+    }
+    icu::UnicodeString text;
+    if (style == Style::numeric)
+        formatter.formatNumeric(-amount, unit, text, status);
+    else
+        formatter.format(-amount, unit, text, status);
+    return U_FAILURE(status) ? QString() : icu_support::toQString(text);
 }
 
 namespace {

@@ -4,6 +4,7 @@
 // units.
 #pragma once
 
+#include <QDateTime>
 #include <QLocale>
 #include <QString>
 
@@ -28,6 +29,29 @@ struct Distance {
     // "950 m"), in the locale's English form. Negative distances and values that are not numbers
     // count as 0.
     static QString words(double meters, const QLocale &locale);
+};
+
+struct Temperature {
+    Temperature() = delete;
+
+    // Degrees Celsius in the unit of the locale's region ("38°C", "100°F"), no fraction digits, in the
+    // locale's English form.
+    static QString words(double celsius, const QLocale &locale);
+};
+
+struct RelativeDate {
+    RelativeDate() = delete;
+
+    enum class Style {
+        named, // "yesterday", "last week" where the language has a word for one unit
+        numeric, // "1 day ago", "1 week ago"
+    };
+
+    // How long before `reference` the date lies, in the largest whole unit that fits, in the locale's
+    // English form: "2 days ago", "3 weeks ago", "0 seconds ago" (a date after the reference counts as
+    // the reference).
+    static QString ago(const QDateTime &date, const QDateTime &reference, const QLocale &locale,
+                       Style style = Style::named);
 };
 
 // Dates written in English, day first or month first (3 February 2001, February 3, 2001), put into

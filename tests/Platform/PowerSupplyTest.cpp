@@ -34,7 +34,8 @@ const PowerSupplyAttributes energyBattery = supply({ { "TYPE", "Battery" },
                                                      { "ENERGY_FULL_DESIGN", "57000000" },
                                                      { "ENERGY_FULL", "45600000" },
                                                      { "ENERGY_NOW", "36000000" },
-                                                     { "CYCLE_COUNT", "321" } });
+                                                     { "CYCLE_COUNT", "321" },
+                                                     { "TEMP", "312" } });
 
 const PowerSupplyAttributes mainsOnline = supply({ { "TYPE", "Mains" }, { "ONLINE", "1" } });
 const PowerSupplyAttributes mainsOffline = supply({ { "TYPE", "Mains" }, { "ONLINE", "0" } });
@@ -74,6 +75,7 @@ TEST(PowerSupply, DischargingBatteryInMacUnits)
     EXPECT_EQ(registry->value(s("DesignCapacity")).toLongLong(), 5000); // 57 Wh at 11.4 V
     EXPECT_EQ(registry->value(s("NominalChargeCapacity")).toLongLong(), 4000);
     EXPECT_EQ(registry->value(s("Amperage")).toLongLong(), -1500);
+    EXPECT_EQ(registry->value(s("Temperature")).toLongLong(), 3120); // 31.2 °C in hundredths
     EXPECT_FALSE(adapterDetailsFrom({ energyBattery, mainsOffline }));
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "OrvaneSpec/Core/Mutex.h"
+#include "Platform/CheckupFacts.h"
 #include "Platform/Machine.h"
 #include "tests/Support/FakeValue.h"
 
@@ -16,6 +17,24 @@
 #include <optional>
 
 namespace orvane::platform {
+
+class FakeCheckupFacts final : public CheckupFacts {
+public:
+    std::optional<bool> homeEncrypted() const override { return encrypted.get(); }
+    std::optional<bool> firewallOn() const override { return firewall.get(); }
+    std::optional<QString> productName() const override { return product.get(); }
+    std::optional<QString> processorName() const override { return processor.get(); }
+    SystemRelease release() const override { return system.get(); }
+    std::optional<QDateTime> packageListsRefreshed() const override { return refreshed.get(); }
+    bool hasProgram(const QString &path) const override { return programs.get().contains(path); }
+    FakeValue<std::optional<bool>> encrypted;
+    FakeValue<std::optional<bool>> firewall;
+    FakeValue<std::optional<QString>> product;
+    FakeValue<std::optional<QString>> processor;
+    FakeValue<SystemRelease> system;
+    FakeValue<std::optional<QDateTime>> refreshed;
+    FakeValue<QSet<QString>> programs;
+};
 
 class FakeCoreTopology final : public CoreTopologyReader {
 public:

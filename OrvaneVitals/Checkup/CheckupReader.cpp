@@ -1,0 +1,191 @@
+#include "OrvaneVitals/Checkup/CheckupReader.h"
+
+#include "OrvaneSpec/Concurrency/Offload.h"
+#include "OrvaneSpec/Health/CheckupJson.h"
+#include "OrvaneSpec/Json/JsonFile.h"
+#include "OrvaneVitals/BatteryDetails.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+namespace orvane::vitals {
+
+namespace {
+
+constexpr qint64 anHour = 3600;
+constexpr qint64 ninetyDays = 7776000;
+
+} // namespace
+
+std::optional<QString> SystemCheckupPrograms::read(SystemProgram::Program program,
+                                                   const QStringList &arguments)
+{
+    return SystemProgram::runBlocking(program, arguments, false);
+}
+
+std::optional<QString> SystemCheckupPrograms::readAll(SystemProgram::Program program,
+                                                      const QStringList &arguments)
+{
+    return SystemProgram::runAllBlocking(program, arguments);
+}
+
+CheckupSources CheckupSources::live(const platform::Machine &machine, const QString &home)
+{
+    CheckupSources sources;
+    sources.facts = std::make_shared<platform::LinuxCheckupFacts>(platform::SystemRoot(), home);
+    sources.power = machine.power;
+    sources.wireless = machine.wireless;
+    sources.apps = machine.apps;
+    sources.programs = std::make_shared<SystemCheckupPrograms>();
+    sources.physicalMemory = machine.memory ? machine.memory->physicalBytes() : 0;
+    const QString config = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+    sources.autostart
+        = (config.isEmpty() ? home + QStringLiteral("/.config") : config) + QStringLiteral("/autostart");
+    const QString dirs = qEnvironmentVariable("XDG_CONFIG_DIRS");
+    for (const QString &folder :
+         (dirs.isEmpty() ? QStringLiteral("/etc/xdg") : dirs).split(u':', Qt::SkipEmptyParts))
+        sources.everyoneAutostart.append(folder + QStringLiteral("/autostart"));
+    sources.units = QStringLiteral("/etc/systemd/system");
+    return sources;
+}
+
+CheckupReader::CheckupReader(QString home, QString historyFile, bool standIn, Clock &clock,
+                             CheckupSources sources)
+    : m_home(std::move(home))
+    , m_historyFile(std::move(historyFile))
+    , m_standIn(standIn)
+    , m_clock(clock)
+    , m_sources(std::move(sources))
+    , m_state(std::make_unique<Isolated<State>>())
+{
+}
+
+CheckupReader::~CheckupReader() = default;
+
+CheckupMachine CheckupReader::machine() const
+{
+    CheckupMachine machine;
+    if (m_sources.facts) {
+        machine.model = m_sources.facts->productName();
+        machine.processorBrand = m_sources.facts->processorName();
+        const platform::SystemRelease release = m_sources.facts->release();
+        machine.systemName = release.name;
+        machine.systemVersion = release.version;
+    }
+    machine.physicalMemory = m_sources.physicalMemory;
+    if (m_sources.apps)
+        machine.apps = m_sources.apps->index();
+    machine.linuxSources = !m_standIn;
+    return machine;
+}
+
+QCoro::Task<MacCheckup> CheckupReader::checkup(std::optional<VitalsSnapshot> snapshot)
+{
+    const QDateTime now = m_clock.wallNow();
+    if (m_standIn && snapshot)
+        snapshot->awake.reset();
+    const State kept = co_await m_state->run([](State &state) { return state; });
+    CheckupSlow slow;
+    if (!kept.lastSlow) {
+        QList<Report> programReports;
+        if (m_standIn) {
+            QFuture<CheckupSlow> made
+                = offload(Quality::userInitiated, [home = m_home, now] { return standInSlow(home, now); });
+            slow = co_await made;
+        } else {
+            QFuture<std::pair<CheckupSlow, QList<Report>>> gathered
+                = offload(Quality::userInitiated, [home = m_home, sources = m_sources, now] {
+                      return gatherSlow(home, sources, now);
+                  });
+            std::pair<CheckupSlow, QList<Report>> result = co_await gathered;
+            slow = std::move(result.first);
+            programReports = std::move(result.second);
+        }
+        const quint64 generation = kept.generation;
+        // Jobs with captures are named first: g++ 12 destroys a temporary of a co_await expression twice.
+        auto keep = [slow, programReports, generation](State &state) {
+            // Forgotten while it was gathered: it serves this checkup but is not kept.
+            if (state.generation != generation)
+                return;
+            state.lastSlow = slow;
+            state.programReports = programReports;
+        };
+        co_await m_state->run(std::move(keep));
+    } else {
+        slow = *kept.lastSlow;
+        if (!m_standIn) {
+            const QDateTime since = now.addSecs(-2592000);
+            QFuture<QList<Report>> listed
+                = offload(Quality::userInitiated, [folders = reportFolders(m_home, m_sources), since] {
+                      return reports(folders, since);
+                  });
+            slow.reports = co_await listed;
+            for (const Report &report : kept.programReports)
+                if (report.date >= since)
+                    slow.reports.append(report);
+        }
+    }
+    auto build = [this, snapshot, slow, now](State &) {
+        CheckupInputs inputs { snapshot, slow, std::nullopt, std::nullopt, std::nullopt, now };
+        if (!m_standIn) {
+            if (m_sources.power)
+                inputs.batteryProperties = readSmartBattery(*m_sources.power);
+            if (m_sources.wireless)
+                inputs.wifi = WiFiReading::read(*m_sources.wireless);
+            if (m_sources.power)
+                inputs.adapterDetails = readPowerAdapter(*m_sources.power);
+        }
+        MacCheckup made = makeCheckup(inputs, machine());
+        record(made, m_historyFile);
+        return made;
+    };
+    MacCheckup checkup = co_await m_state->run(std::move(build));
+    co_return checkup;
+}
+
+QCoro::Task<QList<CheckupPoint>> CheckupReader::history()
+{
+    auto read = [file = m_historyFile](State &) { return readHistory(file); };
+    co_return co_await m_state->run(std::move(read));
+}
+
+QCoro::Task<void> CheckupReader::forgetSlowChecks()
+{
+    co_await m_state->run([](State &state) {
+        state.lastSlow.reset();
+        state.programReports.clear();
+        ++state.generation;
+    });
+}
+
+CheckupPoint CheckupReader::point(const MacCheckup &checkup)
+{
+    CheckupPoint point { checkup.read, checkup.score.value, {} };
+    for (const CheckupScore::Part &part : checkup.score.parts)
+        point.parts.insert(toString(part.area), part.points);
+    return point;
+}
+
+QList<CheckupPoint> CheckupReader::readHistory(const QString &historyFile)
+{
+    auto points = json::readJsonFile<QList<CheckupPoint>>(historyFile);
+    return points ? *points : QList<CheckupPoint>();
+}
+
+void CheckupReader::record(const MacCheckup &checkup, const QString &historyFile)
+{
+    QList<CheckupPoint> points = readHistory(historyFile); // a damaged file starts over
+    const CheckupPoint newest = point(checkup);
+    if (!points.isEmpty() && points.last().date.secsTo(checkup.read) < anHour)
+        points.last() = newest;
+    else
+        points.append(newest);
+    const QDateTime cutoff = checkup.read.addSecs(-ninetyDays);
+    points.removeIf([&](const CheckupPoint &point) { return point.date < cutoff; });
+    (void)json::makeFolder(QFileInfo(historyFile).absolutePath());
+    // A failed write keeps the old file whole; the checkup itself is still given.
+    (void)json::writeJsonFile(historyFile, points);
+}
+
+} // namespace orvane::vitals

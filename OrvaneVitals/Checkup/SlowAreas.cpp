@@ -1,0 +1,472 @@
+// The areas read from the slow checks: stability, startup items, security, updates and backups.
+#include "OrvaneSpec/Core/Wording.h"
+#include "OrvaneSpec/Health/ProcessAbout.h"
+#include "OrvaneVitals/Checkup/CheckupAreas.h"
+
+#include <QSet>
+
+namespace orvane::vitals::areas {
+
+namespace {
+
+using W = CheckupWords;
+using Kind = CheckupParsers::ReportKind;
+using Report = CheckupParsers::Report;
+
+// The names of a list of waiting updates, cut after twelve.
+QString waitingNames(const QStringList &names)
+{
+    return nameList(names, 12);
+}
+
+W::ReportGroupList listOf(const W::ReportGroups &groups)
+{
+    W::ReportGroupList list;
+    for (auto it = groups.cbegin(); it != groups.cend(); ++it)
+        list.append({ it.key(), it.value() });
+    return list;
+}
+
+QString plural(Kind kind, qint64 n)
+{
+    if (n == 1)
+        return CheckupParsers::noun(kind);
+    switch (kind) {
+    case Kind::crash:
+        return QStringLiteral("crashes");
+    case Kind::hang:
+        return QStringLiteral("hangs");
+    case Kind::panic:
+        return QStringLiteral("restarts after a problem");
+    case Kind::outOfMemory:
+        return QStringLiteral("times memory ran out");
+    case Kind::heavyUse:
+        return QStringLiteral("heavy-use reports");
+    }
+    return {};
+}
+
+} // namespace
+
+void stability(Area &area)
+{
+    const CheckupSlow &slow = area.in.slow;
+    const QDateTime &now = area.in.now;
+    const QList<Report> crashes = W::reports(slow.reports, Kind::crash);
+    const QList<Report> hangs = W::reports(slow.reports, Kind::hang);
+    const QList<Report> panics = W::reports(slow.reports, Kind::panic);
+    const QList<Report> memoryEvents = W::reports(slow.reports, Kind::outOfMemory);
+    const QList<Report> heavy = W::reports(slow.reports, Kind::heavyUse);
+    auto readable = [&](Kind kind) { return slow.readableKinds.contains(kind); };
+    auto add = [&](Kind kind, const char *id, const char *title, qsizetype n, CheckupStatus status,
+                   const char *meaning, std::optional<QString> why, const char *mac, const char *onLinux) {
+        const bool known = readable(kind);
+        area.reading(QString::fromUtf8(id), QString::fromUtf8(title),
+                     known ? QString::number(n) : QStringLiteral("Not readable"), QString::fromUtf8(meaning),
+                     std::move(why), known ? status : CheckupStatus::unknown, area.source(mac, onLinux));
+    };
+    add(Kind::crash, "crashes", "App crashes", crashes.size(),
+        crashes.size() < 10 ? CheckupStatus::good : CheckupStatus::note,
+        "Times an app quit unexpectedly in the last 30 days.", std::nullopt,
+        "~/Library/Logs/DiagnosticReports", "coredumpctl");
+    add(Kind::hang, "hangs", "Hangs", hangs.size(),
+        hangs.size() < 10 ? CheckupStatus::good : CheckupStatus::note,
+        "Times an app stopped responding and macOS wrote down why.", std::nullopt,
+        "DiagnosticReports: .hang, .spin", notOnLinux);
+    add(Kind::panic, "panics", "Restarts after a problem", panics.size(),
+        panics.isEmpty()         ? CheckupStatus::good
+            : panics.size() == 1 ? CheckupStatus::note
+                                 : CheckupStatus::attention,
+        "Times macOS itself hit a problem and restarted (a kernel panic).",
+        QStringLiteral("More than one in a month can mean a hardware or driver problem."),
+        "/Library/Logs/DiagnosticReports: .panic", notOnLinux);
+    add(Kind::outOfMemory, "memory-events", "Memory ran out", memoryEvents.size(),
+        memoryEvents.size() < 4 ? CheckupStatus::good : CheckupStatus::note,
+        "Times macOS closed apps in the background because memory ran out.", std::nullopt,
+        "DiagnosticReports: JetsamEvent", notOnLinux);
+    add(Kind::heavyUse, "heavy", "Heavy-use reports", heavy.size(), CheckupStatus::good,
+        "Times an app used far more processor or wrote far more to disk than macOS allows for, and macOS "
+        "noted it.",
+        std::nullopt, "DiagnosticReports: cpu_resource, disk writes", notOnLinux);
+
+    W::ReportGroupList groups = listOf(W::groupByAppAndKind(W::reportsExceptHeavyUse(slow.reports)));
+    W::sortGroups(groups);
+    for (qsizetype i = 0; i < groups.size() && i < 12; ++i) {
+        const QList<Report> &reports = groups[i].second;
+        const Report newest = *W::newestReport(reports);
+        const qsizetype n = reports.size();
+        area.section.items.append(
+            { QStringLiteral("report-") + newest.app + u'-' + toString(newest.kind), newest.app,
+              QString::number(n) + u' ' + plural(newest.kind, n) + QStringLiteral(", last ")
+                  + W::relativeText(newest.date, now),
+              qint64(n), n >= 3 || newest.kind == Kind::panic ? CheckupStatus::note : CheckupStatus::good,
+              newest.path, checkup::Reveal { newest.path } });
+    }
+    if (!area.section.items.isEmpty())
+        area.section.listTitle = QStringLiteral("By app");
+
+    // Apps that crashed three times or more today go to the very front of all findings.
+    QList<Report> today;
+    for (const Report &crash : crashes)
+        if (W::isWithinDay(crash, now))
+            today.append(crash);
+    W::ReportGroupList todayGroups = listOf(W::groupsOfThreeOrMore(W::groupByApp(today)));
+    W::sortGroups(todayGroups);
+    QSet<QString> crashedToday;
+    for (const auto &[app, reports] : todayGroups) {
+        crashedToday.insert(app);
+        const bool isApp = area.machine.isApp(app);
+        const QString detailName = isApp ? app : processDisplayName(app);
+        const QString titleName = isApp ? app : knownProcessName(app).value_or(app);
+        const QString n = QString::number(reports.size());
+        const auto newest = W::newestReport(reports);
+        const QString when = newest ? W::reportAgeText(*newest, now) : QStringLiteral("today");
+        area.findings.prepend(
+            { QStringLiteral("crashes-today-") + app, CheckupArea::stability, CheckupStatus::attention,
+              titleName + QStringLiteral(" crashed ") + n + QStringLiteral(" times today"),
+              detailName + QStringLiteral(" crashed ") + n
+                  + QStringLiteral(" times in the last 24 hours, most recently ") + when
+                  + QStringLiteral(". ")
+                  + (isApp ? QStringLiteral("Quit it and open it again; if it keeps crashing, update it.")
+                           : QStringLiteral(
+                               "If you started it, check what it is doing; if it is part of macOS, install "
+                               "the latest update.")),
+              QStringLiteral("A program that keeps crashing loses what it was doing each time."),
+              checkup::Reveal { newest ? newest->path : QString() } });
+    }
+
+    W::ReportGroups byApp = W::groupByApp(crashes);
+    for (const QString &app : crashedToday)
+        byApp.remove(app);
+    if (const auto largest = W::largestGroup(byApp); largest && largest->second.size() >= 3) {
+        const QString &app = largest->first;
+        const QString n = QString::number(largest->second.size());
+        const Report newest = *W::newestReport(largest->second);
+        area.points += 2;
+        if (area.machine.isApp(app)) {
+            area.findings.append(
+                { QStringLiteral("crashes-") + app, CheckupArea::stability, CheckupStatus::note,
+                  W::keepsCrashingTitle(app),
+                  app + QStringLiteral(" crashed ") + n
+                      + QStringLiteral(" times in the last 30 days. Updating it often fixes this."),
+                  QStringLiteral("Repeated crashes lose work. The newest report shows what it was doing."),
+                  checkup::Reveal { newest.path } });
+        } else {
+            const auto known = knownProcessName(app);
+            area.findings.append(
+                { QStringLiteral("crashes-") + app, CheckupArea::stability, CheckupStatus::note,
+                  known ? W::keepsCrashingTitle(*known) : QStringLiteral("A part of macOS keeps crashing"),
+                  known.value_or(QStringLiteral("macOS's ") + app) + QStringLiteral(" (") + app
+                      + QStringLiteral(") crashed ") + n
+                      + QStringLiteral(
+                          " times in the last 30 days. It restarts by itself; installing the latest macOS "
+                          "update usually fixes it."),
+                  QStringLiteral(
+                      "A part of macOS that crashes again and again can make what it does unreliable, and "
+                      "wastes a little energy each time."),
+                  W::settings(W::Link::softwareUpdate) });
+        }
+    }
+    if (!panics.isEmpty()) {
+        const qsizetype n = panics.size();
+        area.points += n == 1 ? 4 : 8;
+        area.findings.append(
+            { QStringLiteral("panics"), CheckupArea::stability,
+              n == 1 ? CheckupStatus::note : CheckupStatus::attention,
+              n == 1 ? QStringLiteral("macOS restarted after a problem")
+                     : QStringLiteral("macOS restarted after a problem ") + QString::number(n)
+                      + QStringLiteral(" times"),
+              QStringLiteral("In the last 30 days. Updating macOS and unplugging accessories you do not "
+                             "need often helps."),
+              QStringLiteral("Repeated restarts like these can point to a hardware or driver problem."),
+              W::settings(W::Link::softwareUpdate) });
+    }
+    const QString crashCount
+        = W::countText(crashes.size(), QStringLiteral("crash"), QStringLiteral("crashes"));
+    if (!readable(Kind::crash))
+        area.section.verdict = QStringLiteral("Orvane cannot read this Mac's problem reports.");
+    else if (!readable(Kind::hang))
+        area.section.verdict = crashCount + QStringLiteral(" in the last 30 days.");
+    else if (slow.reports.isEmpty())
+        area.section.verdict = QStringLiteral("No crashes or hangs in the last 30 days.");
+    else if (panics.isEmpty())
+        area.section.verdict = crashCount + QStringLiteral(" and ")
+            + W::countText(hangs.size(), QStringLiteral("hang"), QStringLiteral("hangs"))
+            + QStringLiteral(" in the last 30 days.");
+    else
+        area.section.verdict = QStringLiteral("macOS restarted after a problem in the last 30 days.");
+}
+
+void startup(Area &area)
+{
+    const QList<CheckupAgent> &agents = area.in.slow.agents;
+    const QList<CheckupAgent> orphans = W::orphanAgents(agents);
+    const QList<CheckupAgent> unsignedOnes = W::unsignedAgents(agents);
+    using Place = CheckupAgent::Place;
+    for (const CheckupAgent &agent : agents) {
+        const auto &item = agent.item;
+        const QString who = agent.place == Place::mine ? QStringLiteral("Runs for you")
+            : agent.place == Place::everyone           ? QStringLiteral("Runs for everyone on this Mac")
+                                                       : QStringLiteral("Runs as the system");
+        const QString when = item.disabled ? QStringLiteral("turned off")
+            : item.keepsAlive              ? QStringLiteral("always running")
+            : item.runsAtLoad              ? QStringLiteral("starts at login")
+                                           : QStringLiteral("starts when needed");
+        QString what;
+        if (!item.program)
+            what = QStringLiteral("starts nothing");
+        else if (!agent.programExists)
+            what = QStringLiteral("its program is gone");
+        else if (item.script && area.machine.isSystemPath(*item.program))
+            what = QStringLiteral("a script, ") + W::lastPathComponent(*item.script)
+                + QStringLiteral(", run by macOS's ") + W::lastPathComponent(*item.program);
+        else if (agent.signer)
+            what = agent.signer->signerName().value_or(QStringLiteral("unsigned"));
+        else // signatures cannot be read here: the program's own name says what runs
+            what = W::lastPathComponent(*item.program);
+        const bool flagged = !agent.programExists || (agent.signer && !agent.signer->isSigned);
+        const bool offerTurnOff = agent.place == Place::mine && !item.disabled;
+        area.section.items.append(
+            { agent.file, item.label, QStringList { who, when, what }.join(QStringLiteral(" \u00b7 ")),
+              std::nullopt, flagged ? CheckupStatus::note : CheckupStatus::good, agent.file,
+              offerTurnOff ? CheckupAction(checkup::TurnOffLaunchAgent { agent.file, item.label })
+                           : CheckupAction(checkup::Reveal { agent.file }) });
+    }
+    if (!area.section.items.isEmpty())
+        area.section.listTitle = QStringLiteral("Background items");
+    for (const CheckupAgent &orphan : orphans) {
+        if (orphan.place != Place::mine)
+            continue;
+        const QString &label = orphan.item.label;
+        area.findings.append(
+            { QStringLiteral("orphan-") + orphan.file, CheckupArea::startup, CheckupStatus::note,
+              QStringLiteral("A startup item was left behind"),
+              orphan.item.program ? label
+                      + QStringLiteral(" starts a program that is no longer on this Mac, probably from an "
+                                       "app you removed.")
+                                  : label
+                      + QStringLiteral(" is set to start at login but names no program, probably left by an "
+                                       "app you removed."),
+              QStringLiteral(
+                  "It does nothing but try to start at every login. Turning it off moves it to Orvane Quon's "
+                  "folder, with Undo."),
+              checkup::TurnOffLaunchAgent { orphan.file, label } });
+        break;
+    }
+    if (!unsignedOnes.isEmpty()) {
+        const CheckupAgent &agent = unsignedOnes.front();
+        area.findings.append(
+            { QStringLiteral("unsigned-") + agent.file, CheckupArea::startup, CheckupStatus::note,
+              QStringLiteral("An unsigned program starts with this Mac"),
+              agent.item.label + QStringLiteral(" runs ")
+                  + (agent.item.program ? W::lastPathComponent(*agent.item.program)
+                                        : QStringLiteral("a program"))
+                  + QStringLiteral(", which no developer has signed."),
+              QStringLiteral(
+                  "Most software is signed by its maker. If you did not install this yourself, look it up."),
+              agent.place == Place::mine
+                  ? CheckupAction(checkup::TurnOffLaunchAgent { agent.file, agent.item.label })
+                  : CheckupAction(checkup::Reveal { agent.file }) });
+    }
+    const bool worthALook = !orphans.isEmpty() || !unsignedOnes.isEmpty();
+    area.reading(
+        QStringLiteral("agents"), QStringLiteral("Background items"), QString::number(agents.size()),
+        QStringLiteral(
+            "Programs set to run in the background: your own, everyone's on this Mac, and the system's."),
+        QStringLiteral(
+            "Each one can use memory and energy all the time. Ones from apps you removed do nothing "
+            "useful."),
+        worthALook ? CheckupStatus::note : CheckupStatus::good,
+        area.source("~/Library/LaunchAgents, /Library/LaunchAgents, /Library/LaunchDaemons",
+                    "~/.config/autostart, /etc/xdg/autostart, /etc/systemd/system"));
+    area.section.verdict = worthALook
+        ? QStringLiteral("Some background items are worth a look.")
+        : W::countText(agents.size(), QStringLiteral("background item"), QStringLiteral("background items"))
+            + QStringLiteral(", all accounted for.");
+}
+
+void security(Area &area)
+{
+    const CheckupSlow &slow = area.in.slow;
+    std::optional<bool> firewall;
+    if (slow.firewall)
+        firewall = *slow.firewall != CheckupParsers::Firewall::off;
+    const QString on = QStringLiteral("On");
+    const QString off = QStringLiteral("Off");
+    const QList<W::SettingRow> rows = {
+        { QStringLiteral("filevault"), QStringLiteral("FileVault"), slow.fileVault,
+          QStringLiteral("Encrypts everything on the disk, so nobody can read it without your password."),
+          QStringLiteral(
+              "Without it, anyone who has your Mac can read your files, even without your password."),
+          6, on, off, area.source("fdesetup status", "/proc/self/mountinfo, /sys/dev/block"),
+          W::Link::fileVault, CheckupStatus::attention, std::nullopt },
+        { QStringLiteral("firewall"), QStringLiteral("Firewall"), firewall,
+          QStringLiteral("Blocks connections to this Mac that apps did not ask for."),
+          QStringLiteral("It matters most on public Wi-Fi, such as in caf\u00e9s and airports."), 2, on, off,
+          area.source("socketfilterfw --getglobalstate", "firewalld, ufw"), W::Link::firewall,
+          CheckupStatus::note, QStringLiteral("the firewall") },
+        { QStringLiteral("sip"), QStringLiteral("System Integrity Protection"), slow.integrity,
+          QStringLiteral("Stops anything, even with your password, from changing macOS's own files."),
+          QStringLiteral("With it off, malware can hide inside macOS. It is turned back on from Recovery."),
+          4, on, off, area.source("csrutil status", notOnLinux), std::nullopt, CheckupStatus::attention,
+          std::nullopt },
+        { QStringLiteral("gatekeeper"), QStringLiteral("Gatekeeper"), slow.gatekeeper,
+          QStringLiteral("Checks apps before they open for the first time, and blocks known malware."),
+          QStringLiteral("With it off, any app opens without a check."), 4, on, off,
+          area.source("spctl --status", notOnLinux), W::Link::privacySecurity, CheckupStatus::attention,
+          std::nullopt },
+    };
+    for (const W::SettingRow &row : rows)
+        W::addSettingRow(row, area.section.readings, area.points, area.findings);
+    if (const auto &rules = slow.xprotect)
+        area.reading(
+            QStringLiteral("xprotect"), QStringLiteral("Malware rules"),
+            QStringLiteral("Version ") + rules->version
+                + (rules->date ? QStringLiteral(", ") + W::relativeText(*rules->date, area.in.now)
+                               : QString()),
+            QStringLiteral("XProtect, Apple's built-in malware check, and when its rules last changed. macOS "
+                           "updates them by itself."),
+            std::nullopt, CheckupStatus::good, QStringLiteral("XProtect.bundle Info.plist"));
+    area.section.verdict = area.points == 0 ? QStringLiteral("This Mac's protections are on.")
+                                            : QStringLiteral("Some of this Mac's protections are off.");
+}
+
+void updates(Area &area)
+{
+    const CheckupParsers::Updates &updates = area.in.slow.updates;
+    std::optional<QString> macOS;
+    for (const QString &name : updates.waiting)
+        if (name.toLower().startsWith(u"macos")) {
+            macOS = name;
+            break;
+        }
+    const CheckupAction softwareUpdate = W::settings(W::Link::softwareUpdate);
+    const CheckupMachine &machine = area.machine;
+    area.reading(QStringLiteral("version"),
+                 machine.systemName.isEmpty() ? QStringLiteral("System") : machine.systemName,
+                 machine.systemVersion.value_or(QStringLiteral("Not readable")),
+                 QStringLiteral("The version of the system this Mac runs."), std::nullopt,
+                 machine.systemVersion ? CheckupStatus::good : CheckupStatus::unknown,
+                 QStringLiteral("/etc/os-release"));
+    const bool waits = !updates.waiting.isEmpty();
+    area.reading(QStringLiteral("waiting"), QStringLiteral("Updates waiting"),
+                 waits ? waitingNames(updates.waiting) : QStringLiteral("None"),
+                 QStringLiteral("Updates Software Update found and has not installed yet."),
+                 QStringLiteral("Updates fix security holes; installing them soon keeps this Mac safe."),
+                 macOS       ? CheckupStatus::attention
+                     : waits ? CheckupStatus::note
+                             : CheckupStatus::good,
+                 area.source("/Library/Preferences/com.apple.SoftwareUpdate.plist", "apt list --upgradable"),
+                 waits ? std::optional(softwareUpdate) : std::nullopt);
+    if (updates.installsSecurity)
+        area.reading(
+            QStringLiteral("security-auto"), QStringLiteral("Security responses installed automatically"),
+            *updates.installsSecurity ? QStringLiteral("On") : QStringLiteral("Off"),
+            QStringLiteral("Rapid security fixes and malware rules that macOS can install by itself."),
+            QStringLiteral("With it off, urgent fixes wait for you."),
+            *updates.installsSecurity ? CheckupStatus::good : CheckupStatus::note,
+            area.source("SoftwareUpdate: CriticalUpdateInstall, ConfigDataInstall",
+                        "apt-config: APT::Periodic::Unattended-Upgrade"),
+            *updates.installsSecurity ? std::nullopt : std::optional(softwareUpdate));
+    if (updates.installsMacOS)
+        area.reading(QStringLiteral("macos-auto"), QStringLiteral("macOS updates installed automatically"),
+                     *updates.installsMacOS ? QStringLiteral("On") : QStringLiteral("Off"),
+                     QStringLiteral("Whether macOS installs its own updates overnight."), std::nullopt,
+                     CheckupStatus::good, QStringLiteral("SoftwareUpdate: AutomaticallyInstallMacOSUpdates"));
+    if (updates.lastCheck)
+        area.reading(QStringLiteral("checked"), QStringLiteral("Last checked"),
+                     W::relativeText(*updates.lastCheck, area.in.now),
+                     QStringLiteral("When Software Update last looked for updates."), std::nullopt,
+                     CheckupStatus::good,
+                     area.source("SoftwareUpdate: LastSuccessfulDate", "/var/lib/apt/periodic/update-stamp"));
+    const bool securityOff = updates.installsSecurity == false;
+    if (securityOff)
+        area.points += 2;
+    if (macOS) {
+        area.points += 3;
+        area.findings.append(
+            { QStringLiteral("update-macos"), CheckupArea::updates, CheckupStatus::attention,
+              QStringLiteral("Install ") + *macOS,
+              QStringLiteral("Software Update has found ") + *macOS
+                  + QStringLiteral(" and it is not installed yet."),
+              QStringLiteral("Updates fix security holes and bugs. Installing takes a restart."),
+              softwareUpdate });
+    } else if (waits) {
+        area.findings.append({ QStringLiteral("update-other"), CheckupArea::updates, CheckupStatus::note,
+                               QStringLiteral("Updates are waiting"), waitingNames(updates.waiting),
+                               QStringLiteral("Updates fix security holes and bugs."), softwareUpdate });
+    }
+    if (securityOff)
+        area.findings.append(
+            { QStringLiteral("security-auto"), CheckupArea::updates, CheckupStatus::note,
+              QStringLiteral("Let macOS install security fixes by itself"),
+              QStringLiteral("Security responses and system files are not installed automatically."),
+              QStringLiteral("Urgent fixes then wait for you to notice them."), softwareUpdate });
+    area.section.verdict = macOS ? QStringLiteral("A macOS update is waiting.")
+        : waits                  ? QStringLiteral("Updates are waiting.")
+                                 : QStringLiteral("macOS is up to date.");
+}
+
+void backups(Area &area)
+{
+    const CheckupSlow &slow = area.in.slow;
+    const QString meaning = QStringLiteral("Where Time Machine backs up to.");
+    const QString why = QStringLiteral("Without a backup, a lost or broken Mac means lost files.");
+    const QString source = area.source("tmutil destinationinfo", notOnLinux);
+    if (!slow.destinations) {
+        // Nothing could be read: no advice, no points.
+        area.reading(QStringLiteral("destination"), QStringLiteral("Time Machine"),
+                     QStringLiteral("Not readable"), meaning, why, CheckupStatus::unknown, source);
+        area.section.verdict = QStringLiteral("Orvane cannot read this Mac's backups.");
+        return;
+    }
+    const CheckupAction timeMachine = W::settings(W::Link::timeMachine);
+    if (slow.destinations->isEmpty()) {
+        area.reading(QStringLiteral("destination"), QStringLiteral("Time Machine"),
+                     QStringLiteral("Not set up"), meaning, why, CheckupStatus::attention, source,
+                     timeMachine);
+        area.findings.append(
+            { QStringLiteral("backup-none"), CheckupArea::backups, CheckupStatus::attention,
+              QStringLiteral("Set up Time Machine"),
+              QStringLiteral("Nothing on this Mac is backed up by Time Machine."),
+              QStringLiteral("If the Mac is lost, stolen or broken, files that are not backed up are gone."),
+              timeMachine });
+        area.points += 5;
+        area.section.verdict = QStringLiteral("Time Machine is not set up.");
+        return;
+    }
+    QStringList names;
+    for (const auto &destination : *slow.destinations)
+        names.append(destination.name);
+    area.reading(QStringLiteral("destination"), QStringLiteral("Time Machine"),
+                 names.join(QStringLiteral(", ")), meaning, why, CheckupStatus::good, source);
+    const QString latestSource = QStringLiteral("tmutil latestbackup");
+    if (!slow.latestBackup) {
+        area.reading(QStringLiteral("latest"), QStringLiteral("Last backup"), QStringLiteral("Not readable"),
+                     QStringLiteral("macOS shows the latest backup only while the backup disk is connected."),
+                     std::nullopt, CheckupStatus::unknown, latestSource);
+        area.section.verdict = QStringLiteral("Time Machine is set up.");
+        return;
+    }
+    const qint64 age = slow.latestBackup->secsTo(area.in.now);
+    const CheckupStatus status = age > 1209600 ? CheckupStatus::attention
+        : age > 604800                         ? CheckupStatus::note
+                                               : CheckupStatus::good;
+    const QString when = W::relativeText(*slow.latestBackup, area.in.now);
+    const bool old = status != CheckupStatus::good;
+    area.reading(QStringLiteral("latest"), QStringLiteral("Last backup"), when,
+                 QStringLiteral("When Time Machine last finished a backup."), std::nullopt, status,
+                 latestSource, old ? std::optional(timeMachine) : std::nullopt);
+    if (!old) {
+        area.section.verdict = QStringLiteral("Backed up ") + when + u'.';
+        return;
+    }
+    area.section.verdict = QStringLiteral("The last backup was ") + when + u'.';
+    area.findings.append({ QStringLiteral("backup-old"), CheckupArea::backups, status,
+                           QStringLiteral("Back up soon"),
+                           QStringLiteral("Time Machine last backed up ") + when + u'.',
+                           QStringLiteral("Anything made since then is not in a backup."), timeMachine });
+    area.points += 3;
+}
+
+} // namespace orvane::vitals::areas

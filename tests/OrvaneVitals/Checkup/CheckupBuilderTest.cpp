@@ -1,0 +1,541 @@
+#include "OrvaneVitals/Checkup/CheckupBuilder.h"
+
+#include "OrvaneVitals/Checkup/CheckupWords.h"
+
+#include <functional>
+#include <gtest/gtest.h>
+
+using namespace orvane;
+using namespace orvane::vitals;
+using K = CheckupParsers::ReportKind;
+using S = CheckupStatus;
+
+namespace {
+
+QString s(const char *text)
+{
+    return QString::fromUtf8(text);
+}
+
+const QDateTime now = QDateTime::fromString(s("2025-06-01T12:00:00Z"), Qt::ISODate);
+constexpr quint64 GB = 1000000000;
+
+// A machine in good shape: every area good and no points lost.
+CheckupInputs healthy()
+{
+    VitalsSnapshot snapshot;
+    snapshot.at = now;
+    snapshot.cpu.total = 0.1;
+    snapshot.uptimeSeconds = 86400;
+    snapshot.memory.totalBytes = 16 * GB;
+    snapshot.memory.usedBytes = 8 * GB;
+    snapshot.disk = { 1000 * GB, 500 * GB };
+    CheckupSlow slow;
+    slow.fileVault = true;
+    slow.firewall = CheckupParsers::Firewall::on;
+    slow.integrity = true;
+    slow.gatekeeper = true;
+    slow.indexing = CheckupParsers::Indexing::on;
+    slow.destinations = QList<CheckupParsers::Destination> { { s("Disk"), std::nullopt } };
+    slow.latestBackup = now.addDays(-1);
+    slow.readableKinds = { K::crash, K::hang, K::panic, K::outOfMemory, K::heavyUse };
+    slow.updates.installsSecurity = true;
+    return { snapshot, slow, std::nullopt, std::nullopt, std::nullopt, now };
+}
+
+CheckupMachine machine()
+{
+    CheckupMachine m;
+    m.systemName = s("Debian GNU/Linux");
+    m.systemVersion = s("12.8");
+    m.physicalMemory = 16ull << 30;
+    m.linuxSources = false;
+    m.apps = platform::DesktopAppIndex(
+        { { s("org.gnome.gedit"), s("Text Editor"), s("/usr/share/applications/g.desktop"),
+            s("/usr/bin/gedit"), QString() } });
+    return m;
+}
+
+CheckupParsers::Report report(const char *app, K kind, qint64 secondsAgo)
+{
+    return { s(app), kind, now.addSecs(-secondsAgo), s("/reports/") + s(app) };
+}
+
+const CheckupSection &sectionOf(const MacCheckup &checkup, CheckupArea area)
+{
+    for (const CheckupSection &section : checkup.sections)
+        if (section.area == area)
+            return section;
+    static const CheckupSection none;
+    ADD_FAILURE() << "no section " << toString(area).toStdString();
+    return none;
+}
+
+std::optional<CheckupReading> readingOf(const CheckupSection &section, const char *id)
+{
+    for (const CheckupReading &reading : section.readings)
+        if (reading.id == s(id))
+            return reading;
+    return std::nullopt;
+}
+
+std::optional<int> pointsOf(const MacCheckup &checkup, CheckupArea area)
+{
+    for (const auto &part : checkup.score.parts)
+        if (part.area == area)
+            return part.points;
+    return std::nullopt;
+}
+
+QStringList findingIds(const MacCheckup &checkup)
+{
+    QStringList ids;
+    for (const CheckupFinding &finding : checkup.findings)
+        ids.append(finding.id);
+    return ids;
+}
+
+} // namespace
+
+TEST(CheckupAreas, GoldenTable)
+{
+    struct Row {
+        const char *name;
+        std::function<void(CheckupInputs &)> change;
+        CheckupArea area;
+        std::optional<int> points; // the capped part; none for an area without one
+        const char *verdict;
+        S status;
+        QStringList findings; // every finding of the checkup, in order
+    };
+    auto slow = [](auto change) { return [change](CheckupInputs &in) { change(in.slow); }; };
+    auto snap = [](auto change) { return [change](CheckupInputs &in) { change(*in.snapshot); }; };
+    auto battery = [](double health, VitalsSnapshot::Power::Battery::Condition condition) {
+        return [=](CheckupInputs &in) {
+            in.snapshot->power.hasBattery = true;
+            VitalsSnapshot::Power::Battery b;
+            b.health = health;
+            b.condition = condition;
+            in.snapshot->power.battery = b;
+        };
+    };
+    const QList<Row> rows = {
+        { "healthy",
+          [](CheckupInputs &) {},
+          CheckupArea::performance,
+          0,
+          "The processor and heat are fine.",
+          S::good,
+          {} },
+        { "processor at 0.8",
+          snap([](VitalsSnapshot &v) { v.cpu.total = 0.8; }),
+          CheckupArea::performance,
+          0,
+          "The processor and heat are fine.",
+          S::good,
+          {} },
+        { "processor at 0.81",
+          snap([](VitalsSnapshot &v) { v.cpu.total = 0.81; }),
+          CheckupArea::performance,
+          6,
+          "The processor is busy.",
+          S::note,
+          {} },
+        { "hot and busy",
+          snap([](VitalsSnapshot &v) { v.cpu.total = 0.9, v.thermal = VitalsSnapshot::Thermal::serious; }),
+          CheckupArea::performance,
+          14,
+          "The Mac is hot, so macOS is slowing it down.",
+          S::note,
+          {} },
+        { "very hot, busy, 14 days up",
+          snap([](VitalsSnapshot &v) {
+              v.cpu.total = 0.9, v.thermal = VitalsSnapshot::Thermal::critical, v.uptimeSeconds = 14 * 86400;
+          }),
+          CheckupArea::performance,
+          20,
+          "The Mac is very hot, so macOS is slowing it down.",
+          S::attention,
+          { s("uptime") } },
+        { "13 days 23 hours up",
+          snap([](VitalsSnapshot &v) { v.uptimeSeconds = 14 * 86400 - 3600; }),
+          CheckupArea::performance,
+          0,
+          "The processor and heat are fine.",
+          S::good,
+          {} },
+        { "pressure warning, swap above half",
+          snap([](VitalsSnapshot &v) {
+              v.memory.pressure = VitalsSnapshot::Pressure::warning, v.memory.swapUsedBytes = 8 * GB + 1;
+          }),
+          CheckupArea::memory,
+          11,
+          "Memory is tight: closing apps you are not using would help.",
+          S::note,
+          { s("memory") } },
+        { "pressure critical",
+          snap([](VitalsSnapshot &v) {
+              v.memory.pressure = VitalsSnapshot::Pressure::critical, v.memory.swapUsedBytes = 9 * GB;
+          }),
+          CheckupArea::memory,
+          15,
+          "Memory is tight: closing apps you are not using would help.",
+          S::attention,
+          { s("memory") } },
+        { "swap exactly half",
+          snap([](VitalsSnapshot &v) { v.memory.swapUsedBytes = 8 * GB; }),
+          CheckupArea::memory,
+          0,
+          "There is room for what you have open.",
+          S::good,
+          {} },
+        { "4% free",
+          snap([](VitalsSnapshot &v) { v.disk.availableBytes = 40 * GB; }),
+          CheckupArea::storage,
+          20,
+          "The disk is getting full.",
+          S::attention,
+          { s("disk") } },
+        { "15% free",
+          snap([](VitalsSnapshot &v) { v.disk.availableBytes = 150 * GB; }),
+          CheckupArea::storage,
+          5,
+          "The disk is getting full.",
+          S::note,
+          { s("disk") } },
+        { "two failing drives, verified in capitals",
+          slow([](CheckupSlow &sl) {
+              sl.drives = { { s("A"), s("Failing"), {} },
+                            { s("B"), s("VERIFIED"), {} },
+                            { s("C"), s("Failing"), {} } };
+          }),
+          CheckupArea::storage,
+          20,
+          "The drive reports a problem.",
+          S::attention,
+          { s("smart"), s("smart") } },
+        { "worn drive",
+          slow([](CheckupSlow &sl) { sl.wear = DriveWear::Reading { 85, 100, 10, 0, {}, 0, 0, 0, 0 }; }),
+          CheckupArea::storage,
+          5,
+          "There is room on the disk.",
+          S::note,
+          {} },
+        { "drive warning",
+          slow([](CheckupSlow &sl) { sl.wear = DriveWear::Reading { 10, 100, 10, 1, {}, 0, 0, 0, 0 }; }),
+          CheckupArea::storage,
+          0,
+          "There is room on the disk.",
+          S::attention,
+          {} },
+        { "worn battery needing service",
+          battery(0.79, VitalsSnapshot::Power::Battery::Condition::serviceRecommended),
+          CheckupArea::battery,
+          10,
+          "macOS recommends servicing the battery.",
+          S::attention,
+          { s("battery-service") } },
+        { "worn battery",
+          battery(0.79, VitalsSnapshot::Power::Battery::Condition::normal),
+          CheckupArea::battery,
+          5,
+          "The battery has worn down.",
+          S::note,
+          {} },
+        { "one panic",
+          slow([](CheckupSlow &sl) { sl.reports = { report("macOS", K::panic, 100) }; }),
+          CheckupArea::stability,
+          4,
+          "macOS restarted after a problem in the last 30 days.",
+          S::note,
+          { s("panics") } },
+        { "crashing today and all month",
+          slow([](CheckupSlow &sl) {
+              for (int i = 0; i < 3; ++i)
+                  sl.reports.append(report("gedit", K::crash, 60 + i));
+              for (int i = 0; i < 4; ++i)
+                  sl.reports.append(report("tracker-miner", K::crash, 5 * 86400 + i));
+              sl.reports.append(report("macOS", K::panic, 100));
+              sl.reports.append(report("macOS", K::panic, 200));
+          }),
+          CheckupArea::stability,
+          10,
+          "macOS restarted after a problem in the last 30 days.",
+          S::attention,
+          { s("crashes-today-gedit"), s("panics"), s("crashes-tracker-miner") } },
+        { "only heavy use",
+          slow([](CheckupSlow &sl) { sl.reports = { report("x", K::heavyUse, 10) }; }),
+          CheckupArea::stability,
+          0,
+          "0 crashes and 0 hangs in the last 30 days.",
+          S::good,
+          {} },
+        { "only crashes readable",
+          slow([](CheckupSlow &sl) {
+              sl.readableKinds = { K::crash };
+              sl.reports = { report("gedit", K::crash, 10) };
+          }),
+          CheckupArea::stability,
+          0,
+          "1 crash in the last 30 days.",
+          S::unknown,
+          {} },
+        { "no reports readable",
+          slow([](CheckupSlow &sl) { sl.readableKinds.clear(); }),
+          CheckupArea::stability,
+          0,
+          "Orvane cannot read this Mac's problem reports.",
+          S::unknown,
+          {} },
+        { "three protections off",
+          slow([](CheckupSlow &sl) { sl.fileVault = false, sl.integrity = false, sl.gatekeeper = false; }),
+          CheckupArea::security,
+          14,
+          "Some of this Mac's protections are off.",
+          S::attention,
+          { s("filevault"), s("sip"), s("gatekeeper") } },
+        { "all four off",
+          slow([](CheckupSlow &sl) {
+              sl.fileVault = false, sl.integrity = false, sl.gatekeeper = false;
+              sl.firewall = CheckupParsers::Firewall::off;
+          }),
+          CheckupArea::security,
+          15,
+          "Some of this Mac's protections are off.",
+          S::attention,
+          { s("filevault"), s("sip"), s("gatekeeper"), s("firewall") } },
+        { "what Linux reads of security",
+          slow([](CheckupSlow &sl) { sl.firewall.reset(), sl.integrity.reset(), sl.gatekeeper.reset(); }),
+          CheckupArea::security,
+          0,
+          "This Mac's protections are on.",
+          S::unknown,
+          {} },
+        { "a macOS update second, security fixes off",
+          slow([](CheckupSlow &sl) {
+              sl.updates.waiting = { s("Safari 18"), s("macOS Sequoia 15.2") };
+              sl.updates.installsSecurity = false;
+          }),
+          CheckupArea::updates,
+          5,
+          "A macOS update is waiting.",
+          S::attention,
+          { s("update-macos"), s("security-auto") } },
+        { "packages waiting",
+          slow([](CheckupSlow &sl) { sl.updates.waiting = { s("libssl3") }; }),
+          CheckupArea::updates,
+          0,
+          "Updates are waiting.",
+          S::note,
+          { s("update-other") } },
+        { "backups cannot be read",
+          slow([](CheckupSlow &sl) { sl.destinations.reset(); }),
+          CheckupArea::backups,
+          0,
+          "Orvane cannot read this Mac's backups.",
+          S::unknown,
+          {} },
+        { "no backup set up",
+          slow([](CheckupSlow &sl) { sl.destinations = QList<CheckupParsers::Destination>(); }),
+          CheckupArea::backups,
+          5,
+          "Time Machine is not set up.",
+          S::attention,
+          { s("backup-none") } },
+        { "backup 7 days old",
+          slow([](CheckupSlow &sl) { sl.latestBackup = now.addSecs(-604800); }),
+          CheckupArea::backups,
+          0,
+          "Backed up 1 week ago.",
+          S::good,
+          {} },
+        { "backup 15 days old",
+          slow([](CheckupSlow &sl) { sl.latestBackup = now.addDays(-15); }),
+          CheckupArea::backups,
+          3,
+          "The last backup was 2 weeks ago.",
+          S::attention,
+          { s("backup-old") } },
+        { "backup disk away",
+          slow([](CheckupSlow &sl) { sl.latestBackup.reset(); }),
+          CheckupArea::backups,
+          0,
+          "Time Machine is set up.",
+          S::unknown,
+          {} },
+        { "orphan of mine",
+          slow([](CheckupSlow &sl) {
+              sl.agents = { { { s("old.agent"), s("/gone/tool"), {}, true, false, false },
+                              s("/h/a.desktop"),
+                              CheckupAgent::Place::mine,
+                              std::nullopt,
+                              false },
+                            { { s("sys"), s("/gone/d"), {}, true, false, false },
+                              s("/e/d.service"),
+                              CheckupAgent::Place::system,
+                              std::nullopt,
+                              false } };
+          }),
+          CheckupArea::startup,
+          std::nullopt,
+          "Some background items are worth a look.",
+          S::note,
+          { s("orphan-/h/a.desktop") } },
+        { "keep-awake holder",
+          snap([](VitalsSnapshot &v) {
+              v.awake
+                  = VitalsSnapshot::Awake { { { s("Videos"), 12, true, {}, false, {}, false, {} } }, 0, {} };
+          }),
+          CheckupArea::energy,
+          std::nullopt,
+          "An app is keeping the Mac awake.",
+          S::note,
+          {} },
+    };
+    for (const Row &row : rows) {
+        CheckupInputs inputs = healthy();
+        row.change(inputs);
+        const MacCheckup checkup = makeCheckup(inputs, machine());
+        const CheckupSection &section = sectionOf(checkup, row.area);
+        EXPECT_EQ(pointsOf(checkup, row.area), row.points) << row.name;
+        EXPECT_EQ(section.verdict, s(row.verdict)) << row.name;
+        EXPECT_EQ(section.status, row.status) << row.name;
+        EXPECT_EQ(findingIds(checkup), row.findings) << row.name;
+    }
+}
+
+TEST(CheckupAreas, ReadingsOfNote)
+{
+    CheckupInputs in = healthy();
+    in.snapshot->power.hasBattery = true;
+    VitalsSnapshot::Power::Battery battery;
+    battery.minutesToFull = 95;
+    battery.cycleCount = 1000;
+    in.snapshot->power.battery = battery;
+    in.snapshot->power.charge = 0.5;
+    in.batteryProperties = QVariantMap { { s("Temperature"), 4000 } };
+    in.wifi = WiFiReading::Link { s("wlan0"), true, -50, -65, 866.7 };
+    in.slow.updates.waiting = {};
+    for (int i = 0; i < 14; ++i)
+        in.slow.updates.waiting.append(s("p") + QString::number(i));
+    const MacCheckup checkup = makeCheckup(in, machine());
+    const auto value = [&](CheckupArea area, const char *id) {
+        const auto reading = readingOf(sectionOf(checkup, area), id);
+        return reading ? std::pair(reading->value, reading->status) : std::pair(s("(none)"), S::unknown);
+    };
+    EXPECT_EQ(value(CheckupArea::battery, "temperature").second, S::note); // 40 degrees
+    EXPECT_EQ(value(CheckupArea::battery, "charge").first, s("50%, full in 1 h 35 min"));
+    EXPECT_EQ(value(CheckupArea::battery, "cycles"), std::pair(s("1000"), S::note));
+    EXPECT_EQ(value(CheckupArea::battery, "optimized").first, s("Depends on the laptop"));
+    EXPECT_EQ(value(CheckupArea::network, "rssi"), std::pair(s("Excellent (-50 dBm)"), S::good));
+    EXPECT_EQ(value(CheckupArea::network, "noise"), std::pair(s("-65 dBm (15 dB above it)"), S::note));
+    EXPECT_EQ(value(CheckupArea::network, "rate").first, s("866 Mbit/s"));
+    EXPECT_EQ(value(CheckupArea::updates, "version").first, s("12.8"));
+    EXPECT_EQ(value(CheckupArea::updates, "waiting").first,
+              s("p0, p1, p2, p3, p4, p5, p6, p7, p8, p9, p10, p11 and 2 more"));
+    EXPECT_EQ(value(CheckupArea::system, "model").first, s("Mac")); // no product name read
+    EXPECT_EQ(sectionOf(checkup, CheckupArea::system).verdict, s("This Mac."));
+
+    CheckupInputs desktop = healthy();
+    desktop.adapterDetails = QVariantMap { { s("Watts"), 96 } };
+    const MacCheckup plugged = makeCheckup(desktop, machine());
+    EXPECT_EQ(readingOf(sectionOf(plugged, CheckupArea::battery), "adapter")->value, s("96 W adapter"));
+    EXPECT_EQ(sectionOf(plugged, CheckupArea::battery).verdict,
+              s("This Mac has no battery: it runs on its power adapter."));
+}
+
+TEST(CheckupAreas, StartupLinesAndSources)
+{
+    using Place = CheckupAgent::Place;
+    CheckupInputs in = healthy();
+    Signing::Signer unsignedOne;
+    in.slow.agents = {
+        { { s("script"), s("/bin/sh"), s("/home/me/run.sh"), true, false, false },
+          s("/h/1"),
+          Place::mine,
+          std::nullopt,
+          true },
+        { { s("local"), s("/usr/local/bin/sync"), {}, false, true, true },
+          s("/h/2"),
+          Place::mine,
+          unsignedOne,
+          true },
+        { { s("plain"), s("/opt/tool/tool"), {}, false, false, false },
+          s("/e/3"),
+          Place::everyone,
+          std::nullopt,
+          true },
+    };
+    CheckupMachine m = machine();
+    m.linuxSources = true;
+    const MacCheckup checkup = makeCheckup(in, m);
+    const CheckupSection &startup = sectionOf(checkup, CheckupArea::startup);
+    ASSERT_EQ(startup.items.size(), 3);
+    EXPECT_EQ(startup.items[0].detail,
+              s("Runs for you \u00b7 starts at login \u00b7 a script, run.sh, run by macOS's sh"));
+    EXPECT_EQ(startup.items[0].action, CheckupAction(checkup::TurnOffLaunchAgent { s("/h/1"), s("script") }));
+    EXPECT_EQ(startup.items[1].detail, s("Runs for you \u00b7 turned off \u00b7 unsigned"));
+    EXPECT_EQ(startup.items[1].action, CheckupAction(checkup::Reveal { s("/h/2") }));
+    EXPECT_EQ(startup.items[2].detail,
+              s("Runs for everyone on this Mac \u00b7 starts when needed \u00b7 tool"));
+    EXPECT_EQ(startup.items[2].status, S::good);
+    EXPECT_EQ(findingIds(checkup), QStringList { s("unsigned-/h/2") });
+    EXPECT_EQ(checkup.findings[0].action,
+              CheckupAction(checkup::TurnOffLaunchAgent { s("/h/2"), s("local") }));
+    EXPECT_FALSE(readingOf(startup, "login")); // no login items list on Linux
+    EXPECT_EQ(readingOf(startup, "agents")->source,
+              s("~/.config/autostart, /etc/xdg/autostart, /etc/systemd/system"));
+    EXPECT_EQ(readingOf(sectionOf(checkup, CheckupArea::performance), "cpu")->source, s("/proc/stat"));
+    m.linuxSources = false;
+    EXPECT_EQ(readingOf(sectionOf(makeCheckup(in, m), CheckupArea::performance), "cpu")->source,
+              s("host_processor_info"));
+}
+
+TEST(CheckupBuilder, WithoutSnapshotAndAtTheFloor)
+{
+    CheckupInputs in = healthy();
+    in.snapshot.reset();
+    const MacCheckup checkup = makeCheckup(in, machine());
+    EXPECT_EQ(checkup.sections.size(), 11);
+    EXPECT_FALSE(checkup.section(CheckupArea::memory));
+    EXPECT_EQ(checkup.section(CheckupArea::performance)->status, S::unknown);
+    EXPECT_TRUE(checkup.section(CheckupArea::performance)->readings.isEmpty());
+    int caps = 0;
+    for (const auto &part : checkup.score.parts)
+        caps += part.most;
+    EXPECT_EQ(checkup.score.parts.size(), 7);
+    EXPECT_EQ(caps, 85);
+    EXPECT_EQ(checkup.score.parts.front().line, s("The processor and heat are fine."));
+    EXPECT_EQ(checkup.score.value, 100);
+    EXPECT_EQ(checkup.read, now);
+
+    CheckupInputs worst = healthy();
+    worst.snapshot->cpu.total = 1;
+    worst.snapshot->thermal = VitalsSnapshot::Thermal::critical;
+    worst.snapshot->memory.pressure = VitalsSnapshot::Pressure::critical;
+    worst.snapshot->disk.availableBytes = 0;
+    worst.slow.fileVault = worst.slow.integrity = worst.slow.gatekeeper = false;
+    worst.slow.firewall = CheckupParsers::Firewall::off;
+    worst.slow.destinations = QList<CheckupParsers::Destination>();
+    worst.slow.updates.installsSecurity = false;
+    worst.slow.updates.waiting = { s("macOS 16") };
+    for (int i = 0; i < 3; ++i) {
+        worst.slow.reports.append(report("macOS", K::panic, 100 + i));
+        worst.slow.reports.append(report("gedit", K::crash, 3 * 86400 + i));
+    }
+    worst.snapshot->power.hasBattery = true;
+    worst.snapshot->power.battery = VitalsSnapshot::Power::Battery {};
+    worst.snapshot->power.battery->health = 0.5;
+    worst.snapshot->power.battery->condition = VitalsSnapshot::Power::Battery::Condition::serviceRecommended;
+    const MacCheckup lost = makeCheckup(worst, machine());
+    EXPECT_EQ(lost.score.value, 0);
+    for (const auto &part : lost.score.parts)
+        EXPECT_EQ(part.points, part.most) << toString(part.area).toStdString();
+    // Most serious first, then by area name.
+    for (qsizetype i = 1; i < lost.findings.size(); ++i) {
+        const auto &a = lost.findings[i - 1];
+        const auto &b = lost.findings[i];
+        EXPECT_TRUE(a.status > b.status || (a.status == b.status && toString(a.area) <= toString(b.area)))
+            << a.id.toStdString() << " before " << b.id.toStdString();
+    }
+}
