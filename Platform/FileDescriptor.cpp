@@ -1,5 +1,7 @@
 #include "Platform/FileDescriptor.h"
 
+#include <cerrno>
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace orvane::platform {
@@ -9,8 +11,50 @@ void FileDescriptor::reset(int descriptor) noexcept
     const int old = std::exchange(m_descriptor, descriptor);
     // Not retried on EINTR: on Linux the descriptor is released even then, and a retry could close
     // one another thread has just been given.
-    if (old >= 0 && old != descriptor)
+    if (old >= 0 && old != descriptor) {
+        const int error = errno;
         ::close(old);
+        errno = error;
+    }
+}
+
+int FileDescriptor::close() noexcept
+{
+    const int old = release();
+    if (old < 0)
+        return errno = EBADF;
+    return ::close(old) == 0 ? 0 : errno;
+}
+
+FolderStream::FolderStream(FileDescriptor descriptor) noexcept
+{
+    if (!descriptor)
+        return;
+    m_stream = ::fdopendir(descriptor.get());
+    if (m_stream)
+        descriptor.release(); // the stream owns it now
+}
+
+FolderStream FolderStream::open(const char *path) noexcept
+{
+    return FolderStream(::opendir(path));
+}
+
+FolderStream FolderStream::duplicateOf(int descriptor) noexcept
+{
+    FolderStream stream(FileDescriptor(::fcntl(descriptor, F_DUPFD_CLOEXEC, 0)));
+    if (stream)
+        ::rewinddir(stream.m_stream);
+    return stream;
+}
+
+void FolderStream::reset() noexcept
+{
+    if (DIR *old = std::exchange(m_stream, nullptr)) {
+        const int error = errno;
+        ::closedir(old);
+        errno = error;
+    }
 }
 
 } // namespace orvane::platform

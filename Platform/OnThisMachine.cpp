@@ -1,11 +1,11 @@
 #include "Platform/OnThisMachine.h"
 
+#include "Platform/FileDescriptor.h"
 #include "Platform/FileSystem.h"
 
 #include <QFile>
 
 #include <fcntl.h>
-#include <unistd.h>
 
 namespace orvane::platform {
 
@@ -13,12 +13,11 @@ bool isOnThisMachine(const QByteArray &path)
 {
     // Opened as a place only: the kernel looks the item up but opens nothing, and a final link is the
     // link itself, which lies on the file system of its folder.
-    const int place = path.isEmpty() ? -1 : ::open(path.constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
-    if (place < 0)
+    const FileDescriptor place(path.isEmpty() ? -1
+                                              : ::open(path.constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+    if (!place)
         return true;
-    const bool here = isDescriptorOnThisMachine(place);
-    ::close(place);
-    return here;
+    return isDescriptorOnThisMachine(place.get());
 }
 
 bool isOnThisMachine(const QString &path)

@@ -21,34 +21,19 @@ size_t qHash(const FileIdentity &identity, size_t seed)
     return qHashMulti(seed, identity.device, identity.inode);
 }
 
-Folder::~Folder()
-{
-    if (m_descriptor >= 0)
-        ::close(m_descriptor);
-}
-
 std::optional<QList<QByteArray>> Folder::entryNameBytes() const
 {
-    const int duplicate = ::fcntl(m_descriptor, F_DUPFD_CLOEXEC, 0);
-    if (duplicate < 0)
+    const FolderStream stream = FolderStream::duplicateOf(descriptor());
+    if (!stream)
         return std::nullopt;
-    DIR *stream = ::fdopendir(duplicate);
-    if (!stream) {
-        const int error = errno;
-        ::close(duplicate);
-        errno = error;
-        return std::nullopt;
-    }
-    ::rewinddir(stream); // a duplicate shares its read position with the original
     QList<QByteArray> names;
     errno = 0;
-    while (const dirent *entry = ::readdir(stream)) {
+    while (const dirent *entry = ::readdir(stream.get())) {
         const char *name = entry->d_name;
         if (name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0)))
             continue;
         names << QByteArray(name);
     }
-    ::closedir(stream);
     return names;
 }
 
@@ -77,7 +62,7 @@ std::optional<QList<std::pair<QString, EntryKind>>> Folder::entries() const
     QList<std::pair<QString, EntryKind>> result;
     for (const QString &name : *names) {
         struct stat status { };
-        if (::fstatat(m_descriptor, name.toUtf8().constData(), &status, AT_SYMLINK_NOFOLLOW) != 0)
+        if (::fstatat(descriptor(), name.toUtf8().constData(), &status, AT_SYMLINK_NOFOLLOW) != 0)
             continue;
         EntryKind kind = EntryKind::other;
         if (S_ISREG(status.st_mode))
@@ -93,7 +78,7 @@ std::optional<QList<std::pair<QString, EntryKind>>> Folder::entries() const
 
 std::optional<QString> Folder::currentPath() const
 {
-    const QByteArray link = "/proc/self/fd/" + QByteArray::number(m_descriptor);
+    const QByteArray link = "/proc/self/fd/" + QByteArray::number(descriptor());
     char buffer[PATH_MAX + 1];
     const ssize_t length = ::readlink(link.constData(), buffer, PATH_MAX);
     if (length <= 0)
@@ -109,7 +94,7 @@ std::optional<QString> Folder::currentPath() const
 std::optional<FileIdentity> Folder::identity() const
 {
     struct stat status { };
-    if (::fstat(m_descriptor, &status) != 0)
+    if (::fstat(descriptor(), &status) != 0)
         return std::nullopt;
     return FileIdentity { qint64(status.st_dev), quint64(status.st_ino) };
 }
@@ -117,7 +102,7 @@ std::optional<FileIdentity> Folder::identity() const
 std::optional<FileIdentity> Folder::entryIdentity(const QByteArray &name) const
 {
     struct stat status { };
-    if (::fstatat(m_descriptor, name.constData(), &status, AT_SYMLINK_NOFOLLOW) != 0)
+    if (::fstatat(descriptor(), name.constData(), &status, AT_SYMLINK_NOFOLLOW) != 0)
         return std::nullopt;
     return FileIdentity { qint64(status.st_dev), quint64(status.st_ino) };
 }

@@ -4,6 +4,8 @@
 // O_NOFOLLOW per step where the kernel lacks openat2).
 #pragma once
 
+#include "Platform/FileDescriptor.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -30,11 +32,10 @@ public:
         : m_descriptor(descriptor)
     {
     }
-    ~Folder();
     Folder(const Folder &) = delete;
     Folder &operator=(const Folder &) = delete;
 
-    int descriptor() const { return m_descriptor; }
+    int descriptor() const { return m_descriptor.get(); }
 
     // Names as the file system holds them (bytes), without "." and ".."; none when the folder cannot
     // be read (errno is kept for the caller).
@@ -52,7 +53,7 @@ public:
     std::optional<FileIdentity> entryIdentity(const QByteArray &name) const;
 
 private:
-    int m_descriptor;
+    FileDescriptor m_descriptor;
 };
 using FolderRef = std::shared_ptr<Folder>;
 

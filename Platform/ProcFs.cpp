@@ -1,5 +1,7 @@
 #include "Platform/ProcFs.h"
 
+#include "Platform/FileDescriptor.h"
+
 #include <QFile>
 
 #include <algorithm>
@@ -34,8 +36,8 @@ namespace procfs {
 
 std::optional<QByteArray> readFile(const QByteArray &path, qsizetype limit)
 {
-    const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
+    const FileDescriptor fd(::open(path.constData(), O_RDONLY | O_CLOEXEC));
+    if (!fd)
         return std::nullopt;
     QByteArray data;
     // Files under /proc and /sys report a size of 0 or 4096 whatever they hold: read until the end.
@@ -45,7 +47,7 @@ std::optional<QByteArray> readFile(const QByteArray &path, qsizetype limit)
     while (used < limit) {
         if (used == data.size())
             data.resize(std::min<qsizetype>(data.size() * 2, limit));
-        const ssize_t got = ::read(fd, data.data() + used, static_cast<size_t>(data.size() - used));
+        const ssize_t got = ::read(fd.get(), data.data() + used, static_cast<size_t>(data.size() - used));
         if (got < 0) {
             if (errno == EINTR)
                 continue;
@@ -56,7 +58,6 @@ std::optional<QByteArray> readFile(const QByteArray &path, qsizetype limit)
             break;
         used += got;
     }
-    ::close(fd);
     if (failed)
         return std::nullopt;
     data.truncate(used);
@@ -101,15 +102,14 @@ bool exists(const QByteArray &path)
 QByteArrayList folderEntries(const QByteArray &path)
 {
     QByteArrayList names;
-    DIR *dir = ::opendir(path.constData());
+    const FolderStream dir = FolderStream::open(path.constData());
     if (!dir)
         return names;
-    while (const dirent *entry = ::readdir(dir)) {
+    while (const dirent *entry = ::readdir(dir.get())) {
         const QByteArray name(entry->d_name);
         if (name != "." && name != "..")
             names.append(name);
     }
-    ::closedir(dir);
     return names;
 }
 

@@ -1,5 +1,6 @@
 #include "Platform/ProcessSignals.h"
 
+#include "Platform/FileDescriptor.h"
 #include "Platform/ProcessTable.h"
 
 #include <cerrno>
@@ -21,22 +22,17 @@ Expected<Done, SystemError> PidfdSignaller::send(qint32 pid, quint64 startTicks,
 {
     if (pid < 1)
         return unexpected(SystemError { ESRCH });
-    const int fd = ::pidfd_open(pid, 0);
-    if (fd < 0)
+    const FileDescriptor fd(::pidfd_open(pid, 0));
+    if (!fd)
         return unexpected(SystemError::last());
     // From here on the descriptor names the process that had the id when it was opened, even when the
     // id is taken by another one later: checking the start time now is checking that very process.
     const auto stat = procfs::readFile(m_root.path("proc/" + QByteArray::number(pid) + "/stat"), 4096);
     const auto parsed = stat ? parseProcessStat(*stat) : std::nullopt;
-    if (!parsed || parsed->startTicks != startTicks) {
-        ::close(fd);
+    if (!parsed || parsed->startTicks != startTicks)
         return unexpected(SystemError { ESRCH });
-    }
-    const int result = ::pidfd_send_signal(fd, signal, nullptr, 0);
-    const int error = errno;
-    ::close(fd);
-    if (result != 0)
-        return unexpected(SystemError { error });
+    if (::pidfd_send_signal(fd.get(), signal, nullptr, 0) != 0)
+        return unexpected(SystemError::last());
     return Done {};
 }
 

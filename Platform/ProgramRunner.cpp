@@ -1,5 +1,7 @@
 #include "Platform/ProgramRunner.h"
 
+#include "Platform/FileDescriptor.h"
+
 #include <QElapsedTimer>
 #include <QFile>
 
@@ -20,15 +22,8 @@ namespace {
 constexpr int descendantGraceMs = 1000;
 
 struct Pipe {
-    int read = -1;
-    int write = -1;
-    ~Pipe()
-    {
-        if (read >= 0)
-            ::close(read);
-        if (write >= 0)
-            ::close(write);
-    }
+    FileDescriptor read;
+    FileDescriptor write;
 };
 
 // Reaps the child when it has ended; true then, with its status in `status`.
@@ -54,8 +49,8 @@ ProgramRun runProgram(const QString &path, const QStringList &arguments, std::ch
     int ends[2];
     if (::pipe2(ends, O_CLOEXEC) != 0)
         return run;
-    pipe.read = ends[0];
-    pipe.write = ends[1];
+    pipe.read.reset(ends[0]);
+    pipe.write.reset(ends[1]);
 
     const QByteArray program = QFile::encodeName(path);
     std::vector<QByteArray> storage { program };
@@ -71,9 +66,9 @@ ProgramRun runProgram(const QString &path, const QStringList &arguments, std::ch
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_adddup2(&actions, pipe.write, STDOUT_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, pipe.write.get(), STDOUT_FILENO);
     if (output == ProgramOutput::merged)
-        posix_spawn_file_actions_adddup2(&actions, pipe.write, STDERR_FILENO);
+        posix_spawn_file_actions_adddup2(&actions, pipe.write.get(), STDERR_FILENO);
     else
         posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
     pid_t child = -1;
@@ -81,7 +76,7 @@ ProgramRun runProgram(const QString &path, const QStringList &arguments, std::ch
     posix_spawn_file_actions_destroy(&actions);
     if (spawned != 0)
         return run;
-    ::close(std::exchange(pipe.write, -1));
+    pipe.write.reset();
 
     QElapsedTimer clock;
     clock.start();
@@ -104,13 +99,13 @@ ProgramRun runProgram(const QString &path, const QStringList &arguments, std::ch
             break; // a descendant holds the pipe open
         // Poll in short slices so that the end of the child is noticed while its output goes on.
         wait = std::clamp<qint64>(wait, 0, 50);
-        pollfd watch { pipe.read, POLLIN, 0 };
+        pollfd watch { pipe.read.get(), POLLIN, 0 };
         const int ready = ::poll(&watch, 1, static_cast<int>(wait));
         if (ready < 0 && errno != EINTR)
             break;
         if (ready <= 0)
             continue;
-        const ssize_t got = ::read(pipe.read, buffer, sizeof(buffer));
+        const ssize_t got = ::read(pipe.read.get(), buffer, sizeof(buffer));
         if (got < 0 && errno == EINTR)
             continue;
         if (got <= 0)

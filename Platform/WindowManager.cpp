@@ -1,6 +1,7 @@
 #include "Platform/WindowManager.h"
 
 #include "OrvaneSpec/Core/Mutex.h"
+#include "Platform/FileDescriptor.h"
 
 #include <array>
 #include <atomic>
@@ -126,17 +127,15 @@ struct XcbWindowManager::Connection {
 
 struct XcbWindowManager::Watcher {
     std::thread thread;
-    int wake = -1;
+    FileDescriptor wake;
 
     ~Watcher()
     {
         if (thread.joinable()) {
             const quint64 one = 1;
-            [[maybe_unused]] const auto written = ::write(wake, &one, sizeof one);
+            [[maybe_unused]] const auto written = ::write(wake.get(), &one, sizeof one);
             thread.join();
         }
-        if (wake >= 0)
-            ::close(wake);
     }
 };
 
@@ -199,8 +198,8 @@ void XcbWindowManager::watchActivations(std::function<void(qint32 pid)> activate
     if (m_watcher || !isAvailable())
         return;
     auto watcher = std::make_unique<Watcher>();
-    watcher->wake = ::eventfd(0, EFD_CLOEXEC);
-    if (watcher->wake < 0)
+    watcher->wake.reset(::eventfd(0, EFD_CLOEXEC));
+    if (!watcher->wake)
         return;
     // Events come on a connection of their own, so that they never mix with the replies of the other.
     auto events = std::make_shared<XDisplay>(m_connection->name);
@@ -209,7 +208,7 @@ void XcbWindowManager::watchActivations(std::function<void(qint32 pid)> activate
     const uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
     xcb_change_window_attributes(events->connection, events->root, XCB_CW_EVENT_MASK, &mask);
     xcb_flush(events->connection);
-    const int wake = watcher->wake;
+    const int wake = watcher->wake.get();
     watcher->thread = std::thread([events, wake, activated = std::move(activated)] {
         const int fd = xcb_get_file_descriptor(events->connection);
         for (;;) {
