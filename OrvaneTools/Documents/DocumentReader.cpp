@@ -183,11 +183,10 @@ std::optional<QString> decodeText(QByteArrayView bytes, bool isWhole, bool stric
 Expected<PlainText, ToolFailure> readPlainText(const QString &path, bool strict)
 {
     const QString action = QStringLiteral("read ") + nameOf(path);
-    const Expected<int, platform::SystemError> opened = openForReading(path);
+    const auto opened = openForReading(path);
     if (!opened)
         return unexpected(fileFailure(opened.error(), action));
-    const Expected<QByteArray, platform::SystemError> bytes = readUpTo(*opened, plainByteLimit + 1);
-    ::close(*opened);
+    const Expected<QByteArray, platform::SystemError> bytes = readUpTo(opened->get(), plainByteLimit + 1);
     if (!bytes)
         return unexpected(fileFailure(bytes.error(), action));
     const bool isWhole = bytes->size() <= plainByteLimit;
@@ -207,14 +206,13 @@ Expected<Document, ToolFailure> readPDF(const QString &path, qint64 limit,
             failure(ToolFailure::Kind::invalid,
                     name + QStringLiteral(" could not be opened as a PDF. The file may be damaged.")));
     };
-    const Expected<int, platform::SystemError> opened = openForReading(path);
+    auto opened = openForReading(path);
     if (!opened)
         return unexpected(fileFailure(opened.error(), QStringLiteral("read ") + name));
     QFile file;
-    if (!file.open(*opened, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        ::close(*opened);
+    if (!file.open(opened->get(), QIODevice::ReadOnly, QFileDevice::AutoCloseHandle))
         return cannotOpen();
-    }
+    opened->release(); // the file closes it now
     std::unique_ptr<Poppler::Document> document = Poppler::Document::load(&file);
     if (!document)
         return cannotOpen();
@@ -263,19 +261,17 @@ Expected<Document, ToolFailure> readRichText(const QString &path, RichFormat for
     const QString label = labelOf(format);
     const QString couldNot
         = name + QStringLiteral(" could not be opened as ") + articleForm(label) + QStringLiteral(" file: ");
-    const Expected<int, platform::SystemError> opened = openForReading(path);
+    auto opened = openForReading(path);
     if (!opened)
         return unexpected(
             failure(ToolFailure::Kind::invalid, couldNot + opened.error().description() + u'.'));
     struct stat status { };
-    if (::fstat(*opened, &status) == 0 && S_ISREG(status.st_mode) && status.st_size > richByteLimit) {
-        ::close(*opened);
+    if (::fstat(opened->get(), &status) == 0 && S_ISREG(status.st_mode) && status.st_size > richByteLimit)
         return unexpected(failure(ToolFailure::Kind::refused,
                                   name + QStringLiteral(" is larger than 100 MB, more than Orvane reads as ")
                                       + articleForm(label) + QStringLiteral(" file.")));
-    }
-    const Expected<QByteArray, platform::SystemError> bytes = readUpTo(*opened, richByteLimit + 1);
-    ::close(*opened);
+    const Expected<QByteArray, platform::SystemError> bytes = readUpTo(opened->get(), richByteLimit + 1);
+    opened->reset(); // all is read: the file is not held through the unpacking below
     if (!bytes)
         return unexpected(failure(ToolFailure::Kind::invalid, couldNot + bytes.error().description() + u'.'));
     if (bytes->size() > richByteLimit)

@@ -139,12 +139,11 @@ bool isRiskyToHandOver(const QString &path)
     // Every file of a vfat or NTFS drive carries an execute bit: only what the file holds decides.
     if (!platform::isOnThisMachine(path))
         return false;
-    const Expected<int, platform::SystemError> opened = openForReading(path);
+    const auto opened = openForReading(path);
     if (!opened)
         return false;
     char head[4] = {};
-    const ssize_t got = ::read(*opened, head, sizeof head);
-    ::close(*opened);
+    const ssize_t got = ::read(opened->get(), head, sizeof head);
     if (got >= 4
         && QByteArrayView(head, 4)
             == QByteArrayView("\x7f"

@@ -1,5 +1,6 @@
 #include "OrvaneTools/Files/Listing.h"
 
+#include "Platform/FileDescriptor.h"
 #include "Platform/FileNames.h"
 
 #include <QFile>
@@ -11,11 +12,12 @@ namespace orvane::tools {
 Expected<QStringList, platform::SystemError> folderNames(const QString &folder, HiddenNames hidden,
                                                          qint64 *notText)
 {
-    DIR *directory = ::opendir(QFile::encodeName(folder).constData());
+    const platform::FolderStream directory
+        = platform::FolderStream::open(QFile::encodeName(folder).constData());
     if (!directory)
         return unexpected(platform::SystemError::last());
     QStringList names;
-    while (const dirent *entry = ::readdir(directory)) {
+    while (const dirent *entry = ::readdir(directory.get())) {
         const QByteArray name(entry->d_name);
         if (name == "." || name == ".." || (hidden == HiddenNames::skipped && name.startsWith('.')))
             continue;
@@ -24,7 +26,6 @@ Expected<QStringList, platform::SystemError> folderNames(const QString &folder, 
         else if (notText)
             ++*notText;
     }
-    ::closedir(directory);
     return names;
 }
 

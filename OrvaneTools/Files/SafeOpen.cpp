@@ -21,26 +21,22 @@ QString descriptorPath(int descriptor)
     return QFile::decodeName(QByteArray(buffer, length));
 }
 
-Expected<int, platform::SystemError> openForReading(const QString &path)
+Expected<platform::FileDescriptor, platform::SystemError> openForReading(const QString &path)
 {
     const QByteArray encoded = QFile::encodeName(path);
     char real[PATH_MAX];
     const bool resolved = ::realpath(encoded.constData(), real) != nullptr;
-    const int descriptor
-        = ::open(encoded.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-    if (descriptor < 0)
+    platform::FileDescriptor descriptor(
+        ::open(encoded.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+    if (!descriptor)
         return unexpected(platform::SystemError::last());
-    if (!resolved || descriptorPath(descriptor) != QFile::decodeName(real)) {
-        ::close(descriptor);
+    if (!resolved || descriptorPath(descriptor.get()) != QFile::decodeName(real))
         return unexpected(platform::SystemError { EXDEV });
-    }
     // Only regular files are read: a FIFO or a device would block or never end.
     struct stat status { };
-    if (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
-        ::close(descriptor);
+    if (::fstat(descriptor.get(), &status) != 0 || !S_ISREG(status.st_mode))
         return unexpected(platform::SystemError { EINVAL });
-    }
-    ::fcntl(descriptor, F_SETFL, ::fcntl(descriptor, F_GETFL) & ~O_NONBLOCK);
+    ::fcntl(descriptor.get(), F_SETFL, ::fcntl(descriptor.get(), F_GETFL) & ~O_NONBLOCK);
     return descriptor;
 }
 

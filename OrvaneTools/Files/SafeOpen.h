@@ -4,16 +4,17 @@
 #pragma once
 
 #include "OrvaneSpec/Core/Expected.h"
+#include "Platform/FileDescriptor.h"
 #include "Platform/SystemError.h"
 
 #include <QString>
 
 namespace orvane::tools {
 
-// A read-only descriptor of a regular file, which the caller closes; ELOOP when the path ends in a
+// A read-only descriptor of a regular file; ELOOP when the path ends in a
 // link, EXDEV when the opened file is not the one the path named a moment before, EINVAL for anything
 // but a regular file (a FIFO or a device would block or never end).
-Expected<int, platform::SystemError> openForReading(const QString &path);
+Expected<platform::FileDescriptor, platform::SystemError> openForReading(const QString &path);
 
 // The real path of an open descriptor; empty when it cannot be read.
 QString descriptorPath(int descriptor);

@@ -403,7 +403,7 @@ std::optional<QString> FileSelector::contentKey(const FileFacts &facts, qint64 l
         budget.spent = true;
         return std::nullopt;
     }
-    const Expected<int, platform::SystemError> opened = openForReading(facts.path);
+    const auto opened = openForReading(facts.path);
     if (!opened)
         return std::nullopt;
     QCryptographicHash digest(QCryptographicHash::Sha256);
@@ -416,7 +416,7 @@ std::optional<QString> FileSelector::contentKey(const FileFacts &facts, qint64 l
             break;
         }
         const ssize_t got
-            = ::read(*opened, chunk.data(), size_t(std::min<qint64>(chunk.size(), budget.bytesLeft)));
+            = ::read(opened->get(), chunk.data(), size_t(std::min<qint64>(chunk.size(), budget.bytesLeft)));
         if (got < 0 && errno == EINTR)
             continue;
         if (got < 0) {
@@ -428,7 +428,6 @@ std::optional<QString> FileSelector::contentKey(const FileFacts &facts, qint64 l
         budget.bytesLeft -= got;
         digest.addData(QByteArrayView(chunk.constData(), got));
     }
-    ::close(*opened);
     if (failed)
         return std::nullopt;
     return QString::number(facts.size) + u'-' + QString::fromLatin1(digest.result().toHex());
