@@ -1,6 +1,7 @@
 #include "OrvaneQuonLive/Trash/FreedesktopTrash.h"
 
 #include "OrvaneQuonLive/Trash/TrashNames.h"
+#include "Platform/FileDescriptor.h"
 #include "Platform/FileSystem.h"
 #include "Platform/Paths.h"
 
@@ -87,13 +88,13 @@ QString currentPathOf(const platform::Folder &folder, const QString &fallback)
 // Writes the whole text to a new file of the folder; never through a link, never over anything.
 int writeNewFile(const platform::Folder &folder, const QByteArray &name, const QByteArray &text)
 {
-    const int descriptor = ::openat(folder.descriptor(), name.constData(),
-                                    O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (descriptor < 0)
+    platform::FileDescriptor descriptor(::openat(folder.descriptor(), name.constData(),
+                                                 O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+    if (!descriptor)
         return errno;
-    const ssize_t written = ::write(descriptor, text.constData(), size_t(text.size()));
+    const ssize_t written = ::write(descriptor.get(), text.constData(), size_t(text.size()));
     const int writeError = errno;
-    if (::close(descriptor) != 0 || written != text.size()) {
+    if (descriptor.close() != 0 || written != text.size()) {
         ::unlinkat(folder.descriptor(), name.constData(), 0);
         return written < 0 ? writeError : EIO;
     }
@@ -103,15 +104,15 @@ int writeNewFile(const platform::Folder &folder, const QByteArray &name, const Q
 // The whole of a small regular file of the folder, not through a link; nothing when it cannot be read.
 std::optional<QByteArray> readSmallFile(const platform::Folder &folder, const QByteArray &name)
 {
-    const int descriptor = ::openat(folder.descriptor(), name.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-    if (descriptor < 0)
+    const platform::FileDescriptor descriptor(
+        ::openat(folder.descriptor(), name.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+    if (!descriptor)
         return std::nullopt;
     QByteArray text;
     char buffer[4096];
     ssize_t count = 0;
-    while ((count = ::read(descriptor, buffer, sizeof buffer)) > 0 && text.size() < 1'000'000)
+    while ((count = ::read(descriptor.get(), buffer, sizeof buffer)) > 0 && text.size() < 1'000'000)
         text.append(buffer, count);
-    ::close(descriptor);
     if (count < 0)
         return std::nullopt;
     return text;
