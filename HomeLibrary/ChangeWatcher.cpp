@@ -96,7 +96,7 @@ std::optional<QString> ChangeInbox::take(int wd, uint32_t mask, const QString &n
 
 // Everything the watching thread owns.
 struct ChangeWatcher::State {
-    int fd = -1;
+    platform::FileDescriptor fd;
     qint64 budget = 0;
     bool budgetSpent = false;
     ChangeInbox inbox;
@@ -206,7 +206,7 @@ void ChangeWatcher::start()
     m_stopping = false;
     m_ready = false;
     m_listed = 0;
-    m_wake = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+    m_wake.reset(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK));
     m_thread = std::thread([this] { run(); });
 }
 
@@ -216,19 +216,18 @@ void ChangeWatcher::stop()
         return;
     m_stopping = true;
     const uint64_t one = 1;
-    if (::write(m_wake, &one, sizeof one) < 0) {
+    if (::write(m_wake.get(), &one, sizeof one) < 0) {
         // The thread also looks at the flag every poll round.
     }
     m_thread.join();
-    ::close(m_wake);
-    m_wake = -1;
+    m_wake.reset();
     m_watched.withLock([](QStringList &list) { list.clear(); });
 }
 
 void ChangeWatcher::run()
 {
     State s { .inbox = ChangeInbox { m_scope } };
-    s.fd = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    s.fd.reset(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC));
     s.budget = m_options.watchBudget.value_or(defaultBudget());
     s.timing.quiet = m_options.quiet;
     s.timing.longestWait = m_options.longestWait;
@@ -248,7 +247,7 @@ void ChangeWatcher::run()
             s.budgetSpent = true;
             return false;
         }
-        const int wd = ::inotify_add_watch(s.fd, QFile::encodeName(folder).constData(), mask);
+        const int wd = ::inotify_add_watch(s.fd.get(), QFile::encodeName(folder).constData(), mask);
         if (wd < 0) {
             if (errno == ENOSPC)
                 s.budgetSpent = true;
@@ -295,7 +294,7 @@ void ChangeWatcher::run()
                 continue;
             for (auto it = s.watches.begin(); it != s.watches.end();) {
                 if (it.key() == gone || it.key().startsWith(gone + u'/')) {
-                    ::inotify_rm_watch(s.fd, it.value());
+                    ::inotify_rm_watch(s.fd.get(), it.value());
                     s.inbox.folders.remove(it.value());
                     it = s.watches.erase(it);
                 } else {
@@ -312,7 +311,7 @@ void ChangeWatcher::run()
         watchTrees(joined);
         publish();
     };
-    if (s.fd >= 0)
+    if (s.fd)
         watchAll();
     m_ready = true;
 
@@ -344,15 +343,15 @@ void ChangeWatcher::run()
     alignas(struct inotify_event) char buffer[65536];
     while (!m_stopping.load()) {
         // A short poll keeps the timers following the injected clock.
-        pollfd fds[2] = { { s.fd, POLLIN, 0 }, { m_wake, POLLIN, 0 } };
+        pollfd fds[2] = { { s.fd.get(), POLLIN, 0 }, { m_wake.get(), POLLIN, 0 } };
         const bool timing = s.batchEnds || s.checkAt;
         ::poll(fds, 2, timing ? 10 : 200);
         if (m_stopping.load())
             break;
         const double at = now();
-        if (s.fd >= 0 && (fds[0].revents & POLLIN)) {
+        if (s.fd && (fds[0].revents & POLLIN)) {
             for (;;) {
-                const ssize_t length = ::read(s.fd, buffer, sizeof buffer);
+                const ssize_t length = ::read(s.fd.get(), buffer, sizeof buffer);
                 if (length <= 0)
                     break;
                 for (ssize_t offset = 0; offset < length;) {
@@ -389,8 +388,6 @@ void ChangeWatcher::run()
         if (s.checkAt && at >= *s.checkAt)
             runCheck(at);
     }
-    if (s.fd >= 0)
-        ::close(s.fd);
 }
 
 FolderWatcher::FolderWatcher(QString folder, double latency, double quiet, const Clock &clock)
@@ -437,7 +434,7 @@ void FolderWatcher::start()
     stop();
     m_stopping = false;
     m_ready = false;
-    m_wake = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+    m_wake.reset(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK));
     m_thread = std::thread([this] { run(); });
 }
 
@@ -447,23 +444,22 @@ void FolderWatcher::stop()
         return;
     m_stopping = true;
     const uint64_t one = 1;
-    if (::write(m_wake, &one, sizeof one) < 0) {
+    if (::write(m_wake.get(), &one, sizeof one) < 0) {
         // The thread also looks at the flag every poll round.
     }
     m_thread.join();
-    ::close(m_wake);
-    m_wake = -1;
+    m_wake.reset();
     m_watching = false;
 }
 
 void FolderWatcher::run()
 {
-    const int fd = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    const platform::FileDescriptor fd(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC));
     const Clock::MonotonicTime origin = m_clock.monotonicNow();
     auto now = [&] { return std::chrono::duration<double>(m_clock.monotonicNow() - origin).count(); };
     // A folder that is not there when watching starts is not watched until the listeners come again.
-    const bool watching = fd >= 0
-        && ::inotify_add_watch(fd, QFile::encodeName(m_folder).constData(),
+    const bool watching = fd
+        && ::inotify_add_watch(fd.get(), QFile::encodeName(m_folder).constData(),
                                (folderMask & ~IN_DONT_FOLLOW) | IN_MODIFY)
             >= 0;
     m_watching = watching;
@@ -473,13 +469,13 @@ void FolderWatcher::run()
     std::optional<double> fireAt;
     alignas(struct inotify_event) char buffer[16384];
     while (!m_stopping.load()) {
-        pollfd fds[2] = { { watching ? fd : -1, POLLIN, 0 }, { m_wake, POLLIN, 0 } };
+        pollfd fds[2] = { { watching ? fd.get() : -1, POLLIN, 0 }, { m_wake.get(), POLLIN, 0 } };
         ::poll(fds, 2, batchEnds || fireAt ? 10 : 200);
         if (m_stopping.load())
             break;
         const double at = now();
         if (watching && (fds[0].revents & POLLIN)) {
-            for (ssize_t length; (length = ::read(fd, buffer, sizeof buffer)) > 0;)
+            for (ssize_t length; (length = ::read(fd.get(), buffer, sizeof buffer)) > 0;)
                 for (ssize_t offset = 0; offset < length;) {
                     const auto *event = reinterpret_cast<const struct inotify_event *>(buffer + offset);
                     offset += ssize_t(sizeof(struct inotify_event) + event->len);
@@ -501,8 +497,6 @@ void FolderWatcher::run()
             m_listeners.callAll();
         }
     }
-    if (fd >= 0)
-        ::close(fd);
 }
 
 } // namespace orvane::library

@@ -10,6 +10,7 @@
 #include "HomeLibrary/LibraryScope.h"
 #include "OrvaneSpec/Concurrency/Clock.h"
 #include "OrvaneSpec/Core/Mutex.h"
+#include "Platform/FileDescriptor.h"
 
 #include <QHash>
 #include <QString>
@@ -135,7 +136,7 @@ private:
     std::atomic<bool> m_stopping { false };
     std::atomic<bool> m_ready { false };
     std::atomic<qint64> m_listed { 0 };
-    int m_wake = -1;
+    platform::FileDescriptor m_wake;
 };
 
 // Watches one folder and tells its listeners shortly after the folder itself or one of its direct,
@@ -173,7 +174,7 @@ private:
     std::atomic<bool> m_stopping { false };
     std::atomic<bool> m_ready { false };
     std::atomic<bool> m_watching { false };
-    int m_wake = -1;
+    platform::FileDescriptor m_wake;
 };
 
 } // namespace orvane::library

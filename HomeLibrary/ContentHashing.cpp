@@ -1,6 +1,7 @@
 #include "HomeLibrary/ContentHashing.h"
 
 #include "OrvaneSpec/Core/Mutex.h"
+#include "Platform/FileDescriptor.h"
 #include "Platform/FileSystem.h"
 
 #include <QFile>
@@ -122,15 +123,6 @@ std::optional<bool> wasCached(int fd, qint64 offset, qint64 length)
     return counts.cached >= pages;
 }
 
-struct Closer {
-    int fd;
-    ~Closer()
-    {
-        if (fd >= 0)
-            ::close(fd);
-    }
-};
-
 struct DigestFree {
     void operator()(EVP_MD_CTX *context) const { EVP_MD_CTX_free(context); }
 };
@@ -156,9 +148,10 @@ std::optional<Record> readRecord(const QString &path)
     record.linkCount = status.stx_nlink;
     record.modified = nanoseconds(status.stx_mtime);
     record.born = (status.stx_mask & STATX_BTIME) ? nanoseconds(status.stx_btime) : 0;
-    const Closer file { ::open(encoded.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK) };
-    if (file.fd >= 0) {
-        const auto [shared, physical] = sharedExtents(file.fd);
+    const platform::FileDescriptor file(
+        ::open(encoded.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK));
+    if (file) {
+        const auto [shared, physical] = sharedExtents(file.get());
         record.sharesAllBlocks = shared;
         record.cloneID = shared ? physical : 0;
     }
@@ -168,20 +161,20 @@ std::optional<Record> readRecord(const QString &path)
 std::optional<QByteArray> hashContents(const Record &record, HashMode mode, HashDeadline deadline,
                                        quint64 &bytesRead)
 {
-    const Closer file { ::open(QFile::encodeName(record.path).constData(),
-                               O_RDONLY | O_NOFOLLOW | O_CLOEXEC) };
-    if (file.fd < 0)
+    const platform::FileDescriptor file(
+        ::open(QFile::encodeName(record.path).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+    if (!file)
         return std::nullopt;
     struct stat before { };
-    if (::fstat(file.fd, &before) != 0 || !S_ISREG(before.st_mode)
+    if (::fstat(file.get(), &before) != 0 || !S_ISREG(before.st_mode)
         || qint64(before.st_dev) != record.number.device || quint64(before.st_ino) != record.number.inode
         || quint64(before.st_size) != record.size || nanoseconds(before.st_mtim) != record.modified
-        || !deviceIsLocal(before.st_dev, [&] { return platform::fileSystemKind(file.fd); }))
+        || !deviceIsLocal(before.st_dev, [&] { return platform::fileSystemKind(file.get()); }))
         return std::nullopt;
     const qint64 length = qint64(record.size);
     const qint64 chunk = mode == HashMode::sample ? sampleChunk : fullChunk;
     if (mode == HashMode::full)
-        ::posix_fadvise(file.fd, 0, 0, POSIX_FADV_SEQUENTIAL);
+        ::posix_fadvise(file.get(), 0, 0, POSIX_FADV_SEQUENTIAL);
     std::vector<std::pair<qint64, qint64>> pieces;
     if (mode == HashMode::sample) {
         const qint64 middle = std::max<qint64>(0, length / 2 - chunk / 2);
@@ -204,10 +197,10 @@ std::optional<QByteArray> hashContents(const Record &record, HashMode mode, Hash
         const auto [offset, size] = pieces[n];
         // The whole-file pass must not push the user's working set out of the page cache: what it
         // brings in is dropped again, what was there already stays.
-        const bool dropAfter = mode == HashMode::full && !wasCached(file.fd, offset, size).value_or(false);
+        const bool dropAfter = mode == HashMode::full && !wasCached(file.get(), offset, size).value_or(false);
         qint64 got = 0;
         while (got < size) {
-            const ssize_t r = ::pread(file.fd, buffer + got, size_t(size - got), offset + got);
+            const ssize_t r = ::pread(file.get(), buffer + got, size_t(size - got), offset + got);
             if (r <= 0)
                 break;
             got += r;
@@ -217,10 +210,10 @@ std::optional<QByteArray> hashContents(const Record &record, HashMode mode, Hash
         EVP_DigestUpdate(context.get(), buffer, size_t(size));
         bytesRead += quint64(size);
         if (dropAfter)
-            ::posix_fadvise(file.fd, offset, size, POSIX_FADV_DONTNEED);
+            ::posix_fadvise(file.get(), offset, size, POSIX_FADV_DONTNEED);
     }
     struct stat after { };
-    if (::fstat(file.fd, &after) != 0 || nanoseconds(after.st_mtim) != nanoseconds(before.st_mtim)
+    if (::fstat(file.get(), &after) != 0 || nanoseconds(after.st_mtim) != nanoseconds(before.st_mtim)
         || after.st_size != before.st_size)
         return std::nullopt;
     unsigned char digest[EVP_MAX_MD_SIZE];

@@ -6,6 +6,7 @@
 #include "OrvaneSpec/Tools/AppLibraries.h"
 #include "Platform/ContentTypes.h"
 #include "Platform/DesktopApps.h"
+#include "Platform/FileDescriptor.h"
 #include "Platform/FileNames.h"
 #include "Platform/RecentlyUsed.h"
 
@@ -344,17 +345,17 @@ std::pair<quint64, quint64> Facts::packageTotals(const QString &path, int entryL
     QList<QByteArray> queue { QFile::encodeName(path) };
     while (!queue.isEmpty() && count < entryLimit) {
         const QByteArray folder = queue.takeFirst();
-        DIR *dir = ::opendir(folder.constData());
-        if (dir == nullptr)
+        const platform::FolderStream dir = platform::FolderStream::open(folder.constData());
+        if (!dir)
             continue;
-        while (const dirent *entry = ::readdir(dir)) {
+        while (const dirent *entry = ::readdir(dir.get())) {
             if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0)
                 continue;
             if (count >= entryLimit)
                 break;
             ++count;
             struct stat status { };
-            if (::fstatat(::dirfd(dir), entry->d_name, &status, AT_SYMLINK_NOFOLLOW) != 0)
+            if (::fstatat(dir.descriptor(), entry->d_name, &status, AT_SYMLINK_NOFOLLOW) != 0)
                 continue;
             if (S_ISDIR(status.st_mode))
                 queue.append(folder + '/' + entry->d_name);
@@ -363,7 +364,6 @@ std::pair<quint64, quint64> Facts::packageTotals(const QString &path, int entryL
                 onDisk += quint64(std::max<blkcnt_t>(status.st_blocks, 0)) * 512;
             }
         }
-        ::closedir(dir);
     }
     return { size, onDisk };
 }
