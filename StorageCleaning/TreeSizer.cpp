@@ -179,22 +179,23 @@ void TreeSizer::countFile(qint64 device, quint64 inode, quint32 links, qint64 si
 void TreeSizer::inspectFile(int parent, const QByteArray &name, const FileIdentity &identity,
                             ItemFacts &facts)
 {
-    const int file = ::openat(parent, name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (file < 0)
+    const platform::FileDescriptor file(
+        ::openat(parent, name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    if (!file)
         return;
     struct stat status { };
-    if (::fstat(file, &status) == 0 && S_ISREG(status.st_mode) && qint64(status.st_dev) == identity.device
-        && status.st_ino == identity.inode) {
+    if (::fstat(file.get(), &status) == 0 && S_ISREG(status.st_mode)
+        && qint64(status.st_dev) == identity.device && status.st_ino == identity.inode) {
         if (status.st_size >= 8) {
             char head[8], tail[8];
-            if (::pread(file, head, 8, 0) == 8 && std::memcmp(head, "encrcdsa", 8) == 0)
+            if (::pread(file.get(), head, 8, 0) == 8 && std::memcmp(head, "encrcdsa", 8) == 0)
                 facts.isEncryptedImage = true;
-            if (::pread(file, tail, 8, status.st_size - 8) == 8 && std::memcmp(tail, "cdsaencr", 8) == 0)
+            if (::pread(file.get(), tail, 8, status.st_size - 8) == 8
+                && std::memcmp(tail, "cdsaencr", 8) == 0)
                 facts.isEncryptedImage = true;
         }
         facts.wasInspected = true;
     }
-    ::close(file);
 }
 
 std::optional<ItemFacts> TreeSizer::measure(const QString &name, const Folder &parent,
@@ -218,12 +219,12 @@ std::optional<ItemFacts> TreeSizer::measure(const QString &name, const Folder &p
 TreeSizer::Part TreeSizer::measureBelow(int folder, const QString &path, qint64 device, bool notesKeepsakes,
                                         SubtreeSharing &sharing)
 {
+    const platform::FileDescriptor owned(folder); // handed over: closed once it is walked
     m_tally = Tally();
     m_path = QStringList { path };
     m_notesKeepsakes = notesKeepsakes;
     m_hardLinks.clear();
     walk(folder, device, &sharing);
-    ::close(folder);
     return Part { m_tally, m_hardLinks };
 }
 
@@ -275,32 +276,29 @@ std::optional<ItemFacts> TreeSizer::measureItem(const QString &name, const Folde
 
     switch (facts.kind) {
     case EntryKind::folder: {
-        const int folder = ::openat(parent.descriptor(), bytes.constData(), folderFlags);
-        if (folder < 0) {
+        const platform::FileDescriptor folder(::openat(parent.descriptor(), bytes.constData(), folderFlags));
+        if (!folder) {
             refuse(errno, fullPath);
             break;
         }
         struct stat opened { };
-        if (::fstat(folder, &opened) != 0 || qint64(opened.st_dev) != facts.identity.device
+        if (::fstat(folder.get(), &opened) != 0 || qint64(opened.st_dev) != facts.identity.device
             || opened.st_ino != facts.identity.inode) {
             ++m_tally.otherErrors;
             keepSample(m_tally.refusedSamples, fullPath);
-            ::close(folder);
             break;
         }
-        if (!platform::isOnThisMachine(platform::fileSystemKind(folder))) {
+        if (!platform::isOnThisMachine(platform::fileSystemKind(folder.get()))) {
             // A FUSE or network file system is treated as a folder kept in the cloud: never entered.
             ++m_tally.cloudOnlyFolders;
-            ::close(folder);
             break;
         }
         ++m_tally.folders;
         if (needs.ownersRecord)
-            facts.ownersRecord = ownersRecord(folder);
+            facts.ownersRecord = ownersRecord(folder.get());
         if (needs.useInspection)
             facts.wasInspected = true;
-        walk(folder, facts.identity.device, sharing);
-        ::close(folder);
+        walk(folder.get(), facts.identity.device, sharing);
         break;
     }
     case EntryKind::link:
@@ -325,18 +323,15 @@ std::optional<ItemFacts> TreeSizer::measureItem(const QString &name, const Folde
 QList<QByteArray> TreeSizer::readFolder(int folder, qint64 device)
 {
     QList<QByteArray> subfolders;
-    const int duplicate = ::fcntl(folder, F_DUPFD_CLOEXEC, 0);
-    DIR *stream = duplicate >= 0 ? ::fdopendir(duplicate) : nullptr;
+    const platform::FolderStream stream = platform::FolderStream::duplicateOf(folder);
     if (!stream) {
         const int error = errno;
-        if (duplicate >= 0)
-            ::close(duplicate);
         refuse(error, currentPath());
         return subfolders;
     }
     for (;;) {
         errno = 0;
-        const dirent *entry = ::readdir(stream);
+        const dirent *entry = ::readdir(stream.get());
         if (!entry) {
             if (errno != 0) // the listing broke off: what was read so far still counts
                 refuse(errno, currentPath());
@@ -384,7 +379,6 @@ QList<QByteArray> TreeSizer::readFolder(int folder, qint64 device)
             ++m_tally.meetingPoints;
         }
     }
-    ::closedir(stream);
     return subfolders;
 }
 
@@ -419,10 +413,8 @@ void TreeSizer::walk(int root, qint64 device, SubtreeSharing *sharing)
     while (!levels.empty() && !cancelled()) {
         Level &level = levels.back();
         if (level.next == level.subfolders.size()) {
-            if (levels.size() > 1) {
-                ::close(level.folder);
+            if (levels.size() > 1)
                 m_path.removeLast();
-            }
             levels.pop_back();
             continue;
         }
@@ -431,20 +423,18 @@ void TreeSizer::walk(int root, qint64 device, SubtreeSharing *sharing)
         if (level.next == level.subfolders.size())
             continue;
         const QByteArray name = level.subfolders[level.next++];
-        const int child = ::openat(level.folder, name.constData(), folderFlags);
-        if (child < 0) {
+        platform::FileDescriptor child(::openat(level.folder, name.constData(), folderFlags));
+        if (!child) {
             // Too many folders open at once (a tree thousands of levels deep) is counted as a refusal too.
             refuse(errno, currentPath() + QLatin1Char('/') + QString::fromUtf8(name));
             continue;
         }
         m_path << QString::fromUtf8(name);
-        QList<QByteArray> inside = readFolder(child, device);
-        levels.push_back(Level { child, std::move(inside) });
+        QList<QByteArray> inside = readFolder(child.get(), device);
+        levels.push_back(Level { child.get(), std::move(inside), 0, std::move(child) });
     }
-    for (std::size_t i = 1; i < levels.size(); ++i) {
-        ::close(levels[i].folder);
-        m_path.removeLast();
-    }
+    for (std::size_t i = 1; i < levels.size(); ++i)
+        m_path.removeLast(); // the folders the walk opened close with their levels
 }
 
 } // namespace orvane::storage

@@ -4,6 +4,7 @@
 // another mount, a FUSE or network file system, or an app's media library.
 #pragma once
 
+#include "Platform/FileDescriptor.h"
 #include "StorageCleaning/Folder.h"
 
 #include <QByteArray>
@@ -134,6 +135,7 @@ private:
         int folder;
         QList<QByteArray> subfolders;
         qsizetype next = 0;
+        platform::FileDescriptor owned; // the folder, when the walk opened it (not the root it was given)
     };
     void walk(int root, qint64 device, SubtreeSharing *sharing);
     // Hands the next subfolder of the shallowest level that has one, the largest part still to walk.
