@@ -1,5 +1,7 @@
 #include "OrvaneVitals/Activity/ProcessEndpoints.h"
 
+#include "Platform/FileDescriptor.h"
+
 #include <QHash>
 
 #include <algorithm>
@@ -79,10 +81,8 @@ std::optional<QStringList> processEndpoints(qint32 pid, const platform::SystemRo
     const QByteArray folder = root.path("proc/" + QByteArray::number(pid));
     // Another user's descriptors cannot be opened: then nothing can be said.
     const QByteArray fdFolder = folder + "/fd";
-    DIR *open = ::opendir(fdFolder.constData());
-    if (!open)
+    if (!platform::FolderStream::open(fdFolder.constData()))
         return std::nullopt;
-    ::closedir(open);
     const QByteArrayList names = platform::procfs::folderEntries(fdFolder);
     QList<quint64> fds;
     for (const QByteArray &name : names)
