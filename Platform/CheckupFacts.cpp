@@ -1,5 +1,7 @@
 #include "Platform/CheckupFacts.h"
 
+#include "Platform/FileDescriptor.h"
+
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusObjectPath>
@@ -268,14 +270,13 @@ std::optional<std::pair<int, int>> LinuxCheckupFacts::blockDeviceOf(const QByteA
 
 std::optional<bool> LinuxCheckupFacts::fscryptPolicy(const QString &folder)
 {
-    const int fd = ::open(folder.toUtf8().constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
+    const FileDescriptor fd(::open(folder.toUtf8().constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!fd)
         return std::nullopt;
     fscrypt_get_policy_ex_arg argument {};
     argument.policy_size = sizeof(argument.policy);
-    const int result = ::ioctl(fd, FS_IOC_GET_ENCRYPTION_POLICY_EX, &argument);
+    const int result = ::ioctl(fd.get(), FS_IOC_GET_ENCRYPTION_POLICY_EX, &argument);
     const int error = errno;
-    ::close(fd);
     if (result == 0)
         return true;
     // No policy, or a file system without fscrypt.
