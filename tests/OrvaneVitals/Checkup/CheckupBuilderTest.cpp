@@ -539,3 +539,23 @@ TEST(CheckupBuilder, WithoutSnapshotAndAtTheFloor)
             << a.id.toStdString() << " before " << b.id.toStdString();
     }
 }
+
+TEST(CheckupAreas, StabilityListKeepsTheTwelveLargestGroups)
+{
+    CheckupInputs in = healthy();
+    for (int app = 0; app < 13; ++app)
+        for (int i = 0; i <= app; ++i)
+            in.slow.reports.append(
+                { s("app") + QString::number(app), K::crash, now.addSecs(-2 * 86400 - i), s("/r") });
+    in.slow.reports.append(report("Memory", K::outOfMemory, 3 * 86400));
+    in.slow.reports.append(report("Memory", K::outOfMemory, 4 * 86400));
+    const CheckupSection stability = sectionOf(makeCheckup(in, machine()), CheckupArea::stability);
+    EXPECT_EQ(stability.listTitle, s("By app"));
+    ASSERT_EQ(stability.items.size(), 12);
+    EXPECT_EQ(stability.items.front().id, s("report-app12-crash"));
+    EXPECT_EQ(stability.items.front().detail, s("13 crashes, last 2 days ago"));
+    EXPECT_EQ(stability.items.front().status, S::note);
+    // Equal counts keep their order: the memory group comes before app1's two crashes and stays in.
+    EXPECT_EQ(stability.items.back().detail, s("2 times memory ran out, last 3 days ago"));
+    EXPECT_EQ(stability.items.back().status, S::good);
+}
