@@ -97,7 +97,6 @@ TEST(PropertyList, TheBinaryFormKeepsNumbersAndMomentsExactly)
     EXPECT_EQ(back->find(QStringLiteral("count"))->wholeNumber(), -42);
     EXPECT_EQ(back->dateAt(QStringLiteral("before")),
               QDateTime(QDate(1999, 12, 30), QTime(12, 0, 0, 5), Qt::UTC));
-
 }
 
 TEST(PropertyList, ValuesWhoseTextIsNoNumberOrMomentAreNotWrittenAsBinary)
