@@ -10,6 +10,7 @@
 #include <QStringList>
 
 #include <cmath>
+#include <cstdio>
 #include <fcntl.h>
 #include <sys/xattr.h>
 #include <unistd.h>
@@ -161,6 +162,20 @@ inline bool makeDuplicateTree(const QString &root, qint64 sets)
     // dirty from the cache would first write them.
     ::sync();
     return true;
+}
+
+// The folder to measure: the given one, or a walk tree of `arguments.files` files made in `temporary`.
+// False when the tree could not be made.
+inline bool treeToMeasure(BenchArguments &arguments, const QString &temporary)
+{
+    if (!arguments.folder.isEmpty())
+        return true;
+    arguments.folder = temporary;
+    std::printf("making a tree of %lld files in %s\n", arguments.files, qPrintable(arguments.folder));
+    if (makeWalkTree(arguments.folder, arguments.files))
+        return true;
+    std::fprintf(stderr, "could not make the tree\n");
+    return false;
 }
 
 } // namespace orvane::bench

@@ -5,6 +5,7 @@
 // is made in a temporary folder.
 #include "HomeLibrary/Service/Library.h"
 #include "HomeTreeGenerator.h"
+#include "LibraryBenchOptions.h"
 
 #include <QCoreApplication>
 #include <QCoroTask>
@@ -16,23 +17,6 @@
 using namespace orvane;
 
 namespace {
-
-library::LibraryOptions benchOptions()
-{
-    library::LibraryOptions options;
-    options.useSpotlight = false;
-    // Watching is not measured here.
-    options.makeWatcher
-        = [](const library::LibraryScope &, const library::ChangeWatcherOptions &, std::function<void()>,
-             std::function<void()>) -> std::unique_ptr<library::ChangeListening> {
-        struct Silent : library::ChangeListening {
-            quint64 addListener(std::function<void()>) override { return 1; }
-            void removeListener(quint64) override { }
-        };
-        return std::make_unique<Silent>();
-    };
-    return options;
-}
 
 const char *const sentences[] = {
     "big videos from last month",
@@ -64,27 +48,21 @@ int main(int argc, char **argv)
     bench::BenchArguments arguments = bench::takeArguments(argc, argv);
     QCoreApplication app(argc, argv);
     QTemporaryDir temporary;
-    if (arguments.folder.isEmpty()) {
-        arguments.folder = temporary.path();
-        std::printf("making a tree of %lld files in %s\n", arguments.files, qPrintable(arguments.folder));
-        if (!bench::makeWalkTree(arguments.folder, arguments.files)) {
-            std::fprintf(stderr, "could not make the tree\n");
-            return 1;
-        }
-    }
+    if (!bench::treeToMeasure(arguments, temporary.path()))
+        return 1;
 
     benchmark::RegisterBenchmark(
         "searchTotals/cold",
         [&](benchmark::State &state) {
             for (auto _ : state) {
-                library::Library fresh(arguments.folder, QStringList {}, nullptr, benchOptions());
+                library::Library fresh(arguments.folder, QStringList {}, nullptr, bench::libraryOptions());
                 benchmark::DoNotOptimize(QCoro::waitFor(fresh.quickSearch(QStringLiteral("report"), 8)));
             }
         })
         ->Iterations(arguments.iterations)
         ->Unit(benchmark::kMillisecond);
 
-    library::Library warm(arguments.folder, QStringList {}, nullptr, benchOptions());
+    library::Library warm(arguments.folder, QStringList {}, nullptr, bench::libraryOptions());
     QCoro::waitFor(warm.quickSearch(QStringLiteral("report"), 8)); // keeps the walk
     benchmark::RegisterBenchmark("searchTotals/warm",
                                  [&](benchmark::State &state) {
@@ -107,7 +85,7 @@ int main(int argc, char **argv)
                                  [&](benchmark::State &state) {
                                      for (auto _ : state) {
                                          library::Library fresh(arguments.folder, QStringList {}, nullptr,
-                                                                benchOptions());
+                                                                bench::libraryOptions());
                                          benchmark::DoNotOptimize(QCoro::waitFor(fresh.summary()));
                                      }
                                  })

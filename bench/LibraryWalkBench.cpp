@@ -66,14 +66,8 @@ int main(int argc, char **argv)
     bench::BenchArguments arguments = bench::takeArguments(argc, argv);
     QCoreApplication app(argc, argv);
     QTemporaryDir temporary;
-    if (arguments.folder.isEmpty()) {
-        arguments.folder = temporary.path();
-        std::printf("making a tree of %lld files in %s\n", arguments.files, qPrintable(arguments.folder));
-        if (!bench::makeWalkTree(arguments.folder, arguments.files)) {
-            std::fprintf(stderr, "could not make the tree\n");
-            return 1;
-        }
-    }
+    if (!bench::treeToMeasure(arguments, temporary.path()))
+        return 1;
     const library::LibraryScope scope(arguments.folder, QStringList {});
     double walkBest = 1e9;
     double findBest = 1e9;

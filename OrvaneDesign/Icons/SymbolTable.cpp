@@ -64,6 +64,15 @@ constexpr Mapping table[] = {
     { "xmark.circle", "process-stop" },
     { "shippingbox", "package-x-generic" },
     { "list.bullet", "view-list" },
+    { "archivebox", "package-x-generic" },
+    { "arrow.down.circle", "folder-download" },
+    { "arrow.triangle.2.circlepath", "emblem-synchronizing" },
+    { "camera.viewfinder", "camera-photo" },
+    { "clock", "document-open-recent" },
+    { "externaldrive", "drive-harddisk" },
+    { "film.stack", "camera-video" },
+    { "hourglass", "alarm" },
+    { "photo.on.rectangle", "image-x-generic" },
 };
 
 const QHash<QString, QString> &lookup()

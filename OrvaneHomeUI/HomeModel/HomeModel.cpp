@@ -178,6 +178,36 @@ std::optional<quint64> HomeModel::freeableTotal() const
     return total;
 }
 
+std::optional<CleanUpCard> HomeModel::cleanUpCard(SmartList list) const
+{
+    if (list == SmartList::largeFiles)
+        return m_largeFiles;
+    if (!m_cleanUp)
+        return std::nullopt;
+    const auto found = std::find_if(m_cleanUp->cbegin(), m_cleanUp->cend(),
+                                    [list](const CleanUpCard &card) { return card.list == list; });
+    return found == m_cleanUp->cend() ? std::nullopt : std::optional(*found);
+}
+
+std::optional<CategorySummary> HomeModel::kindCategory(LibraryKind kind) const
+{
+    if (!m_summary)
+        return std::nullopt;
+    const auto found
+        = std::find_if(m_summary->categories.cbegin(), m_summary->categories.cend(),
+                       [kind](const CategorySummary &category) { return category.kind == kind; });
+    return found == m_summary->categories.cend() ? std::nullopt : std::optional(*found);
+}
+
+std::optional<SourceGroup> HomeModel::sourceGroup(const QString &key) const
+{
+    if (!m_sources)
+        return std::nullopt;
+    const auto found = std::find_if(m_sources->cbegin(), m_sources->cend(),
+                                    [&key](const SourceGroup &group) { return group.key == key; });
+    return found == m_sources->cend() ? std::nullopt : std::optional(*found);
+}
+
 QStringList HomeModel::mergedOrder(const QStringList &newNames, const QStringList &oldNames)
 {
     QStringList merged = oldNames;

@@ -16,6 +16,7 @@
 #include <QObject>
 #include <QSet>
 #include <QStringList>
+#include <QtQmlIntegration>
 
 #include <chrono>
 #include <memory>
@@ -34,6 +35,8 @@ namespace orvane::homeui {
 
 class HomeModel : public QObject {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("The application makes the one Home model.")
     Q_PROPERTY(bool isReading READ isReading NOTIFY isReadingChanged)
     Q_PROPERTY(bool storageRead READ storageRead NOTIFY storageReadChanged)
     Q_PROPERTY(bool storageWanted READ storageWanted WRITE setStorageWanted NOTIFY storageWantedChanged)
@@ -120,6 +123,12 @@ public:
     // What the Home page says can be freed: none until both the freeable part and the storage part
     // are in; the rebuildable space's ready bytes count only while cleaning is enabled.
     std::optional<quint64> freeableTotal() const;
+    // What the model already knows for the home window: the card of one smart list (large files
+    // included), the summary's category of a kind, the source group of a key (its name plays no part).
+    std::optional<CleanUpCard> cleanUpCard(SmartList list) const;
+    std::optional<CategorySummary> kindCategory(LibraryKind kind) const;
+    std::optional<SourceGroup> sourceGroup(const QString &key) const;
+
     // The old names, then each new name the old ones lack, in the new order.
     static QStringList mergedOrder(const QStringList &newNames, const QStringList &oldNames);
 

@@ -173,6 +173,29 @@ TEST_F(HomeModelTest, FreeableTotalWaitsForTheStoragePart)
     }
 }
 
+TEST_F(HomeModelTest, KnownCardsCategoriesAndSources)
+{
+    HomeModel model(library, nullptr, options, clock);
+    EXPECT_FALSE(model.cleanUpCard(SmartList::largeFiles));
+    EXPECT_FALSE(model.kindCategory(LibraryKind::images));
+    model.apply(HomeModel::CleanUpPart { { card(SmartList::largeFiles, 900) } });
+    EXPECT_EQ(model.cleanUpCard(SmartList::largeFiles)->bytes, 900);
+    EXPECT_FALSE(model.cleanUpCard(SmartList::screenshots));
+    model.apply(
+        HomeModel::CleanUpPart { { card(SmartList::oldInstallers, 5), card(SmartList::oldInstallers, 6) } });
+    EXPECT_EQ(model.cleanUpCard(SmartList::oldInstallers)->bytes, 6) << "the first card in the sorted tiles";
+    EXPECT_FALSE(model.cleanUpCard(SmartList::largeFiles));
+    LibrarySummary summary;
+    summary.categories = { CategorySummary { LibraryKind::music, 3, 30, {} } };
+    model.apply(HomeModel::SummaryPart { summary });
+    EXPECT_EQ(model.kindCategory(LibraryKind::music)->count, 3);
+    EXPECT_FALSE(model.kindCategory(LibraryKind::archives));
+    model.apply(HomeModel::SourcesPart {
+        { SourceGroup { QStringLiteral("web"), QStringLiteral("Web"), 2, 10, {} } } });
+    EXPECT_EQ(model.sourceGroup(QStringLiteral("web"))->count, 2);
+    EXPECT_FALSE(model.sourceGroup(QStringLiteral("Web")));
+}
+
 TEST_F(HomeModelTest, OptionsDropTheTrailingSlashAndResolveReach)
 {
     QTemporaryDir home;

@@ -3,6 +3,7 @@
 #include "OrvaneDesign/Chrome/Appearance.h"
 #include "Orvane_Quon/Startup/QuonDelegate.h"
 #include "Orvane_Quon/Startup/QuonLaunch.h"
+#include "tools/OrvaneShot/HomePageShot.h"
 #include "tools/OrvaneShot/WindowShots.h"
 
 #include <QCommandLineParser>
@@ -124,7 +125,14 @@ int main(int argc, char *argv[])
                                     QStringLiteral("The size of the screen the window is fitted into "
                                                    "(default 2560x1440)."),
                                     QStringLiteral("WIDTHxHEIGHT"));
-    parser.addOptions({ out, sandbox, settle, timeout, appearance, state, failure, screen });
+    const QCommandLineOption page(QStringLiteral("page"),
+                                  QStringLiteral("Picture one page by itself instead of the application "
+                                                 "(\"home\", read from the --sandbox folder)."),
+                                  QStringLiteral("home"));
+    const QCommandLineOption size(QStringLiteral("size"),
+                                  QStringLiteral("The size of the page's window (default 1440x900)."),
+                                  QStringLiteral("WIDTHxHEIGHT"), QStringLiteral("1440x900"));
+    parser.addOptions({ out, sandbox, settle, timeout, appearance, state, failure, screen, page, size });
     parser.process(application);
 
     const QString scheme = parser.value(appearance);
@@ -149,6 +157,35 @@ int main(int argc, char *argv[])
         say(stderr,
             QStringLiteral("orvane-shot: --settle and --timeout take a whole number of milliseconds."));
         return 2;
+    }
+
+    if (parser.isSet(page)) {
+        const QStringList sides = parser.value(size).split(u'x');
+        const QSize pageSize = sides.size() == 2 ? QSize(sides[0].toInt(), sides[1].toInt()) : QSize();
+        if (parser.value(page) != QStringLiteral("home") || !parser.isSet(sandbox) || pageSize.isEmpty()) {
+            say(stderr,
+                QStringLiteral("orvane-shot: --page takes home, with --sandbox and a --size WIDTHxHEIGHT."));
+            return 2;
+        }
+        QString problem;
+        const auto shown = shot::HomePageShot::show(parser.value(sandbox), pageSize, problem);
+        if (!shown) {
+            say(stderr, QStringLiteral("orvane-shot: ") + problem);
+            return 1;
+        }
+        if (parser.isSet(appearance)) {
+            const bool dark = scheme == QStringLiteral("dark");
+            design::Appearance::shared().forceDark(!dark);
+            QObject::connect(
+                shown->window(), &QQuickWindow::frameSwapped, &application,
+                [dark] { design::Appearance::shared().forceDark(dark); }, Qt::SingleShotConnection);
+        }
+        const shot::ShotResult result = shot::captureWindows(parser.value(out), timing);
+        for (const QString &path : result.written)
+            say(stdout, path);
+        for (const QString &problemText : result.problems)
+            say(stderr, QStringLiteral("orvane-shot: ") + problemText);
+        return result.written.isEmpty() || !result.problems.isEmpty() ? 1 : 0;
     }
 
     QStringList launchArguments;

@@ -1,0 +1,288 @@
+#include "OrvaneHomeUI/HomePage/HomePageState.h"
+
+#include "OrvaneDesign/Format/OrvaneFormat.h"
+#include "OrvaneHomeUI/HomePage/HomeWords.h"
+
+#include <QTimeZone>
+
+namespace orvane::homeui {
+
+using design::OrvaneFormat;
+
+namespace {
+
+// The symbol drawn while a file's own icon is not there.
+QString symbolOf(const FileItem &file)
+{
+    if (isPlainFolder(file))
+        return QStringLiteral("folder");
+    return file.kind ? symbol(*file.kind) : QStringLiteral("doc");
+}
+
+QVariantMap fileMap(const FileItem &file)
+{
+    return { { QStringLiteral("path"), file.path },
+             { QStringLiteral("name"), file.name },
+             { QStringLiteral("contentType"), file.contentType },
+             { QStringLiteral("symbol"), symbolOf(file) },
+             { QStringLiteral("folder"), isPlainFolder(file) } };
+}
+
+QVariantList samplePaths(const QList<FileItem> &files)
+{
+    QVariantList samples;
+    for (const FileItem &file : files)
+        samples.append(fileMap(file));
+    return samples;
+}
+
+} // namespace
+
+HomePageState::HomePageState(QObject *parent)
+    : QObject(parent)
+{
+    // The status line's "just now" turns into words as time passes.
+    m_timeline.setInterval(30000);
+    connect(&m_timeline, &QTimer::timeout, this, &HomePageState::changed);
+    m_timeline.start();
+}
+
+void HomePageState::setModel(HomeModel *model)
+{
+    if (m_model == model)
+        return;
+    if (m_model)
+        disconnect(m_model, nullptr, this, nullptr);
+    m_model = model;
+    if (model) {
+        for (auto signal :
+             { &HomeModel::summaryChanged, &HomeModel::cleanUpChanged, &HomeModel::cleanUpOrderChanged,
+               &HomeModel::rebuildableChanged, &HomeModel::storageReadChanged, &HomeModel::freeableChanged,
+               &HomeModel::sourcesChanged, &HomeModel::recentsChanged, &HomeModel::isReadingChanged })
+            connect(model, signal, this, &HomePageState::changed);
+    }
+    emit modelChanged();
+    emit changed();
+}
+
+void HomePageState::setAppName(const QString &name)
+{
+    if (m_appName == name)
+        return;
+    m_appName = name;
+    emit appNameChanged();
+    emit changed();
+}
+
+QString HomePageState::greeting() const
+{
+    return HomeWords::greeting(now().toLocalTime().time().hour());
+}
+
+QString HomePageState::statusLine() const
+{
+    if (!m_model)
+        return HomeWords::statusLine(std::nullopt, false, now(), locale);
+    return HomeWords::statusLine(m_model->summary(), m_model->isReading(), now(), locale);
+}
+
+bool HomePageState::waitingForSummary() const
+{
+    return !m_model || !m_model->summary();
+}
+
+QString HomePageState::note() const
+{
+    if (!m_model || !m_model->summary())
+        return QString();
+    return m_model->summary()->note.value_or(QString());
+}
+
+QVariantList HomePageState::libraryCards() const
+{
+    const std::optional<LibrarySummary> summary = m_model ? m_model->summary() : std::nullopt;
+    QVariantList cards;
+    for (const LibraryKind kind : enumTable<LibraryKind>().values()) {
+        const std::optional<CategorySummary> category = m_model ? m_model->kindCategory(kind) : std::nullopt;
+        const qint64 count = category ? category->count : 0;
+        const qint64 bytes = category ? category->bytes : 0;
+        QVariant share;
+        if (summary && summary->totalBytes != 0)
+            share = double(bytes) / double(summary->totalBytes);
+        cards.append(QVariantMap {
+            { QStringLiteral("kind"), toString(kind) },
+            { QStringLiteral("title"), title(kind) },
+            { QStringLiteral("symbol"), symbol(kind) },
+            { QStringLiteral("count"), OrvaneFormat::count(count, locale) },
+            { QStringLiteral("bytes"), OrvaneFormat::bytes(quint64(std::max<qint64>(bytes, 0)), locale) },
+            { QStringLiteral("share"), share },
+            { QStringLiteral("samples"), category ? samplePaths(category->samples) : QVariantList {} },
+            { QStringLiteral("placeholder"), !summary.has_value() },
+        });
+    }
+    return cards;
+}
+
+QString HomePageState::cleanUpDetail() const
+{
+    if (!m_model)
+        return QString();
+    return HomeWords::freeingSentence(m_model->freeableTotal(), m_appName, locale).value_or(QString());
+}
+
+bool HomePageState::cleanUpReady() const
+{
+    return m_model && m_model->cleanUp() && m_model->storageRead();
+}
+
+bool HomePageState::nothingToClean() const
+{
+    return cleanUpReady() && cleanUpCells().isEmpty();
+}
+
+QVariantList HomePageState::cleanUpCells() const
+{
+    if (!m_model)
+        return {};
+    const auto tiles
+        = HomeWords::cleanUpTiles(m_model->cleanUp(), m_model->rebuildable(), m_model->cleanUpOrder());
+    QVariantList cells;
+    for (const CleanUpPlace &place : HomeWords::cleanUpPlaces(tiles, cleanUpReady())) {
+        QVariantMap cell { { QStringLiteral("id"), place.id() } };
+        if (const auto *card = std::get_if<CleanUpCard>(&place.cell)) {
+            cell.insert({ { QStringLiteral("cell"), QStringLiteral("list") },
+                          { QStringLiteral("list"), toString(card->list) },
+                          { QStringLiteral("title"), title(card->list) },
+                          { QStringLiteral("symbol"), symbol(card->list) },
+                          { QStringLiteral("count"), OrvaneFormat::count(card->count, locale) },
+                          { QStringLiteral("bytes"),
+                            OrvaneFormat::bytes(quint64(std::max<qint64>(card->bytes, 0)), locale) },
+                          { QStringLiteral("detail"), card->detail },
+                          { QStringLiteral("comparing"), card->isComparing() },
+                          { QStringLiteral("samples"), samplePaths(card->samples) } });
+        } else if (const auto *space = std::get_if<RebuildableSpace>(&place.cell)) {
+            const design::ByteParts parts = OrvaneFormat::byteParts(space->readyBytes(), locale);
+            cell.insert(
+                { { QStringLiteral("cell"), QStringLiteral("rebuildable") },
+                  { QStringLiteral("figure"), parts.figure },
+                  { QStringLiteral("unit"), parts.unit },
+                  { QStringLiteral("names"), space->namesLine() },
+                  { QStringLiteral("help"), HomeWords::rebuildableHelp(*space, m_appName) },
+                  { QStringLiteral("sentence"), HomeRequest::freeSpace(space->cleaningEnabled).sentence } });
+        } else {
+            cell.insert({ { QStringLiteral("cell"), QStringLiteral("placeholder") },
+                          { QStringLiteral("list"), QStringLiteral("forgottenDownloads") },
+                          { QStringLiteral("title"), title(SmartList::forgottenDownloads) },
+                          { QStringLiteral("symbol"), symbol(SmartList::forgottenDownloads) },
+                          { QStringLiteral("count"), OrvaneFormat::count(0, locale) },
+                          { QStringLiteral("bytes"), OrvaneFormat::bytes(0, locale) },
+                          { QStringLiteral("detail"), QStringLiteral("Looking") },
+                          { QStringLiteral("samples"), QVariantList {} } });
+        }
+        cells.append(cell);
+    }
+    return cells;
+}
+
+bool HomePageState::sourcesShown() const
+{
+    return cleanUpReady() && m_model->sources() && !m_model->sources()->isEmpty();
+}
+
+QString HomePageState::sourcesDetail() const
+{
+    if (!m_model || !m_model->sources())
+        return QString();
+    return HomeWords::sourcesDetail(*m_model->sources(), locale);
+}
+
+bool HomePageState::sourcesSeeAll() const
+{
+    return m_model && m_model->sources() && m_model->sources()->size() > 4;
+}
+
+QVariantList HomePageState::sources() const
+{
+    QVariantList groups;
+    if (!m_model || !m_model->sources())
+        return groups;
+    for (const SourceGroup &group : m_model->sources()->mid(0, 4)) {
+        groups.append(QVariantMap {
+            { QStringLiteral("key"), group.key },
+            { QStringLiteral("name"), group.name },
+            { QStringLiteral("count"),
+              OrvaneFormat::count(group.count, QStringLiteral("file"), QStringLiteral("files"), locale) },
+            { QStringLiteral("bytes"),
+              OrvaneFormat::bytes(quint64(std::max<qint64>(group.bytes, 0)), locale) },
+            { QStringLiteral("samples"), samplePaths(group.samples) } });
+    }
+    return groups;
+}
+
+bool HomePageState::recentsShown() const
+{
+    return cleanUpReady() && m_model->sources() && m_model->recents() && !m_model->recents()->isEmpty();
+}
+
+QVariantList HomePageState::recents() const
+{
+    QVariantList files;
+    if (!m_model || !m_model->recents())
+        return files;
+    for (const FileItem &file : *m_model->recents())
+        files.append(fileMap(file));
+    return files;
+}
+
+void HomePageState::pageShown()
+{
+    if (m_model && !m_model->storageWanted())
+        m_model->setStorageWanted(true);
+}
+
+bool HomePageState::submitAsk(const QString &text)
+{
+    const QString sentence = text.trimmed();
+    if (sentence.isEmpty())
+        return false;
+    const HomeRequest request = HomeRequest::asked(sentence, {});
+    emit asked(request.sentence);
+    if (onAsk)
+        onAsk(request);
+    return true;
+}
+
+void HomePageState::askFreeSpace()
+{
+    if (!m_model || !m_model->rebuildable())
+        return;
+    const HomeRequest request = HomeRequest::freeSpace(m_model->rebuildable()->cleaningEnabled);
+    emit asked(request.sentence);
+    if (onAsk)
+        onAsk(request);
+}
+
+void HomePageState::go(const QVariantMap &destination)
+{
+    emit wentTo(destination);
+    if (onGo)
+        onGo(destination);
+}
+
+void HomePageState::openRecent(int index)
+{
+    if (!m_model || !m_model->recents() || index < 0 || index >= m_model->recents()->size())
+        return;
+    const FileItem file = m_model->recents()->at(index);
+    if (isPlainFolder(file))
+        go({ { QStringLiteral("case"), QStringLiteral("folder") }, { QStringLiteral("path"), file.path } });
+    else if (opener)
+        opener(file);
+}
+
+int HomePageState::recentsFitting(double width) const
+{
+    return HomeWords::recentsFitting(width);
+}
+
+} // namespace orvane::homeui

@@ -1,0 +1,99 @@
+// What the Home page's QML binds to: the Home model's picture turned into the texts, figures and
+// lists each section draws, with the page's actions (destinations, requests, the ask bar). The page
+// holds no logic of its own; everything it shows is worked out here and in HomeWords.
+#pragma once
+
+#include "OrvaneHomeUI/HomeModel/HomeModel.h"
+#include "OrvaneHomeUI/HomeModel/HomeRequests.h"
+
+#include <QDateTime>
+#include <QLocale>
+#include <QObject>
+#include <QPointer>
+#include <QTimer>
+#include <QVariantList>
+#include <QVariantMap>
+#include <QtQmlIntegration>
+
+#include <functional>
+
+namespace orvane::homeui {
+
+class HomePageState : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(orvane::homeui::HomeModel *model READ model WRITE setModel NOTIFY modelChanged)
+    Q_PROPERTY(QString appName READ appName WRITE setAppName NOTIFY appNameChanged)
+    Q_PROPERTY(QString greeting READ greeting NOTIFY changed)
+    Q_PROPERTY(QString statusLine READ statusLine NOTIFY changed)
+    Q_PROPERTY(bool waitingForSummary READ waitingForSummary NOTIFY changed)
+    Q_PROPERTY(QString note READ note NOTIFY changed)
+    Q_PROPERTY(QVariantList libraryCards READ libraryCards NOTIFY changed)
+    Q_PROPERTY(QString cleanUpDetail READ cleanUpDetail NOTIFY changed)
+    Q_PROPERTY(bool cleanUpReady READ cleanUpReady NOTIFY changed)
+    Q_PROPERTY(bool nothingToClean READ nothingToClean NOTIFY changed)
+    Q_PROPERTY(QVariantList cleanUpCells READ cleanUpCells NOTIFY changed)
+    Q_PROPERTY(bool sourcesShown READ sourcesShown NOTIFY changed)
+    Q_PROPERTY(QString sourcesDetail READ sourcesDetail NOTIFY changed)
+    Q_PROPERTY(bool sourcesSeeAll READ sourcesSeeAll NOTIFY changed)
+    Q_PROPERTY(QVariantList sources READ sources NOTIFY changed)
+    Q_PROPERTY(bool recentsShown READ recentsShown NOTIFY changed)
+    Q_PROPERTY(QVariantList recents READ recents NOTIFY changed)
+
+public:
+    explicit HomePageState(QObject *parent = nullptr);
+
+    HomeModel *model() const { return m_model; }
+    void setModel(HomeModel *model);
+    QString appName() const { return m_appName; }
+    void setAppName(const QString &name);
+
+    QString greeting() const;
+    QString statusLine() const;
+    bool waitingForSummary() const;
+    QString note() const;
+    QVariantList libraryCards() const;
+    QString cleanUpDetail() const;
+    bool cleanUpReady() const;
+    bool nothingToClean() const;
+    QVariantList cleanUpCells() const;
+    bool sourcesShown() const;
+    QString sourcesDetail() const;
+    bool sourcesSeeAll() const;
+    QVariantList sources() const;
+    bool recentsShown() const;
+    QVariantList recents() const;
+
+    // The page became shown: the model may read the storage part now.
+    Q_INVOKABLE void pageShown();
+    // The ask bar's text: sent (and true) unless nothing is left once trimmed.
+    Q_INVOKABLE bool submitAsk(const QString &text);
+    Q_INVOKABLE void askFreeSpace();
+    // Sends the window to a destination: {"case": "kind"|"list"|"source"|"sources"|"folder", …}.
+    Q_INVOKABLE void go(const QVariantMap &destination);
+    // Opens a recent file: a plain folder becomes a folder destination, anything else goes to the opener.
+    Q_INVOKABLE void openRecent(int index);
+    Q_INVOKABLE int recentsFitting(double width) const;
+
+    // The window's actions; absent ones do nothing.
+    std::function<void(const HomeRequest &)> onAsk;
+    std::function<void(const QVariantMap &)> onGo;
+    std::function<void(const FileItem &)> opener;
+    // The moment the status line is told for; the page's timeline moves it every 30 seconds.
+    std::function<QDateTime()> now = [] { return QDateTime::currentDateTimeUtc(); };
+    QLocale locale;
+
+signals:
+    void modelChanged();
+    void appNameChanged();
+    void changed();
+    void asked(const QString &sentence);
+    void wentTo(const QVariantMap &destination);
+
+private:
+    QPointer<HomeModel> m_model;
+    QString m_appName = QStringLiteral("Orvane");
+    QTimer m_timeline;
+};
+
+} // namespace orvane::homeui

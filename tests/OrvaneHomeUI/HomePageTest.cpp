@@ -1,0 +1,195 @@
+// The Home page drawn offscreen over a Home model fed by hand: which sections show in each state of
+// the reading, the ask bar, and what the page's actions send.
+#include "OrvaneHomeUI/HomeModel/HomeModel.h"
+#include "OrvaneHomeUI/HomePage/HomePageState.h"
+#include "OrvaneHomeUI/HomeUIModule.h"
+#include "OrvaneSpec/Concurrency/ManualClock.h"
+#include "tests/OrvaneHomeUI/HomeFakes.h"
+
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace orvane::homeui {
+namespace {
+
+class HomePageTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { QQuickWindow::setGraphicsApi(QSGRendererInterface::Software); }
+
+    void SetUp() override
+    {
+        installHomeUI(engine);
+        HomeModel::Options options = HomeModel::Options::make(QStringLiteral("/home/a"));
+        options.storageOnDemand = true;
+        model = std::make_unique<HomeModel>(library, &storage, options, clock);
+        home.setModel(model.get());
+        window.resize(1200, 900);
+    }
+
+    void TearDown() override { QTest::qWait(20); }
+
+    QQuickItem *makePage(bool asks = true)
+    {
+        QQmlComponent component(&engine);
+        component.setData("import QtQuick\nimport OrvaneDesign\nimport OrvaneHomeUI\n"
+                          "Item { id: shell; required property HomePageState home; property bool asks\n"
+                          "  anchors.fill: parent; PageContext.asksOrvane: asks\n"
+                          "  HomePage { objectName: \"page\"; anchors.fill: parent; home: shell.home } }",
+                          QUrl(QStringLiteral("qrc:/homepage-test.qml")));
+        if (!component.isReady()) {
+            ADD_FAILURE() << component.errorString().toStdString();
+            return nullptr;
+        }
+        QObject *made = component.createWithInitialProperties(
+            { { QStringLiteral("home"), QVariant::fromValue(&home) }, { QStringLiteral("asks"), asks } });
+        EXPECT_TRUE(made) << component.errorString().toStdString();
+        auto *item = qobject_cast<QQuickItem *>(made);
+        if (item) {
+            item->setParentItem(window.contentItem());
+            item->setParent(&window);
+            window.show();
+            QTest::qWait(30);
+        }
+        return item;
+    }
+
+    static bool shows(QQuickItem *page, const char *name)
+    {
+        auto *item = page->findChild<QQuickItem *>(QString::fromLatin1(name));
+        return item && item->isVisible() && item->property("active").toBool() != false;
+    }
+
+    test::FakeLibrary library;
+    test::FakeStorage storage;
+    ManualClock clock { QDateTime(QDate(2024, 3, 1), QTime(12, 0), Qt::UTC) };
+    std::unique_ptr<HomeModel> model;
+    HomePageState home;
+    QQmlEngine engine;
+    QQuickWindow window;
+};
+
+FileItem recent(const QString &path)
+{
+    FileItem item;
+    item.path = path;
+    item.name = path.section(u'/', -1);
+    item.contentType = QStringLiteral("com.adobe.pdf");
+    return item;
+}
+
+TEST_F(HomePageTest, SectionsShowAsThePartsArrive)
+{
+    storage.door.hold();
+    QQuickItem *page = makePage();
+    ASSERT_TRUE(page);
+    EXPECT_TRUE(model->storageWanted()) << "a shown page asks for the storage part";
+    struct Step {
+        const char *name;
+        std::function<void()> apply;
+        bool sources;
+        bool recents;
+        qsizetype placeholders;
+    };
+    CleanUpCard duplicates;
+    duplicates.list = SmartList::duplicates;
+    duplicates.count = 2;
+    duplicates.bytes = 5000;
+    const SourceGroup web { QStringLiteral("web"), QStringLiteral("Web"), 3, 900, {} };
+    const QList<Step> steps = {
+        { "nothing read", [] {}, false, false, 3 },
+        { "sources and recents, storage not read",
+          [&] {
+              model->apply(HomeModel::SourcesPart { { web } });
+              model->apply(HomeModel::RecentsPart { { recent(QStringLiteral("/home/a/r.pdf")) } });
+              model->apply(HomeModel::CleanUpPart { { duplicates } });
+          },
+          false, false, 2 },
+        { "storage read",
+          [&] {
+              model->apply(HomeModel::StoragePart { std::nullopt, true });
+          },
+          true, true, 0 },
+        { "recents empty", [&] { model->apply(HomeModel::RecentsPart { {} }); }, true, false, 0 },
+        { "sources empty", [&] { model->apply(HomeModel::SourcesPart { {} }); }, false, false, 0 },
+    };
+    for (const Step &step : steps) {
+        SCOPED_TRACE(step.name);
+        step.apply();
+        QTest::qWait(20);
+        EXPECT_EQ(shows(page, "sourcesSection"), step.sources);
+        EXPECT_EQ(shows(page, "recentsSection"), step.recents);
+        qsizetype placeholders = 0;
+        for (const QVariant &cell : home.cleanUpCells())
+            placeholders += cell.toMap().value("cell") == QStringLiteral("placeholder");
+        EXPECT_EQ(placeholders, step.placeholders);
+        EXPECT_TRUE(shows(page, "librarySection"));
+        EXPECT_TRUE(shows(page, "cleanUp"));
+    }
+    storage.door.release();
+}
+
+TEST_F(HomePageTest, NothingToCleanShowsOnlyWhenReady)
+{
+    QQuickItem *page = makePage();
+    ASSERT_TRUE(page);
+    QTest::qWait(20);
+    auto *nothing = page->findChild<QQuickItem *>(QStringLiteral("nothingToClean"));
+    EXPECT_FALSE(nothing && nothing->isVisible());
+    model->apply(HomeModel::CleanUpPart { {} });
+    QTest::qWait(20);
+    nothing = page->findChild<QQuickItem *>(QStringLiteral("nothingToClean"));
+    ASSERT_TRUE(nothing);
+    EXPECT_TRUE(model->storageRead());
+    EXPECT_TRUE(nothing->isVisible());
+}
+
+TEST_F(HomePageTest, AskBarSendsTrimmedSentencesOnly)
+{
+    QQuickItem *page = makePage();
+    ASSERT_TRUE(page);
+    auto *field = page->findChild<QQuickItem *>(QStringLiteral("askField"));
+    ASSERT_TRUE(field);
+    QSignalSpy asked(&home, &HomePageState::asked);
+    field->setProperty("text", QStringLiteral("   "));
+    QMetaObject::invokeMethod(field, "accepted");
+    EXPECT_EQ(asked.count(), 0);
+    EXPECT_EQ(field->property("text").toString(), QStringLiteral("   "));
+    field->setProperty("text", QStringLiteral(" Find my tax forms\n"));
+    QMetaObject::invokeMethod(field, "accepted");
+    ASSERT_EQ(asked.count(), 1);
+    EXPECT_EQ(asked.first().first().toString(), QStringLiteral("Find my tax forms"));
+    EXPECT_TRUE(field->property("text").toString().isEmpty());
+
+    QQuickItem *plain = makePage(false);
+    ASSERT_TRUE(plain);
+    EXPECT_FALSE(plain->findChild<QQuickItem *>(QStringLiteral("askBar"))->isVisible());
+}
+
+TEST_F(HomePageTest, RecentFoldersBecomeDestinationsAndFilesGoToTheOpener)
+{
+    FileItem folder = recent(QStringLiteral("/home/a/Projects"));
+    folder.contentType = QStringLiteral("public.folder");
+    FileItem bundle = recent(QStringLiteral("/home/a/X.app"));
+    bundle.contentType = QStringLiteral("com.apple.application-bundle");
+    model->apply(HomeModel::RecentsPart { { folder, bundle } });
+    QSignalSpy went(&home, &HomePageState::wentTo);
+    home.openRecent(1);
+    EXPECT_EQ(went.count(), 0) << "a package without an opener does nothing";
+    QList<QString> opened;
+    home.opener = [&opened](const FileItem &file) { opened.append(file.path); };
+    home.openRecent(1);
+    home.openRecent(0);
+    EXPECT_EQ(opened, QList<QString> { bundle.path });
+    ASSERT_EQ(went.count(), 1);
+    EXPECT_EQ(went.first().first().toMap().value("path").toString(), folder.path);
+}
+
+} // namespace
+} // namespace orvane::homeui
