@@ -13,6 +13,7 @@ Item {
     property HomePageState home
 
     objectName: "cleanup." + modelData.id
+    HomeFrames.name: "cleanup." + modelData.id
     implicitWidth: 260
     implicitHeight: 164
 

@@ -24,6 +24,7 @@ Column {
             HomeCard {
                 required property var modelData
                 objectName: "library." + modelData.kind
+                HomeFrames.name: "library." + modelData.kind
                 symbol: modelData.symbol
                 title: modelData.title
                 figure: modelData.count

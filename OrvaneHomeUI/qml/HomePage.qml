@@ -55,6 +55,7 @@ Item {
 
         Column {
             id: column
+            HomeFrames.space: true
             x: 28
             y: 6
             width: scroller.width - 56

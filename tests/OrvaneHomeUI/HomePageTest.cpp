@@ -1,6 +1,7 @@
 // The Home page drawn offscreen over a Home model fed by hand: which sections show in each state of
 // the reading, the ask bar, and what the page's actions send.
 #include "OrvaneHomeUI/HomeModel/HomeModel.h"
+#include "OrvaneHomeUI/HomePage/HomeFrames.h"
 #include "OrvaneHomeUI/HomePage/HomePageState.h"
 #include "OrvaneHomeUI/HomeUIModule.h"
 #include "OrvaneSpec/Concurrency/ManualClock.h"
@@ -148,6 +149,56 @@ TEST_F(HomePageTest, NothingToCleanShowsOnlyWhenReady)
     ASSERT_TRUE(nothing);
     EXPECT_TRUE(model->storageRead());
     EXPECT_TRUE(nothing->isVisible());
+}
+
+TEST_F(HomePageTest, RaisingTheCleanUpCounterScrollsToTheSection)
+{
+    window.resize(1200, 400);
+    QQuickItem *shell = makePage(false);
+    ASSERT_TRUE(shell);
+    auto *page = shell->findChild<QQuickItem *>(QStringLiteral("page"));
+    auto *scroll = shell->findChild<QQuickItem *>(QStringLiteral("homeScroll"));
+    auto *cleanUp = shell->findChild<QQuickItem *>(QStringLiteral("cleanUp"));
+    ASSERT_TRUE(page && scroll && cleanUp);
+    EXPECT_EQ(scroll->property("contentY").toDouble(), 0.0) << "a page first shown does not scroll";
+    page->setProperty("cleanUpRequests", 1);
+    const double top
+        = std::min(cleanUp->y() + 6, scroll->property("contentHeight").toDouble() - scroll->height());
+    ASSERT_GT(top, 100.0);
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return qAbs(scroll->property("contentY").toDouble() - top) < 1; }, 5000))
+        << scroll->property("contentY").toDouble() << " against " << top;
+}
+
+TEST_F(HomePageTest, FrameMarksPublishOnlyWhenReadAndIgnoreScrolling)
+{
+    window.resize(1200, 400);
+    QQuickItem *shell = makePage(false);
+    ASSERT_TRUE(shell);
+    auto *marks = qobject_cast<HomeFrames *>(qmlAttachedPropertiesObject<HomeFrames>(shell, true));
+    EXPECT_TRUE(marks->frames().isEmpty()) << "nobody reads the marks";
+    marks->setReads(true);
+    QTest::qWait(20);
+    const QRectF images = marks->frames().value(QStringLiteral("library.images")).toRectF();
+    EXPECT_FALSE(images.isEmpty());
+    EXPECT_TRUE(marks->frames().contains(QStringLiteral("cleanup.placeholder 2")));
+    auto *scroll = shell->findChild<QQuickItem *>(QStringLiteral("homeScroll"));
+    scroll->setProperty("contentY", 200);
+    QTest::qWait(20);
+    EXPECT_EQ(marks->frames().value(QStringLiteral("library.images")).toRectF(), images);
+
+    QQmlComponent twice(&engine);
+    twice.setData(
+        "import QtQuick\nimport OrvaneHomeUI\nItem { HomeFrames.reads: true; HomeFrames.space: true\n"
+        "  Item { x: 1; width: 5; height: 5; HomeFrames.name: \"same\" }\n"
+        "  Item { x: 9; width: 5; height: 5; HomeFrames.name: \"same\" } }",
+        QUrl(QStringLiteral("qrc:/frames-test.qml")));
+    std::unique_ptr<QObject> made(twice.create());
+    ASSERT_TRUE(made) << twice.errorString().toStdString();
+    auto *read = qobject_cast<HomeFrames *>(qmlAttachedPropertiesObject<HomeFrames>(made.get(), false));
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->frames().size(), 1);
+    EXPECT_EQ(read->frames().value(QStringLiteral("same")).toRectF(), QRectF(9, 0, 5, 5));
 }
 
 TEST_F(HomePageTest, AskBarSendsTrimmedSentencesOnly)
