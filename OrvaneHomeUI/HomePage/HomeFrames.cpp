@@ -12,8 +12,9 @@ HomeFrames::HomeFrames(QObject *object)
     if (!m_item)
         return;
     for (auto signal : { &QQuickItem::xChanged, &QQuickItem::yChanged, &QQuickItem::widthChanged,
-                         &QQuickItem::heightChanged, &QQuickItem::parentChanged })
+                         &QQuickItem::heightChanged })
         connect(m_item, signal, this, &HomeFrames::publish);
+    connect(m_item, &QQuickItem::parentChanged, this, &HomeFrames::publish);
 }
 
 HomeFrames *HomeFrames::qmlAttachedProperties(QObject *object)
@@ -37,13 +38,16 @@ void HomeFrames::setReads(bool reads)
     m_reads = reads;
     emit readsChanged();
     // Marks made before the flag was set publish once it is.
-    if (reads && m_item) {
-        const QList<QQuickItem *> below = m_item->findChildren<QQuickItem *>();
-        for (QQuickItem *child : below) {
-            if (auto *marks
-                = qobject_cast<HomeFrames *>(qmlAttachedPropertiesObject<HomeFrames>(child, false)))
-                marks->publish();
-        }
+    if (reads && m_item)
+        publishBelow(m_item);
+}
+
+void HomeFrames::publishBelow(QQuickItem *item)
+{
+    for (QQuickItem *child : item->childItems()) {
+        if (auto *marks = qobject_cast<HomeFrames *>(qmlAttachedPropertiesObject<HomeFrames>(child, false)))
+            marks->publish();
+        publishBelow(child);
     }
 }
 

@@ -52,6 +52,7 @@ signals:
 
 private:
     HomeFrames *nearest(bool HomeFrames::*flag) const;
+    static void publishBelow(QQuickItem *item);
     void put(const QString &name, const QRectF &frame);
 
     QPointer<QQuickItem> m_item;

@@ -13,7 +13,10 @@ Item {
     property HomePageState home
 
     objectName: "cleanup." + modelData.id
+    // The linter of this Qt version cannot see attached types' properties.
+    // qmllint disable
     HomeFrames.name: "cleanup." + modelData.id
+    // qmllint enable
     implicitWidth: 260
     implicitHeight: 164
 

@@ -24,7 +24,10 @@ Column {
             HomeCard {
                 required property var modelData
                 objectName: "library." + modelData.kind
+                // The linter of this Qt version cannot see attached types' properties.
+                // qmllint disable
                 HomeFrames.name: "library." + modelData.kind
+                // qmllint enable
                 symbol: modelData.symbol
                 title: modelData.title
                 figure: modelData.count

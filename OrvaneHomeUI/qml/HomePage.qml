@@ -55,7 +55,10 @@ Item {
 
         Column {
             id: column
+            // The linter of this Qt version cannot see attached types' properties.
+            // qmllint disable
             HomeFrames.space: true
+            // qmllint enable
             x: 28
             y: 6
             width: scroller.width - 56
