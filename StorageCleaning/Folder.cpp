@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <mutex>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/statvfs.h>
 
 namespace orvane::storage {
@@ -13,6 +14,14 @@ std::optional<qint64> availableSpace(const QString &path)
     if (::statvfs(path.toUtf8().constData(), &figures) != 0)
         return std::nullopt;
     return qint64(figures.f_bavail) * qint64(figures.f_frsize);
+}
+
+std::optional<qint64> deviceNumber(const QString &path)
+{
+    struct stat status { };
+    if (::lstat(path.toUtf8().constData(), &status) != 0)
+        return std::nullopt;
+    return qint64(status.st_dev);
 }
 
 void raiseOpenFileLimit()

@@ -24,6 +24,8 @@ using platform::openFolderRefusingLinks;
 using platform::realPath;
 
 std::optional<qint64> availableSpace(const QString &path);
+// The device number of the item at the path itself (a link is not followed); none when it cannot be read.
+std::optional<qint64> deviceNumber(const QString &path);
 void raiseOpenFileLimit();
 
 // The stop flag of a storage walk, shared between the task that starts it and its worker threads.

@@ -1,5 +1,7 @@
 #include "StorageCleaning/Readiness.h"
 
+#include "StorageCleaning/Wording.h"
+
 #include <QHashFunctions>
 #include <QTimeZone>
 
@@ -54,6 +56,13 @@ std::optional<QString> Readiness::saidOfTheRest() const
 size_t qHash(const Readiness &readiness, size_t seed)
 {
     return qHashMulti(seed, int(readiness.kind()), readiness.said().value_or(QString()));
+}
+
+MeasurementNeeds measurementNeeds(const Rule &rule)
+{
+    return MeasurementNeeds { rule.precondition.ageSignal == Precondition::AgeSignal::xcodeLastAccessed,
+                              rule.precondition.ageSignal == Precondition::AgeSignal::added,
+                              rule.takesUnknownFolders };
 }
 
 std::optional<QDateTime> lastUsed(const ItemFacts &facts, Precondition::AgeSignal signal)
@@ -149,12 +158,12 @@ Readiness Readiness::assess(const ItemFacts &facts, const Rule &rule, const QStr
         return notNow(reason("It holds a socket, where a running program may be listening.",
                              "The rest holds a socket, where a running program may be listening."));
     if (rule.takesUnknownFolders && !tally.keepsakes.isEmpty()) {
-        const QString quoted = QLatin1Char('"') + tally.keepsakes.first() + QLatin1Char('"');
+        const QString named = quoted(tally.keepsakes.first());
         return unknown(
-            reason(QStringLiteral("It holds ") + quoted
+            reason(QStringLiteral("It holds ") + named
                        + QStringLiteral(", which looks like a login or other data nothing rebuilds, so the "
                                         "whole folder is left alone."),
-                   QStringLiteral("The rest holds ") + quoted
+                   QStringLiteral("The rest holds ") + named
                        + QStringLiteral(", which looks like a login or other data nothing rebuilds.")));
     }
     const QString owner = pre.ownerName.value_or(QStringLiteral("Its owner"));

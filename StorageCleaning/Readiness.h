@@ -49,6 +49,8 @@ private:
 };
 size_t qHash(const Readiness &readiness, size_t seed = 0);
 
+// What measuring an item of the rule must read, by its age signal and whether it takes unknown folders.
+MeasurementNeeds measurementNeeds(const Rule &rule);
 // The date the item's age is counted from, by the rule's age signal.
 std::optional<QDateTime> lastUsed(const ItemFacts &facts, Precondition::AgeSignal signal);
 std::optional<QString> ownerNameInPath(const Precondition::Owner &owner, const QStringList &parts);

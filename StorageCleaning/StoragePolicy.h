@@ -3,6 +3,7 @@
 // values; the caller keeps the readings, the permissions and the last-raised dates.
 #pragma once
 
+#include "StorageCleaning/CleanPlan.h"
 #include "StorageCleaning/StorageReport.h"
 
 #include <QDateTime>
@@ -11,20 +12,6 @@
 #include <variant>
 
 namespace orvane::storage {
-
-// A previewed cleaning plan of the storage cleaning, as far as the advice reads it.
-struct CleanPlan {
-    enum class Action { remove, hold };
-    struct Item {
-        QString category;
-        SafetyClass safety = SafetyClass::a;
-        Action action = Action::remove;
-        qint64 bytes = 0;
-        bool operator==(const Item &) const = default;
-    };
-    QList<Item> items;
-    bool operator==(const CleanPlan &) const = default;
-};
 
 struct StorageReading {
     QDateTime at;

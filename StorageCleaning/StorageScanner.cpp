@@ -48,13 +48,6 @@ private:
     std::optional<platform::ThreadSchedule> m_previous;
 };
 
-MeasurementNeeds needsOf(const Rule &rule)
-{
-    return MeasurementNeeds { rule.precondition.ageSignal == Precondition::AgeSignal::xcodeLastAccessed,
-                              rule.precondition.ageSignal == Precondition::AgeSignal::added,
-                              rule.takesUnknownFolders };
-}
-
 // The measuring of one scan's items on up to `workers` threads. A thread takes the next item, or else a
 // folder another thread handed over; while a thread waits for work, the walks hand over the shallowest
 // folder they have not entered yet, so one item holding most of the files is measured by every thread.
@@ -194,7 +187,8 @@ private:
                 Sharing sharing(*this, subtree.item);
                 const TreeSizer::Part part = sizer.measureBelow(
                     subtree.folder, subtree.path, subtree.device,
-                    needsOf(m_job.table->rules()[m_items[subtree.item].ruleIndex]).keepsakes, sharing);
+                    measurementNeeds(m_job.table->rules()[m_items[subtree.item].ruleIndex]).keepsakes,
+                    sharing);
                 lock.lock();
                 finish(subtree.item, std::nullopt, part);
                 idle();
@@ -241,8 +235,8 @@ private:
             return std::nullopt;
         const Rule &rule = m_job.table->rules()[item.ruleIndex];
         Sharing sharing(*this, index);
-        return sizer.measure(item.parts.last(), *std::get<FolderRef>(parent), item.path, needsOf(rule),
-                             sharing, part.hardLinks);
+        return sizer.measure(item.parts.last(), *std::get<FolderRef>(parent), item.path,
+                             measurementNeeds(rule), sharing, part.hardLinks);
     }
 
     const QList<FoundItem> &m_items;

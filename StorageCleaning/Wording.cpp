@@ -15,6 +15,11 @@ QString daysAgo(const QDateTime &date, const QDateTime &now)
     return groupedNumber(days) + QStringLiteral(" days ago");
 }
 
+QString quoted(const QString &text)
+{
+    return QLatin1Char('"') + text + QLatin1Char('"');
+}
+
 QString titleInSentence(const QString &title)
 {
     if (title.isEmpty())

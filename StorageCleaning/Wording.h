@@ -12,6 +12,8 @@ namespace orvane::storage {
 
 // "today", "1 day ago", "12 days ago".
 QString daysAgo(const QDateTime &date, const QDateTime &now);
+// The text between double quotation marks, as sentences name what was asked for.
+QString quoted(const QString &text);
 // A category title for use inside a sentence: "App caches" becomes "app caches".
 QString titleInSentence(const QString &title);
 

@@ -1,8 +1,9 @@
-// The result card a tool hands to the interface beside its text. Only the files card is here so far;
-// the other kinds of card join this union as they are built.
+// The result card a tool hands to the interface beside its text: the files card and the storage card so
+// far; the other kinds of card join this union as they are built.
 #pragma once
 
 #include "OrvaneSpec/Core/Hashing.h"
+#include "OrvaneSpec/Storage/StorageOverview.h"
 
 #include <QDateTime>
 #include <QList>
@@ -52,13 +53,23 @@ public:
         FilesFound found;
         bool operator==(const Files &) const = default;
     };
-    using Case = std::variant<Files>;
+    // The storage card: the overview of a storage scan.
+    struct Storage {
+        static constexpr const char *caseName = "storage";
+        StorageOverview overview;
+        bool operator==(const Storage &) const = default;
+    };
+    using Case = std::variant<Files, Storage>;
 
     RichResult(Case value)
         : m_case(std::move(value))
     {
     }
     static RichResult files(FilesFound found) { return RichResult(Files { std::move(found) }); }
+    static RichResult storage(StorageOverview overview)
+    {
+        return RichResult(Storage { std::move(overview) });
+    }
 
     const Case &value() const { return m_case; }
     // The case's name, which is also its key in JSON.
@@ -79,6 +90,11 @@ private:
 inline size_t qHash(const RichResult::Files &files, size_t seed = 0)
 {
     return qHash(files.found, seed);
+}
+
+inline size_t qHash(const RichResult::Storage &storage, size_t seed = 0)
+{
+    return qHash(storage.overview, seed);
 }
 
 inline size_t qHash(const RichResult &result, size_t seed = 0)

@@ -43,6 +43,9 @@ public:
     // Whether a recorded file change lies within what the tool itself may touch under the given
     // home folder.
     virtual bool covers(const Change &change, const QUrl &home) const = 0;
+    // The same within the whole scope, for tools whose reach includes the holding folder; by default
+    // judged by the home folder alone.
+    virtual bool covers(const Change &change, const Scope &scope) const { return covers(change, scope.home); }
 };
 
 // The reading of the computer that load balancing decides on; defined with the health records.

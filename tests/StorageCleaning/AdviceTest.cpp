@@ -207,12 +207,25 @@ TEST(StorageAdvicePolicy, StandingPermissions)
     EXPECT_FALSE(caches.allows("app_caches", GB, now)); // takes folders no rule describes
 
     using A = CleanPlan::Action;
-    EXPECT_TRUE(good.covers(CleanPlan { { { "pip_cache", SafetyClass::a, A::remove, GB } } }, now));
+    // A plan of the given (category, safety, action) items of one GB each, as the advice reads it.
+    const auto planOf = [](std::initializer_list<std::tuple<const char *, SafetyClass, A>> rows) {
+        CleanPlan plan;
+        for (const auto &[category, safety, action] : rows) {
+            CleanPlan::Item item;
+            item.category = category;
+            item.safety = safety;
+            item.action = action;
+            item.bytes = GB;
+            plan.items << item;
+        }
+        return plan;
+    };
+    EXPECT_TRUE(good.covers(planOf({ { "pip_cache", SafetyClass::a, A::remove } }), now));
     EXPECT_FALSE(good.covers(CleanPlan {}, now));
-    EXPECT_FALSE(good.covers(CleanPlan { { { "pip_cache", SafetyClass::a, A::hold, GB } } }, now));
-    EXPECT_FALSE(good.covers(CleanPlan { { { "pip_cache", SafetyClass::a, A::remove, GB },
-                                           { "npm_cache", SafetyClass::a, A::remove, GB } } },
-                             now));
+    EXPECT_FALSE(good.covers(planOf({ { "pip_cache", SafetyClass::a, A::hold } }), now));
+    EXPECT_FALSE(good.covers(
+        planOf({ { "pip_cache", SafetyClass::a, A::remove }, { "npm_cache", SafetyClass::a, A::remove } }),
+        now));
 
     const auto advice = StoragePolicy().advice(readyReport(3 * GB, 2 * GB), 100 * GB, 5 * GB, {}, { good },
                                                std::nullopt, {}, now);

@@ -1,0 +1,138 @@
+#include "Platform/FileSystem.h"
+#include "Platform/Paths.h"
+#include "StorageCleaning/HoldingShelf.h"
+#include "StorageCleaning/StorageCleaner.h"
+#include "StorageCleaning/Wording.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+
+namespace orvane::storage {
+namespace {
+
+Unexpected<QString> failure(const char *sentence)
+{
+    return unexpected(QString::fromUtf8(sentence));
+}
+
+} // namespace
+
+bool StorageCleaner::isStorageStep(const UndoStep &step, const Scope &scope)
+{
+    const auto *restore = std::get_if<undo::Restore>(&step);
+    return restore && HoldingShelf::holds(restore->held, platform::urlPath(scope.holding));
+}
+
+QList<HeldItem> StorageCleaner::heldItems(const Scope &scope) const
+{
+    const auto home = realPath(platform::urlPath(scope.home));
+    if (!home)
+        return {};
+    return HoldingShelf::heldItems(platform::urlPath(scope.holding), *home, *m_table);
+}
+
+UndoReport StorageCleaner::putBack(const QList<UndoStep> &steps, const Scope &scope) const
+{
+    UndoReport report;
+    const auto home = realPath(platform::urlPath(scope.home));
+    auto homeOpened = home ? openFolderRefusingLinks(*home) : std::variant<FolderRef, int>(ENOENT);
+    if (std::holds_alternative<int>(homeOpened)) {
+        report.remaining = steps;
+        for (qsizetype i = 0; i < steps.size(); ++i)
+            report.failures << QStringLiteral(
+                "The home folder could not be opened, so nothing was put back.");
+        return report;
+    }
+    const FolderRef homeFolder = std::get<FolderRef>(homeOpened);
+    QString holdingPath = platform::urlPath(scope.holding);
+    if (holdingPath.endsWith(QLatin1Char('/')))
+        holdingPath.chop(1);
+    const auto holding = realPath(holdingPath);
+    for (auto it = steps.crbegin(); it != steps.crend(); ++it) {
+        const auto *step = std::get_if<undo::Restore>(&*it);
+        if (!step) {
+            report.remaining.prepend(*it);
+            report.failures.prepend(
+                QStringLiteral("One step was not a storage step and was left for the tool that made it."));
+            continue;
+        }
+        auto restored = restore(step->held, step->original, *home, homeFolder, holding);
+        if (restored) {
+            report.restored << *restored;
+        } else {
+            report.remaining.prepend(*it);
+            report.failures.prepend(platform::itemName(step->original)
+                                    + QStringLiteral(" could not be put back. ") + restored.error());
+        }
+    }
+    return report;
+}
+
+Expected<Change, QString> StorageCleaner::restore(const QString &held, const QString &original,
+                                                  const QString &home, const FolderRef &homeFolder,
+                                                  const std::optional<QString> &holding) const
+{
+    const QString homePrefix = home == QLatin1String("/") ? home : home + QLatin1Char('/');
+    if (!original.startsWith(homePrefix))
+        return failure("Its place is outside the home folder.");
+    const QStringList parts = splitPath(original.mid(homePrefix.size()));
+    const auto match = parts.size() >= 2 && hasOnlyPlainComponents(parts)
+        ? m_table->match(parts, Anchor::home)
+        : std::nullopt;
+    if (!match || match->rule->anchor != Anchor::home || match->rule->safety != SafetyClass::b
+        || match->rule->method.kind != FreeMethod::Kind::hold || m_table->touchesSealedPlace(parts))
+        return failure("Its place is not one Orvane sets items aside from.");
+    const Rule &rule = *match->rule;
+
+    // The held item must still sit where the cleaner left it: Storage / plan / slot / its folder chain.
+    const char *gone = "It is no longer in the holding folder.";
+    if (!holding)
+        return failure(gone);
+    const auto heldFolderPath = realPath(platform::parentPath(held));
+    const QString storagePrefix = *holding + QStringLiteral("/Storage/");
+    if (!heldFolderPath || !heldFolderPath->startsWith(storagePrefix))
+        return failure(gone);
+    const QStringList below = splitPath(heldFolderPath->mid(storagePrefix.size()));
+    if (below.size() != parts.size() + 1 || below.mid(2) != parts.mid(0, parts.size() - 1)
+        || platform::itemName(held) != parts.last())
+        return failure(gone);
+    auto heldOpened = openFolderRefusingLinks(*heldFolderPath);
+    if (std::holds_alternative<int>(heldOpened))
+        return failure(gone);
+    const FolderRef heldFolder = std::get<FolderRef>(heldOpened);
+    const QByteArray name = parts.last().toUtf8();
+    struct stat status { };
+    if (::fstatat(heldFolder->descriptor(), name.constData(), &status, AT_SYMLINK_NOFOLLOW) != 0
+        || S_ISLNK(status.st_mode))
+        return failure(gone);
+
+    FolderRef current = homeFolder;
+    for (qsizetype i = 0; i + 1 < parts.size(); ++i) {
+        const QByteArray part = parts[i].toUtf8();
+        struct stat partStatus { };
+        if (::fstatat(current->descriptor(), part.constData(), &partStatus, AT_SYMLINK_NOFOLLOW) != 0)
+            ::mkdirat(current->descriptor(), part.constData(), 0755);
+        auto opened = openBelow(*current, parts[i]);
+        if (std::holds_alternative<int>(opened))
+            return failure("The folder it was in cannot be opened.");
+        current = std::get<FolderRef>(opened);
+    }
+    const int moved
+        = platform::moveWithoutReplacingAt(heldFolder->descriptor(), name, current->descriptor(), name);
+    if (moved == EEXIST)
+        return failure("Something with that name is there now, and Orvane never replaces an item.");
+    if (moved != 0)
+        return unexpected(QStringLiteral("This Mac did not allow the move (error ") + QString::number(moved)
+                          + QStringLiteral(")."));
+    removeEmptiedFolders(*heldFolderPath, *holding + QStringLiteral("/Storage"));
+    Change change;
+    change.id = QUuid::createUuid();
+    change.kind = Change::Kind::moved;
+    change.path = original;
+    change.from = held;
+    change.summary
+        = QStringLiteral("Put ") + parts.last() + QStringLiteral(" back in ") + titleInSentence(rule.title);
+    return change;
+}
+
+} // namespace orvane::storage
