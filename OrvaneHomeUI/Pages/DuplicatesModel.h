@@ -1,0 +1,138 @@
+// The duplicates page's model: the groups of files with equal contents, which copy of each the user
+// keeps, which groups the user leaves out, and the one clean-up request that deletes the extra copies
+// and keeps one of each. Removals elsewhere shrink or drop groups without a new search. Loads are
+// numbered: an answer is applied only when no newer load's answer was applied first.
+#pragma once
+
+#include "OrvaneHomeUI/HomeModel/HomeRequests.h"
+#include "OrvaneSpec/Concurrency/CancellationFlag.h"
+#include "OrvaneSpec/Library/LibraryRecords.h"
+
+#include <QCoroTask>
+#include <QHash>
+#include <QObject>
+#include <QSet>
+#include <QStringList>
+#include <QUuid>
+#include <QVariantList>
+#include <QtQmlIntegration>
+
+#include <memory>
+#include <optional>
+
+namespace orvane {
+class LibraryProviding;
+}
+
+namespace orvane::homeui {
+
+class DuplicatesModel : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("made by the page store")
+    Q_PROPERTY(bool isLoading READ isLoading NOTIFY isLoadingChanged)
+    Q_PROPERTY(bool isPartial READ isPartial WRITE setIsPartial NOTIFY isPartialChanged)
+    Q_PROPERTY(bool hasGroups READ hasGroups NOTIFY groupsChanged)
+    Q_PROPERTY(QVariantList groups READ groupsForViews NOTIFY choicesChanged)
+    Q_PROPERTY(QString headerLine READ headerLineText NOTIFY choicesChanged)
+    Q_PROPERTY(QString requestSentence READ requestSentence NOTIFY choicesChanged)
+    Q_PROPERTY(qint64 freedBytes READ freedBytes NOTIFY choicesChanged)
+    Q_PROPERTY(int outsideReachCount READ outsideReachCount NOTIFY choicesChanged)
+
+public:
+    DuplicatesModel(std::shared_ptr<LibraryProviding> library, qint64 limit, std::optional<QStringList> reach,
+                    QObject *parent = nullptr);
+    ~DuplicatesModel() override;
+
+    const std::optional<QList<DuplicateGroup>> &groups() const { return m_groups; }
+    bool hasGroups() const { return m_groups.has_value(); }
+    bool isLoading() const { return m_isLoading; }
+    bool isPartial() const { return m_isPartial; }
+    void setIsPartial(bool partial);
+    const QHash<QString, QString> &kept() const { return m_kept; }
+    const QSet<QString> &leftAlone() const { return m_leftAlone; }
+    const std::optional<QStringList> &reach() const { return m_reach; }
+
+    QCoro::Task<> load(bool fresh, CancellationFlag task = CancellationFlag::never());
+    void takeAway(const QSet<QString> &paths);
+    void keep(const FileItem &copy, const QString &fingerprint, const QList<FileItem> &copies);
+    void include(bool flag, const QString &fingerprint);
+
+    QList<DuplicateGroup> includedGroups() const;
+    std::optional<FileItem> keeper(const QString &fingerprint, const QList<FileItem> &copies) const;
+    QList<FileItem> extraCopies() const;
+    QList<FileItem> keepers() const;
+    QList<FileItem> outsideReach() const;
+    qint64 freedBytes() const;
+    bool isIncluded(const QString &fingerprint) const { return !m_leftAlone.contains(fingerprint); }
+
+    std::optional<QString> headerLine() const;
+    std::optional<HomeRequest> request() const;
+
+    // For views.
+    Q_INVOKABLE void startLoad(bool fresh) { load(fresh); }
+    Q_INVOKABLE void keepPath(const QString &fingerprint, const QString &path);
+    Q_INVOKABLE void setIncluded(const QString &fingerprint, bool flag) { include(flag, fingerprint); }
+    QVariantList groupsForViews() const;
+    QString headerLineText() const { return headerLine().value_or(QString()); }
+    QString requestSentence() const;
+    int outsideReachCount() const { return int(outsideReach().size()); }
+
+signals:
+    void isLoadingChanged();
+    void isPartialChanged();
+    void groupsChanged();
+    void choicesChanged();
+
+private:
+    void setGroups(QList<DuplicateGroup> groups);
+    void tidyChoices();
+
+    std::shared_ptr<LibraryProviding> m_library;
+    qint64 m_limit;
+    std::optional<QStringList> m_reach;
+    std::optional<QList<DuplicateGroup>> m_groups;
+    bool m_isLoading = false;
+    QHash<QString, QString> m_kept;
+    QSet<QString> m_leftAlone;
+    bool m_isPartial = false;
+    int m_loads = 0;
+    int m_applied = 0;
+    CancellationFlag m_alive;
+};
+
+class SourcesModel : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("made by the page store")
+    Q_PROPERTY(bool hasGroups READ hasGroups NOTIFY groupsChanged)
+    Q_PROPERTY(QVariantList groups READ groupsForViews NOTIFY groupsChanged)
+    Q_PROPERTY(QString headerLine READ headerLineText NOTIFY groupsChanged)
+
+public:
+    static constexpr qint64 limit = 500;
+
+    explicit SourcesModel(std::shared_ptr<LibraryProviding> library, QObject *parent = nullptr);
+    ~SourcesModel() override;
+
+    const std::optional<QList<SourceGroup>> &groups() const { return m_groups; }
+    bool hasGroups() const { return m_groups.has_value(); }
+    QCoro::Task<> load(CancellationFlag task = CancellationFlag::never());
+    Q_INVOKABLE void startLoad() { load(); }
+
+    std::optional<QString> headerLine() const;
+    QString headerLineText() const { return headerLine().value_or(QString()); }
+    QVariantList groupsForViews() const;
+
+signals:
+    void groupsChanged();
+
+private:
+    std::shared_ptr<LibraryProviding> m_library;
+    std::optional<QList<SourceGroup>> m_groups;
+    int m_loads = 0;
+    int m_applied = 0;
+    CancellationFlag m_alive;
+};
+
+} // namespace orvane::homeui

@@ -1,0 +1,233 @@
+#include "OrvaneHomeUI/Shell/HomeShell.h"
+
+#include "OrvaneSpec/Library/LibraryProviding.h"
+
+#include <QVariantMap>
+
+namespace orvane::homeui {
+
+HomeShell::HomeShell(HomeFacts facts, HomeNavigation *navigation, HomeCommands *commands,
+                     std::shared_ptr<const ViewMemory> memory, QObject *parent)
+    : QObject(parent)
+    , m_facts(std::move(facts))
+    , m_navigation(navigation)
+    , m_commands(commands)
+    , m_memory(std::move(memory))
+{
+    m_query = m_navigation->currentText();
+    connect(m_navigation, &HomeNavigation::currentChanged, this, &HomeShell::destinationChanged);
+    connect(m_navigation, &HomeNavigation::choiceRequestsChanged, this, &HomeShell::applyChoice);
+    connect(m_navigation, &HomeNavigation::searchRequestsChanged, this, [this] { setSearchFocused(true); });
+}
+
+FilesModel *HomeShell::filesPageModel(const HomeDestination &destination)
+{
+    if (FilesModel *held = m_files.value(destination))
+        return held;
+    const auto known = m_facts.knownTotals ? m_facts.knownTotals(destination) : std::nullopt;
+    auto *made = new FilesModel(destination, m_facts.library, known, std::nullopt, m_memory, this);
+    m_files.insert(destination, made);
+    return made;
+}
+
+FileSearchModel *HomeShell::searchPageModel(const QString &text)
+{
+    if (FileSearchModel *held = m_searches.value(text))
+        return held;
+    auto *made = new FileSearchModel(text, m_facts.library, m_memory, this);
+    connect(made, &FileSearchModel::isSearchingChanged, this, &HomeShell::pageChanged);
+    m_searches.insert(text, made);
+    return made;
+}
+
+void HomeShell::setDuplicatesPartial(DuplicatesModel *model) const
+{
+    const auto card = m_facts.cleanUpCard ? m_facts.cleanUpCard(SmartList::duplicates) : std::nullopt;
+    model->setIsPartial(card && card->isPartial);
+}
+
+DuplicatesModel *HomeShell::duplicatesPageModel()
+{
+    if (!m_duplicates) {
+        m_duplicates = new DuplicatesModel(m_facts.library, 500, m_facts.reach, this);
+        setDuplicatesPartial(m_duplicates);
+    }
+    return m_duplicates;
+}
+
+SourcesModel *HomeShell::sourcesPageModel()
+{
+    if (!m_sources)
+        m_sources = new SourcesModel(m_facts.library, this);
+    return m_sources;
+}
+
+void HomeShell::keepOnly(const QSet<HomeDestination> &kept)
+{
+    for (auto it = m_files.begin(); it != m_files.end();) {
+        if (kept.contains(it.key())) {
+            ++it;
+            continue;
+        }
+        it.value()->deleteLater();
+        it = m_files.erase(it);
+    }
+    for (auto it = m_searches.begin(); it != m_searches.end();) {
+        if (kept.contains(HomeDestination::search(it.key()))) {
+            ++it;
+            continue;
+        }
+        it.value()->deleteLater();
+        it = m_searches.erase(it);
+    }
+    if (m_duplicates && !kept.contains(HomeDestination::list(SmartList::duplicates))) {
+        m_duplicates->deleteLater();
+        m_duplicates = nullptr;
+    }
+    if (m_sources && !kept.contains(HomeDestination::sources())) {
+        m_sources->deleteLater();
+        m_sources = nullptr;
+    }
+}
+
+int HomeShell::storedModels() const
+{
+    return int(m_files.size() + m_searches.size()) + (m_duplicates ? 1 : 0) + (m_sources ? 1 : 0);
+}
+
+void HomeShell::refreshPages()
+{
+    const HomeDestination current = m_navigation->current();
+    keepOnly({ current });
+    if (FilesModel *files = m_files.value(current)) {
+        files->setKnown(m_facts.knownTotals ? m_facts.knownTotals(current) : std::nullopt);
+        files->load();
+    }
+    if (m_sources && current.is<HomeDestination::Sources>())
+        m_sources->load();
+    if (m_duplicates && current == HomeDestination::list(SmartList::duplicates)) {
+        setDuplicatesPartial(m_duplicates);
+        m_duplicates->load(false);
+    }
+    if (const auto *search = current.as<HomeDestination::Search>())
+        if (FileSearchModel *model = m_searches.value(search->text); model && model->hasResult())
+            model->search();
+}
+
+void HomeShell::passTakenAway(const QSet<QString> &paths)
+{
+    if (m_duplicates)
+        m_duplicates->takeAway(paths);
+}
+
+void HomeShell::applyChoice()
+{
+    const HomeDestination current = m_navigation->current();
+    const auto paths = m_navigation->takeChoice(current);
+    if (!paths)
+        return;
+    if (const auto *search = current.as<HomeDestination::Search>()) {
+        searchPageModel(search->text)->reveal(*paths);
+        return;
+    }
+    if (current == HomeDestination::list(SmartList::duplicates) || current.is<HomeDestination::Home>()
+        || current.is<HomeDestination::Sources>())
+        return; // those pages keep no choice of files: the paths are dropped
+    filesPageModel(current)->reveal(*paths);
+}
+
+void HomeShell::destinationChanged()
+{
+    keepOnly(m_navigation->keptDestinations());
+    setQuery(m_navigation->currentText());
+    applyChoice();
+    emit pageChanged();
+}
+
+void HomeShell::setQuery(const QString &query)
+{
+    if (query == m_query)
+        return;
+    const bool shown = showsLiveChips();
+    m_query = query;
+    const QString trimmed = query.trimmed();
+    m_live = trimmed.isEmpty() ? std::nullopt : std::optional(m_facts.library->understand(trimmed));
+    emit queryChanged();
+    if (shown != showsLiveChips())
+        emit liveChipsShownChanged();
+}
+
+QVariantList HomeShell::liveChips() const
+{
+    QVariantList chips;
+    if (m_live)
+        for (const Chip &chip : m_live->chips)
+            chips.append(QVariantMap { { QStringLiteral("label"), chip.label },
+                                       { QStringLiteral("value"), chip.value } });
+    return chips;
+}
+
+void HomeShell::setSearchFocused(bool focused)
+{
+    if (focused == m_searchFocused)
+        return;
+    const bool shown = showsLiveChips();
+    m_searchFocused = focused;
+    emit searchFocusedChanged();
+    if (shown != showsLiveChips())
+        emit liveChipsShownChanged();
+}
+
+bool HomeShell::showsLiveChips() const
+{
+    if (!m_live || m_live->chips.isEmpty() || !m_searchFocused)
+        return false;
+    const auto *search = m_navigation->current().as<HomeDestination::Search>();
+    return !search || search->text != m_query.trimmed();
+}
+
+bool HomeShell::isSearching()
+{
+    const auto *search = m_navigation->current().as<HomeDestination::Search>();
+    return search && searchPageModel(search->text)->isSearching();
+}
+
+void HomeShell::submitSearch()
+{
+    const QString trimmed = m_query.trimmed();
+    if (trimmed.isEmpty())
+        return;
+    setSearchFocused(false);
+    m_navigation->go(HomeDestination::search(trimmed));
+}
+
+QString HomeShell::pageKind() const
+{
+    const HomeDestination &current = m_navigation->current();
+    if (current.is<HomeDestination::Home>())
+        return QStringLiteral("home");
+    if (current.is<HomeDestination::Search>())
+        return QStringLiteral("search");
+    if (current.is<HomeDestination::Sources>())
+        return QStringLiteral("sources");
+    if (current == HomeDestination::list(SmartList::duplicates))
+        return QStringLiteral("duplicates");
+    return QStringLiteral("files");
+}
+
+QObject *HomeShell::page()
+{
+    const HomeDestination current = m_navigation->current();
+    const QString kind = pageKind();
+    if (kind == u"search")
+        return searchPageModel(current.as<HomeDestination::Search>()->text);
+    if (kind == u"sources")
+        return sourcesPageModel();
+    if (kind == u"duplicates")
+        return duplicatesPageModel();
+    if (kind == u"files")
+        return filesPageModel(current);
+    return nullptr;
+}
+
+} // namespace orvane::homeui

@@ -1,0 +1,106 @@
+// The home window's own work behind its views: the page models of the destinations within reach of
+// the history (the page store), the refresh of the shown page after each Home reading, removals and
+// pending choices passed on to the page models, and the search field's live reading.
+#pragma once
+
+#include "OrvaneHomeUI/Browser/FilesModel.h"
+#include "OrvaneHomeUI/Navigation/HomeNavigation.h"
+#include "OrvaneHomeUI/Pages/DuplicatesModel.h"
+#include "OrvaneHomeUI/Search/FileSearchModel.h"
+#include "OrvaneHomeUI/Shell/HomeCommands.h"
+#include "OrvaneSpec/Library/LibraryRecords.h"
+
+#include <QHash>
+#include <QObject>
+#include <QPointer>
+#include <QtQmlIntegration>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace orvane::homeui {
+
+// What the shell reads of the Home model.
+struct HomeFacts {
+    std::shared_ptr<LibraryProviding> library;
+    QString home;
+    std::optional<QStringList> reach;
+    std::function<std::optional<KnownTotals>(const HomeDestination &)> knownTotals;
+    std::function<std::optional<CleanUpCard>(SmartList)> cleanUpCard;
+};
+
+class HomeShell : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("made by the application")
+    Q_PROPERTY(orvane::homeui::HomeNavigation *navigation READ navigation CONSTANT)
+    Q_PROPERTY(orvane::homeui::HomeCommands *commands READ commands CONSTANT)
+    Q_PROPERTY(QString query READ query WRITE setQuery NOTIFY queryChanged)
+    Q_PROPERTY(QVariantList liveChips READ liveChips NOTIFY queryChanged)
+    Q_PROPERTY(bool searchFocused READ searchFocused WRITE setSearchFocused NOTIFY searchFocusedChanged)
+    Q_PROPERTY(bool showsLiveChips READ showsLiveChips NOTIFY liveChipsShownChanged)
+    Q_PROPERTY(bool isSearching READ isSearching NOTIFY pageChanged)
+    Q_PROPERTY(QString pageKind READ pageKind NOTIFY pageChanged)
+    Q_PROPERTY(QObject *page READ page NOTIFY pageChanged)
+    Q_PROPERTY(QString home READ home CONSTANT)
+
+public:
+    HomeShell(HomeFacts facts, HomeNavigation *navigation, HomeCommands *commands,
+              std::shared_ptr<const ViewMemory> memory, QObject *parent = nullptr);
+
+    HomeNavigation *navigation() const { return m_navigation; }
+    HomeCommands *commands() const { return m_commands; }
+    const QString &home() const { return m_facts.home; }
+
+    FilesModel *filesPageModel(const HomeDestination &destination);
+    FileSearchModel *searchPageModel(const QString &text);
+    DuplicatesModel *duplicatesPageModel();
+    SourcesModel *sourcesPageModel();
+    void keepOnly(const QSet<HomeDestination> &kept);
+    // How many page models the store holds (for tests).
+    int storedModels() const;
+
+    // After each Home reading: keep only the shown page's model and load it again.
+    void refreshPages();
+    void passTakenAway(const QSet<QString> &paths);
+    void applyChoice();
+
+    QString query() const { return m_query; }
+    void setQuery(const QString &query);
+    const std::optional<ParsedSearch> &live() const { return m_live; }
+    QVariantList liveChips() const;
+    bool searchFocused() const { return m_searchFocused; }
+    void setSearchFocused(bool focused);
+    bool showsLiveChips() const;
+    bool isSearching();
+    Q_INVOKABLE void submitSearch();
+
+    // "home", "files", "search", "duplicates" or "sources", and the model the page shows.
+    QString pageKind() const;
+    QObject *page();
+
+signals:
+    void queryChanged();
+    void searchFocusedChanged();
+    void liveChipsShownChanged();
+    void pageChanged();
+
+private:
+    void destinationChanged();
+    void setDuplicatesPartial(DuplicatesModel *model) const;
+
+    HomeFacts m_facts;
+    HomeNavigation *m_navigation;
+    HomeCommands *m_commands;
+    std::shared_ptr<const ViewMemory> m_memory;
+    QHash<HomeDestination, FilesModel *> m_files;
+    QHash<QString, FileSearchModel *> m_searches;
+    QPointer<DuplicatesModel> m_duplicates;
+    QPointer<SourcesModel> m_sources;
+    QString m_query;
+    std::optional<ParsedSearch> m_live;
+    bool m_searchFocused = false;
+};
+
+} // namespace orvane::homeui

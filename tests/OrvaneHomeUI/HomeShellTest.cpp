@@ -1,0 +1,125 @@
+#include "OrvaneHomeUI/Shell/HomeShell.h"
+
+#include "HeldLibrary.h"
+
+#include <QPointer>
+
+#include <gtest/gtest.h>
+
+namespace orvane::homeui {
+namespace {
+
+struct Shell {
+    std::shared_ptr<test::HeldLibrary> library = std::make_shared<test::HeldLibrary>();
+    HomeNavigation navigation;
+    HomeCommands commands;
+    std::optional<KnownTotals> known;
+    bool duplicatesPartial = false;
+    HomeShell shell { HomeFacts { library, QStringLiteral("/h"), std::nullopt,
+                                  [this](const HomeDestination &) { return known; },
+                                  [this](SmartList list) {
+                                      CleanUpCard card;
+                                      card.list = list;
+                                      card.isPartial = duplicatesPartial;
+                                      return std::optional(card);
+                                  } },
+                      &navigation, &commands, ViewMemory::inMemory() };
+};
+
+HomeDestination folder(int n)
+{
+    return HomeDestination::folder(QStringLiteral("/h/f%1").arg(n));
+}
+
+TEST(HomeShellTest, PageModelsLiveWithinSixSteps)
+{
+    Shell s;
+    s.navigation.go(folder(0));
+    QPointer<FilesModel> first = s.shell.filesPageModel(folder(0));
+    s.navigation.go(HomeDestination::list(SmartList::recents));
+    s.navigation.back();
+    EXPECT_EQ(s.shell.filesPageModel(folder(0)), first.data()); // found again
+    for (int i = 1; i <= 7; ++i) {
+        s.navigation.go(folder(i));
+        s.shell.filesPageModel(folder(i));
+    }
+    test::drain();
+    EXPECT_TRUE(first.isNull()); // seven steps back: dropped
+    EXPECT_NE(s.shell.filesPageModel(folder(0)), nullptr);
+}
+
+TEST(HomeShellTest, AReadingKeepsAndReloadsOnlyTheShownPage)
+{
+    Shell s;
+    s.navigation.go(HomeDestination::sources());
+    QPointer<SourcesModel> sources = s.shell.sourcesPageModel();
+    s.navigation.go(folder(1));
+    QPointer<FilesModel> files = s.shell.filesPageModel(folder(1));
+    QPointer<DuplicatesModel> duplicates = s.shell.duplicatesPageModel();
+    s.known = KnownTotals { 5, 50 };
+    s.shell.refreshPages();
+    test::drain();
+    EXPECT_TRUE(sources.isNull());
+    EXPECT_TRUE(duplicates.isNull());
+    ASSERT_FALSE(files.isNull());
+    EXPECT_EQ(files->known(), s.known);
+    EXPECT_EQ(s.library->fileCalls.size(), 1u);
+
+    s.navigation.go(HomeDestination::list(SmartList::duplicates));
+    s.duplicatesPartial = true;
+    duplicates = s.shell.duplicatesPageModel();
+    EXPECT_TRUE(duplicates->isPartial());
+    s.duplicatesPartial = false;
+    s.shell.refreshPages();
+    EXPECT_FALSE(duplicates->isPartial());
+    EXPECT_EQ(s.library->duplicateCalls.size(), 1u);
+    EXPECT_FALSE(s.library->duplicateCalls[0].fresh);
+
+    s.navigation.go(HomeDestination::search(QStringLiteral("cats")));
+    FileSearchModel *search = s.shell.searchPageModel(QStringLiteral("cats"));
+    s.shell.refreshPages(); // no result yet: its first search is still to come
+    EXPECT_TRUE(s.library->searchCalls.isEmpty());
+    search->search();
+    s.library->searchCalls[0].release({});
+    ASSERT_TRUE(test::settle([&] { return search->hasResult(); }));
+    s.shell.refreshPages();
+    EXPECT_EQ(s.library->searchCalls.size(), 2u);
+}
+
+TEST(HomeShellTest, TypingSubmittingAndChoices)
+{
+    Shell s;
+    s.shell.setSearchFocused(true);
+    s.shell.setQuery(QStringLiteral("   "));
+    EXPECT_EQ(s.shell.live(), std::nullopt);
+    s.shell.submitSearch();
+    EXPECT_EQ(s.navigation.current(), HomeDestination::home());
+    EXPECT_TRUE(s.shell.searchFocused());
+
+    s.shell.setQuery(QStringLiteral("  cats "));
+    ASSERT_TRUE(s.shell.live().has_value());
+    s.shell.submitSearch();
+    EXPECT_EQ(s.navigation.current(), HomeDestination::search(QStringLiteral("cats")));
+    EXPECT_EQ(s.shell.query(), QStringLiteral("cats"));
+    EXPECT_FALSE(s.shell.searchFocused());
+    s.navigation.go(HomeDestination::home());
+    EXPECT_EQ(s.shell.query(), QString());
+
+    s.navigation.choose(folder(3), { QStringLiteral("/h/f3/a") });
+    FilesModel *files = s.shell.filesPageModel(folder(3));
+    files->load();
+    s.library->fileCalls.last().release(
+        { test::file(QStringLiteral("/h/f3/a")), test::file(QStringLiteral("/h/f3/b")) });
+    ASSERT_TRUE(test::settle([&] { return files->hasLoaded(); }));
+    EXPECT_EQ(files->selection().ids, QSet<QString> { "/h/f3/a" });
+
+    s.navigation.choose(HomeDestination::list(SmartList::duplicates), { QStringLiteral("/x") });
+    EXPECT_EQ(s.navigation.choosing(), std::nullopt); // taken and dropped
+
+    Shell quiet;
+    quiet.shell.passTakenAway({ QStringLiteral("/x") }); // no duplicates model: nothing happens
+    EXPECT_EQ(quiet.shell.storedModels(), 0);
+}
+
+} // namespace
+} // namespace orvane::homeui

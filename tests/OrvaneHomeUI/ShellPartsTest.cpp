@@ -1,0 +1,286 @@
+#include "HeldLibrary.h"
+#include "OrvaneHomeUI/Inspector/FileDetails.h"
+#include "OrvaneHomeUI/Shell/HomeCommands.h"
+#include "OrvaneHomeUI/Sidebar/HomeSidebar.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+#include <sys/xattr.h>
+
+namespace orvane::homeui {
+namespace {
+
+using test::file;
+
+QStringList titles(const SidebarSection &section)
+{
+    QStringList out;
+    for (const SidebarItem &item : section.items)
+        out.append(item.title);
+    return out;
+}
+
+CleanUpCard card(SmartList list, qint64 count, bool partial = false)
+{
+    CleanUpCard made;
+    made.list = list;
+    made.count = count;
+    made.isPartial = partial;
+    return made;
+}
+
+TEST(HomeSidebarTest, SectionsFromTheHomeFigures)
+{
+    const auto bare = HomeSidebar::sections(std::nullopt, std::nullopt, std::nullopt, std::nullopt, {});
+    ASSERT_EQ(bare.size(), 3);
+    EXPECT_EQ(bare[0].id, QStringLiteral("top"));
+    EXPECT_EQ(titles(bare[1]),
+              (QStringList { "Images", "Videos", "Music", "Documents", "Archives", "Apps" }));
+    for (const SidebarItem &item : bare[1].items)
+        EXPECT_EQ(item.trailing, SidebarTrailing::none());
+    EXPECT_EQ(bare[2].id, QStringLiteral("lists"));
+
+    LibrarySummary summary;
+    summary.categories = { { LibraryKind::images, 12, 0, {} }, { LibraryKind::apps, 0, 0, {} } };
+    const auto library = HomeSidebar::library(summary);
+    EXPECT_EQ(library.items[0].trailing, SidebarTrailing::count(12));
+    EXPECT_EQ(library.items[1].trailing, SidebarTrailing::none());
+    EXPECT_EQ(library.items[5].trailing, SidebarTrailing::count(0));
+
+    const auto cleanUp = HomeSidebar::cleanUp(
+        QList<CleanUpCard> { card(SmartList::recents, 3), card(SmartList::duplicates, 0, true),
+                             card(SmartList::unusedApps, 0), card(SmartList::oldInstallers, 4, true) });
+    ASSERT_TRUE(cleanUp);
+    EXPECT_EQ(cleanUp->title, QStringLiteral("Clean up"));
+    EXPECT_EQ(titles(*cleanUp), (QStringList { "Duplicates", "Unused Apps", "Old Installers" }));
+    EXPECT_EQ(cleanUp->items[0].trailing, SidebarTrailing::none());
+    EXPECT_EQ(cleanUp->items[1].trailing, SidebarTrailing::count(0));
+    EXPECT_EQ(cleanUp->items[2].trailing, SidebarTrailing::count(4));
+    EXPECT_EQ(HomeSidebar::cleanUp(
+                  QList<CleanUpCard> { card(SmartList::largeFiles, 1), card(SmartList::screenshots, 2) }),
+              std::nullopt);
+    EXPECT_EQ(HomeSidebar::cleanUp(QList<CleanUpCard> {}), std::nullopt);
+
+    const auto lists = HomeSidebar::lists(card(SmartList::largeFiles, 7), QList<SourceGroup> { {}, {} });
+    EXPECT_EQ(titles(lists), (QStringList { "Large Files", "Screenshots", "Downloaded from" }));
+    EXPECT_EQ(lists.items[0].trailing, SidebarTrailing::count(7));
+    EXPECT_EQ(lists.items[2].trailing, SidebarTrailing::count(2));
+    EXPECT_EQ(HomeSidebar::lists(std::nullopt, QList<SourceGroup> {}).items[2].trailing,
+              SidebarTrailing::none());
+
+    const auto all = HomeSidebar::sections(summary, std::nullopt, std::nullopt, std::nullopt,
+                                           { QStringLiteral("/h/Work"), QStringLiteral("/h/Desktop") });
+    EXPECT_EQ(titles(all.last()), (QStringList { "Work", "Desktop" }));
+    EXPECT_EQ(all.last().items[0].symbol, std::nullopt);
+}
+
+TEST(HomeSidebarTest, WhichRowIsChosen)
+{
+    const SidebarItem work { HomeDestination::folder(QStringLiteral("/h/Work")), "Work", std::nullopt, {} };
+    const SidebarItem sources { HomeDestination::sources(), "Downloaded from", "arrow.down.circle", {} };
+    const std::tuple<SidebarItem, HomeDestination, bool> cases[] = {
+        { work, HomeDestination::folder(QStringLiteral("/h/Work")), true },
+        { work, HomeDestination::folder(QStringLiteral("/h/Work/2024")), true },
+        { work, HomeDestination::folder(QStringLiteral("/h/Workshop")), false },
+        { sources, HomeDestination::source(QStringLiteral("web"), QStringLiteral("Web")), true },
+        { sources, HomeDestination::sources(), true },
+        { sources, HomeDestination::search(QStringLiteral("web")), false },
+    };
+    for (const auto &[item, current, chosen] : cases)
+        EXPECT_EQ(HomeSidebar::isSelected(item, current), chosen) << current.describe().toStdString();
+}
+
+TEST(InspectorSlideTest, HoldArithmetic)
+{
+    HomeCommands commands;
+    InspectorSlide &slide = *commands.inspectorSlide();
+    commands.showInspector(); // never measured: no hold
+    EXPECT_TRUE(commands.showsInspector());
+    EXPECT_FALSE(slide.holdsFiles());
+    EXPECT_FALSE(slide.isLettingGo());
+    commands.showInspector(false);
+
+    slide.filesChanged(900);
+    commands.showInspector(true);
+    EXPECT_EQ(slide.files(), 600);
+    EXPECT_EQ(slide.inspector(), 300);
+    EXPECT_TRUE(slide.isLettingGo());
+    slide.filesChanged(800);
+    commands.showInspector(false); // the second flip replaces the held widths from the newest measure
+    EXPECT_EQ(slide.files(), 1100);
+    slide.filesChanged(1099.7); // within half a point: let go at once
+    EXPECT_FALSE(slide.holdsFiles());
+    EXPECT_FALSE(slide.isLettingGo());
+
+    slide.filesChanged(200);
+    commands.showInspector(true); // narrower than the inspector: held at 0
+    EXPECT_EQ(slide.files(), 0);
+    slide.release();
+
+    commands.makeRoomForInspector = [](bool showing) { return showing ? 50.0 : 0.0; };
+    commands.showInspector(false);
+    commands.showInspector(true);
+    EXPECT_EQ(slide.files(), 0); // 50 + (200 - 300) is below 0
+    slide.release();
+
+    QSignalSpy shown(&commands, &HomeCommands::showsInspectorChanged);
+    commands.showInspector(true);
+    EXPECT_EQ(shown.count(), 0);
+    EXPECT_FALSE(slide.holdsFiles());
+
+    const std::pair<double, double> widths[]
+        = { { 259.4, 300 }, { 259.7, 259.7 }, { 500, 420 }, { 330, 330 } };
+    for (const auto &[measured, kept] : widths) {
+        slide.inspectorChanged(measured);
+        EXPECT_EQ(slide.inspectorWidth(), kept) << measured;
+    }
+}
+
+TEST(HomeCommandsTest, TheLastReporterOwnsTheLists)
+{
+    HomeCommands commands;
+    const QUuid first = QUuid::createUuid();
+    const QUuid second = QUuid::createUuid();
+    const QList<FileItem> listed { file("/a"), file("/b") };
+    commands.report(first, { file("/a") }, listed);
+    QSignalSpy chosen(&commands, &HomeCommands::chosenChanged);
+    commands.report(first, { file("/a") }, listed);
+    EXPECT_EQ(chosen.count(), 0);
+    commands.report(second, { file("/b") }, listed);
+    commands.stopReporting(first);
+    EXPECT_EQ(commands.chosenPaths(), QStringList { "/b" });
+    commands.stopReporting(second);
+    EXPECT_TRUE(commands.chosen().isEmpty());
+    EXPECT_TRUE(commands.listed().isEmpty());
+    EXPECT_EQ(commands.reporter(), std::nullopt);
+}
+
+// ---- file details ----------------------------------------------------------------------------------
+
+TEST(FileDetailsTest, PureTexts)
+{
+    const test::DefaultLocale locale(test::english());
+    using D = FileDetails;
+    const std::tuple<std::optional<QString>, std::optional<QString>, std::optional<QString>> cameras[] = {
+        { "Acme", "Acme Z9", "Acme Z9" },
+        { "Acme", "Z9", "Acme Z9" },
+        { "  ", "Z9", "Z9" },
+        { "ACME", "Acme Z9", "Acme Z9" },
+        { std::nullopt, std::nullopt, std::nullopt },
+        { "Acme\n", std::nullopt, "Acme" },
+    };
+    for (const auto &[make, model, text] : cameras)
+        EXPECT_EQ(D::cameraText(make, model), text);
+
+    EXPECT_EQ(D::exposureText(1.8, 0.004, 200), QStringLiteral("ƒ/1.8 · 1/250 s · ISO 200"));
+    EXPECT_EQ(D::exposureText(0, 2.5, 0), QStringLiteral("2.5 s"));
+    EXPECT_EQ(D::exposureText(11, std::nullopt, std::nullopt), QStringLiteral("ƒ/11"));
+    EXPECT_EQ(D::exposureText(std::nullopt, std::nullopt, std::nullopt), std::nullopt);
+    const std::pair<double, std::optional<QString>> shutters[]
+        = { { 1, "1.0 s" },       { 15, "15 s" },   { 0, std::nullopt },
+            { -1, std::nullopt }, { 0.5, "1/2 s" }, { 1.0 / 3, "1/3 s" } };
+    for (const auto &[seconds, text] : shutters)
+        EXPECT_EQ(D::shutterText(seconds), text) << seconds;
+
+    const std::pair<double, const char *> durations[]
+        = { { 3723.4, "1:02:03" }, { 59.5, "1:00" },         { -3, "0:00" },
+            { 245, "4:05" },       { std::nan(""), "0:00" }, { 360000, "100:00:00" } };
+    for (const auto &[seconds, text] : durations)
+        EXPECT_EQ(D::durationText(seconds), QString::fromUtf8(text)) << seconds;
+
+    EXPECT_EQ(D::dimensionsText(4032.9, 3024), QStringLiteral("4,032 × 3,024"));
+    const std::pair<const char *, std::optional<QString>> hosts[] = {
+        { "https://www.example.com/a", "example.com" },
+        { "http://files.example.org", "files.example.org" },
+        { "not an address", std::nullopt },
+        { "mailto:someone@example.com", std::nullopt },
+    };
+    for (const auto &[address, host] : hosts)
+        EXPECT_EQ(D::hostText(QString::fromUtf8(address)), host) << address;
+
+    EXPECT_EQ(D::folderText("/home/me", "/home/me/"), QStringLiteral("Home"));
+    EXPECT_EQ(D::folderText("/home/me/Documents/Work", "/home/me"), QStringLiteral("Documents › Work"));
+    EXPECT_EQ(D::folderText("/media/Disk/Photos", "/home/me"), QStringLiteral("media › Disk › Photos"));
+    EXPECT_EQ(D::folderText("/", "/home/me"), QString());
+
+    EXPECT_EQ(D::takenDate("2024:03:05 14:15:16")->toString(Qt::ISODate).left(19),
+              QStringLiteral("2024-03-05T14:15:16"));
+    EXPECT_EQ(D::takenDate("yesterday"), std::nullopt);
+}
+
+TEST(FileDetailsTest, PictureAndMediaFacts)
+{
+    FileDetails photo;
+    FileDetails::ImageFacts facts;
+    facts.width = 4032;
+    facts.height = 3024;
+    facts.orientation = 6;
+    facts.lensModel = QStringLiteral("  50mm f/1.8 ");
+    photo.applyImageFacts(facts);
+    EXPECT_EQ(photo.dimensions, std::pair(3024.0, 4032.0));
+    EXPECT_EQ(photo.lens, QStringLiteral("50mm f/1.8"));
+    photo.applyMediaFacts({ 12.5, std::pair(640.0, 480.0), QStringLiteral("T"), std::nullopt, std::nullopt });
+    EXPECT_EQ(photo.dimensions, std::pair(3024.0, 4032.0)); // the picture's own dimensions stay
+    EXPECT_EQ(photo.duration, 12.5);
+
+    FileDetails song;
+    song.applyMediaFacts({ std::nullopt, std::pair(1.0, 2.0), QStringLiteral("Title"),
+                           QStringLiteral("Artist"), QStringLiteral("Album") });
+    EXPECT_EQ(song.dimensions, std::pair(1.0, 2.0));
+    EXPECT_EQ(song.artist, QStringLiteral("Artist"));
+}
+
+TEST(FileDetailsTest, ReadsTheDiskWithTheRecordAsFallBack)
+{
+    QTemporaryDir home;
+    const QString root = QDir(home.path()).canonicalPath();
+    QDir(root).mkpath(QStringLiteral("box/inner"));
+    for (const char *name : { "box/.hidden", "box/one.txt" }) {
+        QFile made(root + u'/' + QString::fromUtf8(name));
+        ASSERT_TRUE(made.open(QIODevice::WriteOnly));
+        made.write("12345");
+    }
+    const FileDetails box = FileDetails::readNow(root + QStringLiteral("/box"), std::nullopt);
+    EXPECT_TRUE(box.isFolder);
+    EXPECT_EQ(box.kind, QStringLiteral("Folder"));
+    EXPECT_EQ(box.itemCount, 2);
+    EXPECT_EQ(box.size, std::nullopt);
+    EXPECT_EQ(box.folder, root);
+
+    const QString text = root + QStringLiteral("/box/one.txt");
+    const QByteArray origin = "https://www.example.com/one.txt";
+    ::setxattr(text.toUtf8().constData(), "user.xdg.origin.url", origin.constData(), size_t(origin.size()),
+               0);
+    FileItem record = file(text, 999);
+    record.lastOpened = QDateTime(QDate(2024, 1, 2), QTime(3, 4), Qt::UTC);
+    const FileDetails one = FileDetails::readNow(text, record);
+    EXPECT_FALSE(one.isFolder);
+    EXPECT_EQ(one.size, 5u);
+    EXPECT_EQ(one.itemCount, std::nullopt);
+    EXPECT_EQ(one.lastOpened, record.lastOpened);
+    EXPECT_TRUE(one.modified.has_value());
+    if (!one.whereFrom.isEmpty()) { // the temporary folder's file system may not keep user attributes
+        EXPECT_EQ(one.whereFrom.first(), QString::fromUtf8(origin));
+    }
+
+    const FileDetails gone = FileDetails::readNow(root + QStringLiteral("/gone.bin"), std::nullopt);
+    EXPECT_EQ(gone.kind, QStringLiteral("Document"));
+    EXPECT_EQ(gone.size, std::nullopt);
+    EXPECT_EQ(gone.created, std::nullopt);
+    const FileDetails fromRecord
+        = FileDetails::readNow(root + QStringLiteral("/gone.bin"), file("/x/gone.bin", 77));
+    EXPECT_EQ(fromRecord.size, 77u);
+
+    const FileDetails library = FileDetails::readNow(
+        root + QStringLiteral("/Photos Library.photoslibrary/database/x.db"), std::nullopt);
+    EXPECT_EQ(library.kind, QStringLiteral("Library"));
+    EXPECT_EQ(library.name, QStringLiteral("x.db"));
+    EXPECT_EQ(library.size, std::nullopt);
+}
+
+} // namespace
+} // namespace orvane::homeui
