@@ -73,6 +73,13 @@ constexpr Mapping table[] = {
     { "film.stack", "camera-video" },
     { "hourglass", "alarm" },
     { "photo.on.rectangle", "image-x-generic" },
+    { "arrow.up.arrow.down", "view-sort-descending" },
+    { "globe", "network-workgroup" },
+    { "sparkles", "starred" },
+    { "xmark.circle.fill", "edit-clear" },
+    { "eye", "view-reveal" },
+    { "square.on.square", "edit-copy" },
+    { "questionmark.folder", "folder" },
 };
 
 const QHash<QString, QString> &lookup()

@@ -10,6 +10,7 @@
 #include "OrvaneSpec/Concurrency/CancellationFlag.h"
 
 #include <QObject>
+#include <QUuid>
 #include <QVariantList>
 #include <QtQmlIntegration>
 
@@ -40,6 +41,8 @@ public:
     ~FilePage() override;
 
     const HomeDestination &destination() const { return m_destination; }
+    // The page's identity when it reports its chosen and listed files to the command hub.
+    const QUuid &reportId() const { return m_reportId; }
     const QList<FileItem> &items() const { return m_items; }
     QStringList listedPaths() const { return pathsOf(m_items); }
     const FileSelection &selection() const { return m_selection; }
@@ -126,6 +129,7 @@ private:
     FileOrder m_order = FileOrder::newest;
     double m_tileSize = TileSize::standard;
     CancellationFlag m_alive;
+    QUuid m_reportId = QUuid::createUuid();
 };
 
 } // namespace orvane::homeui

@@ -111,6 +111,18 @@ void HomeCommands::report(const QUuid &page, const QList<FileItem> &chosen, cons
     }
 }
 
+void HomeCommands::reportPage(FilePage *page)
+{
+    if (page)
+        report(page->reportId(), page->chosenItems(), page->items());
+}
+
+void HomeCommands::stopReportingPage(FilePage *page)
+{
+    if (page)
+        stopReporting(page->reportId());
+}
+
 void HomeCommands::stopReporting(const QUuid &page)
 {
     if (m_reporter != page)

@@ -105,6 +105,9 @@ public:
     void holdWidths(bool showing);
 
     void report(const QUuid &page, const QList<FileItem> &chosen, const QList<FileItem> &listed);
+    // The page's chosen and listed files, under the page's own identity (views call these).
+    Q_INVOKABLE void reportPage(orvane::homeui::FilePage *page);
+    Q_INVOKABLE void stopReportingPage(orvane::homeui::FilePage *page);
     void stopReporting(const QUuid &page);
     Q_INVOKABLE void requestPreview();
     Q_INVOKABLE void requestAsk();

@@ -1,5 +1,6 @@
 #include "OrvaneHomeUI/Shell/HomeShell.h"
 
+#include "OrvaneHomeUI/Browser/FilesPageWords.h"
 #include "OrvaneSpec/Library/LibraryProviding.h"
 
 #include <QVariantMap>
@@ -13,6 +14,7 @@ HomeShell::HomeShell(HomeFacts facts, HomeNavigation *navigation, HomeCommands *
     , m_navigation(navigation)
     , m_commands(commands)
     , m_memory(std::move(memory))
+    , m_inspector(new InspectorModel(commands, m_facts.home, this))
 {
     m_query = m_navigation->currentText();
     connect(m_navigation, &HomeNavigation::currentChanged, this, &HomeShell::destinationChanged);
@@ -199,6 +201,29 @@ void HomeShell::submitSearch()
         return;
     setSearchFocused(false);
     m_navigation->go(HomeDestination::search(trimmed));
+}
+
+void HomeShell::goTo(const QVariant &destination)
+{
+    if (destination.canConvert<HomeDestination>())
+        m_navigation->go(destination.value<HomeDestination>());
+}
+
+void HomeShell::openPath(const QString &path)
+{
+    const QObject *shown = page();
+    const auto *files = qobject_cast<const FilePage *>(shown);
+    if (!files)
+        return;
+    for (const FileItem &item : files->items()) {
+        if (item.path != path)
+            continue;
+        if (words::isPlainFolder(item))
+            m_navigation->go(HomeDestination::folder(item.path));
+        else if (m_facts.open)
+            m_facts.open(item);
+        return;
+    }
 }
 
 QString HomeShell::pageKind() const

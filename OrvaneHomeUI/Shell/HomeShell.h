@@ -4,6 +4,7 @@
 #pragma once
 
 #include "OrvaneHomeUI/Browser/FilesModel.h"
+#include "OrvaneHomeUI/Inspector/InspectorModel.h"
 #include "OrvaneHomeUI/Navigation/HomeNavigation.h"
 #include "OrvaneHomeUI/Pages/DuplicatesModel.h"
 #include "OrvaneHomeUI/Search/FileSearchModel.h"
@@ -28,6 +29,8 @@ struct HomeFacts {
     std::optional<QStringList> reach;
     std::function<std::optional<KnownTotals>(const HomeDestination &)> knownTotals;
     std::function<std::optional<CleanUpCard>(SmartList)> cleanUpCard;
+    // Opens a file that is not a plain folder (none: opening does nothing).
+    std::function<void(const FileItem &)> open;
 };
 
 class HomeShell : public QObject {
@@ -44,6 +47,7 @@ class HomeShell : public QObject {
     Q_PROPERTY(QString pageKind READ pageKind NOTIFY pageChanged)
     Q_PROPERTY(QObject *page READ page NOTIFY pageChanged)
     Q_PROPERTY(QString home READ home CONSTANT)
+    Q_PROPERTY(orvane::homeui::InspectorModel *inspector READ inspector CONSTANT)
 
 public:
     HomeShell(HomeFacts facts, HomeNavigation *navigation, HomeCommands *commands,
@@ -52,6 +56,10 @@ public:
     HomeNavigation *navigation() const { return m_navigation; }
     HomeCommands *commands() const { return m_commands; }
     const QString &home() const { return m_facts.home; }
+    InspectorModel *inspector() const { return m_inspector; }
+    // For views: moves to the destination a sidebar row or a card carries.
+    Q_INVOKABLE void goTo(const QVariant &destination);
+    Q_INVOKABLE void openPath(const QString &path);
 
     FilesModel *filesPageModel(const HomeDestination &destination);
     FileSearchModel *searchPageModel(const QString &text);
@@ -101,6 +109,7 @@ private:
     QString m_query;
     std::optional<ParsedSearch> m_live;
     bool m_searchFocused = false;
+    InspectorModel *m_inspector;
 };
 
 } // namespace orvane::homeui
