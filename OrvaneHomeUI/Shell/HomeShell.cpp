@@ -1,6 +1,6 @@
 #include "OrvaneHomeUI/Shell/HomeShell.h"
 
-#include "OrvaneHomeUI/Browser/FilesPageWords.h"
+#include "OrvaneHomeUI/HomeModel/HomeRequests.h"
 #include "OrvaneSpec/Library/LibraryProviding.h"
 
 #include <QVariantMap>
@@ -218,7 +218,7 @@ void HomeShell::openPath(const QString &path)
     for (const FileItem &item : files->items()) {
         if (item.path != path)
             continue;
-        if (words::isPlainFolder(item))
+        if (isPlainFolder(item))
             m_navigation->go(HomeDestination::folder(item.path));
         else if (m_facts.open)
             m_facts.open(item);
