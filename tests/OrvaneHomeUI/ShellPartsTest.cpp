@@ -1,5 +1,6 @@
 #include "HeldLibrary.h"
 #include "OrvaneHomeUI/Inspector/FileDetails.h"
+#include "OrvaneHomeUI/Inspector/InspectorModel.h"
 #include "OrvaneHomeUI/Shell/HomeCommands.h"
 #include "OrvaneHomeUI/Sidebar/HomeSidebar.h"
 
@@ -280,6 +281,51 @@ TEST(FileDetailsTest, ReadsTheDiskWithTheRecordAsFallBack)
     EXPECT_EQ(library.kind, QStringLiteral("Library"));
     EXPECT_EQ(library.name, QStringLiteral("x.db"));
     EXPECT_EQ(library.size, std::nullopt);
+}
+
+} // namespace
+} // namespace orvane::homeui
+
+namespace orvane::homeui {
+namespace {
+
+TEST(InspectorRowsTest, InformationRowsInOrderAndKindRows)
+{
+    const test::DefaultLocale locale(test::english());
+    FileDetails photo;
+    photo.kind = QStringLiteral("JPEG image");
+    photo.size = 2000000;
+    photo.onDisk = 3000000;
+    photo.dimensions = std::pair(4032.0, 3024.0);
+    photo.camera = QStringLiteral("Acme Z9");
+    photo.exposure = QStringLiteral("ƒ/1.8");
+    photo.title = QString(); // present but empty still makes its row
+    photo.modified = QDateTime(QDate(2024, 1, 2), QTime(3, 4), Qt::UTC);
+    QStringList labels;
+    for (const auto &[label, value] : informationRows(photo))
+        labels.append(label);
+    EXPECT_EQ(labels,
+              (QStringList { "Kind", "Size", "Dimensions", "Title", "Camera", "Exposure", "Modified" }));
+    EXPECT_EQ(informationRows(photo)[1].second, QStringLiteral("2 MB, 3 MB on disk"));
+
+    FileDetails folder;
+    folder.kind = QStringLiteral("Folder");
+    folder.isFolder = true;
+    folder.itemCount = 12;
+    EXPECT_EQ(informationRows(folder)[1], std::pair(QStringLiteral("Contains"), QStringLiteral("12 items")));
+
+    const QList<FileItem> files { test::file("/a.png", 1, "public.png"),
+                                  test::file("/b.png", 1, "public.png"),
+                                  test::file("/c.png", 1, "public.png"),
+                                  test::file("/d", 0, "public.folder") };
+    const auto rows = kindRows(files);
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_EQ(rows[0].first, QStringLiteral("3"));
+    EXPECT_TRUE(rows[0].second.endsWith(u's'));
+    EXPECT_EQ(rows[1], std::pair(QStringLiteral("1"), QStringLiteral("Folder")));
+    EXPECT_EQ(
+        kindRows({ test::file("/d", 0, "public.folder"), test::file("/e", 0, "public.folder") })[0].second,
+        QStringLiteral("Folders"));
 }
 
 } // namespace
