@@ -188,19 +188,24 @@ struct XdgDesktopApps::Cache {
 };
 
 XdgDesktopApps::XdgDesktopApps()
-    : m_cache(std::make_unique<Cache>())
+    : m_dataFolders(dataFolders())
+    , m_appImageFolder(QDir::homePath() + QStringLiteral("/Applications"))
+    , m_cache(std::make_unique<Cache>())
 {
-    const QString home = QDir::homePath();
+}
+
+QStringList XdgDesktopApps::dataFolders()
+{
     QString dataHome = qEnvironmentVariable("XDG_DATA_HOME");
     if (dataHome.isEmpty())
-        dataHome = home + QStringLiteral("/.local/share");
-    m_dataFolders.append(dataHome);
+        dataHome = QDir::homePath() + QStringLiteral("/.local/share");
+    QStringList folders { dataHome };
     QString dataDirs = qEnvironmentVariable("XDG_DATA_DIRS");
     if (dataDirs.isEmpty())
         dataDirs = QStringLiteral("/usr/local/share:/usr/share");
     for (const QString &folder : dataDirs.split(u':', Qt::SkipEmptyParts))
-        m_dataFolders.append(folder);
-    m_appImageFolder = home + QStringLiteral("/Applications");
+        folders.append(folder);
+    return folders;
 }
 
 XdgDesktopApps::XdgDesktopApps(QStringList dataFolders, QString appImageFolder)
@@ -230,6 +235,11 @@ DesktopAppIndex XdgDesktopApps::index() const
 }
 
 DesktopAppIndex XdgDesktopApps::scan(const QStringList &dataFolders, const QString &appImageFolder)
+{
+    return DesktopAppIndex(entries(dataFolders, appImageFolder));
+}
+
+QList<DesktopApp> XdgDesktopApps::entries(const QStringList &dataFolders, const QString &appImageFolder)
 {
     QList<DesktopApp> apps;
     QSet<QString> ids; // an id found in an earlier folder hides the same id further down
@@ -268,7 +278,7 @@ DesktopAppIndex XdgDesktopApps::scan(const QStringList &dataFolders, const QStri
         if (!path.isEmpty())
             apps.append(DesktopApp { image.completeBaseName(), image.completeBaseName(), path, path, {} });
     }
-    return DesktopAppIndex(std::move(apps));
+    return apps;
 }
 
 const DesktopAppsSource &installedApps()

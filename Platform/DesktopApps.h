@@ -91,6 +91,10 @@ public:
     ~XdgDesktopApps() override;
 
     DesktopAppIndex index() const override;
+    // The user's folders holding "applications" folders: $XDG_DATA_HOME, then $XDG_DATA_DIRS.
+    static QStringList dataFolders();
+    // Every app of the given folders as they are now, in their order, also two that start one program.
+    static QList<DesktopApp> entries(const QStringList &dataFolders, const QString &appImageFolder);
     // The index of the given folders as they are now.
     static DesktopAppIndex scan(const QStringList &dataFolders, const QString &appImageFolder);
 

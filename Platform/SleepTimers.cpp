@@ -1,13 +1,6 @@
 #include "Platform/SleepTimers.h"
 
-// GLib names a structure member "signals", which Qt's keywords would turn into an access specifier.
-#pragma push_macro("signals")
-#undef signals
-#include <gio/gio.h>
-// The memory backend of a made-up desktop is declared only for those who ask for it.
-#define G_SETTINGS_ENABLE_BACKEND
-#include <gio/gsettingsbackend.h>
-#pragma pop_macro("signals")
+#include "Platform/DesktopSettings.h"
 
 #include <QDBusConnection>
 #include <QDBusMessage>
@@ -100,85 +93,6 @@ std::optional<LogindIdle> logindOverDbus(int timeoutMs)
     if (!action || !after || !action->canConvert<QString>() || !after->canConvert<qulonglong>())
         return std::nullopt;
     return LogindIdle { action->toString().toUtf8(), after->toULongLong() };
-}
-
-// The schema when it is installed (or in the test's folder) with the key; the caller unrefs it.
-struct Schemas {
-    explicit Schemas(const std::optional<QString> &folder)
-    {
-        if (folder) {
-            GError *error = nullptr;
-            m_source = g_settings_schema_source_new_from_directory(QFile::encodeName(*folder).constData(),
-                                                                   nullptr, FALSE, &error);
-            if (error)
-                g_error_free(error);
-            m_backend = g_memory_settings_backend_new();
-        } else if (GSettingsSchemaSource *source = g_settings_schema_source_get_default()) {
-            m_source = g_settings_schema_source_ref(source);
-        }
-    }
-    ~Schemas()
-    {
-        if (m_source)
-            g_settings_schema_source_unref(m_source);
-        if (m_backend)
-            g_object_unref(m_backend);
-    }
-    Schemas(const Schemas &) = delete;
-    Schemas &operator=(const Schemas &) = delete;
-
-    // The settings of `schema`, or null where it is not installed.
-    struct Settings {
-        GSettingsSchema *schema = nullptr;
-        GSettings *settings = nullptr;
-        ~Settings()
-        {
-            if (settings)
-                g_object_unref(settings);
-            if (schema)
-                g_settings_schema_unref(schema);
-        }
-        bool has(const char *key) const { return settings && g_settings_schema_has_key(schema, key); }
-    };
-    std::unique_ptr<Settings> open(const char *id) const
-    {
-        auto result = std::make_unique<Settings>();
-        if (!m_source)
-            return result;
-        result->schema = g_settings_schema_source_lookup(m_source, id, TRUE);
-        // A relocatable schema has no settings of its own to read.
-        if (result->schema && g_settings_schema_get_path(result->schema))
-            result->settings = g_settings_new_full(result->schema, m_backend, nullptr);
-        return result;
-    }
-
-private:
-    GSettingsSchemaSource *m_source = nullptr;
-    GSettingsBackend *m_backend = nullptr;
-};
-
-std::optional<QByteArray> text(const Schemas::Settings &settings, const char *key)
-{
-    if (!settings.has(key))
-        return std::nullopt;
-    gchar *value = g_settings_get_string(settings.settings, key);
-    QByteArray result(value);
-    g_free(value);
-    return result;
-}
-
-std::optional<qint64> number(const Schemas::Settings &settings, const char *key)
-{
-    if (!settings.has(key))
-        return std::nullopt;
-    GVariant *value = g_settings_get_value(settings.settings, key);
-    std::optional<qint64> result;
-    if (g_variant_is_of_type(value, G_VARIANT_TYPE_INT32))
-        result = g_variant_get_int32(value);
-    else if (g_variant_is_of_type(value, G_VARIANT_TYPE_UINT32))
-        result = g_variant_get_uint32(value);
-    g_variant_unref(value);
-    return result;
 }
 
 } // namespace
@@ -312,17 +226,15 @@ std::optional<LogindIdle> LinuxSleepTimers::logind() const
 
 std::optional<DesktopSleep> LinuxSleepTimers::desktop() const
 {
-    const Schemas schemas(m_schemaFolder);
-    const auto power = schemas.open(powerSchema);
-    const auto session = schemas.open(sessionSchema);
-    if (!power->settings && !session->settings)
-        return std::nullopt;
+    const GioDesktopSettings settings(m_schemaFolder);
     DesktopSleep sleep;
-    sleep.acType = text(*power, "sleep-inactive-ac-type");
-    sleep.acSeconds = number(*power, "sleep-inactive-ac-timeout");
-    sleep.batteryType = text(*power, "sleep-inactive-battery-type");
-    sleep.batterySeconds = number(*power, "sleep-inactive-battery-timeout");
-    sleep.idleDelaySeconds = number(*session, "idle-delay");
+    sleep.acType = settings.text(powerSchema, "sleep-inactive-ac-type");
+    sleep.acSeconds = settings.number(powerSchema, "sleep-inactive-ac-timeout");
+    sleep.batteryType = settings.text(powerSchema, "sleep-inactive-battery-type");
+    sleep.batterySeconds = settings.number(powerSchema, "sleep-inactive-battery-timeout");
+    sleep.idleDelaySeconds = settings.number(sessionSchema, "idle-delay");
+    if (sleep == DesktopSleep {})
+        return std::nullopt; // neither schema is here
     return sleep;
 }
 

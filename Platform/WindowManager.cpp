@@ -3,6 +3,7 @@
 #include "OrvaneSpec/Core/Mutex.h"
 #include "Platform/FileDescriptor.h"
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <cstdlib>
@@ -22,9 +23,10 @@ template <typename T> struct FreeDeleter {
 };
 template <typename T> using Reply = std::unique_ptr<T, FreeDeleter<T>>;
 
-enum AtomName { activeWindow, wmPid, clientList, closeWindow, supported, atomCount };
+enum AtomName { activeWindow, wmPid, clientList, closeWindow, supported, wmState, wmStateHidden, atomCount };
 constexpr std::array<const char *, atomCount> atomNames
-    = { "_NET_ACTIVE_WINDOW", "_NET_WM_PID", "_NET_CLIENT_LIST", "_NET_CLOSE_WINDOW", "_NET_SUPPORTED" };
+    = { "_NET_ACTIVE_WINDOW", "_NET_WM_PID",   "_NET_CLIENT_LIST",    "_NET_CLOSE_WINDOW",
+        "_NET_SUPPORTED",     "_NET_WM_STATE", "_NET_WM_STATE_HIDDEN" };
 
 struct XDisplay {
     xcb_connection_t *connection = nullptr;
@@ -190,6 +192,41 @@ bool XcbWindowManager::askToClose(qint32 pid)
         }
         xcb_flush(d.connection);
         return !windows.isEmpty();
+    });
+}
+
+bool XcbWindowManager::isHidden(qint32 pid) const
+{
+    return m_connection->lock.withLock([this, pid](int &) {
+        const XDisplay &d = m_connection->display;
+        const auto windows = d.windowsOf(pid);
+        return !windows.isEmpty() && std::all_of(windows.cbegin(), windows.cend(), [&d](xcb_window_t window) {
+            return d.values(window, wmState, XCB_ATOM_ATOM).contains(d.atoms[wmStateHidden]);
+        });
+    });
+}
+
+bool XcbWindowManager::bringForward(qint32 pid)
+{
+    return m_connection->lock.withLock([this, pid](int &) {
+        const XDisplay &d = m_connection->display;
+        if (!d.connection || d.atoms[activeWindow] == XCB_ATOM_NONE)
+            return false;
+        const auto windows = d.windowsOf(pid);
+        if (windows.isEmpty())
+            return false;
+        xcb_client_message_event_t event {};
+        event.response_type = XCB_CLIENT_MESSAGE;
+        event.format = 32;
+        event.window = windows.constFirst();
+        event.type = d.atoms[activeWindow];
+        event.data.data32[0] = 2; // from a pager-like tool, on the user's behalf
+        event.data.data32[1] = XCB_CURRENT_TIME;
+        xcb_send_event(d.connection, 0, d.root,
+                       XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+                       reinterpret_cast<const char *>(&event));
+        xcb_flush(d.connection);
+        return true;
     });
 }
 

@@ -7,6 +7,11 @@ QCoro::Task<QList<MacApp>> MacWorkspace::findApp(QString)
     co_return QList<MacApp> {};
 }
 
+QCoro::Task<bool> MacWorkspace::canAskToQuit(MacApp)
+{
+    co_return true;
+}
+
 QCoro::Task<std::optional<QUrl>> MacWorkspace::wallpaper()
 {
     co_return std::nullopt;

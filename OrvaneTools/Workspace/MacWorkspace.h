@@ -54,6 +54,9 @@ public:
     virtual QCoro::Task<void> revealInFinder(QList<QUrl> items) = 0;
     // Asks the app to quit (never forced); true when it has gone, or had no process to begin with.
     virtual QCoro::Task<bool> quit(MacApp app) = 0;
+    // Whether the app can be asked to quit at all (a desktop may give no way to ask a window to close).
+    // By default: yes.
+    virtual QCoro::Task<bool> canAskToQuit(MacApp app);
     virtual QCoro::Task<std::optional<QUrl>> defaultAppForLink(QUrl link) = 0;
     virtual QCoro::Task<Outcome> openSettingsLink(QUrl link) = 0;
     // The identifiers of the settings panes present; absent when they cannot be read.

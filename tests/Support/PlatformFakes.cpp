@@ -206,6 +206,31 @@ bool FakeWindowManager::askToClose(qint32 pid)
     return true;
 }
 
+bool FakeWindowManager::isHidden(qint32 pid) const
+{
+    return m_state.withLock([pid](const State &s) { return s.available && s.hidden.contains(pid); });
+}
+
+bool FakeWindowManager::bringForward(qint32 pid)
+{
+    return m_state.withLock([pid](State &s) {
+        if (!s.available || !s.windows.contains(pid))
+            return false;
+        s.forwardRequests.append(pid);
+        return true;
+    });
+}
+
+void FakeWindowManager::setHidden(QSet<qint32> pids)
+{
+    m_state.withLock([&pids](State &s) { s.hidden = std::move(pids); });
+}
+
+QList<qint32> FakeWindowManager::forwardRequests() const
+{
+    return m_state.withLock([](const State &s) { return s.forwardRequests; });
+}
+
 void FakeWindowManager::watchActivations(std::function<void(qint32 pid)> activated)
 {
     m_state.withLock([&activated](State &s) { s.activated = std::move(activated); });

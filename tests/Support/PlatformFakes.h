@@ -223,9 +223,14 @@ public:
     std::optional<qint32> activePid() const override;
     bool hasWindows(qint32 pid) const override;
     bool askToClose(qint32 pid) override;
+    bool isHidden(qint32 pid) const override;
+    bool bringForward(qint32 pid) override;
     void watchActivations(std::function<void(qint32 pid)> activated) override;
 
     void setAvailable(bool available);
+    void setHidden(QSet<qint32> pids);
+    // The processes asked to come forward, in order.
+    QList<qint32> forwardRequests() const;
     void setWindows(QSet<qint32> pids);
     // Makes `pid` the active one and tells the watcher, as a window manager would.
     void activate(std::optional<qint32> pid);
@@ -238,7 +243,9 @@ private:
         bool available = true;
         std::optional<qint32> active;
         QSet<qint32> windows;
+        QSet<qint32> hidden;
         QList<qint32> closeRequests;
+        QList<qint32> forwardRequests;
         std::function<void(qint32)> activated;
         std::function<void(qint32)> onClose;
     };

@@ -1,0 +1,269 @@
+#include "OrvaneQuonLive/Making/OrvaneQuon.h"
+
+#include "HomeLibrary/LibraryScope.h"
+#include "HomeLibrary/Service/Library.h"
+#include "NetworkGate/AppUpdater.h"
+#include "NetworkGate/EgressLedger.h"
+#include "OrvaneQuonLive/Making/StorageAdapters.h"
+#include "OrvaneQuonLive/Opener/Opener.h"
+#include "OrvaneQuonLive/Sandbox/RealHomes.h"
+#include "OrvaneQuonLive/Sandbox/Sandboxes.h"
+#include "OrvaneQuonLive/StandIn/StandInApps.h"
+#include "OrvaneQuonLive/StandIn/StandInLiveProcesses.h"
+#include "OrvaneQuonLive/StandIn/StandInMac.h"
+#include "OrvaneQuonLive/StandIn/StandInProcesses.h"
+#include "OrvaneQuonLive/StandIn/StandInVitals.h"
+#include "OrvaneQuonLive/Startup/StartupItems.h"
+#include "OrvaneQuonLive/Storage/StorageOverviewReader.h"
+#include "OrvaneQuonLive/Trash/HomeTrash.h"
+#include "OrvaneSpec/Support/BuildFacts.h"
+#include "OrvaneTools/Workspace/SystemWorkspace.h"
+#include "OrvaneVitals/Activity/ActivityReader.h"
+#include "OrvaneVitals/Activity/LiveProcesses.h"
+#include "OrvaneVitals/HealthHistory.h"
+#include "OrvaneVitals/HealthRecord.h"
+#include "OrvaneVitals/HealthRecorder.h"
+#include "OrvaneVitals/VitalsSampler.h"
+#include "Platform/Machine.h"
+#include "Platform/SystemError.h"
+#include "StorageCleaning/RunningApps.h"
+#include "StorageCleaning/StorageScanner.h"
+#include "StorageCleaning/StorageSuggestions.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <cerrno>
+#include <sys/stat.h>
+
+namespace orvane::live {
+
+namespace {
+
+const QString sandboxSupportName = QStringLiteral(".orvane-quon");
+const QString supportName = QStringLiteral("Orvane Quon");
+
+// Makes the folder with every missing parent, each with the usual mode; the error's description when one
+// cannot be made.
+std::optional<QString> makeFolders(const QString &path)
+{
+    QString made;
+    for (const QString &part : path.split(u'/', Qt::SkipEmptyParts)) {
+        made += u'/' + part;
+        const QByteArray native = QFile::encodeName(made);
+        struct stat st { };
+        if (::stat(native.constData(), &st) == 0) {
+            if (!S_ISDIR(st.st_mode))
+                return platform::SystemError { ENOTDIR }.description();
+            continue;
+        }
+        if (::mkdir(native.constData(), 0777) != 0 && errno != EEXIST)
+            return platform::SystemError::last().description();
+    }
+    return std::nullopt;
+}
+
+QString dataHome(const QString &userHome)
+{
+    const QString fromEnvironment = qEnvironmentVariable("XDG_DATA_HOME");
+    return fromEnvironment.startsWith(u'/') ? fromEnvironment : userHome + QStringLiteral("/.local/share");
+}
+
+QString realPath(const QString &path)
+{
+    const QString canonical = QFileInfo(path).canonicalFilePath();
+    return canonical.isEmpty() ? QDir::cleanPath(path) : canonical;
+}
+
+} // namespace
+
+// A network ledger that could not be opened: it lists nothing, and a follower's stream ends at once.
+class QuonSilentLedger final : public gate::EgressLedgerReading {
+public:
+    QCoro::Task<QList<LedgerEntry>> entries() override { co_return QList<LedgerEntry> {}; }
+    EveryValueStream<LedgerEntry> stream() override
+    {
+        EveryValueChannel<LedgerEntry> ended;
+        ended.finish();
+        return ended.subscribe();
+    }
+};
+
+OrvaneQuon::Options OrvaneQuon::Options::forSandbox(std::optional<QString> sandbox)
+{
+    Options options;
+    options.sandbox = std::move(sandbox);
+    return options;
+}
+
+Expected<OrvaneQuon, OrvaneQuon::Failure> OrvaneQuon::make(Options options)
+{
+    OrvaneQuon quon;
+    const QString userHome = options.userHome.isEmpty() ? QDir::homePath() : options.userHome;
+    const auto noStandIn = [](const QString &service, const QString &reason) {
+        return unexpected(Failure { Failure::Kind::noStandIn,
+                                    QStringLiteral("Orvane Quon could not make the sandbox's stand-in for ")
+                                        + service + QStringLiteral(": ") + reason + u'.' });
+    };
+
+    // The home folder and the support folder.
+    quon.isSandbox = options.sandbox.has_value();
+    if (quon.isSandbox) {
+        const QString sandbox = QDir::cleanPath(QDir(*options.sandbox).absolutePath());
+        // The making never makes a sandbox: the folder must be there already.
+        if (!QFileInfo(sandbox).isDir())
+            return unexpected(Failure { Failure::Kind::notASandbox,
+                                        QStringLiteral("The sandbox folder ") + sandbox
+                                            + QStringLiteral(" does not exist or is not a folder.") });
+        if (const auto refusal = Sandboxes::refusal(sandbox, RealHomes::all()))
+            return unexpected(Failure { Failure::Kind::notASandbox, *refusal });
+        quon.home = sandbox;
+        quon.support = QDir(sandbox).filePath(sandboxSupportName);
+    } else {
+        quon.home = QDir::cleanPath(userHome);
+        quon.support = QDir(dataHome(userHome)).filePath(supportName);
+    }
+    if (options.support)
+        quon.support = QDir::cleanPath(QDir(*options.support).absolutePath());
+
+    QStringList folders { quon.support };
+    if (quon.isSandbox)
+        for (const char *name : { "Desktop", "Documents", "Downloads" })
+            folders.append(QDir(quon.home).filePath(QString::fromLatin1(name)));
+    for (const QString &folder : std::as_const(folders))
+        if (const auto problem = makeFolders(folder))
+            return unexpected(Failure { Failure::Kind::cannotPrepare,
+                                        QStringLiteral("Orvane Quon could not make ") + folder
+                                            + QStringLiteral(": ") + *problem });
+    QFile::setPermissions(quon.support,
+                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner); // ignored if refused
+    const QDir support(quon.support);
+
+    // The network ledger: a sandbox run sends nothing out, so its updater is made offline.
+    std::shared_ptr<gate::EgressLedger> ledger;
+    auto opened = gate::EgressLedger::open(support.filePath(QStringLiteral("egress-ledger.jsonl")));
+    if (opened) {
+        ledger = *opened;
+        quon.ledger = ledger;
+    } else {
+        quon.notes.append(QStringLiteral("The network ledger could not be opened (")
+                          + opened.error().sentence() + QStringLiteral("), so Orvane Quon is offline."));
+        quon.ledger = std::make_shared<QuonSilentLedger>();
+    }
+
+    // The library.
+    library::LibraryOptions libraryOptions;
+    libraryOptions.fingerprintFile = support.filePath(QStringLiteral("Library/fingerprints.json"));
+    libraryOptions.summaryFile = support.filePath(QStringLiteral("Library/summary.json"));
+    libraryOptions.duplicatesOnDemand = true;
+    const QStringList appFolders = quon.isSandbox
+        ? QStringList { QDir(quon.home).filePath(QStringLiteral("Applications")) }
+        : library::LibraryScope::defaultAppFolders(quon.home);
+    quon.library = std::make_shared<library::Library>(quon.home, appFolders, nullptr, libraryOptions);
+
+    // Storage: the scanner, its suggestions (which never free, set aside or put back) and the reader.
+    const QString holding = support.filePath(QStringLiteral("Holding"));
+    const auto wallClock = [] { return QDateTime::currentDateTimeUtc(); };
+    // The holding shelf's lister joins here once the storage cleaning has one.
+    auto scanner = std::make_shared<storage::StorageScanner>(
+        [] { return storage::RunningApps::read(); }, wallClock,
+        quon.isSandbox ? std::nullopt : std::optional(QStringLiteral("/")), 6);
+    auto suggestions = std::make_shared<storage::StorageSuggestions>(
+        scanner, storage::StorageAbilities { false, false, false }, quon.home, holding,
+        storage::storageSuggestionMinimumBytes, wallClock, 21'600);
+    StorageOverviewReader::Options storageOptions;
+    storageOptions.scanner = std::make_shared<ScannerBehindInterface>(scanner);
+    storageOptions.home = quon.home;
+    storageOptions.cleaningEnabled = false;
+    storageOptions.cards = std::make_shared<SuggestionsBehindInterface>(suggestions);
+    storageOptions.reuseFor = 300;
+    storageOptions.savedFile = support.filePath(QStringLiteral("Library/storage.json"));
+    storageOptions.savedFor = 21'600;
+    quon.storage = std::make_shared<StorageOverviewReader>(storageOptions);
+
+    // The machine, its health record and its vitals.
+    std::shared_ptr<const platform::Machine> machine = options.machine;
+    if (!machine)
+        machine = std::make_shared<const platform::Machine>(platform::Machine::live());
+    auto clock = std::shared_ptr<Clock>(std::shared_ptr<void>(), &Clock::system());
+    auto record = std::make_shared<vitals::HealthRecord>(support.filePath(QStringLiteral("Health")));
+    vitals::VitalsSampler::Configuration sampling;
+    sampling.warmUp = std::chrono::milliseconds(250);
+    sampling.staleAfter = std::chrono::seconds(10);
+    sampling.processInterval = std::chrono::seconds(2);
+    sampling.otherUsersInterval = std::chrono::seconds(10);
+    sampling.topProcessCount = 12;
+    sampling.appCount = 8;
+    auto sampler = std::make_shared<vitals::VitalsSampler>(sampling, machine, clock, record);
+    std::shared_ptr<StandInProcesses> vitalsTable;
+    if (quon.isSandbox && !options.realReadingsOnSandbox) {
+        vitalsTable = std::make_shared<StandInProcesses>(
+            StandInProcesses::Scene::busy,
+            RecordFile(support.filePath(QStringLiteral("stand-in-processes.json"))));
+        quon.vitals = std::make_shared<StandInVitals>(vitalsTable, record);
+    } else {
+        quon.vitals = sampler;
+    }
+    auto recorder = std::make_shared<vitals::HealthRecorder>(quon.vitals, record, wallClock);
+    quon.health = std::make_shared<vitals::HealthHistory>(record, recorder);
+    // The checkup reader joins here once the checkup has one.
+    quon.activity = std::make_shared<vitals::ActivityReader>(
+        machine, *clock, quon.isSandbox ? std::optional(options.standInProcesses) : std::nullopt);
+
+    // The desktop: the real one, or in a sandbox the stand-in and nothing real behind it.
+    if (quon.isSandbox) {
+        quon.standInApps = std::make_shared<StandInApps>(
+            RecordFile(support.filePath(QStringLiteral("stand-in-apps.json"))));
+        quon.workspace = quon.standInApps;
+        quon.mac = std::make_shared<StandInMac>(
+            quon.home, RecordFile(support.filePath(QStringLiteral("stand-in-mac.json"))), false);
+    } else {
+        auto desktop = tools::SystemWorkspace::Desktop::live(machine->processes, machine->windows);
+        desktop.webSearchAddress = BuildFacts::webSearchAddress();
+        quon.workspace = std::make_shared<tools::SystemWorkspace>(quon.home, std::move(desktop));
+    }
+
+    QStringList realAppFolders;
+    for (const QString &folder : appFolders)
+        realAppFolders.append(realPath(folder));
+    auto opener = std::make_shared<Opener>();
+    opener->workspace = quon.workspace;
+    opener->places = QStringList { realPath(quon.home) } + realAppFolders;
+    opener->appFolders = realAppFolders;
+    quon.opener = opener;
+
+    HomeTrash::Options trashOptions;
+    trashOptions.home = quon.home;
+    trashOptions.appFolders = appFolders;
+    if (quon.isSandbox)
+        trashOptions.place
+            = Scope::StandInTrash { QUrl::fromLocalFile(QDir(quon.home).filePath(QStringLiteral(".Trash"))) };
+    quon.trash = std::make_shared<HomeTrash>(trashOptions);
+    quon.startup
+        = std::make_shared<StartupItems>(quon.isSandbox ? StartupItems::ofSandbox(quon.home, quon.support)
+                                                        : StartupItems::ofHomeFolder(quon.support));
+
+    quon.updater = std::make_shared<gate::AppUpdater>(
+        options.updates, ledger, support.filePath(QStringLiteral("Updates")), BuildFacts::version(),
+        !options.offline && !quon.isSandbox);
+
+    // Balance the Load's process control.
+    if (!quon.isSandbox) {
+        quon.processes = std::make_shared<vitals::LiveProcesses>(machine, *clock);
+    } else if (!options.standInProcesses.isEmpty()) {
+        // Without the process table the named processes cannot be told from later ones with their ids.
+        if (!machine->processes->isAvailable())
+            return noStandIn(QStringLiteral("Balance the Load"),
+                             QStringLiteral("the running processes cannot be read"));
+        quon.processes = std::make_shared<StandInLiveProcesses>(
+            options.standInProcesses, std::make_shared<vitals::LiveProcesses>(machine, *clock),
+            *machine->processes);
+    } else {
+        quon.processes = std::make_shared<StandInProcesses>(
+            StandInProcesses::Scene::busy,
+            RecordFile(support.filePath(QStringLiteral("stand-in-balance.json"))));
+    }
+    return quon;
+}
+
+} // namespace orvane::live

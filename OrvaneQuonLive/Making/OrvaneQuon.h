@@ -1,0 +1,102 @@
+// The live services of the application, made once at start-up: where the application keeps its own
+// files (the support folder), whether it works on the user's home folder or on a sandbox folder that
+// stands in for it, and which implementation stands behind each service: the real ones of this
+// computer, or the sandbox's stand-ins, which never touch it. The root model holds the value for the
+// life of the process and hands its fields to the pages.
+#pragma once
+
+#include "OrvaneSpec/Core/Expected.h"
+#include "OrvaneSpec/Update/UpdateSource.h"
+
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <optional>
+
+namespace orvane {
+class ActivityProviding;
+class HealthRecordKeeping;
+class LibraryProviding;
+class MacControl;
+class ProcessControl;
+class VitalsProviding;
+} // namespace orvane
+namespace orvane::gate {
+class AppUpdating;
+class EgressLedgerReading;
+} // namespace orvane::gate
+namespace orvane::platform {
+struct Machine;
+}
+namespace orvane::tools {
+class MacWorkspace;
+}
+
+namespace orvane::live {
+
+class HomeTrash;
+class Opener;
+class StandInApps;
+class StartupItems;
+class StorageProviding;
+
+struct OrvaneQuon {
+    struct Options {
+        std::optional<QString> sandbox; // the folder standing in for the home folder; none: the real one
+        std::optional<QString> support; // replaces the computed support folder
+        bool offline = false; // the updater is made with its online flag off
+        UpdateSource updates = UpdateSource::release();
+        // In a sandbox: the only real processes Balance the Load may act on, and the only ones that may
+        // be quit; empty: it acts on a made-up scene.
+        QSet<qint32> standInProcesses;
+        bool realReadingsOnSandbox = false; // in a sandbox: this computer's vitals, not made-up ones
+        // The computer the real services read and act on; none: this one.
+        std::shared_ptr<const platform::Machine> machine;
+        // The user's home folder; empty: this process's.
+        QString userHome;
+
+        // The start-up's options: only the sandbox is set.
+        static Options forSandbox(std::optional<QString> sandbox);
+    };
+
+    struct Failure {
+        enum class Kind {
+            notASandbox, // the folder is refused as a sandbox; `sentence` says why
+            cannotPrepare, // a folder could not be made
+            noStandIn, // a stand-in of the sandbox could not be made, and nothing real may take its place
+        };
+        Kind kind = Kind::cannotPrepare;
+        QString sentence; // shown when start-up fails, unchanged
+
+        bool operator==(const Failure &) const = default;
+    };
+
+    QString home; // the home folder, or the sandbox folder in its clean form
+    QString support;
+    bool isSandbox = false;
+    std::shared_ptr<LibraryProviding> library;
+    std::shared_ptr<StorageProviding> storage;
+    std::shared_ptr<VitalsProviding> vitals;
+    std::shared_ptr<HealthRecordKeeping> health;
+    std::shared_ptr<ActivityProviding> activity;
+    std::shared_ptr<gate::EgressLedgerReading> ledger;
+    std::shared_ptr<tools::MacWorkspace> workspace;
+    std::shared_ptr<Opener> opener;
+    std::shared_ptr<gate::AppUpdating> updater;
+    std::shared_ptr<HomeTrash> trash;
+    std::shared_ptr<StartupItems> startup;
+    // The computer's controls: a sandbox's stand-in; none for the real home folder, whose live control
+    // is not part of this edition yet.
+    std::shared_ptr<MacControl> mac;
+    std::shared_ptr<ProcessControl> processes;
+    std::shared_ptr<StandInApps> standInApps; // the workspace's stand-in when there is one
+    QStringList notes; // what the making could not do, for the user
+
+    // Makes every service in one go, without waiting on anything; it blocks, so the start-up runs it off
+    // the main thread.
+    static Expected<OrvaneQuon, Failure> make(Options options);
+};
+
+} // namespace orvane::live

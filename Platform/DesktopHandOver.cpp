@@ -1,0 +1,140 @@
+#include "Platform/DesktopHandOver.h"
+
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QUuid>
+
+#include <array>
+#include <cerrno>
+#include <fcntl.h>
+#include <poll.h>
+#include <spawn.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+extern char **environ;
+
+namespace orvane::platform {
+
+namespace {
+
+struct Panel {
+    const char *pane;
+    const char *panel;
+};
+
+// The settings panes that have a page of the same meaning in GNOME's settings.
+constexpr std::array panels {
+    Panel { "com.apple.Battery-Settings.extension", "power" },
+    Panel { "com.apple.wifi-settings-extension", "wifi" },
+    Panel { "com.apple.Network-Settings.extension", "network" },
+    Panel { "com.apple.Spotlight-Settings.extension", "search" },
+};
+
+constexpr int xdgOpenWaitMs = 15000;
+
+// Runs the program with the arguments and the user's environment, without a shell; true when it exits
+// with status 0, or still runs after `waitMs` (then it is the program that took the address, and a
+// thread of its own collects its ending).
+bool runToSuccess(const QString &program, const QStringList &arguments, int waitMs)
+{
+    const QString path = QStandardPaths::findExecutable(program);
+    if (path.isEmpty())
+        return false;
+    QList<QByteArray> words { QFile::encodeName(path) };
+    for (const QString &argument : arguments)
+        words.append(argument.toUtf8());
+    std::vector<char *> argv;
+    for (QByteArray &word : words)
+        argv.push_back(word.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    for (const int fd : { 0, 1, 2 })
+        posix_spawn_file_actions_addopen(&actions, fd, "/dev/null", fd == 0 ? O_RDONLY : O_WRONLY, 0);
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, argv.front(), &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0)
+        return false;
+    const int handle = static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
+    pollfd ready { handle, POLLIN, 0 };
+    if (handle >= 0) {
+        while (::poll(&ready, 1, waitMs) < 0 && errno == EINTR) { }
+        ::close(handle);
+    }
+    if (handle < 0 || ready.revents == 0) {
+        std::thread([pid] {
+            int ignored = 0;
+            ::waitpid(pid, &ignored, 0);
+        }).detach();
+        return true;
+    }
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) { }
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+} // namespace
+
+std::optional<QString> settingsPanelFor(const QUrl &link)
+{
+    if (link.hasQuery() || link.hasFragment())
+        return std::nullopt;
+    const QString pane = link.path();
+    for (const Panel &entry : panels)
+        if (pane == QLatin1String(entry.pane))
+            return QString::fromLatin1(entry.panel);
+    return std::nullopt;
+}
+
+LinuxHandOver::LinuxHandOver(QString busAddress)
+    : m_busAddress(std::move(busAddress))
+{
+}
+
+bool LinuxHandOver::openAddress(const QString &address)
+{
+    return runToSuccess(QStringLiteral("xdg-open"), { address }, xdgOpenWaitMs);
+}
+
+void LinuxHandOver::reveal(const QList<QUrl> &items)
+{
+    if (items.isEmpty())
+        return;
+    QStringList uris;
+    for (const QUrl &item : items)
+        uris.append(item.toString(QUrl::FullyEncoded));
+    QDBusConnection bus = m_busAddress.isEmpty()
+        ? QDBusConnection::sessionBus()
+        : QDBusConnection::connectToBus(m_busAddress, QUuid::createUuid().toString());
+    if (bus.isConnected()) {
+        QDBusMessage call = QDBusMessage::createMethodCall(
+            QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("/org/freedesktop/FileManager1"),
+            QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("ShowItems"));
+        call << uris << QString();
+        const QDBusMessage reply = bus.call(call, QDBus::Block, 5000);
+        if (!m_busAddress.isEmpty())
+            QDBusConnection::disconnectFromBus(bus.name());
+        if (reply.type() == QDBusMessage::ReplyMessage)
+            return;
+    }
+    // No file manager answers on the bus: open the folder of the first item.
+    const QString folder = QFileInfo(items.constFirst().toLocalFile()).absolutePath();
+    openAddress(QUrl::fromLocalFile(folder).toString(QUrl::FullyEncoded));
+}
+
+bool LinuxHandOver::openSettingsPanel(const QString &panel)
+{
+    const QString program = QStandardPaths::findExecutable(QStringLiteral("gnome-control-center"));
+    return !program.isEmpty() && QProcess::startDetached(program, { panel });
+}
+
+} // namespace orvane::platform

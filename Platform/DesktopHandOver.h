@@ -1,0 +1,47 @@
+// Stands in for NSWorkspace's hand-overs that need no chosen app: opening an address with whatever the
+// desktop opens it with (xdg-open, from xdg-utils), showing items in the file manager (the freedesktop
+// FileManager1 interface on the session bus, else the first item's folder through xdg-open) and opening
+// a page of the desktop's settings (GNOME's gnome-control-center and its panels). Programs are started
+// directly, never through a shell. Also the one table from a settings pane's identifier to the panel
+// that stands for it here.
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QUrl>
+
+#include <optional>
+
+namespace orvane::platform {
+
+class DesktopHandOver {
+public:
+    virtual ~DesktopHandOver() = default;
+
+    // Hands the address to the desktop; true only when a program took it.
+    virtual bool openAddress(const QString &address) = 0;
+    // Shows the items selected in the file manager.
+    virtual void reveal(const QList<QUrl> &items) = 0;
+    // Opens the settings panel; false when the desktop has no settings program or it could not start.
+    virtual bool openSettingsPanel(const QString &panel) = 0;
+};
+
+// The panel of the desktop's settings for a settings link: its pane identifier alone, with no query,
+// looked up in one table ("com.apple.Battery-Settings.extension" gives "power"); none for a pane
+// without a counterpart here.
+std::optional<QString> settingsPanelFor(const QUrl &link);
+
+class LinuxHandOver final : public DesktopHandOver {
+public:
+    // `busAddress`: the session bus to find the file manager on; empty for the user's own.
+    explicit LinuxHandOver(QString busAddress = {});
+
+    bool openAddress(const QString &address) override;
+    void reveal(const QList<QUrl> &items) override;
+    bool openSettingsPanel(const QString &panel) override;
+
+private:
+    QString m_busAddress;
+};
+
+} // namespace orvane::platform

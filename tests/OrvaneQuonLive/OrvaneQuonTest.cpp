@@ -1,0 +1,187 @@
+// The making of the live services: which implementation stands behind each service, for the home folder
+// and for a sandbox, the folders it makes, the record files the sandbox's stand-ins write at once, and
+// what it does when a folder or the network ledger cannot be had.
+#include "OrvaneQuonLive/Making/OrvaneQuon.h"
+
+#include "NetworkGate/AppUpdating.h"
+#include "NetworkGate/EgressLedgerReading.h"
+#include "OrvaneQuonLive/Sandbox/RealHomes.h"
+#include "OrvaneQuonLive/StandIn/StandInApps.h"
+#include "OrvaneQuonLive/StandIn/StandInLiveProcesses.h"
+#include "OrvaneQuonLive/StandIn/StandInMac.h"
+#include "OrvaneQuonLive/StandIn/StandInProcesses.h"
+#include "OrvaneQuonLive/StandIn/StandInVitals.h"
+#include "OrvaneTools/Workspace/SystemWorkspace.h"
+#include "OrvaneVitals/Activity/LiveProcesses.h"
+#include "OrvaneVitals/VitalsSampler.h"
+#include "tests/Support/HomeBuilder.h"
+#include "tests/Support/PlatformFakes.h"
+
+#include <QCoroTask>
+#include <QDir>
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+using namespace orvane;
+using namespace orvane::live;
+using orvane::testing::HomeBuilder;
+
+namespace {
+
+template <typename Kind, typename Held> bool isA(const std::shared_ptr<Held> &held)
+{
+    return dynamic_cast<Kind *>(held.get()) != nullptr;
+}
+
+class OrvaneQuonTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_FALSE(home.root().isEmpty());
+        home.folder("user").folder("sandbox");
+        qputenv("XDG_DATA_HOME", home.path("user/.local/share").toUtf8());
+        machineFakes.processes.setOwnUid(1000);
+        platform::FakeProcessTable::Process own;
+        own.effectiveUid = 1000;
+        own.stat = platform::ProcessStat { "orvane", 'S', 1, 0, 0, 77, 1, 0 };
+        machineFakes.processes.setProcess(4242, own);
+        machine = std::make_shared<const platform::Machine>(machineFakes.machine());
+    }
+
+    OrvaneQuon::Options options(std::optional<QString> sandbox) const
+    {
+        OrvaneQuon::Options o = OrvaneQuon::Options::forSandbox(std::move(sandbox));
+        o.machine = machine;
+        o.userHome = home.path("user");
+        o.updates.feed = QUrl(QStringLiteral("https://updates.example/appcast.xml"));
+        o.updates.publicKey = QStringLiteral("AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA=");
+        return o;
+    }
+
+    HomeBuilder home;
+    platform::FakeMachine machineFakes;
+    std::shared_ptr<const platform::Machine> machine;
+};
+
+TEST_F(OrvaneQuonTest, EachServiceIsRealOrAStandInAsTheOptionsSay)
+{
+    struct Case {
+        const char *name;
+        bool sandbox;
+        QSet<qint32> standInProcesses;
+        bool realReadings;
+        bool standInVitals;
+        enum { live, limited, madeUp } processes;
+        QStringList recordFiles;
+    };
+    const Case cases[] = {
+        { "home folder", false, {}, false, false, Case::live, {} },
+        { "sandbox",
+          true,
+          {},
+          false,
+          true,
+          Case::madeUp,
+          { "stand-in-balance.json", "stand-in-mac.json", "stand-in-processes.json" } },
+        { "sandbox with named processes",
+          true,
+          { 4242 },
+          false,
+          true,
+          Case::limited,
+          { "stand-in-mac.json", "stand-in-processes.json" } },
+        { "sandbox with real readings",
+          true,
+          {},
+          true,
+          false,
+          Case::madeUp,
+          { "stand-in-balance.json", "stand-in-mac.json" } },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString sandbox
+            = home.path(QStringLiteral("sandbox-") + QString::number(qHash(QString::fromUtf8(c.name))));
+        QDir().mkpath(sandbox);
+        OrvaneQuon::Options o
+            = options(c.sandbox ? std::optional(sandbox + QStringLiteral("/./")) : std::nullopt);
+        o.standInProcesses = c.standInProcesses;
+        o.realReadingsOnSandbox = c.realReadings;
+        auto made = OrvaneQuon::make(o);
+        ASSERT_TRUE(made) << made.error().sentence.toStdString();
+        const OrvaneQuon &quon = *made;
+
+        EXPECT_EQ(quon.isSandbox, c.sandbox);
+        EXPECT_EQ(quon.home, c.sandbox ? sandbox : home.path("user"));
+        EXPECT_EQ(quon.support,
+                  c.sandbox ? sandbox + QStringLiteral("/.orvane-quon")
+                            : home.path("user/.local/share/Orvane Quon"));
+        EXPECT_EQ(QFile::permissions(quon.support) & 0x0077, 0); // the owner's alone
+        EXPECT_TRUE(QFile::permissions(quon.support) & QFile::ExeOwner);
+        EXPECT_TRUE(quon.notes.isEmpty());
+        EXPECT_EQ(isA<StandInVitals>(quon.vitals), c.standInVitals);
+        EXPECT_EQ(isA<vitals::VitalsSampler>(quon.vitals), !c.standInVitals);
+        EXPECT_EQ(isA<vitals::LiveProcesses>(quon.processes), c.processes == Case::live);
+        EXPECT_EQ(isA<StandInLiveProcesses>(quon.processes), c.processes == Case::limited);
+        EXPECT_EQ(isA<StandInProcesses>(quon.processes), c.processes == Case::madeUp);
+        EXPECT_EQ(isA<tools::SystemWorkspace>(quon.workspace), !c.sandbox);
+        EXPECT_EQ(quon.standInApps != nullptr, c.sandbox);
+        EXPECT_EQ(quon.workspace == quon.standInApps, c.sandbox);
+        EXPECT_EQ(isA<StandInMac>(quon.mac), c.sandbox);
+        for (const char *folder : { "Desktop", "Documents", "Downloads" })
+            EXPECT_EQ(QFileInfo(QDir(quon.home).filePath(QString::fromLatin1(folder))).isDir(), c.sandbox);
+        QStringList records
+            = QDir(quon.support).entryList({ QStringLiteral("stand-in-*.json") }, QDir::Files, QDir::Name);
+        EXPECT_EQ(records, c.recordFiles);
+        // A sandbox run sends nothing out: its updater is offline even with an update source set up.
+        EXPECT_EQ(QCoro::waitFor(quon.updater->status()).is<UpdateStatus::Offline>(), c.sandbox);
+    }
+}
+
+TEST_F(OrvaneQuonTest, AHomeFolderIsNoSandboxAndNothingIsMadeInIt)
+{
+    const QString realHome = RealHomes::all().value(0);
+    ASSERT_FALSE(realHome.isEmpty());
+    const bool hadSupport = QFileInfo::exists(realHome + QStringLiteral("/.orvane-quon"));
+    const auto made = OrvaneQuon::make(options(realHome));
+    ASSERT_FALSE(made);
+    EXPECT_EQ(made.error().kind, OrvaneQuon::Failure::Kind::notASandbox);
+    EXPECT_TRUE(made.error().sentence.startsWith(realHome + QStringLiteral(" is not a sandbox: ")));
+    EXPECT_EQ(QFileInfo::exists(realHome + QStringLiteral("/.orvane-quon")), hadSupport);
+
+    const auto missing = OrvaneQuon::make(options(home.path("no such sandbox")));
+    ASSERT_FALSE(missing);
+    EXPECT_EQ(missing.error().sentence,
+              QStringLiteral("The sandbox folder ") + home.path("no such sandbox")
+                  + QStringLiteral(" does not exist or is not a folder."));
+    EXPECT_FALSE(QFileInfo::exists(home.path("no such sandbox")));
+}
+
+TEST_F(OrvaneQuonTest, ASupportFolderThatCannotBeMadeFailsWithItsPath)
+{
+    home.file("plain file", "x");
+    OrvaneQuon::Options o = options(home.path("sandbox"));
+    o.support = home.path("plain file/support");
+    const auto made = OrvaneQuon::make(o);
+    ASSERT_FALSE(made);
+    EXPECT_EQ(made.error().kind, OrvaneQuon::Failure::Kind::cannotPrepare);
+    EXPECT_EQ(made.error().sentence,
+              QStringLiteral("Orvane Quon could not make ") + home.path("plain file/support")
+                  + QStringLiteral(": Not a directory"));
+}
+
+TEST_F(OrvaneQuonTest, ALedgerThatCannotBeOpenedLeavesTheApplicationOfflineWithANote)
+{
+    home.folder("sandbox/.orvane-quon/egress-ledger.jsonl");
+    const auto made = OrvaneQuon::make(options(home.path("sandbox")));
+    ASSERT_TRUE(made);
+    ASSERT_EQ(made->notes.size(), 1);
+    EXPECT_TRUE(made->notes[0].startsWith(QStringLiteral("The network ledger could not be opened (")));
+    EXPECT_TRUE(made->notes[0].endsWith(QStringLiteral("), so Orvane Quon is offline.")));
+    EXPECT_TRUE(QCoro::waitFor(made->ledger->entries()).isEmpty());
+    auto stream = made->ledger->stream();
+    EXPECT_EQ(QCoro::waitFor(stream.next()), std::nullopt);
+}
+
+} // namespace

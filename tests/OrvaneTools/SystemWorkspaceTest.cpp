@@ -1,0 +1,430 @@
+// The live desktop workspace over a made-up desktop: a temporary XDG tree of desktop entries and a
+// mimeapps.list read by the real GIO, a private session bus with a stand-in file manager, made-up
+// processes and a made-up window manager.
+#include "OrvaneTools/Workspace/SystemWorkspace.h"
+
+#include "Platform/DesktopHandOver.h"
+#include "Platform/DesktopLaunching.h"
+#include "Platform/DesktopSettings.h"
+#include "tests/Support/HomeBuilder.h"
+#include "tests/Support/PlatformFakes.h"
+
+#include <QCoroTask>
+#include <QDBusConnection>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QThread>
+
+#include <csignal>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+using namespace orvane;
+using namespace orvane::tools;
+using orvane::testing::HomeBuilder;
+
+namespace {
+
+// Hand-overs as asked; each answers as the test sets.
+class FakeHandOver final : public platform::DesktopHandOver {
+public:
+    bool openAddress(const QString &address) override
+    {
+        addresses.append(address);
+        return takes;
+    }
+    void reveal(const QList<QUrl> &items) override { revealed.append(items); }
+    bool openSettingsPanel(const QString &panel) override
+    {
+        panels.append(panel);
+        return hasSettings;
+    }
+
+    bool takes = true;
+    bool hasSettings = true;
+    QStringList addresses;
+    QList<QUrl> revealed;
+    QStringList panels;
+};
+
+// Waits for a condition that another process brings about, keeping the event loop running.
+bool waitUntil(const std::function<bool()> &condition)
+{
+    QDeadlineTimer deadline(60'000);
+    while (!condition()) {
+        if (deadline.hasExpired())
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        QThread::msleep(20);
+    }
+    return true;
+}
+
+class SystemWorkspaceTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_FALSE(home.root().isEmpty());
+        // GIO reads these once, on first use, which comes after this in every test's own process.
+        qputenv("XDG_DATA_HOME", home.path("data-home").toUtf8());
+        qputenv("XDG_DATA_DIRS", home.path("data").toUtf8());
+        qputenv("XDG_CONFIG_HOME", home.path("config").toUtf8());
+        qputenv("XDG_CONFIG_DIRS", home.path("config-dirs").toUtf8());
+        home.folder("data-home").folder("config-dirs");
+        recorder = home.path("bin/record");
+        home.file("bin/record",
+                  "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"$0.tmp\"\n"
+                  "mv \"$0.tmp\" \"$0.out\"\n");
+        QFile::setPermissions(recorder, QFile::permissions(recorder) | QFile::ExeOwner);
+        entry("recorder", "Recorder", recorder + " %F", "text/plain;x-scheme-handler/https;");
+        entry("viewer", "Viewer", "/bin/true %f", "text/plain;");
+        entry("editeur", "\u00C9diteur", "/bin/true", "");
+        home.file("config/mimeapps.list", "[Default Applications]\ntext/plain=viewer.desktop\n");
+        // The index that the desktop's database tool keeps of the entries' types, as on any installed system,
+        // and the system's type database.
+        home.file("data/applications/mimeinfo.cache",
+                  "[MIME Cache]\ntext/plain=recorder.desktop;viewer.desktop;\n"
+                  "x-scheme-handler/https=recorder.desktop;\n");
+        QFile::link(QStringLiteral("/usr/share/mime"), home.path("data/mime"));
+        desktop.processes = processes;
+        desktop.windows = windows;
+        desktop.launcher = std::make_shared<platform::GioDesktopLauncher>();
+        desktop.handOver = handOver;
+        desktop.settings = std::make_shared<platform::GioDesktopSettings>(home.path("no-schemas"));
+        desktop.dataFolders = { home.path("data-home"), home.path("data") };
+        desktop.pause = [this](std::chrono::milliseconds) -> QCoro::Task<void> {
+            ++pauses;
+            co_return;
+        };
+    }
+
+    void entry(const QString &id, const QString &name, const QString &exec, const QString &types)
+    {
+        home.file(QStringLiteral("data/applications/") + id + QStringLiteral(".desktop"),
+                  (QStringLiteral("[Desktop Entry]\nType=Application\nName=") + name
+                   + QStringLiteral("\nExec=") + exec + QStringLiteral("\nMimeType=") + types + u'\n')
+                      .toUtf8());
+    }
+    QUrl entryUrl(const QString &id) const
+    {
+        return QUrl::fromLocalFile(
+            home.path(QStringLiteral("data/applications/") + id + QStringLiteral(".desktop")));
+    }
+    SystemWorkspace workspace() { return SystemWorkspace(home.path("home"), desktop); }
+
+    HomeBuilder home;
+    QString recorder;
+    std::shared_ptr<platform::FakeProcessTable> processes = std::make_shared<platform::FakeProcessTable>();
+    std::shared_ptr<platform::FakeWindowManager> windows = std::make_shared<platform::FakeWindowManager>();
+    std::shared_ptr<FakeHandOver> handOver = std::make_shared<FakeHandOver>();
+    SystemWorkspace::Desktop desktop;
+    int pauses = 0;
+};
+
+TEST_F(SystemWorkspaceTest, InstalledDefaultAndCapableAppsFollowTheDesktopsRules)
+{
+    home.file("home/Applications/Tool.AppImage", "#!/bin/sh\n");
+    QFile::setPermissions(home.path("home/Applications/Tool.AppImage"), QFile::ReadOwner | QFile::ExeOwner);
+    auto system = workspace();
+
+    QStringList names;
+    for (const MacApp &app : QCoro::waitFor(system.installedApps())) {
+        names.append(app.name);
+        EXPECT_FALSE(app.processIdentifier);
+    }
+    EXPECT_EQ(names, (QStringList { "Recorder", "Tool", "Viewer", "\u00C9diteur" })); // by Unicode scalars
+
+    const QUrl text = QUrl::fromLocalFile(home.path("notes.txt"));
+    home.file("notes.txt", "plain words\n");
+    EXPECT_EQ(QCoro::waitFor(system.defaultAppForFile(text)), entryUrl("viewer"));
+    const QList<QUrl> capable = QCoro::waitFor(system.appsToOpen(text));
+    ASSERT_EQ(capable.size(), 2);
+    EXPECT_EQ(capable.front(), entryUrl("viewer")); // the default first
+    EXPECT_TRUE(capable.contains(entryUrl("recorder")));
+    EXPECT_EQ(QCoro::waitFor(system.defaultAppForLink(QUrl("https://example.org/"))), entryUrl("recorder"));
+    EXPECT_EQ(QCoro::waitFor(system.defaultAppForLink(QUrl("maps:?q=Berlin"))), std::nullopt);
+
+    // The default browser takes https and web pages too, not only http.
+    ASSERT_TRUE(QCoro::waitFor(system.setDefaultBrowser(entryUrl("recorder"))));
+    EXPECT_EQ(QCoro::waitFor(system.defaultAppForFile(QUrl::fromLocalFile(home.path("page.html")))),
+              entryUrl("recorder"));
+    EXPECT_EQ(QCoro::waitFor(system.defaultAppForLink(QUrl("http://example.org/"))), entryUrl("recorder"));
+}
+
+TEST_F(SystemWorkspaceTest, LaunchingAnEntryHandsOverEveryFileWholeWithoutAShell)
+{
+    const QString odd = home.path("with space/it's \"quoted\" $HOME; a.txt");
+    home.file("with space/it's \"quoted\" $HOME; a.txt", "x\n");
+    auto system = workspace();
+    ASSERT_TRUE(QCoro::waitFor(system.open(QUrl::fromLocalFile(odd), entryUrl("recorder"))));
+    ASSERT_TRUE(waitUntil([&] { return QFile::exists(recorder + QStringLiteral(".out")); }));
+    QFile out(recorder + QStringLiteral(".out"));
+    ASSERT_TRUE(out.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(out.readAll()), odd + u'\n');
+
+    // A file no app opens is refused with the sentence, and nothing starts.
+    const auto none
+        = QCoro::waitFor(system.open(QUrl::fromLocalFile(home.path("blob.unknown-kind")), std::nullopt));
+    ASSERT_FALSE(none);
+    EXPECT_EQ(none.error().reason, QStringLiteral("No app on this Mac opens it."));
+}
+
+TEST_F(SystemWorkspaceTest, RunningAppsAreTheUsersTopmostProcessesOfAnEntrysProgram)
+{
+    const QString program = QFileInfo(recorder).canonicalFilePath();
+    const auto process = [&](quint32 uid, qint32 parent, quint64 started, const QString &exe) {
+        platform::FakeProcessTable::Process p;
+        p.effectiveUid = uid;
+        p.stat = platform::ProcessStat { "record", 'S', parent, 0, 0, started, 1, 0 };
+        p.executable = exe;
+        return p;
+    };
+    processes->setOwnUid(1000);
+    processes->setProcess(300, process(1000, 1, 50, program)); // the app
+    processes->setProcess(301, process(1000, 300, 60, program)); // its helper, same program
+    processes->setProcess(302, process(1001, 1, 10, program)); // another user's
+    processes->setProcess(303, process(1000, 1, 5, QStringLiteral("/bin/sh"))); // no app's program
+    windows->setWindows({ 300 });
+    windows->activate(301);
+    windows->setHidden({ 300 });
+
+    const QList<MacApp> running = QCoro::waitFor(workspace().runningApps());
+    ASSERT_EQ(running.size(), 1);
+    EXPECT_EQ(running[0].name, QStringLiteral("Recorder"));
+    EXPECT_EQ(running[0].bundleIdentifier, QStringLiteral("recorder"));
+    EXPECT_EQ(running[0].location, entryUrl("recorder"));
+    EXPECT_EQ(running[0].processIdentifier, 300);
+    EXPECT_TRUE(running[0].isFrontmost); // its helper's window is the active one
+    EXPECT_TRUE(running[0].isHidden);
+
+    // Without X11 neither can be told.
+    windows->setAvailable(false);
+    const QList<MacApp> bare = QCoro::waitFor(workspace().runningApps());
+    ASSERT_EQ(bare.size(), 1);
+    EXPECT_FALSE(bare[0].isFrontmost);
+    EXPECT_FALSE(bare[0].isHidden);
+}
+
+TEST_F(SystemWorkspaceTest, FindingAnAppCleansTheNameAndMatchesTheStartOfEntryNames)
+{
+    for (int i = 0; i < 25; ++i)
+        entry(QStringLiteral("tool%1").arg(i), QStringLiteral("Toolbox %1").arg(i), "/bin/true", "");
+    auto system = workspace();
+    const auto found = [&](const QString &name) {
+        QStringList names;
+        for (const MacApp &app : QCoro::waitFor(system.findApp(name)))
+            names.append(app.name);
+        return names;
+    };
+    EXPECT_EQ(found(QStringLiteral("e")), QStringList {});
+    EXPECT_EQ(found(QStringLiteral("\"*'\\e ")), QStringList {});
+    EXPECT_EQ(found(QStringLiteral(" \tED\"* ")), QStringList { "\u00C9diteur" }); // accents and case ignored
+    EXPECT_EQ(found(QStringLiteral("rec")), QStringList { "Recorder" });
+    EXPECT_EQ(found(QStringLiteral("toolbox")).size(), 20);
+}
+
+TEST_F(SystemWorkspaceTest, EachLinkOperationOpensOnlyItsOwnKind)
+{
+    using Operation = QCoro::Task<MacWorkspace::Outcome> (SystemWorkspace::*)(QUrl);
+    struct Case {
+        Operation operation;
+        const char *link;
+        const char *refusal; // null: handed to the desktop
+    };
+    const Case cases[] = {
+        { &SystemWorkspace::openWebPage, "https://example.org/a?b", nullptr },
+        { &SystemWorkspace::openWebPage, "HTTPS://example.org/", nullptr },
+        { &SystemWorkspace::openWebPage, "http://example.org/", "Only https web pages are opened here." },
+        { &SystemWorkspace::openWebPage, "https:///path", "Only https web pages are opened here." },
+        { &SystemWorkspace::openMapsLink, "maps:?q=Berlin", nullptr },
+        { &SystemWorkspace::openMapsLink, "https://maps.example/", "Only Apple Maps links are opened here." },
+        { &SystemWorkspace::openSupportMail, "mailto:support@orvane.app?SUBJECT=Hi&Body=x", nullptr },
+        { &SystemWorkspace::openSupportMail, "mailto:support@orvane.app?subject=Hi&cc=a@b.c",
+          "Only an email to Orvane's support is opened here." },
+        { &SystemWorkspace::openWebSearch, "maps:?q=x", "Only Safari's web search is opened here." },
+        { &SystemWorkspace::openSettingsLink, "https://example.org/",
+          "Only links to System Settings are opened, not https." },
+        { &SystemWorkspace::openSettingsLink, "plain words",
+          "Only links to System Settings are opened, not this kind of link." },
+    };
+    auto system = workspace();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.link);
+        handOver->addresses.clear();
+        const auto outcome = QCoro::waitFor((system.*c.operation)(QUrl(QString::fromUtf8(c.link))));
+        if (!c.refusal) {
+            EXPECT_TRUE(outcome);
+            EXPECT_EQ(handOver->addresses.size(), 1);
+            continue;
+        }
+        ASSERT_FALSE(outcome);
+        EXPECT_EQ(outcome.error().kind, WorkspaceFailure::Kind::unsupportedScheme);
+        EXPECT_EQ(outcome.error().reason, QString::fromUtf8(c.refusal));
+        EXPECT_TRUE(handOver->addresses.isEmpty());
+    }
+
+    // A link that no program takes is not reported as opened.
+    handOver->takes = false;
+    const auto untaken = QCoro::waitFor(system.openWebPage(QUrl("https://example.org/")));
+    ASSERT_FALSE(untaken);
+    EXPECT_EQ(untaken.error().reason, QStringLiteral("No app on this Mac opens it."));
+}
+
+TEST_F(SystemWorkspaceTest, SettingsPanesAndWebSearchesGoWhereThisDesktopHasACounterpart)
+{
+    struct Case {
+        const char *link;
+        bool hasSettings;
+        const char *panel; // null: refused
+    };
+    const Case cases[] = {
+        { "x-apple.systempreferences:com.apple.Battery-Settings.extension", true, "power" },
+        { "X-Apple.SystemPreferences:com.apple.wifi-settings-extension", true, "wifi" },
+        { "x-apple.systempreferences:com.apple.Network-Settings.extension?Firewall", true, nullptr },
+        { "x-apple.systempreferences:com.apple.Siri-Settings.extension", true, nullptr },
+        { "x-apple.systempreferences:com.apple.Spotlight-Settings.extension", false, nullptr },
+    };
+    auto system = workspace();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.link);
+        handOver->hasSettings = c.hasSettings;
+        handOver->panels.clear();
+        const auto outcome = QCoro::waitFor(system.openSettingsLink(QUrl(QString::fromUtf8(c.link))));
+        if (c.panel) {
+            EXPECT_TRUE(outcome);
+            EXPECT_EQ(handOver->panels, QStringList { QString::fromUtf8(c.panel) });
+        } else {
+            ASSERT_FALSE(outcome);
+            EXPECT_EQ(outcome.error().reason, QStringLiteral("This Mac has no settings page for that."));
+        }
+    }
+    EXPECT_EQ(QCoro::waitFor(system.settingsExtensions()), std::nullopt);
+
+    const QUrl search(QStringLiteral("x-web-search://?cats%20%26%20dogs"));
+    const auto unsupplied = QCoro::waitFor(system.openWebSearch(search));
+    ASSERT_FALSE(unsupplied);
+    EXPECT_EQ(unsupplied.error().reason, QStringLiteral("No app on this Mac opens it."));
+    desktop.webSearchAddress = QStringLiteral("https://search.example/?q=");
+    ASSERT_TRUE(QCoro::waitFor(workspace().openWebSearch(search)));
+    EXPECT_EQ(handOver->addresses, QStringList { "https://search.example/?q=cats%20%26%20dogs" });
+}
+
+TEST_F(SystemWorkspaceTest, QuittingAsksTheWindowsToCloseAndWaitsForTheProcessToEnd)
+{
+    struct Case {
+        const char *name;
+        bool hasWindow;
+        bool ends; // the app ends when its window is asked to close
+        bool answer;
+        int pauses;
+    };
+    const Case cases[] = {
+        { "ends when asked", true, true, true, 0 },
+        { "ignores the request", true, false, false, 29 },
+        { "has no window to ask", false, true, false, 0 },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QProcess app;
+        app.start(QStringLiteral("/bin/sleep"), { QStringLiteral("60") });
+        ASSERT_TRUE(app.waitForStarted());
+        const qint32 pid = qint32(app.processId());
+        auto fakeWindows = std::make_shared<platform::FakeWindowManager>();
+        if (c.hasWindow)
+            fakeWindows->setWindows({ pid });
+        if (c.ends)
+            fakeWindows->onClose([pid](qint32) {
+                // The app closes itself: it has ended (not yet collected) when the request returns.
+                ::kill(pid, SIGTERM);
+                siginfo_t ended {};
+                ::waitid(P_PID, id_t(pid), &ended, WEXITED | WNOWAIT);
+            });
+        desktop.windows = fakeWindows;
+        pauses = 0;
+        MacApp target { QStringLiteral("Sleeper") };
+        target.processIdentifier = pid;
+        EXPECT_EQ(QCoro::waitFor(workspace().canAskToQuit(target)), c.hasWindow);
+        EXPECT_EQ(QCoro::waitFor(workspace().quit(target)), c.answer);
+        EXPECT_EQ(pauses, c.pauses);
+        app.kill();
+        app.waitForFinished();
+    }
+    EXPECT_TRUE(QCoro::waitFor(workspace().quit(MacApp { QStringLiteral("Not running") })));
+}
+
+// The file manager of the private session bus: records what it was asked to show.
+class StandInFileManager : public QObject {
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.FileManager1")
+public:
+    QStringList shown;
+public slots:
+    void ShowItems(const QStringList &uris, const QString &) { shown.append(uris); }
+};
+
+TEST_F(SystemWorkspaceTest, RevealingAsksTheFileManagerOnTheSessionBus)
+{
+    const QString daemon = QStandardPaths::findExecutable(QStringLiteral("dbus-daemon"));
+    if (daemon.isEmpty())
+        GTEST_SKIP() << "dbus-daemon is not installed";
+    QProcess bus;
+    bus.start(daemon,
+              { QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address") });
+    ASSERT_TRUE(bus.waitForStarted());
+    ASSERT_TRUE(waitUntil([&] { return bus.canReadLine(); }));
+    const QString address = QString::fromUtf8(bus.readLine()).trimmed();
+    {
+        QDBusConnection connection = QDBusConnection::connectToBus(address, QStringLiteral("file-manager"));
+        ASSERT_TRUE(connection.isConnected());
+        StandInFileManager manager;
+        ASSERT_TRUE(connection.registerService(QStringLiteral("org.freedesktop.FileManager1")));
+        ASSERT_TRUE(connection.registerObject(QStringLiteral("/org/freedesktop/FileManager1"), &manager,
+                                              QDBusConnection::ExportAllSlots));
+        desktop.handOver = std::make_shared<platform::LinuxHandOver>(address);
+        const QList<QUrl> items { QUrl::fromLocalFile(home.path("a b.txt")),
+                                  QUrl::fromLocalFile(home.path("c")) };
+        QCoro::waitFor(workspace().revealInFinder(items));
+        EXPECT_EQ(
+            manager.shown,
+            (QStringList { items[0].toString(QUrl::FullyEncoded), items[1].toString(QUrl::FullyEncoded) }));
+        connection.unregisterObject(QStringLiteral("/org/freedesktop/FileManager1"));
+    }
+    QDBusConnection::disconnectFromBus(QStringLiteral("file-manager"));
+    bus.terminate();
+    bus.waitForFinished();
+}
+
+TEST_F(SystemWorkspaceTest, TheDesktopPictureLivesInTheBackgroundSettingsWhereTheyAreInstalled)
+{
+    const QString compiler = QStandardPaths::findExecutable(QStringLiteral("glib-compile-schemas"));
+    const QString schema
+        = QStringLiteral("/usr/share/glib-2.0/schemas/org.gnome.desktop.background.gschema.xml");
+    if (compiler.isEmpty() || !QFile::exists(schema))
+        GTEST_SKIP() << "the background schema or its compiler is not installed";
+    // Without the schema the interface's defaults hold.
+    auto bare = workspace();
+    EXPECT_EQ(QCoro::waitFor(bare.wallpaper()), std::nullopt);
+    const auto refused = QCoro::waitFor(bare.setWallpaper(QUrl::fromLocalFile(home.path("p.png"))));
+    ASSERT_FALSE(refused);
+    EXPECT_EQ(refused.error().kind, WorkspaceFailure::Kind::featureUnsupported);
+
+    home.folder("schemas");
+    QFile::copy(QStringLiteral("/usr/share/glib-2.0/schemas/org.gnome.desktop.enums.xml"),
+                home.path("schemas/org.gnome.desktop.enums.xml"));
+    QFile::copy(schema, home.path("schemas/background.gschema.xml"));
+    ASSERT_EQ(QProcess::execute(compiler, { home.path("schemas") }), 0);
+    desktop.settings = std::make_shared<platform::GioDesktopSettings>(home.path("schemas"));
+    auto system = workspace();
+    const QUrl picture = QUrl::fromLocalFile(home.path("my picture.png"));
+    ASSERT_TRUE(QCoro::waitFor(system.setWallpaper(picture)));
+    EXPECT_EQ(QCoro::waitFor(system.wallpaper()), picture);
+    EXPECT_EQ(desktop.settings->text("org.gnome.desktop.background", "picture-uri-dark"),
+              picture.toEncoded());
+}
+
+} // namespace
+
+#include "SystemWorkspaceTest.moc"
