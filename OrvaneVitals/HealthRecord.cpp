@@ -567,4 +567,12 @@ QCoro::Task<bool> HealthRecord::open()
     co_return co_await m_state.run(std::move(job8));
 }
 
+QCoro::Task<bool> HealthRecord::checkpoint()
+{
+    auto job10 = [](std::unique_ptr<State> &state) {
+        return state->database && state->database->exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE);"));
+    };
+    co_return co_await m_state.run(std::move(job10));
+}
+
 } // namespace orvane::vitals

@@ -69,6 +69,9 @@ public:
     QCoro::Task<void> seed(QList<HealthPoint> hours, QList<HealthPoint> quarters, QList<HealthPoint> minutes);
     // Whether the database is open or can be opened now.
     QCoro::Task<bool> open();
+    // Folds the write-ahead log into the record file and empties it; false when the database is not
+    // open or the log could not be folded.
+    QCoro::Task<bool> checkpoint();
     // Where a damaged record was moved aside since this object was made; none when none was.
     QCoro::Task<std::optional<QString>> setAsideFile();
 

@@ -19,8 +19,10 @@ packages=(
   # services
   libcurl4-openssl-dev libssl-dev zlib1g-dev libsqlite3-dev libicu-dev libplist-dev
   libpoppler-qt6-dev libxcb1-dev libattr1-dev
-  # the Wi-Fi transmit rate (nl80211) and the desktop's sleep timers (GSettings)
+  # the Wi-Fi transmit rate (nl80211); the desktop's settings and apps (GSettings, GDesktopAppInfo)
   libnl-genl-3-dev libglib2.0-dev
+  # hands links and folders to the desktop's own apps
+  xdg-utils
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev
   # a private X server for the tests of panels on every workspace

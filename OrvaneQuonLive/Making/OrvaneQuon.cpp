@@ -20,6 +20,7 @@
 #include "OrvaneTools/Workspace/SystemWorkspace.h"
 #include "OrvaneVitals/Activity/ActivityReader.h"
 #include "OrvaneVitals/Activity/LiveProcesses.h"
+#include "OrvaneVitals/Checkup/CheckupReader.h"
 #include "OrvaneVitals/HealthHistory.h"
 #include "OrvaneVitals/HealthRecord.h"
 #include "OrvaneVitals/HealthRecorder.h"
@@ -206,7 +207,9 @@ Expected<OrvaneQuon, OrvaneQuon::Failure> OrvaneQuon::make(Options options)
     }
     auto recorder = std::make_shared<vitals::HealthRecorder>(quon.vitals, record, wallClock);
     quon.health = std::make_shared<vitals::HealthHistory>(record, recorder);
-    // The checkup reader joins here once the checkup has one.
+    quon.checkup = std::make_shared<vitals::CheckupReader>(
+        quon.home, support.filePath(QStringLiteral("Health/checkups.json")), quon.isSandbox, *clock,
+        vitals::CheckupSources::live(*machine, quon.home));
     quon.activity = std::make_shared<vitals::ActivityReader>(
         machine, *clock, quon.isSandbox ? std::optional(options.standInProcesses) : std::nullopt);
 

@@ -17,6 +17,7 @@
 
 namespace orvane {
 class ActivityProviding;
+class CheckupProviding;
 class HealthRecordKeeping;
 class LibraryProviding;
 class MacControl;
@@ -80,6 +81,7 @@ struct OrvaneQuon {
     std::shared_ptr<StorageProviding> storage;
     std::shared_ptr<VitalsProviding> vitals;
     std::shared_ptr<HealthRecordKeeping> health;
+    std::shared_ptr<CheckupProviding> checkup;
     std::shared_ptr<ActivityProviding> activity;
     std::shared_ptr<gate::EgressLedgerReading> ledger;
     std::shared_ptr<tools::MacWorkspace> workspace;

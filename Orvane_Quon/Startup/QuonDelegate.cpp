@@ -2,7 +2,7 @@
 
 #include "OrvaneDesign/Chrome/OrvaneWindow.h"
 #include "OrvaneDesign/DesignModule.h"
-#include "OrvaneSpec/Json/JsonFile.h"
+#include "OrvaneSpec/Concurrency/Offload.h"
 #include "Orvane_Quon/Settings/DefaultsSettingsStore.h"
 #include "Orvane_Quon/Settings/FileSettingsStore.h"
 
@@ -61,34 +61,39 @@ bool QuonDelegate::applicationDidFinishLaunching(const QuonLaunch &launch)
     if (!showMainWindow())
         return false;
     if (!m_holdsStartup)
-        QTimer::singleShot(0, this, &QuonDelegate::finishStartup);
+        QTimer::singleShot(0, this, [this] { finishStartup(); }); // runs on by itself
     return true;
 }
 
-void QuonDelegate::finishStartup()
+QCoro::Task<> QuonDelegate::finishStartup()
 {
-    if (!m_launch.sandbox) {
-        m_settings = std::make_unique<DefaultsSettingsStore>();
-        // The one bundle of this machine's readers, shared by every service that reads or acts on it.
-        m_machineServices = MachineServices::make(
-            std::make_shared<const platform::Machine>(platform::Machine::live()), Clock::system());
-    } else {
-        // A sandbox run keeps everything in the sandbox's own support folder, never in the user's.
+    std::optional<QString> sandbox;
+    if (m_launch.sandbox) {
+        // Checked first: the making never makes a sandbox folder.
         const QString folder = QDir::cleanPath(m_launch.sandbox->toLocalFile());
         if (!QFileInfo(folder).isDir()) {
             m_state.fail(QStringLiteral("The sandbox folder ") + folder
                          + QStringLiteral(" does not exist or is not a folder."));
-            return;
+            co_return;
         }
-        const QString support = QDir(folder).filePath(QStringLiteral(".orvane-quon"));
-        // The support folder is the user's alone (0700), like every support folder of the application.
-        if (const auto made = json::makeFolder(support); !made) {
-            m_state.fail(QStringLiteral("Orvane Quon could not make ") + support + QStringLiteral(": ")
-                         + made.error().reason + u'.');
-            return;
-        }
-        m_settings = std::make_unique<FileSettingsStore>(FileSettingsStore::fileIn(support));
+        sandbox = folder;
     }
+    const live::OrvaneQuon::Options options = live::OrvaneQuon::Options::forSandbox(sandbox);
+    QFuture<Expected<live::OrvaneQuon, live::OrvaneQuon::Failure>> making
+        = offload(Quality::userInitiated, [options] { return live::OrvaneQuon::make(options); });
+    const QPointer<QuonDelegate> self(this);
+    Expected<live::OrvaneQuon, live::OrvaneQuon::Failure> made = co_await making;
+    if (!self)
+        co_return; // the application went while its services were being made
+    if (!made) {
+        m_state.fail(made.error().sentence);
+        co_return;
+    }
+    m_quon = std::move(*made);
+    if (m_quon->isSandbox)
+        m_settings = std::make_unique<FileSettingsStore>(FileSettingsStore::fileIn(m_quon->support));
+    else
+        m_settings = std::make_unique<DefaultsSettingsStore>();
     m_product = std::make_unique<WelcomeProduct>(*m_settings);
     m_state.becomeReady(m_product.get());
 }

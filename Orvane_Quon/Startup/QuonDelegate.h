@@ -1,11 +1,12 @@
 // The application delegate: names the application, sets its look and opens the main window.
 #pragma once
 
+#include "OrvaneQuonLive/Making/OrvaneQuon.h"
 #include "Orvane_Quon/Root/QuonState.h"
 #include "Orvane_Quon/Settings/SettingsStore.h"
-#include "Orvane_Quon/Startup/MachineServices.h"
 #include "Orvane_Quon/Startup/QuonLaunch.h"
 
+#include <QCoroTask>
 #include <QObject>
 #include <QPointer>
 #include <QQuickWindow>
@@ -40,9 +41,8 @@ public:
     const QuonLaunch &launch() const { return m_launch; }
     QQuickWindow *window() const { return m_window; }
     QuonState &state() { return m_state; }
-    // The machine's services; none before start-up has finished, and none in a sandbox run, which
-    // never reads or acts on the real machine.
-    const std::optional<MachineServices> &machineServices() const { return m_machineServices; }
+    // The live services; none before start-up has made them, or when it failed.
+    const std::optional<live::OrvaneQuon> &quon() const { return m_quon; }
 
     // Keeps the start-up at its starting phase (the screenshot tool pictures that screen this way).
     void setHoldsStartup(bool holds) { m_holdsStartup = holds; }
@@ -51,15 +51,15 @@ private:
     bool makeMainWindow();
     // Gives the window the content size `size` as far as the screen's free area allows, centred there.
     static void fitOnScreen(QQuickWindow &window, QSize size);
-    // Makes what the ready screens need: the settings store of the run (the user's own, or a
-    // sandbox's "settings.plist"), the machine and its services (a real run only) and the root model,
-    // then moves the phase on.
-    void finishStartup();
+    // Makes what the ready screens need: the live services (made off the main thread), the settings
+    // store of the run (the user's own, or a sandbox's "settings.plist") and the root model, then moves
+    // the phase on; a failure's sentence goes to the failed screen.
+    QCoro::Task<> finishStartup();
 
     QuonState m_state;
     std::unique_ptr<SettingsStore> m_settings;
     std::unique_ptr<QObject> m_product;
-    std::optional<MachineServices> m_machineServices;
+    std::optional<live::OrvaneQuon> m_quon;
     bool m_holdsStartup = false;
 
     QuonLaunch m_launch;

@@ -120,6 +120,7 @@ TEST_F(OrvaneQuonTest, EachServiceIsRealOrAStandInAsTheOptionsSay)
         EXPECT_EQ(QFile::permissions(quon.support) & 0x0077, 0); // the owner's alone
         EXPECT_TRUE(QFile::permissions(quon.support) & QFile::ExeOwner);
         EXPECT_TRUE(quon.notes.isEmpty());
+        EXPECT_NE(quon.checkup, nullptr);
         EXPECT_EQ(isA<StandInVitals>(quon.vitals), c.standInVitals);
         EXPECT_EQ(isA<vitals::VitalsSampler>(quon.vitals), !c.standInVitals);
         EXPECT_EQ(isA<vitals::LiveProcesses>(quon.processes), c.processes == Case::live);

@@ -45,11 +45,16 @@ protected:
 
     void SetUp() override
     {
+        // A run for the home folder makes its services in a home folder of the test's own.
+        ASSERT_TRUE(home.isValid());
+        qputenv("HOME", QFile::encodeName(home.path()));
+        qputenv("XDG_DATA_HOME", QFile::encodeName(home.filePath(QStringLiteral(".local/share"))));
         delegate.applicationWillFinishLaunching();
         // Closing a window here must not post a quit to the test process.
         QGuiApplication::setQuitOnLastWindowClosed(false);
     }
 
+    QTemporaryDir home;
     QuonDelegate delegate;
 };
 
