@@ -156,7 +156,7 @@ struct Manager {
 
 TEST(SystemWorkspaceOnX11, AClientIsAskedToCloseItsWindowAndWaitedFor)
 {
-    testing::XServer server;
+    orvane::testing::XServer server;
     if (!server.isRunning())
         GTEST_SKIP() << server.problem().toStdString();
     const QByteArray display = server.display().toUtf8();
@@ -189,8 +189,9 @@ TEST(SystemWorkspaceOnX11, AClientIsAskedToCloseItsWindowAndWaitedFor)
         pauses = 0;
         closing = ignores ? -1 : client.pid;
         EXPECT_EQ(QCoro::waitFor(workspace.quit(app)), !ignores);
-        if (ignores)
+        if (ignores) {
             EXPECT_EQ(pauses, 29);
+        }
     }
     EXPECT_GE(manager.activations.load(), 1);
 }
