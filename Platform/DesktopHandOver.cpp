@@ -1,5 +1,7 @@
 #include "Platform/DesktopHandOver.h"
 
+#include "Platform/FileDescriptor.h"
+
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QFile>
@@ -64,13 +66,12 @@ bool runToSuccess(const QString &program, const QStringList &arguments, int wait
     posix_spawn_file_actions_destroy(&actions);
     if (spawned != 0)
         return false;
-    const int handle = static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
-    pollfd ready { handle, POLLIN, 0 };
-    if (handle >= 0) {
+    const FileDescriptor handle(static_cast<int>(::syscall(SYS_pidfd_open, pid, 0)));
+    pollfd ready { handle.get(), POLLIN, 0 };
+    if (handle) {
         while (::poll(&ready, 1, waitMs) < 0 && errno == EINTR) { }
-        ::close(handle);
     }
-    if (handle < 0 || ready.revents == 0) {
+    if (!handle || ready.revents == 0) {
         std::thread([pid] {
             int ignored = 0;
             ::waitpid(pid, &ignored, 0);

@@ -10,20 +10,14 @@ namespace orvane::platform {
 ProcessEnding::ProcessEnding(qint32 pid)
 {
     if (pid > 0)
-        m_handle = static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
-}
-
-ProcessEnding::~ProcessEnding()
-{
-    if (m_handle >= 0)
-        ::close(m_handle);
+        m_handle = FileDescriptor(static_cast<int>(::syscall(SYS_pidfd_open, pid, 0)));
 }
 
 bool ProcessEnding::hasEnded() const
 {
-    if (m_handle < 0)
+    if (!m_handle)
         return true;
-    pollfd ready { m_handle, POLLIN, 0 };
+    pollfd ready { m_handle.get(), POLLIN, 0 };
     while (::poll(&ready, 1, 0) < 0) {
         if (errno != EINTR)
             return false;

@@ -2,6 +2,8 @@
 // from the moment it is looked at, so a later process given the same id is never taken for it.
 #pragma once
 
+#include "Platform/FileDescriptor.h"
+
 #include <QtGlobal>
 
 namespace orvane::platform {
@@ -10,15 +12,12 @@ class ProcessEnding {
 public:
     // Holds the process `pid`; one that does not run (or cannot be held) counts as ended.
     explicit ProcessEnding(qint32 pid);
-    ~ProcessEnding();
-    ProcessEnding(const ProcessEnding &) = delete;
-    ProcessEnding &operator=(const ProcessEnding &) = delete;
 
     // Whether the process has ended (a process that has ended but was not yet collected counts too).
     bool hasEnded() const;
 
 private:
-    int m_handle = -1;
+    FileDescriptor m_handle; // the pidfd
 };
 
 } // namespace orvane::platform
