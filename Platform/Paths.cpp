@@ -59,6 +59,11 @@ bool isSameOrInside(const QString &path, const QString &folder)
         || (path.startsWith(folder) && path.size() > folder.size() && path[folder.size()] == u'/');
 }
 
+bool isInside(const QString &path, const QString &folder)
+{
+    return path != folder && isSameOrInside(path, folder);
+}
+
 QString urlPath(const QUrl &url)
 {
     return url.path(QUrl::FullyDecoded);

@@ -29,6 +29,8 @@ QString parentPath(const QString &path);
 QString itemName(const QString &path);
 // The path equals the folder or lies inside it ("/Users/annex" is not inside "/Users/ann").
 bool isSameOrInside(const QString &path, const QString &folder);
+// The path lies inside the folder and is not the folder itself.
+bool isInside(const QString &path, const QString &folder);
 // The path of a file URL as the file system names it: every escape undone, "%25" included.
 QString urlPath(const QUrl &url);
 bool hasNUL(const QString &text);

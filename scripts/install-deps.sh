@@ -18,7 +18,7 @@ packages=(
   qcoro-qt6-dev
   # services
   libcurl4-openssl-dev libssl-dev zlib1g-dev libsqlite3-dev libicu-dev libplist-dev
-  libpoppler-qt6-dev libxcb1-dev libattr1-dev
+  libpoppler-qt6-dev libxcb1-dev libattr1-dev libzip-dev
   # the Wi-Fi transmit rate (nl80211); the desktop's settings and apps (GSettings, GDesktopAppInfo)
   libnl-genl-3-dev libglib2.0-dev
   # hands links and folders to the desktop's own apps
@@ -29,6 +29,8 @@ packages=(
   xvfb
   # lists the freedesktop Trash, to check what the application trashed
   trash-cli
+  # read back the archives make_zip made; the peer of the zip benchmark
+  unzip zip
   # look and feel
   fonts-inter adwaita-icon-theme
   # a C.UTF-8 and de_DE locale for tests of number forms

@@ -199,9 +199,10 @@ Expected<HomeTrash::Back, QString> HomeTrash::Settings::moveOne(const QString &g
     if (!platform::isOnThisMachine(fileSystemOf(folder->descriptor())))
         return unexpected(name + QStringLiteral(" is not on this Mac, so Orvane Quon leaves it alone."));
 
-    Expected<TrashedItem, platform::SystemError> trashed = std::holds_alternative<Scope::MacTrash>(place)
+    Expected<platform::TrashedItem, platform::SystemError> trashed
+        = std::holds_alternative<Scope::MacTrash>(place)
         ? trash.trash(*folder, *folderPath, *bytes, now())
-        : FreedesktopTrash::moveIntoFolder(
+        : platform::FreedesktopTrash::moveIntoFolder(
             *folder, *bytes,
             platform::lexicalPath(platform::urlPath(std::get<Scope::StandInTrash>(place).folder)));
     if (!trashed)
@@ -265,7 +266,7 @@ QCoro::Task<QStringList> HomeTrash::putBack(QUuid id)
             const FolderRef &folder = std::get<FolderRef>(opened);
             if (existed && folder->identity() != back.folderIdentity)
                 continue;
-            if (FreedesktopTrash::restore(back.trashed, *folder, back.name))
+            if (platform::FreedesktopTrash::restore(back.trashed, *folder, back.name))
                 restored.append(kept.receipt.moved[i].from);
         }
         return restored;

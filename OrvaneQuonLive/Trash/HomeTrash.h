@@ -16,12 +16,12 @@
 // An actor: its operations run one at a time on its own executor; callers await them.
 #pragma once
 
-#include "OrvaneQuonLive/Trash/FreedesktopTrash.h"
 #include "OrvaneSpec/Concurrency/Isolated.h"
 #include "OrvaneSpec/Core/Expected.h"
 #include "OrvaneSpec/Core/Hashing.h"
 #include "OrvaneSpec/Tools/Scope.h"
 #include "Platform/FileSystem.h"
+#include "Platform/FreedesktopTrash.h"
 
 #include <QCoroTask>
 #include <QHash>
@@ -59,7 +59,7 @@ public:
         // The home folder's own folders, which may not be trashed themselves (items in them may).
         QStringList standardFolders;
         // The Trash that stands for macOS's own (place MacTrash).
-        FreedesktopTrash trash = FreedesktopTrash::ofThisUser();
+        platform::FreedesktopTrash trash = platform::FreedesktopTrash::ofThisUser();
         std::function<QDateTime()> now = [] { return QDateTime::currentDateTimeUtc(); };
         // The kind of file system that holds an open folder.
         std::function<platform::FileSystemKind(int descriptor)> fileSystemOf
@@ -89,7 +89,7 @@ private:
         QString folder; // the real path of the folder it left
         platform::FileIdentity folderIdentity;
         QByteArray name;
-        TrashedItem trashed;
+        platform::TrashedItem trashed;
     };
 
     struct Settings {
@@ -97,7 +97,7 @@ private:
         QStringList appFolders;
         Scope::Trash place;
         QStringList standardFolders;
-        FreedesktopTrash trash;
+        platform::FreedesktopTrash trash;
         std::function<QDateTime()> now;
         std::function<platform::FileSystemKind(int)> fileSystemOf;
 

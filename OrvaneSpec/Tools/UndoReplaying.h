@@ -9,6 +9,12 @@
 
 namespace orvane {
 
+// What an undo says of items that left the Trash for good.
+inline QString trashEmptiedSentence()
+{
+    return QStringLiteral("The Trash has been emptied since, so those files can't be put back.");
+}
+
 class UndoReplaying {
 public:
     virtual ~UndoReplaying() = default;

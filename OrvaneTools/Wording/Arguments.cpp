@@ -158,6 +158,16 @@ QString Arguments::parameterHint(const QString &name) const
     return {};
 }
 
+Arguments::Result<QString> Arguments::requiredText(const QString &name) const
+{
+    Result<std::optional<QString>> given = text(name);
+    if (!given)
+        return unexpected(given.error());
+    if (!*given)
+        return unexpected(missing(name));
+    return **given;
+}
+
 ToolFailure Arguments::missing(const QString &name) const
 {
     return ToolFailure { ToolFailure::Kind::invalid,

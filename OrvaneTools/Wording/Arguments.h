@@ -27,6 +27,8 @@ public:
     // Absent (or null) gives nothing; a text trimmed to nothing gives nothing; a whole number below
     // 1e15 in size gives its digits; a one-element array stands for its element.
     Result<std::optional<QString>> text(const QString &name) const;
+    // The text, or the missing-argument refusal (`missing`) when it is absent or blank.
+    Result<QString> requiredText(const QString &name) const;
     // A finite number, or a text that reads whole as one in the C locale.
     Result<std::optional<double>> number(const QString &name) const;
     // A Boolean, or the texts true, yes, false, no in any letter case.

@@ -23,6 +23,7 @@ ToolFailure fileFailure(const platform::SystemError &error, const QString &actio
             start + QStringLiteral("the item is no longer there. List the folder again before retrying.")
         };
     case EEXIST:
+    case ENOTEMPTY:
         return { Kind::precondition,
                  start + QStringLiteral("an item with that name is already there. Choose another name.") };
     case ENOSPC:

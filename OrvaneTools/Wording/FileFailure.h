@@ -10,8 +10,9 @@
 namespace orvane::tools {
 
 // "Could not <action>: ..." by the error: no permission or a read-only file system (permission), no
-// such item (notFound), an item in the way or a full disk (precondition), anything else (transient,
-// with the error's own words). The action names the item, such as "read " and a file name.
+// such item (notFound), an item in the way (a folder that is not empty too) or a full disk (precondition),
+// anything else (transient, with the error's own words). The action names the item, such as "read " and a
+// file name.
 ToolFailure fileFailure(const platform::SystemError &error, const QString &action);
 
 // A ToolFailure passes through unchanged.

@@ -18,6 +18,7 @@
 
 using namespace orvane;
 using namespace orvane::live;
+using orvane::platform::FreedesktopTrash;
 using orvane::testing::HomeBuilder;
 
 namespace {

@@ -1,6 +1,6 @@
-#include "OrvaneQuonLive/Trash/TrashNames.h"
+#include "Platform/TrashNames.h"
 
-namespace orvane::live::trashNames {
+namespace orvane::platform::trashNames {
 
 QByteArray candidate(const QByteArray &name, int attempt)
 {
@@ -17,4 +17,4 @@ QByteArray candidate(const QByteArray &name, int attempt)
     return result;
 }
 
-} // namespace orvane::live::trashNames
+} // namespace orvane::platform::trashNames

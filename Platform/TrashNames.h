@@ -6,7 +6,7 @@
 
 #include <QByteArray>
 
-namespace orvane::live::trashNames {
+namespace orvane::platform::trashNames {
 
 // The candidate for a try: 1 gives the name itself.
 QByteArray candidate(const QByteArray &name, int attempt);
@@ -14,4 +14,4 @@ QByteArray candidate(const QByteArray &name, int attempt);
 // How many names are tried before the Trash is taken to be full of this name.
 inline constexpr int mostAttempts = 10'000;
 
-} // namespace orvane::live::trashNames
+} // namespace orvane::platform::trashNames

@@ -1,9 +1,9 @@
-#include "OrvaneQuonLive/Trash/FreedesktopTrash.h"
+#include "Platform/FreedesktopTrash.h"
 
-#include "OrvaneQuonLive/Trash/TrashNames.h"
 #include "Platform/FileDescriptor.h"
 #include "Platform/FileSystem.h"
 #include "Platform/Paths.h"
+#include "Platform/TrashNames.h"
 
 #include <QDir>
 #include <QFile>
@@ -14,12 +14,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace orvane::live {
+namespace orvane::platform {
 
 namespace {
-
-using platform::FolderRef;
-using platform::SystemError;
 
 std::optional<struct stat> statOf(const QString &path, bool followLinks)
 {
@@ -54,7 +51,7 @@ Expected<Done, SystemError> ensureFolders(const QString &path)
     if (statOf(path, true))
         return Done {};
     if (path != QLatin1String("/")) {
-        if (const auto parent = ensureFolders(platform::parentPath(path)); !parent)
+        if (const auto parent = ensureFolders(parentPath(path)); !parent)
             return parent;
     }
     return ensureFolder(path);
@@ -63,7 +60,7 @@ Expected<Done, SystemError> ensureFolders(const QString &path)
 // The device of the nearest existing folder on the way to `path`.
 std::optional<dev_t> deviceOnTheWay(const QString &path)
 {
-    for (QString current = path;; current = platform::parentPath(current)) {
+    for (QString current = path;; current = parentPath(current)) {
         if (const std::optional<struct stat> found = statOf(current, true))
             return found->st_dev;
         if (current == QLatin1String("/"))
@@ -74,22 +71,22 @@ std::optional<dev_t> deviceOnTheWay(const QString &path)
 // A folder by its real path, opened without following links.
 Expected<FolderRef, SystemError> openReal(const QString &path)
 {
-    auto opened = platform::openFolderRefusingLinks(platform::realPath(path).value_or(path));
+    auto opened = openFolderRefusingLinks(realPath(path).value_or(path));
     if (const int *error = std::get_if<int>(&opened))
         return unexpected(SystemError { *error });
     return std::get<FolderRef>(std::move(opened));
 }
 
-QString currentPathOf(const platform::Folder &folder, const QString &fallback)
+QString currentPathOf(const Folder &folder, const QString &fallback)
 {
     return folder.currentPath().value_or(fallback);
 }
 
 // Writes the whole text to a new file of the folder; never through a link, never over anything.
-int writeNewFile(const platform::Folder &folder, const QByteArray &name, const QByteArray &text)
+int writeNewFile(const Folder &folder, const QByteArray &name, const QByteArray &text)
 {
-    platform::FileDescriptor descriptor(::openat(folder.descriptor(), name.constData(),
-                                                 O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+    FileDescriptor descriptor(::openat(folder.descriptor(), name.constData(),
+                                       O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
     if (!descriptor)
         return errno;
     const ssize_t written = ::write(descriptor.get(), text.constData(), size_t(text.size()));
@@ -102,9 +99,9 @@ int writeNewFile(const platform::Folder &folder, const QByteArray &name, const Q
 }
 
 // The whole of a small regular file of the folder, not through a link; nothing when it cannot be read.
-std::optional<QByteArray> readSmallFile(const platform::Folder &folder, const QByteArray &name)
+std::optional<QByteArray> readSmallFile(const Folder &folder, const QByteArray &name)
 {
-    const platform::FileDescriptor descriptor(
+    const FileDescriptor descriptor(
         ::openat(folder.descriptor(), name.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
     if (!descriptor)
         return std::nullopt;
@@ -123,21 +120,29 @@ QByteArray infoName(const QByteArray &name)
     return name + QByteArrayLiteral(".trashinfo");
 }
 
+// The Path line's path: the folder as the info file gives it, then the name.
+QByteArray infoPathOf(const QByteArray &folderInInfo, const QByteArray &name)
+{
+    QByteArray path = folderInInfo;
+    if (!path.isEmpty() && !path.endsWith('/'))
+        path += '/';
+    return path + name;
+}
+
 } // namespace
 
 QString TrashedItem::path() const
 {
-    return platform::joinPath(folder, QFile::decodeName(name));
+    return joinPath(folder, QFile::decodeName(name));
 }
 
 QString TrashedItem::infoFile() const
 {
-    return infoFolder.isEmpty() ? QString()
-                                : platform::joinPath(infoFolder, QFile::decodeName(infoName(name)));
+    return infoFolder.isEmpty() ? QString() : joinPath(infoFolder, QFile::decodeName(infoName(name)));
 }
 
 FreedesktopTrash::FreedesktopTrash(QString homeTrash, uid_t uid)
-    : m_homeTrash(platform::lexicalPath(homeTrash))
+    : m_homeTrash(lexicalPath(homeTrash))
     , m_uid(uid)
 {
 }
@@ -159,14 +164,14 @@ QByteArray FreedesktopTrash::infoText(const QByteArray &path, const QDateTime &d
 QString FreedesktopTrash::topFolder(const QString &item)
 {
     const std::optional<struct stat> itemFacts = statOf(item, false);
-    QString current = platform::parentPath(item);
+    QString current = parentPath(item);
     if (!itemFacts)
         return current;
     while (current != QLatin1String("/")) {
-        const std::optional<struct stat> above = statOf(platform::parentPath(current), true);
+        const std::optional<struct stat> above = statOf(parentPath(current), true);
         if (!above || above->st_dev != itemFacts->st_dev)
             break;
-        current = platform::parentPath(current);
+        current = parentPath(current);
     }
     return current;
 }
@@ -182,7 +187,7 @@ Expected<QString, SystemError> FreedesktopTrash::trashFolderFor(const QString &f
     }
     // Another file system: its own top-level Trash, with paths relative to its top folder.
     const QString top = folder == QLatin1String("/") ? folder : topFolder(folder);
-    const QString trashFolder = platform::joinPath(top, QStringLiteral(".Trash-") + QString::number(m_uid));
+    const QString trashFolder = joinPath(top, QStringLiteral(".Trash-") + QString::number(m_uid));
     if (const auto made = ensureFolder(trashFolder); !made)
         return unexpected(made.error());
     const std::optional<struct stat> found = statOf(trashFolder, false);
@@ -195,59 +200,128 @@ Expected<QString, SystemError> FreedesktopTrash::trashFolderFor(const QString &f
     return trashFolder;
 }
 
-Expected<TrashedItem, SystemError> FreedesktopTrash::trash(const platform::Folder &from,
-                                                           const QString &fromPath, const QByteArray &name,
-                                                           const QDateTime &now) const
+// Where an item went: the Trash's folders, open, and its name and info text there.
+struct FreedesktopTrash::Placed {
+    FolderRef files;
+    QString filesPath;
+    FolderRef info;
+    QString infoPath;
+    QByteArray name;
+    QByteArray infoText;
+};
+
+Expected<FreedesktopTrash::Placed, SystemError> FreedesktopTrash::place(
+    const QString &fromPath, dev_t device, const QByteArray &name, const QDateTime &now,
+    const std::function<int(const Folder &files, const QByteArray &candidate)> &move) const
 {
-    struct stat itemFacts { };
-    if (::fstatat(from.descriptor(), name.constData(), &itemFacts, AT_SYMLINK_NOFOLLOW) != 0)
-        return unexpected(SystemError::last());
     QByteArray folderInInfo;
-    const Expected<QString, SystemError> folder = trashFolderFor(fromPath, itemFacts.st_dev, &folderInInfo);
+    const Expected<QString, SystemError> folder = trashFolderFor(fromPath, device, &folderInInfo);
     if (!folder)
         return unexpected(folder.error());
-    const QString filesPath = platform::joinPath(*folder, QStringLiteral("files"));
-    const QString infoPath = platform::joinPath(*folder, QStringLiteral("info"));
-    for (const QString &part : { filesPath, infoPath }) {
+    Placed placed;
+    placed.filesPath = joinPath(*folder, QStringLiteral("files"));
+    placed.infoPath = joinPath(*folder, QStringLiteral("info"));
+    for (const QString &part : { placed.filesPath, placed.infoPath }) {
         if (const auto made = ensureFolder(part); !made)
             return unexpected(made.error());
     }
-    const Expected<FolderRef, SystemError> files = openReal(filesPath);
-    if (!files)
-        return unexpected(files.error());
-    const Expected<FolderRef, SystemError> info = openReal(infoPath);
-    if (!info)
-        return unexpected(info.error());
-
-    QByteArray inInfo = folderInInfo;
-    if (!inInfo.isEmpty() && !inInfo.endsWith('/'))
-        inInfo += '/';
-    inInfo += name;
-    const QByteArray text = infoText(inInfo, now);
+    for (auto [path, opened] :
+         { std::pair { placed.filesPath, &placed.files }, std::pair { placed.infoPath, &placed.info } }) {
+        Expected<FolderRef, SystemError> folderRef = openReal(path);
+        if (!folderRef)
+            return unexpected(folderRef.error());
+        *opened = *folderRef;
+    }
+    placed.infoText = infoText(infoPathOf(folderInInfo, name), now);
     for (int attempt = 1; attempt <= trashNames::mostAttempts; ++attempt) {
         const QByteArray candidate = trashNames::candidate(name, attempt);
-        if (const int written = writeNewFile(**info, infoName(candidate), text); written != 0) {
+        if (const int written = writeNewFile(*placed.info, infoName(candidate), placed.infoText);
+            written != 0) {
             if (written == EEXIST)
                 continue;
             return unexpected(SystemError { written });
         }
-        const int moved
-            = platform::moveWithoutReplacingAt(from.descriptor(), name, (*files)->descriptor(), candidate);
+        const int moved = move(*placed.files, candidate);
         if (moved == 0) {
-            const std::optional<platform::FileIdentity> identity = (*files)->entryIdentity(candidate);
-            return TrashedItem { currentPathOf(**files, filesPath), candidate,
-                                 identity.value_or(platform::FileIdentity {}),
-                                 currentPathOf(**info, infoPath), text };
+            placed.name = candidate;
+            return placed;
         }
-        ::unlinkat((*info)->descriptor(), infoName(candidate).constData(), 0);
+        ::unlinkat(placed.info->descriptor(), infoName(candidate).constData(), 0);
         if (moved != EEXIST)
             return unexpected(SystemError { moved });
     }
     return unexpected(SystemError { EEXIST });
 }
 
+Expected<TrashedItem, SystemError> FreedesktopTrash::trash(const Folder &from, const QString &fromPath,
+                                                           const QByteArray &name, const QDateTime &now) const
+{
+    struct stat itemFacts { };
+    if (::fstatat(from.descriptor(), name.constData(), &itemFacts, AT_SYMLINK_NOFOLLOW) != 0)
+        return unexpected(SystemError::last());
+    const auto placed
+        = place(fromPath, itemFacts.st_dev, name, now, [&](const Folder &files, const QByteArray &candidate) {
+              return moveWithoutReplacingAt(from.descriptor(), name, files.descriptor(), candidate);
+          });
+    if (!placed)
+        return unexpected(placed.error());
+    const std::optional<FileIdentity> identity = placed->files->entryIdentity(placed->name);
+    return TrashedItem { currentPathOf(*placed->files, placed->filesPath), placed->name,
+                         identity.value_or(FileIdentity {}), currentPathOf(*placed->info, placed->infoPath),
+                         placed->infoText };
+}
+
+Expected<QString, SystemError> FreedesktopTrash::trash(const QString &path, const QDateTime &now,
+                                                       const Rename &rename) const
+{
+    struct stat itemFacts { };
+    if (::lstat(QFile::encodeName(path).constData(), &itemFacts) != 0)
+        return unexpected(SystemError::last());
+    const auto placed = place(
+        resolvedPath(parentPath(path)), itemFacts.st_dev, QFile::encodeName(itemName(path)), now,
+        [&](const Folder &files, const QByteArray &candidate) {
+            return rename(path, joinPath(currentPathOf(files, QString()), QFile::decodeName(candidate)));
+        });
+    if (!placed)
+        return unexpected(placed.error());
+    return joinPath(currentPathOf(*placed->files, placed->filesPath), QFile::decodeName(placed->name));
+}
+
+int FreedesktopTrash::restore(const QString &trashed, const QString &original, const Rename &rename)
+{
+    const int moved = rename(trashed, original);
+    if (moved == 0)
+        forgetInfo(trashed);
+    return moved;
+}
+
+void FreedesktopTrash::forgetInfo(const QString &trashed)
+{
+    const QString files = parentPath(trashed);
+    if (itemName(files) != u"files")
+        return;
+    const QString info = joinPath(parentPath(files), QStringLiteral("info"));
+    ::unlink(QFile::encodeName(joinPath(info, itemName(trashed) + QStringLiteral(".trashinfo"))).constData());
+}
+
+bool FreedesktopTrash::contains(const QString &path) const
+{
+    const QString standard = lexicalPath(path);
+    const QString homeFiles = joinPath(realPath(m_homeTrash).value_or(m_homeTrash), QStringLiteral("files"));
+    if (isInside(standard, homeFiles))
+        return true;
+    // Inside "$topdir/.Trash-$uid/files/" of another file system.
+    const QStringList parts = standard.split(u'/', Qt::SkipEmptyParts);
+    const QString own = QStringLiteral(".Trash-") + QString::number(m_uid);
+    for (qsizetype index = 0; index + 2 < parts.size(); ++index) {
+        if (parts[index] == own && parts[index + 1] == u"files")
+            return true;
+    }
+    return false;
+}
+
 Expected<TrashedItem, SystemError>
-FreedesktopTrash::moveIntoFolder(const platform::Folder &from, const QByteArray &name, const QString &folder)
+FreedesktopTrash::moveIntoFolder(const Folder &from, const QByteArray &name, const QString &folder)
 {
     if (!QDir().mkpath(folder))
         return unexpected(SystemError { EACCES });
@@ -256,12 +330,11 @@ FreedesktopTrash::moveIntoFolder(const platform::Folder &from, const QByteArray 
         return unexpected(into.error());
     for (int attempt = 1; attempt <= trashNames::mostAttempts; ++attempt) {
         const QByteArray candidate = trashNames::candidate(name, attempt);
-        const int moved
-            = platform::moveWithoutReplacingAt(from.descriptor(), name, (*into)->descriptor(), candidate);
+        const int moved = moveWithoutReplacingAt(from.descriptor(), name, (*into)->descriptor(), candidate);
         if (moved == 0) {
-            const std::optional<platform::FileIdentity> identity = (*into)->entryIdentity(candidate);
-            return TrashedItem { currentPathOf(**into, folder), candidate,
-                                 identity.value_or(platform::FileIdentity {}), QString(), QByteArray() };
+            const std::optional<FileIdentity> identity = (*into)->entryIdentity(candidate);
+            return TrashedItem { currentPathOf(**into, folder), candidate, identity.value_or(FileIdentity {}),
+                                 QString(), QByteArray() };
         }
         if (moved != EEXIST)
             return unexpected(SystemError { moved });
@@ -269,7 +342,7 @@ FreedesktopTrash::moveIntoFolder(const platform::Folder &from, const QByteArray 
     return unexpected(SystemError { EEXIST });
 }
 
-Expected<Done, SystemError> FreedesktopTrash::restore(const TrashedItem &item, const platform::Folder &into,
+Expected<Done, SystemError> FreedesktopTrash::restore(const TrashedItem &item, const Folder &into,
                                                       const QByteArray &name)
 {
     const Expected<FolderRef, SystemError> folder = openReal(item.folder);
@@ -287,8 +360,7 @@ Expected<Done, SystemError> FreedesktopTrash::restore(const TrashedItem &item, c
         if (readSmallFile(*info, infoName(item.name)) != item.infoText)
             return unexpected(SystemError { ENOENT });
     }
-    if (const int moved
-        = platform::moveWithoutReplacingAt((*folder)->descriptor(), item.name, into.descriptor(), name);
+    if (const int moved = moveWithoutReplacingAt((*folder)->descriptor(), item.name, into.descriptor(), name);
         moved != 0)
         return unexpected(SystemError { moved });
     if (info)
@@ -296,4 +368,4 @@ Expected<Done, SystemError> FreedesktopTrash::restore(const TrashedItem &item, c
     return Done {};
 }
 
-} // namespace orvane::live
+} // namespace orvane::platform

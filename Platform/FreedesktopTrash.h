@@ -7,7 +7,9 @@
 // The item is named by a folder opened without following links and its name there (the file system's
 // bytes), so what was judged is what moves: nothing on the way is resolved again. The info file is
 // reserved first (created exclusively, so two trashing programs never take the same name), then the
-// item is moved without replacing anything; on a clash the next name is tried. Synchronous; any thread.
+// item is moved without replacing anything; on a clash the next name is tried. The same works by path,
+// with the caller's rename that never replaces (the file change tools pass their own, so tests can
+// play a file system without the exclusive rename). Synchronous; any thread.
 #pragma once
 
 #include "OrvaneSpec/Core/Expected.h"
@@ -18,9 +20,10 @@
 #include <QDateTime>
 #include <QString>
 
+#include <functional>
 #include <sys/types.h>
 
-namespace orvane::live {
+namespace orvane::platform {
 
 // One item as the act that put it in a Trash left it: where it lies, what it is, and the info file
 // written for it. Putting back checks all of it first, so an item that another program put back and a
@@ -28,7 +31,7 @@ namespace orvane::live {
 struct TrashedItem {
     QString folder; // the real path of the Trash folder that holds it ("files" of a freedesktop Trash)
     QByteArray name; // its name there
-    platform::FileIdentity identity; // the item itself
+    FileIdentity identity; // the item itself
     QString infoFolder; // the folder of its info file; empty in a stand-in Trash
     QByteArray infoText; // the info file as written
 
@@ -48,18 +51,34 @@ public:
 
     // Moves the entry `name` of `from` (whose real path is `fromPath`) into the Trash of its file
     // system. The entry is taken as it is: a link is trashed as a link.
-    Expected<TrashedItem, platform::SystemError> trash(const platform::Folder &from, const QString &fromPath,
-                                                       const QByteArray &name, const QDateTime &now) const;
+    Expected<TrashedItem, SystemError> trash(const Folder &from, const QString &fromPath,
+                                             const QByteArray &name, const QDateTime &now) const;
 
     // Moves the entry into a plain folder standing in for the Trash, under its own name or the next
     // free one ("report 2.pdf").
-    static Expected<TrashedItem, platform::SystemError>
-    moveIntoFolder(const platform::Folder &from, const QByteArray &name, const QString &folder);
+    static Expected<TrashedItem, SystemError> moveIntoFolder(const Folder &from, const QByteArray &name,
+                                                             const QString &folder);
 
     // Moves a trashed item back into `into` as `name` without replacing anything, then removes its
     // info file. ENOENT when the item is no longer in the Trash as it was left there.
-    static Expected<Done, platform::SystemError>
-    restore(const TrashedItem &item, const platform::Folder &into, const QByteArray &name);
+    static Expected<Done, SystemError> restore(const TrashedItem &item, const Folder &into,
+                                               const QByteArray &name);
+
+    // The move of the path-based calls: 0 or the errno value; it must never replace an item.
+    using Rename = std::function<int(const QString &from, const QString &to)>;
+
+    // Moves the item at the absolute path (a link as a link) into the Trash of its file system, its info
+    // file reserved first. The item's new path there ("…/files/NAME").
+    Expected<QString, SystemError> trash(const QString &path, const QDateTime &now,
+                                         const Rename &rename) const;
+    // Moves the item at `trashed` ("…/files/NAME") to `original` with `rename`, then removes its info
+    // file. 0, or the errno value of the move.
+    static int restore(const QString &trashed, const QString &original, const Rename &rename);
+    // Removes the info file of an item that left the Trash in another way.
+    static void forgetInfo(const QString &trashed);
+    // Whether the absolute, resolved path lies inside the "files" folder of the home Trash or of a
+    // "$topdir/.Trash-$uid" (the folder itself does not).
+    bool contains(const QString &path) const;
 
     // The contents of an info file: Path percent-encoded from the path's bytes, DeletionDate in local time.
     static QByteArray infoText(const QByteArray &path, const QDateTime &deleted);
@@ -68,11 +87,17 @@ public:
     static QString topFolder(const QString &item);
 
 private:
-    Expected<QString, platform::SystemError> trashFolderFor(const QString &folder, dev_t device,
-                                                            QByteArray *folderInInfo) const;
+    struct Placed;
+    // Reserves an info file, then moves the item with `move` into the "files" folder under the same
+    // name, trying the next name on a clash.
+    Expected<Placed, SystemError>
+    place(const QString &fromPath, dev_t device, const QByteArray &name, const QDateTime &now,
+          const std::function<int(const Folder &files, const QByteArray &candidate)> &move) const;
+    Expected<QString, SystemError> trashFolderFor(const QString &folder, dev_t device,
+                                                  QByteArray *folderInInfo) const;
 
     QString m_homeTrash;
     uid_t m_uid;
 };
 
-} // namespace orvane::live
+} // namespace orvane::platform

@@ -1,0 +1,70 @@
+// How the file change tools, the Trash bin and file undo move and copy items without ever replacing
+// one. Everything is built on one rename that refuses a taken target: a copy is made under a hidden
+// temporary name beside its target and renamed into place; a move to another file system is a copy,
+// then the removal of the source, after checking that the source can be removed at all, and when the
+// removal fails half-way the source is rebuilt from the copy. Synchronous; any thread; no state.
+#pragma once
+
+#include "OrvaneSpec/Core/Expected.h"
+#include "OrvaneSpec/Tools/ToolFailure.h"
+#include "Platform/SystemError.h"
+
+#include <QString>
+
+#include <functional>
+#include <optional>
+#include <variant>
+
+namespace orvane::tools {
+
+// A failed call of the file system, with the path the sentence should name.
+struct FileError {
+    platform::SystemError error;
+    QString path;
+    bool operator==(const FileError &) const = default;
+};
+
+// A move to another file system that could neither finish nor be taken back; the message says where
+// everything is.
+struct Stranded {
+    QString message;
+    bool operator==(const Stranded &) const = default;
+};
+
+using MoveFailure = std::variant<FileError, ToolFailure, Stranded>;
+template <typename T> using MoveResult = Expected<T, MoveFailure>;
+
+// "Could not <verb>: …" by the error (fileFailure); a refusal passes unchanged; a stranded move is
+// transient with its own message.
+ToolFailure moveFailure(const MoveFailure &failure, const QString &verb);
+
+struct FileMoves {
+    // Renames only when the target is free: 0, or the errno value (EEXIST for a taken target, EXDEV
+    // across file systems).
+    std::function<int(const QString &from, const QString &to)> rename;
+
+    // The rename that never replaces (Platform's moveWithoutReplacing).
+    static FileMoves standard();
+
+    // The rename; EXDEV moves across file systems; EEXIST is the file error naming `to`, any other
+    // value the file error naming `from`.
+    MoveResult<Done> move(const QString &from, const QString &to) const;
+    // A copy under ".orvane-" and 13 characters of a new UUID beside `to`, then renamed into place;
+    // nothing is left behind when it fails.
+    MoveResult<Done> copy(const QString &from, const QString &to) const;
+    // Copy, then remove the source; refused before anything is written when the source cannot be
+    // removed; the source rebuilt when its removal fails half-way; Stranded when even that fails.
+    MoveResult<Done> moveAcrossVolumes(const QString &from, const QString &to) const;
+
+    // Removes an item the program made, a folder with everything inside, clearing locks when the
+    // first try fails. Nothing at the path is success.
+    static MoveResult<Done> removeOwn(const QString &path);
+    // The first item that keeps the item at `path` from being removed: locked, or in a folder that
+    // cannot be changed.
+    static std::optional<QString> lockedItem(const QString &path);
+    // Puts back into `source` whatever is missing there, from its complete copy.
+    static MoveResult<Done> rebuildSource(const QString &source, const QString &copy);
+    static FileError fileError(int code, const QString &path);
+};
+
+} // namespace orvane::tools

@@ -1,0 +1,239 @@
+#include "OrvaneTools/FileTools/FileSteps.h"
+
+#include "OrvaneTools/Files/LocalOnly.h"
+#include "OrvaneTools/Wording/ToolWording.h"
+#include "Platform/FileTree.h"
+#include "Platform/Paths.h"
+#include "Platform/TrashNames.h"
+
+#include <QFile>
+#include <QSet>
+#include <QUuid>
+
+#include <cerrno>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace orvane::tools {
+
+namespace {
+
+using Kind = ToolFailure::Kind;
+
+QString shortUuid(int length)
+{
+    return QUuid::createUuid().toString(QUuid::WithoutBraces).left(length);
+}
+
+Change changeOf(const FileStep &step, const QString &summary)
+{
+    Change change;
+    change.id = QUuid::createUuid();
+    change.kind = step.kind;
+    change.summary = summary;
+    std::visit(
+        [&](const auto &action) {
+            using Action = std::decay_t<decltype(action)>;
+            if constexpr (std::is_same_v<Action, FileStep::MakeFolder>) {
+                change.path = action.path;
+                change.isFolder = true;
+            } else if constexpr (std::is_same_v<Action,
+                                                FileStep::Move> || std::is_same_v<Action, FileStep::Copy>) {
+                change.path = action.to;
+                change.from = action.from;
+                change.bytes = step.bytes;
+            } else if constexpr (std::is_same_v<Action, FileStep::Trash>) {
+                change.path = action.path;
+                change.bytes = step.bytes;
+            } else {
+                change.path = action.path;
+                change.bytes = quint64(action.bytes.size());
+            }
+        },
+        step.action);
+    return change;
+}
+
+// Takes one carried-out step back; false when it could not be.
+bool takeBack(const FileSteps::TakeBack &takeBack, const TrashBin &bin, const FileMoves &moves)
+{
+    if (const auto *own = std::get_if<FileSteps::RemoveOwn>(&takeBack)) {
+        if (!own->onlyWhenEmpty)
+            return bool(FileMoves::removeOwn(own->path));
+        // A folder the batch made goes only while empty: another program may have put things there.
+        return ::rmdir(QFile::encodeName(own->path).constData()) == 0 || errno == ENOENT;
+    }
+    if (const auto *back = std::get_if<FileSteps::MoveBack>(&takeBack))
+        return bool(moves.move(back->from, back->to));
+    const auto &untrash = std::get<FileSteps::Untrash>(takeBack);
+    return bool(bin.untrash(untrash.trashed, untrash.original, moves));
+}
+
+} // namespace
+
+QString FileSteps::undoFolder(const QString &holding)
+{
+    return platform::joinPath(holding, QStringLiteral("undone"));
+}
+
+FileSteps::Result<QList<PathDoor::Item>> FileSteps::sources(const QStringList &paths, const PathDoor &door,
+                                                            const QString &participle,
+                                                            const CloudFiles &cloud, const QString &gerund)
+{
+    QList<PathDoor::Item> listed;
+    for (const QString &path : paths) {
+        const PathDoor::Result<PathDoor::Item> item = door.existingItem(path, PathDoor::Want::fileOrFolder);
+        if (!item)
+            return unexpected(item.error());
+        if (const auto allowed = door.refuseProtected(*item, participle); !allowed)
+            return unexpected(allowed.error());
+        if (const auto local = requireLocal(*item, door, gerund, cloud); !local)
+            return unexpected(local.error());
+        if (!listed.contains(*item))
+            listed.append(*item);
+    }
+    for (qsizetype a = 0; a < listed.size(); ++a) {
+        for (qsizetype b = 0; b < listed.size(); ++b) {
+            if (a == b)
+                continue;
+            const QString &inner = listed[a].path;
+            const QString &outer = listed[b].path;
+            if (inner == outer || platform::isInside(inner, outer))
+                return unexpected(ToolFailure {
+                    Kind::invalid,
+                    door.shownPath(inner) + QStringLiteral(" is inside ") + door.shownPath(outer)
+                        + QStringLiteral(", which is also in this batch. List the folder or the items inside "
+                                         "it, not both.") });
+        }
+    }
+    return listed;
+}
+
+FileSteps::Result<QStringList> FileSteps::targets(const QList<PathDoor::Item> &items, const QString &folder,
+                                                  const PathDoor &door, const QString &participle)
+{
+    QSet<QString> given;
+    QStringList chosen;
+    for (const PathDoor::Item &item : items) {
+        if (folder == item.path || platform::isInside(folder, item.path))
+            return unexpected(ToolFailure {
+                Kind::invalid,
+                door.shownPath(item.path) + QStringLiteral(" cannot be ") + participle
+                    + QStringLiteral(" into itself or into a folder inside it. Choose another folder.") });
+        const QByteArray name = QFile::encodeName(platform::itemName(item.path));
+        for (int attempt = 1;; ++attempt) {
+            const QString candidate = QFile::decodeName(platform::trashNames::candidate(name, attempt));
+            const QString key = foldForMatching(candidate).toUpper().toLower();
+            const QString target = platform::joinPath(folder, candidate);
+            if (given.contains(key) || platform::itemExists(target))
+                continue;
+            given.insert(key);
+            chosen.append(target);
+            break;
+        }
+    }
+    return chosen;
+}
+
+std::optional<quint64> FileSteps::byteCount(const QString &path, bool isFolder, bool isLink)
+{
+    if (isFolder || isLink)
+        return std::nullopt;
+    struct stat facts { };
+    if (::lstat(QFile::encodeName(path).constData(), &facts) != 0)
+        return std::nullopt;
+    return quint64(std::max<off_t>(facts.st_size, 0));
+}
+
+QList<Change> FileSteps::changes(const QList<FileStep> &steps)
+{
+    QList<Change> made;
+    for (const FileStep &step : steps)
+        made.append(changeOf(step, step.will));
+    return made;
+}
+
+MoveResult<FileSteps::Done> FileSteps::perform(const FileStep::Action &action, const QString &holding,
+                                               const TrashBin &bin, const FileMoves &moves)
+{
+    if (const auto *folder = std::get_if<FileStep::MakeFolder>(&action)) {
+        if (::mkdir(QFile::encodeName(folder->path).constData(), 0777) != 0)
+            return unexpected(MoveFailure(FileMoves::fileError(errno, folder->path)));
+        return Done { undo::Remove { folder->path }, RemoveOwn { folder->path, true } };
+    }
+    if (const auto *move = std::get_if<FileStep::Move>(&action)) {
+        if (MoveResult<orvane::Done> moved = moves.move(move->from, move->to); !moved)
+            return unexpected(moved.error());
+        return Done { undo::Move { move->to, move->from }, MoveBack { move->to, move->from } };
+    }
+    if (const auto *copy = std::get_if<FileStep::Copy>(&action)) {
+        if (MoveResult<orvane::Done> copied = moves.copy(copy->from, copy->to); !copied)
+            return unexpected(copied.error());
+        const QString setAside = platform::joinPath(
+            undoFolder(holding), QStringList { shortUuid(8), platform::itemName(copy->to) });
+        return Done { undo::Move { copy->to, setAside }, RemoveOwn { copy->to, false } };
+    }
+    if (const auto *trash = std::get_if<FileStep::Trash>(&action)) {
+        const MoveResult<QString> trashed = bin.trash(trash->path, moves);
+        if (!trashed)
+            return unexpected(trashed.error());
+        return Done { undo::Untrash { *trashed, trash->path }, Untrash { *trashed, trash->path } };
+    }
+    const auto &write = std::get<FileStep::Write>(action);
+    if (const int written = platform::writeNewFile(write.path, write.bytes, 0644); written != 0)
+        return unexpected(MoveFailure(FileMoves::fileError(written, write.path)));
+    return Done { undo::Remove { write.path }, RemoveOwn { write.path, false } };
+}
+
+QString FileSteps::sentence(const TakeBack &takeBack)
+{
+    if (const auto *own = std::get_if<RemoveOwn>(&takeBack))
+        return own->path + QStringLiteral(" was created and is still there");
+    if (const auto *back = std::get_if<MoveBack>(&takeBack))
+        return QStringLiteral("an item is now at ") + back->from;
+    const auto &untrash = std::get<Untrash>(takeBack);
+    return platform::itemName(untrash.original) + QStringLiteral(" is in the Trash at ") + untrash.trashed;
+}
+
+FileSteps::Result<FileSteps::Ran> FileSteps::run(const QList<FileStep> &steps, const ToolContext &context,
+                                                 const FileMoves &moves,
+                                                 const platform::FreedesktopTrash &desktop)
+{
+    const QString holding = platform::resolvedPath(platform::urlPath(context.scope.holding));
+    const TrashBin bin { context.scope.trash, desktop };
+    QList<Done> done;
+    for (qsizetype index = 0; index < steps.size(); ++index) {
+        MoveResult<Done> performed = perform(steps[index].action, holding, bin, moves);
+        if (!performed) {
+            QStringList leftovers;
+            for (qsizetype back = done.size() - 1; back >= 0; --back) {
+                if (!takeBack(done[back].takeBack, bin, moves))
+                    leftovers.append(sentence(done[back].takeBack));
+            }
+            const QString note = leftovers.isEmpty()
+                ? QString()
+                : QStringLiteral(" The earlier steps of this batch could not all be put back: ")
+                    + leftovers.join(QStringLiteral("; "))
+                    + QStringLiteral(". List the folders to see where things are now.");
+            if (const auto *stranded = std::get_if<Stranded>(&performed.error()))
+                return unexpected(ToolFailure { Kind::transient, stranded->message + note });
+            QString verb = steps[index].will;
+            if (!verb.isEmpty())
+                verb[0] = verb[0].toLower();
+            ToolFailure failure = moveFailure(performed.error(), verb);
+            failure.message += note.isEmpty() ? QStringLiteral(" Nothing was changed.") : note;
+            return unexpected(failure);
+        }
+        done.append(*performed);
+        if (steps.size() > 1 && context.progress)
+            context.progress(int(index + 1), int(steps.size()));
+    }
+    Ran ran;
+    for (qsizetype index = 0; index < steps.size(); ++index) {
+        ran.changes.append(changeOf(steps[index], steps[index].did));
+        ran.undo.append(done[index].undo);
+    }
+    return ran;
+}
+
+} // namespace orvane::tools

@@ -1,0 +1,49 @@
+// A temporary home folder for the file change tools: Documents and Desktop are the allowed folders,
+// Holding the holding folder (its Trash the stand-in Trash), and a second home on /dev/shm gives a
+// second file system where a test needs one.
+#pragma once
+
+#include "OrvaneSpec/Tools/ToolContext.h"
+#include "tests/Support/HomeBuilder.h"
+
+#include <QFile>
+#include <QUrl>
+
+#include <memory>
+
+namespace orvane::testing {
+
+struct ChangeHome {
+    HomeBuilder home;
+    Scope scope;
+    ToolContext context;
+
+    ChangeHome()
+    {
+        home.folder("Documents").folder("Desktop").folder("Holding");
+        scope = Scope(
+            QUrl::fromLocalFile(home.root()),
+            { QUrl::fromLocalFile(home.path("Documents")), QUrl::fromLocalFile(home.path("Desktop")) }, {},
+            QUrl::fromLocalFile(home.path("Holding")));
+        context.scope = scope;
+    }
+
+    QString path(const QString &relative) const { return home.path(relative); }
+
+    // A home on another file system, or none where /dev/shm is missing.
+    static std::unique_ptr<HomeBuilder> elsewhere()
+    {
+        if (!QFile::exists(QStringLiteral("/dev/shm")))
+            return nullptr;
+        auto other = std::make_unique<HomeBuilder>(QStringLiteral("/dev/shm"));
+        return other->root().isEmpty() ? nullptr : std::move(other);
+    }
+
+    static QByteArray read(const QString &path)
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+    }
+};
+
+} // namespace orvane::testing

@@ -1,0 +1,152 @@
+#include "OrvaneTools/FileTools/FileUndo.h"
+
+#include "ChangeHome.h"
+#include "OrvaneTools/FileTools/FileSteps.h"
+
+#include <QCoroTask>
+#include <QDir>
+#include <QRegularExpression>
+
+#include <gtest/gtest.h>
+
+using namespace orvane;
+using namespace orvane::tools;
+using namespace orvane::testing;
+
+namespace {
+
+FileStep move(const QString &from, const QString &to)
+{
+    return { FileStep::Move { from, to }, Change::Kind::moved, "Move", "Moved", std::nullopt };
+}
+
+QStringList summaries(const UndoReport &report)
+{
+    QStringList texts;
+    for (const Change &change : report.restored)
+        texts.append(change.summary);
+    return texts;
+}
+
+} // namespace
+
+// A move, then a rename of the moved item: undone rename first; when the rename cannot go back, the
+// move that it builds on stays too.
+TEST(FileUndoTest, ALaterChangeThatCannotGoBackHoldsBackWhatItBuildsOn)
+{
+    for (const bool taken : { false, true }) {
+        ChangeHome h;
+        h.home.file("Documents/a.txt", QByteArray("a")).folder("Documents/Moved");
+        const auto ran
+            = FileSteps::run({ move(h.path("Documents/a.txt"), h.path("Documents/Moved/a.txt")),
+                               move(h.path("Documents/Moved/a.txt"), h.path("Documents/Moved/b.txt")) },
+                             h.context);
+        ASSERT_TRUE(ran) << ran.error().message.toStdString();
+        if (taken)
+            h.home.file("Documents/Moved/a.txt", QByteArray("someone else's"));
+        const UndoReport report = FileUndo().replayAll(ran->undo, PathDoor(h.scope));
+        if (!taken) {
+            EXPECT_EQ(summaries(report),
+                      (QStringList { "Renamed b.txt back to a.txt", "Moved a.txt back to Documents" }));
+            EXPECT_TRUE(report.remaining.isEmpty());
+            EXPECT_EQ(ChangeHome::read(h.path("Documents/a.txt")), "a");
+            continue;
+        }
+        EXPECT_TRUE(report.restored.isEmpty());
+        EXPECT_EQ(report.remaining, ran->undo);
+        EXPECT_EQ(
+            report.failures,
+            (QStringList { "a.txt was left as it is: a later change to it could not be undone, and this one "
+                           "builds on that. Undo again once that is sorted out.",
+                           "b.txt could not be put back: Documents/Moved/a.txt is taken by another item now. "
+                           "Move or rename that item, then undo again." }));
+        EXPECT_EQ(ChangeHome::read(h.path("Documents/Moved/b.txt")), "a");
+    }
+}
+
+TEST(FileUndoTest, CopiesAndNewFilesAreSetAsideAndOnlyEmptyNewFoldersGo)
+{
+    ChangeHome h;
+    h.home.file("Documents/a.txt", QByteArray("a")).folder("Documents/To");
+    const QList<FileStep> steps {
+        { FileStep::Copy { h.path("Documents/a.txt"), h.path("Documents/To/a.txt") }, Change::Kind::copied,
+          "Copy", "Copied", std::nullopt },
+        { FileStep::Write { h.path("Documents/w.txt"), "w\n" }, Change::Kind::created, "Create", "Created",
+          std::nullopt },
+        { FileStep::MakeFolder { h.path("Documents/Kept") }, Change::Kind::created, "Create", "Created",
+          std::nullopt },
+        { FileStep::MakeFolder { h.path("Documents/Gone") }, Change::Kind::created, "Create", "Created",
+          std::nullopt },
+    };
+    const auto ran = FileSteps::run(steps, h.context);
+    ASSERT_TRUE(ran) << ran.error().message.toStdString();
+    h.home.file("Documents/Kept/mine.txt").file("Documents/Gone/.DS_Store");
+
+    const UndoReport report = FileUndo().replayAll(ran->undo, PathDoor(h.scope));
+    EXPECT_EQ(summaries(report),
+              (QStringList { "Deleted the folder Documents/Gone", "Deleted Documents/w.txt",
+                             "Deleted the copy Documents/To/a.txt" }));
+    EXPECT_EQ(report.failures,
+              (QStringList { "The folder Documents/Kept was created by this run but now holds 1 "
+                             "item, so it was left in place." }));
+    EXPECT_EQ(report.remaining, QList<UndoStep> { ran->undo[2] });
+    EXPECT_FALSE(QFile::exists(h.path("Documents/Gone")));
+    EXPECT_TRUE(QFile::exists(h.path("Documents/Kept/mine.txt")));
+    const QStringList aside = QDir(h.path("Holding/undone")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    ASSERT_EQ(aside.size(), 2);
+    QStringList names;
+    for (const QString &folder : aside) {
+        EXPECT_TRUE(QRegularExpression("^[0-9a-f]{8}$").match(folder).hasMatch()) << folder.toStdString();
+        names += QDir(h.path("Holding/undone/" + folder)).entryList(QDir::Files);
+    }
+    names.sort();
+    EXPECT_EQ(names, (QStringList { "a.txt", "w.txt" }));
+    EXPECT_EQ(ChangeHome::read(h.path("Documents/a.txt")), "a");
+}
+
+TEST(FileUndoTest, TrashedItemsGoneOrPutBackByHandAndOtherServicesSteps)
+{
+    ChangeHome h;
+    h.home.file("Documents/back.txt").file("Documents/gone.txt").file("Documents/kept.txt");
+    const QList<FileStep> steps {
+        { FileStep::Trash { h.path("Documents/back.txt") }, Change::Kind::trashed, "Trash", "Trashed",
+          std::nullopt },
+        { FileStep::Trash { h.path("Documents/gone.txt") }, Change::Kind::trashed, "Trash", "Trashed",
+          std::nullopt },
+        { FileStep::Trash { h.path("Documents/kept.txt") }, Change::Kind::trashed, "Trash", "Trashed",
+          std::nullopt },
+    };
+    const auto ran = FileSteps::run(steps, h.context);
+    ASSERT_TRUE(ran) << ran.error().message.toStdString();
+    // back.txt put back by hand, gone.txt emptied from the Trash, kept.txt still there.
+    ASSERT_TRUE(QFile::rename(h.path("Holding/Trash/back.txt"), h.path("Documents/back.txt")));
+    ASSERT_TRUE(QFile::remove(h.path("Holding/Trash/gone.txt")));
+    QList<UndoStep> undo = ran->undo;
+    undo.prepend(undo::Domain { DomainUndo { "settings", "Dark mode", JSONValue() } });
+
+    const UndoReport report = FileUndo().replayAll(undo, PathDoor(h.scope));
+    EXPECT_EQ(summaries(report), QStringList { "Put kept.txt back in Documents" });
+    EXPECT_EQ(report.failures,
+              (QStringList { "Putting back a change to settings is not something the file tools do.",
+                             trashEmptiedSentence() }));
+    EXPECT_EQ(report.remaining, (QList<UndoStep> { undo[0], undo[2] }));
+    EXPECT_TRUE(QFile::exists(h.path("Documents/kept.txt")));
+}
+
+TEST(FileUndoTest, ACanceledUndoChangesNothing)
+{
+    ChangeHome h;
+    h.home.file("Documents/a.txt").folder("Documents/Moved");
+    const auto ran
+        = FileSteps::run({ move(h.path("Documents/a.txt"), h.path("Documents/Moved/a.txt")) }, h.context);
+    ASSERT_TRUE(ran);
+    CancellationFlag cancel;
+    cancel.cancel();
+    const UndoReport report = QCoro::waitFor(FileUndo().replay(ran->undo, h.scope, cancel));
+    EXPECT_EQ(
+        report,
+        (UndoReport { {}, ran->undo, { "Undo was canceled before it started. Nothing was put back." } }));
+    EXPECT_TRUE(QFile::exists(h.path("Documents/Moved/a.txt")));
+    const UndoReport done = QCoro::waitFor(FileUndo().replay(ran->undo, h.scope));
+    EXPECT_EQ(summaries(done), QStringList { "Moved a.txt back to Documents" });
+}

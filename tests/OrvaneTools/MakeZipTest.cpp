@@ -1,0 +1,147 @@
+#include "ChangeHome.h"
+#include "OrvaneTools/FileTools/MakeZipTool.h"
+
+#include <QCoroTask>
+#include <QProcess>
+#include <QStandardPaths>
+
+#include <gtest/gtest.h>
+
+using namespace orvane;
+using namespace orvane::tools;
+using namespace orvane::testing;
+using Kind = ToolFailure::Kind;
+
+namespace {
+
+// What Debian's unzip says of the archive: its entry names (-1) or its long listing.
+QStringList zipInfo(const QString &archive, const QString &form)
+{
+    QProcess process;
+    process.start(QStandardPaths::findExecutable("unzip"), { "-Z", form, archive });
+    process.waitForFinished(60'000);
+    return QString::fromUtf8(process.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+}
+
+JSONValue list(QStringList texts)
+{
+    JSONValue::Array array;
+    for (const QString &text : texts)
+        array.append(JSONValue(text));
+    return JSONValue(array);
+}
+
+class MakeZipTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (QStandardPaths::findExecutable("unzip").isEmpty())
+            GTEST_SKIP() << "unzip is not installed";
+    }
+
+    Expected<ToolResult, ToolFailure> run(JSONValue::Object arguments)
+    {
+        return QCoro::waitFor(tool.run({ "make_zip", std::move(arguments) }, h.context));
+    }
+
+    ChangeHome h;
+    MakeZipTool tool;
+};
+
+} // namespace
+
+TEST_F(MakeZipTest, OneFolderIsZippedAsItselfWithItsLinksStoredAsLinks)
+{
+    h.home.file("Documents/Handover/a.txt", QByteArray("hello"))
+        .file("Documents/Handover/Sub/b.txt", QByteArray("b"))
+        .symlink("Documents/Handover/toA", "a.txt")
+        .file("Secret/key", QByteArray("private"))
+        .symlink("Documents/Handover/out", h.path("Secret"));
+    const auto made = run({ { "paths", "Documents/Handover" }, { "path", "Desktop/Hand.ZIP" } });
+    ASSERT_TRUE(made) << made.error().message.toStdString();
+    EXPECT_EQ(made->digest, "Made Desktop/Hand.ZIP from Handover.");
+    EXPECT_EQ(made->undo, QList<UndoStep> { undo::Remove { h.path("Desktop/Hand.ZIP") } });
+    QStringList names = zipInfo(h.path("Desktop/Hand.ZIP"), "-1");
+    names.sort();
+    EXPECT_EQ(names,
+              (QStringList { "Handover/", "Handover/Sub/", "Handover/Sub/b.txt", "Handover/a.txt",
+                             "Handover/out", "Handover/toA" }));
+    for (const QString &line : zipInfo(h.path("Desktop/Hand.ZIP"), "-l")) {
+        if (line.endsWith("Handover/out") || line.endsWith("Handover/toA")) {
+            EXPECT_TRUE(line.startsWith("lrwxrwxrwx")) << line.toStdString();
+        }
+    }
+}
+
+TEST_F(MakeZipTest, SeveralItemsGoIntoAFolderNamedLikeTheArchive)
+{
+    h.home.file("Documents/A/Notes.txt", QByteArray("a"))
+        .file("Documents/B/Notes.txt", QByteArray("b"))
+        .file("Documents/C/notes.TXT", QByteArray("c"));
+    const auto made = run(
+        { { "paths", list({ "Documents/A/Notes.txt", "Documents/B/Notes.txt", "Documents/C/notes.TXT" }) },
+          { "path", "Desktop/Pair" } });
+    ASSERT_TRUE(made) << made.error().message.toStdString();
+    EXPECT_EQ(made->digest, "Made Desktop/Pair.zip from 3 items.");
+    QStringList names = zipInfo(h.path("Desktop/Pair.zip"), "-1");
+    EXPECT_EQ(names, (QStringList { "Pair/", "Pair/Notes.txt", "Pair/Notes 2.txt", "Pair/notes 3.TXT" }));
+}
+
+TEST_F(MakeZipTest, RefusesTakenPlacesMissingFoldersAndBlankPaths)
+{
+    h.home.file("Documents/report.pdf").file("Desktop/Hand.zip");
+    const auto planned = QCoro::waitFor(
+        tool.plan({ "make_zip", { { "paths", "Documents/report.pdf" }, { "path", "Desktop/report.pdf" } } },
+                  h.context));
+    ASSERT_TRUE(planned) << planned.error().message.toStdString();
+    EXPECT_EQ(planned->first().path, h.path("Desktop/report.pdf.zip"));
+    EXPECT_EQ(planned->first().summary, "Make report.pdf.zip from report.pdf");
+    struct Refusal {
+        JSONValue::Object arguments;
+        Kind kind;
+        QString message;
+    };
+    for (
+        const Refusal &refusal :
+        { Refusal {
+              { { "paths", "Documents/report.pdf" }, { "path", "Desktop/Hand" } },
+              Kind::precondition,
+              "Desktop/Hand.zip already exists, so the archive cannot take that name. Choose another name." },
+          Refusal { { { "paths", "Documents/report.pdf" }, { "path", "Desktop/Nope/x" } },
+                    Kind::invalid,
+                    "The archive goes into a folder that is already there." },
+          Refusal {
+              { { "paths", list({ " ", "" }) }, { "path", "Desktop/x" } },
+              Kind::invalid,
+              "make_zip needs paths. paths: The folder or the files to zip, each as a path ending in its own "
+              "name, e.g. Desktop/Tidewick Handover." },
+          Refusal { { { "paths", "Documents/report.pdf" } },
+                    Kind::invalid,
+                    "make_zip needs path. path: Where the archive goes, as a path ending in its name, e.g. "
+                    "Desktop/Tidewick Handover.zip." } }) {
+        const auto refused = run(refusal.arguments);
+        ASSERT_FALSE(refused) << refusal.message.toStdString();
+        EXPECT_EQ(refused.error(), (ToolFailure { refusal.kind, refusal.message }));
+    }
+}
+
+// Sparse files make the largest total cheap to hold on disk.
+TEST_F(MakeZipTest, ZipsUpToOnePointFiveBillionBytes)
+{
+    h.home.file("Documents/Big/first", 750'000'000).file("Documents/Big/second", 750'000'000);
+    ASSERT_TRUE(h.home.ok()) << h.home.errorText().toStdString();
+    const auto made = run({ { "paths", "Documents/Big" }, { "path", "Desktop/Big" } });
+    ASSERT_TRUE(made) << made.error().message.toStdString();
+    int large = 0;
+    for (const QString &line : zipInfo(h.path("Desktop/Big.zip"), "-l"))
+        large += line.contains(" 750000000 ") ? 1 : 0;
+    EXPECT_EQ(large, 2);
+
+    h.home.file("Documents/Big/one more", QByteArray("x"));
+    const auto refused = run({ { "paths", "Documents/Big" }, { "path", "Desktop/Bigger" } });
+    ASSERT_FALSE(refused);
+    EXPECT_EQ(refused.error(),
+              (ToolFailure { Kind::refused,
+                             "That is 1.5 GB to zip, more than Orvane zips in one go (1.5 GB). In the "
+                             "file manager, select it, then choose Compress in the right-click menu." }));
+}
