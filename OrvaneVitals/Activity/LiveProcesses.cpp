@@ -332,19 +332,12 @@ Expected<Done, ProcessControlFailure> LiveProcesses::moveNow(qint32 pid, quint64
     const auto entry = m_list.readEntry(pid);
     if (!entry || entry->isZombie || entry->startTicks != started)
         return unexpected(ProcessControlFailure::gone());
-    const auto path = processPath(pid, *base.processes);
-    if (!path)
+    if (!processPath(pid, *base.processes))
         return unexpected(ProcessControlFailure::gone());
     // The session's own services are never moved; a system program is moved only when the user's
     // programs started it, not when the service manager runs it as a job of its own.
-    const auto cgroup = base.processFacts->cgroup(pid);
-    if (ProcessAbout::isEssentialOnLinux(*path, cgroup ? QString::fromUtf8(*cgroup) : QString()))
+    if (m_list.isSystemProcess(pid, base.ownUid))
         return unexpected(ProcessControlFailure::notAllowed());
-    if (isSystemPath(*path, base.apps->index())) {
-        const auto group = base.processFacts->processGroup(pid);
-        if (!group || (entry->parentIsServiceManager && *group == pid))
-            return unexpected(ProcessControlFailure::notAllowed());
-    }
 
     const QString key = processKey(pid, started);
     platform::ThreadScheduler &scheduler = *m_machine->scheduler;

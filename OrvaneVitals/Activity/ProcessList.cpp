@@ -1,5 +1,6 @@
 #include "OrvaneVitals/Activity/ProcessList.h"
 
+#include "OrvaneSpec/Health/ProcessAbout.h"
 #include "OrvaneVitals/Activity/ProcessProbes.h"
 #include "OrvaneVitals/ProcessNames.h"
 
@@ -224,6 +225,26 @@ void ProcessList::settleApps(QList<ProcessRow> &rows, const platform::DesktopApp
             row.name += QStringLiteral(" (from ") + outer->name
                 + (outer->isDeveloperTools ? QStringLiteral("'s developer tools") : QString()) + u')';
     }
+}
+
+bool ProcessList::isSystemProcess(qint32 pid, quint32 ownUid) const
+{
+    const auto uid = userID(pid, m_facts);
+    if (!uid)
+        return false;
+    if (*uid != ownUid)
+        return true;
+    const auto path = processPath(pid, m_table);
+    if (!path)
+        return false;
+    const auto cgroup = m_facts.cgroup(pid);
+    if (ProcessAbout::isEssentialOnLinux(*path, cgroup ? QString::fromUtf8(*cgroup) : QString()))
+        return true;
+    if (!isSystemPath(*path, m_apps.index()))
+        return false;
+    const auto entry = readEntry(pid);
+    const auto group = m_facts.processGroup(pid);
+    return !entry || !group || (entry->parentIsServiceManager && *group == pid);
 }
 
 } // namespace orvane::vitals

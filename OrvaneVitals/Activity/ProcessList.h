@@ -72,6 +72,12 @@ public:
     ProcessKind kindOf(const ProcessListEntry &entry, const std::optional<QString> &path, bool mine,
                        const platform::DesktopAppIndex &apps) const;
 
+    // Whether the process is part of the system rather than the user's own work: another user's (its
+    // owner is read first, as its program cannot be read), one of the session's essential services, or
+    // a system program the service manager runs as a job of its own, leading its group. False when it
+    // is gone or its program cannot be read.
+    bool isSystemProcess(qint32 pid, quint32 ownUid) const;
+
     // A helper keeps its app only while it runs under that app's process; otherwise it loses the app
     // and its name says where it comes from.
     static void settleApps(QList<ProcessRow> &rows, const platform::DesktopAppIndex &apps);

@@ -1,5 +1,7 @@
 #include "OrvaneVitals/Activity/ProcessProbes.h"
 
+#include "OrvaneSpec/Health/LoadPlan.h"
+
 namespace orvane::vitals {
 
 std::optional<QString> processPath(qint32 pid, const platform::ProcessTableReader &table)
@@ -9,13 +11,7 @@ std::optional<QString> processPath(qint32 pid, const platform::ProcessTableReade
 
 bool isSystemPath(const QString &path, const platform::DesktopAppIndex &apps)
 {
-    if (path.startsWith(QLatin1String("/usr/local/")))
-        return false;
-    static const char *const systemFolders[] = { "/usr/", "/bin/", "/sbin/", "/lib/", "/opt/" };
-    for (const char *folder : systemFolders)
-        if (path.startsWith(QLatin1String(folder)))
-            return !apps.isAppExecutable(path);
-    return false;
+    return LoadPlan::isSystemPath(path) && !apps.isAppExecutable(path);
 }
 
 std::optional<quint32> userID(qint32 pid, const platform::ProcessFactsReader &facts)

@@ -267,3 +267,37 @@ TEST_F(LoadReadings, QuittingAnApp)
     EXPECT_TRUE(QCoro::waitFor(control.quitApp(app(100, firefoxEntry))));
     EXPECT_EQ(machine.windows.closeRequests(), (QList<qint32> { 100 }));
 }
+
+TEST_F(LoadReadings, WhichProcessesAreTheSystems)
+{
+    machine.add({ .pid = 200, .parent = 103, .command = "rg", .path = "/usr/bin/rg" });
+    machine.add({ .pid = 210, .parent = 1, .command = "indexer", .path = "/usr/libexec/indexer" });
+    machine.add(
+        { .pid = 214, .parent = 1, .command = "worker", .path = "/usr/libexec/worker", .group = 210 });
+    machine.add(
+        { .pid = 211,
+          .command = "pipewire",
+          .path = "/usr/bin/pipewire",
+          .cgroup = "0::/user.slice/user-1000.slice/user@1000.service/session.slice/pipewire.service\n" });
+    machine.add({ .pid = 212, .uid = 0, .command = "rootd" });
+    machine.add({ .pid = 213, .command = "nopath" });
+    const auto bundle = machine.bundle();
+    const ProcessList list(*bundle->processes, *bundle->processFacts, *bundle->apps);
+    const struct {
+        const char *what;
+        qint32 pid;
+        bool system;
+    } cases[] = {
+        { "a system tool the user's program started", 200, false },
+        { "a system job the service manager runs", 210, true },
+        { "a system program in another's group", 214, false },
+        { "a session service", 211, true },
+        { "another user's, its program unreadable", 212, true },
+        { "the user's own program", 103, false },
+        { "an installed app's program the service manager started", 100, false },
+        { "no readable program", 213, false },
+        { "no such process", 999, false },
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(list.isSystemProcess(c.pid, bundle->ownUid), c.system) << c.what;
+}
