@@ -53,7 +53,8 @@ TEST(LoadBalancingLive, SlowsABusyChildAndPutsItBack)
         QThread::usleep(1000);
     }
     ASSERT_TRUE(outcome.has_value());
-    EXPECT_TRUE(outcome->sentence.startsWith(QStringLiteral("Moved ") + child->name)) << outcome->sentence.toStdString();
+    EXPECT_TRUE(outcome->sentence.startsWith(QStringLiteral("Moved ") + child->name))
+        << outcome->sentence.toStdString();
     ASSERT_EQ(outcome->slowed.size(), 1);
     EXPECT_EQ(sched_getscheduler(pid), SCHED_BATCH);
     EXPECT_EQ(QCoro::waitFor(processes.isInBackground(pid, child->started)), std::optional<bool>(true));
