@@ -12,3 +12,5 @@ libs="$(pkg-config --libs Qt6Core zlib)"
 common="$top/OrvaneTools/Documents/RichText.cpp $top/OrvaneTools/Documents/TextEncodings.cpp $top/OrvaneTools/Documents/ZipBudget.cpp"
 clang++ $flags "$here/RtfFuzz.cpp" $common $libs -o "$out/RtfFuzz"
 clang++ $flags "$here/ZipFuzz.cpp" $common $libs -o "$out/ZipFuzz"
+clang++ $flags "$here/MailDraftFuzz.cpp" "$top/OrvaneTools/Documents/MailDraft.cpp" \
+  "$top/OrvaneTools/Documents/TextEncodings.cpp" "$top/Platform/FileDescriptor.cpp" $libs -o "$out/MailDraftFuzz"

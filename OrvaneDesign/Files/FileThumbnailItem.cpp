@@ -1,0 +1,217 @@
+#include "OrvaneDesign/Files/FileThumbnailItem.h"
+
+#include "OrvaneDesign/Chrome/Appearance.h"
+#include "OrvaneDesign/Files/FileThumbnailStyle.h"
+#include "OrvaneDesign/Flight/FlightSpots.h"
+#include "OrvaneDesign/Icons/SystemIcon.h"
+
+#include <QIcon>
+#include <QPainter>
+#include <QPainterPath>
+#include <QQuickWindow>
+
+namespace orvane::design {
+
+FileThumbnailItem::FileThumbnailItem(QQuickItem *parent)
+    : QQuickPaintedItem(parent)
+{
+    setAntialiasing(true);
+    setImplicitSize(m_size, m_size);
+}
+
+FileThumbnailItem::~FileThumbnailItem()
+{
+    withdraw();
+    if (m_spotWindow)
+        FlightSpots::shared().leave(m_path, m_spotWindow);
+}
+
+void FileThumbnailItem::setPath(const QString &path)
+{
+    if (path == m_path)
+        return;
+    if (m_spotWindow)
+        FlightSpots::shared().leave(m_path, m_spotWindow);
+    m_path = path;
+    emit changed();
+    reload();
+    noteSpot();
+}
+
+void FileThumbnailItem::setModified(const QString &modified)
+{
+    if (modified == m_modified)
+        return;
+    m_modified = modified;
+    emit changed();
+    reload();
+}
+
+void FileThumbnailItem::setContentType(const QString &type)
+{
+    if (type == m_contentType)
+        return;
+    m_contentType = type;
+    emit changed();
+    update();
+}
+
+void FileThumbnailItem::setSize(double size)
+{
+    if (size == m_size)
+        return;
+    m_size = size;
+    setImplicitSize(size, size);
+    emit changed();
+    reload();
+}
+
+void FileThumbnailItem::setStyle(const QString &style)
+{
+    if (style == m_style)
+        return;
+    m_style = style;
+    emit changed();
+    reload();
+}
+
+void FileThumbnailItem::setCornerRadius(double radius)
+{
+    if (radius == m_cornerRadius)
+        return;
+    m_cornerRadius = radius;
+    emit changed();
+    update();
+}
+
+ThumbnailCache::Key FileThumbnailItem::key(double scale) const
+{
+    std::optional<QDateTime> date;
+    if (!m_modified.isEmpty()) {
+        const QDateTime read = QDateTime::fromString(m_modified, Qt::ISODateWithMs);
+        if (read.isValid())
+            date = read;
+    }
+    return thumbnailKey(m_path, date, m_size, thumbnailStyleNamed(m_style).value_or(ThumbnailStyle::icon),
+                        scale);
+}
+
+void FileThumbnailItem::withdraw()
+{
+    if (m_request)
+        ThumbnailCache::shared().cancel(*std::exchange(m_request, std::nullopt));
+}
+
+void FileThumbnailItem::setPicture(std::optional<QImage> picture)
+{
+    const bool had = m_picture.has_value();
+    m_picture = std::move(picture);
+    if (had != m_picture.has_value())
+        emit pictureChanged();
+    update();
+}
+
+void FileThumbnailItem::reload()
+{
+    if (m_path.isEmpty() || !window()) {
+        withdraw();
+        m_key.reset();
+        setPicture(std::nullopt);
+        return;
+    }
+    const ThumbnailCache::Key next = key(window()->effectiveDevicePixelRatio());
+    if (m_key == next)
+        return;
+    withdraw();
+    m_key = next;
+    ThumbnailCache &cache = ThumbnailCache::shared();
+    // A key the cache holds draws in this very frame; another one shows the type icon until it comes.
+    if (const ThumbnailCache::Cached cached = cache.cachedImage(next)) {
+        setPicture(*cached);
+        return;
+    }
+    setPicture(std::nullopt);
+    QPointer<FileThumbnailItem> self(this);
+    const QUuid request = cache.request(next, [self, next](std::optional<QImage> image) {
+        if (!self || self->m_key != next)
+            return;
+        self->m_request.reset();
+        self->setPicture(std::move(image));
+    });
+    if (m_key == next && !m_picture)
+        m_request = request;
+}
+
+void FileThumbnailItem::noteSpot()
+{
+    QQuickWindow *shown = isVisible() ? window() : nullptr;
+    if (m_spotWindow && m_spotWindow != shown)
+        FlightSpots::shared().leave(m_path, m_spotWindow);
+    m_spotWindow = shown;
+    if (shown && !m_path.isEmpty() && width() > 0 && height() > 0)
+        FlightSpots::shared().note(m_path, shown, mapRectToScene(QRectF(0, 0, width(), height())));
+}
+
+void FileThumbnailItem::itemChange(ItemChange change, const ItemChangeData &value)
+{
+    QQuickPaintedItem::itemChange(change, value);
+    if (change == ItemSceneChange || change == ItemDevicePixelRatioHasChanged) {
+        m_key.reset();
+        reload();
+    }
+    if (change == ItemSceneChange || change == ItemVisibleHasChanged)
+        noteSpot();
+}
+
+void FileThumbnailItem::geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry)
+{
+    QQuickPaintedItem::geometryChange(newGeometry, oldGeometry);
+    noteSpot();
+}
+
+void FileThumbnailItem::paint(QPainter *painter)
+{
+    painter->setRenderHint(QPainter::SmoothPixmapTransform);
+    painter->setRenderHint(QPainter::Antialiasing);
+    const QRectF box((width() - m_size) / 2, (height() - m_size) / 2, m_size, m_size);
+    const auto fitted = [](QSizeF size, const QRectF &into) {
+        size.scale(into.size(), Qt::KeepAspectRatio);
+        return QRectF(into.center() - QPointF(size.width() / 2, size.height() / 2), size);
+    };
+    const std::optional<ThumbnailStyle> style = thumbnailStyleNamed(m_style);
+    if (!m_picture || style == ThumbnailStyle::icon) {
+        if (m_picture) {
+            painter->drawImage(fitted(m_picture->size(), box), *m_picture);
+        } else {
+            const QIcon icon = SystemIcon::shared().file(
+                m_path, m_contentType.isEmpty() ? std::nullopt : std::optional(m_contentType));
+            const double scale = window() ? window()->effectiveDevicePixelRatio() : 1.0;
+            const QPixmap pixmap = icon.pixmap(box.size().toSize(), scale);
+            painter->drawPixmap(fitted(pixmap.deviceIndependentSize(), box), pixmap, QRectF(pixmap.rect()));
+        }
+        return;
+    }
+    const double radius = m_cornerRadius >= 0 ? m_cornerRadius : thumbnailCornerRadius(m_size);
+    QPainterPath rounded;
+    rounded.addRoundedRect(box, radius, radius);
+    painter->save();
+    painter->setClipPath(rounded);
+    const QSizeF picture = m_picture->size();
+    QSizeF filled = picture;
+    filled.scale(box.size(), Qt::KeepAspectRatioByExpanding);
+    if (style == ThumbnailStyle::page) {
+        painter->fillRect(box, Qt::white);
+        painter->drawImage(QRectF(box.topLeft(), filled), *m_picture);
+    } else {
+        painter->drawImage(QRectF(box.center() - QPointF(filled.width() / 2, filled.height() / 2), filled),
+                           *m_picture);
+    }
+    painter->restore();
+    QColor border = Appearance::shared().text();
+    border.setAlphaF(style == ThumbnailStyle::page ? 0.18 : 0.12);
+    painter->setPen(QPen(border, 0.5));
+    painter->setBrush(Qt::NoBrush);
+    painter->drawRoundedRect(box.adjusted(0.25, 0.25, -0.25, -0.25), radius, radius);
+}
+
+} // namespace orvane::design

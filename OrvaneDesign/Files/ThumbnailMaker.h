@@ -1,0 +1,58 @@
+// The maker of the thumbnail cache. No file is decoded inside the application: a picture comes from the
+// freedesktop thumbnail cache (shared with the file manager; valid only while its Thumb::URI and
+// Thumb::MTime name the file as it is now), or else from the thumbnail helper, a program of this
+// project started for the one file with limits on memory and processor time and killed past a time
+// limit, which also stores what it makes in that cache. Files inside an app's private library and
+// files on FUSE or network storage get no picture; icon mode is the icon theme's icon for the type.
+#pragma once
+
+#include "OrvaneDesign/Files/ThumbnailCache.h"
+
+#include <QByteArrayView>
+#include <QHash>
+#include <QString>
+
+#include <chrono>
+#include <optional>
+
+namespace orvane::design {
+
+class ThumbnailMaker final : public ThumbnailMaking {
+public:
+    struct Options {
+        QString cacheRoot; // holds the size folders "normal", "large", "x-large" and "xx-large"
+        QString helper; // the helper program
+        std::chrono::milliseconds timeLimit { 10'000 };
+
+        // $XDG_CACHE_HOME/thumbnails, the helper beside the application (or in the build tree).
+        static Options forHome();
+        // A sandbox keeps its thumbnails inside its support folder.
+        static Options forSandbox(const QString &supportFolder);
+    };
+
+    explicit ThumbnailMaker(Options options);
+
+    void make(const QUrl &file, int pixels, bool iconMode, CancellationFlag cancel, Done done) override;
+
+    // The largest side of the cache's size folder for a pixel count, and its name.
+    static int folderPixels(int pixels);
+    static QString folderName(int pixels);
+    // Where the freedesktop cache keeps the picture of a file at that size: the MD5 of its URI.
+    static QString cachedPath(const QString &cacheRoot, const QString &path, int pixels);
+    // The text chunks before a PNG's picture data, by key (Qt's reader cannot read keys with a colon).
+    static QHash<QByteArray, QByteArray> pngTexts(QByteArrayView png);
+    // The cached picture of the file when it is valid for the file as it is now.
+    static std::optional<QImage> readCached(const QString &cacheRoot, const QString &path, int pixels);
+    // Runs the helper on a file, or on picture bytes when `path` is empty; blocking, off the main thread.
+    static std::optional<QImage> runHelper(const Options &options, const QString &path,
+                                           const QByteArray &bytes, int pixels,
+                                           const CancellationFlag &cancel);
+    // A picture from fetched bytes, decoded by the helper. Blocking.
+    std::optional<QImage> pictureFromBytes(const QByteArray &bytes, int pixels,
+                                           const CancellationFlag &cancel) const;
+
+private:
+    Options m_options;
+};
+
+} // namespace orvane::design

@@ -1,0 +1,235 @@
+// orvane-thumbnailer: makes the picture of one file (or of picture bytes on standard input) and writes
+// it as PNG to standard output. It runs apart from the application so that a decoder that crashes or is
+// exploited by a hostile file takes only this process: its memory and processor time are limited, and
+// the application kills it past a time limit. Pictures through Qt's image readers (SVG included), a
+// PDF's first page through poppler, a video frame through the ffmpegthumbnailer program where it is
+// installed. With --cache, the picture is also stored in the freedesktop thumbnail cache (PNG with the
+// Thumb:: keys, 0600, written whole), so that the file manager and the application share it.
+//
+//   orvane-thumbnailer --size 256 [--cache DIR] PATH
+//   orvane-thumbnailer --size 256 -          (picture bytes on standard input)
+//
+// Exit status 0 with the PNG on standard output; 2 when the file has no picture; 1 on a usage error.
+#include "Platform/ContentTypes.h"
+
+#include <QBuffer>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QImageReader>
+#include <QImageWriter>
+#include <QProcess>
+#include <QSaveFile>
+#include <QStandardPaths>
+#include <QUrl>
+
+#include <cstdio>
+#include <poppler-qt6.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <zlib.h>
+
+namespace {
+
+constexpr qint64 largestInput = 256 * 1024 * 1024;
+
+void limitResources()
+{
+    const rlimit cpu { 10, 12 };
+    setrlimit(RLIMIT_CPU, &cpu);
+    const rlimit core { 0, 0 };
+    setrlimit(RLIMIT_CORE, &core);
+    const rlimit files { 64 * 1024 * 1024, 64 * 1024 * 1024 };
+    setrlimit(RLIMIT_FSIZE, &files);
+#if !defined(__SANITIZE_ADDRESS__)
+    // The address sanitizer reserves its shadow memory up front, far beyond any limit worth setting.
+    const rlimit memory { 1024L * 1024 * 1024, 1024L * 1024 * 1024 };
+    setrlimit(RLIMIT_AS, &memory);
+#endif
+}
+
+QImage fitted(const QImage &image, int side)
+{
+    if (image.isNull() || (image.width() <= side && image.height() <= side))
+        return image;
+    return image.scaled(side, side, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+}
+
+QImage readPicture(QImageReader &reader, int side)
+{
+    // Decompression bombs stop at the reader's allocation limit (in megabytes).
+    reader.setAllocationLimit(256);
+    reader.setAutoTransform(true);
+    const QSize size = reader.size();
+    if (size.isValid() && (size.width() > side || size.height() > side)
+        && reader.supportsOption(QImageIOHandler::ScaledSize))
+        reader.setScaledSize(size.scaled(side, side, Qt::KeepAspectRatio));
+    return fitted(reader.read(), side);
+}
+
+QImage pdfPage(const QString &path, int side)
+{
+    std::unique_ptr<Poppler::Document> document = Poppler::Document::load(path);
+    if (!document || document->isLocked() || document->numPages() < 1)
+        return {};
+    std::unique_ptr<Poppler::Page> page = document->page(0);
+    if (!page)
+        return {};
+    const QSizeF points = page->pageSizeF();
+    if (points.isEmpty())
+        return {};
+    const double dpi = 72.0 * side / std::max(points.width(), points.height());
+    document->setRenderHint(Poppler::Document::Antialiasing);
+    document->setRenderHint(Poppler::Document::TextAntialiasing);
+    return fitted(page->renderToImage(dpi, dpi), side);
+}
+
+QImage videoFrame(const QString &path, int side)
+{
+    const QString program = QStandardPaths::findExecutable(QStringLiteral("ffmpegthumbnailer"));
+    if (program.isEmpty())
+        return {};
+    QProcess frame;
+    frame.start(program,
+                { QStringLiteral("-i"), path, QStringLiteral("-o"), QStringLiteral("-"), QStringLiteral("-c"),
+                  QStringLiteral("png"), QStringLiteral("-s"), QString::number(side) });
+    if (!frame.waitForFinished(8'000) || frame.exitCode() != 0) {
+        frame.kill();
+        return {};
+    }
+    QByteArray png = frame.readAllStandardOutput();
+    QBuffer buffer(&png);
+    QImageReader reader(&buffer, "png");
+    return readPicture(reader, side);
+}
+
+QImage pictureOfFile(const QString &path, int side)
+{
+    const orvane::platform::ContentType type = orvane::platform::ContentType::forPath(path);
+    if (type.conformsTo(QStringLiteral("com.adobe.pdf")))
+        return pdfPage(path, side);
+    if (type.conformsTo(QStringLiteral("public.movie")))
+        return videoFrame(path, side);
+    QImageReader reader(path);
+    return readPicture(reader, side);
+}
+
+// The PNG with text chunks added after its header. Qt's writer cannot write keys that hold a colon, and
+// the freedesktop keys do ("Thumb::URI").
+QByteArray withTexts(QByteArray png, const QList<std::pair<QByteArray, QByteArray>> &texts)
+{
+    constexpr qsizetype afterHeader = 8 + 8 + 13 + 4;
+    if (png.size() < afterHeader || png.mid(12, 4) != "IHDR")
+        return png;
+    QByteArray chunks;
+    for (const auto &[key, value] : texts) {
+        const QByteArray body = QByteArray("tEXt") + key + '\0' + value;
+        const quint32 length = quint32(body.size() - 4);
+        const quint32 crc
+            = quint32(crc32(0, reinterpret_cast<const Bytef *>(body.constData()), uInt(body.size())));
+        const auto bigEndian = [&chunks](quint32 word) {
+            for (int shift = 24; shift >= 0; shift -= 8)
+                chunks.append(char((word >> shift) & 0xff));
+        };
+        bigEndian(length);
+        chunks.append(body);
+        bigEndian(crc);
+    }
+    png.insert(afterHeader, chunks);
+    return png;
+}
+
+QString folderName(int side)
+{
+    if (side <= 128)
+        return QStringLiteral("normal");
+    if (side <= 256)
+        return QStringLiteral("large");
+    if (side <= 512)
+        return QStringLiteral("x-large");
+    return QStringLiteral("xx-large");
+}
+
+void storeInCache(const QString &cacheRoot, const QString &path, int side, const QImage &image)
+{
+    struct stat file { };
+    if (::stat(QFile::encodeName(path).constData(), &file) != 0)
+        return;
+    const QString uri = QString::fromUtf8(QUrl::fromLocalFile(path).toEncoded());
+    const QString folder = cacheRoot + QLatin1Char('/') + folderName(side);
+    if (!QDir().mkpath(folder))
+        return;
+    QFile::setPermissions(cacheRoot,
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    const QString name
+        = QString::fromLatin1(QCryptographicHash::hash(uri.toUtf8(), QCryptographicHash::Md5).toHex());
+    QByteArray png;
+    {
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        if (!QImageWriter(&buffer, "png").write(image))
+            return;
+    }
+    png = withTexts(png,
+                    { { "Thumb::URI", uri.toUtf8() },
+                      { "Thumb::MTime", QByteArray::number(qint64(file.st_mtime)) },
+                      { "Thumb::Size", QByteArray::number(qint64(file.st_size)) },
+                      { "Software", "Orvane" } });
+    QSaveFile out(folder + QLatin1Char('/') + name + QStringLiteral(".png"));
+    if (!out.open(QIODevice::WriteOnly))
+        return;
+    out.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    if (out.write(png) == png.size())
+        out.commit();
+    else
+        out.cancelWriting();
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    limitResources();
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication application(argc, argv);
+    const QStringList arguments = application.arguments().mid(1);
+    int side = 0;
+    QString cacheRoot;
+    QString path;
+    for (qsizetype at = 0; at < arguments.size(); ++at) {
+        const QString &argument = arguments.at(at);
+        if (argument == QLatin1String("--size") && at + 1 < arguments.size())
+            side = arguments.at(++at).toInt();
+        else if (argument == QLatin1String("--cache") && at + 1 < arguments.size())
+            cacheRoot = arguments.at(++at);
+        else
+            path = argument;
+    }
+    if (side < 1 || side > 1024 || path.isEmpty())
+        return 1;
+
+    QImage image;
+    if (path == QLatin1String("-")) {
+        QFile input;
+        if (!input.open(stdin, QIODevice::ReadOnly))
+            return 2;
+        QByteArray bytes = input.read(largestInput);
+        QBuffer buffer(&bytes);
+        QImageReader reader(&buffer);
+        image = readPicture(reader, side);
+    } else {
+        image = pictureOfFile(path, side);
+        if (!image.isNull() && !cacheRoot.isEmpty())
+            storeInCache(cacheRoot, path, side, image);
+    }
+    if (image.isNull())
+        return 2;
+    QFile output;
+    if (!output.open(stdout, QIODevice::WriteOnly))
+        return 2;
+    QImageWriter writer(&output, "png");
+    return writer.write(image) ? 0 : 2;
+}

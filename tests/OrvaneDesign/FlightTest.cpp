@@ -1,0 +1,122 @@
+// The flight of removed items: which items fly one by one and how the rest are stacked; where a flight
+// starts for a path shown in several places; the name the interface gives the application.
+#include "OrvaneDesign/Flight/FlightSpots.h"
+#include "OrvaneDesign/Flight/TrashFlight.h"
+
+#include <gtest/gtest.h>
+
+namespace orvane::design {
+namespace {
+
+QList<TrashFlight::Item> items(int count)
+{
+    QList<TrashFlight::Item> list;
+    for (int i = 0; i < count; ++i) {
+        QImage image(40, 30, QImage::Format_ARGB32_Premultiplied);
+        image.fill(QColor::fromHsv(i * 20 % 360, 200, 200));
+        list.append({ image, QRectF(100 + i * 50, 200, 40, 30) });
+    }
+    return list;
+}
+
+TEST(TrashFlightTest, ExtraItemsFoldIntoOneStackOfAtMostThree)
+{
+    struct Case {
+        int count;
+        qsizetype flying;
+        QSizeF stackSize; // of the last item when stacked
+    };
+    for (const Case &c : { Case { 13, 13, {} }, Case { 14, 13, { 44, 34 } }, Case { 20, 13, { 48, 38 } } }) {
+        const QList<TrashFlight::Item> given = items(c.count);
+        const QList<TrashFlight::Item> flying = TrashFlight::stackExtraItems(given, TrashFlight::itemLimit);
+        ASSERT_EQ(flying.size(), c.flying) << c.count;
+        for (int i = 0; i < 12; ++i)
+            EXPECT_EQ(flying.at(i).frame, given.at(i).frame) << c.count;
+        if (c.stackSize.isEmpty())
+            continue;
+        const TrashFlight::Item &stack = flying.last();
+        EXPECT_EQ(stack.frame.topLeft(), given.at(12).frame.topLeft()) << c.count;
+        EXPECT_EQ(stack.frame.size(), c.stackSize) << c.count;
+        // The first extra item lies on top, at the top-left corner.
+        EXPECT_EQ(stack.image.pixelColor(2, 2), given.at(12).image.pixelColor(0, 0)) << c.count;
+        // The layer below shows 4 points further down and right, past the first one's edge.
+        const QPointF below = QPointF(41, 31) * 2.0;
+        EXPECT_EQ(stack.image.pixelColor(below.toPoint()), given.at(13).image.pixelColor(0, 0)) << c.count;
+    }
+    EXPECT_EQ(TrashFlight::stackExtraItems(items(3), 0).size(), 1);
+}
+
+TEST(TrashFlightTest, AFlightWithoutDestinationEndsAtOnce)
+{
+    EXPECT_EQ(DockTrash::location(), std::nullopt);
+    bool done = false;
+    int landed = 0;
+    TrashFlight::fly(
+        items(2), false, false, DockTrash::location(), [&](int) { ++landed; }, [&] { done = true; });
+    EXPECT_TRUE(done);
+    EXPECT_EQ(landed, 0);
+    EXPECT_EQ(AppName::value(), QStringLiteral("Orvane"));
+}
+
+struct Windows {
+    // Each window's place, or none while it is hidden or covered.
+    QHash<QObject *, std::optional<FlightSpots::WindowPlace>> places;
+
+    FlightSpots::WindowReader reader()
+    {
+        return [this](QObject *window) { return places.value(window); };
+    }
+};
+
+TEST(FlightSpotsTest, TheFlightStartsWhereTheFileIsReallySeen)
+{
+    Windows windows;
+    auto main = std::make_unique<QObject>();
+    auto panel = std::make_unique<QObject>();
+    auto other = std::make_unique<QObject>();
+    windows.places[main.get()] = FlightSpots::WindowPlace { QPointF(100, 50), 0 };
+    windows.places[panel.get()] = FlightSpots::WindowPlace { QPointF(800, 0), 1 };
+    windows.places[other.get()] = FlightSpots::WindowPlace { QPointF(0, 0), 0 };
+    FlightSpots spots(windows.reader());
+    const QString path = QStringLiteral("/home/ann/a.png");
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+
+    spots.note(path, main.get(), QRectF(10, 10, 64, 64));
+    spots.note(path, other.get(), QRectF(500, 500, 64, 64));
+    EXPECT_EQ(spots.frame(path, now), QRectF(110, 60, 64, 64)) << "equal levels: the earlier note";
+    spots.note(path, panel.get(), QRectF(5, 5, 32, 32));
+    EXPECT_EQ(spots.frame(path, now), QRectF(805, 5, 32, 32)) << "the higher window";
+
+    // The panel's row goes away: a place still shown wins over one that left.
+    spots.leave(path, panel.get());
+    EXPECT_EQ(spots.frame(path, now), QRectF(110, 60, 64, 64));
+    spots.leave(path, main.get());
+    spots.leave(path, other.get());
+    EXPECT_EQ(spots.frame(path, now.addSecs(2)), QRectF(805, 5, 32, 32)) << "left 2 s ago, the higher one";
+    EXPECT_EQ(spots.frame(path, now.addSecs(4)), std::nullopt) << "left more than 3 s ago";
+
+    // A new frame from the same window replaces its spot, at the end.
+    spots.note(path, main.get(), QRectF(20, 20, 64, 64));
+    ASSERT_EQ(spots.spots().value(path).size(), 3);
+    EXPECT_EQ(spots.spots().value(path).last().window, main.get());
+    EXPECT_FALSE(spots.spots().value(path).last().left);
+
+    // Covered windows and slivers give no frame.
+    windows.places[main.get()] = std::nullopt;
+    spots.note(QStringLiteral("/sliver"), other.get(), QRectF(0, 0, 1, 40));
+    EXPECT_EQ(spots.frame(QStringLiteral("/sliver"), now), std::nullopt);
+    EXPECT_EQ(spots.frame(path, now.addSecs(4)), std::nullopt) << "shown only in a covered window";
+    EXPECT_EQ(spots.frame(QStringLiteral("/never"), now), std::nullopt);
+
+    // Pruning: freed windows and places left 12 s or more before go, and empty paths with them.
+    spots.note(QStringLiteral("/in the panel only"), panel.get(), QRectF(0, 0, 10, 10));
+    panel.reset();
+    spots.note(QStringLiteral("/kept"), main.get(), QRectF(0, 0, 10, 10));
+    spots.prune(QDateTime::currentDateTimeUtc().addSecs(13));
+    EXPECT_FALSE(spots.spots().contains(QStringLiteral("/in the panel only")));
+    EXPECT_EQ(spots.spots().value(path).size(), 1) << "only the spot that has not left";
+    EXPECT_TRUE(spots.spots().contains(QStringLiteral("/kept")));
+}
+
+} // namespace
+} // namespace orvane::design

@@ -1,0 +1,170 @@
+// The thumbnail helper and the freedesktop cache: a picture made by the helper is stored where and as
+// the file manager expects it; a stale entry is ignored; damaged and hostile files give no picture and
+// take only the helper down; a helper that hangs is stopped.
+#include "OrvaneDesign/Files/ThumbnailMaker.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QImageWriter>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <utime.h>
+
+namespace orvane::design {
+namespace {
+
+class ThumbnailMakerTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        options = ThumbnailMaker::Options::forSandbox(support.path());
+        ASSERT_TRUE(QFileInfo::exists(options.helper)) << options.helper.toStdString();
+    }
+
+    QString write(const QString &name, const QByteArray &bytes)
+    {
+        QFile file(files.filePath(name));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        return file.fileName();
+    }
+
+    QString picture(const QString &name, QSize size, const char *format)
+    {
+        QImage image(size, QImage::Format_RGB32);
+        image.fill(Qt::darkCyan);
+        const QString path = files.filePath(name);
+        EXPECT_TRUE(image.save(path, format));
+        return path;
+    }
+
+    std::optional<QImage> make(const QString &path, int pixels = 128)
+    {
+        return ThumbnailMaker::runHelper(options, path, {}, pixels, CancellationFlag());
+    }
+
+    QTemporaryDir files;
+    QTemporaryDir support;
+    ThumbnailMaker::Options options;
+};
+
+TEST_F(ThumbnailMakerTest, APictureMadeHereIsValidByTheFreedesktopKeys)
+{
+    const QString path = picture(QStringLiteral("wide picture.png"), QSize(400, 200), "png");
+    const std::optional<QImage> made = make(path, 200);
+    ASSERT_TRUE(made);
+    EXPECT_EQ(made->size(), QSize(256, 128)) << "fitted into the large size";
+
+    const QString stored = ThumbnailMaker::cachedPath(options.cacheRoot, path, 200);
+    EXPECT_TRUE(stored.contains(QStringLiteral("/thumbnails/large/")));
+    QFile png(stored);
+    ASSERT_TRUE(png.open(QIODevice::ReadOnly));
+    const QHash<QByteArray, QByteArray> texts = ThumbnailMaker::pngTexts(png.readAll());
+    EXPECT_EQ(texts.value("Thumb::URI"), QUrl::fromLocalFile(path).toEncoded());
+    struct stat file { };
+    ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &file), 0);
+    EXPECT_EQ(texts.value("Thumb::MTime"), QByteArray::number(qint64(file.st_mtime)));
+    EXPECT_EQ(QFileInfo(stored).permissions(),
+              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser
+                  | QFileDevice::WriteUser);
+    EXPECT_TRUE(ThumbnailMaker::readCached(options.cacheRoot, path, 200));
+
+    // The file changes: the entry names an older modification time and is no longer valid.
+    const utimbuf later { file.st_atime, file.st_mtime + 60 };
+    ASSERT_EQ(::utime(QFile::encodeName(path).constData(), &later), 0);
+    EXPECT_FALSE(ThumbnailMaker::readCached(options.cacheRoot, path, 200));
+    // An entry of the cache names another file: not taken either.
+    const QString other = picture(QStringLiteral("other.png"), QSize(10, 10), "png");
+    ASSERT_TRUE(QFile::copy(stored, ThumbnailMaker::cachedPath(options.cacheRoot, other, 200)));
+    EXPECT_FALSE(ThumbnailMaker::readCached(options.cacheRoot, other, 200));
+}
+
+TEST_F(ThumbnailMakerTest, DamagedAndHostileFilesGiveNoPicture)
+{
+    QByteArray jpeg;
+    {
+        const QString path = picture(QStringLiteral("full.jpg"), QSize(300, 300), "jpg");
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        jpeg = file.readAll();
+    }
+    QByteArray corrupt = jpeg.left(40) + QByteArray(200, '\xff');
+    // A huge picture that compresses to almost nothing: decoding it whole would need gigabytes.
+    const QString bomb = files.filePath(QStringLiteral("bomb.png"));
+    {
+        QImage huge(20'000, 20'000, QImage::Format_Mono);
+        huge.fill(0);
+        ASSERT_TRUE(huge.save(bomb, "png"));
+    }
+    const QString paths[] = {
+        write(QStringLiteral("corrupt.jpg"), corrupt),
+        write(QStringLiteral("truncated.pdf"),
+              "%PDF-1.4\n1 0 obj << /Type /Catalog /Pages 2 0 R >> endobj\n2 0 obj << /Ty"),
+        write(QStringLiteral("empty.png"), {}),
+        bomb,
+    };
+    for (const QString &path : paths) {
+        EXPECT_FALSE(make(path)) << path.toStdString();
+        EXPECT_FALSE(QFile::exists(ThumbnailMaker::cachedPath(options.cacheRoot, path, 128)))
+            << path.toStdString();
+    }
+    EXPECT_FALSE(ThumbnailMaker::runHelper(options, {}, corrupt, 128, CancellationFlag()));
+    const std::optional<QImage> fromBytes
+        = ThumbnailMaker::runHelper(options, {}, jpeg, 64, CancellationFlag());
+    ASSERT_TRUE(fromBytes);
+    EXPECT_EQ(fromBytes->size(), QSize(128, 128)) << "the smallest size folder holds 128 pixels";
+}
+
+TEST_F(ThumbnailMakerTest, AHelperThatHangsIsStopped)
+{
+    const QString hanging = write(QStringLiteral("hang.sh"), "#!/bin/sh\nexec sleep 600\n");
+    QFile::setPermissions(hanging, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    options.helper = hanging;
+    options.timeLimit = std::chrono::milliseconds(300);
+    EXPECT_FALSE(make(picture(QStringLiteral("p.png"), QSize(10, 10), "png")));
+
+    // Cancelled before it ends: stopped as well.
+    options.timeLimit = std::chrono::milliseconds(600'000);
+    CancellationFlag cancel;
+    cancel.cancel();
+    EXPECT_FALSE(
+        ThumbnailMaker::runHelper(options, files.filePath(QStringLiteral("p.png")), {}, 128, cancel));
+}
+
+TEST_F(ThumbnailMakerTest, TheMakerAnswersFromTheCacheAndTheHelperAndNeverForLibraries)
+{
+    ThumbnailMaker maker(options);
+    const QString path = picture(QStringLiteral("photo.jpg"), QSize(640, 480), "jpg");
+    const QString library = files.filePath(QStringLiteral("Photos Library.photoslibrary"));
+    ASSERT_TRUE(QDir().mkpath(library));
+    const QString inside
+        = picture(QStringLiteral("Photos Library.photoslibrary/x.png"), QSize(10, 10), "png");
+    struct Answer {
+        bool came = false;
+        std::optional<QImage> image;
+    };
+    const auto ask = [&](const QString &file, int pixels) {
+        auto answer = std::make_shared<Answer>();
+        maker.make(QUrl::fromLocalFile(file), pixels, false, CancellationFlag(),
+                   [answer](std::optional<QImage> image) {
+                       answer->image = std::move(image);
+                       answer->came = true;
+                   });
+        EXPECT_TRUE(QTest::qWaitFor([&] { return answer->came; }, 20'000));
+        return answer->image;
+    };
+    const std::optional<QImage> first = ask(path, 512);
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->size(), QSize(512, 384));
+    EXPECT_TRUE(QFile::exists(ThumbnailMaker::cachedPath(options.cacheRoot, path, 512)));
+    EXPECT_FALSE(ask(inside, 128));
+    EXPECT_FALSE(ask(files.filePath(QStringLiteral("missing.png")), 128));
+}
+
+} // namespace
+} // namespace orvane::design
