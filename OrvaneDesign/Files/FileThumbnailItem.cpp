@@ -53,7 +53,7 @@ void FileThumbnailItem::setContentType(const QString &type)
         return;
     m_contentType = type;
     emit changed();
-    update();
+    makeIcon();
 }
 
 void FileThumbnailItem::setSize(double size)
@@ -111,8 +111,18 @@ void FileThumbnailItem::setPicture(std::optional<QImage> picture)
     update();
 }
 
+void FileThumbnailItem::makeIcon()
+{
+    const double scale = window() ? window()->effectiveDevicePixelRatio() : 1.0;
+    const QIcon icon = SystemIcon::shared().file(
+        m_path, m_contentType.isEmpty() ? std::nullopt : std::optional(m_contentType));
+    m_icon = icon.pixmap(QSize(int(m_size), int(m_size)), scale).toImage();
+    update();
+}
+
 void FileThumbnailItem::reload()
 {
+    makeIcon();
     if (m_path.isEmpty() || !window()) {
         withdraw();
         m_key.reset();
@@ -180,15 +190,9 @@ void FileThumbnailItem::paint(QPainter *painter)
     };
     const std::optional<ThumbnailStyle> style = thumbnailStyleNamed(m_style);
     if (!m_picture || style == ThumbnailStyle::icon) {
-        if (m_picture) {
-            painter->drawImage(fitted(m_picture->size(), box), *m_picture);
-        } else {
-            const QIcon icon = SystemIcon::shared().file(
-                m_path, m_contentType.isEmpty() ? std::nullopt : std::optional(m_contentType));
-            const double scale = window() ? window()->effectiveDevicePixelRatio() : 1.0;
-            const QPixmap pixmap = icon.pixmap(box.size().toSize(), scale);
-            painter->drawPixmap(fitted(pixmap.deviceIndependentSize(), box), pixmap, QRectF(pixmap.rect()));
-        }
+        const QImage &shown = m_picture ? *m_picture : m_icon;
+        if (!shown.isNull())
+            painter->drawImage(fitted(QSizeF(shown.size()), box), shown);
         return;
     }
     const double radius = m_cornerRadius >= 0 ? m_cornerRadius : thumbnailCornerRadius(m_size);

@@ -65,6 +65,7 @@ private:
     void withdraw();
     void noteSpot();
     void setPicture(std::optional<QImage> picture);
+    void makeIcon();
 
     QString m_path;
     QString m_modified;
@@ -74,6 +75,7 @@ private:
     double m_cornerRadius = -1;
     std::optional<ThumbnailCache::Key> m_key;
     std::optional<QImage> m_picture;
+    QImage m_icon; // the type icon, made on the main thread for the painter
     std::optional<QUuid> m_request;
     QPointer<QQuickWindow> m_spotWindow;
 };

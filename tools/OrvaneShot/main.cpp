@@ -3,6 +3,7 @@
 #include "OrvaneDesign/Chrome/Appearance.h"
 #include "Orvane_Quon/Startup/QuonDelegate.h"
 #include "Orvane_Quon/Startup/QuonLaunch.h"
+#include "tools/OrvaneShot/Gallery.h"
 #include "tools/OrvaneShot/HomePageShot.h"
 #include "tools/OrvaneShot/WindowShots.h"
 
@@ -13,6 +14,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QQmlEngine>
 #include <QQuickWindow>
 #include <QTemporaryDir>
 
@@ -74,6 +76,17 @@ std::optional<QByteArray> offscreenPlatform(const QByteArray &size, const QStrin
     return QByteArrayLiteral("offscreen:configfile=") + QFile::encodeName(file.fileName());
 }
 
+// Pictures every shown window, names what was written and what failed; the exit status.
+int captureAndReport(const QString &folder, const orvane::shot::ShotTiming &timing)
+{
+    const orvane::shot::ShotResult result = orvane::shot::captureWindows(folder, timing);
+    for (const QString &path : result.written)
+        say(stdout, path);
+    for (const QString &problem : result.problems)
+        say(stderr, QStringLiteral("orvane-shot: ") + problem);
+    return result.written.isEmpty() || !result.problems.isEmpty() ? 1 : 0;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -132,7 +145,12 @@ int main(int argc, char *argv[])
     const QCommandLineOption size(QStringLiteral("size"),
                                   QStringLiteral("The size of the page's window (default 1440x900)."),
                                   QStringLiteral("WIDTHxHEIGHT"), QStringLiteral("1440x900"));
-    parser.addOptions({ out, sandbox, settle, timeout, appearance, state, failure, screen, page, size });
+    const QCommandLineOption gallery(QStringLiteral("gallery"),
+                                     QStringLiteral("Picture a gallery of views from the values recorded in "
+                                                    "this JSON file instead of the application's windows."),
+                                     QStringLiteral("file"));
+    parser.addOptions(
+        { out, sandbox, settle, timeout, appearance, state, failure, screen, page, size, gallery });
     parser.process(application);
 
     const QString scheme = parser.value(appearance);
@@ -180,12 +198,20 @@ int main(int argc, char *argv[])
                 shown->window(), &QQuickWindow::frameSwapped, &application,
                 [dark] { design::Appearance::shared().forceDark(dark); }, Qt::SingleShotConnection);
         }
-        const shot::ShotResult result = shot::captureWindows(parser.value(out), timing);
-        for (const QString &path : result.written)
-            say(stdout, path);
-        for (const QString &problemText : result.problems)
-            say(stderr, QStringLiteral("orvane-shot: ") + problemText);
-        return result.written.isEmpty() || !result.problems.isEmpty() ? 1 : 0;
+        return captureAndReport(parser.value(out), timing);
+    }
+
+    if (parser.isSet(gallery)) {
+        QQmlEngine engine;
+        QString problem;
+        QQuickWindow *window = shot::showGallery(engine, parser.value(gallery), problem);
+        if (!window) {
+            say(stderr, QStringLiteral("orvane-shot: ") + problem);
+            return 1;
+        }
+        if (parser.isSet(appearance))
+            design::Appearance::shared().forceDark(scheme == QStringLiteral("dark"));
+        return captureAndReport(parser.value(out), timing);
     }
 
     QStringList launchArguments;
@@ -217,10 +243,5 @@ int main(int argc, char *argv[])
             [dark] { design::Appearance::shared().forceDark(dark); }, Qt::SingleShotConnection);
     }
 
-    const shot::ShotResult result = shot::captureWindows(parser.value(out), timing);
-    for (const QString &path : result.written)
-        say(stdout, path);
-    for (const QString &problem : result.problems)
-        say(stderr, QStringLiteral("orvane-shot: ") + problem);
-    return result.written.isEmpty() || !result.problems.isEmpty() ? 1 : 0;
+    return captureAndReport(parser.value(out), timing);
 }

@@ -1,0 +1,157 @@
+#include "OrvaneDesign/Files/FileBlocks.h"
+
+#include "OrvaneDesign/Files/FileViews.h"
+#include "OrvaneDesign/Format/OrvaneFormat.h"
+#include "OrvaneSpec/Agent/TidyRule.h"
+#include "OrvaneSpec/Library/LibraryKind.h"
+#include "OrvaneSpec/Library/SmartList.h"
+#include "OrvaneSpec/Library/WhenWords.h"
+#include "Platform/ContentTypes.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QLocale>
+#include <QQmlEngine>
+
+#include <cmath>
+#include <memory>
+#include <unicode/numfmt.h>
+#include <unicode/unistr.h>
+
+namespace orvane::design {
+
+FileBlocks *FileBlocks::create(QQmlEngine *, QJSEngine *)
+{
+    auto *blocks = new FileBlocks;
+    QQmlEngine::setObjectOwnership(blocks, QQmlEngine::JavaScriptOwnership);
+    return blocks;
+}
+
+QString FileBlocks::count(double value)
+{
+    return OrvaneFormat::count(qint64(value), QLocale());
+}
+
+QString FileBlocks::countAndBytes(double count, double bytes, const QString &singular, const QString &plural)
+{
+    return OrvaneFormat::countAndSize(qint64(count), quint64(std::max(0.0, bytes)), singular, plural,
+                                      QLocale());
+}
+
+QVariantMap FileBlocks::byteParts(double bytes)
+{
+    const ByteParts parts = OrvaneFormat::byteParts(quint64(std::max(0.0, bytes)), QLocale());
+    return { { QStringLiteral("figure"), parts.figure }, { QStringLiteral("unit"), parts.unit } };
+}
+
+QString FileBlocks::percent(double share)
+{
+    const double clamped = std::clamp(share, 0.0, 1.0);
+    UErrorCode status = U_ZERO_ERROR;
+    const std::unique_ptr<icu::NumberFormat> format(
+        icu::NumberFormat::createPercentInstance(icu::Locale(QLocale().name().toUtf8().constData()), status));
+    if (U_FAILURE(status) || !format)
+        return QLocale().toString(qRound(clamped * 100)) + QLatin1Char('%');
+    format->setMaximumFractionDigits(0);
+    icu::UnicodeString text;
+    format->format(clamped, text);
+    return QString(reinterpret_cast<const QChar *>(text.getBuffer()), text.length());
+}
+
+QVariantMap FileBlocks::kindLook(const QString &kind)
+{
+    const std::optional<LibraryKind> known = fromString<LibraryKind>(kind);
+    if (!known)
+        return {};
+    // The platform's standard purple, blue, orange, green, teal and pink.
+    static const char *const tints[] = { "#AF52DE", "#0A84FF", "#FF9F0A", "#30D158", "#40C8E0", "#FF375F" };
+    return { { QStringLiteral("title"), title(*known) },
+             { QStringLiteral("symbol"), symbol(*known) },
+             { QStringLiteral("tint"), QString::fromLatin1(tints[int(*known)]) } };
+}
+
+QString firstSentence(const QString &sentence)
+{
+    const qsizetype end = sentence.indexOf(QLatin1String(". "));
+    return end < 0 ? sentence : sentence.left(end) + QLatin1Char('.');
+}
+
+QVariantMap FileBlocks::listLook(const QString &list)
+{
+    const std::optional<SmartList> known = fromString<SmartList>(list);
+    if (!known)
+        return {};
+    return { { QStringLiteral("title"), title(*known) },
+             { QStringLiteral("symbol"), symbol(*known) },
+             { QStringLiteral("sentence"), rule(*known) },
+             { QStringLiteral("description"), firstSentence(rule(*known)) } };
+}
+
+QString FileBlocks::sourceSymbol(const QString &source)
+{
+    return orvane::design::sourceSymbol(source);
+}
+
+QString FileBlocks::screenshotsSentence(const QString &place)
+{
+    return QStringLiteral("When a screenshot lands in ") + place
+        + QStringLiteral(
+               ", it goes into a folder for its month, inside Screenshots. Only moves: Undo puts them back.");
+}
+
+QString FileBlocks::unusablePlaceSentence(const QString &place)
+{
+    return QStringLiteral("Your Mac saves screenshots in ") + place
+        + QStringLiteral(
+               ", where Orvane doesn't work. Choose Desktop, Documents or Downloads in Screenshot's "
+               "Options (⇧⌘5).");
+}
+
+QString FileBlocks::installersSentence(const QString &age)
+{
+    const WhenWords words(QTimeZone::systemTimeZone(), QLocale());
+    return QStringLiteral("Every day at ") + words.time(10, 0)
+        + QStringLiteral(", the disk images and installers in Downloads older than ") + ageWords(age)
+        + QStringLiteral(
+               " are gathered, and Orvane asks you once before moving them to the Trash. Undo puts them "
+               "back.");
+}
+
+QString FileBlocks::ageWords(const QString &age)
+{
+    switch (fromString<InstallerAge>(age).value_or(InstallerAge::twoWeeks)) {
+    case InstallerAge::oneWeek:
+        return QStringLiteral("1 week");
+    case InstallerAge::twoWeeks:
+        return QStringLiteral("2 weeks");
+    case InstallerAge::oneMonth:
+        return QStringLiteral("1 month");
+    case InstallerAge::threeMonths:
+        return QStringLiteral("3 months");
+    }
+    return {};
+}
+
+QStringList FileBlocks::installerAges()
+{
+    QStringList ages;
+    for (const InstallerAge age :
+         { InstallerAge::oneWeek, InstallerAge::twoWeeks, InstallerAge::oneMonth, InstallerAge::threeMonths })
+        ages << toString(age);
+    return ages;
+}
+
+QString FileBlocks::typeOf(const QString &name)
+{
+    return platform::ContentType::forFileName(name).identifier();
+}
+
+void FileBlocks::copyText(const QString &text)
+{
+    if (QClipboard *clipboard = QGuiApplication::clipboard()) {
+        clipboard->clear();
+        clipboard->setText(text);
+    }
+}
+
+} // namespace orvane::design

@@ -1,0 +1,66 @@
+pragma ComponentBehavior: Bound
+
+import QtQuick
+import OrvaneDesign
+
+// The standard empty page: a large symbol over the title, the message, and a button only when both an
+// action title and an action are given.
+Item {
+    id: empty
+
+    property string title: ""
+    property string symbol: ""
+    property string message: ""
+    property string actionTitle: ""
+    // Whether the caller acts on `action`; the button shows only with a title too.
+    property bool hasAction: false
+
+    signal action
+
+    implicitWidth: 360
+    implicitHeight: column.implicitHeight + 40
+
+    Column {
+        id: column
+
+        anchors.centerIn: parent
+        width: Math.min(parent.width - 40, 420)
+        spacing: 10
+
+        SymbolImage {
+            anchors.horizontalCenter: parent.horizontalCenter
+            width: 40
+            height: 40
+            name: empty.symbol
+            color: Appearance.secondaryText
+        }
+
+        Text {
+            width: parent.width
+            horizontalAlignment: Text.AlignHCenter
+            text: empty.title
+            font.family: Appearance.fontFamily
+            font.pixelSize: TextStyle.title2
+            font.weight: Font.DemiBold
+            color: Appearance.text
+            wrapMode: Text.WordWrap
+        }
+
+        Text {
+            width: parent.width
+            horizontalAlignment: Text.AlignHCenter
+            text: empty.message
+            font.family: Appearance.fontFamily
+            font.pixelSize: TextStyle.body
+            color: Appearance.secondaryText
+            wrapMode: Text.WordWrap
+        }
+
+        SurfaceButton {
+            anchors.horizontalCenter: parent.horizontalCenter
+            visible: empty.actionTitle.length > 0 && empty.hasAction
+            text: empty.actionTitle
+            onClicked: empty.action()
+        }
+    }
+}

@@ -1,0 +1,76 @@
+pragma ComponentBehavior: Bound
+
+import QtQuick
+import OrvaneDesign
+
+// One file as a tile of a grid: its thumbnail above, its name (up to two lines, cut in the middle) and
+// its kind and size below. The tile takes clicks on its whole rounded area; the container says whether
+// it is selected.
+Item {
+    id: tile
+
+    // A file value (fileViewValues): path, name, contentType, modified, kindWord, sizeText, style.
+    property var item: ({})
+    property real size: 96
+    property bool selected: false
+
+    implicitWidth: size + 32
+    implicitHeight: column.implicitHeight + 16
+    Accessible.role: Accessible.ListItem
+    Accessible.name: item.name || ""
+    Accessible.selected: selected
+
+    SelectionFill {
+        anchors.fill: parent
+        selected: tile.selected
+        radius: 12
+    }
+
+    Column {
+        id: column
+
+        x: 8
+        y: 8
+        width: tile.size + 16
+        spacing: 6
+
+        FileThumbnail {
+            anchors.horizontalCenter: parent.horizontalCenter
+            width: tile.size
+            height: tile.size
+            size: tile.size
+            path: tile.item.path || ""
+            modified: tile.item.modified || ""
+            contentType: tile.item.contentType || ""
+            style: tile.item.style || "icon"
+        }
+
+        Column {
+            width: parent.width
+            spacing: 2
+
+            Text {
+                width: parent.width
+                horizontalAlignment: Text.AlignHCenter
+                text: tile.item.name || ""
+                font.family: Appearance.fontFamily
+                font.pixelSize: TextStyle.callout
+                color: Appearance.text
+                wrapMode: Text.WrapAnywhere
+                maximumLineCount: 2
+                elide: Text.ElideMiddle
+            }
+
+            Text {
+                width: parent.width
+                horizontalAlignment: Text.AlignHCenter
+                text: [tile.item.kindWord, tile.item.sizeText].filter(part => !!part).join(" · ")
+                font.family: Appearance.fontFamily
+                font.pixelSize: TextStyle.caption
+                color: Appearance.secondaryText
+                maximumLineCount: 1
+                elide: Text.ElideRight
+            }
+        }
+    }
+}

@@ -1,0 +1,78 @@
+pragma ComponentBehavior: Bound
+
+import QtQuick
+import QtQuick.Controls
+import OrvaneDesign
+
+// The context menu of some files: the entries the file menu model gives for these files, the page
+// context's file commands and why the agent cannot run (read where the menu is declared). It reads the
+// files' facts again each time it opens, showing what was last known meanwhile. With `hasPreview`,
+// `hasOpen` or `hasAsk` the caller takes Quick Look, Open or Ask itself through the signals; without,
+// there is no Quick Look, and Open and Ask go to the commands.
+Menu {
+    id: menu
+
+    property var files: []
+    property bool hasPreview: false
+    property bool hasOpen: false
+    property bool hasAsk: false
+
+    signal previewChosen
+    signal openChosen
+    signal askChosen
+
+    FileMenuModel {
+        id: fileMenu
+
+        files: menu.files
+        hasPreview: menu.hasPreview
+        hasOpen: menu.hasOpen
+        hasAsk: menu.hasAsk
+        place: menu
+        onPreviewRequested: menu.previewChosen()
+        onOpenRequested: menu.openChosen()
+        onAskRequested: menu.askChosen()
+    }
+
+    onAboutToShow: fileMenu.refresh()
+
+    palette.window: Appearance.window
+    palette.windowText: Appearance.text
+    palette.text: Appearance.text
+    palette.highlight: Appearance.accent
+    palette.highlightedText: Appearance.accentText
+    background: Rectangle {
+        implicitWidth: 220
+        radius: 8
+        color: Appearance.window
+        border.width: 1
+        border.color: Appearance.separator
+    }
+
+    Repeater {
+        model: fileMenu.entries
+
+        delegate: MenuItem {
+            id: entry
+
+            required property var modelData
+            required property int index
+
+            text: modelData.title
+            icon.source: "image://symbol/" + modelData.symbol + "?color="
+                         + (modelData.destructive ? "#ff453a" : Appearance.text.toString())
+            icon.width: 14
+            icon.height: 14
+            palette.windowText: modelData.destructive ? "#ff453a" : Appearance.text
+            onTriggered: fileMenu.trigger(index)
+
+            Rectangle {
+                visible: entry.modelData.divider && entry.index > 0
+                width: parent.width - 16
+                x: 8
+                height: 1
+                color: Appearance.separator
+            }
+        }
+    }
+}

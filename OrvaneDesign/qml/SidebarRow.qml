@@ -1,0 +1,111 @@
+pragma ComponentBehavior: Bound
+
+import QtQuick
+import OrvaneDesign
+
+// One row of the home window's sidebar: a symbol or a picture, the title, and a count, a badge or
+// nothing at its end; highlighted when it is the current place. The whole row takes clicks.
+Item {
+    id: row
+
+    property string title: ""
+    // An icon: a symbol name, or a picture address in `image` (a folder's or an app's icon).
+    property string symbol: ""
+    property url image: ""
+    // { count: n }, { badge: "text" } or {} for nothing.
+    property var trailing: ({})
+    property bool selected: false
+
+    implicitWidth: 220
+    implicitHeight: 28
+    Accessible.role: Accessible.ListItem
+    Accessible.name: title
+    Accessible.selected: selected
+
+    SelectionFill {
+        anchors.fill: parent
+        selected: row.selected
+        radius: 8
+    }
+
+    Item {
+        id: icon
+
+        x: 8
+        anchors.verticalCenter: parent.verticalCenter
+        width: 20
+        height: 18
+
+        SymbolImage {
+            anchors.centerIn: parent
+            width: 16
+            height: 16
+            visible: row.symbol.length > 0
+            name: row.symbol
+            color: row.selected ? Appearance.text : Appearance.secondaryText
+        }
+
+        Image {
+            anchors.fill: parent
+            visible: row.symbol.length === 0 && String(row.image).length > 0
+            source: row.image
+            sourceSize.width: 40
+            sourceSize.height: 36
+            fillMode: Image.PreserveAspectFit
+        }
+    }
+
+    Text {
+        anchors.left: icon.right
+        anchors.leftMargin: 8
+        anchors.right: end.left
+        anchors.rightMargin: 6
+        anchors.verticalCenter: parent.verticalCenter
+        text: row.title
+        font.family: Appearance.fontFamily
+        font.pixelSize: TextStyle.body
+        color: Appearance.text
+        elide: Text.ElideRight
+    }
+
+    Item {
+        id: end
+
+        anchors.right: parent.right
+        anchors.rightMargin: 8
+        anchors.verticalCenter: parent.verticalCenter
+        width: row.trailing.count !== undefined ? count.width
+               : row.trailing.badge !== undefined ? badge.width : 0
+        height: 18
+
+        TabularText {
+            id: count
+
+            anchors.verticalCenter: parent.verticalCenter
+            visible: row.trailing.count !== undefined
+            text: visible ? FileBlocks.count(row.trailing.count) : ""
+            font: Qt.font({ family: Appearance.fontFamily, pixelSize: TextStyle.callout })
+            color: Appearance.secondaryText
+        }
+
+        Rectangle {
+            id: badge
+
+            anchors.verticalCenter: parent.verticalCenter
+            visible: row.trailing.badge !== undefined
+            width: badgeText.width + 12
+            height: badgeText.height + 3
+            radius: height / 2
+            color: Appearance.quaternaryFill
+
+            TabularText {
+                id: badgeText
+
+                anchors.centerIn: parent
+                text: badge.visible ? String(row.trailing.badge) : ""
+                font: Qt.font({ family: Appearance.fontFamily, pixelSize: TextStyle.caption, weight: Font.DemiBold })
+                color: Appearance.text
+            }
+        }
+    }
+}

@@ -1,0 +1,18 @@
+// A gallery of views that no page reaches yet, shown from values recorded in a JSON file:
+//   { "folder": "sandbox folder, relative to the file", "width": 1180, "title": "…",
+//     "views": [ { "view": "LibraryCard", "width": 300, "values": { … } }, … ] }
+// A value written { "file": "Pictures/a.png" } stands for that file of the folder as the file views
+// draw it (name, type, size, date, thumbnail style; "url" too). Every view's actions do nothing.
+#pragma once
+
+#include <QString>
+
+class QQmlEngine;
+class QQuickWindow;
+
+namespace orvane::shot {
+
+// Makes the gallery's window, shown; none with the sentence of what is wrong.
+QQuickWindow *showGallery(QQmlEngine &engine, const QString &jsonPath, QString &problem);
+
+} // namespace orvane::shot

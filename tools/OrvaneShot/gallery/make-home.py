@@ -1,0 +1,61 @@
+# Makes the gallery's sandbox folder: pictures (written here as PNG from smooth colour fields), a
+# photo, a second photo and a PDF copied in from the paths given, a text file and a mail message.
+#   python3 make-home.py FOLDER PHOTO.jpg PHOTO2.jpeg DOCUMENT.pdf
+import os, struct, zlib, math, shutil, sys
+
+def png(path, w, h, f):
+    raw = bytearray()
+    for y in range(h):
+        raw.append(0)
+        for x in range(w):
+            raw.extend(f(x / w, y / h))
+    def chunk(t, d):
+        return struct.pack('>I', len(d)) + t + d + struct.pack('>I', zlib.crc32(t + d) & 0xffffffff)
+    data = b'\x89PNG\r\n\x1a\n' + chunk(b'IHDR', struct.pack('>IIBBBBB', w, h, 8, 2, 0, 0, 0)) \
+        + chunk(b'IDAT', zlib.compress(bytes(raw), 6)) + chunk(b'IEND', b'')
+    open(path, 'wb').write(data)
+
+def clamp(v):
+    return max(0, min(255, int(v)))
+
+def sunset(x, y):
+    sun = math.exp(-((x - 0.62) ** 2 + (y - 0.55) ** 2) * 40)
+    sea = 1 if y > 0.62 + 0.02 * math.sin(x * 40) else 0
+    r = 250 - 120 * y + 60 * sun - 150 * sea
+    g = 120 + 60 * (1 - y) + 90 * sun - 40 * sea
+    b = 90 + 120 * y - 40 * sun + 60 * sea
+    return (clamp(r), clamp(g), clamp(b))
+
+def forest(x, y):
+    hill = 0.55 + 0.12 * math.sin(x * 9) + 0.05 * math.sin(x * 23)
+    if y < hill:
+        return (clamp(150 + 80 * y), clamp(200 + 40 * y), 250)
+    shade = 0.6 + 0.4 * math.sin(x * 60 + y * 30) ** 2
+    return (clamp(30 * shade), clamp(120 * shade + 40 * y), clamp(50 * shade))
+
+def waves(x, y):
+    v = math.sin(x * 12 + math.sin(y * 8) * 2) * 0.5 + 0.5
+    return (clamp(20 + 40 * v), clamp(90 + 100 * v), clamp(160 + 90 * v))
+
+def dunes(x, y):
+    v = math.sin(x * 6 + y * 14) * 0.5 + 0.5
+    return (clamp(200 + 50 * v), clamp(150 + 60 * v), clamp(90 + 40 * v))
+
+root = sys.argv[1]
+for folder in ['Pictures', 'Documents', 'Downloads', 'Movies']:
+    os.makedirs(os.path.join(root, folder), exist_ok=True)
+png(os.path.join(root, 'Pictures/Sunset over the bay.png'), 480, 320, sunset)
+png(os.path.join(root, 'Pictures/Forest walk.png'), 320, 480, forest)
+png(os.path.join(root, 'Pictures/Waves.png'), 400, 400, waves)
+png(os.path.join(root, 'Downloads/Dunes.png'), 480, 300, dunes)
+for source, name in [(sys.argv[2], 'Pictures/Board.jpg'), (sys.argv[3], 'Downloads/Circuit.jpeg'),
+                     (sys.argv[4], 'Documents/Shared MIME Info.pdf')]:
+    shutil.copy(source, os.path.join(root, name))
+open(os.path.join(root, 'Documents/Notes.txt'), 'w').write('Groceries\n- apples\n- bread\n')
+open(os.path.join(root, 'Documents/Trip plan.eml'), 'w').write(
+    'To: =?UTF-8?Q?J=C3=BCrgen?= <jurgen@example.org>\r\nSubject: Trip plan for March\r\n'
+    'Content-Type: multipart/mixed; boundary="b"\r\n\r\n--b\r\nContent-Type: text/plain\r\n\r\n'
+    'Hi Jurgen,\r\n\r\nhere is the plan for the trip: we leave on Friday at nine and are back on Sunday '
+    'evening. The tickets are attached.\r\n\r\nSee you soon,\r\nAnn\r\n'
+    '--b\r\nContent-Type: application/pdf; name="tickets.pdf"\r\nContent-Disposition: attachment\r\n\r\nx\r\n'
+    '--b\r\nContent-Type: image/jpeg\r\nContent-Disposition: attachment; filename="map.jpg"\r\n\r\ny\r\n--b--\r\n')
