@@ -9,6 +9,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QIcon>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -16,6 +17,7 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QStandardPaths>
 
 namespace orvane::shot {
 
@@ -172,6 +174,12 @@ QQuickWindow *showGallery(QQmlEngine &engine, const QString &jsonPath, QString &
         platform::joinPath(QFileInfo(jsonPath).absolutePath(),
                            root.value(QStringLiteral("folder")).toString(QStringLiteral("."))));
 
+    // The offscreen platform names no icon folders: the file icons come from the XDG data folders.
+    QStringList searchPaths = QIcon::themeSearchPaths();
+    for (const QString &data : QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation))
+        if (!searchPaths.contains(data + QStringLiteral("/icons")))
+            searchPaths.append(data + QStringLiteral("/icons"));
+    QIcon::setThemeSearchPaths(searchPaths);
     design::installDesign(engine);
     QQmlComponent component(&engine);
     component.setData(galleryQml, QUrl(QStringLiteral("qrc:/gallery.qml")));

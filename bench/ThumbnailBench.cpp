@@ -1,0 +1,134 @@
+// The thumbnail path on a folder of real pictures: the first fill (every picture made by the helper
+// process, which also stores it in the freedesktop cache), then a fresh cache reading the freedesktop
+// cache, then the cache's memory. Also how long the main thread is held per request (it never waits on
+// a making). Takes a folder of pictures, or makes 1,000 of its own.
+//   ThumbnailBench [FOLDER]
+#include "OrvaneDesign/Files/ThumbnailCache.h"
+#include "OrvaneDesign/Files/ThumbnailMaker.h"
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <benchmark/benchmark.h>
+#include <cstdio>
+
+using namespace orvane::design;
+
+namespace {
+
+QStringList g_pictures;
+QString g_cacheRoot;
+
+QStringList makePictures(const QString &folder, int count)
+{
+    QStringList paths;
+    for (int i = 0; i < count; ++i) {
+        QImage image(1600, 1200, QImage::Format_RGB32);
+        QPainter painter(&image);
+        QLinearGradient gradient(0, 0, 1600, 1200);
+        gradient.setColorAt(0, QColor::fromHsv(i * 37 % 360, 180, 230));
+        gradient.setColorAt(1, QColor::fromHsv(i * 91 % 360, 200, 120));
+        painter.fillRect(image.rect(), gradient);
+        painter.setBrush(QColor::fromHsv(i * 53 % 360, 90, 250));
+        painter.drawEllipse(QPointF(200 + i % 1200, 600), 180, 180);
+        painter.end();
+        const QString path = QStringLiteral("%1/picture-%2.jpg").arg(folder).arg(i, 4, 10, QLatin1Char('0'));
+        image.save(path, "jpg", 85);
+        paths << path;
+    }
+    return paths;
+}
+
+// Asks for every picture at 128 pixels and waits for all answers; the largest time the main thread
+// spent inside one request goes into the counters.
+void fill(benchmark::State &state, ThumbnailCache &cache)
+{
+    int answered = 0;
+    int pictures = 0;
+    qint64 longestRequest = 0;
+    QElapsedTimer request;
+    for (const QString &path : std::as_const(g_pictures)) {
+        request.start();
+        cache.request(ThumbnailCache::Key::make(path, std::nullopt, 128, false, false),
+                      [&](std::optional<QImage> image) {
+                          ++answered;
+                          pictures += image ? 1 : 0;
+                      });
+        longestRequest = std::max(longestRequest, request.nsecsElapsed());
+    }
+    const QDeadlineTimer limit(std::chrono::hours(1));
+    while (answered < g_pictures.size() && !limit.hasExpired()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        QThread::msleep(1);
+    }
+    state.counters["pictures"] = pictures;
+    state.counters["longest_request_us"] = double(longestRequest) / 1000.0;
+}
+
+std::unique_ptr<ThumbnailCache> freshCache()
+{
+    ThumbnailMaker::Options options = ThumbnailMaker::Options::forHome();
+    options.cacheRoot = g_cacheRoot;
+    return std::make_unique<ThumbnailCache>(std::make_shared<ThumbnailMaker>(options), 134'217'728, 4'000);
+}
+
+std::unique_ptr<ThumbnailCache> g_warm;
+
+void FirstFillThroughTheHelper(benchmark::State &state)
+{
+    for (auto _ : state) {
+        QDir(g_cacheRoot).removeRecursively();
+        auto cache = freshCache();
+        fill(state, *cache);
+    }
+}
+
+void FromTheFreedesktopCache(benchmark::State &state)
+{
+    for (auto _ : state) {
+        g_warm = freshCache();
+        fill(state, *g_warm);
+    }
+}
+
+void FromMemory(benchmark::State &state)
+{
+    for (auto _ : state)
+        fill(state, *g_warm);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication application(argc, argv);
+    QTemporaryDir work;
+    g_cacheRoot = work.filePath(QStringLiteral("thumbnails"));
+    benchmark::Initialize(&argc, argv);
+    const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
+    if (!folder.isEmpty()) {
+        for (const QString &name : QDir(folder).entryList(
+                 { QStringLiteral("*.jpg"), QStringLiteral("*.jpeg"), QStringLiteral("*.png") }, QDir::Files))
+            g_pictures << QDir(folder).filePath(name);
+    } else {
+        g_pictures = makePictures(work.path(), 1000);
+    }
+    std::printf("%lld pictures\n", static_cast<long long>(g_pictures.size()));
+    benchmark::RegisterBenchmark("FirstFillThroughTheHelper", FirstFillThroughTheHelper)
+        ->Iterations(1)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("FromTheFreedesktopCache", FromTheFreedesktopCache)
+        ->Iterations(1)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("FromMemory", FromMemory)->Iterations(3)->Unit(benchmark::kMillisecond);
+    benchmark::RunSpecifiedBenchmarks();
+    g_warm.reset();
+    return 0;
+}
