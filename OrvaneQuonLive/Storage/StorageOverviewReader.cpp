@@ -46,6 +46,9 @@ QCoro::Task<StorageOverview> StorageOverviewReader::scanOverview(StorageScanning
     fillVolume(volumeOnly);
     volumeOnly.scannedAt = m_options.now();
     volumeOnly.isPartial = true;
+    // Linux has no Full Disk Access to lack: saying it is missing would send the user to a switch
+    // that does not exist. The partial mark alone tells the page to offer a full scan.
+    volumeOnly.hasFullDiskAccess = true;
     co_return volumeOnly;
 }
 

@@ -217,12 +217,12 @@ TEST_F(StorageOverviewReaderTest, WithNothingUsableItScansAndAFailedScanGivesThe
     StorageOverviewReader storage = reader();
     const StorageOverview volumeOnly = QCoro::waitFor(storage.overview());
     EXPECT_EQ(scanner->depths, QList<Depth> { Depth::rules });
-    EXPECT_EQ(volumeOnly, (StorageOverview { 1'000'000, 400'000, 0, {}, 0, false, start, true }));
+    EXPECT_EQ(volumeOnly, (StorageOverview { 1'000'000, 400'000, 0, {}, 0, true, start, true }));
     EXPECT_EQ(QCoro::waitFor(storage.readSaved()), volumeOnly) << "a partial overview is kept like any other";
 
     volume->value.set(std::nullopt);
     EXPECT_EQ(QCoro::waitFor(storage.scan(Depth::full)),
-              (StorageOverview { 0, 0, 0, {}, 0, false, start, true }));
+              (StorageOverview { 0, 0, 0, {}, 0, true, start, true }));
 }
 
 TEST_F(StorageOverviewReaderTest, AsksTheSuggestionsToRefreshBeforeScanningItself)

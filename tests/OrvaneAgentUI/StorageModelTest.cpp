@@ -1,0 +1,184 @@
+// The Storage page's model over a provider whose answers the test hands out one by one: one reading
+// at a time, dropped requests never run later, the overview stored before the holding folder is read,
+// and observers told only of real changes.
+#include "OrvaneAgentUI/StoragePage/StorageModel.h"
+
+#include "OrvaneQuonLive/Storage/StorageProviding.h"
+
+#include <QFuture>
+#include <QPromise>
+#include <QSignalSpy>
+#include <QTest>
+#include <qcoro/qcorofuture.h>
+
+#include <deque>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace orvane::agentui {
+namespace {
+
+using Depth = live::StorageScanning::Depth;
+
+// Every call waits for an answer the test gives with answer…(); calls are logged by name.
+class HeldStorage : public live::StorageProviding {
+public:
+    QStringList calls;
+
+    QCoro::Task<StorageOverview> scan(Depth depth) override
+    {
+        calls.append(depth == Depth::full ? QStringLiteral("scan:full") : QStringLiteral("scan:rules"));
+        co_return co_await wait(m_overviews);
+    }
+    QCoro::Task<StorageOverview> overview() override
+    {
+        calls.append(QStringLiteral("overview"));
+        co_return co_await wait(m_overviews);
+    }
+    QCoro::Task<std::optional<StorageOverview>> lastOverview() override { co_return std::nullopt; }
+    bool cleaningEnabled() const override { return false; }
+    QCoro::Task<std::optional<RecentlyDeletedInfo>> recentlyDeleted() override
+    {
+        calls.append(QStringLiteral("recentlyDeleted"));
+        co_return co_await wait(m_held);
+    }
+
+    void answerOverview(const StorageOverview &value) { give(m_overviews, value); }
+    void answerHeld(const std::optional<RecentlyDeletedInfo> &value) { give(m_held, value); }
+
+private:
+    template <typename T> using Waiting = std::deque<std::shared_ptr<QPromise<T>>>;
+
+    template <typename T> static QFuture<T> wait(Waiting<T> &waiting)
+    {
+        auto promise = std::make_shared<QPromise<T>>();
+        promise->start();
+        waiting.push_back(promise);
+        return promise->future();
+    }
+    template <typename T> static void give(Waiting<T> &waiting, const T &value)
+    {
+        ASSERT_FALSE(waiting.empty()) << "nothing is waiting for this answer";
+        const std::shared_ptr<QPromise<T>> promise = waiting.front();
+        waiting.pop_front();
+        promise->addResult(value);
+        promise->finish();
+    }
+
+    Waiting<StorageOverview> m_overviews;
+    Waiting<std::optional<RecentlyDeletedInfo>> m_held;
+};
+
+StorageOverview picture(quint64 available, bool partial = false)
+{
+    StorageOverview made;
+    made.volumeTotal = 1000;
+    made.volumeAvailable = available;
+    made.hasFullDiskAccess = true;
+    made.isPartial = partial;
+    made.scannedAt = QDateTime::fromSecsSinceEpoch(1'800'000'000, Qt::UTC);
+    return made;
+}
+
+bool settles(const std::function<bool()> &condition)
+{
+    return QTest::qWaitFor(condition, 10'000);
+}
+
+TEST(StorageModelTest, OneReadingAtATimeAndDroppedRequestsNeverRunLater)
+{
+    // Each row starts a reading, then asks for another while it runs.
+    const QList<std::tuple<QString, std::function<void(StorageModel &)>, std::function<void(StorageModel &)>,
+                           QString>>
+        cases = {
+            { "scan then scan", [](StorageModel &m) { m.startScan(false); },
+              [](StorageModel &m) { m.startScan(false); }, "scan:rules" },
+            { "quick scan then full", [](StorageModel &m) { m.startScan(false); },
+              [](StorageModel &m) { m.startScan(true); }, "scan:rules" },
+            { "load then scan", [](StorageModel &m) { m.startLoad(); },
+              [](StorageModel &m) { m.startScan(true); }, "overview" },
+            { "scan then load", [](StorageModel &m) { m.startScan(true); },
+              [](StorageModel &m) { m.startLoad(); }, "scan:full" },
+        };
+    for (const auto &[name, first, second, firstCall] : cases) {
+        SCOPED_TRACE(name.toStdString());
+        HeldStorage storage;
+        StorageModel model(storage);
+        QSignalSpy scanning(&model, &StorageModel::isScanningChanged);
+        first(model);
+        EXPECT_TRUE(model.isScanning());
+        second(model);
+        EXPECT_EQ(storage.calls, QStringList { firstCall }) << "the second request returns at once";
+
+        storage.answerOverview(picture(400));
+        ASSERT_TRUE(settles([&] { return model.overview().has_value(); }));
+        EXPECT_TRUE(model.isScanning()) << "the overview shows before the holding folder is read";
+        EXPECT_EQ(storage.calls, (QStringList { firstCall, "recentlyDeleted" }));
+
+        storage.answerHeld(RecentlyDeletedInfo { 2, 10, std::nullopt, 30 });
+        ASSERT_TRUE(settles([&] { return !model.isScanning(); }));
+        EXPECT_EQ(model.recentlyDeleted()->items, 2);
+        EXPECT_EQ(scanning.count(), 2);
+        QTest::qWait(20);
+        EXPECT_EQ(storage.calls.size(), 2) << "the dropped request did not run afterwards";
+    }
+}
+
+TEST(StorageModelTest, FieldsTellOnlyOfChangesAndTheHoldingFolderCanGoBackToAbsent)
+{
+    HeldStorage storage;
+    StorageModel model(storage);
+    QSignalSpy overviews(&model, &StorageModel::overviewChanged);
+    QSignalSpy held(&model, &StorageModel::recentlyDeletedChanged);
+    const auto read = [&](const StorageOverview &overview, std::optional<RecentlyDeletedInfo> info) {
+        model.startScan(false);
+        storage.answerOverview(overview);
+        ASSERT_TRUE(settles([&] { return storage.calls.endsWith("recentlyDeleted"); }));
+        storage.answerHeld(info);
+        ASSERT_TRUE(settles([&] { return !model.isScanning(); }));
+    };
+    const RecentlyDeletedInfo three { 3, 300, std::nullopt, 30 };
+    // Each row: the reading's answers, then how often each signal has fired in all so far.
+    const QList<std::tuple<StorageOverview, std::optional<RecentlyDeletedInfo>, int, int>> steps = {
+        { picture(400), three, 1, 1 },
+        { picture(400), three, 1, 1 }, // equal answers tell nobody
+        { picture(300), three, 2, 1 },
+        { picture(300), std::nullopt, 2, 2 }, // no holding folder any more
+        { picture(300), std::nullopt, 2, 2 },
+    };
+    for (const auto &[overview, info, overviewSignals, heldSignals] : steps) {
+        read(overview, info);
+        EXPECT_EQ(model.overview(), overview);
+        EXPECT_EQ(model.recentlyDeleted(), info);
+        EXPECT_EQ(overviews.count(), overviewSignals);
+        EXPECT_EQ(held.count(), heldSignals);
+    }
+}
+
+TEST(StorageModelTest, AFailedScansVolumeOnlyOverviewStillEndsTheReading)
+{
+    HeldStorage storage;
+    StorageModel model(storage);
+    model.startScan(true);
+    StorageOverview volumeOnly = picture(700, true);
+    storage.answerOverview(volumeOnly);
+    ASSERT_TRUE(settles([&] { return storage.calls.endsWith("recentlyDeleted"); }));
+    storage.answerHeld(std::nullopt);
+    ASSERT_TRUE(settles([&] { return !model.isScanning(); }));
+    EXPECT_EQ(model.overview(), volumeOnly);
+    EXPECT_FALSE(model.cleaningEnabled());
+}
+
+TEST(StorageModelTest, AModelGoneMidReadingStoresNothing)
+{
+    HeldStorage storage;
+    auto model = std::make_unique<StorageModel>(storage);
+    model->startScan(false);
+    model.reset();
+    storage.answerOverview(picture(400));
+    QTest::qWait(20);
+    EXPECT_EQ(storage.calls, QStringList { "scan:rules" }) << "the holding folder is not asked for";
+}
+
+} // namespace
+} // namespace orvane::agentui
