@@ -1,0 +1,111 @@
+#include "OrvaneAgentUI/StoragePage/StoragePageState.h"
+
+#include "OrvaneAgentUI/StoragePage/StorageModel.h"
+#include "OrvaneAgentUI/StoragePage/StoragePresenter.h"
+#include "OrvaneDesign/Format/OrvaneFormat.h"
+
+namespace orvane::agentui {
+
+namespace {
+
+QVariant optionalText(const std::optional<QString> &text)
+{
+    return text ? QVariant(*text) : QVariant(QString());
+}
+
+QVariantMap rowMap(const StorageRow &row)
+{
+    return { { "id", row.category.id },
+             { "title", row.category.title },
+             { "explanation", row.category.explanation },
+             { "folder", optionalText(row.category.folder) },
+             { "canGo", optionalText(row.canGo) },
+             { "size", row.size },
+             { "freeLabel", optionalText(row.freeLabel) },
+             { "freeRequest", optionalText(row.freeRequest) } };
+}
+
+} // namespace
+
+StoragePageState::StoragePageState(StorageModel &model, QString appName, std::function<QDateTime()> now,
+                                   QObject *parent)
+    : QObject(parent)
+    , m_model(&model)
+    , m_appName(std::move(appName))
+    , m_now(std::move(now))
+{
+    connect(&model, &StorageModel::overviewChanged, this, &StoragePageState::update);
+    connect(&model, &StorageModel::recentlyDeletedChanged, this, &StoragePageState::update);
+    connect(&model, &StorageModel::isScanningChanged, this, &StoragePageState::changed);
+    update();
+}
+
+bool StoragePageState::isScanning() const
+{
+    return m_model && m_model->isScanning();
+}
+
+void StoragePageState::appear()
+{
+    if (m_model && !m_model->overview())
+        m_model->startLoad();
+}
+
+void StoragePageState::scanAgain()
+{
+    if (m_model)
+        m_model->startScan(false);
+}
+
+void StoragePageState::scanEverything()
+{
+    if (m_model)
+        m_model->startScan(true);
+}
+
+void StoragePageState::update()
+{
+    if (!m_model)
+        return;
+    const StoragePageView view = presentStoragePage(
+        { m_model->overview(), m_model->recentlyDeleted(), m_model->cleaningEnabled(), false, m_appName, m_now(),
+          QLocale() });
+    m_measuring = view.measuring;
+    m_headingLine = view.headingLine;
+    m_cleaningNote = view.cleaningNote.value_or(QString());
+    m_held = view.held ? QVariantMap { { "title", view.held->title },
+                                       { "detail", view.held->detail },
+                                       { "line", view.held->line } }
+                       : QVariantMap();
+    m_sections.clear();
+    for (const StorageSection &section : view.sections) {
+        QVariantList rows;
+        for (const StorageRow &row : section.rows)
+            rows.append(rowMap(row));
+        m_sections.append(QVariantMap { { "id", toString(section.safety) },
+                                        { "title", section.title },
+                                        { "explanation", section.explanation },
+                                        { "total", design::OrvaneFormat::bytes(section.total, QLocale()) },
+                                        { "freeLabel", optionalText(section.freeLabel) },
+                                        { "freeRequest", optionalText(section.freeRequest) },
+                                        { "rows", rows } });
+    }
+    m_legend.clear();
+    for (const design::SharePart &part : view.legend)
+        m_legend.append(QVariantMap { { "id", part.id }, { "title", part.title }, { "size", part.size } });
+    m_glide.apply(design::ShareBar::shares(view.barParts, view.barTotal));
+    m_barPlaces.clear();
+    const QMap<QString, design::SharePlace> places = m_glide.place(1.0);
+    for (auto it = places.begin(); it != places.end(); ++it)
+        m_barPlaces.append(QVariantMap { { "id", it.key() }, { "x", it->x }, { "width", it->width } });
+    m_barReadOut = design::ShareBar::readOut(view.barParts);
+    m_outOfSight = view.outOfSight ? QVariantMap { { "title", view.outOfSight->title },
+                                                   { "accessLine", optionalText(view.outOfSight->accessLine) },
+                                                   { "partialLine", optionalText(view.outOfSight->partialLine) },
+                                                   { "opensSettings", view.outOfSight->opensSettings },
+                                                   { "scansEverything", view.outOfSight->scansEverything } }
+                                   : QVariantMap();
+    emit changed();
+}
+
+} // namespace orvane::agentui

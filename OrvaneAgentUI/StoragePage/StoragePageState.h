@@ -1,0 +1,82 @@
+// The Storage page's state for QML: the presenter's view of the model's values, redone whenever the
+// model changes, as plain lists and maps the page binds to, and the page's actions. Main thread only.
+#pragma once
+
+#include "OrvaneDesign/Layout/ShareBar.h"
+
+#include <QDateTime>
+#include <QObject>
+#include <QPointer>
+#include <QVariantList>
+#include <QVariantMap>
+#include <QtQml/qqmlregistration.h>
+
+#include <functional>
+
+namespace orvane::agentui {
+
+class StorageModel;
+
+class StoragePageState : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Made by the window's shell with the root model's storage model.")
+    Q_PROPERTY(bool measuring READ measuring NOTIFY changed)
+    Q_PROPERTY(bool isScanning READ isScanning NOTIFY changed)
+    Q_PROPERTY(QString headingLine READ headingLine NOTIFY changed)
+    Q_PROPERTY(QString cleaningNote READ cleaningNote NOTIFY changed)
+    Q_PROPERTY(QVariantMap held READ held NOTIFY changed)
+    Q_PROPERTY(QVariantList sections READ sections NOTIFY changed)
+    Q_PROPERTY(QVariantList legend READ legend NOTIFY changed)
+    Q_PROPERTY(QVariantList barPlaces READ barPlaces NOTIFY changed)
+    Q_PROPERTY(QString barReadOut READ barReadOut NOTIFY changed)
+    Q_PROPERTY(QVariantMap outOfSight READ outOfSight NOTIFY changed)
+
+public:
+    // `appName` is the application's shown name; `now` gives the reference of "Checked … ago".
+    StoragePageState(StorageModel &model, QString appName, std::function<QDateTime()> now,
+                     QObject *parent = nullptr);
+
+    bool measuring() const { return m_measuring; }
+    bool isScanning() const;
+    QString headingLine() const { return m_headingLine; }
+    QString cleaningNote() const { return m_cleaningNote; }
+    QVariantMap held() const { return m_held; }
+    QVariantList sections() const { return m_sections; }
+    QVariantList legend() const { return m_legend; }
+    // Each segment ever shown, as {id, x, width} in fractions of the bar; gone ones at zero width.
+    QVariantList barPlaces() const { return m_barPlaces; }
+    QString barReadOut() const { return m_barReadOut; }
+    QVariantMap outOfSight() const { return m_outOfSight; }
+
+    // The page came on screen: read once when there is nothing to show yet.
+    Q_INVOKABLE void appear();
+    Q_INVOKABLE void scanAgain();
+    Q_INVOKABLE void scanEverything();
+
+signals:
+    void changed();
+    // A request sentence for the shell ("Free up space by clearing …").
+    void ask(const QString &sentence);
+    // A trip to the settings of a permission ("fullDiskAccess").
+    void openSettings(const QString &permission);
+
+private:
+    void update();
+
+    QPointer<StorageModel> m_model;
+    QString m_appName;
+    std::function<QDateTime()> m_now;
+    design::GlidingShares m_glide;
+    bool m_measuring = true;
+    QString m_headingLine;
+    QString m_cleaningNote;
+    QVariantMap m_held;
+    QVariantList m_sections;
+    QVariantList m_legend;
+    QVariantList m_barPlaces;
+    QString m_barReadOut;
+    QVariantMap m_outOfSight;
+};
+
+} // namespace orvane::agentui

@@ -1,0 +1,99 @@
+pragma ComponentBehavior: Bound
+
+import QtQuick
+import OrvaneDesign
+
+// A card's title: a labelled symbol at the leading edge and, at the trailing edge on the same
+// baseline, a large figure with its unit. The figure and the unit keep the width of their widest
+// texts, so changing digits do not push the line about; a new figure cross-fades in.
+Item {
+    id: title
+
+    property string title
+    property string symbol
+    property string figure
+    property string unit
+    property string widest
+    property string widestUnit
+
+    implicitHeight: Math.max(label.implicitHeight, figureText.implicitHeight)
+
+    Row {
+        id: label
+
+        anchors.baseline: figureText.visible ? figureText.baseline : undefined
+        spacing: 6
+
+        SymbolImage {
+            anchors.verticalCenter: parent.verticalCenter
+            name: title.symbol
+            visible: title.symbol.length > 0
+            pointSize: TextStyle.headline
+        }
+
+        Text {
+            id: labelText
+
+            text: title.title
+            font.family: Appearance.fontFamily
+            font.pixelSize: TextStyle.headline
+            font.weight: Font.DemiBold
+            color: Appearance.text
+        }
+    }
+
+    Text {
+        id: unitText
+
+        anchors.right: parent.right
+        anchors.baseline: figureText.baseline
+        width: title.widestUnit.length > 0 ? Math.max(implicitWidth, unitMeasure.implicitWidth) : implicitWidth
+        visible: figureText.visible && title.unit.length > 0
+        text: title.unit
+        font.family: Appearance.fontFamily
+        font.pixelSize: TextStyle.callout
+        font.weight: Font.Medium
+        color: Appearance.secondaryText
+    }
+
+    Text {
+        id: unitMeasure
+
+        visible: false
+        text: title.widestUnit
+        font: unitText.font
+    }
+
+    Text {
+        id: figureText
+
+        anchors.right: unitText.visible ? unitText.left : parent.right
+        anchors.rightMargin: unitText.visible ? 3 : 0
+        width: title.widest.length > 0 ? Math.max(implicitWidth, figureMeasure.implicitWidth) : implicitWidth
+        horizontalAlignment: Text.AlignRight
+        visible: title.figure.length > 0
+        text: title.figure
+        font.family: Appearance.fontFamily
+        font.pixelSize: TextStyle.cardFigure
+        font.weight: TextStyle.figureWeight
+        font.features: { "tnum": 1 }
+        color: Appearance.text
+
+        Behavior on text {
+            enabled: !Appearance.reduceMotion
+            SequentialAnimation {
+                NumberAnimation { target: figureText; property: "opacity"; to: 0.2; duration: 90 }
+                PropertyAction {}
+                NumberAnimation { target: figureText; property: "opacity"; to: 1; duration: 160 }
+            }
+        }
+    }
+
+    Text {
+        id: figureMeasure
+
+        visible: false
+        text: title.widest
+        font: figureText.font
+    }
+}

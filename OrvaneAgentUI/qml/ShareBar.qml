@@ -1,0 +1,54 @@
+pragma ComponentBehavior: Bound
+
+import QtQuick
+import OrvaneDesign
+
+// A capsule track with a coloured segment per part, each as wide as its share of the whole; segments
+// glide to new places (0.4 s) unless motion is reduced. `places` are {id, x, width} in fractions of
+// the track; `colorOf` names a part's colour. Read out as one element.
+Item {
+    id: bar
+
+    property var places: []
+    property var colorOf: function (id) { return Appearance.accent }
+    property string readOut
+
+    implicitHeight: 14
+    Accessible.role: Accessible.ProgressBar
+    Accessible.name: readOut
+
+    Rectangle {
+        id: track
+
+        anchors.fill: parent
+        radius: height / 2
+        color: Appearance.quaternaryFill
+        clip: true
+        layer.enabled: true
+        layer.smooth: true
+
+        Repeater {
+            model: bar.places
+
+            Rectangle {
+                id: segment
+
+                required property var modelData
+
+                x: modelData.x * track.width
+                width: modelData.width * track.width
+                height: track.height
+                color: bar.colorOf(modelData.id)
+
+                Behavior on x {
+                    enabled: !Appearance.reduceMotion
+                    NumberAnimation { duration: 400; easing.type: Easing.Bezier; easing.bezierCurve: [0.25, 0.1, 0.25, 1, 1, 1] }
+                }
+                Behavior on width {
+                    enabled: !Appearance.reduceMotion
+                    NumberAnimation { duration: 400; easing.type: Easing.Bezier; easing.bezierCurve: [0.25, 0.1, 0.25, 1, 1, 1] }
+                }
+            }
+        }
+    }
+}

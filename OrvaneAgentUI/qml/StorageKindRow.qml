@@ -1,0 +1,149 @@
+pragma ComponentBehavior: Bound
+
+import QtQuick
+import QtQuick.Controls
+import OrvaneDesign
+
+// One storage category: its folder's icon with the class colour, its title and how much can go now,
+// its size, a button that explains it in a popover, and, where freeing is offered, a Free button.
+Item {
+    id: row
+
+    // {id, title, explanation, folder, canGo, size, freeLabel, freeRequest}
+    required property var category
+    property color color: Appearance.accent
+
+    signal ask(string sentence)
+
+    implicitHeight: Math.max(icon.height, titles.implicitHeight, 30) + 22
+
+    Item {
+        id: icon
+
+        x: 14
+        anchors.verticalCenter: parent.verticalCenter
+        width: 30
+        height: 30
+
+        Image {
+            id: folderIcon
+
+            anchors.fill: parent
+            visible: row.category.folder.length > 0 && status === Image.Ready
+            source: row.category.folder.length > 0 ? "image://systemicon/folder/" + row.category.folder : ""
+            sourceSize: Qt.size(60, 60)
+            fillMode: Image.PreserveAspectFit
+        }
+
+        SymbolImage {
+            anchors.centerIn: parent
+            visible: !folderIcon.visible
+            name: "folder.fill"
+            pointSize: TextStyle.title2
+            color: Appearance.secondaryText
+        }
+
+        Rectangle {
+            x: parent.width - 8
+            y: parent.height - 9
+            width: 10
+            height: 10
+            radius: 5
+            color: row.color
+            border.width: 1.5
+            border.color: Appearance.window
+        }
+    }
+
+    Column {
+        id: titles
+
+        anchors.left: icon.right
+        anchors.leftMargin: 14
+        anchors.right: trailing.left
+        anchors.rightMargin: 16
+        anchors.verticalCenter: parent.verticalCenter
+        spacing: 2
+
+        Text {
+            width: parent.width
+            text: row.category.title
+            elide: Text.ElideRight
+            font.family: Appearance.fontFamily
+            font.pixelSize: TextStyle.body
+            font.weight: Font.Medium
+            color: Appearance.text
+        }
+
+        Text {
+            width: parent.width
+            visible: row.category.canGo.length > 0
+            text: row.category.canGo
+            wrapMode: Text.Wrap
+            font.family: Appearance.fontFamily
+            font.pixelSize: TextStyle.callout
+            color: Appearance.secondaryText
+        }
+    }
+
+    Row {
+        id: trailing
+
+        anchors.right: parent.right
+        anchors.rightMargin: 14
+        anchors.verticalCenter: parent.verticalCenter
+        spacing: 14
+
+        Text {
+            anchors.verticalCenter: parent.verticalCenter
+            text: row.category.size
+            font.family: Appearance.fontFamily
+            font.pixelSize: TextStyle.body
+            font.features: { "tnum": 1 }
+            color: Appearance.text
+        }
+
+        AbstractButton {
+            id: about
+
+            anchors.verticalCenter: parent.verticalCenter
+            implicitWidth: 18
+            implicitHeight: 18
+            Accessible.name: qsTr("About %1").arg(row.category.title)
+            contentItem: SymbolImage {
+                name: "info.circle"
+                pointSize: TextStyle.body
+                color: Appearance.secondaryText
+            }
+            onClicked: popup.opened ? popup.close() : popup.open()
+
+            Popup {
+                id: popup
+
+                // Above the button, its arrow edge at the bottom.
+                y: -height - 6
+                x: (about.width - width) / 2
+                width: 300
+                padding: 14
+                closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
+                background: DrawnSurface { radius: 12 }
+                contentItem: Text {
+                    text: row.category.explanation
+                    wrapMode: Text.Wrap
+                    font.family: Appearance.fontFamily
+                    font.pixelSize: TextStyle.callout
+                    color: Appearance.text
+                }
+            }
+        }
+
+        SurfaceButton {
+            anchors.verticalCenter: parent.verticalCenter
+            visible: row.category.freeLabel.length > 0
+            text: row.category.freeLabel
+            ToolTip.visible: hovered
+            ToolTip.text: qsTr("Orvane shows exactly what would be deleted and asks first.")
+            onClicked: row.ask(row.category.freeRequest)
+        }
+    }
+}
