@@ -32,9 +32,13 @@ QCoro::Task<> StorageModel::read(bool fresh, bool full)
     QPointer<StorageModel> guard(this);
     setScanning(true);
     live::StorageProviding &source = m_source;
-    StorageOverview overview = fresh ? co_await source.scan(full ? live::StorageScanning::Depth::full
-                                                                 : live::StorageScanning::Depth::rules)
-                                     : co_await source.overview();
+    // One await per statement: GCC mishandles an await in each arm of a conditional expression.
+    StorageOverview overview;
+    if (fresh)
+        overview = co_await source.scan(full ? live::StorageScanning::Depth::full
+                                             : live::StorageScanning::Depth::rules);
+    else
+        overview = co_await source.overview();
     if (!guard)
         co_return;
     // The new picture shows while the holding folder is still being read.

@@ -67,9 +67,9 @@ void StoragePageState::update()
 {
     if (!m_model)
         return;
-    const StoragePageView view = presentStoragePage(
-        { m_model->overview(), m_model->recentlyDeleted(), m_model->cleaningEnabled(), false, m_appName, m_now(),
-          QLocale() });
+    const StoragePageView view
+        = presentStoragePage({ m_model->overview(), m_model->recentlyDeleted(), m_model->cleaningEnabled(),
+                               false, m_appName, m_now(), QLocale() });
     m_measuring = view.measuring;
     m_headingLine = view.headingLine;
     m_cleaningNote = view.cleaningNote.value_or(QString());
@@ -99,12 +99,13 @@ void StoragePageState::update()
     for (auto it = places.begin(); it != places.end(); ++it)
         m_barPlaces.append(QVariantMap { { "id", it.key() }, { "x", it->x }, { "width", it->width } });
     m_barReadOut = design::ShareBar::readOut(view.barParts);
-    m_outOfSight = view.outOfSight ? QVariantMap { { "title", view.outOfSight->title },
-                                                   { "accessLine", optionalText(view.outOfSight->accessLine) },
-                                                   { "partialLine", optionalText(view.outOfSight->partialLine) },
-                                                   { "opensSettings", view.outOfSight->opensSettings },
-                                                   { "scansEverything", view.outOfSight->scansEverything } }
-                                   : QVariantMap();
+    m_outOfSight = view.outOfSight
+        ? QVariantMap { { "title", view.outOfSight->title },
+                        { "accessLine", optionalText(view.outOfSight->accessLine) },
+                        { "partialLine", optionalText(view.outOfSight->partialLine) },
+                        { "opensSettings", view.outOfSight->opensSettings },
+                        { "scansEverything", view.outOfSight->scansEverything } }
+        : QVariantMap();
     emit changed();
 }
 

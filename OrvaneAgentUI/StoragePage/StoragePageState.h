@@ -25,12 +25,12 @@ class StoragePageState : public QObject {
     Q_PROPERTY(bool isScanning READ isScanning NOTIFY changed)
     Q_PROPERTY(QString headingLine READ headingLine NOTIFY changed)
     Q_PROPERTY(QString cleaningNote READ cleaningNote NOTIFY changed)
-    Q_PROPERTY(QVariantMap held READ held NOTIFY changed)
+    Q_PROPERTY(QVariant held READ held NOTIFY changed)
     Q_PROPERTY(QVariantList sections READ sections NOTIFY changed)
     Q_PROPERTY(QVariantList legend READ legend NOTIFY changed)
     Q_PROPERTY(QVariantList barPlaces READ barPlaces NOTIFY changed)
     Q_PROPERTY(QString barReadOut READ barReadOut NOTIFY changed)
-    Q_PROPERTY(QVariantMap outOfSight READ outOfSight NOTIFY changed)
+    Q_PROPERTY(QVariant outOfSight READ outOfSight NOTIFY changed)
 
 public:
     // `appName` is the application's shown name; `now` gives the reference of "Checked … ago".
@@ -41,13 +41,15 @@ public:
     bool isScanning() const;
     QString headingLine() const { return m_headingLine; }
     QString cleaningNote() const { return m_cleaningNote; }
-    QVariantMap held() const { return m_held; }
+    // {title, detail, line}, or an empty map when no section shows.
+    QVariant held() const { return m_held; }
     QVariantList sections() const { return m_sections; }
     QVariantList legend() const { return m_legend; }
     // Each segment ever shown, as {id, x, width} in fractions of the bar; gone ones at zero width.
     QVariantList barPlaces() const { return m_barPlaces; }
     QString barReadOut() const { return m_barReadOut; }
-    QVariantMap outOfSight() const { return m_outOfSight; }
+    // {title, accessLine, partialLine, opensSettings, scansEverything}, or an empty map.
+    QVariant outOfSight() const { return m_outOfSight; }
 
     // The page came on screen: read once when there is nothing to show yet.
     Q_INVOKABLE void appear();

@@ -76,7 +76,6 @@ Item {
         font.family: Appearance.fontFamily
         font.pixelSize: TextStyle.cardFigure
         font.weight: TextStyle.figureWeight
-        font.features: { "tnum": 1 }
         color: Appearance.text
 
         Behavior on text {

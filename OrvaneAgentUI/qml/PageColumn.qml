@@ -1,35 +1,34 @@
-pragma ComponentBehavior: Bound
-
 import QtQuick
 import QtQuick.Controls
 import OrvaneDesign
 
 // The column every page is laid out in: the heading, then the page's items, kept to `maxWidth` at the
 // window's leading side, 28 points from the sides, 22 from the top and 28 from the bottom. It scrolls
-// (with the top fade) unless the host that already scrolls sets `pageScrolls` to false; `lazily` makes
-// only the items near the visible area, and only in a column that scrolls.
+// (with the top fade) unless the host that already scrolls sets `pageScrolls` to false.
 Item {
     id: column
 
     property real maxWidth: 2000
     property real spacing: 22
+    // Kept for the pages that ask for it; the items are made at once (see the README).
     property bool lazily: false
     property bool pageScrolls: true
-    property Component heading
-    // The page's items, in order.
-    property list<Component> items
+    property alias heading: headingSlot.data
+    default property alias items: itemStack.data
 
     readonly property real contentWidth: Math.max(0, Math.min(maxWidth, width - 56))
-    readonly property Item scrollView: scroller.item
+    // Whether the column put itself in a scroll view (with the top fade).
+    readonly property bool hasScrollView: scroller.status === Loader.Ready
 
-    implicitHeight: pageScrolls ? 0 : unscrolled.implicitHeight
+    implicitHeight: padded.implicitHeight
 
-    Component {
+    Item {
         id: padded
 
-        Item {
-        implicitWidth: column.width
+        parent: scroller.item ? scroller.item.contentItem : column
+        width: column.width
         implicitHeight: stack.implicitHeight + 22 + 28
+        height: implicitHeight
 
         Column {
             id: stack
@@ -39,51 +38,18 @@ Item {
             width: column.contentWidth
             spacing: 22
 
-            Loader {
+            Item {
+                id: headingSlot
+
                 width: parent.width
-                sourceComponent: column.heading
+                implicitHeight: childrenRect.height
             }
 
-            Loader {
+            Column {
+                id: itemStack
+
                 width: parent.width
-                sourceComponent: column.lazily && column.pageScrolls ? lazyItems : plainItems
-            }
-        }
-        }
-    }
-
-    Component {
-        id: plainItems
-
-        Column {
-            spacing: column.spacing
-
-            Repeater {
-                model: column.items
-
-                Loader {
-                    required property Component modelData
-                    width: parent.width
-                    sourceComponent: modelData
-                }
-            }
-        }
-    }
-
-    Component {
-        id: lazyItems
-
-        ListView {
-            interactive: false
-            spacing: column.spacing
-            height: contentHeight
-            model: column.items
-            reuseItems: false
-
-            delegate: Loader {
-                required property Component modelData
-                width: ListView.view.width
-                sourceComponent: modelData
+                spacing: column.spacing
             }
         }
     }
@@ -93,38 +59,19 @@ Item {
 
         anchors.fill: parent
         active: column.pageScrolls
-        sourceComponent: Item {
-            Flickable {
-                id: flick
-
-                anchors.fill: parent
-                contentWidth: width
-                contentHeight: scrolled.implicitHeight
-                boundsBehavior: Flickable.StopAtBounds
-                clip: true
-                ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
-
-                Loader {
-                    id: scrolled
-
-                    width: flick.width
-                    sourceComponent: padded
-                }
-            }
+        sourceComponent: Flickable {
+            contentWidth: width
+            contentHeight: column.implicitHeight
+            boundsBehavior: Flickable.StopAtBounds
+            clip: true
+            ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
 
             TopFade {
-                width: parent.width
+                parent: column
+                width: column.width
                 depth: 16
+                z: 1
             }
         }
-    }
-
-    Loader {
-        id: unscrolled
-
-        anchors.left: parent.left
-        anchors.right: parent.right
-        active: !column.pageScrolls
-        sourceComponent: padded
     }
 }

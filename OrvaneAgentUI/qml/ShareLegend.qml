@@ -42,7 +42,6 @@ Flow {
                 text: item.modelData.size
                 font.family: Appearance.fontFamily
                 font.pixelSize: TextStyle.callout
-                font.features: { "tnum": 1 }
                 color: Appearance.text
             }
         }

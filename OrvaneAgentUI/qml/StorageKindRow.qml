@@ -31,7 +31,8 @@ Item {
             anchors.fill: parent
             visible: row.category.folder.length > 0 && status === Image.Ready
             source: row.category.folder.length > 0 ? "image://systemicon/folder/" + row.category.folder : ""
-            sourceSize: Qt.size(60, 60)
+            sourceSize.width: 60
+            sourceSize.height: 60
             fillMode: Image.PreserveAspectFit
         }
 
@@ -99,7 +100,6 @@ Item {
             text: row.category.size
             font.family: Appearance.fontFamily
             font.pixelSize: TextStyle.body
-            font.features: { "tnum": 1 }
             color: Appearance.text
         }
 

@@ -40,7 +40,6 @@ Item {
             text: header.detail
             font.family: Appearance.fontFamily
             font.pixelSize: TextStyle.callout
-            font.features: { "tnum": 1 }
             color: Appearance.secondaryText
         }
     }
@@ -58,271 +57,262 @@ Item {
         spacing: 22
         pageScrolls: page.pageScrolls
 
-        heading: Component {
-            Item {
-                implicitHeight: Math.max(heading.implicitHeight, scanAgain.implicitHeight)
+        heading: Item {
+            width: parent.width
+            implicitHeight: Math.max(heading.implicitHeight, scanAgain.implicitHeight)
 
-                PageHeading {
-                    id: heading
+            PageHeading {
+                id: heading
 
+                anchors.verticalCenter: parent.verticalCenter
+                title: qsTr("Storage")
+                line: page.state.headingLine
+            }
+
+            Row {
+                anchors.right: parent.right
+                anchors.verticalCenter: parent.verticalCenter
+                spacing: 16
+
+                BusyIndicator {
                     anchors.verticalCenter: parent.verticalCenter
-                    title: qsTr("Storage")
-                    line: page.state.headingLine
+                    visible: page.state.isScanning
+                    running: visible
+                    implicitWidth: 20
+                    implicitHeight: 20
                 }
 
-                Row {
-                    anchors.right: parent.right
-                    anchors.verticalCenter: parent.verticalCenter
-                    spacing: 16
+                SurfaceButton {
+                    id: scanAgain
 
-                    BusyIndicator {
-                        anchors.verticalCenter: parent.verticalCenter
-                        visible: page.state.isScanning
-                        running: visible
-                        implicitWidth: 20
-                        implicitHeight: 20
-                    }
-
-                    SurfaceButton {
-                        id: scanAgain
-
-                        large: true
-                        text: qsTr("Scan again")
-                        enabled: !page.state.isScanning
-                        onClicked: page.state.scanAgain()
-                    }
+                    large: true
+                    text: qsTr("Scan again")
+                    enabled: !page.state.isScanning
+                    onClicked: page.state.scanAgain()
                 }
             }
         }
 
-        items: [
-            Component {
-                Item {
-                    visible: page.state.measuring
-                    implicitHeight: visible ? 240 : 0
+        Item {
+            width: parent ? parent.width : 0
+            visible: page.state.measuring
+            implicitHeight: visible ? 240 : 0
 
-                    Column {
-                        anchors.centerIn: parent
-                        spacing: 10
+            Column {
+                anchors.centerIn: parent
+                spacing: 10
 
-                        BusyIndicator {
-                            anchors.horizontalCenter: parent.horizontalCenter
-                            running: page.state.measuring
-                        }
-
-                        Callout {
-                            anchors.horizontalCenter: parent.horizontalCenter
-                            text: qsTr("Measuring this Mac")
-                        }
-                    }
+                BusyIndicator {
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    running: page.state.measuring
                 }
-            },
-            Component {
-                PageCard {
-                    visible: !page.state.measuring
-                    height: visible ? implicitHeight : 0
-                    padding: 18
 
-                    ShareBar {
-                        width: parent.width
-                        height: 14
-                        places: page.state.barPlaces
-                        readOut: page.state.barReadOut
-                        colorOf: id => StorageColors.color(id)
-                    }
-
-                    ShareLegend {
-                        width: parent.width
-                        parts: page.state.legend
-                        colorOf: id => StorageColors.color(id)
-                    }
+                Callout {
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    text: qsTr("Measuring this Mac")
                 }
-            },
-            Component {
-                Row {
-                    visible: !page.state.measuring && page.state.cleaningNote.length > 0
-                    height: visible ? implicitHeight : 0
-                    spacing: 6
+            }
+        }
+        PageCard {
+            width: parent ? parent.width : 0
+            visible: !page.state.measuring
+            height: visible ? implicitHeight : 0
+            padding: 18
 
-                    SymbolImage {
-                        name: "info.circle"
-                        pointSize: TextStyle.callout
-                        color: Appearance.secondaryText
-                    }
+            ShareBar {
+                width: parent.width
+                height: 14
+                places: page.state.barPlaces
+                readOut: page.state.barReadOut
+                colorOf: id => StorageColors.color(id)
+            }
 
-                    Callout {
-                        width: Math.min(implicitWidth, parent.parent.width - 24)
-                        text: page.state.cleaningNote
-                    }
-                }
-            },
-            Component {
+            ShareLegend {
+                width: parent.width
+                parts: page.state.legend
+                colorOf: id => StorageColors.color(id)
+            }
+        }
+        Row {
+            width: parent ? parent.width : 0
+            visible: !page.state.measuring && page.state.cleaningNote.length > 0
+            height: visible ? implicitHeight : 0
+            spacing: 6
+
+            SymbolImage {
+                name: "info.circle"
+                pointSize: TextStyle.callout
+                color: Appearance.secondaryText
+            }
+
+            Callout {
+                width: Math.min(implicitWidth, parent.parent.width - 24)
+                text: page.state.cleaningNote
+            }
+        }
+        Column {
+            width: parent ? parent.width : 0
+            visible: !page.state.measuring && page.state.held.title !== undefined
+            height: visible ? implicitHeight : 0
+            spacing: 10
+
+            Header {
+                title: page.state.held.title ?? ""
+                detail: page.state.held.detail ?? ""
+            }
+
+            Callout {
+                width: parent.width
+                text: page.state.held.line ?? ""
+            }
+        }
+        Column {
+            width: parent ? parent.width : 0
+            id: sections
+
+            visible: !page.state.measuring
+            spacing: 22
+
+            Repeater {
+                model: page.state.sections
+
                 Column {
-                    visible: !page.state.measuring && page.state.held.title !== undefined
-                    height: visible ? implicitHeight : 0
+                    id: section
+
+                    required property var modelData
+
+                    width: sections.width
                     spacing: 10
 
-                    Header {
-                        title: page.state.held.title ?? ""
-                        detail: page.state.held.detail ?? ""
+                    Item {
+                        width: parent.width
+                        implicitHeight: Math.max(sectionHeader.implicitHeight, freeSection.visible ? freeSection.implicitHeight : 0)
+
+                        Header {
+                            id: sectionHeader
+
+                            anchors.verticalCenter: parent.verticalCenter
+                            title: section.modelData.title
+                            detail: section.modelData.total
+                        }
+
+                        SurfaceButton {
+                            id: freeSection
+
+                            anchors.right: parent.right
+                            visible: section.modelData.freeLabel.length > 0
+                            prominent: true
+                            text: section.modelData.freeLabel
+                            ToolTip.visible: hovered
+                            ToolTip.text: qsTr("Orvane shows exactly what would be deleted and asks first.")
+                            onClicked: page.state.ask(section.modelData.freeRequest)
+                        }
                     }
 
                     Callout {
                         width: parent.width
-                        text: page.state.held.line ?? ""
+                        text: section.modelData.explanation
                     }
-                }
-            },
-            Component {
-                Column {
-                    id: sections
 
-                    visible: !page.state.measuring
-                    spacing: 22
+                    Item {
+                        width: parent.width
+                        implicitHeight: rows.implicitHeight
 
-                    Repeater {
-                        model: page.state.sections
+                        DrawnSurface {
+                            anchors.fill: parent
+                            radius: 20
+                        }
 
                         Column {
-                            id: section
+                            id: rows
 
-                            required property var modelData
+                            width: parent.width
 
-                            width: sections.width
-                            spacing: 10
-
-                            Item {
-                                width: parent.width
-                                implicitHeight: Math.max(sectionHeader.implicitHeight, freeSection.visible ? freeSection.implicitHeight : 0)
-
-                                Header {
-                                    id: sectionHeader
-
-                                    anchors.verticalCenter: parent.verticalCenter
-                                    title: section.modelData.title
-                                    detail: section.modelData.total
-                                }
-
-                                SurfaceButton {
-                                    id: freeSection
-
-                                    anchors.right: parent.right
-                                    visible: section.modelData.freeLabel.length > 0
-                                    prominent: true
-                                    text: section.modelData.freeLabel
-                                    ToolTip.visible: hovered
-                                    ToolTip.text: qsTr("Orvane shows exactly what would be deleted and asks first.")
-                                    onClicked: page.state.ask(section.modelData.freeRequest)
-                                }
-                            }
-
-                            Callout {
-                                width: parent.width
-                                text: section.modelData.explanation
-                            }
-
-                            Item {
-                                width: parent.width
-                                implicitHeight: rows.implicitHeight
-
-                                DrawnSurface {
-                                    anchors.fill: parent
-                                    radius: 20
-                                }
+                            Repeater {
+                                model: section.modelData.rows
 
                                 Column {
-                                    id: rows
+                                    id: rowBox
 
-                                    width: parent.width
+                                    required property var modelData
+                                    required property int index
 
-                                    Repeater {
-                                        model: section.modelData.rows
+                                    width: rows.width
 
-                                        Column {
-                                            id: rowBox
+                                    Rectangle {
+                                        visible: rowBox.index > 0
+                                        x: 58
+                                        width: parent.width - 58
+                                        height: 1
+                                        color: Appearance.separator
+                                    }
 
-                                            required property var modelData
-                                            required property int index
-
-                                            width: rows.width
-
-                                            Rectangle {
-                                                visible: rowBox.index > 0
-                                                x: 58
-                                                width: parent.width - 58
-                                                height: 1
-                                                color: Appearance.separator
-                                            }
-
-                                            StorageKindRow {
-                                                width: parent.width
-                                                category: rowBox.modelData
-                                                color: StorageColors.color(section.modelData.id)
-                                                onAsk: sentence => page.state.ask(sentence)
-                                            }
-                                        }
+                                    StorageKindRow {
+                                        width: parent.width
+                                        category: rowBox.modelData
+                                        color: StorageColors.color(section.modelData.id)
+                                        onAsk: sentence => page.state.ask(sentence)
                                     }
                                 }
                             }
                         }
                     }
                 }
-            },
-            Component {
-                PageCard {
-                    visible: !page.state.measuring && page.state.outOfSight.title !== undefined
-                    height: visible ? implicitHeight : 0
-                    padding: 18
+            }
+        }
+        PageCard {
+            width: parent ? parent.width : 0
+            visible: !page.state.measuring && page.state.outOfSight.title !== undefined
+            height: visible ? implicitHeight : 0
+            padding: 18
 
-                    Row {
-                        spacing: 6
+            Row {
+                spacing: 6
 
-                        SymbolImage {
-                            anchors.verticalCenter: parent.verticalCenter
-                            name: "eye.slash"
-                            pointSize: TextStyle.headline
-                            color: Appearance.text
-                        }
+                SymbolImage {
+                    anchors.verticalCenter: parent.verticalCenter
+                    name: "eye.slash"
+                    pointSize: TextStyle.headline
+                    color: Appearance.text
+                }
 
-                        Text {
-                            text: page.state.outOfSight.title ?? ""
-                            font.family: Appearance.fontFamily
-                            font.pixelSize: TextStyle.headline
-                            font.weight: Font.DemiBold
-                            color: Appearance.text
-                        }
-                    }
-
-                    Callout {
-                        width: parent.width
-                        visible: text.length > 0
-                        text: page.state.outOfSight.accessLine ?? ""
-                    }
-
-                    Callout {
-                        width: parent.width
-                        visible: text.length > 0
-                        text: page.state.outOfSight.partialLine ?? ""
-                    }
-
-                    Row {
-                        spacing: 10
-
-                        SurfaceButton {
-                            visible: page.state.outOfSight.opensSettings === true
-                            text: qsTr("Open Full Disk Access")
-                            onClicked: page.state.openSettings("fullDiskAccess")
-                        }
-
-                        SurfaceButton {
-                            visible: page.state.outOfSight.scansEverything === true
-                            text: qsTr("Scan everything")
-                            enabled: !page.state.isScanning
-                            onClicked: page.state.scanEverything()
-                        }
-                    }
+                Text {
+                    text: page.state.outOfSight.title ?? ""
+                    font.family: Appearance.fontFamily
+                    font.pixelSize: TextStyle.headline
+                    font.weight: Font.DemiBold
+                    color: Appearance.text
                 }
             }
-        ]
+
+            Callout {
+                width: parent.width
+                visible: text.length > 0
+                text: page.state.outOfSight.accessLine ?? ""
+            }
+
+            Callout {
+                width: parent.width
+                visible: text.length > 0
+                text: page.state.outOfSight.partialLine ?? ""
+            }
+
+            Row {
+                spacing: 10
+
+                SurfaceButton {
+                    visible: page.state.outOfSight.opensSettings === true
+                    text: qsTr("Open Full Disk Access")
+                    onClicked: page.state.openSettings("fullDiskAccess")
+                }
+
+                SurfaceButton {
+                    visible: page.state.outOfSight.scansEverything === true
+                    text: qsTr("Scan everything")
+                    enabled: !page.state.isScanning
+                    onClicked: page.state.scanEverything()
+                }
+            }
+        }
     }
 }

@@ -5,6 +5,7 @@
 #include "Orvane_Quon/Startup/QuonLaunch.h"
 #include "tools/OrvaneShot/Gallery.h"
 #include "tools/OrvaneShot/HomePageShot.h"
+#include "tools/OrvaneShot/StoragePageShot.h"
 #include "tools/OrvaneShot/WindowShots.h"
 
 #include <QCommandLineParser>
@@ -140,8 +141,12 @@ int main(int argc, char *argv[])
                                     QStringLiteral("WIDTHxHEIGHT"));
     const QCommandLineOption page(QStringLiteral("page"),
                                   QStringLiteral("Picture one page by itself instead of the application "
-                                                 "(\"home\", read from the --sandbox folder)."),
-                                  QStringLiteral("home"));
+                                                 "(\"home\" or \"storage\", read from the --sandbox "
+                                                 "folder)."),
+                                  QStringLiteral("home|storage"));
+    const QCommandLineOption storageState(
+        QStringLiteral("storage-state"), QStringLiteral("The Storage page's state (default ready)."),
+        QStringLiteral("ready|quick|scanning|measuring"), QStringLiteral("ready"));
     const QCommandLineOption size(QStringLiteral("size"),
                                   QStringLiteral("The size of the page's window (default 1440x900)."),
                                   QStringLiteral("WIDTHxHEIGHT"), QStringLiteral("1440x900"));
@@ -149,8 +154,8 @@ int main(int argc, char *argv[])
                                      QStringLiteral("Picture a gallery of views from the values recorded in "
                                                     "this JSON file instead of the application's windows."),
                                      QStringLiteral("file"));
-    parser.addOptions(
-        { out, sandbox, settle, timeout, appearance, state, failure, screen, page, size, gallery });
+    parser.addOptions({ out, sandbox, settle, timeout, appearance, state, failure, screen, page, size,
+                        gallery, storageState });
     parser.process(application);
 
     const QString scheme = parser.value(appearance);
@@ -180,14 +185,26 @@ int main(int argc, char *argv[])
     if (parser.isSet(page)) {
         const QStringList sides = parser.value(size).split(u'x');
         const QSize pageSize = sides.size() == 2 ? QSize(sides[0].toInt(), sides[1].toInt()) : QSize();
-        if (parser.value(page) != QStringLiteral("home") || !parser.isSet(sandbox) || pageSize.isEmpty()) {
+        const QString pageName = parser.value(page);
+        const QStringList storageStates { "ready", "quick", "scanning", "measuring" };
+        if ((pageName != QStringLiteral("home") && pageName != QStringLiteral("storage"))
+            || !parser.isSet(sandbox) || pageSize.isEmpty()
+            || !storageStates.contains(parser.value(storageState))) {
             say(stderr,
-                QStringLiteral("orvane-shot: --page takes home, with --sandbox and a --size WIDTHxHEIGHT."));
+                QStringLiteral("orvane-shot: --page takes home or storage, with --sandbox and a --size "
+                               "WIDTHxHEIGHT; --storage-state takes ready, quick, scanning or measuring."));
             return 2;
         }
         QString problem;
-        const auto shown = shot::HomePageShot::show(parser.value(sandbox), pageSize, problem);
-        if (!shown) {
+        std::unique_ptr<shot::HomePageShot> home;
+        std::unique_ptr<shot::StoragePageShot> storage;
+        if (pageName == QStringLiteral("home"))
+            home = shot::HomePageShot::show(parser.value(sandbox), pageSize, problem);
+        else
+            storage = shot::StoragePageShot::show(parser.value(sandbox), pageSize, parser.value(storageState),
+                                                  problem);
+        QQuickWindow *const shownWindow = home ? home->window() : storage ? storage->window() : nullptr;
+        if (!shownWindow) {
             say(stderr, QStringLiteral("orvane-shot: ") + problem);
             return 1;
         }
@@ -195,7 +212,7 @@ int main(int argc, char *argv[])
             const bool dark = scheme == QStringLiteral("dark");
             design::Appearance::shared().forceDark(!dark);
             QObject::connect(
-                shown->window(), &QQuickWindow::frameSwapped, &application,
+                shownWindow, &QQuickWindow::frameSwapped, &application,
                 [dark] { design::Appearance::shared().forceDark(dark); }, Qt::SingleShotConnection);
         }
         return captureAndReport(parser.value(out), timing);
