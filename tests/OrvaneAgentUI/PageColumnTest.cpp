@@ -1,0 +1,61 @@
+// The page column in a QML engine: a column in a host that scrolls makes no scroll view of its own,
+// and the content keeps its side padding in a narrow window and its widest width in a wide one.
+#include "OrvaneAgentUI/AgentUIModule.h"
+
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace orvane::agentui {
+namespace {
+
+std::unique_ptr<QQuickItem> column(QQmlEngine &engine, bool scrolls, bool lazily, qreal width)
+{
+    QQmlComponent component(&engine);
+    component.setData(
+        QStringLiteral("import QtQuick\nimport OrvaneAgentUI\n"
+                       "PageColumn { maxWidth: 600; height: 400; width: %1; pageScrolls: %2; "
+                       "lazily: %3\n"
+                       "  Rectangle { objectName: \"item\"; width: parent.width; height: 50 } }")
+            .arg(width)
+            .arg(scrolls ? "true" : "false")
+            .arg(lazily ? "true" : "false")
+            .toUtf8(),
+        QUrl());
+    std::unique_ptr<QQuickItem> made(qobject_cast<QQuickItem *>(component.create()));
+    EXPECT_TRUE(made) << component.errorString().toStdString();
+    return made;
+}
+
+TEST(PageColumnTest, ScrollsOnlyWhenTheHostDoesNot)
+{
+    QQmlEngine engine;
+    installAgentUI(engine);
+    for (const auto &[scrolls, lazily] : { std::pair { true, false }, { true, true }, { false, true } }) {
+        const std::unique_ptr<QQuickItem> made = column(engine, scrolls, lazily, 800);
+        ASSERT_TRUE(made);
+        EXPECT_EQ(made->property("hasScrollView").toBool(), scrolls) << scrolls << lazily;
+        EXPECT_EQ(made->findChild<QQuickItem *>(QStringLiteral("item")) != nullptr, true);
+    }
+}
+
+TEST(PageColumnTest, KeepsTheSidePaddingWhenNarrowAndTheWidestWidthWhenWide)
+{
+    QQmlEngine engine;
+    installAgentUI(engine);
+    const QList<std::pair<qreal, qreal>> cases = { { 300, 244 }, { 656, 600 }, { 1400, 600 }, { 40, 0 } };
+    for (const auto &[width, content] : cases) {
+        const std::unique_ptr<QQuickItem> made = column(engine, false, false, width);
+        ASSERT_TRUE(made);
+        auto *item = made->findChild<QQuickItem *>(QStringLiteral("item"));
+        ASSERT_TRUE(item);
+        EXPECT_EQ(item->width(), content) << width;
+        EXPECT_EQ(item->mapToItem(made.get(), QPointF(0, 0)).x(), 28) << width;
+    }
+}
+
+} // namespace
+} // namespace orvane::agentui
