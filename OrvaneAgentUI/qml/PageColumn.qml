@@ -25,7 +25,7 @@ Item {
     Item {
         id: padded
 
-        parent: scroller.item ? scroller.item.contentItem : column
+        parent: scroller.item ? (scroller.item as Flickable).contentItem : column
         width: column.width
         implicitHeight: stack.implicitHeight + 22 + 28
         height: implicitHeight
@@ -54,6 +54,9 @@ Item {
         }
     }
 
+    // The scroll view's component reaches the column by its id. Declaring the file's components bound
+    // would stop the loader from making it, so the linter's unqualified-access check is off here.
+    // qmllint disable unqualified
     Loader {
         id: scroller
 
@@ -74,4 +77,5 @@ Item {
             }
         }
     }
+    // qmllint enable unqualified
 }
