@@ -94,7 +94,7 @@ CardButton {
 
         Text {
             width: parent.width
-            height: 2 * lineHeightProbe.lineSpacing
+            height: Math.ceil(2 * lineHeightProbe.lineSpacing) + 1
             text: card.look.description
             font.family: Appearance.fontFamily
             font.pixelSize: TextStyle.subheadline

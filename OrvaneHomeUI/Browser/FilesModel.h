@@ -19,13 +19,6 @@ class LibraryProviding;
 
 namespace orvane::homeui {
 
-// What the Home model already knows of a page's totals.
-struct KnownTotals {
-    qint64 count = 0;
-    quint64 bytes = 0;
-    bool operator==(const KnownTotals &) const = default;
-};
-
 struct EmptyState {
     QString title;
     QString symbol;

@@ -1,5 +1,7 @@
 #include "OrvaneHomeUI/HomeModel/HomeModel.h"
 
+#include "OrvaneHomeUI/HomePage/HomeWords.h"
+#include "OrvaneHomeUI/Sidebar/HomeSidebar.h"
 #include "OrvaneQuonLive/Storage/StorageProviding.h"
 #include "OrvaneSpec/Concurrency/Clock.h"
 #include "OrvaneSpec/Concurrency/Offload.h"
@@ -110,6 +112,9 @@ HomeModel::HomeModel(LibraryProviding &library, live::StorageProviding *storage,
     , m_storageRead(storage == nullptr)
 {
     setStorageWanted(!m_options.storageOnDemand);
+    for (auto changed : { &HomeModel::summaryChanged, &HomeModel::cleanUpChanged,
+                          &HomeModel::largeFilesChanged, &HomeModel::sourcesChanged })
+        connect(this, changed, this, &HomeModel::sidebarChanged);
 }
 
 HomeModel::~HomeModel() = default;
@@ -206,6 +211,32 @@ std::optional<SourceGroup> HomeModel::sourceGroup(const QString &key) const
     const auto found = std::find_if(m_sources->cbegin(), m_sources->cend(),
                                     [&key](const SourceGroup &group) { return group.key == key; });
     return found == m_sources->cend() ? std::nullopt : std::optional(*found);
+}
+
+QList<SidebarSection> HomeModel::sidebarSections() const
+{
+    return HomeSidebar::sections(m_summary, m_cleanUp, m_largeFiles, m_sources, m_options.locations);
+}
+
+std::optional<KnownTotals> HomeModel::knownTotals(const HomeDestination &destination) const
+{
+    const auto totals = [](const auto &found) -> std::optional<KnownTotals> {
+        if (!found)
+            return std::nullopt;
+        return KnownTotals { found->count, quint64(std::max<qint64>(found->bytes, 0)) };
+    };
+    if (const auto *kind = destination.as<HomeDestination::Kind>())
+        return totals(kindCategory(kind->kind));
+    if (const auto *list = destination.as<HomeDestination::List>())
+        return totals(cleanUpCard(list->list));
+    if (const auto *source = destination.as<HomeDestination::Source>())
+        return totals(sourceGroup(source->key));
+    return std::nullopt;
+}
+
+std::optional<QString> HomeModel::libraryLine(const QLocale &locale) const
+{
+    return HomeWords::libraryLine(m_summary, locale);
 }
 
 QStringList HomeModel::mergedOrder(const QStringList &newNames, const QStringList &oldNames)

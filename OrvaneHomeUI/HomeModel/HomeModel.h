@@ -8,6 +8,7 @@
 
 #include "OrvaneHomeUI/HomeModel/HomeSnapshot.h"
 #include "OrvaneHomeUI/HomeModel/HomeSpace.h"
+#include "OrvaneHomeUI/Navigation/HomeDestination.h"
 #include "OrvaneSpec/Concurrency/Channel.h"
 #include "OrvaneSpec/Library/LibraryRecords.h"
 
@@ -32,6 +33,8 @@ class StorageProviding;
 } // namespace orvane
 
 namespace orvane::homeui {
+
+struct SidebarSection;
 
 class HomeModel : public QObject {
     Q_OBJECT
@@ -128,6 +131,14 @@ public:
     std::optional<CleanUpCard> cleanUpCard(SmartList list) const;
     std::optional<CategorySummary> kindCategory(LibraryKind kind) const;
     std::optional<SourceGroup> sourceGroup(const QString &key) const;
+    // The home window's sidebar drawn from what the model holds: "top", "library", "cleanUp" (only with
+    // a card to show), "lists" and "locations" (only with locations), in that order.
+    QList<SidebarSection> sidebarSections() const;
+    // The count and bytes of a kind's category, a list's card or a source's group; none for the other
+    // destinations and for what the model does not hold.
+    std::optional<KnownTotals> knownTotals(const HomeDestination &destination) const;
+    // "12,345 files · 4.2 GB"; none before the first summary.
+    std::optional<QString> libraryLine(const QLocale &locale) const;
 
     // The old names, then each new name the old ones lack, in the new order.
     static QStringList mergedOrder(const QStringList &newNames, const QStringList &oldNames);
@@ -166,6 +177,8 @@ signals:
     void storageWantedChanged();
     void generationChanged();
     void takenAwayChanged();
+    // Any of the parts the sidebar sections and known totals are made of changed.
+    void sidebarChanged();
 
 private:
     class Reading;

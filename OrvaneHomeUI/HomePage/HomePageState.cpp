@@ -1,7 +1,9 @@
 #include "OrvaneHomeUI/HomePage/HomePageState.h"
 
+#include "OrvaneDesign/Files/FileViews.h"
 #include "OrvaneDesign/Format/OrvaneFormat.h"
 #include "OrvaneHomeUI/HomePage/HomeWords.h"
+#include "OrvaneHomeUI/Shell/HomeCommands.h"
 
 #include <QTimeZone>
 
@@ -11,29 +13,23 @@ using design::OrvaneFormat;
 
 namespace {
 
-// The symbol drawn while a file's own icon is not there.
-QString symbolOf(const FileItem &file)
+QVariantList homePageFileValues(const QList<FileItem> &files, const QLocale &locale)
 {
-    if (isPlainFolder(file))
-        return QStringLiteral("folder");
-    return file.kind ? symbol(*file.kind) : QStringLiteral("doc");
-}
-
-QVariantMap fileMap(const FileItem &file)
-{
-    return { { QStringLiteral("path"), file.path },
-             { QStringLiteral("name"), file.name },
-             { QStringLiteral("contentType"), file.contentType },
-             { QStringLiteral("symbol"), symbolOf(file) },
-             { QStringLiteral("folder"), isPlainFolder(file) } };
-}
-
-QVariantList samplePaths(const QList<FileItem> &files)
-{
-    QVariantList samples;
+    QVariantList values;
     for (const FileItem &file : files)
-        samples.append(fileMap(file));
-    return samples;
+        values.append(design::fileViewValues(file, locale));
+    return values;
+}
+
+// A card as the clean-up card view draws it.
+QVariantMap homePageCardValues(const CleanUpCard &card, const QLocale &locale)
+{
+    return { { QStringLiteral("list"), toString(card.list) },
+             { QStringLiteral("count"), double(card.count) },
+             { QStringLiteral("bytes"), double(std::max<qint64>(card.bytes, 0)) },
+             { QStringLiteral("samples"), homePageFileValues(card.samples, locale) },
+             { QStringLiteral("detail"), card.detail },
+             { QStringLiteral("isPartial"), card.isPartial } };
 }
 
 } // namespace
@@ -45,6 +41,11 @@ HomePageState::HomePageState(QObject *parent)
     m_timeline.setInterval(30000);
     connect(&m_timeline, &QTimer::timeout, this, &HomePageState::changed);
     m_timeline.start();
+}
+
+HomePageState::~HomePageState()
+{
+    stopReporting();
 }
 
 void HomePageState::setModel(HomeModel *model)
@@ -104,19 +105,17 @@ QVariantList HomePageState::libraryCards() const
     QVariantList cards;
     for (const LibraryKind kind : enumTable<LibraryKind>().values()) {
         const std::optional<CategorySummary> category = m_model ? m_model->kindCategory(kind) : std::nullopt;
-        const qint64 count = category ? category->count : 0;
         const qint64 bytes = category ? category->bytes : 0;
         QVariant share;
         if (summary && summary->totalBytes != 0)
             share = double(bytes) / double(summary->totalBytes);
         cards.append(QVariantMap {
             { QStringLiteral("kind"), toString(kind) },
-            { QStringLiteral("title"), title(kind) },
-            { QStringLiteral("symbol"), symbol(kind) },
-            { QStringLiteral("count"), OrvaneFormat::count(count, locale) },
-            { QStringLiteral("bytes"), OrvaneFormat::bytes(quint64(std::max<qint64>(bytes, 0)), locale) },
+            { QStringLiteral("count"), double(category ? category->count : 0) },
+            { QStringLiteral("bytes"), double(std::max<qint64>(bytes, 0)) },
             { QStringLiteral("share"), share },
-            { QStringLiteral("samples"), category ? samplePaths(category->samples) : QVariantList {} },
+            { QStringLiteral("samples"),
+              category ? homePageFileValues(category->samples, locale) : QVariantList {} },
             { QStringLiteral("placeholder"), !summary.has_value() },
         });
     }
@@ -151,15 +150,7 @@ QVariantList HomePageState::cleanUpCells() const
         QVariantMap cell { { QStringLiteral("id"), place.id() } };
         if (const auto *card = std::get_if<CleanUpCard>(&place.cell)) {
             cell.insert({ { QStringLiteral("cell"), QStringLiteral("list") },
-                          { QStringLiteral("list"), toString(card->list) },
-                          { QStringLiteral("title"), title(card->list) },
-                          { QStringLiteral("symbol"), symbol(card->list) },
-                          { QStringLiteral("count"), OrvaneFormat::count(card->count, locale) },
-                          { QStringLiteral("bytes"),
-                            OrvaneFormat::bytes(quint64(std::max<qint64>(card->bytes, 0)), locale) },
-                          { QStringLiteral("detail"), card->detail },
-                          { QStringLiteral("comparing"), card->isComparing() },
-                          { QStringLiteral("samples"), samplePaths(card->samples) } });
+                          { QStringLiteral("card"), homePageCardValues(*card, locale) } });
         } else if (const auto *space = std::get_if<RebuildableSpace>(&place.cell)) {
             const design::ByteParts parts = OrvaneFormat::byteParts(space->readyBytes(), locale);
             cell.insert(
@@ -170,14 +161,11 @@ QVariantList HomePageState::cleanUpCells() const
                   { QStringLiteral("help"), HomeWords::rebuildableHelp(*space, m_appName) },
                   { QStringLiteral("sentence"), HomeRequest::freeSpace(space->cleaningEnabled).sentence } });
         } else {
+            CleanUpCard madeUp;
+            madeUp.list = SmartList::forgottenDownloads;
+            madeUp.detail = QStringLiteral("Looking");
             cell.insert({ { QStringLiteral("cell"), QStringLiteral("placeholder") },
-                          { QStringLiteral("list"), QStringLiteral("forgottenDownloads") },
-                          { QStringLiteral("title"), title(SmartList::forgottenDownloads) },
-                          { QStringLiteral("symbol"), symbol(SmartList::forgottenDownloads) },
-                          { QStringLiteral("count"), OrvaneFormat::count(0, locale) },
-                          { QStringLiteral("bytes"), OrvaneFormat::bytes(0, locale) },
-                          { QStringLiteral("detail"), QStringLiteral("Looking") },
-                          { QStringLiteral("samples"), QVariantList {} } });
+                          { QStringLiteral("card"), homePageCardValues(madeUp, locale) } });
         }
         cells.append(cell);
     }
@@ -207,14 +195,12 @@ QVariantList HomePageState::sources() const
     if (!m_model || !m_model->sources())
         return groups;
     for (const SourceGroup &group : m_model->sources()->mid(0, 4)) {
-        groups.append(QVariantMap {
-            { QStringLiteral("key"), group.key },
-            { QStringLiteral("name"), group.name },
-            { QStringLiteral("count"),
-              OrvaneFormat::count(group.count, QStringLiteral("file"), QStringLiteral("files"), locale) },
-            { QStringLiteral("bytes"),
-              OrvaneFormat::bytes(quint64(std::max<qint64>(group.bytes, 0)), locale) },
-            { QStringLiteral("samples"), samplePaths(group.samples) } });
+        groups.append(
+            QVariantMap { { QStringLiteral("key"), group.key },
+                          { QStringLiteral("name"), group.name },
+                          { QStringLiteral("count"), double(group.count) },
+                          { QStringLiteral("bytes"), double(std::max<qint64>(group.bytes, 0)) },
+                          { QStringLiteral("samples"), homePageFileValues(group.samples, locale) } });
     }
     return groups;
 }
@@ -226,12 +212,9 @@ bool HomePageState::recentsShown() const
 
 QVariantList HomePageState::recents() const
 {
-    QVariantList files;
     if (!m_model || !m_model->recents())
-        return files;
-    for (const FileItem &file : *m_model->recents())
-        files.append(fileMap(file));
-    return files;
+        return {};
+    return homePageFileValues(*m_model->recents(), locale);
 }
 
 void HomePageState::pageShown()
@@ -262,11 +245,33 @@ void HomePageState::askFreeSpace()
         onAsk(request);
 }
 
-void HomePageState::go(const QVariantMap &destination)
+void HomePageState::go(const HomeDestination &destination)
 {
     emit wentTo(destination);
     if (onGo)
         onGo(destination);
+}
+
+void HomePageState::goToKind(const QString &kind)
+{
+    if (const auto known = fromString<LibraryKind>(kind))
+        go(HomeDestination::kind(*known));
+}
+
+void HomePageState::goToList(const QString &list)
+{
+    if (const auto known = fromString<SmartList>(list))
+        go(HomeDestination::list(*known));
+}
+
+void HomePageState::goToSources()
+{
+    go(HomeDestination::sources());
+}
+
+void HomePageState::goToSource(const QString &key, const QString &name)
+{
+    go(HomeDestination::source(key, name));
 }
 
 void HomePageState::openRecent(int index)
@@ -275,7 +280,7 @@ void HomePageState::openRecent(int index)
         return;
     const FileItem file = m_model->recents()->at(index);
     if (isPlainFolder(file))
-        go({ { QStringLiteral("case"), QStringLiteral("folder") }, { QStringLiteral("path"), file.path } });
+        go(HomeDestination::folder(file.path));
     else if (opener)
         opener(file);
 }
@@ -283,6 +288,39 @@ void HomePageState::openRecent(int index)
 int HomePageState::recentsFitting(double width) const
 {
     return HomeWords::recentsFitting(width);
+}
+
+HomeCommands *HomePageState::commands() const
+{
+    return m_commands;
+}
+
+void HomePageState::setCommands(HomeCommands *commands)
+{
+    if (m_commands == commands)
+        return;
+    stopReporting();
+    m_commands = commands;
+    emit commandsChanged();
+}
+
+void HomePageState::reportChoice(const QStringList &chosenPaths, int shown)
+{
+    if (!m_commands || !m_model || !m_model->recents())
+        return;
+    const QList<FileItem> listed = m_model->recents()->mid(0, std::max(shown, 0));
+    QList<FileItem> chosen;
+    for (const FileItem &file : listed) {
+        if (chosenPaths.contains(file.path))
+            chosen.append(file);
+    }
+    m_commands->report(m_reporter, chosen, listed);
+}
+
+void HomePageState::stopReporting()
+{
+    if (m_commands)
+        m_commands->stopReporting(m_reporter);
 }
 
 } // namespace orvane::homeui

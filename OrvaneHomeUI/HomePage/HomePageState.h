@@ -11,6 +11,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QTimer>
+#include <QUuid>
 #include <QVariantList>
 #include <QVariantMap>
 #include <QtQmlIntegration>
@@ -18,6 +19,8 @@
 #include <functional>
 
 namespace orvane::homeui {
+
+class HomeCommands;
 
 class HomePageState : public QObject {
     Q_OBJECT
@@ -39,14 +42,20 @@ class HomePageState : public QObject {
     Q_PROPERTY(QVariantList sources READ sources NOTIFY changed)
     Q_PROPERTY(bool recentsShown READ recentsShown NOTIFY changed)
     Q_PROPERTY(QVariantList recents READ recents NOTIFY changed)
+    Q_MOC_INCLUDE("OrvaneHomeUI/Shell/HomeCommands.h")
+    Q_PROPERTY(orvane::homeui::HomeCommands *commands READ commands WRITE setCommands NOTIFY commandsChanged)
 
 public:
     explicit HomePageState(QObject *parent = nullptr);
+    ~HomePageState() override;
 
     HomeModel *model() const { return m_model; }
     void setModel(HomeModel *model);
     QString appName() const { return m_appName; }
     void setAppName(const QString &name);
+    // The home window's command hub, told which recent files the user picked.
+    HomeCommands *commands() const;
+    void setCommands(HomeCommands *commands);
 
     QString greeting() const;
     QString statusLine() const;
@@ -69,15 +78,24 @@ public:
     // The ask bar's text: sent (and true) unless nothing is left once trimmed.
     Q_INVOKABLE bool submitAsk(const QString &text);
     Q_INVOKABLE void askFreeSpace();
-    // Sends the window to a destination: {"case": "kind"|"list"|"source"|"sources"|"folder", …}.
-    Q_INVOKABLE void go(const QVariantMap &destination);
+    // Sends the window to a destination.
+    void go(const HomeDestination &destination);
+    // The page's cards name their destinations by the case names of kinds and lists.
+    Q_INVOKABLE void goToKind(const QString &kind);
+    Q_INVOKABLE void goToList(const QString &list);
+    Q_INVOKABLE void goToSources();
+    Q_INVOKABLE void goToSource(const QString &key, const QString &name);
     // Opens a recent file: a plain folder becomes a folder destination, anything else goes to the opener.
     Q_INVOKABLE void openRecent(int index);
     Q_INVOKABLE int recentsFitting(double width) const;
+    // The recent files picked in the strip (by their paths, reported in shown order) and the first
+    // `shown` recent files, reported to the command hub; `stopReporting` when the strip goes away.
+    Q_INVOKABLE void reportChoice(const QStringList &chosenPaths, int shown);
+    Q_INVOKABLE void stopReporting();
 
     // The window's actions; absent ones do nothing.
     std::function<void(const HomeRequest &)> onAsk;
-    std::function<void(const QVariantMap &)> onGo;
+    std::function<void(const HomeDestination &)> onGo;
     std::function<void(const FileItem &)> opener;
     // The moment the status line is told for; the page's timeline moves it every 30 seconds.
     std::function<QDateTime()> now = [] { return QDateTime::currentDateTimeUtc(); };
@@ -86,13 +104,16 @@ public:
 signals:
     void modelChanged();
     void appNameChanged();
+    void commandsChanged();
     void changed();
     void asked(const QString &sentence);
-    void wentTo(const QVariantMap &destination);
+    void wentTo(const orvane::homeui::HomeDestination &destination);
 
 private:
     QPointer<HomeModel> m_model;
     QString m_appName = QStringLiteral("Orvane");
+    QPointer<HomeCommands> m_commands;
+    const QUuid m_reporter = QUuid::createUuid();
     QTimer m_timeline;
 };
 

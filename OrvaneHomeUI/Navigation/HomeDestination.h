@@ -74,6 +74,13 @@ struct HomeDestination {
 
 size_t qHash(const HomeDestination &destination, size_t seed = 0);
 
+// What the Home model already knows of a destination's files, shown before the page's own reading ends.
+struct KnownTotals {
+    qint64 count = 0;
+    quint64 bytes = 0;
+    bool operator==(const KnownTotals &) const = default;
+};
+
 // The name the file manager shows for a folder: its last component, "/" for the root folder, and the
 // folder's own name for the home folder.
 QString displayName(const QString &path);

@@ -11,32 +11,38 @@ Item {
 
     required property var modelData
     property HomePageState home
+    readonly property bool placeholder: modelData.cell === "placeholder"
 
     objectName: "cleanup." + modelData.id
     // The linter of this Qt version cannot see attached types' properties.
     // qmllint disable
     HomeFrames.name: "cleanup." + modelData.id
     // qmllint enable
-    implicitWidth: 260
+    implicitWidth: 240
     implicitHeight: 164
+    Accessible.ignored: placeholder
 
-    HomeCard {
+    CleanUpCardView {
+        objectName: "listCard"
         anchors.fill: parent
         visible: cell.modelData.cell !== "rebuildable"
-        symbol: cell.modelData.symbol || ""
-        title: cell.modelData.title || ""
-        figure: cell.modelData.bytes || ""
-        unit: ""
-        line: (cell.modelData.count || "") + " · " + (cell.modelData.detail || "")
-        samples: cell.modelData.samples || []
-        placeholder: cell.modelData.cell === "placeholder"
-        Accessible.ignored: placeholder
-        onClicked: if (cell.home) cell.home.go({ "case": "list", "list": cell.modelData.list })
+        cleanUp: cell.modelData.card || ({ list: "forgottenDownloads", count: 0, bytes: 0, samples: [],
+                                           detail: "", isPartial: false })
+        enabled: !cell.placeholder
+        activeFocusOnTab: enabled && visible
+        Accessible.ignored: cell.placeholder
+        onClicked: if (cell.home && !cell.placeholder) cell.home.goToList(cell.modelData.card.list)
+    }
+
+    HomePlaceholder {
+        anchors.fill: parent
+        visible: cell.placeholder
     }
 
     RebuildableCard {
         anchors.fill: parent
         visible: cell.modelData.cell === "rebuildable"
+        activeFocusOnTab: visible
         figure: cell.modelData.figure || ""
         unit: cell.modelData.unit || ""
         names: cell.modelData.names || ""

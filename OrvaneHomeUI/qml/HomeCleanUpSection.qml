@@ -4,14 +4,20 @@ import QtQuick
 import OrvaneDesign
 import OrvaneHomeUI
 
-// The clean-up offers: a card per smart list with something to free and the rebuildable space.
+// The clean-up offers: a card per smart list with something to free and the rebuildable space, then
+// the tidy rules where the window offers them.
 Column {
     id: section
 
     property HomePageState home
+    // The linter of this Qt version cannot see the attached type's properties.
+    // qmllint disable
+    readonly property var tidyRules: PageContext.tidyRules
+    // qmllint enable
+    readonly property bool ready: home ? home.cleanUpReady : false
 
     spacing: 12
-    HomeSectionHeader {
+    SectionHeader {
         width: parent.width
         title: qsTr("Clean up")
         detail: section.home ? section.home.cleanUpDetail : ""
@@ -19,10 +25,11 @@ Column {
     Row {
         objectName: "nothingToClean"
         visible: section.home ? section.home.nothingToClean : false
-        spacing: Spacing.standard
+        spacing: 8
         SymbolImage {
+            width: 16
+            height: 16
             name: "checkmark.circle"
-            pointSize: 15
             color: Appearance.secondaryText
             anchors.verticalCenter: parent.verticalCenter
         }
@@ -47,6 +54,19 @@ Column {
             CleanUpCell {
                 home: section.home
             }
+        }
+    }
+    Item {
+        objectName: "tidyRules"
+        visible: section.ready && section.tidyRules !== null && section.tidyRules !== undefined
+        width: parent.width
+        height: visible ? 6 + rules.implicitHeight : 0
+        TidyRulesView {
+            id: rules
+            y: 6
+            width: parent.width
+            control: section.tidyRules ? section.tidyRules : ({ on: [], age: "twoWeeks", screenshots: "Desktop",
+                                                                screenshotsLock: "" })
         }
     }
 }

@@ -4,14 +4,17 @@ import QtQuick
 import OrvaneDesign
 import OrvaneHomeUI
 
-// The library by kind: one card per kind with its count, size and share.
+// The library by kind: one card per kind with its count, size and share of the library.
 Column {
     id: section
 
     property HomePageState home
 
     spacing: 12
-    HomeSectionHeader { width: parent.width; title: qsTr("Library") }
+    SectionHeader {
+        width: parent.width
+        title: qsTr("Library")
+    }
     CardRows {
         width: parent.width
         minimum: 320
@@ -21,22 +24,33 @@ Column {
         key: 0
         Repeater {
             model: section.home ? section.home.libraryCards : []
-            HomeCard {
+            LibraryCard {
+                id: card
+
                 required property var modelData
                 objectName: "library." + modelData.kind
                 // The linter of this Qt version cannot see attached types' properties.
                 // qmllint disable
                 HomeFrames.name: "library." + modelData.kind
                 // qmllint enable
-                symbol: modelData.symbol
-                title: modelData.title
-                figure: modelData.count
-                unit: ""
-                line: modelData.bytes
+                kind: modelData.kind
+                count: modelData.count
+                bytes: modelData.bytes
                 samples: modelData.samples
                 share: modelData.share
-                placeholder: modelData.placeholder
-                onClicked: section.home.go({ "case": "kind", "kind": modelData.kind })
+                enabled: !modelData.placeholder
+                activeFocusOnTab: enabled
+                Accessible.ignored: modelData.placeholder
+                onClicked: section.home.goToKind(modelData.kind)
+
+                HomePlaceholder {
+                    // Over the whole card, padding included.
+                    x: -card.padding
+                    y: -card.padding
+                    width: card.width
+                    height: card.height
+                    visible: card.modelData.placeholder
+                }
             }
         }
     }

@@ -33,9 +33,8 @@ Item {
         id: scroller
         objectName: "homeScroll"
         anchors.fill: parent
-        anchors.bottomMargin: askBar.visible ? askBar.height : 0
         contentWidth: width
-        contentHeight: column.height + 6 + 24
+        contentHeight: column.height + 6 + 24 + bottomFade.inset
         clip: true
         boundsBehavior: Flickable.StopAtBounds
         ScrollBar.vertical: ScrollBar { }
@@ -158,6 +157,12 @@ Item {
         }
     }
 
+    // The content fades out above the ask bar and hides behind it.
+    BottomBar {
+        id: bottomFade
+        bar: askBar.visible ? askBar : null
+    }
+
     // The ask bar, only where the window offers asking.
     Item {
         id: askBar
@@ -168,21 +173,16 @@ Item {
         anchors.bottom: parent.bottom
         height: visible ? field.height + 8 + 16 : 0
 
-        TextField {
+        PromptBar {
             id: field
             objectName: "askField"
             y: 8
             width: Math.min(680, parent.width - 56)
             anchors.horizontalCenter: parent.horizontalCenter
-            height: 40
-            placeholderText: qsTr("Ask Orvane")
-            font.family: Appearance.fontFamily
-            font.pixelSize: TextStyle.body
-            color: Appearance.text
-            leftPadding: 16
-            rightPadding: 16
-            background: DrawnSurface { radius: 20 }
-            onAccepted: {
+            placeholder: qsTr("Ask Orvane")
+            isRunning: false
+            compact: false
+            onSendRequested: {
                 if (page.home.submitAsk(text))
                     text = ""
             }

@@ -11,17 +11,26 @@ Column {
     property HomePageState home
 
     spacing: 12
-    HomeSectionHeader {
+    SectionHeader {
         width: parent.width
         title: qsTr("Recents")
         detail: qsTr("Opened in the last 30 days")
-        seeAll: true
-        onSeeAllClicked: section.home.go({ "case": "list", "list": "recents" })
+        hasSeeAll: true
+        onSeeAll: section.home.goToList("recents")
     }
     RecentsStrip {
+        id: strip
         width: parent.width
         items: section.home ? section.home.recents : []
         fits: width > 0 && section.home ? section.home.recentsFitting(width) : 8
         onOpen: index => section.home.openRecent(index)
+        // The window's command hub learns what is picked here and what is shown.
+        function report(): void {
+            if (section.home)
+                section.home.reportChoice(strip.chosen, strip.shown)
+        }
+        onChosenChanged: report()
+        onShownChanged: report()
+        Component.onDestruction: if (section.home) section.home.stopReporting()
     }
 }

@@ -4,39 +4,38 @@ import QtQuick
 import OrvaneDesign
 import OrvaneHomeUI
 
-// Where downloads came from: the first four places.
+// Where downloads came from: the first four places, four to a row.
 Column {
     id: section
 
     property HomePageState home
 
     spacing: 12
-    HomeSectionHeader {
+    SectionHeader {
         width: parent.width
         title: qsTr("Downloaded from")
         detail: section.home ? section.home.sourcesDetail : ""
-        seeAll: section.home ? section.home.sourcesSeeAll : false
-        onSeeAllClicked: section.home.go({ "case": "sources" })
+        hasSeeAll: section.home ? section.home.sourcesSeeAll : false
+        onSeeAll: section.home.goToSources()
     }
     Grid {
         id: sourceGrid
+        objectName: "sourceCards"
         width: parent.width
         columns: 4
         columnSpacing: 12
         rowSpacing: 12
         Repeater {
             model: section.home ? section.home.sources : []
-            HomeCard {
+            SourceCard {
                 required property var modelData
-                width: (sourceGrid.width - 3 * 12) / 4
-                implicitHeight: 148
-                symbol: modelData.key === "email" ? "paperplane" : "arrow.down.circle"
-                title: modelData.name
-                figure: modelData.count
-                unit: ""
-                line: modelData.bytes
+                width: (sourceGrid.width - 3 * sourceGrid.columnSpacing) / 4
+                name: modelData.name
+                symbol: FileBlocks.sourceSymbol(modelData.key)
+                count: modelData.count
+                bytes: modelData.bytes
                 samples: modelData.samples
-                onClicked: section.home.go({ "case": "source", "key": modelData.key, "name": modelData.name })
+                onClicked: section.home.goToSource(modelData.key, modelData.name)
             }
         }
     }

@@ -5,8 +5,8 @@ import QtQuick.Controls
 import OrvaneDesign
 
 // The caches and build data that apps make again by themselves: the bytes ready to free now, what
-// they are, and an action that asks about freeing them.
-Item {
+// they are, and an action that asks about freeing them. Laid out like the clean-up cards beside it.
+CardButton {
     id: card
 
     property string figure
@@ -14,86 +14,73 @@ Item {
     property string names
     property string help
 
-    signal clicked()
-
+    radius: 20
+    padding: 16
     implicitHeight: 164
-    implicitWidth: 260
-    activeFocusOnTab: true
-    Accessible.role: Accessible.Button
+    implicitWidth: 240
     Accessible.name: figure + " " + unit + ", " + qsTr("Caches and build data") + ", " + names
     Accessible.description: help
-    Accessible.onPressAction: card.clicked()
-    Keys.onSpacePressed: card.clicked()
-    Keys.onReturnPressed: card.clicked()
     ToolTip.visible: hover.hovered && help.length > 0
     ToolTip.delay: 600
     ToolTip.text: help
 
-    HoverHandler { id: hover }
-    TapHandler { onTapped: card.clicked() }
-
-    DrawnSurface {
-        anchors.fill: parent
-        radius: 20
-        Rectangle {
-            anchors.fill: parent
-            radius: parent.radius
-            color: "transparent"
-            border.width: 2
-            border.color: Qt.rgba(Appearance.accent.r, Appearance.accent.g, Appearance.accent.b, 0.45)
-            visible: card.activeFocus
-        }
+    HoverHandler {
+        id: hover
     }
 
     Column {
         anchors.fill: parent
-        padding: Spacing.card
-        spacing: Spacing.tight
+        spacing: 4
 
         Item {
-            width: parent.width - 2 * Spacing.card
-            height: 34
+            width: parent.width
+            height: number.implicitHeight
+
             Row {
-                spacing: 5
-                anchors.bottom: parent.bottom
-                Text {
+                TabularText {
+                    id: number
+
                     text: card.figure
-                    font.family: Appearance.fontFamily
-                    font.pixelSize: TextStyle.cardFigure
-                    font.weight: TextStyle.figureWeight
+                    font: Qt.font({ family: Appearance.fontFamily, pixelSize: TextStyle.cardFigure,
+                                    weight: TextStyle.figureWeight })
                     color: Appearance.text
-                    anchors.bottom: parent.bottom
                 }
+
                 Text {
+                    anchors.baseline: number.bottom
+                    anchors.baselineOffset: -6
+                    leftPadding: 3
                     text: card.unit
                     font.family: Appearance.fontFamily
                     font.pixelSize: TextStyle.title3
                     font.weight: Font.Medium
                     color: Appearance.secondaryText
-                    anchors.bottom: parent.bottom
-                    anchors.bottomMargin: 3
                 }
             }
+
             SymbolImage {
                 anchors.right: parent.right
                 anchors.verticalCenter: parent.verticalCenter
+                width: 18
+                height: 18
                 name: "arrow.triangle.2.circlepath"
-                pointSize: 15
                 color: Appearance.secondaryText
             }
         }
 
         Text {
+            width: parent.width
             text: qsTr("Caches and build data")
             font.family: Appearance.fontFamily
             font.pixelSize: TextStyle.headline
             font.weight: Font.DemiBold
             color: Appearance.text
+            elide: Text.ElideRight
         }
 
         Text {
-            width: parent.width - 2 * Spacing.card
-            height: 2 * fontMetrics.height
+            width: parent.width
+            height: Math.ceil(2 * lineProbe.lineSpacing) + 1
             text: qsTr("Rebuilt by apps and macOS when they need it.")
             font.family: Appearance.fontFamily
             font.pixelSize: TextStyle.subheadline
@@ -101,20 +88,28 @@ Item {
             wrapMode: Text.WordWrap
             maximumLineCount: 2
             elide: Text.ElideRight
+
             FontMetrics {
-                id: fontMetrics
+                id: lineProbe
+
                 font.family: Appearance.fontFamily
                 font.pixelSize: TextStyle.subheadline
             }
         }
 
         Item {
-            width: parent.width - 2 * Spacing.card
+            width: parent.width
+            height: 6
+        }
+
+        Item {
+            width: parent.width
             height: 28
+
             Text {
                 anchors.left: parent.left
                 anchors.right: chevron.left
-                anchors.rightMargin: Spacing.close
+                anchors.rightMargin: 6
                 anchors.verticalCenter: parent.verticalCenter
                 text: card.names
                 font.family: Appearance.fontFamily
@@ -122,12 +117,15 @@ Item {
                 color: Appearance.text
                 elide: Text.ElideRight
             }
+
             SymbolImage {
                 id: chevron
+
                 anchors.right: parent.right
                 anchors.verticalCenter: parent.verticalCenter
+                width: 10
+                height: 10
                 name: "chevron.right"
-                pointSize: 10
                 color: Appearance.tertiaryText
             }
         }

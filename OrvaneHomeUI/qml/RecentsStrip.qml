@@ -4,97 +4,94 @@ import QtQuick
 import QtQuick.Controls
 import OrvaneDesign
 
-// One row of recently opened files: as many 76-point tiles as fit, kept at the leading edge. A click
-// chooses a tile (Control adds to the choice), a double click or the "Open" action opens it.
-Item {
+// One row of recently opened files: as many 76-point tiles as fit, kept at the leading edge. The row is
+// one set of previewable files: a click chooses a tile (Control adds to the choice, Shift a run), a
+// double click or Space previews, the arrows move, Escape leaves; "Open" (the accessibility action or
+// the file menu) opens. The chosen files are offered to the window as `chosen`.
+FocusScope {
     id: strip
 
-    // Each file as the page's state gives it: path, name, contentType, folder.
+    // Each file as the page's state gives it (file view values: path, url, name, contentType, …).
     property var items: []
     // How many tiles fit; the page works it out from the width (8 until the width is known).
     property int fits: 8
-    property var chosen: []
+    readonly property int shown: Math.min(items.length, fits)
+    readonly property var shownUrls: items.slice(0, shown).map(file => file.url).filter(url => !!url)
+    // The paths of the chosen files, in shown order.
+    readonly property var chosen: items.slice(0, shown)
+        .filter(file => previews.selected.some(url => String(url) === String(file.url)))
+        .map(file => file.path)
 
     signal open(int index)
 
-    implicitHeight: 112
+    implicitHeight: 150
     implicitWidth: 600
+    activeFocusOnTab: true
+
+    FilePreviews {
+        id: previews
+    }
+
+    onShownUrlsChanged: previews.show(shownUrls)
+    Component.onCompleted: previews.show(shownUrls)
+
+    Keys.onSpacePressed: previews.togglePreview()
+    Keys.onLeftPressed: previews.move(-1)
+    Keys.onRightPressed: previews.move(1)
+    Keys.onEscapePressed: previews.exit()
 
     Row {
-        spacing: Spacing.tight
+        spacing: 4
         Repeater {
-            model: Math.min(strip.items.length, strip.fits)
-            delegate: AbstractButton {
+            model: strip.shown
+            delegate: FileGridItem {
                 id: tile
-                required property int index
-                readonly property var file: strip.items[index] || ({ "path": "", "name": "", "symbol": "doc" })
-                readonly property bool isChosen: strip.chosen.indexOf(index) >= 0
-                width: 108
-                height: 112
-                hoverEnabled: true
-                Accessible.role: Accessible.Button
-                Accessible.name: file.name
-                ToolTip.visible: hovered
-                ToolTip.delay: 800
-                ToolTip.text: file.name
-                onClicked: {
-                    const ctrl = Qt.application.keyboardModifiers & Qt.ControlModifier
-                    let picked = ctrl ? strip.chosen.slice() : []
-                    const at = picked.indexOf(index)
-                    if (at >= 0 && ctrl)
-                        picked.splice(at, 1)
-                    else
-                        picked.push(index)
-                    picked.sort((a, b) => a - b)
-                    strip.chosen = picked
-                }
-                onDoubleClicked: strip.open(index)
-                Accessible.onPressAction: strip.open(index)
 
-                Rectangle {
-                    x: 16
-                    width: 76
-                    height: 76
-                    radius: 12
-                    color: tile.isChosen ? Qt.rgba(Appearance.accent.r, Appearance.accent.g, Appearance.accent.b, 0.22)
-                                         : (tile.hovered ? Appearance.quaternaryFill : "transparent")
-                    Image {
-                        id: icon
-                        anchors.centerIn: parent
-                        width: 56
-                        height: 56
-                        visible: status === Image.Ready
-                        source: tile.file.path ? "image://systemicon/file/" + encodeURIComponent(tile.file.path) : ""
-                        sourceSize.width: 112
-                        sourceSize.height: 112
-                        fillMode: Image.PreserveAspectFit
-                    }
-                    Rectangle {
-                        anchors.centerIn: parent
-                        width: 56
-                        height: 56
-                        radius: CornerRadius.tile
-                        visible: icon.status !== Image.Ready
-                        color: Appearance.quaternaryFill
-                        SymbolImage {
-                            anchors.centerIn: parent
-                            name: tile.file.symbol || "doc"
-                            pointSize: 24
-                            color: Appearance.secondaryText
+                required property int index
+                readonly property var file: strip.items[index] || ({})
+                readonly property bool isChosen: strip.chosen.indexOf(file.path) >= 0
+
+                item: file
+                size: 76
+                // The preview set's choice, drawn with the tile's own rounded fill.
+                selected: isChosen
+                Accessible.role: Accessible.Button
+                Accessible.name: file.name || ""
+                Accessible.selected: isChosen
+                Accessible.onPressAction: strip.open(index)
+                ToolTip.visible: hover.hovered
+                ToolTip.delay: 800
+                ToolTip.text: file.name || ""
+
+                HoverHandler {
+                    id: hover
+                }
+
+                MouseArea {
+                    anchors.fill: parent
+                    acceptedButtons: Qt.LeftButton | Qt.RightButton
+                    onClicked: mouse => {
+                        strip.forceActiveFocus()
+                        if (mouse.button === Qt.RightButton) {
+                            menu.popup()
+                            return
                         }
+                        previews.choose(tile.file.url, FilePreviews.addingFor(mouse.modifiers))
+                    }
+                    onDoubleClicked: mouse => {
+                        if (mouse.button === Qt.LeftButton)
+                            previews.previewFile(tile.file.url)
                     }
                 }
-                Text {
-                    y: 80
-                    width: parent.width
-                    text: tile.file.name
-                    horizontalAlignment: Text.AlignHCenter
-                    font.family: Appearance.fontFamily
-                    font.pixelSize: TextStyle.subheadline
-                    color: tile.isChosen ? Appearance.accent : Appearance.text
-                    elide: Text.ElideMiddle
-                    maximumLineCount: 2
-                    wrapMode: Text.Wrap
+
+                FileMenu {
+                    id: menu
+
+                    files: tile.file.url ? [tile.file.url] : []
+                    hasPreview: true
+                    hasOpen: true
+                    onPreviewChosen: previews.previewFile(tile.file.url)
+                    onOpenChosen: strip.open(tile.index)
                 }
             }
         }

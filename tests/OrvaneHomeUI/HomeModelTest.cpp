@@ -2,6 +2,7 @@
 // snapshot file.
 #include "OrvaneHomeUI/HomeModel/HomeModel.h"
 
+#include "OrvaneHomeUI/Sidebar/HomeSidebar.h"
 #include "OrvaneSpec/Concurrency/ManualClock.h"
 #include "tests/OrvaneHomeUI/HomeFakes.h"
 
@@ -194,6 +195,78 @@ TEST_F(HomeModelTest, KnownCardsCategoriesAndSources)
         { SourceGroup { QStringLiteral("web"), QStringLiteral("Web"), 2, 10, {} } } });
     EXPECT_EQ(model.sourceGroup(QStringLiteral("web"))->count, 2);
     EXPECT_FALSE(model.sourceGroup(QStringLiteral("Web")));
+}
+
+QStringList sectionIds(const HomeModel &model)
+{
+    QStringList ids;
+    for (const SidebarSection &section : model.sidebarSections())
+        ids.append(section.id);
+    return ids;
+}
+
+TEST_F(HomeModelTest, SidebarSectionsFollowWhatTheModelHolds)
+{
+    options.locations = {};
+    HomeModel bare(library, nullptr, options, clock);
+    QSignalSpy sidebar(&bare, &HomeModel::sidebarChanged);
+    const QStringList withoutCleanUp { "top", "library", "lists" };
+    EXPECT_EQ(sectionIds(bare), withoutCleanUp);
+    EXPECT_EQ(bare.sidebarSections()[1].items.size(), 6) << "the library rows show before any summary";
+    bare.apply(HomeModel::CleanUpPart { {} });
+    EXPECT_EQ(sectionIds(bare), withoutCleanUp);
+    bare.apply(HomeModel::CleanUpPart { { card(SmartList::largeFiles, 10) } });
+    EXPECT_EQ(sectionIds(bare), withoutCleanUp) << "large files belong to the lists, not the clean-up";
+    bare.apply(HomeModel::CleanUpPart { { card(SmartList::oldScreenshots, 10, 2) } });
+    EXPECT_EQ(sectionIds(bare), (QStringList { "top", "library", "cleanUp", "lists" }));
+    EXPECT_GE(sidebar.count(), 2);
+
+    HomeModel located(library, nullptr, HomeModel::Options::make(QStringLiteral("/home/a")), clock);
+    const QList<SidebarSection> sections = located.sidebarSections();
+    EXPECT_EQ(sections.last().id, QStringLiteral("locations"));
+    QStringList folders;
+    for (const SidebarItem &item : sections.last().items)
+        folders.append(item.destination.as<HomeDestination::Folder>()->path);
+    EXPECT_EQ(folders, located.options().locations);
+}
+
+TEST_F(HomeModelTest, KnownTotalsComeFromTheCategoryCardOrGroup)
+{
+    HomeModel model(library, nullptr, options, clock);
+    LibrarySummary summary;
+    summary.totalFiles = 1;
+    summary.totalBytes = 2048;
+    summary.categories = { CategorySummary { LibraryKind::music, 3, 30, {} } };
+    model.apply(HomeModel::SummaryPart { summary });
+    model.apply(HomeModel::CleanUpPart {
+        { card(SmartList::largeFiles, 900, 4), card(SmartList::duplicates, 70, 7) } });
+    model.apply(HomeModel::SourcesPart {
+        { SourceGroup { QStringLiteral("web"), QStringLiteral("Web"), 2, 10, {} } } });
+
+    using Totals = std::optional<KnownTotals>;
+    const std::pair<HomeDestination, Totals> cases[] = {
+        { HomeDestination::kind(LibraryKind::music), KnownTotals { 3, 30 } },
+        { HomeDestination::kind(LibraryKind::archives), std::nullopt },
+        { HomeDestination::list(SmartList::largeFiles), KnownTotals { 4, 900 } },
+        { HomeDestination::list(SmartList::duplicates), KnownTotals { 7, 70 } },
+        { HomeDestination::list(SmartList::recents), std::nullopt },
+        { HomeDestination::list(SmartList::screenshots), std::nullopt },
+        { HomeDestination::source(QStringLiteral("web"), QStringLiteral("Another name")),
+          KnownTotals { 2, 10 } },
+        { HomeDestination::source(QStringLiteral("Web"), QStringLiteral("Web")), std::nullopt },
+        { HomeDestination::home(), std::nullopt },
+        { HomeDestination::sources(), std::nullopt },
+        { HomeDestination::folder(QStringLiteral("/home/a/Music")), std::nullopt },
+        { HomeDestination::search(QStringLiteral("music")), std::nullopt },
+    };
+    for (const auto &[destination, totals] : cases)
+        EXPECT_EQ(model.knownTotals(destination), totals) << destination.describe().toStdString();
+
+    const QLocale english(QLocale::English, QLocale::UnitedStates);
+    EXPECT_FALSE(HomeModel(library, nullptr, options, clock).libraryLine(english));
+    const std::optional<QString> line = model.libraryLine(english);
+    ASSERT_TRUE(line);
+    EXPECT_TRUE(line->startsWith(QStringLiteral("1 file \u00B7 "))) << line->toStdString();
 }
 
 TEST_F(HomeModelTest, OptionsDropTheTrailingSlashAndResolveReach)

@@ -4,6 +4,7 @@
 #include "OrvaneHomeUI/HomePage/HomeFrames.h"
 #include "OrvaneHomeUI/HomePage/HomePageState.h"
 #include "OrvaneHomeUI/HomeUIModule.h"
+#include "OrvaneHomeUI/Shell/HomeCommands.h"
 #include "OrvaneSpec/Concurrency/ManualClock.h"
 #include "tests/OrvaneHomeUI/HomeFakes.h"
 
@@ -36,14 +37,16 @@ protected:
 
     void TearDown() override { QTest::qWait(20); }
 
-    QQuickItem *makePage(bool asks = true)
+    // `context` adds lines to the item around the page (page context values).
+    QQuickItem *makePage(bool asks = true, const QByteArray &context = {})
     {
         QQmlComponent component(&engine);
-        component.setData("import QtQuick\nimport OrvaneDesign\nimport OrvaneHomeUI\n"
-                          "Item { id: shell; required property HomePageState home; property bool asks\n"
-                          "  anchors.fill: parent; PageContext.asksOrvane: asks\n"
-                          "  HomePage { objectName: \"page\"; anchors.fill: parent; home: shell.home } }",
-                          QUrl(QStringLiteral("qrc:/homepage-test.qml")));
+        component.setData(
+            "import QtQuick\nimport OrvaneDesign\nimport OrvaneHomeUI\n"
+            "Item { id: shell; required property HomePageState home; property bool asks\n"
+            "  anchors.fill: parent; PageContext.asksOrvane: asks\n"
+                + context + "\n  HomePage { objectName: \"page\"; anchors.fill: parent; home: shell.home } }",
+            QUrl(QStringLiteral("qrc:/homepage-test.qml")));
         if (!component.isReady()) {
             ADD_FAILURE() << component.errorString().toStdString();
             return nullptr;
@@ -209,11 +212,11 @@ TEST_F(HomePageTest, AskBarSendsTrimmedSentencesOnly)
     ASSERT_TRUE(field);
     QSignalSpy asked(&home, &HomePageState::asked);
     field->setProperty("text", QStringLiteral("   "));
-    QMetaObject::invokeMethod(field, "accepted");
+    QMetaObject::invokeMethod(field, "sendRequested");
     EXPECT_EQ(asked.count(), 0);
     EXPECT_EQ(field->property("text").toString(), QStringLiteral("   "));
     field->setProperty("text", QStringLiteral(" Find my tax forms\n"));
-    QMetaObject::invokeMethod(field, "accepted");
+    QMetaObject::invokeMethod(field, "sendRequested");
     ASSERT_EQ(asked.count(), 1);
     EXPECT_EQ(asked.first().first().toString(), QStringLiteral("Find my tax forms"));
     EXPECT_TRUE(field->property("text").toString().isEmpty());
@@ -239,7 +242,129 @@ TEST_F(HomePageTest, RecentFoldersBecomeDestinationsAndFilesGoToTheOpener)
     home.openRecent(0);
     EXPECT_EQ(opened, QList<QString> { bundle.path });
     ASSERT_EQ(went.count(), 1);
-    EXPECT_EQ(went.first().first().toMap().value("path").toString(), folder.path);
+    EXPECT_EQ(went.first().first().value<HomeDestination>(), HomeDestination::folder(folder.path));
+}
+
+// The item of that name among the visual descendants (what a repeater makes is reached only so).
+QQuickItem *drawn(QQuickItem *root, const QString &name)
+{
+    for (QQuickItem *child : root->childItems()) {
+        if (child->objectName() == name)
+            return child;
+        if (QQuickItem *found = drawn(child, name))
+            return found;
+    }
+    return nullptr;
+}
+
+// Clicks a card by its accessibility action, as a screen reader or the keyboard would.
+void pressCard(QQuickItem *card)
+{
+    ASSERT_TRUE(card);
+    QMetaObject::invokeMethod(card, "clicked");
+}
+
+TEST_F(HomePageTest, CardsLeadToTheirDestinations)
+{
+    QQuickItem *page = makePage();
+    ASSERT_TRUE(page);
+    QTest::qWait(20);
+    for (const char *kind : { "images", "apps" }) {
+        auto *card = drawn(page, QStringLiteral("library.") + QLatin1String(kind));
+        ASSERT_TRUE(card);
+        EXPECT_FALSE(card->isEnabled()) << "placeholders before the first summary";
+        EXPECT_FALSE(card->property("showsShare").toBool());
+    }
+
+    LibrarySummary summary;
+    summary.totalBytes = 100;
+    summary.categories = { CategorySummary { LibraryKind::music, 2, 25, {} } };
+    model->apply(HomeModel::SummaryPart { summary });
+    CleanUpCard duplicates;
+    duplicates.list = SmartList::duplicates;
+    duplicates.count = 2;
+    duplicates.bytes = 10;
+    model->apply(HomeModel::CleanUpPart { { duplicates } });
+    QList<SourceGroup> groups;
+    for (const char *key : { "github.com", "mail", "web", "drive", "chat" })
+        groups.append(SourceGroup { QLatin1String(key), QString::fromLatin1(key).toUpper(), 1, 1, {} });
+    model->apply(HomeModel::SourcesPart { groups.mid(0, 4) });
+    model->apply(HomeModel::StoragePart { std::nullopt, true });
+    QTest::qWait(30);
+
+    auto *music = drawn(page, QStringLiteral("library.music"));
+    ASSERT_TRUE(music);
+    EXPECT_TRUE(music->isEnabled());
+    EXPECT_DOUBLE_EQ(music->property("share").toDouble(), 0.25);
+    auto *sources = drawn(page, QStringLiteral("sourceCards"));
+    ASSERT_TRUE(sources);
+    EXPECT_EQ(home.sources().size(), 4);
+    EXPECT_FALSE(home.sourcesSeeAll()) << "four places fit without See all";
+    model->apply(HomeModel::SourcesPart { groups });
+    EXPECT_EQ(home.sources().size(), 4);
+    EXPECT_TRUE(home.sourcesSeeAll());
+    QTest::qWait(30);
+
+    QSignalSpy went(&home, &HomePageState::wentTo);
+    pressCard(music);
+    auto *cell = drawn(page, QStringLiteral("cleanup.duplicates"));
+    ASSERT_TRUE(cell);
+    pressCard(drawn(cell, QStringLiteral("listCard")));
+    const auto sourceCards = sources->childItems();
+    ASSERT_GE(sourceCards.size(), 1);
+    pressCard(sourceCards.first());
+    const QList<HomeDestination> expected {
+        HomeDestination::kind(LibraryKind::music),
+        HomeDestination::list(SmartList::duplicates),
+        HomeDestination::source(QStringLiteral("github.com"), QStringLiteral("GITHUB.COM")),
+    };
+    QList<HomeDestination> sent;
+    for (const QList<QVariant> &call : went)
+        sent.append(call.first().value<HomeDestination>());
+    EXPECT_EQ(sent, expected);
+}
+
+TEST_F(HomePageTest, TidyRulesShowUnderAReadySectionWhenOffered)
+{
+    const QByteArray offered
+        = "  PageContext.tidyRules: QtObject { property var on: []; property string age: \"twoWeeks\"\n"
+          "    property string screenshots: \"Desktop\"; property string screenshotsLock: \"\" }";
+    const std::pair<QByteArray, bool> cases[] = { { offered, true }, { QByteArray(), false } };
+    for (const auto &[context, shown] : cases) {
+        HomeModel::Options options = HomeModel::Options::make(QStringLiteral("/home/a"));
+        HomeModel fresh(library, nullptr, options, clock);
+        home.setModel(&fresh);
+        QQuickItem *page = makePage(false, context);
+        ASSERT_TRUE(page);
+        QTest::qWait(20);
+        auto *rules = page->findChild<QQuickItem *>(QStringLiteral("tidyRules"));
+        ASSERT_TRUE(rules);
+        EXPECT_FALSE(rules->isVisible()) << "not before the section is ready";
+        fresh.apply(HomeModel::CleanUpPart { {} });
+        QTest::qWait(20);
+        EXPECT_EQ(rules->isVisible(), shown);
+        delete page;
+        home.setModel(model.get());
+    }
+}
+
+TEST_F(HomePageTest, TheStripReportsTheChosenRecentsInShownOrder)
+{
+    HomeCommands commands;
+    home.setCommands(&commands);
+    const QList<FileItem> files { recent(QStringLiteral("/home/a/a.pdf")),
+                                  recent(QStringLiteral("/home/a/b.pdf")),
+                                  recent(QStringLiteral("/home/a/c.pdf")) };
+    model->apply(HomeModel::RecentsPart { files });
+    home.reportChoice({ QStringLiteral("/home/a/c.pdf"), QStringLiteral("/home/a/a.pdf") }, 2);
+    ASSERT_EQ(commands.listed().size(), 2);
+    EXPECT_EQ(commands.chosenPaths(), QStringList { QStringLiteral("/home/a/a.pdf") })
+        << "a file beyond the shown ones is never chosen";
+    home.reportChoice({ QStringLiteral("/home/a/c.pdf"), QStringLiteral("/home/a/a.pdf") }, 3);
+    EXPECT_EQ(commands.chosenPaths(),
+              (QStringList { QStringLiteral("/home/a/a.pdf"), QStringLiteral("/home/a/c.pdf") }));
+    home.stopReporting();
+    EXPECT_TRUE(commands.chosenPaths().isEmpty());
 }
 
 } // namespace

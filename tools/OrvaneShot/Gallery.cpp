@@ -156,6 +156,15 @@ Window {
 
 } // namespace
 
+void findIconsInDataFolders()
+{
+    QStringList searchPaths = QIcon::themeSearchPaths();
+    for (const QString &data : QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation))
+        if (!searchPaths.contains(data + QStringLiteral("/icons")))
+            searchPaths.append(data + QStringLiteral("/icons"));
+    QIcon::setThemeSearchPaths(searchPaths);
+}
+
 QQuickWindow *showGallery(QQmlEngine &engine, const QString &jsonPath, QString &problem)
 {
     QFile file(jsonPath);
@@ -174,12 +183,7 @@ QQuickWindow *showGallery(QQmlEngine &engine, const QString &jsonPath, QString &
         platform::joinPath(QFileInfo(jsonPath).absolutePath(),
                            root.value(QStringLiteral("folder")).toString(QStringLiteral("."))));
 
-    // The offscreen platform names no icon folders: the file icons come from the XDG data folders.
-    QStringList searchPaths = QIcon::themeSearchPaths();
-    for (const QString &data : QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation))
-        if (!searchPaths.contains(data + QStringLiteral("/icons")))
-            searchPaths.append(data + QStringLiteral("/icons"));
-    QIcon::setThemeSearchPaths(searchPaths);
+    findIconsInDataFolders();
     design::installDesign(engine);
     QQmlComponent component(&engine);
     component.setData(galleryQml, QUrl(QStringLiteral("qrc:/gallery.qml")));

@@ -12,6 +12,9 @@ class QQuickWindow;
 
 namespace orvane::shot {
 
+// The offscreen platform names no icon folders: file icons are looked up in the XDG data folders.
+void findIconsInDataFolders();
+
 // Makes the gallery's window, shown; none with the sentence of what is wrong.
 QQuickWindow *showGallery(QQmlEngine &engine, const QString &jsonPath, QString &problem);
 

@@ -1,5 +1,7 @@
 #include "tools/OrvaneShot/HomePageShot.h"
 
+#include "tools/OrvaneShot/Gallery.h"
+
 #include "HomeLibrary/Service/Library.h"
 #include "OrvaneDesign/Chrome/OrvaneWindow.h"
 #include "OrvaneHomeUI/HomeModel/HomeModel.h"
@@ -12,6 +14,7 @@
 #include <QCoroTask>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QFile>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -62,6 +65,9 @@ std::unique_ptr<HomePageShot> HomePageShot::show(const QString &sandbox, QSize s
     std::unique_ptr<HomePageShot> shot(new HomePageShot);
     Parts &parts = *shot->m_parts;
 
+    // The sandbox is the home folder: its recently-used list is the one the recent files come from.
+    qputenv("XDG_DATA_HOME", QFile::encodeName(home + QStringLiteral("/.local/share")));
+
     library::LibraryOptions libraryOptions;
     libraryOptions.useSpotlight = false;
     parts.library = std::make_unique<library::Library>(home, QStringList {}, nullptr, libraryOptions);
@@ -88,6 +94,7 @@ std::unique_ptr<HomePageShot> HomePageShot::show(const QString &sandbox, QSize s
     parts.state.setModel(parts.model.get());
     parts.state.setAppName(QStringLiteral("Orvane Quon"));
 
+    findIconsInDataFolders();
     homeui::installHomeUI(parts.engine);
     design::OrvaneWindow::make(parts.window, design::OrvaneWindow::Kind::window, size, std::nullopt);
     parts.window.setObjectName(QStringLiteral("home-page-%1").arg(size.width()));
@@ -95,6 +102,11 @@ std::unique_ptr<HomePageShot> HomePageShot::show(const QString &sandbox, QSize s
     QQmlComponent component(&parts.engine);
     component.setData("import QtQuick\nimport OrvaneDesign\nimport OrvaneHomeUI\n"
                       "Item { id: root; required property HomePageState home; anchors.fill: parent\n"
+                      // The tidy rules as a window that offers them gives them: screenshots sorted.
+                      "  PageContext.tidyRules: QtObject { property var on: [\"screenshotsByMonth\"]\n"
+                      "    property string age: \"twoWeeks\"; property string screenshots: \"Desktop\"\n"
+                      "    property string screenshotsLock: \"\"; function set(rule, on) {}\n"
+                      "    function setAge(age) {} }\n"
                       "  OrvaneBackdrop { anchors.fill: parent }\n"
                       "  HomePage { anchors.fill: parent; home: root.home } }",
                       QUrl(QStringLiteral("qrc:/home-page-shot.qml")));
