@@ -1,5 +1,6 @@
 // The Home page drawn offscreen over a Home model fed by hand: which sections show in each state of
 // the reading, the ask bar, and what the page's actions send.
+#include "OrvaneDesign/Files/FilePreviews.h"
 #include "OrvaneHomeUI/HomeModel/HomeModel.h"
 #include "OrvaneHomeUI/HomePage/HomeFrames.h"
 #include "OrvaneHomeUI/HomePage/HomePageState.h"
@@ -356,6 +357,24 @@ TEST_F(HomePageTest, TheStripReportsTheChosenRecentsInShownOrder)
                                   recent(QStringLiteral("/home/a/b.pdf")),
                                   recent(QStringLiteral("/home/a/c.pdf")) };
     model->apply(HomeModel::RecentsPart { files });
+    model->apply(HomeModel::SourcesPart {
+        { SourceGroup { QStringLiteral("web"), QStringLiteral("Web"), 1, 1, {} } } });
+    model->apply(HomeModel::CleanUpPart { {} });
+    model->apply(HomeModel::StoragePart { std::nullopt, true });
+    QQuickItem *page = makePage(false);
+    ASSERT_TRUE(page);
+    QTest::qWait(30);
+    auto *previews = page->findChild<design::FilePreviews *>();
+    ASSERT_TRUE(previews) << "the strip is one set of previewable files";
+    EXPECT_EQ(commands.listed().size(), 3);
+    previews->choose(files[2].url(), design::FilePreviews::Adding::toggle);
+    previews->choose(files[0].url(), design::FilePreviews::Adding::toggle);
+    QTest::qWait(10);
+    EXPECT_EQ(commands.chosenPaths(), (QStringList { files[0].path, files[2].path }))
+        << "clicked last first, reported in shown order";
+    delete page;
+    EXPECT_TRUE(commands.chosenPaths().isEmpty()) << "a strip that goes away stops reporting";
+
     home.reportChoice({ QStringLiteral("/home/a/c.pdf"), QStringLiteral("/home/a/a.pdf") }, 2);
     ASSERT_EQ(commands.listed().size(), 2);
     EXPECT_EQ(commands.chosenPaths(), QStringList { QStringLiteral("/home/a/a.pdf") })

@@ -1,7 +1,5 @@
 #include "tools/OrvaneShot/HomePageShot.h"
 
-#include "tools/OrvaneShot/Gallery.h"
-
 #include "HomeLibrary/Service/Library.h"
 #include "OrvaneDesign/Chrome/OrvaneWindow.h"
 #include "OrvaneHomeUI/HomeModel/HomeModel.h"
@@ -9,6 +7,7 @@
 #include "OrvaneHomeUI/HomeUIModule.h"
 #include "OrvaneQuonLive/Storage/StorageOverviewReader.h"
 #include "OrvaneSpec/Concurrency/Clock.h"
+#include "tools/OrvaneShot/Gallery.h"
 
 #include <QCoreApplication>
 #include <QCoroTask>
