@@ -4,6 +4,7 @@
 #include "HomeLibrary/Service/Library.h"
 #include "NetworkGate/AppUpdater.h"
 #include "NetworkGate/EgressLedger.h"
+#include "OrvaneQuonLive/Balance/LoadBalancing.h"
 #include "OrvaneQuonLive/Making/StorageAdapters.h"
 #include "OrvaneQuonLive/Opener/Opener.h"
 #include "OrvaneQuonLive/Sandbox/RealHomes.h"
@@ -266,6 +267,8 @@ Expected<OrvaneQuon, OrvaneQuon::Failure> OrvaneQuon::make(Options options)
             StandInProcesses::Scene::busy,
             RecordFile(support.filePath(QStringLiteral("stand-in-balance.json"))));
     }
+    quon.balancing = std::make_shared<LoadBalancing>(
+        *quon.processes, *clock, quon.isSandbox ? options.standInProcesses : QSet<qint32> {});
     return quon;
 }
 

@@ -38,6 +38,7 @@ class MacWorkspace;
 namespace orvane::live {
 
 class HomeTrash;
+class LoadBalancing;
 class Opener;
 class StandInApps;
 class StartupItems;
@@ -93,6 +94,8 @@ struct OrvaneQuon {
     // is not part of this edition yet.
     std::shared_ptr<MacControl> mac;
     std::shared_ptr<ProcessControl> processes;
+    // Balance the Load over `processes`; in a sandbox the stand-in processes are always offered.
+    std::shared_ptr<LoadBalancing> balancing;
     std::shared_ptr<StandInApps> standInApps; // the workspace's stand-in when there is one
     QStringList notes; // what the making could not do, for the user
 

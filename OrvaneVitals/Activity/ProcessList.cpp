@@ -247,4 +247,20 @@ bool ProcessList::isSystemProcess(qint32 pid, quint32 ownUid) const
     return !entry || !group || (entry->parentIsServiceManager && *group == pid);
 }
 
+std::optional<platform::DesktopApp> ProcessList::owningAppOf(qint32 pid) const
+{
+    const platform::DesktopAppIndex apps = m_apps.index();
+    for (int examined = 0; examined < 12; ++examined) {
+        if (const auto path = processPath(pid, m_table)) {
+            if (auto app = apps.withExecutable(*path))
+                return app;
+        }
+        const auto stat = m_table.stat(pid);
+        if (!stat || stat->parent < 2 || stat->parent == pid)
+            return std::nullopt;
+        pid = stat->parent;
+    }
+    return std::nullopt;
+}
+
 } // namespace orvane::vitals

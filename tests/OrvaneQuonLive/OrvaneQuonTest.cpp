@@ -126,6 +126,7 @@ TEST_F(OrvaneQuonTest, EachServiceIsRealOrAStandInAsTheOptionsSay)
         EXPECT_EQ(isA<vitals::LiveProcesses>(quon.processes), c.processes == Case::live);
         EXPECT_EQ(isA<StandInLiveProcesses>(quon.processes), c.processes == Case::limited);
         EXPECT_EQ(isA<StandInProcesses>(quon.processes), c.processes == Case::madeUp);
+        EXPECT_NE(quon.balancing, nullptr);
         EXPECT_EQ(isA<tools::SystemWorkspace>(quon.workspace), !c.sandbox);
         EXPECT_EQ(quon.standInApps != nullptr, c.sandbox);
         EXPECT_EQ(quon.workspace == quon.standInApps, c.sandbox);

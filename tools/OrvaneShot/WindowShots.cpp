@@ -5,6 +5,8 @@
 #include <QEventLoop>
 #include <QGuiApplication>
 #include <QImage>
+#include <QQmlComponent>
+#include <QQuickItem>
 #include <QQuickWindow>
 #include <QRegularExpression>
 #include <QSaveFile>
@@ -131,6 +133,22 @@ ShotResult captureWindows(const QString &folder, const ShotTiming &timing)
         result.written.append(path);
     }
     return result;
+}
+
+bool showInWindow(QQmlComponent &component, const QVariantMap &properties, QQuickWindow &window,
+                  QString &problem)
+{
+    QObject *made = component.createWithInitialProperties(properties);
+    auto *item = qobject_cast<QQuickItem *>(made);
+    if (!item) {
+        problem = component.errorString();
+        delete made;
+        return false;
+    }
+    item->setParentItem(window.contentItem());
+    item->setParent(&window);
+    window.show();
+    return true;
 }
 
 } // namespace orvane::shot

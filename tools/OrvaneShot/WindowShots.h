@@ -3,9 +3,11 @@
 
 #include <QList>
 #include <QString>
+#include <QVariantMap>
 
 #include <chrono>
 
+class QQmlComponent;
 class QQuickWindow;
 
 namespace orvane::shot {
@@ -29,5 +31,10 @@ QString shotName(const QQuickWindow &window);
 // Waits until every visible top-level Qt Quick window has drawn, lets them settle, then writes one PNG per
 // window into `folder` (made when missing). Names that repeat get "-2", "-3", … appended.
 ShotResult captureWindows(const QString &folder, const ShotTiming &timing);
+
+// Makes the component's item with `properties` and shows it in `window`, which owns it; false with the
+// component's errors in `problem` when it cannot be made.
+bool showInWindow(QQmlComponent &component, const QVariantMap &properties, QQuickWindow &window,
+                  QString &problem);
 
 } // namespace orvane::shot

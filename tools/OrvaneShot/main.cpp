@@ -3,6 +3,7 @@
 #include "OrvaneDesign/Chrome/Appearance.h"
 #include "Orvane_Quon/Startup/QuonDelegate.h"
 #include "Orvane_Quon/Startup/QuonLaunch.h"
+#include "tools/OrvaneShot/BalanceShot.h"
 #include "tools/OrvaneShot/Gallery.h"
 #include "tools/OrvaneShot/HomePageShot.h"
 #include "tools/OrvaneShot/StoragePageShot.h"
@@ -141,12 +142,17 @@ int main(int argc, char *argv[])
                                     QStringLiteral("WIDTHxHEIGHT"));
     const QCommandLineOption page(QStringLiteral("page"),
                                   QStringLiteral("Picture one page by itself instead of the application "
-                                                 "(\"home\" or \"storage\", read from the --sandbox "
-                                                 "folder)."),
-                                  QStringLiteral("home|storage"));
+                                                 "(\"home\", \"storage\" or \"balance\", read from "
+                                                 "the --sandbox folder)."),
+                                  QStringLiteral("home|storage|balance"));
     const QCommandLineOption storageState(
         QStringLiteral("storage-state"), QStringLiteral("The Storage page's state (default ready)."),
         QStringLiteral("ready|quick|scanning|measuring"), QStringLiteral("ready"));
+    const QCommandLineOption balanceState(
+        QStringLiteral("balance-state"), QStringLiteral("The Balance the Load card's phase (default idle)."),
+        QStringLiteral("idle|reading|found|nothing|working|done|undone"), QStringLiteral("idle"));
+    const QCommandLineOption compact(QStringLiteral("compact"),
+                                     QStringLiteral("The Balance the Load card in its compact form."));
     const QCommandLineOption size(QStringLiteral("size"),
                                   QStringLiteral("The size of the page's window (default 1440x900)."),
                                   QStringLiteral("WIDTHxHEIGHT"), QStringLiteral("1440x900"));
@@ -155,7 +161,7 @@ int main(int argc, char *argv[])
                                                     "this JSON file instead of the application's windows."),
                                      QStringLiteral("file"));
     parser.addOptions({ out, sandbox, settle, timeout, appearance, state, failure, screen, page, size,
-                        gallery, storageState });
+                        gallery, storageState, balanceState, compact });
     parser.process(application);
 
     const QString scheme = parser.value(appearance);
@@ -187,23 +193,32 @@ int main(int argc, char *argv[])
         const QSize pageSize = sides.size() == 2 ? QSize(sides[0].toInt(), sides[1].toInt()) : QSize();
         const QString pageName = parser.value(page);
         const QStringList storageStates { "ready", "quick", "scanning", "measuring" };
-        if ((pageName != QStringLiteral("home") && pageName != QStringLiteral("storage"))
-            || !parser.isSet(sandbox) || pageSize.isEmpty()
-            || !storageStates.contains(parser.value(storageState))) {
+        if (!QStringList { "home", "storage", "balance" }.contains(pageName) || !parser.isSet(sandbox)
+            || pageSize.isEmpty() || !storageStates.contains(parser.value(storageState))
+            || !shot::BalanceShot::states().contains(parser.value(balanceState))) {
             say(stderr,
-                QStringLiteral("orvane-shot: --page takes home or storage, with --sandbox and a --size "
-                               "WIDTHxHEIGHT; --storage-state takes ready, quick, scanning or measuring."));
+                QStringLiteral("orvane-shot: --page takes home, storage or balance, with --sandbox and a "
+                               "--size WIDTHxHEIGHT; --storage-state takes ready, quick, scanning or "
+                               "measuring; --balance-state takes ")
+                    + shot::BalanceShot::states().join(QStringLiteral(", ")) + u'.');
             return 2;
         }
         QString problem;
         std::unique_ptr<shot::HomePageShot> home;
         std::unique_ptr<shot::StoragePageShot> storage;
-        if (pageName == QStringLiteral("home"))
+        std::unique_ptr<shot::BalanceShot> balance;
+        if (pageName == QStringLiteral("balance"))
+            balance = shot::BalanceShot::show(parser.value(sandbox), pageSize, parser.value(balanceState),
+                                              parser.isSet(compact), problem);
+        else if (pageName == QStringLiteral("home"))
             home = shot::HomePageShot::show(parser.value(sandbox), pageSize, problem);
         else
             storage = shot::StoragePageShot::show(parser.value(sandbox), pageSize, parser.value(storageState),
                                                   problem);
-        QQuickWindow *const shownWindow = home ? home->window() : storage ? storage->window() : nullptr;
+        QQuickWindow *const shownWindow = home ? home->window()
+            : storage                          ? storage->window()
+            : balance                          ? balance->window()
+                                               : nullptr;
         if (!shownWindow) {
             say(stderr, QStringLiteral("orvane-shot: ") + problem);
             return 1;

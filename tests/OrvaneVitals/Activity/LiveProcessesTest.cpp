@@ -301,3 +301,33 @@ TEST_F(LoadReadings, WhichProcessesAreTheSystems)
     for (const auto &c : cases)
         EXPECT_EQ(list.isSystemProcess(c.pid, bundle->ownUid), c.system) << c.what;
 }
+
+TEST_F(LoadReadings, TheAppAProcessWorksFor)
+{
+    // A chain of shells under the user's own program: 300 → 301 → … → 320.
+    for (qint32 pid = 300; pid <= 320; ++pid)
+        machine.add(
+            { .pid = pid, .parent = pid == 300 ? 110 : pid - 1, .command = "sh", .path = "/usr/bin/sh" });
+    machine.add({ .pid = 330, .parent = 330, .command = "loop", .path = "/home/u/bin/loop" });
+    machine.add({ .pid = 331, .parent = 999, .command = "orphan", .path = "/home/u/bin/orphan" });
+    const auto bundle = machine.bundle();
+    const ProcessList list(*bundle->processes, *bundle->processFacts, *bundle->apps);
+    const struct {
+        const char *what;
+        qint32 pid;
+        const char *app;
+    } cases[] = {
+        { "the app's own process", 100, "firefox-esr" },
+        { "its helper, through the parent", 102, "firefox-esr" },
+        { "the eleventh ancestor runs the app", 310, "org.gnome.TextEditor" },
+        { "the twelfth is past the walk", 311, "" },
+        { "a program the service manager started", 103, "" },
+        { "its own parent", 330, "" },
+        { "a parent that is gone", 331, "" },
+        { "no such process", 999, "" },
+    };
+    for (const auto &c : cases) {
+        const auto app = list.owningAppOf(c.pid);
+        EXPECT_EQ(app ? app->id : QString(), QString::fromLatin1(c.app)) << c.what;
+    }
+}
