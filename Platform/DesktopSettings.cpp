@@ -2,6 +2,7 @@
 
 #include "OrvaneSpec/Core/Mutex.h"
 
+#include <QByteArrayView>
 #include <QFile>
 
 // GLib names a structure member "signals", which Qt's keywords would turn into an access specifier.
@@ -70,7 +71,14 @@ GioDesktopSettings::GioDesktopSettings(std::optional<QString> schemaFolder)
             g_error_free(error);
         m_source->backend = g_memory_settings_backend_new();
     } else if (GSettingsSchemaSource *source = g_settings_schema_source_get_default()) {
-        m_source->source = g_settings_schema_source_ref(source);
+        // Without dconf GIO keeps values in memory: a change would be lost and read by nobody.
+        GSettingsBackend *backend = g_settings_backend_get_default();
+        const bool inMemory = backend
+            && QByteArrayView(G_OBJECT_TYPE_NAME(backend)) == QByteArrayView("GMemorySettingsBackend");
+        if (backend)
+            g_object_unref(backend);
+        if (!inMemory)
+            m_source->source = g_settings_schema_source_ref(source);
     }
 }
 
@@ -109,6 +117,71 @@ std::optional<qint64> GioDesktopSettings::number(const char *schema, const char 
         result = g_variant_get_uint32(value);
     g_variant_unref(value);
     return result;
+}
+
+std::optional<bool> GioDesktopSettings::flag(const char *schema, const char *key) const
+{
+    const auto opened = m_source->open(schema);
+    GVariant *value = opened->value(key);
+    if (!value)
+        return std::nullopt;
+    std::optional<bool> result;
+    if (g_variant_is_of_type(value, G_VARIANT_TYPE_BOOLEAN))
+        result = g_variant_get_boolean(value) != FALSE;
+    g_variant_unref(value);
+    return result;
+}
+
+std::optional<QList<QByteArray>> GioDesktopSettings::texts(const char *schema, const char *key) const
+{
+    const auto opened = m_source->open(schema);
+    GVariant *value = opened->value(key);
+    if (!value)
+        return std::nullopt;
+    std::optional<QList<QByteArray>> result;
+    if (g_variant_is_of_type(value, G_VARIANT_TYPE_STRING_ARRAY)) {
+        result.emplace();
+        gsize count = 0;
+        const gchar **strings = g_variant_get_strv(value, &count);
+        for (gsize i = 0; i < count; ++i)
+            result->append(QByteArray(strings[i]));
+        g_free(strings);
+    }
+    g_variant_unref(value);
+    return result;
+}
+
+bool GioDesktopSettings::setFlag(const char *schema, const char *key, bool value)
+{
+    const auto opened = m_source->open(schema);
+    GVariant *current = opened->value(key);
+    if (!current)
+        return false;
+    const bool isFlag = g_variant_is_of_type(current, G_VARIANT_TYPE_BOOLEAN);
+    g_variant_unref(current);
+    if (!isFlag || !g_settings_set_boolean(opened->settings, key, value))
+        return false;
+    g_settings_sync();
+    return true;
+}
+
+bool GioDesktopSettings::setNumber(const char *schema, const char *key, qint64 value)
+{
+    const auto opened = m_source->open(schema);
+    GVariant *current = opened->value(key);
+    if (!current)
+        return false;
+    GVariant *next = nullptr;
+    if (g_variant_is_of_type(current, G_VARIANT_TYPE_INT32) && value >= G_MININT32 && value <= G_MAXINT32)
+        next = g_variant_new_int32(gint32(value));
+    else if (g_variant_is_of_type(current, G_VARIANT_TYPE_UINT32) && value >= 0 && value <= G_MAXUINT32)
+        next = g_variant_new_uint32(guint32(value));
+    g_variant_unref(current);
+    // The settings take the floating value, also when they refuse it (a value outside the key's range).
+    if (!next || !g_settings_set_value(opened->settings, key, next))
+        return false;
+    g_settings_sync();
+    return true;
 }
 
 bool GioDesktopSettings::setText(const char *schema, const char *key, const QByteArray &value)

@@ -23,6 +23,8 @@ packages=(
   libnl-genl-3-dev libglib2.0-dev
   # hands links and folders to the desktop's own apps
   xdg-utils
+  # the computer's controls: the sound server's volume (libpulse), the displays' power (X11 DPMS)
+  libpulse-dev libxcb-dpms0-dev
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev
   # a private X server for the tests of panels on every workspace

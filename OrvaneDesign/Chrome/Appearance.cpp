@@ -2,6 +2,7 @@
 
 #include "OrvaneDesign/Chrome/Chrome.h"
 #include "OrvaneDesign/Motion/Motion.h"
+#include "Platform/DesktopPortal.h"
 
 #include <QDBusConnection>
 #include <QDBusMessage>
@@ -12,31 +13,6 @@
 #include <QQmlEngine>
 
 namespace orvane::design {
-
-namespace {
-
-// One value of the settings portal, or an invalid variant when there is no portal or no such value.
-QVariant portalValue(const QString &group, const QString &key)
-{
-    QDBusConnection bus = QDBusConnection::sessionBus();
-    if (!bus.isConnected())
-        return {};
-    QDBusMessage call = QDBusMessage::createMethodCall(
-        QStringLiteral("org.freedesktop.portal.Desktop"), QStringLiteral("/org/freedesktop/portal/desktop"),
-        QStringLiteral("org.freedesktop.portal.Settings"), QStringLiteral("Read"));
-    call << group << key;
-    // A portal answers at once; a missing one must not hold up the first window.
-    const QDBusMessage reply = bus.call(call, QDBus::Block, 400);
-    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
-        return {};
-    QVariant value = reply.arguments().constFirst();
-    // "Read" wraps the value in one or two variants.
-    while (value.canConvert<QDBusVariant>() && value.userType() == qMetaTypeId<QDBusVariant>())
-        value = value.value<QDBusVariant>().variant();
-    return value;
-}
-
-} // namespace
 
 std::optional<bool> DesktopSettings::darkFromColorScheme(uint value)
 {
@@ -50,16 +26,16 @@ std::optional<bool> DesktopSettings::darkFromColorScheme(uint value)
 DesktopSettings DesktopSettings::fromPortal()
 {
     DesktopSettings settings;
-    const QVariant scheme
-        = portalValue(QStringLiteral("org.freedesktop.appearance"), QStringLiteral("color-scheme"));
+    const QVariant scheme = platform::desktopPortalValue(QStringLiteral("org.freedesktop.appearance"),
+                                                         QStringLiteral("color-scheme"));
     if (scheme.isValid())
         settings.dark = darkFromColorScheme(scheme.toUInt());
-    const QVariant animations
-        = portalValue(QStringLiteral("org.gnome.desktop.interface"), QStringLiteral("enable-animations"));
+    const QVariant animations = platform::desktopPortalValue(QStringLiteral("org.gnome.desktop.interface"),
+                                                             QStringLiteral("enable-animations"));
     if (animations.isValid())
         settings.reduceMotion = !animations.toBool();
-    const QVariant contrast
-        = portalValue(QStringLiteral("org.gnome.desktop.a11y.interface"), QStringLiteral("high-contrast"));
+    const QVariant contrast = platform::desktopPortalValue(QStringLiteral("org.gnome.desktop.a11y.interface"),
+                                                           QStringLiteral("high-contrast"));
     if (contrast.isValid())
         settings.increasedContrast = contrast.toBool();
     return settings;

@@ -18,6 +18,7 @@
 #include "OrvaneQuonLive/Storage/StorageOverviewReader.h"
 #include "OrvaneQuonLive/Trash/HomeTrash.h"
 #include "OrvaneSpec/Support/BuildFacts.h"
+#include "OrvaneTools/SystemMac/SystemMac.h"
 #include "OrvaneTools/Workspace/SystemWorkspace.h"
 #include "OrvaneVitals/Activity/ActivityReader.h"
 #include "OrvaneVitals/Activity/LiveProcesses.h"
@@ -28,6 +29,7 @@
 #include "OrvaneVitals/VitalsSampler.h"
 #include "Platform/Machine.h"
 #include "Platform/SystemError.h"
+#include "StorageCleaning/HoldingShelf.h"
 #include "StorageCleaning/RunningApps.h"
 #include "StorageCleaning/StorageScanner.h"
 #include "StorageCleaning/StorageSuggestions.h"
@@ -166,10 +168,12 @@ Expected<OrvaneQuon, OrvaneQuon::Failure> OrvaneQuon::make(Options options)
     // Storage: the scanner, its suggestions (which never free, set aside or put back) and the reader.
     const QString holding = support.filePath(QStringLiteral("Holding"));
     const auto wallClock = [] { return QDateTime::currentDateTimeUtc(); };
-    // The holding shelf's lister joins here once the storage cleaning has one.
+    // Items set aside in the holding folder are listed by its shelf whenever a scan is given that folder.
     auto scanner = std::make_shared<storage::StorageScanner>(
         [] { return storage::RunningApps::read(); }, wallClock,
-        quon.isSandbox ? std::nullopt : std::optional(QStringLiteral("/")), 6);
+        quon.isSandbox ? std::nullopt : std::optional(QStringLiteral("/")), 6, nullptr,
+        &storage::HoldingShelf::heldItems);
+    quon.storageScanner = scanner;
     auto suggestions = std::make_shared<storage::StorageSuggestions>(
         scanner, storage::StorageAbilities { false, false, false }, quon.home, holding,
         storage::storageSuggestionMinimumBytes, wallClock, 21'600);
@@ -225,6 +229,8 @@ Expected<OrvaneQuon, OrvaneQuon::Failure> OrvaneQuon::make(Options options)
         auto desktop = tools::SystemWorkspace::Desktop::live(machine->processes, machine->windows);
         desktop.webSearchAddress = BuildFacts::webSearchAddress();
         quon.workspace = std::make_shared<tools::SystemWorkspace>(quon.home, std::move(desktop));
+        quon.mac = std::make_shared<tools::SystemMac>(
+            quon.home, tools::SystemMac::Desktop::live(quon.workspace, quon.home));
     }
 
     QStringList realAppFolders;

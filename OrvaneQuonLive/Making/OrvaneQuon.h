@@ -31,6 +31,9 @@ class EgressLedgerReading;
 namespace orvane::platform {
 struct Machine;
 }
+namespace orvane::storage {
+class StorageScanner;
+}
 namespace orvane::tools {
 class MacWorkspace;
 }
@@ -80,6 +83,9 @@ struct OrvaneQuon {
     bool isSandbox = false;
     std::shared_ptr<LibraryProviding> library;
     std::shared_ptr<StorageProviding> storage;
+    // The one storage scanner behind `storage` and the storage suggestions; it lists the holding folder's
+    // items whenever a scan is given that folder.
+    std::shared_ptr<storage::StorageScanner> storageScanner;
     std::shared_ptr<VitalsProviding> vitals;
     std::shared_ptr<HealthRecordKeeping> health;
     std::shared_ptr<CheckupProviding> checkup;
@@ -90,8 +96,7 @@ struct OrvaneQuon {
     std::shared_ptr<gate::AppUpdating> updater;
     std::shared_ptr<HomeTrash> trash;
     std::shared_ptr<StartupItems> startup;
-    // The computer's controls: a sandbox's stand-in; none for the real home folder, whose live control
-    // is not part of this edition yet.
+    // The computer's controls: the live control of this computer, or a sandbox's stand-in.
     std::shared_ptr<MacControl> mac;
     std::shared_ptr<ProcessControl> processes;
     // Balance the Load over `processes`; in a sandbox the stand-in processes are always offered.

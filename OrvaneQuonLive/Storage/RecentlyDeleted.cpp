@@ -1,8 +1,8 @@
 #include "OrvaneQuonLive/Storage/RecentlyDeleted.h"
 
-#include "OrvaneQuonLive/Storage/TreeRemoval.h"
 #include "Platform/FileDescriptor.h"
 #include "Platform/Paths.h"
+#include "Platform/TreeRemoval.h"
 
 #include <QDir>
 #include <QFile>
@@ -123,7 +123,7 @@ qint64 RecentlyDeleted::remove(const QList<Slot> &chosen) const
                 || ::fstatat(group.get(), slotName.constData(), &status, AT_SYMLINK_NOFOLLOW) != 0
                 || !S_ISDIR(status.st_mode))
                 continue;
-            if (treeRemoval::removeEntry(group.get(), slotName))
+            if (platform::treeRemoval::removeEntry(group.get(), slotName))
                 ++removed;
         }
         // The plan folder goes with its last slot.

@@ -81,6 +81,24 @@ QString symbol(MacSetting setting)
     return QString::fromUtf8(wordsOf(setting).symbol);
 }
 
+qsizetype settingValueKind(MacSetting setting)
+{
+    switch (setting) {
+    case MacSetting::volume:
+    case MacSetting::dockSize:
+        return 1;
+    case MacSetting::appearance:
+    case MacSetting::wallpaper:
+    case MacSetting::dockPosition:
+    case MacSetting::screenshotFolder:
+    case MacSetting::screenshotFormat:
+    case MacSetting::defaultBrowser:
+        return 2;
+    default:
+        return 0;
+    }
+}
+
 QString whereToChange(MacSetting setting)
 {
     return QString::fromUtf8(wordsOf(setting).whereToChange);

@@ -65,6 +65,10 @@ private:
     Value m_value { std::in_place_index<0>, false };
 };
 
+// The kind of value the setting takes, as SettingValue::caseIndex numbers it: 0 a flag, 1 a level
+// (volume, Dock size), 2 a text (appearance, wallpaper, Dock position, screenshots, default browser).
+qsizetype settingValueKind(MacSetting setting);
+
 // The short text of a value as shown for this setting: "Muted", "Always shown", "50%", "Dark",
 // "IMG_0042.heic", "JPEG" and so on.
 QString displayValue(MacSetting setting, const SettingValue &value);

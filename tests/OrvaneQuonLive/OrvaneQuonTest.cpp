@@ -11,9 +11,11 @@
 #include "OrvaneQuonLive/StandIn/StandInMac.h"
 #include "OrvaneQuonLive/StandIn/StandInProcesses.h"
 #include "OrvaneQuonLive/StandIn/StandInVitals.h"
+#include "OrvaneTools/SystemMac/SystemMac.h"
 #include "OrvaneTools/Workspace/SystemWorkspace.h"
 #include "OrvaneVitals/Activity/LiveProcesses.h"
 #include "OrvaneVitals/VitalsSampler.h"
+#include "StorageCleaning/StorageScanner.h"
 #include "tests/Support/HomeBuilder.h"
 #include "tests/Support/PlatformFakes.h"
 
@@ -131,6 +133,7 @@ TEST_F(OrvaneQuonTest, EachServiceIsRealOrAStandInAsTheOptionsSay)
         EXPECT_EQ(quon.standInApps != nullptr, c.sandbox);
         EXPECT_EQ(quon.workspace == quon.standInApps, c.sandbox);
         EXPECT_EQ(isA<StandInMac>(quon.mac), c.sandbox);
+        EXPECT_EQ(isA<tools::SystemMac>(quon.mac), !c.sandbox);
         for (const char *folder : { "Desktop", "Documents", "Downloads" })
             EXPECT_EQ(QFileInfo(QDir(quon.home).filePath(QString::fromLatin1(folder))).isDir(), c.sandbox);
         QStringList records
@@ -184,6 +187,25 @@ TEST_F(OrvaneQuonTest, ALedgerThatCannotBeOpenedLeavesTheApplicationOfflineWithA
     EXPECT_TRUE(QCoro::waitFor(made->ledger->entries()).isEmpty());
     auto stream = made->ledger->stream();
     EXPECT_EQ(QCoro::waitFor(stream.next()), std::nullopt);
+}
+
+TEST_F(OrvaneQuonTest, AnItemSetAsideInTheHoldingFolderReachesTheStorageScanner)
+{
+    const QString slot = QStringLiteral("sandbox/.orvane-quon/Holding/Storage/PLAN/SLOT/");
+    home.file(slot + QStringLiteral("Downloads/Setup.dmg"), QByteArray(8192, 's'))
+        .file("sandbox/Downloads/Other.dmg", QByteArray(4096, 'o'));
+    const auto made = OrvaneQuon::make(options(home.path("sandbox")));
+    ASSERT_TRUE(made) << made.error().sentence.toStdString();
+    ASSERT_NE(made->storageScanner, nullptr);
+
+    const auto report
+        = QCoro::waitFor(made->storageScanner->scan(made->home, storage::ScanDepth::rules, std::nullopt,
+                                                    false, made->support + QStringLiteral("/Holding")));
+    ASSERT_TRUE(report);
+    ASSERT_EQ(report->held.size(), 1);
+    EXPECT_EQ(report->held[0].path, home.path(slot + QStringLiteral("Downloads/Setup.dmg")));
+    EXPECT_EQ(report->held[0].original, home.path("sandbox/Downloads/Setup.dmg"));
+    EXPECT_GE(report->held[0].bytes, 8192);
 }
 
 } // namespace

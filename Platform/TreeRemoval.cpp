@@ -1,4 +1,4 @@
-#include "OrvaneQuonLive/Storage/TreeRemoval.h"
+#include "Platform/TreeRemoval.h"
 
 #include "Platform/FileDescriptor.h"
 
@@ -10,7 +10,7 @@
 #include <unistd.h>
 #include <vector>
 
-namespace orvane::live::treeRemoval {
+namespace orvane::platform::treeRemoval {
 
 namespace {
 
@@ -86,4 +86,4 @@ bool removeEntry(int folder, const QByteArray &name)
     return removed;
 }
 
-} // namespace orvane::live::treeRemoval
+} // namespace orvane::platform::treeRemoval

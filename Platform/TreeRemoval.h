@@ -5,10 +5,10 @@
 
 #include <QByteArray>
 
-namespace orvane::live::treeRemoval {
+namespace orvane::platform::treeRemoval {
 
 // Removes the entry `name` of the open folder `folder` and, when it is a folder, all it holds.
 // True when the entry is gone.
 bool removeEntry(int folder, const QByteArray &name);
 
-} // namespace orvane::live::treeRemoval
+} // namespace orvane::platform::treeRemoval
