@@ -1,6 +1,8 @@
 #include "OrvaneHomeUI/Browser/FileItemsModel.h"
 
+#include "OrvaneDesign/Files/FileViews.h"
 #include "OrvaneDesign/Format/OrvaneFormat.h"
+#include "OrvaneHomeUI/Browser/FilesPageWords.h"
 #include "OrvaneHomeUI/HomeModel/HomeRequests.h"
 
 #include <QLocale>
@@ -80,14 +82,14 @@ QVariant FileItemsModel::data(const QModelIndex &index, int role) const
     case SizeRole:
         return design::OrvaneFormat::bytes(quint64(item.shownSize()), locale);
     case DetailRole: {
-        const auto date = item.modified ? item.modified : item.created;
-        return design::OrvaneFormat::joined(
-            { design::OrvaneFormat::shortKind(item.name, item.contentType),
-              date ? std::optional(design::OrvaneFormat::day(*date, locale, QTimeZone::systemTimeZone()))
-                   : std::nullopt });
+        // None leaves the row its own line (the folder and the date).
+        const auto detail = m_page ? words::rowDetail(m_page->destination(), item, locale) : std::nullopt;
+        return detail ? QVariant(*detail) : QVariant();
     }
     case ChosenRole:
         return m_chosen.contains(item.path);
+    case ValuesRole:
+        return design::fileViewValues(item, locale);
     default:
         return {};
     }
@@ -97,7 +99,7 @@ QHash<int, QByteArray> FileItemsModel::roleNames() const
 {
     return { { PathRole, "path" },     { NameRole, "name" },     { ContentTypeRole, "contentType" },
              { SymbolRole, "symbol" }, { DetailRole, "detail" }, { SizeRole, "size" },
-             { ChosenRole, "chosen" } };
+             { ChosenRole, "chosen" }, { ValuesRole, "values" } };
 }
 
 } // namespace orvane::homeui

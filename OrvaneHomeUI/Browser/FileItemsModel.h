@@ -7,13 +7,13 @@
 
 #include <QAbstractListModel>
 #include <QPointer>
-#include <QtQmlIntegration>
 
 namespace orvane::homeui {
 
+// Views reach it through FileBrowserState.rows (a QObject there: Qt 6.4's QML tools have no
+// description of QAbstractItemModel to check a typed use against).
 class FileItemsModel : public QAbstractListModel {
     Q_OBJECT
-    QML_ELEMENT
     Q_PROPERTY(orvane::homeui::FilePage *page READ page WRITE setPage NOTIFY pageChanged)
 
 public:
@@ -24,7 +24,8 @@ public:
         SymbolRole,
         DetailRole,
         SizeRole,
-        ChosenRole
+        ChosenRole,
+        ValuesRole
     };
 
     explicit FileItemsModel(QObject *parent = nullptr);

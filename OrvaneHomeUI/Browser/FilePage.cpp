@@ -86,6 +86,19 @@ QVariantList FilePage::orderChoices() const
     return choices;
 }
 
+QVariantList FilePage::directionChoices() const
+{
+    if (m_order.key == FileOrder::Key::relevance)
+        return {};
+    const bool first = FileOrder::ascendsByDefault(m_order.key);
+    QVariantList choices;
+    for (const bool ascending : { first, !first })
+        choices.append(
+            QVariantMap { { QStringLiteral("ascending"), ascending },
+                          { QStringLiteral("title"), FileOrder::directionTitle(m_order.key, ascending) } });
+    return choices;
+}
+
 int FilePage::listedIndex(const QString &path) const
 {
     for (int i = 0; i < m_items.size(); ++i)

@@ -27,6 +27,8 @@ class FilePage : public QObject {
     Q_PROPERTY(bool orderAscending READ orderAscending NOTIFY orderChanged)
     Q_PROPERTY(QString orderLabel READ orderLabel NOTIFY orderChanged)
     Q_PROPERTY(QVariantList orderChoices READ orderChoices CONSTANT)
+    Q_PROPERTY(QVariantList directionChoices READ directionChoices NOTIFY orderChanged)
+    Q_PROPERTY(QString orderKeyTitle READ orderKeyTitle NOTIFY orderChanged)
     Q_PROPERTY(double tileSize READ tileSize WRITE setTileSize NOTIFY tileSizeChanged)
     Q_PROPERTY(int itemCount READ itemCount NOTIFY itemsChanged)
     Q_PROPERTY(int chosenCount READ chosenCount NOTIFY selectionChanged)
@@ -64,8 +66,11 @@ public:
     QString orderKeyText() const { return toString(m_order.key); }
     bool orderAscending() const { return m_order.ascending; }
     QString orderLabel() const { return m_order.label(); }
-    // Each offered key as {key, title}, then each direction of the current key as {ascending, title}.
+    // Each offered key as {key, title}, in menu order.
     QVariantList orderChoices() const;
+    // The current key's two directions as {ascending, title}, its default first; none for relevance.
+    QVariantList directionChoices() const;
+    QString orderKeyTitle() const { return FileOrder::title(m_order.key); }
     Q_INVOKABLE void chooseOrderKey(const QString &key);
     Q_INVOKABLE void chooseOrderDirection(bool ascending);
     Q_INVOKABLE QString directionTitle(bool ascending) const

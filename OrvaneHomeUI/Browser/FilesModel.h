@@ -26,7 +26,7 @@ struct EmptyState {
     bool operator==(const EmptyState &) const = default;
 };
 
-class FilesModel : public FilePage {
+class FilesModel : public orvane::homeui::FilePage { // qualified for the QML type registrar
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("made by the page store")

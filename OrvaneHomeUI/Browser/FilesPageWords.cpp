@@ -180,4 +180,35 @@ FolderState folderState(const QString &path)
                                                                  : FolderState::unreadable;
 }
 
+std::optional<QString> rowDetail(const HomeDestination &destination, const FileItem &item,
+                                 const QLocale &locale, const QTimeZone &zone)
+{
+    const auto when = [&](const QDateTime &date) { return design::OrvaneFormat::day(date, locale, zone); };
+    const auto lowered = [](QString text) {
+        if (!text.isEmpty())
+            text[0] = text[0].toLower();
+        return text;
+    };
+    if (destination.is<HomeDestination::Source>()) {
+        const auto date = item.modified ? item.modified : item.created;
+        return design::OrvaneFormat::joined(
+            { item.sources.isEmpty() ? std::nullopt
+                                     : std::optional(QStringLiteral("From ") + item.sources.first()),
+              date ? std::optional(when(*date)) : std::nullopt });
+    }
+    if (const auto *list = destination.as<HomeDestination::List>()) {
+        if (list->list == SmartList::recents) {
+            if (!item.lastOpened)
+                return std::nullopt;
+            const QString folder = item.path.section(u'/', -2, -2);
+            return design::OrvaneFormat::joined(
+                { folder, QStringLiteral("Opened ") + lowered(when(*item.lastOpened)) });
+        }
+        if (list->list == SmartList::unusedApps)
+            return item.lastOpened ? QStringLiteral("Last opened ") + lowered(when(*item.lastOpened))
+                                   : QStringLiteral("Never opened");
+    }
+    return std::nullopt;
+}
+
 } // namespace orvane::homeui::words

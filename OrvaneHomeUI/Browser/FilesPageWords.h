@@ -5,6 +5,9 @@
 
 #include "OrvaneHomeUI/Browser/FilesModel.h"
 
+#include <QLocale>
+#include <QTimeZone>
+
 #include <functional>
 
 namespace orvane::homeui::words {
@@ -23,6 +26,11 @@ struct PageFacts {
 std::optional<QString> headerLine(const PageFacts &facts);
 std::optional<QString> detail(const HomeDestination &destination);
 QString loadingText(const HomeDestination &destination);
+// The second line of a list row on the page: where a download came from and when, when a recent file
+// was opened and from which folder, when an app was last opened; none elsewhere (the row's own line).
+std::optional<QString> rowDetail(const HomeDestination &destination, const FileItem &item,
+                                 const QLocale &locale = QLocale(),
+                                 const QTimeZone &zone = QTimeZone::systemTimeZone());
 // The names the empty states borrow: the application's shown name, and the symbol the home cards give
 // a download source of a name (the globe when none is given).
 struct BorrowedNames {

@@ -1,5 +1,6 @@
 #include "OrvaneHomeUI/Inspector/InspectorModel.h"
 
+#include "OrvaneDesign/Files/FileViews.h"
 #include "OrvaneDesign/Format/OrvaneFormat.h"
 #include "OrvaneHomeUI/Browser/FilesPageWords.h"
 #include "OrvaneHomeUI/Shell/HomeCommands.h"
@@ -205,6 +206,14 @@ QString InspectorModel::moreLine() const
         return {};
     return QStringLiteral("and ") + OrvaneFormat::count(m_files.size() - 12, QLocale())
         + QStringLiteral(" more");
+}
+
+QVariantList InspectorModel::pictures() const
+{
+    QVariantList values;
+    for (const FileItem &item : m_files.mid(0, 3))
+        values.append(design::fileViewValues(item));
+    return values;
 }
 
 } // namespace orvane::homeui

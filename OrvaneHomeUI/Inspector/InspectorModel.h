@@ -35,6 +35,7 @@ class InspectorModel : public QObject {
     Q_PROPERTY(QVariantList whereFrom READ whereFrom NOTIFY changed)
     Q_PROPERTY(QVariantList names READ names NOTIFY changed)
     Q_PROPERTY(QString moreLine READ moreLine NOTIFY changed)
+    Q_PROPERTY(QVariantList pictures READ pictures NOTIFY changed)
 
 public:
     InspectorModel(HomeCommands *commands, QString home, QObject *parent = nullptr);
@@ -50,6 +51,8 @@ public:
     QVariantList whereFrom() const;
     QVariantList names() const;
     QString moreLine() const;
+    // What the preview draws of the first three files (file values).
+    QVariantList pictures() const;
 
     // Shows these files (the hub's chosen files).
     void show(const QList<FileItem> &files);

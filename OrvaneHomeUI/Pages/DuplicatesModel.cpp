@@ -1,5 +1,7 @@
 #include "OrvaneHomeUI/Pages/DuplicatesModel.h"
 
+#include "OrvaneDesign/Files/FileViews.h"
+#include "OrvaneDesign/Flight/TrashFlight.h"
 #include "OrvaneDesign/Format/OrvaneFormat.h"
 #include "OrvaneHomeUI/HomeModel/HomeSpace.h"
 #include "OrvaneSpec/Concurrency/UnlessCancelled.h"
@@ -269,6 +271,50 @@ QString DuplicatesModel::requestSentence() const
     return made ? made->sentence : QString();
 }
 
+QString DuplicatesModel::deleteTitle() const
+{
+    const auto made = request();
+    if (!made)
+        return {};
+    return QStringLiteral("Delete ")
+        + OrvaneFormat::count(made->files.size(), QStringLiteral("extra copy"),
+                              QStringLiteral("extra copies"), QLocale());
+}
+
+QString DuplicatesModel::outsideNote(qsizetype outside, const QLocale &locale)
+{
+    if (outside <= 0)
+        return {};
+    return OrvaneFormat::count(outside, QStringLiteral("extra copy is"), QStringLiteral("extra copies are"),
+                               locale)
+        + QStringLiteral(" outside Desktop, Documents and Downloads, so Orvane leaves ")
+        + (outside == 1 ? QStringLiteral("it") : QStringLiteral("them")) + u'.';
+}
+
+QString DuplicatesModel::cardDetail(const DuplicateGroup &group, bool included, const QLocale &locale)
+{
+    std::optional<QString> third;
+    if (!included)
+        third = QStringLiteral("left alone");
+    else if (group.items.size() >= 3)
+        third
+            = OrvaneFormat::bytes(quint64(group.extraLength()), locale) + QStringLiteral(" in extra copies");
+    return OrvaneFormat::joined(
+        { OrvaneFormat::count(group.items.size(), QStringLiteral("copy"), QStringLiteral("copies"), locale),
+          OrvaneFormat::bytes(quint64(group.eachSize()), locale) + QStringLiteral(" each"), third });
+}
+
+QString DuplicatesModel::appName()
+{
+    return design::AppName::value();
+}
+
+void DuplicatesModel::sendRequest()
+{
+    if (const auto made = request())
+        emit requestMade(QVariant::fromValue(*made));
+}
+
 QVariantList DuplicatesModel::groupsForViews() const
 {
     const QLocale locale;
@@ -276,19 +322,20 @@ QVariantList DuplicatesModel::groupsForViews() const
     for (const DuplicateGroup &group : m_groups.value_or(QList<DuplicateGroup> {})) {
         const auto kept = keeper(group.fingerprint, group.items);
         QVariantList copies;
-        for (const FileItem &copy : group.items)
-            copies.append(QVariantMap { { QStringLiteral("path"), copy.path },
-                                        { QStringLiteral("name"), copy.name },
-                                        { QStringLiteral("folder"), platform::parentPath(copy.path) },
-                                        { QStringLiteral("contentType"), copy.contentType },
-                                        { QStringLiteral("kept"), kept && copy == *kept } });
-        out.append(QVariantMap {
-            { QStringLiteral("fingerprint"), group.fingerprint },
-            { QStringLiteral("name"), group.items.isEmpty() ? QString() : group.items.first().name },
-            { QStringLiteral("each"), OrvaneFormat::bytes(quint64(group.eachSize()), locale) },
-            { QStringLiteral("extra"), OrvaneFormat::bytes(quint64(group.extraLength()), locale) },
-            { QStringLiteral("included"), isIncluded(group.fingerprint) },
-            { QStringLiteral("copies"), copies } });
+        for (const FileItem &copy : group.items) {
+            QVariantMap values = design::fileViewValues(copy, locale);
+            values.insert(QStringLiteral("kept"), kept && copy == *kept);
+            copies.append(values);
+        }
+        const bool included = isIncluded(group.fingerprint);
+        out.append(QVariantMap { { QStringLiteral("fingerprint"), group.fingerprint },
+                                 { QStringLiteral("name"),
+                                   kept                        ? kept->name
+                                       : group.items.isEmpty() ? QString()
+                                                               : group.items.first().name },
+                                 { QStringLiteral("detail"), cardDetail(group, included, locale) },
+                                 { QStringLiteral("included"), included },
+                                 { QStringLiteral("copies"), copies } });
     }
     return out;
 }
@@ -338,6 +385,14 @@ std::optional<QString> SourcesModel::headerLine() const
           OrvaneFormat::bytes(bytes, locale) });
 }
 
+QVariantList SourcesModel::sampleValues(const QList<FileItem> &samples, const QLocale &locale)
+{
+    QVariantList values;
+    for (const FileItem &item : samples)
+        values.append(design::fileViewValues(item, locale));
+    return values;
+}
+
 QVariantList SourcesModel::groupsForViews() const
 {
     const QLocale locale;
@@ -347,6 +402,8 @@ QVariantList SourcesModel::groupsForViews() const
             { QStringLiteral("key"), group.key },
             { QStringLiteral("name"), group.name },
             { QStringLiteral("count"), group.count },
+            { QStringLiteral("bytes"), double(group.bytes) },
+            { QStringLiteral("samples"), sampleValues(group.samples, locale) },
             { QStringLiteral("detail"),
               OrvaneFormat::countAndSize(group.count, quint64(group.bytes), QStringLiteral("file"),
                                          QStringLiteral("files"), locale) } });

@@ -38,6 +38,9 @@ class DuplicatesModel : public QObject {
     Q_PROPERTY(QString requestSentence READ requestSentence NOTIFY choicesChanged)
     Q_PROPERTY(qint64 freedBytes READ freedBytes NOTIFY choicesChanged)
     Q_PROPERTY(int outsideReachCount READ outsideReachCount NOTIFY choicesChanged)
+    Q_PROPERTY(QString deleteTitle READ deleteTitle NOTIFY choicesChanged)
+    Q_PROPERTY(QString outsideNote READ outsideNote NOTIFY choicesChanged)
+    Q_PROPERTY(QString appName READ appName CONSTANT)
 
 public:
     DuplicatesModel(std::shared_ptr<LibraryProviding> library, qint64 limit, std::optional<QStringList> reach,
@@ -77,8 +80,20 @@ public:
     QString headerLineText() const { return headerLine().value_or(QString()); }
     QString requestSentence() const;
     int outsideReachCount() const { return int(outsideReach().size()); }
+    // "Delete 3 extra copies" while there is a request; empty otherwise.
+    QString deleteTitle() const;
+    // Why some extra copies stay: empty when every one lies inside the reach.
+    QString outsideNote() const { return outsideNote(outsideReachCount()); }
+    static QString outsideNote(qsizetype outside, const QLocale &locale = QLocale());
+    // A card's second line: "2 copies · 1.2 MB each", then "left alone" or the extra bytes.
+    static QString cardDetail(const DuplicateGroup &group, bool included, const QLocale &locale = QLocale());
+    // The application's shown name, which the page's sentences start with.
+    static QString appName();
+    // Hands the request of the moment on (requestMade), when there is one.
+    Q_INVOKABLE void sendRequest();
 
 signals:
+    void requestMade(const QVariant &request);
     void isLoadingChanged();
     void isPartialChanged();
     void groupsChanged();
@@ -128,6 +143,8 @@ signals:
     void groupsChanged();
 
 private:
+    static QVariantList sampleValues(const QList<FileItem> &samples, const QLocale &locale);
+
     std::shared_ptr<LibraryProviding> m_library;
     std::optional<QList<SourceGroup>> m_groups;
     int m_loads = 0;

@@ -26,7 +26,7 @@ struct SearchSaving {
     std::function<void(const QString &words)> save;
 };
 
-class FileSearchModel : public FilePage {
+class FileSearchModel : public orvane::homeui::FilePage { // qualified for the QML type registrar
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("made by the page store")

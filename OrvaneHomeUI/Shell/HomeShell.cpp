@@ -52,6 +52,7 @@ DuplicatesModel *HomeShell::duplicatesPageModel()
 {
     if (!m_duplicates) {
         m_duplicates = new DuplicatesModel(m_facts.library, 500, m_facts.reach, this);
+        connect(m_duplicates, &DuplicatesModel::requestMade, this, &HomeShell::ask);
         setDuplicatesPartial(m_duplicates);
     }
     return m_duplicates;
@@ -207,6 +208,25 @@ void HomeShell::goTo(const QVariant &destination)
 {
     if (destination.canConvert<HomeDestination>())
         m_navigation->go(destination.value<HomeDestination>());
+}
+
+void HomeShell::ask(const QVariant &request) const
+{
+    if (m_facts.ask && request.canConvert<HomeRequest>())
+        m_facts.ask(request.value<HomeRequest>());
+}
+
+QList<QUrl> HomeShell::urlsOf(const QStringList &paths)
+{
+    QList<QUrl> urls;
+    for (const QString &path : paths)
+        urls.append(QUrl::fromLocalFile(path));
+    return urls;
+}
+
+void HomeShell::goSource(const QString &key, const QString &name)
+{
+    m_navigation->go(HomeDestination::source(key, name));
 }
 
 void HomeShell::openPath(const QString &path)

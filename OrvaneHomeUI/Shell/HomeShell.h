@@ -14,6 +14,7 @@
 #include <QHash>
 #include <QObject>
 #include <QPointer>
+#include <QUrl>
 #include <QtQmlIntegration>
 
 #include <functional>
@@ -31,6 +32,8 @@ struct HomeFacts {
     std::function<std::optional<CleanUpCard>(SmartList)> cleanUpCard;
     // Opens a file that is not a plain folder (none: opening does nothing).
     std::function<void(const FileItem &)> open;
+    // Hands a request of the window to the application's request handler.
+    std::function<void(const HomeRequest &)> ask;
 };
 
 class HomeShell : public QObject {
@@ -48,6 +51,8 @@ class HomeShell : public QObject {
     Q_PROPERTY(QObject *page READ page NOTIFY pageChanged)
     Q_PROPERTY(QString home READ home CONSTANT)
     Q_PROPERTY(orvane::homeui::InspectorModel *inspector READ inspector CONSTANT)
+    Q_PROPERTY(bool hasOpener READ hasOpener CONSTANT)
+    Q_PROPERTY(QVariant reach READ reachValue CONSTANT)
 
 public:
     HomeShell(HomeFacts facts, HomeNavigation *navigation, HomeCommands *commands,
@@ -60,6 +65,13 @@ public:
     // For views: moves to the destination a sidebar row or a card carries.
     Q_INVOKABLE void goTo(const QVariant &destination);
     Q_INVOKABLE void openPath(const QString &path);
+    // A request a page made (a HomeRequest), for the application's handler.
+    Q_INVOKABLE void ask(const QVariant &request) const;
+    Q_INVOKABLE void goSource(const QString &key, const QString &name);
+    // File URLs of paths, for the file commands.
+    Q_INVOKABLE static QList<QUrl> urlsOf(const QStringList &paths);
+    bool hasOpener() const { return bool(m_facts.open); }
+    QVariant reachValue() const { return m_facts.reach ? QVariant(*m_facts.reach) : QVariant(); }
 
     FilesModel *filesPageModel(const HomeDestination &destination);
     FileSearchModel *searchPageModel(const QString &text);

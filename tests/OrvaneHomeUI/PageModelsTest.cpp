@@ -243,5 +243,36 @@ TEST(SourcesModelTest, HeaderLineAndStaleAnswers)
     EXPECT_EQ(empty.headerLine(), std::nullopt);
 }
 
+TEST(DuplicatesWordsTest, CardLinesAndTheOutsideNote)
+{
+    const test::DefaultLocale locale(test::english());
+    DuplicateGroup two { QStringLiteral("f2"),
+                         0,
+                         { file(QStringLiteral("/a/x"), 1000), file(QStringLiteral("/b/x"), 1000) } };
+    DuplicateGroup three = two;
+    three.items.append(file(QStringLiteral("/c/x"), 1000));
+    three.items[0].length = 2000;
+    struct Case {
+        const char *name;
+        DuplicateGroup group;
+        bool included;
+        QString line;
+    };
+    const Case cases[] = {
+        { "two included", two, true, "2 copies · 1 KB each" },
+        { "two left alone", two, false, "2 copies · 1 KB each · left alone" },
+        { "three by the first copy's length", three, true, "3 copies · 2 KB each · 4 KB in extra copies" },
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(DuplicatesModel::cardDetail(c.group, c.included, test::english()), c.line) << c.name;
+    EXPECT_EQ(DuplicatesModel::outsideNote(0), QString());
+    EXPECT_EQ(
+        DuplicatesModel::outsideNote(1),
+        QStringLiteral("1 extra copy is outside Desktop, Documents and Downloads, so Orvane leaves it."));
+    EXPECT_EQ(DuplicatesModel::outsideNote(1200, test::english()),
+              QStringLiteral(
+                  "1,200 extra copies are outside Desktop, Documents and Downloads, so Orvane leaves them."));
+}
+
 } // namespace
 } // namespace orvane::homeui

@@ -6,6 +6,7 @@
 #include "tools/OrvaneShot/BalanceShot.h"
 #include "tools/OrvaneShot/Gallery.h"
 #include "tools/OrvaneShot/HomePageShot.h"
+#include "tools/OrvaneShot/HomeWindowShot.h"
 #include "tools/OrvaneShot/StoragePageShot.h"
 #include "tools/OrvaneShot/WindowShots.h"
 
@@ -140,11 +141,34 @@ int main(int argc, char *argv[])
                                     QStringLiteral("The size of the screen the window is fitted into "
                                                    "(default 2560x1440)."),
                                     QStringLiteral("WIDTHxHEIGHT"));
-    const QCommandLineOption page(QStringLiteral("page"),
-                                  QStringLiteral("Picture one page by itself instead of the application "
-                                                 "(\"home\", \"storage\" or \"balance\", read from "
-                                                 "the --sandbox folder)."),
-                                  QStringLiteral("home|storage|balance"));
+    const QCommandLineOption page(
+        QStringLiteral("page"),
+        QStringLiteral("Picture one page by itself instead of the application "
+                       "(\"home\", \"storage\", \"balance\" or \"window\", read from "
+                       "the --sandbox folder)."),
+        QStringLiteral("home|storage|balance|window"));
+    const QCommandLineOption destination(
+        QStringLiteral("destination"),
+        QStringLiteral(
+            "With --page window: the page shown (kind:images, folder:Documents, search:<sentence>, "
+            "duplicates, sources, list:<smart list>, home)."),
+        QStringLiteral("destination"), QStringLiteral("home"));
+    const QCommandLineOption layout(QStringLiteral("layout"),
+                                    QStringLiteral("With --page window: show the files as a grid or a list."),
+                                    QStringLiteral("grid|list"));
+    const QCommandLineOption chosen(QStringLiteral("chosen"),
+                                    QStringLiteral("With --page window: choose the first N listed files."),
+                                    QStringLiteral("N"), QStringLiteral("0"));
+    const QCommandLineOption choose(
+        QStringLiteral("choose"), QStringLiteral("With --page window: choose the listed file of this name."),
+        QStringLiteral("name"));
+    const QCommandLineOption inspector(QStringLiteral("inspector"),
+                                       QStringLiteral("With --page window: show the inspector column."));
+    const QCommandLineOption sidebar(QStringLiteral("sidebar"),
+                                     QStringLiteral("With --page window: show the window's own sidebar."));
+    const QCommandLineOption typed(QStringLiteral("typed"),
+                                   QStringLiteral("With --page window: text typed into the search field."),
+                                   QStringLiteral("text"));
     const QCommandLineOption storageState(
         QStringLiteral("storage-state"), QStringLiteral("The Storage page's state (default ready)."),
         QStringLiteral("ready|quick|scanning|measuring"), QStringLiteral("ready"));
@@ -160,8 +184,9 @@ int main(int argc, char *argv[])
                                      QStringLiteral("Picture a gallery of views from the values recorded in "
                                                     "this JSON file instead of the application's windows."),
                                      QStringLiteral("file"));
-    parser.addOptions({ out, sandbox, settle, timeout, appearance, state, failure, screen, page, size,
-                        gallery, storageState, balanceState, compact });
+    parser.addOptions({ out,         sandbox, settle, timeout, appearance,   state,        failure,
+                        screen,      page,    size,   gallery, storageState, balanceState, compact,
+                        destination, layout,  chosen, choose,  inspector,    sidebar,      typed });
     parser.process(application);
 
     const QString scheme = parser.value(appearance);
@@ -193,13 +218,15 @@ int main(int argc, char *argv[])
         const QSize pageSize = sides.size() == 2 ? QSize(sides[0].toInt(), sides[1].toInt()) : QSize();
         const QString pageName = parser.value(page);
         const QStringList storageStates { "ready", "quick", "scanning", "measuring" };
-        if (!QStringList { "home", "storage", "balance" }.contains(pageName) || !parser.isSet(sandbox)
-            || pageSize.isEmpty() || !storageStates.contains(parser.value(storageState))
+        if (!QStringList { "home", "storage", "balance", "window" }.contains(pageName)
+            || !parser.isSet(sandbox) || pageSize.isEmpty()
+            || !storageStates.contains(parser.value(storageState))
             || !shot::BalanceShot::states().contains(parser.value(balanceState))) {
             say(stderr,
-                QStringLiteral("orvane-shot: --page takes home, storage or balance, with --sandbox and a "
-                               "--size WIDTHxHEIGHT; --storage-state takes ready, quick, scanning or "
-                               "measuring; --balance-state takes ")
+                QStringLiteral(
+                    "orvane-shot: --page takes home, storage, balance or window, with --sandbox and a "
+                    "--size WIDTHxHEIGHT; --storage-state takes ready, quick, scanning or "
+                    "measuring; --balance-state takes ")
                     + shot::BalanceShot::states().join(QStringLiteral(", ")) + u'.');
             return 2;
         }
@@ -207,17 +234,25 @@ int main(int argc, char *argv[])
         std::unique_ptr<shot::HomePageShot> home;
         std::unique_ptr<shot::StoragePageShot> storage;
         std::unique_ptr<shot::BalanceShot> balance;
+        std::unique_ptr<shot::HomeWindowShot> homeWindow;
         if (pageName == QStringLiteral("balance"))
             balance = shot::BalanceShot::show(parser.value(sandbox), pageSize, parser.value(balanceState),
                                               parser.isSet(compact), problem);
         else if (pageName == QStringLiteral("home"))
             home = shot::HomePageShot::show(parser.value(sandbox), pageSize, problem);
+        else if (pageName == QStringLiteral("window"))
+            homeWindow = shot::HomeWindowShot::show(
+                parser.value(sandbox), pageSize,
+                { parser.value(destination), parser.value(layout), parser.value(chosen).toInt(),
+                  parser.value(choose), parser.isSet(inspector), parser.isSet(sidebar), parser.value(typed) },
+                problem);
         else
             storage = shot::StoragePageShot::show(parser.value(sandbox), pageSize, parser.value(storageState),
                                                   problem);
         QQuickWindow *const shownWindow = home ? home->window()
             : storage                          ? storage->window()
             : balance                          ? balance->window()
+            : homeWindow                       ? homeWindow->window()
                                                : nullptr;
         if (!shownWindow) {
             say(stderr, QStringLiteral("orvane-shot: ") + problem);

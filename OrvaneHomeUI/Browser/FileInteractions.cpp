@@ -1,0 +1,87 @@
+#include "OrvaneHomeUI/Browser/FileInteractions.h"
+
+#include "OrvaneDesign/Files/PlayableMedia.h"
+#include "OrvaneDesign/Format/OrvaneFormat.h"
+#include "OrvaneHomeUI/HomeModel/HomeRequests.h"
+#include "OrvaneHomeUI/HomeModel/HomeSpace.h"
+#include "Platform/ContentTypes.h"
+
+namespace orvane::homeui {
+
+namespace {
+const QString reachFolders = QStringLiteral("Desktop, Documents and Downloads");
+}
+
+FileActivation fileActivation(const FileItem &item, bool canPlay)
+{
+    if (isPlainFolder(item))
+        return FileActivation::browse;
+    const auto type = platform::ContentType::withIdentifier(item.contentType);
+    const QString identifier = type ? type->identifier() : QStringLiteral("public.data");
+    if (canPlay && type && type->conformsTo(QStringLiteral("public.audio"))
+        && design::isPlayableMedia(identifier))
+        return FileActivation::play;
+    return FileActivation::preview;
+}
+
+QList<FileItem> filesOutsideReach(const QList<FileItem> &chosen, const std::optional<QStringList> &reach)
+{
+    QList<FileItem> outside;
+    if (!reach)
+        return outside;
+    for (const FileItem &item : chosen)
+        if (!isInsideFolders(*reach, item.path))
+            outside.append(item);
+    return outside;
+}
+
+QString reachNote(qsizetype outside, qsizetype total, const QString &appName, const QLocale &locale)
+{
+    const QString pronoun = outside == 1 ? QStringLiteral("it") : QStringLiteral("them");
+    if (outside == total)
+        return appName + QStringLiteral(" can change files only in ") + reachFolders
+            + QStringLiteral(". Show ") + pronoun + QStringLiteral(" in Finder to move ") + pronoun
+            + QStringLiteral(" yourself.");
+    return design::OrvaneFormat::count(outside, QStringLiteral("of these is"), QStringLiteral("of these are"),
+                                       locale)
+        + QStringLiteral(" outside ") + reachFolders + QStringLiteral(", so ") + appName
+        + QStringLiteral(" leaves ") + pronoun + QStringLiteral(" out.");
+}
+
+SelectionBarWords SelectionBarWords::make(const QList<FileItem> &chosen,
+                                          const std::optional<QStringList> &reach, bool asksOrvane,
+                                          const QString &appName, const QLocale &locale)
+{
+    SelectionBarWords words;
+    const qsizetype count = chosen.size();
+    const QString noun = HomeRequests::noun(chosen, count);
+    words.countLine = design::OrvaneFormat::count(count, locale) + u' ' + noun;
+    quint64 bytes = 0;
+    for (const FileItem &item : chosen)
+        bytes += quint64(item.shownSize());
+    words.sizeLine = design::OrvaneFormat::bytes(bytes, locale);
+    const qsizetype outside = filesOutsideReach(chosen, reach).size();
+    if (outside == 0) {
+        if (asksOrvane) {
+            words.suggestions = HomeRequests::suggestions(chosen);
+        } else {
+            words.trashTitle = count == 1 ? QStringLiteral("Move to Trash")
+                                          : QStringLiteral("Move ")
+                    + design::OrvaneFormat::count(count, locale) + QStringLiteral(" to Trash");
+            words.trashSentence = count == 1 ? QStringLiteral("Delete it") : QStringLiteral("Delete them");
+        }
+    } else {
+        words.note = reachNote(outside, count, appName, locale);
+    }
+    const qsizetype inside = count - outside;
+    words.showsPrompt = inside > 0 && asksOrvane;
+    // The noun agrees with the number the placeholder names ("this image", "these 2 images").
+    if (words.showsPrompt)
+        words.placeholder = QStringLiteral("Ask Orvane about ")
+            + (inside == 1 ? QStringLiteral("this")
+                           : QStringLiteral("these ") + design::OrvaneFormat::count(inside, locale))
+            + u' ' + (inside == count ? noun : HomeRequests::noun(chosen, inside));
+    return words;
+}
+
+} // namespace orvane::homeui

@@ -1,0 +1,145 @@
+pragma ComponentBehavior: Bound
+
+import QtQuick
+import QtQuick.Controls
+import OrvaneDesign
+import OrvaneHomeUI
+
+// The sets of files with the same contents: one card per set with a check box (whether its extra
+// copies go), its copies and which one stays; the header's button hands the one deletion request on,
+// and "Look Further" runs the search again while it has not finished. The page deletes nothing.
+Item {
+    id: duplicatesPage
+
+    required property DuplicatesModel model
+    readonly property var groups: duplicatesPage.model.groups
+
+    Component.onCompleted: {
+        if (!duplicatesPage.model.hasGroups)
+            duplicatesPage.model.startLoad(false);
+    }
+
+    Flickable {
+        id: scroll
+
+        anchors.fill: parent
+        contentHeight: column.height + 30
+        clip: true
+        boundsBehavior: Flickable.StopAtBounds
+        ScrollBar.vertical: ScrollBar {}
+
+        Column {
+            id: column
+
+            x: 28
+            y: 6
+            width: scroll.width - 56
+            spacing: 18
+
+            PageHeader {
+                width: parent.width
+                title: "Duplicates"
+                line: duplicatesPage.model.headerLine
+                rule: "Files with exactly the same contents, compared byte for byte, 50 KB or larger."
+                titleOnItsOwnLine: false
+
+                Column {
+                    spacing: 6
+
+                    SurfaceButton {
+                        objectName: "deleteCopies"
+                        anchors.right: parent.right
+                        visible: duplicatesPage.model.deleteTitle.length > 0
+                        prominent: true
+                        large: true
+                        text: duplicatesPage.model.deleteTitle
+                        onClicked: duplicatesPage.model.sendRequest()
+                    }
+
+                    Text {
+                        anchors.right: parent.right
+                        visible: duplicatesPage.model.deleteTitle.length > 0
+                        text: duplicatesPage.model.appName + " lists every copy and asks before deleting any."
+                        font.family: Appearance.fontFamily
+                        font.pixelSize: TextStyle.callout
+                        color: Appearance.secondaryText
+                    }
+
+                    SurfaceButton {
+                        objectName: "lookFurther"
+                        anchors.right: parent.right
+                        visible: duplicatesPage.model.isPartial && duplicatesPage.groups.length > 0
+                        enabled: !duplicatesPage.model.isLoading
+                        text: "Look Further"
+                        onClicked: duplicatesPage.model.startLoad(true)
+                    }
+
+                    Text {
+                        anchors.right: parent.right
+                        visible: text.length > 0
+                        horizontalAlignment: Text.AlignRight
+                        text: duplicatesPage.model.outsideNote
+                        font.family: Appearance.fontFamily
+                        font.pixelSize: TextStyle.callout
+                        color: Appearance.secondaryText
+                    }
+                }
+            }
+
+            Repeater {
+                model: duplicatesPage.groups
+
+                DuplicateSetCard {
+                    required property var modelData
+
+                    width: column.width
+                    group: modelData
+                    onIncludedChosen: flag => duplicatesPage.model.setIncluded(modelData.fingerprint, flag)
+                    onKeepChosen: path => duplicatesPage.model.keepPath(modelData.fingerprint, path)
+                }
+            }
+
+            Item {
+                visible: duplicatesPage.model.hasGroups && duplicatesPage.groups.length === 0
+                         && !duplicatesPage.model.isLoading
+                width: parent.width
+                height: visible ? empty.implicitHeight + 48 : 0
+
+                EmptyState {
+                    id: empty
+
+                    y: 48
+                    width: parent.width
+                    symbol: "plus.square.on.square"
+                    title: duplicatesPage.model.isPartial ? duplicatesPage.model.appName + " looked through part of your Mac"
+                                                          : "No duplicates"
+                    message: duplicatesPage.model.isPartial
+                             ? "None of the files it compared so far are the same."
+                             : "This list shows files with exactly the same contents, compared byte for byte, 50 KB or larger."
+                    actionTitle: duplicatesPage.model.isPartial ? "Look Further" : ""
+                    hasAction: duplicatesPage.model.isPartial
+                    onAction: duplicatesPage.model.startLoad(true)
+                }
+            }
+
+            Row {
+                visible: !duplicatesPage.model.hasGroups
+                         || (duplicatesPage.groups.length === 0 && duplicatesPage.model.isLoading)
+                spacing: 8
+
+                BusyIndicator {
+                    width: 16
+                    height: 16
+                    running: parent.visible
+                }
+
+                Text {
+                    text: "Comparing file contents"
+                    font.family: Appearance.fontFamily
+                    font.pixelSize: TextStyle.body
+                    color: Appearance.secondaryText
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,297 @@
+// Not bound: the grid makes the page's header component, which comes from another file's context.
+import QtQuick
+import QtQuick.Controls
+import OrvaneDesign
+import OrvaneHomeUI
+
+// The one view of a page's files: a grid of tiles or a list of rows below the page's header (which
+// scrolls with them), the selection bar while files are chosen, and the keys: Space (Quick Look),
+// Escape, select all (Control-A), copy (Control-C) and the arrows (with Shift to extend). Every rule
+// lives in the FileBrowserState; this view binds to it and forwards its events.
+FocusScope {
+    id: browser
+
+    required property FilePage page
+    property HomeCommands commands: null
+    // "loading", "empty", "noResults" or "ready", with the texts of the phase.
+    property string phase: "ready"
+    property string phaseTitle: ""
+    property string phaseSymbol: ""
+    property string phaseMessage: ""
+    property Component header: null
+    property bool hasOpener: false
+    property var reach: undefined
+    readonly property FileBrowserState controller: browserState
+    readonly property bool isGrid: browser.page.layout === "grid"
+    // The linter of this Qt version cannot see the attached type's properties.
+    // qmllint disable
+    readonly property bool asksOrvane: PageContext.asksOrvane
+    readonly property FileCommandsValue fileCommands: PageContext.fileCommands
+    // qmllint enable
+
+    signal goFolder(string path)
+    signal openFile(string path)
+    signal requestMade(var request)
+
+    focus: true
+
+    FileBrowserState {
+        id: browserState
+
+        page: browser.page
+        commands: browser.commands
+        reach: browser.reach
+        hasOpener: browser.hasOpener
+        asksOrvane: browser.asksOrvane
+        canPlay: browser.fileCommands ? browser.fileCommands.offers("play") : false
+        onGoFolder: path => browser.goFolder(path)
+        onOpenFile: path => browser.openFile(path)
+        onRequestMade: request => browser.requestMade(request)
+        onPlayFile: file => {
+            if (browser.fileCommands)
+                browser.fileCommands.play(file);
+        }
+        onRevealFiles: files => {
+            if (browser.fileCommands)
+                browser.fileCommands.reveal(files);
+        }
+        onScrollTo: (path, centred) => {
+            const row = browser.page.listedIndex(path);
+            if (row >= 0)
+                view.positionViewAtIndex(row, centred ? GridView.Center : GridView.Contain);
+        }
+    }
+
+    Keys.onPressed: event => {
+        const extend = (event.modifiers & Qt.ShiftModifier) !== 0;
+        if (event.key === Qt.Key_Space) {
+            browserState.togglePreview();
+            event.accepted = true;
+        } else if (event.key === Qt.Key_Escape) {
+            browserState.dismiss();
+            event.accepted = true;
+        } else if (event.key === Qt.Key_A && (event.modifiers & Qt.ControlModifier)) {
+            browserState.selectAll();
+            event.accepted = true;
+        } else if (event.key === Qt.Key_C && (event.modifiers & Qt.ControlModifier)) {
+            browserState.copy();
+            event.accepted = true;
+        } else if (event.key === Qt.Key_Left) {
+            browserState.move(FileBrowserState.Left, extend);
+            event.accepted = true;
+        } else if (event.key === Qt.Key_Right) {
+            browserState.move(FileBrowserState.Right, extend);
+            event.accepted = true;
+        } else if (event.key === Qt.Key_Up) {
+            browserState.move(FileBrowserState.Up, extend);
+            event.accepted = true;
+        } else if (event.key === Qt.Key_Down) {
+            browserState.move(FileBrowserState.Down, extend);
+            event.accepted = true;
+        }
+    }
+
+    // A tile with a name of two lines, measured once per size, so every cell of the grid is as tall.
+    FileGridItem {
+        id: measure
+
+        visible: false
+        size: browser.page.tileSize
+        item: ({ "name": "Wg\nWg", "kindWord": "Wg" })
+    }
+
+    GridView {
+        id: view
+
+        objectName: "fileView"
+        anchors.fill: parent
+        anchors.bottomMargin: barHolder.height
+        clip: true
+        model: browser.phase === "ready" ? browserState.rows : null
+        leftMargin: 28
+        rightMargin: 28
+        bottomMargin: 24
+        readonly property real contentWidthInside: width - 56
+        // Each cell carries the 8 points between tiles; the row fills the width.
+        cellWidth: browser.isGrid ? contentWidthInside / browserState.columns : contentWidthInside
+        cellHeight: browser.isGrid ? measure.implicitHeight + 10 : 54
+        cacheBuffer: 0
+        reuseItems: true
+        boundsBehavior: Flickable.StopAtBounds
+        ScrollBar.vertical: ScrollBar {}
+        Accessible.role: Accessible.List
+        onContentWidthInsideChanged: browserState.gridWidthChanged(contentWidthInside)
+
+        Connections {
+            target: browser.page
+            function onTileSizeChanged() {
+                browserState.gridWidthChanged(view.contentWidthInside);
+            }
+        }
+
+        // The grid makes its header and cells in this file's context; the linter cannot see that.
+        // qmllint disable unqualified
+        header: Column {
+            width: view.contentWidthInside
+            spacing: 18
+            topPadding: 6
+            bottomPadding: 18
+
+            Loader {
+                width: parent.width
+                sourceComponent: browser.header
+            }
+
+            Row {
+                objectName: "loadingPhase"
+                visible: browser.phase === "loading"
+                spacing: 8
+                topPadding: 8
+
+                BusyIndicator {
+                    width: 16
+                    height: 16
+                    running: browser.phase === "loading"
+                }
+
+                Text {
+                    text: browser.phaseMessage
+                    font.family: Appearance.fontFamily
+                    font.pixelSize: TextStyle.body
+                    color: Appearance.secondaryText
+                }
+            }
+
+            Item {
+                visible: browser.phase === "empty" || browser.phase === "noResults"
+                width: parent.width
+                height: visible ? emptyState.implicitHeight + 48 : 0
+
+                EmptyState {
+                    id: emptyState
+
+                    objectName: "emptyPhase"
+                    y: 48
+                    width: parent.width
+                    title: browser.phase === "noResults" ? "No Results for “" + browser.phaseTitle + "”" : browser.phaseTitle
+                    symbol: browser.phase === "noResults" ? "magnifyingglass" : browser.phaseSymbol
+                    message: browser.phase === "noResults" ? "Check the spelling or try a new search." : browser.phaseMessage
+                }
+            }
+        }
+
+        delegate: Item {
+            id: cell
+
+            required property int index
+            required property string path
+            required property var values
+            required property var detail
+            required property bool chosen
+
+            width: view.cellWidth
+            height: view.cellHeight
+
+            FileGridItem {
+                visible: browser.isGrid
+                width: parent.width - 8
+                height: parent.height - 10
+                size: browser.page.tileSize
+                item: cell.values
+                selected: cell.chosen
+            }
+
+            FileListRow {
+                visible: !browser.isGrid
+                x: -10
+                width: parent.width + 20
+                height: parent.height - 2
+                item: cell.values
+                detail: cell.detail
+                selected: cell.chosen
+            }
+
+            TapHandler {
+                acceptedButtons: Qt.LeftButton
+                onSingleTapped: (point, button) => {
+                    browser.forceActiveFocus();
+                    browserState.click(cell.path, point.modifiers);
+                }
+                onDoubleTapped: browserState.activate(cell.path)
+            }
+
+            TapHandler {
+                acceptedButtons: Qt.RightButton
+                onTapped: {
+                    menu.files = browserState.targetUrls(cell.path);
+                    menu.item = cell.path;
+                    menu.popup();
+                }
+            }
+
+            Accessible.role: Accessible.Button
+            Accessible.name: cell.values.name || ""
+            Accessible.selected: cell.chosen
+            Accessible.onPressAction: browserState.click(cell.path, 0)
+        }
+    }
+
+    // qmllint enable unqualified
+    FileMenu {
+        id: menu
+
+        property string item: ""
+
+        hasPreview: true
+        hasOpen: browser.hasOpener
+        hasAsk: true
+        onPreviewChosen: browserState.previewFile(menu.item)
+        onOpenChosen: {
+            for (const path of browserState.targets(menu.item))
+                browserState.open(path);
+        }
+        onAskChosen: browserState.askAbout(browserState.targets(menu.item))
+    }
+
+    Item {
+        id: barHolder
+
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        height: selectionBar.shown ? selectionBar.implicitHeight + 4 : 0
+        clip: true
+
+        Behavior on height {
+            NumberAnimation {
+                duration: Motion.durationOf("layout", Motion.reduceMotion)
+                easing: Motion.easingOf("layout", Motion.reduceMotion)
+            }
+        }
+
+        SelectionBar {
+            id: selectionBar
+
+            objectName: "selectionBar"
+            readonly property bool shown: browser.page.chosenCount > 0
+            anchors.left: parent.left
+            anchors.right: parent.right
+            y: 0
+            opacity: shown ? 1 : 0
+            controller: browserState
+            onPreviewRequested: browserState.togglePreview()
+
+            Behavior on opacity {
+                NumberAnimation {
+                    duration: Motion.durationOf("layout", Motion.reduceMotion)
+                }
+            }
+        }
+    }
+
+    QuickLookPanel {
+        objectName: "quickLook"
+        anchors.fill: parent
+        controller: browserState
+    }
+}

@@ -1,0 +1,262 @@
+// Not bound: the pages are made by a loader from components that read this file's ids.
+import QtQuick
+import OrvaneDesign
+import OrvaneHomeUI
+
+// The home window's content: its own sidebar only when its maker asks, the main column (the toolbar,
+// the live "Understood as" chips while the search field is typed into, and the page of the current
+// destination) and the inspector column beside it.
+Item {
+    id: tab
+
+    required property HomeShell shell
+    // The Home page's state; without one the home destination shows an empty page.
+    property HomePageState home: null
+    property bool showsSidebar: false
+    property var sidebarSections: []
+    property bool isReading: false
+    readonly property HomeCommands commands: tab.shell.commands
+    readonly property HomeNavigation navigation: tab.shell.navigation
+    // The linter of this Qt version cannot see the attached type's properties.
+    // qmllint disable
+    readonly property FileCommandsValue fileCommands: PageContext.fileCommands
+    // qmllint enable
+
+    signal refreshRequested
+
+    Shortcut {
+        sequences: ["Alt+Left", "Back", "Ctrl+["]
+        enabled: tab.navigation.canGoBack
+        onActivated: tab.navigation.back()
+    }
+
+    Shortcut {
+        sequences: ["Alt+Right", "Forward", "Ctrl+]"]
+        enabled: tab.navigation.canGoForward
+        onActivated: tab.navigation.forward()
+    }
+
+    Shortcut {
+        sequence: "Ctrl+F"
+        onActivated: tab.shell.searchFocused = true
+    }
+
+    Shortcut {
+        sequence: "Ctrl+I"
+        onActivated: tab.commands.toggleInspector()
+    }
+
+    Connections {
+        target: tab.navigation
+        function onSearchRequestsChanged() {
+            tab.shell.searchFocused = true;
+        }
+    }
+
+    HomeSidebarView {
+        id: sidebar
+
+        visible: tab.showsSidebar
+        width: visible ? 240 : 0
+        height: parent.height
+        sections: tab.sidebarSections
+        onChosen: destination => tab.shell.goTo(destination)
+    }
+
+    Item {
+        id: main
+
+        anchors.left: sidebar.right
+        anchors.right: inspector.left
+        height: parent.height
+        onWidthChanged: tab.commands.inspectorSlide.filesChanged(main.width)
+
+        HomeToolbar {
+            id: toolbar
+
+            width: parent.width
+            shell: tab.shell
+            isReading: tab.isReading
+            onRefreshRequested: tab.refreshRequested()
+        }
+
+        Item {
+            id: chipsRow
+
+            objectName: "liveChips"
+            anchors.top: toolbar.bottom
+            width: parent.width
+            height: tab.shell.showsLiveChips ? liveChips.implicitHeight + 10 : 0
+            opacity: tab.shell.showsLiveChips ? 1 : 0
+            clip: true
+
+            Behavior on opacity {
+                NumberAnimation {
+                    duration: Motion.durationOf("state", Motion.reduceMotion)
+                }
+            }
+
+            ChipRow {
+                id: liveChips
+
+                x: 28
+                width: parent.width - 56
+                chips: tab.shell.liveChips
+                title: "Understood as"
+            }
+        }
+
+        Loader {
+            id: pageLoader
+
+            objectName: "page"
+            anchors.top: chipsRow.bottom
+            anchors.bottom: parent.bottom
+            width: parent.width
+            sourceComponent: {
+                switch (tab.shell.pageKind) {
+                case "files":
+                    return filesComponent;
+                case "search":
+                    return searchComponent;
+                case "duplicates":
+                    return duplicatesComponent;
+                case "sources":
+                    return sourcesComponent;
+                default:
+                    return homeComponent;
+                }
+            }
+            // A new destination makes a new page.
+            Connections {
+                target: tab.shell
+                function onPageChanged() {
+                    pageLoader.active = false;
+                    pageLoader.active = true;
+                }
+            }
+        }
+    }
+
+    Item {
+        id: inspector
+
+        objectName: "inspectorColumn"
+        readonly property bool shown: tab.commands.showsInspector
+        property bool made: tab.commands.showsInspector
+        anchors.right: parent.right
+        width: shown ? tab.commands.inspectorSlide.inspectorWidth : 0
+        height: parent.height
+        clip: true
+        onWidthChanged: {
+            if (width > 0)
+                tab.commands.inspectorSlide.inspectorChanged(width);
+        }
+        onShownChanged: {
+            if (shown)
+                made = true;
+            else
+                letGo.restart();
+        }
+
+        Behavior on width {
+            NumberAnimation {
+                duration: Motion.durationOf("layout", Motion.reduceMotion)
+                easing: Motion.easingOf("layout", Motion.reduceMotion)
+            }
+        }
+
+        Timer {
+            id: letGo
+
+            interval: 600
+            onTriggered: {
+                if (!inspector.shown)
+                    inspector.made = false;
+            }
+        }
+
+        Rectangle {
+            width: 1
+            height: parent.height
+            color: Appearance.separator
+        }
+
+        Loader {
+            x: 1
+            width: tab.commands.inspectorSlide.inspectorWidth - 1
+            height: parent.height
+            active: inspector.made
+            // The loader makes the column in this file's context; the linter cannot see that.
+            // qmllint disable unqualified
+            sourceComponent: InspectorColumn {
+                model: tab.shell.inspector
+                onRevealRequested: path => {
+                    if (tab.fileCommands)
+                        tab.fileCommands.reveal(tab.shell.urlsOf([path]));
+                }
+            }
+            // qmllint enable unqualified
+        }
+    }
+
+    // The pages are made by the loader above in this file's context; the linter cannot see that.
+    // qmllint disable unqualified
+    Component {
+        id: homeComponent
+
+        Loader {
+            active: tab.home !== null
+            sourceComponent: HomePage {
+                home: tab.home as HomePageState
+                cleanUpRequests: tab.navigation.cleanUpRequests
+            }
+        }
+    }
+
+    Component {
+        id: filesComponent
+
+        FilesPage {
+            model: tab.shell.page as FilesModel
+            commands: tab.commands
+            hasOpener: tab.shell.hasOpener
+            reach: tab.shell.reach
+            onGoFolder: path => tab.navigation.goFolder(path)
+            onOpenFile: path => tab.shell.openPath(path)
+            onRequestMade: request => tab.shell.ask(request)
+        }
+    }
+
+    Component {
+        id: searchComponent
+
+        SearchPage {
+            model: tab.shell.page as FileSearchModel
+            commands: tab.commands
+            hasOpener: tab.shell.hasOpener
+            reach: tab.shell.reach
+            onGoFolder: path => tab.navigation.goFolder(path)
+            onOpenFile: path => tab.shell.openPath(path)
+            onRequestMade: request => tab.shell.ask(request)
+        }
+    }
+
+    Component {
+        id: duplicatesComponent
+
+        DuplicatesPage {
+            model: tab.shell.page as DuplicatesModel
+        }
+    }
+
+    Component {
+        id: sourcesComponent
+
+        SourcesPage {
+            model: tab.shell.page as SourcesModel
+            onGoSource: (key, name) => tab.shell.goSource(key, name)
+        }
+    }
+    // qmllint enable unqualified
+}

@@ -1,0 +1,116 @@
+pragma ComponentBehavior: Bound
+
+import QtQuick
+import OrvaneDesign
+
+// The top of a home-window page: a large title, the line under it, a rule sentence and a note, with
+// the page's controls on the trailing side, beside the title or (titleOnItsOwnLine) in a row under it
+// that wraps them below the details when both do not fit.
+Column {
+    id: header
+
+    property string title: ""
+    property string line: ""
+    property string rule: ""
+    property string note: ""
+    property bool titleOnItsOwnLine: true
+    // Texts the line may change among: the line keeps the room of the largest (own-line form only).
+    property var lineRoom: []
+    default property alias controls: controlsHolder.data
+
+    spacing: 4
+
+    // Title beside the controls.
+    Item {
+        visible: !header.titleOnItsOwnLine
+        width: header.width
+        height: visible ? Math.max(beside.implicitHeight, besideControls.height) : 0
+
+        Column {
+            id: beside
+
+            anchors.bottom: parent.bottom
+            width: parent.width - besideControls.width - 16 - 12
+            spacing: 4
+
+            Text {
+                width: parent.width
+                text: header.title
+                font.family: Appearance.fontFamily
+                font.pixelSize: TextStyle.largeTitle
+                font.weight: Font.DemiBold
+                color: Appearance.text
+                elide: Text.ElideMiddle
+                maximumLineCount: 1
+                Accessible.role: Accessible.Heading
+            }
+
+            PageHeaderDetails {
+                line: header.line
+                rule: header.rule
+                note: header.note
+                maxWidth: header.width
+            }
+        }
+
+        Item {
+            id: besideControls
+
+            anchors.right: parent.right
+            anchors.bottom: parent.bottom
+            width: controlsHolder.implicitWidth
+            height: controlsHolder.implicitHeight
+        }
+    }
+
+    // Title on its own line.
+    Text {
+        objectName: "headerTitle"
+        visible: header.titleOnItsOwnLine
+        width: header.width
+        text: header.title
+        font.family: Appearance.fontFamily
+        font.pixelSize: TextStyle.largeTitle
+        font.weight: Font.DemiBold
+        color: Appearance.text
+        elide: Text.ElideRight
+        maximumLineCount: 1
+        Accessible.role: Accessible.Heading
+    }
+
+    HeaderRow {
+        visible: header.titleOnItsOwnLine
+        width: header.width
+        alignment: "top"
+        spacing: 16
+        gap: 24
+        lineSpacing: 10
+
+        PageHeaderDetails {
+            line: header.line
+            rule: header.rule
+            note: header.note
+            lineRoom: header.lineRoom
+            keepsRoom: true
+            maxWidth: header.width
+        }
+
+        Item {
+            id: ownLineControls
+
+            property string headerRole: "trails"
+
+            implicitWidth: controlsHolder.implicitWidth
+            implicitHeight: controlsHolder.implicitHeight
+        }
+    }
+
+    // The controls, placed in whichever form shows.
+    Item {
+        id: controlsHolder
+
+        parent: header.titleOnItsOwnLine ? ownLineControls : besideControls
+        implicitWidth: childrenRect.width
+        implicitHeight: childrenRect.height
+    }
+}

@@ -1,0 +1,87 @@
+// Not bound: the header component is made by the file browser, inside its own context.
+import QtQuick
+import OrvaneDesign
+import OrvaneHomeUI
+
+// A typed search: the sentence as the title, the count line (kept at the room of its widest form), the
+// search's note, the "Understood as" chips with how fast the sentence was read, and the browser over
+// the result. The page starts the search when its model has no result yet.
+Item {
+    id: searchPage
+
+    required property FileSearchModel model
+    property HomeCommands commands: null
+    property bool hasOpener: false
+    property var reach: undefined
+
+    signal goFolder(string path)
+    signal openFile(string path)
+    signal requestMade(var request)
+
+    Component.onCompleted: {
+        if (!searchPage.model.hasResult)
+            searchPage.model.startSearch();
+    }
+
+    FileBrowser {
+        anchors.fill: parent
+        page: searchPage.model
+        commands: searchPage.commands
+        hasOpener: searchPage.hasOpener
+        reach: searchPage.reach
+        phase: !searchPage.model.hasResult ? "loading" : searchPage.model.itemCount > 0 ? "ready" : "noResults"
+        phaseTitle: searchPage.model.text
+        phaseMessage: "Searching your files"
+        onGoFolder: path => searchPage.goFolder(path)
+        onOpenFile: path => searchPage.openFile(path)
+        onRequestMade: request => searchPage.requestMade(request)
+        // The browser makes the header in this page's context; the linter cannot see that.
+        // qmllint disable unqualified
+        header: Component {
+            Column {
+                spacing: 14
+
+                PageHeader {
+                    width: parent.width
+                    title: "“" + searchPage.model.text + "”"
+                    line: searchPage.model.headerLine
+                    note: searchPage.model.note
+                    titleOnItsOwnLine: true
+                    lineRoom: searchPage.model.widestLines
+
+                    ViewControls {
+                        visible: searchPage.model.itemCount > 0
+                        page: searchPage.model
+                    }
+                }
+
+                Item {
+                    objectName: "understoodAs"
+                    visible: searchPage.model.chips.length > 0
+                    width: parent.width
+                    height: visible ? Math.max(chips.height, reading.implicitHeight) : 0
+
+                    ChipRow {
+                        id: chips
+
+                        width: parent.width - (reading.visible ? reading.implicitWidth + 12 + 8 : 0)
+                        chips: searchPage.model.chips
+                        title: "Understood as"
+                    }
+
+                    TabularText {
+                        id: reading
+
+                        anchors.right: parent.right
+                        anchors.verticalCenter: chips.verticalCenter
+                        visible: searchPage.model.hasResult
+                        text: searchPage.model.readingLine
+                        font: Qt.font({ family: Appearance.fontFamily, pixelSize: TextStyle.callout })
+                        color: Appearance.secondaryText
+                    }
+                }
+            }
+        }
+    // qmllint enable unqualified
+    }
+}

@@ -1,0 +1,139 @@
+// The file browser drawn offscreen over a folder page: the keys reach its rules (Space, Escape, select
+// all, the arrows with Shift, copy) and the grid lays out as many columns as the arrows count with.
+#include "HeldLibrary.h"
+#include "OrvaneHomeUI/Browser/FileBrowserState.h"
+#include "OrvaneHomeUI/Browser/FilesModel.h"
+#include "OrvaneHomeUI/HomeUIModule.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMimeData>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace orvane::homeui {
+namespace {
+
+using test::file;
+
+class BrowserViewTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { QQuickWindow::setGraphicsApi(QSGRendererInterface::Software); }
+
+    void SetUp() override
+    {
+        installHomeUI(engine);
+        page = std::make_unique<FilesModel>(HomeDestination::folder(QStringLiteral("/h/Desktop")), library,
+                                            std::nullopt, std::nullopt, ViewMemory::inMemory());
+        page->load();
+        QList<FileItem> items;
+        for (int i = 0; i < 10; ++i)
+            items.append(file(QStringLiteral("/h/Desktop/%1.txt").arg(i), 100));
+        library->fileCalls.last().release(items);
+        ASSERT_TRUE(test::settle([&] { return page->hasLoaded(); }));
+    }
+
+    void TearDown() override
+    {
+        delete browser;
+        QTest::qWait(10);
+    }
+
+    void show(int width)
+    {
+        QQmlComponent component(&engine);
+        component.setData("import QtQuick\nimport OrvaneHomeUI\n"
+                          "FileBrowser { anchors.fill: parent }",
+                          QUrl(QStringLiteral("qrc:/browser-test.qml")));
+        QObject *made = component.createWithInitialProperties(
+            { { QStringLiteral("page"), QVariant::fromValue(static_cast<FilePage *>(page.get())) } });
+        ASSERT_TRUE(made) << component.errorString().toStdString();
+        browser = qobject_cast<QQuickItem *>(made);
+        window.resize(width, 700);
+        browser->setParentItem(window.contentItem());
+        window.show();
+        browser->forceActiveFocus();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    }
+
+    FileBrowserState *state() const { return browser->property("controller").value<FileBrowserState *>(); }
+    QStringList chosen() const { return pathsOf(page->chosenItems()); }
+    void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        QTest::keyClick(&window, key, modifiers);
+    }
+
+    std::shared_ptr<test::HeldLibrary> library = std::make_shared<test::HeldLibrary>();
+    std::unique_ptr<FilesModel> page;
+    QQmlEngine engine;
+    QQuickWindow window;
+    QQuickItem *browser = nullptr;
+};
+
+TEST_F(BrowserViewTest, KeysReachTheBrowser)
+{
+    page->setLayout(FileLayout::list);
+    show(800);
+    press(Qt::Key_Space);
+    EXPECT_EQ(state()->preview(), QStringLiteral("/h/Desktop/0.txt"));
+    EXPECT_EQ(chosen(), QStringList { QStringLiteral("/h/Desktop/0.txt") });
+    press(Qt::Key_Down);
+    EXPECT_EQ(state()->preview(), QStringLiteral("/h/Desktop/1.txt")) << "the preview follows the arrow";
+    press(Qt::Key_Escape);
+    EXPECT_TRUE(state()->preview().isEmpty());
+    EXPECT_EQ(chosen(), QStringList { QStringLiteral("/h/Desktop/1.txt") });
+    press(Qt::Key_Down, Qt::ShiftModifier);
+    press(Qt::Key_Down, Qt::ShiftModifier);
+    EXPECT_EQ(chosen(), (QStringList { "/h/Desktop/1.txt", "/h/Desktop/2.txt", "/h/Desktop/3.txt" }));
+    press(Qt::Key_Escape);
+    EXPECT_TRUE(chosen().isEmpty());
+    press(Qt::Key_A);
+    EXPECT_TRUE(chosen().isEmpty()) << "a plain \"a\" chooses nothing";
+    press(Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(chosen().size(), 10);
+    auto *bar = browser->findChild<QQuickItem *>(QStringLiteral("selectionBar"));
+    ASSERT_TRUE(bar);
+    EXPECT_TRUE(test::settle([&] { return bar->opacity() == 1.0; }))
+        << "the bar shows while files are chosen";
+
+    if (QClipboard *clipboard = QGuiApplication::clipboard()) {
+        press(Qt::Key_C, Qt::ControlModifier);
+        const QMimeData *data = clipboard->mimeData();
+        ASSERT_TRUE(data);
+        ASSERT_EQ(data->urls().size(), 10);
+        EXPECT_EQ(data->urls().first(), QUrl::fromLocalFile(QStringLiteral("/h/Desktop/0.txt")));
+    }
+}
+
+TEST_F(BrowserViewTest, GridColumnsFollowTheWidth)
+{
+    page->setLayout(FileLayout::grid);
+    // The grid's content is the width less 28 points on each side; tiles of 96 take 136 points each.
+    struct Case {
+        int width;
+        int columns;
+    };
+    const Case cases[] = { { 56 + 263, 1 }, { 56 + 264, 2 }, { 56 + 400, 3 }, { 56 + 1000, 7 } };
+    show(cases[0].width);
+    auto *view = browser->findChild<QQuickItem *>(QStringLiteral("fileView"));
+    ASSERT_TRUE(view);
+    for (const Case &c : cases) {
+        window.resize(c.width, 700);
+        EXPECT_TRUE(test::settle([&] { return state()->columns() == c.columns; }))
+            << c.width << " gives " << state()->columns();
+        EXPECT_NEAR(view->property("cellWidth").toDouble() * c.columns, c.width - 56, 0.5)
+            << "the cells fill the row";
+    }
+    browser->forceActiveFocus();
+    page->click(QStringLiteral("/h/Desktop/0.txt"), 0);
+    press(Qt::Key_Down);
+    EXPECT_EQ(chosen(), QStringList { QStringLiteral("/h/Desktop/7.txt") }) << "down moves by a drawn row";
+}
+
+} // namespace
+} // namespace orvane::homeui

@@ -1,0 +1,220 @@
+#include "tools/OrvaneShot/HomeWindowShot.h"
+
+#include "HomeLibrary/Service/Library.h"
+#include "OrvaneDesign/Chrome/OrvaneWindow.h"
+#include "OrvaneDesign/Flight/TrashFlight.h"
+#include "OrvaneHomeUI/HomeModel/HomeModel.h"
+#include "OrvaneHomeUI/HomePage/HomePageState.h"
+#include "OrvaneHomeUI/HomeUIModule.h"
+#include "OrvaneHomeUI/Shell/HomeShell.h"
+#include "OrvaneHomeUI/Sidebar/HomeSidebar.h"
+#include "OrvaneSpec/Concurrency/Clock.h"
+
+#include <QCoreApplication>
+#include <QCoroTask>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+
+namespace orvane::shot {
+
+struct HomeWindowShot::Parts {
+    std::shared_ptr<library::Library> library;
+    std::unique_ptr<homeui::HomeModel> model;
+    homeui::HomePageState state;
+    homeui::HomeNavigation navigation;
+    homeui::HomeCommands commands;
+    std::unique_ptr<homeui::HomeShell> shell;
+    QQmlEngine engine;
+    QQuickWindow window;
+};
+
+HomeWindowShot::HomeWindowShot()
+    : m_parts(std::make_unique<Parts>())
+{
+}
+
+HomeWindowShot::~HomeWindowShot() = default;
+
+QQuickWindow *HomeWindowShot::window() const
+{
+    return &m_parts->window;
+}
+
+namespace {
+
+std::optional<homeui::HomeDestination> sceneDestination(const QString &text, const QString &home)
+{
+    using homeui::HomeDestination;
+    const QString kind = text.section(u':', 0, 0);
+    const QString value = text.section(u':', 1);
+    if (kind == QStringLiteral("kind")) {
+        if (const auto found = fromString<LibraryKind>(value))
+            return HomeDestination::kind(*found);
+    } else if (kind == QStringLiteral("list")) {
+        if (const auto found = fromString<SmartList>(value))
+            return HomeDestination::list(*found);
+    } else if (kind == QStringLiteral("folder")) {
+        return HomeDestination::folder(home + u'/' + value);
+    } else if (kind == QStringLiteral("search")) {
+        return HomeDestination::search(value);
+    } else if (kind == QStringLiteral("duplicates")) {
+        return HomeDestination::list(SmartList::duplicates);
+    } else if (kind == QStringLiteral("sources")) {
+        return HomeDestination::sources();
+    } else if (kind == QStringLiteral("home")) {
+        return HomeDestination::home();
+    }
+    return std::nullopt;
+}
+
+// Runs events until `done` holds or the deadline passes.
+template <typename Done> bool waitUntil(Done done, int milliseconds)
+{
+    const QDeadlineTimer deadline(milliseconds);
+    while (!done() && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    return done();
+}
+
+} // namespace
+
+std::unique_ptr<HomeWindowShot> HomeWindowShot::show(const QString &sandbox, QSize size,
+                                                     const HomeWindowScene &scene, QString &problem)
+{
+    const QString home = QDir(sandbox).absolutePath();
+    const QString support = home + QStringLiteral("/.orvane-quon");
+    const auto destination = sceneDestination(scene.destination, home);
+    if (!destination) {
+        problem = QStringLiteral("no such destination: ") + scene.destination;
+        return nullptr;
+    }
+    std::unique_ptr<HomeWindowShot> shot(new HomeWindowShot);
+    Parts &parts = *shot->m_parts;
+    design::AppName::set(QStringLiteral("Orvane Quon"));
+
+    library::LibraryOptions libraryOptions;
+    libraryOptions.useSpotlight = false;
+    parts.library = std::make_shared<library::Library>(home, QStringList {}, nullptr, libraryOptions);
+
+    QStringList locations;
+    for (const char *name : { "Desktop", "Documents", "Downloads", "Pictures", "Movies", "Music" }) {
+        const QString folder = home + u'/' + QString::fromLatin1(name);
+        if (QDir(folder).exists())
+            locations.append(folder);
+    }
+    const QStringList reach { home + QStringLiteral("/Desktop"), home + QStringLiteral("/Documents"),
+                              home + QStringLiteral("/Downloads") };
+    homeui::HomeModel::Options options = homeui::HomeModel::Options::make(home, locations, reach);
+    options.snapshotFile = support + QStringLiteral("/Library/home.json");
+    options.storageOnDemand = true;
+    parts.model = std::make_unique<homeui::HomeModel>(*parts.library, nullptr, options, Clock::system());
+    parts.state.setModel(parts.model.get());
+    parts.state.setAppName(QStringLiteral("Orvane Quon"));
+
+    homeui::HomeModel *model = parts.model.get();
+    homeui::HomeFacts facts;
+    facts.library = parts.library;
+    facts.home = home;
+    facts.reach = reach;
+    facts.knownTotals = [](const homeui::HomeDestination &) { return std::optional<homeui::KnownTotals>(); };
+    facts.cleanUpCard = [model](SmartList list) { return model->cleanUpCard(list); };
+    facts.open = [](const FileItem &) {};
+    parts.shell = std::make_unique<homeui::HomeShell>(facts, &parts.navigation, &parts.commands,
+                                                      homeui::ViewMemory::inMemory());
+
+    // A whole reading first, so the sidebar and the clean-up cards have their counts; the duplicate
+    // search runs once its list is asked for.
+    static_cast<void>(model->read(false));
+    if (!waitUntil([&] { return model->generation() >= 1; }, 120000)) {
+        problem = QStringLiteral("the Home reading did not end within two minutes");
+        return nullptr;
+    }
+    QCoro::waitFor(parts.library->duplicateLook(100, true));
+    QCoro::waitFor(model->read(false));
+
+    homeui::installHomeUI(parts.engine);
+    design::OrvaneWindow::make(parts.window, design::OrvaneWindow::Kind::window, size, std::nullopt);
+    parts.window.setObjectName(QStringLiteral("home-window-%1").arg(size.width()));
+    parts.window.resize(size);
+    parts.commands.setShowsInspector(scene.inspector);
+    parts.navigation.go(*destination);
+    if (auto *files = qobject_cast<homeui::FilePage *>(parts.shell->page())) {
+        if (scene.layout == QStringLiteral("grid"))
+            files->setLayout(homeui::FileLayout::grid);
+        else if (scene.layout == QStringLiteral("list"))
+            files->setLayout(homeui::FileLayout::list);
+    }
+
+    const QVariantList sections = homeui::HomeSidebar::forViews(
+        homeui::HomeSidebar::sections(model->summary(), model->cleanUp(), model->largeFiles(),
+                                      model->sources(), locations),
+        *destination);
+    QQmlComponent component(&parts.engine);
+    component.setData(
+        "import QtQuick\nimport OrvaneDesign\nimport OrvaneHomeUI\n"
+        "Item { id: root; required property HomeShell shell; required property HomePageState home\n"
+        "  property bool showsSidebar; property var sections; anchors.fill: parent\n"
+        "  OrvaneBackdrop { anchors.fill: parent }\n"
+        "  HomeTab { anchors.fill: parent; shell: root.shell; home: root.home\n"
+        "    showsSidebar: root.showsSidebar; sidebarSections: root.sections } }",
+        QUrl(QStringLiteral("qrc:/home-window-shot.qml")));
+    QObject *made = component.createWithInitialProperties(
+        { { QStringLiteral("shell"), QVariant::fromValue(parts.shell.get()) },
+          { QStringLiteral("home"), QVariant::fromValue(&parts.state) },
+          { QStringLiteral("showsSidebar"), scene.sidebar },
+          { QStringLiteral("sections"), sections } });
+    auto *item = qobject_cast<QQuickItem *>(made);
+    if (!item) {
+        problem = component.errorString();
+        delete made;
+        return nullptr;
+    }
+    item->setParentItem(parts.window.contentItem());
+    item->setParent(&parts.window);
+    parts.window.show();
+
+    // Let the page load, then choose what the scene asks for.
+    QObject *page = parts.shell->page();
+    waitUntil(
+        [&] {
+            if (auto *files = qobject_cast<homeui::FilesModel *>(page))
+                return files->hasLoaded();
+            if (auto *search = qobject_cast<homeui::FileSearchModel *>(page))
+                return search->hasResult();
+            if (auto *duplicates = qobject_cast<homeui::DuplicatesModel *>(page))
+                return duplicates->hasGroups() && !duplicates->isLoading();
+            if (auto *sources = qobject_cast<homeui::SourcesModel *>(page))
+                return sources->hasGroups();
+            return true;
+        },
+        60000);
+    if (auto *files = qobject_cast<homeui::FilePage *>(page)) {
+        homeui::FileSelection selection;
+        for (const FileItem &file : files->items()) {
+            if ((!scene.choose.isEmpty() && file.name == scene.choose)
+                || (scene.choose.isEmpty() && selection.count() < scene.chosen))
+                selection.ids.insert(file.path);
+        }
+        if (!selection.isEmpty())
+            selection.focus = selection.anchor = *selection.ids.begin();
+        files->setSelection(selection);
+    }
+    if (!scene.typed.isEmpty()) {
+        parts.shell->setQuery(scene.typed);
+        parts.shell->setSearchFocused(true);
+    }
+    // The inspector reads the chosen file's facts off the main thread.
+    waitUntil(
+        [&] {
+            return !scene.inspector || parts.shell->inspector()->count() != 1
+                || parts.shell->inspector()->hasDetails();
+        },
+        10000);
+    return shot;
+}
+
+} // namespace orvane::shot

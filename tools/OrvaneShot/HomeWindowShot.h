@@ -1,0 +1,42 @@
+// The home window's content (toolbar, a page of one destination, the inspector) read from a sandbox
+// folder's real files, for pictures of the file pages, the search, duplicates and sources pages and the
+// inspector.
+#pragma once
+
+#include <QSize>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+class QQuickWindow;
+
+namespace orvane::shot {
+
+struct HomeWindowScene {
+    // "kind:images", "kind:documents", "folder:Documents", "search:<sentence>", "duplicates", "sources",
+    // "list:<smart list>".
+    QString destination;
+    QString layout; // "grid", "list" or empty for the page's own
+    int chosen = 0; // how many of the listed files are chosen
+    QString choose; // a file name to choose instead
+    bool inspector = false;
+    bool sidebar = false;
+    QString typed; // text in the search field, with the live chips shown
+};
+
+class HomeWindowShot {
+public:
+    static std::unique_ptr<HomeWindowShot> show(const QString &sandbox, QSize size,
+                                                const HomeWindowScene &scene, QString &problem);
+    ~HomeWindowShot();
+
+    QQuickWindow *window() const;
+
+private:
+    HomeWindowShot();
+    struct Parts;
+    std::unique_ptr<Parts> m_parts;
+};
+
+} // namespace orvane::shot
