@@ -9,11 +9,13 @@
 #include "OrvaneHomeUI/Shell/HomeShell.h"
 #include "OrvaneHomeUI/Sidebar/HomeSidebar.h"
 #include "OrvaneSpec/Concurrency/Clock.h"
+#include "tools/OrvaneShot/Gallery.h"
 
 #include <QCoreApplication>
 #include <QCoroTask>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QFile>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -95,6 +97,8 @@ std::unique_ptr<HomeWindowShot> HomeWindowShot::show(const QString &sandbox, QSi
     std::unique_ptr<HomeWindowShot> shot(new HomeWindowShot);
     Parts &parts = *shot->m_parts;
     design::AppName::set(QStringLiteral("Orvane Quon"));
+    // The sandbox is the home folder: its recently-used list is the one the file facts read.
+    qputenv("XDG_DATA_HOME", QFile::encodeName(home + QStringLiteral("/.local/share")));
 
     library::LibraryOptions libraryOptions;
     libraryOptions.useSpotlight = false;
@@ -120,7 +124,8 @@ std::unique_ptr<HomeWindowShot> HomeWindowShot::show(const QString &sandbox, QSi
     facts.library = parts.library;
     facts.home = home;
     facts.reach = reach;
-    facts.knownTotals = [](const homeui::HomeDestination &) { return std::optional<homeui::KnownTotals>(); };
+    facts.knownTotals
+        = [model](const homeui::HomeDestination &destination) { return model->knownTotals(destination); };
     facts.cleanUpCard = [model](SmartList list) { return model->cleanUpCard(list); };
     facts.open = [](const FileItem &) {};
     parts.shell = std::make_unique<homeui::HomeShell>(facts, &parts.navigation, &parts.commands,
@@ -136,6 +141,7 @@ std::unique_ptr<HomeWindowShot> HomeWindowShot::show(const QString &sandbox, QSi
     QCoro::waitFor(parts.library->duplicateLook(100, true));
     QCoro::waitFor(model->read(false));
 
+    findIconsInDataFolders();
     homeui::installHomeUI(parts.engine);
     design::OrvaneWindow::make(parts.window, design::OrvaneWindow::Kind::window, size, std::nullopt);
     parts.window.setObjectName(QStringLiteral("home-window-%1").arg(size.width()));
