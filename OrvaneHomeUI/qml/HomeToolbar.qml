@@ -89,6 +89,7 @@ Item {
             placeholder: "Search anything on this Mac"
             isSearching: toolbar.shell.isSearching
             onSubmitted: toolbar.shell.submitSearch()
+            Component.onCompleted: search.text = toolbar.shell.query
             onTextChanged: {
                 if (toolbar.shell.query !== search.text)
                     toolbar.shell.query = search.text;

@@ -33,10 +33,13 @@ Column {
             implicitHeight: roomColumn.implicitHeight
             Accessible.ignored: true
 
-            Grid {
+            // The texts over each other: the room of the widest and tallest.
+            Item {
                 id: roomColumn
 
-                columns: 1
+                implicitWidth: childrenRect.width
+                implicitHeight: childrenRect.height
+
                 Repeater {
                     model: details.lineRoom
 
