@@ -122,12 +122,12 @@ void ThumbnailCache::startFlight(const Key &key, const std::shared_ptr<Flight> &
     QPointer<ThumbnailCache> self(this);
     const CancellationFlag cancel = flight->cancel;
     // Back on the main thread once the picture is made and shaped.
-    auto finishLater = [self, key, flight, cancel](std::optional<QImage> image) {
+    auto finishLater = [self, key, flight, cancel](ThumbnailMade made) {
         QMetaObject::invokeMethod(
             qApp,
-            [self, key, flight, cancel, image = std::move(image)]() mutable {
+            [self, key, flight, cancel, made = std::move(made)]() mutable {
                 if (self)
-                    self->finish(key, flight, std::move(image), cancel.isCancelled());
+                    self->finish(key, flight, std::move(made), cancel.isCancelled());
             },
             Qt::QueuedConnection);
     };
@@ -135,34 +135,38 @@ void ThumbnailCache::startFlight(const Key &key, const std::shared_ptr<Flight> &
     const bool cutsToInk = key.cutsToInk;
     const qint64 pixels = key.pixels;
     const qint64 asked = iconMode || cutsToInk ? pixels : pixels * 2;
-    m_maker->make(QUrl::fromLocalFile(key.path), int(asked), iconMode, cancel,
-                  [finishLater, iconMode, cutsToInk, pixels, cancel](std::optional<QImage> image) {
-                      if (!image || iconMode || cancel.isCancelled()) {
-                          finishLater(std::move(image));
-                          return;
-                      }
-                      poolFor(Quality::userInitiated).start([finishLater, image = *image, cutsToInk, pixels] {
-                          finishLater(cutsToInk ? cutToInk(image) : squareScaled(image, pixels));
-                      });
-                  });
+    m_maker->make(
+        QUrl::fromLocalFile(key.path), int(asked), iconMode, cancel,
+        [finishLater, iconMode, cutsToInk, pixels, cancel](ThumbnailMade made) {
+            if (!made.image || iconMode || cancel.isCancelled()) {
+                finishLater(std::move(made));
+                return;
+            }
+            poolFor(Quality::userInitiated).start([finishLater, image = *made.image, cutsToInk, pixels] {
+                finishLater(cutsToInk ? cutToInk(image) : squareScaled(image, pixels));
+            });
+        });
 }
 
-void ThumbnailCache::finish(const Key &key, const std::shared_ptr<Flight> &flight,
-                            std::optional<QImage> image, bool cancelled)
+void ThumbnailCache::finish(const Key &key, const std::shared_ptr<Flight> &flight, ThumbnailMade made,
+                            bool cancelled)
 {
     bool kept = false;
     if (m_flights.value(key) == flight) {
         m_flights.remove(key);
         if (!cancelled) {
             ++m_generated;
-            store(key, image);
-            kept = true;
+            // Nothing this time is no answer about the file: the next request makes it again.
+            if (made.lasting) {
+                store(key, made.image);
+                kept = true;
+            }
         }
     }
     const QHash<QUuid, Reply> waiters = std::exchange(flight->waiters, {});
     for (auto it = waiters.cbegin(); it != waiters.cend(); ++it) {
         m_waiting.remove(it.key());
-        it.value()(cancelled ? std::nullopt : image);
+        it.value()(cancelled ? std::nullopt : made.image);
     }
     if (kept)
         emit stored(key.path);

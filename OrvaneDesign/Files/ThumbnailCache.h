@@ -22,11 +22,34 @@
 
 namespace orvane::design {
 
+// What one making gave: the picture, or none when the file has no picture. A making that gave nothing
+// this time only (the helper ran out of time, could not start or was stopped) is not lasting: the cache
+// answers none but remembers nothing, so the next request makes it again.
+struct ThumbnailMade {
+    std::optional<QImage> image;
+    bool lasting = true;
+
+    ThumbnailMade(std::optional<QImage> picture = std::nullopt, bool lasts = true)
+        : image(std::move(picture))
+        , lasting(lasts)
+    {
+    }
+    ThumbnailMade(std::nullopt_t)
+        : ThumbnailMade()
+    {
+    }
+    ThumbnailMade(QImage picture)
+        : image(std::move(picture))
+    {
+    }
+    static ThumbnailMade notNow() { return { std::nullopt, false }; }
+};
+
 // Makes pictures of files. `done` may run on any thread, at most once; after `cancel` fires it may
 // still run, and its answer is then ignored.
 class ThumbnailMaking {
 public:
-    using Done = std::function<void(std::optional<QImage>)>;
+    using Done = std::function<void(ThumbnailMade)>;
 
     virtual ~ThumbnailMaking() = default;
     virtual void make(const QUrl &file, int pixels, bool iconMode, CancellationFlag cancel, Done done) = 0;
@@ -74,6 +97,8 @@ public:
     // The best picture held of a path: made as content before made as an icon, then the larger.
     std::optional<QImage> bestImage(const QString &path) const;
     void removeAll();
+    // The maker behind the cache, for a picture that is not kept (the preview window's whole picture).
+    const std::shared_ptr<ThumbnailMaking> &maker() const { return m_maker; }
 
     int generated() const { return m_generated; }
     qint64 bytesHeld() const { return m_bytesHeld; }
@@ -97,8 +122,7 @@ private:
     struct Flight;
 
     void startFlight(const Key &key, const std::shared_ptr<Flight> &flight);
-    void finish(const Key &key, const std::shared_ptr<Flight> &flight, std::optional<QImage> image,
-                bool cancelled);
+    void finish(const Key &key, const std::shared_ptr<Flight> &flight, ThumbnailMade made, bool cancelled);
     void store(const Key &key, std::optional<QImage> image);
     void trim();
 

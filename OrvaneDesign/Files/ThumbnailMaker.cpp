@@ -148,9 +148,8 @@ std::optional<QImage> ThumbnailMaker::readCached(const QString &cacheRoot, const
     return image;
 }
 
-std::optional<QImage> ThumbnailMaker::runHelper(const Options &options, const QString &path,
-                                                const QByteArray &bytes, int pixels,
-                                                const CancellationFlag &cancel)
+ThumbnailMade ThumbnailMaker::runHelper(const Options &options, const QString &path, const QByteArray &bytes,
+                                        int pixels, const CancellationFlag &cancel)
 {
     QProcess helper;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -164,7 +163,7 @@ std::optional<QImage> ThumbnailMaker::runHelper(const Options &options, const QS
     }
     helper.start(options.helper, arguments);
     if (!helper.waitForStarted(5'000))
-        return std::nullopt;
+        return ThumbnailMade::notNow();
     if (path.isEmpty()) {
         helper.write(bytes);
         helper.closeWriteChannel();
@@ -174,9 +173,10 @@ std::optional<QImage> ThumbnailMaker::runHelper(const Options &options, const QS
         if (helper.state() == QProcess::NotRunning)
             break;
         if (cancel.isCancelled() || deadline.hasExpired() || helper.bytesAvailable() > largestHelperOutput) {
+            const bool tooMuch = helper.bytesAvailable() > largestHelperOutput;
             helper.kill();
             helper.waitForFinished(1'000);
-            return std::nullopt;
+            return tooMuch ? ThumbnailMade() : ThumbnailMade::notNow();
         }
     }
     if (helper.exitStatus() != QProcess::NormalExit || helper.exitCode() != 0)
@@ -194,8 +194,8 @@ std::optional<QImage> ThumbnailMaker::runHelper(const Options &options, const QS
     return image;
 }
 
-std::optional<QImage> ThumbnailMaker::pictureFromBytes(const QByteArray &bytes, int pixels,
-                                                       const CancellationFlag &cancel) const
+ThumbnailMade ThumbnailMaker::pictureFromBytes(const QByteArray &bytes, int pixels,
+                                               const CancellationFlag &cancel) const
 {
     return runHelper(m_options, QString(), bytes, pixels, cancel);
 }

@@ -44,12 +44,12 @@ public:
     // The cached picture of the file when it is valid for the file as it is now.
     static std::optional<QImage> readCached(const QString &cacheRoot, const QString &path, int pixels);
     // Runs the helper on a file, or on picture bytes when `path` is empty; blocking, off the main thread.
-    static std::optional<QImage> runHelper(const Options &options, const QString &path,
-                                           const QByteArray &bytes, int pixels,
-                                           const CancellationFlag &cancel);
+    // A helper that did not start, ran past the time limit or was cancelled gives a making that does
+    // not last.
+    static ThumbnailMade runHelper(const Options &options, const QString &path, const QByteArray &bytes,
+                                   int pixels, const CancellationFlag &cancel);
     // A picture from fetched bytes, decoded by the helper. Blocking.
-    std::optional<QImage> pictureFromBytes(const QByteArray &bytes, int pixels,
-                                           const CancellationFlag &cancel) const;
+    ThumbnailMade pictureFromBytes(const QByteArray &bytes, int pixels, const CancellationFlag &cancel) const;
 
 private:
     Options m_options;

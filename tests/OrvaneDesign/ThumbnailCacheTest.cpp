@@ -57,10 +57,10 @@ protected:
     }
 
     // Answers the making and waits until the cache has taken the answer in.
-    void answer(int making, std::optional<QImage> image)
+    void answer(int making, ThumbnailMade made)
     {
         const int before = cache.generated();
-        maker->makings[making].done(std::move(image));
+        maker->makings[making].done(std::move(made));
         EXPECT_TRUE(QTest::qWaitFor([&] { return cache.generated() > before; }, 5000));
     }
 
@@ -146,6 +146,23 @@ TEST_F(ThumbnailCacheTest, AFileWithoutPictureIsRemembered)
     ask(key, second);
     EXPECT_TRUE(second.came && !second.image);
     EXPECT_EQ(maker->makings.size(), 1);
+}
+
+TEST_F(ThumbnailCacheTest, NothingThisTimeIsNotRememberedAsNoPicture)
+{
+    // A helper past its time limit says nothing about the file: the waiters get none, nothing is
+    // stored, and the next request makes the picture again.
+    Answer first, second;
+    const Key key = icon(QStringLiteral("/h/slow.png"));
+    ask(key, first);
+    answer(0, ThumbnailMade::notNow());
+    EXPECT_TRUE(first.came && !first.image);
+    EXPECT_FALSE(cache.cachedImage(key).has_value());
+    EXPECT_EQ(cache.entryCount(), 0);
+    ask(key, second);
+    ASSERT_EQ(maker->makings.size(), 2);
+    answer(1, picture(64, 64));
+    EXPECT_TRUE(second.came && second.image);
 }
 
 TEST_F(ThumbnailCacheTest, TrimmingDropsTheLeastRecentlyUsedDownToNinetyPercent)

@@ -45,7 +45,7 @@ protected:
 
     std::optional<QImage> make(const QString &path, int pixels = 128)
     {
-        return ThumbnailMaker::runHelper(options, path, {}, pixels, CancellationFlag());
+        return ThumbnailMaker::runHelper(options, path, {}, pixels, CancellationFlag()).image;
     }
 
     QTemporaryDir files;
@@ -109,13 +109,15 @@ TEST_F(ThumbnailMakerTest, DamagedAndHostileFilesGiveNoPicture)
         bomb,
     };
     for (const QString &path : paths) {
-        EXPECT_FALSE(make(path)) << path.toStdString();
+        const ThumbnailMade made = ThumbnailMaker::runHelper(options, path, {}, 128, CancellationFlag());
+        EXPECT_FALSE(made.image) << path.toStdString();
+        EXPECT_TRUE(made.lasting) << "a file that cannot be pictured stays so: " << path.toStdString();
         EXPECT_FALSE(QFile::exists(ThumbnailMaker::cachedPath(options.cacheRoot, path, 128)))
             << path.toStdString();
     }
-    EXPECT_FALSE(ThumbnailMaker::runHelper(options, {}, corrupt, 128, CancellationFlag()));
+    EXPECT_FALSE(ThumbnailMaker::runHelper(options, {}, corrupt, 128, CancellationFlag()).image);
     const std::optional<QImage> fromBytes
-        = ThumbnailMaker::runHelper(options, {}, jpeg, 64, CancellationFlag());
+        = ThumbnailMaker::runHelper(options, {}, jpeg, 64, CancellationFlag()).image;
     ASSERT_TRUE(fromBytes);
     EXPECT_EQ(fromBytes->size(), QSize(128, 128)) << "the smallest size folder holds 128 pixels";
 }
@@ -126,14 +128,17 @@ TEST_F(ThumbnailMakerTest, AHelperThatHangsIsStopped)
     QFile::setPermissions(hanging, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
     options.helper = hanging;
     options.timeLimit = std::chrono::milliseconds(300);
-    EXPECT_FALSE(make(picture(QStringLiteral("p.png"), QSize(10, 10), "png")));
+    const ThumbnailMade late = ThumbnailMaker::runHelper(
+        options, picture(QStringLiteral("p.png"), QSize(10, 10), "png"), {}, 128, CancellationFlag());
+    EXPECT_FALSE(late.image);
+    EXPECT_FALSE(late.lasting) << "out of time says nothing about the file";
 
     // Cancelled before it ends: stopped as well.
     options.timeLimit = std::chrono::milliseconds(600'000);
     CancellationFlag cancel;
     cancel.cancel();
     EXPECT_FALSE(
-        ThumbnailMaker::runHelper(options, files.filePath(QStringLiteral("p.png")), {}, 128, cancel));
+        ThumbnailMaker::runHelper(options, files.filePath(QStringLiteral("p.png")), {}, 128, cancel).image);
 }
 
 TEST_F(ThumbnailMakerTest, TheMakerAnswersFromTheCacheAndTheHelperAndNeverForLibraries)
@@ -151,8 +156,8 @@ TEST_F(ThumbnailMakerTest, TheMakerAnswersFromTheCacheAndTheHelperAndNeverForLib
     const auto ask = [&](const QString &file, int pixels) {
         auto answer = std::make_shared<Answer>();
         maker.make(QUrl::fromLocalFile(file), pixels, false, CancellationFlag(),
-                   [answer](std::optional<QImage> image) {
-                       answer->image = std::move(image);
+                   [answer](ThumbnailMade made) {
+                       answer->image = std::move(made.image);
                        answer->came = true;
                    });
         EXPECT_TRUE(QTest::qWaitFor([&] { return answer->came; }, 20'000));
