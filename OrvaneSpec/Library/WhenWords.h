@@ -41,6 +41,12 @@ public:
     // otherwise; one day when both fall on the same day.
     QString days(const QDateTime &first, const QDateTime &last) const;
 
+    // The date written by an ICU skeleton ("jm", "EEE", "MMMd") in this zone and locale.
+    QString skeleton(const char16_t *pattern, const QDateTime &date) const
+    {
+        return formatted(pattern, date);
+    }
+
     // Whether two instants fall on the same day in this zone.
     bool isSameDay(const QDateTime &a, const QDateTime &b) const;
 
