@@ -115,8 +115,12 @@ void HealthHistoryModel::setSpan(HistorySpan span)
         return;
     m_span = span;
     emit spanChanged();
-    if (m_ready.contains(span))
+    if (m_ready.contains(span)) {
         setShown(m_ready.value(span));
+    } else {
+        ++m_version;
+        emit shownChanged();
+    }
 }
 
 void HealthHistoryModel::setSpanIndex(int span)
@@ -149,6 +153,8 @@ void HealthHistoryModel::setLoaded()
         return;
     m_loaded = true;
     emit loadedChanged();
+    ++m_version;
+    emit shownChanged();
 }
 
 QCoro::Task<> HealthHistoryModel::load()

@@ -72,6 +72,8 @@ class HealthHistoryModel : public QObject {
     Q_PROPERTY(int span READ spanIndex WRITE setSpanIndex NOTIFY spanChanged)
     Q_PROPERTY(bool loaded READ loaded NOTIFY loadedChanged)
     Q_PROPERTY(int shownVersion READ shownVersion NOTIFY shownChanged)
+    Q_PROPERTY(QString sentence READ sentence NOTIFY shownChanged)
+    Q_PROPERTY(QString emptyNote READ emptyNote NOTIFY shownChanged)
 
 public:
     using Now = std::function<QDateTime()>;
@@ -92,9 +94,10 @@ public:
     static QList<HistoryPoint> bucketed(const QList<HealthPoint> &points, double width);
 
     // For the card: the summary sentence, the chart's empty note (none while it has points or the
-    // model is not loaded), and the chart drawn into a plot of this size.
-    Q_INVOKABLE QString sentence() const;
-    Q_INVOKABLE QString emptyNote() const;
+    // model is not loaded), and the chart drawn into a plot of this size. Whatever the card shows
+    // changes with `shownChanged`.
+    QString sentence() const;
+    QString emptyNote() const;
     Q_INVOKABLE QVariantMap chart(double width, double height) const;
     Q_INVOKABLE QString spanTitle(int span) const;
 

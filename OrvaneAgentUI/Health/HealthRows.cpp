@@ -136,9 +136,13 @@ QString HealthWords::noBattery() const
     return VitalsWords::noBattery();
 }
 
-QString HealthWords::linePath(const QList<double> &values, double top, double width, double height) const
+QString HealthWords::linePath(const QVariantList &values, double top, double width, double height) const
 {
-    return ScrollingLines::linePath(values, top, width, height);
+    QList<double> numbers;
+    numbers.reserve(values.size());
+    for (const QVariant &value : values)
+        numbers.append(value.toDouble());
+    return ScrollingLines::linePath(numbers, top, width, height);
 }
 
 double HealthWords::slideSeconds(double sincePrevious) const

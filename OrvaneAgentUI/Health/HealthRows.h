@@ -67,7 +67,7 @@ public:
     Q_INVOKABLE QString noBattery() const;
     // The scrolling lines: the path of one series, and how long a slide lasts (a negative time: the
     // first slide).
-    Q_INVOKABLE QString linePath(const QList<double> &values, double top, double width, double height) const;
+    Q_INVOKABLE QString linePath(const QVariantList &values, double top, double width, double height) const;
     Q_INVOKABLE double slideSeconds(double sincePrevious) const;
 };
 

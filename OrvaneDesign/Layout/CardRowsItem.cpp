@@ -72,6 +72,20 @@ void CardRowsItem::itemChange(ItemChange change, const ItemChangeData &data)
         m_layout.updateCache(m_cache);
         polish();
     }
+    // A card that grows after it was laid out (a footer that arrives, a card made later) is measured
+    // again, so that it does not run under the next row; one that shows or hides changes the rows.
+    if (change == ItemChildAddedChange && data.item) {
+        connect(data.item, &QQuickItem::implicitHeightChanged, this, [this] {
+            m_cache.rows.clear(); // the rows' heights were measured before the card grew
+            polish();
+        });
+        connect(data.item, &QQuickItem::visibleChanged, this, [this] {
+            m_layout.updateCache(m_cache);
+            polish();
+        });
+    }
+    if (change == ItemChildRemovedChange && data.item)
+        disconnect(data.item, nullptr, this, nullptr);
     QQuickItem::itemChange(change, data);
 }
 

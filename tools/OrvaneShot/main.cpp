@@ -5,6 +5,7 @@
 #include "Orvane_Quon/Startup/QuonLaunch.h"
 #include "tools/OrvaneShot/BalanceShot.h"
 #include "tools/OrvaneShot/Gallery.h"
+#include "tools/OrvaneShot/GaugesShot.h"
 #include "tools/OrvaneShot/HomePageShot.h"
 #include "tools/OrvaneShot/HomeWindowShot.h"
 #include "tools/OrvaneShot/StoragePageShot.h"
@@ -144,9 +145,9 @@ int main(int argc, char *argv[])
     const QCommandLineOption page(
         QStringLiteral("page"),
         QStringLiteral("Picture one page by itself instead of the application "
-                       "(\"home\", \"storage\", \"balance\" or \"window\", read from "
+                       "(\"home\", \"storage\", \"balance\", \"window\" or the health \"gauges\", read from "
                        "the --sandbox folder)."),
-        QStringLiteral("home|storage|balance|window"));
+        QStringLiteral("home|storage|balance|window|gauges"));
     const QCommandLineOption destination(
         QStringLiteral("destination"),
         QStringLiteral(
@@ -184,9 +185,25 @@ int main(int argc, char *argv[])
                                      QStringLiteral("Picture a gallery of views from the values recorded in "
                                                     "this JSON file instead of the application's windows."),
                                      QStringLiteral("file"));
-    parser.addOptions({ out,         sandbox, settle, timeout, appearance,   state,        failure,
-                        screen,      page,    size,   gallery, storageState, balanceState, compact,
-                        destination, layout,  chosen, choose,  inspector,    sidebar,      typed });
+    const QCommandLineOption gaugesState(QStringLiteral("gauges-state"),
+                                         QStringLiteral("The gauges before the first reading, or with their "
+                                                        "cards (default ready)."),
+                                         QStringLiteral("reading|ready"), QStringLiteral("ready"));
+    const QCommandLineOption span(QStringLiteral("span"),
+                                  QStringLiteral("The history card's span (default day)."),
+                                  QStringLiteral("hour|day|week|month"), QStringLiteral("day"));
+    const QCommandLineOption ranking(
+        QStringLiteral("ranking"),
+        QStringLiteral("What the apps using the most rank by (default processor)."),
+        QStringLiteral("processor|memory|energy|disk"), QStringLiteral("processor"));
+    const QCommandLineOption seedHealth(
+        QStringLiteral("seed-health"),
+        QStringLiteral("Fill the sandbox's empty health record with a made-up "
+                       "week first (the product never does)."));
+    parser.addOptions({ out,         sandbox, settle,  timeout,   appearance,   state,        failure,
+                        screen,      page,    size,    gallery,   storageState, balanceState, compact,
+                        destination, layout,  chosen,  choose,    inspector,    sidebar,      typed,
+                        gaugesState, span,    ranking, seedHealth });
     parser.process(application);
 
     const QString scheme = parser.value(appearance);
@@ -218,15 +235,16 @@ int main(int argc, char *argv[])
         const QSize pageSize = sides.size() == 2 ? QSize(sides[0].toInt(), sides[1].toInt()) : QSize();
         const QString pageName = parser.value(page);
         const QStringList storageStates { "ready", "quick", "scanning", "measuring" };
-        if (!QStringList { "home", "storage", "balance", "window" }.contains(pageName)
+        if (!QStringList { "home", "storage", "balance", "window", "gauges" }.contains(pageName)
             || !parser.isSet(sandbox) || pageSize.isEmpty()
             || !storageStates.contains(parser.value(storageState))
-            || !shot::BalanceShot::states().contains(parser.value(balanceState))) {
+            || !shot::BalanceShot::states().contains(parser.value(balanceState))
+            || !QStringList { "reading", "ready" }.contains(parser.value(gaugesState))) {
             say(stderr,
-                QStringLiteral(
-                    "orvane-shot: --page takes home, storage, balance or window, with --sandbox and a "
-                    "--size WIDTHxHEIGHT; --storage-state takes ready, quick, scanning or "
-                    "measuring; --balance-state takes ")
+                QStringLiteral("orvane-shot: --page takes home, storage, balance, window or gauges, with "
+                               "--sandbox and a "
+                               "--size WIDTHxHEIGHT; --storage-state takes ready, quick, scanning or "
+                               "measuring; --gauges-state takes reading or ready; --balance-state takes ")
                     + shot::BalanceShot::states().join(QStringLiteral(", ")) + u'.');
             return 2;
         }
@@ -235,24 +253,34 @@ int main(int argc, char *argv[])
         std::unique_ptr<shot::StoragePageShot> storage;
         std::unique_ptr<shot::BalanceShot> balance;
         std::unique_ptr<shot::HomeWindowShot> homeWindow;
-        if (pageName == QStringLiteral("balance"))
+        std::unique_ptr<shot::GaugesShot> gauges;
+        if (pageName == QStringLiteral("balance")) {
             balance = shot::BalanceShot::show(parser.value(sandbox), pageSize, parser.value(balanceState),
                                               parser.isSet(compact), problem);
-        else if (pageName == QStringLiteral("home"))
+        } else if (pageName == QStringLiteral("home")) {
             home = shot::HomePageShot::show(parser.value(sandbox), pageSize, problem);
-        else if (pageName == QStringLiteral("window"))
+        } else if (pageName == QStringLiteral("window")) {
             homeWindow = shot::HomeWindowShot::show(
                 parser.value(sandbox), pageSize,
                 { parser.value(destination), parser.value(layout), parser.value(chosen).toInt(),
                   parser.value(choose), parser.isSet(inspector), parser.isSet(sidebar), parser.value(typed) },
                 problem);
-        else
+        } else if (pageName == QStringLiteral("gauges")) {
+            shot::GaugesShot::Choice choice;
+            choice.reading = parser.value(gaugesState) == QStringLiteral("reading");
+            choice.span = parser.value(span);
+            choice.ranking = parser.value(ranking);
+            choice.seedHealth = parser.isSet(seedHealth);
+            gauges = shot::GaugesShot::show(parser.value(sandbox), pageSize, choice, problem);
+        } else {
             storage = shot::StoragePageShot::show(parser.value(sandbox), pageSize, parser.value(storageState),
                                                   problem);
+        }
         QQuickWindow *const shownWindow = home ? home->window()
             : storage                          ? storage->window()
             : balance                          ? balance->window()
             : homeWindow                       ? homeWindow->window()
+            : gauges                           ? gauges->window()
                                                : nullptr;
         if (!shownWindow) {
             say(stderr, QStringLiteral("orvane-shot: ") + problem);

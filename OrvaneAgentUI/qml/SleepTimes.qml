@@ -1,0 +1,50 @@
+pragma ComponentBehavior: Bound
+
+import QtQuick
+import OrvaneDesign
+
+// When the machine and its display go to sleep by their settings.
+Grid {
+    id: times
+
+    property string sleepText
+    property string displayText
+
+    columns: 2
+    columnSpacing: 18
+    rowSpacing: 8
+    Accessible.role: Accessible.StaticText
+    Accessible.name: "Mac sleeps " + sleepText + ", display turns off " + displayText
+
+    component Label: Row {
+        property string symbol
+        property string word
+
+        spacing: 6
+
+        SymbolImage {
+            anchors.verticalCenter: parent.verticalCenter
+            name: parent.symbol
+            color: Appearance.secondaryText
+            pointSize: TextStyle.callout
+        }
+
+        Text {
+            text: parent.word
+            font.family: Appearance.fontFamily
+            font.pixelSize: TextStyle.callout
+            color: Appearance.secondaryText
+        }
+    }
+
+    component Value: Text {
+        font.family: Appearance.fontFamily
+        font.pixelSize: TextStyle.callout
+        color: Appearance.text
+    }
+
+    Label { symbol: "desktopcomputer"; word: "Mac sleeps" }
+    Value { text: times.sleepText }
+    Label { symbol: "display"; word: "Display turns off" }
+    Value { text: times.displayText }
+}

@@ -1,0 +1,186 @@
+pragma ComponentBehavior: Bound
+
+import QtQuick
+import QtQuick.Controls
+import OrvaneDesign
+import OrvaneAgentUI
+
+// The apps that use the most of the machine right now, ranked by processor, memory, energy or disk:
+// five rows that keep their slots (an empty slot keeps its room, unseen), two figures each in columns
+// of fixed width, and a note on how the figures are counted.
+PageCard {
+    id: card
+
+    property VitalsModel vitals
+    property Figure source
+    property bool live: true
+
+    readonly property int ranking: vitals ? vitals.ranking : 0
+    readonly property var using: reading.value ?? ({ "rows": [], "note": "", "empty": "" })
+    readonly property bool allEmpty: {
+        for (const row of using.rows)
+            if (row.present)
+                return false
+        return true
+    }
+
+    padding: 16
+    fillsHeight: true
+    objectName: "processes"
+
+    FigureReading {
+        id: reading
+
+        figure: card.source
+        live: card.live
+    }
+
+    component Figure84: Text {
+        width: 84
+        horizontalAlignment: Text.AlignRight
+        elide: Text.ElideLeft
+        font.family: Appearance.fontFamily
+        font.pixelSize: TextStyle.body
+    }
+
+    Item {
+        objectName: "processes.title"
+        width: parent.width
+        implicitHeight: Math.max(heading.implicitHeight, picker.implicitHeight)
+
+        Row {
+            id: heading
+
+            anchors.verticalCenter: parent.verticalCenter
+            spacing: 6
+
+            SymbolImage {
+                anchors.verticalCenter: parent.verticalCenter
+                name: "list.bullet"
+                pointSize: TextStyle.headline
+            }
+
+            Text {
+                text: "Using the most"
+                font.family: Appearance.fontFamily
+                font.pixelSize: TextStyle.headline
+                font.weight: Font.DemiBold
+                color: Appearance.text
+            }
+        }
+
+        SegmentedPicker {
+            id: picker
+
+            objectName: "processes.ranking"
+            anchors.right: parent.right
+            anchors.verticalCenter: parent.verticalCenter
+            width: Math.min(330, parent.width - heading.width - 8)
+            label: "Rank by"
+            titles: [HealthWords.rankingTitle(0), HealthWords.rankingTitle(1), HealthWords.rankingTitle(2),
+                HealthWords.rankingTitle(3)]
+            currentIndex: card.ranking
+            onCurrentIndexChanged: if (card.vitals && currentIndex !== card.vitals.ranking) card.vitals.ranking = currentIndex
+        }
+    }
+
+    Row {
+        anchors.right: parent.right
+        spacing: 10
+        Accessible.ignored: true
+
+        Figure84 { text: HealthWords.firstHead(card.ranking); font.pixelSize: TextStyle.callout; color: Appearance.secondaryText }
+        Figure84 { text: HealthWords.secondHead(card.ranking); font.pixelSize: TextStyle.callout; color: Appearance.secondaryText }
+    }
+
+    Item {
+        width: parent.width
+        implicitHeight: rows.implicitHeight
+
+        Column {
+            id: rows
+
+            width: parent.width
+            spacing: 8
+
+            Repeater {
+                model: card.using.rows
+
+                Item {
+                    id: row
+
+                    required property var modelData
+
+                    objectName: "processes.row" + modelData.index
+                    width: rows.width
+                    height: 24
+                    opacity: modelData.present ? 1 : 0
+                    Accessible.ignored: !modelData.present
+
+                    SymbolImage {
+                        id: icon
+
+                        anchors.verticalCenter: parent.verticalCenter
+                        width: 24
+                        height: 24
+                        name: "gearshape"
+                        color: Appearance.secondaryText
+                        pointSize: 18
+                    }
+
+                    Text {
+                        anchors.left: icon.right
+                        anchors.leftMargin: 10
+                        anchors.right: figures.left
+                        anchors.rightMargin: 8
+                        anchors.verticalCenter: parent.verticalCenter
+                        text: row.modelData.name
+                        elide: Text.ElideRight
+                        font.family: Appearance.fontFamily
+                        font.pixelSize: TextStyle.body
+                        color: Appearance.text
+                    }
+
+                    Row {
+                        id: figures
+
+                        anchors.right: parent.right
+                        anchors.verticalCenter: parent.verticalCenter
+                        spacing: 10
+
+                        Figure84 { text: row.modelData.first; color: Appearance.text }
+                        Figure84 {
+                            text: row.modelData.second
+                            color: row.modelData.resident ? Appearance.tertiaryText : Appearance.secondaryText
+                            ToolTip.visible: row.modelData.help.length > 0 && hover.hovered && card.live
+                            ToolTip.text: row.modelData.help
+
+                            HoverHandler { id: hover }
+                        }
+                    }
+                }
+            }
+        }
+
+        Text {
+            height: 24
+            visible: card.allEmpty
+            verticalAlignment: Text.AlignVCenter
+            text: card.using.empty
+            font.family: Appearance.fontFamily
+            font.pixelSize: TextStyle.body
+            color: Appearance.secondaryText
+        }
+    }
+
+    Text {
+        objectName: "processes.note"
+        width: parent.width
+        text: card.using.note
+        elide: Text.ElideRight
+        maximumLineCount: 1
+        font.family: Appearance.fontFamily
+        font.pixelSize: TextStyle.callout
+        color: Appearance.secondaryText
+    }
+}

@@ -1,0 +1,128 @@
+// The health gauges in a QML engine over a vitals source the test feeds: the reading state until the
+// first reading, then the cards; the battery card only for a battery that reports its charge, the
+// no-battery note only without a battery; and a hidden page that keeps what it drew.
+#include "OrvaneAgentUI/AgentUIModule.h"
+#include "OrvaneAgentUI/Health/VitalsModel.h"
+#include "OrvaneSpec/HealthServices/VitalsProviding.h"
+
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QTest>
+
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace orvane::agentui {
+namespace {
+
+class QuietVitals final : public VitalsProviding {
+public:
+    QCoro::Task<VitalsSnapshot> snapshot() override { co_return VitalsSnapshot {}; }
+    LatestValueStream<VitalsSnapshot> subscribe(std::chrono::milliseconds, bool) override
+    {
+        return m_channel.subscribe();
+    }
+    QCoro::Task<QList<VitalsSample>> recentSamples() override { co_return {}; }
+    std::shared_ptr<HealthRecordReading> record() const override { return nullptr; }
+
+private:
+    Channel<VitalsSnapshot, Keep::newest> m_channel;
+};
+
+VitalsSnapshot gaugesReading(double cpu, bool battery, std::optional<double> charge)
+{
+    VitalsSnapshot s;
+    s.cpu.total = cpu;
+    s.cpu.perCore = { cpu, cpu };
+    s.memory.totalBytes = 8ULL << 30;
+    s.memory.usedBytes = 2ULL << 30;
+    s.disk.totalBytes = 1'000'000'000;
+    s.disk.availableBytes = 400'000'000;
+    s.power.hasBattery = battery;
+    s.power.charge = charge;
+    return s;
+}
+
+struct Gauges {
+    QuietVitals source;
+    std::chrono::steady_clock::time_point at { std::chrono::seconds(10) };
+    VitalsModel vitals { source, std::chrono::milliseconds(2000), [this] { return at; } };
+    QQmlEngine engine;
+    std::unique_ptr<QQuickItem> root;
+
+    Gauges()
+    {
+        installAgentUI(engine);
+        QQmlComponent component(&engine);
+        component.setData("import QtQuick\nimport OrvaneAgentUI\n"
+                          "HealthGauges { width: 1200 }",
+                          QUrl());
+        root.reset(qobject_cast<QQuickItem *>(component.createWithInitialProperties(
+            { { QStringLiteral("vitals"), QVariant::fromValue(&vitals) } })));
+        EXPECT_TRUE(root) << component.errorString().toStdString();
+    }
+
+    void read(const VitalsSnapshot &snapshot)
+    {
+        at += std::chrono::seconds(2);
+        vitals.offer(snapshot);
+    }
+
+    // Whether a piece is shown: present and visible (a card not made yet counts as not shown).
+    bool shows(const char *name) const
+    {
+        auto *item = root->findChild<QQuickItem *>(QString::fromUtf8(name));
+        return item && item->isVisible();
+    }
+};
+
+TEST(HealthGaugesTest, ReadingStateThenCardsAndTheBatteryNote)
+{
+    const struct {
+        const char *name;
+        bool battery;
+        std::optional<double> charge;
+        bool batteryCard;
+        bool note;
+    } cases[] = {
+        { "no battery", false, std::nullopt, false, true },
+        { "a battery without a charge", true, std::nullopt, false, false },
+        { "a battery with its charge", true, 0.856, true, false },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        Gauges gauges;
+        ASSERT_TRUE(gauges.root);
+        EXPECT_TRUE(gauges.shows("reading"));
+        EXPECT_FALSE(gauges.shows("cpu"));
+        EXPECT_FALSE(gauges.shows("nobattery"));
+
+        gauges.read(gaugesReading(0.25, c.battery, c.charge));
+        EXPECT_FALSE(gauges.shows("reading"));
+        EXPECT_TRUE(gauges.shows("cpu"));
+        EXPECT_TRUE(gauges.shows("memory"));
+        EXPECT_TRUE(gauges.shows("processes"));
+        EXPECT_EQ(gauges.shows("battery"), c.batteryCard);
+        EXPECT_EQ(gauges.shows("nobattery"), c.note);
+    }
+}
+
+TEST(HealthGaugesTest, AHiddenPageKeepsWhatItDrew)
+{
+    Gauges gauges;
+    ASSERT_TRUE(gauges.root);
+    gauges.read(gaugesReading(0.25, false, std::nullopt));
+    auto *cpu = gauges.root->findChild<QQuickItem *>(QStringLiteral("cpu"));
+    ASSERT_TRUE(cpu);
+    EXPECT_EQ(cpu->property("figure").toString(), "25");
+
+    gauges.root->setProperty("live", false);
+    gauges.read(gaugesReading(0.75, false, std::nullopt));
+    EXPECT_EQ(cpu->property("figure").toString(), "25");
+    gauges.root->setProperty("live", true);
+    EXPECT_EQ(cpu->property("figure").toString(), "75");
+}
+
+} // namespace
+} // namespace orvane::agentui
