@@ -6,6 +6,8 @@
 //   less than ps does. The "Time" column of these three is processor time, not wall time.
 // - RecordAfterAYear: writes a year of minute points through the record (with its roll-ups and
 //   pruning) once, reports the bytes on disk, then times a range query over the whole year.
+// - HistoryLoadAfterAYear: the history model's read of every span of that record.
+#include "OrvaneAgentUI/Health/HealthHistoryModel.h"
 #include "OrvaneSpec/Concurrency/ManualClock.h"
 #include "OrvaneVitals/HealthRecord.h"
 #include "OrvaneVitals/VitalsSampler.h"
@@ -120,28 +122,55 @@ HealthPoint minutePoint(qint64 start)
     return point;
 }
 
-void RecordAfterAYear(benchmark::State &state)
+const qint64 yearEnd = QDateTime(QDate(2026, 1, 1), QTime(0, 0), Qt::UTC).toSecsSinceEpoch();
+
+// A year of minute points written once through the record, with its roll-ups and pruning.
+vitals::HealthRecord &yearRecord()
 {
     static QTemporaryDir folder;
     static vitals::HealthRecord record(folder.filePath(QStringLiteral("Health")));
-    static const qint64 end = QDateTime(QDate(2026, 1, 1), QTime(0, 0), Qt::UTC).toSecsSinceEpoch();
-    static const double writeSeconds = [] {
+    static const bool written = [] {
         const qint64 minutes = 365 * 24 * 60;
-        const double before = processCpuSeconds();
         for (qint64 i = minutes; i > 0; --i)
-            QCoro::waitFor(record.write(minutePoint(end - i * 60)));
-        return (processCpuSeconds() - before) / double(minutes);
+            QCoro::waitFor(record.write(minutePoint(yearEnd - i * 60)));
+        return true;
     }();
+    Q_UNUSED(written);
+    return record;
+}
+
+void RecordAfterAYear(benchmark::State &state)
+{
+    static const double writeSeconds = [] {
+        const double before = processCpuSeconds();
+        yearRecord();
+        return (processCpuSeconds() - before) / double(365 * 24 * 60);
+    }();
+    vitals::HealthRecord &record = yearRecord();
     qsizetype found = 0;
     for (auto _ : state) {
         const auto points
-            = QCoro::waitFor(record.points(QDateTime::fromSecsSinceEpoch(end - 365 * 86'400, Qt::UTC),
-                                           QDateTime::fromSecsSinceEpoch(end, Qt::UTC)));
+            = QCoro::waitFor(record.points(QDateTime::fromSecsSinceEpoch(yearEnd - 365 * 86'400, Qt::UTC),
+                                           QDateTime::fromSecsSinceEpoch(yearEnd, Qt::UTC)));
         found = points.size();
     }
     state.counters["bytesOnDisk"] = double(QCoro::waitFor(record.bytesOnDisk()));
     state.counters["pointsInYear"] = double(found);
     state.counters["cpuSecondsPerMinuteWrite"] = writeSeconds;
+}
+
+// The history card's read every 60 s: the first date and the four spans of the year's record, bucketed
+// and summed up. Target: under 1 % of the period (600 ms).
+void HistoryLoadAfterAYear(benchmark::State &state)
+{
+    std::shared_ptr<HealthRecordReading> record(std::shared_ptr<void>(), &yearRecord());
+    agentui::HealthHistoryModel model(record, [] { return QDateTime::fromSecsSinceEpoch(yearEnd, Qt::UTC); });
+    qsizetype shown = 0;
+    for (auto _ : state) {
+        QCoro::waitFor(model.load());
+        shown = model.shown() ? model.shown()->points.size() : 0;
+    }
+    state.counters["dayPoints"] = double(shown);
 }
 
 } // namespace
@@ -156,6 +185,7 @@ BENCHMARK_CAPTURE(ProgramRun, top, { "/usr/bin/top", "-b", "-n", "1" })
     ->Unit(benchmark::kMillisecond)
     ->Iterations(10);
 BENCHMARK(RecordAfterAYear)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(HistoryLoadAfterAYear)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 int main(int argc, char **argv)
 {

@@ -45,6 +45,7 @@ Column {
             BusyIndicator {
                 anchors.horizontalCenter: parent.horizontalCenter
                 running: parent.visible
+                palette.dark: Appearance.secondaryText
             }
 
             Text {

@@ -93,6 +93,27 @@ Item {
     EXPECT_DOUBLE_EQ(cards->childItems().at(0)->height(), 60.0);
 }
 
+TEST_F(DesignQmlTest, CardRowsThatKeepTheirRowsMeasureACardAgainWhenItGrowsOrHides)
+{
+    QQuickItem *cards = make(R"(
+CardRows { width: 400; minimum: 100; maximum: 2; keepsRows: true
+    Rectangle { objectName: "first"; implicitHeight: 40 } Rectangle { objectName: "second"; implicitHeight: 20 }
+    Rectangle { objectName: "third"; implicitHeight: 30 } }
+)");
+    ASSERT_TRUE(cards);
+    const auto settlesAt = [cards](double height) {
+        return QTest::qWaitFor([&] { return cards->implicitHeight() == height; }, 1000);
+    };
+    EXPECT_TRUE(settlesAt(40.0 + 16 + 30));
+    auto *second = cards->findChild<QQuickItem *>("second");
+    ASSERT_TRUE(second);
+    second->setImplicitHeight(90); // its footer arrived after the first layout
+    EXPECT_TRUE(settlesAt(90.0 + 16 + 30));
+    EXPECT_EQ(cards->findChild<QQuickItem *>("third")->y(), 90.0 + 16) << "the next row starts below it";
+    second->setVisible(false);
+    EXPECT_TRUE(settlesAt(40.0)) << "two cards left: one row";
+}
+
 TEST_F(DesignQmlTest, HeaderRowsBreakIntoTwoLinesWhenTooNarrow)
 {
     QQuickItem *header = make(R"(
