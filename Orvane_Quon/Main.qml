@@ -29,5 +29,10 @@ ApplicationWindow {
     QuonRoot {
         anchors.fill: parent
         startup: QuonApp.state
+        shell: Component {
+            QuonShell {
+                product: QuonApp.state.product as QuonProduct
+            }
+        }
     }
 }
