@@ -3,6 +3,7 @@
 #include "OrvaneDesign/Chrome/Appearance.h"
 #include "Orvane_Quon/Startup/QuonDelegate.h"
 #include "Orvane_Quon/Startup/QuonLaunch.h"
+#include "tools/OrvaneShot/AgentPagesShot.h"
 #include "tools/OrvaneShot/BalanceShot.h"
 #include "tools/OrvaneShot/Gallery.h"
 #include "tools/OrvaneShot/GaugesShot.h"
@@ -145,9 +146,9 @@ int main(int argc, char *argv[])
     const QCommandLineOption page(
         QStringLiteral("page"),
         QStringLiteral("Picture one page by itself instead of the application "
-                       "(\"home\", \"storage\", \"balance\", \"window\" or the health \"gauges\", read from "
-                       "the --sandbox folder)."),
-        QStringLiteral("home|storage|balance|window|gauges"));
+                       "(\"home\", \"storage\", \"balance\", \"window\", the health \"gauges\" or "
+                       "\"privacy\", read from the --sandbox folder; or \"knowledge\")."),
+        QStringLiteral("home|storage|balance|window|gauges|privacy|knowledge"));
     const QCommandLineOption destination(
         QStringLiteral("destination"),
         QStringLiteral(
@@ -235,8 +236,8 @@ int main(int argc, char *argv[])
         const QSize pageSize = sides.size() == 2 ? QSize(sides[0].toInt(), sides[1].toInt()) : QSize();
         const QString pageName = parser.value(page);
         const QStringList storageStates { "ready", "quick", "scanning", "measuring" };
-        if (!QStringList { "home", "storage", "balance", "window", "gauges" }.contains(pageName)
-            || !parser.isSet(sandbox) || pageSize.isEmpty()
+        if (!QStringList { "home", "storage", "balance", "window", "gauges", "privacy", "knowledge" }.contains(pageName)
+            || (!parser.isSet(sandbox) && pageName != QStringLiteral("knowledge")) || pageSize.isEmpty()
             || !storageStates.contains(parser.value(storageState))
             || !shot::BalanceShot::states().contains(parser.value(balanceState))
             || !QStringList { "reading", "ready" }.contains(parser.value(gaugesState))) {
@@ -254,6 +255,7 @@ int main(int argc, char *argv[])
         std::unique_ptr<shot::BalanceShot> balance;
         std::unique_ptr<shot::HomeWindowShot> homeWindow;
         std::unique_ptr<shot::GaugesShot> gauges;
+        std::unique_ptr<shot::AgentPagesShot> agentPage;
         if (pageName == QStringLiteral("balance")) {
             balance = shot::BalanceShot::show(parser.value(sandbox), pageSize, parser.value(balanceState),
                                               parser.isSet(compact), problem);
@@ -272,15 +274,18 @@ int main(int argc, char *argv[])
             choice.ranking = parser.value(ranking);
             choice.seedHealth = parser.isSet(seedHealth);
             gauges = shot::GaugesShot::show(parser.value(sandbox), pageSize, choice, problem);
-        } else {
+        } else if (pageName == QStringLiteral("storage")) {
             storage = shot::StoragePageShot::show(parser.value(sandbox), pageSize, parser.value(storageState),
                                                   problem);
+        } else {
+            agentPage = shot::AgentPagesShot::show(pageName, parser.value(sandbox), pageSize, problem);
         }
         QQuickWindow *const shownWindow = home ? home->window()
             : storage                          ? storage->window()
             : balance                          ? balance->window()
             : homeWindow                       ? homeWindow->window()
             : gauges                           ? gauges->window()
+            : agentPage                        ? agentPage->window()
                                                : nullptr;
         if (!shownWindow) {
             say(stderr, QStringLiteral("orvane-shot: ") + problem);

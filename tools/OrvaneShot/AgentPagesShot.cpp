@@ -1,0 +1,169 @@
+#include "tools/OrvaneShot/AgentPagesShot.h"
+
+#include "NetworkGate/EgressLedger.h"
+#include "OrvaneAgentUI/AgentUIModule.h"
+#include "OrvaneAgentUI/Knowledge/KnowledgePageState.h"
+#include "OrvaneAgentUI/PrivacyPage/LedgerModel.h"
+#include "OrvaneAgentUI/PrivacyPage/PrivacyPageState.h"
+#include "OrvaneAgentUI/Settings/ConnectionsModel.h"
+#include "OrvaneDesign/Chrome/OrvaneWindow.h"
+#include "OrvaneDesign/Flight/TrashFlight.h"
+#include "tools/OrvaneShot/WindowShots.h"
+
+#include <QCoroTask>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+
+namespace orvane::shot {
+
+namespace {
+
+// A made-up index of four sources: files read and up to date, the calendar still reading, mail turned
+// off in the settings and contacts never asked for. It changes nothing.
+class PicturedKnowledge final : public KnowledgeProviding {
+public:
+    PicturedKnowledge()
+    {
+        KnowledgeSourceState files { KnowledgeSource::files, true, true };
+        files.items = 4'812;
+        files.updated = QDateTime::currentDateTimeUtc().addSecs(-1'800);
+        KnowledgeSourceState calendar { KnowledgeSource::calendar, true, true };
+        calendar.items = 318;
+        calendar.waiting = 42;
+        KnowledgeSourceState contacts { KnowledgeSource::contacts, false, false };
+        KnowledgeSourceState mail { KnowledgeSource::mail, false, false };
+        KnowledgeSourceState images { KnowledgeSource::images, false, false };
+        images.unavailable = QStringLiteral("Text in pictures is read on Macs with Apple silicon.");
+        m_summary.sources = { files, images, calendar, contacts, mail };
+        m_summary.bytes = 184'300'000;
+        m_summary.isExcludedFromBackup = true;
+        m_summary.folder = QStringLiteral("Knowledge");
+    }
+
+    QCoro::Task<KnowledgeSummary> summary() override
+    {
+        KnowledgeSummary shown = m_summary;
+        co_return shown;
+    }
+    QCoro::Task<Expected<Done, KnowledgeFailure>> setSource(KnowledgeSource, bool) override
+    {
+        co_return Done {};
+    }
+    QCoro::Task<> update() override { co_return; }
+    QCoro::Task<Expected<qint64, KnowledgeFailure>> erase() override
+    {
+        co_return unexpected(KnowledgeFailure { QStringLiteral("This is a picture.") });
+    }
+    EveryValueStream<Done> changes() override { return {}; }
+
+private:
+    KnowledgeSummary m_summary;
+};
+
+class PicturedConnections final : public Connecting {
+public:
+    QList<Connection> connections() const override
+    {
+        return { Connection::calendar, Connection::contacts, Connection::mail };
+    }
+    QCoro::Task<ConnectionState> state(Connection connection) override
+    {
+        co_return connection == Connection::calendar ? ConnectionState::connected()
+            : connection == Connection::mail         ? ConnectionState::turnedOff()
+                                                     : ConnectionState::notConnected();
+    }
+    QCoro::Task<ConnectionState> connect(Connection connection) override { return state(connection); }
+};
+
+} // namespace
+
+struct AgentPagesShot::Parts {
+    std::shared_ptr<gate::EgressLedger> ledger;
+    std::unique_ptr<agentui::LedgerModel> ledgerModel;
+    std::unique_ptr<agentui::PrivacyPageState> privacy;
+    PicturedKnowledge knowledge;
+    PicturedConnections connecting;
+    std::unique_ptr<agentui::ConnectionsModel> connections;
+    std::unique_ptr<agentui::KnowledgePageState> knowledgePage;
+    QQmlEngine engine;
+    QQuickWindow window;
+};
+
+AgentPagesShot::AgentPagesShot()
+    : m_parts(std::make_unique<Parts>())
+{
+}
+
+AgentPagesShot::~AgentPagesShot() = default;
+
+QQuickWindow *AgentPagesShot::window() const
+{
+    return &m_parts->window;
+}
+
+std::unique_ptr<AgentPagesShot> AgentPagesShot::show(const QString &page, const QString &sandbox, QSize size,
+                                                     QString &problem)
+{
+    std::unique_ptr<AgentPagesShot> shot(new AgentPagesShot);
+    Parts &parts = *shot->m_parts;
+    agentui::installAgentUI(parts.engine);
+    design::OrvaneWindow::make(parts.window, design::OrvaneWindow::Kind::window, size, std::nullopt);
+    parts.window.setObjectName(QStringLiteral("%1-page-%2").arg(page).arg(size.width()));
+    parts.window.resize(size);
+
+    QQmlComponent component(&parts.engine);
+    QVariantMap initial;
+    if (page == QStringLiteral("privacy")) {
+        auto opened = gate::EgressLedger::open(
+            QDir(sandbox).filePath(QStringLiteral(".orvane-quon/egress-ledger.jsonl")));
+        if (!opened) {
+            problem = opened.error().sentence();
+            return nullptr;
+        }
+        parts.ledger = *opened;
+        parts.ledgerModel = std::make_unique<agentui::LedgerModel>(parts.ledger);
+        agentui::PrivacyPageState::Options options;
+        options.appName = design::AppName::value();
+        options.updateHost = agentui::PrivacyPageState::releaseUpdateHost();
+        parts.privacy = std::make_unique<agentui::PrivacyPageState>(*parts.ledgerModel, options);
+        // Loaded before the picture, so that it shows the entries rather than the placeholder.
+        parts.ledgerModel->start();
+        const QDeadlineTimer deadline(10'000);
+        while (!parts.ledgerModel->isLoaded() && !deadline.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        component.setData(
+            "import QtQuick\nimport OrvaneDesign\nimport OrvaneAgentUI\n"
+            "Item { id: root; required property PrivacyPageState privacy; anchors.fill: parent\n"
+            "  OrvaneBackdrop { anchors.fill: parent }\n"
+            "  PrivacyPage { anchors.fill: parent; state: root.privacy } }",
+            QUrl(QStringLiteral("qrc:/privacy-page-shot.qml")));
+        initial.insert(QStringLiteral("privacy"), QVariant::fromValue(parts.privacy.get()));
+    } else if (page == QStringLiteral("knowledge")) {
+        parts.connections
+            = std::make_unique<agentui::ConnectionsModel>(parts.connecting, [](const QString &) {});
+        agentui::KnowledgePageState::Options options;
+        options.connections = parts.connections.get();
+        parts.knowledgePage = std::make_unique<agentui::KnowledgePageState>(parts.knowledge, options);
+        QCoro::waitFor(parts.knowledgePage->readAgain());
+        component.setData(
+            "import QtQuick\nimport OrvaneDesign\nimport OrvaneAgentUI\n"
+            "Item { id: root; required property KnowledgePageState knowledge; anchors.fill: parent\n"
+            "  OrvaneBackdrop { anchors.fill: parent }\n"
+            "  KnowledgePage { anchors.fill: parent; state: root.knowledge } }",
+            QUrl(QStringLiteral("qrc:/knowledge-page-shot.qml")));
+        initial.insert(QStringLiteral("knowledge"), QVariant::fromValue(parts.knowledgePage.get()));
+    } else {
+        problem = QStringLiteral("no page named ") + page;
+        return nullptr;
+    }
+
+    if (!showInWindow(component, initial, parts.window, problem))
+        return nullptr;
+    return shot;
+}
+
+} // namespace orvane::shot
