@@ -27,8 +27,9 @@ packages=(
   libpulse-dev libxcb-dpms0-dev
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev
-  # a private X server for the tests of panels on every workspace
-  xvfb
+  # a private X server for the tests of panels on every workspace; presses keys there for the
+  # test of the global shortcut
+  xvfb xdotool
   # lists the freedesktop Trash, to check what the application trashed
   trash-cli
   # read back the archives make_zip made; the peer of the zip benchmark

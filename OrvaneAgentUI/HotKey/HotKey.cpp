@@ -1,0 +1,199 @@
+#include "OrvaneAgentUI/HotKey/HotKey.h"
+
+#include "Platform/GlobalHotKeys.h"
+
+#include <QtGlobal>
+
+#include <atomic>
+#include <limits>
+
+namespace orvane::agentui {
+namespace {
+
+constexpr quint32 hotKeySpaceCode = 49;
+constexpr quint32 hotKeyCommand = 0x0100;
+constexpr quint32 hotKeyShift = 0x0200;
+constexpr quint32 hotKeyOption = 0x0800;
+constexpr quint32 hotKeyControl = 0x1000;
+
+std::atomic<quint32> hotKeyNextID { 1 };
+
+quint32 hotKeyTakeID()
+{
+    const quint32 id = hotKeyNextID.fetch_add(1);
+    // An id used twice would let one shortcut run another's action: stop rather than wrap.
+    if (id == 0 || id == std::numeric_limits<quint32>::max())
+        qFatal("The hot key ids are used up.");
+    return id;
+}
+
+// Keys grabbed on the X11 display: Command is Control and Option is Alt.
+class X11HotKeyRegistrar final : public HotKeyRegistering {
+public:
+    explicit X11HotKeyRegistrar(std::unique_ptr<platform::X11HotKeys> keys)
+        : m_keys(std::move(keys))
+    {
+    }
+
+    bool registerChord(const HotKeyChord &chord, quint32 id, std::function<void()> action) override
+    {
+        if (chord.keyCode != hotKeySpaceCode)
+            return false;
+        quint16 mask = 0;
+        if (chord.modifiers & (hotKeyControl | hotKeyCommand))
+            mask |= platform::X11HotKeys::control;
+        if (chord.modifiers & hotKeyOption)
+            mask |= platform::X11HotKeys::alt;
+        if (chord.modifiers & hotKeyShift)
+            mask |= platform::X11HotKeys::shift;
+        constexpr quint32 space = 0x0020; // the X key symbol of the space bar
+        return m_keys->grab(id, space, mask, std::move(action));
+    }
+    void unregisterChord(quint32 id) override { m_keys->release(id); }
+    bool isAvailable() const override { return true; }
+
+private:
+    std::unique_ptr<platform::X11HotKeys> m_keys;
+};
+
+class NoHotKeyRegistrar final : public HotKeyRegistering {
+public:
+    bool registerChord(const HotKeyChord &, quint32, std::function<void()>) override { return false; }
+    void unregisterChord(quint32) override { }
+    bool isAvailable() const override { return false; }
+};
+
+} // namespace
+
+const HotKeyChord &HotKeyChord::optionSpace()
+{
+    static const HotKeyChord chord { hotKeySpaceCode, hotKeyOption, QStringLiteral("⌥Space"),
+                                     QStringLiteral("Option-Space") };
+    return chord;
+}
+
+const HotKeyChord &HotKeyChord::controlOptionSpace()
+{
+    static const HotKeyChord chord { hotKeySpaceCode, hotKeyControl | hotKeyOption, QStringLiteral("⌃⌥Space"),
+                                     QStringLiteral("Control-Option-Space") };
+    return chord;
+}
+
+const HotKeyChord &HotKeyChord::shiftCommandSpace()
+{
+    static const HotKeyChord chord { hotKeySpaceCode, hotKeyShift | hotKeyCommand, QStringLiteral("⇧⌘Space"),
+                                     QStringLiteral("Shift-Command-Space") };
+    return chord;
+}
+
+HotKey::HotKey(HotKeyRegistering &registrar, std::function<void()> action)
+    : m_registrar(registrar)
+    , m_action(std::move(action))
+    , m_id(hotKeyTakeID())
+{
+}
+
+HotKey::~HotKey()
+{
+    unregister();
+}
+
+quint32 HotKey::peekNextID()
+{
+    return hotKeyNextID.load();
+}
+
+std::optional<QString> HotKey::refusalSentence() const
+{
+    if (!m_refusal)
+        return std::nullopt;
+    return *m_refusal == HotKeyRefusal::taken
+        ? QStringLiteral("Another app already uses this shortcut.")
+        : QStringLiteral("Global shortcuts are not available on this desktop.");
+}
+
+std::optional<HotKeyChord> HotKey::registerFirst(const QList<HotKeyChord> &chords)
+{
+    unregister();
+    m_refusal.reset();
+    for (const HotKeyChord &chord : chords) {
+        if (m_registrar.registerChord(chord, m_id, m_action)) {
+            m_chord = chord;
+            return chord;
+        }
+    }
+    if (!chords.isEmpty())
+        m_refusal = m_registrar.isAvailable() ? HotKeyRefusal::taken : HotKeyRefusal::unavailable;
+    return std::nullopt;
+}
+
+void HotKey::unregister()
+{
+    if (!m_chord)
+        return;
+    m_registrar.unregisterChord(m_id);
+    m_chord.reset();
+}
+
+void HotKey::apply(const QString &setting)
+{
+    unregister();
+    m_refusal.reset();
+    for (const HotKeyChord *chord : { &HotKeyChord::controlOptionSpace(), &HotKeyChord::optionSpace(),
+                                      &HotKeyChord::shiftCommandSpace() })
+        if (chord->words == setting) {
+            registerFirst({ *chord });
+            return;
+        }
+}
+
+namespace summonShortcut {
+
+QString label(SummonShortcut shortcut)
+{
+    switch (shortcut) {
+    case SummonShortcut::optionSpace:
+        return HotKeyChord::optionSpace().symbols;
+    case SummonShortcut::controlOptionSpace:
+        return HotKeyChord::controlOptionSpace().symbols;
+    case SummonShortcut::shiftCommandSpace:
+        return HotKeyChord::shiftCommandSpace().symbols;
+    case SummonShortcut::off:
+        break;
+    }
+    return QStringLiteral("None");
+}
+
+QList<HotKeyChord> chords(SummonShortcut shortcut)
+{
+    switch (shortcut) {
+    case SummonShortcut::optionSpace:
+        return { HotKeyChord::optionSpace(), HotKeyChord::controlOptionSpace() };
+    case SummonShortcut::controlOptionSpace:
+        return { HotKeyChord::controlOptionSpace() };
+    case SummonShortcut::shiftCommandSpace:
+        return { HotKeyChord::shiftCommandSpace() };
+    case SummonShortcut::off:
+        break;
+    }
+    return {};
+}
+
+std::optional<QString> words(SummonShortcut shortcut)
+{
+    const QList<HotKeyChord> tried = chords(shortcut);
+    if (tried.isEmpty())
+        return std::nullopt;
+    return tried.front().words;
+}
+
+} // namespace summonShortcut
+
+std::unique_ptr<HotKeyRegistering> makeHotKeyRegistrar()
+{
+    if (std::unique_ptr<platform::X11HotKeys> keys = platform::X11HotKeys::open())
+        return std::make_unique<X11HotKeyRegistrar>(std::move(keys));
+    return std::make_unique<NoHotKeyRegistrar>();
+}
+
+} // namespace orvane::agentui

@@ -1,0 +1,137 @@
+// The global shortcut over a registrar that refuses chosen chords, and the X11 registrar on a private X
+// server: a chord grabbed there runs its action when the keys are pressed, and a chord another client
+// holds is refused.
+#include "OrvaneAgentUI/HotKey/HotKey.h"
+
+#include "Platform/GlobalHotKeys.h"
+#include "tests/OrvaneSpec/Tools/QtPrinting.h"
+#include "tests/Support/XServer.h"
+
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QSet>
+#include <QStandardPaths>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace orvane::agentui {
+namespace {
+
+// Accepts every chord but those in `taken`; logs each call.
+class ChoosyRegistrar final : public HotKeyRegistering {
+public:
+    QSet<QString> taken;
+    QStringList calls;
+    QHash<quint32, std::function<void()>> held;
+    bool available = true;
+
+    bool registerChord(const HotKeyChord &chord, quint32 id, std::function<void()> action) override
+    {
+        calls.append(QStringLiteral("register %1 %2").arg(chord.words).arg(id));
+        held.remove(id);
+        if (!available || taken.contains(chord.words))
+            return false;
+        held.insert(id, std::move(action));
+        return true;
+    }
+    void unregisterChord(quint32 id) override
+    {
+        calls.append(QStringLiteral("unregister %1").arg(id));
+        held.remove(id);
+    }
+    bool isAvailable() const override { return available; }
+};
+
+TEST(HotKeyTest, RegistersTheFirstChordAcceptedAndSaysWhyNoneWas)
+{
+    ChoosyRegistrar registrar;
+    int runs = 0;
+    const quint32 next = HotKey::peekNextID();
+    HotKey key(registrar, [&runs] { ++runs; });
+    HotKey other(registrar, [] {});
+    EXPECT_EQ(key.id(), next);
+    EXPECT_EQ(other.id(), next + 1) << "ids are taken in turn";
+
+    registrar.taken = { QStringLiteral("Option-Space") };
+    EXPECT_EQ(key.registerFirst(summonShortcut::chords(SummonShortcut::optionSpace)),
+              HotKeyChord::controlOptionSpace());
+    EXPECT_EQ(key.refusal(), std::nullopt);
+    registrar.held.value(key.id())();
+    EXPECT_EQ(runs, 1);
+
+    registrar.calls.clear();
+    EXPECT_EQ(key.registerFirst({}), std::nullopt);
+    EXPECT_EQ(registrar.calls, QStringList { QStringLiteral("unregister %1").arg(key.id()) });
+    EXPECT_EQ(key.chord(), std::nullopt);
+
+    registrar.taken = { QStringLiteral("Shift-Command-Space") };
+    key.apply(QStringLiteral("Shift-Command-Space"));
+    EXPECT_EQ(key.chord(), std::nullopt);
+    EXPECT_EQ(key.refusalSentence(), QStringLiteral("Another app already uses this shortcut."));
+
+    registrar.available = false;
+    key.apply(QStringLiteral("Control-Option-Space"));
+    EXPECT_EQ(key.refusalSentence(), QStringLiteral("Global shortcuts are not available on this desktop."));
+
+    registrar.available = true;
+    key.apply(QStringLiteral("Control-Option-Space"));
+    ASSERT_EQ(key.chord(), HotKeyChord::controlOptionSpace());
+    registrar.calls.clear();
+    for (const QString &setting : { QStringLiteral("Off"), QStringLiteral("control-option-space") }) {
+        key.apply(QStringLiteral("Control-Option-Space"));
+        key.apply(setting);
+        EXPECT_EQ(key.chord(), std::nullopt) << setting.toStdString();
+        EXPECT_EQ(key.refusal(), std::nullopt) << "turned off is no refusal";
+    }
+}
+
+TEST(HotKeyTest, SummonShortcutChoices)
+{
+    EXPECT_EQ(fromString<SummonShortcut>(u"optionSpace"), SummonShortcut::optionSpace);
+    EXPECT_EQ(fromString<SummonShortcut>(u"OptionSpace"), std::nullopt);
+    EXPECT_EQ(summonShortcut::label(SummonShortcut::off), "None");
+    EXPECT_EQ(summonShortcut::words(SummonShortcut::off), std::nullopt);
+    EXPECT_EQ(summonShortcut::words(SummonShortcut::optionSpace), QStringLiteral("Option-Space"));
+    EXPECT_EQ(summonShortcut::label(SummonShortcut::shiftCommandSpace), "⇧⌘Space");
+    EXPECT_EQ(HotKeyChord::shiftCommandSpace().modifiers, 0x0300u);
+}
+
+TEST(HotKeyTest, GrabbedKeysRunTheirActionAndAKeyHeldElsewhereIsRefused)
+{
+    testing::XServer server;
+    if (!server.isRunning())
+        GTEST_SKIP() << server.problem().toStdString();
+    if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
+        GTEST_SKIP() << "xdotool is not installed";
+
+    const std::unique_ptr<platform::X11HotKeys> keys = platform::X11HotKeys::open(server.display());
+    ASSERT_TRUE(keys);
+    int presses = 0;
+    const quint16 controlAlt = platform::X11HotKeys::control | platform::X11HotKeys::alt;
+    ASSERT_TRUE(keys->grab(1, 0x20, controlAlt, [&presses] { ++presses; }));
+
+    const auto press = [&server](const QString &chord) {
+        QProcess xdotool;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("DISPLAY"), server.display());
+        xdotool.setProcessEnvironment(environment);
+        xdotool.start(QStringLiteral("xdotool"), { QStringLiteral("key"), chord });
+        return xdotool.waitForFinished(10'000) && xdotool.exitCode() == 0;
+    };
+    ASSERT_TRUE(press(QStringLiteral("ctrl+alt+space")));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return presses == 1; }, 10'000));
+    ASSERT_TRUE(press(QStringLiteral("ctrl+space")));
+    ASSERT_TRUE(press(QStringLiteral("ctrl+alt+space")));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return presses == 2; }, 10'000)) << "another chord runs nothing";
+
+    const std::unique_ptr<platform::X11HotKeys> otherClient = platform::X11HotKeys::open(server.display());
+    ASSERT_TRUE(otherClient);
+    EXPECT_FALSE(otherClient->grab(7, 0x20, controlAlt, [] {})) << "the key is held by the first client";
+    EXPECT_TRUE(otherClient->grab(7, 0x20, platform::X11HotKeys::alt, [] {}));
+    keys->release(1);
+    EXPECT_TRUE(otherClient->grab(8, 0x20, controlAlt, [] {})) << "let go, the key is free again";
+}
+
+} // namespace
+} // namespace orvane::agentui
