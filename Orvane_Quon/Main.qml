@@ -29,10 +29,5 @@ ApplicationWindow {
     QuonRoot {
         anchors.fill: parent
         startup: QuonApp.state
-        shell: Component {
-            QuonShell {
-                product: QuonApp.state.product as QuonProduct
-            }
-        }
     }
 }

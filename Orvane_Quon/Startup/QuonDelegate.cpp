@@ -1,9 +1,7 @@
 #include "Orvane_Quon/Startup/QuonDelegate.h"
 
-#include "OrvaneAgentUI/AgentUIModule.h"
 #include "OrvaneDesign/Chrome/OrvaneWindow.h"
 #include "OrvaneDesign/DesignModule.h"
-#include "OrvaneHomeUI/HomeUIModule.h"
 #include "OrvaneSpec/Concurrency/Offload.h"
 #include "Orvane_Quon/Settings/DefaultsSettingsStore.h"
 #include "Orvane_Quon/Settings/FileSettingsStore.h"
@@ -91,19 +89,12 @@ QCoro::Task<> QuonDelegate::finishStartup()
         m_state.fail(made.error().sentence);
         co_return;
     }
-    live::OrvaneQuon quon = std::move(*made);
-    QFuture<homeui::HomeModel::Options> reading
-        = offload(Quality::userInitiated, [quon] { return QuonProduct::homeOptions(quon); });
-    homeui::HomeModel::Options homeOptions = co_await reading;
-    if (!self)
-        co_return;
-    std::unique_ptr<SettingsStore> settings;
-    if (quon.isSandbox)
-        settings = std::make_unique<FileSettingsStore>(FileSettingsStore::fileIn(quon.support));
+    m_quon = std::move(*made);
+    if (m_quon->isSandbox)
+        m_settings = std::make_unique<FileSettingsStore>(FileSettingsStore::fileIn(m_quon->support));
     else
-        settings = std::make_unique<DefaultsSettingsStore>();
-    m_product = std::make_unique<QuonProduct>(std::move(quon), std::move(settings), std::move(homeOptions));
-    m_product->start();
+        m_settings = std::make_unique<DefaultsSettingsStore>();
+    m_product = std::make_unique<WelcomeProduct>(*m_settings);
     m_state.becomeReady(m_product.get());
 }
 
@@ -120,8 +111,7 @@ bool QuonDelegate::showMainWindow()
 bool QuonDelegate::makeMainWindow()
 {
     m_engine = std::make_unique<QQmlApplicationEngine>();
-    homeui::installHomeUI(*m_engine);
-    agentui::installAgentUI(*m_engine);
+    design::installDesign(*m_engine);
     m_engine->load(QUrl(mainWindowSource));
     const QList<QObject *> roots = m_engine->rootObjects();
     auto *window = roots.isEmpty() ? nullptr : qobject_cast<QQuickWindow *>(roots.constFirst());

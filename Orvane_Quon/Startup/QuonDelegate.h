@@ -2,7 +2,6 @@
 #pragma once
 
 #include "OrvaneQuonLive/Making/OrvaneQuon.h"
-#include "Orvane_Quon/Root/QuonProduct.h"
 #include "Orvane_Quon/Root/QuonState.h"
 #include "Orvane_Quon/Settings/SettingsStore.h"
 #include "Orvane_Quon/Startup/QuonLaunch.h"
@@ -42,8 +41,8 @@ public:
     const QuonLaunch &launch() const { return m_launch; }
     QQuickWindow *window() const { return m_window; }
     QuonState &state() { return m_state; }
-    // The root model, which holds the live services; none before start-up has made them, or when it failed.
-    QuonProduct *product() const { return m_product.get(); }
+    // The live services; none before start-up has made them, or when it failed.
+    const std::optional<live::OrvaneQuon> &quon() const { return m_quon; }
 
     // Keeps the start-up at its starting phase (the screenshot tool pictures that screen this way).
     void setHoldsStartup(bool holds) { m_holdsStartup = holds; }
@@ -58,7 +57,9 @@ private:
     QCoro::Task<> finishStartup();
 
     QuonState m_state;
-    std::unique_ptr<QuonProduct> m_product;
+    std::unique_ptr<SettingsStore> m_settings;
+    std::unique_ptr<QObject> m_product;
+    std::optional<live::OrvaneQuon> m_quon;
     bool m_holdsStartup = false;
 
     QuonLaunch m_launch;
