@@ -124,8 +124,7 @@ std::unique_ptr<HomeWindowShot> HomeWindowShot::show(const QString &sandbox, QSi
     facts.library = parts.library;
     facts.home = home;
     facts.reach = reach;
-    facts.knownTotals
-        = [model](const homeui::HomeDestination &destination) { return model->knownTotals(destination); };
+    facts.knownTotals = [model](const homeui::HomeDestination &asked) { return model->knownTotals(asked); };
     facts.cleanUpCard = [model](SmartList list) { return model->cleanUpCard(list); };
     facts.open = [](const FileItem &) {};
     parts.shell = std::make_unique<homeui::HomeShell>(facts, &parts.navigation, &parts.commands,
