@@ -80,6 +80,7 @@ constexpr Mapping table[] = {
     { "gauge.with.dots.needle.67percent", "power-profile-balanced" },
     { "gearshape", "emblem-system" },
     { "globe", "web-browser" },
+    { "hand.raised", "preferences-system-privacy" },
     { "hourglass", "alarm" },
     { "house", "user-home" },
     { "icloud", "weather-overcast" },

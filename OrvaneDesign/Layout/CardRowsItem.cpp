@@ -66,6 +66,14 @@ QList<QQuickItem *> CardRowsItem::cards() const
     return visible;
 }
 
+// The base class lets go of the cards after this item's own members are gone, and a card that hides
+// on the way out would otherwise reach the freed row cache.
+CardRowsItem::~CardRowsItem()
+{
+    for (QQuickItem *child : childItems())
+        disconnect(child, nullptr, this, nullptr);
+}
+
 void CardRowsItem::itemChange(ItemChange change, const ItemChangeData &data)
 {
     if (change == ItemChildAddedChange || change == ItemChildRemovedChange) {

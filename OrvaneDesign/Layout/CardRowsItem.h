@@ -19,6 +19,7 @@ class CardRowsItem : public QQuickItem {
 
 public:
     explicit CardRowsItem(QQuickItem *parent = nullptr);
+    ~CardRowsItem() override;
 
     double minimum() const { return m_layout.minimum; }
     void setMinimum(double value);

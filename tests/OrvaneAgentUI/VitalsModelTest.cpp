@@ -6,6 +6,7 @@
 
 #include "OrvaneSpec/HealthServices/VitalsProviding.h"
 
+#include <QCoreApplication>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimeZone>
@@ -97,6 +98,8 @@ TEST(VitalsModelTest, IntervalsAndResubscribing)
         EXPECT_FALSE(model.isSampling());
         model.setShowsProcesses(true);
         EXPECT_EQ(source.subscriptions.size(), 2);
+        // The followers of the cancelled subscriptions end once their wake-ups are delivered.
+        QCoreApplication::processEvents();
     }
 }
 
