@@ -102,6 +102,17 @@ bool LinuxProcessTable::isAvailable() const
     return procfs::exists(m_root.path("proc/self/stat"));
 }
 
+qsizetype countProcesses(const SystemRoot &root)
+{
+    qsizetype count = 0;
+    for (const QByteArray &name : procfs::folderEntries(root.path("proc"))) {
+        const auto pid = procfs::parseUnsigned(name);
+        if (pid && *pid > 0 && *pid <= 0x7FFFFFFF)
+            ++count;
+    }
+    return count;
+}
+
 std::optional<QList<ProcessEntry>> LinuxProcessTable::allProcesses() const
 {
     const QByteArray folder = m_root.path("proc");

@@ -81,6 +81,10 @@ public:
     virtual quint64 pageSize() const = 0;
 };
 
+// How many processes run: the numeric entries of /proc (the count of proc_listallpids); 0 when /proc
+// cannot be read.
+qsizetype countProcesses(const SystemRoot &root = SystemRoot());
+
 class LinuxProcessTable final : public ProcessTableReader {
 public:
     explicit LinuxProcessTable(SystemRoot root = SystemRoot());

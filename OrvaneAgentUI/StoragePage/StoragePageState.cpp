@@ -4,6 +4,8 @@
 #include "OrvaneAgentUI/StoragePage/StoragePresenter.h"
 #include "OrvaneDesign/Format/OrvaneFormat.h"
 
+#include <utility>
+
 namespace orvane::agentui {
 
 namespace {
@@ -107,6 +109,36 @@ void StoragePageState::update()
                         { "scansEverything", view.outOfSight->scansEverything } }
         : QVariantMap();
     emit changed();
+}
+
+void StoragePageState::setHeldActions(std::function<void()> putBack, std::function<void()> show,
+                                      std::function<void()> empty)
+{
+    m_putBack = std::move(putBack);
+    m_show = std::move(show);
+    m_empty = std::move(empty);
+    m_putsBack = bool(m_putBack);
+    m_showsHeld = bool(m_show);
+    m_emptiesHeld = bool(m_empty);
+    emit actionsChanged();
+}
+
+void StoragePageState::putBackHeld() const
+{
+    if (m_putBack)
+        m_putBack();
+}
+
+void StoragePageState::showHeld() const
+{
+    if (m_show)
+        m_show();
+}
+
+void StoragePageState::emptyHeld() const
+{
+    if (m_empty)
+        m_empty();
 }
 
 } // namespace orvane::agentui

@@ -31,6 +31,10 @@ class StoragePageState : public QObject {
     Q_PROPERTY(QVariantList barPlaces READ barPlaces NOTIFY changed)
     Q_PROPERTY(QString barReadOut READ barReadOut NOTIFY changed)
     Q_PROPERTY(QVariant outOfSight READ outOfSight NOTIFY changed)
+    // Which of the recently deleted section's buttons show: each only when its action is given.
+    Q_PROPERTY(bool putsBack MEMBER m_putsBack NOTIFY actionsChanged)
+    Q_PROPERTY(bool showsHeld MEMBER m_showsHeld NOTIFY actionsChanged)
+    Q_PROPERTY(bool emptiesHeld MEMBER m_emptiesHeld NOTIFY actionsChanged)
 
 public:
     // `appName` is the application's shown name; `now` gives the reference of "Checked … ago".
@@ -55,9 +59,16 @@ public:
     Q_INVOKABLE void appear();
     Q_INVOKABLE void scanAgain();
     Q_INVOKABLE void scanEverything();
+    // Gives the recently deleted section's actions; an absent one hides its button.
+    void setHeldActions(std::function<void()> putBack, std::function<void()> show,
+                        std::function<void()> empty);
+    Q_INVOKABLE void putBackHeld() const;
+    Q_INVOKABLE void showHeld() const;
+    Q_INVOKABLE void emptyHeld() const;
 
 signals:
     void changed();
+    void actionsChanged();
     // A request sentence for the shell ("Free up space by clearing …").
     void ask(const QString &sentence);
     // A trip to the settings of a permission ("fullDiskAccess").
@@ -79,6 +90,12 @@ private:
     QVariantList m_barPlaces;
     QString m_barReadOut;
     QVariantMap m_outOfSight;
+    std::function<void()> m_putBack;
+    std::function<void()> m_show;
+    std::function<void()> m_empty;
+    bool m_putsBack = false;
+    bool m_showsHeld = false;
+    bool m_emptiesHeld = false;
 };
 
 } // namespace orvane::agentui

@@ -4,13 +4,14 @@ import QtQuick
 import OrvaneDesign
 
 // Names each part of a share bar with its size, wrapping onto lines 6 points apart.
-Flow {
+FlowLayout {
     id: legend
 
     property var parts: []
     property var colorOf: function (id) { return Appearance.accent }
 
     spacing: 14
+    lineSpacing: 6
 
     Repeater {
         model: legend.parts
@@ -21,7 +22,6 @@ Flow {
             required property var modelData
 
             spacing: 6
-            bottomPadding: 6
 
             Rectangle {
                 anchors.verticalCenter: parent.verticalCenter

@@ -17,33 +17,6 @@ Item {
 
     Component.onCompleted: page.state.appear()
 
-    component Header: Row {
-        id: header
-
-        property string title
-        property string detail
-
-        spacing: 8
-
-        Text {
-            id: headerTitle
-
-            text: header.title
-            font.family: Appearance.fontFamily
-            font.pixelSize: TextStyle.title3
-            font.weight: Font.DemiBold
-            color: Appearance.text
-        }
-
-        Text {
-            anchors.baseline: headerTitle.baseline
-            text: header.detail
-            font.family: Appearance.fontFamily
-            font.pixelSize: TextStyle.callout
-            color: Appearance.secondaryText
-        }
-    }
-
     component Callout: Text {
         wrapMode: Text.Wrap
         font.family: Appearance.fontFamily
@@ -86,6 +59,7 @@ Item {
                     id: scanAgain
 
                     large: true
+                    symbol: "arrow.clockwise"
                     text: qsTr("Scan again")
                     enabled: !page.state.isScanning
                     onClicked: page.state.scanAgain()
@@ -156,9 +130,45 @@ Item {
             height: visible ? implicitHeight : 0
             spacing: 10
 
-            Header {
-                title: page.state.held.title ?? ""
-                detail: page.state.held.detail ?? ""
+            Item {
+                width: parent.width
+                implicitHeight: Math.max(heldHeader.implicitHeight, heldButtons.implicitHeight)
+
+                SectionHeader {
+                    id: heldHeader
+
+                    anchors.verticalCenter: parent.verticalCenter
+                    width: parent.width - heldButtons.width - 8
+                    title: page.state.held.title ?? ""
+                    detail: page.state.held.detail ?? ""
+                }
+
+                Row {
+                    id: heldButtons
+
+                    anchors.right: parent.right
+                    anchors.verticalCenter: parent.verticalCenter
+                    spacing: 8
+
+                    SurfaceButton {
+                        visible: page.state.putsBack
+                        text: qsTr("Put back all")
+                        onClicked: page.state.putBackHeld()
+                    }
+
+                    SurfaceButton {
+                        visible: page.state.showsHeld
+                        text: qsTr("Show in Finder")
+                        onClicked: page.state.showHeld()
+                    }
+
+                    SurfaceButton {
+                        visible: page.state.emptiesHeld
+                        text: qsTr("Delete now…")
+                        destructive: true
+                        onClicked: page.state.emptyHeld()
+                    }
+                }
             }
 
             Callout {
@@ -188,10 +198,11 @@ Item {
                         width: parent.width
                         implicitHeight: Math.max(sectionHeader.implicitHeight, freeSection.visible ? freeSection.implicitHeight : 0)
 
-                        Header {
+                        SectionHeader {
                             id: sectionHeader
 
                             anchors.verticalCenter: parent.verticalCenter
+                            width: parent.width - (freeSection.visible ? freeSection.width + 8 : 0)
                             title: section.modelData.title
                             detail: section.modelData.total
                         }
@@ -202,6 +213,7 @@ Item {
                             anchors.right: parent.right
                             visible: section.modelData.freeLabel.length > 0
                             prominent: true
+                            symbol: "sparkles"
                             text: section.modelData.freeLabel
                             ToolTip.visible: hovered
                             ToolTip.text: qsTr("Orvane shows exactly what would be deleted and asks first.")

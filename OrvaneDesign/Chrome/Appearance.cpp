@@ -131,6 +131,34 @@ QColor Appearance::orange() const
 {
     return dark() ? QColor(0xFF9F0A) : QColor(0xFF9500);
 }
+QColor Appearance::red() const
+{
+    return dark() ? QColor(0xFF453A) : QColor(0xFF3B30);
+}
+QColor Appearance::green() const
+{
+    return dark() ? QColor(0x30D158) : QColor(0x34C759);
+}
+QColor Appearance::purple() const
+{
+    return dark() ? QColor(0xBF5AF2) : QColor(0xAF52DE);
+}
+QColor Appearance::teal() const
+{
+    return dark() ? QColor(0x40C8E0) : QColor(0x30B0C7);
+}
+QColor Appearance::gray() const
+{
+    return dark() ? QColor(0x98989D) : QColor(0x8E8E93);
+}
+QColor Appearance::yellow() const
+{
+    return dark() ? QColor(0xFFD60A) : QColor(0xFFCC00);
+}
+QColor Appearance::mint() const
+{
+    return dark() ? QColor(0x63E6E2) : QColor(0x00C7BE);
+}
 
 QColor Appearance::drawnFill() const
 {

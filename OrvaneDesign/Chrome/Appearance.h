@@ -47,6 +47,14 @@ class Appearance : public QObject {
     Q_PROPERTY(QColor accent READ accent NOTIFY changed)
     Q_PROPERTY(QColor accentText READ accentText NOTIFY changed)
     Q_PROPERTY(QColor orange READ orange NOTIFY changed)
+    // The system's other named colours, each in its light and dark form.
+    Q_PROPERTY(QColor red READ red NOTIFY changed)
+    Q_PROPERTY(QColor green READ green NOTIFY changed)
+    Q_PROPERTY(QColor purple READ purple NOTIFY changed)
+    Q_PROPERTY(QColor teal READ teal NOTIFY changed)
+    Q_PROPERTY(QColor gray READ gray NOTIFY changed)
+    Q_PROPERTY(QColor yellow READ yellow NOTIFY changed)
+    Q_PROPERTY(QColor mint READ mint NOTIFY changed)
     Q_PROPERTY(QColor drawnFill READ drawnFill NOTIFY changed)
     Q_PROPERTY(QColor drawnBorder READ drawnBorder NOTIFY changed)
     Q_PROPERTY(QColor drawnShadow READ drawnShadow NOTIFY changed)
@@ -79,6 +87,13 @@ public:
     QColor accent() const;
     QColor accentText() const;
     QColor orange() const;
+    QColor red() const;
+    QColor green() const;
+    QColor purple() const;
+    QColor teal() const;
+    QColor gray() const;
+    QColor yellow() const;
+    QColor mint() const;
     QColor drawnFill() const;
     QColor drawnBorder() const;
     QColor drawnShadow() const;

@@ -10,8 +10,10 @@
 #include <map>
 #include <memory>
 #include <unicode/datefmt.h>
+#include <unicode/listformatter.h>
 #include <unicode/locid.h>
 #include <unicode/timezone.h>
+#include <vector>
 
 namespace orvane::design {
 
@@ -245,6 +247,24 @@ std::optional<QString> OrvaneFormat::kindDescription(const QString &contentType)
 {
     const auto type = platform::ContentType::withIdentifier(contentType);
     return type ? type->localizedDescription() : std::nullopt;
+}
+
+std::optional<QString> OrvaneFormat::englishList(const QStringList &texts, const QLocale &locale)
+{
+    UErrorCode status = U_ZERO_ERROR;
+    const icu::Locale english(englishLocaleName(locale).toUtf8().constData());
+    std::unique_ptr<icu::ListFormatter> formatter(icu::ListFormatter::createInstance(english, status));
+    if (U_FAILURE(status) || !formatter)
+        return std::nullopt;
+    std::vector<icu::UnicodeString> items;
+    items.reserve(size_t(texts.size()));
+    for (const QString &text : texts)
+        items.emplace_back(reinterpret_cast<const char16_t *>(text.utf16()), int32_t(text.size()));
+    icu::UnicodeString out;
+    formatter->format(items.data(), int32_t(items.size()), out, status);
+    if (U_FAILURE(status) || out.isEmpty())
+        return std::nullopt;
+    return QString(reinterpret_cast<const QChar *>(out.getBuffer()), out.length());
 }
 
 } // namespace orvane::design

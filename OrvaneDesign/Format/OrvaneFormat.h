@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QLocale>
 #include <QString>
+#include <QStringList>
 #include <QTimeZone>
 
 #include <initializer_list>
@@ -42,6 +43,10 @@ struct OrvaneFormat {
     // "12 files · 4.2 MB".
     static QString countAndSize(qint64 count, quint64 bytes, const QString &singular, const QString &plural,
                                 const QLocale &locale);
+
+    // The texts as one list in the locale's English form ("A and B", "A, B, and C" for en_US), so a
+    // sentence never mixes in another language's "and"; none when ICU fails.
+    static std::optional<QString> englishList(const QStringList &texts, const QLocale &locale);
 
     // The present, non-empty parts joined by " · ".
     static QString joined(const std::vector<std::optional<QString>> &parts);

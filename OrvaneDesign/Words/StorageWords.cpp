@@ -3,33 +3,9 @@
 #include "OrvaneDesign/Format/OrvaneFormat.h"
 #include "OrvaneSpec/Library/Formats.h"
 
-#include <memory>
-#include <unicode/listformatter.h>
-#include <unicode/locid.h>
-#include <vector>
-
 namespace orvane::design::StorageWords {
 
 namespace {
-
-// The titles as one English list in the locale's English form ("A, B, and C"); none when ICU fails.
-std::optional<QString> listed(const QStringList &titles, const QLocale &locale)
-{
-    UErrorCode status = U_ZERO_ERROR;
-    const icu::Locale english(englishLocaleName(locale).toUtf8().constData());
-    std::unique_ptr<icu::ListFormatter> formatter(icu::ListFormatter::createInstance(english, status));
-    if (U_FAILURE(status) || !formatter)
-        return std::nullopt;
-    std::vector<icu::UnicodeString> items;
-    items.reserve(size_t(titles.size()));
-    for (const QString &title : titles)
-        items.emplace_back(reinterpret_cast<const char16_t *>(title.utf16()), int32_t(title.size()));
-    icu::UnicodeString out;
-    formatter->format(items.data(), int32_t(items.size()), out, status);
-    if (U_FAILURE(status) || out.isEmpty())
-        return std::nullopt;
-    return QString(reinterpret_cast<const QChar *>(out.getBuffer()), out.length());
-}
 
 bool freeableHere(const StorageCategoryInfo &category)
 {
@@ -103,7 +79,7 @@ std::optional<QString> freeRequest(const QList<StorageCategoryInfo> &categories,
             titles.append(category.title);
     if (titles.isEmpty())
         return std::nullopt;
-    return freeRequest(listed(titles, locale).value_or(titles.join(QStringLiteral(", "))));
+    return freeRequest(OrvaneFormat::englishList(titles, locale).value_or(titles.join(QStringLiteral(", "))));
 }
 
 QList<StoragePart> shareParts(const StorageOverview &overview)

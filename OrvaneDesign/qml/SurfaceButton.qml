@@ -5,13 +5,16 @@ import OrvaneDesign
 import QtQuick.Controls
 
 // A button on the shared surfaces: the drawn surface, or the accent fill when prominent. `large` is the
-// large control size. Disabled buttons draw at half opacity.
+// large control size. Disabled buttons draw at half opacity. A `symbol` name draws that symbol before the
+// label; a `destructive` one (a button that deletes) has its label in red.
 AbstractButton {
     id: button
 
     property bool prominent: false
     property bool large: false
     property real radius: large ? 10 : 8
+    property string symbol: ""
+    property bool destructive: false
 
     implicitWidth: Math.max(large ? 96 : 64, contentItem.implicitWidth + leftPadding + rightPadding)
     implicitHeight: large ? 34 : 26
@@ -22,15 +25,51 @@ AbstractButton {
     Accessible.role: Accessible.Button
     Accessible.name: text
 
-    contentItem: Text {
-        text: button.text
+    readonly property real labelSize: large ? 14 : 13
+    readonly property color labelColor: prominent ? Appearance.accentText : destructive ? Appearance.red : Appearance.text
+    readonly property real glyphWidth: symbol.length > 0 ? labelSize + 5 : 0
+
+    TextMetrics {
+        id: labelMetrics
+
         font.family: Appearance.fontFamily
-        font.pixelSize: button.large ? 14 : 13
+        font.pixelSize: button.labelSize
         font.weight: button.prominent ? Font.DemiBold : Font.Medium
-        color: button.prominent ? Appearance.accentText : Appearance.text
-        horizontalAlignment: Text.AlignHCenter
-        verticalAlignment: Text.AlignVCenter
-        elide: Text.ElideRight
+        text: button.text
+    }
+
+    contentItem: Item {
+        implicitWidth: Math.ceil(labelMetrics.advanceWidth) + button.glyphWidth
+        implicitHeight: labelMetrics.height
+
+        Row {
+            anchors.centerIn: parent
+            spacing: 5
+
+            SymbolImage {
+                anchors.verticalCenter: parent.verticalCenter
+                visible: button.symbol.length > 0
+                name: button.symbol
+                pointSize: button.labelSize
+                width: button.labelSize
+                height: button.labelSize
+                color: button.labelColor
+            }
+
+            Text {
+                anchors.verticalCenter: parent.verticalCenter
+                width: Math.min(Math.ceil(labelMetrics.advanceWidth) + 1,
+                                button.availableWidth - button.glyphWidth)
+                text: button.text
+                font.family: Appearance.fontFamily
+                font.pixelSize: button.labelSize
+                font.weight: button.prominent ? Font.DemiBold : Font.Medium
+                color: button.labelColor
+                horizontalAlignment: Text.AlignHCenter
+                verticalAlignment: Text.AlignVCenter
+                elide: Text.ElideRight
+            }
+        }
     }
 
     background: Item {

@@ -2,6 +2,7 @@
 // and the content keeps its side padding in a narrow window and its widest width in a wide one.
 #include "OrvaneAgentUI/AgentUIModule.h"
 
+#include <QCoreApplication>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -39,6 +40,41 @@ TEST(PageColumnTest, ScrollsOnlyWhenTheHostDoesNot)
         ASSERT_TRUE(made);
         EXPECT_EQ(made->property("hasScrollView").toBool(), scrolls) << scrolls << lazily;
         EXPECT_EQ(made->findChild<QQuickItem *>(QStringLiteral("item")) != nullptr, true);
+    }
+}
+
+// Forty tall parts given as components: only a lazy column that scrolls leaves the far ones unmade.
+TEST(PageColumnTest, MakesPartsLazilyOnlyWhenItScrolls)
+{
+    QQmlEngine engine;
+    installAgentUI(engine);
+    struct Case {
+        bool scrolls;
+        bool lazily;
+        bool makesAll;
+    };
+    for (const Case c :
+         { Case { true, true, false }, Case { true, false, true }, Case { false, true, true } }) {
+        QQmlComponent component(&engine);
+        component.setData(QStringLiteral("import QtQuick\nimport OrvaneAgentUI\n"
+                                         "PageColumn { id: root; property int made: 0\n"
+                                         "  width: 800; height: 400; pageScrolls: %1; lazily: %2\n"
+                                         "  parts: Array.from({ length: 40 }, () => part)\n"
+                                         "  Component { id: part; Rectangle { height: 200; "
+                                         "Component.onCompleted: root.made += 1 } } }")
+                              .arg(c.scrolls ? "true" : "false")
+                              .arg(c.lazily ? "true" : "false")
+                              .toUtf8(),
+                          QUrl());
+        const std::unique_ptr<QQuickItem> made(qobject_cast<QQuickItem *>(component.create()));
+        ASSERT_TRUE(made) << component.errorString().toStdString();
+        QCoreApplication::processEvents();
+        const int count = made->property("made").toInt();
+        if (c.makesAll)
+            EXPECT_EQ(count, 40) << c.scrolls << c.lazily;
+        else
+            EXPECT_TRUE(count > 0 && count < 10) << count;
+        EXPECT_EQ(made->property("hasScrollView").toBool(), c.scrolls);
     }
 }
 

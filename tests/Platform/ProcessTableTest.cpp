@@ -4,7 +4,9 @@
 #include "Platform/InhibitorLocks.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
+#include <QTemporaryDir>
 
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -81,6 +83,19 @@ TEST(ProcessTable, ThisProcess)
               QFileInfo(QCoreApplication::applicationFilePath()).canonicalFilePath());
     EXPECT_FALSE(table.commandLine(self).isEmpty());
     EXPECT_FALSE(table.stat(0x7FFFFFF0).has_value());
+}
+
+// Only the numeric entries of /proc are processes: "self", "sys" and a zero are not.
+TEST(ProcessTable, CountsTheNumericEntriesOfProc)
+{
+    QTemporaryDir root;
+    ASSERT_TRUE(root.isValid());
+    for (const char *name :
+         { "proc/1", "proc/42", "proc/4194304", "proc/self", "proc/sys", "proc/0", "proc/12a" })
+        ASSERT_TRUE(QDir(root.path()).mkpath(QString::fromLatin1(name)));
+    EXPECT_EQ(countProcesses(SystemRoot(root.path())), 3);
+    EXPECT_EQ(countProcesses(SystemRoot(root.path() + QStringLiteral("/missing"))), 0);
+    EXPECT_GE(countProcesses(), 1);
 }
 
 TEST(InhibitorLocks, ShapeOfWhatLogindLists)

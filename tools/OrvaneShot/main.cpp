@@ -5,6 +5,7 @@
 #include "Orvane_Quon/Startup/QuonLaunch.h"
 #include "tools/OrvaneShot/AgentPagesShot.h"
 #include "tools/OrvaneShot/BalanceShot.h"
+#include "tools/OrvaneShot/CheckupPageShot.h"
 #include "tools/OrvaneShot/Gallery.h"
 #include "tools/OrvaneShot/GaugesShot.h"
 #include "tools/OrvaneShot/HomePageShot.h"
@@ -146,9 +147,9 @@ int main(int argc, char *argv[])
     const QCommandLineOption page(
         QStringLiteral("page"),
         QStringLiteral("Picture one page by itself instead of the application "
-                       "(\"home\", \"storage\", \"balance\", \"window\", the health \"gauges\" or "
-                       "\"privacy\", read from the --sandbox folder; or \"knowledge\")."),
-        QStringLiteral("home|storage|balance|window|gauges|privacy|knowledge"));
+                       "(\"home\", \"storage\", \"balance\", \"window\", the health \"gauges\", "
+                       "\"privacy\" or \"checkup\", read from the --sandbox folder; or \"knowledge\")."),
+        QStringLiteral("home|storage|balance|window|gauges|privacy|checkup|knowledge"));
     const QCommandLineOption destination(
         QStringLiteral("destination"),
         QStringLiteral(
@@ -179,6 +180,17 @@ int main(int argc, char *argv[])
         QStringLiteral("idle|reading|found|nothing|working|done|undone"), QStringLiteral("idle"));
     const QCommandLineOption compact(QStringLiteral("compact"),
                                      QStringLiteral("The Balance the Load card in its compact form."));
+    const QCommandLineOption checkupMode(QStringLiteral("mode"),
+                                         QStringLiteral("The Checkup page's mode (default overview)."),
+                                         QStringLiteral("overview|activity"), QStringLiteral("overview"));
+    const QCommandLineOption checkupOpen(
+        QStringLiteral("open"),
+        QStringLiteral("On the Checkup page: open the findings list, the first area's sheet or the score's "
+                       "explanation."),
+        QStringLiteral("findings|area|score"));
+    const QCommandLineOption firstCheckup(
+        QStringLiteral("before-checkup"),
+        QStringLiteral("Picture the Checkup page before its first checkup."));
     const QCommandLineOption size(QStringLiteral("size"),
                                   QStringLiteral("The size of the page's window (default 1440x900)."),
                                   QStringLiteral("WIDTHxHEIGHT"), QStringLiteral("1440x900"));
@@ -201,10 +213,11 @@ int main(int argc, char *argv[])
         QStringLiteral("seed-health"),
         QStringLiteral("Fill the sandbox's empty health record with a made-up "
                        "week first (the product never does)."));
-    parser.addOptions({ out,         sandbox, settle,  timeout,   appearance,   state,        failure,
-                        screen,      page,    size,    gallery,   storageState, balanceState, compact,
-                        destination, layout,  chosen,  choose,    inspector,    sidebar,      typed,
-                        gaugesState, span,    ranking, seedHealth });
+    parser.addOptions(
+        { out,         sandbox, settle,  timeout,    appearance,   state,        failure,
+          screen,      page,    size,    gallery,    storageState, balanceState, compact,
+          destination, layout,  chosen,  choose,     inspector,    sidebar,      typed,
+          gaugesState, span,    ranking, seedHealth, checkupMode,  checkupOpen,  firstCheckup });
     parser.process(application);
 
     const QString scheme = parser.value(appearance);
@@ -236,7 +249,9 @@ int main(int argc, char *argv[])
         const QSize pageSize = sides.size() == 2 ? QSize(sides[0].toInt(), sides[1].toInt()) : QSize();
         const QString pageName = parser.value(page);
         const QStringList storageStates { "ready", "quick", "scanning", "measuring" };
-        if (!QStringList { "home", "storage", "balance", "window", "gauges", "privacy", "knowledge" }.contains(pageName)
+        if (!QStringList { "home", "storage", "balance", "window", "gauges", "privacy", "checkup",
+                           "knowledge" }
+                 .contains(pageName)
             || (!parser.isSet(sandbox) && pageName != QStringLiteral("knowledge")) || pageSize.isEmpty()
             || !storageStates.contains(parser.value(storageState))
             || !shot::BalanceShot::states().contains(parser.value(balanceState))
@@ -256,9 +271,16 @@ int main(int argc, char *argv[])
         std::unique_ptr<shot::HomeWindowShot> homeWindow;
         std::unique_ptr<shot::GaugesShot> gauges;
         std::unique_ptr<shot::AgentPagesShot> agentPage;
+        std::unique_ptr<shot::CheckupPageShot> checkup;
         if (pageName == QStringLiteral("balance")) {
             balance = shot::BalanceShot::show(parser.value(sandbox), pageSize, parser.value(balanceState),
                                               parser.isSet(compact), problem);
+        } else if (pageName == QStringLiteral("checkup")) {
+            shot::CheckupPageShot::Options checkupOptions;
+            checkupOptions.mode = parser.value(checkupMode);
+            checkupOptions.open = parser.value(checkupOpen);
+            checkupOptions.beforeFirstCheckup = parser.isSet(firstCheckup);
+            checkup = shot::CheckupPageShot::show(parser.value(sandbox), pageSize, checkupOptions, problem);
         } else if (pageName == QStringLiteral("home")) {
             home = shot::HomePageShot::show(parser.value(sandbox), pageSize, problem);
         } else if (pageName == QStringLiteral("window")) {
@@ -286,6 +308,7 @@ int main(int argc, char *argv[])
             : homeWindow                       ? homeWindow->window()
             : gauges                           ? gauges->window()
             : agentPage                        ? agentPage->window()
+            : checkup                          ? checkup->window()
                                                : nullptr;
         if (!shownWindow) {
             say(stderr, QStringLiteral("orvane-shot: ") + problem);

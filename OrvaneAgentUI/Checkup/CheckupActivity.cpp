@@ -1,0 +1,139 @@
+// The activity reading of the checkup model: one sample, the usage summary made off the main thread,
+// the bounded histories and the slices the views of what is running read.
+#include "OrvaneAgentUI/Checkup/CheckupModel.h"
+#include "OrvaneSpec/Concurrency/Clock.h"
+#include "OrvaneSpec/Concurrency/Offload.h"
+#include "OrvaneSpec/HealthServices/ActivityProviding.h"
+
+#include <QPointer>
+
+#include <functional>
+
+namespace orvane::agentui {
+
+using namespace std::chrono_literals;
+
+namespace {
+
+template <typename T> void checkupActivityTrim(QList<T> &list, qsizetype limit)
+{
+    if (list.size() > limit)
+        list.remove(0, list.size() - limit);
+}
+
+} // namespace
+
+QCoro::Task<> CheckupModel::readActivity()
+{
+    QPointer<CheckupModel> self(this);
+    const ActivityNeeds needs = m_activityView == ActivityView::summary
+        ? ActivityNeeds { false, true }
+        : ActivityNeeds { m_tab == ActivityTab::network, m_tab == ActivityTab::agents };
+    ActivityProviding &activity = m_activity;
+    const std::optional<ActivitySample> sample = co_await activity.sample(needs);
+    if (!self || !sample)
+        co_return;
+
+    std::optional<UsageSummary> summary;
+    if (sample->agents) {
+        summary = co_await offloadTask(Quality::userInitiated,
+                                       std::bind_front(&UsageSummary::of, *sample, activeCores(),
+                                                       m_machine.clock->wallNow(), m_machine.locale));
+        if (!self)
+            co_return;
+    }
+
+    if (m_sample != sample) {
+        m_sample = sample;
+        emit sampleChanged();
+    }
+
+    if (summary) {
+        if (m_usage != summary) {
+            m_usage = summary;
+            emit usageChanged();
+        }
+        ++m_summaries;
+        for (const UsageGroup group : allCases<UsageGroup>()) {
+            const QList<UsageItem> items = summary->itemsOf(group);
+            for (qsizetype i = 0; i < items.size(); ++i) {
+                m_itemSeen.insert(items[i].id, m_summaries);
+                if (i >= 6)
+                    continue;
+                QList<double> &series = m_itemHistory[items[i].id];
+                series.append(items[i].cpu);
+                checkupActivityTrim(series, itemFiguresLimit);
+                emit itemHistoryChanged();
+            }
+        }
+        for (auto it = m_itemHistory.begin(); it != m_itemHistory.end();) {
+            if (m_summaries - m_itemSeen.value(it.key()) >= itemSeriesKept) {
+                m_itemSeen.remove(it.key());
+                it = m_itemHistory.erase(it);
+                emit itemHistoryChanged();
+            } else {
+                ++it;
+            }
+        }
+        for (const UsageGroupTotal &total : summary->totals)
+            m_groupHistory.append(GroupPoint { sample->totals.date, total.group, total.share });
+        checkupActivityTrim(m_groupHistory, groupPointsLimit);
+        emit groupHistoryChanged();
+
+        co_await updateSlices(*summary, *sample);
+        if (!self)
+            co_return;
+    }
+
+    m_totals.append(sample->totals);
+    checkupActivityTrim(m_totals, totalsLimit);
+    emit totalsChanged();
+
+    if (sample->agents) {
+        m_agentHistory.append(
+            AgentPoint { sample->totals.date, sample->agents->processorShare, sample->agents->memory });
+        checkupActivityTrim(m_agentHistory, agentPointsLimit);
+        emit agentHistoryChanged();
+    }
+
+    if (m_detail) {
+        for (const ProcessRow &row : sample->rows) {
+            if (row.pid == m_detail->pid && row.started == m_detail->started) {
+                setDetail(row);
+                break;
+            }
+        }
+    }
+}
+
+QCoro::Task<> CheckupModel::updateSlices(UsageSummary summary, ActivitySample sample)
+{
+    QPointer<CheckupModel> self(this);
+    Clock &clock = *m_machine.clock;
+    m_overviewSlice->update(summary, m_groupHistory, sample.totals.memoryUsed, sample.totals.memoryTotal);
+    for (const UsageGroup group : allCases<UsageGroup>()) {
+        UsageSlice *slice = m_slices.value(group);
+        const QList<UsageItem> items = summary.itemsOf(group);
+        std::optional<UsageGroupTotal> total;
+        for (const UsageGroupTotal &entry : summary.totals) {
+            if (entry.group == group) {
+                total = entry;
+                break;
+            }
+        }
+        ItemHistories histories;
+        for (qsizetype i = 0; i < std::min<qsizetype>(3, items.size()); ++i)
+            histories.insert(items[i].id, m_itemHistory.value(items[i].id));
+        if (slice->items() == items && slice->total() == total && slice->histories() == histories)
+            continue;
+        // One changed group at a time, so that a reading redraws its cards in steps.
+        co_await clock.sleep(9ms);
+        if (!self)
+            co_return;
+        slice->setItems(items);
+        slice->setTotal(total);
+        slice->setHistories(histories);
+    }
+}
+
+} // namespace orvane::agentui

@@ -1,0 +1,64 @@
+#include "OrvaneAgentUI/Checkup/FindingStackItem.h"
+
+#include "OrvaneDesign/Icons/SymbolImages.h"
+#include "OrvaneDesign/Icons/SystemIcon.h"
+
+#include <QPainter>
+#include <QPainterPath>
+#include <QQuickWindow>
+
+#include <algorithm>
+#include <cmath>
+
+namespace orvane::agentui {
+
+FindingStackItem::FindingStackItem(QQuickItem *parent)
+    : QQuickPaintedItem(parent)
+{
+    setAntialiasing(true);
+}
+
+void FindingStackItem::setIcons(const QStringList &icons)
+{
+    if (m_icons == icons)
+        return;
+    m_icons = icons;
+    const qsizetype count = std::min<qsizetype>(shown, m_icons.size());
+    setImplicitWidth(count == 0 ? 0 : double(count) * iconSize - double(count - 1) * overlap);
+    setImplicitHeight(count == 0 ? 0 : iconSize);
+    emit iconsChanged();
+    update();
+}
+
+void FindingStackItem::paint(QPainter *painter)
+{
+    const double ratio = window() ? window()->effectiveDevicePixelRatio() : 1.0;
+    const qsizetype count = std::min<qsizetype>(shown, m_icons.size());
+    const double top = (height() - iconSize) / 2;
+    for (qsizetype i = 0; i < count; ++i) {
+        const QRectF frame(double(i) * (iconSize - overlap), top, iconSize, iconSize);
+        if (i > 0) {
+            QPainterPath cut;
+            cut.addRoundedRect(frame.adjusted(-1.75, -1.75, 1.75, 1.75), 6.1875, 6.1875);
+            painter->setCompositionMode(QPainter::CompositionMode_DestinationOut);
+            painter->fillPath(cut, Qt::black);
+            painter->setCompositionMode(QPainter::CompositionMode_SourceOver);
+        }
+        const QIcon icon = design::SystemIcon::shared().app(m_icons[i]);
+        const QPixmap pixmap = icon.pixmap(QSize(int(iconSize), int(iconSize)), ratio);
+        if (!pixmap.isNull()) {
+            painter->drawPixmap(frame, pixmap, QRectF(QPointF(0, 0), QSizeF(pixmap.size())));
+            continue;
+        }
+        // No icon in the theme: a settings tile, so the stack never shows a hole.
+        QPainterPath tile;
+        tile.addRoundedRect(frame.adjusted(1, 1, -1, -1), 5.5, 5.5);
+        painter->fillPath(tile, QColor(0x8E8E93));
+        const int glyph = int(std::lround(14 * ratio));
+        const QImage symbol
+            = design::symbolImage(QStringLiteral("gearshape"), Qt::white, QSize(glyph, glyph));
+        painter->drawImage(QRectF(frame.center() - QPointF(7, 7), QSizeF(14, 14)), symbol);
+    }
+}
+
+} // namespace orvane::agentui

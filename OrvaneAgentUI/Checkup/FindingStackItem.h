@@ -1,0 +1,36 @@
+// The overlapping icons of up to five findings, drawn in one layer: behind every icon but the first a
+// rounded square 1.75 points wider is erased (destination-out), so each icon stands clear of the one it
+// overlaps whatever lies under the row. Draws on the software renderer too.
+#pragma once
+
+#include <QQuickPaintedItem>
+#include <QStringList>
+#include <QtQml/qqmlregistration.h>
+
+namespace orvane::agentui {
+
+class FindingStackItem : public QQuickPaintedItem {
+    Q_OBJECT
+    QML_NAMED_ELEMENT(FindingIcons)
+    // Desktop ids of the apps whose icons are drawn, in order; only the first five are drawn.
+    Q_PROPERTY(QStringList icons READ icons WRITE setIcons NOTIFY iconsChanged)
+
+public:
+    static constexpr int shown = 5;
+    static constexpr double iconSize = 24;
+    static constexpr double overlap = 8;
+
+    explicit FindingStackItem(QQuickItem *parent = nullptr);
+
+    QStringList icons() const { return m_icons; }
+    void setIcons(const QStringList &icons);
+    void paint(QPainter *painter) override;
+
+signals:
+    void iconsChanged();
+
+private:
+    QStringList m_icons;
+};
+
+} // namespace orvane::agentui

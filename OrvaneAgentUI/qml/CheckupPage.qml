@@ -1,0 +1,249 @@
+pragma ComponentBehavior: Bound
+
+import QtQuick
+import QtQuick.Controls
+import OrvaneDesign
+import OrvaneAgentUI
+
+// The Health page: its heading with the checkup's headline, the balance button's place and the score
+// badge; the Overview and Activity switch; the Overview's findings card, live gauges and area cards, or
+// the Activity's view of what is running now; and the open area's sheet.
+Item {
+    id: page
+
+    required property CheckupPageState state
+    // The live gauges of the Health page, given by the shell (none here shows a placeholder-free gap).
+    property Component gauges: null
+    // The balance button, given by the shell while there is a Balance the Load model.
+    property Component balanceButton: null
+    // Whether the page is on screen; the model starts and stops its work with it.
+    property bool shown: true
+    // Opens the score's explanation at once (for pictures of it).
+    property bool explainsScore: false
+
+    onShownChanged: if (page.state) page.state.model.pageShown = page.shown
+    Component.onCompleted: if (page.state) page.state.model.pageShown = page.shown
+    Component.onDestruction: if (page.state) page.state.model.pageShown = false
+
+    Column {
+        anchors.fill: parent
+
+        Item {
+            id: headingRow
+
+            width: parent.width
+            implicitHeight: Math.max(heading.implicitHeight, actions.implicitHeight) + 22
+
+            PageHeading {
+                id: heading
+
+                x: 28
+                y: 22
+                width: Math.min(implicitWidth, parent.width - 56 - actions.width - 12)
+                title: qsTr("Health")
+                line: page.state.headingLine
+            }
+
+            Row {
+                id: actions
+
+                readonly property bool compact: headingRow.width - 56 - heading.implicitWidth - 12 < 420
+
+                anchors.right: parent.right
+                anchors.rightMargin: 28
+                y: 22 + (heading.implicitHeight - height) / 2
+                spacing: actions.compact ? 10 : 18
+
+                Loader {
+                    anchors.verticalCenter: parent.verticalCenter
+                    active: page.balanceButton !== null
+                    sourceComponent: page.balanceButton
+                }
+
+                ScoreBadge {
+                    objectName: "scoreBadge"
+                    anchors.verticalCenter: parent.verticalCenter
+                    visible: page.state.hasCheckup
+                    score: page.state.score
+                    startsOpen: page.explainsScore
+                }
+            }
+        }
+
+        Item {
+            width: parent.width
+            implicitHeight: modes.implicitHeight + 20
+
+            // The mode switch: two segments on the drawn surface, the chosen one filled.
+            Row {
+                id: modes
+
+                x: 28
+                y: 14
+                spacing: 2
+                padding: 2
+                Accessible.role: Accessible.PageTabList
+                Accessible.name: qsTr("View")
+
+                Repeater {
+                    model: ["Overview", "Activity"]
+
+                    AbstractButton {
+                        id: segment
+
+                        required property string modelData
+                        required property int index
+                        readonly property bool chosen: (segment.index === 1) === page.state.model.showsActivity
+
+                        implicitWidth: 96
+                        implicitHeight: 24
+                        Accessible.role: Accessible.PageTab
+                        Accessible.name: segment.modelData
+                        Accessible.selected: segment.chosen
+                        onClicked: page.state.model.showsActivity = segment.index === 1
+
+                        background: Rectangle {
+                            radius: 6
+                            color: segment.chosen ? Appearance.drawnFill : "transparent"
+                            border.width: segment.chosen ? 0.5 : 0
+                            border.color: Appearance.separator
+                        }
+
+                        contentItem: Text {
+                            text: segment.modelData
+                            horizontalAlignment: Text.AlignHCenter
+                            verticalAlignment: Text.AlignVCenter
+                            font.family: Appearance.fontFamily
+                            font.pixelSize: TextStyle.body
+                            font.weight: segment.chosen ? Font.DemiBold : Font.Normal
+                            color: Appearance.text
+                        }
+                    }
+                }
+            }
+
+            Rectangle {
+                x: 28
+                y: 14
+                z: -1
+                width: modes.width
+                height: modes.height
+                radius: 8
+                color: Appearance.quaternaryFill
+            }
+        }
+
+        Item {
+            width: parent.width
+            height: page.height - headingRow.height - modes.implicitHeight - 20
+
+            Flickable {
+                id: overview
+
+                anchors.fill: parent
+                visible: !page.state.model.showsActivity
+                clip: true
+                contentHeight: overviewColumn.implicitHeight + 40
+                boundsBehavior: Flickable.StopAtBounds
+
+                Column {
+                    id: overviewColumn
+
+                    x: 28
+                    y: 12
+                    width: Math.min(overview.width, 1180) - 56
+                    spacing: 22
+
+                    FindingsCard {
+                        width: parent.width
+                        state: page.state
+                    }
+
+                    SectionHeader {
+                        width: parent.width
+                        visible: page.gauges !== null
+                        title: qsTr("Right now")
+                    }
+
+                    Loader {
+                        width: parent.width
+                        active: page.gauges !== null
+                        visible: active
+                        sourceComponent: page.gauges
+                    }
+
+                    SectionHeader {
+                        width: parent.width
+                        title: qsTr("Checkup")
+                        detail: page.state.readLine
+                    }
+
+                    Grid {
+                        id: areas
+
+                        objectName: "areaGrid"
+
+                        readonly property int columnCount: Math.max(1, Math.min(Math.floor((width + 16) / (260 + 16)),
+                                                                             page.state.sections.length))
+                        visible: page.state.hasCheckup
+                        width: parent.width
+                        columns: areas.columnCount
+                        rowSpacing: 16
+                        columnSpacing: 16
+
+                        Repeater {
+                            model: page.state.sections
+
+                            AreaCard {
+                                required property var modelData
+
+                                width: Math.min(420, (areas.width - (areas.columnCount - 1) * 16) / areas.columnCount)
+                                section: modelData
+                                onClicked: page.state.openArea(modelData.area)
+                            }
+                        }
+                    }
+
+                    Item {
+                        objectName: "readingIndicator"
+                        visible: !page.state.hasCheckup
+                        width: parent.width
+                        height: 160
+
+                        Column {
+                            anchors.centerIn: parent
+                            spacing: 8
+
+                            BusyIndicator {
+                                anchors.horizontalCenter: parent.horizontalCenter
+                                running: parent.visible
+                            }
+
+                            Text {
+                                text: qsTr("Reading this Mac")
+                                font.family: Appearance.fontFamily
+                                font.pixelSize: TextStyle.callout
+                                color: Appearance.secondaryText
+                            }
+                        }
+                    }
+                }
+            }
+
+            UsingNowView {
+                x: 28
+                y: 10
+                width: parent.width - 56
+                height: parent.height - 28
+                visible: page.state.model.showsActivity
+                state: page.state
+            }
+        }
+    }
+
+    AreaSheet {
+        parent: Overlay.overlay
+        state: page.state
+        visible: page.state.hasSheet
+    }
+}

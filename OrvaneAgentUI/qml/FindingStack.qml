@@ -1,0 +1,36 @@
+pragma ComponentBehavior: Bound
+
+import QtQuick
+import OrvaneDesign
+import OrvaneAgentUI
+
+// The icons of up to five findings, overlapping with a thin gap cut around each, and "+N" for the rest,
+// with a faint shadow under the row. Read out as the titles of all the findings.
+Row {
+    id: stack
+
+    property var findings: []
+
+    Accessible.role: Accessible.StaticText
+    Accessible.name: stack.findings.map(f => f.title).join(", ")
+
+    FindingIcons {
+        id: icons
+
+        anchors.verticalCenter: parent.verticalCenter
+        width: implicitWidth
+        height: 26
+        icons: stack.findings.map(f => f.icon)
+    }
+
+    Text {
+        visible: stack.findings.length > 5
+        leftPadding: 12
+        anchors.verticalCenter: parent.verticalCenter
+        text: "+" + (stack.findings.length - 5)
+        font.family: Appearance.fontFamily
+        font.pixelSize: TextStyle.caption
+        font.weight: Font.DemiBold
+        color: Appearance.secondaryText
+    }
+}

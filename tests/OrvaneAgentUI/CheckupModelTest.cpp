@@ -1,0 +1,461 @@
+// The checkup model over fake sources and a clock the test moves: which background work runs for the
+// page, window and mode; the write rule; the sustained-load finding; the activity reading with its
+// histories and slices; and quit requests with their five outcome texts.
+#include "OrvaneAgentUI/Checkup/CheckupModel.h"
+
+#include "OrvaneDesign/Files/FileCommands.h"
+#include "OrvaneSpec/Concurrency/ManualClock.h"
+#include "OrvaneSpec/HealthServices/ActivityProviding.h"
+#include "OrvaneSpec/HealthServices/CheckupProviding.h"
+#include "Platform/PowerProfiles.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QFuture>
+#include <QPromise>
+#include <QSignalSpy>
+#include <QTest>
+#include <qcoro/qcorofuture.h>
+
+#include <deque>
+#include <gtest/gtest.h>
+#include <memory>
+#include <thread>
+
+namespace orvane::agentui {
+namespace {
+
+using namespace std::chrono_literals;
+
+const QDateTime modelStart(QDate(2026, 3, 1), QTime(12, 0), Qt::UTC);
+
+// Checkups answer at once unless the test holds them; every call is counted.
+class FakeCheckups : public CheckupProviding {
+public:
+    int checkups = 0;
+    bool hold = false;
+    MacCheckup next;
+
+    QCoro::Task<MacCheckup> checkup(std::optional<VitalsSnapshot>) override
+    {
+        ++checkups;
+        if (!hold)
+            co_return next;
+        auto promise = std::make_shared<QPromise<MacCheckup>>();
+        promise->start();
+        m_held.push_back(promise);
+        co_return co_await promise->future();
+    }
+    QCoro::Task<QList<CheckupPoint>> history() override { co_return QList<CheckupPoint>(); }
+    QCoro::Task<void> forgetSlowChecks() override { co_return; }
+
+    void release()
+    {
+        for (const auto &promise : m_held) {
+            promise->addResult(next);
+            promise->finish();
+        }
+        m_held.clear();
+    }
+
+private:
+    std::deque<std::shared_ptr<QPromise<MacCheckup>>> m_held;
+};
+
+class FakeActivity : public ActivityProviding {
+public:
+    QList<ActivityNeeds> asked;
+    std::deque<std::optional<ActivitySample>> samples; // the last one repeats
+    QSet<qint32> refused;
+    QuitOutcome outcome;
+    QStringList quits;
+
+    QCoro::Task<std::optional<ActivitySample>> sample(ActivityNeeds needs) override
+    {
+        asked.append(needs);
+        std::optional<ActivitySample> answer = samples.empty() ? std::nullopt : samples.front();
+        if (samples.size() > 1)
+            samples.pop_front();
+        co_return answer;
+    }
+    QCoro::Task<ProcessDetails> details(ProcessRow) override { co_return ProcessDetails(); }
+    std::optional<QString> refusalToQuit(const ProcessRow &row) const override
+    {
+        return refused.contains(row.pid) ? std::optional(QStringLiteral("Part of the system."))
+                                         : std::nullopt;
+    }
+    QCoro::Task<QuitOutcome> quit(ProcessRow row, bool force) override
+    {
+        quits.append(row.name + (force ? "!" : ""));
+        co_return outcome;
+    }
+    std::optional<QString> refusalToQuitSession(const AgentSession &session) const override
+    {
+        return refusalToQuit(session.root);
+    }
+    QCoro::Task<QuitOutcome> quitSession(AgentSession session, bool force) override
+    {
+        quits.append("session " + session.root.name + (force ? "!" : ""));
+        co_return outcome;
+    }
+};
+
+class FakeLowPower : public platform::LowPowerMode {
+public:
+    bool on = false;
+    bool isOn() const override { return on; }
+};
+
+struct ModelFixture {
+    ManualClock clock { modelStart };
+    FakeCheckups checkups;
+    FakeActivity activity;
+    FakeLowPower lowPower;
+    QList<design::Confirmation> announced;
+    std::unique_ptr<CheckupModel> model;
+
+    ModelFixture()
+    {
+        model = std::make_unique<CheckupModel>(
+            checkups, activity, [] { return std::optional<VitalsSnapshot>(); },
+            CheckupModel::Machine { &clock, [] { return 8; }, &lowPower,
+                                    QLocale(QLocale::English, QLocale::UnitedStates) });
+        model->setActions({ {}, [this](const design::Confirmation &c) { announced.append(c); }, {} });
+    }
+
+    // Runs a task of the model to its end, moving the clock past each short wait it makes.
+    void run(QCoro::Task<> task)
+    {
+        bool done = false;
+        [[maybe_unused]] QCoro::Task<> watched = [](QCoro::Task<> t, bool &flag) -> QCoro::Task<> {
+            co_await t;
+            flag = true;
+        }(std::move(task), done);
+        const QDeadlineTimer deadline(10'000);
+        while (!done && !deadline.hasExpired()) {
+            clock.advance(9ms);
+            QCoreApplication::processEvents();
+            std::this_thread::yield();
+        }
+        ASSERT_TRUE(done);
+    }
+};
+
+ProcessRow modelProcess(qint32 pid, const QString &name, double cpu = 0)
+{
+    ProcessRow row;
+    row.pid = pid;
+    row.name = name;
+    row.cpuPercent = cpu;
+    row.app = name;
+    row.kind = ProcessKind::app;
+    return row;
+}
+
+ActivitySample modelSample(const QDateTime &date, QList<ProcessRow> rows, bool withAgents = true)
+{
+    ActivitySample sample;
+    sample.rows = std::move(rows);
+    sample.totals.date = date;
+    if (withAgents)
+        sample.agents = AgentsReading::make({}, 0.01, 5, 0, std::nullopt);
+    return sample;
+}
+
+TEST(CheckupModelTest, BackgroundWorkFollowsPageWindowAndMode)
+{
+    const struct {
+        bool shown, visible;
+        CheckupModel::Mode mode;
+        bool hasCheckup, hasSample;
+        int firstCheckups;
+        bool checkupLoop, firstReading, activityLoop;
+    } cases[] = {
+        { false, true, CheckupModel::Mode::activity, false, false, 0, false, false, false },
+        { true, true, CheckupModel::Mode::overview, false, false, 1, true, false, false },
+        { true, true, CheckupModel::Mode::overview, true, false, 0, true, false, false },
+        { true, false, CheckupModel::Mode::overview, false, false, 1, false, false, false },
+        { true, true, CheckupModel::Mode::activity, true, false, 0, true, true, true },
+        { true, true, CheckupModel::Mode::activity, true, true, 0, true, false, true },
+        { true, false, CheckupModel::Mode::activity, true, false, 0, false, true, false },
+    };
+    for (const auto &c : cases) {
+        ModelFixture f;
+        f.activity.samples = { modelSample(modelStart, { modelProcess(1, "Mail") }) };
+        if (c.hasCheckup)
+            f.run(f.model->readCheckup());
+        if (c.hasSample)
+            f.run(f.model->readActivity());
+        const int before = f.checkups.checkups;
+        f.checkups.hold = true;
+        f.model->setMode(c.mode);
+        f.model->setWindowVisible(c.visible);
+        f.model->setPageShown(c.shown);
+        f.model->updateWork();
+        EXPECT_EQ(f.checkups.checkups - before, c.firstCheckups)
+            << "shown " << c.shown << " visible " << c.visible;
+        EXPECT_EQ(f.model->checkupLoopRuns(), c.checkupLoop);
+        EXPECT_EQ(f.model->firstReadingRuns(), c.firstReading);
+        EXPECT_EQ(f.model->activityLoopRuns(), c.activityLoop);
+        f.checkups.release();
+    }
+}
+
+TEST(CheckupModelTest, LoopsStopWhenHiddenAndRestartFresh)
+{
+    ModelFixture f;
+    f.activity.samples = { modelSample(modelStart, {}, false) };
+    f.model->setMode(CheckupModel::Mode::activity);
+    f.model->setPageShown(true);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return f.activity.asked.size() == 1; }, 10'000));
+    f.clock.advance(500ms);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return f.activity.asked.size() >= 2; }, 10'000));
+    const qsizetype afterFirst = f.activity.asked.size();
+
+    f.clock.advance(2s);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return f.activity.asked.size() > afterFirst; }, 10'000))
+        << "the loop reads every 2 s";
+
+    f.lowPower.on = true;
+    f.clock.advance(2s); // the cycle that was asleep reads, and the next one waits 5 s
+    ASSERT_TRUE(QTest::qWaitFor([&] { return f.activity.asked.size() == afterFirst + 2; }, 10'000));
+    f.clock.advance(2s);
+    QTest::qWait(20);
+    EXPECT_EQ(f.activity.asked.size(), afterFirst + 2) << "Low Power Mode waits 5 s";
+
+    f.model->setWindowVisible(false);
+    EXPECT_FALSE(f.model->activityLoopRuns());
+    EXPECT_FALSE(f.model->checkupLoopRuns());
+    f.model->setWindowVisible(true);
+    EXPECT_TRUE(f.model->activityLoopRuns());
+    EXPECT_TRUE(f.model->checkupLoopRuns());
+    f.model.reset(); // ends every loop; nothing touches the model afterwards
+    f.clock.advance(10s);
+    QTest::qWait(20);
+}
+
+TEST(CheckupModelTest, EqualWritesNotifyNothingAndChangeActionsRunOnChange)
+{
+    ModelFixture f;
+    const struct {
+        const char *name;
+        void (CheckupModel::*signal)();
+        std::function<void(CheckupModel &)> write;
+        int notices;
+    } cases[] = {
+        { "same mode", &CheckupModel::modeChanged,
+          [](CheckupModel &m) { m.setMode(CheckupModel::Mode::overview); }, 0 },
+        { "same visibility", &CheckupModel::windowVisibleChanged,
+          [](CheckupModel &m) { m.setWindowVisible(true); }, 0 },
+        { "same search", &CheckupModel::searchChanged, [](CheckupModel &m) { m.setSearch(QString()); }, 0 },
+        { "same grouping", &CheckupModel::groupedChanged, [](CheckupModel &m) { m.setGrouped(true); }, 0 },
+        { "new tab", &CheckupModel::tabChanged, [](CheckupModel &m) { m.setTab(ActivityTab::memory); }, 1 },
+        { "same area twice", &CheckupModel::areaChanged,
+          [](CheckupModel &m) {
+              m.setArea(CheckupArea::memory);
+              m.setArea(CheckupArea::memory);
+          },
+          1 },
+        { "no request, twice", &CheckupModel::quitAskChanged,
+          [](CheckupModel &m) {
+              m.setQuitAsk(std::nullopt);
+              m.setQuitAsk(std::nullopt);
+          },
+          2 },
+    };
+    for (const auto &c : cases) {
+        QSignalSpy spy(f.model.get(), c.signal);
+        c.write(*f.model);
+        EXPECT_EQ(spy.count(), c.notices) << c.name;
+    }
+    EXPECT_TRUE(f.activity.asked.isEmpty()) << "a tab change in the overview reads nothing";
+
+    f.activity.samples = { modelSample(modelStart, {}, false) };
+    f.model->setMode(CheckupModel::Mode::activity);
+    f.model->setWindowVisible(false);
+    f.model->setPageShown(true);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !f.activity.asked.isEmpty(); }, 10'000));
+    const qsizetype before = f.activity.asked.size();
+    f.model->setTab(ActivityTab::disk);
+    EXPECT_EQ(f.activity.asked.size(), before + 1)
+        << "in the activity a tab change reads, window hidden or not";
+}
+
+TEST(CheckupModelTest, SustainedLoadFinding)
+{
+    ModelFixture f;
+    f.checkups.next.findings
+        = { CheckupFinding { "reader", CheckupArea::memory, CheckupStatus::note, "t", "d", "w", {} } };
+    VitalsSnapshot busy;
+    busy.cpu.total = 0.70;
+    busy.apps = QList<VitalsSnapshot::AppUsage> {
+        { "Mail", 1, true, 1, 40 },
+        { "mdworker", 2, false, 1, 80 },
+        { "Notes", 3, true, 1, 60 },
+        { "tiny", 4, true, 1, 39.9 },
+    };
+    VitalsSnapshot calm = busy;
+    calm.cpu.total = 0.6999;
+
+    f.model->updateLoadFinding(busy);
+    EXPECT_FALSE(f.model->loadFinding()) << "the first busy snapshot only stamps the time";
+    f.clock.advance(119s);
+    f.model->updateLoadFinding(busy);
+    EXPECT_FALSE(f.model->loadFinding());
+    f.clock.advance(1s);
+    QSignalSpy spy(f.model.get(), &CheckupModel::checkupChanged);
+    f.model->updateLoadFinding(busy);
+    ASSERT_TRUE(f.model->loadFinding());
+    EXPECT_EQ(f.model->loadFinding()->title, QStringLiteral("Your Mac has been working hard for 2 minutes"));
+    const QString expectedDetail = QStringLiteral("The processor has stayed over 70% busy. Most of it is ")
+        + "Spotlight · mdworker (10%) and Notes (7.5%). Balance the Load finds what can be eased.";
+    EXPECT_EQ(f.model->loadFinding()->detail, expectedDetail);
+    EXPECT_FALSE(f.model->checkup()) << "no checkup read yet";
+    f.clock.advance(59s);
+    f.model->updateLoadFinding(busy);
+    EXPECT_EQ(spy.count(), 1) << "179 s still read 2 minutes: nothing is written";
+    f.clock.advance(1s);
+    f.model->updateLoadFinding(busy);
+    EXPECT_EQ(f.model->loadFinding()->title, QStringLiteral("Your Mac has been working hard for 3 minutes"));
+
+    f.run(f.model->readCheckup());
+    ASSERT_EQ(f.model->checkup()->findings.size(), 2);
+    EXPECT_EQ(f.model->checkup()->findings[0].id, QStringLiteral("sustained-load"));
+
+    f.model->updateLoadFinding(calm);
+    EXPECT_FALSE(f.model->loadFinding());
+    EXPECT_EQ(f.model->checkup()->findings.size(), 1);
+    f.model->updateLoadFinding(busy);
+    f.clock.advance(120s);
+    VitalsSnapshot quiet = busy;
+    quiet.apps = QList<VitalsSnapshot::AppUsage> { { "tiny", 4, true, 1, 39.9 } };
+    f.model->updateLoadFinding(quiet);
+    EXPECT_EQ(
+        f.model->loadFinding()->detail,
+        QStringLiteral("The processor has stayed over 70% busy. Balance the Load finds what can be eased."))
+        << "a calm snapshot restarts the wait; nobody above 5 % leaves one space between the sentences";
+}
+
+TEST(CheckupModelTest, ActivityReadingNeedsHistoriesAndSlices)
+{
+    ModelFixture f;
+    const struct {
+        CheckupModel::ActivityView view;
+        ActivityTab tab;
+        ActivityNeeds needs;
+    } needs[] = {
+        { CheckupModel::ActivityView::summary, ActivityTab::network, { false, true } },
+        { CheckupModel::ActivityView::all, ActivityTab::network, { true, false } },
+        { CheckupModel::ActivityView::all, ActivityTab::agents, { false, true } },
+        { CheckupModel::ActivityView::all, ActivityTab::disk, { false, false } },
+    };
+    for (const auto &c : needs) {
+        f.model->setActivityView(c.view);
+        f.model->setTab(c.tab);
+        f.activity.asked.clear();
+        f.run(f.model->readActivity());
+        ASSERT_EQ(f.activity.asked.size(), 1);
+        EXPECT_EQ(f.activity.asked.first(), c.needs);
+    }
+    EXPECT_FALSE(f.model->sample()) << "no sample changes nothing";
+
+    f.model->setActivityView(CheckupModel::ActivityView::summary);
+    ProcessRow shown = modelProcess(7, "Mail", 3);
+    shown.started = modelStart;
+    f.model->setDetail(shown);
+    QSignalSpy apps(f.model->slice(UsageGroup::apps), &UsageSlice::itemsChanged);
+    QSignalSpy macOS(f.model->slice(UsageGroup::macOS), &UsageSlice::itemsChanged);
+    for (int i = 0; i < 151; ++i) {
+        ProcessRow mail = modelProcess(7, "Mail", i);
+        mail.started = i == 150 ? modelStart.addSecs(5) : modelStart;
+        f.activity.samples = { modelSample(modelStart.addSecs(2 * i), { mail }, i != 150) };
+        f.run(f.model->readActivity());
+    }
+    EXPECT_EQ(f.model->totals().size(), 150);
+    EXPECT_EQ(f.model->totals().first().date, modelStart.addSecs(2));
+    EXPECT_EQ(f.model->agentHistory().size(), 150) << "the sample without agents adds no point";
+    EXPECT_EQ(f.model->groupHistory().size(), 600);
+    EXPECT_EQ(f.model->itemHistory().value("Mail").size(), 30);
+    EXPECT_EQ(f.model->itemHistory().value("Mail").last(), 149);
+    EXPECT_EQ(apps.count(), 150) << "the apps slice changes with each summary";
+    EXPECT_EQ(macOS.count(), 0) << "an unchanged empty group is never written";
+    EXPECT_EQ(f.model->detail()->cpuPercent, 149) << "refreshed by pid and start, not by a reused pid";
+    EXPECT_EQ(f.model->overviewSlice()->points().size(), 600);
+    EXPECT_EQ(f.model->slice(UsageGroup::apps)->histories().value("Mail").size(), 30);
+
+    // A series whose item left the summaries goes after 150 more.
+    for (int i = 0; i < 150; ++i) {
+        f.activity.samples = { modelSample(modelStart.addSecs(400 + i), { modelProcess(8, "Notes") }) };
+        f.run(f.model->readActivity());
+    }
+    EXPECT_FALSE(f.model->itemHistory().contains("Mail"));
+    EXPECT_TRUE(f.model->itemHistory().contains("Notes"));
+}
+
+TEST(CheckupModelTest, QuitRequestsAndTheirOutcomes)
+{
+    AgentSession session;
+    session.root = modelProcess(40, "claude");
+    RunningAgent agent;
+    agent.name = "Claude Code";
+    const struct {
+        bool isSession;
+        bool force;
+        QuitOutcome outcome;
+        QString text;
+        QString symbol;
+    } cases[] = {
+        { false, false, { QuitOutcome::Refused { "Not allowed." } }, "Not allowed.", "lock" },
+        { false,
+          false,
+          { QuitOutcome::StillRunning {} },
+          "Mail is still running \u00B7 it may be asking to save. Force Quit closes it at once",
+          "exclamationmark.circle" },
+        { true,
+          false,
+          { QuitOutcome::StillRunning {} },
+          "Claude Code is still running \u00B7 it may be asking to save. Force Quit closes it at once",
+          "exclamationmark.circle" },
+        { true, true, { QuitOutcome::Quit {} }, "Ended the Claude Code session", "checkmark.circle" },
+        { false, true, { QuitOutcome::Quit {} }, "Force quit Mail", "checkmark.circle" },
+        { false, false, { QuitOutcome::Quit {} }, "Quit Mail", "checkmark.circle" },
+    };
+    for (const auto &c : cases) {
+        ModelFixture f;
+        f.activity.outcome = c.outcome;
+        f.model->setDetail(modelProcess(7, "Mail"));
+        if (c.isSession)
+            f.model->askToQuitSession(session, agent, c.force);
+        else
+            f.model->askToQuit(modelProcess(7, "Mail"), c.force);
+        ASSERT_TRUE(f.model->quitAsk());
+        f.run(f.model->confirmQuit(QUuid::createUuid()));
+        EXPECT_TRUE(f.activity.quits.isEmpty()) << "only the request the question showed is carried out";
+        f.run(f.model->confirmQuit(f.model->quitAsk()->id));
+        EXPECT_FALSE(f.model->quitAsk());
+        ASSERT_EQ(f.announced.size(), 1);
+        EXPECT_EQ(f.announced[0].text, c.text);
+        EXPECT_EQ(f.announced[0].symbol, c.symbol);
+        EXPECT_EQ(f.activity.asked.size(), 1) << "the activity is read after every outcome";
+        const bool closes = !c.isSession && std::holds_alternative<QuitOutcome::Quit>(c.outcome.value);
+        EXPECT_EQ(f.model->detail().has_value(), !closes);
+    }
+
+    ModelFixture f;
+    f.activity.refused = { 9 };
+    f.model->askToQuit(modelProcess(7, "Mail"), false);
+    const QUuid pending = f.model->quitAsk()->id;
+    f.model->askToQuit(modelProcess(9, "init"), false);
+    EXPECT_EQ(f.model->quitAsk()->id, pending) << "a refusal leaves the pending request";
+    ASSERT_EQ(f.announced.size(), 1);
+    EXPECT_EQ(f.announced[0].symbol, QStringLiteral("lock"));
+    f.model->askToQuit(modelProcess(8, "Notes"), true);
+    EXPECT_NE(f.model->quitAsk()->id, pending);
+    f.model->setQuitAsk(std::nullopt);
+    f.run(f.model->confirmQuit(pending));
+    EXPECT_TRUE(f.activity.quits.isEmpty());
+    EXPECT_TRUE(f.activity.asked.isEmpty()) << "nothing pending: no quit, no reading";
+}
+
+} // namespace
+} // namespace orvane::agentui

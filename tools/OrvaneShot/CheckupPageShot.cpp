@@ -1,0 +1,108 @@
+#include "tools/OrvaneShot/CheckupPageShot.h"
+
+#include "OrvaneAgentUI/AgentUIModule.h"
+#include "OrvaneAgentUI/Checkup/CheckupModel.h"
+#include "OrvaneAgentUI/Checkup/CheckupPageState.h"
+#include "OrvaneDesign/Chrome/OrvaneWindow.h"
+#include "OrvaneQuonLive/Making/OrvaneQuon.h"
+#include "Platform/DesktopApps.h"
+#include "Platform/PowerProfiles.h"
+
+#include <QDir>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <qcoro/qcorotask.h>
+
+#include <thread>
+
+namespace orvane::shot {
+
+struct CheckupPageShot::Parts {
+    std::optional<live::OrvaneQuon> services;
+    platform::PowerProfilesLowPower lowPower;
+    std::unique_ptr<agentui::CheckupModel> model;
+    std::unique_ptr<agentui::CheckupPageState> state;
+    QQmlEngine engine;
+    QQuickWindow window;
+};
+
+CheckupPageShot::CheckupPageShot()
+    : m_parts(std::make_unique<Parts>())
+{
+}
+
+CheckupPageShot::~CheckupPageShot() = default;
+
+QQuickWindow *CheckupPageShot::window() const
+{
+    return &m_parts->window;
+}
+
+std::unique_ptr<CheckupPageShot> CheckupPageShot::show(const QString &sandbox, QSize size,
+                                                       const Options &options, QString &problem)
+{
+    std::unique_ptr<CheckupPageShot> shot(new CheckupPageShot);
+    Parts &parts = *shot->m_parts;
+
+    auto made = live::OrvaneQuon::make(live::OrvaneQuon::Options::forSandbox(QDir(sandbox).absolutePath()));
+    if (!made) {
+        problem = made.error().sentence;
+        return nullptr;
+    }
+    parts.services = std::move(*made);
+    parts.model = std::make_unique<agentui::CheckupModel>(
+        *parts.services->checkup, *parts.services->activity, [] { return std::optional<VitalsSnapshot>(); },
+        agentui::CheckupModel::Machine { nullptr, [] { return int(std::thread::hardware_concurrency()); },
+                                         &parts.lowPower, QLocale() });
+    parts.model->setSandbox(parts.services->isSandbox);
+    parts.state
+        = std::make_unique<agentui::CheckupPageState>(*parts.model, platform::installedApps(), QLocale());
+
+    if (!options.beforeFirstCheckup)
+        QCoro::waitFor(parts.model->readCheckup());
+    if (options.mode == QStringLiteral("activity")) {
+        parts.model->setMode(agentui::CheckupModel::Mode::activity);
+        // Two readings, so that the processes' figures and the shares over time are drawn.
+        QCoro::waitFor(parts.model->readActivity());
+        QCoro::waitFor(parts.model->readActivity());
+        QCoro::waitFor(parts.model->readActivity());
+    }
+    if (options.open == QStringLiteral("findings"))
+        parts.model->setFindingsOpen(true);
+    const std::optional<MacCheckup> checkup = parts.model->checkup();
+    if (options.open == QStringLiteral("area") && checkup && !checkup->sections.isEmpty())
+        parts.model->setArea(checkup->sections.first().area);
+
+    agentui::installAgentUI(parts.engine);
+    design::OrvaneWindow::make(parts.window, design::OrvaneWindow::Kind::window, size, std::nullopt);
+    parts.window.setObjectName(QStringLiteral("checkup-page-%1%2-%3")
+                                   .arg(options.mode, options.open.isEmpty() ? QString() : "-" + options.open)
+                                   .arg(size.width()));
+    parts.window.resize(size);
+    QQmlComponent component(&parts.engine);
+    component.setData(
+        "import QtQuick\nimport OrvaneDesign\nimport OrvaneAgentUI\n"
+        "Item { id: root; required property CheckupPageState checkup; required property bool explains\n"
+        "  anchors.fill: parent\n"
+        "  OrvaneBackdrop { anchors.fill: parent }\n"
+        "  CheckupPage { anchors.fill: parent; state: root.checkup; shown: false\n"
+        "    explainsScore: root.explains } }",
+        QUrl(QStringLiteral("qrc:/checkup-page-shot.qml")));
+    QObject *item = component.createWithInitialProperties(
+        { { QStringLiteral("checkup"), QVariant::fromValue(parts.state.get()) },
+          { QStringLiteral("explains"), options.open == QStringLiteral("score") } });
+    auto *quick = qobject_cast<QQuickItem *>(item);
+    if (!quick) {
+        problem = component.errorString();
+        delete item;
+        return nullptr;
+    }
+    quick->setParentItem(parts.window.contentItem());
+    quick->setParent(&parts.window);
+    parts.window.show();
+    return shot;
+}
+
+} // namespace orvane::shot
