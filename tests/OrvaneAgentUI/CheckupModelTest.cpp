@@ -123,6 +123,15 @@ struct ModelFixture {
         model->setActions({ {}, [this](const design::Confirmation &c) { announced.append(c); }, {} });
     }
 
+    // The model's loops end when it goes, once their cancelled waits are woken; let them finish, so
+    // no case leaves a loop suspended behind it.
+    ~ModelFixture()
+    {
+        model.reset();
+        clock.advance(std::chrono::hours(1));
+        QTest::qWait(20);
+    }
+
     // Runs a task of the model to its end, moving the clock past each short wait it makes.
     void run(QCoro::Task<> task)
     {
