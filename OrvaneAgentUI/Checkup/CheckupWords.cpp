@@ -175,7 +175,7 @@ QString formatBytesOrDash(std::optional<quint64> bytes, const QLocale &locale)
 {
     if (!bytes)
         return QStringLiteral("—");
-    return OrvaneFormat::memory(std::min(*bytes, OrvaneFormat::largestByteCount), locale);
+    return OrvaneFormat::memory(*bytes, locale);
 }
 
 QString formatRateOrDash(std::optional<double> bytesPerSecond, const QLocale &locale)
@@ -235,13 +235,11 @@ QString formatAgentsLine(const std::optional<AgentsReading> &reading, const QLoc
     if (reading->agents.isEmpty())
         return QStringLiteral("No AI agents are running.");
     const qsizetype count = reading->agents.size();
-    const double percent = reading->processorShare * 100;
-    const QString figure
-        = percent < 10 ? OrvaneFormat::figure(percent, 1, locale) : checkupWordsWhole(percent);
     return (count == 1 ? QStringLiteral("1 agent running")
                        : QString::number(count) + QStringLiteral(" agents running"))
-        + QStringLiteral(", using ") + figure + QStringLiteral("% of your processor and ")
-        + formatBytesOrDash(reading->memory, locale) + QStringLiteral(" of memory.");
+        + QStringLiteral(", using ") + shareText(reading->processorShare, locale)
+        + QStringLiteral(" of your processor and ") + formatBytesOrDash(reading->memory, locale)
+        + QStringLiteral(" of memory.");
 }
 
 QString shareText(double share, const QLocale &locale)

@@ -104,8 +104,7 @@ QString fallbackSymbol(const QString &name)
 
 QString heldFor(const QDateTime &since, const QDateTime &now, const QLocale &locale)
 {
-    const double seconds = std::max(double(since.msecsTo(now)) / 1000.0, 60.0);
-    return VitalsWords::duration(seconds, VitalsWords::Units::daysHoursMinutes, false, 2, locale);
+    return VitalsWords::span(since, now, locale);
 }
 
 } // namespace AwakeRows

@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <limits>
+#include <map>
 #include <memory>
 #include <unicode/measfmt.h>
 #include <unicode/measunit.h>
@@ -27,6 +28,41 @@ QString vitalsMinutesFallback(qint64 minutes, bool wide)
 QString vitalsWholeRound(double value)
 {
     return QString::number(qint64(std::round(value)));
+}
+
+// ICU's formatters are costly to make and these words are written on every live reading, so each
+// thread keeps one per locale (and width); none when ICU cannot make it.
+const icu::MeasureFormat *vitalsMeasureFormat(const QString &localeName, bool wide)
+{
+    thread_local std::map<std::pair<QString, bool>, std::unique_ptr<icu::MeasureFormat>> formats;
+    std::unique_ptr<icu::MeasureFormat> &slot = formats[{ localeName, wide }];
+    if (!slot) {
+        UErrorCode status = U_ZERO_ERROR;
+        auto made = std::make_unique<icu::MeasureFormat>(
+            icu_support::locale(localeName), wide ? UMEASFMT_WIDTH_WIDE : UMEASFMT_WIDTH_SHORT, status);
+        if (U_FAILURE(status))
+            return nullptr;
+        slot = std::move(made);
+    }
+    return slot.get();
+}
+
+// Whole percentages, halves up.
+const icu::NumberFormat *vitalsPercentFormat(const QString &localeName)
+{
+    thread_local std::map<QString, std::unique_ptr<icu::NumberFormat>> formats;
+    std::unique_ptr<icu::NumberFormat> &slot = formats[localeName];
+    if (!slot) {
+        UErrorCode status = U_ZERO_ERROR;
+        std::unique_ptr<icu::NumberFormat> made(
+            icu::NumberFormat::createPercentInstance(icu_support::locale(localeName), status));
+        if (U_FAILURE(status) || !made)
+            return nullptr;
+        made->setMaximumFractionDigits(0);
+        made->setRoundingMode(icu::NumberFormat::kRoundHalfUp);
+        slot = std::move(made);
+    }
+    return slot.get();
 }
 
 } // namespace
@@ -271,11 +307,12 @@ QString VitalsWords::duration(double seconds, Units units, bool wide, int mostUn
     }
     if (U_FAILURE(status) || measures.empty())
         return {};
-    icu::MeasureFormat format(icu_support::locale(englishLocaleName(locale)),
-                              wide ? UMEASFMT_WIDTH_WIDE : UMEASFMT_WIDTH_SHORT, status);
+    const icu::MeasureFormat *format = vitalsMeasureFormat(englishLocaleName(locale), wide);
+    if (!format)
+        return {};
     icu::UnicodeString text;
     icu::FieldPosition position;
-    format.formatMeasures(measures.data(), int32_t(measures.size()), text, position, status);
+    format->formatMeasures(measures.data(), int32_t(measures.size()), text, position, status);
     if (U_FAILURE(status))
         return {};
     return icu_support::toQString(text);
@@ -355,13 +392,9 @@ QList<VitalsWords::CoreGroup> VitalsWords::coreGroups(const VitalsSnapshot::CPU 
 
 QString VitalsWords::percent(double value, const QLocale &locale)
 {
-    UErrorCode status = U_ZERO_ERROR;
-    std::unique_ptr<icu::NumberFormat> format(
-        icu::NumberFormat::createPercentInstance(icu_support::locale(locale.name()), status));
-    if (U_FAILURE(status) || !format)
+    const icu::NumberFormat *format = vitalsPercentFormat(locale.name());
+    if (!format)
         return vitalsWholeRound(value) + QStringLiteral("%");
-    format->setMaximumFractionDigits(0);
-    format->setRoundingMode(icu::NumberFormat::kRoundHalfUp);
     icu::UnicodeString text;
     format->format(std::isfinite(value) ? value / 100 : 0.0, text);
     return icu_support::toQString(text);
@@ -376,7 +409,7 @@ double VitalsWords::usedPercent(quint64 used, quint64 total)
 
 QString VitalsWords::memorySize(quint64 bytes, const QLocale &locale)
 {
-    return OrvaneFormat::memory(std::min(bytes, OrvaneFormat::largestByteCount), locale);
+    return OrvaneFormat::memory(bytes, locale);
 }
 
 QString VitalsWords::memoryUsed(const VitalsSnapshot::Memory &memory, const QLocale &locale)

@@ -1,6 +1,7 @@
 #include "OrvaneAgentUI/Knowledge/KnowledgeWords.h"
 
 #include "OrvaneDesign/Format/OrvaneFormat.h"
+#include "OrvaneSpec/Core/Wording.h"
 #include "OrvaneSpec/Library/WhenWords.h"
 
 namespace orvane::agentui {
@@ -12,14 +13,6 @@ namespace {
 bool knowledgeKeepsNothing(const std::optional<KnowledgeSummary> &summary)
 {
     return !summary || summary->bytes == 0;
-}
-
-// "a", "a and b", "a, b and c".
-QString knowledgeAndList(const QStringList &items)
-{
-    if (items.size() <= 1)
-        return items.isEmpty() ? QString() : items.front();
-    return items.first(items.size() - 1).join(QStringLiteral(", ")) + QStringLiteral(" and ") + items.back();
 }
 
 } // namespace
@@ -73,7 +66,7 @@ QString KnowledgeWords::untouchedList(const std::optional<KnowledgeSummary> &sum
         if (present.contains(source))
             names.append(toString(source));
     names.append(QStringLiteral("files"));
-    return QStringLiteral("Your ") + knowledgeAndList(names);
+    return QStringLiteral("Your ") + nameList(names);
 }
 
 QString KnowledgeWords::eraseLine(const std::optional<KnowledgeSummary> &summary, bool erasesHealthRecord)

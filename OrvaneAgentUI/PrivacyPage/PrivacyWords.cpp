@@ -2,7 +2,7 @@
 
 #include "OrvaneAgentUI/Settings/AgentSettingsWords.h"
 #include "OrvaneDesign/Format/OrvaneFormat.h"
-#include "OrvaneSpec/Agent/Connection.h"
+#include "OrvaneSpec/Core/Wording.h"
 #include "OrvaneSpec/Library/WhenWords.h"
 
 #include <algorithm>
@@ -51,7 +51,7 @@ QStringList PrivacyWords::explanation(const QList<WebSource> &sources, const QSt
     QStringList second;
     // With no party named (only the area is used) there is nobody to name, so the sentence is left out.
     if (!parties.isEmpty()) {
-        const QString who = listInWords(parties).replace(QStringLiteral(" or "), QStringLiteral(" and "));
+        const QString who = nameList(parties);
         if (openWeb)
             second.append(
                 who + QStringLiteral(" see this Mac's IP address, as with any browser; Brave does not."));

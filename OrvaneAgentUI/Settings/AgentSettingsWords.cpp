@@ -1,6 +1,7 @@
 #include "OrvaneAgentUI/Settings/AgentSettingsWords.h"
 
 #include "OrvaneSpec/Agent/Connection.h"
+#include "OrvaneSpec/Core/Wording.h"
 
 namespace orvane::agentui {
 namespace {
@@ -62,8 +63,7 @@ QString AgentSwitches::appControlSentence()
 
 QString InternetWords::destinations(const QList<WebSource> &sources)
 {
-    return listInWords(agentSettingsWordsOf(sources, agentSettingsDestination))
-        .replace(QStringLiteral(" or "), QStringLiteral(" and "));
+    return nameList(agentSettingsWordsOf(sources, agentSettingsDestination));
 }
 
 QString InternetWords::services(const QList<WebSource> &sources)

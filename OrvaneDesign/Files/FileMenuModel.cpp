@@ -129,7 +129,7 @@ void FileMenuModel::trigger(int index)
         QStringList arguments;
         for (const QUrl &file : entry.files)
             arguments << QStringLiteral("--attach") << platform::urlPath(file);
-        QProcess::startDetached(QStandardPaths::findExecutable(QStringLiteral("xdg-email")), arguments);
+        QProcess::startDetached(shareProgram(), arguments);
         break;
     }
     case Kind::pin:
@@ -177,9 +177,16 @@ void FileMenuModel::copyPaths(const QList<QUrl> &files)
     }
 }
 
+// The mail client's hand-over program, looked up once: every tile's menu asks while it is built.
+const QString &FileMenuModel::shareProgram()
+{
+    static const QString program = QStandardPaths::findExecutable(QStringLiteral("xdg-email"));
+    return program;
+}
+
 bool FileMenuModel::canShare()
 {
-    return !QStandardPaths::findExecutable(QStringLiteral("xdg-email")).isEmpty();
+    return !shareProgram().isEmpty();
 }
 
 } // namespace orvane::design

@@ -47,6 +47,7 @@ public:
     static void copyPaths(const QList<QUrl> &files);
     // Whether files can be handed to the mail client here.
     static bool canShare();
+    static const QString &shareProgram();
 
 signals:
     void changed();

@@ -6,10 +6,10 @@
 #include "Platform/ContentTypes.h"
 #include "Platform/OnThisMachine.h"
 #include "Platform/Paths.h"
+#include "Platform/ThumbnailCachePaths.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
-#include <QCryptographicHash>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
@@ -26,11 +26,6 @@ namespace {
 
 constexpr qint64 largestCachedFile = 8 * 1024 * 1024;
 constexpr qint64 largestHelperOutput = 32 * 1024 * 1024;
-
-QString fileUri(const QString &path)
-{
-    return QString::fromUtf8(QUrl::fromLocalFile(path).toEncoded());
-}
 
 } // namespace
 
@@ -63,35 +58,17 @@ ThumbnailMaker::ThumbnailMaker(Options options)
 
 int ThumbnailMaker::folderPixels(int pixels)
 {
-    if (pixels <= 128)
-        return 128;
-    if (pixels <= 256)
-        return 256;
-    if (pixels <= 512)
-        return 512;
-    return 1024;
+    return platform::thumbnails::folderPixels(pixels);
 }
 
 QString ThumbnailMaker::folderName(int pixels)
 {
-    switch (folderPixels(pixels)) {
-    case 128:
-        return QStringLiteral("normal");
-    case 256:
-        return QStringLiteral("large");
-    case 512:
-        return QStringLiteral("x-large");
-    default:
-        return QStringLiteral("xx-large");
-    }
+    return platform::thumbnails::folderName(pixels);
 }
 
 QString ThumbnailMaker::cachedPath(const QString &cacheRoot, const QString &path, int pixels)
 {
-    const QByteArray digest
-        = QCryptographicHash::hash(fileUri(path).toUtf8(), QCryptographicHash::Md5).toHex();
-    return platform::joinPath(platform::joinPath(cacheRoot, folderName(pixels)),
-                              QString::fromLatin1(digest) + QStringLiteral(".png"));
+    return platform::thumbnails::cachedPath(cacheRoot, path, pixels);
 }
 
 QHash<QByteArray, QByteArray> ThumbnailMaker::pngTexts(QByteArrayView png)
@@ -133,7 +110,7 @@ std::optional<QImage> ThumbnailMaker::readCached(const QString &cacheRoot, const
         return std::nullopt;
     QByteArray png = stored.read(largestCachedFile);
     const QHash<QByteArray, QByteArray> texts = pngTexts(png);
-    if (texts.value("Thumb::URI") != fileUri(path).toUtf8()
+    if (texts.value("Thumb::URI") != platform::thumbnails::fileUri(path).toUtf8()
         || texts.value("Thumb::MTime") != QByteArray::number(qint64(file.st_mtime)))
         return std::nullopt;
     QBuffer buffer(&png);

@@ -6,6 +6,7 @@
 #include "Platform/ContentTypes.h"
 #include "Platform/FileNames.h"
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <memory>
@@ -132,7 +133,7 @@ QString OrvaneFormat::bytes(quint64 bytes, const QLocale &locale)
 
 QString OrvaneFormat::memory(quint64 bytes, const QLocale &locale)
 {
-    return sizeText(sizeParts(bytes, 1024.0, locale), locale);
+    return sizeText(sizeParts(std::min(bytes, largestByteCount), 1024.0, locale), locale);
 }
 
 ByteParts OrvaneFormat::byteParts(quint64 bytes, const QLocale &locale)

@@ -34,7 +34,8 @@ struct OrvaneFormat {
 
     // A file size in decimal units (1000 bytes a kilobyte); "kB" is written "KB".
     static QString bytes(quint64 bytes, const QLocale &locale);
-    // A memory size in binary units (1024 bytes a kilobyte), with the locale's own unit.
+    // A memory size in binary units (1024 bytes a kilobyte), with the locale's own unit; a count past
+    // largestByteCount is written as that.
     static QString memory(quint64 bytes, const QLocale &locale);
     // A file size split into its figure and unit, neither with white space around it.
     static ByteParts byteParts(quint64 bytes, const QLocale &locale);

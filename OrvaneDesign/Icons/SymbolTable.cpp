@@ -50,7 +50,6 @@ constexpr Mapping table[] = {
     { "checkmark.circle", "emblem-ok" },
     { "checkmark.circle.fill", "emblem-ok" },
     { "checkmark.seal", "security-high" },
-    { "checkmark.circle.fill", "emblem-ok" },
     { "checkmark.shield", "security-high" },
     { "chevron.down", "pan-down" },
     { "chevron.left", "go-previous" },

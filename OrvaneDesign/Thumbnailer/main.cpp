@@ -11,18 +11,18 @@
 //
 // Exit status 0 with the PNG on standard output; 2 when the file has no picture; 1 on a usage error.
 #include "Platform/ContentTypes.h"
+#include "Platform/ThumbnailCachePaths.h"
 
 #include <QBuffer>
-#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QImageReader>
 #include <QImageWriter>
 #include <QProcess>
 #include <QSaveFile>
 #include <QStandardPaths>
-#include <QUrl>
 
 #include <cstdio>
 #include <poppler-qt6.h>
@@ -141,31 +141,19 @@ QByteArray withTexts(QByteArray png, const QList<std::pair<QByteArray, QByteArra
     return png;
 }
 
-QString folderName(int side)
-{
-    if (side <= 128)
-        return QStringLiteral("normal");
-    if (side <= 256)
-        return QStringLiteral("large");
-    if (side <= 512)
-        return QStringLiteral("x-large");
-    return QStringLiteral("xx-large");
-}
-
 void storeInCache(const QString &cacheRoot, const QString &path, int side, const QImage &image)
 {
     struct stat file { };
     if (::stat(QFile::encodeName(path).constData(), &file) != 0)
         return;
-    const QString uri = QString::fromUtf8(QUrl::fromLocalFile(path).toEncoded());
-    const QString folder = cacheRoot + QLatin1Char('/') + folderName(side);
+    const QString uri = orvane::platform::thumbnails::fileUri(path);
+    const QString stored = orvane::platform::thumbnails::cachedPath(cacheRoot, path, side);
+    const QString folder = QFileInfo(stored).path();
     if (!QDir().mkpath(folder))
         return;
     QFile::setPermissions(cacheRoot,
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    const QString name
-        = QString::fromLatin1(QCryptographicHash::hash(uri.toUtf8(), QCryptographicHash::Md5).toHex());
     QByteArray png;
     {
         QBuffer buffer(&png);
@@ -178,7 +166,7 @@ void storeInCache(const QString &cacheRoot, const QString &path, int side, const
                       { "Thumb::MTime", QByteArray::number(qint64(file.st_mtime)) },
                       { "Thumb::Size", QByteArray::number(qint64(file.st_size)) },
                       { "Software", "Orvane" } });
-    QSaveFile out(folder + QLatin1Char('/') + name + QStringLiteral(".png"));
+    QSaveFile out(stored);
     if (!out.open(QIODevice::WriteOnly))
         return;
     out.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);

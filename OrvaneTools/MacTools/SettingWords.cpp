@@ -49,17 +49,6 @@ std::optional<double> wordsPlainDecimal(const QString &text)
     return parseDecimal(QStringView(unsigned_));
 }
 
-// A path as typed: "~" is the home folder and a relative path lies in it.
-QString wordsPathFromHome(const QString &text, const QString &home)
-{
-    QString path = text;
-    if (path == QLatin1String("~"))
-        path = home;
-    else if (path.startsWith(QLatin1String("~/")))
-        path = home + path.mid(1);
-    return QDir::cleanPath(QDir(home).absoluteFilePath(path));
-}
-
 bool wordsIsKind(MacSetting setting, const SettingValue &value)
 {
     return value.caseIndex() == settingValueKind(setting);
@@ -74,6 +63,16 @@ QString wordsShowHide(bool show, bool done)
 }
 
 } // namespace
+
+QString pathFromHome(const QString &text, const QString &home)
+{
+    QString path = text;
+    if (path == QLatin1String("~"))
+        path = home;
+    else if (path.startsWith(QLatin1String("~/")))
+        path = home + path.mid(1);
+    return QDir::cleanPath(QDir(home).absoluteFilePath(path));
+}
 
 QString lowerFirst(const QString &text)
 {
@@ -121,7 +120,7 @@ Expected<SettingValue, ToolFailure> wordsCheckedValue(MacSetting setting, const 
                                            + QLatin1Char('.')));
     }
     case MacSetting::wallpaper: {
-        const QString path = wordsPathFromHome(text, home);
+        const QString path = pathFromHome(text, home);
         const QFileInfo info(path);
         const QString name = wordsLastComponent(path);
         if (!info.exists() || info.isDir())
@@ -143,7 +142,7 @@ Expected<SettingValue, ToolFailure> wordsCheckedValue(MacSetting setting, const 
                          QStringLiteral("The Dock sits on the left, the bottom or the right, not ") + text
                              + QLatin1Char('.')));
     case MacSetting::screenshotFolder: {
-        const QString path = wordsPathFromHome(text, home);
+        const QString path = pathFromHome(text, home);
         if (QFileInfo(path).isDir())
             return SettingValue::text(path);
         return unexpected(wordsRefusal(Kind::notFound,

@@ -43,4 +43,7 @@ SettingsChanged::Row settingsRow(MacSetting setting, const SettingValue &now,
 // The first character lower-cased, the rest unchanged ("Dock size" → "dock size").
 QString lowerFirst(const QString &text);
 
+// A path as typed: "~" is the home folder and a relative path lies in it.
+QString pathFromHome(const QString &text, const QString &home);
+
 } // namespace orvane::tools

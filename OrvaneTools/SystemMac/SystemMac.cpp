@@ -2,6 +2,7 @@
 
 #include "OrvaneSpec/Concurrency/Clock.h"
 #include "OrvaneSpec/Concurrency/Offload.h"
+#include "OrvaneTools/MacTools/SettingWords.h"
 #include "OrvaneTools/Workspace/MacWorkspace.h"
 #include "Platform/AwakeHolds.h"
 #include "Platform/DesktopApps.h"
@@ -82,11 +83,7 @@ SystemMac::Desktop SystemMac::Desktop::live(std::shared_ptr<MacWorkspace> worksp
 
 QString SystemMac::pathFromHome(const QString &text) const
 {
-    if (text == QLatin1String("~"))
-        return m_home;
-    if (text.startsWith(QLatin1String("~/")))
-        return QDir::cleanPath(m_home + text.mid(1));
-    return QDir::cleanPath(QDir(m_home).absoluteFilePath(text));
+    return tools::pathFromHome(text, m_home);
 }
 
 bool SystemMac::hasDock() const

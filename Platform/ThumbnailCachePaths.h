@@ -1,0 +1,19 @@
+// Where the freedesktop thumbnail cache keeps a file's picture: the size folders and the file names
+// of the cache layout. The app that reads the cache and the helper that fills it both name files here,
+// so a picture the helper stores is the one the app looks for.
+#pragma once
+
+#include <QString>
+
+namespace orvane::platform::thumbnails {
+
+// The side of the size folder that holds pictures of `pixels`: 128, 256, 512 or 1024.
+int folderPixels(int pixels);
+// That folder's name: "normal", "large", "x-large" or "xx-large".
+QString folderName(int pixels);
+// The file's address as the cache records it ("Thumb::URI") and names its picture by.
+QString fileUri(const QString &path);
+// The picture of `path` at `pixels` under the cache folder `cacheRoot`.
+QString cachedPath(const QString &cacheRoot, const QString &path, int pixels);
+
+} // namespace orvane::platform::thumbnails
