@@ -1,6 +1,7 @@
 pragma ComponentBehavior: Bound
 
 import QtQuick
+import OrvaneDesign
 import OrvaneAgentUI
 
 // "What Orvane may do": the internet, freeing space and app control, each a switch row.

@@ -40,13 +40,15 @@ Item {
 
         spacing: 24
 
+        // Counts, not the lists: the bars stay from one reading to the next, so their fills glide.
         Repeater {
-            model: bars.groups
+            model: bars.groups.length
 
             Column {
                 id: group
 
-                required property var modelData
+                required property int index
+                readonly property var modelData: bars.groups[index]
 
                 spacing: 6
                 Accessible.role: Accessible.StaticText
@@ -57,12 +59,13 @@ Item {
                     spacing: 6
 
                     Repeater {
-                        model: group.modelData.loads
+                        model: group.modelData.loads.length
 
                         Rectangle {
                             id: core
 
-                            required property real modelData
+                            required property int index
+                            readonly property real modelData: group.modelData.loads[index]
 
                             width: groupRow.barWidth
                             height: bars.barHeight

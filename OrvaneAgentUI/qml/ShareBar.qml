@@ -27,18 +27,20 @@ Item {
         layer.enabled: true
         layer.smooth: true
 
+        // A count, not the list: the segments stay while the shares move, so they glide.
         Repeater {
-            model: bar.places
+            model: bar.places.length
 
             Rectangle {
                 id: segment
 
-                required property var modelData
+                required property int index
+                readonly property var place: bar.places[index]
 
-                x: modelData.x * track.width
-                width: modelData.width * track.width
+                x: place.x * track.width
+                width: place.width * track.width
                 height: track.height
-                color: bar.colorOf(modelData.id)
+                color: bar.colorOf(place.id)
 
                 Behavior on x {
                     enabled: !Appearance.reduceMotion

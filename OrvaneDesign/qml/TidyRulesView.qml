@@ -160,24 +160,16 @@ Item {
             }
         }
 
-        Switch {
+        SettingsSwitch {
             id: toggle
 
             anchors.right: parent.right
             anchors.rightMargin: 14
             anchors.verticalCenter: parent.verticalCenter
-            checked: ruleRow.on
+            isOn: ruleRow.on
             enabled: ruleRow.switchable
-            palette.base: Appearance.drawnFill
-            palette.button: Appearance.drawnFill
-            palette.light: Appearance.window
-            palette.mid: Appearance.separator
-            palette.dark: Appearance.accent
-            palette.midlight: Appearance.separator
-            Accessible.name: ruleRow.title
-            onToggled: {
-                const wanted = checked
-                checked = Qt.binding(() => ruleRow.on)
+            label: ruleRow.title
+            onFlipped: wanted => {
                 if (typeof panel.control.set === "function")
                     panel.control.set(ruleRow.rule, wanted)
             }

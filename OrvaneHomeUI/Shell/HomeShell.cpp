@@ -37,7 +37,7 @@ FileSearchModel *HomeShell::searchPageModel(const QString &text)
     if (FileSearchModel *held = m_searches.value(text))
         return held;
     auto *made = new FileSearchModel(text, m_facts.library, m_memory, this);
-    connect(made, &FileSearchModel::isSearchingChanged, this, &HomeShell::pageChanged);
+    connect(made, &FileSearchModel::isSearchingChanged, this, &HomeShell::isSearchingChanged);
     m_searches.insert(text, made);
     return made;
 }
@@ -145,6 +145,7 @@ void HomeShell::destinationChanged()
     setQuery(m_navigation->currentText());
     applyChoice();
     emit pageChanged();
+    emit isSearchingChanged();
 }
 
 void HomeShell::setQuery(const QString &query)

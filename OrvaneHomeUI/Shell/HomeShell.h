@@ -46,7 +46,7 @@ class HomeShell : public QObject {
     Q_PROPERTY(QVariantList liveChips READ liveChips NOTIFY queryChanged)
     Q_PROPERTY(bool searchFocused READ searchFocused WRITE setSearchFocused NOTIFY searchFocusedChanged)
     Q_PROPERTY(bool showsLiveChips READ showsLiveChips NOTIFY liveChipsShownChanged)
-    Q_PROPERTY(bool isSearching READ isSearching NOTIFY pageChanged)
+    Q_PROPERTY(bool isSearching READ isSearching NOTIFY isSearchingChanged)
     Q_PROPERTY(QString pageKind READ pageKind NOTIFY pageChanged)
     Q_PROPERTY(QObject *page READ page NOTIFY pageChanged)
     Q_PROPERTY(QString home READ home CONSTANT)
@@ -105,6 +105,8 @@ signals:
     void searchFocusedChanged();
     void liveChipsShownChanged();
     void pageChanged();
+    // A search started or ended; the page in front stays the same page.
+    void isSearchingChanged();
 
 private:
     void destinationChanged();

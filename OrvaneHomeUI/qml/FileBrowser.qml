@@ -192,23 +192,32 @@ FocusScope {
             width: view.cellWidth
             height: view.cellHeight
 
-            FileGridItem {
-                visible: browser.isGrid
-                width: parent.width - 8
-                height: parent.height - 10
-                size: browser.page.tileSize
-                item: cell.values
-                selected: cell.chosen
+            // Only the shown form is made, so a cell asks for one thumbnail.
+            Loader {
+                x: browser.isGrid ? 0 : -10
+                width: browser.isGrid ? cell.width - 8 : cell.width + 20
+                height: browser.isGrid ? cell.height - 10 : cell.height - 2
+                sourceComponent: browser.isGrid ? tile : row
             }
 
-            FileListRow {
-                visible: !browser.isGrid
-                x: -10
-                width: parent.width + 20
-                height: parent.height - 2
-                item: cell.values
-                detail: cell.detail
-                selected: cell.chosen
+            Component {
+                id: tile
+
+                FileGridItem {
+                    size: browser.page.tileSize
+                    item: cell.values
+                    selected: cell.chosen
+                }
+            }
+
+            Component {
+                id: row
+
+                FileListRow {
+                    item: cell.values
+                    detail: cell.detail
+                    selected: cell.chosen
+                }
             }
 
             TapHandler {

@@ -113,8 +113,9 @@ Item {
             anchors.top: chipsRow.bottom
             anchors.bottom: parent.bottom
             width: parent.width
-            sourceComponent: {
-                switch (tab.shell.pageKind) {
+
+            function componentFor(kind) {
+                switch (kind) {
                 case "files":
                     return filesComponent;
                 case "search":
@@ -127,12 +128,17 @@ Item {
                     return homeComponent;
                 }
             }
-            // A new destination makes a new page.
+            function makePage() {
+                pageLoader.sourceComponent = undefined;
+                pageLoader.sourceComponent = pageLoader.componentFor(tab.shell.pageKind);
+            }
+
+            // A new destination makes a new page, once.
+            Component.onCompleted: makePage()
             Connections {
                 target: tab.shell
                 function onPageChanged() {
-                    pageLoader.active = false;
-                    pageLoader.active = true;
+                    pageLoader.makePage();
                 }
             }
         }

@@ -4,8 +4,9 @@ import QtQuick
 import OrvaneDesign
 
 // The top of a home-window page: a large title, the line under it, a rule sentence and a note, with
-// the page's controls on the trailing side, beside the title or (titleOnItsOwnLine) in a row under it
-// that wraps them below the details when both do not fit.
+// the page's controls on the trailing side, beside the title or (titleOnItsOwnLine, or when the title
+// would have less than 240 points beside them) in a row under it that wraps them below the details
+// when both do not fit.
 Column {
     id: header
 
@@ -17,12 +18,13 @@ Column {
     // Texts the line may change among: the line keeps the room of the largest (own-line form only).
     property var lineRoom: []
     default property alias controls: controlsHolder.data
+    readonly property bool ownLine: titleOnItsOwnLine || width - controlsHolder.implicitWidth - 28 < 240
 
     spacing: 4
 
     // Title beside the controls.
     Item {
-        visible: !header.titleOnItsOwnLine
+        visible: !header.ownLine
         width: header.width
         height: visible ? Math.max(beside.implicitHeight, besideControls.height) : 0
 
@@ -66,7 +68,7 @@ Column {
     // Title on its own line.
     Text {
         objectName: "headerTitle"
-        visible: header.titleOnItsOwnLine
+        visible: header.ownLine
         width: header.width
         text: header.title
         font.family: Appearance.fontFamily
@@ -79,7 +81,7 @@ Column {
     }
 
     HeaderRow {
-        visible: header.titleOnItsOwnLine
+        visible: header.ownLine
         width: header.width
         alignment: "top"
         spacing: 16
@@ -109,7 +111,7 @@ Column {
     Item {
         id: controlsHolder
 
-        parent: header.titleOnItsOwnLine ? ownLineControls : besideControls
+        parent: header.ownLine ? ownLineControls : besideControls
         implicitWidth: childrenRect.width
         implicitHeight: childrenRect.height
     }

@@ -11,6 +11,8 @@ Item {
     id: sourcesPage
 
     required property SourcesModel model
+    // Read once: each read of the model's groups builds the list again.
+    readonly property var groups: model.groups
 
     signal goSource(string key, string name)
 
@@ -47,7 +49,7 @@ Item {
             Grid {
                 id: grid
 
-                visible: sourcesPage.model.groups.length > 0
+                visible: sourcesPage.groups.length > 0
                 width: parent.width
                 // Cards at least 230 points wide, as many as fit.
                 columns: Math.max(1, Math.floor((width + 12) / (230 + 12)))
@@ -56,7 +58,7 @@ Item {
                 readonly property real cardWidth: (width - (columns - 1) * 12) / columns
 
                 Repeater {
-                    model: sourcesPage.model.groups
+                    model: sourcesPage.groups
 
                     SourceCard {
                         required property var modelData
@@ -73,7 +75,7 @@ Item {
             }
 
             Item {
-                visible: sourcesPage.model.hasGroups && sourcesPage.model.groups.length === 0
+                visible: sourcesPage.model.hasGroups && sourcesPage.groups.length === 0
                 width: parent.width
                 height: visible ? empty.implicitHeight + 48 : 0
 

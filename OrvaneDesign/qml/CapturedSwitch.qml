@@ -1,16 +1,16 @@
 import QtQuick
 import OrvaneDesign
 
-// A switch drawn rather than made, for pictures drawn off screen: a capsule 38 by 22 points, the accent
-// colour when on, with a white knob 18 points across at the trailing end when on, the leading end when
-// off. It does nothing when clicked.
+// A switch drawn rather than made, for pictures drawn off screen and as the look of the settings
+// switch: a capsule 38 by 22 points, the accent colour when on, with a white knob 18 points across at
+// the trailing end when on, the leading end when off. It does nothing when clicked.
 Rectangle {
     id: drawn
 
     property bool isOn
 
-    width: 38
-    height: 22
+    implicitWidth: 38
+    implicitHeight: 22
     radius: height / 2
     color: isOn ? Appearance.accent : Appearance.quaternaryFill
 
