@@ -34,7 +34,7 @@ struct LinuxDirent64 {
     char d_name[1];
 };
 
-std::string_view view(const QByteArray &bytes)
+std::string_view walkView(const QByteArray &bytes)
 {
     return { bytes.constData(), size_t(bytes.size()) };
 }
@@ -104,7 +104,7 @@ void examine(const QByteArray &folder, const FolderNames &listed, size_t from, s
         path.append(name);
         const QString nameText = QString::fromUtf8(name);
         if (appLibraries::isLibraryName(name)) {
-            if (scope.contains(view(path)))
+            if (scope.contains(walkView(path)))
                 out.facts = Facts::libraryPackage(QFile::decodeName(path), nameText);
             continue;
         }
@@ -116,7 +116,7 @@ void examine(const QByteArray &folder, const FolderNames &listed, size_t from, s
             if (enter && type == DT_DIR && path != libraryPath && path != modulePath
                 && !LibraryScope::isSkippedFolderName(name) && !isPackageFolderName(nameText))
                 out.subfolder = path;
-            if (scope.contains(view(path)))
+            if (scope.contains(walkView(path)))
                 out.facts = Facts::read(QFile::decodeName(path));
             continue;
         }
@@ -131,7 +131,7 @@ void examine(const QByteArray &folder, const FolderNames &listed, size_t from, s
         } else if (enter && S_ISDIR(status.stx_mode)) {
             continue; // the home folder's Library: neither handed on nor entered
         }
-        if (scope.contains(view(path)))
+        if (scope.contains(walkView(path)))
             out.facts = Facts::fromStatus(QFile::decodeName(path), nameText, status, dir, name);
     }
 }

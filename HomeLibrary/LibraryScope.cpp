@@ -27,7 +27,7 @@ constexpr std::array<std::string_view, 35> bundleExtensionTable {
 };
 constexpr size_t libraryFolderNameBytes = 19; // "photo booth library"
 
-std::string_view view(const QByteArray &bytes)
+std::string_view scopeView(const QByteArray &bytes)
 {
     return { bytes.constData(), size_t(bytes.size()) };
 }
@@ -113,8 +113,8 @@ LibraryScope::LibraryScope(const QString &home, const std::optional<QStringList>
         m_appFolders.append(path);
         const QByteArray bytes = path.toUtf8();
         m_appBytes.append(bytes);
-        if (below(view(bytes), view(m_homeBytes))) {
-            const std::string_view rest = view(bytes).substr(size_t(m_homeBytes.size()) + 1);
+        if (below(scopeView(bytes), scopeView(m_homeBytes))) {
+            const std::string_view rest = scopeView(bytes).substr(size_t(m_homeBytes.size()) + 1);
             if (startsWith(rest, ".") || rest.find("/.") != std::string_view::npos)
                 m_hiddenAppBytes.append(bytes);
         }
@@ -132,18 +132,18 @@ QStringList LibraryScope::defaultAppFolders(const QString &home)
 bool LibraryScope::contains(const QString &path) const
 {
     const QByteArray bytes = path.toUtf8();
-    return contains(view(bytes));
+    return contains(scopeView(bytes));
 }
 
 bool LibraryScope::contains(std::string_view path) const
 {
     for (const QByteArray &app : m_hiddenAppBytes)
-        if (below(path, view(app)))
+        if (below(path, scopeView(app)))
             return admits(path, size_t(app.size()) + 1, false);
-    if (below(path, view(m_homeBytes)))
+    if (below(path, scopeView(m_homeBytes)))
         return admits(path, size_t(m_homeBytes.size()) + 1, true);
     for (const QByteArray &app : m_appBytes)
-        if (below(path, view(app)))
+        if (below(path, scopeView(app)))
             return admits(path, size_t(app.size()) + 1, false);
     return false;
 }

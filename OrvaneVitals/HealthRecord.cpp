@@ -37,12 +37,6 @@ QDateTime dateFromSeconds(double seconds)
     return QDateTime::fromMSecsSinceEpoch(std::llround(seconds * 1000.0), Qt::UTC);
 }
 
-// A later case of both orders is the worse one.
-template <typename E> E worse(E a, E b)
-{
-    return static_cast<int>(b) > static_cast<int>(a) ? b : a;
-}
-
 } // namespace
 
 const QList<HealthRecord::Grain> &HealthRecord::grains()

@@ -34,6 +34,12 @@
 
 namespace orvane::vitals {
 
+// Of two memory pressures or thermal states, the worse: their later case.
+template <typename E> E worse(E a, E b)
+{
+    return static_cast<int>(b) > static_cast<int>(a) ? b : a;
+}
+
 class HealthRecord final : public HealthRecordReading {
 public:
     struct Grain {

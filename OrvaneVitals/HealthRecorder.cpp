@@ -9,11 +9,6 @@ namespace orvane::vitals {
 
 namespace {
 
-template <typename E> E worse(E a, E b)
-{
-    return static_cast<int>(b) > static_cast<int>(a) ? b : a;
-}
-
 QDateTime minuteStart(const QDateTime &now)
 {
     const qint64 ms = now.toMSecsSinceEpoch();

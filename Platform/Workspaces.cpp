@@ -9,10 +9,10 @@ namespace orvane::platform {
 
 namespace {
 
-struct FreeReply {
+struct FreeWorkspaceReply {
     void operator()(void *reply) const { std::free(reply); }
 };
-template <typename T> using Reply = std::unique_ptr<T, FreeReply>;
+template <typename T> using WorkspaceReply = std::unique_ptr<T, FreeWorkspaceReply>;
 
 } // namespace
 
@@ -24,10 +24,11 @@ bool joinEveryWorkspace(xcb_connection_t *connection, quint32 window)
     const auto atomCookie = xcb_intern_atom(connection, 0, std::strlen(name), name);
     const auto attributesCookie = xcb_get_window_attributes(connection, window);
     const auto geometryCookie = xcb_get_geometry(connection, window);
-    const Reply<xcb_intern_atom_reply_t> atom(xcb_intern_atom_reply(connection, atomCookie, nullptr));
-    const Reply<xcb_get_window_attributes_reply_t> attributes(
+    const WorkspaceReply<xcb_intern_atom_reply_t> atom(
+        xcb_intern_atom_reply(connection, atomCookie, nullptr));
+    const WorkspaceReply<xcb_get_window_attributes_reply_t> attributes(
         xcb_get_window_attributes_reply(connection, attributesCookie, nullptr));
-    const Reply<xcb_get_geometry_reply_t> geometry(
+    const WorkspaceReply<xcb_get_geometry_reply_t> geometry(
         xcb_get_geometry_reply(connection, geometryCookie, nullptr));
     if (!atom || !attributes || !geometry)
         return false;

@@ -1,5 +1,6 @@
 #include "Platform/Paths.h"
 #include "StorageCleaning/StorageCleaner.h"
+#include "StorageCleaning/StoragePolicy.h"
 #include "StorageCleaning/Wording.h"
 
 #include <QUrl>
@@ -12,12 +13,6 @@ namespace {
 CleanRefusal refuse(CleanRefusal::Kind kind, const QString &message)
 {
     return CleanRefusal { kind, message };
-}
-
-// Seconds from `from` to `to`, with their fraction, so that 900.5 seconds is older than 900.
-double secondsBetween(const QDateTime &from, const QDateTime &to)
-{
-    return double(from.msecsTo(to)) / 1000.0;
 }
 
 bool isFresh(const QDateTime &at, const QDateTime &now, qint64 lifetime)

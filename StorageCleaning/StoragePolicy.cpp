@@ -10,11 +10,6 @@ namespace {
 
 constexpr double daySeconds = 86400.0;
 
-double secondsBetween(const QDateTime &from, const QDateTime &to)
-{
-    return double(from.msecsTo(to)) / 1000.0;
-}
-
 // To the nearest whole number, halves away from zero.
 qint64 nearest(double value)
 {

@@ -13,6 +13,12 @@
 
 namespace orvane::storage {
 
+// Seconds from `from` to `to`, with their fraction, so that 900.5 seconds is older than 900.
+inline double secondsBetween(const QDateTime &from, const QDateTime &to)
+{
+    return double(from.msecsTo(to)) / 1000.0;
+}
+
 struct StorageReading {
     QDateTime at;
     qint64 freeBytes = 0;

@@ -26,10 +26,23 @@ if(ORVANE_SANITIZE)
   add_link_options(${_orvane_sanitize})
 endif()
 
+# orvane_unity_build(TARGET BATCH): compile a target's files in groups of BATCH, so the Qt, QCoro and
+# GoogleTest headers are read once per group rather than once per file: most of a file's compile time
+# goes to them. Files of one target must therefore not share file-local names.
+function(orvane_unity_build target batch)
+  if(ORVANE_UNITY_BUILD)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${batch})
+    # A grouped file is read as if it were a header, so GCC would take every coroutine frame or member
+    # of a file-local type for an ODR hazard across files; there is none within one target.
+    target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+  endif()
+endfunction()
+
 # orvane_add_module(NAME [LINKS ...]): one static library per module folder.
 function(orvane_add_module name)
   cmake_parse_arguments(ARG "" "" "LINKS" ${ARGN})
   add_library(${name} STATIC)
+  orvane_unity_build(${name} 16)
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${ARG_LINKS} PRIVATE orvane_compile_options)
 endfunction()

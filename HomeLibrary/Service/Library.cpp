@@ -35,8 +35,6 @@ private:
     Watcher m_watcher;
 };
 
-constexpr qint64 catalogAnswer = 1'000'000;
-
 std::optional<QStringList> appFoldersOf(const QString &home, const std::optional<QStringList> &given)
 {
     if (given)

@@ -18,6 +18,9 @@
 
 namespace orvane::library {
 
+// The most rows one catalog reading hands back to the library's own lists and searches.
+inline constexpr qint64 catalogAnswer = 1'000'000;
+
 struct RankedReading {
     Ranked ranked;
     Reading reading;

@@ -17,7 +17,6 @@ namespace {
 using A = Rule::DateAttribute;
 using C = Rule::Comparison;
 
-constexpr qint64 catalogAnswer = 1'000'000;
 constexpr qint64 stagedTarget = 24;
 
 Rule oneOrAll(QList<Rule> rules)

@@ -1,6 +1,7 @@
 #include "OrvaneDesign/Files/ThumbnailCache.h"
 
 #include "OrvaneDesign/Files/ThumbnailMaker.h"
+#include "OrvaneSpec/Concurrency/MainThread.h"
 #include "OrvaneSpec/Concurrency/Offload.h"
 
 #include <QCoreApplication>
@@ -19,12 +20,6 @@ struct ThumbnailCache::Flight {
 };
 
 namespace {
-
-bool onMainThread()
-{
-    return !QCoreApplication::instance()
-        || QThread::currentThread() == QCoreApplication::instance()->thread();
-}
 
 std::unique_ptr<ThumbnailCache> &sharedSlot()
 {

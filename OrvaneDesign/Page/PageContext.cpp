@@ -2,6 +2,7 @@
 
 #include "OrvaneDesign/Files/FileCommands.h"
 #include "OrvaneDesign/Page/PageShowing.h"
+#include "OrvaneSpec/Concurrency/MainThread.h"
 
 #include <QCoreApplication>
 #include <QHash>
@@ -18,12 +19,6 @@ QHash<QObject *, PageContext *> &contexts()
 {
     static QHash<QObject *, PageContext *> all;
     return all;
-}
-
-bool onMainThread()
-{
-    return !QCoreApplication::instance()
-        || QThread::currentThread() == QCoreApplication::instance()->thread();
 }
 
 QVariant defaultValue(PageContext::Slot slot)

@@ -86,13 +86,13 @@ Expected<SettingValue, ToolFailure> wordsCheckedValue(MacSetting setting, const 
                                                       const std::optional<SettingValue> &current,
                                                       const QStringList &browsers, const QString &home)
 {
-    using Kind = ToolFailure::Kind;
+    using RefusalKind = ToolFailure::Kind;
     const QString lower = text.toLower();
     switch (setting) {
     case MacSetting::appearance:
         if (lower == QLatin1String("dark") || lower == QLatin1String("light"))
             return SettingValue::text(lower);
-        return unexpected(wordsRefusal(Kind::invalid,
+        return unexpected(wordsRefusal(RefusalKind::invalid,
                                        QStringLiteral("Orvane sets the appearance to Dark or Light, not ")
                                            + text + QLatin1Char('.')));
     case MacSetting::volume:
@@ -103,7 +103,7 @@ Expected<SettingValue, ToolFailure> wordsCheckedValue(MacSetting setting, const 
                 const auto level = current ? current->asLevel() : std::nullopt;
                 if (!level)
                     return unexpected(wordsRefusal(
-                        Kind::precondition,
+                        RefusalKind::precondition,
                         QStringLiteral("The ") + name
                             + QStringLiteral(
                                 " can't be read, so it can't be turned up or down from where it is.")));
@@ -114,7 +114,7 @@ Expected<SettingValue, ToolFailure> wordsCheckedValue(MacSetting setting, const 
         bare.remove(QLatin1Char('%'));
         if (const auto level = wordsPlainDecimal(bare); level && *level >= 0 && *level <= 100)
             return SettingValue::level(*level);
-        return unexpected(wordsRefusal(Kind::invalid,
+        return unexpected(wordsRefusal(RefusalKind::invalid,
                                        QStringLiteral("The ") + name
                                            + QStringLiteral(" is a level from 0 to 100, not ") + text
                                            + QLatin1Char('.')));
@@ -125,12 +125,12 @@ Expected<SettingValue, ToolFailure> wordsCheckedValue(MacSetting setting, const 
         const QString name = wordsLastComponent(path);
         if (!info.exists() || info.isDir())
             return unexpected(
-                wordsRefusal(Kind::notFound,
+                wordsRefusal(RefusalKind::notFound,
                              name + QStringLiteral(" isn't there anymore, so it can't be the wallpaper.")));
         const auto type = platform::ContentType::forExtension(info.suffix());
         if (!type || !type->conformsTo(QStringLiteral("public.image")))
             return unexpected(wordsRefusal(
-                Kind::invalid, name + QStringLiteral(" isn't a picture, so it can't be the wallpaper.")));
+                RefusalKind::invalid, name + QStringLiteral(" isn't a picture, so it can't be the wallpaper.")));
         return SettingValue::text(path);
     }
     case MacSetting::dockPosition:
@@ -138,14 +138,14 @@ Expected<SettingValue, ToolFailure> wordsCheckedValue(MacSetting setting, const 
             || lower == QLatin1String("right"))
             return SettingValue::text(lower);
         return unexpected(
-            wordsRefusal(Kind::invalid,
+            wordsRefusal(RefusalKind::invalid,
                          QStringLiteral("The Dock sits on the left, the bottom or the right, not ") + text
                              + QLatin1Char('.')));
     case MacSetting::screenshotFolder: {
         const QString path = pathFromHome(text, home);
         if (QFileInfo(path).isDir())
             return SettingValue::text(path);
-        return unexpected(wordsRefusal(Kind::notFound,
+        return unexpected(wordsRefusal(RefusalKind::notFound,
                                        QStringLiteral("There's no folder at ") + path
                                            + QStringLiteral(", so screenshots can't be saved there.")));
     }
@@ -158,7 +158,7 @@ Expected<SettingValue, ToolFailure> wordsCheckedValue(MacSetting setting, const 
         if (formats.contains(lower))
             return SettingValue::text(lower);
         return unexpected(
-            wordsRefusal(Kind::invalid,
+            wordsRefusal(RefusalKind::invalid,
                          QStringLiteral("Screenshots can be saved as PNG, JPEG, HEIC, PDF, TIFF or GIF, not ")
                              + text + QLatin1Char('.')));
     }
@@ -167,7 +167,7 @@ Expected<SettingValue, ToolFailure> wordsCheckedValue(MacSetting setting, const 
             if (name.compare(text, Qt::CaseInsensitive) == 0)
                 return SettingValue::text(name);
         return unexpected(
-            wordsRefusal(Kind::notFound,
+            wordsRefusal(RefusalKind::notFound,
                          text + QStringLiteral(" isn't a browser on this Mac. The browsers here are ")
                              + nameList(browsers) + QLatin1Char('.')));
     }
@@ -177,7 +177,7 @@ Expected<SettingValue, ToolFailure> wordsCheckedValue(MacSetting setting, const 
         if (lower == QLatin1String("false") || lower == QLatin1String("off") || lower == QLatin1String("no"))
             return SettingValue::flag(false);
         return unexpected(wordsRefusal(
-            Kind::invalid, title(setting) + QStringLiteral(" is on or off, not ") + text + QLatin1Char('.')));
+            RefusalKind::invalid, title(setting) + QStringLiteral(" is on or off, not ") + text + QLatin1Char('.')));
     }
 }
 

@@ -27,7 +27,7 @@ namespace orvane::tools {
 
 namespace {
 
-using Kind = FileSelection::Kind;
+using SelectionKind = FileSelection::Kind;
 
 const FileKind &wordKind(const char *word)
 {
@@ -116,25 +116,25 @@ QSet<QString> FileSelector::extensionForms(const QStringList &extensions)
     return forms;
 }
 
-bool FileSelector::isOfKind(Kind kind, const FileFacts &facts)
+bool FileSelector::isOfKind(SelectionKind kind, const FileFacts &facts)
 {
-    if (facts.isFolder || kind == Kind::folder)
-        return facts.isFolder && kind == Kind::folder;
+    if (facts.isFolder || kind == SelectionKind::folder)
+        return facts.isFolder && kind == SelectionKind::folder;
     if (!facts.type)
         return false;
     const platform::ContentType &type = *facts.type;
     switch (kind) {
-    case Kind::photo:
+    case SelectionKind::photo:
         return conforms(type, "public.image") && !wordKind("screenshot").matches(facts);
-    case Kind::image:
+    case SelectionKind::image:
         return conforms(type, "public.image");
-    case Kind::screenshot:
+    case SelectionKind::screenshot:
         return wordKind("screenshot").matches(facts);
-    case Kind::pdf:
+    case SelectionKind::pdf:
         return conforms(type, "com.adobe.pdf");
-    case Kind::document:
+    case SelectionKind::document:
         return wordKind("document").matches(facts);
-    case Kind::note: {
+    case SelectionKind::note: {
         const bool text = conformsTreatingMarkdownAsText(type, QStringLiteral("public.plain-text"))
             || conformsTreatingMarkdownAsText(type, QStringLiteral("public.rtf"))
             || conformsTreatingMarkdownAsText(type, QStringLiteral("com.apple.rtfd"));
@@ -146,19 +146,19 @@ bool FileSelector::isOfKind(Kind kind, const FileFacts &facts)
         return !(platform::ContentType::withIdentifier(QStringLiteral("public.delimited-values-text"))
                  && conforms(type, "public.delimited-values-text"));
     }
-    case Kind::spreadsheet:
+    case SelectionKind::spreadsheet:
         return wordKind("spreadsheet").matches(facts);
-    case Kind::presentation:
+    case SelectionKind::presentation:
         return conforms(type, "public.presentation");
-    case Kind::installer:
+    case SelectionKind::installer:
         return wordKind("installer").matches(facts);
-    case Kind::archive:
+    case SelectionKind::archive:
         return wordKind("archive").matches(facts);
-    case Kind::video:
+    case SelectionKind::video:
         return conforms(type, "public.movie");
-    case Kind::audio:
+    case SelectionKind::audio:
         return conforms(type, "public.audio");
-    case Kind::folder:
+    case SelectionKind::folder:
         break;
     }
     return false;
@@ -245,11 +245,11 @@ bool FileSelector::matches(const FileFacts &facts, const FileSelection &selectio
     }
     if (facts.isFolder && !exactName
         && !(selection.exactNames.isEmpty()
-             && (selection.kinds.contains(Kind::folder) || selection.withFolders)))
+             && (selection.kinds.contains(SelectionKind::folder) || selection.withFolders)))
         return false;
     if (!selection.kinds.isEmpty() || !selection.extensions.isEmpty()) {
         bool of = false;
-        for (const Kind kind : selection.kinds)
+        for (const SelectionKind kind : selection.kinds)
             of = of || isOfKind(kind, facts);
         if (!of && !facts.isFolder && !selection.extensions.isEmpty())
             of = extensionForms(selection.extensions).contains(platform::extensionOf(facts.name).toLower());
@@ -284,7 +284,7 @@ bool FileSelector::matches(const FileFacts &facts, const FileSelection &selectio
     }
     const FileSelection::Leave &leave = selection.leave;
     if (!leave.isEmpty()) {
-        for (const Kind kind : leave.kinds)
+        for (const SelectionKind kind : leave.kinds)
             if (isOfKind(kind, facts))
                 return false;
         if (!facts.isFolder && !leave.extensions.isEmpty()

@@ -3,6 +3,7 @@
 #include "OrvaneSpec/Health/ProcessAbout.h"
 #include "OrvaneVitals/Activity/ProcessProbes.h"
 #include "OrvaneVitals/Activity/ProcessQuit.h"
+#include "OrvaneVitals/Checkup/CheckupWords.h"
 #include "OrvaneVitals/MachineReaders.h"
 #include "OrvaneVitals/ProcessNames.h"
 #include "OrvaneVitals/ProcessUsage.h"
@@ -16,11 +17,6 @@ namespace orvane::vitals {
 namespace {
 
 constexpr quint64 heavyMemory = 104857599; // at least 100 MiB
-
-QString lastComponent(const QString &path)
-{
-    return path.mid(path.lastIndexOf(u'/') + 1);
-}
 
 ProcessControlFailure failureOf(const platform::SystemError &error)
 {
@@ -158,7 +154,7 @@ LoadProcess LiveProcesses::loadProcess(const ProcessUsage &usage, const QMap<qin
     LoadProcess process;
     process.pid = usage.pid;
     process.started = usage.started;
-    process.command = lastComponent(path);
+    process.command = CheckupWords::lastPathComponent(path);
     process.path = path;
     if (const auto app = owningApp(path, apps))
         process.name = *app;
@@ -239,8 +235,9 @@ std::optional<LoadReading> LiveProcesses::finishReading(double seconds,
                 load.unusedMinutes = std::max(0.0, double(lastUse.msecsTo(now)) / 60000.0);
             }
         }
-        load.name = app->name.isEmpty() ? lastComponent(app->entryPath).remove(QLatin1String(".desktop"))
-                                        : app->name;
+        load.name = app->name.isEmpty()
+            ? CheckupWords::lastPathComponent(app->entryPath).remove(QLatin1String(".desktop"))
+            : app->name;
         load.started = process.started;
         QList<const LoadProcess *> members;
         for (const LoadProcess &other : processes)

@@ -2,6 +2,7 @@
 
 #include "OrvaneSpec/Health/ProcessAbout.h"
 #include "OrvaneVitals/Activity/ProcessProbes.h"
+#include "OrvaneVitals/Checkup/CheckupWords.h"
 #include "OrvaneVitals/ProcessNames.h"
 
 #include <QHash>
@@ -11,11 +12,6 @@ namespace orvane::vitals {
 namespace {
 
 const QString bundleMark = QStringLiteral(".app/");
-
-QString lastComponent(const QString &path)
-{
-    return path.mid(path.lastIndexOf(u'/') + 1);
-}
 
 bool isServiceManagerName(const QByteArray &command)
 {
@@ -126,7 +122,7 @@ QString ProcessList::displayName(qint32 pid, const std::optional<QString> &path,
 {
     if (!path)
         return name.isEmpty() ? QStringLiteral("Process ") + QString::number(pid) : name;
-    const QString last = lastComponent(*path);
+    const QString last = CheckupWords::lastPathComponent(*path);
     if (const auto app = apps.withExecutable(*path))
         return app->name;
     const QStringList pieces = path->split(bundleMark);
@@ -142,7 +138,7 @@ QString ProcessList::displayName(qint32 pid, const std::optional<QString> &path,
     const auto outer = appName(*path);
     if (!outer)
         return last;
-    const QString inner = endsAsMain ? lastComponent(pieces.at(pieces.size() - 2)) : last;
+    const QString inner = endsAsMain ? CheckupWords::lastPathComponent(pieces.at(pieces.size() - 2)) : last;
     if (inner == outer->name)
         return inner;
     return inner + QStringLiteral(" (from ") + outer->name

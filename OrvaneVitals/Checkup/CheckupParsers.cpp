@@ -2,6 +2,7 @@
 
 #include "OrvaneSpec/Core/Hashing.h"
 #include "OrvaneSpec/Core/Wording.h"
+#include "OrvaneVitals/Checkup/CheckupWords.h"
 #include "Platform/DesktopApps.h"
 #include "Platform/PropertyList.h"
 
@@ -113,11 +114,6 @@ std::optional<bool> yesOrNo(const QString &output, QStringView yes, QStringView 
     if (lower.contains(no))
         return false;
     return std::nullopt;
-}
-
-QString lastComponent(const QString &path)
-{
-    return path.mid(path.lastIndexOf(u'/') + 1);
 }
 
 QString withoutExtension(const QString &name)
@@ -524,7 +520,8 @@ CheckupParsers::LaunchItem CheckupParsers::launchItem(const platform::PlistValue
 {
     using Kind = platform::PlistValue::Kind;
     LaunchItem item;
-    item.label = plist.stringAt(QStringLiteral("Label")).value_or(withoutExtension(lastComponent(path)));
+    item.label = plist.stringAt(QStringLiteral("Label"))
+                     .value_or(withoutExtension(CheckupWords::lastPathComponent(path)));
     QStringList arguments;
     if (const platform::PlistValue *list = plist.find(QStringLiteral("ProgramArguments"));
         list && list->kind == Kind::array) {
@@ -616,7 +613,7 @@ std::optional<QList<CheckupParsers::Report>> CheckupParsers::coredumps(const QSt
             if (!exe.isString() || !time.isDouble())
                 continue;
             const qint64 microseconds = time.toInteger();
-            result.append({ lastComponent(exe.toString()), ReportKind::crash,
+            result.append({ CheckupWords::lastPathComponent(exe.toString()), ReportKind::crash,
                             QDateTime::fromMSecsSinceEpoch(microseconds / 1000, Qt::UTC), path });
         }
         return result;
@@ -673,7 +670,7 @@ std::optional<CheckupParsers::LaunchItem> CheckupParsers::autostartEntry(QByteAr
     LaunchItem item;
     item.label = platform::unescapeDesktopValue(keys->value(QStringLiteral("Name")));
     if (item.label.isEmpty())
-        item.label = withoutExtension(lastComponent(path));
+        item.label = withoutExtension(CheckupWords::lastPathComponent(path));
     QStringList words;
     for (const QString &word :
          platform::execWords(platform::unescapeDesktopValue(keys->value(QStringLiteral("Exec"))))) {
@@ -700,7 +697,7 @@ std::optional<CheckupParsers::LaunchItem> CheckupParsers::autostartEntry(QByteAr
 CheckupParsers::LaunchItem CheckupParsers::serviceUnit(QByteArrayView text, const QString &path, bool wanted)
 {
     LaunchItem item;
-    item.label = lastComponent(path);
+    item.label = CheckupWords::lastPathComponent(path);
     item.runsAtLoad = wanted;
     bool inService = false;
     QString execStart;

@@ -6,7 +6,7 @@
 namespace orvane::storage {
 namespace {
 
-const char *const example = "held:3fa9c2";
+const char *const putBackExample = "held:3fa9c2";
 
 } // namespace
 
@@ -55,14 +55,14 @@ QCoro::Task<Expected<QList<HeldItem>, ToolFailure>> PutBackStorageTool::chosenIt
                                                                                     ToolContext context)
 {
     const auto ids = StorageTools::textList(call.tool, call.arguments, QStringLiteral("items"), m_spec,
-                                            QString::fromUtf8(example));
+                                            QString::fromUtf8(putBackExample));
     if (!ids)
         co_return unexpected(ids.error());
     if (ids->isEmpty())
         co_return unexpected(ToolFailure { ToolFailure::Kind::invalid,
                                            m_spec.name
                                                + QStringLiteral(" needs items: ids from scan_storage, e.g. ")
-                                               + QString::fromUtf8(example) + QLatin1Char('.') });
+                                               + QString::fromUtf8(putBackExample) + QLatin1Char('.') });
     if (m_cancel.isCancelled())
         co_return unexpected(StorageTools::cancelled());
     QFuture<QList<HeldItem>> listing

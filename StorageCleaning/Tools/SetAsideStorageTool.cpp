@@ -8,7 +8,7 @@
 namespace orvane::storage {
 namespace {
 
-const char *const example = "old_installers:3fa9c2";
+const char *const setAsideExample = "old_installers:3fa9c2";
 
 Change moveChange(const QString &path, const QString &from, const QString &summary, qint64 bytes)
 {
@@ -32,12 +32,12 @@ ChangingStorageTool::Reach SetAsideStorageTool::reach() const
 Expected<QStringList, ToolFailure> SetAsideStorageTool::items(const ToolCall &call) const
 {
     auto ids = StorageTools::textList(call.tool, call.arguments, QStringLiteral("items"), m_spec,
-                                      QString::fromUtf8(example));
+                                      QString::fromUtf8(setAsideExample));
     if (ids && ids->isEmpty())
         return unexpected(ToolFailure { ToolFailure::Kind::invalid,
                                         m_spec.name
                                             + QStringLiteral(" needs items: ids from scan_storage, e.g. ")
-                                            + QString::fromUtf8(example) + QLatin1Char('.') });
+                                            + QString::fromUtf8(setAsideExample) + QLatin1Char('.') });
     return ids;
 }
 
