@@ -10,8 +10,8 @@ namespace orvane::live {
 
 namespace {
 
-constexpr quint64 mebibyte = 1'048'576;
-constexpr quint64 gibibyte = 1024 * mebibyte;
+constexpr quint64 fixtureMebibyte = 1'048'576;
+constexpr quint64 gibibyte = 1024 * fixtureMebibyte;
 constexpr qint64 quarterSeconds = 900;
 constexpr qint64 minuteSeconds = 60;
 constexpr qint64 quarterSpan = 691'200; // 8 days
@@ -38,7 +38,7 @@ HealthPoint pointOf(Profile profile, const QDateTime &start, qint64 step)
     switch (profile) {
     case Profile::quiet:
         figures(0.12, 0.25, 0.6, 0.64);
-        point.apps = { app("Google Chrome", 35, 2 * gibibyte), app("Mail", 2, 256 * mebibyte) };
+        point.apps = { app("Google Chrome", 35, 2 * gibibyte), app("Mail", 2, 256 * fixtureMebibyte) };
         break;
     case Profile::afternoon:
         figures(0.3, 0.45, 0.86, 0.9);

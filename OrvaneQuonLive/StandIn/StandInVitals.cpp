@@ -10,7 +10,7 @@ namespace orvane::live {
 namespace {
 
 constexpr int listLength = 12;
-constexpr qint64 keptSeconds = 75;
+constexpr qint64 vitalsKeptSeconds = 75;
 
 VitalsSnapshot::Process processOf(const LoadProcess &process)
 {
@@ -101,7 +101,7 @@ struct StandInVitals::Core {
         const VitalsSample sample = VitalsSample::fromSnapshot(snapshot);
         core->kept.withLock([&](QList<VitalsSample> &kept) {
             kept.append(sample);
-            const QDateTime oldest = snapshot.at.addSecs(-keptSeconds);
+            const QDateTime oldest = snapshot.at.addSecs(-vitalsKeptSeconds);
             kept.removeIf([&](const VitalsSample &s) { return s.at < oldest; });
         });
         co_return snapshot;
