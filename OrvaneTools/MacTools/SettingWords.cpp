@@ -129,8 +129,9 @@ Expected<SettingValue, ToolFailure> wordsCheckedValue(MacSetting setting, const 
                              name + QStringLiteral(" isn't there anymore, so it can't be the wallpaper.")));
         const auto type = platform::ContentType::forExtension(info.suffix());
         if (!type || !type->conformsTo(QStringLiteral("public.image")))
-            return unexpected(wordsRefusal(
-                RefusalKind::invalid, name + QStringLiteral(" isn't a picture, so it can't be the wallpaper.")));
+            return unexpected(
+                wordsRefusal(RefusalKind::invalid,
+                             name + QStringLiteral(" isn't a picture, so it can't be the wallpaper.")));
         return SettingValue::text(path);
     }
     case MacSetting::dockPosition:
@@ -176,8 +177,9 @@ Expected<SettingValue, ToolFailure> wordsCheckedValue(MacSetting setting, const 
             return SettingValue::flag(true);
         if (lower == QLatin1String("false") || lower == QLatin1String("off") || lower == QLatin1String("no"))
             return SettingValue::flag(false);
-        return unexpected(wordsRefusal(
-            RefusalKind::invalid, title(setting) + QStringLiteral(" is on or off, not ") + text + QLatin1Char('.')));
+        return unexpected(
+            wordsRefusal(RefusalKind::invalid,
+                         title(setting) + QStringLiteral(" is on or off, not ") + text + QLatin1Char('.')));
     }
 }
 
