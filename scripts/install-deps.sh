@@ -14,6 +14,9 @@ packages=(
   qml6-module-qtqml-workerscript qml6-module-qt5compat-graphicaleffects qml6-module-qttest
   qml6-module-qtquick-dialogs qml6-module-qt-labs-platform qml6-module-qtqml
   qt6-qpa-plugins
+  # the one media player (Qt Multimedia over GStreamer, its decoders, and the registry it is kept local in)
+  qt6-multimedia-dev qml6-module-qtmultimedia libgstreamer1.0-dev gstreamer1.0-plugins-base
+  gstreamer1.0-plugins-good gstreamer1.0-plugins-bad gstreamer1.0-libav
   # async
   qcoro-qt6-dev
   # services

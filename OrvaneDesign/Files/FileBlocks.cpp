@@ -1,12 +1,17 @@
 #include "OrvaneDesign/Files/FileBlocks.h"
 
+#include "OrvaneDesign/Files/FileMenuModel.h"
+#include "OrvaneDesign/Files/FilePreviewing.h"
+#include "OrvaneDesign/Files/FilePreviews.h"
 #include "OrvaneDesign/Files/FileViews.h"
 #include "OrvaneDesign/Format/OrvaneFormat.h"
+#include "OrvaneDesign/Media/LocalMedia.h"
 #include "OrvaneSpec/Agent/TidyRule.h"
 #include "OrvaneSpec/Library/LibraryKind.h"
 #include "OrvaneSpec/Library/SmartList.h"
 #include "OrvaneSpec/Library/WhenWords.h"
 #include "Platform/ContentTypes.h"
+#include "Platform/Paths.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -152,6 +157,63 @@ void FileBlocks::copyText(const QString &text)
         clipboard->clear();
         clipboard->setText(text);
     }
+}
+
+QString FileBlocks::previewKind(const QUrl &file)
+{
+    return previewKindName(previewKindOf(file));
+}
+
+bool FileBlocks::isPlayableAudio(const QUrl &file)
+{
+    return localMedia::isPlayableAudio(file);
+}
+
+QString FileBlocks::dragUriList(const QUrl &file, const QList<QUrl> &selected)
+{
+    return uriListText(draggedFiles(file, selected));
+}
+
+bool FileBlocks::isMailDraft(const QUrl &file)
+{
+    return FilePreviews::isMailDraft(file);
+}
+
+QString FileBlocks::fileName(const QUrl &file)
+{
+    return file.fileName();
+}
+
+QString FileBlocks::filePath(const QUrl &file)
+{
+    return platform::urlPath(file);
+}
+
+QString FileBlocks::kindWord(const QUrl &file)
+{
+    const QString name = file.fileName();
+    return OrvaneFormat::shortKind(name, platform::ContentType::forFileName(name).identifier());
+}
+
+bool FileBlocks::canShare()
+{
+    return FileMenuModel::canShare();
+}
+
+void FileBlocks::share(const QUrl &file)
+{
+    FileMenuModel::share({ file });
+}
+
+QString FileBlocks::playTime(double seconds)
+{
+    const qint64 whole = seconds > 0 ? qint64(seconds) : 0;
+    const auto twoDigits
+        = [](qint64 value) { return QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0')); };
+    if (whole >= 3600)
+        return QString::number(whole / 3600) + QLatin1Char(':') + twoDigits(whole / 60 % 60)
+            + QLatin1Char(':') + twoDigits(whole % 60);
+    return QString::number(whole / 60) + QLatin1Char(':') + twoDigits(whole % 60);
 }
 
 } // namespace orvane::design

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QObject>
+#include <QUrl>
 #include <QVariantMap>
 #include <qqmlintegration.h>
 
@@ -43,6 +44,25 @@ public:
 
     // The content type a file name names (for an attachment's icon).
     Q_INVOKABLE static QString typeOf(const QString &name);
+    // "picture", "text", "media" or "about": how the preview window shows the file.
+    Q_INVOKABLE static QString previewKind(const QUrl &file);
+    Q_INVOKABLE static bool isPlayableAudio(const QUrl &file);
+    // Whether the file opens in the draft sheet rather than the preview window.
+    Q_INVOKABLE static bool isMailDraft(const QUrl &file);
+    // The last part of a file's path, and the short word for its kind by its name.
+    Q_INVOKABLE static QString fileName(const QUrl &file);
+    Q_INVOKABLE static QString filePath(const QUrl &file);
+    Q_INVOKABLE static QString kindWord(const QUrl &file);
+    // The "text/uri-list" of what a drag of the file carries: the selection when the file is in it.
+    Q_INVOKABLE static QString dragUriList(const QUrl &file, const QList<QUrl> &selected);
+
+    // A playing time as minutes and seconds ("3:07"), with hours when it has them ("1:02:09").
+    Q_INVOKABLE static QString playTime(double seconds);
+
+    // Whether a file can be handed to the mail client, and the handing.
+    Q_INVOKABLE static bool canShare();
+    Q_INVOKABLE static void share(const QUrl &file);
+
     // Puts plain text on the clipboard, replacing what was there.
     Q_INVOKABLE static void copyText(const QString &text);
 };

@@ -125,13 +125,9 @@ void FileMenuModel::trigger(int index)
     case Kind::copyText:
         commands.copyText(entry.files);
         break;
-    case Kind::share: {
-        QStringList arguments;
-        for (const QUrl &file : entry.files)
-            arguments << QStringLiteral("--attach") << platform::urlPath(file);
-        QProcess::startDetached(shareProgram(), arguments);
+    case Kind::share:
+        share(entry.files);
         break;
-    }
     case Kind::pin:
         commands.pin(entry.files.first());
         break;
@@ -182,6 +178,17 @@ const QString &FileMenuModel::shareProgram()
 {
     static const QString program = QStandardPaths::findExecutable(QStringLiteral("xdg-email"));
     return program;
+}
+
+void FileMenuModel::share(const QList<QUrl> &files)
+{
+    const QString &program = shareProgram();
+    if (program.isEmpty() || files.isEmpty())
+        return;
+    QStringList arguments;
+    for (const QUrl &file : files)
+        arguments << QStringLiteral("--attach") << platform::urlPath(file);
+    QProcess::startDetached(program, arguments);
 }
 
 bool FileMenuModel::canShare()

@@ -48,6 +48,8 @@ public:
     // Whether files can be handed to the mail client here.
     static bool canShare();
     static const QString &shareProgram();
+    // Hands the files to the mail client as attachments, where it can.
+    static void share(const QList<QUrl> &files);
 
 signals:
     void changed();

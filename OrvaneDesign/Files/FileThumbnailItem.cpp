@@ -4,11 +4,16 @@
 #include "OrvaneDesign/Files/FileThumbnailStyle.h"
 #include "OrvaneDesign/Flight/FlightSpots.h"
 #include "OrvaneDesign/Icons/SystemIcon.h"
+#include "OrvaneDesign/Motion/Motion.h"
+#include "OrvaneDesign/Motion/Spring.h"
 
 #include <QIcon>
 #include <QPainter>
 #include <QPainterPath>
 #include <QQuickWindow>
+#include <QVariantAnimation>
+
+#include <algorithm>
 
 namespace orvane::design {
 
@@ -108,6 +113,21 @@ void FileThumbnailItem::setPicture(std::optional<QImage> picture)
     m_picture = std::move(picture);
     if (had != m_picture.has_value())
         emit pictureChanged();
+    // The picture takes the icon's place with the state spring (a quick one under reduced motion).
+    if (!had && m_picture && !m_icon.isNull() && isVisible()) {
+        const Spring spring = Motion::choose(Motion::state, Appearance::shared().reduceMotion());
+        auto *arrival = new QVariantAnimation(this);
+        arrival->setStartValue(0.0);
+        arrival->setEndValue(1.0);
+        arrival->setDuration(int(spring.settleSeconds() * 1000));
+        arrival->setEasingCurve(spring.easing());
+        connect(arrival, &QVariantAnimation::valueChanged, this, [this](const QVariant &value) {
+            m_arrival = value.toDouble();
+            update();
+        });
+        m_arrival = 0.0;
+        arrival->start(QAbstractAnimation::DeleteWhenStopped);
+    }
     update();
 }
 
@@ -189,6 +209,11 @@ void FileThumbnailItem::paint(QPainter *painter)
         return QRectF(into.center() - QPointF(size.width() / 2, size.height() / 2), size);
     };
     const std::optional<ThumbnailStyle> style = thumbnailStyleNamed(m_style);
+    if (m_picture && m_arrival < 1.0 && !m_icon.isNull()) {
+        painter->setOpacity(std::clamp(1.0 - m_arrival, 0.0, 1.0));
+        painter->drawImage(fitted(QSizeF(m_icon.size()), box), m_icon);
+        painter->setOpacity(std::clamp(m_arrival, 0.0, 1.0));
+    }
     if (!m_picture || style == ThumbnailStyle::icon) {
         const QImage &shown = m_picture ? *m_picture : m_icon;
         if (!shown.isNull())

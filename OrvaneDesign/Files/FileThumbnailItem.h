@@ -77,6 +77,7 @@ private:
     std::optional<QImage> m_picture;
     QImage m_icon; // the type icon, made on the main thread for the painter
     std::optional<QUuid> m_request;
+    double m_arrival = 1.0; // from the icon (0) to the picture (1) while a picture arrives
     QPointer<QQuickWindow> m_spotWindow;
 };
 

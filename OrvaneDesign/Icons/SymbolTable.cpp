@@ -112,6 +112,7 @@ constexpr Mapping table[] = {
     { "number", "emoji-symbols" },
     { "paintpalette", "applications-graphics" },
     { "paperplane", "mail-send" },
+    { "pause.fill", "media-playback-pause" },
     { "pencil", "document-edit" },
     { "pencil.and.ruler", "applications-graphics" },
     { "person.2", "avatar-default" },

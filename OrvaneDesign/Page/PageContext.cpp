@@ -33,6 +33,7 @@ QVariant defaultValue(PageContext::Slot slot)
     case PageContext::Slot::filePreviews:
     case PageContext::Slot::flightHost:
     case PageContext::Slot::tidyRules:
+    case PageContext::Slot::workspace:
         return QVariant::fromValue<QObject *>(nullptr);
     case PageContext::Slot::pageMaking:
     case PageContext::Slot::count:
@@ -271,6 +272,9 @@ void PageContext::announce(Slot slot)
         break;
     case Slot::tidyRules:
         emit tidyRulesChanged();
+        break;
+    case Slot::workspace:
+        emit workspaceChanged();
         break;
     case Slot::count:
         break;

@@ -50,6 +50,9 @@ class PageContext : public QObject {
                    flightHostChanged)
     Q_PROPERTY(
         QObject *tidyRules READ tidyRules WRITE setTidyRules RESET resetTidyRules NOTIFY tidyRulesChanged)
+    // The desktop's apps (a `WorkspaceValue`), for the apps offered to open a file with.
+    Q_PROPERTY(
+        QObject *workspace READ workspace WRITE setWorkspace RESET resetWorkspace NOTIFY workspaceChanged)
 
 public:
     // One slot per value; adding a value is one line here, its property, signal and accessors.
@@ -62,6 +65,7 @@ public:
         filePreviews,
         flightHost,
         tidyRules,
+        workspace,
         count
     };
 
@@ -107,6 +111,10 @@ public:
     void setTidyRules(QObject *control) { setObject(Slot::tidyRules, control); }
     void resetTidyRules() { reset(Slot::tidyRules); }
 
+    QObject *workspace() const { return objectValue(Slot::workspace); }
+    void setWorkspace(QObject *workspace) { setObject(Slot::workspace, workspace); }
+    void resetWorkspace() { reset(Slot::workspace); }
+
     // Whether this object sets the value itself.
     bool sets(Slot slot) const { return m_sets[index(slot)]; }
     // The object above whose context this one reads through; none at the top.
@@ -125,6 +133,7 @@ signals:
     void filePreviewsChanged();
     void flightHostChanged();
     void tidyRulesChanged();
+    void workspaceChanged();
 
 private slots:
     void relink();

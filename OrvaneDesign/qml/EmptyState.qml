@@ -4,7 +4,8 @@ import QtQuick
 import OrvaneDesign
 
 // The standard empty page: a large symbol over the title, the message, and a button only when both an
-// action title and an action are given.
+// action title and an action are given. With `search` set it is the standard page of a search that
+// found nothing, for that text (its symbol, title and message replace the others).
 Item {
     id: empty
 
@@ -14,6 +15,9 @@ Item {
     property string actionTitle: ""
     // Whether the caller acts on `action`; the button shows only with a title too.
     property bool hasAction: false
+    // The searched text; empty: not a search.
+    property string search: ""
+    readonly property bool isSearch: empty.search.length > 0
 
     signal action
 
@@ -31,14 +35,14 @@ Item {
             anchors.horizontalCenter: parent.horizontalCenter
             width: 40
             height: 40
-            name: empty.symbol
+            name: empty.isSearch ? "magnifyingglass" : empty.symbol
             color: Appearance.secondaryText
         }
 
         Text {
             width: parent.width
             horizontalAlignment: Text.AlignHCenter
-            text: empty.title
+            text: empty.isSearch ? qsTr("No Results for “%1”").arg(empty.search) : empty.title
             font.family: Appearance.fontFamily
             font.pixelSize: TextStyle.title2
             font.weight: Font.DemiBold
@@ -49,7 +53,7 @@ Item {
         Text {
             width: parent.width
             horizontalAlignment: Text.AlignHCenter
-            text: empty.message
+            text: empty.isSearch ? qsTr("Check the spelling or try a new search.") : empty.message
             font.family: Appearance.fontFamily
             font.pixelSize: TextStyle.body
             color: Appearance.secondaryText
@@ -58,7 +62,7 @@ Item {
 
         SurfaceButton {
             anchors.horizontalCenter: parent.horizontalCenter
-            visible: empty.actionTitle.length > 0 && empty.hasAction
+            visible: !empty.isSearch && empty.actionTitle.length > 0 && empty.hasAction
             text: empty.actionTitle
             onClicked: empty.action()
         }

@@ -21,6 +21,11 @@ Menu {
     signal openChosen
     signal askChosen
 
+    // The apps to open the one file with, shown where the "Open With" entry was.
+    readonly property OpenWithMenu openWith: OpenWithMenu {
+        file: menu.files.length === 1 ? menu.files[0] : ""
+    }
+
     FileMenuModel {
         id: fileMenu
 
@@ -64,7 +69,23 @@ Menu {
             icon.width: 14
             icon.height: 14
             palette.windowText: modelData.destructive ? "#ff453a" : Appearance.text
-            onTriggered: fileMenu.trigger(index)
+            onTriggered: {
+                if (entry.modelData.kind === "openWith")
+                    menu.openWith.popup(menu.parent, menu.x + menu.width - 6, menu.y + entry.y)
+                else
+                    fileMenu.trigger(entry.index)
+            }
+
+            SymbolImage {
+                visible: entry.modelData.kind === "openWith"
+                anchors.right: parent.right
+                anchors.rightMargin: 10
+                anchors.verticalCenter: parent.verticalCenter
+                width: 10
+                height: 10
+                name: "chevron.right"
+                color: Appearance.secondaryText
+            }
 
             Rectangle {
                 visible: entry.modelData.divider && entry.index > 0

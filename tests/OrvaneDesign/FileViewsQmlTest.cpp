@@ -1,10 +1,10 @@
 // The file views on a window: a thumbnail shows the type icon at once and the file's picture once it is
 // made; the draft preview reads a message and refuses a folder; the file menu model reads its files'
 // facts off the main thread and carries out Copy Path itself.
-#include "OrvaneDesign/DesignModule.h"
 #include "OrvaneDesign/Files/FileMenuModel.h"
 #include "OrvaneDesign/Files/ThumbnailCache.h"
 #include "OrvaneDesign/Files/ThumbnailMaker.h"
+#include "tests/OrvaneDesign/FileViewsFixture.h"
 
 #include <QClipboard>
 #include <QDir>
@@ -21,22 +21,8 @@
 namespace orvane::design {
 namespace {
 
-class FileViewsQmlTest : public ::testing::Test {
+class FileViewsQmlTest : public FileViewsFixture {
 protected:
-    static void SetUpTestSuite() { QQuickWindow::setGraphicsApi(QSGRendererInterface::Software); }
-
-    void SetUp() override
-    {
-        installDesign(engine);
-        ThumbnailCache::setShared(std::make_unique<ThumbnailCache>(
-            std::make_shared<ThumbnailMaker>(ThumbnailMaker::Options::forSandbox(support.path())), 1 << 26,
-            100));
-        window.resize(400, 300);
-        window.show();
-    }
-
-    void TearDown() override { ThumbnailCache::setShared(nullptr); }
-
     QQuickItem *make(const QByteArray &qml, const QVariantMap &properties = {})
     {
         QQmlComponent component(&engine);
@@ -50,11 +36,6 @@ protected:
         }
         return item;
     }
-
-    QTemporaryDir files;
-    QTemporaryDir support;
-    QQmlEngine engine;
-    QQuickWindow window;
 };
 
 TEST_F(FileViewsQmlTest, AThumbnailShowsTheIconThenThePicture)
@@ -68,8 +49,9 @@ TEST_F(FileViewsQmlTest, AThumbnailShowsTheIconThenThePicture)
     ASSERT_TRUE(thumbnail);
     EXPECT_FALSE(thumbnail->property("hasPicture").toBool());
     ASSERT_TRUE(QTest::qWaitFor([&] { return thumbnail->property("hasPicture").toBool(); }, 20'000));
-    const QImage shown = window.grabWindow();
-    EXPECT_EQ(shown.pixelColor(32, 32), QColor(Qt::red));
+    // The picture takes the icon's place with a short spring.
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return window.grabWindow().pixelColor(32, 32) == QColor(Qt::red); }, 5'000));
 }
 
 TEST_F(FileViewsQmlTest, TheDraftPreviewShowsAMessageAndRefusesAFolder)

@@ -3,7 +3,9 @@
 #include "OrvaneDesign/DesignModule.h"
 #include "OrvaneDesign/Files/FileCommands.h"
 #include "OrvaneDesign/Files/FileViews.h"
+#include "OrvaneDesign/Files/OpenWith.h"
 #include "OrvaneDesign/Page/PageContext.h"
+#include "OrvaneTools/Workspace/MacWorkspace.h"
 #include "Platform/ContentTypes.h"
 #include "Platform/Paths.h"
 
@@ -22,6 +24,52 @@
 namespace orvane::shot {
 
 namespace {
+
+// The apps the gallery's Open With menu offers: recorded desktop entries of the gallery's folder. It
+// opens nothing.
+class GalleryWorkspace final : public tools::MacWorkspace {
+public:
+    GalleryWorkspace(std::optional<QUrl> defaultApp, QList<QUrl> apps)
+        : m_default(std::move(defaultApp))
+        , m_apps(std::move(apps))
+    {
+    }
+
+    QCoro::Task<std::optional<QUrl>> defaultAppForFile(QUrl) override
+    {
+        std::optional<QUrl> app = m_default;
+        co_return app;
+    }
+    QCoro::Task<QList<QUrl>> appsToOpen(QUrl) override
+    {
+        QList<QUrl> apps = m_apps;
+        co_return apps;
+    }
+    QCoro::Task<QList<tools::MacApp>> runningApps() override { co_return QList<tools::MacApp> {}; }
+    QCoro::Task<QList<tools::MacApp>> installedApps() override { co_return QList<tools::MacApp> {}; }
+    QCoro::Task<Outcome> open(QUrl) override { co_return unsupported(); }
+    QCoro::Task<Outcome> open(QUrl, std::optional<QUrl>) override { co_return unsupported(); }
+    QCoro::Task<void> revealInFinder(QList<QUrl>) override { co_return; }
+    QCoro::Task<bool> quit(tools::MacApp) override { co_return false; }
+    QCoro::Task<std::optional<QUrl>> defaultAppForLink(QUrl) override { co_return std::nullopt; }
+    QCoro::Task<Outcome> openSettingsLink(QUrl) override { co_return unsupported(); }
+    QCoro::Task<std::optional<QSet<QString>>> settingsExtensions() override { co_return std::nullopt; }
+    QCoro::Task<Outcome> openMapsLink(QUrl) override { co_return unsupported(); }
+    QCoro::Task<Outcome> openWebPage(QUrl) override { co_return unsupported(); }
+    QCoro::Task<Outcome> openWebSearch(QUrl) override { co_return unsupported(); }
+    QCoro::Task<Outcome> openSupportMail(QUrl) override { co_return unsupported(); }
+    QCoro::Task<Outcome> openInBackground(QUrl) override { co_return unsupported(); }
+    QCoro::Task<Outcome> setDefaultBrowser(QUrl) override { co_return unsupported(); }
+
+private:
+    static Outcome unsupported()
+    {
+        return unexpected(tools::WorkspaceFailure { tools::WorkspaceFailure::Kind::featureUnsupported, {} });
+    }
+
+    std::optional<QUrl> m_default;
+    QList<QUrl> m_apps;
+};
 
 QVariant withFiles(const QJsonValue &value, const QString &folder)
 {
@@ -109,6 +157,9 @@ Window {
                     case "ConfirmationView": return confirmation
                     case "ThumbnailStack": return thumbnailStack
                     case "FileMenu": return fileMenu
+                    case "FilePreviewPanel": return previewPanel
+                    case "OpenWithMenu": return openWithMenu
+                    case "ShareFileButton": return shareButton
                     }
                     return null
                 }
@@ -136,6 +187,54 @@ Window {
     Component { id: draftPreview; DraftPreview { property var draft: ({}); file: draft.url || ""; canOpen: true } }
     Component { id: confirmation; ConfirmationView {} }
     Component { id: thumbnailStack; ThumbnailStack {} }
+    Component {
+        id: previewPanel
+        Rectangle {
+            id: framed
+            property var shown: []
+            property var previewing: ({})
+            implicitWidth: 560
+            implicitHeight: 420
+            radius: 12
+            color: Appearance.window
+            border.width: 1
+            border.color: Appearance.separator
+            clip: true
+            FilePreviews { id: model }
+            FilePreviewPanel { anchors.fill: parent; anchors.margins: 1; previews: model }
+            Component.onCompleted: {
+                model.show(framed.shown.map(file => file.url))
+                model.previewing = framed.previewing.url
+            }
+        }
+    }
+    Component {
+        id: openWithMenu
+        Item {
+            id: opener
+            property var menuFile: ({})
+            implicitWidth: 260
+            implicitHeight: 150
+            OpenWithMenu { id: apps; file: opener.menuFile.url || "" }
+            Timer { interval: 300; running: true; onTriggered: apps.popup(opener, 0, 0) }
+        }
+    }
+    Component {
+        id: shareButton
+        Row {
+            id: sharing
+            property var shareFile: ({})
+            spacing: 8
+            Text {
+                anchors.verticalCenter: parent.verticalCenter
+                text: sharing.shareFile.name || ""
+                font.family: Appearance.fontFamily
+                font.pixelSize: TextStyle.body
+                color: Appearance.text
+            }
+            ShareFileButton { file: sharing.shareFile.url || "" }
+        }
+    }
     Component {
         id: fileMenu
         Item {
@@ -211,7 +310,22 @@ QQuickWindow *showGallery(QQmlEngine &engine, const QString &jsonPath, QString &
     commands.remove = [](const QList<QUrl> &) {};
     commands.ask = [](const QList<QUrl> &) {};
     commands.copyText = [](const QList<QUrl> &) {};
+    commands.openWith = [](const QUrl &, const QUrl &) {};
+    commands.canHandOver = [](const QUrl &) { return true; };
     design::PageContext::of(window)->setFileCommands(new design::FileCommandsValue(commands, window));
+    // The apps offered to open a file with: { "default": "apps/a.desktop", "apps": [ … ] }.
+    const QJsonObject openWith = root.value(QStringLiteral("openWith")).toObject();
+    const auto appUrl = [&folder](const QJsonValue &path) {
+        return QUrl::fromLocalFile(platform::joinPath(folder, path.toString()));
+    };
+    QList<QUrl> apps;
+    for (const QJsonValue &app : openWith.value(QStringLiteral("apps")).toArray())
+        apps.append(appUrl(app));
+    const std::optional<QUrl> defaultApp = openWith.contains(QStringLiteral("default"))
+        ? std::optional(appUrl(openWith.value(QStringLiteral("default"))))
+        : std::nullopt;
+    design::PageContext::of(window)->setWorkspace(
+        new design::WorkspaceValue(std::make_shared<GalleryWorkspace>(defaultApp, apps), window));
     return window;
 }
 

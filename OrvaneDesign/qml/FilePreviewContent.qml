@@ -1,0 +1,248 @@
+
+import QtQuick
+import QtQuick.Controls
+import QtMultimedia
+import OrvaneDesign
+
+// One file shown large in the preview window: a picture or a document's first page whole (made by the
+// thumbnail helper), the beginning of a text file, a sound or a film in the one local player, or the
+// file's icon with its name and kind when nothing more can be shown.
+Item {
+    id: content
+
+    property url file
+    readonly property string kind: content.file.toString() === "" ? "" : FileBlocks.previewKind(content.file)
+
+    Loader {
+        anchors.fill: parent
+        sourceComponent: {
+            switch (content.kind) {
+            case "picture":
+                return picture
+            case "text":
+                return text
+            case "media":
+                return media
+            case "":
+                return null
+            }
+            return about
+        }
+    }
+
+    Component {
+        id: picture
+
+        Item {
+            PreviewPicture {
+                id: shown
+
+                anchors.fill: parent
+                anchors.margins: 16
+                file: content.file
+            }
+
+            BusyIndicator {
+                anchors.centerIn: parent
+                running: shown.state === "reading"
+                visible: running
+            }
+
+            AboutFile {
+                anchors.fill: parent
+                file: content.file
+                visible: shown.state === "none"
+            }
+        }
+    }
+
+    Component {
+        id: text
+
+        Item {
+            PreviewText {
+                id: reading
+
+                file: content.file
+            }
+
+            ScrollView {
+                anchors.fill: parent
+                visible: reading.state === "shown"
+                contentWidth: availableWidth
+
+                TextEdit {
+                    width: parent.width
+                    padding: 20
+                    readOnly: true
+                    selectByMouse: true
+                    wrapMode: TextEdit.Wrap
+                    textFormat: TextEdit.PlainText
+                    text: reading.text + (reading.cut ? "\n…" : "")
+                    font.family: "monospace"
+                    font.pixelSize: TextStyle.body
+                    color: Appearance.text
+                    selectionColor: Appearance.accent
+                    selectedTextColor: Appearance.accentText
+                }
+            }
+
+            AboutFile {
+                anchors.fill: parent
+                file: content.file
+                visible: reading.state === "none"
+            }
+        }
+    }
+
+    Component {
+        id: media
+
+        Item {
+            LocalPlayer {
+                id: player
+
+                file: content.file
+                videoOutput: video
+                Component.onCompleted: player.play()
+            }
+
+            VideoOutput {
+                id: video
+
+                anchors.fill: parent
+                anchors.bottomMargin: controls.height
+                visible: player.hasVideo
+            }
+
+            AboutFile {
+                anchors.fill: parent
+                anchors.bottomMargin: controls.height
+                file: content.file
+                visible: !player.hasVideo
+            }
+
+            Rectangle {
+                id: controls
+
+                anchors.bottom: parent.bottom
+                width: parent.width
+                height: 52
+                color: Appearance.window
+
+                Text {
+                    anchors.centerIn: parent
+                    visible: player.state === "failed"
+                    text: player.problem
+                    font.family: Appearance.fontFamily
+                    font.pixelSize: TextStyle.callout
+                    color: Appearance.secondaryText
+                }
+
+                Row {
+                    anchors.fill: parent
+                    anchors.leftMargin: 14
+                    anchors.rightMargin: 16
+                    spacing: 12
+                    visible: player.state !== "failed"
+
+                    AbstractButton {
+                        id: playing
+
+                        anchors.verticalCenter: parent.verticalCenter
+                        width: 30
+                        height: 30
+                        focusPolicy: Qt.NoFocus
+                        Accessible.name: player.state === "playing" ? qsTr("Pause") : qsTr("Play")
+                        onClicked: player.toggle()
+
+                        background: Rectangle {
+                            radius: 15
+                            color: Appearance.text
+                            opacity: playing.down ? 0.14 : 0.07
+                        }
+
+                        contentItem: SymbolImage {
+                            name: player.state === "playing" ? "pause.fill" : "play.fill"
+                            color: Appearance.text
+                            pointSize: 12
+                        }
+                    }
+
+                    Slider {
+                        id: place
+
+                        anchors.verticalCenter: parent.verticalCenter
+                        width: parent.width - playing.width - times.width - 2 * parent.spacing
+                        from: 0
+                        to: Math.max(player.duration, 0.001)
+                        value: player.position
+                        enabled: player.duration > 0
+                        focusPolicy: Qt.NoFocus
+                        onMoved: player.seek(place.value)
+                    }
+
+                    TabularText {
+                        id: times
+
+                        anchors.verticalCenter: parent.verticalCenter
+                        text: FileBlocks.playTime(player.position) + " / " + FileBlocks.playTime(player.duration)
+                        font: Qt.font({ family: Appearance.fontFamily, pixelSize: TextStyle.callout })
+                        color: Appearance.secondaryText
+                    }
+                }
+            }
+        }
+    }
+
+    Component {
+        id: about
+
+        AboutFile {
+            file: content.file
+        }
+    }
+
+    component AboutFile: Item {
+        id: aboutFile
+
+        property url file
+
+        Column {
+            anchors.centerIn: parent
+            width: Math.min(parent.width - 40, 420)
+            spacing: 8
+
+            FileThumbnail {
+                anchors.horizontalCenter: parent.horizontalCenter
+                width: 128
+                height: 128
+                size: 128
+                style: "icon"
+                path: FileBlocks.filePath(aboutFile.file)
+            }
+
+            Text {
+                width: parent.width
+                horizontalAlignment: Text.AlignHCenter
+                text: FileBlocks.fileName(aboutFile.file)
+                font.family: Appearance.fontFamily
+                font.pixelSize: TextStyle.title3
+                font.weight: Font.DemiBold
+                color: Appearance.text
+                wrapMode: Text.WrapAnywhere
+                maximumLineCount: 2
+                elide: Text.ElideMiddle
+            }
+
+            Text {
+                width: parent.width
+                horizontalAlignment: Text.AlignHCenter
+                text: FileBlocks.kindWord(aboutFile.file)
+                font.family: Appearance.fontFamily
+                font.pixelSize: TextStyle.callout
+                color: Appearance.secondaryText
+            }
+        }
+    }
+}

@@ -1,0 +1,39 @@
+// A window for the file views, drawn by the software renderer, with the design module installed and the
+// thumbnail cache keeping its pictures in a support folder of the test's own.
+#pragma once
+
+#include "OrvaneDesign/DesignModule.h"
+#include "OrvaneDesign/Files/ThumbnailCache.h"
+#include "OrvaneDesign/Files/ThumbnailMaker.h"
+
+#include <QQmlEngine>
+#include <QQuickWindow>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace orvane::design {
+
+class FileViewsFixture : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { QQuickWindow::setGraphicsApi(QSGRendererInterface::Software); }
+
+    void SetUp() override
+    {
+        installDesign(engine);
+        ThumbnailCache::setShared(std::make_unique<ThumbnailCache>(
+            std::make_shared<ThumbnailMaker>(ThumbnailMaker::Options::forSandbox(support.path())), 1 << 26,
+            100));
+        window.resize(500, 300);
+        window.show();
+    }
+
+    void TearDown() override { ThumbnailCache::setShared(nullptr); }
+
+    QTemporaryDir files;
+    QTemporaryDir support;
+    QQmlEngine engine;
+    QQuickWindow window;
+};
+
+} // namespace orvane::design
