@@ -161,6 +161,8 @@ void FileBlocks::copyText(const QString &text)
 
 QString FileBlocks::previewKind(const QUrl &file)
 {
+    if (file.isEmpty())
+        return {};
     return previewKindName(previewKindOf(file));
 }
 

@@ -44,7 +44,7 @@ public:
 
     // The content type a file name names (for an attachment's icon).
     Q_INVOKABLE static QString typeOf(const QString &name);
-    // "picture", "text", "media" or "about": how the preview window shows the file.
+    // "picture", "text", "media" or "about": how the preview window shows the file; empty for none.
     Q_INVOKABLE static QString previewKind(const QUrl &file);
     Q_INVOKABLE static bool isPlayableAudio(const QUrl &file);
     // Whether the file opens in the draft sheet rather than the preview window.

@@ -1,12 +1,15 @@
 #include "OrvaneDesign/Files/FilePreviews.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace orvane::design {
 
 FilePreviews::FilePreviews(QList<QUrl> files, QObject *parent)
     : QObject(parent)
 {
+    connect(this, &FilePreviews::filesChanged, this, &FilePreviews::previewPlaceChanged);
+    connect(this, &FilePreviews::previewingChanged, this, &FilePreviews::previewPlaceChanged);
     setFiles(files);
 }
 
@@ -203,6 +206,28 @@ void FilePreviews::exit()
         setPreviewing(std::nullopt);
     else
         setChosen(std::nullopt);
+}
+
+QList<QUrl> FilePreviews::previewList() const
+{
+    QList<QUrl> list;
+    std::copy_if(m_files.begin(), m_files.end(), std::back_inserter(list),
+                 [](const QUrl &file) { return !isMailDraft(file); });
+    return list;
+}
+
+int FilePreviews::previewIndex() const
+{
+    return m_previewing ? int(previewList().indexOf(*m_previewing)) : -1;
+}
+
+void FilePreviews::stepPreview(int offset)
+{
+    const QList<QUrl> list = previewList();
+    const qsizetype at = m_previewing ? list.indexOf(*m_previewing) : -1;
+    if (at < 0)
+        return;
+    setPreviewingUrl(list.at(std::clamp<qsizetype>(at + offset, 0, list.size() - 1)));
 }
 
 } // namespace orvane::design

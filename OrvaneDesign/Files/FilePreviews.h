@@ -24,6 +24,12 @@ class FilePreviews : public QObject {
     Q_PROPERTY(QList<QUrl> selected READ selected NOTIFY selectedChanged)
     Q_PROPERTY(QUrl previewing READ previewingUrl WRITE setPreviewingUrl NOTIFY previewingChanged)
     Q_PROPERTY(QUrl draft READ draftUrl WRITE setDraftUrl NOTIFY draftChanged)
+    Q_PROPERTY(bool isPreviewing READ isPreviewing NOTIFY previewingChanged)
+    Q_PROPERTY(bool showsDraft READ showsDraft NOTIFY draftChanged)
+    // The files the preview window steps through (the shown files but the mail drafts) and the place
+    // of the previewed file among them (-1: none).
+    Q_PROPERTY(QList<QUrl> previewList READ previewList NOTIFY filesChanged)
+    Q_PROPERTY(int previewIndex READ previewIndex NOTIFY previewPlaceChanged)
 
 public:
     // How a click changes the selection.
@@ -64,6 +70,14 @@ public:
     Q_INVOKABLE void togglePreview();
     Q_INVOKABLE void move(int offset);
     Q_INVOKABLE void exit();
+    // Moves the preview window by `offset` files in its list, stopping at either end; nothing when
+    // the previewed file is not in it.
+    Q_INVOKABLE void stepPreview(int offset);
+
+    bool isPreviewing() const { return m_previewing.has_value(); }
+    bool showsDraft() const { return m_draft.has_value(); }
+    QList<QUrl> previewList() const;
+    int previewIndex() const;
 
     // Whether a file opens in the draft sheet instead of the preview window: its extension is "eml" in
     // any case.
@@ -84,6 +98,7 @@ signals:
     void selectedChanged();
     void previewingChanged();
     void draftChanged();
+    void previewPlaceChanged();
 
 private:
     void setFiles(const QList<QUrl> &files);

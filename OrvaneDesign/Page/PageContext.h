@@ -28,7 +28,8 @@ class PageContext : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("PageContext is read and set as an attached property.")
-    QML_ATTACHED(PageContext)
+    // Named in full so that the linter finds the attached type.
+    QML_ATTACHED(orvane::design::PageContext)
     Q_MOC_INCLUDE("OrvaneDesign/Files/FileCommands.h")
     Q_MOC_INCLUDE("OrvaneDesign/Page/PageShowing.h")
     // Never null: the empty commands where nobody set any.

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 
 import QtQuick
 import QtQuick.Controls
@@ -11,7 +12,7 @@ Item {
     id: content
 
     property url file
-    readonly property string kind: content.file.toString() === "" ? "" : FileBlocks.previewKind(content.file)
+    readonly property string kind: FileBlocks.previewKind(content.file)
 
     Loader {
         anchors.fill: parent

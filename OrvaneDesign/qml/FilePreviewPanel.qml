@@ -13,16 +13,8 @@ Item {
 
     required property FilePreviews previews
     readonly property string title: FileBlocks.fileName(panel.previews.previewing)
-    readonly property var items: panel.previews.files.filter(item => !FileBlocks.isMailDraft(item))
-    readonly property int index: panel.items.findIndex(item => item.toString()
-                                                        === panel.previews.previewing.toString())
-
-    function step(by: int) {
-        if (panel.index < 0)
-            return
-        const next = Math.max(0, Math.min(panel.items.length - 1, panel.index + by))
-        panel.previews.previewing = panel.items[next]
-    }
+    readonly property int index: panel.previews.previewIndex
+    readonly property int count: panel.previews.previewList.length
 
     implicitWidth: 760
     implicitHeight: 560
@@ -37,11 +29,11 @@ Item {
             break
         case Qt.Key_Left:
         case Qt.Key_Up:
-            panel.step(-1)
+            panel.previews.stepPreview(-1)
             break
         case Qt.Key_Right:
         case Qt.Key_Down:
-            panel.step(1)
+            panel.previews.stepPreview(1)
             break
         default:
             return
@@ -75,11 +67,11 @@ Item {
                     width: 28
                     height: 28
                     enabled: move.modelData.by < 0 ? panel.index > 0
-                                                   : panel.index >= 0 && panel.index < panel.items.length - 1
+                                                   : panel.index >= 0 && panel.index < panel.count - 1
                     opacity: enabled ? 1 : 0.35
                     focusPolicy: Qt.NoFocus
                     Accessible.name: move.modelData.name
-                    onClicked: panel.step(move.modelData.by)
+                    onClicked: panel.previews.stepPreview(move.modelData.by)
 
                     background: Rectangle {
                         radius: 6
@@ -114,8 +106,8 @@ Item {
 
             TabularText {
                 anchors.horizontalCenter: parent.horizontalCenter
-                visible: panel.items.length > 1 && panel.index >= 0
-                text: qsTr("%1 of %2").arg(FileBlocks.count(panel.index + 1)).arg(FileBlocks.count(panel.items.length))
+                visible: panel.count > 1 && panel.index >= 0
+                text: qsTr("%1 of %2").arg(FileBlocks.count(panel.index + 1)).arg(FileBlocks.count(panel.count))
                 font: Qt.font({ family: Appearance.fontFamily, pixelSize: TextStyle.caption })
                 color: Appearance.secondaryText
             }

@@ -1,23 +1,21 @@
 pragma ComponentBehavior: Bound
 
 import QtQuick
-import QtQuick.Controls
 import OrvaneDesign
 
 // A container of file views whose files can be selected and previewed. It owns the set's selection
 // model and hands it to the views inside (`PageContext.filePreviews`); it takes Space (preview on and
 // off), the arrows (the next or previous file, in display order) and Escape (close, else clear the
-// selection); it shows the preview window and the mail draft sheet. Only the given files that exist
-// are in the set (looked at off the main thread). `choose` reports the current file (empty: none),
-// `select` the selection, whenever they change.
+// selection); it shows the preview window and the mail draft sheet (`FilePreviewShown`). Only the
+// given files that exist are in the set (looked at off the main thread). `choose` reports the current
+// file (empty: none), `select` the selection, whenever they change.
 FocusScope {
     id: set
 
     property var files: []
     readonly property FilePreviews previews: FilePreviews {}
-    readonly property FileCommandsValue commands: PageContext.fileCommands
     // The preview window, for the caller that wants to look at it.
-    readonly property alias previewWindow: window
+    readonly property Window previewWindow: shown.previewWindow
 
     signal choose(url file)
     signal select(var files)
@@ -58,7 +56,7 @@ FocusScope {
         target: set.previews
 
         function onChosenChanged() {
-            if (set.previews.chosen.toString() !== "")
+            if (set.previews.selected.length > 0)
                 set.forceActiveFocus()
             set.choose(set.previews.chosen)
         }
@@ -68,34 +66,9 @@ FocusScope {
         }
     }
 
-    FilePreviewWindow {
-        id: window
+    FilePreviewShown {
+        id: shown
 
         previews: set.previews
-        transientParent: set.Window.window
-        visible: set.previews.previewing.toString() !== ""
-    }
-
-    Popup {
-        id: sheet
-
-        parent: Overlay.overlay
-        anchors.centerIn: parent
-        modal: true
-        padding: 0
-        visible: set.previews.draft.toString() !== ""
-        closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
-        onClosed: set.previews.draft = ""
-        background: Item {}
-
-        DraftPreview {
-            width: 560
-            file: set.previews.draft
-            canOpen: set.commands.offers("open")
-            onOpen: file => set.commands.open(file)
-            onClose: set.previews.draft = ""
-            focus: true
-            Keys.onSpacePressed: set.previews.togglePreview()
-        }
     }
 }

@@ -32,6 +32,10 @@ FocusScope {
         id: previews
     }
 
+    FilePreviewShown {
+        previews: previews
+    }
+
     onShownUrlsChanged: previews.show(shownUrls)
     Component.onCompleted: previews.show(shownUrls)
 

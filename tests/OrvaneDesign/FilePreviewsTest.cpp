@@ -260,5 +260,37 @@ TEST(FilePreviewsTest, OnlyRealChangesAreAnnouncedAndThePreviewWindowMovesTheSel
     EXPECT_EQ(model.chosen(), abc[2]);
 }
 
+TEST(FilePreviewsTest, ThePreviewWindowStepsOverMailDraftsAndStopsAtTheEnds)
+{
+    const QList<QUrl> shown = files({ "a.png", "note.EML", "b.txt", "c.pdf" });
+    FilePreviews model(shown);
+    QSignalSpy place(&model, &FilePreviews::previewPlaceChanged);
+    EXPECT_EQ(model.previewList(), (QList<QUrl> { shown[0], shown[2], shown[3] }));
+    EXPECT_EQ(model.previewIndex(), -1);
+    model.stepPreview(1); // nothing previewed: nothing to step from
+    EXPECT_FALSE(model.isPreviewing());
+
+    model.previewFile(shown[0]);
+    EXPECT_EQ(model.previewIndex(), 0);
+    model.stepPreview(-1);
+    EXPECT_EQ(model.previewing(), shown[0]);
+    model.stepPreview(1);
+    EXPECT_EQ(model.previewing(), shown[2]);
+    EXPECT_EQ(model.chosen(), shown[2]);
+    EXPECT_EQ(model.previewIndex(), 1);
+    model.stepPreview(5);
+    EXPECT_EQ(model.previewing(), shown[3]);
+    EXPECT_EQ(model.previewIndex(), 2);
+
+    // The previewed file leaving the list leaves the window without a place to step from.
+    const qsizetype announced = place.count();
+    model.show({ shown[0], shown[1], shown[2] });
+    EXPECT_GT(place.count(), announced);
+    EXPECT_EQ(model.previewIndex(), -1);
+
+    model.previewFile(shown[1]);
+    EXPECT_TRUE(model.showsDraft());
+}
+
 } // namespace
 } // namespace orvane::design

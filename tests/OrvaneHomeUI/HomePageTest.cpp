@@ -372,6 +372,14 @@ TEST_F(HomePageTest, TheStripReportsTheChosenRecentsInShownOrder)
     QTest::qWait(10);
     EXPECT_EQ(commands.chosenPaths(), (QStringList { files[0].path, files[2].path }))
         << "clicked last first, reported in shown order";
+    auto *previewWindow = page->findChild<QQuickWindow *>();
+    ASSERT_TRUE(previewWindow) << "the strip shows what it previews";
+    EXPECT_FALSE(previewWindow->isVisible());
+    previews->previewFile(files[1].url());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return previewWindow->isVisible(); }, 5'000));
+    EXPECT_EQ(previewWindow->title(), QStringLiteral("b.pdf"));
+    previews->exit();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !previewWindow->isVisible(); }, 5'000));
     delete page;
     EXPECT_TRUE(commands.chosenPaths().isEmpty()) << "a strip that goes away stops reporting";
 

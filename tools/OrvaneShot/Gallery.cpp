@@ -202,10 +202,9 @@ Window {
             clip: true
             FilePreviews { id: model }
             FilePreviewPanel { anchors.fill: parent; anchors.margins: 1; previews: model }
-            Component.onCompleted: {
-                model.show(framed.shown.map(file => file.url))
-                model.previewing = framed.previewing.url
-            }
+            // The loader sets the values after the panel is made.
+            onShownChanged: model.show(framed.shown.map(file => file.url))
+            onPreviewingChanged: model.previewing = framed.previewing.url || ""
         }
     }
     Component {
