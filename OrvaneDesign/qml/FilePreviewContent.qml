@@ -1,5 +1,3 @@
-pragma ComponentBehavior: Bound
-
 import QtQuick
 import QtQuick.Controls
 import QtMultimedia
@@ -31,6 +29,9 @@ Item {
         }
     }
 
+    // The components below are made by the loader in this file's context; the linter of this Qt
+    // version cannot follow that (binding them instead stops the inline component from being made).
+    // qmllint disable unqualified
     Component {
         id: picture
 
@@ -203,6 +204,8 @@ Item {
             file: content.file
         }
     }
+
+    // qmllint enable unqualified
 
     component AboutFile: Item {
         id: aboutFile
