@@ -1,6 +1,7 @@
 #include "OrvaneAgentUI/BalanceModel/ProcessLook.h"
 
 #include "OrvaneDesign/Icons/ProcessIcon.h"
+#include "OrvaneSpec/Health/ProcessAbout.h"
 #include "OrvaneVitals/Activity/ProcessList.h"
 #include "Platform/Machine.h"
 
@@ -27,6 +28,11 @@ ProcessLook::Lookups ProcessLook::live()
         },
         [](qint32 pid) { return live.list.isSystemProcess(pid, live.machine.ownUid); },
     };
+}
+
+QString ProcessLook::displayName(const QString &name) const
+{
+    return processDisplayName(name);
 }
 
 QVariantMap ProcessLook::look(qint32 pid, const QString &name, const QString &started)

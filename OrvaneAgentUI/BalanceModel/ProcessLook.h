@@ -37,6 +37,10 @@ public:
     // "source": an image source, or empty; "symbol": "applelogo" for the system's, "terminal.fill"
     // for the user's own, empty with a source.
     Q_INVOKABLE QVariantMap look(qint32 pid, const QString &name, const QString &started);
+    // The image source of the app icon of a process shown under a name; empty for none.
+    Q_INVOKABLE QString appIcon(qint32 pid, const QString &name) const { return m_lookups.icon(pid, name); }
+    // A process's name as the lists show it: a well-known process's friendly title with its raw name.
+    Q_INVOKABLE QString displayName(const QString &name) const;
     // Forgets every answer, for a new reading.
     Q_INVOKABLE void renew() { m_looks.clear(); }
 

@@ -1,0 +1,114 @@
+// The process icon and the name cell of the activity lists in a QML engine: which symbol or app icon
+// stands for each kind of process, the shown name, and the count of folded lines.
+#include "OrvaneAgentUI/AgentUIModule.h"
+#include "OrvaneAgentUI/BalanceModel/ProcessLook.h"
+
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace orvane::agentui {
+namespace {
+
+const QString editorIcon = QStringLiteral("image://systemicon/app/org.gnome.TextEditor");
+
+// Only the name "Text Editor" has an app icon; nothing is the system's by id.
+ProcessLook editorOnly()
+{
+    return ProcessLook({ [](qint32, const QString &name) {
+                            return name == QStringLiteral("Text Editor") ? editorIcon : QString();
+                        },
+                         [](qint32) { return QString(); }, [](qint32) { return false; } });
+}
+
+std::unique_ptr<QQuickItem> nameCell(QQmlEngine &engine, ProcessLook &look, const QVariantMap &properties)
+{
+    QQmlComponent component(&engine);
+    component.setData("import QtQuick\nimport OrvaneAgentUI\nNameCell { width: 300 }", QUrl());
+    QVariantMap all = properties;
+    all.insert(QStringLiteral("look"), QVariant::fromValue(&look));
+    std::unique_ptr<QQuickItem> made(qobject_cast<QQuickItem *>(component.createWithInitialProperties(all)));
+    EXPECT_TRUE(made) << component.errorString().toStdString();
+    return made;
+}
+
+QQuickItem *iconOf(QQuickItem *cell)
+{
+    return cell->childItems().value(0);
+}
+
+TEST(ProcessViewsTest, TheIconTellsTheSystemsTheAppsAndTheOthers)
+{
+    QQmlEngine engine;
+    installAgentUI(engine);
+    ProcessLook look = editorOnly();
+    const struct {
+        const char *what;
+        QVariantMap properties;
+        QString source;
+        QString symbol;
+    } cases[] = {
+        { "a system process, even of an app",
+          { { "pid", 5 }, { "name", "Text Editor" }, { "kind", "system" } },
+          "",
+          "gearshape" },
+        { "an app's process",
+          { { "pid", 5 }, { "name", "gnome-text-editor" }, { "app", "Text Editor" }, { "kind", "app" } },
+          editorIcon,
+          "terminal" },
+        { "a process named as an app", { { "pid", 5 }, { "name", "Text Editor" } }, editorIcon, "terminal" },
+        { "no app of that name", { { "pid", 5 }, { "name", "cc1plus" } }, "", "terminal" },
+    };
+    for (const auto &c : cases) {
+        const std::unique_ptr<QQuickItem> cell = nameCell(engine, look, c.properties);
+        ASSERT_TRUE(cell);
+        QQuickItem *icon = iconOf(cell.get());
+        ASSERT_TRUE(icon);
+        EXPECT_EQ(icon->property("source").toString(), c.source) << c.what;
+        if (c.source.isEmpty()) {
+            EXPECT_EQ(icon->property("symbol").toString(), c.symbol) << c.what;
+        }
+        EXPECT_EQ(icon->width(), 16);
+    }
+}
+
+TEST(ProcessViewsTest, TheNameAndTheCountOfFoldedLines)
+{
+    QQmlEngine engine;
+    installAgentUI(engine);
+    ProcessLook look = editorOnly();
+    const struct {
+        int children;
+        bool badge;
+        QString count;
+    } cases[] = { { -1, false, "" }, { 0, true, "0" }, { 3, true, "3" } };
+    for (const auto &c : cases) {
+        const std::unique_ptr<QQuickItem> cell = nameCell(
+            engine, look,
+            { { "pid", 7 }, { "name", "Web Content" }, { "kind", "app" }, { "childCount", c.children } });
+        ASSERT_TRUE(cell);
+        auto *badge = cell->findChild<QQuickItem *>(QStringLiteral("badge"));
+        ASSERT_TRUE(badge);
+        EXPECT_EQ(badge->isVisible(), c.badge) << c.children;
+        if (c.badge) {
+            EXPECT_EQ(badge->childItems().value(0)->property("text").toString(), c.count);
+        }
+    }
+
+    const std::unique_ptr<QQuickItem> app
+        = nameCell(engine, look, { { "pid", 7 }, { "name", "node" }, { "kind", "app" } });
+    const std::unique_ptr<QQuickItem> other = nameCell(engine, look, { { "pid", 7 }, { "name", "node" } });
+    ASSERT_TRUE(app && other);
+    const auto shown = [](QQuickItem *cell) {
+        return cell->findChild<QQuickItem *>(QStringLiteral("name"))->property("text").toString();
+    };
+    EXPECT_EQ(shown(app.get()), "node") << "an app's name is shown as it is";
+    EXPECT_EQ(shown(other.get()), look.displayName("node"));
+    EXPECT_NE(shown(other.get()), "node") << "a well-known process shows its friendly title";
+}
+
+} // namespace
+} // namespace orvane::agentui
