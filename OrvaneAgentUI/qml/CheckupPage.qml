@@ -230,13 +230,13 @@ Item {
                 }
             }
 
-            UsingNowView {
+            ActivityPanel {
                 x: 28
                 y: 10
                 width: parent.width - 56
                 height: parent.height - 28
                 visible: page.state.model.showsActivity
-                state: page.state
+                pageState: page.state
             }
         }
     }

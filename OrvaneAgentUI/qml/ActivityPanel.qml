@@ -1,0 +1,260 @@
+pragma ComponentBehavior: Bound
+
+import QtQuick
+import QtQuick.Controls
+import OrvaneDesign
+import OrvaneAgentUI
+
+// What is running on the machine: "Using Your Mac", the summary by group, or "All Processes", the tabs
+// with their help, the table's controls, the whole machine's totals and the table, or the AI agents.
+// It shows the confirmation of the pending quit request, which acts on exactly the request it showed.
+Item {
+    id: panel
+
+    required property CheckupPageState pageState
+    readonly property CheckupModel model: panel.pageState.model
+    readonly property bool showsAll: panel.model.showsAll
+    readonly property bool onAgents: panel.model.tab === "agents"
+    // Draws the processes' icons, when the shell gives it.
+    property ProcessLook look: null
+    // The width of the totals card, once measured; the table is never wider.
+    property real tableRoom: 0
+
+    readonly property ActivityPanelState state: ActivityPanelState {
+        model: panel.model
+    }
+
+    readonly property var tabNames: ["cpu", "memory", "energy", "disk", "network", "agents"]
+
+    SegmentedPicker {
+        id: showPicker
+
+        objectName: "activity.show"
+        width: 300
+        label: qsTr("Show")
+        titles: [qsTr("Using Your Mac"), qsTr("All Processes")]
+        currentIndex: panel.showsAll ? 1 : 0
+        onCurrentIndexChanged: panel.model.showsAll = currentIndex === 1
+    }
+
+    UsingNowView {
+        objectName: "activity.summary"
+        y: showPicker.height + 14
+        width: panel.width
+        height: panel.height - y
+        visible: !panel.showsAll
+        state: panel.pageState
+    }
+
+    Item {
+        id: all
+
+        objectName: "activity.all"
+        y: showPicker.height + 14
+        width: panel.width
+        height: panel.height - y
+        visible: panel.showsAll
+
+        Item {
+            id: toolbar
+
+            readonly property bool wide: tabGroup.implicitWidth + 8 + controls.implicitWidth <= width
+
+            width: parent.width
+            height: toolbar.wide || !controls.visible ? tabGroup.implicitHeight
+                                                      : tabGroup.implicitHeight + 10 + controls.implicitHeight
+
+            Row {
+                id: tabGroup
+
+                spacing: 12
+
+                SegmentedPicker {
+                    objectName: "activity.tabs"
+                    anchors.verticalCenter: parent.verticalCenter
+                    width: 420
+                    label: qsTr("Tab")
+                    titles: [qsTr("CPU"), qsTr("Memory"), qsTr("Energy"), qsTr("Disk"), qsTr("Network"), qsTr("Agents")]
+                    currentIndex: panel.tabNames.indexOf(panel.model.tab)
+                    onCurrentIndexChanged: panel.model.tab = panel.tabNames[currentIndex]
+                }
+
+                AbstractButton {
+                    id: helpButton
+
+                    objectName: "activity.help"
+                    anchors.verticalCenter: parent.verticalCenter
+                    implicitWidth: 22
+                    implicitHeight: 22
+                    Accessible.name: qsTr("What these mean")
+                    ToolTip.visible: hovered && !help.visible
+                    ToolTip.delay: 800
+                    ToolTip.text: qsTr("What each figure means, and why it matters")
+                    onClicked: help.visible ? help.close() : help.open()
+
+                    contentItem: SymbolImage {
+                        name: "info.circle"
+                        color: helpButton.hovered ? Appearance.text : Appearance.secondaryText
+                    }
+
+                    Popup {
+                        id: help
+
+                        objectName: "activity.helpPopup"
+                        y: helpButton.height + 6
+                        x: Math.min(0, panel.width - helpButton.mapToItem(panel, 0, 0).x - width)
+                        padding: 18
+                        closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutsideParent
+                        background: DrawnSurface { radius: 14 }
+
+                        MetricsHelp {
+                            state: panel.state
+                        }
+                    }
+                }
+            }
+
+            Row {
+                id: controls
+
+                objectName: "activity.controls"
+                x: toolbar.wide ? toolbar.width - width : 0
+                y: toolbar.wide ? (tabGroup.implicitHeight - height) / 2 : tabGroup.implicitHeight + 10
+                spacing: 12
+                visible: !panel.onAgents
+
+                ComboBox {
+                    id: cpuMode
+
+                    objectName: "activity.cpuMode"
+                    anchors.verticalCenter: parent.verticalCenter
+                    visible: panel.model.tab === "cpu"
+                    width: visible ? implicitWidth : 0
+                    model: [qsTr("% of Mac"), qsTr("% of one core")]
+                    currentIndex: panel.model.perCore ? 1 : 0
+                    onActivated: index => panel.model.perCore = index === 1
+                    font.family: Appearance.fontFamily
+                    font.pixelSize: TextStyle.callout
+                    Accessible.name: qsTr("CPU")
+                    ToolTip.visible: hovered
+                    ToolTip.delay: 800
+                    ToolTip.text: qsTr("How the CPU column counts: a share of the whole Mac, or Activity Monitor's share of one core")
+                }
+
+                CheckBox {
+                    objectName: "activity.grouped"
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: qsTr("Group by app")
+                    checked: panel.model.grouped
+                    onToggled: panel.model.grouped = checked
+                    font.family: Appearance.fontFamily
+                    font.pixelSize: TextStyle.callout
+                }
+
+                TextField {
+                    objectName: "activity.search"
+                    anchors.verticalCenter: parent.verticalCenter
+                    width: Math.max(120, Math.min(180, toolbar.width - 24 - cpuMode.width - 130))
+                    placeholderText: qsTr("Search")
+                    text: panel.model.search
+                    onTextEdited: panel.model.search = text
+                    font.family: Appearance.fontFamily
+                    font.pixelSize: TextStyle.callout
+                }
+            }
+        }
+
+        AgentsView {
+            objectName: "activity.agents"
+            y: toolbar.height + 14
+            width: parent.width
+            height: parent.height - y
+            visible: panel.onAgents
+            model: panel.model
+            state: panel.state
+        }
+
+        TotalsCard {
+            id: totals
+
+            objectName: "activity.totals"
+            y: toolbar.height + 14
+            width: parent.width
+            height: implicitHeight
+            visible: !panel.onAgents
+            state: panel.state
+            onWidthChanged: if (width > 0) panel.tableRoom = width
+            Component.onCompleted: if (width > 0) panel.tableRoom = width
+        }
+
+        ProcessTable {
+            objectName: "activity.table"
+            y: totals.y + totals.height + 14
+            width: panel.tableRoom > 0 ? Math.min(parent.width, panel.tableRoom) : parent.width
+            height: parent.height - y
+            visible: !panel.onAgents
+            model: panel.model
+            room: panel.tableRoom
+            look: panel.look
+        }
+    }
+
+    Dialog {
+        id: confirm
+
+        // The request this dialog shows; its destructive button acts on this one only.
+        property string shownId: ""
+
+        objectName: "activity.confirmQuit"
+        parent: Overlay.overlay
+        x: Math.round(((parent ? parent.width : 0) - width) / 2)
+        y: Math.round(((parent ? parent.height : 0) - height) / 3)
+        width: 420
+        modal: true
+        visible: panel.visible && panel.state.hasQuitAsk
+        title: panel.state.quitTitle
+        closePolicy: Popup.CloseOnEscape
+        onAboutToShow: confirm.shownId = panel.state.quitId
+        // Every closing other than the destructive button leaves the request unanswered and clears it.
+        onClosed: if (panel.state.quitId === confirm.shownId) panel.state.cancelQuit()
+
+        Connections {
+            target: panel.state
+
+            // A request that replaces the shown one is shown, and answered, in its place.
+            function onQuitAskChanged() {
+                if (panel.state.hasQuitAsk)
+                    confirm.shownId = panel.state.quitId
+            }
+        }
+
+        Label {
+            width: parent.width
+            text: panel.state.quitMessage
+            wrapMode: Label.Wrap
+            font.family: Appearance.fontFamily
+            font.pixelSize: TextStyle.body
+            color: Appearance.text
+        }
+
+        footer: Row {
+            layoutDirection: Qt.RightToLeft
+            spacing: 8
+            padding: 14
+
+            SurfaceButton {
+                objectName: "activity.confirmQuit.act"
+                text: panel.state.quitButton
+                prominent: true
+                destructive: true
+                onClicked: panel.state.confirmQuit(confirm.shownId)
+            }
+
+            SurfaceButton {
+                objectName: "activity.confirmQuit.cancel"
+                text: qsTr("Cancel")
+                onClicked: panel.state.cancelQuit()
+            }
+        }
+    }
+}

@@ -1,0 +1,257 @@
+pragma ComponentBehavior: Bound
+
+import QtQuick
+import QtQuick.Controls
+import OrvaneDesign
+import OrvaneAgentUI
+
+// The processes of the chosen tab: a header that sorts by its columns, the lines (a group opens onto
+// its own), the columns that fit the room, one selected line, a row menu and a double click that shows
+// the details; "Reading every process" until the first sample.
+Item {
+    id: table
+
+    required property CheckupModel model
+    property real room: 0
+    // Draws each process's icon and display name; plain names without it.
+    property ProcessLook look: null
+    property string selectedId: ""
+
+    readonly property ProcessTableState lines: ProcessTableState {
+        model: table.model
+        room: table.room
+    }
+    readonly property real fixedWidth: {
+        let sum = 0
+        const columns = table.lines.columns
+        for (let i = 1; i < columns.length; ++i)
+            sum += columns[i].width
+        return sum
+    }
+    readonly property real nameWidth: Math.max(180, Math.min(340, table.width - table.fixedWidth - 2))
+
+    function columnWidth(column: int): real {
+        const columns = table.lines.columns
+        if (column < 0 || column >= columns.length)
+            return 0
+        return column === 0 ? table.nameWidth : columns[column].width
+    }
+
+    clip: true
+
+    HorizontalHeaderView {
+        id: header
+
+        objectName: "table.header"
+        syncView: tree
+        width: tree.width
+        clip: true
+
+        delegate: Rectangle {
+            id: heading
+
+            required property string display
+            required property int column
+            readonly property bool sorted: heading.column === table.lines.sortColumn
+
+            implicitWidth: table.columnWidth(heading.column)
+            implicitHeight: 26
+            color: "transparent"
+
+            Rectangle {
+                anchors.bottom: parent.bottom
+                width: parent.width
+                height: 1
+                color: Appearance.separator
+            }
+
+            Text {
+                anchors.fill: parent
+                anchors.leftMargin: 8
+                anchors.rightMargin: 8
+                verticalAlignment: Text.AlignVCenter
+                horizontalAlignment: heading.column === 0 ? Text.AlignLeft : Text.AlignRight
+                elide: Text.ElideRight
+                text: heading.display + (heading.sorted ? (table.lines.descending ? " \u25BE" : " \u25B4") : "")
+                font.family: Appearance.fontFamily
+                font.pixelSize: TextStyle.caption
+                font.weight: heading.sorted ? Font.DemiBold : Font.Normal
+                color: Appearance.secondaryText
+            }
+
+            TapHandler {
+                onTapped: table.lines.sortBy(heading.column)
+            }
+        }
+    }
+
+    TreeView {
+        id: tree
+
+        objectName: "table.tree"
+        anchors.top: header.bottom
+        anchors.bottom: parent.bottom
+        width: table.width
+        clip: true
+        model: table.lines.rows
+        boundsBehavior: Flickable.StopAtBounds
+        columnWidthProvider: column => table.columnWidth(column)
+        ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
+
+        delegate: Item {
+            id: cell
+
+            required property TreeView treeView
+            required property bool isTreeNode
+            required property bool expanded
+            required property bool hasChildren
+            required property int depth
+            required property int row
+            required property int column
+            required property string display
+            required property string lineId
+            required property bool secondary
+            required property int childCount
+            required property bool isName
+            required property string kind
+            required property int pid
+            required property string app
+            required property string shownName
+            readonly property bool chosen: cell.lineId === table.selectedId
+
+            implicitWidth: table.columnWidth(cell.column)
+            implicitHeight: 24
+
+            Rectangle {
+                anchors.fill: parent
+                color: cell.chosen ? Appearance.accent : (cell.row % 2 === 1 ? Appearance.quaternaryFill : "transparent")
+                opacity: cell.chosen ? 0.25 : 1
+            }
+
+            Row {
+                visible: cell.isName
+                anchors.verticalCenter: parent.verticalCenter
+                x: 4 + cell.depth * 14
+                width: parent.width - x - 4
+                spacing: 2
+
+                Text {
+                    width: 12
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: cell.hasChildren ? (cell.expanded ? "\u25BE" : "\u25B8") : ""
+                    font.pixelSize: TextStyle.caption
+                    color: Appearance.secondaryText
+
+                    TapHandler {
+                        onTapped: cell.treeView.toggleExpanded(cell.row)
+                    }
+                }
+
+                Loader {
+                    width: parent.width - 14
+                    anchors.verticalCenter: parent.verticalCenter
+                    sourceComponent: table.look ? iconCell : plainName
+
+                    Component {
+                        id: iconCell
+
+                        NameCell {
+                            look: table.look
+                            pid: cell.pid
+                            name: cell.display
+                            app: cell.app
+                            kind: cell.kind
+                            childCount: cell.hasChildren ? cell.childCount : -1
+                        }
+                    }
+
+                    Component {
+                        id: plainName
+
+                        Text {
+                            text: cell.shownName + (cell.hasChildren ? "  (" + cell.childCount + ")" : "")
+                            textFormat: Text.PlainText
+                            elide: Text.ElideMiddle
+                            font.family: Appearance.fontFamily
+                            font.pixelSize: TextStyle.body
+                            color: Appearance.text
+                        }
+                    }
+                }
+            }
+
+            TabularText {
+                visible: !cell.isName
+                anchors.verticalCenter: parent.verticalCenter
+                anchors.right: parent.right
+                anchors.rightMargin: 8
+                text: cell.display
+                font.pixelSize: TextStyle.callout
+                color: cell.secondary ? Appearance.secondaryText : Appearance.text
+            }
+
+            TapHandler {
+                acceptedButtons: Qt.LeftButton
+                onTapped: table.selectedId = cell.lineId
+                onDoubleTapped: table.lines.act(cell.lineId, "details")
+            }
+
+            TapHandler {
+                acceptedButtons: Qt.RightButton
+                onTapped: {
+                    table.selectedId = cell.lineId
+                    rowMenu.lineId = cell.lineId
+                    rowMenu.entries = table.lines.menuFor(cell.lineId)
+                    if (rowMenu.entries.length > 0)
+                        rowMenu.popup()
+                }
+            }
+        }
+    }
+
+    Menu {
+        id: rowMenu
+
+        property string lineId: ""
+        property var entries: []
+
+        objectName: "table.menu"
+
+        Repeater {
+            model: rowMenu.entries
+
+            MenuItem {
+                id: entry
+
+                required property var modelData
+
+                text: entry.modelData.title
+                enabled: entry.modelData.act !== "-"
+                height: entry.modelData.act === "-" ? 9 : implicitHeight
+                onTriggered: table.lines.act(rowMenu.lineId, entry.modelData.act)
+            }
+        }
+    }
+
+    Column {
+        objectName: "table.loading"
+        anchors.centerIn: parent
+        spacing: 8
+        visible: table.lines.loading
+
+        BusyIndicator {
+            anchors.horizontalCenter: parent.horizontalCenter
+            running: parent.visible
+            padding: 0
+            implicitWidth: 24
+            implicitHeight: 24
+        }
+
+        Text {
+            text: qsTr("Reading every process")
+            font.family: Appearance.fontFamily
+            font.pixelSize: TextStyle.callout
+            color: Appearance.secondaryText
+        }
+    }
+}

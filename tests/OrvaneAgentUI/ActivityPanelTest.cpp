@@ -1,0 +1,319 @@
+// The activity panel's words and figures: the quit confirmation's words for each kind of request, the
+// totals card's figures, caption and chart axes, and the process table's cells, sort orders, fitting,
+// row menu and acts over a checkup model fed by a made-up reader.
+#include "OrvaneAgentUI/ActivityPanel/ActivityPanelState.h"
+#include "OrvaneAgentUI/ActivityPanel/ProcessTableModel.h"
+#include "OrvaneAgentUI/ActivityPanel/TotalsCard.h"
+#include "OrvaneAgentUI/Checkup/CheckupModel.h"
+#include "OrvaneSpec/HealthServices/ActivityProviding.h"
+#include "OrvaneSpec/HealthServices/CheckupProviding.h"
+
+#include <qcoro/qcorotask.h>
+
+#include <gtest/gtest.h>
+
+namespace orvane::agentui {
+namespace {
+
+const QLocale panelEnglish(QLocale::English, QLocale::UnitedStates);
+
+class PanelCheckups : public CheckupProviding {
+public:
+    QCoro::Task<MacCheckup> checkup(std::optional<VitalsSnapshot>) override { co_return MacCheckup(); }
+    QCoro::Task<QList<CheckupPoint>> history() override { co_return QList<CheckupPoint>(); }
+    QCoro::Task<void> forgetSlowChecks() override { co_return; }
+};
+
+// Answers the sample it is given and records each quit.
+class PanelActivity : public ActivityProviding {
+public:
+    std::optional<ActivitySample> next;
+    QList<QPair<qint32, bool>> quits;
+
+    QCoro::Task<std::optional<ActivitySample>> sample(ActivityNeeds) override { co_return next; }
+    QCoro::Task<ProcessDetails> details(ProcessRow) override { co_return ProcessDetails(); }
+    std::optional<QString> refusalToQuit(const ProcessRow &row) const override
+    {
+        if (row.kind == ProcessKind::system)
+            return QStringLiteral("It is part of the system.");
+        return std::nullopt;
+    }
+    QCoro::Task<QuitOutcome> quit(ProcessRow row, bool force) override
+    {
+        quits.append({ row.pid, force });
+        co_return QuitOutcome();
+    }
+    std::optional<QString> refusalToQuitSession(const AgentSession &) const override { return std::nullopt; }
+    QCoro::Task<QuitOutcome> quitSession(AgentSession, bool) override { co_return QuitOutcome(); }
+};
+
+ProcessRow panelRow(qint32 pid, const QString &name, double cpu)
+{
+    ProcessRow row;
+    row.pid = pid;
+    row.name = name;
+    row.user = QStringLiteral("ada");
+    row.cpuPercent = cpu;
+    return row;
+}
+
+ActivityTotals panelTotals(int second)
+{
+    ActivityTotals totals;
+    totals.date = QDateTime(QDate(2026, 3, 2), QTime(14, 41, second));
+    return totals;
+}
+
+struct PanelFixture {
+    PanelCheckups checkups;
+    PanelActivity activity;
+    CheckupModel model { checkups, activity, [] { return std::optional<VitalsSnapshot>(); },
+                         CheckupModel::Machine { nullptr, [] { return 8; }, nullptr, panelEnglish } };
+
+    void read(const QList<ProcessRow> &rows)
+    {
+        ActivitySample sample;
+        sample.rows = rows;
+        sample.totals = panelTotals(0);
+        activity.next = sample;
+        QCoro::waitFor(model.readActivity());
+    }
+};
+
+TEST(ActivityPanelTest, QuitConfirmationWordsFollowTheTargetAndForce)
+{
+    const ProcessRow mail = panelRow(7, QStringLiteral("Mail"), 0);
+    const CheckupModel::QuitAsk::Session session { AgentSession { mail, { mail } },
+                                                   QStringLiteral("Claude") };
+    const QString forced = QStringLiteral("It closes at once, without saving. Anything not saved is lost.");
+    const struct {
+        CheckupModel::QuitAsk ask;
+        QuitWords words;
+    } cases[] = {
+        { { mail, false, {} },
+          { "Quit Mail?", "Quit",
+            "It is asked to quit, as Quit in its own menu does: it may ask you to save first." } },
+        { { mail, true, {} }, { "Force Quit Mail?", "Force Quit", forced } },
+        { { session, false, {} },
+          { "End this Claude session?", "End Session",
+            "Every process in the session is asked to quit: its helpers first, then the session itself. Work "
+            "it "
+            "has not saved may be lost." } },
+        { { session, true, {} }, { "Force end this Claude session?", "Force Quit", forced } },
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(quitWords(c.ask), c.words) << c.words.title.toStdString();
+}
+
+TEST(ActivityPanelTest, TotalsFiguresOfEachTab)
+{
+    EXPECT_EQ(totalsFigures(ActivityTab::memory, {}, panelEnglish),
+              (QList<TotalsFigure> { { "Reading", "…" } }));
+
+    ActivityTotals t = panelTotals(7);
+    t.cpu = 0.2099;
+    t.cpuUser = 0.125;
+    t.cpuSystem = 0.0849;
+    t.processes = 412;
+    t.pressure = VitalsSnapshot::Pressure::warning;
+    t.diskReadPerSecond = 0.5;
+    t.diskWrittenPerSecond = 3500000;
+    EXPECT_EQ(totalsFigures(ActivityTab::cpu, { t }, panelEnglish),
+              (QList<TotalsFigure> { { "Yours", "13%" },
+                                     { "macOS", "8%" },
+                                     { "Idle", "79%" },
+                                     { "Processes · threads", "412 · —" } }));
+    EXPECT_EQ(totalsFigures(ActivityTab::memory, { t }, panelEnglish).first(),
+              (TotalsFigure { "Pressure", "High" }));
+    EXPECT_EQ(totalsFigures(ActivityTab::energy, { t }, panelEnglish),
+              (QList<TotalsFigure> { { "Your apps draw", "—" } }));
+    t.watts = 14.74;
+    EXPECT_EQ(totalsFigures(ActivityTab::energy, { t }, panelEnglish),
+              (QList<TotalsFigure> { { "Your apps draw", "14.7 W" } }));
+    EXPECT_EQ(totalsFigures(ActivityTab::disk, { t }, panelEnglish),
+              (QList<TotalsFigure> { { "Reading", "0 KB/s" }, { "Writing", "3.5 MB/s" } }));
+    EXPECT_TRUE(totalsFigures(ActivityTab::agents, { t }, panelEnglish).isEmpty());
+
+    EXPECT_EQ(totalsCaption(false, { t }, panelEnglish), "The whole Mac, over the last few minutes");
+    EXPECT_EQ(totalsCaption(true, {}, panelEnglish), "Paused while the window is hidden");
+    EXPECT_EQ(totalsCaption(true, { t }, panelEnglish),
+              "Paused while the window is hidden · read at "
+                  + panelEnglish.toString(QTime(14, 41, 7), "h:mm:ss AP"));
+}
+
+TEST(ActivityPanelTest, TotalsChartAxesAndMarks)
+{
+    ActivityTotals first = panelTotals(0);
+    ActivityTotals last = panelTotals(10);
+    last.memoryTotal = quint64(16) << 30;
+    last.memoryUsed = quint64(8) << 30;
+    last.pressure = VitalsSnapshot::Pressure::warning;
+    first.watts = 14.7;
+    last.diskWrittenPerSecond = 3500000;
+    first.networkInPerSecond = 900;
+
+    const auto memory = totalsChart(ActivityTab::memory, { first, last }, panelEnglish);
+    ASSERT_TRUE(memory);
+    EXPECT_EQ(memory->axis.ticks, (QList<double> { 0, 10, 20 }));
+    EXPECT_EQ(memory->tickLabels, (QStringList { "0 GB", "10 GB", "20 GB" }));
+    // The newest stretch takes the newest reading's pressure, in the axis's units.
+    EXPECT_EQ(memory->marks.first().color, "yellow");
+    EXPECT_DOUBLE_EQ(memory->marks.first().opacity, 0.6);
+    EXPECT_EQ(memory->marks.first().points.last(), QPointF(10, 8));
+
+    EXPECT_EQ(totalsChart(ActivityTab::energy, { first, last }, panelEnglish)->axis.ticks,
+              (QList<double> { 0, 5, 10, 15 }));
+    const auto disk = totalsChart(ActivityTab::disk, { first, last }, panelEnglish);
+    EXPECT_EQ(disk->tickLabels, (QStringList { "0 MB/s", "2 MB/s", "4 MB/s" }));
+    EXPECT_EQ(disk->marks[1].points.last(), QPointF(10, 3.5));
+    EXPECT_EQ(totalsChart(ActivityTab::network, { first, last }, panelEnglish)->tickLabels,
+              (QStringList { "0.0 KB/s", "0.5 KB/s", "1.0 KB/s" }));
+    const auto cpu = totalsChart(ActivityTab::cpu, {}, panelEnglish);
+    EXPECT_EQ(cpu->tickLabels, (QStringList { "0%", "50%", "100%" }));
+    EXPECT_FALSE(totalsChart(ActivityTab::agents, { first }, panelEnglish));
+}
+
+TEST(ActivityPanelTest, ProcessTableCellsAndSortKeys)
+{
+    ProcessRow busy = panelRow(10, QStringLiteral("busy"), 250);
+    busy.cpuSeconds = 187.25;
+    busy.idleWakeups = 12.5;
+    ProcessRow calm = panelRow(11, QStringLiteral("calm"), 4);
+    calm.cpuSeconds = 3725;
+    calm.realMemory = quint64(2) << 30;
+    ProcessRow big = panelRow(12, QStringLiteral("big"), 0);
+    big.memory = quint64(1) << 30;
+
+    const auto cellsOf = [](ActivityTab tab, bool perCore, const ProcessRow &row) {
+        QStringList cells;
+        for (const ProcessColumn &column : processColumns(tab, perCore, 8, panelEnglish))
+            cells.append(column.text(ActivityLine { "p", row.name, row, { row }, {} }));
+        return cells;
+    };
+    EXPECT_EQ(cellsOf(ActivityTab::cpu, true, busy),
+              (QStringList { "busy", "250", "3:07.25", "—", "13", "Background", "10", "ada" }));
+    EXPECT_EQ(cellsOf(ActivityTab::cpu, false, busy)[1], "31");
+    EXPECT_EQ(cellsOf(ActivityTab::cpu, false, calm)[1], "0.5");
+    EXPECT_EQ(cellsOf(ActivityTab::cpu, true, calm).mid(1, 2), (QStringList { "4.0", "1:02:05" }));
+    EXPECT_EQ(cellsOf(ActivityTab::memory, false, calm)[1], "—");
+    EXPECT_EQ(processColumns(ActivityTab::cpu, true, 8, panelEnglish)[1].title, "% CPU (per core)");
+    EXPECT_EQ(processColumns(ActivityTab::cpu, false, 8, panelEnglish)[1].width, 70);
+
+    // A line with real memory alone sorts by it; one with neither as 0 bytes.
+    const QList<ActivityLine> lines { { "p10", "busy", busy, { busy }, {} },
+                                      { "p11", "calm", calm, { calm }, {} },
+                                      { "p12", "big", big, { big }, {} } };
+    const ProcessColumn memory = processColumns(ActivityTab::memory, false, 8, panelEnglish)[1];
+    QStringList order;
+    for (const ActivityLine &line : sortedLines(lines, memory, true))
+        order.append(line.id);
+    EXPECT_EQ(order, (QStringList { "p11", "p12", "p10" }));
+    // Absent rates sort below every present one, 0 included.
+    ProcessRow still = calm;
+    still.diskWrittenPerSecond = 0;
+    const ProcessColumn written = processColumns(ActivityTab::disk, false, 8, panelEnglish)[2];
+    EXPECT_EQ(sortedLines({ lines[0], { "still", "calm", still, { still }, {} } }, written, true).first().id,
+              "still");
+}
+
+TEST(ActivityPanelTest, TableFollowsTheModelAndActsOnTheLineFound)
+{
+    PanelFixture fixture;
+    ProcessTableModel table(fixture.model, panelEnglish);
+    EXPECT_TRUE(table.loading());
+
+    ProcessRow mail = panelRow(20, QStringLiteral("Mail"), 5);
+    mail.path = QStringLiteral("/usr/bin/mail");
+    ProcessRow kernel = panelRow(21, QStringLiteral("kworker"), 50);
+    kernel.kind = ProcessKind::system;
+    fixture.model.setGrouped(false);
+    fixture.read({ mail, kernel });
+    EXPECT_FALSE(table.loading());
+    ASSERT_EQ(table.rowCount(), 2);
+    EXPECT_EQ(table.data(table.index(0, 0), ProcessTableModel::lineIdRole).toString(), "p21");
+
+    table.sortBy(0); // by name as plain text, largest first: lower case after upper case
+    EXPECT_EQ(table.data(table.index(0, 0), Qt::DisplayRole).toString(), "kworker");
+    table.sortBy(0);
+    EXPECT_EQ(table.data(table.index(0, 0), Qt::DisplayRole).toString(), "Mail");
+
+    table.setRoom(600);
+    EXPECT_EQ(table.columnCount(), 3); // name, cpu, kind
+    fixture.model.setTab(ActivityTab::disk);
+    EXPECT_EQ(table.sortColumn(), 2); // Written/s afresh
+    EXPECT_TRUE(table.descending());
+
+    const auto titles = [&](const QString &id) {
+        QStringList list;
+        for (const QVariant &entry : table.menuFor(id))
+            list.append(entry.toMap().value("act").toString() + ":"
+                        + entry.toMap().value("title").toString());
+        return list;
+    };
+    EXPECT_EQ(titles("p20"),
+              (QStringList { "details:Show Details", "quit:Quit Mail…", "forceQuit:Force Quit Mail…",
+                             "-:", "reveal:Show in Finder" }));
+    EXPECT_EQ(titles("p21").size(), 3);
+    EXPECT_TRUE(titles("gone").isEmpty());
+
+    QStringList revealed;
+    fixture.model.setActions({ {}, {}, [&](const QString &path) { revealed.append(path); } });
+    table.act("p20", "reveal");
+    EXPECT_EQ(revealed, (QStringList { "/usr/bin/mail" }));
+    table.act("p20", "details");
+    ASSERT_TRUE(fixture.model.detail());
+    EXPECT_EQ(fixture.model.detail()->pid, 20);
+    table.act("p21", "quit"); // refused by the reader: no request
+    EXPECT_FALSE(fixture.model.quitAsk());
+    table.act("p20", "forceQuit");
+    ASSERT_TRUE(fixture.model.quitAsk());
+    EXPECT_TRUE(fixture.model.quitAsk()->force);
+}
+
+TEST(ActivityPanelTest, ConfirmingQuitsOnlyTheRequestShown)
+{
+    PanelFixture fixture;
+    ActivityPanelState state(fixture.model, panelEnglish);
+    const ProcessRow mail = panelRow(30, QStringLiteral("Mail"), 0);
+    fixture.model.askToQuit(mail, false);
+    ASSERT_TRUE(state.hasQuitAsk());
+    EXPECT_EQ(state.quitTitle(), "Quit Mail?");
+    const QString shown = state.quitId();
+
+    // A newer request took its place: the answer to the one shown quits nothing.
+    fixture.model.askToQuit(panelRow(31, QStringLiteral("Notes"), 0), true);
+    state.confirmQuit(shown);
+    EXPECT_TRUE(fixture.activity.quits.isEmpty());
+    EXPECT_TRUE(state.hasQuitAsk());
+
+    state.confirmQuit(state.quitId());
+    EXPECT_EQ(fixture.activity.quits, (QList<QPair<qint32, bool>> { { 31, true } }));
+    EXPECT_FALSE(state.hasQuitAsk());
+
+    fixture.model.askToQuit(mail, false);
+    state.cancelQuit();
+    EXPECT_FALSE(state.hasQuitAsk());
+    EXPECT_EQ(fixture.activity.quits.size(), 1);
+}
+
+TEST(ActivityPanelTest, StateFollowsTabAndPause)
+{
+    PanelFixture fixture;
+    ActivityPanelState state(fixture.model, panelEnglish);
+    fixture.model.setWindowVisible(true);
+    fixture.model.setPageShown(false);
+    EXPECT_TRUE(state.paused());
+    fixture.model.setTab(ActivityTab::agents);
+    EXPECT_EQ(state.helpHeading(), "Agents: what these mean");
+    EXPECT_EQ(state.metrics().size(), 5);
+    EXPECT_FALSE(state.hasChart());
+    EXPECT_TRUE(state.chart(300, 120).isEmpty());
+    EXPECT_EQ(state.agentsSentence(), "Looking for AI agents…");
+    fixture.model.setTab(ActivityTab::disk);
+    const QVariantMap chart = state.chart(300, 120);
+    EXPECT_EQ(chart.value("ticks").toList().size(), 2);
+    EXPECT_EQ(chart.value("marks").toList().size(), 2);
+}
+
+} // namespace
+} // namespace orvane::agentui

@@ -1,0 +1,149 @@
+// The activity panel in a QML engine: the Show picker hides the tabs and their body; the Agents tab
+// drops the table's controls; the CPU mode picker is on the CPU tab only; the confirmation shows the
+// pending request's words, and its Cancel clears the request and quits nothing.
+#include "OrvaneAgentUI/AgentUIModule.h"
+#include "OrvaneAgentUI/Checkup/CheckupModel.h"
+#include "OrvaneAgentUI/Checkup/CheckupPageState.h"
+#include "OrvaneSpec/HealthServices/ActivityProviding.h"
+#include "OrvaneSpec/HealthServices/CheckupProviding.h"
+#include "Platform/DesktopApps.h"
+
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <qcoro/qcorotask.h>
+
+#include <functional>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace orvane::agentui {
+namespace {
+
+class PanelViewCheckups : public CheckupProviding {
+public:
+    QCoro::Task<MacCheckup> checkup(std::optional<VitalsSnapshot>) override { co_return MacCheckup(); }
+    QCoro::Task<QList<CheckupPoint>> history() override { co_return QList<CheckupPoint>(); }
+    QCoro::Task<void> forgetSlowChecks() override { co_return; }
+};
+
+class PanelViewActivity : public ActivityProviding {
+public:
+    int quits = 0;
+    QCoro::Task<std::optional<ActivitySample>> sample(ActivityNeeds) override { co_return std::nullopt; }
+    QCoro::Task<ProcessDetails> details(ProcessRow) override { co_return ProcessDetails(); }
+    std::optional<QString> refusalToQuit(const ProcessRow &) const override { return std::nullopt; }
+    QCoro::Task<QuitOutcome> quit(ProcessRow, bool) override
+    {
+        ++quits;
+        co_return QuitOutcome();
+    }
+    std::optional<QString> refusalToQuitSession(const AgentSession &) const override { return std::nullopt; }
+    QCoro::Task<QuitOutcome> quitSession(AgentSession, bool) override { co_return QuitOutcome(); }
+};
+
+class PanelViewApps : public platform::DesktopAppsSource {
+public:
+    platform::DesktopAppIndex index() const override { return {}; }
+};
+
+TEST(ActivityPanelViewTest, PickersControlsAndConfirmation)
+{
+    PanelViewCheckups checkups;
+    PanelViewActivity activity;
+    PanelViewApps apps;
+    CheckupModel model(checkups, activity, [] { return std::optional<VitalsSnapshot>(); }, {});
+    CheckupPageState pageState(model, apps, QLocale(QLocale::English, QLocale::UnitedStates));
+
+    QQmlEngine engine;
+    installAgentUI(engine);
+    QQmlComponent component(&engine);
+    component.setData("import QtQuick\nimport OrvaneAgentUI\n"
+                      "Window { id: root; width: 1200; height: 800; visible: true\n"
+                      "  required property CheckupPageState checkup\n"
+                      "  ActivityPanel { anchors.fill: parent; pageState: root.checkup } }",
+                      QUrl());
+    ASSERT_TRUE(component.isReady()) << component.errorString().toStdString();
+    const std::unique_ptr<QObject> made(component.createWithInitialProperties(
+        { { QStringLiteral("checkup"), QVariant::fromValue(&pageState) } }));
+    ASSERT_TRUE(made) << component.errorString().toStdString();
+    auto *window = qobject_cast<QQuickWindow *>(made.get());
+    ASSERT_TRUE(window);
+    // Items by name through the visual tree, which is where the window's items hang.
+    const std::function<QQuickItem *(QQuickItem *, const QString &)> under
+        = [&](QQuickItem *top, const QString &name) -> QQuickItem * {
+        for (QQuickItem *child : top->childItems()) {
+            if (child->objectName() == name)
+                return child;
+            if (QQuickItem *found = under(child, name))
+                return found;
+        }
+        return nullptr;
+    };
+    const auto item = [&](const char *name) {
+        QQuickItem *found = under(window->contentItem(), QString::fromLatin1(name));
+        EXPECT_TRUE(found) << name;
+        return found;
+    };
+    const auto shown = [&](const char *name) {
+        QQuickItem *found = item(name);
+        return found && found->isVisible();
+    };
+
+    EXPECT_TRUE(shown("activity.summary"));
+    EXPECT_FALSE(shown("activity.tabs"));
+    EXPECT_FALSE(shown("activity.totals"));
+    EXPECT_FALSE(shown("activity.table"));
+
+    model.setShowsAll(true);
+    EXPECT_FALSE(shown("activity.summary"));
+    EXPECT_TRUE(shown("activity.tabs"));
+    EXPECT_TRUE(shown("activity.cpuMode"));
+    EXPECT_TRUE(shown("activity.grouped"));
+    EXPECT_TRUE(shown("activity.table"));
+    EXPECT_TRUE(shown("table.loading"));
+
+    model.setPerCore(true);
+    model.setTab(ActivityTab::memory);
+    EXPECT_FALSE(shown("activity.cpuMode"));
+    EXPECT_TRUE(shown("activity.search"));
+    EXPECT_TRUE(model.perCore());
+
+    model.setTab(ActivityTab::agents);
+    EXPECT_FALSE(shown("activity.controls"));
+    EXPECT_FALSE(shown("activity.search"));
+    EXPECT_FALSE(shown("activity.totals"));
+    EXPECT_FALSE(shown("activity.table"));
+    EXPECT_TRUE(shown("activity.agents"));
+
+    ProcessRow mail;
+    mail.pid = 40;
+    mail.name = QStringLiteral("Mail");
+    model.askToQuit(mail, true);
+    auto *dialog = made->findChild<QObject *>(QStringLiteral("activity.confirmQuit"));
+    ASSERT_TRUE(dialog);
+    EXPECT_TRUE(dialog->property("visible").toBool());
+    EXPECT_EQ(dialog->property("title").toString(), "Force Quit Mail?");
+    QObject *cancel = under(window->contentItem()->parentItem() ? window->contentItem()->parentItem()
+                                                                : window->contentItem(),
+                            QStringLiteral("activity.confirmQuit.cancel"));
+    ASSERT_TRUE(cancel);
+    QMetaObject::invokeMethod(cancel, "clicked");
+    EXPECT_FALSE(model.quitAsk());
+    EXPECT_FALSE(dialog->property("visible").toBool());
+    EXPECT_EQ(activity.quits, 0);
+
+    model.askToQuit(mail, false);
+    QObject *act = under(window->contentItem()->parentItem() ? window->contentItem()->parentItem()
+                                                             : window->contentItem(),
+                         QStringLiteral("activity.confirmQuit.act"));
+    ASSERT_TRUE(act);
+    EXPECT_EQ(act->property("text").toString(), "Quit");
+    QMetaObject::invokeMethod(act, "clicked");
+    EXPECT_EQ(activity.quits, 1);
+    EXPECT_FALSE(model.quitAsk());
+}
+
+} // namespace
+} // namespace orvane::agentui
