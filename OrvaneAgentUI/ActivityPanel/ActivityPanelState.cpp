@@ -1,9 +1,11 @@
 #include "OrvaneAgentUI/ActivityPanel/ActivityPanelState.h"
 
+#include "OrvaneAgentUI/ActivityPanel/ProcessSheetWords.h"
 #include "OrvaneAgentUI/ActivityPanel/TotalsCard.h"
 #include "OrvaneAgentUI/Checkup/CheckupWords.h"
 #include "OrvaneDesign/Chart/ChartKit.h"
 #include "OrvaneSpec/Health/RunningAgents.h"
+#include "OrvaneSpec/HealthServices/ActivityProviding.h"
 
 #include <QPointF>
 
@@ -74,11 +76,113 @@ void ActivityPanelState::setModel(CheckupModel *model)
              { &CheckupModel::totalsChanged, &CheckupModel::tabChanged, &CheckupModel::liveChanged })
             connect(model, signal, this, &ActivityPanelState::totalsChanged);
         connect(model, &CheckupModel::sampleChanged, this, &ActivityPanelState::sampleChanged);
+        connect(model, &CheckupModel::detailChanged, this, &ActivityPanelState::updateDetail);
     }
     emit modelChanged();
     updateQuitWords();
     emit totalsChanged();
     emit sampleChanged();
+    updateDetail();
+}
+
+void ActivityPanelState::updateDetail()
+{
+    const std::optional<qint32> pid = hasDetail() ? std::optional(m_model->detail()->pid) : std::nullopt;
+    if (pid != m_detailsPid) {
+        m_detailsPid = pid;
+        m_details.reset();
+        if (pid) [[maybe_unused]]
+            QCoro::Task<> loading = loadDetails(*m_model->detail());
+    }
+    emit detailChanged();
+}
+
+QCoro::Task<> ActivityPanelState::loadDetails(ProcessRow row)
+{
+    QPointer<ActivityPanelState> self(this);
+    ActivityProviding &activity = m_model->activity();
+    const ProcessDetails details = co_await activity.details(row);
+    // A sheet that has gone, or shows another process by now, keeps its own.
+    if (!self || self->m_detailsPid != row.pid)
+        co_return;
+    self->m_details = details;
+    emit self->detailChanged();
+}
+
+QString ActivityPanelState::detailTitle() const
+{
+    return hasDetail() ? m_model->detail()->name : QString();
+}
+
+QString ActivityPanelState::detailSubtitle() const
+{
+    return hasDetail() ? processSheetSubtitle(*m_model->detail()) : QString();
+}
+
+QString ActivityPanelState::detailKind() const
+{
+    return hasDetail() ? toString(m_model->detail()->kind) : QString();
+}
+
+QString ActivityPanelState::detailApp() const
+{
+    return hasDetail() ? m_model->detail()->app.value_or(QString()) : QString();
+}
+
+QString ActivityPanelState::detailPath() const
+{
+    return hasDetail() ? m_model->detail()->path.value_or(QString()) : QString();
+}
+
+QVariantList ActivityPanelState::detailFigures() const
+{
+    QVariantList list;
+    if (!hasDetail())
+        return list;
+    for (const SheetFigure &figure : processSheetFigures(*m_model->detail(), m_details, m_now(), m_locale))
+        list.append(QVariantMap { { QStringLiteral("label"), figure.label },
+                                  { QStringLiteral("value"), figure.value } });
+    return list;
+}
+
+QString ActivityPanelState::detailAbout() const
+{
+    return m_details ? m_details->about.value_or(QString()) : QString();
+}
+
+QString ActivityPanelState::detailBusy() const
+{
+    return m_details && m_details->busyBecause
+        ? QStringLiteral("Why it may be busy: ") + *m_details->busyBecause
+        : QString();
+}
+
+QString ActivityPanelState::detailReason() const
+{
+    if (m_details && m_details->protectedBecause)
+        return *m_details->protectedBecause;
+    if (!hasDetail())
+        return {};
+    return m_model->activity().refusalToQuit(*m_model->detail()).value_or(QString());
+}
+
+bool ActivityPanelState::detailRefused() const
+{
+    return hasDetail() && m_model->activity().refusalToQuit(*m_model->detail()).has_value();
+}
+
+void ActivityPanelState::askToQuitDetail(bool force)
+{
+    if (hasDetail() && !detailRefused())
+        m_model->askToQuit(*m_model->detail(), force);
+}
+
+void ActivityPanelState::revealDetail()
+{
+    if (!hasDetail() || !m_model->detail()->path)
+        return;
+    if (const auto &actions = m_model->actions(); actions && actions->reveal)
+        actions->reveal(*m_model->detail()->path);
 }
 
 void ActivityPanelState::updateQuitWords()

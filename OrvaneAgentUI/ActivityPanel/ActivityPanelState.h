@@ -47,6 +47,25 @@ class ActivityPanelState : public QObject {
     // The explanation of the tab's figures: the heading and [{title, meaning, why}].
     Q_PROPERTY(QString helpHeading READ helpHeading NOTIFY totalsChanged)
     Q_PROPERTY(QVariantList metrics READ metrics NOTIFY totalsChanged)
+    // The process sheet: up while the model shows a process in detail; its figures follow the model's
+    // newer rows of the same process, its details are read once per process.
+    Q_PROPERTY(bool hasDetail READ hasDetail NOTIFY detailChanged)
+    Q_PROPERTY(QString detailTitle READ detailTitle NOTIFY detailChanged)
+    Q_PROPERTY(QString detailSubtitle READ detailSubtitle NOTIFY detailChanged)
+    Q_PROPERTY(int detailPid READ detailPid NOTIFY detailChanged)
+    Q_PROPERTY(QString detailKind READ detailKind NOTIFY detailChanged)
+    Q_PROPERTY(QString detailApp READ detailApp NOTIFY detailChanged)
+    Q_PROPERTY(QString detailPath READ detailPath NOTIFY detailChanged)
+    // [{label, value}]
+    Q_PROPERTY(QVariantList detailFigures READ detailFigures NOTIFY detailChanged)
+    Q_PROPERTY(bool detailLoaded READ detailLoaded NOTIFY detailChanged)
+    Q_PROPERTY(QString detailAbout READ detailAbout NOTIFY detailChanged)
+    // "Why it may be busy: " and the reason, or empty.
+    Q_PROPERTY(QString detailBusy READ detailBusy NOTIFY detailChanged)
+    // Why it is never quit: the details' reason, else the reader's refusal; empty for neither.
+    Q_PROPERTY(QString detailReason READ detailReason NOTIFY detailChanged)
+    // The reader refuses to quit it: both quit buttons are off.
+    Q_PROPERTY(bool detailRefused READ detailRefused NOTIFY detailChanged)
     // The AI agents' cost in one sentence.
     Q_PROPERTY(QString agentsSentence READ agentsSentence NOTIFY sampleChanged)
 
@@ -69,6 +88,24 @@ public:
     QString helpHeading() const;
     QVariantList metrics() const;
     QString agentsSentence() const;
+    bool hasDetail() const { return m_model && m_model->detail().has_value(); }
+    QString detailTitle() const;
+    QString detailSubtitle() const;
+    int detailPid() const { return hasDetail() ? m_model->detail()->pid : 0; }
+    QString detailKind() const;
+    QString detailApp() const;
+    QString detailPath() const;
+    QVariantList detailFigures() const;
+    bool detailLoaded() const { return m_details.has_value(); }
+    QString detailAbout() const;
+    QString detailBusy() const;
+    QString detailReason() const;
+    bool detailRefused() const;
+
+    // Asks to quit the process shown, forced or not; the confirmation then answers.
+    Q_INVOKABLE void askToQuitDetail(bool force);
+    // Shows the process's program in the file manager.
+    Q_INVOKABLE void revealDetail();
 
     // The tab's chart drawn in a box: {ticks: [{y, label}], marks: [{points, floor, filled, color,
     // opacity}]}; empty on the Agents tab.
@@ -85,13 +122,19 @@ signals:
     void quitAskChanged();
     void totalsChanged();
     void sampleChanged();
+    void detailChanged();
 
 private:
     void updateQuitWords();
+    void updateDetail();
+    QCoro::Task<> loadDetails(ProcessRow row);
 
     QPointer<CheckupModel> m_model;
     QLocale m_locale;
     QuitWords m_quitWords;
+    std::optional<qint32> m_detailsPid; // the process whose details are read or being read
+    std::optional<ProcessDetails> m_details;
+    std::function<QDateTime()> m_now = [] { return QDateTime::currentDateTime(); };
 };
 
 } // namespace orvane::agentui

@@ -4,6 +4,8 @@
 #include "OrvaneAgentUI/Health/VitalsWords.h"
 #include "OrvaneSpec/Health/ProcessAbout.h"
 
+#include <QTimeZone>
+
 namespace orvane::agentui {
 
 namespace UsingRows {

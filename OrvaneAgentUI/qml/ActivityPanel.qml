@@ -199,6 +199,13 @@ Item {
         }
     }
 
+    ProcessSheet {
+        parent: Overlay.overlay
+        state: panel.state
+        look: panel.look
+        shown: panel.visible
+    }
+
     Dialog {
         id: confirm
 
@@ -215,8 +222,9 @@ Item {
         title: panel.state.quitTitle
         closePolicy: Popup.CloseOnEscape
         onAboutToShow: confirm.shownId = panel.state.quitId
-        // Every closing other than the destructive button leaves the request unanswered and clears it.
-        onClosed: if (panel.state.quitId === confirm.shownId) panel.state.cancelQuit()
+        // Every closing other than the destructive button leaves the request unanswered and clears it;
+        // a panel that goes off screen keeps it for when it is back.
+        onClosed: if (panel.visible && panel.state.quitId === confirm.shownId) panel.state.cancelQuit()
 
         Connections {
             target: panel.state

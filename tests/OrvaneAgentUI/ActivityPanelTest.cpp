@@ -2,6 +2,7 @@
 // totals card's figures, caption and chart axes, and the process table's cells, sort orders, fitting,
 // row menu and acts over a checkup model fed by a made-up reader.
 #include "OrvaneAgentUI/ActivityPanel/ActivityPanelState.h"
+#include "OrvaneAgentUI/ActivityPanel/ProcessSheetWords.h"
 #include "OrvaneAgentUI/ActivityPanel/ProcessTableModel.h"
 #include "OrvaneAgentUI/ActivityPanel/TotalsCard.h"
 #include "OrvaneAgentUI/Checkup/CheckupModel.h"
@@ -31,7 +32,14 @@ public:
     QList<QPair<qint32, bool>> quits;
 
     QCoro::Task<std::optional<ActivitySample>> sample(ActivityNeeds) override { co_return next; }
-    QCoro::Task<ProcessDetails> details(ProcessRow) override { co_return ProcessDetails(); }
+    ProcessDetails nextDetails;
+    int detailReads = 0;
+
+    QCoro::Task<ProcessDetails> details(ProcessRow) override
+    {
+        ++detailReads;
+        co_return nextDetails;
+    }
     std::optional<QString> refusalToQuit(const ProcessRow &row) const override
     {
         if (row.kind == ProcessKind::system)
@@ -313,6 +321,84 @@ TEST(ActivityPanelTest, StateFollowsTabAndPause)
     const QVariantMap chart = state.chart(300, 120);
     EXPECT_EQ(chart.value("ticks").toList().size(), 2);
     EXPECT_EQ(chart.value("marks").toList().size(), 2);
+}
+
+TEST(ActivityPanelTest, ProcessSheetWords)
+{
+    ProcessRow row = panelRow(42, QStringLiteral("node"), 150);
+    row.agent = QStringLiteral("Claude");
+    row.realMemory = quint64(2) << 30;
+    row.watts = 0.45;
+    row.parent = 7;
+    row.diskReadTotal = 2000;
+    EXPECT_EQ(processSheetSubtitle(row), "AI agent · PID 42 · runs as ada");
+
+    const QDateTime now(QDate(2026, 3, 2), QTime(15, 0));
+    const auto valueOf = [&](const QList<SheetFigure> &figures, const QString &label) {
+        for (const SheetFigure &figure : figures) {
+            if (figure.label == label)
+                return figure.value;
+        }
+        return QStringLiteral("(none)");
+    };
+    const QList<SheetFigure> loading = processSheetFigures(row, std::nullopt, now, panelEnglish);
+    EXPECT_EQ(valueOf(loading, "CPU"), "150% of one core");
+    EXPECT_EQ(valueOf(loading, "Memory"), "2 GB");
+    EXPECT_EQ(valueOf(loading, "Energy"), "0.45 W");
+    EXPECT_EQ(valueOf(loading, "Disk"), "2 KB read · — written");
+    EXPECT_EQ(valueOf(loading, "Started"), "—");
+    EXPECT_EQ(valueOf(loading, "Parent"), "7");
+    EXPECT_EQ(valueOf(loading, "Open ports"), "(none)");
+
+    row.watts.reset();
+    row.energyImpact = 12.3;
+    row.cpuPercent = 12.5;
+    ProcessDetails details;
+    details.parentName = QStringLiteral("zsh");
+    details.ports = QStringList { "1", "2", "3", "4", "5", "6", "7", "8", "9" };
+    const QList<SheetFigure> loaded = processSheetFigures(row, details, now, panelEnglish);
+    EXPECT_EQ(valueOf(loaded, "CPU"), "12.5% of one core");
+    EXPECT_EQ(valueOf(loaded, "Energy"), "impact 12.3");
+    EXPECT_EQ(valueOf(loaded, "Parent"), "zsh (7)");
+    EXPECT_EQ(valueOf(loaded, "Open ports"), "1\n2\n3\n4\n5\n6");
+    details.ports = QStringList();
+    EXPECT_EQ(valueOf(processSheetFigures(row, details, now, panelEnglish), "Open ports"), "None");
+}
+
+TEST(ActivityPanelTest, SheetReadsDetailsOncePerProcessAndQuitsOnlyAfterAsking)
+{
+    PanelFixture fixture;
+    ActivityPanelState state(fixture.model, panelEnglish);
+    fixture.activity.nextDetails.protectedBecause = QStringLiteral("It keeps the session running.");
+    ProcessRow shell = panelRow(50, QStringLiteral("zsh"), 1);
+    fixture.model.setDetail(shell);
+    EXPECT_TRUE(state.hasDetail());
+    EXPECT_TRUE(state.detailLoaded());
+    EXPECT_EQ(fixture.activity.detailReads, 1);
+    // The details' reason is shown, yet the reader does not refuse: the buttons stay on.
+    EXPECT_EQ(state.detailReason(), "It keeps the session running.");
+    EXPECT_FALSE(state.detailRefused());
+
+    shell.cpuPercent = 30; // a newer reading of the same process
+    fixture.model.setDetail(shell);
+    EXPECT_EQ(fixture.activity.detailReads, 1);
+    EXPECT_EQ(state.detailFigures().first().toMap().value("value").toString(), "30.0% of one core");
+
+    state.askToQuitDetail(false);
+    ASSERT_TRUE(fixture.model.quitAsk());
+    EXPECT_TRUE(fixture.activity.quits.isEmpty());
+    EXPECT_TRUE(state.hasDetail());
+    state.confirmQuit(state.quitId());
+    EXPECT_EQ(fixture.activity.quits.size(), 1);
+    EXPECT_FALSE(state.hasDetail()); // the quit process's sheet closes
+
+    ProcessRow kernel = panelRow(2, QStringLiteral("kthreadd"), 0);
+    kernel.kind = ProcessKind::system;
+    fixture.model.setDetail(kernel);
+    EXPECT_EQ(fixture.activity.detailReads, 2);
+    EXPECT_TRUE(state.detailRefused());
+    state.askToQuitDetail(true);
+    EXPECT_FALSE(fixture.model.quitAsk());
 }
 
 } // namespace

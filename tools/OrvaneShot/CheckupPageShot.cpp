@@ -64,11 +64,18 @@ std::unique_ptr<CheckupPageShot> CheckupPageShot::show(const QString &sandbox, Q
         QCoro::waitFor(parts.model->readCheckup());
     if (options.mode == QStringLiteral("activity")) {
         parts.model->setMode(agentui::CheckupModel::Mode::activity);
+        if (!options.tab.isEmpty()) {
+            parts.model->setShowsAll(true);
+            parts.model->setTabName(options.tab);
+        }
         // Two readings, so that the processes' figures and the shares over time are drawn.
         QCoro::waitFor(parts.model->readActivity());
         QCoro::waitFor(parts.model->readActivity());
         QCoro::waitFor(parts.model->readActivity());
     }
+    if (options.open == QStringLiteral("quit") && parts.model->sample()
+        && !parts.model->sample()->rows.isEmpty())
+        parts.model->askToQuit(parts.model->sample()->rows.first(), false);
     if (options.open == QStringLiteral("findings"))
         parts.model->setFindingsOpen(true);
     const std::optional<MacCheckup> checkup = parts.model->checkup();
@@ -77,8 +84,9 @@ std::unique_ptr<CheckupPageShot> CheckupPageShot::show(const QString &sandbox, Q
 
     agentui::installAgentUI(parts.engine);
     design::OrvaneWindow::make(parts.window, design::OrvaneWindow::Kind::window, size, std::nullopt);
-    parts.window.setObjectName(QStringLiteral("checkup-page-%1%2-%3")
-                                   .arg(options.mode, options.open.isEmpty() ? QString() : "-" + options.open)
+    parts.window.setObjectName(QStringLiteral("checkup-page-%1%2%3-%4")
+                                   .arg(options.mode, options.tab.isEmpty() ? QString() : "-" + options.tab,
+                                        options.open.isEmpty() ? QString() : "-" + options.open)
                                    .arg(size.width()));
     parts.window.resize(size);
     QQmlComponent component(&parts.engine);

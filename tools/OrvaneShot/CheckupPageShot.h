@@ -16,7 +16,9 @@ public:
     struct Options {
         QString mode = "overview"; // or "activity"
         bool beforeFirstCheckup = false;
-        QString open; // "", "findings", "area" (the first area's sheet) or "score"
+        QString
+            open; // "", "findings", "area" (the first area's sheet), "score" or "quit" (the first process)
+        QString tab; // in activity mode: every process on this tab ("cpu" … "agents"); empty for the summary
     };
 
     static std::unique_ptr<CheckupPageShot> show(const QString &sandbox, QSize size, const Options &options,

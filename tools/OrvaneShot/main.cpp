@@ -187,7 +187,11 @@ int main(int argc, char *argv[])
         QStringLiteral("open"),
         QStringLiteral("On the Checkup page: open the findings list, the first area's sheet or the score's "
                        "explanation."),
-        QStringLiteral("findings|area|score"));
+        QStringLiteral("findings|area|score|quit"));
+    const QCommandLineOption activityTab(
+        QStringLiteral("tab"),
+        QStringLiteral("On the Checkup page in activity mode: every process on this tab."),
+        QStringLiteral("cpu|memory|energy|disk|network|agents"));
     const QCommandLineOption firstCheckup(
         QStringLiteral("before-checkup"),
         QStringLiteral("Picture the Checkup page before its first checkup."));
@@ -213,11 +217,11 @@ int main(int argc, char *argv[])
         QStringLiteral("seed-health"),
         QStringLiteral("Fill the sandbox's empty health record with a made-up "
                        "week first (the product never does)."));
-    parser.addOptions(
-        { out,         sandbox, settle,  timeout,    appearance,   state,        failure,
-          screen,      page,    size,    gallery,    storageState, balanceState, compact,
-          destination, layout,  chosen,  choose,     inspector,    sidebar,      typed,
-          gaugesState, span,    ranking, seedHealth, checkupMode,  checkupOpen,  firstCheckup });
+    parser.addOptions({ out,          sandbox,     settle,      timeout,      appearance, state,
+                        failure,      screen,      page,        size,         gallery,    storageState,
+                        balanceState, compact,     destination, layout,       chosen,     choose,
+                        inspector,    sidebar,     typed,       gaugesState,  span,       ranking,
+                        seedHealth,   checkupMode, checkupOpen, firstCheckup, activityTab });
     parser.process(application);
 
     const QString scheme = parser.value(appearance);
@@ -279,6 +283,7 @@ int main(int argc, char *argv[])
             shot::CheckupPageShot::Options checkupOptions;
             checkupOptions.mode = parser.value(checkupMode);
             checkupOptions.open = parser.value(checkupOpen);
+            checkupOptions.tab = parser.value(activityTab);
             checkupOptions.beforeFirstCheckup = parser.isSet(firstCheckup);
             checkup = shot::CheckupPageShot::show(parser.value(sandbox), pageSize, checkupOptions, problem);
         } else if (pageName == QStringLiteral("home")) {
