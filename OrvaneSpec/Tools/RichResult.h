@@ -1,8 +1,9 @@
-// The result card a tool hands to the interface beside its text: the files card and the storage card so
-// far; the other kinds of card join this union as they are built.
+// The result card a tool hands to the interface beside its text: the files card, the storage card and
+// the changed-settings card so far; the other kinds of card join this union as they are built.
 #pragma once
 
 #include "OrvaneSpec/Core/Hashing.h"
+#include "OrvaneSpec/Health/AwakeState.h"
 #include "OrvaneSpec/Storage/StorageOverview.h"
 
 #include <QDateTime>
@@ -59,7 +60,13 @@ public:
         StorageOverview overview;
         bool operator==(const Storage &) const = default;
     };
-    using Case = std::variant<Files, Storage>;
+    // The changed-settings card: settings changed, a keep-awake period begun or ended.
+    struct Settings {
+        static constexpr const char *caseName = "settings";
+        SettingsChanged changed;
+        bool operator==(const Settings &) const = default;
+    };
+    using Case = std::variant<Files, Storage, Settings>;
 
     RichResult(Case value)
         : m_case(std::move(value))
@@ -70,6 +77,10 @@ public:
     {
         return RichResult(Storage { std::move(overview) });
     }
+    static RichResult settings(SettingsChanged changed)
+    {
+        return RichResult(Settings { std::move(changed) });
+    }
 
     const Case &value() const { return m_case; }
     // The case's name, which is also its key in JSON.
@@ -79,6 +90,12 @@ public:
     {
         const Files *files = std::get_if<Files>(&m_case);
         return files ? &files->found : nullptr;
+    }
+    // The changed-settings card, or null for another kind of card.
+    const SettingsChanged *settingsChanged() const
+    {
+        const Settings *settings = std::get_if<Settings>(&m_case);
+        return settings ? &settings->changed : nullptr;
     }
 
     bool operator==(const RichResult &) const = default;
@@ -95,6 +112,11 @@ inline size_t qHash(const RichResult::Files &files, size_t seed = 0)
 inline size_t qHash(const RichResult::Storage &storage, size_t seed = 0)
 {
     return qHash(storage.overview, seed);
+}
+
+inline size_t qHash(const RichResult::Settings &settings, size_t seed = 0)
+{
+    return qHash(settings.changed, seed);
 }
 
 inline size_t qHash(const RichResult &result, size_t seed = 0)

@@ -22,9 +22,22 @@ UndoOutcome undoNotBack(const QString &reason)
     return unexpected(SystemUndo::NotBack { reason });
 }
 
-const QString undoAsleepAgain = QStringLiteral("Your Mac sleeps as it usually does again.");
-
 } // namespace
+
+QString sleepsAgainSentence()
+{
+    return QStringLiteral("Your Mac sleeps as it usually does again.");
+}
+
+JSONValue settingUndoPayload(MacSetting setting, const SettingValue &before)
+{
+    JSONValue value(before.asText().value_or(QString()));
+    if (const auto flag = before.asFlag())
+        value = JSONValue(*flag);
+    else if (const auto level = before.asLevel())
+        value = JSONValue(*level);
+    return JSONValue::fromPairs({ { "setting", toString(setting) }, { "value", std::move(value) } });
+}
 
 JSONValue awakeStateJSON(const std::optional<AwakeState> &state)
 {
@@ -146,12 +159,12 @@ QCoro::Task<UndoOutcome> SystemUndo::putBackAwake(std::optional<AwakeState> stat
         const std::optional<AwakeState> still = co_await m_control->awakeState();
         if (still)
             co_return undoNotBack(QStringLiteral("macOS still shows Orvane keeping this Mac awake."));
-        co_return Back { path, undoAsleepAgain };
+        co_return Back { path, sleepsAgainSentence() };
     }
     const QDateTime now = m_clock->wallNow();
     if (state->until && *state->until < now.addSecs(60)) {
         co_await m_control->stopKeepingAwake();
-        co_return Back { path, undoAsleepAgain };
+        co_return Back { path, sleepsAgainSentence() };
     }
     AwakeRequest request;
     if (state->until)

@@ -29,6 +29,11 @@ JSONValue awakeStateJSON(const std::optional<AwakeState> &state);
 // A state only when "since" is a number; "until" when a number; "display" when a Boolean, else false.
 std::optional<AwakeState> awakeStateFromJSON(const JSONValue &value);
 
+// The payload of a setting's put-back: {"setting": raw name, "value": the value before}.
+JSONValue settingUndoPayload(MacSetting setting, const SettingValue &before);
+// What the keep-awake tools and the put-back say once the computer sleeps as usual again.
+QString sleepsAgainSentence();
+
 class SystemUndo final : public UndoReplaying {
 public:
     struct Back {

@@ -5,6 +5,8 @@
 #include "OrvaneSpec/HealthServices/MacControl.h"
 #include "OrvaneSpec/HealthServices/ProcessControl.h"
 #include "OrvaneTools/MacTools/ActTools.h"
+#include "OrvaneTools/MacTools/AwakeTools.h"
+#include "OrvaneTools/MacTools/ChangeSettingTool.h"
 #include "OrvaneTools/MacTools/EmptyTrashTool.h"
 #include "OrvaneTools/MacTools/SettingWords.h"
 #include "OrvaneTools/MacTools/SystemUndo.h"
@@ -28,6 +30,10 @@ public:
     QMap<MacSetting, SettingValue> settings;
     std::optional<MacControlFailure> refusal;
     int settleReadings = 0;
+    int readings = 0;
+    std::optional<SettingValue> takenInstead; // what a change shows in place of the value asked
+    QList<std::pair<MacSetting, SettingValue>> changes;
+    bool changeForgets = false; // a change after which the setting reads nothing
     std::optional<AwakeState> awake;
     bool awakeRefused = false;
     QList<AwakeRequest> requests;
@@ -37,16 +43,22 @@ public:
     // (Members are returned as copies: g++ 12 moves from a member named in co_return.)
     QCoro::Task<std::optional<AwakeState>> awakeState() override
     {
+        if (awakeHidden)
+            co_return std::nullopt;
         co_return std::optional<AwakeState>(awake);
     }
     QCoro::Task<void> stopKeepingAwake() override
     {
-        awake.reset();
+        if (!stopIgnored)
+            awake.reset();
         co_return;
     }
+    bool awakeHidden = false; // a hold the system does not list
+    bool stopIgnored = false;
     LatestValueStream<std::optional<AwakeState>> awakeStates() override { return m_channel.subscribe(awake); }
     QCoro::Task<std::optional<SettingValue>> setting(MacSetting setting) override
     {
+        ++readings;
         if (m_pending && m_pending->first == setting && --m_pendingReadings < 0) {
             settings.insert(m_pending->first, m_pending->second);
             m_pending.reset();
@@ -59,7 +71,12 @@ public:
     {
         if (refusal)
             co_return unexpected(*refusal);
-        m_pending = std::pair(setting, value);
+        changes << std::pair(setting, value);
+        if (changeForgets) {
+            settings.remove(setting);
+            co_return Done {};
+        }
+        m_pending = std::pair(setting, takenInstead.value_or(value));
         m_pendingReadings = settleReadings;
         co_return Done {};
     }
@@ -658,6 +675,385 @@ TEST_F(MacToolsTest, EmptiesTheTrashAndReportsOnlyWhatTheSecondCountShows)
     EXPECT_EQ(QCoro::waitFor(tool.recheck({})), QStringList { "The Trash still holds 4 items." });
     mac->trashReadings = { trash(0, 0) };
     EXPECT_EQ(QCoro::waitFor(tool.recheck({})), QStringList {});
+}
+
+ToolCall settingCall(std::optional<JSONValue> setting, std::optional<JSONValue> value)
+{
+    ToolCall call { QStringLiteral("change_setting"), {} };
+    if (setting)
+        call.arguments.emplace(QStringLiteral("setting"), *setting);
+    if (value)
+        call.arguments.emplace(QStringLiteral("value"), *value);
+    return call;
+}
+
+// Starts `task` and moves the clock on 150 ms at a time until it is done.
+template <typename T> QCoro::Task<void> macToolsAwaitInto(QCoro::Task<T> task, std::optional<T> *out)
+{
+    out->emplace(co_await std::move(task));
+}
+
+template <typename T> std::optional<T> macToolsDrive(QCoro::Task<T> task, ManualClock &clock)
+{
+    std::optional<T> out;
+    auto waiting = macToolsAwaitInto(std::move(task), &out);
+    for (int i = 0; i < 200 && !out; ++i) {
+        QCoreApplication::processEvents();
+        if (!out)
+            clock.advance(std::chrono::milliseconds(150));
+    }
+    return out;
+}
+
+TEST_F(MacToolsTest, ChangingASettingReportsOnlyWhatReadsBack)
+{
+    ChangeSettingTool tool(mac, std::chrono::seconds(3), clock);
+    ToolContext context;
+    context.scope.home = QUrl::fromLocalFile(home.root());
+    EXPECT_EQ(tool.spec().name, "change_setting");
+    EXPECT_EQ(tool.spec().parameters.at(0).options.size(), 16);
+    EXPECT_EQ(tool.spec().parameters.at(0).options.last(), "defaultBrowser");
+
+    // The plan names the request and the value asked, and changes nothing.
+    mac->settings = { { MacSetting::muted, SettingValue::flag(false) },
+                      { MacSetting::volume, SettingValue::level(20) } };
+    const auto planned = QCoro::waitFor(tool.plan(settingCall("muted", "true"), context));
+    ASSERT_TRUE(planned);
+    ASSERT_EQ(planned->size(), 1);
+    EXPECT_EQ(planned->at(0).summary, "Mute the sound");
+    EXPECT_EQ(planned->at(0).path, "system:setting:muted");
+    EXPECT_EQ(planned->at(0).kind, Change::Kind::setting);
+    EXPECT_EQ(planned->at(0).item, (ItemReference { "system", "setting", "muted=true" }));
+    EXPECT_TRUE(mac->changes.isEmpty());
+
+    // A change that takes a few readings to show; 39.6 counts as the 40 asked, and is what is reported.
+    mac->settleReadings = 3;
+    mac->takenInstead = SettingValue::level(39.6);
+    const auto done = macToolsDrive(tool.run(settingCall("volume", 40), context), *clock);
+    ASSERT_TRUE(done && *done);
+    const ToolResult &result = **done;
+    EXPECT_EQ(result.digest,
+              settingNowSentence(MacSetting::volume, SettingValue::level(39.6), SettingValue::level(20)));
+    EXPECT_EQ(result.digest, "The volume is at 40% now. It was 20%.");
+    ASSERT_EQ(result.changes.size(), 1);
+    EXPECT_EQ(result.changes[0].item->id, "volume=39.6");
+    EXPECT_EQ(result.changes[0].summary, "Set the volume to 40%");
+    ASSERT_EQ(result.undo.size(), 1);
+    const DomainUndo &step = std::get<undo::Domain>(result.undo[0]).record;
+    EXPECT_EQ(step.summary, "Put the volume back to 20%");
+    EXPECT_EQ(step.payload, settingPayload("volume", 20));
+    ASSERT_TRUE(result.rich && result.rich->settingsChanged());
+    EXPECT_EQ(
+        result.rich->settingsChanged()->rows,
+        (QList { settingsRow(MacSetting::volume, SettingValue::level(39.6), SettingValue::level(20)) }));
+    // The step it recorded puts the volume back.
+    mac->takenInstead.reset();
+    mac->settleReadings = 0;
+    SystemUndo undo(mac, nullptr, clock);
+    EXPECT_TRUE(macToolsDrive(undo.putBack(step.payload), *clock).value());
+    EXPECT_EQ(mac->settings.value(MacSetting::volume), SettingValue::level(20));
+
+    // Already so: nothing is asked of the computer.
+    mac->changes.clear();
+    const auto already = QCoro::waitFor(tool.run(settingCall("volume", "20.5"), context));
+    ASSERT_TRUE(already);
+    EXPECT_EQ(already->digest, "The volume is already at 20%.");
+    EXPECT_TRUE(already->changes.isEmpty());
+    EXPECT_TRUE(already->undo.isEmpty());
+    EXPECT_EQ(already->rich->settingsChanged()->rows,
+              (QList { settingsRow(MacSetting::volume, SettingValue::level(20), std::nullopt) }));
+    EXPECT_TRUE(mac->changes.isEmpty());
+
+    // Nothing to read before: the change stands, but cannot be put back; a relative one is refused.
+    mac->settings.remove(MacSetting::muted);
+    const auto unread = QCoro::waitFor(tool.run(settingCall("muted", true), context));
+    EXPECT_EQ(unread.error().kind, ToolFailure::Kind::invalid); // a Boolean is not one piece of text
+    EXPECT_TRUE(mac->changes.isEmpty());
+    const auto blind = macToolsDrive(tool.run(settingCall("muted", "true"), context), *clock);
+    ASSERT_TRUE(blind && *blind);
+    EXPECT_EQ((*blind)->digest,
+              settingNowSentence(MacSetting::muted, SettingValue::flag(true), std::nullopt)
+                  + " What it was before couldn't be read, so Undo can't put it back.");
+    EXPECT_TRUE((*blind)->undo.isEmpty());
+    mac->settings.remove(MacSetting::volume);
+    EXPECT_EQ(QCoro::waitFor(tool.run(settingCall("volume", "+10"), context)).error().kind,
+              ToolFailure::Kind::precondition);
+}
+
+TEST_F(MacToolsTest, AChangeThatDoesNotTakeFailsAndPutsBackOnlyWhatMoved)
+{
+    ChangeSettingTool tool(mac, std::chrono::seconds(3), clock);
+    const auto runVolume = [&](const char *value) {
+        return macToolsDrive(tool.run(settingCall("volume", value), ToolContext {}), *clock).value();
+    };
+
+    // It keeps showing the old value: about twenty readings, then the old value is named; nothing put back.
+    mac->settings = { { MacSetting::volume, SettingValue::level(20) } };
+    mac->settleReadings = 1000;
+    mac->readings = 0;
+    EXPECT_EQ(
+        runVolume("40").error(),
+        (ToolFailure { ToolFailure::Kind::transient,
+                       "Orvane asked macOS to set the volume to 40%, but macOS still reports 20%, so it "
+                       "didn't take." }));
+    EXPECT_GE(mac->readings, 20);
+    EXPECT_LE(mac->readings, 23);
+    EXPECT_EQ(mac->changes.size(), 1);
+
+    // It moves somewhere else: the value before is asked for once, and the other value is named.
+    mac->changes.clear();
+    mac->settleReadings = 0;
+    mac->takenInstead = SettingValue::level(70);
+    EXPECT_EQ(runVolume("40").error().message,
+              "Orvane asked macOS to set the volume to 40%, but macOS still reports 70%, so it didn't take.");
+    EXPECT_EQ(mac->changes,
+              (QList { std::pair(MacSetting::volume, SettingValue::level(40)),
+                       std::pair(MacSetting::volume, SettingValue::level(20)) }));
+
+    // It reads nothing afterwards: nothing is put back either.
+    mac->takenInstead.reset();
+    mac->changes.clear();
+    mac->settings = { { MacSetting::wifi, SettingValue::flag(true) } };
+    mac->changeForgets = true;
+    const auto wifi = macToolsDrive(tool.run(settingCall("wifi", "false"), ToolContext {}), *clock).value();
+    EXPECT_EQ(wifi.error().message,
+              "Orvane asked macOS to turn off Wi-Fi, but macOS still reports nothing Orvane "
+              "can read, so it didn't take.");
+    EXPECT_EQ(mac->changes.size(), 1);
+    mac->changeForgets = false;
+
+    // The computer refuses, or the call is wrong.
+    mac->settings = { { MacSetting::volume, SettingValue::level(10) } };
+    mac->refusal = MacControlFailure { MacControlFailure::Kind::notHere,
+                                       "This desktop has no Dock that apps can change." };
+    EXPECT_EQ(runVolume("40").error().message, "This desktop has no Dock that apps can change.");
+    mac->refusal.reset();
+    const QString settingHint = "setting: Which setting.";
+    struct Case {
+        ToolCall call;
+        QString message;
+    };
+    const Case refusals[] = {
+        { settingCall(std::nullopt, "1"), "change_setting needs setting. " + settingHint },
+        { settingCall("  ", "1"), "change_setting needs setting. " + settingHint },
+        { settingCall("Volume", "1"), "Volume is not a setting Orvane changes." },
+        { settingCall("volume", std::nullopt),
+          "change_setting needs value. value: What it becomes: true or false, a number, +10 or -10 from now, "
+          "a "
+          "word, a file's path or an app's name." },
+        { settingCall("volume", "150"), "The volume is a level from 0 to 100, not 150." },
+    };
+    for (const Case &c : refusals) {
+        const auto refused = QCoro::waitFor(tool.run(c.call, ToolContext {}));
+        ASSERT_FALSE(refused) << c.message.toStdString();
+        EXPECT_EQ(refused.error().message, c.message);
+    }
+}
+
+TEST_F(MacToolsTest, ACancelledChangeReadsOnceMoreAndRechecksTellWhatMoved)
+{
+    // Cancelled in its first wait: the one more reading shows the change, which is judged a success.
+    CancellationFlag cancel;
+    ChangeSettingTool tool(mac, std::chrono::seconds(3), clock, cancel);
+    mac->settings = { { MacSetting::appearance, SettingValue::text("light") } };
+    mac->settleReadings = 1;
+    std::optional<Expected<ToolResult, ToolFailure>> out;
+    auto waiting = macToolsAwaitInto(tool.run(settingCall("appearance", "dark"), ToolContext {}), &out);
+    for (int i = 0; i < 100 && clock->sleeperCount() == 0; ++i)
+        QCoreApplication::processEvents();
+    ASSERT_EQ(clock->sleeperCount(), 1);
+    const int readingsBefore = mac->readings;
+    cancel.cancel();
+    for (int i = 0; i < 100 && !out; ++i)
+        QCoreApplication::processEvents();
+    ASSERT_TRUE(out && *out);
+    EXPECT_EQ(mac->readings, readingsBefore + 1);
+    EXPECT_EQ((*out)->changes.at(0).item->id, "appearance=dark");
+
+    // Cancelled before it starts: one reading after the change, judged as it is.
+    mac->settleReadings = 5;
+    const auto stopped = QCoro::waitFor(tool.run(settingCall("appearance", "light"), ToolContext {}));
+    EXPECT_EQ(
+        stopped.error().message,
+        "Orvane asked macOS to "
+            + lowerFirst(settingChangeSentence(MacSetting::appearance, SettingValue::text("light"), false))
+            + ", but macOS still reports Dark, so it didn't take.");
+
+    ChangeSettingTool checker(mac, std::chrono::seconds(3), clock);
+    mac->settleReadings = 0;
+    mac->settings = { { MacSetting::volume, SettingValue::level(55) },
+                      { MacSetting::wifi, SettingValue::flag(true) },
+                      { MacSetting::wallpaper, SettingValue::text("/home/me/Sea.jpg") } };
+    const auto changed = [](const char *kind, const char *id) {
+        Change change;
+        change.item = ItemReference { "elsewhere", kind, id };
+        return change;
+    };
+    const QStringList sentences = QCoro::waitFor(checker.recheck({
+        changed("setting", "volume=40"), // reads 55
+        changed("setting", "volume=55.4"), // holds
+        changed("setting", "wifi=true"), // holds
+        changed("setting", "wallpaper=/home/me/sea.JPG"), // holds: texts ignore case
+        changed("setting", "dockSize=30"), // reads nothing
+        changed("setting", "brightness=30"), // not a setting: skipped
+        changed("setting", "volume"), // no value: skipped
+        changed("awake", "volume=10"), // another kind: skipped
+        Change {}, // no item: skipped
+    }));
+    EXPECT_EQ(sentences, (QStringList { "Volume reads 55%, not 40%.", "Dock size reads nothing, not 30%." }));
+}
+
+ToolCall awakeCall(std::initializer_list<std::pair<QString, JSONValue>> arguments)
+{
+    ToolCall call { QStringLiteral("keep_awake"), {} };
+    for (const auto &[name, value] : arguments)
+        call.arguments.emplace(name, value);
+    return call;
+}
+
+TEST_F(MacToolsTest, KeepAwakeReadsItsRequestAndReportsWhatIsHeld)
+{
+    home.file("Downloads/report.pdf.crdownload", 10);
+    KeepAwakeTool tool(mac);
+    const QString download = home.path("Downloads/report.pdf.crdownload");
+    struct Case {
+        ToolCall call;
+        std::optional<AwakeRequest> request; // none: refused with `failure`
+        ToolFailure failure = {};
+    };
+    const Case cases[] = {
+        { awakeCall({}), AwakeRequest {} },
+        { awakeCall({ { "minutes", 1 } }), AwakeRequest { 1.0, false, {} } },
+        { awakeCall({ { "minutes", 10080 }, { "display", true } }), AwakeRequest { 10080.0, true, {} } },
+        { awakeCall({ { "minutes", "30" }, { "display", "no" } }), AwakeRequest { 30.0, false, {} } },
+        { awakeCall({ { "download", download } }), AwakeRequest { {}, false, download } },
+        { awakeCall({ { "minutes", 0.5 } }),
+          {},
+          { ToolFailure::Kind::invalid,
+            "Orvane keeps the Mac awake for a minute to a week, not 0.5 minutes." } },
+        { awakeCall({ { "minutes", 10081 } }),
+          {},
+          { ToolFailure::Kind::invalid,
+            "Orvane keeps the Mac awake for a minute to a week, not 10081.0 minutes." } },
+        { awakeCall({ { "download", home.path("Downloads/gone.zip.part") } }),
+          {},
+          { ToolFailure::Kind::notFound,
+            "gone.zip.part has finished or gone, so there's nothing to wait for." } },
+    };
+    for (const Case &c : cases) {
+        const auto request = tool.request(c.call);
+        if (c.request)
+            EXPECT_EQ(request.value(), *c.request);
+        else
+            EXPECT_EQ(request.error(), c.failure);
+    }
+    EXPECT_EQ(tool.request(awakeCall({ { "minutes", "soon" } })).error().kind, ToolFailure::Kind::invalid);
+    EXPECT_EQ(tool.request(ToolCall { "let_mac_sleep", {} }).error().kind, ToolFailure::Kind::invalid);
+
+    const auto planned = QCoro::waitFor(tool.plan(awakeCall({ { "minutes", 90 }, { "display", true } }), {}));
+    ASSERT_EQ(planned->size(), 1);
+    EXPECT_EQ(planned->at(0).summary, "Keep this Mac awake for 1 hour 30 minutes, with the displays on");
+    EXPECT_EQ(planned->at(0).path, "system:awake");
+    EXPECT_EQ(planned->at(0).item, (ItemReference { "system", "awake", "on" }));
+    EXPECT_TRUE(mac->requests.isEmpty());
+
+    // Not kept awake before: the put-back lets it sleep.
+    const auto first = QCoro::waitFor(tool.run(awakeCall({ { "display", true } }), {}));
+    ASSERT_TRUE(first);
+    EXPECT_EQ(
+        first->digest,
+        "Your Mac stays awake, with the displays on, until you let it sleep, as long as Orvane is open.");
+    ASSERT_EQ(first->undo.size(), 1);
+    const DomainUndo &letSleep = std::get<undo::Domain>(first->undo[0]).record;
+    EXPECT_EQ(letSleep.summary, "Let this Mac sleep again");
+    EXPECT_EQ(letSleep.payload, JSONValue::fromPairs({ { "awake", JSONValue(nullptr) } }));
+    ASSERT_TRUE(first->rich && first->rich->settingsChanged());
+    EXPECT_EQ(first->rich->settingsChanged()->awake, mac->awake);
+    EXPECT_FALSE(first->rich->settingsChanged()->sleepsAgain);
+    EXPECT_TRUE(QCoro::waitFor(tool.recheck(first->changes)).isEmpty());
+
+    // Kept awake before: the put-back holds the earlier state.
+    const AwakeState earlier = *mac->awake;
+    const auto second = QCoro::waitFor(tool.run(awakeCall({ { "minutes", 45 } }), {}));
+    ASSERT_TRUE(second);
+    const DomainUndo &asBefore = std::get<undo::Domain>(second->undo[0]).record;
+    EXPECT_EQ(asBefore.summary, "Keep this Mac awake as before");
+    EXPECT_EQ(asBefore.payload, JSONValue::fromPairs({ { "awake", awakeStateJSON(earlier) } }));
+
+    mac->awakeHidden = true;
+    EXPECT_EQ(QCoro::waitFor(tool.run(awakeCall({}), {})).error(),
+              (ToolFailure { ToolFailure::Kind::transient,
+                             "Orvane asked macOS to keep this Mac awake, but macOS "
+                             "doesn't show it holding that, so it didn't take." }));
+    EXPECT_EQ(QCoro::waitFor(tool.recheck({})),
+              QStringList { "macOS doesn't show this Mac being kept awake." });
+    mac->awakeHidden = false;
+    mac->awakeRefused = true;
+    EXPECT_EQ(QCoro::waitFor(tool.run(awakeCall({}), {})).error(),
+              MacControlFailure {}.toolFailure("keep this Mac awake"));
+}
+
+TEST_F(MacToolsTest, LetSleepEndsOnlyWhatIsHeldAndReadsItBack)
+{
+    LetMacSleepTool tool(mac);
+    const auto idle = QCoro::waitFor(tool.run(ToolCall { "let_mac_sleep", {} }, {}));
+    ASSERT_TRUE(idle);
+    EXPECT_EQ(idle->digest, "Orvane isn't keeping your Mac awake, so it sleeps as it usually does.");
+    EXPECT_TRUE(idle->changes.isEmpty());
+    EXPECT_TRUE(idle->undo.isEmpty());
+    EXPECT_TRUE(idle->rich->settingsChanged()->sleepsAgain);
+    EXPECT_TRUE(QCoro::waitFor(tool.plan(ToolCall { "let_mac_sleep", {} }, {}))->isEmpty());
+
+    const AwakeState held { clock->wallNow(), clock->wallNow().addSecs(600), true, {} };
+    mac->awake = held;
+    const auto planned = QCoro::waitFor(tool.plan(ToolCall { "let_mac_sleep", {} }, {}));
+    ASSERT_EQ(planned->size(), 1);
+    EXPECT_EQ(planned->at(0).item, (ItemReference { "system", "awake", "off" }));
+    EXPECT_EQ(QCoro::waitFor(tool.recheck({})),
+              QStringList { "macOS still shows Orvane keeping this Mac awake." });
+
+    mac->stopIgnored = true;
+    EXPECT_EQ(QCoro::waitFor(tool.run(ToolCall { "let_mac_sleep", {} }, {})).error().message,
+              "Orvane let go of keeping your Mac awake, but macOS still shows it, so it didn't take.");
+    mac->stopIgnored = false;
+    const auto done = QCoro::waitFor(tool.run(ToolCall { "let_mac_sleep", {} }, {}));
+    ASSERT_TRUE(done);
+    EXPECT_EQ(done->digest, "Your Mac sleeps as it usually does again.");
+    EXPECT_EQ(done->changes.at(0).summary, "Let this Mac sleep again");
+    const DomainUndo &keepAgain = std::get<undo::Domain>(done->undo.at(0)).record;
+    EXPECT_EQ(keepAgain.summary, "Keep this Mac awake again");
+    EXPECT_EQ(awakeStateFromJSON(*keepAgain.payload.member("awake")),
+              (AwakeState { held.since, held.until, true, {} }));
+    EXPECT_FALSE(mac->awake);
+    EXPECT_TRUE(QCoro::waitFor(tool.recheck({})).isEmpty());
+}
+
+TEST_F(MacToolsTest, WordsOfKeepingAwake)
+{
+    const std::pair<double, const char *> durations[] = {
+        { 1, "1 minute" },      { 45, "45 minutes" },      { 59.4, "59 minutes" },      { 59.5, "1 hour" },
+        { 60, "1 hour" },       { 61, "1 hour 1 minute" }, { 90, "1 hour 30 minutes" }, { 120, "2 hours" },
+        { 10080, "168 hours" }, { 0.5, "1 minute" },
+    };
+    for (const auto &[minutes, words] : durations)
+        EXPECT_EQ(awakeDurationText(minutes), words) << minutes;
+
+    EXPECT_EQ(awakeChangeSentence(AwakeRequest {}), "Keep this Mac awake until you let it sleep");
+    EXPECT_EQ(awakeChangeSentence(AwakeRequest { 30.0, false, "/d/report.pdf.crdownload" }),
+              "Keep this Mac awake until report.pdf finishes downloading");
+    EXPECT_EQ(awakeChangeSentence(AwakeRequest { 61.0, true, {} }),
+              "Keep this Mac awake for 1 hour 1 minute, with the displays on");
+    EXPECT_EQ(downloadDisplayName("/d/notes.txt"), "notes.txt");
+
+    const QLocale english(QLocale::English, QLocale::UnitedStates);
+    const QDateTime since = clock->wallNow();
+    EXPECT_EQ(awakeDigest(AwakeState { since, {}, false, "report.pdf" }, english),
+              "Your Mac stays awake until report.pdf finishes downloading, as long as Orvane is open.");
+    const AwakeState timed { since, since.addSecs(3600), false, {} };
+    EXPECT_EQ(awakeDigest(timed, english),
+              "Your Mac stays awake " + lowerFirst(timed.untilText(english))
+                  + ", as long as Orvane is open.");
+    EXPECT_TRUE(lowerFirst(timed.untilText(english)).startsWith("until "));
 }
 
 } // namespace
