@@ -32,12 +32,31 @@ struct Panel {
     const char *panel;
 };
 
-// The settings panes that have a page of the same meaning in GNOME's settings.
+// The settings panes that have a page of the same meaning in GNOME's settings (gnome-control-center 43).
 constexpr std::array panels {
     Panel { "com.apple.Battery-Settings.extension", "power" },
     Panel { "com.apple.wifi-settings-extension", "wifi" },
     Panel { "com.apple.Network-Settings.extension", "network" },
     Panel { "com.apple.Spotlight-Settings.extension", "search" },
+    Panel { "com.apple.BluetoothSettings", "bluetooth" },
+    Panel { "com.apple.NetworkExtensionSettingsUI.NESettingsUIExtension", "network" },
+    Panel { "com.apple.SystemProfiler.AboutExtension", "info-overview" },
+    Panel { "com.apple.Accessibility-Settings.extension", "universal-access" },
+    Panel { "com.apple.Appearance-Settings.extension", "background" },
+    Panel { "com.apple.Displays-Settings.extension", "display" },
+    Panel { "com.apple.Wallpaper-Settings.extension", "background" },
+    Panel { "com.apple.Notifications-Settings.extension", "notifications" },
+    Panel { "com.apple.Focus-Settings.extension", "notifications" }, // Do Not Disturb lives there
+    Panel { "com.apple.Sound-Settings.extension", "sound" },
+    Panel { "com.apple.Users-Groups-Settings.extension", "user-accounts" },
+    Panel { "com.apple.Internet-Accounts-Settings.extension", "online-accounts" },
+    Panel { "com.apple.Keyboard-Settings.extension", "keyboard" },
+    Panel { "com.apple.Mouse-Settings.extension", "mouse" },
+    Panel { "com.apple.Trackpad-Settings.extension", "mouse" }, // the touchpad is set in the same panel
+    Panel { "com.apple.Print-Scan-Settings.extension", "printers" },
+    Panel { "com.apple.Sharing-Settings.extension", "sharing" },
+    Panel { "com.apple.Date-Time-Settings.extension", "datetime" },
+    Panel { "com.apple.Localization-Settings.extension", "region" },
 };
 
 constexpr int xdgOpenWaitMs = 15000;
@@ -96,6 +115,14 @@ std::optional<QString> settingsPanelFor(const QUrl &link)
     return std::nullopt;
 }
 
+QSet<QString> settingsPanesWithPanel()
+{
+    QSet<QString> panes;
+    for (const Panel &entry : panels)
+        panes.insert(QString::fromLatin1(entry.pane));
+    return panes;
+}
+
 LinuxHandOver::LinuxHandOver(QString busAddress)
     : m_busAddress(std::move(busAddress))
 {
@@ -132,10 +159,18 @@ void LinuxHandOver::reveal(const QList<QUrl> &items)
     openAddress(QUrl::fromLocalFile(folder).toString(QUrl::FullyEncoded));
 }
 
-bool LinuxHandOver::openSettingsPanel(const QString &panel)
+std::optional<QString> LinuxHandOver::settingsProgram() const
 {
     const QString program = QStandardPaths::findExecutable(QStringLiteral("gnome-control-center"));
-    return !program.isEmpty() && QProcess::startDetached(program, { panel });
+    if (program.isEmpty())
+        return std::nullopt;
+    return program;
+}
+
+bool LinuxHandOver::openSettingsPanel(const QString &panel)
+{
+    const auto program = settingsProgram();
+    return program && QProcess::startDetached(*program, { panel });
 }
 
 } // namespace orvane::platform

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QUrl>
 
@@ -24,12 +25,16 @@ public:
     virtual void reveal(const QList<QUrl> &items) = 0;
     // Opens the settings panel; false when the desktop has no settings program or it could not start.
     virtual bool openSettingsPanel(const QString &panel) = 0;
+    // The program that opens the settings panels; none when the desktop has none.
+    virtual std::optional<QString> settingsProgram() const = 0;
 };
 
 // The panel of the desktop's settings for a settings link: its pane identifier alone, with no query,
 // looked up in one table ("com.apple.Battery-Settings.extension" gives "power"); none for a pane
 // without a counterpart here.
 std::optional<QString> settingsPanelFor(const QUrl &link);
+// The identifiers of the settings panes that have a panel here.
+QSet<QString> settingsPanesWithPanel();
 
 class LinuxHandOver final : public DesktopHandOver {
 public:
@@ -39,6 +44,7 @@ public:
     bool openAddress(const QString &address) override;
     void reveal(const QList<QUrl> &items) override;
     bool openSettingsPanel(const QString &panel) override;
+    std::optional<QString> settingsProgram() const override;
 
 private:
     QString m_busAddress;

@@ -1,9 +1,12 @@
-// The result card a tool hands to the interface beside its text: the files card, the storage card and
-// the changed-settings card so far; the other kinds of card join this union as they are built.
+// The result card a tool hands to the interface beside its text: the files card, the storage card, the
+// changed-settings card, the computer's reading and a balancing's account so far; the other kinds of card
+// join this union as they are built.
 #pragma once
 
 #include "OrvaneSpec/Core/Hashing.h"
 #include "OrvaneSpec/Health/AwakeState.h"
+#include "OrvaneSpec/Health/BalanceResults.h"
+#include "OrvaneSpec/Health/VitalsSample.h"
 #include "OrvaneSpec/Storage/StorageOverview.h"
 
 #include <QDateTime>
@@ -47,6 +50,19 @@ inline size_t qHash(const FilesFound &found, size_t seed = 0)
     return hashFields(seed, found.files, found.total, found.leftOut);
 }
 
+// The computer's card: one reading and the short samples before it, oldest first.
+struct MacReading {
+    VitalsSnapshot now;
+    QList<VitalsSample> history;
+
+    bool operator==(const MacReading &) const = default;
+};
+
+inline size_t qHash(const MacReading &reading, size_t seed = 0)
+{
+    return hashFields(seed, reading.now, reading.history);
+}
+
 class RichResult {
 public:
     struct Files {
@@ -66,7 +82,18 @@ public:
         SettingsChanged changed;
         bool operator==(const Settings &) const = default;
     };
-    using Case = std::variant<Files, Storage, Settings>;
+    struct Mac {
+        static constexpr const char *caseName = "mac";
+        MacReading reading;
+        bool operator==(const Mac &) const = default;
+    };
+    // A balancing's account: what moved, what quit, before and after.
+    struct Balance {
+        static constexpr const char *caseName = "balance";
+        LoadBalanced balanced;
+        bool operator==(const Balance &) const = default;
+    };
+    using Case = std::variant<Files, Storage, Settings, Mac, Balance>;
 
     RichResult(Case value)
         : m_case(std::move(value))
@@ -90,6 +117,20 @@ public:
     {
         const Files *files = std::get_if<Files>(&m_case);
         return files ? &files->found : nullptr;
+    }
+    static RichResult balance(LoadBalanced balanced) { return RichResult(Balance { std::move(balanced) }); }
+    // A balancing's account, or null for another kind of card.
+    const LoadBalanced *loadBalanced() const
+    {
+        const Balance *balance = std::get_if<Balance>(&m_case);
+        return balance ? &balance->balanced : nullptr;
+    }
+    static RichResult mac(MacReading reading) { return RichResult(Mac { std::move(reading) }); }
+    // The computer's card, or null for another kind of card.
+    const MacReading *macReading() const
+    {
+        const Mac *mac = std::get_if<Mac>(&m_case);
+        return mac ? &mac->reading : nullptr;
     }
     // The changed-settings card, or null for another kind of card.
     const SettingsChanged *settingsChanged() const
@@ -117,6 +158,16 @@ inline size_t qHash(const RichResult::Storage &storage, size_t seed = 0)
 inline size_t qHash(const RichResult::Settings &settings, size_t seed = 0)
 {
     return qHash(settings.changed, seed);
+}
+
+inline size_t qHash(const RichResult::Mac &mac, size_t seed = 0)
+{
+    return qHash(mac.reading, seed);
+}
+
+inline size_t qHash(const RichResult::Balance &balance, size_t seed = 0)
+{
+    return qHash(balance.balanced, seed);
 }
 
 inline size_t qHash(const RichResult &result, size_t seed = 0)

@@ -3,6 +3,7 @@
 
 #include "OrvaneSpec/Core/Wording.h"
 #include "OrvaneTools/Wording/Arguments.h"
+#include "OrvaneTools/Wording/ToolWording.h"
 #include "Platform/FileNames.h"
 #include "Platform/FileTree.h"
 #include "Platform/Paths.h"
@@ -27,11 +28,6 @@ qsizetype characterCount(const QString &text)
     while (finder.toNextBoundary() != -1)
         ++count;
     return count;
-}
-
-QString plural(qint64 count, const char *one, const char *many)
-{
-    return groupedNumber(count) + u' ' + QString::fromLatin1(count == 1 ? one : many);
 }
 
 // A refusal of a batch that named two or more paths says that nothing changed.

@@ -6,6 +6,7 @@
 #include "OrvaneTools/MacTools/SettingWords.h"
 #include "OrvaneTools/MacTools/SystemUndo.h"
 #include "OrvaneTools/Wording/Arguments.h"
+#include "OrvaneTools/Wording/ToolWording.h"
 
 #include <QFileInfo>
 #include <QUuid>
@@ -55,13 +56,6 @@ QString awakeMinutesText(double minutes)
     return QString::fromLatin1(json::formatNumber(minutes));
 }
 
-QString awakeCountText(qint64 count, const char *one, const char *many)
-{
-    if (count == 1)
-        return QStringLiteral("1 ") + QString::fromLatin1(one);
-    return QString::number(count) + QLatin1Char(' ') + QString::fromLatin1(many);
-}
-
 } // namespace
 
 QString awakeDurationText(double minutes)
@@ -70,10 +64,10 @@ QString awakeDurationText(double minutes)
     const qint64 hours = whole / 60;
     const qint64 rest = whole % 60;
     if (whole < 60)
-        return awakeCountText(rest, "minute", "minutes");
-    QString text = awakeCountText(hours, "hour", "hours");
+        return plural(rest, "minute", "minutes");
+    QString text = plural(hours, "hour", "hours");
     if (rest != 0)
-        text += QLatin1Char(' ') + awakeCountText(rest, "minute", "minutes");
+        text += QLatin1Char(' ') + plural(rest, "minute", "minutes");
     return text;
 }
 

@@ -1,5 +1,7 @@
 #include "OrvaneTools/Wording/FileFailure.h"
 
+#include "OrvaneTools/Workspace/MacWorkspace.h"
+
 #include <cerrno>
 
 namespace orvane::tools {
@@ -33,6 +35,16 @@ ToolFailure fileFailure(const platform::SystemError &error, const QString &actio
     default:
         return { Kind::transient, start + reason };
     }
+}
+
+ToolFailure fileFailure(const WorkspaceFailure &failure, const QString &action)
+{
+    const QString start = QStringLiteral("Could not ") + action + QStringLiteral(": ");
+    if (failure.kind != WorkspaceFailure::Kind::failed)
+        return { ToolFailure::Kind::precondition,
+                 start + QStringLiteral("this desktop gives apps no way to do it.") };
+    return { ToolFailure::Kind::transient,
+             start + (failure.reason.isEmpty() ? QStringLiteral("the desktop refused.") : failure.reason) };
 }
 
 } // namespace orvane::tools

@@ -9,11 +9,17 @@
 
 namespace orvane::tools {
 
+struct WorkspaceFailure;
+
 // "Could not <action>: ..." by the error: no permission or a read-only file system (permission), no
 // such item (notFound), an item in the way (a folder that is not empty too) or a full disk (precondition),
 // anything else (transient, with the error's own words). The action names the item, such as "read " and a
 // file name.
 ToolFailure fileFailure(const platform::SystemError &error, const QString &action);
+
+// A desktop's refusal: "Could not <action>: " and its reason (transient), or that this desktop cannot do
+// it at all (precondition).
+ToolFailure fileFailure(const WorkspaceFailure &failure, const QString &action);
 
 // A ToolFailure passes through unchanged.
 inline ToolFailure fileFailure(const ToolFailure &failure, const QString &)

@@ -39,12 +39,12 @@ char32_t firstScalar(const QString &text, qsizetype at)
     return first.unicode();
 }
 
+} // namespace
+
 QString plural(qint64 count, const char *one, const char *many)
 {
     return groupedNumber(count) + u' ' + QString::fromLatin1(count == 1 ? one : many);
 }
-
-} // namespace
 
 QString foldForMatching(const QString &text)
 {

@@ -27,6 +27,9 @@ QString dayText(const QDateTime &date, const QTimeZone &zone = QTimeZone::system
 // A fraction as a whole percentage, "43%"; below 0 (or not a number) is 0%, above 1 is 100%.
 QString percentText(double fraction);
 
+// The count, grouped, and the word for one or for many: "1 minute", "1,024 items".
+QString plural(qint64 count, const char *one, const char *many);
+
 // "0 minutes", "1 hour 1 minute", "1 day 1 hour".
 QString durationText(double seconds);
 

@@ -220,6 +220,12 @@ QCoro::Task<std::optional<QUrl>> SystemWorkspace::defaultAppForFile(QUrl file)
 
 QCoro::Task<std::optional<QUrl>> SystemWorkspace::defaultAppForLink(QUrl link)
 {
+    // A settings link is opened by the desktop's settings program, whatever handles the scheme.
+    if (!settingsLinkRefusal(link))
+        return offloadTask(Quality::userInitiated, [this]() -> std::optional<QUrl> {
+            const auto program = m_desktop.handOver->settingsProgram();
+            return program ? std::optional(QUrl::fromLocalFile(*program)) : std::nullopt;
+        });
     return offloadTask(Quality::userInitiated, [this, link]() -> std::optional<QUrl> {
         const auto entry = m_desktop.launcher->defaultFor(platform::launchTypeOf(link.toString()));
         if (!entry)
@@ -338,7 +344,7 @@ QCoro::Task<MacWorkspace::Outcome> SystemWorkspace::openSettingsLink(QUrl link)
 
 QCoro::Task<std::optional<QSet<QString>>> SystemWorkspace::settingsExtensions()
 {
-    co_return std::nullopt; // the desktop's settings have no list of panes to rule any out
+    co_return platform::settingsPanesWithPanel(); // every other pane has no page here
 }
 
 QCoro::Task<MacWorkspace::Outcome> SystemWorkspace::openMapsLink(QUrl link)

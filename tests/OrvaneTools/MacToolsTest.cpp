@@ -2,14 +2,24 @@
 // sentences) and the put-back of a run's changes to the computer.
 #include "OrvaneSpec/Concurrency/ManualClock.h"
 #include "OrvaneSpec/Core/Wording.h"
+#include "OrvaneSpec/Health/HealthScore.h"
+#include "OrvaneSpec/Health/LoadPlan.h"
+#include "OrvaneSpec/Health/VitalsSnapshotJson.h"
 #include "OrvaneSpec/HealthServices/MacControl.h"
 #include "OrvaneSpec/HealthServices/ProcessControl.h"
+#include "OrvaneSpec/HealthServices/VitalsProviding.h"
+#include "OrvaneSpec/Json/Coding.h"
 #include "OrvaneTools/MacTools/ActTools.h"
 #include "OrvaneTools/MacTools/AwakeTools.h"
+#include "OrvaneTools/MacTools/BalanceLoadTool.h"
 #include "OrvaneTools/MacTools/ChangeSettingTool.h"
 #include "OrvaneTools/MacTools/EmptyTrashTool.h"
+#include "OrvaneTools/MacTools/MacStatusTool.h"
+#include "OrvaneTools/MacTools/QuitIdleAppsTool.h"
 #include "OrvaneTools/MacTools/SettingWords.h"
+#include "OrvaneTools/MacTools/SettingsPaneTool.h"
 #include "OrvaneTools/MacTools/SystemUndo.h"
+#include "OrvaneTools/Workspace/MacWorkspace.h"
 #include "tests/Support/HomeBuilder.h"
 
 #include <QCoroTask>
@@ -942,10 +952,11 @@ TEST_F(MacToolsTest, KeepAwakeReadsItsRequestAndReportsWhatIsHeld)
     };
     for (const Case &c : cases) {
         const auto request = tool.request(c.call);
-        if (c.request)
+        if (c.request) {
             EXPECT_EQ(request.value(), *c.request);
-        else
+        } else {
             EXPECT_EQ(request.error(), c.failure);
+        }
     }
     EXPECT_EQ(tool.request(awakeCall({ { "minutes", "soon" } })).error().kind, ToolFailure::Kind::invalid);
     EXPECT_EQ(tool.request(ToolCall { "let_mac_sleep", {} }).error().kind, ToolFailure::Kind::invalid);
@@ -1054,6 +1065,700 @@ TEST_F(MacToolsTest, WordsOfKeepingAwake)
               "Your Mac stays awake " + lowerFirst(timed.untilText(english))
                   + ", as long as Orvane is open.");
     EXPECT_TRUE(lowerFirst(timed.untilText(english)).startsWith("until "));
+}
+
+// A desktop whose settings panes, settings program and opening answer as the test sets.
+class PaneWorkspace final : public MacWorkspace {
+public:
+    std::optional<QSet<QString>> panes;
+    std::optional<QUrl> opener = QUrl::fromLocalFile("/usr/bin/gnome-control-center");
+    std::optional<WorkspaceFailure> refusal;
+    QList<QUrl> opened;
+
+    QCoro::Task<QList<MacApp>> runningApps() override { co_return {}; }
+    QCoro::Task<QList<MacApp>> installedApps() override { co_return {}; }
+    QCoro::Task<Outcome> open(QUrl) override { co_return Done {}; }
+    QCoro::Task<Outcome> open(QUrl, std::optional<QUrl>) override { co_return Done {}; }
+    QCoro::Task<std::optional<QUrl>> defaultAppForFile(QUrl) override { co_return std::nullopt; }
+    QCoro::Task<QList<QUrl>> appsToOpen(QUrl) override { co_return {}; }
+    QCoro::Task<void> revealInFinder(QList<QUrl>) override { co_return; }
+    QCoro::Task<bool> quit(MacApp) override { co_return true; }
+    QCoro::Task<std::optional<QUrl>> defaultAppForLink(QUrl) override
+    {
+        co_return std::optional<QUrl>(opener);
+    }
+    QCoro::Task<Outcome> openSettingsLink(QUrl link) override
+    {
+        opened << link;
+        if (refusal)
+            co_return unexpected(*refusal);
+        co_return Done {};
+    }
+    QCoro::Task<std::optional<QSet<QString>>> settingsExtensions() override
+    {
+        co_return std::optional<QSet<QString>>(panes);
+    }
+    QCoro::Task<Outcome> openMapsLink(QUrl) override { co_return Done {}; }
+    QCoro::Task<Outcome> openWebPage(QUrl) override { co_return Done {}; }
+    QCoro::Task<Outcome> openWebSearch(QUrl) override { co_return Done {}; }
+    QCoro::Task<Outcome> openSupportMail(QUrl) override { co_return Done {}; }
+    QCoro::Task<Outcome> openInBackground(QUrl) override { co_return Done {}; }
+};
+
+TEST_F(MacToolsTest, SettingsPanesAreFoundByTheirNamesInWords)
+{
+    ASSERT_EQ(SettingsPane::all().size(), 42);
+    EXPECT_EQ(SettingsPane::all().first().title, "Wi-Fi");
+    EXPECT_EQ(SettingsPane::all().last().title, "Startup Disk");
+    const std::pair<const char *, const char *> names[] = {
+        { "Wi-Fi", "Wi-Fi" },
+        { "wifi", "Wi-Fi" },
+        { "WiFi settings", "Wi-Fi" },
+        { "  Wi-Fi pane\t", "Wi-Fi" },
+        { "wireless", "Wi-Fi" },
+        { "Privacy & Security", "Privacy & Security" },
+        { "privacy and security", "Privacy & Security" },
+        { "Privacy and security preferences", "Privacy & Security" },
+        { "Full Disk Access", "Full Disk Access" },
+        { "sound pane", "Sound" },
+        { "sound settings", "Sound" },
+        { "sound settings pane", nullptr }, // each ending is cut once, in order
+        { "screen", "Displays" },
+        { "screen time", "Screen Time" },
+        { "time", "Date & Time" },
+        { "Printers & Scanners", "Printers & Scanners" },
+        { "42", nullptr },
+        { "Bluetooth\nsettings", nullptr }, // a line break is no space
+    };
+    for (const auto &[name, title] : names) {
+        const auto pane = SettingsPane::match(QString::fromUtf8(name));
+        EXPECT_EQ(pane ? std::optional(pane->title) : std::nullopt,
+                  title ? std::optional(QString::fromUtf8(title)) : std::nullopt)
+            << name;
+    }
+    EXPECT_EQ(
+        SettingsPane::link(*SettingsPane::match("Full Disk Access")),
+        QUrl("x-apple.systempreferences:com.apple.settings.PrivacySecurity.extension?Privacy_AllFiles"));
+    EXPECT_EQ(SettingsPane::link(*SettingsPane::match("Spotlight")),
+              QUrl("x-apple.systempreferences:com.apple.Spotlight-Settings.extension"));
+    EXPECT_FALSE(SettingsPane::link(SettingsPane { "Broken", "bad id with spaces\n", {}, {} }));
+}
+
+TEST_F(MacToolsTest, OpeningASettingsPaneChecksThePaneAndTheOpener)
+{
+    const auto workspace = std::make_shared<PaneWorkspace>();
+    OpenSettingsPaneTool tool(workspace);
+    const auto paneCall = [](std::optional<JSONValue> pane) {
+        ToolCall call { "open_settings_pane", {} };
+        if (pane)
+            call.arguments.emplace("pane", *pane);
+        return call;
+    };
+    const QString sound = "x-apple.systempreferences:com.apple.Sound-Settings.extension";
+
+    const auto planned = QCoro::waitFor(tool.plan(paneCall("sound"), {}));
+    ASSERT_EQ(planned->size(), 1);
+    EXPECT_EQ(planned->at(0).summary, "Open Sound in System Settings");
+    EXPECT_EQ(planned->at(0).path, sound);
+    EXPECT_EQ(planned->at(0).kind, Change::Kind::opened);
+    EXPECT_TRUE(workspace->opened.isEmpty());
+
+    // The list of panes cannot be read: the pane is opened all the same.
+    const auto done = QCoro::waitFor(tool.run(paneCall("Sound settings"), {}));
+    ASSERT_TRUE(done);
+    EXPECT_EQ(done->digest, "Opened Sound in System Settings. The user makes the change there.");
+    EXPECT_EQ(done->changes.at(0).summary, "Opened Sound in System Settings");
+    EXPECT_TRUE(done->undo.isEmpty());
+    EXPECT_FALSE(done->rich);
+    EXPECT_EQ(workspace->opened, QList { QUrl(sound) });
+
+    QStringList titles;
+    for (const SettingsPane &pane : SettingsPane::all())
+        titles << pane.title;
+    const QString hint = "pane: The pane's name, e.g. Wi-Fi, Bluetooth, Displays, Sound, Battery or Privacy.";
+    struct Case {
+        ToolCall call;
+        std::optional<QSet<QString>> panes;
+        bool opener;
+        std::optional<WorkspaceFailure> refusal;
+        ToolFailure failure;
+    };
+    const Case cases[] = {
+        { paneCall(std::nullopt),
+          {},
+          true,
+          {},
+          { ToolFailure::Kind::invalid, "open_settings_pane needs pane. " + hint } },
+        { paneCall("  "),
+          {},
+          true,
+          {},
+          { ToolFailure::Kind::invalid, "open_settings_pane needs pane. " + hint } },
+        { paneCall(" Time Travel "),
+          {},
+          true,
+          {},
+          { ToolFailure::Kind::notFound,
+            "\"Time Travel\" is not a Settings pane Orvane knows. The panes are: " + titles.join(", ")
+                + "." } },
+        { paneCall(42),
+          {},
+          true,
+          {},
+          { ToolFailure::Kind::notFound,
+            "\"42\" is not a Settings pane Orvane knows. The panes are: " + titles.join(", ") + "." } },
+        { paneCall("Time Machine"),
+          QSet<QString> { "com.apple.Sound-Settings.extension" },
+          true,
+          {},
+          { ToolFailure::Kind::precondition,
+            "This desktop's settings have no Time Machine page. Tell the user to open the desktop's settings "
+            "and "
+            "look for it there." } },
+        { paneCall("volume"),
+          {},
+          false,
+          {},
+          { ToolFailure::Kind::precondition,
+            "Nothing on this Mac opens the desktop's settings, so Sound cannot be opened. Tell the user to "
+            "open "
+            "the desktop's settings." } },
+        { paneCall("audio"),
+          QSet<QString> { "com.apple.Sound-Settings.extension" },
+          true,
+          WorkspaceFailure { WorkspaceFailure::Kind::failed, "This Mac has no settings page for that." },
+          { ToolFailure::Kind::transient,
+            "Could not open Sound in System Settings: This Mac has no settings page for that." } },
+    };
+    for (const Case &c : cases) {
+        workspace->opened.clear();
+        workspace->panes = c.panes;
+        workspace->opener = c.opener ? std::optional(QUrl::fromLocalFile("/bin/settings")) : std::nullopt;
+        workspace->refusal = c.refusal;
+        EXPECT_EQ(QCoro::waitFor(tool.run(c.call, {})).error(), c.failure) << c.failure.message.toStdString();
+        if (!c.refusal) {
+            EXPECT_TRUE(workspace->opened.isEmpty());
+        }
+    }
+}
+
+// Snapshots that are each `step` later than the one before (none: all at the same time), and the
+// recent samples as the test sets them.
+class SteppingVitals final : public VitalsProviding {
+public:
+    VitalsSnapshot reading;
+    std::optional<std::chrono::milliseconds> step = std::chrono::milliseconds(200);
+    QList<VitalsSample> recent;
+    int snapshots = 0;
+
+    QCoro::Task<VitalsSnapshot> snapshot() override
+    {
+        VitalsSnapshot next = reading;
+        if (step)
+            next.at = reading.at.addMSecs(qint64(snapshots) * step->count());
+        ++snapshots;
+        co_return next;
+    }
+    LatestValueStream<VitalsSnapshot> subscribe(std::chrono::milliseconds, bool) override
+    {
+        return m_channel.subscribe();
+    }
+    using VitalsProviding::subscribe;
+    QCoro::Task<QList<VitalsSample>> recentSamples() override { co_return QList<VitalsSample>(recent); }
+    std::shared_ptr<HealthRecordReading> record() const override { return nullptr; }
+
+private:
+    LatestValueChannel<VitalsSnapshot> m_channel;
+};
+
+VitalsSnapshot statusReading()
+{
+    VitalsSnapshot s;
+    s.at = QDateTime(QDate(2026, 3, 1), QTime(9, 0), Qt::UTC);
+    s.cpu.total = 0.125;
+    s.cpu.perCore = { 0.1, 0.2, 0.1, 0.1 };
+    s.memory = { 16'000'000'000,
+                 9'000'000'000,
+                 6'000'000'000,
+                 2'000'000'000,
+                 1'000'000'000,
+                 512'000'000,
+                 VitalsSnapshot::Pressure::warning };
+    s.disk = { 500'000'000'000, 120'000'000'000 };
+    s.thermal = VitalsSnapshot::Thermal::fair;
+    s.network = { -5, 2048.9 };
+    s.uptimeSeconds = 90'000;
+    s.topProcesses = { { 10, "Firefox", 12.5, 800'000'000, true }, { 11, "Files", 0.4, 90'000'000, true } };
+    return s;
+}
+
+TEST_F(MacToolsTest, TheMacStatusSaysOnlyWhatItRead)
+{
+    using B = VitalsSnapshot::Power;
+    struct PowerCase {
+        B power;
+        const char *phrase;
+    };
+    const PowerCase powers[] = {
+        { B {}, "on wall power, no battery" },
+        { B { true, std::nullopt, false, false, {} }, "on wall power, no battery" },
+        { B { true, 0.805, false, true, {} }, "battery 81%, plugged in" },
+        { B { true, 0.4, true, true, {} }, "battery 40%, charging" },
+        { B { true, 1.2, false, false, {} }, "battery 100%, on battery" },
+    };
+    for (const PowerCase &c : powers)
+        EXPECT_EQ(MacStatusTool::powerPhrase(c.power), c.phrase);
+
+    VitalsSnapshot s = statusReading();
+    const QString memory = byteCountText(9'000'000'000) + " of " + byteCountText(16'000'000'000);
+    const QString disk = byteCountText(120'000'000'000) + " free of " + byteCountText(500'000'000'000);
+    EXPECT_EQ(MacStatusTool::statusDigest(s),
+              "This Mac now: CPU 13% busy; memory " + memory + " used, pressure warning; disk " + disk
+                  + "; on wall power, no battery; heat fair; busiest app Firefox at 13% of one core.");
+    EXPECT_EQ(MacStatusTool::statusDetail(s),
+              "CPU: 13% busy across 4 cores\n"
+              "Memory: "
+                  + byteCountText(9'000'000'000) + " used of " + byteCountText(16'000'000'000) + " (apps "
+                  + byteCountText(6'000'000'000) + ", wired " + byteCountText(2'000'000'000) + ", compressed "
+                  + byteCountText(1'000'000'000) + "); swap in use " + byteCountText(512'000'000)
+                  + "; pressure warning\nDisk: " + disk
+                  + "\nPower: on wall power, no battery\nHeat: fair\nNetwork: " + byteCountText(0)
+                  + " down and " + byteCountText(2048)
+                  + " up per second\nRunning for: 1 day 1 hour\nBusiest apps: Firefox 13% of one core, "
+                  + byteCountText(800'000'000) + "; Files 0% of one core, " + byteCountText(90'000'000));
+
+    // Nothing at 1% of one core: five parts. Counted cores, graphics and a short uptime.
+    s.topProcesses = { { 11, "Files", 0.9, 1, true } };
+    s.cpu.performanceCores = 8;
+    s.cpu.efficiencyCores = 4;
+    s.gpu = 0.5;
+    s.uptimeSeconds = 3599;
+    EXPECT_TRUE(MacStatusTool::statusDigest(s).endsWith("; heat fair."));
+    const QStringList lines = MacStatusTool::statusDetail(s).split('\n');
+    EXPECT_EQ(lines.at(0), "CPU: 13% busy across 12 cores (8 performance, 4 efficiency)");
+    EXPECT_TRUE(lines.contains("Graphics: 50% busy"));
+    EXPECT_TRUE(lines.contains("Running for: 59 minutes"));
+}
+
+TEST_F(MacToolsTest, TheMacStatusToolReadsTheSourceAndFillsTheCardsHistory)
+{
+    MacStatusTool tool(clock);
+    const ToolCall call { "mac_status", {} };
+    const ToolFailure none {
+        ToolFailure::Kind::precondition,
+        "This Mac's status cannot be read: no source of live readings is connected. Tell the "
+        "user the reading could not be taken; do not estimate any number."
+    };
+    EXPECT_EQ(QCoro::waitFor(tool.plan(call, {})).error(), none);
+    EXPECT_EQ(QCoro::waitFor(tool.run(call, {})).error(), none);
+    EXPECT_EQ(QCoro::waitFor(tool.run(ToolCall { "mac_status", { { "now", true } } }, {})).error().kind,
+              ToolFailure::Kind::invalid);
+
+    const auto vitals = std::make_shared<SteppingVitals>();
+    vitals->reading = statusReading();
+    const QDateTime at = vitals->reading.at;
+    const auto sampleAt = [](QDateTime when) {
+        VitalsSample sample;
+        sample.at = when;
+        return sample;
+    };
+    vitals->recent = { sampleAt(at.addSecs(-3)), sampleAt(at.addSecs(-2)), sampleAt(at.addSecs(-1)),
+                       sampleAt(at.addSecs(5)) };
+    ToolContext context;
+    context.vitals = vitals;
+    EXPECT_TRUE(QCoro::waitFor(tool.plan(call, context))->isEmpty());
+
+    const auto done = macToolsDrive(tool.run(call, context), *clock);
+    ASSERT_TRUE(done && *done);
+    const ToolResult &result = **done;
+    EXPECT_EQ(result.digest, MacStatusTool::statusDigest(vitals->reading));
+    EXPECT_EQ(result.detail, MacStatusTool::statusDetail(vitals->reading));
+    ASSERT_TRUE(result.data);
+    EXPECT_EQ(json::fromJson<VitalsSnapshot>(result.data->member("reading")->toJson()).value(),
+              vitals->reading);
+    EXPECT_TRUE(result.changes.isEmpty());
+    ASSERT_TRUE(result.rich && result.rich->macReading());
+    const MacReading &card = *result.rich->macReading();
+    EXPECT_EQ(card.now, vitals->reading);
+    QList<QDateTime> times;
+    for (const VitalsSample &sample : card.history)
+        times << sample.at;
+    // Three before, the reading itself, then two newer snapshots: six, oldest first.
+    EXPECT_EQ(
+        times,
+        (QList { at.addSecs(-3), at.addSecs(-2), at.addSecs(-1), at, at.addMSecs(200), at.addMSecs(400) }));
+    EXPECT_EQ(vitals->snapshots, 3);
+
+    // Snapshots that never move on: one more is taken, and the history stops at the reading's own sample.
+    vitals->snapshots = 0;
+    vitals->step.reset();
+    vitals->recent = { sampleAt(at) };
+    const auto stuck = macToolsDrive(tool.run(call, context), *clock);
+    ASSERT_TRUE(stuck && *stuck);
+    EXPECT_EQ((*stuck)->rich->macReading()->history.size(), 1);
+    EXPECT_EQ(vitals->snapshots, 2);
+}
+
+// The apps of a reading, each quitting or not as the test sets.
+class QuittingProcesses final : public ProcessControl {
+public:
+    std::optional<LoadReading> reading;
+    QSet<QString> staying; // keys of apps that stay open when asked
+    QStringList asked;
+
+    QCoro::Task<std::optional<LoadReading>> readLoad(double) override
+    {
+        co_return std::optional<LoadReading>(reading);
+    }
+    QCoro::Task<std::optional<bool>> isInBackground(qint32, quint64) override { co_return std::nullopt; }
+    QCoro::Task<Expected<Done, ProcessControlFailure>> setBackground(qint32, quint64, bool) override
+    {
+        co_return Done {};
+    }
+    QCoro::Task<bool> quitApp(LoadApp app) override
+    {
+        asked << app.id();
+        co_return !staying.contains(app.id());
+    }
+};
+
+LoadApp idleApp(const char *name, qint32 pid, std::optional<double> unused, quint64 bytes = 900'000'000)
+{
+    LoadApp app;
+    app.name = QString::fromUtf8(name);
+    app.pid = pid;
+    app.started = 1000 + quint64(pid);
+    app.bundle = "/usr/share/applications/" + app.name.toLower() + ".desktop";
+    app.unusedMinutes = unused;
+    app.memoryBytes = bytes;
+    return app;
+}
+
+ToolCall quitCall(const QList<LoadApp> &apps)
+{
+    JSONValue::Array keys;
+    for (const LoadApp &app : apps)
+        keys.push_back(JSONValue(app.id()));
+    return ToolCall { "quit_idle_apps", { { "apps", JSONValue(keys) } } };
+}
+
+TEST_F(MacToolsTest, QuitIdleAppsQuitsOnlyListedAppsStillIdle)
+{
+    const auto processes = std::make_shared<QuittingProcesses>();
+    QuitIdleAppsTool tool(processes);
+    const LoadApp mail = idleApp("Mail", 10, 40), notes = idleApp("Notes", 11, 95),
+                  used = idleApp("Photos", 12, 5), unknown = idleApp("Maps", 13, std::nullopt);
+    LoadReading reading;
+    reading.processor = 0.5;
+    reading.memoryUsed = 12'000'000'000;
+    reading.memoryTotal = 16'000'000'000;
+    reading.pressure = VitalsSnapshot::Pressure::warning;
+    reading.orvane = 99;
+    reading.apps = { mail, notes, used, unknown };
+
+    EXPECT_EQ(QCoro::waitFor(tool.run(quitCall({ mail }), {})).error(),
+              (ToolFailure { ToolFailure::Kind::transient,
+                             "macOS didn't say which apps are open just now, so none was quit." }));
+    processes->reading = reading;
+    const ToolFailure noneLeft {
+        ToolFailure::Kind::precondition,
+        "The apps Orvane offered to quit are closed already, or you have used them since."
+    };
+    EXPECT_EQ(QCoro::waitFor(tool.run(quitCall({ idleApp("Gone", 50, 60) }), {})).error(), noneLeft);
+    EXPECT_EQ(QCoro::waitFor(tool.run(quitCall({ used, unknown }), {})).error(), noneLeft);
+
+    // Any listed app that may not be quit refuses the whole call before anything is asked.
+    LoadApp front = idleApp("Terminal", 20, 60);
+    front.isFront = true;
+    LoadApp shell = idleApp("Settings", 21, 60);
+    shell.bundleIdentifier = *LoadPlan::systemBundles().cbegin();
+    LoadApp own = idleApp("Orvane", 99, 60);
+    for (const LoadApp &refused : { front, shell, own }) {
+        LoadReading withIt = reading;
+        withIt.apps << refused;
+        processes->reading = withIt;
+        EXPECT_EQ(QCoro::waitFor(tool.plan(quitCall({ mail, refused }), {})).error(),
+                  (ToolFailure { ToolFailure::Kind::refused,
+                                 refused.name + " is not an app Orvane quits to free memory." }));
+    }
+    EXPECT_TRUE(processes->asked.isEmpty());
+
+    processes->reading = reading;
+    processes->reading->thermal = VitalsSnapshot::Thermal::fair;
+    const auto planned = QCoro::waitFor(tool.plan(quitCall({ mail, used, notes }), {}));
+    ASSERT_EQ(planned->size(), 2);
+    EXPECT_EQ(planned->at(0).summary, "Quit Mail");
+    EXPECT_EQ(planned->at(0).path, mail.bundle);
+    EXPECT_EQ(planned->at(1).kind, Change::Kind::quit);
+
+    processes->staying = { notes.id() };
+    const auto done = QCoro::waitFor(tool.run(quitCall({ mail, used, notes }), {}));
+    ASSERT_TRUE(done);
+    EXPECT_EQ(done->digest, "Quit Mail. Notes is still open: it may be asking about unsaved work.");
+    EXPECT_EQ(processes->asked, (QStringList { mail.id(), notes.id() }));
+    ASSERT_EQ(done->changes.size(), 1);
+    EXPECT_EQ(done->changes[0].summary, "Quit Mail");
+    EXPECT_TRUE(done->undo.isEmpty());
+    ASSERT_EQ(done->records.size(), 1);
+    EXPECT_EQ(done->records[0].kind, "balance-quit");
+    const auto outcome = QuitIdleAppsOutcome::fromJSON(done->records[0].items.at(0));
+    ASSERT_TRUE(outcome);
+    EXPECT_EQ(outcome->before, LoadBalanced::Figures::fromReading(*processes->reading));
+    EXPECT_EQ(outcome->quit,
+              (QList { LoadBalanced::Closed { "Mail", mail.bundle, mail.memoryBytes, 40.0 } }));
+    EXPECT_EQ(outcome->stillOpen,
+              (QList { LoadBalanced::Closed { "Notes", notes.bundle, notes.memoryBytes, 95.0 } }));
+    EXPECT_EQ(outcome->health, HealthScore::Reading::fromLoad(*processes->reading));
+    EXPECT_FALSE(QuitIdleAppsOutcome::fromJSON(JSONValue(nullptr)));
+
+    // Thirteen that quit are named twelve at most; several still open are named together.
+    QList<LoadApp> many;
+    for (int i = 0; i < 13; ++i)
+        many << idleApp(QString("App%1").arg(i).toUtf8().constData(), 100 + i, 31);
+    LoadReading crowded = reading;
+    crowded.apps = many;
+    processes->reading = crowded;
+    processes->staying.clear();
+    const auto thirteen = QCoro::waitFor(tool.run(quitCall(many), {}));
+    EXPECT_TRUE(thirteen->digest.endsWith("App11 and 1 more.")) << thirteen->digest.toStdString();
+    processes->staying = { many[0].id(), many[1].id() };
+    EXPECT_EQ(QCoro::waitFor(tool.run(quitCall(many.mid(0, 2)), {}))->digest,
+              "App0 and App1 are still open: they may be asking about unsaved work.");
+}
+
+TEST_F(MacToolsTest, AskingBeforeQuittingSaysWhatAndWhy)
+{
+    LoadReading reading;
+    reading.memoryUsed = 12'000'000'000;
+    reading.memoryTotal = 16'000'000'000;
+    const QList<LoadApp> three { idleApp("Mail", 1, 47, 1'000'000'000), idleApp("Notes", 2, 95, 500'000'000),
+                                 idleApp("Maps", 3, std::nullopt, 500'000'000) };
+    const QString total = byteCountText(2'000'000'000, ByteCountStyle::memory);
+    EXPECT_EQ(QuitIdleAppsTool::stepSentence(three), "Quit Mail, Notes and Maps");
+    EXPECT_EQ(QuitIdleAppsTool::stepConfirm(three), "Quit 3 Apps");
+    EXPECT_EQ(QuitIdleAppsTool::stepReason(three, reading),
+              "You haven't used these in the last 45 minutes, and together they hold " + total
+                  + ". Each saves your work or asks about it, as when you quit it yourself.");
+
+    reading.pressure = VitalsSnapshot::Pressure::critical;
+    const QList<LoadApp> one { idleApp("Maps", 3, std::nullopt, 500'000'000) };
+    EXPECT_EQ(QuitIdleAppsTool::stepConfirm(one), "Quit Maps");
+    EXPECT_EQ(QuitIdleAppsTool::stepReason(one, reading),
+              "Memory is short: " + byteCountText(12'000'000'000, ByteCountStyle::memory) + " of "
+                  + byteCountText(16'000'000'000, ByteCountStyle::memory)
+                  + " is in use. You haven't used Maps in the last 30 minutes, and it holds "
+                  + byteCountText(500'000'000, ByteCountStyle::memory)
+                  + ". It saves your work or asks about it, as when you quit it yourself.");
+    reading.pressure = VitalsSnapshot::Pressure::warning;
+    EXPECT_TRUE(QuitIdleAppsTool::stepReason(one, reading).startsWith("Memory is tight: "));
+}
+
+// Readings in turn (the last repeated), and per process key how a move answers and reads back.
+class BalancingProcesses final : public ProcessControl {
+public:
+    QList<std::optional<LoadReading>> readings;
+    QMap<QString, ProcessControlFailure> refusals;
+    QMap<QString, std::optional<bool>> readBack; // absent: true
+    QStringList moved;
+    QList<double> lengths;
+
+    QCoro::Task<std::optional<LoadReading>> readLoad(double seconds) override
+    {
+        lengths << seconds;
+        if (readings.isEmpty())
+            co_return std::nullopt;
+        co_return readings.size() > 1 ? readings.takeFirst() : readings.first();
+    }
+    QCoro::Task<std::optional<bool>> isInBackground(qint32 pid, quint64 started) override
+    {
+        co_return readBack.value(processKey(pid, started), true);
+    }
+    QCoro::Task<Expected<Done, ProcessControlFailure>> setBackground(qint32 pid, quint64 started,
+                                                                     bool) override
+    {
+        const QString key = processKey(pid, started);
+        if (refusals.contains(key))
+            co_return unexpected(refusals.value(key));
+        moved << key;
+        co_return Done {};
+    }
+    QCoro::Task<bool> quitApp(LoadApp) override { co_return true; }
+};
+
+LoadProcess heavyProcess(const char *name, qint32 pid, double cpu)
+{
+    LoadProcess process;
+    process.pid = pid;
+    process.started = 7;
+    process.name = QString::fromUtf8(name);
+    process.command = process.name.toLower();
+    process.path = "/home/me/bin/" + process.command;
+    process.isMine = true;
+    process.cpuPercent = cpu;
+    return process;
+}
+
+LoadReading loadOf(QList<LoadProcess> processes, std::optional<double> performance, double processor)
+{
+    LoadReading reading;
+    reading.performance = performance;
+    reading.processor = processor;
+    reading.performanceCores = performance ? 4 : 0;
+    reading.memoryUsed = 8'000'000'000;
+    reading.memoryTotal = 16'000'000'000;
+    reading.processes = std::move(processes);
+    reading.orvane = 1;
+    return reading;
+}
+
+TEST_F(MacToolsTest, BalancingMovesHeavyWorkAndReportsBeforeAndAfter)
+{
+    const auto processes = std::make_shared<BalancingProcesses>();
+    BalanceLoadTool tool(processes, LoadTiming { 1, 2, 3, 0 }, clock);
+    const ToolCall call { "balance_load", {} };
+
+    EXPECT_EQ(QCoro::waitFor(tool.run(call, {})).error().message,
+              "macOS didn't say what is running just now, so nothing was moved. Try again in a moment.");
+    const auto planned = QCoro::waitFor(tool.plan(call, {}));
+    ASSERT_EQ(planned->size(), 1);
+    EXPECT_EQ(planned->at(0).summary, "Move heavy background work onto the efficiency cores");
+    EXPECT_EQ(planned->at(0).item, (ItemReference { "system", "balance", "" }));
+    EXPECT_TRUE(QCoro::waitFor(tool.plan(ToolCall { "balance_load", { { "move", false } } }, {}))->isEmpty());
+
+    // Two processes named alike and one other: one change with three keys, two groups.
+    const QList<LoadProcess> heavy { heavyProcess("Builder", 10, 90), heavyProcess("Builder", 11, 60),
+                                     heavyProcess("Indexer", 12, 40) };
+    LoadReading first = loadOf(heavy, 0.62, 0.5);
+    first.thermal = VitalsSnapshot::Thermal::nominal;
+    LoadReading second = loadOf({}, 0.57, 0.3);
+    second.thermal = VitalsSnapshot::Thermal::nominal;
+    processes->readings = { first, second };
+    const auto done = macToolsDrive(tool.run(call, {}), *clock);
+    ASSERT_TRUE(done && *done);
+    const ToolResult &result = **done;
+    EXPECT_EQ(processes->lengths.mid(1), (QList<double> { 1, 3 }));
+    ASSERT_EQ(result.changes.size(), 1);
+    EXPECT_EQ(result.changes[0].path, "system:balance");
+    EXPECT_EQ(result.changes[0].summary, "Moved 3 background tasks to the efficiency cores");
+    EXPECT_EQ(result.changes[0].item->id, "10:7,11:7,12:7");
+    const DomainUndo &step = std::get<undo::Domain>(result.undo.at(0)).record;
+    EXPECT_EQ(step.summary, "Put 3 background tasks back at their usual priority");
+    EXPECT_EQ(step.payload.member("balance")->asArray()->size(), 3);
+    EXPECT_EQ(step.payload.member("balance")->asArray()->at(2),
+              JSONValue::fromPairs({ { "key", "12:7" }, { "name", "Indexer" } }));
+    EXPECT_EQ(step.payload.member("quit"), JSONValue(JSONValue::Array {}));
+    ASSERT_TRUE(result.rich && result.rich->loadBalanced());
+    const LoadBalanced &balanced = *result.rich->loadBalanced();
+    EXPECT_EQ(balanced.moved.size(), 2);
+    EXPECT_EQ(balanced.moved[0].processes, 2);
+    const qint64 scoreBefore = HealthScore::fromReading(HealthScore::Reading::fromLoad(first)).value;
+    const qint64 scoreAfter = HealthScore::fromReading(HealthScore::Reading::fromLoad(second)).value;
+    EXPECT_EQ(balanced.score, (LoadBalanced::Scores { scoreBefore, scoreAfter }));
+    EXPECT_TRUE(
+        result.digest.startsWith("Moved 3 background tasks to the efficiency cores. The performance cores "
+                                 "went from 62% to 57% busy. "))
+        << result.digest.toStdString();
+    EXPECT_TRUE(result.digest.endsWith("The tasks stay there until you undo it or they end."));
+
+    // Rechecking names the one that left the band; a gone one says nothing.
+    processes->readBack = { { "10:7", false }, { "11:7", std::nullopt } };
+    EXPECT_EQ(QCoro::waitFor(tool.recheck(result.changes)),
+              QStringList { "The process 10 is not in the background when read again." });
+
+    // Every move refused: the balanced sentence and what macOS kept.
+    processes->readBack.clear();
+    processes->refusals = { { "10:7", ProcessControlFailure { ProcessControlFailure::NotAllowed {} } },
+                            { "11:7", ProcessControlFailure { ProcessControlFailure::Failed { "no" } } },
+                            { "12:7", ProcessControlFailure { ProcessControlFailure::Gone {} } } };
+    processes->readings = { first };
+    const auto kept = QCoro::waitFor(tool.run(call, {}));
+    EXPECT_EQ(kept->digest,
+              "Your Mac is balanced: nothing in the background is using much. macOS kept Builder as "
+              "they were.");
+    EXPECT_TRUE(kept->changes.isEmpty());
+    EXPECT_FALSE(kept->rich);
+
+    // Only measuring: nothing touched.
+    processes->moved.clear();
+    const auto measured = QCoro::waitFor(tool.run(ToolCall { "balance_load", { { "move", false } } }, {}));
+    EXPECT_EQ(measured->digest, BalanceLoadTool::nothingClosedSentence(first));
+    EXPECT_EQ(measured->digest,
+              "No app you haven't used in the last 30 minutes is holding much memory, so nothing "
+              "was closed. Memory pressure is normal: "
+                  + byteCountText(8'000'000'000, ByteCountStyle::memory) + " of "
+                  + byteCountText(16'000'000'000, ByteCountStyle::memory) + " is in use.");
+    EXPECT_TRUE(processes->moved.isEmpty());
+}
+
+TEST_F(MacToolsTest, BalancingFoldsInTheAppsQuitEarlierInTheRun)
+{
+    const auto processes = std::make_shared<BalancingProcesses>();
+    BalanceLoadTool tool(processes, LoadTiming { 0, 0, 0, 0 }, clock);
+    QuitIdleAppsOutcome quit;
+    quit.before = LoadBalanced::Figures { std::nullopt, 0.2, 12'000'000'000, 16'000'000'000,
+                                          VitalsSnapshot::Pressure::warning };
+    quit.quit = { LoadBalanced::Closed { "Mail", "/a/mail.desktop", 1, 40.0 },
+                  LoadBalanced::Closed { "Notes", "/a/notes.desktop", 1, 50.0 } };
+    ToolContext context;
+    context.earlier = { EarlierResult { 1,
+                                        "quit_idle_apps",
+                                        Provenance::personal,
+                                        { Records { "balance-quit", { JSONValue(nullptr) } } } },
+                        EarlierResult { 2,
+                                        "quit_idle_apps",
+                                        Provenance::personal,
+                                        { Records { "balance-quit", { quit.toJSON() } } } } };
+    EXPECT_EQ(BalanceLoadTool::earlierQuit(context), quit);
+
+    processes->readings = { loadOf({}, std::nullopt, 0.3) };
+    const auto done = QCoro::waitFor(tool.run(ToolCall { "balance_load", {} }, context));
+    ASSERT_TRUE(done);
+    EXPECT_TRUE(done->changes.isEmpty());
+    EXPECT_TRUE(done->undo.isEmpty());
+    EXPECT_EQ(done->rich->loadBalanced()->quit, quit.quit);
+    EXPECT_EQ(done->digest,
+              "Memory went from " + byteCountText(12'000'000'000, ByteCountStyle::memory) + " to "
+                  + byteCountText(8'000'000'000, ByteCountStyle::memory)
+                  + " in use, and its pressure from tight to normal.");
+}
+
+TEST_F(MacToolsTest, WordsOfABalancing)
+{
+    LoadBalanced balanced;
+    balanced.moved = { LoadBalanced::Moved { "Builder", 1, 30, {}, "/b" } };
+    balanced.before.processor = 0.62;
+    balanced.after.processor = 0.58;
+    EXPECT_EQ(BalanceLoadTool::movedSentence(balanced), "Lowered the priority of 1 background task");
+    EXPECT_EQ(
+        BalanceLoadTool::resultSentence(balanced, {}),
+        "Lowered the priority of 1 background task. The processor was 62% busy before and is 58% now. The "
+        "tasks stay there until you undo it or they end.");
+    struct Case {
+        qint64 before, after;
+        const char *sentence;
+    };
+    const Case scores[] = { { 71, 71, "Your Mac's health score is 71." },
+                            { 68, 74, "Your Mac's health score went from 68 to 74." },
+                            { 74, 68, "Your Mac's health score is 68." } };
+    LoadBalanced scored;
+    for (const Case &c : scores) {
+        scored.score = LoadBalanced::Scores { c.before, c.after };
+        EXPECT_EQ(BalanceLoadTool::resultSentence(scored, { "b", "a", "b" }),
+                  QString(c.sentence) + " macOS kept a and b as they were.");
+    }
+
+    LoadReading reading = loadOf({}, std::nullopt, 0);
+    reading.pressure = VitalsSnapshot::Pressure::critical;
+    QList<LoadProcess> already { heavyProcess("Zip", 2, 30), heavyProcess("Backup", 3, 30),
+                                 heavyProcess("Zip", 4, 30) };
+    EXPECT_EQ(
+        BalanceLoadTool::balancedSentence(reading, already, true, { "Sync" }),
+        "Your Mac is balanced: Backup and Zip are in the background already, and nothing else there is using "
+        "much. macOS kept Sync as it was. Memory is short ("
+            + byteCountText(8'000'000'000, ByteCountStyle::memory) + " of "
+            + byteCountText(16'000'000'000, ByteCountStyle::memory)
+            + " in use), but every app holding much of it was used in the last 30 minutes, so they stay "
+              "open.");
 }
 
 } // namespace

@@ -42,6 +42,10 @@ public:
         panels.append(panel);
         return hasSettings;
     }
+    std::optional<QString> settingsProgram() const override
+    {
+        return hasSettings ? std::optional(QStringLiteral("/usr/bin/gnome-control-center")) : std::nullopt;
+    }
 
     bool takes = true;
     bool hasSettings = true;
@@ -301,7 +305,18 @@ TEST_F(SystemWorkspaceTest, SettingsPanesAndWebSearchesGoWhereThisDesktopHasACou
             EXPECT_EQ(outcome.error().reason, QStringLiteral("This Mac has no settings page for that."));
         }
     }
-    EXPECT_EQ(QCoro::waitFor(system.settingsExtensions()), std::nullopt);
+    const auto panes = QCoro::waitFor(system.settingsExtensions());
+    ASSERT_TRUE(panes);
+    EXPECT_TRUE(panes->contains("com.apple.Sound-Settings.extension"));
+    EXPECT_FALSE(panes->contains("com.apple.Siri-Settings.extension"));
+    EXPECT_FALSE(panes->contains("com.apple.settings.PrivacySecurity.extension"));
+    // Settings links open with the settings program, where there is one.
+    const QUrl sound("x-apple.systempreferences:com.apple.Sound-Settings.extension");
+    handOver->hasSettings = true;
+    EXPECT_EQ(QCoro::waitFor(system.defaultAppForLink(sound)),
+              QUrl::fromLocalFile("/usr/bin/gnome-control-center"));
+    handOver->hasSettings = false;
+    EXPECT_EQ(QCoro::waitFor(system.defaultAppForLink(sound)), std::nullopt);
 
     const QUrl search(QStringLiteral("x-web-search://?cats%20%26%20dogs"));
     const auto unsupplied = QCoro::waitFor(system.openWebSearch(search));
