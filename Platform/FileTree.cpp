@@ -1,5 +1,10 @@
 #include "Platform/FileTree.h"
 
+#include "Platform/FileDescriptor.h"
+#include "Platform/Paths.h"
+#include "Platform/TreeRemoval.h"
+
+#include <QDir>
 #include <QFile>
 
 #include <cerrno>
@@ -172,23 +177,6 @@ int copyItem(const QByteArray &from, const QByteArray &to)
     return 0;
 }
 
-int removeItem(const QByteArray &path)
-{
-    struct stat facts { };
-    if (::lstat(path.constData(), &facts) != 0)
-        return errno;
-    if (!S_ISDIR(facts.st_mode))
-        return ::unlink(path.constData()) == 0 ? 0 : errno;
-    QList<QByteArray> names;
-    if (const int listed = folderNames(path, &names); listed != 0)
-        return listed;
-    for (const QByteArray &name : names) {
-        if (const int removed = removeItem(joined(path, name)); removed != 0)
-            return removed;
-    }
-    return ::rmdir(path.constData()) == 0 ? 0 : errno;
-}
-
 bool walkBelow(const QByteArray &folder, const QString &relative,
                const std::function<WalkStep(const QString &, const struct stat &)> &visit)
 {
@@ -220,14 +208,20 @@ int copyTree(const QString &from, const QString &to)
 
 int removeTree(const QString &path)
 {
-    return removeItem(QFile::encodeName(path));
+    // Removed relative to its open parent, so a link is never followed and nothing mounted inside is
+    // entered.
+    const QString cleaned = QDir::cleanPath(path);
+    const FileDescriptor parent(
+        ::open(QFile::encodeName(parentPath(cleaned)).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!parent)
+        return errno;
+    return treeRemoval::removeEntry(parent.get(), QFile::encodeName(itemName(cleaned)));
 }
 
-int writeNewFile(const QString &path, const QByteArray &bytes, mode_t mode)
+int writeNewFileAt(int folder, const QByteArray &name, const QByteArray &bytes, mode_t mode)
 {
-    const QByteArray native = QFile::encodeName(path);
     const int descriptor
-        = ::open(native.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+        = ::openat(folder, name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
     if (descriptor < 0)
         return errno;
     int error = 0;
@@ -244,8 +238,13 @@ int writeNewFile(const QString &path, const QByteArray &bytes, mode_t mode)
     if (::close(descriptor) != 0 && error == 0)
         error = errno;
     if (error != 0)
-        ::unlink(native.constData());
+        ::unlinkat(folder, name.constData(), 0);
     return error;
+}
+
+int writeNewFile(const QString &path, const QByteArray &bytes, mode_t mode)
+{
+    return writeNewFileAt(AT_FDCWD, QFile::encodeName(path), bytes, mode);
 }
 
 bool walkTree(const QString &folder,

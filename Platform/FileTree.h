@@ -25,6 +25,8 @@ int removeTree(const QString &path);
 // (permission bits `mode`, less the process's umask). 0 or the errno value; a file that could not be
 // written whole is removed again.
 int writeNewFile(const QString &path, const QByteArray &bytes, mode_t mode);
+// The same for the entry `name` of the open folder `folder` (or AT_FDCWD).
+int writeNewFileAt(int folder, const QByteArray &name, const QByteArray &bytes, mode_t mode);
 
 enum class WalkStep {
     into, // go on, into this entry when it is a folder

@@ -2,6 +2,7 @@
 
 #include "Platform/FileDescriptor.h"
 #include "Platform/FileSystem.h"
+#include "Platform/FileTree.h"
 #include "Platform/Paths.h"
 #include "Platform/TrashNames.h"
 
@@ -80,22 +81,6 @@ Expected<FolderRef, SystemError> openReal(const QString &path)
 QString currentPathOf(const Folder &folder, const QString &fallback)
 {
     return folder.currentPath().value_or(fallback);
-}
-
-// Writes the whole text to a new file of the folder; never through a link, never over anything.
-int writeNewFile(const Folder &folder, const QByteArray &name, const QByteArray &text)
-{
-    FileDescriptor descriptor(::openat(folder.descriptor(), name.constData(),
-                                       O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
-    if (!descriptor)
-        return errno;
-    const ssize_t written = ::write(descriptor.get(), text.constData(), size_t(text.size()));
-    const int writeError = errno;
-    if (descriptor.close() != 0 || written != text.size()) {
-        ::unlinkat(folder.descriptor(), name.constData(), 0);
-        return written < 0 ? writeError : EIO;
-    }
-    return 0;
 }
 
 // The whole of a small regular file of the folder, not through a link; nothing when it cannot be read.
@@ -235,7 +220,8 @@ Expected<FreedesktopTrash::Placed, SystemError> FreedesktopTrash::place(
     placed.infoText = infoText(infoPathOf(folderInInfo, name), now);
     for (int attempt = 1; attempt <= trashNames::mostAttempts; ++attempt) {
         const QByteArray candidate = trashNames::candidate(name, attempt);
-        if (const int written = writeNewFile(*placed.info, infoName(candidate), placed.infoText);
+        if (const int written
+            = writeNewFileAt(placed.info->descriptor(), infoName(candidate), placed.infoText, 0600);
             written != 0) {
             if (written == EEXIST)
                 continue;

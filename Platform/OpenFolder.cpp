@@ -21,20 +21,32 @@ size_t qHash(const FileIdentity &identity, size_t seed)
     return qHashMulti(seed, identity.device, identity.inode);
 }
 
-std::optional<QList<QByteArray>> Folder::entryNameBytes() const
+std::optional<QList<QByteArray>> folderEntryNames(int folder)
 {
-    const FolderStream stream = FolderStream::duplicateOf(descriptor());
+    const FolderStream stream = FolderStream::duplicateOf(folder);
     if (!stream)
         return std::nullopt;
     QList<QByteArray> names;
-    errno = 0;
-    while (const dirent *entry = ::readdir(stream.get())) {
+    while (true) {
+        // readdir tells its end from a failure only through errno.
+        errno = 0;
+        const dirent *entry = ::readdir(stream.get());
+        if (!entry)
+            break;
         const char *name = entry->d_name;
         if (name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0)))
             continue;
         names << QByteArray(name);
     }
+    // A listing cut short is not the folder's contents.
+    if (errno != 0)
+        return std::nullopt;
     return names;
+}
+
+std::optional<QList<QByteArray>> Folder::entryNameBytes() const
+{
+    return folderEntryNames(descriptor());
 }
 
 std::optional<QStringList> Folder::entryNames(QStringList *notText) const

@@ -26,6 +26,10 @@ size_t qHash(const FileIdentity &identity, size_t seed = 0);
 
 enum class EntryKind { file, folder, link, other };
 
+// The entry names of the open folder `folder` as bytes, without "." and ".."; none when it cannot be
+// read whole (errno is kept for the caller). The descriptor itself is not moved or closed.
+std::optional<QList<QByteArray>> folderEntryNames(int folder);
+
 class Folder {
 public:
     explicit Folder(int descriptor)

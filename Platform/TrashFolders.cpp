@@ -2,6 +2,7 @@
 
 #include "Platform/FileDescriptor.h"
 #include "Platform/OnThisMachine.h"
+#include "Platform/OpenFolder.h"
 #include "Platform/TreeRemoval.h"
 
 #include <QByteArray>
@@ -34,26 +35,6 @@ QByteArray unescapedMountPoint(const QByteArray &field)
         result.append(field[i]);
     }
     return result;
-}
-
-// The entries of the open folder, "." and ".." left out; none when it cannot be listed.
-std::optional<QList<QByteArray>> trashEntryNames(int folder)
-{
-    FolderStream listing = FolderStream::duplicateOf(folder);
-    if (!listing)
-        return std::nullopt;
-    QList<QByteArray> names;
-    while (true) {
-        errno = 0;
-        const dirent *entry = ::readdir(listing.get());
-        if (!entry)
-            break;
-        if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0)
-            names.append(QByteArray(entry->d_name));
-    }
-    if (errno != 0)
-        return std::nullopt;
-    return names;
 }
 
 // The folder `name` inside the open folder, opened without following a link.
@@ -127,7 +108,7 @@ std::optional<TrashTally> tallyTrash(const QStringList &folders)
                 continue;
             return std::nullopt;
         }
-        const auto names = trashEntryNames(files.get());
+        const auto names = folderEntryNames(files.get());
         if (!names)
             return std::nullopt;
         tally.items += names->size();
@@ -148,10 +129,10 @@ qint64 emptyTrashFolders(const QStringList &folders)
             const FileDescriptor inner = openTrashPart(trash.get(), part);
             if (!inner)
                 continue;
-            for (const QByteArray &name : trashEntryNames(inner.get()).value_or(QList<QByteArray>()))
+            for (const QByteArray &name : folderEntryNames(inner.get()).value_or(QList<QByteArray>()))
                 treeRemoval::removeEntry(inner.get(), name);
             if (std::strcmp(part, "files") == 0)
-                left += trashEntryNames(inner.get()).value_or(QList<QByteArray>()).size();
+                left += folderEntryNames(inner.get()).value_or(QList<QByteArray>()).size();
         }
         ::unlinkat(trash.get(), "directorysizes", 0);
     }

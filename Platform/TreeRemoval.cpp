@@ -22,35 +22,55 @@ struct Level {
     bool emptied = true;
 };
 
+// The first failure of a removal; later ones do not replace it.
+struct FirstFailure {
+    int error = 0;
+    void note(int value)
+    {
+        if (error == 0)
+            error = value != 0 ? value : EIO;
+    }
+};
+
 // Opens the folder `name` of `parent` for emptying, never through a link and never across a mount point
-// (what is mounted there is not ours to remove).
-platform::FolderStream openForEmptying(int parent, const QByteArray &name, const struct stat &status)
+// (what is mounted there is not ours to remove: EXDEV).
+platform::FolderStream openForEmptying(int parent, const QByteArray &name, const struct stat &status,
+                                       FirstFailure &failure)
 {
     struct stat parentStatus { };
-    if (::fstat(parent, &parentStatus) != 0 || parentStatus.st_dev != status.st_dev)
+    if (::fstat(parent, &parentStatus) != 0) {
+        failure.note(errno);
         return {};
-    return platform::FolderStream(platform::FileDescriptor(
+    }
+    if (parentStatus.st_dev != status.st_dev) {
+        failure.note(EXDEV);
+        return {};
+    }
+    platform::FolderStream opened(platform::FileDescriptor(
         ::openat(parent, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC)));
+    if (!opened)
+        failure.note(errno);
+    return opened;
 }
 
 } // namespace
 
-bool removeEntry(int folder, const QByteArray &name)
+int removeEntry(int folder, const QByteArray &name)
 {
     struct stat status { };
     if (::fstatat(folder, name.constData(), &status, AT_SYMLINK_NOFOLLOW) != 0)
-        return errno == ENOENT;
+        return errno;
     if (!S_ISDIR(status.st_mode))
-        return ::unlinkat(folder, name.constData(), 0) == 0;
+        return ::unlinkat(folder, name.constData(), 0) == 0 ? 0 : errno;
 
     // The folders being emptied, outermost first. The walk keeps its own stack, so a deep tree costs
     // one open folder per level and no call depth; a level that cannot be opened is simply not removed.
+    FirstFailure failure;
     std::vector<Level> levels;
-    platform::FolderStream top = openForEmptying(folder, name, status);
+    platform::FolderStream top = openForEmptying(folder, name, status, failure);
     if (!top)
-        return false;
+        return failure.error;
     levels.push_back({ std::move(top), name });
-    bool removed = false;
     while (!levels.empty()) {
         const int here = levels.back().listing.descriptor();
         errno = 0;
@@ -60,12 +80,16 @@ bool removeEntry(int folder, const QByteArray &name)
             const QByteArray child(entry->d_name);
             struct stat childStatus { };
             if (::fstatat(here, child.constData(), &childStatus, AT_SYMLINK_NOFOLLOW) != 0) {
-                if (errno != ENOENT)
+                if (errno != ENOENT) {
+                    failure.note(errno);
                     levels.back().emptied = false;
+                }
             } else if (!S_ISDIR(childStatus.st_mode)) {
-                if (::unlinkat(here, child.constData(), 0) != 0)
+                if (::unlinkat(here, child.constData(), 0) != 0) {
+                    failure.note(errno);
                     levels.back().emptied = false;
-            } else if (platform::FolderStream inner = openForEmptying(here, child, childStatus)) {
+                }
+            } else if (platform::FolderStream inner = openForEmptying(here, child, childStatus, failure)) {
                 levels.push_back({ std::move(inner), child });
             } else {
                 levels.back().emptied = false;
@@ -73,17 +97,24 @@ bool removeEntry(int folder, const QByteArray &name)
             continue;
         }
         // The listing has ended (or failed: then the folder is not known to be empty).
+        if (errno != 0)
+            failure.note(errno);
         const bool emptied = levels.back().emptied && errno == 0;
         const QByteArray leaving = levels.back().name;
         levels.pop_back(); // closes its listing
         const int parent = levels.empty() ? folder : levels.back().listing.descriptor();
-        const bool gone = emptied && ::unlinkat(parent, leaving.constData(), AT_REMOVEDIR) == 0;
-        if (levels.empty())
-            removed = gone;
-        else if (!gone)
+        bool gone = false;
+        if (emptied) {
+            gone = ::unlinkat(parent, leaving.constData(), AT_REMOVEDIR) == 0;
+            if (!gone)
+                failure.note(errno);
+        }
+        if (!gone && !levels.empty())
             levels.back().emptied = false;
+        if (!gone && levels.empty())
+            failure.note(EIO);
     }
-    return removed;
+    return failure.error;
 }
 
 } // namespace orvane::platform::treeRemoval

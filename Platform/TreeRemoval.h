@@ -7,8 +7,10 @@
 
 namespace orvane::platform::treeRemoval {
 
-// Removes the entry `name` of the open folder `folder` and, when it is a folder, all it holds.
-// True when the entry is gone.
-bool removeEntry(int folder, const QByteArray &name);
+// Removes the entry `name` of the open folder `folder` and, when it is a folder, all it holds. 0 when the
+// entry is gone, else the errno value of the first failure: ENOENT when there was no such entry, EXDEV
+// when a file system is mounted inside (it is left as it is, and so is the folder holding it). What can go
+// goes even after a failure.
+int removeEntry(int folder, const QByteArray &name);
 
 } // namespace orvane::platform::treeRemoval

@@ -123,7 +123,7 @@ qint64 RecentlyDeleted::remove(const QList<Slot> &chosen) const
                 || ::fstatat(group.get(), slotName.constData(), &status, AT_SYMLINK_NOFOLLOW) != 0
                 || !S_ISDIR(status.st_mode))
                 continue;
-            if (platform::treeRemoval::removeEntry(group.get(), slotName))
+            if (platform::treeRemoval::removeEntry(group.get(), slotName) == 0)
                 ++removed;
         }
         // The plan folder goes with its last slot.

@@ -7,7 +7,11 @@
 
 #include <cerrno>
 #include <gtest/gtest.h>
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/wait.h>
 #include <sys/xattr.h>
+#include <unistd.h>
 
 using namespace orvane;
 using namespace orvane::testing;
@@ -20,6 +24,15 @@ QByteArray attribute(const QString &path, const char *name)
     const ssize_t length = ::lgetxattr(QFile::encodeName(path).constData(), name, value, sizeof value);
     return length < 0 ? QByteArray() : QByteArray(value, length);
 }
+
+// How the child of the mount test ended, as its exit status.
+enum MountCase : int {
+    removalRefused = 0, // EXDEV, the mounted file kept, the rest removed
+    cannotMount = 77, // no private mount namespace or tmpfs here: the case cannot be shown
+    mountedFileGone = 1,
+    wrongResult = 2,
+    restKept = 3,
+};
 
 } // namespace
 
@@ -81,4 +94,59 @@ TEST(FileTreeTest, WalksParentsFirstAndWritesOnlyNewFiles)
     EXPECT_EQ(platform::writeNewFile(home.path("Top/dangling"), "through the link", 0644), EEXIST);
     EXPECT_FALSE(QFileInfo::exists(home.path("Top/nowhere")));
     EXPECT_FALSE(platform::isLocked(home.path("Top/dangling")));
+}
+
+// A file system mounted somewhere inside a folder is not the folder's to remove: removing the folder
+// leaves what is mounted (and the folders holding it) and says so, and removes everything else. Shown in
+// a child in its own mount namespace, so nothing mounted outlives it.
+TEST(FileTreeTest, RemovingATreeNeverEntersAMountedFileSystem)
+{
+    HomeBuilder home;
+    home.file("Tree/a.txt").file("Tree/Deep/b.txt").folder("Tree/Deep/Mounted").file("Tree/Other/c.txt");
+    ASSERT_TRUE(home.ok()) << home.errorText().toStdString();
+    const QByteArray tree = QFile::encodeName(home.path("Tree"));
+    const QByteArray mounted = QFile::encodeName(home.path("Tree/Deep/Mounted"));
+
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0
+            || ::mount("tmpfs", mounted.constData(), "tmpfs", 0, "size=1m") != 0)
+            ::_exit(cannotMount);
+        QFile kept(QFile::decodeName(mounted) + QStringLiteral("/kept.txt"));
+        if (!kept.open(QIODevice::WriteOnly) || kept.write("kept") != 4)
+            ::_exit(cannotMount);
+        kept.close();
+        const int removed = platform::removeTree(QFile::decodeName(tree));
+        if (!QFileInfo::exists(kept.fileName()))
+            ::_exit(mountedFileGone);
+        if (removed != EXDEV)
+            ::_exit(wrongResult);
+        if (QFileInfo::exists(QFile::decodeName(tree) + QStringLiteral("/a.txt"))
+            || QFileInfo::exists(QFile::decodeName(tree) + QStringLiteral("/Other"))
+            || QFileInfo::exists(QFile::decodeName(tree) + QStringLiteral("/Deep/b.txt")))
+            ::_exit(restKept);
+        ::umount(mounted.constData());
+        ::_exit(removalRefused);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == cannotMount)
+        GTEST_SKIP() << "this machine gives no private mount namespace";
+    EXPECT_EQ(WEXITSTATUS(status), removalRefused);
+}
+
+// The first failure is the answer, a missing item is ENOENT, and a plain file or link goes as itself.
+TEST(FileTreeTest, RemovingATreeAnswersTheFirstFailure)
+{
+    HomeBuilder home;
+    home.file("Tree/a.txt").symlink("Tree/link", "/etc").file("Lone.txt");
+    ASSERT_TRUE(home.ok()) << home.errorText().toStdString();
+    EXPECT_EQ(platform::removeTree(home.path("Missing")), ENOENT);
+    EXPECT_EQ(platform::removeTree(home.path("Lone.txt")), 0);
+    EXPECT_FALSE(QFileInfo::exists(home.path("Lone.txt")));
+    EXPECT_EQ(platform::removeTree(home.path("Tree/") + QStringLiteral("/")), 0);
+    EXPECT_FALSE(QFileInfo::exists(home.path("Tree")));
+    EXPECT_TRUE(QFileInfo::exists(QStringLiteral("/etc")));
 }
