@@ -6,7 +6,9 @@
 //   less than ps does. The "Time" column of these three is processor time, not wall time.
 // - RecordAfterAYear: writes a year of minute points through the record (with its roll-ups and
 //   pruning) once, reports the bytes on disk, then times a range query over the whole year.
-// - HistoryLoadAfterAYear: the history model's read of every span of that record.
+// - HistoryLoadAfterAYear: the history model's read of every span of a record holding what a year of
+//   writes leaves (367 days of hours, 32 days of quarter hours, 26 hours of minutes), stored at once, so
+//   that the figure does not wait for half a million writes.
 #include "OrvaneAgentUI/Health/HealthHistoryModel.h"
 #include "OrvaneSpec/Concurrency/ManualClock.h"
 #include "OrvaneVitals/HealthRecord.h"
@@ -102,11 +104,11 @@ void ProgramRun(benchmark::State &state, std::vector<const char *> argv)
     }
 }
 
-HealthPoint minutePoint(qint64 start)
+HealthPoint minutePoint(qint64 start, double seconds = 60)
 {
     HealthPoint point;
     point.start = QDateTime::fromSecsSinceEpoch(start, Qt::UTC);
-    point.seconds = 60;
+    point.seconds = seconds;
     point.cpu = 0.1 + double(start % 7) / 100;
     point.cpuPeak = point.cpu + 0.2;
     point.memory = 0.55;
@@ -139,6 +141,27 @@ vitals::HealthRecord &yearRecord()
     return record;
 }
 
+// The same year as the record keeps it after pruning, each grain stored in one go.
+vitals::HealthRecord &keptYearRecord()
+{
+    static QTemporaryDir folder;
+    static vitals::HealthRecord record(folder.filePath(QStringLiteral("Health")));
+    static const bool seeded = [] {
+        QList<QList<HealthPoint>> grains;
+        for (const vitals::HealthRecord::Grain &grain : vitals::HealthRecord::grains()) {
+            QList<HealthPoint> points;
+            const auto step = qint64(grain.seconds);
+            for (qint64 start = yearEnd - qint64(grain.keep) / step * step; start < yearEnd; start += step)
+                points.append(minutePoint(start, grain.seconds));
+            grains.append(points);
+        }
+        QCoro::waitFor(record.seed(grains.value(2), grains.value(1), grains.value(0)));
+        return true;
+    }();
+    Q_UNUSED(seeded);
+    return record;
+}
+
 void RecordAfterAYear(benchmark::State &state)
 {
     static const double writeSeconds = [] {
@@ -163,7 +186,7 @@ void RecordAfterAYear(benchmark::State &state)
 // and summed up. Target: under 1 % of the period (600 ms).
 void HistoryLoadAfterAYear(benchmark::State &state)
 {
-    std::shared_ptr<HealthRecordReading> record(std::shared_ptr<void>(), &yearRecord());
+    std::shared_ptr<HealthRecordReading> record(std::shared_ptr<void>(), &keptYearRecord());
     agentui::HealthHistoryModel model(record, [] { return QDateTime::fromSecsSinceEpoch(yearEnd, Qt::UTC); });
     qsizetype shown = 0;
     for (auto _ : state) {

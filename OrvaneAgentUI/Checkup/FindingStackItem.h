@@ -1,6 +1,7 @@
 // The overlapping icons of up to five findings, drawn in one layer: behind every icon but the first a
 // rounded square 1.75 points wider is erased (destination-out), so each icon stands clear of the one it
-// overlaps whatever lies under the row. Draws on the software renderer too.
+// overlaps whatever lies under the row; the whole row casts one faint shadow. Draws on the software
+// renderer too.
 #pragma once
 
 #include <QQuickPaintedItem>
@@ -19,6 +20,8 @@ public:
     static constexpr int shown = 5;
     static constexpr double iconSize = 24;
     static constexpr double overlap = 8;
+    static constexpr double shadowOpacity = 0.12;
+    static constexpr double shadowOffset = 0.5;
 
     explicit FindingStackItem(QQuickItem *parent = nullptr);
 
@@ -30,6 +33,8 @@ signals:
     void iconsChanged();
 
 private:
+    void paintIcons(QPainter &painter, double ratio) const;
+
     QStringList m_icons;
 };
 

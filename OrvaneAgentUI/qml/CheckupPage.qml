@@ -12,18 +12,32 @@ Item {
     id: page
 
     required property CheckupPageState state
-    // The live gauges of the Health page, given by the shell (none here shows a placeholder-free gap).
-    property Component gauges: null
-    // The balance button, given by the shell while there is a Balance the Load model.
-    property Component balanceButton: null
-    // Whether the page is on screen; the model starts and stops its work with it.
+    // The live vitals and the stored record the "Right now" gauges show; without vitals there are none.
+    property VitalsModel vitals: null
+    property HealthHistoryModel history: null
+    // The Balance the Load flow; the heading's balance button is there only while there is one.
+    property BalanceModel balance: null
+    property ProcessLook look: null
+    // Whether the page is on screen; the model starts and stops its work with it, and the vitals
+    // follow the processes only while it is.
     property bool shown: true
     // Opens the score's explanation at once (for pictures of it).
     property bool explainsScore: false
 
-    onShownChanged: if (page.state) page.state.model.pageShown = page.shown
-    Component.onCompleted: if (page.state) page.state.model.pageShown = page.shown
-    Component.onDestruction: if (page.state) page.state.model.pageShown = false
+    function tellShown(shown: bool) {
+        if (page.state)
+            page.state.model.pageShown = shown
+        if (page.vitals)
+            page.vitals.showsProcesses = shown
+    }
+
+    onShownChanged: page.tellShown(page.shown)
+    Component.onCompleted: {
+        page.tellShown(page.shown)
+        if (page.vitals)
+            page.vitals.ensureSampling()
+    }
+    Component.onDestruction: page.tellShown(false)
 
     Column {
         anchors.fill: parent
@@ -54,10 +68,25 @@ Item {
                 y: 22 + (heading.implicitHeight - height) / 2
                 spacing: actions.compact ? 10 : 18
 
-                Loader {
-                    anchors.verticalCenter: parent.verticalCenter
-                    active: page.balanceButton !== null
-                    sourceComponent: page.balanceButton
+                // Made only while there is a flow to balance.
+                Repeater {
+                    model: page.balance !== null && page.look !== null ? 1 : 0
+
+                    // A holder, so that the repeater hands nothing to the button's own `model`.
+                    Item {
+                        anchors.verticalCenter: parent.verticalCenter
+                        implicitWidth: balanceButton.implicitWidth
+                        implicitHeight: balanceButton.implicitHeight
+
+                        QuonBalanceButton {
+                            id: balanceButton
+
+                            anchors.fill: parent
+                            model: page.balance
+                            look: page.look
+                            compact: actions.compact
+                        }
+                    }
                 }
 
                 ScoreBadge {
@@ -161,15 +190,21 @@ Item {
 
                     SectionHeader {
                         width: parent.width
-                        visible: page.gauges !== null
+                        visible: page.vitals !== null
                         title: qsTr("Right now")
                     }
 
-                    Loader {
-                        width: parent.width
-                        active: page.gauges !== null
-                        visible: active
-                        sourceComponent: page.gauges
+                    // Made only while there are vitals to show.
+                    Repeater {
+                        model: page.vitals !== null ? 1 : 0
+
+                        HealthGauges {
+                            objectName: "gauges"
+                            width: overviewColumn.width
+                            vitals: page.vitals
+                            history: page.history
+                            live: page.shown
+                        }
                     }
 
                     SectionHeader {

@@ -127,9 +127,10 @@ SettingsCard {
                         visible: (connectionRow.modelData.action ?? "").length > 0
                         text: connectionRow.modelData.action ?? ""
                         enabled: !connections.model.isAsking
-                        ToolTip.visible: hovered
+                        PageHelp.text: connectionRow.modelData.help ?? ""
+                        ToolTip.visible: hovered && PageHelp.shown.length > 0
                         ToolTip.delay: 800
-                        ToolTip.text: connectionRow.modelData.help ?? ""
+                        ToolTip.text: PageHelp.shown
                         onClicked: {
                             if (connectionRow.modelData.action === "Connect")
                                 connections.model.startConnect(connectionRow.modelData.connection)

@@ -1,11 +1,13 @@
 pragma ComponentBehavior: Bound
 
 import QtQuick
+import QtQuick.Controls
 import OrvaneDesign
 import OrvaneAgentUI
 
 // The icons of up to five findings, overlapping with a thin gap cut around each, and "+N" for the rest,
-// with a faint shadow under the row. Read out as the titles of all the findings.
+// with a faint shadow under the row. Each icon's hover help is its finding's title; the row is read out
+// as the titles of all the findings.
 Row {
     id: stack
 
@@ -21,6 +23,29 @@ Row {
         width: implicitWidth
         height: 26
         icons: stack.findings.map(f => f.icon)
+
+        Repeater {
+            model: stack.findings.slice(0, 5)
+
+            Item {
+                id: spot
+
+                required property var modelData
+                required property int index
+
+                objectName: "findingIconHelp" + spot.index
+                x: spot.index * 16
+                width: 24
+                height: icons.height
+                ToolTip.visible: hover.hovered
+                ToolTip.delay: 600
+                ToolTip.text: spot.modelData.title
+
+                HoverHandler {
+                    id: hover
+                }
+            }
+        }
     }
 
     Text {

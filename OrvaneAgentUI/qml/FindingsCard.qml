@@ -125,8 +125,10 @@ Item {
                     rotation: card.open ? 180 : 0
 
                     Behavior on rotation {
-                        enabled: !Appearance.reduceMotion
-                        NumberAnimation { duration: 250; easing.type: Easing.OutCubic }
+                        NumberAnimation {
+                            duration: Motion.durationOf("disclosure", Motion.reduceMotion)
+                            easing: Motion.easingOf("disclosure", Motion.reduceMotion)
+                        }
                     }
                 }
             }

@@ -65,9 +65,10 @@ Item {
                             SurfaceButton {
                                 visible: sourceRow.modelData.control === "settings"
                                 text: qsTr("Open System Settings")
-                                ToolTip.visible: hovered
+                                PageHelp.text: sourceRow.modelData.help
+                                ToolTip.visible: hovered && PageHelp.shown.length > 0
                                 ToolTip.delay: 800
-                                ToolTip.text: sourceRow.modelData.help
+                                ToolTip.text: PageHelp.shown
                                 onClicked: page.state.openSettingsFor(sourceRow.modelData.source)
                             }
 
@@ -107,9 +108,10 @@ Item {
                     objectName: "knowledge.erase"
                     text: qsTr("Erase\u2026")
                     enabled: page.state.canErase
-                    ToolTip.visible: hovered
+                    PageHelp.text: qsTr("Deletes Orvane's whole index of your work")
+                    ToolTip.visible: hovered && PageHelp.shown.length > 0
                     ToolTip.delay: 800
-                    ToolTip.text: qsTr("Deletes Orvane's whole index of your work")
+                    ToolTip.text: PageHelp.shown
                     onClicked: page.state.asksToErase = true
                 }
             }
@@ -142,8 +144,10 @@ Item {
             padding: 14
 
             SurfaceButton {
+                objectName: "knowledge.confirmErase.erase"
                 text: qsTr("Erase")
                 prominent: true
+                destructive: true
                 onClicked: {
                     page.state.erase()
                     confirm.close()

@@ -91,14 +91,27 @@ Item {
                     width: parent.width - 44 - 16
                     spacing: 4
 
-                    Redacted {
+                    // Its digits roll when the count changes.
+                    RollingText {
+                        id: countLine
+
+                        property bool hidden: !page.state.isLoaded
+
                         objectName: "privacy.countLine"
                         width: parent.width
-                        hidden: !page.state.isLoaded
                         text: page.state.countLine
                         font.family: Appearance.fontFamily
                         font.pixelSize: TextStyle.title2
                         font.weight: Font.DemiBold
+                        color: countLine.hidden ? "transparent" : Appearance.text
+
+                        Rectangle {
+                            visible: countLine.hidden
+                            width: Math.min(countLine.implicitWidth, countLine.width)
+                            height: countLine.height
+                            radius: 4
+                            color: Appearance.quaternaryFill
+                        }
                     }
 
                     CardRows {

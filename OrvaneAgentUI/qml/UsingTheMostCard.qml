@@ -93,29 +93,91 @@ PageCard {
         Figure84 { text: HealthWords.secondHead(card.ranking); font.pixelSize: TextStyle.callout; color: Appearance.secondaryText }
     }
 
+    // The shown slots, one element per row id, so that an app keeps its row when it changes places and
+    // the row slides to its new slot. A new ranking starts the rows afresh instead of sliding them.
+    ListModel {
+        id: slots
+    }
+
+    property int slotsRanking: -1
+
+    function placeSlots() {
+        const rows = card.using.rows
+        if (card.slotsRanking !== card.ranking) {
+            slots.clear()
+            card.slotsRanking = card.ranking
+        }
+        for (let i = slots.count - 1; i >= 0; --i) {
+            const id = slots.get(i).slotId
+            if (!rows.some(row => row.id === id))
+                slots.remove(i)
+        }
+        for (let i = 0; i < rows.length; ++i) {
+            const row = rows[i]
+            const fields = {
+                "slotId": row.id, "present": row.present, "name": row.name, "first": row.first,
+                "second": row.second, "resident": row.resident, "help": row.help
+            }
+            let at = -1
+            for (let j = i; j < slots.count; ++j) {
+                if (slots.get(j).slotId === row.id) {
+                    at = j
+                    break
+                }
+            }
+            if (at < 0) {
+                slots.insert(i, fields)
+                continue
+            }
+            if (at !== i)
+                slots.move(at, i, 1)
+            slots.set(i, fields)
+        }
+    }
+
+    onUsingChanged: card.placeSlots()
+    Component.onCompleted: card.placeSlots()
+
     Item {
         width: parent.width
         implicitHeight: rows.implicitHeight
 
-        Column {
+        Item {
             id: rows
 
+            readonly property int pitch: 24 + 8
+
             width: parent.width
-            spacing: 8
+            implicitHeight: slots.count > 0 ? slots.count * rows.pitch - 8 : 0
 
             Repeater {
-                model: card.using.rows
+                model: slots
 
                 Item {
                     id: row
 
-                    required property var modelData
+                    required property int index
+                    required property bool present
+                    required property string name
+                    required property string first
+                    required property string second
+                    required property bool resident
+                    required property string help
 
-                    objectName: "processes.row" + modelData.index
+                    objectName: "processes.row" + row.index
+                    y: row.index * rows.pitch
                     width: rows.width
                     height: 24
-                    opacity: modelData.present ? 1 : 0
-                    Accessible.ignored: !modelData.present
+                    opacity: row.present ? 1 : 0
+                    Accessible.ignored: !row.present
+
+                    // Rows slide when apps enter, leave or change places.
+                    Behavior on y {
+                        NumberAnimation {
+                            duration: Motion.durationOf("layout", Motion.reduceMotion)
+                            easing: Motion.easingOf("layout", Motion.reduceMotion)
+                        }
+                    }
 
                     SymbolImage {
                         id: icon
@@ -134,7 +196,7 @@ PageCard {
                         anchors.right: figures.left
                         anchors.rightMargin: 8
                         anchors.verticalCenter: parent.verticalCenter
-                        text: row.modelData.name
+                        text: row.name
                         elide: Text.ElideRight
                         font.family: Appearance.fontFamily
                         font.pixelSize: TextStyle.body
@@ -148,12 +210,12 @@ PageCard {
                         anchors.verticalCenter: parent.verticalCenter
                         spacing: 10
 
-                        Figure84 { text: row.modelData.first; color: Appearance.text }
+                        Figure84 { text: row.first; color: Appearance.text }
                         Figure84 {
-                            text: row.modelData.second
-                            color: row.modelData.resident ? Appearance.tertiaryText : Appearance.secondaryText
-                            ToolTip.visible: row.modelData.help.length > 0 && hover.hovered && card.live
-                            ToolTip.text: row.modelData.help
+                            text: row.second
+                            color: row.resident ? Appearance.tertiaryText : Appearance.secondaryText
+                            ToolTip.visible: row.help.length > 0 && hover.hovered && card.live
+                            ToolTip.text: row.help
 
                             HoverHandler { id: hover }
                         }

@@ -81,6 +81,7 @@ MotionTokens::MotionTokens(QObject *parent)
     , m_page(new MotionSpring(Motion::page, this))
     , m_reduced(new MotionSpring(Motion::reduced, this))
     , m_givesWay(new MotionSpring(Motion::givesWay, this))
+    , m_disclosure(new MotionSpring(Motion::disclosure, this))
 {
     m_layout->setObjectName(QStringLiteral("layout"));
     m_state->setObjectName(QStringLiteral("state"));
@@ -88,6 +89,7 @@ MotionTokens::MotionTokens(QObject *parent)
     m_page->setObjectName(QStringLiteral("page"));
     m_reduced->setObjectName(QStringLiteral("reduced"));
     m_givesWay->setObjectName(QStringLiteral("givesWay"));
+    m_disclosure->setObjectName(QStringLiteral("disclosure"));
 }
 
 MotionTokens &MotionTokens::shared()
@@ -131,7 +133,8 @@ QObject *MotionTokens::choose(QObject *spring) const
 
 MotionSpring *MotionTokens::named(const QString &name) const
 {
-    for (MotionSpring *spring : { m_layout, m_state, m_arrival, m_page, m_reduced, m_givesWay }) {
+    for (MotionSpring *spring :
+         { m_layout, m_state, m_arrival, m_page, m_reduced, m_givesWay, m_disclosure }) {
         if (spring->objectName() == name)
             return spring;
     }

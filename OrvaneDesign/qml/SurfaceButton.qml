@@ -6,7 +6,7 @@ import QtQuick.Controls
 
 // A button on the shared surfaces: the drawn surface, or the accent fill when prominent. `large` is the
 // large control size. Disabled buttons draw at half opacity. A `symbol` name draws that symbol before the
-// label; a `destructive` one (a button that deletes) has its label in red.
+// label; a `destructive` one (a button that deletes) has its label in red, or, when prominent, a red fill.
 AbstractButton {
     id: button
 
@@ -27,6 +27,7 @@ AbstractButton {
 
     readonly property real labelSize: large ? 14 : 13
     readonly property color labelColor: prominent ? Appearance.accentText : destructive ? Appearance.red : Appearance.text
+    readonly property color fillColor: destructive ? Appearance.red : Appearance.accent
     readonly property real glyphWidth: symbol.length > 0 ? labelSize + 5 : 0
 
     TextMetrics {
@@ -58,6 +59,8 @@ AbstractButton {
 
             Text {
                 anchors.verticalCenter: parent.verticalCenter
+                // A symbol alone stands centred.
+                visible: button.text.length > 0
                 width: Math.min(Math.ceil(labelMetrics.advanceWidth) + 1,
                                 button.availableWidth - button.glyphWidth)
                 text: button.text
@@ -83,7 +86,7 @@ AbstractButton {
             anchors.fill: parent
             radius: button.radius
             visible: button.prominent
-            color: button.down ? Qt.darker(Appearance.accent, 1.15) : Appearance.accent
+            color: button.down ? Qt.darker(button.fillColor, 1.15) : button.fillColor
             border.width: 0.75
             border.color: Qt.rgba(1, 1, 1, 0.18)
         }

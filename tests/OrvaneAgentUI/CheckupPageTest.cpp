@@ -1,15 +1,25 @@
 // The Checkup page in a QML engine: before the first checkup it shows the reading indicator and no
-// score badge or area grid; once the model has a checkup, the badge and the grid take their place.
+// score badge or area grid; once the model has a checkup, the badge and the grid take their place. The
+// live gauges and the balance button are there only with their models, the button compact when the
+// heading row is narrow, and the vitals follow the processes only while the page is shown.
 #include "OrvaneAgentUI/AgentUIModule.h"
+#include "OrvaneAgentUI/BalanceModel/BalanceModel.h"
+#include "OrvaneAgentUI/BalanceModel/ProcessLook.h"
 #include "OrvaneAgentUI/Checkup/CheckupModel.h"
 #include "OrvaneAgentUI/Checkup/CheckupPageState.h"
+#include "OrvaneAgentUI/Checkup/FindingStackItem.h"
+#include "OrvaneAgentUI/Health/VitalsModel.h"
 #include "OrvaneSpec/HealthServices/ActivityProviding.h"
 #include "OrvaneSpec/HealthServices/CheckupProviding.h"
 #include "Platform/DesktopApps.h"
+#include "ViewTestSupport.h"
 
+#include <QCoreApplication>
+#include <QPainter>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
+#include <QTest>
 #include <qcoro/qcorotask.h>
 
 #include <gtest/gtest.h>
@@ -46,6 +56,68 @@ public:
     platform::DesktopAppIndex index() const override { return {}; }
 };
 
+// A page over models that answer at once; the vitals and the balance flow are optional.
+struct PageWithNeighbours {
+    PageCheckups checkups;
+    PageActivity activity;
+    PageApps apps;
+    testing::QuietVitals vitalsSource;
+    CheckupModel model { checkups, activity, [] { return std::optional<VitalsSnapshot>(); }, {} };
+    CheckupPageState state { model, apps, QLocale(QLocale::English, QLocale::UnitedStates) };
+    VitalsModel vitals { vitalsSource, std::chrono::milliseconds(2000),
+                         [] { return std::chrono::steady_clock::time_point(); } };
+    BalanceModel balance { BalanceModel::Engine {
+                               []() -> QCoro::Task<std::optional<BalanceFound>> { co_return std::nullopt; },
+                               [](QList<BalanceCandidate>, LoadReading) -> QCoro::Task<BalanceOutcome> {
+                                   co_return {};
+                               },
+                               [](QList<LoadProcess>) -> QCoro::Task<QString> { co_return QString(); } },
+                           [](QList<BalanceCandidate>) -> QCoro::Task<bool> { co_return false; } };
+    ProcessLook look { { [](qint32, const QString &) { return QString(); }, [](qint32) { return QString(); },
+                         [](qint32) { return false; } } };
+    QQmlEngine engine;
+    std::unique_ptr<QObject> page;
+
+    PageWithNeighbours(int width, bool withVitals, bool withBalance, bool shown)
+    {
+        // No loops: the page's being shown only asks for the first checkup.
+        model.setWindowVisible(false);
+        installAgentUI(engine);
+        QQmlComponent component(&engine);
+        component.setData("import QtQuick\nimport OrvaneAgentUI\n"
+                          "CheckupPage { height: 900 }",
+                          QUrl());
+        QVariantMap properties { { QStringLiteral("state"), QVariant::fromValue(&state) },
+                                 { QStringLiteral("width"), width },
+                                 { QStringLiteral("shown"), shown } };
+        if (withVitals)
+            properties.insert(QStringLiteral("vitals"), QVariant::fromValue(&vitals));
+        if (withBalance) {
+            properties.insert(QStringLiteral("balance"), QVariant::fromValue(&balance));
+            properties.insert(QStringLiteral("look"), QVariant::fromValue(&look));
+        }
+        page.reset(component.createWithInitialProperties(properties));
+        EXPECT_TRUE(page) << component.errorString().toStdString();
+    }
+
+    ~PageWithNeighbours()
+    {
+        page.reset();
+        vitals.stopSampling();
+        QCoreApplication::processEvents();
+    }
+
+    QQuickItem *part(const char *name) const
+    {
+        return testing::findItem(qobject_cast<QQuickItem *>(page.get()), QString::fromLatin1(name));
+    }
+    bool shows(const char *name) const
+    {
+        QQuickItem *item = part(name);
+        return item && item->isVisible();
+    }
+};
+
 TEST(CheckupPageTest, BeforeAndAfterTheFirstCheckup)
 {
     PageCheckups checkups;
@@ -79,6 +151,85 @@ TEST(CheckupPageTest, BeforeAndAfterTheFirstCheckup)
     EXPECT_FALSE(visible("readingIndicator"));
     EXPECT_TRUE(visible("scoreBadge"));
     EXPECT_TRUE(visible("areaGrid"));
+}
+
+TEST(CheckupPageTest, FindingIconsCastAFaintShadowJustBelowThem)
+{
+    FindingStackItem stack;
+    stack.setIcons({ QStringLiteral("org.gnome.Settings") });
+    stack.setSize(QSizeF(40, 40));
+    QImage drawn(40, 40, QImage::Format_ARGB32_Premultiplied);
+    drawn.fill(Qt::transparent);
+    {
+        QPainter painter(&drawn);
+        stack.paint(&painter);
+    }
+    // Down the middle of the icon: its opaque body, then a faint shadow, then nothing.
+    const int x = 12;
+    int bottom = -1;
+    for (int y = 0; y < 40; ++y) {
+        if (qAlpha(drawn.pixel(x, y)) >= 250)
+            bottom = y;
+    }
+    ASSERT_GT(bottom, 0) << "no icon was drawn";
+    const int below = std::max(qAlpha(drawn.pixel(x, bottom + 1)), qAlpha(drawn.pixel(x, bottom + 2)));
+    EXPECT_GT(below, 0) << "no shadow under the row";
+    EXPECT_LE(below, int(255 * FindingStackItem::shadowOpacity) + 2) << "the shadow is darker than 12 %";
+    EXPECT_EQ(qAlpha(drawn.pixel(x, bottom + 5)), 0) << "the shadow spreads too far";
+}
+
+TEST(CheckupPageTest, GaugesAndBalanceButtonComeWithTheirModels)
+{
+    const struct {
+        const char *name;
+        int width;
+        bool vitals;
+        bool balance;
+        bool compact;
+    } cases[] = {
+        { "neither", 1200, false, false, false },
+        { "vitals only", 1200, true, false, false },
+        { "balance, wide", 1200, false, true, false },
+        { "both, narrow", 620, true, true, true },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        PageWithNeighbours neighbours(c.width, c.vitals, c.balance, false);
+        ASSERT_TRUE(neighbours.page);
+        EXPECT_EQ(neighbours.shows("gauges"), c.vitals);
+        EXPECT_EQ(neighbours.part("reading") != nullptr, c.vitals); // the gauges' own reading state
+        EXPECT_EQ(neighbours.shows("balanceButton"), c.balance);
+        if (c.balance) {
+            QQuickItem *button = neighbours.part("balanceButton");
+            ASSERT_TRUE(button);
+            EXPECT_EQ(button->property("compact").toBool(), c.compact);
+            EXPECT_EQ(button->property("text").toString().isEmpty(), c.compact);
+        }
+    }
+}
+
+TEST(CheckupPageTest, TheVitalsFollowProcessesOnlyWhileThePageIsShown)
+{
+    for (const bool shownFirst : { true, false }) {
+        SCOPED_TRACE(shownFirst);
+        PageWithNeighbours neighbours(1200, true, false, shownFirst);
+        ASSERT_TRUE(neighbours.page);
+        EXPECT_EQ(neighbours.vitals.showsProcesses(), shownFirst);
+        EXPECT_EQ(neighbours.model.pageShown(), shownFirst);
+        // Sampling starts with the page, whichever way it first comes.
+        EXPECT_TRUE(neighbours.vitals.isSampling());
+
+        neighbours.page->setProperty("shown", !shownFirst);
+        EXPECT_EQ(neighbours.vitals.showsProcesses(), !shownFirst);
+        EXPECT_EQ(neighbours.model.pageShown(), !shownFirst);
+
+        neighbours.page->setProperty("shown", true);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return neighbours.model.checkup().has_value(); }, 10'000));
+        neighbours.page.reset();
+        EXPECT_FALSE(neighbours.vitals.showsProcesses());
+        EXPECT_FALSE(neighbours.model.pageShown());
+        neighbours.vitals.stopSampling();
+    }
 }
 
 } // namespace

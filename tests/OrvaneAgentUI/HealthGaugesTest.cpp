@@ -1,34 +1,24 @@
 // The health gauges in a QML engine over a vitals source the test feeds: the reading state until the
 // first reading, then the cards; the battery card only for a battery that reports its charge, the
-// no-battery note only without a battery; and a hidden page that keeps what it drew.
+// no-battery note only without a battery; a hidden page that keeps what it drew; and an app that keeps its
+// row, sliding to its new slot, when it changes places.
 #include "OrvaneAgentUI/AgentUIModule.h"
 #include "OrvaneAgentUI/Health/VitalsModel.h"
 #include "OrvaneSpec/HealthServices/VitalsProviding.h"
+#include "ViewTestSupport.h"
 
+#include <QCoreApplication>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QTest>
 
+#include <chrono>
 #include <gtest/gtest.h>
 #include <memory>
 
 namespace orvane::agentui {
 namespace {
-
-class QuietVitals final : public VitalsProviding {
-public:
-    QCoro::Task<VitalsSnapshot> snapshot() override { co_return VitalsSnapshot {}; }
-    LatestValueStream<VitalsSnapshot> subscribe(std::chrono::milliseconds, bool) override
-    {
-        return m_channel.subscribe();
-    }
-    QCoro::Task<QList<VitalsSample>> recentSamples() override { co_return {}; }
-    std::shared_ptr<HealthRecordReading> record() const override { return nullptr; }
-
-private:
-    Channel<VitalsSnapshot, Keep::newest> m_channel;
-};
 
 VitalsSnapshot gaugesReading(double cpu, bool battery, std::optional<double> charge)
 {
@@ -45,7 +35,7 @@ VitalsSnapshot gaugesReading(double cpu, bool battery, std::optional<double> cha
 }
 
 struct Gauges {
-    QuietVitals source;
+    testing::QuietVitals source;
     std::chrono::steady_clock::time_point at { std::chrono::seconds(10) };
     VitalsModel vitals { source, std::chrono::milliseconds(2000), [this] { return at; } };
     QQmlEngine engine;
@@ -122,6 +112,48 @@ TEST(HealthGaugesTest, AHiddenPageKeepsWhatItDrew)
     EXPECT_EQ(cpu->property("figure").toString(), "25");
     gauges.root->setProperty("live", true);
     EXPECT_EQ(cpu->property("figure").toString(), "75");
+}
+
+TEST(HealthGaugesTest, AnAppKeepsItsRowAndSlidesWhenItChangesPlaces)
+{
+    Gauges gauges;
+    ASSERT_TRUE(gauges.root);
+    gauges.vitals.setShowsProcesses(true);
+    const auto readingOf = [](double alpha, double beta) {
+        VitalsSnapshot s = gaugesReading(0.5, false, std::nullopt);
+        s.topProcesses = { { 1, QStringLiteral("alpha"), alpha, 1000, false },
+                           { 2, QStringLiteral("beta"), beta, 2000, false } };
+        return s;
+    };
+    // Rows that left are deleted later, so they go first (this runs no animation).
+    const auto rowNamed = [&](const char *name) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return testing::findItem(gauges.root.get(), QString::fromLatin1(name));
+    };
+    gauges.read(readingOf(30, 60));
+    QQuickItem *beta = rowNamed("processes.row0");
+    QQuickItem *alpha = rowNamed("processes.row1");
+    ASSERT_TRUE(beta && alpha);
+    ASSERT_EQ(beta->property("name").toString(), "beta");
+    const double pitch = alpha->y() - beta->y();
+    ASSERT_GT(pitch, 24);
+
+    // Past the rows' hold, alpha overtakes beta by far.
+    gauges.at += std::chrono::seconds(10);
+    gauges.read(readingOf(90, 10));
+    EXPECT_EQ(rowNamed("processes.row0"), alpha);
+    EXPECT_EQ(rowNamed("processes.row1"), beta);
+    EXPECT_LT(beta->y(), pitch) << "the row jumped instead of sliding";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return beta->y() == pitch && alpha->y() == 0; }, 10'000));
+
+    // Another ranking starts the rows afresh: every row stands in its slot at once.
+    gauges.vitals.setRanking(HealthRanking::memory);
+    for (int i = 0; i < 2; ++i) {
+        QQuickItem *row = rowNamed(i == 0 ? "processes.row0" : "processes.row1");
+        ASSERT_TRUE(row);
+        EXPECT_EQ(row->y(), i * pitch);
+    }
+    EXPECT_EQ(rowNamed("processes.row0")->property("name").toString(), "beta");
 }
 
 } // namespace

@@ -1,12 +1,14 @@
 // The Privacy page and the knowledge page in a QML engine. The Privacy page over a ledger whose load the test
 // answers: a placeholder count card until the ledger is loaded, no day sections for an empty ledger, one
 // section per day with a card per entry, and cards that arrive one after another but never later than the
-// ninth. The knowledge page offers no "Erase…" while its index keeps nothing.
+// ninth. The knowledge page offers no "Erase…" while its index keeps nothing, and its question's "Erase" is
+// red.
 #include "NetworkGate/EgressLedgerReading.h"
 #include "OrvaneAgentUI/AgentUIModule.h"
 #include "OrvaneAgentUI/Knowledge/KnowledgePageState.h"
 #include "OrvaneAgentUI/PrivacyPage/LedgerModel.h"
 #include "OrvaneAgentUI/PrivacyPage/PrivacyPageState.h"
+#include "OrvaneDesign/Chrome/Appearance.h"
 
 #include <QFuture>
 #include <QPromise>
@@ -170,6 +172,13 @@ TEST(KnowledgePageViewTest, EraseIsDisabledWhileNothingIsKept)
     EXPECT_FALSE(erase->isEnabled()) << "no summary yet";
     ASSERT_TRUE(QTest::qWaitFor([&] { return state.summary().has_value(); }, 10'000));
     EXPECT_FALSE(erase->isEnabled()) << "a summary that keeps no bytes";
+
+    // The question's "Erase" deletes: it is drawn in the design's red, not the accent.
+    auto *confirmed = page->findChild<QQuickItem *>(QStringLiteral("knowledge.confirmErase.erase"));
+    ASSERT_TRUE(confirmed);
+    EXPECT_EQ(confirmed->property("text").toString(), "Erase");
+    EXPECT_EQ(confirmed->property("fillColor").value<QColor>(), design::Appearance::shared().red());
+    EXPECT_NE(design::Appearance::shared().red(), design::Appearance::shared().accent());
 }
 
 } // namespace

@@ -1,6 +1,8 @@
 // The design module's QML types, made offscreen on the software renderer.
 #include "OrvaneDesign/DesignModule.h"
 #include "OrvaneDesign/Orb/OrbDriver.h"
+#include "OrvaneDesign/Page/PageContext.h"
+#include "OrvaneDesign/Page/PageShowing.h"
 
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -135,6 +137,84 @@ HeaderRow {
     EXPECT_TRUE(header->property("twoLines").toBool());
     EXPECT_EQ(header->childItems().at(1)->x(), 0.0) << "on the second line from the left edge";
     EXPECT_EQ(header->childItems().at(1)->y(), 36.0);
+}
+
+TEST_F(DesignQmlTest, RollingTextRollsTheChangedDigitsOfItsLeadingFigure)
+{
+    QQuickItem *line = make(R"(RollingText { text: "9 requests have left" })");
+    ASSERT_TRUE(line);
+    // The places in the figure's order, as the line's repeater holds them.
+    const auto places = [&] {
+        QList<QQuickItem *> found;
+        for (QQuickItem *child : line->childItems().first()->childItems()) {
+            if (qstrcmp(child->metaObject()->className(), "QQuickRepeater") != 0)
+                continue;
+            const int count = child->property("count").toInt();
+            for (int i = 0; i < count; ++i) {
+                QQuickItem *place = nullptr;
+                QMetaObject::invokeMethod(child, "itemAt", Q_RETURN_ARG(QQuickItem *, place), Q_ARG(int, i));
+                found.append(place);
+            }
+        }
+        return found;
+    };
+    ASSERT_EQ(places().size(), 1);
+    EXPECT_EQ(places()[0]->property("progress").toDouble(), 1.0) << "the first figure does not roll";
+
+    // The units keep their place and roll; the new tens come in; the words change in place.
+    line->setProperty("text", QStringLiteral("10 requests have left"));
+    ASSERT_EQ(places().size(), 2);
+    EXPECT_EQ(places()[1]->property("leaving").toString(), "9");
+    EXPECT_EQ(places()[1]->property("showing").toString(), "0");
+    EXPECT_LT(places()[1]->property("progress").toDouble(), 1.0);
+    EXPECT_EQ(places()[0]->property("showing").toString(), "1");
+    EXPECT_EQ(line->property("rest").toString(), " requests have left");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return places()[1]->property("progress").toDouble() == 1.0; }, 10'000));
+
+    const struct {
+        const char *text;
+        const char *figure;
+    } figures[] = {
+        { "Nothing has left this Mac", "" },
+        { "1,234 requests have left", "1,234" },
+        { "1.234 requests have left", "1.234" },
+        { "12 345 requests", "12 345" },
+        { "2 requests", "2" },
+    };
+    for (const auto &f : figures) {
+        line->setProperty("text", QString::fromUtf8(f.text));
+        EXPECT_EQ(line->property("figure").toString(), QString::fromUtf8(f.figure)) << f.text;
+        EXPECT_EQ(line->property("figure").toString() + line->property("rest").toString(),
+                  QString::fromUtf8(f.text));
+    }
+}
+
+TEST_F(DesignQmlTest, PageHelpIsEmptyOnlyWhileItsPageIsHidden)
+{
+    QQuickItem *page = make(R"(
+Item {
+    Item {
+        objectName: "tip"
+        PageHelp.text: "Deletes the whole index"
+        property string help: PageHelp.shown
+    }
+})");
+    ASSERT_TRUE(page);
+    auto *tip = page->findChild<QQuickItem *>(QStringLiteral("tip"));
+    ASSERT_TRUE(tip);
+    const auto help = [&] { return tip->property("help").toString(); };
+    EXPECT_EQ(help(), "Deletes the whole index") << "outside any page";
+
+    PageShowing showing;
+    PageContext::of(page)->setPageShowing(&showing);
+    EXPECT_EQ(help(), "Deletes the whole index");
+    showing.set(false, false, true);
+    EXPECT_EQ(help(), "");
+    showing.set(true, false, true);
+    EXPECT_EQ(help(), "Deletes the whole index");
+    showing.set(false, false, true);
+    PageContext::of(page)->resetPageShowing();
+    EXPECT_EQ(help(), "Deletes the whole index") << "a page no longer given";
 }
 
 TEST_F(DesignQmlTest, TheOrbDrawsWithItsFallBackOnTheSoftwareRenderer)

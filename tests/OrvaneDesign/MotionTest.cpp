@@ -100,6 +100,9 @@ TEST(MotionTest, ReducedMotionSwapsEverySpring)
     EXPECT_EQ(tokens.durationOf("arrival", false), tokens.arrival()->duration());
     EXPECT_EQ(tokens.durationOf("arrival", true), tokens.reduced()->duration());
     EXPECT_LT(tokens.durationOf("reduced", false), tokens.durationOf("layout", false));
+    // Every spring is reached by its name, not only the first ones.
+    EXPECT_EQ(tokens.durationOf("disclosure", false), tokens.disclosure()->duration());
+    EXPECT_LT(tokens.durationOf("disclosure", false), tokens.durationOf("layout", false));
 }
 
 TEST(MotionTest, StaggerDelaysAreClamped)

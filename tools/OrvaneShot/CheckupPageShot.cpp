@@ -1,13 +1,21 @@
 #include "tools/OrvaneShot/CheckupPageShot.h"
 
 #include "OrvaneAgentUI/AgentUIModule.h"
+#include "OrvaneAgentUI/BalanceModel/BalanceModel.h"
+#include "OrvaneAgentUI/BalanceModel/ProcessLook.h"
 #include "OrvaneAgentUI/Checkup/CheckupModel.h"
 #include "OrvaneAgentUI/Checkup/CheckupPageState.h"
+#include "OrvaneAgentUI/Health/HealthHistoryModel.h"
+#include "OrvaneAgentUI/Health/VitalsModel.h"
 #include "OrvaneDesign/Chrome/OrvaneWindow.h"
 #include "OrvaneQuonLive/Making/OrvaneQuon.h"
+#include "OrvaneSpec/HealthServices/HealthRecordReading.h"
+#include "OrvaneSpec/HealthServices/VitalsProviding.h"
 #include "Platform/DesktopApps.h"
 #include "Platform/PowerProfiles.h"
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -24,6 +32,10 @@ struct CheckupPageShot::Parts {
     platform::PowerProfilesLowPower lowPower;
     std::unique_ptr<agentui::CheckupModel> model;
     std::unique_ptr<agentui::CheckupPageState> state;
+    std::unique_ptr<agentui::VitalsModel> vitals;
+    std::unique_ptr<agentui::HealthHistoryModel> history;
+    std::unique_ptr<agentui::BalanceModel> balance;
+    std::unique_ptr<agentui::ProcessLook> look;
     QQmlEngine engine;
     QQuickWindow window;
 };
@@ -33,7 +45,11 @@ CheckupPageShot::CheckupPageShot()
 {
 }
 
-CheckupPageShot::~CheckupPageShot() = default;
+CheckupPageShot::~CheckupPageShot()
+{
+    if (m_parts->vitals)
+        m_parts->vitals->stopSampling();
+}
 
 QQuickWindow *CheckupPageShot::window() const
 {
@@ -52,16 +68,34 @@ std::unique_ptr<CheckupPageShot> CheckupPageShot::show(const QString &sandbox, Q
         return nullptr;
     }
     parts.services = std::move(*made);
+    parts.vitals
+        = std::make_unique<agentui::VitalsModel>(*parts.services->vitals, std::chrono::milliseconds(2000),
+                                                 [] { return std::chrono::steady_clock::now(); });
+    parts.history = std::make_unique<agentui::HealthHistoryModel>(
+        parts.services->health, [] { return QDateTime::currentDateTimeUtc(); });
+    parts.balance = std::make_unique<agentui::BalanceModel>(
+        agentui::BalanceModel::engineOver(parts.services->balancing),
+        [](QList<BalanceCandidate>) -> QCoro::Task<bool> { co_return false; });
+    parts.look = std::make_unique<agentui::ProcessLook>(agentui::ProcessLook::live());
+    agentui::VitalsModel *vitals = parts.vitals.get();
     parts.model = std::make_unique<agentui::CheckupModel>(
-        *parts.services->checkup, *parts.services->activity, [] { return std::optional<VitalsSnapshot>(); },
+        *parts.services->checkup, *parts.services->activity, [vitals] { return vitals->latest(); },
         agentui::CheckupModel::Machine { nullptr, [] { return int(std::thread::hardware_concurrency()); },
                                          &parts.lowPower, QLocale() });
     parts.model->setSandbox(parts.services->isSandbox);
     parts.state
         = std::make_unique<agentui::CheckupPageState>(*parts.model, platform::installedApps(), QLocale());
 
-    if (!options.beforeFirstCheckup)
+    if (!options.beforeFirstCheckup) {
+        // A few readings first, so that the gauges and the network lines have values to draw.
+        parts.vitals->setShowsProcesses(true);
+        parts.vitals->ensureSampling();
+        const QDeadlineTimer deadline(20'000);
+        while (parts.vitals->received() < 3 && !deadline.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        QCoro::waitFor(parts.history->load());
         QCoro::waitFor(parts.model->readCheckup());
+    }
     if (options.mode == QStringLiteral("activity")) {
         parts.model->setMode(agentui::CheckupModel::Mode::activity);
         if (!options.tab.isEmpty()) {
@@ -76,6 +110,11 @@ std::unique_ptr<CheckupPageShot> CheckupPageShot::show(const QString &sandbox, Q
     if (options.open == QStringLiteral("quit") && parts.model->sample()
         && !parts.model->sample()->rows.isEmpty())
         parts.model->askToQuit(parts.model->sample()->rows.first(), false);
+    if (options.open == QStringLiteral("balance")) {
+        // The popover on what a check of the sandbox's load found.
+        QCoro::waitFor(parts.balance->check());
+        parts.balance->setPresented(true);
+    }
     if (options.open == QStringLiteral("findings"))
         parts.model->setFindingsOpen(true);
     const std::optional<MacCheckup> checkup = parts.model->checkup();
@@ -93,14 +132,21 @@ std::unique_ptr<CheckupPageShot> CheckupPageShot::show(const QString &sandbox, Q
     component.setData(
         "import QtQuick\nimport OrvaneDesign\nimport OrvaneAgentUI\n"
         "Item { id: root; required property CheckupPageState checkup; required property bool explains\n"
+        "  required property VitalsModel vitals; required property HealthHistoryModel history\n"
+        "  required property BalanceModel balance; required property ProcessLook look\n"
         "  anchors.fill: parent\n"
         "  OrvaneBackdrop { anchors.fill: parent }\n"
         "  CheckupPage { anchors.fill: parent; state: root.checkup; shown: false\n"
+        "    vitals: root.vitals; history: root.history; balance: root.balance; look: root.look\n"
         "    explainsScore: root.explains } }",
         QUrl(QStringLiteral("qrc:/checkup-page-shot.qml")));
     QObject *item = component.createWithInitialProperties(
         { { QStringLiteral("checkup"), QVariant::fromValue(parts.state.get()) },
-          { QStringLiteral("explains"), options.open == QStringLiteral("score") } });
+          { QStringLiteral("explains"), options.open == QStringLiteral("score") },
+          { QStringLiteral("vitals"), QVariant::fromValue(parts.vitals.get()) },
+          { QStringLiteral("history"), QVariant::fromValue(parts.history.get()) },
+          { QStringLiteral("balance"), QVariant::fromValue(parts.balance.get()) },
+          { QStringLiteral("look"), QVariant::fromValue(parts.look.get()) } });
     auto *quick = qobject_cast<QQuickItem *>(item);
     if (!quick) {
         problem = component.errorString();

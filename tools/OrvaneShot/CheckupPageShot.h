@@ -1,5 +1,6 @@
 // The Checkup page by itself in a window of a given size, over the checkup reader and the activity
-// reader of a sandbox folder's live services, for pictures of the page.
+// reader of a sandbox folder's live services, for pictures of the page; its "Right now" gauges read the
+// sandbox's vitals and record, and its balance button the sandbox's load.
 #pragma once
 
 #include <QSize>
@@ -16,8 +17,9 @@ public:
     struct Options {
         QString mode = "overview"; // or "activity"
         bool beforeFirstCheckup = false;
-        QString
-            open; // "", "findings", "area" (the first area's sheet), "score" or "quit" (the first process)
+        // "", "findings", "area" (the first area's sheet), "score", "quit" (the first process) or "balance"
+        // (the popover on a check)
+        QString open;
         QString tab; // in activity mode: every process on this tab ("cpu" … "agents"); empty for the summary
     };
 

@@ -185,9 +185,10 @@ int main(int argc, char *argv[])
                                          QStringLiteral("overview|activity"), QStringLiteral("overview"));
     const QCommandLineOption checkupOpen(
         QStringLiteral("open"),
-        QStringLiteral("On the Checkup page: open the findings list, the first area's sheet or the score's "
-                       "explanation."),
-        QStringLiteral("findings|area|score|quit"));
+        QStringLiteral("On the Checkup page: open the findings list, the first area's sheet, the score's "
+                       "explanation, the first process's quit question or the balance popover on a check's "
+                       "outcome."),
+        QStringLiteral("findings|area|score|quit|balance"));
     const QCommandLineOption activityTab(
         QStringLiteral("tab"),
         QStringLiteral("On the Checkup page in activity mode: every process on this tab."),
