@@ -127,10 +127,13 @@ SettingsCard {
                         visible: (connectionRow.modelData.action ?? "").length > 0
                         text: connectionRow.modelData.action ?? ""
                         enabled: !connections.model.isAsking
+                        // The linter of this Qt version does not resolve this attached type.
+                        // qmllint disable
                         PageHelp.text: connectionRow.modelData.help ?? ""
                         ToolTip.visible: hovered && PageHelp.shown.length > 0
                         ToolTip.delay: 800
                         ToolTip.text: PageHelp.shown
+                        // qmllint enable
                         onClicked: {
                             if (connectionRow.modelData.action === "Connect")
                                 connections.model.startConnect(connectionRow.modelData.connection)

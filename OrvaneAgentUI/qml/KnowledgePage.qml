@@ -65,10 +65,13 @@ Item {
                             SurfaceButton {
                                 visible: sourceRow.modelData.control === "settings"
                                 text: qsTr("Open System Settings")
+                                // The linter of this Qt version does not resolve this attached type.
+                                // qmllint disable
                                 PageHelp.text: sourceRow.modelData.help
                                 ToolTip.visible: hovered && PageHelp.shown.length > 0
                                 ToolTip.delay: 800
                                 ToolTip.text: PageHelp.shown
+                                // qmllint enable
                                 onClicked: page.state.openSettingsFor(sourceRow.modelData.source)
                             }
 
@@ -108,10 +111,13 @@ Item {
                     objectName: "knowledge.erase"
                     text: qsTr("Erase\u2026")
                     enabled: page.state.canErase
+                    // The linter of this Qt version does not resolve this attached type.
+                    // qmllint disable
                     PageHelp.text: qsTr("Deletes Orvane's whole index of your work")
                     ToolTip.visible: hovered && PageHelp.shown.length > 0
                     ToolTip.delay: 800
                     ToolTip.text: PageHelp.shown
+                    // qmllint enable
                     onClicked: page.state.asksToErase = true
                 }
             }

@@ -1,6 +1,7 @@
 pragma ComponentBehavior: Bound
 
 import QtQuick
+import QtQml.Models
 import QtQuick.Controls
 import OrvaneDesign
 import OrvaneAgentUI
@@ -95,6 +96,8 @@ PageCard {
 
     // The shown slots, one element per row id, so that an app keeps its row when it changes places and
     // the row slides to its new slot. A new ranking starts the rows afresh instead of sliding them.
+    // (The linter of this Qt version does not know ListModel.)
+    // qmllint disable
     ListModel {
         id: slots
     }
@@ -135,6 +138,8 @@ PageCard {
         }
     }
 
+    // qmllint enable
+
     onUsingChanged: card.placeSlots()
     Component.onCompleted: card.placeSlots()
 
@@ -148,7 +153,9 @@ PageCard {
             readonly property int pitch: 24 + 8
 
             width: parent.width
+            // qmllint disable
             implicitHeight: slots.count > 0 ? slots.count * rows.pitch - 8 : 0
+            // qmllint enable
 
             Repeater {
                 model: slots

@@ -1,6 +1,7 @@
 pragma ComponentBehavior: Bound
 
 import QtQuick
+import QtQml.Models
 import OrvaneDesign
 
 // A line that starts with a figure ("12 requests have left this Mac") whose digits roll when it changes:
@@ -28,7 +29,9 @@ Item {
     Accessible.role: Accessible.StaticText
     Accessible.name: rolling.text
 
-    // One element per character of the figure, the last being the units.
+    // One element per character of the figure, the last being the units. (The linter of this Qt
+    // version does not know ListModel.)
+    // qmllint disable
     ListModel {
         id: places
     }
@@ -42,6 +45,8 @@ Item {
         for (let i = 0; i < figure.length; ++i)
             places.setProperty(i, "character", figure.charAt(i))
     }
+
+    // qmllint enable
 
     // The first figure is shown as it is; only later changes roll.
     property bool rolls: false
