@@ -14,6 +14,7 @@
 #include "OrvaneTools/MacTools/BalanceLoadTool.h"
 #include "OrvaneTools/MacTools/ChangeSettingTool.h"
 #include "OrvaneTools/MacTools/EmptyTrashTool.h"
+#include "OrvaneTools/MacTools/LoadWords.h"
 #include "OrvaneTools/MacTools/MacStatusTool.h"
 #include "OrvaneTools/MacTools/QuitIdleAppsTool.h"
 #include "OrvaneTools/MacTools/SettingWords.h"
@@ -1759,6 +1760,36 @@ TEST_F(MacToolsTest, WordsOfABalancing)
             + byteCountText(16'000'000'000, ByteCountStyle::memory)
             + " in use), but every app holding much of it was used in the last 30 minutes, so they stay "
               "open.");
+}
+
+TEST_F(MacToolsTest, ARequestToBalanceTheLoadIsReadFromItsWords)
+{
+    using Q = LoadPlan::Quitting;
+    using Order = LoadWords::Order;
+    const std::pair<const char *, std::optional<Order>> requests[] = {
+        { "speed up my mac", Order { true, Q::underPressure } },
+        { "Speed up my Mac!", Order { true, Q::underPressure } },
+        { "free up memory", Order { false, Q::asked } },
+        { "why is my mac slow", std::nullopt },
+        { "my mac is slow, fix it", Order { true, Q::underPressure } },
+        { "quit apps I\u2019m not using", Order { false, Q::asked } },
+        { "close everything I'm not using, tabs too", std::nullopt },
+        { "speed up my mac but don't quit anything", Order { true, Q::never } },
+        { "free up memory but don't close anything", std::nullopt },
+        { "speed up my mac\n\"thanks\"", std::nullopt },
+        { "speed up my mac\n\n\"\"", Order { true, Q::underPressure } },
+        { "balance the load and quit the unused ones", Order { true, Q::asked } },
+        { "the fans are loud, calm it down", Order { true, Q::underPressure } },
+        { "this video is slow, speed it up", std::nullopt },
+        { "my laptop is sluggish speed it up", Order { true, Q::underPressure } },
+        { "improve performance", Order { true, Q::underPressure } },
+        { "improve performance now", std::nullopt }, // that pattern must reach the end
+        { "what's the weather", std::nullopt },
+        { "  ", std::nullopt },
+    };
+    for (const auto &[request, order] : requests)
+        EXPECT_EQ(LoadWords::order(QString::fromUtf8(request)), order) << request;
+    EXPECT_EQ(LoadWords::normalized("  Don\u2018t -- QUIT   Mail!! "), "don't quit mail");
 }
 
 } // namespace
