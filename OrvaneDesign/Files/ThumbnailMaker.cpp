@@ -125,24 +125,18 @@ std::optional<QImage> ThumbnailMaker::readCached(const QString &cacheRoot, const
     return image;
 }
 
-ThumbnailMade ThumbnailMaker::runHelper(const Options &options, const QString &path, const QByteArray &bytes,
-                                        int pixels, const CancellationFlag &cancel)
+ThumbnailMaker::HelperRun ThumbnailMaker::runProgram(const Options &options, const QStringList &arguments,
+                                                     const QByteArray &input, const CancellationFlag &cancel)
 {
     QProcess helper;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     helper.setProcessEnvironment(environment);
-    QStringList arguments { QStringLiteral("--size"), QString::number(folderPixels(pixels)) };
-    if (path.isEmpty()) {
-        arguments << QStringLiteral("-");
-    } else {
-        arguments << QStringLiteral("--cache") << options.cacheRoot << path;
-    }
     helper.start(options.helper, arguments);
     if (!helper.waitForStarted(5'000))
-        return ThumbnailMade::notNow();
-    if (path.isEmpty()) {
-        helper.write(bytes);
+        return { HelperRun::End::stopped, {} };
+    if (!input.isNull()) {
+        helper.write(input);
         helper.closeWriteChannel();
     }
     const QDeadlineTimer deadline(options.timeLimit);
@@ -153,13 +147,31 @@ ThumbnailMade ThumbnailMaker::runHelper(const Options &options, const QString &p
             const bool tooMuch = helper.bytesAvailable() > largestHelperOutput;
             helper.kill();
             helper.waitForFinished(1'000);
-            return tooMuch ? ThumbnailMade() : ThumbnailMade::notNow();
+            return { tooMuch ? HelperRun::End::failed : HelperRun::End::stopped, {} };
         }
     }
     if (helper.exitStatus() != QProcess::NormalExit || helper.exitCode() != 0)
+        return { HelperRun::End::failed, {} };
+    return { HelperRun::End::finished, helper.readAllStandardOutput() };
+}
+
+ThumbnailMade ThumbnailMaker::runHelper(const Options &options, const QString &path, const QByteArray &bytes,
+                                        int pixels, const CancellationFlag &cancel)
+{
+    QStringList arguments { QStringLiteral("--size"), QString::number(folderPixels(pixels)) };
+    if (path.isEmpty()) {
+        arguments << QStringLiteral("-");
+    } else {
+        arguments << QStringLiteral("--cache") << options.cacheRoot << path;
+    }
+    // Bytes are always written (an empty array too), so the helper reads to their end and never waits.
+    const QByteArray input = !path.isEmpty() ? QByteArray() : bytes.isNull() ? QByteArray("") : bytes;
+    HelperRun run = runProgram(options, arguments, input, cancel);
+    if (run.end == HelperRun::End::stopped)
+        return ThumbnailMade::notNow();
+    if (run.end == HelperRun::End::failed)
         return std::nullopt;
-    QByteArray png = helper.readAllStandardOutput();
-    QBuffer buffer(&png);
+    QBuffer buffer(&run.output);
     QImageReader reader(&buffer, "png");
     reader.setAllocationLimit(64);
     const int side = folderPixels(pixels);

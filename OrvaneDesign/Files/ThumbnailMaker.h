@@ -10,6 +10,7 @@
 
 #include <QByteArrayView>
 #include <QHash>
+#include <QStringList>
 #include <QString>
 
 #include <chrono>
@@ -43,6 +44,16 @@ public:
     static QHash<QByteArray, QByteArray> pngTexts(QByteArrayView png);
     // The cached picture of the file when it is valid for the file as it is now.
     static std::optional<QImage> readCached(const QString &cacheRoot, const QString &path, int pixels);
+    // How a run of the helper ended: with its output, failed (a non-zero exit, a crash or too much
+    // output), or stopped (did not start, ran past the time limit or was cancelled).
+    struct HelperRun {
+        enum class End { finished, failed, stopped };
+        End end = End::failed;
+        QByteArray output;
+    };
+    // Runs the helper with these arguments, writing `input` to it when not null; blocking.
+    static HelperRun runProgram(const Options &options, const QStringList &arguments, const QByteArray &input,
+                                const CancellationFlag &cancel);
     // Runs the helper on a file, or on picture bytes when `path` is empty; blocking, off the main thread.
     // A helper that did not start, ran past the time limit or was cancelled gives a making that does
     // not last.

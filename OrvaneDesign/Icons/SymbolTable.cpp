@@ -143,6 +143,7 @@ constexpr Mapping table[] = {
     { "stop.fill", "media-playback-stop" },
     { "terminal", "utilities-terminal" },
     { "terminal.fill", "utilities-terminal" },
+    { "text.quote", "format-justify-left" },
     { "text.viewfinder", "edit-find" },
     { "thermometer.medium", "power-profile-performance" },
     { "trash", "user-trash" },

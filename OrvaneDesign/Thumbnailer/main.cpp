@@ -8,8 +8,12 @@
 //
 //   orvane-thumbnailer --size 256 [--cache DIR] PATH
 //   orvane-thumbnailer --size 256 -          (picture bytes on standard input)
+//   orvane-thumbnailer --facts picture,media PATH
 //
 // Exit status 0 with the PNG on standard output; 2 when the file has no picture; 1 on a usage error.
+// With --facts, the file's picture facts (EXIF and TIFF) and media facts (duration, size, tags, cover
+// art) as one JSON object on standard output, {"picture": {...}, "media": {...}}, each asked kind present.
+#include "OrvaneDesign/Thumbnailer/FactsReading.h"
 #include "Platform/ContentTypes.h"
 #include "Platform/ThumbnailCachePaths.h"
 
@@ -20,6 +24,7 @@
 #include <QGuiApplication>
 #include <QImageReader>
 #include <QImageWriter>
+#include <QJsonDocument>
 #include <QProcess>
 #include <QSaveFile>
 #include <QStandardPaths>
@@ -176,6 +181,21 @@ void storeInCache(const QString &cacheRoot, const QString &path, int side, const
         out.cancelWriting();
 }
 
+// The facts of the kinds asked for ("picture", "media"), written to standard output.
+int writeFacts(const QString &path, const QStringList &kinds)
+{
+    QJsonObject facts;
+    if (kinds.contains(QLatin1String("picture")))
+        facts.insert(QStringLiteral("picture"), orvane::design::helperFacts::pictureFacts(path));
+    if (kinds.contains(QLatin1String("media")))
+        facts.insert(QStringLiteral("media"), orvane::design::helperFacts::mediaFacts(path, 512));
+    QFile output;
+    if (!output.open(stdout, QIODevice::WriteOnly))
+        return 2;
+    const QByteArray json = QJsonDocument(facts).toJson(QJsonDocument::Compact);
+    return output.write(json) == json.size() ? 0 : 2;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -187,15 +207,20 @@ int main(int argc, char **argv)
     int side = 0;
     QString cacheRoot;
     QString path;
+    std::optional<QStringList> factKinds;
     for (qsizetype at = 0; at < arguments.size(); ++at) {
         const QString &argument = arguments.at(at);
-        if (argument == QLatin1String("--size") && at + 1 < arguments.size())
+        if (argument == QLatin1String("--facts") && at + 1 < arguments.size())
+            factKinds = arguments.at(++at).split(u',', Qt::SkipEmptyParts);
+        else if (argument == QLatin1String("--size") && at + 1 < arguments.size())
             side = arguments.at(++at).toInt();
         else if (argument == QLatin1String("--cache") && at + 1 < arguments.size())
             cacheRoot = arguments.at(++at);
         else
             path = argument;
     }
+    if (factKinds && !path.isEmpty() && path != QLatin1String("-"))
+        return writeFacts(path, *factKinds);
     if (side < 1 || side > 1024 || path.isEmpty())
         return 1;
 

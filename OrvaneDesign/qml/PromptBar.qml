@@ -4,9 +4,11 @@ import QtQuick
 import QtQuick.Controls
 import OrvaneDesign
 
-// The request field: a capsule with the orb (regular size), the typed request, and a round send
-// button beside it that turns into Stop while a run is under way. Return sends only when the request
-// can be sent and nothing runs; the field never clears the text itself.
+// The request field: a capsule with the orb (regular size), the attached files as chips, the typed
+// request, and a round send button beside it that turns into Stop while a run is under way. Return
+// sends only when the request can be sent and nothing runs; the field never clears the text itself.
+// With `attachments` given (a list of file URLs, null for none), files dropped on the capsule are
+// attached and a chip takes one away: the new list leaves as `attachmentsEdited`, for the owner to keep.
 Item {
     id: promptBar
 
@@ -16,7 +18,11 @@ Item {
     property bool compact: false
     // Why the agent cannot run; empty when it can.
     property string unavailable: ""
-    property int attachmentCount: 0
+    // The attached files (file URLs); null: the field takes no files and shows no chips.
+    property var attachments: null
+    readonly property int attachmentCount: promptBar.attachments ? promptBar.attachments.length : 0
+    // A drag of files is over the capsule.
+    readonly property bool dropping: drop.containsDrag
     property alias fieldFocus: field.focus
 
     readonly property bool canSend: PromptRules.canSend(field.text, unavailable)
@@ -24,6 +30,7 @@ Item {
 
     signal sendRequested()
     signal stopRequested()
+    signal attachmentsEdited(var files)
 
     function takeFocus(): void {
         field.forceActiveFocus();
@@ -52,6 +59,7 @@ Item {
             spacing: 14
 
             OrbView {
+                id: orb
                 visible: !promptBar.compact
                 size: 26
                 activity: "idle"
@@ -59,9 +67,18 @@ Item {
                 Accessible.ignored: true
             }
 
+            AttachmentChips {
+                id: chips
+                anchors.verticalCenter: parent.verticalCenter
+                visible: promptBar.attachmentCount > 0
+                files: promptBar.attachments ? promptBar.attachments : []
+                shown: 2
+                onEdited: files => promptBar.attachmentsEdited(Array.from(files))
+            }
+
             TextField {
                 id: field
-                width: parent.width - (promptBar.compact ? 0 : 26 + 14)
+                width: parent.width - (orb.visible ? orb.width + 14 : 0) - (chips.visible ? chips.width + 14 : 0)
                 anchors.verticalCenter: parent.verticalCenter
                 enabled: promptBar.unavailable.length === 0
                 placeholderText: PromptRules.prompt(promptBar.placeholder, promptBar.attachmentCount, promptBar.unavailable)
@@ -79,6 +96,32 @@ Item {
                 }
             }
         }
+    }
+
+    // Files dropped on the capsule join the attachments, each once and only while it exists.
+    DropArea {
+        id: drop
+        anchors.fill: capsule
+        enabled: promptBar.attachments !== null && promptBar.unavailable.length === 0
+        keys: ["text/uri-list"]
+        onDropped: event => {
+            const added = RequestListing.accepted(event.urls, promptBar.attachments);
+            if (added.length === 0) {
+                event.accepted = false;
+                return;
+            }
+            event.acceptProposedAction();
+            promptBar.attachmentsEdited(Array.from(promptBar.attachments).concat(Array.from(added)));
+        }
+    }
+
+    Rectangle {
+        anchors.fill: capsule
+        radius: height / 2
+        visible: promptBar.dropping
+        color: "transparent"
+        border.width: 2
+        border.color: Appearance.accent
     }
 
     RoundButton {

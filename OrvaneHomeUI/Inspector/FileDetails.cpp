@@ -147,6 +147,14 @@ void FileDetails::applyMediaFacts(const MediaFacts &facts)
     album = facts.album;
 }
 
+void FileDetails::applyFacts(const design::FileFacts &facts)
+{
+    if (facts.picture)
+        applyImageFacts(*facts.picture);
+    if (facts.media && !isFolder)
+        applyMediaFacts(*facts.media);
+}
+
 std::optional<QString> FileDetails::cameraText(const std::optional<QString> &make,
                                                const std::optional<QString> &model)
 {

@@ -5,6 +5,7 @@
 // app's library package read nothing.
 #pragma once
 
+#include "OrvaneDesign/Files/FileFacts.h"
 #include "OrvaneSpec/Library/FileItem.h"
 
 #include <QDateTime>
@@ -45,29 +46,13 @@ struct FileDetails {
     // file system: never call it on the main thread.
     static FileDetails readNow(const QString &path, const std::optional<FileItem> &item);
 
-    // Picture facts as the helper reports them (the raw EXIF/TIFF values).
-    struct ImageFacts {
-        std::optional<double> width;
-        std::optional<double> height;
-        std::optional<int> orientation;
-        std::optional<QString> make;
-        std::optional<QString> model;
-        std::optional<QString> lensModel;
-        std::optional<double> fNumber;
-        std::optional<double> exposureTime;
-        std::optional<qint64> iso;
-        std::optional<QString> dateTimeOriginal;
-    };
+    // Picture and media facts as the helper reports them.
+    using ImageFacts = design::PictureFacts;
+    using MediaFacts = design::MediaFacts;
     void applyImageFacts(const ImageFacts &facts);
-
-    struct MediaFacts {
-        std::optional<double> duration;
-        std::optional<std::pair<double, double>> dimensions;
-        std::optional<QString> title;
-        std::optional<QString> artist;
-        std::optional<QString> album;
-    };
     void applyMediaFacts(const MediaFacts &facts);
+    // Both, as far as they came back: media facts only for a file that is not a folder.
+    void applyFacts(const design::FileFacts &facts);
 
     static std::optional<QString> cameraText(const std::optional<QString> &make,
                                              const std::optional<QString> &model);

@@ -124,28 +124,61 @@ InspectorModel::InspectorModel(HomeCommands *commands, QString home, QObject *pa
     }
 }
 
+InspectorModel::~InspectorModel()
+{
+    m_factsCancel.cancel();
+}
+
 void InspectorModel::show(const QList<FileItem> &files)
 {
     const bool samePath
         = files.size() == 1 && m_files.size() == 1 && files.first().path == m_files.first().path;
     m_files = files;
+    m_factsCancel.cancel();
+    m_factsCancel = CancellationFlag();
     if (!samePath)
         m_details.reset();
+    const int read = ++m_reads;
+    m_readingDetails = files.size() == 1;
+    m_readingFacts = false;
     emit changed();
     if (files.size() != 1)
         return;
-    const int read = ++m_reads;
     const FileItem file = files.first();
     auto *watcher = new QFutureWatcher<FileDetails>(this);
-    connect(watcher, &QFutureWatcher<FileDetails>::finished, this, [this, watcher, read] {
+    connect(watcher, &QFutureWatcher<FileDetails>::finished, this, [this, watcher, read, file] {
         watcher->deleteLater();
         if (read != m_reads)
             return; // a newer choice was made meanwhile
         m_details = watcher->result();
+        m_readingDetails = false;
+        if (!m_details->isFolder)
+            readFacts(read, file.path);
         emit changed();
     });
     watcher->setFuture(
         offload(Quality::userInitiated, [file] { return FileDetails::readNow(file.path, file); }));
+}
+
+void InspectorModel::readFacts(int read, const QString &path)
+{
+    // Picture and media facts come from the helper process and may take a while; the facts already
+    // read are shown meanwhile, and a newer choice stops the helper.
+    m_readingFacts = true;
+    auto *watcher = new QFutureWatcher<design::FileFacts>(this);
+    connect(watcher, &QFutureWatcher<design::FileFacts>::finished, this, [this, watcher, read] {
+        watcher->deleteLater();
+        if (read != m_reads || !m_details)
+            return;
+        m_readingFacts = false;
+        const design::FileFacts facts = watcher->result();
+        if (facts != design::FileFacts())
+            m_details->applyFacts(facts);
+        emit changed();
+    });
+    watcher->setFuture(offload(Quality::userInitiated, [path, cancel = m_factsCancel, reader = m_factsReader] {
+        return reader ? reader(path, cancel) : design::FileFacts::read(path, cancel);
+    }));
 }
 
 QString InspectorModel::title() const

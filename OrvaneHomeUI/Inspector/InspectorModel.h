@@ -10,6 +10,8 @@
 #include <QVariantList>
 #include <QtQmlIntegration>
 
+#include <functional>
+
 namespace orvane::homeui {
 
 class HomeCommands;
@@ -39,6 +41,7 @@ class InspectorModel : public QObject {
 
 public:
     InspectorModel(HomeCommands *commands, QString home, QObject *parent = nullptr);
+    ~InspectorModel() override;
 
     int count() const { return int(m_files.size()); }
     QString title() const;
@@ -57,6 +60,12 @@ public:
     // Shows these files (the hub's chosen files).
     void show(const QList<FileItem> &files);
 
+    // Reads a file's picture and media facts, off the main thread (the helper process by default).
+    using FactsReader = std::function<design::FileFacts(const QString &path, const CancellationFlag &cancel)>;
+    void setFactsReader(FactsReader reader) { m_factsReader = std::move(reader); }
+    // The shown file's details or its picture and media facts are still being read.
+    bool isReading() const { return m_readingDetails || m_readingFacts; }
+
 signals:
     void changed();
 
@@ -66,6 +75,12 @@ private:
     QList<FileItem> m_files;
     std::optional<FileDetails> m_details;
     int m_reads = 0;
+    bool m_readingDetails = false;
+    bool m_readingFacts = false;
+    CancellationFlag m_factsCancel;
+    FactsReader m_factsReader;
+
+    void readFacts(int read, const QString &path);
 };
 
 } // namespace orvane::homeui

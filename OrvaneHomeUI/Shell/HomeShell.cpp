@@ -22,6 +22,20 @@ HomeShell::HomeShell(HomeFacts facts, HomeNavigation *navigation, HomeCommands *
     connect(m_navigation, &HomeNavigation::searchRequestsChanged, this, [this] { setSearchFocused(true); });
 }
 
+bool HomeShell::isSearchSaved(const QString &words) const
+{
+    return savesSearches() && m_facts.saving->isSaved(words);
+}
+
+void HomeShell::saveSearch(const QString &words)
+{
+    if (!savesSearches() || words.trimmed().isEmpty() || isSearchSaved(words))
+        return;
+    m_facts.saving->save(words);
+    ++m_savedSearchesRevision;
+    emit savedSearchesChanged();
+}
+
 FilesModel *HomeShell::filesPageModel(const HomeDestination &destination)
 {
     if (FilesModel *held = m_files.value(destination))

@@ -34,6 +34,8 @@ struct HomeFacts {
     std::function<void(const FileItem &)> open;
     // Hands a request of the window to the application's request handler.
     std::function<void(const HomeRequest &)> ask;
+    // Keeps searches in the sidebar; none: the search page offers no saving.
+    std::optional<SearchSaving> saving;
 };
 
 class HomeShell : public QObject {
@@ -53,6 +55,8 @@ class HomeShell : public QObject {
     Q_PROPERTY(orvane::homeui::InspectorModel *inspector READ inspector CONSTANT)
     Q_PROPERTY(bool hasOpener READ hasOpener CONSTANT)
     Q_PROPERTY(QVariant reach READ reachValue CONSTANT)
+    Q_PROPERTY(bool savesSearches READ savesSearches CONSTANT)
+    Q_PROPERTY(int savedSearchesRevision READ savedSearchesRevision NOTIFY savedSearchesChanged)
 
 public:
     HomeShell(HomeFacts facts, HomeNavigation *navigation, HomeCommands *commands,
@@ -72,6 +76,13 @@ public:
     Q_INVOKABLE static QList<QUrl> urlsOf(const QStringList &paths);
     bool hasOpener() const { return bool(m_facts.open); }
     QVariant reachValue() const { return m_facts.reach ? QVariant(*m_facts.reach) : QVariant(); }
+
+    // Saving searches to the sidebar, when the application gave the means; the revision changes with
+    // each save, so views ask `isSearchSaved` again.
+    bool savesSearches() const { return m_facts.saving && m_facts.saving->isSaved && m_facts.saving->save; }
+    int savedSearchesRevision() const { return m_savedSearchesRevision; }
+    Q_INVOKABLE bool isSearchSaved(const QString &words) const;
+    Q_INVOKABLE void saveSearch(const QString &words);
 
     FilesModel *filesPageModel(const HomeDestination &destination);
     FileSearchModel *searchPageModel(const QString &text);
@@ -107,6 +118,7 @@ signals:
     void pageChanged();
     // A search started or ended; the page in front stays the same page.
     void isSearchingChanged();
+    void savedSearchesChanged();
 
 private:
     void destinationChanged();
@@ -123,6 +135,7 @@ private:
     QString m_query;
     std::optional<ParsedSearch> m_live;
     bool m_searchFocused = false;
+    int m_savedSearchesRevision = 0;
     InspectorModel *m_inspector;
 };
 

@@ -239,6 +239,7 @@ Item {
 
         SearchPage {
             model: tab.shell.page as FileSearchModel
+            shell: tab.shell
             commands: tab.commands
             hasOpener: tab.shell.hasOpener
             reach: tab.shell.reach

@@ -10,6 +10,8 @@ Item {
     id: searchPage
 
     required property FileSearchModel model
+    // The shell, for keeping the search in the sidebar; none offers no saving.
+    property HomeShell shell: null
     property HomeCommands commands: null
     property bool hasOpener: false
     property var reach: undefined
@@ -21,6 +23,12 @@ Item {
     Component.onCompleted: {
         if (!searchPage.model.hasResult)
             searchPage.model.startSearch();
+    }
+
+    Shortcut {
+        sequence: "Ctrl+S"
+        enabled: searchPage.shell !== null && searchPage.shell.savesSearches && searchPage.model.itemCount > 0
+        onActivated: searchPage.shell.saveSearch(searchPage.model.text)
     }
 
     FileBrowser {
@@ -49,9 +57,29 @@ Item {
                     titleOnItsOwnLine: true
                     lineRoom: searchPage.model.widestLines
 
-                    ViewControls {
-                        visible: searchPage.model.itemCount > 0
-                        page: searchPage.model
+                    Row {
+                        spacing: 14
+
+                        Loader {
+                            anchors.verticalCenter: parent.verticalCenter
+                            active: searchPage.shell !== null && searchPage.shell.savesSearches
+                            visible: active
+                            // Keeps its room while there is nothing to keep, so the header does not move.
+                            opacity: searchPage.model.itemCount > 0 ? 1 : 0
+                            enabled: searchPage.model.itemCount > 0
+
+                            sourceComponent: SaveSearchButton {
+                                shell: searchPage.shell
+                                words: searchPage.model.text
+                                Accessible.ignored: searchPage.model.itemCount === 0
+                            }
+                        }
+
+                        ViewControls {
+                            anchors.verticalCenter: parent.verticalCenter
+                            visible: searchPage.model.itemCount > 0
+                            page: searchPage.model
+                        }
                     }
                 }
 

@@ -241,3 +241,53 @@ TEST_F(DesignQmlTest, TheOrbDrawsWithItsFallBackOnTheSoftwareRenderer)
 
 } // namespace
 } // namespace orvane::design
+
+namespace orvane::design {
+namespace {
+
+TEST_F(DesignQmlTest, TheRequestFieldShowsTwoChipsAndAMenuForTheRestAndTakesAFileAway)
+{
+    QQuickItem *bar = make(R"(
+PromptBar {
+    width: 560
+    placeholder: "Ask Orvane"
+    property var edited: null
+    attachments: ["file:///home/me/a.pdf", "file:///home/me/b.txt", "file:///home/me/c.png",
+                  "file:///home/me/d.key", "file:///home/me/e.zip"]
+    onAttachmentsEdited: files => edited = files
+}
+)");
+    ASSERT_TRUE(bar);
+    QTest::qWait(50);
+    QList<QQuickItem *> chips;
+    for (QQuickItem *found : bar->findChildren<QQuickItem *>(QStringLiteral("attachmentChip")))
+        if (found->isVisible())
+            chips.append(found);
+    ASSERT_EQ(chips.size(), 2);
+    EXPECT_EQ(chips[0]->property("fileName").toString(), QStringLiteral("a.pdf"));
+    EXPECT_EQ(chips[1]->property("fileName").toString(), QStringLiteral("b.txt"));
+    const auto *more = bar->findChild<QQuickItem *>(QStringLiteral("moreFiles"));
+    ASSERT_TRUE(more);
+    EXPECT_TRUE(more->isVisible());
+    EXPECT_EQ(more->property("text").toString(), QStringLiteral("+3"));
+    EXPECT_EQ(bar->property("attachmentCount").toInt(), 5);
+
+    // The second chip's remove button hands out the list without its file.
+    QMetaObject::invokeMethod(chips[1], "removeRequested");
+    const QStringList edited = bar->property("edited").toStringList();
+    EXPECT_EQ(edited, (QStringList { "file:///home/me/a.pdf", "file:///home/me/c.png", "file:///home/me/d.key",
+                                     "file:///home/me/e.zip" }));
+
+    // Two files: no menu. No attachments at all: no chips.
+    bar->setProperty("attachments", QStringList { "file:///home/me/a.pdf", "file:///home/me/b.txt" });
+    QTest::qWait(20);
+    EXPECT_FALSE(more->isVisible());
+    bar->setProperty("attachments", QVariant::fromValue(nullptr));
+    QTest::qWait(20);
+    EXPECT_EQ(bar->property("attachmentCount").toInt(), 0);
+    for (QQuickItem *found : bar->findChildren<QQuickItem *>(QStringLiteral("attachmentChip")))
+        EXPECT_FALSE(found->isVisible());
+}
+
+} // namespace
+} // namespace orvane::design

@@ -3,6 +3,7 @@
 #include "HeldLibrary.h"
 
 #include <QPointer>
+#include <QSignalSpy>
 
 #include <gtest/gtest.h>
 
@@ -119,6 +120,40 @@ TEST(HomeShellTest, TypingSubmittingAndChoices)
     Shell quiet;
     quiet.shell.passTakenAway({ QStringLiteral("/x") }); // no duplicates model: nothing happens
     EXPECT_EQ(quiet.shell.storedModels(), 0);
+}
+
+} // namespace
+} // namespace orvane::homeui
+
+namespace orvane::homeui {
+namespace {
+
+TEST(HomeShellTest, SearchesAreSavedOnlyThroughTheApplicationsMeans)
+{
+    Shell without;
+    EXPECT_FALSE(without.shell.savesSearches());
+    EXPECT_FALSE(without.shell.isSearchSaved(QStringLiteral("cats")));
+    without.shell.saveSearch(QStringLiteral("cats")); // nothing to call: nothing happens
+    EXPECT_EQ(without.shell.savedSearchesRevision(), 0);
+
+    QStringList kept;
+    HomeNavigation navigation;
+    HomeCommands commands;
+    HomeFacts facts { std::make_shared<test::HeldLibrary>(), QStringLiteral("/h") };
+    facts.saving = SearchSaving { [&kept](const QString &words) { return kept.contains(words.toLower()); },
+                                  [&kept](const QString &words) { kept.append(words.toLower()); } };
+    HomeShell shell(facts, &navigation, &commands, ViewMemory::inMemory());
+    QSignalSpy saved(&shell, &HomeShell::savedSearchesChanged);
+    ASSERT_TRUE(shell.savesSearches());
+    EXPECT_FALSE(shell.isSearchSaved(QStringLiteral("Cats")));
+    shell.saveSearch(QStringLiteral("Cats"));
+    EXPECT_TRUE(shell.isSearchSaved(QStringLiteral("cats")));
+    // Words already kept and blank words are not saved again.
+    shell.saveSearch(QStringLiteral("CATS"));
+    shell.saveSearch(QStringLiteral("  "));
+    EXPECT_EQ(kept, QStringList { QStringLiteral("cats") });
+    EXPECT_EQ(saved.count(), 1);
+    EXPECT_EQ(shell.savedSearchesRevision(), 1);
 }
 
 } // namespace

@@ -8,8 +8,11 @@
 #include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTest>
 
+#include <atomic>
 #include <gtest/gtest.h>
+#include <semaphore>
 #include <sys/xattr.h>
 
 namespace orvane::homeui {
@@ -326,6 +329,77 @@ TEST(InspectorRowsTest, InformationRowsInOrderAndKindRows)
     EXPECT_EQ(
         kindRows({ test::file("/d", 0, "public.folder"), test::file("/e", 0, "public.folder") })[0].second,
         QStringLiteral("Folders"));
+}
+
+} // namespace
+} // namespace orvane::homeui
+
+namespace orvane::homeui {
+namespace {
+
+QString rowValue(const InspectorModel &model, const QString &label)
+{
+    for (const QVariant &row : model.rows()) {
+        const QVariantMap map = row.toMap();
+        if (map.value(QStringLiteral("label")).toString() == label)
+            return map.value(QStringLiteral("value")).toString();
+    }
+    return {};
+}
+
+TEST(InspectorModelTest, PictureFactsArriveLaterAndAnOlderChoicesAnswerIsDropped)
+{
+    const test::DefaultLocale locale(test::english());
+    QTemporaryDir home;
+    const QString first = home.filePath(QStringLiteral("first.jpg"));
+    const QString second = home.filePath(QStringLiteral("second.jpg"));
+    for (const QString &path : { first, second }) {
+        QFile made(path);
+        ASSERT_TRUE(made.open(QIODevice::WriteOnly));
+        made.write("picture");
+    }
+
+    // The first file's facts are held back until the second file is shown and its facts are in.
+    std::binary_semaphore release(0);
+    std::atomic<bool> firstAsked = false;
+    std::atomic<bool> firstCancelled = false;
+    InspectorModel model(nullptr, home.path());
+    model.setFactsReader([&](const QString &path, const CancellationFlag &cancel) {
+        design::FileFacts facts;
+        facts.picture = design::PictureFacts {};
+        facts.picture->width = 4032;
+        facts.picture->height = 3024;
+        facts.picture->make = QStringLiteral("Acme");
+        facts.picture->model = path == first ? QStringLiteral("First") : QStringLiteral("Second");
+        if (path == first) {
+            firstAsked = true;
+            release.acquire();
+            firstCancelled = cancel.isCancelled();
+        }
+        return facts;
+    });
+
+    model.show({ file(first, 7) });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return firstAsked.load(); }, 30'000));
+    // The disk's facts are shown while the helper's are still out.
+    EXPECT_TRUE(model.hasDetails());
+    EXPECT_TRUE(model.isReading());
+    EXPECT_EQ(rowValue(model, QStringLiteral("Camera")), QString());
+
+    model.show({ file(second, 7) });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !rowValue(model, QStringLiteral("Camera")).isEmpty(); }, 30'000));
+    EXPECT_EQ(rowValue(model, QStringLiteral("Camera")), QStringLiteral("Acme Second"));
+    EXPECT_EQ(rowValue(model, QStringLiteral("Dimensions")), QStringLiteral("4,032 × 3,024"));
+    EXPECT_FALSE(model.isReading());
+
+    release.release();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return firstCancelled.load(); }, 30'000));
+    QTest::qWait(50);
+    EXPECT_EQ(rowValue(model, QStringLiteral("Camera")), QStringLiteral("Acme Second"));
+
+    // Several files show no facts of one.
+    model.show({ file(first, 7), file(second, 7) });
+    EXPECT_FALSE(model.hasDetails());
 }
 
 } // namespace

@@ -212,13 +212,14 @@ std::unique_ptr<HomeWindowShot> HomeWindowShot::show(const QString &sandbox, QSi
         parts.shell->setQuery(scene.typed);
         parts.shell->setSearchFocused(true);
     }
-    // The inspector reads the chosen file's facts off the main thread.
+    // The inspector reads the chosen file's facts off the main thread, and a photo's camera facts in
+    // the thumbnail helper.
     waitUntil(
         [&] {
             return !scene.inspector || parts.shell->inspector()->count() != 1
-                || parts.shell->inspector()->hasDetails();
+                || !parts.shell->inspector()->isReading();
         },
-        10000);
+        30000);
     return shot;
 }
 

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
-"""Makes a sandbox home folder with real files for pictures of the Home page: documents, pictures,
-screenshots, videos, music, archives, downloads from a few places (with their origin attributes),
-duplicates, old installers and old screenshots, a recently-used list for the recent files, and a saved
+"""Makes a sandbox home folder with real files for pictures of the Home page: documents, pictures (one a
+real photo with its camera's EXIF facts), screenshots, videos, music, archives, downloads from a few
+places (with their origin attributes), duplicates, old installers and old screenshots, a recently-used list for the recent files, and a saved
 storage overview with rebuildable caches. Usage: make-home-sandbox.py FOLDER (made empty first).
 Run orvane-shot with XDG_DATA_HOME=FOLDER/.local/share so that the recent files are found."""
 
@@ -11,6 +11,8 @@ import shutil
 import sys
 import time
 from datetime import datetime, timezone
+
+from sandbox_photo import photo_jpeg
 
 DAY = 86400
 REFERENCE = datetime(2001, 1, 1, tzinfo=timezone.utc).timestamp()
@@ -45,6 +47,8 @@ def main(root):
         write(j("Documents", name), size, 3)
     for i in range(1, 9):
         write(j("Pictures", f"Holiday {i:02}.jpg"), (3 + i) * mb // 2, 20)
+    # A real photo with its camera's EXIF facts, for the inspector.
+    write(j("Pictures", "Sunset at the lake.jpg"), 0, 5, content=photo_jpeg())
     for i, age in enumerate([2, 45, 60, 90, 120]):
         write(j("Desktop", f"Screenshot 2024-0{i + 1}-1{i} at 10.2{i}.{i}4.png"), 600_000 + i * 50_000, age)
     write(j("Movies", "Birthday.mp4"), 250 * mb, 400)

@@ -1,0 +1,113 @@
+#include "OrvaneDesign/Prompt/RequestListing.h"
+
+#include "Platform/Paths.h"
+
+#include <QSet>
+#include <QTextBoundaryFinder>
+
+namespace orvane::design {
+
+RequestListing::RequestListing(QObject *parent)
+    : QObject(parent)
+{
+}
+
+bool RequestListing::hasLineBreak(const QString &text)
+{
+    for (const QChar c : text) {
+        switch (c.unicode()) {
+        case 0x000A:
+        case 0x000B:
+        case 0x000C:
+        case 0x000D:
+        case 0x0085:
+        case 0x2028:
+        case 0x2029:
+            return true;
+        default:
+            break;
+        }
+    }
+    return false;
+}
+
+std::optional<QString> RequestListing::fileLine(const QUrl &file)
+{
+    const QString path = platform::urlPath(file);
+    if (hasLineBreak(path))
+        return std::nullopt;
+    if (!path.isEmpty() && (path.front().isSpace() || path.back().isSpace()))
+        return u'"' + path + u'"';
+    return path;
+}
+
+QString RequestListing::prompt(const QString &text, const QList<QUrl> &files)
+{
+    const QString trimmed = text.trimmed();
+    if (trimmed.isEmpty())
+        return {};
+    QStringList lines { trimmed };
+    for (const QUrl &file : files)
+        if (const auto line = fileLine(file))
+            lines.append(*line);
+    return lines.join(u'\n');
+}
+
+QList<QUrl> RequestListing::accepted(const QList<QUrl> &adding, const QList<QUrl> &attached)
+{
+    QSet<QString> seen;
+    for (const QUrl &file : attached)
+        if (file.isLocalFile())
+            seen.insert(platform::lexicalPath(platform::urlPath(file)));
+    QList<QUrl> kept;
+    for (const QUrl &file : adding) {
+        if (!file.isLocalFile())
+            continue;
+        const QString path = platform::urlPath(file);
+        if (path.isEmpty() || hasLineBreak(path) || !platform::itemExists(path))
+            continue;
+        const QString standard = platform::lexicalPath(path);
+        if (seen.contains(standard))
+            continue;
+        seen.insert(standard);
+        kept.append(file);
+    }
+    return kept;
+}
+
+QList<QUrl> RequestListing::without(const QList<QUrl> &files, const QUrl &file)
+{
+    QList<QUrl> kept = files;
+    kept.removeAll(file);
+    return kept;
+}
+
+QString RequestListing::fileName(const QUrl &file)
+{
+    return platform::itemName(platform::urlPath(file));
+}
+
+QString RequestListing::filePath(const QUrl &file)
+{
+    return platform::urlPath(file);
+}
+
+QString RequestListing::namesFrom(const QList<QUrl> &files, int from)
+{
+    QStringList names;
+    for (qsizetype i = std::max(0, from); i < files.size(); ++i)
+        names.append(fileName(files[i]));
+    return names.join(QStringLiteral(", "));
+}
+
+std::optional<QString> RequestListing::lastCharacter(const QString &text)
+{
+    if (text.isEmpty())
+        return std::nullopt;
+    QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, text);
+    graphemes.toEnd();
+    const qsizetype start = graphemes.toPreviousBoundary();
+    return text.mid(start < 0 ? 0 : start);
+}
+
+} // namespace orvane::design

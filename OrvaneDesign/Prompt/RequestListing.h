@@ -1,0 +1,48 @@
+// Files attached to a request for the agent: which dropped or handed-over files are added, and how the
+// request names them, each file's path on a line of its own under the typed words (the form in which
+// later readers take the lines under the first as the attached items). Also the names the chips show.
+#pragma once
+
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+#include <QtQmlIntegration>
+
+#include <optional>
+
+namespace orvane::design {
+
+class RequestListing : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+
+public:
+    explicit RequestListing(QObject *parent = nullptr);
+
+    // The trimmed text, then each attached file's line, joined by line feeds; empty text gives an
+    // empty request whatever is attached.
+    Q_INVOKABLE static QString prompt(const QString &text, const QList<QUrl> &files);
+    // The file's path; between double quotation marks when it begins or ends with white space; none
+    // when it holds a line break.
+    static std::optional<QString> fileLine(const QUrl &file);
+    // Of the newly handed URLs, those to attach, as given: file URLs whose path holds no line break,
+    // naming an item that exists, and not attached already (compared with "." and ".." resolved), each
+    // once. Asks the file system whether each path exists.
+    Q_INVOKABLE static QList<QUrl> accepted(const QList<QUrl> &adding, const QList<QUrl> &attached);
+    // The attached files without every one equal to `file`.
+    Q_INVOKABLE static QList<QUrl> without(const QList<QUrl> &files, const QUrl &file);
+    // The last path component, the name a chip shows.
+    Q_INVOKABLE static QString fileName(const QUrl &file);
+    Q_INVOKABLE static QString filePath(const QUrl &file);
+    // The names of the files from `from` on, joined by ", " (the overflow menu's help).
+    Q_INVOKABLE static QString namesFrom(const QList<QUrl> &files, int from);
+    // The last whole character (grapheme) of the text; none for an empty text.
+    static std::optional<QString> lastCharacter(const QString &text);
+
+    static bool hasLineBreak(const QString &text);
+};
+
+} // namespace orvane::design

@@ -1,0 +1,241 @@
+#include "OrvaneDesign/Thumbnailer/FactsReading.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QImage>
+#include <QImageReader>
+#include <QImageWriter>
+
+#include <cmath>
+#include <exiv2/exiv2.hpp>
+
+extern "C" {
+#include <libavformat/avformat.h>
+#include <libavutil/display.h>
+#include <libavutil/log.h>
+}
+
+namespace orvane::design::helperFacts {
+
+namespace {
+
+// Containers whose facts are read. Demuxers that name other files or addresses (playlists, concat
+// lists, image sequences, streaming manifests) are not among them, so a media file never makes the
+// helper open anything but itself.
+constexpr const char *factsDemuxers
+    = "mov,mp4,m4a,3gp,3g2,mj2,matroska,webm,avi,mp3,flac,ogg,wav,w64,aiff,asf,mpegts,mpeg,aac,flv,caf,ape,"
+      "wv,tta,amr,au,dsf,m4v,yuv4mpegpipe,mpegvideo,h264,hevc,ac3,eac3,dts,mlp,truehd,opus";
+
+bool isNumber(Exiv2::TypeId type)
+{
+    switch (type) {
+    case Exiv2::unsignedByte:
+    case Exiv2::unsignedShort:
+    case Exiv2::unsignedLong:
+    case Exiv2::unsignedRational:
+    case Exiv2::signedByte:
+    case Exiv2::signedShort:
+    case Exiv2::signedLong:
+    case Exiv2::signedRational:
+    case Exiv2::tiffFloat:
+    case Exiv2::tiffDouble:
+        return true;
+    default:
+        return false;
+    }
+}
+
+const Exiv2::Exifdatum *exifValue(const Exiv2::ExifData &exif, const char *key)
+{
+    const auto found = exif.findKey(Exiv2::ExifKey(key));
+    return found == exif.end() ? nullptr : &*found;
+}
+
+// The first number of a numeric value; rationals are divided exactly, a zero denominator gives none.
+std::optional<double> exifNumber(const Exiv2::ExifData &exif, const char *key)
+{
+    const Exiv2::Exifdatum *value = exifValue(exif, key);
+    if (!value || !isNumber(value->typeId()) || value->count() < 1)
+        return std::nullopt;
+    double number = 0;
+    if (value->typeId() == Exiv2::unsignedRational || value->typeId() == Exiv2::signedRational) {
+        const Exiv2::Rational ratio = value->toRational(0);
+        if (ratio.second == 0)
+            return std::nullopt;
+        number = double(ratio.first) / double(ratio.second);
+    } else {
+        number = double(value->toFloat(0));
+    }
+    return std::isfinite(number) ? std::optional(number) : std::nullopt;
+}
+
+std::optional<QString> exifText(const Exiv2::ExifData &exif, const char *key)
+{
+    const Exiv2::Exifdatum *value = exifValue(exif, key);
+    if (!value || value->typeId() != Exiv2::asciiString)
+        return std::nullopt;
+    QString text = QString::fromUtf8(value->toString());
+    // The text ends at its first terminator, as the format has it.
+    if (const qsizetype end = text.indexOf(QChar(0)); end >= 0)
+        text.truncate(end);
+    return text;
+}
+
+void putText(QJsonObject &facts, const char *name, const std::optional<QString> &text)
+{
+    if (text)
+        facts.insert(QLatin1String(name), *text);
+}
+
+void putNumber(QJsonObject &facts, const char *name, std::optional<double> number)
+{
+    if (number)
+        facts.insert(QLatin1String(name), *number);
+}
+
+QString tagText(const AVDictionary *tags, const char *key)
+{
+    const AVDictionaryEntry *entry = av_dict_get(tags, key, nullptr, 0);
+    return entry && entry->value ? QString::fromUtf8(entry->value).trimmed() : QString();
+}
+
+QString pngBase64(const uint8_t *data, int size, int side)
+{
+    if (!data || size <= 0)
+        return {};
+    QByteArray bytes(reinterpret_cast<const char *>(data), size);
+    QBuffer input(&bytes);
+    QImageReader reader(&input);
+    reader.setAllocationLimit(64);
+    const QSize found = reader.size();
+    if (found.isValid() && (found.width() > side || found.height() > side))
+        reader.setScaledSize(found.scaled(side, side, Qt::KeepAspectRatio));
+    QImage picture = reader.read();
+    if (picture.isNull())
+        return {};
+    if (picture.width() > side || picture.height() > side)
+        picture = picture.scaled(side, side, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    QByteArray png;
+    QBuffer output(&png);
+    output.open(QIODevice::WriteOnly);
+    if (!QImageWriter(&output, "png").write(picture))
+        return {};
+    return QString::fromLatin1(png.toBase64());
+}
+
+struct FormatContextClose {
+    void operator()(AVFormatContext *context) const { avformat_close_input(&context); }
+};
+
+} // namespace
+
+QJsonObject pictureFacts(const QString &path)
+{
+    QJsonObject facts;
+    Exiv2::LogMsg::setLevel(Exiv2::LogMsg::mute);
+    try {
+        // A plain file reader: exiv2 would otherwise take a name that looks like an address for one.
+        Exiv2::BasicIo::AutoPtr file(new Exiv2::FileIo(std::string(QFile::encodeName(path))));
+        Exiv2::Image::AutoPtr image = Exiv2::ImageFactory::open(file);
+        if (!image.get())
+            return facts;
+        image->readMetadata();
+        if (image->pixelWidth() > 0 && image->pixelHeight() > 0) {
+            facts.insert(QStringLiteral("width"), double(image->pixelWidth()));
+            facts.insert(QStringLiteral("height"), double(image->pixelHeight()));
+        }
+        const Exiv2::ExifData &exif = image->exifData();
+        if (const auto orientation = exifNumber(exif, "Exif.Image.Orientation"))
+            facts.insert(QStringLiteral("orientation"), int(*orientation));
+        putText(facts, "make", exifText(exif, "Exif.Image.Make"));
+        putText(facts, "model", exifText(exif, "Exif.Image.Model"));
+        putText(facts, "lensModel", exifText(exif, "Exif.Photo.LensModel"));
+        putNumber(facts, "fNumber", exifNumber(exif, "Exif.Photo.FNumber"));
+        putNumber(facts, "exposureTime", exifNumber(exif, "Exif.Photo.ExposureTime"));
+        if (const auto iso = exifNumber(exif, "Exif.Photo.ISOSpeedRatings"))
+            facts.insert(QStringLiteral("iso"), qint64(*iso));
+        putText(facts, "dateTimeOriginal", exifText(exif, "Exif.Photo.DateTimeOriginal"));
+    } catch (const std::exception &) {
+        // A file exiv2 cannot read still has a size when Qt's reader knows its header.
+    }
+    if (!facts.contains(QStringLiteral("width"))) {
+        QImageReader reader(path);
+        const QSize size = reader.size();
+        if (size.isValid() && !size.isEmpty()) {
+            facts.insert(QStringLiteral("width"), double(size.width()));
+            facts.insert(QStringLiteral("height"), double(size.height()));
+        }
+    }
+    return facts;
+}
+
+QJsonObject mediaFacts(const QString &path, int artworkSide)
+{
+    QJsonObject facts;
+    av_log_set_level(AV_LOG_QUIET);
+    AVDictionary *options = nullptr;
+    av_dict_set(&options, "protocol_whitelist", "file", 0);
+    av_dict_set(&options, "format_whitelist", factsDemuxers, 0);
+    AVFormatContext *opened = nullptr;
+    // "file:" in front, so that no part of the name is ever taken for another protocol.
+    const QByteArray address = QByteArrayLiteral("file:") + QFile::encodeName(path);
+    const int status = avformat_open_input(&opened, address.constData(), nullptr, &options);
+    av_dict_free(&options);
+    if (status < 0)
+        return facts;
+    const std::unique_ptr<AVFormatContext, FormatContextClose> context(opened);
+    if (avformat_find_stream_info(context.get(), nullptr) < 0)
+        return facts;
+
+    if (context->duration != AV_NOPTS_VALUE && context->duration > 0)
+        facts.insert(QStringLiteral("duration"), double(context->duration) / AV_TIME_BASE);
+
+    QString title = tagText(context->metadata, "title");
+    QString artist = tagText(context->metadata, "artist");
+    QString album = tagText(context->metadata, "album");
+    bool sized = false;
+    for (unsigned index = 0; index < context->nb_streams; ++index) {
+        const AVStream *stream = context->streams[index];
+        const AVCodecParameters *parameters = stream->codecpar;
+        if (stream->disposition & AV_DISPOSITION_ATTACHED_PIC) {
+            if (!facts.contains(QStringLiteral("artwork"))) {
+                const QString artwork
+                    = pngBase64(stream->attached_pic.data, stream->attached_pic.size, artworkSide);
+                if (!artwork.isEmpty())
+                    facts.insert(QStringLiteral("artwork"), artwork);
+            }
+            continue;
+        }
+        if (!sized && parameters->codec_type == AVMEDIA_TYPE_VIDEO && parameters->width > 0
+            && parameters->height > 0) {
+            int width = parameters->width;
+            int height = parameters->height;
+            // A film recorded upright on its side is shown turned, with its sides swapped.
+            if (const auto *matrix = reinterpret_cast<const int32_t *>(
+                    av_stream_get_side_data(stream, AV_PKT_DATA_DISPLAYMATRIX, nullptr))) {
+                const double turn = av_display_rotation_get(matrix);
+                if (std::isfinite(turn) && std::lround(std::abs(turn)) % 180 == 90)
+                    std::swap(width, height);
+            }
+            facts.insert(QStringLiteral("width"), double(width));
+            facts.insert(QStringLiteral("height"), double(height));
+            sized = true;
+        }
+        // Some containers (Ogg) keep their tags on the stream.
+        if (title.isEmpty())
+            title = tagText(stream->metadata, "title");
+        if (artist.isEmpty())
+            artist = tagText(stream->metadata, "artist");
+        if (album.isEmpty())
+            album = tagText(stream->metadata, "album");
+    }
+    if (!title.isEmpty())
+        facts.insert(QStringLiteral("title"), title);
+    if (!artist.isEmpty())
+        facts.insert(QStringLiteral("artist"), artist);
+    if (!album.isEmpty())
+        facts.insert(QStringLiteral("album"), album);
+    return facts;
+}
+
+} // namespace orvane::design::helperFacts
