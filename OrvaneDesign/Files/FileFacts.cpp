@@ -120,8 +120,8 @@ FileFacts FileFacts::read(const QString &path, const CancellationFlag &cancel)
 FileFacts FileFacts::read(const QString &path, const QString &helper, std::chrono::milliseconds timeLimit,
                           const CancellationFlag &cancel)
 {
-    if (path.isEmpty() || appLibraries::isInsideLibrary(path) || !platform::isOnThisMachine(path)
-        || platform::isFolder(path))
+    if (path.isEmpty() || appLibraries::isInsideLibrary(path) || !platform::itemExists(path)
+        || !platform::isOnThisMachine(path) || platform::isFolder(path))
         return {};
     const QString type = platform::ContentType::forPath(path).identifier();
     QStringList kinds;

@@ -10,8 +10,8 @@
 
 #include <QByteArrayView>
 #include <QHash>
-#include <QStringList>
 #include <QString>
+#include <QStringList>
 
 #include <chrono>
 #include <optional>

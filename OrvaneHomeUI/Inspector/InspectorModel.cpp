@@ -176,9 +176,10 @@ void InspectorModel::readFacts(int read, const QString &path)
             m_details->applyFacts(facts);
         emit changed();
     });
-    watcher->setFuture(offload(Quality::userInitiated, [path, cancel = m_factsCancel, reader = m_factsReader] {
-        return reader ? reader(path, cancel) : design::FileFacts::read(path, cancel);
-    }));
+    watcher->setFuture(
+        offload(Quality::userInitiated, [path, cancel = m_factsCancel, reader = m_factsReader] {
+            return reader ? reader(path, cancel) : design::FileFacts::read(path, cancel);
+        }));
 }
 
 QString InspectorModel::title() const

@@ -245,6 +245,18 @@ TEST_F(DesignQmlTest, TheOrbDrawsWithItsFallBackOnTheSoftwareRenderer)
 namespace orvane::design {
 namespace {
 
+// The drawn items under `root` with this object name, Repeater-made ones included.
+QList<QQuickItem *> drawnNamed(QQuickItem *root, const QString &name)
+{
+    QList<QQuickItem *> found;
+    for (QQuickItem *child : root->childItems()) {
+        if (child->objectName() == name)
+            found.append(child);
+        found += drawnNamed(child, name);
+    }
+    return found;
+}
+
 TEST_F(DesignQmlTest, TheRequestFieldShowsTwoChipsAndAMenuForTheRestAndTakesAFileAway)
 {
     QQuickItem *bar = make(R"(
@@ -260,14 +272,15 @@ PromptBar {
     ASSERT_TRUE(bar);
     QTest::qWait(50);
     QList<QQuickItem *> chips;
-    for (QQuickItem *found : bar->findChildren<QQuickItem *>(QStringLiteral("attachmentChip")))
+    for (QQuickItem *found : drawnNamed(bar, QStringLiteral("attachmentChip")))
         if (found->isVisible())
             chips.append(found);
     ASSERT_EQ(chips.size(), 2);
     EXPECT_EQ(chips[0]->property("fileName").toString(), QStringLiteral("a.pdf"));
     EXPECT_EQ(chips[1]->property("fileName").toString(), QStringLiteral("b.txt"));
-    const auto *more = bar->findChild<QQuickItem *>(QStringLiteral("moreFiles"));
-    ASSERT_TRUE(more);
+    const QList<QQuickItem *> mores = drawnNamed(bar, QStringLiteral("moreFiles"));
+    ASSERT_EQ(mores.size(), 1);
+    const QQuickItem *more = mores.first();
     EXPECT_TRUE(more->isVisible());
     EXPECT_EQ(more->property("text").toString(), QStringLiteral("+3"));
     EXPECT_EQ(bar->property("attachmentCount").toInt(), 5);
@@ -275,8 +288,9 @@ PromptBar {
     // The second chip's remove button hands out the list without its file.
     QMetaObject::invokeMethod(chips[1], "removeRequested");
     const QStringList edited = bar->property("edited").toStringList();
-    EXPECT_EQ(edited, (QStringList { "file:///home/me/a.pdf", "file:///home/me/c.png", "file:///home/me/d.key",
-                                     "file:///home/me/e.zip" }));
+    EXPECT_EQ(edited,
+              (QStringList { "file:///home/me/a.pdf", "file:///home/me/c.png", "file:///home/me/d.key",
+                             "file:///home/me/e.zip" }));
 
     // Two files: no menu. No attachments at all: no chips.
     bar->setProperty("attachments", QStringList { "file:///home/me/a.pdf", "file:///home/me/b.txt" });
@@ -285,7 +299,7 @@ PromptBar {
     bar->setProperty("attachments", QVariant::fromValue(nullptr));
     QTest::qWait(20);
     EXPECT_EQ(bar->property("attachmentCount").toInt(), 0);
-    for (QQuickItem *found : bar->findChildren<QQuickItem *>(QStringLiteral("attachmentChip")))
+    for (QQuickItem *found : drawnNamed(bar, QStringLiteral("attachmentChip")))
         EXPECT_FALSE(found->isVisible());
 }
 

@@ -2,6 +2,7 @@
 // tags and length of a WAV file, the size of a raw video, the values that count as absent, the types
 // that are asked for, and a media file that names another file is not followed.
 #include "OrvaneDesign/Files/FileFacts.h"
+
 #include "OrvaneDesign/Files/ThumbnailMaker.h"
 
 #include <QBuffer>
@@ -161,13 +162,12 @@ protected:
 
 TEST_F(FileFactsTest, APhotosCameraFactsComeFromItsExifBlock)
 {
-    const QString photo = write(QStringLiteral("photo.jpg"),
-                                jpegWithExif(QSize(64, 48),
-                                             { tiffText(0x010F, "Acme"), tiffText(0x0110, "Acme Z9"),
-                                               tiffShort(0x0112, 6) },
-                                             { tiffRational(0x829A, 1, 250), tiffRational(0x829D, 18, 10),
-                                               tiffShort(0x8827, 200), tiffText(0x9003, "2024:06:01 14:30:05"),
-                                               tiffText(0xA434, "Acme 35mm f/1.8") }));
+    const QString photo = write(
+        QStringLiteral("photo.jpg"),
+        jpegWithExif(QSize(64, 48),
+                     { tiffText(0x010F, "Acme"), tiffText(0x0110, "Acme Z9"), tiffShort(0x0112, 6) },
+                     { tiffRational(0x829A, 1, 250), tiffRational(0x829D, 18, 10), tiffShort(0x8827, 200),
+                       tiffText(0x9003, "2024:06:01 14:30:05"), tiffText(0xA434, "Acme 35mm f/1.8") }));
     const FileFacts facts = read(photo);
     ASSERT_TRUE(facts.picture);
     EXPECT_FALSE(facts.media);
@@ -184,7 +184,8 @@ TEST_F(FileFactsTest, APhotosCameraFactsComeFromItsExifBlock)
     EXPECT_EQ(picture.iso, 200);
     EXPECT_EQ(picture.dateTimeOriginal, QStringLiteral("2024:06:01 14:30:05"));
 
-    // A maker stored as a number and an exposure time over a zero denominator are not facts; the rest still is.
+    // A maker stored as a number and an exposure time over a zero denominator are not facts; the rest still
+    // is.
     const QString odd = write(QStringLiteral("odd.jpg"),
                               jpegWithExif(QSize(30, 20), { tiffShort(0x010F, 7), tiffText(0x0110, "Z9") },
                                            { tiffRational(0x829A, 1, 0) }));
@@ -204,7 +205,8 @@ TEST_F(FileFactsTest, APhotosCameraFactsComeFromItsExifBlock)
     EXPECT_EQ(plainFacts.picture->width, 40.0);
     EXPECT_EQ(plainFacts.picture->height, 10.0);
     EXPECT_EQ(plainFacts.picture->make, std::nullopt);
-    const FileFacts damaged = read(write(QStringLiteral("damaged.jpg"), QByteArray("\xFF\xD8\xFF\xE1\xFF\xFF", 6)));
+    const FileFacts damaged
+        = read(write(QStringLiteral("damaged.jpg"), QByteArray("\xFF\xD8\xFF\xE1\xFF\xFF", 6)));
     EXPECT_EQ(damaged.picture.value_or(PictureFacts()), PictureFacts());
 }
 
@@ -234,8 +236,9 @@ TEST_F(FileFactsTest, AMediaFileNamingAnotherFileIsNotFollowed)
     // A concatenation list and a streaming playlist under a sound's name: read as themselves, they hold
     // no sound, and the file they name is never opened for them.
     const QString list = write(QStringLiteral("list.wav"), "ffconcat version 1.0\nfile 'Rain.wav'\n");
-    const QString playlist = write(QStringLiteral("playlist.mp3"),
-                                   "#EXTM3U\n#EXT-X-TARGETDURATION:3\n#EXTINF:3,\nRain.wav\n#EXT-X-ENDLIST\n");
+    const QString playlist
+        = write(QStringLiteral("playlist.mp3"),
+                "#EXTM3U\n#EXT-X-TARGETDURATION:3\n#EXTINF:3,\nRain.wav\n#EXT-X-ENDLIST\n");
     for (const QString &path : { list, playlist }) {
         const FileFacts facts = helperFacts(QStringLiteral("media"), path);
         ASSERT_TRUE(facts.media) << path.toStdString();

@@ -29,16 +29,17 @@ TEST(RequestListingTest, TheRequestNamesEachFileOnALineUnderTheWords)
     } cases[] = {
         { QStringLiteral("   "), { one, spaced }, QString() },
         { QStringLiteral(" \n Summarize \r\n"), {}, QStringLiteral("Summarize") },
-        { QStringLiteral(" Summarize "), { broken, one },
-          QStringLiteral("Summarize\n/home/me/Report.pdf") },
-        { QStringLiteral("Compare"), { spaced, quoted },
+        { QStringLiteral(" Summarize "), { broken, one }, QStringLiteral("Summarize\n/home/me/Report.pdf") },
+        { QStringLiteral("Compare"),
+          { spaced, quoted },
           QStringLiteral("Compare\n\"/home/me/Notes \"\n/home/me/a \"b\".txt") },
         { QStringLiteral("Only words"), { broken }, QStringLiteral("Only words") },
     };
     for (const auto &c : cases)
         EXPECT_EQ(RequestListing::prompt(c.text, c.files), c.request) << c.text.toStdString();
 
-    for (const QString &breaking : { QStringLiteral("\u2028"), QStringLiteral("\u0085"), QStringLiteral("\v") })
+    for (const QString &breaking :
+         { QStringLiteral("\u2028"), QStringLiteral("\u0085"), QStringLiteral("\v") })
         EXPECT_EQ(RequestListing::fileLine(local(QStringLiteral("/a") + breaking + QStringLiteral("b"))),
                   std::nullopt);
     EXPECT_EQ(RequestListing::fileLine(local(QStringLiteral("/home/me/\u00A0odd"))),

@@ -1,6 +1,7 @@
 #include "HeldLibrary.h"
 #include "OrvaneHomeUI/Inspector/FileDetails.h"
 #include "OrvaneHomeUI/Inspector/InspectorModel.h"
+#include "OrvaneHomeUI/Inspector/InspectorPreview.h"
 #include "OrvaneHomeUI/Shell/HomeCommands.h"
 #include "OrvaneHomeUI/Sidebar/HomeSidebar.h"
 
@@ -387,7 +388,8 @@ TEST(InspectorModelTest, PictureFactsArriveLaterAndAnOlderChoicesAnswerIsDropped
     EXPECT_EQ(rowValue(model, QStringLiteral("Camera")), QString());
 
     model.show({ file(second, 7) });
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !rowValue(model, QStringLiteral("Camera")).isEmpty(); }, 30'000));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return !rowValue(model, QStringLiteral("Camera")).isEmpty(); }, 30'000));
     EXPECT_EQ(rowValue(model, QStringLiteral("Camera")), QStringLiteral("Acme Second"));
     EXPECT_EQ(rowValue(model, QStringLiteral("Dimensions")), QStringLiteral("4,032 × 3,024"));
     EXPECT_FALSE(model.isReading());
@@ -400,6 +402,45 @@ TEST(InspectorModelTest, PictureFactsArriveLaterAndAnOlderChoicesAnswerIsDropped
     // Several files show no facts of one.
     model.show({ file(first, 7), file(second, 7) });
     EXPECT_FALSE(model.hasDetails());
+}
+
+} // namespace
+} // namespace orvane::homeui
+
+namespace orvane::homeui {
+namespace {
+
+TEST(InspectorPreviewTest, WhatFillsThePreviewBox)
+{
+    const struct {
+        const char *path;
+        const char *contentType;
+        InspectorPreview::Kind kind;
+    } cases[] = {
+        { "/h/Pictures/Beach.jpg", "public.jpeg", InspectorPreview::Kind::picture },
+        { "/h/Pictures/Shot.png", "", InspectorPreview::Kind::picture }, // the type from the extension
+        { "/h/Pictures/Logo.SVG", "public.jpeg", InspectorPreview::Kind::thumbnail },
+        { "/h/Pictures/logo", "public.svg-image", InspectorPreview::Kind::thumbnail },
+        { "/h/Pictures/Photos Library.photoslibrary/originals/1.jpg", "public.jpeg",
+          InspectorPreview::Kind::thumbnail },
+        { "/h/Documents/Notes.pdf", "com.adobe.pdf", InspectorPreview::Kind::preview },
+        { "/h/Documents", "public.folder", InspectorPreview::Kind::preview },
+        { "/h/Movies/Clip.mp4", "public.mpeg-4", InspectorPreview::Kind::preview },
+        { "/h/Downloads/page.html", "public.html", InspectorPreview::Kind::thumbnail },
+        { "/h/Music/list.m3u8", "", InspectorPreview::Kind::thumbnail },
+        { "/h/Desktop/site.webloc", "", InspectorPreview::Kind::thumbnail },
+        { "/h/Desktop/README", "", InspectorPreview::Kind::thumbnail }, // no type at all
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(InspectorPreview::previewKind(QString::fromUtf8(c.path), QString::fromUtf8(c.contentType)),
+                  c.kind)
+            << c.path;
+
+    EXPECT_EQ(InspectorPreview::displayPixels(200, 2.0), 640);
+    EXPECT_EQ(InspectorPreview::displayPixels(1500, 2.0), 2048);
+    EXPECT_EQ(InspectorPreview::displayPixels(100, std::nullopt), 640);
+    EXPECT_EQ(InspectorPreview::displayPixels(400, 1.0), 400);
+    EXPECT_EQ(InspectorPreview::displayPixels(320, 0.5), 256);
 }
 
 } // namespace
