@@ -36,7 +36,7 @@ Row {
         objectName: "moreFiles"
         anchors.verticalCenter: parent.verticalCenter
         visible: chips.files.length > chips.shown
-        implicitWidth: moreLabel.implicitWidth + 20
+        implicitWidth: more.contentItem.implicitWidth + 20
         implicitHeight: 28
         text: "+" + (chips.files.length - chips.shown)
         onClicked: menu.popup(more, 0, more.height + 4)
@@ -50,8 +50,6 @@ Row {
         }
 
         contentItem: TabularText {
-            id: moreLabel
-
             text: more.text
             color: Appearance.text
             font: Qt.font({ family: Appearance.fontFamily, pixelSize: TextStyle.callout, weight: Font.Medium })

@@ -82,6 +82,10 @@ QVariant withFiles(const QJsonValue &value, const QString &folder)
     if (!value.isObject())
         return value.toVariant();
     const QJsonObject object = value.toObject();
+    // {"url": "Documents/Notes.txt"}: the file's URL alone, for views that take URLs.
+    if (object.size() == 1 && object.contains(QStringLiteral("url")))
+        return QUrl::fromLocalFile(
+            platform::joinPath(folder, object.value(QStringLiteral("url")).toString()));
     if (object.size() == 1 && object.contains(QStringLiteral("file"))) {
         const QString path = platform::joinPath(folder, object.value(QStringLiteral("file")).toString());
         const QFileInfo info(path);

@@ -127,6 +127,10 @@ std::unique_ptr<HomeWindowShot> HomeWindowShot::show(const QString &sandbox, QSi
     facts.knownTotals = [model](const homeui::HomeDestination &asked) { return model->knownTotals(asked); };
     facts.cleanUpCard = [model](SmartList list) { return model->cleanUpCard(list); };
     facts.open = [](const FileItem &) {};
+    // Searches saved for the picture only, so the search page offers "Save to Sidebar".
+    auto saved = std::make_shared<QStringList>();
+    facts.saving = homeui::SearchSaving { [saved](const QString &words) { return saved->contains(words); },
+                                          [saved](const QString &words) { saved->append(words); } };
     parts.shell = std::make_unique<homeui::HomeShell>(facts, &parts.navigation, &parts.commands,
                                                       homeui::ViewMemory::inMemory());
 
