@@ -77,6 +77,14 @@ void HeaderRowItem::itemChange(ItemChange change, const ItemChangeData &data)
 {
     if (change == ItemChildAddedChange || change == ItemChildRemovedChange)
         polish();
+    // A part that grows, shrinks, shows or hides is measured again.
+    if (change == ItemChildAddedChange && data.item) {
+        connect(data.item, &QQuickItem::implicitWidthChanged, this, &QQuickItem::polish);
+        connect(data.item, &QQuickItem::implicitHeightChanged, this, &QQuickItem::polish);
+        connect(data.item, &QQuickItem::visibleChanged, this, &QQuickItem::polish);
+    } else if (change == ItemChildRemovedChange && data.item) {
+        disconnect(data.item, nullptr, this, nullptr);
+    }
     QQuickItem::itemChange(change, data);
 }
 

@@ -87,9 +87,51 @@ QString RequestListing::fileName(const QUrl &file)
     return platform::itemName(platform::urlPath(file));
 }
 
-QString RequestListing::filePath(const QUrl &file)
+QList<QUrl> RequestListing::urlsOf(const QVariant &files)
 {
-    return platform::urlPath(file);
+    QList<QUrl> urls;
+    if (files.canConvert<QList<QUrl>>() && files.metaType() == QMetaType::fromType<QList<QUrl>>())
+        return files.value<QList<QUrl>>();
+    for (const QVariant &file : files.toList())
+        urls.append(file.toUrl());
+    return urls;
+}
+
+namespace {
+
+QVariantList requestListingValues(const QList<QUrl> &urls)
+{
+    QVariantList values;
+    for (const QUrl &url : urls)
+        values.append(url);
+    return values;
+}
+
+} // namespace
+
+QVariantList RequestListing::acceptedFiles(const QVariant &adding, const QVariant &attached)
+{
+    return requestListingValues(accepted(urlsOf(adding), urlsOf(attached)));
+}
+
+QVariantList RequestListing::filesWithout(const QVariant &files, const QVariant &file)
+{
+    return requestListingValues(without(urlsOf(files), file.toUrl()));
+}
+
+QString RequestListing::nameOf(const QVariant &file)
+{
+    return fileName(file.toUrl());
+}
+
+QString RequestListing::pathOf(const QVariant &file)
+{
+    return platform::urlPath(file.toUrl());
+}
+
+QString RequestListing::namesAfter(const QVariant &files, int shown)
+{
+    return namesFrom(urlsOf(files), shown);
 }
 
 QString RequestListing::namesFrom(const QList<QUrl> &files, int from)

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 #include <QUrl>
+#include <QVariantList>
 #include <QtQmlIntegration>
 
 #include <optional>
@@ -24,21 +25,28 @@ public:
 
     // The trimmed text, then each attached file's line, joined by line feeds; empty text gives an
     // empty request whatever is attached.
-    Q_INVOKABLE static QString prompt(const QString &text, const QList<QUrl> &files);
+    static QString prompt(const QString &text, const QList<QUrl> &files);
     // The file's path; between double quotation marks when it begins or ends with white space; none
     // when it holds a line break.
     static std::optional<QString> fileLine(const QUrl &file);
     // Of the newly handed URLs, those to attach, as given: file URLs whose path holds no line break,
     // naming an item that exists, and not attached already (compared with "." and ".." resolved), each
     // once. Asks the file system whether each path exists.
-    Q_INVOKABLE static QList<QUrl> accepted(const QList<QUrl> &adding, const QList<QUrl> &attached);
+    static QList<QUrl> accepted(const QList<QUrl> &adding, const QList<QUrl> &attached);
     // The attached files without every one equal to `file`.
-    Q_INVOKABLE static QList<QUrl> without(const QList<QUrl> &files, const QUrl &file);
+    static QList<QUrl> without(const QList<QUrl> &files, const QUrl &file);
     // The last path component, the name a chip shows.
-    Q_INVOKABLE static QString fileName(const QUrl &file);
-    Q_INVOKABLE static QString filePath(const QUrl &file);
+    static QString fileName(const QUrl &file);
     // The names of the files from `from` on, joined by ", " (the overflow menu's help).
-    Q_INVOKABLE static QString namesFrom(const QList<QUrl> &files, int from);
+    static QString namesFrom(const QList<QUrl> &files, int from);
+
+    // For views, whose lists of files are script arrays of URLs or texts.
+    static QList<QUrl> urlsOf(const QVariant &files);
+    Q_INVOKABLE static QVariantList acceptedFiles(const QVariant &adding, const QVariant &attached);
+    Q_INVOKABLE static QVariantList filesWithout(const QVariant &files, const QVariant &file);
+    Q_INVOKABLE static QString nameOf(const QVariant &file);
+    Q_INVOKABLE static QString pathOf(const QVariant &file);
+    Q_INVOKABLE static QString namesAfter(const QVariant &files, int shown);
     // The last whole character (grapheme) of the text; none for an empty text.
     static std::optional<QString> lastCharacter(const QString &text);
 

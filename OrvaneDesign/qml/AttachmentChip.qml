@@ -12,7 +12,7 @@ Item {
     required property url file
     signal removeRequested()
 
-    readonly property string fileName: RequestListing.fileName(chip.file)
+    readonly property string fileName: RequestListing.nameOf(chip.file)
 
     objectName: "attachmentChip"
 
@@ -33,7 +33,7 @@ Item {
 
     ToolTip.visible: chipHover.hovered
     ToolTip.delay: 600
-    ToolTip.text: RequestListing.filePath(chip.file)
+    ToolTip.text: RequestListing.pathOf(chip.file)
 
     Row {
         id: row
@@ -49,7 +49,7 @@ Item {
             size: 18
             style: "icon"
             cornerRadius: 4
-            path: RequestListing.filePath(chip.file)
+            path: RequestListing.pathOf(chip.file)
         }
 
         Text {

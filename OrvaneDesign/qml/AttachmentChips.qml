@@ -24,9 +24,8 @@ Row {
         AttachmentChip {
             required property url modelData
 
-            anchors.verticalCenter: parent.verticalCenter
             file: modelData
-            onRemoveRequested: chips.edited(RequestListing.without(chips.files, modelData))
+            onRemoveRequested: chips.edited(RequestListing.filesWithout(chips.files, modelData))
         }
     }
 
@@ -34,25 +33,36 @@ Row {
         id: more
 
         objectName: "moreFiles"
-        anchors.verticalCenter: parent.verticalCenter
         visible: chips.files.length > chips.shown
-        implicitWidth: more.contentItem.implicitWidth + 20
+        implicitWidth: Math.ceil(moreMetrics.advanceWidth) + 20
         implicitHeight: 28
         text: "+" + (chips.files.length - chips.shown)
         onClicked: menu.popup(more, 0, more.height + 4)
         ToolTip.visible: hovered
         ToolTip.delay: 600
-        ToolTip.text: RequestListing.namesFrom(chips.files, chips.shown)
+        ToolTip.text: RequestListing.namesAfter(chips.files, chips.shown)
 
         background: Rectangle {
             radius: height / 2
             color: Appearance.quaternaryFill
+
+            TabularText {
+                anchors.centerIn: parent
+                text: more.text
+                color: Appearance.text
+                font: Qt.font({ family: Appearance.fontFamily, pixelSize: TextStyle.callout, weight: Font.Medium })
+            }
         }
 
-        contentItem: TabularText {
+        contentItem: null
+
+        TextMetrics {
+            id: moreMetrics
+
+            font.family: Appearance.fontFamily
+            font.pixelSize: TextStyle.callout
+            font.weight: Font.Medium
             text: more.text
-            color: Appearance.text
-            font: Qt.font({ family: Appearance.fontFamily, pixelSize: TextStyle.callout, weight: Font.Medium })
         }
 
         Menu {
@@ -64,9 +74,9 @@ Row {
                 MenuItem {
                     required property url modelData
 
-                    text: "Remove " + RequestListing.fileName(modelData)
+                    text: "Remove " + RequestListing.nameOf(modelData)
                     icon.name: "window-close"
-                    onTriggered: chips.edited(RequestListing.without(chips.files, modelData))
+                    onTriggered: chips.edited(RequestListing.filesWithout(chips.files, modelData))
                 }
             }
         }

@@ -73,7 +73,7 @@ Item {
                 visible: promptBar.attachmentCount > 0
                 files: promptBar.attachments ? promptBar.attachments : []
                 shown: 2
-                onEdited: files => promptBar.attachmentsEdited(Array.from(files))
+                onEdited: files => promptBar.attachmentsEdited(files)
             }
 
             TextField {
@@ -105,13 +105,13 @@ Item {
         enabled: promptBar.attachments !== null && promptBar.unavailable.length === 0
         keys: ["text/uri-list"]
         onDropped: event => {
-            const added = RequestListing.accepted(event.urls, promptBar.attachments);
+            const added = RequestListing.acceptedFiles(event.urls, promptBar.attachments);
             if (added.length === 0) {
                 event.accepted = false;
                 return;
             }
             event.acceptProposedAction();
-            promptBar.attachmentsEdited(Array.from(promptBar.attachments).concat(Array.from(added)));
+            promptBar.attachmentsEdited(Array.from(promptBar.attachments).concat(added));
         }
     }
 

@@ -137,6 +137,14 @@ HeaderRow {
     EXPECT_TRUE(header->property("twoLines").toBool());
     EXPECT_EQ(header->childItems().at(1)->x(), 0.0) << "on the second line from the left edge";
     EXPECT_EQ(header->childItems().at(1)->y(), 36.0);
+
+    // A part that grows after it was placed is measured again.
+    header->setWidth(400);
+    QQuickItem *trailing = header->childItems().at(1);
+    trailing->setImplicitWidth(150);
+    static_cast<void>(QTest::qWaitFor([&] { return trailing->x() == 250.0; }, 1000));
+    EXPECT_EQ(trailing->x(), 250.0);
+    EXPECT_EQ(trailing->width(), 150.0);
 }
 
 TEST_F(DesignQmlTest, RollingTextRollsTheChangedDigitsOfItsLeadingFigure)

@@ -164,6 +164,8 @@ Window {
                     case "FilePreviewPanel": return previewPanel
                     case "OpenWithMenu": return openWithMenu
                     case "ShareFileButton": return shareButton
+                    case "PromptBar": return promptBar
+                    case "AttachedTextChip": return attachedText
                     }
                     return null
                 }
@@ -179,6 +181,8 @@ Window {
     }
 
     Component { id: libraryCard; LibraryCard {} }
+    Component { id: promptBar; PromptBar {} }
+    Component { id: attachedText; AttachedTextChip { text: "" } }
     Component { id: cleanUpCard; CleanUpCardView {} }
     Component { id: sourceCard; SourceCard {} }
     Component { id: gridItem; FileGridItem {} }
