@@ -5,6 +5,7 @@
 
 #include <QGuiApplication>
 #include <QQuickWindow>
+#include <QSurfaceFormat>
 
 #include <algorithm>
 
@@ -37,10 +38,19 @@ void OrvaneWindow::make(QQuickWindow &window, Kind kind, QSize size, std::option
         flags = Qt::Tool | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
         window.setProperty("_q_showWithoutActivating", true);
     }
+    if (kind == Kind::menuPanel)
+        flags = Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint;
     window.setFlags(flags);
     window.resize(size);
     if (minSize)
         window.setMinimumSize(*minSize);
+    if (kind == Kind::menuPanel) {
+        QSurfaceFormat format = window.format();
+        format.setAlphaBufferSize(8);
+        window.setFormat(format);
+        window.setColor(Qt::transparent);
+        return;
+    }
     window.setColor(Appearance::shared().window());
     QObject::connect(&Appearance::shared(), &Appearance::changed, &window,
                      [&window] { window.setColor(Appearance::shared().window()); });

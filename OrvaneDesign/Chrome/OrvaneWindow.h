@@ -2,7 +2,9 @@
 // panel that stays above other windows, does not take the focus when it is shown (it takes the
 // keyboard when clicked), has no close, minimise or zoom buttons, shows on every workspace and stays
 // when the application is not active. Both are opaque with the backdrop's window grey behind their
-// content (the content itself draws OrvaneBackdrop).
+// content (the content itself draws OrvaneBackdrop). The menu bar panel is a third kind: frameless,
+// above other windows, taking the focus when shown (its search field types at once), and transparent,
+// as its content draws its own rounded surface.
 #pragma once
 
 #include <QMargins>
@@ -18,7 +20,7 @@ namespace orvane::design {
 struct OrvaneWindow {
     OrvaneWindow() = delete;
 
-    enum class Kind { window, panel };
+    enum class Kind { window, panel, menuPanel };
 
     // Applies the chrome of `kind` to a window that is not shown yet: flags, the content size, the
     // minimum size when given, and the background grey, which follows the appearance from then on.
