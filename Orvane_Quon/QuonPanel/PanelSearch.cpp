@@ -4,27 +4,11 @@
 #include "OrvaneSpec/Concurrency/Clock.h"
 #include "OrvaneSpec/Concurrency/UnlessCancelled.h"
 #include "OrvaneSpec/Library/LibraryProviding.h"
+#include "Orvane_Quon/QuonPanel/PanelWords.h"
 
 #include <chrono>
 
 namespace orvane::quon {
-
-namespace {
-
-// Spaces and tabs only: a line break stays part of the text.
-QString searchTrimmed(const QString &text)
-{
-    qsizetype start = 0;
-    qsizetype end = text.size();
-    const auto blank = [](QChar c) { return c == u' ' || c == u'\t'; };
-    while (start < end && blank(text[start]))
-        ++start;
-    while (end > start && blank(text[end - 1]))
-        --end;
-    return text.mid(start, end - start);
-}
-
-} // namespace
 
 PanelSearch::PanelSearch(LibraryProviding &library, const QString &downloadsFolder, Clock &clock,
                          QObject *parent)
@@ -55,7 +39,7 @@ void PanelSearch::search()
 {
     if (m_task)
         std::exchange(m_task, std::nullopt)->cancel();
-    const QString trimmed = searchTrimmed(m_text);
+    const QString trimmed = PanelWords::trimmed(m_text);
     if (trimmed.isEmpty()) {
         setFound({});
         setSearching(false);

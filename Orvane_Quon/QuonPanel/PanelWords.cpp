@@ -13,19 +13,7 @@ namespace orvane::quon {
 
 namespace {
 
-QString panelTrimmed(const QString &text)
-{
-    qsizetype start = 0;
-    qsizetype end = text.size();
-    const auto blank = [](QChar c) { return c == u' ' || c == u'\t'; };
-    while (start < end && blank(text[start]))
-        ++start;
-    while (end > start && blank(text[end - 1]))
-        --end;
-    return text.mid(start, end - start);
-}
-
-QString withoutOuterFullStops(QString text)
+QString panelWithoutOuterFullStops(QString text)
 {
     while (text.startsWith(u'.'))
         text.remove(0, 1);
@@ -53,7 +41,7 @@ QString PanelWords::statusLine(const std::optional<VitalsSnapshot> &snapshot, co
         return word + QStringLiteral(" · ") + BusyRows::displayName(busy.first(), naming)
             + QStringLiteral(" is busy");
     if (checkupHeadline && checkupHeadline->contains(QStringLiteral("attention")))
-        return word + QStringLiteral(" · ") + withoutOuterFullStops(*checkupHeadline);
+        return word + QStringLiteral(" · ") + panelWithoutOuterFullStops(*checkupHeadline);
     return word;
 }
 
@@ -89,6 +77,18 @@ int PanelWords::heatLevel(VitalsSnapshot::Thermal thermal)
     return 1;
 }
 
+QString PanelWords::trimmed(const QString &text)
+{
+    qsizetype start = 0;
+    qsizetype end = text.size();
+    const auto blank = [](QChar c) { return c == u' ' || c == u'\t'; };
+    while (start < end && blank(text[start]))
+        ++start;
+    while (end > start && blank(text[end - 1]))
+        --end;
+    return text.mid(start, end - start);
+}
+
 double PanelWords::share(quint64 part, quint64 total)
 {
     return double(part) / double(total == 0 ? 1 : total);
@@ -102,7 +102,7 @@ QString PanelWords::filesTitle(const QString &typed)
 QList<FileItem> PanelWords::shownFiles(const QString &typed, const QList<FileItem> &found,
                                        const QList<FileItem> &downloads)
 {
-    const QList<FileItem> &files = panelTrimmed(typed).isEmpty() ? downloads : found;
+    const QList<FileItem> &files = trimmed(typed).isEmpty() ? downloads : found;
     return files.first(std::min<qsizetype>(5, files.size()));
 }
 

@@ -33,6 +33,8 @@ struct PanelWords {
     // used / total, a total of 0 counting as 1.
     static double share(quint64 part, quint64 total);
 
+    // The typed text without spaces and tabs at either end (a line break stays).
+    static QString trimmed(const QString &typed);
     // The file list: its title, the files shown (at most 5) and the line shown when there are none.
     static QString filesTitle(const QString &typed);
     static QList<FileItem> shownFiles(const QString &typed, const QList<FileItem> &found,

@@ -175,34 +175,38 @@ TEST(PanelSearchTest, ReadsTheDownloadsOnStartAndOnChangesWhileWatched)
     for (int i = 0; i < 11; ++i)
         eleven.append(searchFile(QStringLiteral("file%1").arg(i)));
     library.folderFiles = eleven;
-    agentui::RecentDownloads downloads(library, QStringLiteral("/home/ann/Downloads"));
+    {
+        agentui::RecentDownloads downloads(library, QStringLiteral("/home/ann/Downloads"));
 
-    downloads.start();
-    downloads.start();
-    ASSERT_TRUE(searchSettle([&] { return downloads.readings() == 1; }));
-    EXPECT_EQ(library.readFolders, QStringList { QStringLiteral("/home/ann/Downloads") })
-        << "one first reading";
-    EXPECT_EQ(downloads.files(), eleven.first(10));
+        downloads.start();
+        downloads.start();
+        ASSERT_TRUE(searchSettle([&] { return downloads.readings() == 1; }));
+        EXPECT_EQ(library.readFolders, QStringList { QStringLiteral("/home/ann/Downloads") })
+            << "one first reading";
+        EXPECT_EQ(downloads.files(), eleven.first(10));
 
-    // A change with the same files: one more reading, the list untouched.
-    int filesSignals = 0;
-    QObject::connect(&downloads, &agentui::RecentDownloads::filesChanged, [&] { ++filesSignals; });
-    library.folderSignals.publish({});
-    ASSERT_TRUE(searchSettle([&] { return downloads.readings() == 2; }));
-    EXPECT_EQ(filesSignals, 0);
+        // A change with the same files: one more reading, the list untouched.
+        int filesSignals = 0;
+        QObject::connect(&downloads, &agentui::RecentDownloads::filesChanged, [&] { ++filesSignals; });
+        library.folderSignals.publish({});
+        ASSERT_TRUE(searchSettle([&] { return downloads.readings() == 2; }));
+        EXPECT_EQ(filesSignals, 0);
 
-    // Stopped: changes are not read; started again: read at once.
-    downloads.stop();
-    library.folderFiles = eleven.mid(5);
-    library.folderSignals.publish({});
-    for (int i = 0; i < 20; ++i)
-        QCoreApplication::processEvents(QEventLoop::AllEvents);
-    EXPECT_EQ(downloads.readings(), 2);
-    EXPECT_EQ(downloads.files(), eleven.first(10));
-    downloads.start();
-    ASSERT_TRUE(searchSettle([&] { return downloads.readings() == 3; }));
-    EXPECT_EQ(downloads.files(), eleven.mid(5));
-    EXPECT_EQ(filesSignals, 1);
+        // Stopped: changes are not read; started again: read at once.
+        downloads.stop();
+        library.folderFiles = eleven.mid(5);
+        library.folderSignals.publish({});
+        for (int i = 0; i < 20; ++i)
+            QCoreApplication::processEvents(QEventLoop::AllEvents);
+        EXPECT_EQ(downloads.readings(), 2);
+        EXPECT_EQ(downloads.files(), eleven.first(10));
+        downloads.start();
+        ASSERT_TRUE(searchSettle([&] { return downloads.readings() == 3; }));
+        EXPECT_EQ(downloads.files(), eleven.mid(5));
+        EXPECT_EQ(filesSignals, 1);
+    }
+    // The watch, cancelled by the going object, resumes through the event loop and ends.
+    searchAdvance(clock, 0ms);
 }
 
 TEST(PanelSearchTest, LoadingWaitsAboutASecondForTheFirstDownloads)
@@ -239,6 +243,7 @@ TEST(PanelSearchTest, LoadingWaitsAboutASecondForTheFirstDownloads)
         EXPECT_TRUE(search.loaded());
         EXPECT_EQ(clock.sleeperCount(), 0);
     }
+    searchAdvance(clock, 0ms);
 }
 
 TEST(PanelSearchTest, WorkOfTheOpenPanelStartsAndEndsWithIt)

@@ -10,6 +10,7 @@
 #include "tools/OrvaneShot/GaugesShot.h"
 #include "tools/OrvaneShot/HomePageShot.h"
 #include "tools/OrvaneShot/HomeWindowShot.h"
+#include "tools/OrvaneShot/PanelShot.h"
 #include "tools/OrvaneShot/StoragePageShot.h"
 #include "tools/OrvaneShot/WindowShots.h"
 
@@ -146,10 +147,11 @@ int main(int argc, char *argv[])
                                     QStringLiteral("WIDTHxHEIGHT"));
     const QCommandLineOption page(
         QStringLiteral("page"),
-        QStringLiteral("Picture one page by itself instead of the application "
-                       "(\"home\", \"storage\", \"balance\", \"window\", the health \"gauges\", "
-                       "\"privacy\" or \"checkup\", read from the --sandbox folder; or \"knowledge\")."),
-        QStringLiteral("home|storage|balance|window|gauges|privacy|checkup|knowledge"));
+        QStringLiteral(
+            "Picture one page by itself instead of the application "
+            "(\"home\", \"storage\", \"balance\", \"window\", the menu bar \"panel\", the health \"gauges\", "
+            "\"privacy\" or \"checkup\", read from the --sandbox folder; or \"knowledge\")."),
+        QStringLiteral("home|storage|balance|window|gauges|privacy|checkup|knowledge|panel"));
     const QCommandLineOption destination(
         QStringLiteral("destination"),
         QStringLiteral(
@@ -255,7 +257,7 @@ int main(int argc, char *argv[])
         const QString pageName = parser.value(page);
         const QStringList storageStates { "ready", "quick", "scanning", "measuring" };
         if (!QStringList { "home", "storage", "balance", "window", "gauges", "privacy", "checkup",
-                           "knowledge" }
+                           "knowledge", "panel" }
                  .contains(pageName)
             || (!parser.isSet(sandbox) && pageName != QStringLiteral("knowledge")) || pageSize.isEmpty()
             || !storageStates.contains(parser.value(storageState))
@@ -277,7 +279,11 @@ int main(int argc, char *argv[])
         std::unique_ptr<shot::GaugesShot> gauges;
         std::unique_ptr<shot::AgentPagesShot> agentPage;
         std::unique_ptr<shot::CheckupPageShot> checkup;
-        if (pageName == QStringLiteral("balance")) {
+        std::unique_ptr<shot::PanelShot> panel;
+        if (pageName == QStringLiteral("panel")) {
+            panel = shot::PanelShot::show(parser.value(sandbox), { parser.value(typed), parser.value(out) },
+                                          problem);
+        } else if (pageName == QStringLiteral("balance")) {
             balance = shot::BalanceShot::show(parser.value(sandbox), pageSize, parser.value(balanceState),
                                               parser.isSet(compact), problem);
         } else if (pageName == QStringLiteral("checkup")) {
@@ -315,6 +321,7 @@ int main(int argc, char *argv[])
             : gauges                           ? gauges->window()
             : agentPage                        ? agentPage->window()
             : checkup                          ? checkup->window()
+            : panel                            ? panel->window()
                                                : nullptr;
         if (!shownWindow) {
             say(stderr, QStringLiteral("orvane-shot: ") + problem);
