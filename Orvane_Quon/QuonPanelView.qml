@@ -196,26 +196,22 @@ Item {
 
         // Balance the Load.
         Item {
-            visible: view.model.balance !== null && view.model.look !== null
             width: column.width
-            height: visible ? balance.implicitHeight + 16 : 0
+            height: balance.implicitHeight + 16
 
             DrawnSurface {
                 anchors.fill: parent
                 radius: 16
             }
-            Loader {
+            BalanceView {
                 id: balance
 
                 x: 12
                 y: 8
                 width: parent.width - 24
-                active: parent.visible
-                sourceComponent: BalanceView {
-                    model: view.model.balance
-                    look: view.model.look
-                    compact: true
-                }
+                model: view.model.balance
+                look: view.model.look
+                compact: true
             }
         }
 

@@ -14,7 +14,7 @@ Item {
     // A busy row value: pid, name, displayName, isApp, agent, kindLine, figure, share, actions.
     required property var row
     property bool first: false
-    property ProcessLook look: null
+    required property ProcessLook look
 
     signal chosen(int action)
 
@@ -37,37 +37,31 @@ Item {
         width: usingRow.width
         height: 40
 
-        Loader {
-            id: icon
-
+        // A known agent without an app icon shows sparkles; everything else its process's icon.
+        Rectangle {
+            visible: usingRow.row.agent
             x: 12
             width: 24
             height: 24
             anchors.verticalCenter: parent.verticalCenter
-            sourceComponent: usingRow.row.agent || usingRow.look === null ? agentIcon : processIcon
-        }
-        Component {
-            id: agentIcon
-            Rectangle {
-                radius: 6
-                color: Appearance.quaternaryFill
-                SymbolImage {
-                    anchors.centerIn: parent
-                    width: 14
-                    height: 14
-                    name: "sparkles"
-                    color: Appearance.purple
-                }
+            radius: 6
+            color: Appearance.quaternaryFill
+            SymbolImage {
+                anchors.centerIn: parent
+                width: 14
+                height: 14
+                name: "sparkles"
+                color: Appearance.purple
             }
         }
-        Component {
-            id: processIcon
-            OwnedProcessIcon {
-                look: usingRow.look as ProcessLook
-                pid: usingRow.row.pid
-                name: usingRow.row.name
-                size: 24
-            }
+        OwnedProcessIcon {
+            visible: !usingRow.row.agent
+            x: 12
+            anchors.verticalCenter: parent.verticalCenter
+            look: usingRow.look
+            pid: usingRow.row.pid
+            name: usingRow.row.name
+            size: 24
         }
 
         Column {

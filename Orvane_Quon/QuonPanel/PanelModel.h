@@ -36,8 +36,8 @@ class PanelSearch;
 struct PanelServices {
     agentui::VitalsModel *vitals = nullptr;
     agentui::CheckupModel *checkup = nullptr;
-    agentui::BalanceModel *balance = nullptr; // no card without it
-    agentui::ProcessLook *look = nullptr;
+    agentui::BalanceModel *balance = nullptr; // the card's model: the view needs it
+    agentui::ProcessLook *look = nullptr; // the view needs it
     tools::MacWorkspace *workspace = nullptr; // asking apps to quit; no "Quit …" entry without it
     ProcessNaming naming;
     std::function<int()> activeCores;

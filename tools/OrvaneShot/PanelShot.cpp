@@ -30,7 +30,7 @@
 namespace orvane::shot {
 
 struct PanelShot::Parts {
-    std::unique_ptr<live::OrvaneQuon> quon;
+    std::optional<live::OrvaneQuon> quon;
     std::unique_ptr<agentui::VitalsModel> vitals;
     platform::PowerProfilesLowPower lowPower;
     std::unique_ptr<agentui::CheckupModel> checkup;
@@ -61,7 +61,10 @@ QQuickWindow *PanelShot::window() const
 
 std::unique_ptr<PanelShot> PanelShot::show(const QString &sandbox, const Options &options, QString &problem)
 {
-    auto made = live::OrvaneQuon::make(live::OrvaneQuon::Options::forSandbox(QDir(sandbox).absolutePath()));
+    live::OrvaneQuon::Options sandboxed = live::OrvaneQuon::Options::forSandbox(QDir(sandbox).absolutePath());
+    // This computer's readings, so that the busy rows show what runs here.
+    sandboxed.realReadingsOnSandbox = true;
+    auto made = live::OrvaneQuon::make(sandboxed);
     if (!made) {
         problem = made.error().sentence;
         return nullptr;
@@ -72,6 +75,7 @@ std::unique_ptr<PanelShot> PanelShot::show(const QString &sandbox, const Options
     live::OrvaneQuon &quon = *parts.quon;
 
     // The tray icons, square, at twice their size, in both looks.
+    QDir().mkpath(options.out);
     for (const bool dark : { false, true }) {
         const QImage icon = agentui::StillOrb::trayIcon(design::OrbActivity::idle, dark)
                                 .pixmap(QSize(22, 22), 2.0)
