@@ -1,5 +1,3 @@
-pragma ComponentBehavior: Bound
-
 import QtQuick
 import QtQuick.Controls
 import OrvaneDesign
@@ -22,6 +20,18 @@ ApplicationWindow {
     palette.buttonText: Appearance.text
     palette.highlight: Appearance.accent
 
+    menuBar: QuonMenuBar {
+        commands: QuonApp.menu
+        window: window
+        onAboutRequested: about.show()
+    }
+
+    QuonAbout {
+        id: about
+
+        version: QuonApp.menu ? QuonApp.menu.version : ""
+    }
+
     OrvaneBackdrop {
         anchors.fill: parent
     }
@@ -29,5 +39,10 @@ ApplicationWindow {
     QuonRoot {
         anchors.fill: parent
         startup: QuonApp.state
+        shell: Component {
+            QuonShell {
+                product: QuonApp.state.product as QuonProduct
+            }
+        }
     }
 }

@@ -4,6 +4,7 @@
 #include "Orvane_Quon/Startup/QuonDelegate.h"
 #include "Orvane_Quon/Startup/StartupPlan.h"
 #include "Platform/ContentTypes.h"
+#include "Platform/SingleInstance.h"
 
 #include <QDir>
 #include <QGuiApplication>
@@ -22,6 +23,15 @@ int main(int argc, char *argv[])
     if (const auto sentence = missingDisplaySentence(display))
         return exitWithSentence(*sentence, 1);
     const auto application = openGuiApplication(argc, argv, display);
+
+    // One running copy per home folder: a second launch on the same folder brings the first one's
+    // window forward and ends.
+    const QString home
+        = plan->launch.sandbox ? QDir::cleanPath(plan->launch.sandbox->toLocalFile()) : QDir::homePath();
+    platform::SingleInstance instance(home);
+    if (plan->opensWindow && instance.claim() == platform::InstanceClaim::shownElsewhere)
+        return 0;
+
     // Every page shows file types: their catalogue is built on a worker while the window opens.
     platform::ContentType::prepare();
 
@@ -29,5 +39,7 @@ int main(int argc, char *argv[])
     delegate.applicationWillFinishLaunching();
     if (plan->opensWindow && !delegate.applicationDidFinishLaunching(plan->launch))
         return 1;
+    QObject::connect(&instance, &platform::SingleInstance::showRequested, &delegate,
+                     [&delegate] { delegate.showMainWindow(); });
     return application->exec();
 }

@@ -1,5 +1,7 @@
 #include "Orvane_Quon/Root/QuonState.h"
 
+#include "Orvane_Quon/Root/QuonMenu.h"
+
 #include <QCoreApplication>
 #include <QQmlEngine>
 #include <QThread>
@@ -89,6 +91,14 @@ void QuonApp::setState(QuonState *state)
         return;
     m_state = state;
     emit stateChanged();
+}
+
+void QuonApp::setMenu(QuonMenu *menu)
+{
+    if (m_menu == menu)
+        return;
+    m_menu = menu;
+    emit menuChanged();
 }
 
 void QuonApp::quit()

@@ -2,6 +2,7 @@
 // live services are made, then once either ready (with the root model) or failed (with a sentence).
 #pragma once
 
+#include "Orvane_Quon/Root/QuonMenu.h"
 #include "Orvane_Quon/Settings/SettingsStore.h"
 
 #include <QObject>
@@ -81,6 +82,7 @@ class QuonApp : public QObject {
     QML_ELEMENT
     QML_SINGLETON
     Q_PROPERTY(orvane::quon::QuonState *state READ state NOTIFY stateChanged)
+    Q_PROPERTY(orvane::quon::QuonMenu *menu READ menu NOTIFY menuChanged)
 
 public:
     static QuonApp &shared();
@@ -88,16 +90,21 @@ public:
 
     QuonState *state() const { return m_state; }
     void setState(QuonState *state);
+    // The main menu's commands, given by the application delegate.
+    QuonMenu *menu() const { return m_menu; }
+    void setMenu(QuonMenu *menu);
 
     // Ends the application.
     Q_INVOKABLE void quit();
 
 signals:
     void stateChanged();
+    void menuChanged();
 
 private:
     QuonApp() = default;
     QPointer<QuonState> m_state;
+    QPointer<QuonMenu> m_menu;
 };
 
 } // namespace orvane::quon

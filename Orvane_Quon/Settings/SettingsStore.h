@@ -41,6 +41,8 @@ inline const QString welcomed = QStringLiteral("welcomed");
 inline const QString panelShortcut = QStringLiteral("panelShortcut");
 inline const QString pinnedFolders = QStringLiteral("pinnedFolders");
 inline const QString savedSearches = QStringLiteral("savedSearches");
+// The main window's frame of normal launches, under the window's name.
+inline const QString windowFrame = QStringLiteral("NSWindow Frame Orvane Quon");
 } // namespace settingsKey
 
 } // namespace orvane::quon

@@ -1,15 +1,22 @@
 #include "Orvane_Quon/Startup/QuonDelegate.h"
 
+#include "OrvaneAgentUI/AgentUIModule.h"
 #include "OrvaneDesign/Chrome/OrvaneWindow.h"
 #include "OrvaneDesign/DesignModule.h"
+#include "OrvaneDesign/Flight/TrashFlight.h"
+#include "OrvaneHomeUI/HomeUIModule.h"
 #include "OrvaneSpec/Concurrency/Offload.h"
+#include "Orvane_Quon/Root/QuonMenu.h"
 #include "Orvane_Quon/Settings/DefaultsSettingsStore.h"
 #include "Orvane_Quon/Settings/FileSettingsStore.h"
+#include "Orvane_Quon/Startup/WindowFrame.h"
+#include "Platform/ScreenLock.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QGuiApplication>
+#include <QIcon>
 #include <QQmlApplicationEngine>
 #include <QQuickStyle>
 #include <QQuickWindow>
@@ -36,6 +43,8 @@ QuonDelegate::QuonDelegate(QObject *parent)
 {
     [[maybe_unused]] volatile auto registration = &qml_register_types_OrvaneQuon;
     QuonApp::shared().setState(&m_state);
+    m_menu = new QuonMenu([this] { showMainWindow(); }, [this] { return m_product.get(); }, this);
+    QuonApp::shared().setMenu(m_menu);
 }
 
 QuonDelegate::~QuonDelegate() = default;
@@ -44,6 +53,11 @@ void QuonDelegate::applicationWillFinishLaunching()
 {
     QGuiApplication::setApplicationName(applicationName);
     QGuiApplication::setApplicationDisplayName(applicationName);
+    QGuiApplication::setApplicationVersion(QStringLiteral(ORVANE_QUON_VERSION));
+    // The desktop entry the launcher knows the windows by, and its icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.orvane.Quon"));
+    QGuiApplication::setWindowIcon(QIcon(QStringLiteral(":/OrvaneQuon/Desktop/org.orvane.Quon.svg")));
+    design::AppName::set(applicationName);
     QGuiApplication::setQuitOnLastWindowClosed(true);
 
     // One look on every desktop: the Basic style draws everything itself and follows no platform theme.
@@ -60,6 +74,10 @@ bool QuonDelegate::applicationDidFinishLaunching(const QuonLaunch &launch)
     m_launch = launch;
     if (!showMainWindow())
         return false;
+    // A locked screen hides the window as much as a minimised one does.
+    m_screenLock = std::make_unique<platform::ScreenLock>();
+    connect(m_screenLock.get(), &platform::ScreenLock::lockEvent, this,
+            &QuonDelegate::windowVisibilityChanged);
     if (!m_holdsStartup)
         QTimer::singleShot(0, this, [this] { finishStartup(); }); // runs on by itself
     return true;
@@ -89,13 +107,24 @@ QCoro::Task<> QuonDelegate::finishStartup()
         m_state.fail(made.error().sentence);
         co_return;
     }
-    m_quon = std::move(*made);
-    if (m_quon->isSandbox)
-        m_settings = std::make_unique<FileSettingsStore>(FileSettingsStore::fileIn(m_quon->support));
+    live::OrvaneQuon quon = std::move(*made);
+    QFuture<homeui::HomeModel::Options> reading
+        = offload(Quality::userInitiated, [quon] { return QuonProduct::homeOptions(quon); });
+    homeui::HomeModel::Options homeOptions = co_await reading;
+    if (!self)
+        co_return;
+    std::unique_ptr<SettingsStore> settings;
+    if (quon.isSandbox)
+        settings = std::make_unique<FileSettingsStore>(FileSettingsStore::fileIn(quon.support));
     else
-        m_settings = std::make_unique<DefaultsSettingsStore>();
-    m_product = std::make_unique<WelcomeProduct>(*m_settings);
+        settings = std::make_unique<DefaultsSettingsStore>();
+    m_product = std::make_unique<QuonProduct>(std::move(quon), std::move(settings), std::move(homeOptions));
+    m_product->start();
+    m_product->setWindowVisible(windowCanBeSeen());
+    // Neither flag may change on a normal launch, so the readings start here by the flags' values.
+    m_product->updateSampling();
     m_state.becomeReady(m_product.get());
+    m_menu->productMade();
 }
 
 bool QuonDelegate::showMainWindow()
@@ -111,7 +140,8 @@ bool QuonDelegate::showMainWindow()
 bool QuonDelegate::makeMainWindow()
 {
     m_engine = std::make_unique<QQmlApplicationEngine>();
-    design::installDesign(*m_engine);
+    homeui::installHomeUI(*m_engine);
+    agentui::installAgentUI(*m_engine);
     m_engine->load(QUrl(mainWindowSource));
     const QList<QObject *> roots = m_engine->rootObjects();
     auto *window = roots.isEmpty() ? nullptr : qobject_cast<QQuickWindow *>(roots.constFirst());
@@ -121,23 +151,72 @@ bool QuonDelegate::makeMainWindow()
         return false;
     }
 
-    // The saved frame is not restored yet: every launch takes the asked size, fitted into the screen's
-    // free area and centred there.
+    // A normal launch restores the frame it saved last, kept within the screen's free area; a sandbox
+    // run or one with its size asked takes that size, centred, and leaves the saved frame alone.
     const QSize size = m_launch.size.toSize().expandedTo(minimumWindowSize);
     design::OrvaneWindow::make(*window, design::OrvaneWindow::Kind::window, size, minimumWindowSize);
-    fitOnScreen(*window, size);
+    std::optional<QRect> saved;
+    if (!m_launch.sandbox && !m_launch.sizeAsked) {
+        m_frameStore = std::make_unique<DefaultsSettingsStore>();
+        if (const auto words = m_frameStore->strings(settingsKey::windowFrame))
+            saved = frameFromWords(*words);
+    }
+    const QScreen *screen = window->screen();
+    if (saved && screen && screen->availableGeometry().contains(*saved))
+        window->setGeometry(QRect(saved->topLeft(), saved->size().expandedTo(minimumWindowSize)));
+    else
+        fitOnScreen(*window, saved ? saved->size().expandedTo(minimumWindowSize) : size);
+    const QSize placed = window->size();
     // The window manager's frame is known once it has framed the shown window; fit again with it when
     // the frame then reaches outside the free area.
     connect(
         window, &QQuickWindow::frameSwapped, this,
-        [this, size] {
-            const QScreen *screen = m_window ? m_window->screen() : nullptr;
-            if (screen && !screen->availableGeometry().contains(m_window->frameGeometry()))
-                fitOnScreen(*m_window, size);
+        [this, placed] {
+            const QScreen *shown = m_window ? m_window->screen() : nullptr;
+            if (shown && !shown->availableGeometry().contains(m_window->frameGeometry()))
+                fitOnScreen(*m_window, placed);
         },
         Qt::SingleShotConnection);
+    if (m_frameStore) {
+        // The frame is saved a moment after the user stops moving or resizing the window.
+        m_frameSaving = new QTimer(this);
+        m_frameSaving->setSingleShot(true);
+        m_frameSaving->setInterval(500);
+        connect(m_frameSaving, &QTimer::timeout, this, [this] {
+            if (m_window && m_window->isVisible() && m_window->visibility() == QWindow::Windowed)
+                static_cast<void>(
+                    m_frameStore->setStrings(frameWords(m_window->geometry()), settingsKey::windowFrame));
+        });
+        for (auto changed :
+             { &QWindow::xChanged, &QWindow::yChanged, &QWindow::widthChanged, &QWindow::heightChanged })
+            connect(window, changed, m_frameSaving, qOverload<>(&QTimer::start));
+    }
     m_window = window;
+    // Whether the window can be seen: shown, not minimised, and exposed by the window system.
+    window->installEventFilter(this);
+    connect(window, &QWindow::visibilityChanged, this, &QuonDelegate::windowVisibilityChanged);
     return true;
+}
+
+bool QuonDelegate::windowCanBeSeen() const
+{
+    return m_window && m_window->isVisible() && m_window->visibility() != QWindow::Minimized
+        && m_window->isExposed() && !(m_screenLock && m_screenLock->isLocked());
+}
+
+void QuonDelegate::windowVisibilityChanged()
+{
+    if (m_product)
+        m_product->setWindowVisible(windowCanBeSeen());
+}
+
+bool QuonDelegate::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_window && (event->type() == QEvent::Expose || event->type() == QEvent::Hide)) {
+        // The window's exposed state is updated once the event is handled.
+        QTimer::singleShot(0, this, &QuonDelegate::windowVisibilityChanged);
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 void QuonDelegate::fitOnScreen(QQuickWindow &window, QSize size)

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "OrvaneQuonLive/Making/OrvaneQuon.h"
+#include "Orvane_Quon/Root/QuonProduct.h"
 #include "Orvane_Quon/Root/QuonState.h"
 #include "Orvane_Quon/Settings/SettingsStore.h"
 #include "Orvane_Quon/Startup/QuonLaunch.h"
@@ -15,8 +16,15 @@
 #include <optional>
 
 class QQmlApplicationEngine;
+class QTimer;
+
+namespace orvane::platform {
+class ScreenLock;
+}
 
 namespace orvane::quon {
+
+class QuonMenu;
 
 // Lives on the main thread for the life of the process. The main window, once made, is kept: closing it
 // hides it, and showing it again brings the same window back.
@@ -41,14 +49,23 @@ public:
     const QuonLaunch &launch() const { return m_launch; }
     QQuickWindow *window() const { return m_window; }
     QuonState &state() { return m_state; }
-    // The live services; none before start-up has made them, or when it failed.
-    const std::optional<live::OrvaneQuon> &quon() const { return m_quon; }
+    // The main menu's commands.
+    QuonMenu *menu() const { return m_menu; }
+    // The root model, which holds the live services; none before start-up has made them, or when it failed.
+    QuonProduct *product() const { return m_product.get(); }
 
     // Keeps the start-up at its starting phase (the screenshot tool pictures that screen this way).
     void setHoldsStartup(bool holds) { m_holdsStartup = holds; }
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     bool makeMainWindow();
+    // Shown, not minimised, exposed and not behind a locked screen.
+    bool windowCanBeSeen() const;
+    // Tells the root model whether the window can be seen now.
+    void windowVisibilityChanged();
     // Gives the window the content size `size` as far as the screen's free area allows, centred there.
     static void fitOnScreen(QQuickWindow &window, QSize size);
     // Makes what the ready screens need: the live services (made off the main thread), the settings
@@ -57,14 +74,17 @@ private:
     QCoro::Task<> finishStartup();
 
     QuonState m_state;
-    std::unique_ptr<SettingsStore> m_settings;
-    std::unique_ptr<QObject> m_product;
-    std::optional<live::OrvaneQuon> m_quon;
+    std::unique_ptr<QuonProduct> m_product;
+    QuonMenu *m_menu = nullptr;
     bool m_holdsStartup = false;
 
     QuonLaunch m_launch;
     std::unique_ptr<QQmlApplicationEngine> m_engine;
     QPointer<QQuickWindow> m_window;
+    // The store the frame of a normal launch is kept in, and the wait before it is saved.
+    std::unique_ptr<SettingsStore> m_frameStore;
+    QTimer *m_frameSaving = nullptr;
+    std::unique_ptr<platform::ScreenLock> m_screenLock;
 };
 
 } // namespace orvane::quon

@@ -1,6 +1,8 @@
 // The main window made in this process, the way the application and the screenshot tool make it.
 #include "OrvaneDesign/Chrome/Appearance.h"
+#include "Orvane_Quon/Settings/DefaultsSettingsStore.h"
 #include "Orvane_Quon/Startup/QuonDelegate.h"
+#include "Orvane_Quon/Startup/WindowFrame.h"
 #include "tests/Orvane_Quon/OffscreenScreens.h"
 
 #include <QFileInfo>
@@ -49,6 +51,7 @@ protected:
         ASSERT_TRUE(home.isValid());
         qputenv("HOME", QFile::encodeName(home.path()));
         qputenv("XDG_DATA_HOME", QFile::encodeName(home.filePath(QStringLiteral(".local/share"))));
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.filePath(QStringLiteral(".config"))));
         delegate.applicationWillFinishLaunching();
         // Closing a window here must not post a quit to the test process.
         QGuiApplication::setQuitOnLastWindowClosed(false);
@@ -148,6 +151,33 @@ TEST_F(QuonMainWindowTest, ShowingAgainBringsBackTheSameWindow)
     EXPECT_EQ(delegate.window(), first);
     EXPECT_TRUE(first->isVisible());
     EXPECT_EQ(shownQuickWindows(), 1);
+}
+
+// A normal launch comes back where the user left the window; a sandbox run neither takes nor replaces
+// that frame.
+TEST_F(QuonMainWindowTest, ANormalLaunchRestoresTheSavedFrameAndASandboxRunLeavesIt)
+{
+    DefaultsSettingsStore store;
+    const QRect saved(200, 150, 1000, 700);
+    ASSERT_TRUE(store.setStrings(frameWords(saved), settingsKey::windowFrame));
+    {
+        QuonDelegate normal;
+        ASSERT_TRUE(normal.applicationDidFinishLaunching(QuonLaunch {}));
+        EXPECT_EQ(normal.window()->geometry(), saved);
+        normal.window()->setGeometry(QRect(300, 200, 1100, 720));
+        EXPECT_TRUE(QTest::qWaitFor([&] {
+            return store.strings(settingsKey::windowFrame) == frameWords(QRect(300, 200, 1100, 720));
+        }));
+    }
+    QTemporaryDir sandbox;
+    QuonDelegate sandboxed;
+    QuonLaunch launch;
+    launch.sandbox = QUrl::fromLocalFile(sandbox.path());
+    ASSERT_TRUE(sandboxed.applicationDidFinishLaunching(launch));
+    EXPECT_EQ(sandboxed.window()->size(), QSize(1320, 880));
+    sandboxed.window()->setGeometry(QRect(10, 10, 900, 650));
+    QTest::qWait(700);
+    EXPECT_EQ(store.strings(settingsKey::windowFrame), frameWords(QRect(300, 200, 1100, 720)));
 }
 
 TEST_F(QuonMainWindowTest, NeverSmallerThanTheMinimum)

@@ -1,11 +1,18 @@
 // The built programs run as a user runs them: the application without a usable display or with a bad
 // command line, and the screenshot tool against the real main window.
+#include "Platform/SingleInstance.h"
+
 #include <QColor>
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <gtest/gtest.h>
 #include <ostream>
@@ -216,6 +223,75 @@ TEST(QuonScreenshotToolTest, RefusesToRunWithoutAnOutputFolder)
     const ProgramRun result = run(shotBinary, {}, withoutDisplay());
     EXPECT_EQ(result.exitCode, 2);
     EXPECT_TRUE(result.standardError.contains(QStringLiteral("--out"))) << result.standardError.toStdString();
+}
+
+// Runs the event loop of nobody: waits, polling, until `done` or ten seconds have passed.
+template <typename Done> bool waitUntil(Done done)
+{
+    const QDeadlineTimer deadline(10000);
+    while (!done()) {
+        if (deadline.hasExpired())
+            return false;
+        QThread::msleep(20);
+    }
+    return true;
+}
+
+// A second launch on the same home folder asks the first to show its window and ends at once; a launch
+// on another folder runs by itself. All on a private session bus.
+TEST(QuonSingleInstanceTest, SecondLaunchOnTheSameHomeEndsAndAnotherHomeRuns)
+{
+    const QString daemon = QStandardPaths::findExecutable(QStringLiteral("dbus-daemon"));
+    if (daemon.isEmpty())
+        GTEST_SKIP() << "dbus-daemon is not installed";
+    QProcess bus;
+    bus.start(daemon,
+              { QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address") });
+    ASSERT_TRUE(bus.waitForStarted());
+    ASSERT_TRUE(bus.waitForReadyRead(10000));
+    const QString address = QString::fromUtf8(bus.readLine()).trimmed();
+    QTemporaryDir first;
+    QTemporaryDir other;
+    ASSERT_TRUE(first.isValid() && other.isValid());
+    const QProcessEnvironment environment
+        = withoutDisplay({ { "QT_QPA_PLATFORM", "offscreen" }, { "DBUS_SESSION_BUS_ADDRESS", address } });
+    {
+        QDBusConnection watcher = QDBusConnection::connectToBus(address, QStringLiteral("instance-watcher"));
+        ASSERT_TRUE(watcher.isConnected());
+        const auto owned = [&watcher](const QString &home) {
+            return watcher.interface()->isServiceRegistered(platform::SingleInstance::busName(home)).value();
+        };
+
+        QProcess running;
+        running.setProcessEnvironment(environment);
+        running.start(quonBinary, { QStringLiteral("-sandbox"), first.path() });
+        ASSERT_TRUE(running.waitForStarted());
+        EXPECT_TRUE(waitUntil([&] { return owned(first.path()); }))
+            << "the first launch owns its home's name";
+
+        const ProgramRun second
+            = run(quonBinary, { QStringLiteral("-sandbox"), first.path() + "/." }, environment);
+        EXPECT_EQ(second.exitCode, 0) << second.standardError.toStdString();
+        EXPECT_EQ(running.state(), QProcess::Running) << "the first launch runs on";
+
+        QProcess elsewhere;
+        elsewhere.setProcessEnvironment(environment);
+        elsewhere.start(quonBinary, { QStringLiteral("-sandbox"), other.path() });
+        ASSERT_TRUE(elsewhere.waitForStarted());
+        EXPECT_TRUE(waitUntil([&] { return owned(other.path()); })) << "another home is not the first's";
+        EXPECT_EQ(elsewhere.state(), QProcess::Running);
+
+        for (QProcess *process : { &running, &elsewhere }) {
+            process->terminate();
+            if (!process->waitForFinished(20000)) {
+                process->kill();
+                process->waitForFinished();
+            }
+        }
+    }
+    QDBusConnection::disconnectFromBus(QStringLiteral("instance-watcher"));
+    bus.terminate();
+    bus.waitForFinished();
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "Orvane_Quon/Startup/StartupPlan.h"
+#include "Orvane_Quon/Startup/WindowFrame.h"
 
 #include <gtest/gtest.h>
 #include <optional>
@@ -101,6 +102,22 @@ TEST_P(QuonStartupPlanTest, ReadsTheCommandLine)
 
 INSTANTIATE_TEST_SUITE_P(Cases, QuonStartupPlanTest, ::testing::ValuesIn(launchCases),
                          [](const auto &testCase) { return std::string(testCase.param.name); });
+
+TEST(QuonWindowFrameTest, WordsBothWaysAndWhatIsNoFrame)
+{
+    for (const QRect frame : { QRect(40, 60, 1320, 880), QRect(-1200, 0, 720, 600) })
+        EXPECT_EQ(frameFromWords(frameWords(frame)), frame);
+    EXPECT_EQ(frameWords(QRect(-1200, 0, 720, 600)), QStringList({ "-1200", "0", "720", "600" }));
+    const QStringList notFrames[] = { {},
+                                      { "1", "2", "3" },
+                                      { "1", "2", "3", "4", "5" },
+                                      { "1", "2", "0", "600" },
+                                      { "1", "2", "720", "-1" },
+                                      { "1.5", "2", "720", "600" },
+                                      { "a", "2", "720", "600" } };
+    for (const QStringList &words : notFrames)
+        EXPECT_FALSE(frameFromWords(words)) << words.join(u' ').toStdString();
+}
 
 } // namespace
 } // namespace orvane::quon

@@ -7,6 +7,7 @@
 #include "OrvaneHomeUI/HomeUIModule.h"
 #include "OrvaneQuonLive/Storage/StorageOverviewReader.h"
 #include "OrvaneSpec/Concurrency/Clock.h"
+#include "Orvane_Quon/Root/QuonProduct.h"
 #include "tools/OrvaneShot/Gallery.h"
 
 #include <QCoreApplication>
@@ -78,16 +79,7 @@ std::unique_ptr<HomePageShot> HomePageShot::show(const QString &sandbox, QSize s
     storageOptions.savedFile = support + QStringLiteral("/Library/storage.json");
     parts.storage = std::make_unique<live::StorageOverviewReader>(storageOptions);
 
-    QStringList locations;
-    for (const char *name : { "Desktop", "Documents", "Downloads", "Pictures", "Movies", "Music" }) {
-        const QString folder = home + u'/' + QString::fromLatin1(name);
-        if (QDir(folder).exists())
-            locations.append(folder);
-    }
-    homeui::HomeModel::Options options
-        = homeui::HomeModel::Options::make(home, locations, QStringList { home });
-    options.snapshotFile = support + QStringLiteral("/Library/home.json");
-    options.storageOnDemand = true;
+    const homeui::HomeModel::Options options = quon::QuonProduct::homeOptions(home, support);
     parts.model
         = std::make_unique<homeui::HomeModel>(*parts.library, parts.storage.get(), options, Clock::system());
     parts.state.setModel(parts.model.get());

@@ -9,6 +9,7 @@
 #include "OrvaneHomeUI/Shell/HomeShell.h"
 #include "OrvaneHomeUI/Sidebar/HomeSidebar.h"
 #include "OrvaneSpec/Concurrency/Clock.h"
+#include "Orvane_Quon/Root/QuonProduct.h"
 #include "tools/OrvaneShot/Gallery.h"
 
 #include <QCoreApplication>
@@ -104,12 +105,7 @@ std::unique_ptr<HomeWindowShot> HomeWindowShot::show(const QString &sandbox, QSi
     libraryOptions.useSpotlight = false;
     parts.library = std::make_shared<library::Library>(home, QStringList {}, nullptr, libraryOptions);
 
-    QStringList locations;
-    for (const char *name : { "Desktop", "Documents", "Downloads", "Pictures", "Movies", "Music" }) {
-        const QString folder = home + u'/' + QString::fromLatin1(name);
-        if (QDir(folder).exists())
-            locations.append(folder);
-    }
+    const QStringList locations = quon::QuonProduct::standardFolders(home);
     const QStringList reach { home + QStringLiteral("/Desktop"), home + QStringLiteral("/Documents"),
                               home + QStringLiteral("/Downloads") };
     homeui::HomeModel::Options options = homeui::HomeModel::Options::make(home, locations, reach);

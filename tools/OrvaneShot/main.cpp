@@ -1,6 +1,8 @@
 // orvane-shot: starts Orvane Quon offscreen in this process, waits for its windows to draw and writes a
 // PNG of each into a folder. A developer tool for checking views by eye; not part of the product.
 #include "OrvaneDesign/Chrome/Appearance.h"
+#include "OrvaneDesign/Files/FileCommands.h"
+#include "Orvane_Quon/Root/QuonProduct.h"
 #include "Orvane_Quon/Startup/QuonDelegate.h"
 #include "Orvane_Quon/Startup/QuonLaunch.h"
 #include "tools/OrvaneShot/AgentPagesShot.h"
@@ -15,6 +17,7 @@
 #include "tools/OrvaneShot/WindowShots.h"
 
 #include <QCommandLineParser>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
@@ -220,11 +223,23 @@ int main(int argc, char *argv[])
         QStringLiteral("seed-health"),
         QStringLiteral("Fill the sandbox's empty health record with a made-up "
                        "week first (the product never does)."));
-    parser.addOptions({ out,          sandbox,     settle,      timeout,      appearance, state,
-                        failure,      screen,      page,        size,         gallery,    storageState,
-                        balanceState, compact,     destination, layout,       chosen,     choose,
-                        inspector,    sidebar,     typed,       gaugesState,  span,       ranking,
-                        seedHealth,   checkupMode, checkupOpen, firstCheckup, activityTab });
+    const QCommandLineOption front(
+        QStringLiteral("front"),
+        QStringLiteral("With --sandbox: past the welcome, with this page of the main window in front "
+                       "(home, health, storage, privacy or settings)."),
+        QStringLiteral("page"));
+    const QCommandLineOption ask(
+        QStringLiteral("question"),
+        QStringLiteral("With --front: a question over the window, as before files go "
+                       "to the Trash."));
+    const QCommandLineOption banner(QStringLiteral("banner"),
+                                    QStringLiteral("With --front: a confirmation over the window."));
+    parser.addOptions({ front, ask, banner });
+    parser.addOptions(
+        { out,         sandbox, settle,  timeout,    appearance,   state,        failure,
+          screen,      page,    size,    gallery,    storageState, balanceState, compact,
+          destination, layout,  chosen,  choose,     inspector,    sidebar,      typed,
+          gaugesState, span,    ranking, seedHealth, checkupMode,  checkupOpen,  firstCheckup, activityTab });
     parser.process(application);
 
     const QString scheme = parser.value(appearance);
@@ -359,12 +374,45 @@ int main(int argc, char *argv[])
         return 2;
     }
 
+    const std::optional<QuonPage> frontPage = quonPageNamed(parser.value(front));
+    if (parser.isSet(front) && (!frontPage || !parser.isSet(sandbox) || parser.isSet(state))) {
+        say(stderr,
+            QStringLiteral("orvane-shot: --front takes home, health, storage, privacy or settings, "
+                           "with --sandbox and without --state."));
+        return 2;
+    }
+
     QuonDelegate delegate;
     delegate.applicationWillFinishLaunching();
     delegate.setHoldsStartup(parser.isSet(state));
     if (!delegate.applicationDidFinishLaunching(*launch)) {
         say(stderr, QStringLiteral("orvane-shot: the main window could not be made."));
         return 1;
+    }
+    if (frontPage) {
+        // Past the welcome once the root model is made; the page asked for in front.
+        const QDeadlineTimer deadline(timing.firstFrame);
+        while (!delegate.product() && delegate.state().phase() != QuonState::Phase::failed
+               && !deadline.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        QuonProduct *product = delegate.product();
+        if (!product) {
+            say(stderr, QStringLiteral("orvane-shot: the start-up did not make the root model."));
+            return 1;
+        }
+        product->setWelcomed(true);
+        product->setPage(*frontPage);
+        if (parser.isSet(banner)) {
+            product->show(design::Confirmation::announce(QStringLiteral("Moved 3 items to the Trash"),
+                                                         QStringLiteral("trash")));
+        }
+        if (parser.isSet(ask)) {
+            static_cast<void>(product->ask(
+                QStringLiteral("Move 3 items to the Trash?"),
+                QStringLiteral("Invoice March.pdf, Holiday.mov, Setup.deb (1.2 GB). They go to the Trash, as "
+                               "the file manager moves them, and Ctrl+Z puts them back."),
+                QStringLiteral("Move to Trash"), true));
+        }
     }
     if (heldState == QStringLiteral("failed"))
         delegate.state().fail(parser.value(failure));

@@ -1,0 +1,153 @@
+pragma ComponentBehavior: Bound
+
+import QtQuick
+import OrvaneDesign
+import OrvaneAgentUI
+import OrvaneQuon
+
+// The Settings page: the version, the update check's state with Check Now, the global shortcut that
+// opens the menu bar panel, and where the health readings are kept. It keeps nothing of its own: it
+// reads the root model and stores the shortcut through it.
+Item {
+    id: page
+
+    required property QuonProduct product
+    property bool pageScrolls: true
+
+    readonly property var shortcutChoices: page.product.panelShortcutChoices
+    readonly property int shortcutIndex: {
+        for (let i = 0; i < page.shortcutChoices.length; ++i) {
+            if (page.shortcutChoices[i].words === page.product.panelShortcut)
+                return i
+        }
+        return -1
+    }
+
+    PageColumn {
+        anchors.fill: parent
+        maxWidth: 720
+        spacing: 22
+        pageScrolls: page.pageScrolls
+
+        heading: PageHeading {
+            title: qsTr("Settings")
+            line: "Orvane Quon " + page.product.version
+        }
+
+        SettingsCard {
+            width: parent ? parent.width : 0
+            title: qsTr("Updates")
+
+            Item {
+                width: parent ? parent.width : 0
+                implicitHeight: Math.max(updateLine.implicitHeight, checkNow.implicitHeight) + 32
+
+                Text {
+                    id: updateLine
+
+                    objectName: "updateLine"
+                    anchors.left: parent.left
+                    anchors.right: checkNow.left
+                    anchors.margins: 16
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: page.product.updateLine
+                    elide: Text.ElideRight
+                    font.family: Appearance.fontFamily
+                    font.pixelSize: TextStyle.body
+                    color: Appearance.secondaryText
+                }
+
+                SurfaceButton {
+                    id: checkNow
+
+                    anchors.right: parent.right
+                    anchors.rightMargin: 16
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: qsTr("Check Now")
+                    onClicked: page.product.startUpdateCheck()
+                }
+            }
+        }
+
+        SettingsCard {
+            width: parent ? parent.width : 0
+            title: qsTr("Menu bar")
+
+            Item {
+                width: parent ? parent.width : 0
+                implicitHeight: Math.max(shortcutLabel.implicitHeight, picker.implicitHeight) + 32
+
+                Text {
+                    id: shortcutLabel
+
+                    anchors.left: parent.left
+                    anchors.right: picker.left
+                    anchors.margins: 16
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: qsTr("Open the menu bar panel with")
+                    elide: Text.ElideRight
+                    font.family: Appearance.fontFamily
+                    font.pixelSize: TextStyle.body
+                    color: Appearance.secondaryText
+                }
+
+                SegmentedPicker {
+                    id: picker
+
+                    anchors.right: parent.right
+                    anchors.rightMargin: 16
+                    anchors.verticalCenter: parent.verticalCenter
+                    implicitWidth: 300
+                    label: qsTr("Shortcut")
+                    titles: page.shortcutChoices.map(choice => choice.symbols)
+                    currentIndex: page.shortcutIndex
+                    onCurrentIndexChanged: {
+                        if (picker.currentIndex >= 0 && picker.currentIndex !== page.shortcutIndex)
+                            page.product.panelShortcut = page.shortcutChoices[picker.currentIndex].words
+                        picker.currentIndex = Qt.binding(() => page.shortcutIndex)
+                    }
+                }
+            }
+        }
+
+        SettingsCard {
+            width: parent ? parent.width : 0
+            title: qsTr("Health")
+
+            Item {
+                width: parent ? parent.width : 0
+                implicitHeight: healthNote.implicitHeight + 32
+
+                Column {
+                    id: healthNote
+
+                    x: 16
+                    y: 16
+                    width: parent.width - 32
+                    spacing: 6
+
+                    Text {
+                        width: parent.width
+                        text: qsTr("Health reads this Mac while its page is open, and the activity lists only while they are on screen. Its score's history is kept on this Mac, in Orvane Quon's own folder.")
+                        wrapMode: Text.Wrap
+                        font.family: Appearance.fontFamily
+                        font.pixelSize: TextStyle.body
+                        color: Appearance.secondaryText
+                    }
+
+                    TextEdit {
+                        objectName: "supportFolder"
+                        width: parent.width
+                        text: page.product.supportFolder
+                        readOnly: true
+                        selectByMouse: true
+                        wrapMode: TextEdit.WrapAnywhere
+                        font.family: "monospace"
+                        font.pixelSize: TextStyle.caption
+                        color: Appearance.tertiaryText
+                    }
+                }
+            }
+        }
+    }
+}

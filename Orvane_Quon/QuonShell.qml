@@ -1,0 +1,157 @@
+import QtQuick
+import QtQuick.Controls
+import OrvaneDesign
+import OrvaneHomeUI
+import OrvaneAgentUI
+import OrvaneQuon
+
+// The main window once the welcome was seen: the sidebar on the left and the page in front on the
+// right. Home, once shown, stays made behind the other pages so that its reading and scroll position
+// survive; the other pages are made when they come to the front.
+Item {
+    id: shell
+
+    required property QuonProduct product
+
+    onWidthChanged: shell.product.layoutForWidth(shell.width)
+    Component.onCompleted: shell.product.layoutForWidth(shell.width)
+
+    Item {
+        id: sidebarColumn
+
+        width: shell.product.sidebarShown ? 240 : 0
+        height: parent.height
+        clip: true
+
+        InsetSurface {
+            anchors.fill: parent
+            anchors.margins: 8
+            radius: 14
+        }
+
+        QuonSidebar {
+            width: 240
+            height: parent.height
+            product: shell.product
+        }
+
+        Behavior on width {
+            NumberAnimation { duration: Motion.durationOf("layout", Motion.reduceMotion); easing: Motion.easingOf("layout", Motion.reduceMotion) }
+        }
+    }
+
+    Item {
+        id: pageArea
+
+        anchors.left: sidebarColumn.right
+        anchors.right: parent.right
+        anchors.top: parent.top
+        anchors.bottom: parent.bottom
+
+        // The pages read this file's ids; ComponentBehavior: Bound, which would let qmllint see that,
+        // breaks components loaded by a Loader on Qt 6.4.
+        // qmllint disable unqualified
+        Loader {
+            anchors.fill: parent
+            active: shell.product.homeMade
+            visible: shell.product.page === "home"
+            sourceComponent: HomePage {
+                home: shell.product.homePage
+            }
+        }
+
+        Loader {
+            anchors.fill: parent
+            active: shell.product.page === "health"
+            sourceComponent: CheckupPage {
+                state: shell.product.checkupPage
+                gauges: Component {
+                    HealthGauges {
+                        vitals: shell.product.vitals
+                        history: shell.product.healthHistory
+                    }
+                }
+                balanceButton: Component {
+                    SurfaceButton {
+                        text: qsTr("Balance the Load")
+                        symbol: "gauge.with.dots.needle.50percent"
+                        onClicked: {
+                            shell.product.balance.presented = true
+                            shell.product.balance.startCheck()
+                        }
+                    }
+                }
+            }
+        }
+
+        Loader {
+            anchors.fill: parent
+            active: shell.product.page === "storage"
+            sourceComponent: StoragePage {
+                state: shell.product.storagePage
+            }
+        }
+
+        Loader {
+            anchors.fill: parent
+            active: shell.product.page === "privacy"
+            sourceComponent: PrivacyPage {
+                state: shell.product.privacyPage
+            }
+        }
+
+        Loader {
+            anchors.fill: parent
+            active: shell.product.page === "settings"
+            sourceComponent: QuonSettings {
+                product: shell.product
+            }
+        }
+        // qmllint enable unqualified
+    }
+
+    // Balance the Load over the page while the balance model is presented; its Cancel and Done bring
+    // the model back to idle, which ends the presentation.
+    Popup {
+        id: balancePopup
+
+        anchors.centerIn: parent
+        width: Math.min(440, shell.width - 48)
+        modal: true
+        padding: 16
+        closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
+        onClosed: {
+            shell.product.balance.presented = false
+            shell.product.balance.reset()
+        }
+        background: DrawnSurface {
+            radius: 14
+        }
+
+        Connections {
+            target: shell.product.balance
+            function onPresentedChanged() {
+                if (shell.product.balance.presented)
+                    balancePopup.open()
+                else
+                    balancePopup.close()
+            }
+            function onPhaseChanged() {
+                if (shell.product.balance.phaseName === "idle")
+                    shell.product.balance.presented = false
+            }
+        }
+
+        BalanceView {
+            width: balancePopup.availableWidth
+            model: shell.product.balance
+            look: shell.product.processLook
+        }
+    }
+
+    // The question waiting for the user's answer, over everything else.
+    QuonQuestion {
+        question: shell.product.question
+        onAnswered: (confirmed) => shell.product.answerQuestion(confirmed)
+    }
+}

@@ -1,0 +1,72 @@
+#include "Orvane_Quon/Root/QuonMenu.h"
+
+#include "Orvane_Quon/Root/QuonProduct.h"
+
+#include <QCoreApplication>
+
+namespace orvane::quon {
+
+QuonMenu::QuonMenu(std::function<void()> showWindow, std::function<QuonProduct *()> product, QObject *parent)
+    : QObject(parent)
+    , m_showWindow(std::move(showWindow))
+    , m_product(std::move(product))
+{
+}
+
+void QuonMenu::showSettings()
+{
+    m_showWindow();
+    if (QuonProduct *product = m_product())
+        product->setPage(QuonPage::settings);
+}
+
+void QuonMenu::showPage(const QString &name)
+{
+    m_showWindow();
+    const std::optional<QuonPage> page = quonPageNamed(name);
+    if (!page)
+        return;
+    if (QuonProduct *product = m_product())
+        product->setPage(*page);
+}
+
+void QuonMenu::cleanUp()
+{
+    m_showWindow();
+    if (QuonProduct *product = m_product())
+        product->requestCleanUp();
+}
+
+void QuonMenu::undoLast()
+{
+    // Nothing can be put back yet: the item stays unavailable while `canUndo` is false.
+}
+
+void QuonMenu::checkForUpdates()
+{
+    QuonProduct *product = m_product();
+    if (!product)
+        return;
+    product->startUpdateCheck();
+    product->setPage(QuonPage::settings);
+}
+
+bool QuonMenu::canUndo() const
+{
+    const QuonProduct *product = m_product();
+    return product && product->canUndo();
+}
+
+QString QuonMenu::version() const
+{
+    return QCoreApplication::applicationVersion();
+}
+
+void QuonMenu::productMade()
+{
+    if (QuonProduct *product = m_product())
+        connect(product, &QuonProduct::undoableChanged, this, &QuonMenu::canUndoChanged);
+    emit canUndoChanged();
+}
+
+} // namespace orvane::quon

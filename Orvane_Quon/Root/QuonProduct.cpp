@@ -1,0 +1,421 @@
+#include "Orvane_Quon/Root/QuonProduct.h"
+
+#include "NetworkGate/AppUpdating.h"
+#include "OrvaneAgentUI/BalanceModel/BalanceModel.h"
+#include "OrvaneAgentUI/BalanceModel/ProcessLook.h"
+#include "OrvaneAgentUI/Checkup/CheckupModel.h"
+#include "OrvaneAgentUI/Checkup/CheckupPageState.h"
+#include "OrvaneAgentUI/Health/HealthHistoryModel.h"
+#include "OrvaneAgentUI/Health/VitalsModel.h"
+#include "OrvaneAgentUI/HotKey/HotKey.h"
+#include "OrvaneAgentUI/PrivacyPage/LedgerModel.h"
+#include "OrvaneAgentUI/PrivacyPage/PrivacyPageState.h"
+#include "OrvaneAgentUI/StoragePage/StorageModel.h"
+#include "OrvaneAgentUI/StoragePage/StoragePageState.h"
+#include "OrvaneDesign/Files/FileCommands.h"
+#include "OrvaneHomeUI/HomePage/HomePageState.h"
+#include "OrvaneSpec/Concurrency/Clock.h"
+#include "OrvaneSpec/Concurrency/Offload.h"
+#include "OrvaneSpec/HealthServices/HealthRecordReading.h"
+#include "OrvaneSpec/Update/UpdateSource.h"
+#include "Orvane_Quon/Settings/SettingsWords.h"
+#include "Platform/DesktopApps.h"
+#include "Platform/MemoryRelief.h"
+#include "Platform/PowerProfiles.h"
+#include "Platform/UserFolders.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFileInfo>
+#include <QPointer>
+#include <QTimer>
+
+#include <thread>
+
+namespace orvane::quon {
+
+QString quonPageName(QuonPage page)
+{
+    switch (page) {
+    case QuonPage::home:
+        break;
+    case QuonPage::health:
+        return QStringLiteral("health");
+    case QuonPage::storage:
+        return QStringLiteral("storage");
+    case QuonPage::privacy:
+        return QStringLiteral("privacy");
+    case QuonPage::settings:
+        return QStringLiteral("settings");
+    }
+    return QStringLiteral("home");
+}
+
+std::optional<QuonPage> quonPageNamed(const QString &name)
+{
+    for (const QuonPage page : allQuonPages) {
+        if (quonPageName(page) == name)
+            return page;
+    }
+    return std::nullopt;
+}
+
+QStringList QuonProduct::standardFolders(const QString &home)
+{
+    // The user's own home names its folders through the desktop, in the user's language; a sandbox
+    // folder has them under their plain names.
+    if (QDir::cleanPath(home) == QDir::cleanPath(QDir::homePath()))
+        return platform::userFolders();
+    QStringList folders;
+    for (const char *name : { "Desktop", "Documents", "Downloads", "Pictures", "Movies", "Music" }) {
+        const QString folder = home + u'/' + QString::fromLatin1(name);
+        if (QFileInfo::exists(folder))
+            folders.append(folder);
+    }
+    return folders;
+}
+
+homeui::HomeModel::Options QuonProduct::homeOptions(const QString &home, const QString &support)
+{
+    homeui::HomeModel::Options options
+        = homeui::HomeModel::Options::make(home, standardFolders(home), QStringList { home });
+    options.snapshotFile = support + QStringLiteral("/Library/home.json");
+    options.storageOnDemand = true;
+    return options;
+}
+
+QuonProduct::QuonProduct(live::OrvaneQuon quon, std::unique_ptr<SettingsStore> store,
+                         homeui::HomeModel::Options homeOptions, QObject *parent)
+    : QObject(parent)
+    , m_live(std::move(quon))
+    , m_store(std::move(store))
+    , m_welcomed(m_store->boolValue(settingsKey::welcomed).value_or(false))
+    , m_updateStatus(std::make_unique<UpdateStatus>(UpdateStatus { UpdateStatus::Idle {} }))
+{
+    m_home = std::make_unique<homeui::HomeModel>(*m_live.library, m_live.storage.get(),
+                                                 std::move(homeOptions), Clock::system());
+    m_homePage = std::make_unique<homeui::HomePageState>();
+    m_homePage->setModel(m_home.get());
+    m_homePage->setAppName(QCoreApplication::applicationName());
+    m_storage = std::make_unique<agentui::StorageModel>(*m_live.storage);
+    m_storagePage = std::make_unique<agentui::StoragePageState>(
+        *m_storage, QCoreApplication::applicationName(), [] { return QDateTime::currentDateTimeUtc(); });
+    makeHealthModels();
+    m_ledger = std::make_unique<agentui::LedgerModel>(m_live.ledger);
+    agentui::PrivacyPageState::Options privacy;
+    privacy.appName = QCoreApplication::applicationName();
+    privacy.updateHost = agentui::PrivacyPageState::releaseUpdateHost();
+    m_privacyPage = std::make_unique<agentui::PrivacyPageState>(*m_ledger, privacy);
+    m_confirmationTimer = new QTimer(this);
+    m_confirmationTimer->setSingleShot(true);
+    connect(m_confirmationTimer, &QTimer::timeout, this, [this] {
+        m_confirmation.reset();
+        emit confirmationChanged();
+    });
+    setPage(QuonPage::home);
+    // Memory the making and the first readings left free goes back to the system a while later.
+    QTimer::singleShot(std::chrono::seconds(20), this,
+                       [] { offload(Quality::background, [] { platform::handMemoryBack(); }); });
+}
+
+// The health page's models: live readings every two seconds, the stored record, the checkup that
+// reads the newest live reading, and Balance the Load, which asks before it acts.
+void QuonProduct::makeHealthModels()
+{
+    m_vitals = std::make_unique<agentui::VitalsModel>(*m_live.vitals, std::chrono::milliseconds(2000),
+                                                      [] { return std::chrono::steady_clock::now(); });
+    m_healthHistory = std::make_unique<agentui::HealthHistoryModel>(
+        m_live.health, [] { return QDateTime::currentDateTimeUtc(); });
+    m_lowPower = std::make_unique<platform::PowerProfilesLowPower>();
+    agentui::VitalsModel *vitals = m_vitals.get();
+    m_checkup = std::make_unique<agentui::CheckupModel>(
+        *m_live.checkup, *m_live.activity, [vitals] { return vitals->latest(); },
+        agentui::CheckupModel::Machine { nullptr, [] { return int(std::thread::hardware_concurrency()); },
+                                         m_lowPower.get(), QLocale() });
+    m_checkup->setSandbox(m_live.isSandbox);
+    m_checkupPage
+        = std::make_unique<agentui::CheckupPageState>(*m_checkup, platform::installedApps(), QLocale());
+    m_balance = std::make_unique<agentui::BalanceModel>(
+        agentui::BalanceModel::engineOver(m_live.balancing),
+        [this](QList<BalanceCandidate> candidates) { return askBalance(std::move(candidates)); });
+    m_processLook = std::make_unique<agentui::ProcessLook>(agentui::ProcessLook::live());
+}
+
+QCoro::Task<bool> QuonProduct::askBalance(QList<BalanceCandidate> candidates)
+{
+    const std::optional<VitalsSnapshot> &latest = m_vitals->latest();
+    const bool efficiencyCores = latest && latest->cpu.efficiencyCores > 0;
+    const agentui::BalanceModel::Confirmation words
+        = agentui::BalanceModel::confirmationText(candidates, efficiencyCores);
+    QFuture<bool> answer = ask(words.title, words.message, tr("Balance"));
+    const bool confirmed = co_await answer;
+    co_return confirmed;
+}
+
+// The page states read their models as they go: they go first, then the models, then the services,
+// while the waits the services cancel as they go can still wake on this thread and end.
+QuonProduct::~QuonProduct()
+{
+    finish();
+    m_privacyPage.reset();
+    m_checkupPage.reset();
+    m_storagePage.reset();
+    m_homePage.reset();
+    m_balance.reset();
+    m_processLook.reset();
+    m_checkup.reset();
+    m_healthHistory.reset();
+    m_vitals.reset();
+    m_ledger.reset();
+    m_storage.reset();
+    m_home.reset();
+    m_live = live::OrvaneQuon {};
+    settle([] { return false; });
+}
+
+void QuonProduct::settle(const std::function<bool()> &busy)
+{
+    static constexpr Quality qualities[]
+        = { Quality::userInitiated, Quality::utility, Quality::background, Quality::programs };
+    const QDeadlineTimer deadline(std::chrono::seconds(10));
+    for (;;) {
+        for (const Quality quality : qualities)
+            poolFor(quality).waitForDone();
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        bool idle = !busy();
+        for (const Quality quality : qualities)
+            idle = idle && poolFor(quality).activeThreadCount() == 0;
+        if (idle || deadline.hasExpired())
+            break;
+    }
+}
+
+void QuonProduct::finish()
+{
+    if (m_finished)
+        return;
+    m_finished = true;
+    m_home->stop();
+    m_vitals->stopSampling();
+    m_checkup->setWindowVisible(false);
+    answerQuestion(false);
+    // The work handed to workers ends first, as its answers are what the suspended readings wait for;
+    // then the readings (and the services' own refreshes the pages started) take those answers on this
+    // thread and end, or hand on more work, waited for in the next round.
+    settle([this] { return m_home->isRunning() || m_home->readsNow() || m_balance->isBusy(); });
+}
+
+void QuonProduct::setPage(QuonPage page)
+{
+    if (page != m_page) {
+        m_page = page;
+        emit pageChanged();
+    }
+    m_home->setActive(m_page == QuonPage::home);
+    if (m_page == QuonPage::home && !m_homeMade) {
+        m_homeMade = true;
+        emit homeMadeChanged();
+    }
+}
+
+void QuonProduct::showPage(const QString &name)
+{
+    if (const auto page = quonPageNamed(name))
+        setPage(*page);
+}
+
+void QuonProduct::setWelcomed(bool welcomed)
+{
+    m_store->setBool(welcomed, settingsKey::welcomed);
+    if (m_welcomed == welcomed)
+        return;
+    m_welcomed = welcomed;
+    emit welcomedChanged();
+}
+
+void QuonProduct::setSidebarShown(bool shown)
+{
+    m_sidebarHiddenForRoom = false;
+    if (m_sidebarShown == shown)
+        return;
+    m_sidebarShown = shown;
+    emit sidebarShownChanged();
+}
+
+void QuonProduct::layoutForWidth(double width)
+{
+    if (width <= 0)
+        return;
+    if (width < sidebarHideWidth && m_sidebarShown) {
+        m_sidebarShown = false;
+        m_sidebarHiddenForRoom = true;
+        emit sidebarShownChanged();
+    } else if (width >= sidebarReturnWidth && !m_sidebarShown && m_sidebarHiddenForRoom) {
+        m_sidebarShown = true;
+        m_sidebarHiddenForRoom = false;
+        emit sidebarShownChanged();
+    }
+}
+
+void QuonProduct::setWindowVisible(bool visible)
+{
+    if (m_windowVisible == visible)
+        return;
+    m_windowVisible = visible;
+    m_checkup->setWindowVisible(visible);
+    updateSampling();
+    if (!visible)
+        offload(Quality::background, [] { platform::handMemoryBack(); });
+    emit windowVisibleChanged();
+}
+
+void QuonProduct::setPanelOpen(bool open)
+{
+    if (m_panelOpen == open)
+        return;
+    m_panelOpen = open;
+    updateSampling();
+    emit panelOpenChanged();
+}
+
+void QuonProduct::updateSampling()
+{
+    if (m_finished)
+        return;
+    if (m_windowVisible || m_panelOpen)
+        m_vitals->ensureSampling();
+    else
+        m_vitals->stopSampling();
+}
+
+QVariant QuonProduct::confirmation() const
+{
+    return m_confirmation ? QVariant(*m_confirmation) : QVariant();
+}
+
+void QuonProduct::show(const design::Confirmation &confirmation)
+{
+    m_confirmation = QVariantMap { { QStringLiteral("text"), confirmation.text },
+                                   { QStringLiteral("symbol"), confirmation.symbol },
+                                   { QStringLiteral("id"), confirmation.id } };
+    m_confirmationTimer->start(confirmationTime);
+    emit confirmationChanged();
+}
+
+QVariant QuonProduct::question() const
+{
+    return m_question ? QVariant(*m_question) : QVariant();
+}
+
+QFuture<bool> QuonProduct::ask(const QString &title, const QString &message, const QString &confirm,
+                               bool destructive)
+{
+    answerQuestion(false);
+    auto answer = std::make_shared<QPromise<bool>>();
+    answer->start();
+    QFuture<bool> future = answer->future();
+    if (m_finished) {
+        answer->addResult(false);
+        answer->finish();
+        return future;
+    }
+    m_answer = std::move(answer);
+    m_question = QVariantMap { { QStringLiteral("title"), title },
+                               { QStringLiteral("message"), message },
+                               { QStringLiteral("confirm"), confirm },
+                               { QStringLiteral("destructive"), destructive } };
+    emit questionChanged();
+    return future;
+}
+
+void QuonProduct::answerQuestion(bool confirmed)
+{
+    if (!m_answer)
+        return;
+    const std::shared_ptr<QPromise<bool>> answer = std::move(m_answer);
+    m_answer.reset();
+    m_question.reset();
+    emit questionChanged();
+    answer->addResult(confirmed);
+    answer->finish();
+}
+
+void QuonProduct::start()
+{
+    static_cast<void>(m_home->run()); // runs until stop()
+}
+
+void QuonProduct::setUpdateStatus(const UpdateStatus &status)
+{
+    if (*m_updateStatus == status)
+        return;
+    *m_updateStatus = status;
+    emit updateStatusChanged();
+}
+
+QString QuonProduct::updateLine() const
+{
+    return quon::updateLine(*m_updateStatus, QLocale());
+}
+
+bool QuonProduct::checksForUpdates() const
+{
+    return m_updateStatus->is<UpdateStatus::Checking>();
+}
+
+QCoro::Task<> QuonProduct::checkForUpdates()
+{
+    if (!m_live.updater)
+        co_return;
+    setUpdateStatus(UpdateStatus { UpdateStatus::Checking {} });
+    const QPointer<QuonProduct> self(this);
+    const std::shared_ptr<gate::AppUpdating> updater = m_live.updater;
+    const UpdateStatus status = co_await updater->check();
+    if (self)
+        self->setUpdateStatus(status);
+}
+
+void QuonProduct::startUpdateCheck()
+{
+    static_cast<void>(checkForUpdates()); // runs on; the status tells its end
+}
+
+QString QuonProduct::panelShortcut() const
+{
+    const std::optional<QStringList> stored = m_store->strings(settingsKey::panelShortcut);
+    if (stored && !stored->isEmpty())
+        return stored->constFirst();
+    return agentui::HotKeyChord::controlOptionSpace().words;
+}
+
+void QuonProduct::setPanelShortcut(const QString &words)
+{
+    const QString before = panelShortcut();
+    if (!m_store->setStrings({ words }, settingsKey::panelShortcut))
+        return;
+    if (before != words)
+        emit panelShortcutChanged();
+    if (m_onShortcut)
+        m_onShortcut(words);
+}
+
+QVariantList QuonProduct::panelShortcutChoices() const
+{
+    QVariantList choices;
+    for (const agentui::HotKeyChord &chord : panelShortcutChords()) {
+        choices.append(QVariantMap { { QStringLiteral("symbols"), chord.symbols },
+                                     { QStringLiteral("words"), chord.words } });
+    }
+    choices.append(QVariantMap { { QStringLiteral("symbols"), panelShortcutOff },
+                                 { QStringLiteral("words"), panelShortcutOff } });
+    return choices;
+}
+
+QString QuonProduct::version() const
+{
+    return QCoreApplication::applicationVersion();
+}
+
+} // namespace orvane::quon

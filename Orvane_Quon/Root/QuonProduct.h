@@ -1,0 +1,274 @@
+// The application's one root model: it holds the live services, the settings store and the page
+// models for the life of the process, and the state the main window shares with its menus: the page
+// in front, whether the window can be seen, whether the sidebar shows, the confirmation on screen and
+// whether the welcome was seen. Main thread only.
+#pragma once
+
+#include "OrvaneHomeUI/HomeModel/HomeModel.h"
+#include "OrvaneQuonLive/Making/OrvaneQuon.h"
+#include "Orvane_Quon/Settings/SettingsStore.h"
+
+#include <QCoroTask>
+#include <QFuture>
+#include <QObject>
+#include <QPromise>
+#include <QVariant>
+#include <qqmlintegration.h>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QTimer;
+
+namespace orvane::homeui {
+class HomePageState;
+}
+namespace orvane::agentui {
+class BalanceModel;
+class CheckupModel;
+class CheckupPageState;
+class HealthHistoryModel;
+class LedgerModel;
+class PrivacyPageState;
+class ProcessLook;
+class StorageModel;
+class StoragePageState;
+class VitalsModel;
+} // namespace orvane::agentui
+namespace orvane::platform {
+class PowerProfilesLowPower;
+}
+namespace orvane {
+struct BalanceCandidate;
+struct UpdateStatus;
+} // namespace orvane
+namespace orvane::design {
+struct Confirmation;
+}
+
+namespace orvane::quon {
+
+// The pages of the main window, in the sidebar's and the Go menu's order.
+enum class QuonPage { home, health, storage, privacy, settings };
+
+inline constexpr QuonPage allQuonPages[]
+    = { QuonPage::home, QuonPage::health, QuonPage::storage, QuonPage::privacy, QuonPage::settings };
+
+// The page's name in QML and in the menus' represented objects ("home", "health", …).
+QString quonPageName(QuonPage page);
+// The page of a name; none for any other string.
+std::optional<QuonPage> quonPageNamed(const QString &name);
+
+class QuonProduct : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("The application makes its root model.")
+    Q_MOC_INCLUDE("OrvaneHomeUI/HomePage/HomePageState.h")
+    Q_MOC_INCLUDE("OrvaneAgentUI/StoragePage/StoragePageState.h")
+    Q_MOC_INCLUDE("OrvaneAgentUI/Health/VitalsModel.h")
+    Q_MOC_INCLUDE("OrvaneAgentUI/Health/HealthHistoryModel.h")
+    Q_MOC_INCLUDE("OrvaneAgentUI/Checkup/CheckupModel.h")
+    Q_MOC_INCLUDE("OrvaneAgentUI/Checkup/CheckupPageState.h")
+    Q_MOC_INCLUDE("OrvaneAgentUI/BalanceModel/BalanceModel.h")
+    Q_MOC_INCLUDE("OrvaneAgentUI/BalanceModel/ProcessLook.h")
+    Q_MOC_INCLUDE("OrvaneAgentUI/PrivacyPage/PrivacyPageState.h")
+    Q_PROPERTY(QString page READ pageName NOTIFY pageChanged)
+    Q_PROPERTY(bool homeMade READ homeMade NOTIFY homeMadeChanged)
+    Q_PROPERTY(bool welcomed READ welcomed WRITE setWelcomed NOTIFY welcomedChanged)
+    Q_PROPERTY(QVariant confirmation READ confirmation NOTIFY confirmationChanged)
+    Q_PROPERTY(QVariant question READ question NOTIFY questionChanged)
+    Q_PROPERTY(bool sidebarShown READ sidebarShown WRITE setSidebarShown NOTIFY sidebarShownChanged)
+    Q_PROPERTY(bool windowVisible READ windowVisible WRITE setWindowVisible NOTIFY windowVisibleChanged)
+    Q_PROPERTY(bool panelOpen READ panelOpen WRITE setPanelOpen NOTIFY panelOpenChanged)
+    Q_PROPERTY(bool isSandbox READ isSandbox CONSTANT)
+    Q_PROPERTY(QString updateLine READ updateLine NOTIFY updateStatusChanged)
+    Q_PROPERTY(bool checksForUpdates READ checksForUpdates NOTIFY updateStatusChanged)
+    Q_PROPERTY(QString panelShortcut READ panelShortcut WRITE setPanelShortcut NOTIFY panelShortcutChanged)
+    Q_PROPERTY(QVariantList panelShortcutChoices READ panelShortcutChoices CONSTANT)
+    Q_PROPERTY(QString version READ version CONSTANT)
+    Q_PROPERTY(QString supportFolder READ supportFolder CONSTANT)
+    Q_PROPERTY(orvane::homeui::HomePageState *homePage READ homePage CONSTANT)
+    Q_PROPERTY(orvane::agentui::StoragePageState *storagePage READ storagePage CONSTANT)
+    Q_PROPERTY(orvane::agentui::VitalsModel *vitals READ vitalsModel CONSTANT)
+    Q_PROPERTY(orvane::agentui::HealthHistoryModel *healthHistory READ healthHistoryModel CONSTANT)
+    Q_PROPERTY(orvane::agentui::CheckupPageState *checkupPage READ checkupPage CONSTANT)
+    Q_PROPERTY(orvane::agentui::BalanceModel *balance READ balanceModel CONSTANT)
+    Q_PROPERTY(orvane::agentui::ProcessLook *processLook READ processLook CONSTANT)
+    Q_PROPERTY(orvane::agentui::PrivacyPageState *privacyPage READ privacyPage CONSTANT)
+
+public:
+    // Below this window width the sidebar gives way to the page; it comes back from `sidebarReturnWidth`
+    // on, so a width between the two never makes it flicker.
+    static constexpr double sidebarHideWidth = 876;
+    static constexpr double sidebarReturnWidth = 900;
+
+    // The standard folders of `home` that exist, in the order Desktop, Documents, Downloads, Pictures,
+    // Movies, Music: the desktop's own on the user's home folder, the plain names in any other (a
+    // sandbox). Reads the disk.
+    static QStringList standardFolders(const QString &home);
+    // The Home model's options for a home folder and its support folder: the standard folders as the
+    // sidebar's locations, the home folder as the reach, the snapshot in the support folder, storage
+    // read when the page asks. Reads the disk: call it off the main thread.
+    static homeui::HomeModel::Options homeOptions(const QString &home, const QString &support);
+    static homeui::HomeModel::Options homeOptions(const live::OrvaneQuon &quon)
+    {
+        return homeOptions(quon.home, quon.support);
+    }
+
+    // Takes the services and the run's settings store; `homeOptions` comes from the function above.
+    QuonProduct(live::OrvaneQuon quon, std::unique_ptr<SettingsStore> store,
+                homeui::HomeModel::Options homeOptions, QObject *parent = nullptr);
+    ~QuonProduct() override;
+
+    const live::OrvaneQuon &live() const { return m_live; }
+    SettingsStore &store() const { return *m_store; }
+    homeui::HomeModel &home() const { return *m_home; }
+    homeui::HomePageState *homePage() const { return m_homePage.get(); }
+    agentui::StorageModel &storage() const { return *m_storage; }
+    agentui::StoragePageState *storagePage() const { return m_storagePage.get(); }
+    agentui::VitalsModel &vitals() const { return *m_vitals; }
+    agentui::VitalsModel *vitalsModel() const { return m_vitals.get(); }
+    agentui::HealthHistoryModel *healthHistoryModel() const { return m_healthHistory.get(); }
+    agentui::CheckupModel &checkup() const { return *m_checkup; }
+    agentui::CheckupPageState *checkupPage() const { return m_checkupPage.get(); }
+    agentui::BalanceModel &balance() const { return *m_balance; }
+    agentui::BalanceModel *balanceModel() const { return m_balance.get(); }
+    agentui::ProcessLook *processLook() const { return m_processLook.get(); }
+    agentui::LedgerModel &ledger() const { return *m_ledger; }
+    agentui::PrivacyPageState *privacyPage() const { return m_privacyPage.get(); }
+    bool isSandbox() const { return m_live.isSandbox; }
+
+    QuonPage page() const { return m_page; }
+    QString pageName() const { return quonPageName(m_page); }
+    bool homeMade() const { return m_homeMade; }
+    // Brings a page to the front; Home, once shown, is made for good.
+    void setPage(QuonPage page);
+    // The same by the page's name; an unknown name changes nothing.
+    Q_INVOKABLE void showPage(const QString &name);
+
+    bool welcomed() const { return m_welcomed; }
+    // Stores the value every time it is set; notifies only a change.
+    void setWelcomed(bool welcomed);
+    // The confirmation on screen: a map of its "text" and "symbol"; none when nothing shows.
+    QVariant confirmation() const;
+    // Shows a confirmation, replacing the one on screen, and hides it after `confirmationTime`.
+    void show(const design::Confirmation &confirmation);
+    static constexpr std::chrono::milliseconds confirmationTime { 4000 };
+
+    // The question waiting for the user's answer: a map of "title", "message", "confirm" (the first
+    // button's words) and "destructive"; none when nothing is asked.
+    QVariant question() const;
+    // Asks a question; the future gives true exactly when the user chose the first button. A question
+    // asked while another waits answers that one with no.
+    QFuture<bool> ask(const QString &title, const QString &message, const QString &confirm,
+                      bool destructive = false);
+    // The user's answer to the question on screen; nothing when none is asked.
+    Q_INVOKABLE void answerQuestion(bool confirmed);
+
+    bool sidebarShown() const { return m_sidebarShown; }
+    // The user's own choice: the sidebar stays as chosen until the user or the width changes it.
+    void setSidebarShown(bool shown);
+    // Fits the sidebar to the window's width: hides it when the window gets narrower than
+    // `sidebarHideWidth`, and brings back only a sidebar hidden that way once the width reaches
+    // `sidebarReturnWidth`. A width of zero or less changes nothing.
+    Q_INVOKABLE void layoutForWidth(double width);
+
+    // Whether the main window can be seen, and whether the menu bar panel is open: the live readings
+    // sample while either is true. A change of the window's hands memory back once it hides.
+    bool windowVisible() const { return m_windowVisible; }
+    void setWindowVisible(bool visible);
+    bool panelOpen() const { return m_panelOpen; }
+    void setPanelOpen(bool open);
+    // Starts or stops the live readings by the two flags above; start-up calls it once at its end, as
+    // neither flag changes on a normal launch.
+    void updateSampling();
+
+    // The update check's state, as the Settings page says it.
+    const UpdateStatus &updateStatus() const { return *m_updateStatus; }
+    void setUpdateStatus(const UpdateStatus &status);
+    QString updateLine() const;
+    bool checksForUpdates() const;
+    // Asks the updater for a new version: the state is "checking" until it answers.
+    QCoro::Task<> checkForUpdates();
+    Q_INVOKABLE void startUpdateCheck();
+
+    // The words of the global shortcut's chord: the first stored under "panelShortcut", else
+    // Control-Option-Space. Setting it stores it and hands it to the action given for it.
+    QString panelShortcut() const;
+    void setPanelShortcut(const QString &words);
+    void setOnShortcut(std::function<void(const QString &)> action) { m_onShortcut = std::move(action); }
+    // Each offered chord as "symbols" and "words", then "Off".
+    QVariantList panelShortcutChoices() const;
+
+    QString version() const;
+    QString supportFolder() const { return m_live.support; }
+
+    // Shows Home, where the clean-up lists are (the menu's Clean Up).
+    void requestCleanUp() { setPage(QuonPage::home); }
+
+    // The one act Undo can put back. Moving files to the Trash is not offered yet, so none is ever
+    // held and Undo stays unavailable.
+    bool canUndo() const { return false; }
+
+    // The long-running readings that start with the application: the Home model's run.
+    void start();
+    // Ends the readings the product started and waits for the work they handed to workers, so that
+    // none outlives the product (nor touches what the process frees at its end). Runs the event loop
+    // until they have ended; the destructor calls it when nobody did.
+    void finish();
+
+signals:
+    void pageChanged();
+    void homeMadeChanged();
+    void welcomedChanged();
+    void sidebarShownChanged();
+    void windowVisibleChanged();
+    void panelOpenChanged();
+    void confirmationChanged();
+    void questionChanged();
+    void updateStatusChanged();
+    void panelShortcutChanged();
+    void undoableChanged();
+
+private:
+    // The question before Balance the Load, in the balance model's own words.
+    QCoro::Task<bool> askBalance(QList<BalanceCandidate> candidates);
+    void makeHealthModels();
+    // Waits for the workers' work and hands its answers to the waiting readings, round after round,
+    // until the workers are idle and `busy` answers false, or ten seconds have passed.
+    static void settle(const std::function<bool()> &busy);
+
+    live::OrvaneQuon m_live;
+    std::unique_ptr<SettingsStore> m_store;
+    std::unique_ptr<homeui::HomeModel> m_home;
+    std::unique_ptr<homeui::HomePageState> m_homePage;
+    std::unique_ptr<agentui::StorageModel> m_storage;
+    std::unique_ptr<agentui::StoragePageState> m_storagePage;
+    std::unique_ptr<platform::PowerProfilesLowPower> m_lowPower;
+    std::unique_ptr<agentui::VitalsModel> m_vitals;
+    std::unique_ptr<agentui::HealthHistoryModel> m_healthHistory;
+    std::unique_ptr<agentui::CheckupModel> m_checkup;
+    std::unique_ptr<agentui::CheckupPageState> m_checkupPage;
+    std::unique_ptr<agentui::BalanceModel> m_balance;
+    std::unique_ptr<agentui::ProcessLook> m_processLook;
+    std::unique_ptr<agentui::LedgerModel> m_ledger;
+    std::unique_ptr<agentui::PrivacyPageState> m_privacyPage;
+    QuonPage m_page = QuonPage::home;
+    bool m_homeMade = false;
+    bool m_welcomed = false;
+    bool m_sidebarShown = true;
+    bool m_sidebarHiddenForRoom = false;
+    bool m_windowVisible = true;
+    bool m_panelOpen = false;
+    bool m_finished = false;
+    std::optional<QVariantMap> m_confirmation;
+    QTimer *m_confirmationTimer = nullptr;
+    std::optional<QVariantMap> m_question;
+    std::shared_ptr<QPromise<bool>> m_answer;
+    std::unique_ptr<UpdateStatus> m_updateStatus;
+    std::function<void(const QString &)> m_onShortcut;
+};
+
+} // namespace orvane::quon

@@ -1,0 +1,401 @@
+// The root model made from the live services of a sandbox folder: its page models, the page in front
+// and the sidebar's fit to the window's width; and the main window shell drawn over it.
+#include "Orvane_Quon/Root/QuonProduct.h"
+
+#include "OrvaneAgentUI/AgentUIModule.h"
+#include "OrvaneAgentUI/Checkup/CheckupModel.h"
+#include "OrvaneAgentUI/Health/VitalsModel.h"
+#include "OrvaneDesign/Files/FileCommands.h"
+#include "OrvaneHomeUI/HomeUIModule.h"
+#include "OrvaneSpec/Concurrency/Offload.h"
+#include "OrvaneSpec/Update/UpdateSource.h"
+#include "Orvane_Quon/Root/QuonMenu.h"
+#include "Orvane_Quon/Settings/FileSettingsStore.h"
+#include "Orvane_Quon/Settings/SettingsWords.h"
+
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QThreadPool>
+#include <QTimeZone>
+
+#include <gtest/gtest.h>
+
+void qml_register_types_OrvaneQuon();
+
+namespace orvane::quon {
+namespace {
+
+class QuonProductTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(QDir(sandbox.path()).mkpath(QStringLiteral("Documents")));
+        auto made = live::OrvaneQuon::make(live::OrvaneQuon::Options::forSandbox(sandbox.path()));
+        ASSERT_TRUE(made) << made.error().sentence.toStdString();
+        auto options = QuonProduct::homeOptions(*made);
+        auto store = std::make_unique<FileSettingsStore>(FileSettingsStore::fileIn(made->support));
+        product = std::make_unique<QuonProduct>(std::move(*made), std::move(store), std::move(options));
+    }
+
+    // The product itself waits for the readings it started, so none outlives it.
+    void TearDown() override { product.reset(); }
+
+    QTemporaryDir sandbox;
+    std::unique_ptr<QuonProduct> product;
+};
+
+TEST_F(QuonProductTest, MadeFromSandboxHoldsEveryPageModelWithHomeInFront)
+{
+    EXPECT_TRUE(product->isSandbox());
+    EXPECT_NE(product->homePage(), nullptr);
+    EXPECT_NE(product->storagePage(), nullptr);
+    EXPECT_NE(product->vitalsModel(), nullptr);
+    EXPECT_NE(product->healthHistoryModel(), nullptr);
+    EXPECT_NE(product->checkupPage(), nullptr);
+    EXPECT_NE(product->balanceModel(), nullptr);
+    EXPECT_NE(product->processLook(), nullptr);
+    EXPECT_NE(product->privacyPage(), nullptr);
+    EXPECT_TRUE(product->checkup().isSandbox());
+    EXPECT_EQ(product->supportFolder(), product->live().support);
+    EXPECT_EQ(product->page(), QuonPage::home);
+    EXPECT_TRUE(product->homeMade());
+    EXPECT_FALSE(product->welcomed());
+    // Only the standard folders that exist become the Home sidebar's locations.
+    const QStringList locations = product->home().options().locations;
+    EXPECT_TRUE(locations.contains(product->live().home + "/Documents"));
+    EXPECT_FALSE(locations.contains(product->live().home + "/Movies"));
+    EXPECT_EQ(product->home().options().snapshotFile, product->live().support + "/Library/home.json");
+}
+
+TEST_F(QuonProductTest, PagesByNameAndWelcomeKeptInTheSandboxStore)
+{
+    QSignalSpy changes(product.get(), &QuonProduct::pageChanged);
+    for (const QuonPage page : allQuonPages) {
+        EXPECT_EQ(quonPageNamed(quonPageName(page)), page);
+        product->showPage(quonPageName(page));
+        EXPECT_EQ(product->page(), page);
+    }
+    EXPECT_EQ(changes.count(), 4); // home is already in front
+    product->showPage(QStringLiteral("Storage"));
+    EXPECT_EQ(product->page(), QuonPage::settings);
+    EXPECT_FALSE(product->home().isActive());
+
+    product->setWelcomed(true);
+    FileSettingsStore reread(FileSettingsStore::fileIn(product->live().support));
+    EXPECT_EQ(reread.boolValue(settingsKey::welcomed), true);
+}
+
+TEST_F(QuonProductTest, FinishingEndsTheHomeRunAndTheWorkItHandedOn)
+{
+    product->start();
+    ASSERT_TRUE(product->home().isRunning());
+    product->finish();
+    EXPECT_FALSE(product->home().isRunning());
+    EXPECT_FALSE(product->home().readsNow());
+    for (const Quality quality :
+         { Quality::userInitiated, Quality::utility, Quality::background, Quality::programs })
+        EXPECT_EQ(poolFor(quality).activeThreadCount(), 0);
+}
+
+// The live readings sample while the window can be seen or the panel is open; nothing starts them at
+// making, and start-up starts them by the flags' values, as neither changes on a normal launch.
+TEST_F(QuonProductTest, SamplingFollowsTheWindowAndThePanel)
+{
+    EXPECT_FALSE(product->vitals().isSampling());
+    product->setWindowVisible(true); // no change: starts nothing
+    EXPECT_FALSE(product->vitals().isSampling());
+    product->updateSampling();
+    EXPECT_TRUE(product->vitals().isSampling());
+
+    struct Step {
+        const char *name;
+        bool window;
+        bool panel;
+        bool sampling;
+    };
+    const Step steps[] = {
+        { "window hidden", false, false, false },
+        { "panel opened over a hidden window", false, true, true },
+        { "panel closed", false, false, false },
+        { "window shown again", true, false, true },
+        { "panel opened over the window", true, true, true },
+        { "window hidden, panel still open", false, true, true },
+    };
+    QSignalSpy visible(product.get(), &QuonProduct::windowVisibleChanged);
+    int changes = 0;
+    bool window = true;
+    for (const Step &step : steps) {
+        changes += window != step.window;
+        window = step.window;
+        product->setWindowVisible(step.window);
+        product->setPanelOpen(step.panel);
+        EXPECT_EQ(product->vitals().isSampling(), step.sampling) << step.name;
+        EXPECT_EQ(product->checkup().windowVisible(), step.window) << step.name;
+    }
+    EXPECT_EQ(visible.count(), changes);
+    product->finish();
+    EXPECT_FALSE(product->vitals().isSampling());
+}
+
+// A question waits for one answer; a new question answers the one before with no, and so does the
+// product's end.
+TEST_F(QuonProductTest, QuestionsAreAnsweredOnce)
+{
+    QSignalSpy asked(product.get(), &QuonProduct::questionChanged);
+    QFuture<bool> first = product->ask(QStringLiteral("Balance?"), QStringLiteral("Two apps slow down."),
+                                       QStringLiteral("Balance"));
+    const QVariantMap shown = product->question().toMap();
+    EXPECT_EQ(shown.value("title").toString(), "Balance?");
+    EXPECT_EQ(shown.value("message").toString(), "Two apps slow down.");
+    EXPECT_EQ(shown.value("confirm").toString(), "Balance");
+    EXPECT_FALSE(first.isFinished());
+
+    QFuture<bool> second = product->ask(QStringLiteral("Move?"), QString(), QStringLiteral("Move"), true);
+    ASSERT_TRUE(first.isFinished());
+    EXPECT_FALSE(first.result());
+    EXPECT_TRUE(product->question().toMap().value("destructive").toBool());
+    product->answerQuestion(true);
+    ASSERT_TRUE(second.isFinished());
+    EXPECT_TRUE(second.result());
+    EXPECT_FALSE(product->question().isValid());
+    product->answerQuestion(false); // nothing asked: nothing changes
+    EXPECT_EQ(asked.count(), 4);
+
+    QFuture<bool> pending = product->ask(QStringLiteral("Quit?"), QString(), QStringLiteral("Quit"));
+    product->finish();
+    ASSERT_TRUE(pending.isFinished());
+    EXPECT_FALSE(pending.result());
+    QFuture<bool> late = product->ask(QStringLiteral("Late?"), QString(), QStringLiteral("Yes"));
+    ASSERT_TRUE(late.isFinished());
+    EXPECT_FALSE(late.result());
+}
+
+TEST_F(QuonProductTest, ConfirmationReplacesTheOneOnScreen)
+{
+    EXPECT_FALSE(product->confirmation().isValid());
+    QSignalSpy changes(product.get(), &QuonProduct::confirmationChanged);
+    product->show(design::Confirmation::announce(QStringLiteral("Moved 2 items to the Trash"),
+                                                 QStringLiteral("trash")));
+    product->show(design::Confirmation::announce(QStringLiteral("Opened Privacy & Security"),
+                                                 QStringLiteral("gearshape")));
+    EXPECT_EQ(changes.count(), 2);
+    EXPECT_EQ(product->confirmation().toMap().value("text").toString(), "Opened Privacy & Security");
+    EXPECT_EQ(product->confirmation().toMap().value("symbol").toString(), "gearshape");
+}
+
+TEST_F(QuonProductTest, PanelShortcutIsStoredAndHandedOn)
+{
+    EXPECT_EQ(product->panelShortcut(), "Control-Option-Space");
+    ASSERT_TRUE(product->store().setStrings({}, settingsKey::panelShortcut));
+    EXPECT_EQ(product->panelShortcut(), "Control-Option-Space") << "an empty list is no choice";
+
+    QStringList handed;
+    product->setOnShortcut([&handed](const QString &words) { handed.append(words); });
+    QSignalSpy changes(product.get(), &QuonProduct::panelShortcutChanged);
+    product->setPanelShortcut(QStringLiteral("Shift-Command-Space"));
+    product->setPanelShortcut(QStringLiteral("Off"));
+    EXPECT_EQ(handed, QStringList({ "Shift-Command-Space", "Off" }));
+    EXPECT_EQ(changes.count(), 2);
+    FileSettingsStore reread(FileSettingsStore::fileIn(product->live().support));
+    EXPECT_EQ(reread.strings(settingsKey::panelShortcut), QStringList { "Off" });
+
+    QStringList offered;
+    for (const QVariant &choice : product->panelShortcutChoices())
+        offered.append(choice.toMap().value("symbols").toString());
+    EXPECT_EQ(offered, QStringList({ "⌃⌥Space", "⌥Space", "⇧⌘Space", "Off" }));
+}
+
+// The menu's own commands: each brings the window forward where it should, and acts on the root model
+// only once start-up has made it.
+TEST_F(QuonProductTest, MenuCommandsShowTheWindowAndMoveTheRootModel)
+{
+    int shown = 0;
+    QuonProduct *ready = nullptr;
+    QuonMenu menu([&shown] { ++shown; }, [&ready] { return ready; });
+
+    menu.showSettings();
+    menu.showPage(QStringLiteral("storage"));
+    menu.checkForUpdates();
+    EXPECT_EQ(shown, 2) << "before start-up only the window comes forward";
+    EXPECT_EQ(product->page(), QuonPage::home);
+    EXPECT_FALSE(menu.canUndo());
+
+    ready = product.get();
+    menu.productMade();
+    menu.showPage(QStringLiteral("storage"));
+    EXPECT_EQ(product->page(), QuonPage::storage);
+    menu.showPage(QStringLiteral("settings-page"));
+    EXPECT_EQ(product->page(), QuonPage::storage) << "an unknown page only shows the window";
+    menu.showSettings();
+    EXPECT_EQ(product->page(), QuonPage::settings);
+    EXPECT_EQ(shown, 5);
+
+    menu.cleanUp();
+    EXPECT_EQ(product->page(), QuonPage::home);
+
+    menu.checkForUpdates();
+    EXPECT_EQ(product->page(), QuonPage::settings);
+    EXPECT_EQ(shown, 6) << "checking for updates does not bring the window forward";
+    EXPECT_FALSE(menu.canUndo());
+}
+
+TEST(QuonSettingsWordsTest, UpdateLineForEachStatus)
+{
+    const QDateTime checked(QDate(2026, 3, 4), QTime(14, 5), QTimeZone::systemTimeZone());
+    struct Case {
+        UpdateStatus status;
+        QString english;
+        QString german;
+    };
+    const Case cases[] = {
+        { { UpdateStatus::UpToDate { checked } },
+          "Up to date · checked 2:05 PM",
+          "Up to date · checked 14:05" },
+        { { UpdateStatus::Downloading { "2.1" } }, "Downloading 2.1…", "Downloading 2.1…" },
+        { { UpdateStatus::Ready { "2.1" } },
+          "Version 2.1 is ready: it installs when you quit.",
+          "Version 2.1 is ready: it installs when you quit." },
+        { { UpdateStatus::Failed { "The feed could not be read." } },
+          "The feed could not be read.",
+          "The feed could not be read." },
+        { { UpdateStatus::NotSetUp {} },
+          "Updates are not set up in this copy.",
+          "Updates are not set up in this copy." },
+        { { UpdateStatus::Offline {} }, "Orvane Quon is offline.", "Orvane Quon is offline." },
+        { { UpdateStatus::Idle {} },
+          "Orvane Quon looks for a new version once a day.",
+          "Orvane Quon looks for a new version once a day." },
+        { { UpdateStatus::Checking {} }, "Looking for a new version…", "Looking for a new version…" },
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(updateLine(c.status, QLocale(QLocale::English, QLocale::UnitedStates)), c.english);
+        EXPECT_EQ(updateLine(c.status, QLocale(QLocale::German, QLocale::Germany)), c.german);
+    }
+}
+
+TEST_F(QuonProductTest, SidebarGivesWayBelowItsWidthAndReturnsOnlyWhenHiddenForRoom)
+{
+    struct Step {
+        double width;
+        bool shown;
+    };
+    const Step steps[] = { { 1000, true }, { 890, true },  { 875, false }, { 0, false },
+                           { 890, false }, { 899, false }, { 900, true },  { 1440, true } };
+    for (const Step &step : steps) {
+        product->layoutForWidth(step.width);
+        EXPECT_EQ(product->sidebarShown(), step.shown) << step.width;
+    }
+    // Hidden by the user: widening does not bring it back.
+    product->setSidebarShown(false);
+    product->layoutForWidth(1440);
+    EXPECT_FALSE(product->sidebarShown());
+}
+
+// The main window's shell over the product, in a window of the default size.
+class QuonShellTest : public QuonProductTest {
+protected:
+    void SetUp() override
+    {
+        QuonProductTest::SetUp();
+        QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+        [[maybe_unused]] volatile auto registration = &qml_register_types_OrvaneQuon;
+        homeui::installHomeUI(engine);
+        agentui::installAgentUI(engine);
+        window.resize(1320, 880);
+        QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/OrvaneQuon/QuonShell.qml")));
+        QObject *made = component.createWithInitialProperties(
+            { { QStringLiteral("product"), QVariant::fromValue(product.get()) } });
+        ASSERT_TRUE(made) << component.errorString().toStdString();
+        shell = qobject_cast<QQuickItem *>(made);
+        shell->setParentItem(window.contentItem());
+        shell->setParent(&window);
+        shell->setSize(window.size());
+        window.show();
+    }
+
+    void TearDown() override
+    {
+        delete shell;
+        QuonProductTest::TearDown();
+    }
+
+    QQmlEngine engine;
+    QQuickWindow window;
+    QQuickItem *shell = nullptr;
+};
+
+TEST_F(QuonShellTest, ShowsEachPageOverTheRootModel)
+{
+    const QHash<QuonPage, QByteArray> pageTypes { { QuonPage::home, "HomePage" },
+                                                  { QuonPage::health, "CheckupPage" },
+                                                  { QuonPage::storage, "StoragePage" },
+                                                  { QuonPage::privacy, "PrivacyPage" },
+                                                  { QuonPage::settings, "QuonSettings" } };
+    for (const QuonPage page : allQuonPages) {
+        product->setPage(page);
+        QCoreApplication::processEvents();
+        // Exactly one page shows, made without errors, and it is the page asked for.
+        QStringList shown;
+        for (QQuickItem *loaded : shell->findChildren<QQuickItem *>()) {
+            const bool inPageArea = loaded->parentItem() && loaded->parentItem()->parentItem() == shell;
+            if (!inPageArea || !loaded->inherits("QQuickLoader") || !loaded->isVisible())
+                continue;
+            if (const auto *item = loaded->property("item").value<QQuickItem *>())
+                shown.append(QString::fromLatin1(item->metaObject()->className()));
+        }
+        ASSERT_EQ(shown.size(), 1) << quonPageName(page).toStdString();
+        EXPECT_TRUE(shown.constFirst().startsWith(QString::fromLatin1(pageTypes.value(page))))
+            << shown.constFirst().toStdString();
+    }
+    // The Settings page reads the root model's support folder and update line.
+    const auto *folder = shell->findChild<QQuickItem *>(QStringLiteral("supportFolder"));
+    ASSERT_NE(folder, nullptr);
+    EXPECT_EQ(folder->property("text").toString(), product->live().support);
+    const auto *line = shell->findChild<QQuickItem *>(QStringLiteral("updateLine"));
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->property("text").toString(), "Orvane Quon looks for a new version once a day.");
+
+    shell->setWidth(800);
+    EXPECT_FALSE(product->sidebarShown());
+}
+
+// The question shows over the shell with the product's words; its first button answers yes, and
+// closing it any other way answers no.
+TEST_F(QuonShellTest, QuestionAnswersFromItsButtons)
+{
+    const auto click = [this](const char *name) {
+        auto *button = window.findChild<QQuickItem *>(QString::fromLatin1(name));
+        if (!button || !button->isVisible())
+            return false;
+        const QPointF centre = button->mapToScene(QPointF(button->width() / 2, button->height() / 2));
+        QTest::mouseClick(&window, Qt::LeftButton, {}, centre.toPoint());
+        return true;
+    };
+    for (const bool yes : { true, false }) {
+        QFuture<bool> answer = product->ask(QStringLiteral("Balance the Load?"),
+                                            QStringLiteral("Slows two apps."), QStringLiteral("Balance"));
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            auto *confirm = window.findChild<QQuickItem *>(QStringLiteral("confirmButton"));
+            return confirm && confirm->isVisible() && confirm->property("text").toString() == "Balance";
+        }));
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return click(yes ? "confirmButton" : "cancelButton") && answer.isFinished(); }));
+        EXPECT_EQ(answer.result(), yes);
+    }
+    QFuture<bool> escaped = product->ask(QStringLiteral("Move?"), QString(), QStringLiteral("Move"), true);
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        auto *confirm = window.findChild<QQuickItem *>(QStringLiteral("confirmButton"));
+        return confirm && confirm->isVisible();
+    }));
+    QTest::keyClick(&window, Qt::Key_Escape);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return escaped.isFinished(); }));
+    EXPECT_FALSE(escaped.result());
+}
+
+} // namespace
+} // namespace orvane::quon
