@@ -235,11 +235,11 @@ int main(int argc, char *argv[])
     const QCommandLineOption banner(QStringLiteral("banner"),
                                     QStringLiteral("With --front: a confirmation over the window."));
     parser.addOptions({ front, ask, banner });
-    parser.addOptions(
-        { out,         sandbox, settle,  timeout,    appearance,   state,        failure,
-          screen,      page,    size,    gallery,    storageState, balanceState, compact,
-          destination, layout,  chosen,  choose,     inspector,    sidebar,      typed,
-          gaugesState, span,    ranking, seedHealth, checkupMode,  checkupOpen,  firstCheckup, activityTab });
+    parser.addOptions({ out,          sandbox,     settle,      timeout,      appearance, state,
+                        failure,      screen,      page,        size,         gallery,    storageState,
+                        balanceState, compact,     destination, layout,       chosen,     choose,
+                        inspector,    sidebar,     typed,       gaugesState,  span,       ranking,
+                        seedHealth,   checkupMode, checkupOpen, firstCheckup, activityTab });
     parser.process(application);
 
     const QString scheme = parser.value(appearance);
