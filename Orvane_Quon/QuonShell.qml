@@ -65,22 +65,10 @@ Item {
             active: shell.product.page === "health"
             sourceComponent: CheckupPage {
                 state: shell.product.checkupPage
-                gauges: Component {
-                    HealthGauges {
-                        vitals: shell.product.vitals
-                        history: shell.product.healthHistory
-                    }
-                }
-                balanceButton: Component {
-                    SurfaceButton {
-                        text: qsTr("Balance the Load")
-                        symbol: "gauge.with.dots.needle.50percent"
-                        onClicked: {
-                            shell.product.balance.presented = true
-                            shell.product.balance.startCheck()
-                        }
-                    }
-                }
+                vitals: shell.product.vitals
+                history: shell.product.healthHistory
+                balance: shell.product.balance
+                look: shell.product.processLook
             }
         }
 
@@ -110,8 +98,9 @@ Item {
         // qmllint enable unqualified
     }
 
-    // Balance the Load over the page while the balance model is presented; its Cancel and Done bring
-    // the model back to idle, which ends the presentation.
+    // Balance the Load over the page while the balance model is presented from outside the Health page
+    // (whose own balance button shows it in its popover); its Cancel and Done bring the model back to
+    // idle, which ends the presentation.
     Popup {
         id: balancePopup
 
@@ -131,7 +120,7 @@ Item {
         Connections {
             target: shell.product.balance
             function onPresentedChanged() {
-                if (shell.product.balance.presented)
+                if (shell.product.balance.presented && shell.product.page !== "health")
                     balancePopup.open()
                 else
                     balancePopup.close()
