@@ -234,14 +234,17 @@ Item {
         }
     }
 
+    // The sheet's keys work only while it is shown: a window-wide shortcut would otherwise take Escape
+    // and Return from every other view and popup of the window.
     Shortcut {
         sequence: "Escape"
+        enabled: sheet.visible
         onActivated: sheet.close()
     }
 
     Shortcut {
         sequences: ["Return", "Enter"]
-        enabled: sheet.canOpen
+        enabled: sheet.visible && sheet.canOpen
         onActivated: {
             sheet.open(sheet.file)
             sheet.close()
