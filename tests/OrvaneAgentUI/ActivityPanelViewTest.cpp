@@ -1,12 +1,11 @@
 // The activity panel in a QML engine: the Show picker hides the tabs and their body; the Agents tab
 // drops the table's controls; the CPU mode picker is on the CPU tab only; the confirmation shows the
 // pending request's words, and its Cancel clears the request and quits nothing.
+#include "CheckupTestFakes.h"
 #include "OrvaneAgentUI/AgentUIModule.h"
 #include "OrvaneAgentUI/Checkup/CheckupModel.h"
 #include "OrvaneAgentUI/Checkup/CheckupPageState.h"
-#include "OrvaneSpec/HealthServices/ActivityProviding.h"
 #include "OrvaneSpec/HealthServices/CheckupProviding.h"
-#include "Platform/DesktopApps.h"
 
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -28,31 +27,11 @@ public:
     QCoro::Task<void> forgetSlowChecks() override { co_return; }
 };
 
-class PanelViewActivity : public ActivityProviding {
-public:
-    int quits = 0;
-    QCoro::Task<std::optional<ActivitySample>> sample(ActivityNeeds) override { co_return std::nullopt; }
-    QCoro::Task<ProcessDetails> details(ProcessRow) override { co_return ProcessDetails(); }
-    std::optional<QString> refusalToQuit(const ProcessRow &) const override { return std::nullopt; }
-    QCoro::Task<QuitOutcome> quit(ProcessRow, bool) override
-    {
-        ++quits;
-        co_return QuitOutcome();
-    }
-    std::optional<QString> refusalToQuitSession(const AgentSession &) const override { return std::nullopt; }
-    QCoro::Task<QuitOutcome> quitSession(AgentSession, bool) override { co_return QuitOutcome(); }
-};
-
-class PanelViewApps : public platform::DesktopAppsSource {
-public:
-    platform::DesktopAppIndex index() const override { return {}; }
-};
-
 TEST(ActivityPanelViewTest, PickersControlsAndConfirmation)
 {
     PanelViewCheckups checkups;
-    PanelViewActivity activity;
-    PanelViewApps apps;
+    testing::SilentActivity activity;
+    testing::NoDesktopApps apps;
     CheckupModel model(checkups, activity, [] { return std::optional<VitalsSnapshot>(); }, {});
     CheckupPageState pageState(model, apps, QLocale(QLocale::English, QLocale::UnitedStates));
 

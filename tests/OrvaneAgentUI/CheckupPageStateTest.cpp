@@ -2,11 +2,10 @@
 // the grades' colours, the status looks, and where the sheet's acts go.
 #include "OrvaneAgentUI/Checkup/CheckupPageState.h"
 
+#include "CheckupTestFakes.h"
 #include "OrvaneAgentUI/Checkup/CheckupModel.h"
 #include "OrvaneSpec/Health/HealthScore.h"
-#include "OrvaneSpec/HealthServices/ActivityProviding.h"
 #include "OrvaneSpec/HealthServices/CheckupProviding.h"
-#include "Platform/DesktopApps.h"
 
 #include <qcoro/qcorotask.h>
 
@@ -21,21 +20,6 @@ public:
     QCoro::Task<MacCheckup> checkup(std::optional<VitalsSnapshot>) override { co_return checkupValue; }
     QCoro::Task<QList<CheckupPoint>> history() override { co_return QList<CheckupPoint>(); }
     QCoro::Task<void> forgetSlowChecks() override { co_return; }
-};
-
-class NoActivity : public ActivityProviding {
-public:
-    QCoro::Task<std::optional<ActivitySample>> sample(ActivityNeeds) override { co_return std::nullopt; }
-    QCoro::Task<ProcessDetails> details(ProcessRow) override { co_return ProcessDetails(); }
-    std::optional<QString> refusalToQuit(const ProcessRow &) const override { return std::nullopt; }
-    QCoro::Task<QuitOutcome> quit(ProcessRow, bool) override { co_return QuitOutcome(); }
-    std::optional<QString> refusalToQuitSession(const AgentSession &) const override { return std::nullopt; }
-    QCoro::Task<QuitOutcome> quitSession(AgentSession, bool) override { co_return QuitOutcome(); }
-};
-
-class NoApps : public platform::DesktopAppsSource {
-public:
-    platform::DesktopAppIndex index() const override { return {}; }
 };
 
 TEST(CheckupPageStateTest, WordsAndLooks)
@@ -79,8 +63,8 @@ TEST(CheckupPageStateTest, FollowsTheCheckupAndSendsActsOut)
                          checkup::CleanUp {} },
         CheckupFinding { "f2", CheckupArea::updates, CheckupStatus::note, "U", "D", "W", std::nullopt },
     };
-    NoActivity activity;
-    NoApps apps;
+    testing::SilentActivity activity;
+    testing::NoDesktopApps apps;
     CheckupModel model(checkups, activity, [] { return std::optional<VitalsSnapshot>(); }, {});
     QList<QString> performed;
     QStringList revealed;

@@ -2,6 +2,7 @@
 // score badge or area grid; once the model has a checkup, the badge and the grid take their place. The
 // live gauges and the balance button are there only with their models, the button compact when the
 // heading row is narrow, and the vitals follow the processes only while the page is shown.
+#include "CheckupTestFakes.h"
 #include "OrvaneAgentUI/AgentUIModule.h"
 #include "OrvaneAgentUI/BalanceModel/BalanceModel.h"
 #include "OrvaneAgentUI/BalanceModel/ProcessLook.h"
@@ -9,9 +10,7 @@
 #include "OrvaneAgentUI/Checkup/CheckupPageState.h"
 #include "OrvaneAgentUI/Checkup/FindingStackItem.h"
 #include "OrvaneAgentUI/Health/VitalsModel.h"
-#include "OrvaneSpec/HealthServices/ActivityProviding.h"
 #include "OrvaneSpec/HealthServices/CheckupProviding.h"
-#include "Platform/DesktopApps.h"
 #include "ViewTestSupport.h"
 
 #include <QCoreApplication>
@@ -41,26 +40,11 @@ public:
     QCoro::Task<void> forgetSlowChecks() override { co_return; }
 };
 
-class PageActivity : public ActivityProviding {
-public:
-    QCoro::Task<std::optional<ActivitySample>> sample(ActivityNeeds) override { co_return std::nullopt; }
-    QCoro::Task<ProcessDetails> details(ProcessRow) override { co_return ProcessDetails(); }
-    std::optional<QString> refusalToQuit(const ProcessRow &) const override { return std::nullopt; }
-    QCoro::Task<QuitOutcome> quit(ProcessRow, bool) override { co_return QuitOutcome(); }
-    std::optional<QString> refusalToQuitSession(const AgentSession &) const override { return std::nullopt; }
-    QCoro::Task<QuitOutcome> quitSession(AgentSession, bool) override { co_return QuitOutcome(); }
-};
-
-class PageApps : public platform::DesktopAppsSource {
-public:
-    platform::DesktopAppIndex index() const override { return {}; }
-};
-
 // A page over models that answer at once; the vitals and the balance flow are optional.
 struct PageWithNeighbours {
     PageCheckups checkups;
-    PageActivity activity;
-    PageApps apps;
+    testing::SilentActivity activity;
+    testing::NoDesktopApps apps;
     testing::QuietVitals vitalsSource;
     CheckupModel model { checkups, activity, [] { return std::optional<VitalsSnapshot>(); }, {} };
     CheckupPageState state { model, apps, QLocale(QLocale::English, QLocale::UnitedStates) };
@@ -121,8 +105,8 @@ struct PageWithNeighbours {
 TEST(CheckupPageTest, BeforeAndAfterTheFirstCheckup)
 {
     PageCheckups checkups;
-    PageActivity activity;
-    PageApps apps;
+    testing::SilentActivity activity;
+    testing::NoDesktopApps apps;
     CheckupModel model(checkups, activity, [] { return std::optional<VitalsSnapshot>(); }, {});
     CheckupPageState state(model, apps, QLocale(QLocale::English, QLocale::UnitedStates));
 

@@ -1,0 +1,30 @@
+// Stand-ins the checkup tests of this module share: activity that never has a sample and counts the
+// quits it is asked for, and a desktop with no applications.
+#pragma once
+
+#include "OrvaneSpec/HealthServices/ActivityProviding.h"
+#include "Platform/DesktopApps.h"
+
+namespace orvane::testing {
+
+class SilentActivity final : public ActivityProviding {
+public:
+    int quits = 0;
+    QCoro::Task<std::optional<ActivitySample>> sample(ActivityNeeds) override { co_return std::nullopt; }
+    QCoro::Task<ProcessDetails> details(ProcessRow) override { co_return ProcessDetails(); }
+    std::optional<QString> refusalToQuit(const ProcessRow &) const override { return std::nullopt; }
+    QCoro::Task<QuitOutcome> quit(ProcessRow, bool) override
+    {
+        ++quits;
+        co_return QuitOutcome();
+    }
+    std::optional<QString> refusalToQuitSession(const AgentSession &) const override { return std::nullopt; }
+    QCoro::Task<QuitOutcome> quitSession(AgentSession, bool) override { co_return QuitOutcome(); }
+};
+
+class NoDesktopApps final : public platform::DesktopAppsSource {
+public:
+    platform::DesktopAppIndex index() const override { return {}; }
+};
+
+} // namespace orvane::testing
