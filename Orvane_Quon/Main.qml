@@ -18,6 +18,8 @@ ApplicationWindow {
     palette.windowText: Appearance.text
     palette.text: Appearance.text
     palette.buttonText: Appearance.text
+    // The menu bar and the stock controls draw on `button`; without it they keep the light default in dark.
+    palette.button: Appearance.window
     palette.highlight: Appearance.accent
 
     menuBar: QuonMenuBar {
