@@ -50,6 +50,14 @@ protected:
         workspace->launcher = launcher;
     }
 
+    // An end watcher whose hold was replaced wakes through the event loop. When no request of the test
+    // had to wait, nothing ran that loop since, so it is run here: a watcher left asleep is a leak.
+    void TearDown() override
+    {
+        for (int round = 0; round < 3; ++round)
+            QCoreApplication::sendPostedEvents();
+    }
+
     // A GNOME desktop with the Dock extension switched on and every facility present.
     void installEverything()
     {
