@@ -108,6 +108,20 @@ Item {
                     }
                 }
             }
+
+            // Why the chosen shortcut is not held, in the hot key's own sentence.
+            Text {
+                objectName: "shortcutProblem"
+                x: 16
+                width: parent ? parent.width - 32 : 0
+                bottomPadding: 14
+                visible: page.product.shortcutProblem.length > 0
+                text: page.product.shortcutProblem
+                wrapMode: Text.Wrap
+                font.family: Appearance.fontFamily
+                font.pixelSize: TextStyle.caption
+                color: Appearance.secondaryText
+            }
         }
 
         SettingsCard {

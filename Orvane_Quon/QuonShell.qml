@@ -47,16 +47,31 @@ Item {
         anchors.right: parent.right
         anchors.top: parent.top
         anchors.bottom: parent.bottom
+        // Every page's file views offer the root model's file commands and never the agent's.
+        PageContext.fileCommands: shell.product.fileCommands
+        PageContext.asksOrvane: false
 
         // The pages read this file's ids; ComponentBehavior: Bound, which would let qmllint see that,
         // breaks components loaded by a Loader on Qt 6.4.
         // qmllint disable unqualified
+        // The home window, made once and only hidden behind the other pages, so its history, scroll
+        // positions and selection survive; it takes no input while hidden.
         Loader {
+            id: homeLayer
+
+            // A HomeTab's own `shell` property would hide this file's id inside it.
+            readonly property HomeShell homeShell: shell.product.homeShell
+
             anchors.fill: parent
-            active: shell.product.homeMade
+            active: shell.product.homeMade || shell.product.page === "home"
             visible: shell.product.page === "home"
-            sourceComponent: HomePage {
+            enabled: shell.product.page === "home"
+            sourceComponent: HomeTab {
+                shell: homeLayer.homeShell
                 home: shell.product.homePage
+                showsSidebar: false
+                isReading: shell.product.homePage.model !== null && shell.product.homePage.model.isReading
+                onRefreshRequested: shell.product.refreshHome()
             }
         }
 

@@ -1,77 +1,101 @@
 pragma ComponentBehavior: Bound
 
 import QtQuick
+import QtQuick.Controls
 import OrvaneDesign
 import OrvaneQuon
 
-// The main window's left column: the application's own pages in their sections; the row of the page
-// in front is highlighted, and choosing a row brings its page to the front.
+// The main window's left column: the application's own pages, the home window's places, the clean-up
+// lists and the saved searches. The selection is the sidebar's own, kept in step with the root model
+// by its model; a saved search's context menu removes it.
 Item {
     id: sidebar
 
     required property QuonProduct product
 
-    // Each section: an optional header and its rows, each row the page it shows.
-    readonly property var sections: [
-        { title: "", rows: [
-            { page: "home", title: qsTr("Home"), symbol: "house" },
-            { page: "health", title: qsTr("Health"), symbol: "gauge.with.dots.needle.67percent" } ] },
-        { title: qsTr("Clean up"), rows: [
-            { page: "storage", title: qsTr("Storage"), symbol: "internaldrive" } ] },
-        { title: "Orvane Quon", rows: [
-            { page: "privacy", title: qsTr("Privacy"), symbol: "hand.raised" },
-            { page: "settings", title: qsTr("Settings"), symbol: "gearshape" } ] }
-    ]
-
     implicitWidth: 240
     Accessible.role: Accessible.List
     Accessible.name: qsTr("Sidebar")
 
-    Column {
+    QuonSidebarModel {
+        id: sidebarModel
+
+        product: sidebar.product
+    }
+
+    // The context menu of a saved search's row.
+    Menu {
+        id: savedSearchMenu
+
+        property int row: -1
+
+        MenuItem {
+            text: qsTr("Remove from Sidebar")
+            onTriggered: sidebarModel.removeSavedSearch(savedSearchMenu.row)
+        }
+    }
+
+    Flickable {
         anchors.fill: parent
         anchors.topMargin: 44
-        anchors.leftMargin: 10
-        anchors.rightMargin: 10
-        spacing: 2
+        contentHeight: column.height + 20
+        clip: true
+        boundsBehavior: Flickable.StopAtBounds
 
-        Repeater {
-            model: sidebar.sections
+        Column {
+            id: column
 
-            Column {
-                id: section
+            x: 10
+            width: sidebar.width - 20
+            spacing: 14
 
-                required property var modelData
-                required property int index
+            Repeater {
+                model: sidebarModel.sections
 
-                width: parent.width
-                spacing: 2
-                topPadding: index > 0 ? 14 : 0
+                Column {
+                    id: section
 
-                SidebarHeader {
-                    x: 8
-                    width: section.width - 16
-                    height: 24
-                    verticalAlignment: Text.AlignVCenter
-                    text: section.modelData.title
-                    visible: text.length > 0
-                }
+                    required property var modelData
 
-                Repeater {
-                    model: section.modelData.rows
+                    width: column.width
+                    spacing: 2
 
-                    SidebarRow {
-                        id: row
+                    SidebarHeader {
+                        x: 8
+                        width: section.width - 16
+                        height: 24
+                        verticalAlignment: Text.AlignVCenter
+                        text: section.modelData.title
+                        visible: text.length > 0
+                    }
 
-                        required property var modelData
+                    Repeater {
+                        model: section.modelData.rows
 
-                        width: section.width
-                        title: modelData.title
-                        symbol: modelData.symbol
-                        selected: sidebar.product.page === modelData.page
+                        SidebarRow {
+                            id: row
 
-                        MouseArea {
-                            anchors.fill: parent
-                            onClicked: sidebar.product.showPage(row.modelData.page)
+                            required property var modelData
+
+                            width: section.width
+                            title: modelData.title
+                            symbol: modelData.symbol
+                            trailing: modelData.trailing
+                            selected: sidebarModel.selectedIndex === modelData.index
+
+                            TapHandler {
+                                acceptedButtons: Qt.LeftButton
+                                onTapped: sidebarModel.choose(row.modelData.index)
+                            }
+
+                            TapHandler {
+                                acceptedButtons: Qt.RightButton
+                                enabled: row.modelData.removable
+                                onTapped: {
+                                    savedSearchMenu.row = row.modelData.index
+                                    savedSearchMenu.popup()
+                                }
+                            }
                         }
                     }
                 }

@@ -76,6 +76,8 @@ public:
     static QStringList userStandardFolders(const QString &home);
 
     QCoro::Task<std::optional<QString>> refusal(QString path);
+    // The same rule judged on the caller's thread, for views that must answer at once; it only reads.
+    std::optional<QString> refusalNow(const QString &path) const { return m_settings.refusal(path); }
     QCoro::Task<Receipt> moveToTrash(QStringList paths);
     // One item, judged and checked as moveToTrash does it; the new path, or the sentence of why not.
     QCoro::Task<Expected<QString, QString>> trashItem(QString path);

@@ -39,7 +39,8 @@ void QuonMenu::cleanUp()
 
 void QuonMenu::undoLast()
 {
-    // Nothing can be put back yet: the item stays unavailable while `canUndo` is false.
+    if (QuonProduct *product = m_product())
+        static_cast<void>(product->undo()); // the act is taken at once; the confirmation tells the end
 }
 
 void QuonMenu::checkForUpdates()

@@ -30,7 +30,7 @@ public:
     // A page by its name ("home", "health", "storage", "privacy"); another name only shows the window.
     Q_INVOKABLE void showPage(const QString &name);
     Q_INVOKABLE void cleanUp();
-    // Puts back the root model's undoable act; none is ever held yet.
+    // Puts back the root model's undoable act, when it holds one.
     Q_INVOKABLE void undoLast();
     Q_INVOKABLE void checkForUpdates();
 

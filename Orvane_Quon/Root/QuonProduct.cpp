@@ -13,12 +13,19 @@
 #include "OrvaneAgentUI/StoragePage/StorageModel.h"
 #include "OrvaneAgentUI/StoragePage/StoragePageState.h"
 #include "OrvaneDesign/Files/FileCommands.h"
+#include "OrvaneHomeUI/Browser/ViewSettings.h"
+#include "OrvaneHomeUI/HomeModel/HomeRequests.h"
 #include "OrvaneHomeUI/HomePage/HomePageState.h"
+#include "OrvaneHomeUI/Navigation/HomeNavigation.h"
+#include "OrvaneHomeUI/Shell/HomeCommands.h"
+#include "OrvaneHomeUI/Shell/HomeShell.h"
 #include "OrvaneSpec/Concurrency/Clock.h"
 #include "OrvaneSpec/Concurrency/Offload.h"
 #include "OrvaneSpec/Concurrency/SerialExecutor.h"
 #include "OrvaneSpec/HealthServices/HealthRecordReading.h"
 #include "OrvaneSpec/Update/UpdateSource.h"
+#include "Orvane_Quon/Root/PinnedFolders.h"
+#include "Orvane_Quon/Root/SavedSearches.h"
 #include "Orvane_Quon/Settings/SettingsWords.h"
 #include "Platform/DesktopApps.h"
 #include "Platform/MemoryRelief.h"
@@ -100,10 +107,14 @@ QuonProduct::QuonProduct(live::OrvaneQuon quon, std::unique_ptr<SettingsStore> s
     m_homePage = std::make_unique<homeui::HomePageState>();
     m_homePage->setModel(m_home.get());
     m_homePage->setAppName(QCoreApplication::applicationName());
+    m_savedSearches = std::make_unique<SavedSearches>(*m_store);
+    m_pins = std::make_unique<PinnedFolders>(*m_store, m_home->options().home, m_home->options().locations);
+    makeHomeWindow();
     m_storage = std::make_unique<agentui::StorageModel>(*m_live.storage);
     m_storagePage = std::make_unique<agentui::StoragePageState>(
         *m_storage, QCoreApplication::applicationName(), [] { return QDateTime::currentDateTimeUtc(); });
     makeHealthModels();
+    m_fileCommands = new design::FileCommandsValue(fileCommands(), this);
     m_ledger = std::make_unique<agentui::LedgerModel>(m_live.ledger);
     agentui::PrivacyPageState::Options privacy;
     privacy.appName = QCoreApplication::applicationName();
@@ -121,6 +132,99 @@ QuonProduct::QuonProduct(live::OrvaneQuon quon, std::unique_ptr<SettingsStore> s
                        [] { offload(Quality::background, [] { platform::handMemoryBack(); }); });
 }
 
+namespace {
+
+// The view settings of a normal run kept in the user's settings store, each as a two-string list: its
+// kind ("text" or "number") and the value, numbers written without the locale.
+std::shared_ptr<homeui::ViewMemory> productViewMemory(SettingsStore &store)
+{
+    return std::make_shared<homeui::ViewMemory>(
+        [&store](const QString &key) -> QVariant {
+            const std::optional<QStringList> kept = store.strings(key);
+            if (!kept || kept->size() != 2)
+                return {};
+            if (kept->constFirst() == u"text")
+                return kept->constLast();
+            bool ok = false;
+            const double number = kept->constLast().toDouble(&ok);
+            if (kept->constFirst() == u"number" && ok)
+                return number;
+            return {};
+        },
+        [&store](const QVariant &value, const QString &key) {
+            if (value.typeId() == QMetaType::QString)
+                static_cast<void>(store.setStrings({ QStringLiteral("text"), value.toString() }, key));
+            else if (value.canConvert<double>())
+                static_cast<void>(store.setStrings(
+                    { QStringLiteral("number"), QString::number(value.toDouble(), 'g', 17) }, key));
+        });
+}
+
+} // namespace
+
+// The home window shown as the Home page: its history, its command hub and the shell that makes the
+// pages of its destinations from the library and the Home model's figures. A sandbox run keeps the
+// view settings in memory only, leaving the user's own alone.
+void QuonProduct::makeHomeWindow()
+{
+    m_navigation = std::make_unique<homeui::HomeNavigation>(homeui::HomeDestination::home(), 50);
+    m_commands = std::make_unique<homeui::HomeCommands>();
+    homeui::HomeModel *model = m_home.get();
+    const QPointer<QuonProduct> self(this);
+    homeui::HomeFacts facts;
+    facts.library = m_live.library;
+    facts.home = m_home->options().home;
+    facts.reach = m_home->options().reach;
+    facts.knownTotals = [model](const homeui::HomeDestination &asked) { return model->knownTotals(asked); };
+    facts.cleanUpCard = [model](SmartList list) { return model->cleanUpCard(list); };
+    facts.open = [self](const FileItem &file) {
+        if (self)
+            static_cast<void>(self->open(QUrl::fromLocalFile(file.path))); // runs on
+    };
+    facts.ask = [self](const homeui::HomeRequest &request) {
+        if (self)
+            static_cast<void>(self->handle(request)); // runs until the question is answered
+    };
+    facts.saving = homeui::SearchSaving {
+        [self](const QString &words) { return self && self->isSearchSaved(words); },
+        [self](const QString &words) {
+            if (self)
+                self->saveSearch(words);
+        },
+    };
+    m_homeShell = std::make_unique<homeui::HomeShell>(facts, m_navigation.get(), m_commands.get(),
+                                                      m_live.isSandbox ? homeui::ViewMemory::inMemory()
+                                                                       : productViewMemory(*m_store));
+    connect(m_navigation.get(), &homeui::HomeNavigation::currentChanged, this, [this] {
+        if (m_page == QuonPage::home)
+            emit targetChanged();
+    });
+    m_homePage->setCommands(m_commands.get());
+    m_homePage->onAsk = facts.ask;
+    m_homePage->opener = facts.open;
+    homeui::HomeNavigation *navigation = m_navigation.get();
+    m_homePage->onGo
+        = [navigation](const homeui::HomeDestination &destination) { navigation->go(destination); };
+}
+
+QuonTarget QuonProduct::target() const
+{
+    if (m_page == QuonPage::home)
+        return QuonTarget::home(m_navigation->current());
+    return QuonTarget::page(m_page);
+}
+
+void QuonProduct::refreshHome()
+{
+    static_cast<void>(m_home->read(true)); // the model tells its reading
+}
+
+void QuonProduct::requestCleanUp()
+{
+    setPage(QuonPage::home);
+    m_navigation->requestCleanUp();
+}
+
 // The health page's models: live readings every two seconds, the stored record, the checkup that
 // reads the newest live reading, and Balance the Load, which asks before it acts.
 void QuonProduct::makeHealthModels()
@@ -136,6 +240,24 @@ void QuonProduct::makeHealthModels()
         agentui::CheckupModel::Machine { nullptr, [] { return int(std::thread::hardware_concurrency()); },
                                          m_lowPower.get(), QLocale() });
     m_checkup->setSandbox(m_live.isSandbox);
+    agentui::CheckupModel *checkup = m_checkup.get();
+    m_vitals->setOnSnapshot(
+        [checkup](const VitalsSnapshot &snapshot) { checkup->updateLoadFinding(snapshot); });
+    const QPointer<QuonProduct> self(this);
+    m_checkup->setActions(agentui::CheckupModel::Actions {
+        [self](const CheckupAction &action) {
+            if (self)
+                self->perform(action);
+        },
+        [self](const design::Confirmation &confirmation) {
+            if (self)
+                self->show(confirmation);
+        },
+        [self](const QString &path) {
+            if (self)
+                static_cast<void>(self->reveal(path)); // runs on
+        },
+    });
     m_checkupPage
         = std::make_unique<agentui::CheckupPageState>(*m_checkup, platform::installedApps(), QLocale());
     m_balance = std::make_unique<agentui::BalanceModel>(
@@ -164,6 +286,7 @@ QuonProduct::~QuonProduct()
     m_checkupPage.reset();
     m_storagePage.reset();
     m_homePage.reset();
+    m_homeShell.reset();
     m_balance.reset();
     m_processLook.reset();
     m_checkup.reset();
@@ -172,6 +295,8 @@ QuonProduct::~QuonProduct()
     m_ledger.reset();
     m_storage.reset();
     m_home.reset();
+    m_commands.reset();
+    m_navigation.reset();
     m_live = live::OrvaneQuon {};
     settle([] { return false; });
 }
@@ -216,6 +341,7 @@ void QuonProduct::setPage(QuonPage page)
     if (page != m_page) {
         m_page = page;
         emit pageChanged();
+        emit targetChanged();
     }
     m_home->setActive(m_page == QuonPage::home);
     if (m_page == QuonPage::home && !m_homeMade) {
@@ -403,6 +529,14 @@ void QuonProduct::setPanelShortcut(const QString &words)
         emit panelShortcutChanged();
     if (m_onShortcut)
         m_onShortcut(words);
+}
+
+void QuonProduct::setShortcutProblem(const std::optional<QString> &problem)
+{
+    if (m_shortcutProblem == problem)
+        return;
+    m_shortcutProblem = problem;
+    emit shortcutProblemChanged();
 }
 
 QVariantList QuonProduct::panelShortcutChoices() const

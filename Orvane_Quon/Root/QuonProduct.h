@@ -4,14 +4,19 @@
 // whether the welcome was seen. Main thread only.
 #pragma once
 
+#include "OrvaneDesign/Files/FileCommands.h"
 #include "OrvaneHomeUI/HomeModel/HomeModel.h"
 #include "OrvaneQuonLive/Making/OrvaneQuon.h"
+#include "OrvaneSpec/Health/Checkup.h"
+#include "OrvaneSpec/Library/FileItem.h"
 #include "Orvane_Quon/Settings/SettingsStore.h"
 
 #include <QCoroTask>
 #include <QFuture>
 #include <QObject>
 #include <QPromise>
+#include <QUrl>
+#include <QUuid>
 #include <QVariant>
 #include <qqmlintegration.h>
 
@@ -19,12 +24,17 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <variant>
 
 class QTimer;
 
 namespace orvane::homeui {
+class HomeCommands;
+class HomeNavigation;
 class HomePageState;
-}
+class HomeShell;
+struct HomeRequest;
+} // namespace orvane::homeui
 namespace orvane::agentui {
 class BalanceModel;
 class CheckupModel;
@@ -45,16 +55,29 @@ struct BalanceCandidate;
 struct UpdateStatus;
 } // namespace orvane
 namespace orvane::design {
+class FileCommandsValue;
 struct Confirmation;
-}
+} // namespace orvane::design
 
 namespace orvane::quon {
+
+class PinnedFolders;
+class SavedSearches;
 
 // The pages of the main window, in the sidebar's and the Go menu's order.
 enum class QuonPage { home, health, storage, privacy, settings };
 
 inline constexpr QuonPage allQuonPages[]
     = { QuonPage::home, QuonPage::health, QuonPage::storage, QuonPage::privacy, QuonPage::settings };
+
+// Where the main window points: one of its own pages, or a destination of the home window.
+struct QuonTarget {
+    std::variant<QuonPage, homeui::HomeDestination> value;
+
+    static QuonTarget page(QuonPage page) { return { page }; }
+    static QuonTarget home(const homeui::HomeDestination &destination) { return { destination }; }
+    bool operator==(const QuonTarget &) const = default;
+};
 
 // The page's name in QML and in the menus' represented objects ("home", "health", …).
 QString quonPageName(QuonPage page);
@@ -66,6 +89,9 @@ class QuonProduct : public QObject {
     QML_ELEMENT
     QML_UNCREATABLE("The application makes its root model.")
     Q_MOC_INCLUDE("OrvaneHomeUI/HomePage/HomePageState.h")
+    Q_MOC_INCLUDE("OrvaneHomeUI/Shell/HomeShell.h")
+    Q_MOC_INCLUDE("OrvaneDesign/Files/FileCommands.h")
+    Q_MOC_INCLUDE("Orvane_Quon/Root/SavedSearches.h")
     Q_MOC_INCLUDE("OrvaneAgentUI/StoragePage/StoragePageState.h")
     Q_MOC_INCLUDE("OrvaneAgentUI/Health/VitalsModel.h")
     Q_MOC_INCLUDE("OrvaneAgentUI/Health/HealthHistoryModel.h")
@@ -87,9 +113,14 @@ class QuonProduct : public QObject {
     Q_PROPERTY(bool checksForUpdates READ checksForUpdates NOTIFY updateStatusChanged)
     Q_PROPERTY(QString panelShortcut READ panelShortcut WRITE setPanelShortcut NOTIFY panelShortcutChanged)
     Q_PROPERTY(QVariantList panelShortcutChoices READ panelShortcutChoices CONSTANT)
+    Q_PROPERTY(QString shortcutProblem READ shortcutProblemText NOTIFY shortcutProblemChanged)
     Q_PROPERTY(QString version READ version CONSTANT)
     Q_PROPERTY(QString supportFolder READ supportFolder CONSTANT)
     Q_PROPERTY(orvane::homeui::HomePageState *homePage READ homePage CONSTANT)
+    Q_PROPERTY(orvane::homeui::HomeShell *homeShell READ homeShell CONSTANT)
+    Q_PROPERTY(orvane::design::FileCommandsValue *fileCommands READ fileCommandsValue CONSTANT)
+    Q_PROPERTY(orvane::quon::SavedSearches *savedSearches READ savedSearches CONSTANT)
+    Q_PROPERTY(bool canUndo READ canUndo NOTIFY undoableChanged)
     Q_PROPERTY(orvane::agentui::StoragePageState *storagePage READ storagePage CONSTANT)
     Q_PROPERTY(orvane::agentui::VitalsModel *vitals READ vitalsModel CONSTANT)
     Q_PROPERTY(orvane::agentui::HealthHistoryModel *healthHistory READ healthHistoryModel CONSTANT)
@@ -126,6 +157,12 @@ public:
     SettingsStore &store() const { return *m_store; }
     homeui::HomeModel &home() const { return *m_home; }
     homeui::HomePageState *homePage() const { return m_homePage.get(); }
+    // The home window shown as the Home page: its history, its command hub and the models of its pages.
+    homeui::HomeNavigation &navigation() const { return *m_navigation; }
+    homeui::HomeCommands &commands() const { return *m_commands; }
+    homeui::HomeShell *homeShell() const { return m_homeShell.get(); }
+    SavedSearches *savedSearches() const { return m_savedSearches.get(); }
+    PinnedFolders &pins() const { return *m_pins; }
     agentui::StorageModel &storage() const { return *m_storage; }
     agentui::StoragePageState *storagePage() const { return m_storagePage.get(); }
     agentui::VitalsModel &vitals() const { return *m_vitals; }
@@ -141,6 +178,8 @@ public:
     bool isSandbox() const { return m_live.isSandbox; }
 
     QuonPage page() const { return m_page; }
+    // The page in front, or the home window's destination while Home is in front.
+    QuonTarget target() const;
     QString pageName() const { return quonPageName(m_page); }
     bool homeMade() const { return m_homeMade; }
     // Brings a page to the front; Home, once shown, is made for good.
@@ -199,18 +238,79 @@ public:
     QString panelShortcut() const;
     void setPanelShortcut(const QString &words);
     void setOnShortcut(std::function<void(const QString &)> action) { m_onShortcut = std::move(action); }
+    // Why the chosen shortcut could not be registered; none when it was, or when it is off.
+    const std::optional<QString> &shortcutProblem() const { return m_shortcutProblem; }
+    QString shortcutProblemText() const { return m_shortcutProblem.value_or(QString()); }
+    void setShortcutProblem(const std::optional<QString> &problem);
     // Each offered chord as "symbols" and "words", then "Off".
     QVariantList panelShortcutChoices() const;
 
     QString version() const;
     QString supportFolder() const { return m_live.support; }
 
-    // Shows Home, where the clean-up lists are (the menu's Clean Up).
-    void requestCleanUp() { setPage(QuonPage::home); }
+    // The home window's refresh button: Home reads again (once more after a reading that runs).
+    Q_INVOKABLE void refreshHome();
+    // Shows Home and has it raise its clean-up request (the menu's Clean Up, the checkup's clean-up).
+    void requestCleanUp();
 
-    // The one act Undo can put back. Moving files to the Trash is not offered yet, so none is ever
-    // held and Undo stays unavailable.
-    bool canUndo() const { return false; }
+    // ---- requests, removals and Undo ------------------------------------------------------------
+
+    // Files waiting for the user's yes before they go to the Trash.
+    struct Removal {
+        QUuid id;
+        QList<FileItem> files;
+        bool operator==(const Removal &) const = default;
+    };
+    // The one act Undo puts back: a move to the Trash (its receipt's id) or a turned-off startup item.
+    struct TrashUndo {
+        QUuid receipt;
+        bool operator==(const TrashUndo &) const = default;
+    };
+    struct StartupUndo {
+        QString turnedOffPath; // where the item's file is kept now
+        QString agentPath; // where it was
+        QString name;
+        bool operator==(const StartupUndo &) const = default;
+    };
+    using Undoable = std::variant<TrashUndo, StartupUndo>;
+
+    const std::optional<Removal> &removal() const { return m_removal; }
+    const std::optional<Undoable> &undoable() const { return m_undoable; }
+    bool canUndo() const { return m_undoable.has_value(); }
+
+    // The trash question's title and message for the files, with the total size in the locale's words.
+    static QString trashQuestionTitle(const QList<FileItem> &files);
+    static QString trashQuestionMessage(const QList<FileItem> &files, const QLocale &locale);
+
+    // A request of the home window: a deletion asks the trash question about the files that may go
+    // (or says why none may), the two free-space sentences show the Storage page, anything else is
+    // dropped. Ends when the question is answered and the move is done.
+    QCoro::Task<> handle(homeui::HomeRequest request);
+    // Moves the confirmed removal's files to the Trash, keeps the receipt for Undo, tells Home and
+    // confirms. The removal is handed over by value: the question closing meanwhile cannot lose it.
+    QCoro::Task<> moveToTrash(Removal removal);
+    // Puts the undoable act back; nothing when none is held. The act is taken at once, so a second
+    // Undo finds nothing.
+    QCoro::Task<> undo();
+    // Asks, then turns off one of the user's startup items, keeping it for Undo.
+    QCoro::Task<> turnOff(QString path, QString name);
+
+    // ---- actions for pages, file views and menus ---------------------------------------------------
+
+    // Carries out a checkup finding's or button's action; returns at once.
+    void perform(const CheckupAction &action);
+    QCoro::Task<> openSettings(QString link, QString title);
+    QCoro::Task<> reveal(QString path);
+    QCoro::Task<> open(QUrl file);
+    // Asks, then restarts the computer.
+    QCoro::Task<> restart();
+    // The file actions every page's file views offer, holding the product weakly.
+    design::FileCommands fileCommands();
+    design::FileCommandsValue *fileCommandsValue() const { return m_fileCommands; }
+    // A file item for a file address, from what the file system tells of it.
+    static FileItem fileItem(const QUrl &file);
+    bool isSearchSaved(const QString &sentence) const;
+    void saveSearch(const QString &sentence);
 
     // The long-running readings that start with the application: the Home model's run.
     void start();
@@ -221,6 +321,8 @@ public:
 
 signals:
     void pageChanged();
+    // The page or the home window's destination changed.
+    void targetChanged();
     void homeMadeChanged();
     void welcomedChanged();
     void sidebarShownChanged();
@@ -230,12 +332,17 @@ signals:
     void questionChanged();
     void updateStatusChanged();
     void panelShortcutChanged();
+    void shortcutProblemChanged();
     void undoableChanged();
+    void removalChanged();
 
 private:
     // The question before Balance the Load, in the balance model's own words.
     QCoro::Task<bool> askBalance(QList<BalanceCandidate> candidates);
     void makeHealthModels();
+    void makeHomeWindow();
+    void setRemoval(std::optional<Removal> removal);
+    void setUndoable(std::optional<Undoable> undoable);
     // Waits for the workers' work and hands its answers to the waiting readings, round after round,
     // until the workers are idle and `busy` answers false, or ten seconds have passed.
     static void settle(const std::function<bool()> &busy);
@@ -244,6 +351,12 @@ private:
     std::unique_ptr<SettingsStore> m_store;
     std::unique_ptr<homeui::HomeModel> m_home;
     std::unique_ptr<homeui::HomePageState> m_homePage;
+    std::unique_ptr<homeui::HomeNavigation> m_navigation;
+    std::unique_ptr<homeui::HomeCommands> m_commands;
+    std::unique_ptr<homeui::HomeShell> m_homeShell;
+    std::unique_ptr<SavedSearches> m_savedSearches;
+    std::unique_ptr<PinnedFolders> m_pins;
+    design::FileCommandsValue *m_fileCommands = nullptr;
     std::unique_ptr<agentui::StorageModel> m_storage;
     std::unique_ptr<agentui::StoragePageState> m_storagePage;
     std::unique_ptr<platform::PowerProfilesLowPower> m_lowPower;
@@ -266,9 +379,12 @@ private:
     std::optional<QVariantMap> m_confirmation;
     QTimer *m_confirmationTimer = nullptr;
     std::optional<QVariantMap> m_question;
+    std::optional<Removal> m_removal;
+    std::optional<Undoable> m_undoable;
     std::shared_ptr<QPromise<bool>> m_answer;
     std::unique_ptr<UpdateStatus> m_updateStatus;
     std::function<void(const QString &)> m_onShortcut;
+    std::optional<QString> m_shortcutProblem;
 };
 
 } // namespace orvane::quon

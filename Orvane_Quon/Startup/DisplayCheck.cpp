@@ -1,6 +1,6 @@
 #include "Orvane_Quon/Startup/DisplayCheck.h"
 
-#include <QGuiApplication>
+#include <QApplication>
 #include <QList>
 #include <QStringList>
 
@@ -88,7 +88,8 @@ std::unique_ptr<QGuiApplication> openGuiApplication(int &argc, char **argv,
     opening = &state;
     state.previous = qInstallMessageHandler(holdOrFail);
 
-    auto application = std::make_unique<QGuiApplication>(argc, argv);
+    // A widgets application: the menu bar item's tray icon needs one.
+    std::unique_ptr<QGuiApplication> application = std::make_unique<QApplication>(argc, argv);
 
     qInstallMessageHandler(state.previous);
     opening = nullptr;

@@ -27,9 +27,9 @@ std::optional<QString> missingDisplaySentence(const DisplayEnvironment &environm
 // The sentence for a display that is named but could not be opened.
 QString unopenedDisplaySentence(const DisplayEnvironment &environment);
 
-// Makes the GUI application. When Qt cannot open the display, the unopened-display sentence is written
-// to stderr and the process ends with status 1; Qt's own messages from that attempt are not shown.
-// When it can, those messages are passed on as usual.
+// Makes the application (a QApplication, which the tray icon needs). When Qt cannot open the display, the
+// unopened-display sentence is written to stderr and the process ends with status 1; Qt's own messages from
+// that attempt are not shown. When it can, those messages are passed on as usual.
 std::unique_ptr<QGuiApplication> openGuiApplication(int &argc, char **argv,
                                                     const DisplayEnvironment &environment);
 

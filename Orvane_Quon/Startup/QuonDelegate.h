@@ -21,10 +21,15 @@ class QTimer;
 namespace orvane::platform {
 class ScreenLock;
 }
+namespace orvane::agentui {
+class HotKey;
+class HotKeyRegistering;
+} // namespace orvane::agentui
 
 namespace orvane::quon {
 
 class QuonMenu;
+class QuonMenuBarItem;
 
 // Lives on the main thread for the life of the process. The main window, once made, is kept: closing it
 // hides it, and showing it again brings the same window back.
@@ -72,6 +77,10 @@ private:
     // store of the run (the user's own, or a sandbox's "settings.plist") and the root model, then moves
     // the phase on; a failure's sentence goes to the failed screen.
     QCoro::Task<> finishStartup();
+    // The menu bar item with its panel (where the desktop has a tray) and the global shortcut, which
+    // opens the panel, or the main window where there is no tray.
+    void installMenuBarItem();
+    void summon();
 
     QuonState m_state;
     std::unique_ptr<QuonProduct> m_product;
@@ -85,6 +94,9 @@ private:
     std::unique_ptr<SettingsStore> m_frameStore;
     QTimer *m_frameSaving = nullptr;
     std::unique_ptr<platform::ScreenLock> m_screenLock;
+    QPointer<QuonMenuBarItem> m_menuBarItem;
+    std::unique_ptr<agentui::HotKeyRegistering> m_hotKeys;
+    std::unique_ptr<agentui::HotKey> m_hotKey;
 };
 
 } // namespace orvane::quon

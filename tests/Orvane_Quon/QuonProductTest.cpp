@@ -1,17 +1,17 @@
 // The root model made from the live services of a sandbox folder: its page models, the page in front
 // and the sidebar's fit to the window's width; and the main window shell drawn over it.
-#include "Orvane_Quon/Root/QuonProduct.h"
-
 #include "OrvaneAgentUI/AgentUIModule.h"
 #include "OrvaneAgentUI/Checkup/CheckupModel.h"
 #include "OrvaneAgentUI/Health/VitalsModel.h"
 #include "OrvaneDesign/Files/FileCommands.h"
 #include "OrvaneHomeUI/HomeUIModule.h"
+#include "OrvaneHomeUI/Navigation/HomeNavigation.h"
 #include "OrvaneSpec/Concurrency/Offload.h"
 #include "OrvaneSpec/Update/UpdateSource.h"
 #include "Orvane_Quon/Root/QuonMenu.h"
 #include "Orvane_Quon/Settings/FileSettingsStore.h"
 #include "Orvane_Quon/Settings/SettingsWords.h"
+#include "tests/Orvane_Quon/QuonProductFixture.h"
 
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -29,25 +29,6 @@ void qml_register_types_OrvaneQuon();
 
 namespace orvane::quon {
 namespace {
-
-class QuonProductTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(QDir(sandbox.path()).mkpath(QStringLiteral("Documents")));
-        auto made = live::OrvaneQuon::make(live::OrvaneQuon::Options::forSandbox(sandbox.path()));
-        ASSERT_TRUE(made) << made.error().sentence.toStdString();
-        auto options = QuonProduct::homeOptions(*made);
-        auto store = std::make_unique<FileSettingsStore>(FileSettingsStore::fileIn(made->support));
-        product = std::make_unique<QuonProduct>(std::move(*made), std::move(store), std::move(options));
-    }
-
-    // The product itself waits for the readings it started, so none outlives it.
-    void TearDown() override { product.reset(); }
-
-    QTemporaryDir sandbox;
-    std::unique_ptr<QuonProduct> product;
-};
 
 TEST_F(QuonProductTest, MadeFromSandboxHoldsEveryPageModelWithHomeInFront)
 {
@@ -235,8 +216,10 @@ TEST_F(QuonProductTest, MenuCommandsShowTheWindowAndMoveTheRootModel)
     EXPECT_EQ(product->page(), QuonPage::settings);
     EXPECT_EQ(shown, 5);
 
+    const int cleanUps = product->navigation().cleanUpRequests();
     menu.cleanUp();
     EXPECT_EQ(product->page(), QuonPage::home);
+    EXPECT_EQ(product->navigation().cleanUpRequests(), cleanUps + 1) << "Home is asked for its clean-up";
 
     menu.checkForUpdates();
     EXPECT_EQ(product->page(), QuonPage::settings);

@@ -407,11 +407,20 @@ int main(int argc, char *argv[])
                                                          QStringLiteral("trash")));
         }
         if (parser.isSet(ask)) {
-            static_cast<void>(product->ask(
-                QStringLiteral("Move 3 items to the Trash?"),
-                QStringLiteral("Invoice March.pdf, Holiday.mov, Setup.deb (1.2 GB). They go to the Trash, as "
-                               "the file manager moves them, and Ctrl+Z puts them back."),
-                QStringLiteral("Move to Trash"), true));
+            // The trash question in the root model's own words, over three made-up files.
+            QList<FileItem> files;
+            for (const auto &[name, bytes] :
+                 { std::pair { "Invoice March.pdf", 240'000 }, std::pair { "Holiday.mov", 1'180'000'000 },
+                   std::pair { "Setup.deb", 52'000'000 } }) {
+                FileItem file;
+                file.name = QString::fromUtf8(name);
+                file.path = product->live().home + QStringLiteral("/Downloads/") + file.name;
+                file.size = bytes;
+                files.append(file);
+            }
+            static_cast<void>(product->ask(QuonProduct::trashQuestionTitle(files),
+                                           QuonProduct::trashQuestionMessage(files, QLocale()),
+                                           QStringLiteral("Move to Trash"), true));
         }
     }
     if (heldState == QStringLiteral("failed"))

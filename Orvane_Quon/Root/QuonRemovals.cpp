@@ -1,0 +1,207 @@
+// The one road by which anything is removed: a request names files, the user is asked, what the user
+// agreed to moves to the Trash (or a startup item to the turned-off folder), the result is kept as the
+// one act Undo puts back, and one short sentence confirms it.
+#include "OrvaneAgentUI/Checkup/CheckupModel.h"
+#include "OrvaneDesign/Format/OrvaneFormat.h"
+#include "OrvaneHomeUI/HomeModel/HomeRequests.h"
+#include "OrvaneQuonLive/Startup/StartupItems.h"
+#include "OrvaneQuonLive/Trash/HomeTrash.h"
+#include "Orvane_Quon/Root/QuonProduct.h"
+
+#include <QCoroFuture>
+#include <QPointer>
+
+#include <limits>
+
+namespace orvane::quon {
+
+QString QuonProduct::trashQuestionTitle(const QList<FileItem> &files)
+{
+    if (files.isEmpty())
+        return {};
+    if (files.size() == 1)
+        return QStringLiteral("Move \u201C") + files.constFirst().name
+            + QStringLiteral("\u201D to the Trash?");
+    return QStringLiteral("Move ") + QString::number(files.size()) + QStringLiteral(" items to the Trash?");
+}
+
+QString QuonProduct::trashQuestionMessage(const QList<FileItem> &files, const QLocale &locale)
+{
+    static constexpr qsizetype named = 4;
+    QStringList names;
+    quint64 total = 0;
+    for (const FileItem &file : files) {
+        if (names.size() < named)
+            names.append(file.name);
+        // A sum past the largest count stays there rather than wrapping to a small size.
+        const quint64 size = quint64(std::max<qint64>(file.size, 0));
+        total = size > std::numeric_limits<quint64>::max() - total ? std::numeric_limits<quint64>::max()
+                                                                   : total + size;
+    }
+    QString message = names.join(QStringLiteral(", "));
+    if (files.size() > named)
+        message += QStringLiteral(" and ") + QString::number(files.size() - named) + QStringLiteral(" more");
+    return message + QStringLiteral(" (") + design::OrvaneFormat::bytes(total, locale)
+        + QStringLiteral("). They go to the Trash, as Finder moves them, and \u2318Z puts them back.");
+}
+
+void QuonProduct::setRemoval(std::optional<Removal> removal)
+{
+    if (m_removal == removal)
+        return;
+    m_removal = std::move(removal);
+    emit removalChanged();
+}
+
+void QuonProduct::setUndoable(std::optional<Undoable> undoable)
+{
+    if (m_undoable == undoable)
+        return;
+    m_undoable = std::move(undoable);
+    emit undoableChanged();
+}
+
+QCoro::Task<> QuonProduct::handle(homeui::HomeRequest request)
+{
+    const QPointer<QuonProduct> self(this);
+    if (request.isDeletion()) {
+        const std::shared_ptr<live::HomeTrash> trash = m_live.trash;
+        if (!trash)
+            co_return;
+        QList<FileItem> kept;
+        for (const FileItem &file : std::as_const(request.files)) {
+            if (!trash->refusalNow(file.path))
+                kept.append(file);
+        }
+        if (kept.isEmpty()) {
+            std::optional<QString> reason;
+            if (!request.files.isEmpty())
+                reason = trash->refusalNow(request.files.constFirst().path);
+            show(design::Confirmation::announce(reason.value_or(QStringLiteral("Nothing to delete")),
+                                                QStringLiteral("lock")));
+            co_return;
+        }
+        const Removal removal { QUuid::createUuid(), kept };
+        // A newer request replaces this question (answering it with no) and its removal.
+        setRemoval(removal);
+        QFuture<bool> answer
+            = ask(trashQuestionTitle(removal.files), trashQuestionMessage(removal.files, QLocale()),
+                  QStringLiteral("Move to Trash"), true);
+        // A yes is this question's own (a newer question answers this one with no): the move takes the
+        // confirmed files with it, whatever else closed the question meanwhile.
+        const bool confirmed = co_await answer;
+        if (!self)
+            co_return;
+        if (self->m_removal && self->m_removal->id == removal.id)
+            self->setRemoval(std::nullopt);
+        if (confirmed)
+            co_await self->moveToTrash(removal);
+        co_return;
+    }
+    if (request.sentence == homeui::HomeRequests::showWhatCouldBeFreed
+        || request.sentence == homeui::HomeRequests::freeSpaceSafely)
+        setPage(QuonPage::storage);
+}
+
+QCoro::Task<> QuonProduct::moveToTrash(Removal removal)
+{
+    const QPointer<QuonProduct> self(this);
+    const std::shared_ptr<live::HomeTrash> trash = m_live.trash;
+    if (!trash)
+        co_return;
+    QStringList paths;
+    for (const FileItem &file : std::as_const(removal.files))
+        paths.append(file.path);
+    const live::HomeTrash::Receipt receipt = co_await trash->moveToTrash(paths);
+    if (!self)
+        co_return;
+    QStringList moved;
+    for (const live::HomeTrash::Moved &item : receipt.moved)
+        moved.append(item.from);
+    m_home->takeAway(moved);
+    static_cast<void>(m_home->libraryDidChange()); // Home reads again on its own
+    const qsizetype count = receipt.moved.size();
+    if (count >= 1) {
+        setUndoable(TrashUndo { receipt.id });
+        show(design::Confirmation::announce(
+            QStringLiteral("Moved ")
+                + design::OrvaneFormat::count(count, QStringLiteral("item"), QStringLiteral("items"),
+                                              QLocale())
+                + QStringLiteral(" to the Trash \u00B7 \u2318Z puts ")
+                + (count == 1 ? QStringLiteral("it") : QStringLiteral("them")) + QStringLiteral(" back"),
+            QStringLiteral("trash")));
+        co_return;
+    }
+    // The refusal named is the first in the request's order, so the same move always says the same.
+    QString sentence = QStringLiteral("Nothing was moved");
+    for (const QString &path : std::as_const(paths)) {
+        if (const auto found = receipt.refused.constFind(path); found != receipt.refused.cend()) {
+            sentence = *found;
+            break;
+        }
+    }
+    show(design::Confirmation::announce(sentence, QStringLiteral("info.circle")));
+}
+
+QCoro::Task<> QuonProduct::undo()
+{
+    if (!m_undoable)
+        co_return;
+    const Undoable act = *m_undoable;
+    setUndoable(std::nullopt);
+    const QPointer<QuonProduct> self(this);
+    const QString symbol = QStringLiteral("arrow.uturn.backward");
+    if (const auto *moved = std::get_if<TrashUndo>(&act)) {
+        const std::shared_ptr<live::HomeTrash> trash = m_live.trash;
+        const QStringList back = co_await trash->putBack(moved->receipt);
+        if (!self)
+            co_return;
+        static_cast<void>(m_home->libraryDidChange()); // Home reads again on its own
+        const qsizetype count = back.size();
+        show(design::Confirmation::announce(
+            count >= 1 ? QStringLiteral("Put back ")
+                    + design::OrvaneFormat::count(count, QStringLiteral("item"), QStringLiteral("items"),
+                                                  QLocale())
+                       : QStringLiteral("Nothing could be put back"),
+            symbol));
+        co_return;
+    }
+    const auto &startup = std::get<StartupUndo>(act);
+    const std::shared_ptr<live::StartupItems> items = m_live.startup;
+    const bool isBack = co_await items->turnBackOn(startup.turnedOffPath, startup.agentPath);
+    if (!self)
+        co_return;
+    show(design::Confirmation::announce(startup.name
+                                            + (isBack ? QStringLiteral(" is back in your startup items")
+                                                      : QStringLiteral(" could not be put back")),
+                                        symbol));
+    co_await m_checkup->readCheckup();
+}
+
+QCoro::Task<> QuonProduct::turnOff(QString path, QString name)
+{
+    const QPointer<QuonProduct> self(this);
+    QFuture<bool> answer = ask(QStringLiteral("Turn off ") + name + u'?',
+                               QStringLiteral("It won't start at your next login. Its file moves to Orvane "
+                                              "Quon's own folder, and Undo puts it back."),
+                               QStringLiteral("Turn Off"));
+    const bool confirmed = co_await answer;
+    if (!confirmed || !self)
+        co_return;
+    const std::shared_ptr<live::StartupItems> items = m_live.startup;
+    if (!items)
+        co_return;
+    const live::StartupItems::Outcome outcome = co_await items->turnOff(path);
+    if (!self)
+        co_return;
+    if (const auto *refused = std::get_if<live::StartupItems::Refused>(&outcome)) {
+        show(design::Confirmation::announce(refused->sentence, QStringLiteral("lock")));
+        co_return;
+    }
+    setUndoable(StartupUndo { std::get<live::StartupItems::TurnedOff>(outcome).kept, path, name });
+    show(design::Confirmation::announce(name + QStringLiteral(" is off \u00B7 \u2318Z turns it back on"),
+                                        QStringLiteral("power")));
+    co_await m_checkup->readCheckup();
+}
+
+} // namespace orvane::quon

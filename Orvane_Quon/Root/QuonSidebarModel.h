@@ -1,0 +1,87 @@
+// The main window's left column: the application's own pages, the places of the home window that the
+// Home model offers, the six clean-up lists with their counts, and the saved searches. Its selection is
+// its own, kept in step with the root model both ways: choosing a row moves the root model, and any
+// other move of the root model (menus, links in pages, back and forward in Home) moves the selection,
+// each without causing the other again. Main thread only.
+#pragma once
+
+#include "OrvaneHomeUI/Sidebar/HomeSidebar.h"
+#include "Orvane_Quon/Root/QuonProduct.h"
+#include "Orvane_Quon/Root/SavedSearches.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QVariantList>
+#include <qqmlintegration.h>
+
+#include <optional>
+
+namespace orvane::quon {
+
+struct QuonSidebarRow {
+    QString title;
+    QString symbol;
+    homeui::SidebarTrailing trailing;
+    QuonTarget target;
+    std::optional<QUuid> savedSearch; // a saved search's row, which can be removed
+
+    bool operator==(const QuonSidebarRow &) const = default;
+};
+
+struct QuonSidebarSection {
+    QString id;
+    QString title; // empty: no header
+    QList<QuonSidebarRow> rows;
+
+    bool operator==(const QuonSidebarSection &) const = default;
+};
+
+class QuonSidebarModel : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(orvane::quon::QuonProduct *product READ product WRITE setProduct NOTIFY productChanged)
+    // Each {id, title, rows: [{title, symbol, trailing ({count} or {badge} or {}), index, removable}]};
+    // `index` counts rows across sections.
+    Q_PROPERTY(QVariantList sections READ sectionsForViews NOTIFY sectionsChanged)
+    // The index of the selected row; -1 when no row carries the selection.
+    Q_PROPERTY(int selectedIndex READ selectedIndex NOTIFY selectionChanged)
+
+public:
+    explicit QuonSidebarModel(QObject *parent = nullptr);
+
+    // The sections for the Home model's sidebar sections, its clean-up cards (none before it read them)
+    // and the saved searches.
+    static QList<QuonSidebarSection> sectionsFor(const QList<homeui::SidebarSection> &home,
+                                                 const std::optional<QList<CleanUpCard>> &cleanUp,
+                                                 const QList<SavedSearches::Saved> &saved);
+
+    QuonProduct *product() const { return m_product; }
+    // Starts the selection from the product's target.
+    void setProduct(QuonProduct *product);
+
+    const QList<QuonSidebarSection> &sections() const { return m_sections; }
+    QVariantList sectionsForViews() const;
+    const std::optional<QuonTarget> &selection() const { return m_selection; }
+    int selectedIndex() const;
+
+    // The user's choice: the selection becomes the target, and the root model follows it.
+    void select(const std::optional<QuonTarget> &target);
+    Q_INVOKABLE void choose(int index);
+    Q_INVOKABLE void removeSavedSearch(int index);
+
+signals:
+    void productChanged();
+    void sectionsChanged();
+    void selectionChanged();
+
+private:
+    void rebuild();
+    void targetMoved();
+    std::optional<QuonSidebarRow> rowAt(int index) const;
+
+    QPointer<QuonProduct> m_product;
+    QList<QuonSidebarSection> m_sections;
+    std::optional<QuonTarget> m_selection;
+};
+
+} // namespace orvane::quon

@@ -1,0 +1,292 @@
+// The removal road of the root model over a sandbox's own Trash: the trash question's words, asking,
+// confirming, cancelling, the confirmed files surviving the question's closing, Undo once, the
+// receipt's refusals; and the actions the pages, file views and checkup hand to it.
+#include "OrvaneAgentUI/BalanceModel/BalanceModel.h"
+#include "OrvaneAgentUI/Checkup/CheckupModel.h"
+#include "OrvaneHomeUI/HomeModel/HomeRequests.h"
+#include "OrvaneHomeUI/Navigation/HomeNavigation.h"
+#include "OrvaneQuonLive/Trash/HomeTrash.h"
+#include "Orvane_Quon/Root/PinnedFolders.h"
+#include "Orvane_Quon/Root/SavedSearches.h"
+#include "tests/Orvane_Quon/QuonProductFixture.h"
+
+#include <QFile>
+#include <QSignalSpy>
+#include <QTest>
+
+namespace orvane::quon {
+namespace {
+
+FileItem removalsFile(const QString &path, qint64 size)
+{
+    FileItem item;
+    item.path = path;
+    item.name = QFileInfo(path).fileName();
+    item.size = size;
+    return item;
+}
+
+FileItem removalsWritten(const QString &path)
+{
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
+    file.write("contents");
+    return QuonProduct::fileItem(QUrl::fromLocalFile(path));
+}
+
+QString removalsText(const QuonProduct &product)
+{
+    return product.confirmation().toMap().value(QStringLiteral("text")).toString();
+}
+
+QString removalsSymbol(const QuonProduct &product)
+{
+    return product.confirmation().toMap().value(QStringLiteral("symbol")).toString();
+}
+
+bool removalsAsked(const QuonProduct &product)
+{
+    return QTest::qWaitFor([&] { return product.question().isValid(); });
+}
+
+bool removalsConfirmed(const QuonProduct &product, const QString &text)
+{
+    return QTest::qWaitFor([&] { return removalsText(product) == text; });
+}
+
+TEST(QuonTrashQuestionTest, TitleAndMessageNameTheFirstFourAndTheTotalSize)
+{
+    const QLocale english(QLocale::English, QLocale::UnitedStates);
+    const QLocale german(QLocale::German, QLocale::Germany);
+    QList<FileItem> files;
+    for (const char *name : { "a.txt", "b.png", "c.mov", "d.pdf", "e.zip", "f.key" })
+        files.append(removalsFile(QStringLiteral("/home/u/Documents/") + QLatin1String(name), 2'000'000));
+    files[0].size = 2'400'000;
+    const QString tail
+        = QStringLiteral(". They go to the Trash, as Finder moves them, and ⌘Z puts them back.");
+    struct Case {
+        qsizetype count;
+        QString title;
+        QString english;
+        QString german;
+    };
+    const Case cases[] = {
+        { 1, "Move “a.txt” to the Trash?", "a.txt (2.4 MB)" + tail, "a.txt (2,4 MB)" + tail },
+        { 4, "Move 4 items to the Trash?", "a.txt, b.png, c.mov, d.pdf (8.4 MB)" + tail,
+          "a.txt, b.png, c.mov, d.pdf (8,4 MB)" + tail },
+        { 5, "Move 5 items to the Trash?", "a.txt, b.png, c.mov, d.pdf and 1 more (10.4 MB)" + tail,
+          "a.txt, b.png, c.mov, d.pdf and 1 more (10,4 MB)" + tail },
+        { 6, "Move 6 items to the Trash?", "a.txt, b.png, c.mov, d.pdf and 2 more (12.4 MB)" + tail,
+          "a.txt, b.png, c.mov, d.pdf and 2 more (12,4 MB)" + tail },
+    };
+    for (const Case &c : cases) {
+        const QList<FileItem> some = files.first(c.count);
+        EXPECT_EQ(QuonProduct::trashQuestionTitle(some), c.title) << c.count;
+        EXPECT_EQ(QuonProduct::trashQuestionMessage(some, english), c.english) << c.count;
+        EXPECT_EQ(QuonProduct::trashQuestionMessage(some, german), c.german) << c.count;
+    }
+    EXPECT_EQ(QuonProduct::trashQuestionTitle({}), QString());
+}
+
+// Asked about the files that may go, moved once confirmed, put back once by Undo.
+TEST_F(QuonProductTest, RemovalAsksMovesAndUndoesOnce)
+{
+    const QString documents = product->live().home + "/Documents";
+    const FileItem first = removalsWritten(documents + "/first.txt");
+    const FileItem second = removalsWritten(documents + "/second.txt");
+    QTemporaryDir elsewhere;
+    const FileItem outside = removalsWritten(elsewhere.filePath("outside.txt"));
+
+    static_cast<void>(product->handle(homeui::HomeRequest::deleteFiles({ first, outside, second })));
+    ASSERT_TRUE(removalsAsked(*product));
+    const QVariantMap question = product->question().toMap();
+    EXPECT_EQ(question.value("title").toString(), "Move 2 items to the Trash?")
+        << "the outside file is left out";
+    EXPECT_EQ(question.value("confirm").toString(), "Move to Trash");
+    EXPECT_TRUE(question.value("destructive").toBool());
+    ASSERT_TRUE(product->removal());
+    EXPECT_EQ(product->removal()->files, QList<FileItem>({ first, second }));
+
+    // The yes, then the question's own closing (which answers no): the confirmed files still move.
+    product->answerQuestion(true);
+    product->answerQuestion(false);
+    ASSERT_TRUE(removalsConfirmed(*product, "Moved 2 items to the Trash · ⌘Z puts them back"));
+    EXPECT_EQ(removalsSymbol(*product), "trash");
+    EXPECT_FALSE(product->removal());
+    EXPECT_FALSE(QFileInfo::exists(first.path));
+    EXPECT_FALSE(QFileInfo::exists(second.path));
+    EXPECT_TRUE(QFileInfo::exists(outside.path));
+    ASSERT_TRUE(product->canUndo());
+
+    QSignalSpy undoable(product.get(), &QuonProduct::undoableChanged);
+    static_cast<void>(product->undo());
+    static_cast<void>(product->undo()); // the act was taken by the first
+    EXPECT_FALSE(product->canUndo());
+    ASSERT_TRUE(removalsConfirmed(*product, "Put back 2 items"));
+    EXPECT_EQ(removalsSymbol(*product), "arrow.uturn.backward");
+    EXPECT_TRUE(QFileInfo::exists(first.path));
+    EXPECT_TRUE(QFileInfo::exists(second.path));
+    EXPECT_EQ(undoable.count(), 1);
+}
+
+TEST_F(QuonProductTest, CancelledOrRefusedRemovalsMoveNothing)
+{
+    const QString documents = product->live().home + "/Documents";
+    const FileItem kept = removalsWritten(documents + "/kept.txt");
+    static_cast<void>(product->handle(homeui::HomeRequest::deleteFiles({ kept })));
+    ASSERT_TRUE(removalsAsked(*product));
+    EXPECT_EQ(product->question().toMap().value("title").toString(), "Move “kept.txt” to the Trash?");
+    product->answerQuestion(false);
+    EXPECT_FALSE(product->removal());
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(QFileInfo::exists(kept.path));
+    EXPECT_FALSE(product->confirmation().isValid());
+    EXPECT_FALSE(product->canUndo());
+
+    // Every file refused: the first one's reason, and no question.
+    QTemporaryDir elsewhere;
+    const FileItem outside = removalsWritten(elsewhere.filePath("outside.txt"));
+    static_cast<void>(product->handle(homeui::HomeRequest::deleteFiles({ outside })));
+    EXPECT_FALSE(product->question().isValid());
+    EXPECT_EQ(removalsText(*product), product->live().trash->refusalNow(outside.path).value_or("none"));
+    EXPECT_EQ(removalsSymbol(*product), "lock");
+
+    // The free-space sentences show the Storage page; a deletion without files is none.
+    static_cast<void>(product->handle(homeui::HomeRequest::asked(QStringLiteral("Delete it"), {})));
+    EXPECT_FALSE(product->question().isValid());
+    EXPECT_EQ(product->page(), QuonPage::home);
+    static_cast<void>(product->handle(homeui::HomeRequest::freeSpace(true)));
+    EXPECT_EQ(product->page(), QuonPage::storage);
+}
+
+// Nothing moved: the first refusal in the request's order is told, and Undo still holds the act before.
+TEST_F(QuonProductTest, MoveOfVanishedFilesKeepsTheEarlierUndo)
+{
+    const QString documents = product->live().home + "/Documents";
+    const FileItem earlier = removalsWritten(documents + "/earlier.txt");
+    static_cast<void>(product->handle(homeui::HomeRequest::deleteFiles({ earlier })));
+    ASSERT_TRUE(removalsAsked(*product));
+    product->answerQuestion(true);
+    ASSERT_TRUE(removalsConfirmed(*product, "Moved 1 item to the Trash · ⌘Z puts it back"));
+
+    const FileItem gone = removalsWritten(documents + "/gone.txt");
+    const FileItem vanished = removalsWritten(documents + "/vanished.txt");
+    static_cast<void>(product->handle(homeui::HomeRequest::deleteFiles({ gone, vanished })));
+    ASSERT_TRUE(removalsAsked(*product));
+    ASSERT_TRUE(QFile::remove(gone.path));
+    ASSERT_TRUE(QFile::remove(vanished.path));
+    product->answerQuestion(true);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return removalsSymbol(*product) == "info.circle"; }));
+    EXPECT_TRUE(removalsText(*product).contains("gone.txt")) << removalsText(*product).toStdString();
+    EXPECT_FALSE(removalsText(*product).contains("vanished.txt"));
+    ASSERT_TRUE(product->canUndo());
+    static_cast<void>(product->undo());
+    ASSERT_TRUE(removalsConfirmed(*product, "Put back 1 item"));
+    EXPECT_TRUE(QFileInfo::exists(earlier.path));
+}
+
+TEST_F(QuonProductTest, FileCommandsAskTheTrashAndThePins)
+{
+    const QString documents = product->live().home + "/Documents";
+    const FileItem one = removalsWritten(documents + "/one.txt");
+    const FileItem two = removalsWritten(documents + "/two.txt");
+    QTemporaryDir elsewhere;
+    const design::FileCommands commands = product->fileCommands();
+    EXPECT_TRUE(commands.canRemove(one.url()));
+    EXPECT_FALSE(commands.canRemove(QUrl::fromLocalFile(elsewhere.filePath("x.txt"))));
+    EXPECT_FALSE(commands.openWith || commands.copyText || commands.ask || commands.play);
+
+    commands.reveal({}); // nothing to show: no confirmation
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(product->confirmation().isValid());
+    commands.reveal({ one.url() });
+    ASSERT_TRUE(removalsConfirmed(*product, "Shown in Finder (a sandbox's stand-in)"));
+
+    commands.remove({ one.url(), two.url() });
+    ASSERT_TRUE(removalsAsked(*product));
+    EXPECT_EQ(product->question().toMap().value("title").toString(), "Move 2 items to the Trash?");
+    ASSERT_TRUE(product->removal());
+    EXPECT_EQ(product->removal()->files.constFirst().size, 8);
+    product->answerQuestion(false);
+
+    // A folder that cannot be resolved counts as pinned without its trailing "/".
+    const QString folder = documents + "/Projects";
+    ASSERT_TRUE(product->pins().setPaths({ folder }));
+    EXPECT_TRUE(commands.isPinned(QUrl::fromLocalFile(folder + "/")));
+
+    // Once the root model is gone, nothing may be removed.
+    product.reset();
+    EXPECT_FALSE(commands.canRemove(one.url()));
+    EXPECT_FALSE(commands.isPinned(QUrl::fromLocalFile(folder)));
+}
+
+TEST_F(QuonProductTest, SavedSearchesAreConfirmedByName)
+{
+    product->saveSearch(QStringLiteral("   "));
+    EXPECT_FALSE(product->confirmation().isValid());
+    product->saveSearch(QStringLiteral("big photos"));
+    EXPECT_EQ(removalsText(*product), "Saved “Big photos” to the sidebar");
+    EXPECT_EQ(removalsSymbol(*product), "folder.badge.gearshape");
+    EXPECT_TRUE(product->isSearchSaved(QStringLiteral("BIG   photos")));
+    product->saveSearch(QStringLiteral("Big Photos"));
+    EXPECT_EQ(removalsText(*product), "Saved “Big photos” to the sidebar") << "the existing name";
+    EXPECT_EQ(product->savedSearches()->all().size(), 1);
+    EXPECT_FALSE(product->isSearchSaved(QStringLiteral("small photos")));
+}
+
+// Each of the checkup's nine actions lands where it should.
+TEST_F(QuonProductTest, CheckupActionsAreCarriedOut)
+{
+    product->setPage(QuonPage::settings);
+    product->perform(checkup::ShowActivity { ActivityTab::memory });
+    EXPECT_EQ(product->page(), QuonPage::health);
+    EXPECT_EQ(product->checkup().mode(), agentui::CheckupModel::Mode::activity);
+    EXPECT_EQ(product->checkup().tab(), ActivityTab::memory);
+
+    product->perform(checkup::BalanceLoad {});
+    EXPECT_EQ(product->checkup().mode(), agentui::CheckupModel::Mode::overview);
+    EXPECT_TRUE(product->balance().presented());
+
+    product->perform(checkup::ShowStorage {});
+    EXPECT_EQ(product->page(), QuonPage::storage);
+    const int cleanUps = product->navigation().cleanUpRequests();
+    product->perform(checkup::CleanUp {});
+    EXPECT_EQ(product->page(), QuonPage::home);
+    EXPECT_EQ(product->navigation().cleanUpRequests(), cleanUps + 1);
+
+    product->perform(checkup::Restart {});
+    ASSERT_TRUE(removalsAsked(*product));
+    EXPECT_EQ(product->question().toMap().value("title").toString(), "Restart this Mac?");
+    product->answerQuestion(false);
+    ASSERT_TRUE(removalsConfirmed(*product, "Nothing was restarted"));
+    product->perform(checkup::Restart {});
+    ASSERT_TRUE(removalsAsked(*product));
+    product->answerQuestion(true);
+    ASSERT_TRUE(removalsConfirmed(*product, "Restart asked of the sandbox's stand-in Mac"));
+    EXPECT_EQ(removalsSymbol(*product), "restart");
+
+    product->perform(
+        checkup::TurnOffLaunchAgent { product->live().home + "/Library/LaunchAgents/x.plist", "Helper" });
+    ASSERT_TRUE(removalsAsked(*product));
+    EXPECT_EQ(product->question().toMap().value("title").toString(), "Turn off Helper?");
+    EXPECT_EQ(product->question().toMap().value("confirm").toString(), "Turn Off");
+    product->answerQuestion(false);
+    EXPECT_FALSE(product->canUndo());
+
+    product->perform(checkup::Quit { 2'000'000'000, "Ghost" });
+    ASSERT_TRUE(removalsConfirmed(*product, "Ghost is no longer running"));
+    EXPECT_EQ(removalsSymbol(*product), "info.circle");
+
+    product->perform(checkup::Reveal { product->live().home + "/Documents" });
+    ASSERT_TRUE(removalsConfirmed(*product, "Shown in Finder (a sandbox's stand-in)"));
+
+    product->perform(
+        checkup::OpenSettings { "x-apple.systempreferences:com.apple.preference.security", "Security" });
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        return removalsText(*product) == "Opened Security"
+            || removalsSymbol(*product) == "exclamationmark.circle";
+    }));
+}
+
+} // namespace
+} // namespace orvane::quon

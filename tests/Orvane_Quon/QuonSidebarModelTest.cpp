@@ -1,0 +1,156 @@
+// The main window's sidebar: its sections over the Home model's, the clean-up counts, the saved
+// searches, and the selection kept in step with the root model both ways without loops.
+#include "Orvane_Quon/Root/QuonSidebarModel.h"
+
+#include "OrvaneHomeUI/Navigation/HomeNavigation.h"
+#include "tests/Orvane_Quon/QuonProductFixture.h"
+
+#include <QSignalSpy>
+
+namespace orvane::quon {
+namespace {
+
+using homeui::HomeDestination;
+using homeui::SidebarTrailing;
+
+QStringList sidebarTitles(const QList<QuonSidebarSection> &sections)
+{
+    QStringList titles;
+    for (const QuonSidebarSection &section : sections) {
+        QStringList rows;
+        for (const QuonSidebarRow &row : section.rows)
+            rows.append(row.title);
+        titles.append(section.title + u':' + rows.join(u','));
+    }
+    return titles;
+}
+
+const QuonSidebarRow *sidebarRowTitled(const QList<QuonSidebarSection> &sections, const QString &title)
+{
+    for (const QuonSidebarSection &section : sections) {
+        for (const QuonSidebarRow &row : section.rows) {
+            if (row.title == title)
+                return &row;
+        }
+    }
+    return nullptr;
+}
+
+// The row's index across sections, as views count it; -1 when no row has the title.
+int sidebarIndexOf(const QList<QuonSidebarSection> &sections, const QString &title)
+{
+    int index = 0;
+    for (const QuonSidebarSection &section : sections) {
+        for (const QuonSidebarRow &row : section.rows) {
+            if (row.title == title)
+                return index;
+            ++index;
+        }
+    }
+    return -1;
+}
+
+TEST(QuonSidebarSectionsTest, HomeSectionsCleanUpListsAndSavedSearches)
+{
+    const QList<homeui::SidebarSection> home {
+        { "top",
+          std::nullopt,
+          { { HomeDestination::home(), "Home", QString("house"), SidebarTrailing::none() } } },
+        { "library",
+          QString("Library"),
+          { { HomeDestination::kind(LibraryKind::images), "Images", QString("photo"),
+              SidebarTrailing::count(1234) } } },
+        { "cleanUp",
+          QString("Clean Up"),
+          { { HomeDestination::list(SmartList::duplicates), "Duplicates", std::nullopt, {} } } },
+        { "lists", std::nullopt, { { HomeDestination::sources(), "Downloaded from", std::nullopt, {} } } },
+    };
+    const SavedSearches::Saved saved { QUuid::createUuid(), "Big photos", "big photos" };
+    QList<CleanUpCard> cards;
+    cards.append({ SmartList::oldInstallers, 3, 100, {}, {}, false });
+    cards.append({ SmartList::duplicates, 0, 0, {}, {}, true });
+    cards.append({ SmartList::unusedApps, 2, 10, {}, {}, true });
+
+    const QList<QuonSidebarSection> sections = QuonSidebarModel::sectionsFor(home, cards, { saved });
+    EXPECT_EQ(
+        sidebarTitles(sections),
+        QStringList({ ":Home,Health", "Library:Recents,Images,Big photos",
+                      "Clean up:Forgotten Downloads,Old Screenshots,Old Installers,Big Old Videos,Unused "
+                      "Apps,Duplicates,Storage",
+                      ":Downloaded from", "Orvane Quon:Privacy,Settings" }));
+    const auto trailing
+        = [&sections](const char *title) { return sidebarRowTitled(sections, title)->trailing; };
+    EXPECT_EQ(trailing("Old Installers"), SidebarTrailing::count(3));
+    EXPECT_EQ(trailing("Forgotten Downloads"), SidebarTrailing::count(0)) << "no card: nothing found";
+    EXPECT_EQ(trailing("Duplicates"), SidebarTrailing::none()) << "still comparing";
+    EXPECT_EQ(trailing("Unused Apps"), SidebarTrailing::count(2)) << "partial with a count";
+    EXPECT_EQ(trailing("Images"), SidebarTrailing::count(1234));
+    EXPECT_EQ(sidebarRowTitled(sections, "Downloaded from")->symbol, "folder");
+    const QuonSidebarRow *search = sidebarRowTitled(sections, "Big photos");
+    EXPECT_EQ(search->target, QuonTarget::home(HomeDestination::search("big photos")));
+    EXPECT_EQ(search->savedSearch, saved.id);
+    EXPECT_EQ(sidebarRowTitled(sections, "Storage")->target, QuonTarget::page(QuonPage::storage));
+
+    // Before the cards were read, the clean-up rows count nothing.
+    for (const QuonSidebarRow &row : QuonSidebarModel::sectionsFor(home, std::nullopt, {}).at(2).rows)
+        EXPECT_EQ(row.trailing, SidebarTrailing::none()) << row.title.toStdString();
+}
+
+TEST_F(QuonProductTest, SidebarSelectionFollowsAndMovesTheRootModel)
+{
+    QuonSidebarModel sidebar;
+    sidebar.setProduct(product.get());
+    EXPECT_EQ(sidebar.selection(), QuonTarget::home(HomeDestination::home()));
+
+    // Choosing Recents while Settings is in front shows Home at Recents.
+    product->setPage(QuonPage::settings);
+    EXPECT_EQ(sidebar.selection(), QuonTarget::page(QuonPage::settings));
+    QSignalSpy moves(&product->navigation(), &homeui::HomeNavigation::currentChanged);
+    const QuonTarget recents = QuonTarget::home(HomeDestination::list(SmartList::recents));
+    sidebar.select(recents);
+    EXPECT_EQ(product->page(), QuonPage::home);
+    EXPECT_EQ(product->navigation().current(), HomeDestination::list(SmartList::recents));
+    EXPECT_EQ(sidebar.selection(), recents);
+    EXPECT_EQ(moves.count(), 1) << "the root model's move does not come back as a second one";
+
+    // Going back in Home moves the selection without another navigation.
+    product->navigation().back();
+    EXPECT_EQ(sidebar.selection(), QuonTarget::home(HomeDestination::home()));
+    EXPECT_EQ(moves.count(), 2);
+
+    // "Home" at the Home overview changes neither the page nor the navigation; from a list it goes home.
+    QSignalSpy pages(product.get(), &QuonProduct::pageChanged);
+    sidebar.select(QuonTarget::page(QuonPage::home));
+    EXPECT_EQ(moves.count(), 2);
+    EXPECT_EQ(pages.count(), 0);
+    product->navigation().go(HomeDestination::kind(LibraryKind::images));
+    sidebar.select(QuonTarget::page(QuonPage::home));
+    EXPECT_EQ(product->navigation().current(), HomeDestination::home());
+
+    // A menu's move of the page moves the selection to that page's row.
+    product->setPage(QuonPage::privacy);
+    EXPECT_EQ(sidebar.selection(), QuonTarget::page(QuonPage::privacy));
+    EXPECT_EQ(sidebar.selectedIndex(), sidebarIndexOf(sidebar.sections(), "Privacy"));
+    // Choosing a row by its index, as the view does.
+    sidebar.choose(sidebarIndexOf(sidebar.sections(), "Storage"));
+    EXPECT_EQ(product->page(), QuonPage::storage);
+}
+
+TEST_F(QuonProductTest, SavedSearchRowsComeAndGoAtOnce)
+{
+    QuonSidebarModel sidebar;
+    sidebar.setProduct(product.get());
+    QSignalSpy changed(&sidebar, &QuonSidebarModel::sectionsChanged);
+    product->saveSearch(QStringLiteral("tax forms"));
+    ASSERT_EQ(changed.count(), 1);
+    const int index = sidebarIndexOf(sidebar.sections(), "Tax forms");
+    ASSERT_GE(index, 0);
+    sidebar.removeSavedSearch(sidebarIndexOf(sidebar.sections(), "Home"));
+    EXPECT_EQ(product->savedSearches()->all().size(), 1) << "only a saved search's row can be removed";
+    sidebar.removeSavedSearch(index);
+    EXPECT_EQ(sidebarRowTitled(sidebar.sections(), "Tax forms"), nullptr);
+    EXPECT_TRUE(product->savedSearches()->all().isEmpty());
+}
+
+} // namespace
+} // namespace orvane::quon
