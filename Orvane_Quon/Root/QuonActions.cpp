@@ -89,6 +89,19 @@ void QuonProduct::perform(const CheckupAction &action)
     }
 }
 
+std::optional<QString> QuonProduct::permissionSettingsAddress(const QString &permission)
+{
+    static const QString privacy
+        = QStringLiteral("x-apple.systempreferences:com.apple.settings.PrivacySecurity.extension?Privacy_");
+    if (permission == u"filesAndFolders")
+        return privacy + QStringLiteral("FilesAndFolders");
+    if (permission == u"fullDiskAccess")
+        return privacy + QStringLiteral("AllFiles");
+    if (permission == u"accessibility")
+        return privacy + QStringLiteral("Accessibility");
+    return std::nullopt;
+}
+
 QCoro::Task<> QuonProduct::openSettings(QString link, QString title)
 {
     const QPointer<QuonProduct> self(this);

@@ -113,6 +113,14 @@ QuonProduct::QuonProduct(live::OrvaneQuon quon, std::unique_ptr<SettingsStore> s
     m_storage = std::make_unique<agentui::StorageModel>(*m_live.storage);
     m_storagePage = std::make_unique<agentui::StoragePageState>(
         *m_storage, QCoreApplication::applicationName(), [] { return QDateTime::currentDateTimeUtc(); });
+    // The Storage page's requests go to Home's clean-up; its permission links to their settings pane.
+    connect(m_storagePage.get(), &agentui::StoragePageState::ask, this, [this] { requestCleanUp(); });
+    connect(m_storagePage.get(), &agentui::StoragePageState::openSettings, this,
+            [this](const QString &permission) {
+                if (const auto address = permissionSettingsAddress(permission))
+                    static_cast<void>(
+                        openSettings(*address, QStringLiteral("Privacy & Security"))); // runs on
+            });
     makeHealthModels();
     m_fileCommands = new design::FileCommandsValue(fileCommands(), this);
     m_ledger = std::make_unique<agentui::LedgerModel>(m_live.ledger);

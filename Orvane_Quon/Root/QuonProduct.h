@@ -300,6 +300,9 @@ public:
     // Carries out a checkup finding's or button's action; returns at once.
     void perform(const CheckupAction &action);
     QCoro::Task<> openSettings(QString link, QString title);
+    // The settings address of a privacy permission ("filesAndFolders", "fullDiskAccess",
+    // "accessibility"); none for another name.
+    static std::optional<QString> permissionSettingsAddress(const QString &permission);
     QCoro::Task<> reveal(QString path);
     QCoro::Task<> open(QUrl file);
     // Asks, then restarts the computer.

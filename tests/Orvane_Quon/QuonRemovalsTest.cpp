@@ -3,6 +3,7 @@
 // receipt's refusals; and the actions the pages, file views and checkup hand to it.
 #include "OrvaneAgentUI/BalanceModel/BalanceModel.h"
 #include "OrvaneAgentUI/Checkup/CheckupModel.h"
+#include "OrvaneAgentUI/StoragePage/StoragePageState.h"
 #include "OrvaneHomeUI/HomeModel/HomeRequests.h"
 #include "OrvaneHomeUI/Navigation/HomeNavigation.h"
 #include "OrvaneQuonLive/Trash/HomeTrash.h"
@@ -253,6 +254,12 @@ TEST_F(QuonProductTest, CheckupActionsAreCarriedOut)
     product->perform(checkup::CleanUp {});
     EXPECT_EQ(product->page(), QuonPage::home);
     EXPECT_EQ(product->navigation().cleanUpRequests(), cleanUps + 1);
+
+    // The Storage page's requests go to Home's clean-up as well.
+    product->setPage(QuonPage::storage);
+    emit product->storagePage()->ask(QStringLiteral("Free up space by clearing caches"));
+    EXPECT_EQ(product->page(), QuonPage::home);
+    EXPECT_EQ(product->navigation().cleanUpRequests(), cleanUps + 2);
 
     product->perform(checkup::Restart {});
     ASSERT_TRUE(removalsAsked(*product));
