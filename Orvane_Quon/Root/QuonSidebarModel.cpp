@@ -134,6 +134,8 @@ void QuonSidebarModel::rebuild()
 // Another move of the root model: the selection follows unless it already names the new target.
 void QuonSidebarModel::targetMoved()
 {
+    if (m_moving)
+        return;
     const QuonTarget target = m_product->target();
     if (m_selection == target)
         return;
@@ -152,16 +154,23 @@ void QuonSidebarModel::select(const std::optional<QuonTarget> &target)
     const QuonTarget current = m_product->target();
     if (current == *target)
         return;
+    // The root model moves in up to two steps; the selection follows only where they end, so the page
+    // change alone never flips it to the Home overview on the way.
+    m_moving = true;
     if (const auto *destination = std::get_if<HomeDestination>(&target->value)) {
         m_product->setPage(QuonPage::home);
         m_product->navigation().go(*destination);
-        return;
+    } else {
+        const QuonPage page = std::get<QuonPage>(target->value);
+        m_product->setPage(page);
+        // "Home" chosen while Home shows a kind, list, folder or search returns to the Home overview.
+        if (page == QuonPage::home)
+            m_product->navigation().go(HomeDestination::home());
     }
-    const QuonPage page = std::get<QuonPage>(target->value);
-    m_product->setPage(page);
-    // "Home" chosen while Home shows a kind, list, folder or search returns to the Home overview.
-    if (page == QuonPage::home)
-        m_product->navigation().go(HomeDestination::home());
+    m_moving = false;
+    // "Home" carries the page while the root model points at the overview: the row stays chosen.
+    if (m_selection != QuonTarget::page(QuonPage::home))
+        targetMoved();
 }
 
 std::optional<QuonSidebarRow> QuonSidebarModel::rowAt(int index) const
@@ -192,10 +201,14 @@ int QuonSidebarModel::selectedIndex() const
 {
     if (!m_selection)
         return -1;
+    // No row carries the Home overview itself: the "Home" row stands for it.
+    const QuonTarget chosen = *m_selection == QuonTarget::home(HomeDestination::home())
+        ? QuonTarget::page(QuonPage::home)
+        : *m_selection;
     int index = 0;
     for (const QuonSidebarSection &section : m_sections) {
         for (const QuonSidebarRow &row : section.rows) {
-            if (row.target == *m_selection)
+            if (row.target == chosen)
                 return index;
             ++index;
         }

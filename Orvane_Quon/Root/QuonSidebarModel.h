@@ -43,7 +43,7 @@ class QuonSidebarModel : public QObject {
     // Each {id, title, rows: [{title, symbol, trailing ({count} or {badge} or {}), index, removable}]};
     // `index` counts rows across sections.
     Q_PROPERTY(QVariantList sections READ sectionsForViews NOTIFY sectionsChanged)
-    // The index of the selected row; -1 when no row carries the selection.
+    // The index of the selected row (the "Home" row at the Home overview); -1 when no row carries it.
     Q_PROPERTY(int selectedIndex READ selectedIndex NOTIFY selectionChanged)
 
 public:
@@ -82,6 +82,7 @@ private:
     QPointer<QuonProduct> m_product;
     QList<QuonSidebarSection> m_sections;
     std::optional<QuonTarget> m_selection;
+    bool m_moving = false; // the root model follows the user's choice
 };
 
 } // namespace orvane::quon

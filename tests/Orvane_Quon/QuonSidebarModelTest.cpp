@@ -101,6 +101,7 @@ TEST_F(QuonProductTest, SidebarSelectionFollowsAndMovesTheRootModel)
     QuonSidebarModel sidebar;
     sidebar.setProduct(product.get());
     EXPECT_EQ(sidebar.selection(), QuonTarget::home(HomeDestination::home()));
+    EXPECT_EQ(sidebar.selectedIndex(), sidebarIndexOf(sidebar.sections(), "Home")) << "the overview's row";
 
     // Choosing Recents while Settings is in front shows Home at Recents.
     product->setPage(QuonPage::settings);
