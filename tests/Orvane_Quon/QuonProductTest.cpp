@@ -314,7 +314,7 @@ protected:
 
 TEST_F(QuonShellTest, ShowsEachPageOverTheRootModel)
 {
-    const QHash<QuonPage, QByteArray> pageTypes { { QuonPage::home, "HomePage" },
+    const QHash<QuonPage, QByteArray> pageTypes { { QuonPage::home, "HomeTab" },
                                                   { QuonPage::health, "CheckupPage" },
                                                   { QuonPage::storage, "StoragePage" },
                                                   { QuonPage::privacy, "PrivacyPage" },
