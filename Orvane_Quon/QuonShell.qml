@@ -59,19 +59,19 @@ Item {
         Loader {
             id: homeLayer
 
-            // A HomeTab's own `shell` property would hide this file's id inside it.
-            readonly property HomeShell homeShell: shell.product.homeShell
+            // A HomeTab's own `shell` property hides this file's id inside it.
+            readonly property QuonProduct product: shell.product
 
             anchors.fill: parent
             active: shell.product.homeMade || shell.product.page === "home"
             visible: shell.product.page === "home"
             enabled: shell.product.page === "home"
             sourceComponent: HomeTab {
-                shell: homeLayer.homeShell
-                home: shell.product.homePage
+                shell: homeLayer.product.homeShell
+                home: homeLayer.product.homePage
                 showsSidebar: false
-                isReading: shell.product.homePage.model !== null && shell.product.homePage.model.isReading
-                onRefreshRequested: shell.product.refreshHome()
+                isReading: homeLayer.product.homePage.model !== null && homeLayer.product.homePage.model.isReading
+                onRefreshRequested: homeLayer.product.refreshHome()
             }
         }
 

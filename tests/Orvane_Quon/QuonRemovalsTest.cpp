@@ -72,13 +72,13 @@ TEST(QuonTrashQuestionTest, TitleAndMessageNameTheFirstFourAndTheTotalSize)
         QString german;
     };
     const Case cases[] = {
-        { 1, "Move “a.txt” to the Trash?", "a.txt (2.4 MB)" + tail, "a.txt (2,4 MB)" + tail },
+        { 1, "Move “a.txt” to the Trash?", "a.txt (2.4 MB)" + tail, "a.txt (2,4\u00A0MB)" + tail },
         { 4, "Move 4 items to the Trash?", "a.txt, b.png, c.mov, d.pdf (8.4 MB)" + tail,
-          "a.txt, b.png, c.mov, d.pdf (8,4 MB)" + tail },
+          "a.txt, b.png, c.mov, d.pdf (8,4\u00A0MB)" + tail },
         { 5, "Move 5 items to the Trash?", "a.txt, b.png, c.mov, d.pdf and 1 more (10.4 MB)" + tail,
-          "a.txt, b.png, c.mov, d.pdf and 1 more (10,4 MB)" + tail },
+          "a.txt, b.png, c.mov, d.pdf and 1 more (10,4\u00A0MB)" + tail },
         { 6, "Move 6 items to the Trash?", "a.txt, b.png, c.mov, d.pdf and 2 more (12.4 MB)" + tail,
-          "a.txt, b.png, c.mov, d.pdf and 2 more (12,4 MB)" + tail },
+          "a.txt, b.png, c.mov, d.pdf and 2 more (12,4\u00A0MB)" + tail },
     };
     for (const Case &c : cases) {
         const QList<FileItem> some = files.first(c.count);
@@ -138,8 +138,7 @@ TEST_F(QuonProductTest, CancelledOrRefusedRemovalsMoveNothing)
     ASSERT_TRUE(removalsAsked(*product));
     EXPECT_EQ(product->question().toMap().value("title").toString(), "Move “kept.txt” to the Trash?");
     product->answerQuestion(false);
-    EXPECT_FALSE(product->removal());
-    QCoreApplication::processEvents();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !product->removal(); }));
     EXPECT_TRUE(QFileInfo::exists(kept.path));
     EXPECT_FALSE(product->confirmation().isValid());
     EXPECT_FALSE(product->canUndo());

@@ -92,7 +92,8 @@ TEST(QuonSidebarSectionsTest, HomeSectionsCleanUpListsAndSavedSearches)
     EXPECT_EQ(sidebarRowTitled(sections, "Storage")->target, QuonTarget::page(QuonPage::storage));
 
     // Before the cards were read, the clean-up rows count nothing.
-    for (const QuonSidebarRow &row : QuonSidebarModel::sectionsFor(home, std::nullopt, {}).at(2).rows)
+    const QList<QuonSidebarSection> unread = QuonSidebarModel::sectionsFor(home, std::nullopt, {});
+    for (const QuonSidebarRow &row : unread.at(2).rows)
         EXPECT_EQ(row.trailing, SidebarTrailing::none()) << row.title.toStdString();
 }
 
