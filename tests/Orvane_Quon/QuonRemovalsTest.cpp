@@ -45,14 +45,18 @@ QString removalsSymbol(const QuonProduct &product)
     return product.confirmation().toMap().value(QStringLiteral("symbol")).toString();
 }
 
+// The waits end as soon as their condition holds; the long limit only keeps a loaded machine from
+// failing them.
+constexpr int removalsPatience = 60'000;
+
 bool removalsAsked(const QuonProduct &product)
 {
-    return QTest::qWaitFor([&] { return product.question().isValid(); });
+    return QTest::qWaitFor([&] { return product.question().isValid(); }, removalsPatience);
 }
 
 bool removalsConfirmed(const QuonProduct &product, const QString &text)
 {
-    return QTest::qWaitFor([&] { return removalsText(product) == text; });
+    return QTest::qWaitFor([&] { return removalsText(product) == text; }, removalsPatience);
 }
 
 TEST(QuonTrashQuestionTest, TitleAndMessageNameTheFirstFourAndTheTotalSize)
@@ -138,7 +142,7 @@ TEST_F(QuonProductTest, CancelledOrRefusedRemovalsMoveNothing)
     ASSERT_TRUE(removalsAsked(*product));
     EXPECT_EQ(product->question().toMap().value("title").toString(), "Move “kept.txt” to the Trash?");
     product->answerQuestion(false);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !product->removal(); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !product->removal(); }, removalsPatience));
     EXPECT_TRUE(QFileInfo::exists(kept.path));
     EXPECT_FALSE(product->confirmation().isValid());
     EXPECT_FALSE(product->canUndo());
@@ -176,7 +180,7 @@ TEST_F(QuonProductTest, MoveOfVanishedFilesKeepsTheEarlierUndo)
     ASSERT_TRUE(QFile::remove(gone.path));
     ASSERT_TRUE(QFile::remove(vanished.path));
     product->answerQuestion(true);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return removalsSymbol(*product) == "info.circle"; }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return removalsSymbol(*product) == "info.circle"; }, removalsPatience));
     EXPECT_TRUE(removalsText(*product).contains("gone.txt")) << removalsText(*product).toStdString();
     EXPECT_FALSE(removalsText(*product).contains("vanished.txt"));
     ASSERT_TRUE(product->canUndo());
