@@ -1,5 +1,6 @@
 #include "OrvaneSpec/Agent/Routine.h"
 
+#include "OrvaneSpec/Agent/TidyRule.h"
 #include "OrvaneSpec/Json/Coding.h"
 #include "OrvaneSpec/Library/WhenWords.h"
 
@@ -178,4 +179,25 @@ TEST(FolderArrival, Matches)
     for (const auto &c : cases)
         EXPECT_EQ((FolderArrival { "/elsewhere", c.endings, "file", c.prefix }).matches(c.path), c.taken)
             << c.path;
+}
+
+TEST(TidyRule, IdentitiesAndInstallerAges)
+{
+    EXPECT_EQ(uuid(TidyRule::screenshotsByMonth).toString(QUuid::WithoutBraces).toUpper(),
+              "B7E11000-7D1E-4C00-8000-000000000001");
+    EXPECT_EQ(uuid(TidyRule::oldInstallers), uuid(TidyRule::oldInstallers));
+    EXPECT_NE(uuid(TidyRule::oldInstallers), uuid(TidyRule::screenshotsByMonth));
+    EXPECT_FALSE(fromString<TidyRule>(u"OldInstallers"));
+    EXPECT_EQ(title(TidyRule::oldInstallers), "Clear out old installers");
+
+    EXPECT_EQ(installerAge::fromDays(30), InstallerAge::oneMonth);
+    EXPECT_EQ(installerAge::label(InstallerAge::oneMonth), "1 month");
+    EXPECT_FALSE(installerAge::fromDays(31));
+    EXPECT_FALSE(installerAge::fromDays(0));
+    EXPECT_EQ(installerAge::days(installerAge::standard), 14);
+    EXPECT_EQ(installerAge::label(installerAge::standard), "2 weeks");
+    EXPECT_EQ(json::encode(InstallerAge::threeMonths).valueOr(QByteArray()), "90");
+    EXPECT_EQ(json::decode<InstallerAge>("7").valueOr(InstallerAge::threeMonths), InstallerAge::oneWeek);
+    EXPECT_FALSE(json::decode<InstallerAge>("8"));
+    EXPECT_FALSE(json::decode<InstallerAge>("\"oneWeek\""));
 }
