@@ -122,28 +122,7 @@ QString ConnectionsSection::note()
 
 QString ConnectionsSection::sentence(Connection connection)
 {
-    switch (connection) {
-    case Connection::calendar:
-        return QStringLiteral(
-            "Orvane reads your calendar to find free time and to make the changes you ask for. "
-            "It shows you every change first.");
-    case Connection::reminders:
-        return QStringLiteral(
-            "Orvane reads and adds reminders when you ask it to. It shows you every change first.");
-    case Connection::contacts:
-        return QStringLiteral("Orvane looks people up in your contacts to know who you mean.");
-    case Connection::photos:
-        return QStringLiteral(
-            "Orvane looks through your photos on this Mac to find the ones you ask for, and makes "
-            "albums only when you ask.");
-    case Connection::mail:
-        return QStringLiteral(
-            "Orvane reads the messages you point it to and writes drafts in Mail. It sends nothing "
-            "without your yes.");
-    case Connection::notes:
-        return QStringLiteral("Orvane reads the notes you name and adds to them or makes new ones in Notes.");
-    }
-    return {};
+    return connection::explanation(connection);
 }
 
 std::optional<QString> ConnectionsSection::actionTitle(const ConnectionState &state)
@@ -169,17 +148,7 @@ QString ConnectionsSection::detail(Connection connection, const std::optional<Co
 
 QString ConnectionsSection::words(const ConnectionState &state)
 {
-    switch (state.kind) {
-    case ConnectionState::Kind::connected:
-        return QStringLiteral("Connected");
-    case ConnectionState::Kind::notConnected:
-        return QStringLiteral("Not connected");
-    case ConnectionState::Kind::turnedOff:
-        return QStringLiteral("Turned off in System Settings");
-    case ConnectionState::Kind::unavailable:
-        return QStringLiteral("Not used");
-    }
-    return {};
+    return state.label();
 }
 
 QString ConnectionsSection::symbol(const ConnectionState &state)

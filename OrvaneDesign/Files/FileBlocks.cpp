@@ -124,17 +124,7 @@ QString FileBlocks::installersSentence(const QString &age)
 
 QString FileBlocks::ageWords(const QString &age)
 {
-    switch (fromString<InstallerAge>(age).value_or(InstallerAge::twoWeeks)) {
-    case InstallerAge::oneWeek:
-        return QStringLiteral("1 week");
-    case InstallerAge::twoWeeks:
-        return QStringLiteral("2 weeks");
-    case InstallerAge::oneMonth:
-        return QStringLiteral("1 month");
-    case InstallerAge::threeMonths:
-        return QStringLiteral("3 months");
-    }
-    return {};
+    return installerAge::label(fromString<InstallerAge>(age).value_or(installerAge::standard));
 }
 
 QStringList FileBlocks::installerAges()

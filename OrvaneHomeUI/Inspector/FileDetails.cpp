@@ -3,6 +3,7 @@
 #include "HomeLibrary/Facts.h"
 #include "OrvaneDesign/Format/OrvaneFormat.h"
 #include "OrvaneSpec/Core/Wording.h"
+#include "OrvaneSpec/Library/RequestWords.h"
 #include "OrvaneSpec/Tools/AppLibraries.h"
 #include "Platform/ContentTypes.h"
 #include "Platform/OnThisMachine.h"
@@ -28,19 +29,6 @@ std::optional<QString> trimmedText(const std::optional<QString> &text)
         return std::nullopt;
     const QString trimmed = text->trimmed();
     return trimmed.isEmpty() ? std::nullopt : std::optional(trimmed);
-}
-
-// White space other than line breaks, at both ends.
-QString trimmedInLine(const QString &text)
-{
-    auto blank = [](QChar c) { return c.isSpace() && c != u'\n' && c != u'\r'; };
-    qsizetype start = 0;
-    qsizetype end = text.size();
-    while (start < end && blank(text[start]))
-        ++start;
-    while (end > start && blank(text[end - 1]))
-        --end;
-    return text.mid(start, end - start);
 }
 
 // One fraction digit below 10, none from 10 up.
@@ -130,7 +118,7 @@ void FileDetails::applyImageFacts(const ImageFacts &facts)
     }
     camera = cameraText(facts.make, facts.model);
     if (facts.lensModel) {
-        const QString trimmed = trimmedInLine(*facts.lensModel);
+        const QString trimmed = RequestWords::trimmedInLine(*facts.lensModel);
         lens = trimmed.isEmpty() ? std::nullopt : std::optional(trimmed);
     }
     exposure = exposureText(facts.fNumber, facts.exposureTime, facts.iso);

@@ -26,6 +26,13 @@ QString appIdentifier(Connection connection); // "com.apple.iCal"
 QString usePhrase(Connection connection); // what access is asked for: "your calendar", "Mail"
 // The address of the privacy pane that grants access; Mail and Notes share the automation pane.
 QString privacySettingsAddress(Connection connection);
+// What the agent does with the connection, in one or two sentences.
+QString explanation(Connection connection);
+QString connectTitle(Connection connection); // "Connect Calendar"
+// What is said when the person has not allowed the connection, with where to allow it later.
+QString refusedText(Connection connection);
+// "Orvane needs your permission to " and the phrase, with a full stop.
+QString needText(const QString &phrase);
 } // namespace connection
 
 struct ConnectionState {
@@ -39,7 +46,28 @@ struct ConnectionState {
     static ConnectionState notConnected() { return { Kind::notConnected, {} }; }
     static ConnectionState turnedOff() { return { Kind::turnedOff, {} }; }
 
+    // "Connected", "Not connected", "Turned off in System Settings", or "Not used" whatever the reason.
+    QString label() const;
+
     bool operator==(const ConnectionState &) const = default;
+};
+
+// The sheet that asks for one permission. No JSON form.
+struct PermissionSheet {
+    QString id;
+    QString title;
+    QString text; // what the permission is used for
+    QString refused; // what is said when the person refuses
+    bool isOptional = false; // the work can go on without it
+    std::optional<Connection> connection;
+    std::optional<QString> need; // what the permission is needed for now
+
+    // The sheet for a connection: its title, explanation and refusal (unless `refused` is given), and the
+    // need of `phrase`.
+    static PermissionSheet forConnection(Connection connection, const QString &phrase,
+                                         std::optional<QString> refused, bool isOptional);
+
+    bool operator==(const PermissionSheet &) const = default;
 };
 
 // None of the operations fails.

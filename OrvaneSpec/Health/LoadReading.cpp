@@ -13,7 +13,7 @@ namespace orvane {
 namespace {
 
 // Decimal digits after an optional sign; the magnitude and whether it was negative.
-std::optional<std::pair<quint64, bool>> parseDecimal(QStringView text)
+std::optional<std::pair<quint64, bool>> loadReadingDecimal(QStringView text)
 {
     bool negative = false;
     if (!text.isEmpty() && (text.front() == u'+' || text.front() == u'-')) {
@@ -46,8 +46,8 @@ std::optional<std::pair<qint32, quint64>> parseProcessKey(const QString &text)
     const QStringList pieces = text.split(u':', Qt::SkipEmptyParts);
     if (pieces.size() != 2)
         return std::nullopt;
-    const auto pid = parseDecimal(pieces[0]);
-    const auto started = parseDecimal(pieces[1]);
+    const auto pid = loadReadingDecimal(pieces[0]);
+    const auto started = loadReadingDecimal(pieces[1]);
     if (!pid || !started)
         return std::nullopt;
     const auto [pidMagnitude, pidNegative] = *pid;

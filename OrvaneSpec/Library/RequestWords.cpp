@@ -208,6 +208,18 @@ const char *const messageOrderPattern
 
 } // namespace
 
+QString RequestWords::trimmedInLine(const QString &text)
+{
+    const auto blank = [](QChar c) { return c.isSpace() && c != u'\n' && c != u'\r'; };
+    qsizetype start = 0;
+    qsizetype end = text.size();
+    while (start < end && blank(text[start]))
+        ++start;
+    while (end > start && blank(text[end - 1]))
+        --end;
+    return text.mid(start, end - start);
+}
+
 QStringList RequestWords::words(const QString &text)
 {
     return splitIntoWords(text.toLower());

@@ -17,6 +17,7 @@ namespace orvane::tools {
 namespace {
 
 const QString quitAppsParameter = QStringLiteral("apps");
+const QString quitIdleAppsName = QStringLiteral("quit_idle_apps");
 
 Change quitChange(const LoadApp &app)
 {
@@ -103,7 +104,7 @@ std::optional<QuitIdleAppsOutcome> QuitIdleAppsOutcome::fromJSON(const JSONValue
 
 QuitIdleAppsTool::QuitIdleAppsTool(std::shared_ptr<ProcessControl> control)
     : m_spec(
-        QStringLiteral("quit_idle_apps"), QStringLiteral("system"),
+        quitIdleAppsName, QStringLiteral("system"),
         QStringLiteral("Quit apps the user has not used for a while that hold a lot of memory, each the way "
                        "its own Quit command does. Asks first."),
         QStringLiteral("Quit apps you aren't using"),
@@ -219,6 +220,22 @@ QString QuitIdleAppsTool::stepConfirm(const QList<LoadApp> &apps)
     if (apps.size() == 1)
         return QStringLiteral("Quit ") + apps.first().name;
     return QStringLiteral("Quit ") + QString::number(apps.size()) + QStringLiteral(" Apps");
+}
+
+CompiledStep QuitIdleAppsTool::askFirstStep(const QList<LoadApp> &apps, const LoadReading &reading)
+{
+    JSONValue::Array keys;
+    for (const LoadApp &app : apps)
+        keys.append(JSONValue(app.id()));
+    CompiledStep step;
+    step.call = ToolCall { quitIdleAppsName, { { quitAppsParameter, JSONValue(std::move(keys)) } } };
+    step.sentence = stepSentence(apps);
+    step.asks = false;
+    step.reason = stepReason(apps, reading);
+    step.confirm = stepConfirm(apps);
+    step.noSkips = true;
+    step.waitsWhenAlone = true;
+    return step;
 }
 
 QString QuitIdleAppsTool::stepReason(const QList<LoadApp> &apps, const LoadReading &reading)

@@ -4,6 +4,7 @@
 // later balancing of the same run folds into its report. Also the words with which a plan asks first.
 #pragma once
 
+#include "OrvaneSpec/Agent/Compilation.h"
 #include "OrvaneSpec/Health/BalanceResults.h"
 #include "OrvaneSpec/Health/HealthScore.h"
 #include "OrvaneSpec/Tools/Tool.h"
@@ -48,6 +49,10 @@ public:
     static QString stepSentence(const QList<LoadApp> &apps);
     static QString stepConfirm(const QList<LoadApp> &apps);
     static QString stepReason(const QList<LoadApp> &apps, const LoadReading &reading);
+    // The plan's step that quits `apps`: the call names them by process key under "apps", with the words
+    // above. The tool itself asks before it quits, so the step does not ask again; it is never skipped, and
+    // with nobody at the computer it waits.
+    static CompiledStep askFirstStep(const QList<LoadApp> &apps, const LoadReading &reading);
 
 private:
     QCoro::Task<Expected<QList<LoadApp>, ToolFailure>> chooseApps(ToolCall call);

@@ -1537,6 +1537,18 @@ TEST_F(MacToolsTest, AskingBeforeQuittingSaysWhatAndWhy)
     const QString total = byteCountText(2'000'000'000, ByteCountStyle::memory);
     EXPECT_EQ(QuitIdleAppsTool::stepSentence(three), "Quit Mail, Notes and Maps");
     EXPECT_EQ(QuitIdleAppsTool::stepConfirm(three), "Quit 3 Apps");
+    const CompiledStep step = QuitIdleAppsTool::askFirstStep(three, reading);
+    EXPECT_EQ(step.call.tool, QuitIdleAppsTool(nullptr).spec().name);
+    EXPECT_EQ(
+        step.call.arguments.at("apps"),
+        JSONValue::array({ JSONValue(three[0].id()), JSONValue(three[1].id()), JSONValue(three[2].id()) }));
+    EXPECT_EQ(step.sentence, "Quit Mail, Notes and Maps");
+    EXPECT_EQ(step.confirm, "Quit 3 Apps");
+    EXPECT_EQ(step.reason, QuitIdleAppsTool::stepReason(three, reading));
+    EXPECT_FALSE(step.tier);
+    EXPECT_FALSE(step.asks);
+    EXPECT_TRUE(step.noSkips);
+    EXPECT_TRUE(step.waitsWhenAlone);
     EXPECT_EQ(QuitIdleAppsTool::stepReason(three, reading),
               "You haven't used these in the last 45 minutes, and together they hold " + total
                   + ". Each saves your work or asks about it, as when you quit it yourself.");
