@@ -1,5 +1,3 @@
-pragma ComponentBehavior: Bound
-
 import QtQuick
 import OrvaneDesign
 import OrvaneHomeUI
@@ -32,6 +30,9 @@ Item {
         sourceComponent: box.kind === "picture" ? picture : box.kind === "preview" ? preview : thumbnail
     }
 
+    // The components below are made by the loader in this file's context; the linter of this Qt
+    // version cannot follow that (binding them instead stops them from being made).
+    // qmllint disable unqualified
     Component {
         id: picture
 
@@ -73,4 +74,5 @@ Item {
             }
         }
     }
+    // qmllint enable unqualified
 }

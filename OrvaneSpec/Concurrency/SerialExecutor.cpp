@@ -4,7 +4,9 @@
 
 #include <QThreadPool>
 
+#include <algorithm>
 #include <deque>
+#include <limits>
 #include <optional>
 #include <semaphore>
 
@@ -61,6 +63,11 @@ SerialExecutor::~SerialExecutor()
 bool SerialExecutor::isCurrent() const
 {
     return t_currentExecutor == m_shared.get();
+}
+
+bool SerialExecutor::waitUntilAllIdle(std::chrono::milliseconds limit)
+{
+    return actorPool().waitForDone(int(std::min<qint64>(limit.count(), std::numeric_limits<int>::max())));
 }
 
 void SerialExecutor::enqueue(detail::Job job)

@@ -84,6 +84,10 @@ public:
     // only there.
     bool isCurrent() const;
 
+    // Waits, at most `limit`, until no executor runs or holds a job: for the application's end, so that
+    // no job is still running while the program's statics are destroyed. False when the time ran out.
+    static bool waitUntilAllIdle(std::chrono::milliseconds limit);
+
 private:
     struct Shared;
 

@@ -16,6 +16,7 @@
 #include "OrvaneHomeUI/HomePage/HomePageState.h"
 #include "OrvaneSpec/Concurrency/Clock.h"
 #include "OrvaneSpec/Concurrency/Offload.h"
+#include "OrvaneSpec/Concurrency/SerialExecutor.h"
 #include "OrvaneSpec/HealthServices/HealthRecordReading.h"
 #include "OrvaneSpec/Update/UpdateSource.h"
 #include "Orvane_Quon/Settings/SettingsWords.h"
@@ -183,6 +184,9 @@ void QuonProduct::settle(const std::function<bool()> &busy)
     for (;;) {
         for (const Quality quality : qualities)
             poolFor(quality).waitForDone();
+        // The actors' jobs too: one may still read a file for a model that is going.
+        SerialExecutor::waitUntilAllIdle(
+            std::chrono::milliseconds(std::max<qint64>(deadline.remainingTime(), 0)));
         QCoreApplication::processEvents(QEventLoop::AllEvents);
         bool idle = !busy();
         for (const Quality quality : qualities)

@@ -165,9 +165,9 @@ TEST_F(QuonMainWindowTest, ANormalLaunchRestoresTheSavedFrameAndASandboxRunLeave
         ASSERT_TRUE(normal.applicationDidFinishLaunching(QuonLaunch {}));
         EXPECT_EQ(normal.window()->geometry(), saved);
         normal.window()->setGeometry(QRect(300, 200, 1100, 720));
-        EXPECT_TRUE(QTest::qWaitFor([&] {
-            return store.strings(settingsKey::windowFrame) == frameWords(QRect(300, 200, 1100, 720));
-        }));
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] { return store.strings(settingsKey::windowFrame) == frameWords(QRect(300, 200, 1100, 720)); },
+            20'000)); // the frame is saved after a pause, which a loaded machine stretches
     }
     QTemporaryDir sandbox;
     QuonDelegate sandboxed;

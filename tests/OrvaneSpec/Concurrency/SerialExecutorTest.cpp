@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 #include <latch>
 #include <memory>
+#include <semaphore>
 #include <stdexcept>
 #include <thread>
 #include <vector>
@@ -258,6 +259,25 @@ INSTANTIATE_TEST_SUITE_P(Cases, SerialExecutorCancellation,
                                              "cancelledBeforeItStarts", true, false, false, {} },
                                          CancellationCase { "cancelledWhileItRuns", false, true, true, {} }),
                          [](const auto &each) { return std::string(each.param.name); });
+
+// The application's end waits for jobs still running on any executor, and gives up when told.
+TEST(SerialExecutor, WaitingUntilAllIdleWaitsForARunningJobWithinItsLimit)
+{
+    std::binary_semaphore release(0);
+    std::atomic<bool> finished = false;
+    {
+        auto executor = std::make_unique<SerialExecutor>();
+        executor->post([&] {
+            release.acquire();
+            finished = true;
+        });
+        EXPECT_FALSE(SerialExecutor::waitUntilAllIdle(std::chrono::milliseconds(50)));
+        EXPECT_FALSE(finished);
+        release.release();
+        EXPECT_TRUE(SerialExecutor::waitUntilAllIdle(std::chrono::seconds(60)));
+        EXPECT_TRUE(finished);
+    }
+}
 
 } // namespace
 } // namespace orvane
