@@ -66,7 +66,8 @@ Item {
 
         objectName: "inspectorPicture"
         anchors.fill: parent
-        file: live.file
+        // Read once laid out, so that the size asked for is the size shown.
+        file: live.width > 0 ? live.file : ""
         pixels: live.pixels
         radius: live.radius
     }

@@ -74,7 +74,7 @@ protected:
     }
 
     // A preview box for a file value, in the window at this width (or in no window at all).
-    QQuickItem *box(const QVariantMap &file, std::optional<int> width)
+    QQuickItem *box(const QVariantMap &file, int width, bool inWindow = true)
     {
         delete made;
         QQmlComponent component(&engine);
@@ -83,9 +83,10 @@ protected:
         made = qobject_cast<QQuickItem *>(
             component.createWithInitialProperties({ { QStringLiteral("file"), file } }));
         EXPECT_TRUE(made) << component.errorString().toStdString();
-        if (made && width) {
-            made->setWidth(*width);
-            window.resize(*width, 400);
+        if (made)
+            made->setWidth(width);
+        if (made && inWindow) {
+            window.resize(width, 400);
             made->setParentItem(window.contentItem());
             window.show();
             EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
@@ -137,7 +138,7 @@ TEST_F(InspectorViewTest, TheBoxHoldsThePictureAPreviewOrTheThumbnail)
         { "/h/Pictures/Logo.SVG", "", "inspectorThumbnail" },
         { "/h/Downloads/page.html", "public.html", "inspectorThumbnail" },
         { "/h/Pictures/Photos Library.photoslibrary/originals/a.jpg", "public.jpeg", "inspectorThumbnail" },
-        { "/h/Downloads/blob.qqqq", "", "inspectorThumbnail" },
+        { "/h/Downloads/README", "", "inspectorThumbnail" }, // no type at all
     };
     for (const Case &c : cases) {
         const QString path = QString::fromUtf8(c.path);
@@ -170,16 +171,18 @@ TEST_F(InspectorViewTest, ThePictureIsReadOnceAtTheBoxWidthAndOnlyTheNewestIsSho
     const QString b = QStringLiteral("/h/Pictures/b.png");
     // Offscreen windows draw one pixel per point; outside any window two are assumed.
     struct Case {
-        std::optional<int> width;
+        int width;
+        bool inWindow;
         int pixels;
     };
-    const Case cases[] = { { 200, 320 }, { 500, 500 }, { 1500, 1024 }, { std::nullopt, 640 } };
+    const Case cases[]
+        = { { 200, true, 320 }, { 500, true, 500 }, { 1500, true, 1024 }, { 100, false, 640 } };
     for (const Case &c : cases) {
         const qsizetype before = pictures->asked().size();
-        QQuickItem *shown = box(fileValue(a, QStringLiteral("public.png")), c.width);
+        QQuickItem *shown = box(fileValue(a, QStringLiteral("public.png")), c.width, c.inWindow);
         ASSERT_TRUE(shown);
         ASSERT_TRUE(test::settle([&] { return pictures->asked().size() == before + 1; }));
-        EXPECT_EQ(pictures->asked().last().pixels, c.pixels) << c.width.value_or(-1);
+        EXPECT_EQ(pictures->asked().last().pixels, c.pixels) << c.width;
         EXPECT_EQ(pictures->asked().last().file, QUrl::fromLocalFile(a));
     }
 
