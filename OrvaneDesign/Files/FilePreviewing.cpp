@@ -114,9 +114,8 @@ void PreviewPictureItem::setFile(const QUrl &file)
     emit fileChanged();
     emit stateChanged();
     update();
-    // Made from QML, the size may be set after the file: the read waits for both.
     if (isComponentComplete())
-        read();
+        queueRead();
 }
 
 void PreviewPictureItem::setPixels(int pixels)
@@ -141,7 +140,23 @@ void PreviewPictureItem::setRadius(double radius)
 void PreviewPictureItem::componentComplete()
 {
     QQuickPaintedItem::componentComplete();
-    read();
+    queueRead();
+}
+
+void PreviewPictureItem::queueRead()
+{
+    // The file and the size often change in one pass of bindings, in no set order: the read waits for
+    // the pass to end, so it asks for the size that goes with the file.
+    if (m_readQueued)
+        return;
+    m_readQueued = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_readQueued = false;
+            read();
+        },
+        Qt::QueuedConnection);
 }
 
 void PreviewPictureItem::read()

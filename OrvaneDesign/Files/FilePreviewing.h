@@ -59,8 +59,8 @@ private:
 
 // The whole picture of a file, fitted into the item and centred (QML `PreviewPicture`): a picture's
 // pixels or a PDF's first page as the thumbnail helper makes them, at most `pixels` on the longer side
-// (the helper's largest size by default). The size is taken when a file is set: a later change of
-// `pixels` does not read the same file again.
+// (the helper's largest size by default). The size is taken when the file is read, just after it is set:
+// a later change of `pixels` does not read the same file again.
 class PreviewPictureItem : public QQuickPaintedItem {
     Q_OBJECT
     QML_NAMED_ELEMENT(PreviewPicture)
@@ -100,12 +100,14 @@ protected:
     void componentComplete() override;
 
 private:
+    void queueRead();
     void read();
     void setPicture(const QUrl &file, std::optional<QImage> picture);
 
     QUrl m_file;
     int m_pixels = largestPixels;
     double m_radius = 0;
+    bool m_readQueued = false;
     QString m_state = QStringLiteral("none");
     std::optional<QImage> m_picture;
     CancellationFlag m_cancel;
