@@ -186,10 +186,12 @@ TEST_F(InspectorViewTest, ThePictureIsReadOnceAtTheBoxWidthAndOnlyTheNewestIsSho
         EXPECT_EQ(pictures->asked().last().file, QUrl::fromLocalFile(a));
     }
 
+    const qsizetype before = pictures->asked().size();
     QQuickItem *shown = box(fileValue(a, QStringLiteral("public.png")), 300);
     ASSERT_TRUE(shown);
     auto *picture = shown->findChild<QQuickItem *>(QStringLiteral("inspectorPicture"));
     ASSERT_TRUE(picture);
+    ASSERT_TRUE(test::settle([&] { return pictures->asked().size() == before + 1; }));
     const qsizetype asked = pictures->asked().size();
     // The same file handed again (its details arrived) is not read again.
     shown->setProperty("file", fileValue(a, QStringLiteral("public.png")));
