@@ -24,6 +24,8 @@ packages=(
   libpoppler-qt6-dev libxcb1-dev libattr1-dev libzip-dev
   # a photo's EXIF facts and the facts of audio and video, read in the thumbnail helper
   libexiv2-dev libavformat-dev libavutil-dev
+  # the text in a picture, found in the thumbnail helper (English words)
+  libtesseract-dev tesseract-ocr-eng
   # the Wi-Fi transmit rate (nl80211); the desktop's settings and apps (GSettings, GDesktopAppInfo)
   libnl-genl-3-dev libglib2.0-dev
   # hands links and folders to the desktop's own apps

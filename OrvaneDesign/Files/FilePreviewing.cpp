@@ -9,8 +9,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPainter>
+#include <QPainterPath>
 #include <QPointer>
 #include <QStringDecoder>
+
+#include <algorithm>
 
 namespace orvane::design {
 
@@ -111,16 +114,64 @@ void PreviewPictureItem::setFile(const QUrl &file)
     emit fileChanged();
     emit stateChanged();
     update();
-    if (!file.isLocalFile())
+    if (isComponentComplete())
+        queueRead();
+}
+
+void PreviewPictureItem::setPixels(int pixels)
+{
+    pixels = std::clamp(pixels, 1, largestPixels);
+    if (pixels == m_pixels)
+        return;
+    m_pixels = pixels;
+    emit pixelsChanged();
+}
+
+void PreviewPictureItem::setRadius(double radius)
+{
+    radius = std::max(0.0, radius);
+    if (radius == m_radius)
+        return;
+    m_radius = radius;
+    emit radiusChanged();
+    update();
+}
+
+void PreviewPictureItem::componentComplete()
+{
+    QQuickPaintedItem::componentComplete();
+    queueRead();
+}
+
+void PreviewPictureItem::queueRead()
+{
+    // The file and the size often change in one pass of bindings, in no set order: the read waits for
+    // the pass to end, so it asks for the size that goes with the file.
+    if (m_readQueued)
+        return;
+    m_readQueued = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_readQueued = false;
+            read();
+        },
+        Qt::QueuedConnection);
+}
+
+void PreviewPictureItem::read()
+{
+    if (!m_file.isLocalFile())
         return;
     QPointer<PreviewPictureItem> self(this);
-    // The largest size the helper makes; the picture is fitted whole, never cropped.
-    ThumbnailCache::shared().maker()->make(file, 1024, false, m_cancel, [self, file](ThumbnailMade made) {
-        QMetaObject::invokeMethod(qApp, [self, file, image = std::move(made.image)] {
-            if (self)
-                self->setPicture(file, image);
+    // The picture is fitted whole, never cropped.
+    ThumbnailCache::shared().maker()->make(
+        m_file, m_pixels, false, m_cancel, [self, file = m_file](ThumbnailMade made) {
+            QMetaObject::invokeMethod(qApp, [self, file, image = std::move(made.image)] {
+                if (self)
+                    self->setPicture(file, image);
+            });
         });
-    });
 }
 
 void PreviewPictureItem::setPicture(const QUrl &file, std::optional<QImage> picture)
@@ -140,6 +191,12 @@ void PreviewPictureItem::paint(QPainter *painter)
     const QSizeF fitted = QSizeF(m_picture->size()).scaled(size(), Qt::KeepAspectRatio);
     const QRectF target(QPointF((width() - fitted.width()) / 2, (height() - fitted.height()) / 2), fitted);
     painter->setRenderHint(QPainter::SmoothPixmapTransform);
+    if (m_radius > 0) {
+        painter->setRenderHint(QPainter::Antialiasing);
+        QPainterPath bounds;
+        bounds.addRoundedRect(QRectF(0, 0, width(), height()), m_radius, m_radius);
+        painter->setClipPath(bounds);
+    }
     painter->drawImage(target, *m_picture);
 }
 

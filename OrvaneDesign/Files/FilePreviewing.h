@@ -58,11 +58,16 @@ private:
 };
 
 // The whole picture of a file, fitted into the item and centred (QML `PreviewPicture`): a picture's
-// pixels or a PDF's first page as the thumbnail helper makes them at its largest size.
+// pixels or a PDF's first page as the thumbnail helper makes them, at most `pixels` on the longer side
+// (the helper's largest size by default). The size is taken when the file is read, just after it is set:
+// a later change of `pixels` does not read the same file again.
 class PreviewPictureItem : public QQuickPaintedItem {
     Q_OBJECT
     QML_NAMED_ELEMENT(PreviewPicture)
     Q_PROPERTY(QUrl file READ file WRITE setFile NOTIFY fileChanged)
+    Q_PROPERTY(int pixels READ pixels WRITE setPixels NOTIFY pixelsChanged)
+    // The drawn picture is cut to the item's bounds rounded by this radius.
+    Q_PROPERTY(double radius READ radius WRITE setRadius NOTIFY radiusChanged)
     // "reading", "shown" or "none" (no picture could be made).
     Q_PROPERTY(QString state READ state NOTIFY stateChanged)
     Q_PROPERTY(QSize pictureSize READ pictureSize NOTIFY stateChanged)
@@ -71,8 +76,15 @@ public:
     explicit PreviewPictureItem(QQuickItem *parent = nullptr);
     ~PreviewPictureItem() override;
 
+    // The helper's largest picture.
+    static constexpr int largestPixels = 1024;
+
     QUrl file() const { return m_file; }
     void setFile(const QUrl &file);
+    int pixels() const { return m_pixels; }
+    void setPixels(int pixels);
+    double radius() const { return m_radius; }
+    void setRadius(double radius);
     QString state() const { return m_state; }
     QSize pictureSize() const { return m_picture ? m_picture->size() : QSize(); }
 
@@ -80,12 +92,22 @@ public:
 
 signals:
     void fileChanged();
+    void pixelsChanged();
+    void radiusChanged();
     void stateChanged();
 
+protected:
+    void componentComplete() override;
+
 private:
+    void queueRead();
+    void read();
     void setPicture(const QUrl &file, std::optional<QImage> picture);
 
     QUrl m_file;
+    int m_pixels = largestPixels;
+    double m_radius = 0;
+    bool m_readQueued = false;
     QString m_state = QStringLiteral("none");
     std::optional<QImage> m_picture;
     CancellationFlag m_cancel;

@@ -131,6 +131,9 @@ ThumbnailMaker::HelperRun ThumbnailMaker::runProgram(const Options &options, con
     QProcess helper;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    // One thread for the text recogniser's OpenMP runtime, which reads this when the helper starts: the
+    // helper runs beside the application under a processor-time limit.
+    environment.insert(QStringLiteral("OMP_THREAD_LIMIT"), QStringLiteral("1"));
     helper.setProcessEnvironment(environment);
     helper.start(options.helper, arguments);
     if (!helper.waitForStarted(5'000))

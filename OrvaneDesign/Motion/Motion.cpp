@@ -82,6 +82,7 @@ MotionTokens::MotionTokens(QObject *parent)
     , m_reduced(new MotionSpring(Motion::reduced, this))
     , m_givesWay(new MotionSpring(Motion::givesWay, this))
     , m_disclosure(new MotionSpring(Motion::disclosure, this))
+    , m_attachments(new MotionSpring(Motion::attachments, this))
 {
     m_layout->setObjectName(QStringLiteral("layout"));
     m_state->setObjectName(QStringLiteral("state"));
@@ -90,6 +91,7 @@ MotionTokens::MotionTokens(QObject *parent)
     m_reduced->setObjectName(QStringLiteral("reduced"));
     m_givesWay->setObjectName(QStringLiteral("givesWay"));
     m_disclosure->setObjectName(QStringLiteral("disclosure"));
+    m_attachments->setObjectName(QStringLiteral("attachments"));
 }
 
 MotionTokens &MotionTokens::shared()
@@ -134,7 +136,7 @@ QObject *MotionTokens::choose(QObject *spring) const
 MotionSpring *MotionTokens::named(const QString &name) const
 {
     for (MotionSpring *spring :
-         { m_layout, m_state, m_arrival, m_page, m_reduced, m_givesWay, m_disclosure }) {
+         { m_layout, m_state, m_arrival, m_page, m_reduced, m_givesWay, m_disclosure, m_attachments }) {
         if (spring->objectName() == name)
             return spring;
     }

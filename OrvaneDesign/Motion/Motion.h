@@ -31,6 +31,8 @@ struct Motion {
     static constexpr Spring givesWay { 0.2, 1.0 };
     // A disclosure opening or closing: its chevron's half turn.
     static constexpr Spring disclosure { 0.25, 1.0 };
+    // Files attached to a request or taken away from it.
+    static constexpr Spring attachments { 0.5, 0.85 };
     static constexpr double glideDuration = 0.75;
     static constexpr double reducedDuration = 0.2;
     static constexpr double givesWaySeconds = 0.2;
@@ -100,6 +102,7 @@ class MotionTokens : public QObject {
     Q_PROPERTY(MotionSpring *reduced READ reduced CONSTANT)
     Q_PROPERTY(MotionSpring *givesWay READ givesWay CONSTANT)
     Q_PROPERTY(MotionSpring *disclosure READ disclosure CONSTANT)
+    Q_PROPERTY(MotionSpring *attachments READ attachments CONSTANT)
     Q_PROPERTY(bool reduceMotion READ reduceMotion NOTIFY reduceMotionChanged)
     Q_PROPERTY(int glideDuration READ glideDuration NOTIFY reduceMotionChanged)
     Q_PROPERTY(double givesWayBlur READ givesWayBlur CONSTANT)
@@ -118,6 +121,7 @@ public:
     MotionSpring *reduced() const { return m_reduced; }
     MotionSpring *givesWay() const { return m_givesWay; }
     MotionSpring *disclosure() const { return m_disclosure; }
+    MotionSpring *attachments() const { return m_attachments; }
     bool reduceMotion() const { return m_reduceMotion; }
     void setReduceMotion(bool reduce);
     int glideDuration() const;
@@ -128,8 +132,8 @@ public:
     // (Typed as QObject so that QML hands any spring object over unchanged.)
     Q_INVOKABLE QObject *choose(QObject *spring) const;
     // The duration (milliseconds) and easing of a spring by its name ("layout", "state", "arrival",
-    // "page", "reduced", "givesWay", "disclosure"), swapped for `reduced` when `reduce` is true. QML passes
-    // Motion.reduceMotion so that its bindings follow the setting.
+    // "page", "reduced", "givesWay", "disclosure", "attachments"), swapped for `reduced` when `reduce` is
+    // true. QML passes Motion.reduceMotion so that its bindings follow the setting.
     Q_INVOKABLE int durationOf(const QString &name, bool reduce) const;
     Q_INVOKABLE QEasingCurve easingOf(const QString &name, bool reduce) const;
     MotionSpring *named(const QString &name) const;
@@ -148,6 +152,7 @@ private:
     MotionSpring *m_reduced;
     MotionSpring *m_givesWay;
     MotionSpring *m_disclosure;
+    MotionSpring *m_attachments;
     bool m_reduceMotion = false;
 };
 

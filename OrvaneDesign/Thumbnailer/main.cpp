@@ -9,11 +9,15 @@
 //   orvane-thumbnailer --size 256 [--cache DIR] PATH
 //   orvane-thumbnailer --size 256 -          (picture bytes on standard input)
 //   orvane-thumbnailer --facts picture,media PATH
+//   orvane-thumbnailer --text PATH
 //
 // Exit status 0 with the PNG on standard output; 2 when the file has no picture; 1 on a usage error.
 // With --facts, the file's picture facts (EXIF and TIFF) and media facts (duration, size, tags, cover
 // art) as one JSON object on standard output, {"picture": {...}, "media": {...}}, each asked kind present.
+// With --text, the words Tesseract finds in a picture, decoded upright at most 2048 pixels a side, as
+// {"words": [...]}; exit status 2 when the file is no picture that can be decoded.
 #include "OrvaneDesign/Thumbnailer/FactsReading.h"
+#include "OrvaneDesign/Thumbnailer/TextReading.h"
 #include "Platform/ContentTypes.h"
 #include "Platform/ThumbnailCachePaths.h"
 
@@ -196,6 +200,24 @@ int writeFacts(const QString &path, const QStringList &kinds)
     return output.write(json) == json.size() ? 0 : 2;
 }
 
+// The words in the picture of a file, written to standard output.
+int writeText(const QString &path)
+{
+    constexpr int textSide = 2048;
+    QImageReader reader(path);
+    const QImage picture = readPicture(reader, textSide);
+    if (picture.isNull())
+        return 2;
+    const QJsonObject words = orvane::design::helperText::recognisedWords(picture);
+    if (words.isEmpty())
+        return 2;
+    QFile output;
+    if (!output.open(stdout, QIODevice::WriteOnly))
+        return 2;
+    const QByteArray json = QJsonDocument(words).toJson(QJsonDocument::Compact);
+    return output.write(json) == json.size() ? 0 : 2;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -208,10 +230,13 @@ int main(int argc, char **argv)
     QString cacheRoot;
     QString path;
     std::optional<QStringList> factKinds;
+    bool readsText = false;
     for (qsizetype at = 0; at < arguments.size(); ++at) {
         const QString &argument = arguments.at(at);
         if (argument == QLatin1String("--facts") && at + 1 < arguments.size())
             factKinds = arguments.at(++at).split(u',', Qt::SkipEmptyParts);
+        else if (argument == QLatin1String("--text"))
+            readsText = true;
         else if (argument == QLatin1String("--size") && at + 1 < arguments.size())
             side = arguments.at(++at).toInt();
         else if (argument == QLatin1String("--cache") && at + 1 < arguments.size())
@@ -221,6 +246,8 @@ int main(int argc, char **argv)
     }
     if (factKinds && !path.isEmpty() && path != QLatin1String("-"))
         return writeFacts(path, *factKinds);
+    if (readsText)
+        return path.isEmpty() || path == QLatin1String("-") ? 1 : writeText(path);
     if (side < 1 || side > 1024 || path.isEmpty())
         return 1;
 

@@ -10,6 +10,8 @@ Item {
     id: content
 
     property url file
+    // Off: a sound or a film waits for the user to start it.
+    property bool autostarts: true
     readonly property string kind: FileBlocks.previewKind(content.file)
 
     Loader {
@@ -106,7 +108,10 @@ Item {
 
                 file: content.file
                 videoOutput: video
-                Component.onCompleted: player.play()
+                Component.onCompleted: {
+                    if (content.autostarts)
+                        player.play()
+                }
             }
 
             VideoOutput {

@@ -1,6 +1,7 @@
 #include "OrvaneHomeUI/Browser/FileBrowserState.h"
 
 #include "OrvaneDesign/Files/FileMenuModel.h"
+#include "OrvaneDesign/Files/FilePreviewing.h"
 #include "OrvaneDesign/Files/FileViews.h"
 #include "OrvaneDesign/Flight/TrashFlight.h"
 #include "OrvaneHomeUI/Browser/FileInteractions.h"
@@ -389,6 +390,11 @@ QList<QUrl> FileBrowserState::targetUrls(const QString &path) const
     for (const QString &target : targets(path))
         files.append(QUrl::fromLocalFile(target));
     return files;
+}
+
+QString FileBrowserState::dragText(const QString &path) const
+{
+    return design::uriListText(targetUrls(path));
 }
 
 bool FileBrowserState::canChange(const QString &path) const

@@ -94,6 +94,8 @@ public:
     // The paths an action on this file applies to: every chosen file when it is chosen, else itself.
     Q_INVOKABLE QStringList targets(const QString &path) const;
     Q_INVOKABLE QList<QUrl> targetUrls(const QString &path) const;
+    // What a drag of this file carries out to other applications: its targets as "text/uri-list".
+    Q_INVOKABLE QString dragText(const QString &path) const;
     Q_INVOKABLE bool canChange(const QString &path) const;
     // What a view draws of a listed file (empty when it is not listed).
     Q_INVOKABLE QVariantMap valuesOf(const QString &path) const;

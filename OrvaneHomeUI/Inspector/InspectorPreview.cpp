@@ -1,5 +1,6 @@
 #include "OrvaneHomeUI/Inspector/InspectorPreview.h"
 
+#include "OrvaneDesign/Chrome/OffScreenCapture.h"
 #include "OrvaneSpec/Tools/AppLibraries.h"
 #include "Platform/ContentTypes.h"
 
@@ -64,6 +65,8 @@ int InspectorPreview::displayPixels(double widthPoints, std::optional<double> sc
 
 QString InspectorPreview::kind(const QString &path, const QString &contentType)
 {
+    if (design::OffScreenCapture::isActive())
+        return QStringLiteral("thumbnail");
     switch (previewKind(path, contentType)) {
     case InspectorPreview::Kind::picture:
         return QStringLiteral("picture");
@@ -73,6 +76,11 @@ QString InspectorPreview::kind(const QString &path, const QString &contentType)
         break;
     }
     return QStringLiteral("thumbnail");
+}
+
+QUrl InspectorPreview::address(const QString &path)
+{
+    return path.isEmpty() ? QUrl() : QUrl::fromLocalFile(path);
 }
 
 int InspectorPreview::pixelsFor(double widthPoints, double scale)

@@ -6,6 +6,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QUrl>
 #include <QtQmlIntegration>
 
 #include <optional>
@@ -33,8 +34,11 @@ public:
     // (2 when not on a screen), between 256 and 2048 pixels.
     static int displayPixels(double widthPoints, std::optional<double> scale);
 
-    // "picture", "preview" or "thumbnail", for the view.
+    // "picture", "preview" or "thumbnail", for the view; always the thumbnail while views are drawn
+    // off screen into a picture.
     Q_INVOKABLE static QString kind(const QString &path, const QString &contentType);
+    // The file address of a path; empty for no path.
+    Q_INVOKABLE static QUrl address(const QString &path);
     Q_INVOKABLE static int pixelsFor(double widthPoints, double scale);
 };
 

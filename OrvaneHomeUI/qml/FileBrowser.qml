@@ -229,6 +229,27 @@ FocusScope {
                 onDoubleTapped: browserState.activate(cell.path)
             }
 
+            // A drag carries the file, or every chosen file when it is among them, out to other
+            // applications as file addresses; the cell itself stays in place.
+            Item {
+                id: carried
+
+                Drag.dragType: Drag.Automatic
+                Drag.supportedActions: Qt.CopyAction
+            }
+
+            DragHandler {
+                id: dragging
+
+                target: null
+                acceptedButtons: Qt.LeftButton
+                onActiveChanged: {
+                    if (dragging.active)
+                        carried.Drag.mimeData = { "text/uri-list": browserState.dragText(cell.path) };
+                    carried.Drag.active = dragging.active;
+                }
+            }
+
             TapHandler {
                 acceptedButtons: Qt.RightButton
                 onTapped: {

@@ -61,35 +61,22 @@ Item {
             width: column.width - 32
             spacing: 18
 
-            Item {
+            InspectorPreviewBox {
                 objectName: "inspectorPreview"
+                visible: column.model.count === 1
                 width: parent.width
-                height: Math.min(220, width * 0.72)
+                file: column.model.count === 1 ? column.model.pictures[0] : ({})
+            }
 
-                InsetSurface {
-                    anchors.fill: parent
-                    radius: CornerRadius.card
-                }
-
-                FileThumbnail {
-                    visible: column.model.count === 1
-                    anchors.centerIn: parent
-                    readonly property real side: Math.min(parent.width, parent.height) - 24
-                    readonly property var values: column.model.pictures.length > 0 ? column.model.pictures[0] : ({})
-                    width: side
-                    height: side
-                    size: side
-                    path: values.path || ""
-                    modified: values.modified || ""
-                    contentType: values.contentType || ""
-                    style: "fill"
-                }
+            Item {
+                visible: column.model.count > 1
+                width: parent.width
+                height: 150
 
                 ThumbnailStack {
-                    visible: column.model.count > 1
                     anchors.centerIn: parent
                     items: column.model.pictures
-                    size: Math.min(parent.width, parent.height) * 0.55
+                    size: 96
                     limit: 3
                 }
             }

@@ -10,6 +10,7 @@
 #include <QQuickWindow>
 #include <QTest>
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace orvane::design {
@@ -299,6 +300,26 @@ PromptBar {
     EXPECT_EQ(edited,
               (QStringList { "file:///home/me/a.pdf", "file:///home/me/c.png", "file:///home/me/d.key",
                              "file:///home/me/e.zip" }));
+
+    // Another list: the chips follow it, one arriving, one leaving and one moving, and end in its order
+    // once the leaving chip has faded.
+    bar->setProperty("attachments", QStringList { "file:///home/me/c.png", "file:///home/me/a.pdf" });
+    const auto chipNames = [bar] {
+        QList<QQuickItem *> found = drawnNamed(bar, QStringLiteral("attachmentChip"));
+        std::sort(found.begin(), found.end(), [](QQuickItem *left, QQuickItem *right) {
+            return left->mapToScene({}).x() < right->mapToScene({}).x();
+        });
+        QStringList names;
+        for (QQuickItem *chip : found)
+            names.append(chip->property("fileName").toString());
+        return names;
+    };
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            return chipNames() == QStringList { "c.png", "a.pdf" };
+        },
+        10'000))
+        << chipNames().join(u' ').toStdString();
 
     // Two files: no menu. No attachments at all: no chips.
     bar->setProperty("attachments", QStringList { "file:///home/me/a.pdf", "file:///home/me/b.txt" });

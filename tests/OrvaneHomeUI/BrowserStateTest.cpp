@@ -158,6 +158,12 @@ TEST(BrowserStateTest, ClicksTakeShiftOverControl)
     EXPECT_EQ(browser.state.targets(QStringLiteral("/h/Desktop/3.jpg")).size(), 3);
     EXPECT_EQ(browser.state.targets(QStringLiteral("/h/Desktop/0.jpg")),
               QStringList { QStringLiteral("/h/Desktop/0.jpg") });
+    // A drag carries the same files out as addresses other applications read.
+    EXPECT_EQ(
+        browser.state.dragText(QStringLiteral("/h/Desktop/4.jpg")),
+        QStringLiteral("file:///h/Desktop/1.jpg\r\nfile:///h/Desktop/3.jpg\r\nfile:///h/Desktop/4.jpg\r\n"));
+    EXPECT_EQ(browser.state.dragText(QStringLiteral("/h/Desktop/0.jpg")),
+              QStringLiteral("file:///h/Desktop/0.jpg\r\n"));
 }
 
 TEST(BrowserStateTest, DoubleClicksBrowsePlayOrPreview)

@@ -220,6 +220,12 @@ std::unique_ptr<HomeWindowShot> HomeWindowShot::show(const QString &sandbox, QSi
                 || !parts.shell->inspector()->isReading();
         },
         30000);
+    // A picture in the inspector is decoded, and its words found, in the thumbnail helper.
+    const auto stillReading = [&parts](const char *name) {
+        const QObject *found = parts.window.contentItem()->findChild<QObject *>(QLatin1String(name));
+        return found && found->property("state").toString() == QStringLiteral("reading");
+    };
+    waitUntil([&] { return !stillReading("inspectorPicture") && !stillReading("pictureText"); }, 60000);
     return shot;
 }
 

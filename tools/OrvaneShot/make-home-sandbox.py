@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Makes a sandbox home folder with real files for pictures of the Home page: documents, pictures (one a
-real photo with its camera's EXIF facts), screenshots, videos, music, archives, downloads from a few
+real photo with its camera's EXIF facts, one a sign with words on it), screenshots, videos, music, archives, downloads from a few
 places (with their origin attributes), duplicates, old installers and old screenshots, a recently-used list for the recent files, and a saved
 storage overview with rebuildable caches. Usage: make-home-sandbox.py FOLDER (made empty first).
 Run orvane-shot with XDG_DATA_HOME=FOLDER/.local/share so that the recent files are found."""
@@ -13,6 +13,7 @@ import time
 from datetime import datetime, timezone
 
 from sandbox_photo import photo_jpeg
+from sandbox_sign import sign_png
 
 DAY = 86400
 REFERENCE = datetime(2001, 1, 1, tzinfo=timezone.utc).timestamp()
@@ -49,6 +50,8 @@ def main(root):
         write(j("Pictures", f"Holiday {i:02}.jpg"), (3 + i) * mb // 2, 20)
     # A real photo with its camera's EXIF facts, for the inspector.
     write(j("Pictures", "Sunset at the lake.jpg"), 0, 5, content=photo_jpeg())
+    # A sign with words on it, which the inspector lets the user select.
+    write(j("Pictures", "Bakery sign.png"), 0, 4, content=sign_png())
     for i, age in enumerate([2, 45, 60, 90, 120]):
         write(j("Desktop", f"Screenshot 2024-0{i + 1}-1{i} at 10.2{i}.{i}4.png"), 600_000 + i * 50_000, age)
     write(j("Movies", "Birthday.mp4"), 250 * mb, 400)
