@@ -9,12 +9,11 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 git -C "$root" ls-files -z '*.cpp' '*.h' | (cd "$root" && xargs -0 clang-format --dry-run --Werror)
 build="$root/build-tests"
 jobs="$(nproc)"
-# Line tables only: enough for sanitizer reports, and much lighter to compile and link. The QML is left
-# to the engine rather than compiled to C++ (the QML lint below still reads every file). Undefined
+# Line tables only: enough for sanitizer reports, and much lighter to compile and link. Undefined
 # behaviour traps (ASan's handle_sigill prints where), which keeps a 2-core run well inside its time.
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g1" \
       -DORVANE_WERROR=ON -DORVANE_SANITIZE=ON -DORVANE_UBSAN_TRAP=ON \
-      -DORVANE_BUILD_TESTS=ON -DORVANE_BUILD_BENCH=ON -DORVANE_QML_CACHEGEN=OFF >/dev/null
+      -DORVANE_BUILD_TESTS=ON -DORVANE_BUILD_BENCH=ON >/dev/null
 cmake --build "$build" -j "$jobs"
 # The QML modules pass qmllint (Qt's own lint targets, with each module's import paths and resources).
 cmake --build "$build" --target all_qmllint
