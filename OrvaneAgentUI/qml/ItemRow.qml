@@ -31,13 +31,12 @@ Item {
         fallbackSymbol: row.state.groupSymbol(row.group)
     }
 
-    // Made only without an app icon (a 0/1 repeater, since this Qt's Loader cannot make a bound
-    // component).
-    Repeater {
-        model: row.appIcon.length === 0 && row.look !== null && row.item.pid !== undefined ? 1 : 0
-
-        ProcessIconView {
-            look: row.look as ProcessLook
+    Loader {
+        width: 26
+        height: 26
+        active: row.appIcon.length === 0 && row.look !== null && row.item.pid !== undefined
+        sourceComponent: ProcessIconView {
+            look: row.look
             pid: row.item.pid
             name: row.item.processName
             app: row.item.app

@@ -147,20 +147,16 @@ Item {
                     }
                 }
 
-                // The name with its icon when there is a look, else the plain name. (A 0/1 repeater:
-                // this Qt's Loader cannot make a bound component.)
-                Item {
+                Loader {
                     width: parent.width - 14
-                    height: 20
                     anchors.verticalCenter: parent.verticalCenter
+                    sourceComponent: table.look ? iconCell : plainName
 
-                    Repeater {
-                        model: table.look ? 1 : 0
+                    Component {
+                        id: iconCell
 
                         NameCell {
-                            width: parent.width
-                            anchors.verticalCenter: parent.verticalCenter
-                            look: table.look as ProcessLook
+                            look: table.look
                             pid: cell.pid
                             name: cell.display
                             app: cell.app
@@ -169,16 +165,17 @@ Item {
                         }
                     }
 
-                    Text {
-                        visible: !table.look
-                        width: parent.width
-                        anchors.verticalCenter: parent.verticalCenter
-                        text: cell.shownName + (cell.hasChildren ? "  (" + cell.childCount + ")" : "")
-                        textFormat: Text.PlainText
-                        elide: Text.ElideMiddle
-                        font.family: Appearance.fontFamily
-                        font.pixelSize: TextStyle.body
-                        color: Appearance.text
+                    Component {
+                        id: plainName
+
+                        Text {
+                            text: cell.shownName + (cell.hasChildren ? "  (" + cell.childCount + ")" : "")
+                            textFormat: Text.PlainText
+                            elide: Text.ElideMiddle
+                            font.family: Appearance.fontFamily
+                            font.pixelSize: TextStyle.body
+                            color: Appearance.text
+                        }
                     }
                 }
             }
