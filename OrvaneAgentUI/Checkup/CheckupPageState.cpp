@@ -199,14 +199,9 @@ QString CheckupPageState::quitRefusal(const QString &group, int index) const
 QString CheckupPageState::itemIcon(const QString &group, int index) const
 {
     const UsageItem *item = checkupPageItem(m_model, group, index);
-    if (!item || item->group != UsageGroup::agents || !item->main.path)
+    if (!item || !item->main.path)
         return QString();
-    return programApp(*item->main.path);
-}
-
-QString CheckupPageState::programApp(const QString &program) const
-{
-    const std::optional<platform::DesktopApp> app = m_apps.index().owning(program);
+    const std::optional<platform::DesktopApp> app = m_apps.index().owning(*item->main.path);
     return app ? app->id : QString();
 }
 

@@ -44,7 +44,6 @@ Item {
         height: panel.height - y
         visible: !panel.showsAll
         state: panel.pageState
-        look: panel.look
     }
 
     Item {
@@ -172,8 +171,7 @@ Item {
             height: parent.height - y
             visible: panel.onAgents
             model: panel.model
-            pageState: panel.pageState
-            look: panel.look
+            state: panel.state
         }
 
         TotalsCard {
