@@ -37,10 +37,12 @@ struct OwnProcessorMeterState {
     bool started = false;
 };
 
+// Never destroyed: the sampling thread outlives main() and may take a sample while the process's static
+// objects are being torn down at exit, so the state it writes must outlive them too.
 Mutex<OwnProcessorMeterState> &ownProcessorMeterState()
 {
-    static Mutex<OwnProcessorMeterState> state;
-    return state;
+    static auto *const state = new Mutex<OwnProcessorMeterState>;
+    return *state;
 }
 
 } // namespace

@@ -58,6 +58,7 @@ QuonDelegate::QuonDelegate(QObject *parent)
 // The menu bar item and the shortcut use the root model: they go before it.
 QuonDelegate::~QuonDelegate()
 {
+    m_startupWork.waitForFinished();
     m_hotKey.reset();
     m_hotKeys.reset();
     delete m_menuBarItem.data();
@@ -113,6 +114,7 @@ QCoro::Task<> QuonDelegate::finishStartup()
     const live::OrvaneQuon::Options options = live::OrvaneQuon::Options::forSandbox(sandbox);
     QFuture<Expected<live::OrvaneQuon, live::OrvaneQuon::Failure>> making
         = offload(Quality::userInitiated, [options] { return live::OrvaneQuon::make(options); });
+    m_startupWork = QFuture<void>(making);
     const QPointer<QuonDelegate> self(this);
     Expected<live::OrvaneQuon, live::OrvaneQuon::Failure> made = co_await making;
     if (!self)
@@ -124,6 +126,7 @@ QCoro::Task<> QuonDelegate::finishStartup()
     live::OrvaneQuon quon = std::move(*made);
     QFuture<homeui::HomeModel::Options> reading
         = offload(Quality::userInitiated, [quon] { return QuonProduct::homeOptions(quon); });
+    m_startupWork = QFuture<void>(reading);
     homeui::HomeModel::Options homeOptions = co_await reading;
     if (!self)
         co_return;

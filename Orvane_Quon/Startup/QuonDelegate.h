@@ -8,6 +8,7 @@
 #include "Orvane_Quon/Startup/QuonLaunch.h"
 
 #include <QCoroTask>
+#include <QFuture>
 #include <QObject>
 #include <QPointer>
 #include <QQuickWindow>
@@ -84,6 +85,9 @@ private:
 
     QuonState m_state;
     std::unique_ptr<QuonProduct> m_product;
+    // The start-up's work on a worker (making the services, reading the home's first figures), waited
+    // for when the application goes before it is done: the process must not end under it.
+    QFuture<void> m_startupWork;
     QuonMenu *m_menu = nullptr;
     bool m_holdsStartup = false;
 
