@@ -5,7 +5,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QStandardPaths>
 
 namespace orvane::quon {
 
@@ -50,29 +49,6 @@ QString PinnedFolders::normalised(const QString &path)
     if (path.size() >= 2 && path.endsWith(u'/'))
         return path.chopped(1);
     return path;
-}
-
-QStringList PinnedFolders::standardFolders(const QString &home, bool isRealHome)
-{
-    QStringList folders;
-    const auto add = [&folders](const QString &folder) {
-        if (!folder.isEmpty() && QFileInfo(folder).isDir() && !folders.contains(folder))
-            folders.append(folder);
-    };
-    const QDir root(home);
-    for (const char *name : { "Desktop", "Documents", "Downloads", "Pictures", "Movies", "Music" })
-        add(root.filePath(QString::fromLatin1(name)));
-    if (isRealHome) {
-        for (const auto location : { QStandardPaths::DesktopLocation, QStandardPaths::DocumentsLocation,
-                                     QStandardPaths::DownloadLocation, QStandardPaths::PicturesLocation,
-                                     QStandardPaths::MoviesLocation, QStandardPaths::MusicLocation }) {
-            const QString folder = QStandardPaths::writableLocation(location);
-            // A user folder set to the home folder itself is no standard folder.
-            if (normalised(folder) != normalised(home))
-                add(folder);
-        }
-    }
-    return folders;
 }
 
 bool PinnedFolders::setPaths(const QStringList &paths)

@@ -36,9 +36,6 @@ public:
     // The resolved absolute path when the path exists on disk, else the path without one trailing "/"
     // (when it has at least two characters), else the path unchanged.
     static QString normalised(const QString &path);
-    // The standard folders of a home folder that exist: Desktop, Documents, Downloads, Pictures,
-    // Movies and Music. For the real home folder, the XDG user folders stand for them.
-    static QStringList standardFolders(const QString &home, bool isRealHome);
 
 signals:
     void pathsChanged();

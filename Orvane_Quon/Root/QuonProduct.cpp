@@ -79,7 +79,7 @@ QStringList QuonProduct::standardFolders(const QString &home)
     QStringList folders;
     for (const char *name : { "Desktop", "Documents", "Downloads", "Pictures", "Movies", "Music" }) {
         const QString folder = home + u'/' + QString::fromLatin1(name);
-        if (QFileInfo::exists(folder))
+        if (QFileInfo(folder).isDir())
             folders.append(folder);
     }
     return folders;

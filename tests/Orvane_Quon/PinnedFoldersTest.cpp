@@ -1,6 +1,7 @@
 // Which folders may be pinned, how paths are normalised, and what the store keeps.
 #include "Orvane_Quon/Root/PinnedFolders.h"
 
+#include "Orvane_Quon/Root/QuonProduct.h"
 #include "Orvane_Quon/Settings/FileSettingsStore.h"
 #include "tests/Support/HomeBuilder.h"
 
@@ -140,9 +141,9 @@ TEST(PinnedFoldersNormalisingTest, ResolvesExistingPathsAndTrimsOneSlash)
 TEST(PinnedFoldersStandardTest, ListsTheStandardFoldersThatExist)
 {
     testing::HomeBuilder home;
-    home.folder("Desktop").folder("Music").folder("Other");
+    home.folder("Desktop").folder("Music").folder("Other").file("Documents", 12);
     ASSERT_TRUE(home.ok());
-    EXPECT_EQ(PinnedFolders::standardFolders(home.root(), false),
+    EXPECT_EQ(QuonProduct::standardFolders(home.root()),
               (QStringList { home.path("Desktop"), home.path("Music") }));
 }
 
