@@ -25,7 +25,8 @@ Item {
     CleanUpCardView {
         objectName: "listCard"
         anchors.fill: parent
-        visible: cell.modelData.cell !== "rebuildable"
+        // Only a list's own card: the placeholder's veil is see-through glass.
+        visible: cell.modelData.cell === "list"
         cleanUp: cell.modelData.card || ({ list: "forgottenDownloads", count: 0, bytes: 0, samples: [],
                                            detail: "", isPartial: false })
         enabled: !cell.placeholder

@@ -276,6 +276,14 @@ TEST_F(HomePageTest, CardsLeadToTheirDestinations)
         EXPECT_FALSE(card->isEnabled()) << "placeholders before the first summary";
         EXPECT_FALSE(card->property("showsShare").toBool());
     }
+    // A clean-up placeholder shows no card under its veil: no list's title or "0 bytes" shows through.
+    for (const char *cell : { "cleanup.placeholder 0", "cleanup.placeholder 1" }) {
+        QQuickItem *placeholder = drawn(page, QLatin1String(cell));
+        ASSERT_TRUE(placeholder) << cell;
+        QQuickItem *beneath = drawn(placeholder, QStringLiteral("listCard"));
+        ASSERT_TRUE(beneath);
+        EXPECT_FALSE(beneath->isVisible()) << cell;
+    }
 
     LibrarySummary summary;
     summary.totalBytes = 100;
