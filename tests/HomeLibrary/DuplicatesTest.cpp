@@ -19,7 +19,7 @@ using orvane::testing::HomeBuilder;
 
 namespace {
 
-const auto later = std::chrono::steady_clock::now() + std::chrono::hours(1);
+const auto duplicatesDeadline = std::chrono::steady_clock::now() + std::chrono::hours(1);
 
 QByteArray noise(qsizetype size, quint32 seed)
 {
@@ -33,7 +33,7 @@ QList<Facts> candidates(const HomeBuilder &home)
 {
     QList<Facts> list;
     const LibraryScope scope(home.root(), QStringList {});
-    DiskWalk(scope, 300'000, later).run(home.root(), [&](Facts &&f) {
+    DiskWalk(scope, 300'000, duplicatesDeadline).run(home.root(), [&](Facts &&f) {
         if (duplicateCandidateRule().matches(f))
             list.append(std::move(f));
     });
@@ -84,7 +84,7 @@ TEST(Duplicates, findsCopiesKeepsTheRightOneAndLeavesOutWhatFreesNothing)
     const QString cacheFile = home.path("support/Library/fingerprints.json");
     Duplicates duplicates(cacheFile);
     const QList<Facts> given = candidates(home);
-    const DuplicateScan scan = duplicates.scan(given, home.path("Downloads"), later);
+    const DuplicateScan scan = duplicates.scan(given, home.path("Downloads"), duplicatesDeadline);
     EXPECT_TRUE(scan.isComplete);
     EXPECT_EQ(scan.candidates, given.size());
     // Larger reclaimable bytes first; the copy in Downloads is never the one kept; the third copy of
@@ -100,13 +100,14 @@ TEST(Duplicates, findsCopiesKeepsTheRightOneAndLeavesOutWhatFreesNothing)
 
     // Hashing on one thread or many finds the same groups in the same order.
     for (int threads : { 1, 3 })
-        EXPECT_EQ(Duplicates(std::nullopt, threads).scan(given, home.path("Downloads"), later).groups,
-                  scan.groups)
+        EXPECT_EQ(
+            Duplicates(std::nullopt, threads).scan(given, home.path("Downloads"), duplicatesDeadline).groups,
+            scan.groups)
             << threads;
 
     // A second search reads nothing and finds the same groups.
     Duplicates again(cacheFile);
-    const DuplicateScan second = again.scan(given, home.path("Downloads"), later);
+    const DuplicateScan second = again.scan(given, home.path("Downloads"), duplicatesDeadline);
     EXPECT_EQ(second.bytesRead, 0u);
     EXPECT_EQ(second.groups, scan.groups);
 }
@@ -141,7 +142,8 @@ TEST(Duplicates, deadlineChangedFilesAndClones)
         ASSERT_TRUE(record);
         EXPECT_TRUE(record->sharesAllBlocks);
         QFile::remove(home.path("Documents/b.bin"));
-        EXPECT_TRUE(duplicates.scan(candidates(home), home.path("Downloads"), later).groups.isEmpty());
+        EXPECT_TRUE(
+            duplicates.scan(candidates(home), home.path("Downloads"), duplicatesDeadline).groups.isEmpty());
     } else {
         QFile::remove(home.path("Documents/c.bin"));
         EXPECT_FALSE(readRecord(home.path("Documents/a.bin"))->sharesAllBlocks);
@@ -166,10 +168,11 @@ TEST(Duplicates, aDeadlineLeavesTheLargestSetsFinishedAndNoSetHalfHashed)
     ASSERT_EQ(given.size(), 1003);
 
     // The second whole search is timed: the first also pays for starting threads and warming caches.
-    Duplicates(std::nullopt, 2).scan(given, home.path("Downloads"), later);
+    Duplicates(std::nullopt, 2).scan(given, home.path("Downloads"), duplicatesDeadline);
     QElapsedTimer timer;
     timer.start();
-    const DuplicateScan whole = Duplicates(std::nullopt, 2).scan(given, home.path("Downloads"), later);
+    const DuplicateScan whole
+        = Duplicates(std::nullopt, 2).scan(given, home.path("Downloads"), duplicatesDeadline);
     const qint64 took = timer.nsecsElapsed();
     ASSERT_TRUE(whole.isComplete);
     ASSERT_EQ(whole.groups.size(), 1);
@@ -213,12 +216,12 @@ TEST(ContentHashing, piecesIdentityAndChanges)
     const QByteArray expected = QCryptographicHash::hash(
         QByteArray(exact.mid(0, 16'384) + exact.mid(17'408, 16'384) + exact.mid(34'816, 16'384)),
         QCryptographicHash::Sha256);
-    EXPECT_EQ(hashContents(*record, HashMode::sample, later, read), expected);
+    EXPECT_EQ(hashContents(*record, HashMode::sample, duplicatesDeadline, read), expected);
     EXPECT_EQ(read, 3u * 16'384);
 
     read = 0;
     const std::optional<Record> bigRecord = readRecord(home.path("big.bin"));
-    EXPECT_EQ(hashContents(*bigRecord, HashMode::full, later, read),
+    EXPECT_EQ(hashContents(*bigRecord, HashMode::full, duplicatesDeadline, read),
               QCryptographicHash::hash(big, QCryptographicHash::Sha256));
     EXPECT_EQ(read, big.size());
 
@@ -227,7 +230,7 @@ TEST(ContentHashing, piecesIdentityAndChanges)
 
     const std::optional<Record> before = readRecord(home.path("grows.bin"));
     home.file("grows.bin", QByteArray(exact + "more"));
-    EXPECT_FALSE(hashContents(*before, HashMode::full, later, read));
+    EXPECT_FALSE(hashContents(*before, HashMode::full, duplicatesDeadline, read));
     EXPECT_EQ(hexString(QByteArray::fromHex("00ab0f")), "00ab0f");
 
     // The deadline is looked at before every 64th mebibyte of a whole-file hash, never in a sample.
@@ -251,7 +254,7 @@ TEST(FingerprintCache, roundTripPruningAndBadFiles)
     const QString cacheFile = home.path("support/Library/fingerprints.json");
     {
         Duplicates duplicates(cacheFile);
-        duplicates.scan(candidates(home), home.path("Downloads"), later);
+        duplicates.scan(candidates(home), home.path("Downloads"), duplicatesDeadline);
     }
     QFile file(cacheFile);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
@@ -267,7 +270,7 @@ TEST(FingerprintCache, roundTripPruningAndBadFiles)
     // A file that is gone is dropped from the cache when it is saved.
     QFile::remove(home.path("gone.bin"));
     Duplicates later2(cacheFile);
-    later2.scan({}, home.path("Downloads"), later);
+    later2.scan({}, home.path("Downloads"), duplicatesDeadline);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const std::optional<QHash<QString, Fingerprint>> pruned = decodeFingerprints(file.readAll());
     ASSERT_TRUE(pruned);
@@ -292,7 +295,7 @@ TEST(Duplicates, storeHashKeepsTheOtherKindOnlyForTheSameFile)
     duplicates.storeHash(record, HashMode::full, "f");
     EXPECT_EQ(duplicates.cachedFingerprint("/x"),
               (Fingerprint { 10, 5, 7, QByteArray("s"), QByteArray("f") }));
-    record.modified = 6; // one nanosecond later: another file as far as the cache goes
+    record.modified = 6; // one nanosecond duplicatesDeadline: another file as far as the cache goes
     duplicates.storeHash(record, HashMode::sample, "t");
     EXPECT_EQ(duplicates.cachedFingerprint("/x"), (Fingerprint { 10, 6, 7, QByteArray("t"), std::nullopt }));
 }

@@ -30,7 +30,7 @@ AddressPolicy loopbackOnly()
     return [](const IpAddress &address) { return address == IpAddress::v4(0x7F000001); };
 }
 
-constexpr TransferLimits limits { 1000, std::chrono::seconds(10) };
+constexpr TransferLimits transferLimits { 1000, std::chrono::seconds(10) };
 
 class CurlTransportTest : public ::testing::Test {
 protected:
@@ -55,7 +55,7 @@ protected:
     }
 
     TransferOutcome run(CurlTransport &transport, TransferRequest request,
-                        AddressPolicy policy = loopbackOnly(), TransferLimits hopLimits = limits,
+                        AddressPolicy policy = loopbackOnly(), TransferLimits hopLimits = transferLimits,
                         CancellationFlag cancel = CancellationFlag::never())
     {
         return QCoro::waitFor(
@@ -239,7 +239,7 @@ TEST_F(CurlTransportTest, EndsAStalledHopWhenCancelledOrOutOfTime)
         std::this_thread::sleep_for(std::chrono::milliseconds(200));
         cancel.cancel();
     });
-    const TransferOutcome cancelled = run(transport, get(server), loopbackOnly(), limits, cancel);
+    const TransferOutcome cancelled = run(transport, get(server), loopbackOnly(), transferLimits, cancel);
     canceller.join();
     ASSERT_TRUE(cancelled.failure.has_value());
     EXPECT_EQ(cancelled.failure->kind, TransferFailure::Kind::cancelled);

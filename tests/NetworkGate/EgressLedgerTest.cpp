@@ -261,8 +261,8 @@ TEST_F(EgressLedgerTest, HandOversAreWrittenAsAPendingAndAResultLine)
 
     const QList<LedgerEntry> held = QCoro::waitFor(ledger->heldEntries());
     ASSERT_EQ(held.size(), 5);
-    using P = LedgerEntry::Purpose;
-    const auto check = [](const LedgerEntry &e, P purpose, const QString &host, const QString &url,
+    using EntryPurpose = LedgerEntry::Purpose;
+    const auto check = [](const LedgerEntry &e, EntryPurpose purpose, const QString &host, const QString &url,
                           const QString &app, const std::optional<QString> &query, std::optional<QUuid> by) {
         EXPECT_EQ(e.purpose, purpose);
         EXPECT_EQ(e.host, host);
@@ -275,15 +275,15 @@ TEST_F(EgressLedgerTest, HandOversAreWrittenAsAPendingAndAResultLine)
         EXPECT_EQ(e.status, std::nullopt);
         EXPECT_EQ(e.bytesSent + e.bytesReceived, 0);
     };
-    check(held[0], P::page, u"not an address"_s, u"Opened in Firefox"_s, u"Firefox"_s, u"not an address"_s,
-          run);
-    check(held[1], P::page, u"example.org"_s, u"Opened in Firefox"_s, u"Firefox"_s,
+    check(held[0], EntryPurpose::page, u"not an address"_s, u"Opened in Firefox"_s, u"Firefox"_s,
+          u"not an address"_s, run);
+    check(held[1], EntryPurpose::page, u"example.org"_s, u"Opened in Firefox"_s, u"Firefox"_s,
           u"https://Example.org/x"_s, std::nullopt);
-    check(held[2], P::search, u"Your search engine"_s, u"Opened in Safari"_s, u"Safari"_s, u"rain in lyon"_s,
-          std::nullopt);
-    check(held[3], P::mail, u"Your mail account"_s, u"Sent through Thunderbird"_s, u"Thunderbird"_s,
-          u"Hello"_s, run);
-    check(held[4], P::places, u"Lyon"_s, u"Opened in Maps"_s, u"Maps"_s, u"Lyon, France"_s, run);
+    check(held[2], EntryPurpose::search, u"Your search engine"_s, u"Opened in Safari"_s, u"Safari"_s,
+          u"rain in lyon"_s, std::nullopt);
+    check(held[3], EntryPurpose::mail, u"Your mail account"_s, u"Sent through Thunderbird"_s,
+          u"Thunderbird"_s, u"Hello"_s, run);
+    check(held[4], EntryPurpose::places, u"Lyon"_s, u"Opened in Maps"_s, u"Maps"_s, u"Lyon, France"_s, run);
 
     // While the disk refuses writes a hand-over fails before anything is written or held.
     const qint64 size = QFileInfo(path()).size();

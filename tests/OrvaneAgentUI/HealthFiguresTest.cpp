@@ -298,9 +298,9 @@ TEST_F(HealthFiguresTest, RowsOfTheAppsAndOfWhatKeepsTheMachineAwake)
     EXPECT_EQ(AwakeRows::fallbackSymbol("Music"), "gearshape");
     holder.isOrvane = true;
     EXPECT_EQ(AwakeRows::reason(holder), "as you asked");
-    const QDateTime now = QDateTime::fromSecsSinceEpoch(1'800'000'000, QTimeZone::utc());
-    EXPECT_EQ(AwakeRows::heldFor(now.addSecs(-30), now), "1 min");
-    EXPECT_EQ(AwakeRows::heldFor(now.addSecs(-(26 * 3600 + 5 * 60)), now), "1 day, 2 hr");
+    const QDateTime heldNow = QDateTime::fromSecsSinceEpoch(1'800'000'000, QTimeZone::utc());
+    EXPECT_EQ(AwakeRows::heldFor(heldNow.addSecs(-30), heldNow), "1 min");
+    EXPECT_EQ(AwakeRows::heldFor(heldNow.addSecs(-(26 * 3600 + 5 * 60)), heldNow), "1 day, 2 hr");
 }
 
 TEST_F(HealthFiguresTest, RunawayAlertWords)

@@ -4,7 +4,7 @@
 #include "OrvaneAgentUI/HotKey/HotKey.h"
 
 #include "Platform/GlobalHotKeys.h"
-#include "tests/OrvaneSpec/Tools/QtPrinting.h"
+#include "tests/Support/QtPrinting.h"
 #include "tests/Support/XServer.h"
 
 #include <QProcess>

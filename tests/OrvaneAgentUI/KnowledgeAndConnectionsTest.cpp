@@ -8,7 +8,7 @@
 #include "OrvaneAgentUI/Settings/ConnectionsModel.h"
 #include "OrvaneDesign/Chrome/OffScreenCapture.h"
 #include "OrvaneSpec/Library/WhenWords.h"
-#include "tests/OrvaneSpec/Tools/QtPrinting.h"
+#include "tests/Support/QtPrinting.h"
 
 #include <QFuture>
 #include <QPromise>
@@ -25,7 +25,7 @@ namespace {
 
 using Kind = ConnectionState::Kind;
 
-bool settles(const std::function<bool()> &condition)
+bool knowledgeSettles(const std::function<bool()> &condition)
 {
     return QTest::qWaitFor(condition, 10'000);
 }
@@ -148,7 +148,7 @@ TEST(ConnectionsModelTest, OneAskAtATimeAndAReadingReplacesTheMap)
     model.startConnect(QStringLiteral("mail"));
     EXPECT_EQ(connecting.calls, QStringList { "connect:calendar" }) << "the second ask returns at once";
     connecting.answer(ConnectionState::connected());
-    ASSERT_TRUE(settles([&] { return !model.isAsking(); }));
+    ASSERT_TRUE(knowledgeSettles([&] { return !model.isAsking(); }));
     EXPECT_EQ(model.states().value(Connection::calendar), ConnectionState::connected());
 
     model.openSettings(Connection::notes);
@@ -343,13 +343,14 @@ TEST(KnowledgePageStateTest, ChangeEventsAreReadOneAtATime)
     knowledge.changed.publish({});
     knowledge.current.sources = { sourceState(KnowledgeSource::files, true, 3) };
     knowledge.release();
-    ASSERT_TRUE(settles([&] { return knowledge.heldReadings() == 1; })) << "the first event's reading";
+    ASSERT_TRUE(knowledgeSettles([&] { return knowledge.heldReadings() == 1; }))
+        << "the first event's reading";
     QTest::qWait(0);
     EXPECT_EQ(knowledge.heldReadings(), 1) << "the next event waits for this reading";
     knowledge.release();
-    ASSERT_TRUE(settles([&] { return knowledge.heldReadings() == 1; }));
+    ASSERT_TRUE(knowledgeSettles([&] { return knowledge.heldReadings() == 1; }));
     knowledge.release();
-    ASSERT_TRUE(settles([&] { return page.summary().has_value(); }));
+    ASSERT_TRUE(knowledgeSettles([&] { return page.summary().has_value(); }));
     EXPECT_EQ(knowledge.calls.count("summary"), 3);
     ASSERT_EQ(page.summary()->sources.size(), 1);
     EXPECT_TRUE(page.summary()->sources[0].isOn);

@@ -5,7 +5,7 @@
 #include "OrvaneAgentUI/PrivacyPage/LedgerModel.h"
 
 #include "NetworkGate/EgressLedger.h"
-#include "tests/OrvaneSpec/Tools/QtPrinting.h"
+#include "tests/Support/QtPrinting.h"
 
 #include <QFuture>
 #include <QPromise>
@@ -70,7 +70,7 @@ QStringList hostsOf(const LedgerModel &model)
     return hosts;
 }
 
-bool settles(const std::function<bool()> &condition)
+bool ledgerSettles(const std::function<bool()> &condition)
 {
     return QTest::qWaitFor(condition, 10'000);
 }
@@ -106,7 +106,7 @@ TEST(LedgerModelTest, StartsOnceAsksForTheStreamFirstAndBecomesLoadedWhenEmpty)
     QSignalSpy loaded(&model, &LedgerModel::isLoadedChanged);
     QSignalSpy changed(&model, &LedgerModel::entriesChanged);
     ledger->answer({});
-    ASSERT_TRUE(settles([&] { return model.isLoaded(); }));
+    ASSERT_TRUE(ledgerSettles([&] { return model.isLoaded(); }));
     EXPECT_TRUE(model.entries().isEmpty());
     EXPECT_EQ(loaded.count(), 1);
     EXPECT_EQ(changed.count(), 0) << "an empty load changes no entries";
@@ -133,7 +133,7 @@ TEST(LedgerModelTest, KeepsTheFirstVersionOfAnIdAndPlacesEntriesByTime)
     // Recorded while the load runs: it waits in the stream and arrives after the load, twice over.
     ledger->recorded.publish(again);
     ledger->answer({ entryAt(50, "early"), noon });
-    ASSERT_TRUE(settles([&] { return model.isLoaded(); }));
+    ASSERT_TRUE(ledgerSettles([&] { return model.isLoaded(); }));
     QTest::qWait(0);
     EXPECT_EQ(hostsOf(model), (QStringList { "noon", "early" }));
     EXPECT_EQ(model.entries().front(), noon) << "the later version of a shown id changes nothing";
@@ -143,7 +143,7 @@ TEST(LedgerModelTest, KeepsTheFirstVersionOfAnIdAndPlacesEntriesByTime)
                                         entryAt(75, "older"), entryAt(200, "newest") };
     for (const LedgerEntry &entry : streamed)
         ledger->recorded.publish(entry);
-    ASSERT_TRUE(settles([&] { return model.count() == 6; }));
+    ASSERT_TRUE(ledgerSettles([&] { return model.count() == 6; }));
     EXPECT_EQ(hostsOf(model),
               (QStringList { "newest", "noon", "same time, first", "same time, second", "older", "early" }));
     EXPECT_EQ(changed.count(), 4) << "one change per new entry";
@@ -184,7 +184,7 @@ TEST(LedgerModelTest, FollowsARealLedgerAsItRecordsResults)
     Followed followed(ledger);
     LedgerModel &model = *followed;
     model.start();
-    ASSERT_TRUE(settles([&] { return model.isLoaded(); }));
+    ASSERT_TRUE(ledgerSettles([&] { return model.isLoaded(); }));
     EXPECT_EQ(hostsOf(model), QStringList { "before.example.org" });
 
     LedgerEntry during = entryAt(20, "during.example.org");
@@ -194,7 +194,7 @@ TEST(LedgerModelTest, FollowsARealLedgerAsItRecordsResults)
     during.status = 200;
     during.bytesReceived = 5120;
     ASSERT_TRUE(QCoro::waitFor(ledger->recordResult(during)).hasValue());
-    ASSERT_TRUE(settles([&] { return model.count() == 2; }));
+    ASSERT_TRUE(ledgerSettles([&] { return model.count() == 2; }));
     EXPECT_EQ(model.entries().front(), during);
 }
 

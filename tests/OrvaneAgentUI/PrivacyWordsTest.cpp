@@ -5,7 +5,7 @@
 
 #include "OrvaneAgentUI/Settings/AgentSettingsWords.h"
 #include "OrvaneSpec/Library/WhenWords.h"
-#include "tests/OrvaneSpec/Tools/QtPrinting.h"
+#include "tests/Support/QtPrinting.h"
 
 #include <gtest/gtest.h>
 

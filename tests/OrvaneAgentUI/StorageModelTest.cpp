@@ -80,7 +80,7 @@ StorageOverview picture(quint64 available, bool partial = false)
     return made;
 }
 
-bool settles(const std::function<bool()> &condition)
+bool storageSettles(const std::function<bool()> &condition)
 {
     return QTest::qWaitFor(condition, 10'000);
 }
@@ -111,12 +111,12 @@ TEST(StorageModelTest, OneReadingAtATimeAndDroppedRequestsNeverRunLater)
         EXPECT_EQ(storage.calls, QStringList { firstCall }) << "the second request returns at once";
 
         storage.answerOverview(picture(400));
-        ASSERT_TRUE(settles([&] { return model.overview().has_value(); }));
+        ASSERT_TRUE(storageSettles([&] { return model.overview().has_value(); }));
         EXPECT_TRUE(model.isScanning()) << "the overview shows before the holding folder is read";
         EXPECT_EQ(storage.calls, (QStringList { firstCall, "recentlyDeleted" }));
 
         storage.answerHeld(RecentlyDeletedInfo { 2, 10, std::nullopt, 30 });
-        ASSERT_TRUE(settles([&] { return !model.isScanning(); }));
+        ASSERT_TRUE(storageSettles([&] { return !model.isScanning(); }));
         EXPECT_EQ(model.recentlyDeleted()->items, 2);
         EXPECT_EQ(scanning.count(), 2);
         QTest::qWait(20);
@@ -133,9 +133,9 @@ TEST(StorageModelTest, FieldsTellOnlyOfChangesAndTheHoldingFolderCanGoBackToAbse
     const auto read = [&](const StorageOverview &overview, std::optional<RecentlyDeletedInfo> info) {
         model.startScan(false);
         storage.answerOverview(overview);
-        ASSERT_TRUE(settles([&] { return storage.calls.endsWith("recentlyDeleted"); }));
+        ASSERT_TRUE(storageSettles([&] { return storage.calls.endsWith("recentlyDeleted"); }));
         storage.answerHeld(info);
-        ASSERT_TRUE(settles([&] { return !model.isScanning(); }));
+        ASSERT_TRUE(storageSettles([&] { return !model.isScanning(); }));
     };
     const RecentlyDeletedInfo three { 3, 300, std::nullopt, 30 };
     // Each row: the reading's answers, then how often each signal has fired in all so far.
@@ -162,9 +162,9 @@ TEST(StorageModelTest, AFailedScansVolumeOnlyOverviewStillEndsTheReading)
     model.startScan(true);
     StorageOverview volumeOnly = picture(700, true);
     storage.answerOverview(volumeOnly);
-    ASSERT_TRUE(settles([&] { return storage.calls.endsWith("recentlyDeleted"); }));
+    ASSERT_TRUE(storageSettles([&] { return storage.calls.endsWith("recentlyDeleted"); }));
     storage.answerHeld(std::nullopt);
-    ASSERT_TRUE(settles([&] { return !model.isScanning(); }));
+    ASSERT_TRUE(storageSettles([&] { return !model.isScanning(); }));
     EXPECT_EQ(model.overview(), volumeOnly);
     EXPECT_FALSE(model.cleaningEnabled());
 }

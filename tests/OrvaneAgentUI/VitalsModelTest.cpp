@@ -70,7 +70,7 @@ VitalsSnapshot::Process busy(qint32 pid, double cpu, quint64 memory = 1000)
     return { pid, QStringLiteral("proc%1").arg(pid), cpu, memory, false };
 }
 
-bool settles(const std::function<bool()> &condition)
+bool vitalsSettles(const std::function<bool()> &condition)
 {
     return QTest::qWaitFor(condition, 10'000);
 }
@@ -110,7 +110,7 @@ TEST(VitalsModelTest, TheGateTheStreamAndTheNetworkPoints)
     VitalsModel model(source, 2000ms, clock.function());
     model.ensureSampling();
     source.channel.publish(reading(100, 50));
-    ASSERT_TRUE(settles([&] { return model.received() == 1; }));
+    ASSERT_TRUE(vitalsSettles([&] { return model.received() == 1; }));
 
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const struct {
@@ -152,7 +152,7 @@ TEST(VitalsModelTest, RefreshSetsTheGateAndTheHookComesFirst)
         co_await model.refresh();
         done = true;
     }();
-    ASSERT_TRUE(settles([&] { return done; }));
+    ASSERT_TRUE(vitalsSettles([&] { return done; }));
     clock.at += 200ms;
     model.offer(reading(1));
     EXPECT_EQ(model.received(), 1);

@@ -149,12 +149,12 @@ TEST_F(ThumbnailMakerTest, TheMakerAnswersFromTheCacheAndTheHelperAndNeverForLib
     ASSERT_TRUE(QDir().mkpath(library));
     const QString inside
         = picture(QStringLiteral("Photos Library.photoslibrary/x.png"), QSize(10, 10), "png");
-    struct Answer {
+    struct MadeAnswer {
         bool came = false;
         std::optional<QImage> image;
     };
     const auto ask = [&](const QString &file, int pixels) {
-        auto answer = std::make_shared<Answer>();
+        auto answer = std::make_shared<MadeAnswer>();
         maker.make(QUrl::fromLocalFile(file), pixels, false, CancellationFlag(),
                    [answer](ThumbnailMade made) {
                        answer->image = std::move(made.image);

@@ -25,7 +25,8 @@ const FileItem shot = file("/Users/a/Desktop/s.png", LibraryKind::images, true);
 const FileItem app = file("/Users/a/Applications/X.app", LibraryKind::apps);
 const FileItem video = file("/Users/a/Movies/m.mov", LibraryKind::videos);
 const FileItem loose = file("/Users/a/notes");
-const FileItem folder = file("/Users/a/Projects", std::nullopt, false, QStringLiteral("public.folder"));
+const FileItem projectsFolder
+    = file("/Users/a/Projects", std::nullopt, false, QStringLiteral("public.folder"));
 const FileItem bundle
     = file("/Users/a/X.app", std::nullopt, false, QStringLiteral("com.apple.application-bundle"));
 
@@ -98,8 +99,8 @@ TEST(HomeRequestsTest, NounNamesWhatTheFilesShare)
         { { video, loose }, std::nullopt, "files" },
         { { photo, twoShot }, std::nullopt, "screenshots" },
         { { app }, std::nullopt, "app" },
-        { { folder, folder }, std::nullopt, "folders" },
-        { { folder, bundle }, std::nullopt, "files" },
+        { { projectsFolder, projectsFolder }, std::nullopt, "folders" },
+        { { projectsFolder, bundle }, std::nullopt, "files" },
         { { doc, doc }, 1, "document" },
         { { video }, 3, "videos" },
         { {}, std::nullopt, "files" },
@@ -109,7 +110,7 @@ TEST(HomeRequestsTest, NounNamesWhatTheFilesShare)
         EXPECT_EQ(HomeRequests::noun(files, count), noun);
     EXPECT_FALSE(isPlainFolder(bundle));
     EXPECT_FALSE(isPlainFolder(file("/x", std::nullopt, false, QString())));
-    EXPECT_TRUE(isPlainFolder(folder));
+    EXPECT_TRUE(isPlainFolder(projectsFolder));
 }
 
 TEST(HomeRequestTest, TextListsPathsRelativeToTheFolderQuotingHiddenWhiteSpace)

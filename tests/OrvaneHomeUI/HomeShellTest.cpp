@@ -27,7 +27,7 @@ struct Shell {
                       &navigation, &commands, ViewMemory::inMemory() };
 };
 
-HomeDestination folder(int n)
+HomeDestination folderAt(int n)
 {
     return HomeDestination::folder(QStringLiteral("/h/f%1").arg(n));
 }
@@ -35,18 +35,18 @@ HomeDestination folder(int n)
 TEST(HomeShellTest, PageModelsLiveWithinSixSteps)
 {
     Shell s;
-    s.navigation.go(folder(0));
-    QPointer<FilesModel> first = s.shell.filesPageModel(folder(0));
+    s.navigation.go(folderAt(0));
+    QPointer<FilesModel> first = s.shell.filesPageModel(folderAt(0));
     s.navigation.go(HomeDestination::list(SmartList::recents));
     s.navigation.back();
-    EXPECT_EQ(s.shell.filesPageModel(folder(0)), first.data()); // found again
+    EXPECT_EQ(s.shell.filesPageModel(folderAt(0)), first.data()); // found again
     for (int i = 1; i <= 7; ++i) {
-        s.navigation.go(folder(i));
-        s.shell.filesPageModel(folder(i));
+        s.navigation.go(folderAt(i));
+        s.shell.filesPageModel(folderAt(i));
     }
     test::drain();
     EXPECT_TRUE(first.isNull()); // seven steps back: dropped
-    EXPECT_NE(s.shell.filesPageModel(folder(0)), nullptr);
+    EXPECT_NE(s.shell.filesPageModel(folderAt(0)), nullptr);
 }
 
 TEST(HomeShellTest, AReadingKeepsAndReloadsOnlyTheShownPage)
@@ -54,8 +54,8 @@ TEST(HomeShellTest, AReadingKeepsAndReloadsOnlyTheShownPage)
     Shell s;
     s.navigation.go(HomeDestination::sources());
     QPointer<SourcesModel> sources = s.shell.sourcesPageModel();
-    s.navigation.go(folder(1));
-    QPointer<FilesModel> files = s.shell.filesPageModel(folder(1));
+    s.navigation.go(folderAt(1));
+    QPointer<FilesModel> files = s.shell.filesPageModel(folderAt(1));
     QPointer<DuplicatesModel> duplicates = s.shell.duplicatesPageModel();
     s.known = KnownTotals { 5, 50 };
     s.shell.refreshPages();
@@ -106,8 +106,8 @@ TEST(HomeShellTest, TypingSubmittingAndChoices)
     s.navigation.go(HomeDestination::home());
     EXPECT_EQ(s.shell.query(), QString());
 
-    s.navigation.choose(folder(3), { QStringLiteral("/h/f3/a") });
-    FilesModel *files = s.shell.filesPageModel(folder(3));
+    s.navigation.choose(folderAt(3), { QStringLiteral("/h/f3/a") });
+    FilesModel *files = s.shell.filesPageModel(folderAt(3));
     files->load();
     s.library->fileCalls.last().release(
         { test::file(QStringLiteral("/h/f3/a")), test::file(QStringLiteral("/h/f3/b")) });

@@ -29,7 +29,7 @@ QStringList titles(const SidebarSection &section)
     return out;
 }
 
-CleanUpCard card(SmartList list, qint64 count, bool partial = false)
+CleanUpCard shellCard(SmartList list, qint64 count, bool partial = false)
 {
     CleanUpCard made;
     made.list = list;
@@ -56,21 +56,21 @@ TEST(HomeSidebarTest, SectionsFromTheHomeFigures)
     EXPECT_EQ(library.items[1].trailing, SidebarTrailing::none());
     EXPECT_EQ(library.items[5].trailing, SidebarTrailing::count(0));
 
-    const auto cleanUp = HomeSidebar::cleanUp(
-        QList<CleanUpCard> { card(SmartList::recents, 3), card(SmartList::duplicates, 0, true),
-                             card(SmartList::unusedApps, 0), card(SmartList::oldInstallers, 4, true) });
+    const auto cleanUp = HomeSidebar::cleanUp(QList<CleanUpCard> {
+        shellCard(SmartList::recents, 3), shellCard(SmartList::duplicates, 0, true),
+        shellCard(SmartList::unusedApps, 0), shellCard(SmartList::oldInstallers, 4, true) });
     ASSERT_TRUE(cleanUp);
     EXPECT_EQ(cleanUp->title, QStringLiteral("Clean up"));
     EXPECT_EQ(titles(*cleanUp), (QStringList { "Duplicates", "Unused Apps", "Old Installers" }));
     EXPECT_EQ(cleanUp->items[0].trailing, SidebarTrailing::none());
     EXPECT_EQ(cleanUp->items[1].trailing, SidebarTrailing::count(0));
     EXPECT_EQ(cleanUp->items[2].trailing, SidebarTrailing::count(4));
-    EXPECT_EQ(HomeSidebar::cleanUp(
-                  QList<CleanUpCard> { card(SmartList::largeFiles, 1), card(SmartList::screenshots, 2) }),
+    EXPECT_EQ(HomeSidebar::cleanUp(QList<CleanUpCard> { shellCard(SmartList::largeFiles, 1),
+                                                        shellCard(SmartList::screenshots, 2) }),
               std::nullopt);
     EXPECT_EQ(HomeSidebar::cleanUp(QList<CleanUpCard> {}), std::nullopt);
 
-    const auto lists = HomeSidebar::lists(card(SmartList::largeFiles, 7), QList<SourceGroup> { {}, {} });
+    const auto lists = HomeSidebar::lists(shellCard(SmartList::largeFiles, 7), QList<SourceGroup> { {}, {} });
     EXPECT_EQ(titles(lists), (QStringList { "Large Files", "Screenshots", "Downloaded from" }));
     EXPECT_EQ(lists.items[0].trailing, SidebarTrailing::count(7));
     EXPECT_EQ(lists.items[2].trailing, SidebarTrailing::count(2));

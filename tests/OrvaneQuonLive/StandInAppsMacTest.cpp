@@ -188,8 +188,8 @@ TEST(StandInMac, KeepingAwakeIsRecordedAndToldToEveryFollower)
 {
     HomeBuilder home;
     const QString file = home.path(".orvane-quon/stand-in-mac.json");
-    const QDateTime start(QDate(2026, 3, 1), QTime(9, 0), Qt::UTC);
-    auto clock = std::make_shared<ManualClock>(start);
+    const QDateTime startedAt(QDate(2026, 3, 1), QTime(9, 0), Qt::UTC);
+    auto clock = std::make_shared<ManualClock>(startedAt);
     StandInMac mac(QStringLiteral("/Users/jo/sandbox"), RecordFile(file), false, clock);
 
     auto early = mac.awakeStates();
@@ -197,7 +197,7 @@ TEST(StandInMac, KeepingAwakeIsRecordedAndToldToEveryFollower)
 
     const auto thirty = QCoro::waitFor(mac.keepAwake(AwakeRequest { 30.0, true, {} }));
     ASSERT_TRUE(thirty);
-    EXPECT_EQ(thirty->since, start);
+    EXPECT_EQ(thirty->since, startedAt);
     EXPECT_EQ(thirty->until, start.addSecs(1800));
     EXPECT_TRUE(thirty->display);
     EXPECT_EQ(fileText(file), golden("stand-in-mac-awake.json"));

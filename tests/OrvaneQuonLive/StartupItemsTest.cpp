@@ -15,7 +15,7 @@ using orvane::testing::HomeBuilder;
 
 namespace {
 
-QByteArray contents(const QString &path)
+QByteArray itemContents(const QString &path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(missing)");
@@ -71,8 +71,8 @@ TEST_F(StartupItemsTest, RefusesWhatIsNotTheUsersOwnItem)
     };
     for (const auto &c : cases)
         EXPECT_EQ(turnOff(items, c.path), c.expected) << c.path;
-    EXPECT_EQ(contents(machine.path("home/.config/autostart/shadow.desktop")), "Hidden=true");
-    EXPECT_EQ(contents(machine.path("etc/xdg/autostart/system.desktop")), "system");
+    EXPECT_EQ(itemContents(machine.path("home/.config/autostart/shadow.desktop")), "Hidden=true");
+    EXPECT_EQ(itemContents(machine.path("etc/xdg/autostart/system.desktop")), "system");
     EXPECT_FALSE(QFileInfo::exists(machine.path("support/Turned Off")));
 }
 
@@ -95,8 +95,8 @@ TEST_F(StartupItemsTest, TurnsOffIntoTheSupportFolderAndKeepsEarlierCopies)
             .match(kept)
             .hasMatch())
         << kept.toStdString();
-    EXPECT_EQ(contents(kept), "mine again");
-    EXPECT_EQ(contents(machine.path("support/Turned Off/mine.desktop")), "mine");
+    EXPECT_EQ(itemContents(kept), "mine again");
+    EXPECT_EQ(itemContents(machine.path("support/Turned Off/mine.desktop")), "mine");
 }
 
 TEST_F(StartupItemsTest, TurnsBackOnOnlyIntoAFreePlaceOfTheStartupFolder)
@@ -110,14 +110,14 @@ TEST_F(StartupItemsTest, TurnsBackOnOnlyIntoAFreePlaceOfTheStartupFolder)
     // Another file of that name appeared meanwhile: both stay.
     machine.file("home/.config/autostart/mine.desktop", QByteArray("newcomer"));
     EXPECT_FALSE(QCoro::waitFor(items.turnBackOn(kept, place)));
-    EXPECT_EQ(contents(place), "newcomer");
-    EXPECT_EQ(contents(kept), "mine");
+    EXPECT_EQ(itemContents(place), "newcomer");
+    EXPECT_EQ(itemContents(kept), "mine");
 
     ASSERT_TRUE(QFile::remove(place));
     EXPECT_FALSE(QCoro::waitFor(items.turnBackOn(kept, machine.path("home/Other/elsewhere.desktop"))));
     EXPECT_FALSE(QCoro::waitFor(items.turnBackOn(machine.path("home/Other/mine.desktop"), place)));
     EXPECT_TRUE(QCoro::waitFor(items.turnBackOn(kept, place)));
-    EXPECT_EQ(contents(place), "mine");
+    EXPECT_EQ(itemContents(place), "mine");
     EXPECT_FALSE(QCoro::waitFor(items.turnBackOn(kept, place))) << "nothing is left to put back";
 }
 

@@ -2,9 +2,9 @@
 
 #include "OrvaneTools/Documents/RichText.h"
 #include "PdfMaker.h"
-#include "QtPrinting.h"
 #include "ZipMaker.h"
 #include "tests/Support/HomeBuilder.h"
+#include "tests/Support/QtPrinting.h"
 
 #include <QFile>
 

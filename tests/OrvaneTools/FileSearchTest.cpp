@@ -1,7 +1,7 @@
 #include "OrvaneTools/Files/FileSearch.h"
 
-#include "QtPrinting.h"
 #include "tests/Support/HomeBuilder.h"
+#include "tests/Support/QtPrinting.h"
 
 #include <gtest/gtest.h>
 

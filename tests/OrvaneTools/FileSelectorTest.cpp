@@ -1,7 +1,7 @@
 #include "OrvaneTools/Selection/FileSelector.h"
 
-#include "QtPrinting.h"
 #include "tests/Support/HomeBuilder.h"
+#include "tests/Support/QtPrinting.h"
 
 #include <QCryptographicHash>
 #include <QUrl>
@@ -11,7 +11,7 @@
 using namespace orvane;
 using namespace orvane::tools;
 using namespace orvane::testing;
-using Kind = FileSelection::Kind;
+using SelectionKind = FileSelection::Kind;
 using Pick = FileSelection::Pick;
 
 namespace {
@@ -60,7 +60,7 @@ TEST(FileSelectionRules, MatchesNamesKindsAndFolders)
     FileSelection folderByName;
     folderByName.exactNames = { "Old" };
     EXPECT_TRUE(FileSelector::matches(facts("/h/Old", true), folderByName));
-    folderByName.kinds = { Kind::pdf };
+    folderByName.kinds = { SelectionKind::pdf };
     EXPECT_FALSE(FileSelector::matches(facts("/h/Old", true), folderByName));
 
     FileSelection jpg;
@@ -72,32 +72,37 @@ TEST(FileSelectionRules, MatchesNamesKindsAndFolders)
     EXPECT_TRUE(FileSelector::matches(facts("/h/photo.png"), leaveJpg));
 
     struct KindCase {
-        Kind kind;
+        SelectionKind kind;
         const char *name;
         bool isFolder;
         bool is;
     };
-    for (const KindCase &c :
-         { KindCase { Kind::photo, "a.jpg", false, true },
-           KindCase { Kind::photo, "Screenshot 1.png", false, false },
-           KindCase { Kind::screenshot, "Screenshot 1.png", false, true },
-           KindCase { Kind::pdf, "a.pdf", false, true }, KindCase { Kind::note, "a.md", false, true },
-           KindCase { Kind::note, "a.txt", false, true }, KindCase { Kind::note, "a.csv", false, false },
-           KindCase { Kind::note, "a.json", false, false }, KindCase { Kind::note, "a.c", false, false },
-           KindCase { Kind::document, "a.docx", false, true },
-           KindCase { Kind::spreadsheet, "a.csv", false, true },
-           KindCase { Kind::archive, "a.zip", false, true },
-           KindCase { Kind::archive, "a.dmg", false, false },
-           KindCase { Kind::installer, "a.dmg", false, true }, KindCase { Kind::video, "a.mp4", false, true },
-           KindCase { Kind::audio, "a.mp3", false, true }, KindCase { Kind::folder, "Old", true, true },
-           KindCase { Kind::image, "Old", true, false }, KindCase { Kind::folder, "a.pdf", false, false } })
+    for (const KindCase &c : { KindCase { SelectionKind::photo, "a.jpg", false, true },
+                               KindCase { SelectionKind::photo, "Screenshot 1.png", false, false },
+                               KindCase { SelectionKind::screenshot, "Screenshot 1.png", false, true },
+                               KindCase { SelectionKind::pdf, "a.pdf", false, true },
+                               KindCase { SelectionKind::note, "a.md", false, true },
+                               KindCase { SelectionKind::note, "a.txt", false, true },
+                               KindCase { SelectionKind::note, "a.csv", false, false },
+                               KindCase { SelectionKind::note, "a.json", false, false },
+                               KindCase { SelectionKind::note, "a.c", false, false },
+                               KindCase { SelectionKind::document, "a.docx", false, true },
+                               KindCase { SelectionKind::spreadsheet, "a.csv", false, true },
+                               KindCase { SelectionKind::archive, "a.zip", false, true },
+                               KindCase { SelectionKind::archive, "a.dmg", false, false },
+                               KindCase { SelectionKind::installer, "a.dmg", false, true },
+                               KindCase { SelectionKind::video, "a.mp4", false, true },
+                               KindCase { SelectionKind::audio, "a.mp3", false, true },
+                               KindCase { SelectionKind::folder, "Old", true, true },
+                               KindCase { SelectionKind::image, "Old", true, false },
+                               KindCase { SelectionKind::folder, "a.pdf", false, false } })
         EXPECT_EQ(FileSelector::isOfKind(
                       c.kind, facts(QStringLiteral("/h/") + QString::fromUtf8(c.name), c.isFolder)),
                   c.is)
             << c.name << " " << int(c.kind);
     FileFacts unknown = facts("/h/noext");
     unknown.type.reset();
-    EXPECT_FALSE(FileSelector::isOfKind(Kind::note, unknown));
+    EXPECT_FALSE(FileSelector::isOfKind(SelectionKind::note, unknown));
 }
 
 TEST(FileSelectionRules, ReadsDatesAndLimits)

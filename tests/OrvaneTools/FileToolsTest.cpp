@@ -2,8 +2,8 @@
 
 #include "OrvaneTools/Wording/ToolWording.h"
 #include "PdfMaker.h"
-#include "QtPrinting.h"
 #include "tests/Support/HomeBuilder.h"
+#include "tests/Support/QtPrinting.h"
 
 #include <QCoroTask>
 #include <QFile>

@@ -6,8 +6,8 @@
 #include "OrvaneTools/Files/LocalOnly.h"
 #include "OrvaneTools/Files/PathDoor.h"
 #include "OrvaneTools/Files/Spotlight.h"
-#include "QtPrinting.h"
 #include "tests/Support/HomeBuilder.h"
+#include "tests/Support/QtPrinting.h"
 
 #include <QUrl>
 

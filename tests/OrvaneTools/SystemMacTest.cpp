@@ -26,7 +26,7 @@ using orvane::tools::SystemMac;
 
 namespace {
 
-using Kind = MacControlFailure::Kind;
+using MacKind = MacControlFailure::Kind;
 
 // What a follower reads when it is told that nothing keeps the computer awake.
 const std::optional<std::optional<AwakeState>> toldNone { std::in_place, std::nullopt };
@@ -229,44 +229,44 @@ TEST_F(SystemMacTest, RefusesWhatTheDesktopCannotDoWithASentence)
     struct Case {
         MacSetting setting;
         SettingValue value;
-        Kind kind;
+        MacKind kind;
         QString text;
     };
     const Case cases[] = {
-        { MacSetting::volume, SettingValue::flag(true), Kind::failed, "Volume can't be set to true." },
-        { MacSetting::dockPosition, SettingValue::level(3), Kind::failed,
+        { MacSetting::volume, SettingValue::flag(true), MacKind::failed, "Volume can't be set to true." },
+        { MacSetting::dockPosition, SettingValue::level(3), MacKind::failed,
           "Dock position can't be set to 3." },
-        { MacSetting::appearance, SettingValue::text("dark"), Kind::notHere,
+        { MacSetting::appearance, SettingValue::text("dark"), MacKind::notHere,
           "This desktop takes no Dark or Light Mode from apps: use its own settings." },
-        { MacSetting::volume, SettingValue::level(30), Kind::notHere,
+        { MacSetting::volume, SettingValue::level(30), MacKind::notHere,
           "The sound output this Mac uses now takes no volume from apps: use its own volume control." },
-        { MacSetting::muted, SettingValue::flag(true), Kind::notHere,
+        { MacSetting::muted, SettingValue::flag(true), MacKind::notHere,
           "The sound output this Mac uses now can't be muted by apps: use its own controls." },
-        { MacSetting::wifi, SettingValue::flag(true), Kind::notHere,
+        { MacSetting::wifi, SettingValue::flag(true), MacKind::notHere,
           "Orvane turns Wi-Fi on and off through NetworkManager, which this Mac does not run." },
-        { MacSetting::wallpaper, SettingValue::text("/p.png"), Kind::notHere,
+        { MacSetting::wallpaper, SettingValue::text("/p.png"), MacKind::notHere,
           "This desktop takes no wallpaper from apps: use its own settings." },
-        { MacSetting::dockHides, SettingValue::flag(true), Kind::notHere,
+        { MacSetting::dockHides, SettingValue::flag(true), MacKind::notHere,
           "This desktop has no Dock that apps can change." },
-        { MacSetting::dockSize, SettingValue::level(50), Kind::notHere,
+        { MacSetting::dockSize, SettingValue::level(50), MacKind::notHere,
           "This desktop has no Dock that apps can change." },
-        { MacSetting::dockMagnifies, SettingValue::flag(true), Kind::notHere,
+        { MacSetting::dockMagnifies, SettingValue::flag(true), MacKind::notHere,
           "This Mac's Dock does not magnify." },
-        { MacSetting::hiddenFiles, SettingValue::flag(true), Kind::notHere,
+        { MacSetting::hiddenFiles, SettingValue::flag(true), MacKind::notHere,
           "This desktop's file manager takes no setting from apps: use its own View menu." },
-        { MacSetting::fileExtensions, SettingValue::flag(false), Kind::notHere,
+        { MacSetting::fileExtensions, SettingValue::flag(false), MacKind::notHere,
           "The file manager of this Mac always shows every file name's extension." },
-        { MacSetting::pathBar, SettingValue::flag(true), Kind::notHere,
+        { MacSetting::pathBar, SettingValue::flag(true), MacKind::notHere,
           "The file manager of this Mac has no setting for that." },
-        { MacSetting::statusBar, SettingValue::flag(false), Kind::notHere,
+        { MacSetting::statusBar, SettingValue::flag(false), MacKind::notHere,
           "The file manager of this Mac has no setting for that." },
-        { MacSetting::screenshotFolder, SettingValue::text("Desktop"), Kind::notHere,
+        { MacSetting::screenshotFolder, SettingValue::text("Desktop"), MacKind::notHere,
           "This desktop chooses where and how screenshots are saved, and apps can't change it." },
-        { MacSetting::screenshotFormat, SettingValue::text("jpg"), Kind::notHere,
+        { MacSetting::screenshotFormat, SettingValue::text("jpg"), MacKind::notHere,
           "This desktop chooses where and how screenshots are saved, and apps can't change it." },
-        { MacSetting::defaultBrowser, SettingValue::text("firefox"), Kind::notHere,
+        { MacSetting::defaultBrowser, SettingValue::text("firefox"), MacKind::notHere,
           "firefox isn't a browser on this Mac." },
-        { MacSetting::defaultBrowser, SettingValue::text("Chromium"), Kind::declined,
+        { MacSetting::defaultBrowser, SettingValue::text("Chromium"), MacKind::declined,
           "You kept Firefox as your default browser." },
     };
     for (const Case &c : cases) {
@@ -286,9 +286,9 @@ TEST_F(SystemMacTest, RefusesWhatTheDesktopCannotDoWithASentence)
 
     // Wi-Fi's own refusals.
     const std::pair<platform::WifiSwitch::Change, MacControlFailure> wifiCases[] = {
-        { platform::WifiSwitch::Change::noDevice, { Kind::failed, "This Mac has no Wi-Fi." } },
+        { platform::WifiSwitch::Change::noDevice, { MacKind::failed, "This Mac has no Wi-Fi." } },
         { platform::WifiSwitch::Change::notAuthorized,
-          { Kind::notHere,
+          { MacKind::notHere,
             "This Mac is set to ask an administrator before Wi-Fi is turned on or off, so use the "
             "Wi-Fi switch in the system menu." } },
     };
@@ -332,12 +332,12 @@ TEST_F(SystemMacTest, ActsAskTheSessionAndSayWhenItCannot)
     session->answer = platform::SessionControl::Answer::absent;
     const std::pair<MacAct, MacControlFailure> absent[] = {
         { MacAct::sleepDisplays,
-          { Kind::notHere, "The displays can't be put to sleep by apps on this desktop." } },
-        { MacAct::lockScreen, { Kind::failed, "the screen didn't lock." } },
+          { MacKind::notHere, "The displays can't be put to sleep by apps on this desktop." } },
+        { MacAct::lockScreen, { MacKind::failed, "the screen didn't lock." } },
         { MacAct::startScreenSaver,
-          { Kind::notHere, "This desktop has no screen saver that apps can start." } },
+          { MacKind::notHere, "This desktop has no screen saver that apps can start." } },
         { MacAct::logOut,
-          { Kind::notHere,
+          { MacKind::notHere,
             "This desktop gives Orvane no way to let apps save first, so restart, shut down or log "
             "out from its own menu." } },
     };
@@ -345,7 +345,7 @@ TEST_F(SystemMacTest, ActsAskTheSessionAndSayWhenItCannot)
         EXPECT_EQ(QCoro::waitFor(mac->perform(act)).error(), failure) << toString(act).toStdString();
     session->answer = platform::SessionControl::Answer::failed;
     EXPECT_EQ(QCoro::waitFor(mac->perform(MacAct::sleepDisplays)).error(),
-              (MacControlFailure { Kind::failed, "the displays didn't go to sleep." }));
+              (MacControlFailure { MacKind::failed, "the displays didn't go to sleep." }));
 
     session->locked = true;
     session->asleep = false;
@@ -362,7 +362,7 @@ TEST_F(SystemMacTest, SleepIsAskedForOnlyWhereLogindWouldSuspend)
          { std::optional<QString>("no"), std::optional<QString>("na"), std::optional<QString>() }) {
         session->suspendAnswer = answer;
         EXPECT_EQ(QCoro::waitFor(mac->perform(MacAct::sleep)).error(),
-                  (MacControlFailure { Kind::notHere, "This Mac can't be put to sleep just now." }));
+                  (MacControlFailure { MacKind::notHere, "This Mac can't be put to sleep just now." }));
     }
     for (const char *answer : { "yes", "challenge" }) {
         session->suspendAnswer = QString::fromLatin1(answer);
@@ -426,7 +426,7 @@ TEST_F(SystemMacTest, ANewRequestReplacesTheHoldAndAFailedOneLeavesNone)
     const auto failed = QCoro::waitFor(mac->keepAwake(AwakeRequest { 5, true, std::nullopt }));
     ASSERT_FALSE(failed);
     EXPECT_EQ(failed.error(),
-              (MacControlFailure { Kind::failed, "the system wouldn't hold the Mac awake." }));
+              (MacControlFailure { MacKind::failed, "the system wouldn't hold the Mac awake." }));
     EXPECT_TRUE(holds->locks().isEmpty());
     EXPECT_EQ(QCoro::waitFor(follower.next()), toldNone);
     EXPECT_EQ(QCoro::waitFor(mac->awakeState()), std::nullopt);

@@ -74,24 +74,26 @@ TEST(ToolWording, DurationsAndDays)
 
 TEST(FileFailure, WordsEachErrorFamily)
 {
-    using Kind = ToolFailure::Kind;
+    using FailureKind = ToolFailure::Kind;
     struct Case {
         int code;
-        Kind kind;
+        FailureKind kind;
         const char *ending;
     };
     const Case cases[] = {
-        { EACCES, Kind::permission,
+        { EACCES, FailureKind::permission,
           "this Mac did not allow it. Permission denied (EACCES). Tell the user which item needs "
           "permission." },
-        { EROFS, Kind::permission,
+        { EROFS, FailureKind::permission,
           "this Mac did not allow it. Read-only file system (EROFS). Tell the user which item needs "
           "permission." },
-        { ENOENT, Kind::notFound, "the item is no longer there. List the folder again before retrying." },
-        { EEXIST, Kind::precondition, "an item with that name is already there. Choose another name." },
-        { ENOSPC, Kind::precondition, "the disk is full. Tell the user to free space first." },
-        { EDQUOT, Kind::precondition, "the disk is full. Tell the user to free space first." },
-        { EIO, Kind::transient, "Input/output error (EIO)." },
+        { ENOENT, FailureKind::notFound,
+          "the item is no longer there. List the folder again before retrying." },
+        { EEXIST, FailureKind::precondition,
+          "an item with that name is already there. Choose another name." },
+        { ENOSPC, FailureKind::precondition, "the disk is full. Tell the user to free space first." },
+        { EDQUOT, FailureKind::precondition, "the disk is full. Tell the user to free space first." },
+        { EIO, FailureKind::transient, "Input/output error (EIO)." },
     };
     for (const Case &c : cases) {
         const ToolFailure failure
@@ -99,7 +101,7 @@ TEST(FileFailure, WordsEachErrorFamily)
         EXPECT_EQ(failure.kind, c.kind) << c.code;
         EXPECT_EQ(failure.message, QStringLiteral("Could not read a.txt: ") + QString::fromUtf8(c.ending));
     }
-    const ToolFailure own { Kind::refused, QStringLiteral("No.") };
+    const ToolFailure own { FailureKind::refused, QStringLiteral("No.") };
     EXPECT_EQ(fileFailure(own, QStringLiteral("read a.txt")), own);
 }
 

@@ -7,7 +7,7 @@
 using namespace orvane;
 using namespace orvane::tools;
 using namespace orvane::testing;
-using Kind = zipBudget::Problem::Kind;
+using ProblemKind = zipBudget::Problem::Kind;
 
 namespace {
 
@@ -44,8 +44,8 @@ QByteArray deflatedAsIs(const QByteArray &bytes)
 
 TEST(ZipBudget, FindsTheEndRecord)
 {
-    EXPECT_EQ(problemOf(zipBudget::members(QByteArray(21, 'x'))).kind, Kind::notAnArchive);
-    EXPECT_EQ(problemOf(zipBudget::members(QByteArray(100, 'x'))).kind, Kind::notAnArchive);
+    EXPECT_EQ(problemOf(zipBudget::members(QByteArray(21, 'x'))).kind, ProblemKind::notAnArchive);
+    EXPECT_EQ(problemOf(zipBudget::members(QByteArray(100, 'x'))).kind, ProblemKind::notAnArchive);
 
     const QByteArray empty = endRecord(0, 0);
     ASSERT_EQ(empty.size(), 22);
@@ -56,11 +56,11 @@ TEST(ZipBudget, FindsTheEndRecord)
     const QByteArray withComment = makeZip({ { "a.xml", "hello" } }, QByteArray(65'535, 'c'));
     EXPECT_EQ(zipBudget::members(withComment)->size(), 1);
     const QByteArray tooFar = withComment + 'c';
-    EXPECT_EQ(problemOf(zipBudget::members(tooFar)).kind, Kind::notAnArchive);
+    EXPECT_EQ(problemOf(zipBudget::members(tooFar)).kind, ProblemKind::notAnArchive);
 
-    EXPECT_EQ(problemOf(zipBudget::members(endRecord(0xFFFF, 0))).kind, Kind::unsupported);
-    EXPECT_EQ(problemOf(zipBudget::members(endRecord(1, 0xFFFFFFFF))).kind, Kind::unsupported);
-    EXPECT_EQ(problemOf(zipBudget::members(endRecord(1, 1000))).kind, Kind::notAnArchive);
+    EXPECT_EQ(problemOf(zipBudget::members(endRecord(0xFFFF, 0))).kind, ProblemKind::unsupported);
+    EXPECT_EQ(problemOf(zipBudget::members(endRecord(1, 0xFFFFFFFF))).kind, ProblemKind::unsupported);
+    EXPECT_EQ(problemOf(zipBudget::members(endRecord(1, 1000))).kind, ProblemKind::notAnArchive);
 }
 
 TEST(ZipBudget, ListsMembersUpToTheLimit)
@@ -70,7 +70,7 @@ TEST(ZipBudget, ListsMembersUpToTheLimit)
         many.append({ QStringLiteral("p%1.xml").arg(i), {}, 0 });
     const QByteArray over = makeZip(many);
     const zipBudget::Problem tooMany = problemOf(zipBudget::members(over));
-    EXPECT_EQ(tooMany.kind, Kind::tooManyMembers);
+    EXPECT_EQ(tooMany.kind, ProblemKind::tooManyMembers);
     EXPECT_EQ(tooMany.sentence(), QStringLiteral("The archive holds more than 10000 parts."));
     many.removeLast();
     EXPECT_EQ(zipBudget::members(makeZip(many))->size(), 10'000);
@@ -87,7 +87,7 @@ TEST(ZipBudget, ListsMembersUpToTheLimit)
     QByteArray cut = archive;
     const qsizetype directory = cut.indexOf(QByteArray("PK\x01\x02", 4));
     cut[directory + 28] = char(0xFF);
-    EXPECT_EQ(problemOf(zipBudget::members(cut)).kind, Kind::damaged);
+    EXPECT_EQ(problemOf(zipBudget::members(cut)).kind, ProblemKind::damaged);
 }
 
 TEST(ZipBudget, MeasuresWithinTheBudget)
@@ -97,13 +97,13 @@ TEST(ZipBudget, MeasuresWithinTheBudget)
     const QByteArray exact = makeZip({ { "a.xml", QByteArray(1'000'000, 'a') } });
     EXPECT_EQ(*zipBudget::unpackedSize(exact, 1'000'000, everything), 1'000'000);
     const zipBudget::Problem over = problemOf(zipBudget::unpackedSize(exact, 999'999, everything));
-    EXPECT_EQ(over.kind, Kind::tooLarge);
+    EXPECT_EQ(over.kind, ProblemKind::tooLarge);
 
     // Two parts of 40 MB each: the second spends the budget.
     const QByteArray two
         = makeZip({ { "a.xml", QByteArray(40'000'000, 'x') }, { "b.xml", QByteArray(40'000'000, 'y') } });
     const zipBudget::Problem both = problemOf(zipBudget::unpackedSize(two, limit, zipBudget::isXMLPart));
-    EXPECT_EQ(both.kind, Kind::tooLarge);
+    EXPECT_EQ(both.kind, ProblemKind::tooLarge);
     EXPECT_EQ(both.sentence(), QStringLiteral("It unpacks to more than 64 MB."));
     // Left out by the choice, a part is not read at all.
     EXPECT_EQ(*zipBudget::unpackedSize(two, limit, [](const QString &name) { return name == u"a.xml"; }),
@@ -111,11 +111,11 @@ TEST(ZipBudget, MeasuresWithinTheBudget)
 
     // A bomb that declares a tiny size is measured by what it inflates to.
     const QByteArray liar = makeZip({ { "a.xml", QByteArray(2'000'000, 'z'), 8, 10 } });
-    EXPECT_EQ(problemOf(zipBudget::unpackedSize(liar, 1'000'000, everything)).kind, Kind::tooLarge);
+    EXPECT_EQ(problemOf(zipBudget::unpackedSize(liar, 1'000'000, everything)).kind, ProblemKind::tooLarge);
 
     // A stored member over what is left of the budget.
     const QByteArray stored = makeZip({ { "a.xml", QByteArray(100, 's'), 0 } });
-    EXPECT_EQ(problemOf(zipBudget::unpackedSize(stored, 99, everything)).kind, Kind::tooLarge);
+    EXPECT_EQ(problemOf(zipBudget::unpackedSize(stored, 99, everything)).kind, ProblemKind::tooLarge);
     EXPECT_EQ(*zipBudget::unpackedSize(stored, 100, everything), 100);
 }
 
@@ -124,7 +124,8 @@ TEST(ZipBudget, RefusesBrokenAndUnknownMembers)
     for (const int method : { 9, 12, 14 }) {
         const QByteArray odd = makeZip({ { "a.xml", "data", method }, { "b.bin", "x", 0 } });
         EXPECT_TRUE(zipBudget::members(odd)) << method;
-        EXPECT_EQ(problemOf(zipBudget::unpackedSize(odd, 100, everything)).kind, Kind::unsupported) << method;
+        EXPECT_EQ(problemOf(zipBudget::unpackedSize(odd, 100, everything)).kind, ProblemKind::unsupported)
+            << method;
         EXPECT_EQ(*zipBudget::unpackedSize(odd, 100, [](const QString &n) { return n == u"b.bin"; }), 1);
     }
 
@@ -134,21 +135,21 @@ TEST(ZipBudget, RefusesBrokenAndUnknownMembers)
     EXPECT_EQ(
         problemOf(zipBudget::unpackedSize(deflatedAsIs(packed.left(packed.size() / 2)), 100'000, everything))
             .kind,
-        Kind::damaged);
+        ProblemKind::damaged);
     const QByteArray withTail = deflatedAsIs(packed + QByteArray("trailing"));
     EXPECT_EQ(*zipBudget::unpackedSize(withTail, 100'000, everything), 5000);
     const auto member = zipBudget::members(withTail)->first();
     EXPECT_EQ(*zipBudget::contents(member, withTail, 100'000), payload);
-    EXPECT_EQ(problemOf(zipBudget::contents(member, withTail, 4999)).kind, Kind::tooLarge);
+    EXPECT_EQ(problemOf(zipBudget::contents(member, withTail, 4999)).kind, ProblemKind::tooLarge);
 
     // A local header offset past the end is damaged when the member is read.
     QByteArray badOffset = makeZip({ { "a.xml", "x", 0 } });
     const qsizetype d = badOffset.indexOf(QByteArray("PK\x01\x02", 4));
     badOffset[d + 42] = char(0x7F);
-    EXPECT_EQ(problemOf(zipBudget::unpackedSize(badOffset, 100, everything)).kind, Kind::damaged);
+    EXPECT_EQ(problemOf(zipBudget::unpackedSize(badOffset, 100, everything)).kind, ProblemKind::damaged);
     // No compressed bytes at all is damaged; a complete DEFLATE stream of nothing is an empty part.
     EXPECT_EQ(problemOf(zipBudget::unpackedSize(deflatedAsIs(QByteArray()), 100, everything)).kind,
-              Kind::damaged);
+              ProblemKind::damaged);
     EXPECT_EQ(*zipBudget::unpackedSize(makeZip({ { "a.xml", "", 8 } }), 100, everything), 0);
 }
 

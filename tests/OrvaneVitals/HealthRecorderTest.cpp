@@ -30,7 +30,7 @@ template <typename F> bool pumpUntil(F done)
     return true;
 }
 
-QDateTime at(const char *iso)
+QDateTime recordedAt(const char *iso)
 {
     return QDateTime::fromString(QString::fromLatin1(iso), Qt::ISODate).toUTC();
 }
@@ -79,13 +79,13 @@ struct Recording {
 
     void take(const char *when, const VitalsSnapshot &snapshot = reading(0.5))
     {
-        nowMs = at(when).toMSecsSinceEpoch();
+        nowMs = recordedAt(when).toMSecsSinceEpoch();
         QCoro::waitFor(recorder->take(snapshot));
     }
     // Hands a snapshot through the subscription and waits until the recorder has taken it.
     void publish(const char *when, const VitalsSnapshot &snapshot = reading(0.5))
     {
-        nowMs = at(when).toMSecsSinceEpoch();
+        nowMs = recordedAt(when).toMSecsSinceEpoch();
         const int before = clockReads;
         source->channel.publish(snapshot);
         EXPECT_TRUE(pumpUntil([&] { return clockReads > before; }));
@@ -95,7 +95,8 @@ struct Recording {
     }
     QList<HealthPoint> points()
     {
-        return QCoro::waitFor(record->points(at("2026-01-01T00:00:00Z"), at("2027-01-01T00:00:00Z")));
+        return QCoro::waitFor(
+            record->points(recordedAt("2026-01-01T00:00:00Z"), recordedAt("2027-01-01T00:00:00Z")));
     }
 };
 
@@ -103,7 +104,7 @@ struct Recording {
 
 TEST(MinuteBuilderTest, WeighsSnapshotsBySecondsAndCapsTheStoredSeconds)
 {
-    const QDateTime start = at("2026-05-01T12:00:00Z");
+    const QDateTime start = recordedAt("2026-05-01T12:00:00Z");
     EXPECT_FALSE(MinuteBuilder(start).point()) << "no weight, no point";
 
     MinuteBuilder ignored(start);
@@ -178,7 +179,7 @@ TEST(HealthRecorderTest, WritesEachMinuteWhenTheNextBegins)
     r.take("2026-05-01T12:01:03Z", reading(0.75));
     auto points = r.points();
     ASSERT_EQ(points.size(), 1);
-    EXPECT_EQ(points[0].start, at("2026-05-01T12:00:00Z"));
+    EXPECT_EQ(points[0].start, recordedAt("2026-05-01T12:00:00Z"));
     EXPECT_DOUBLE_EQ(points[0].seconds, 60);
     EXPECT_DOUBLE_EQ(points[0].cpu, 0.25);
 
@@ -188,9 +189,9 @@ TEST(HealthRecorderTest, WritesEachMinuteWhenTheNextBegins)
     QCoro::waitFor(r.recorder->stop());
     points = r.points();
     ASSERT_EQ(points.size(), 3);
-    EXPECT_EQ(points[1].start, at("2026-05-01T12:01:00Z"));
+    EXPECT_EQ(points[1].start, recordedAt("2026-05-01T12:01:00Z"));
     EXPECT_DOUBLE_EQ(points[1].seconds, 5);
-    EXPECT_EQ(points[2].start, at("2026-05-01T12:04:00Z"));
+    EXPECT_EQ(points[2].start, recordedAt("2026-05-01T12:04:00Z"));
     EXPECT_DOUBLE_EQ(points[2].seconds, 10);
 
     // A clock that went back gives a weight below 0, which counts nothing; the minute then has none.
@@ -268,11 +269,11 @@ TEST(HealthHistoryTest, ErasingWhileRecordingStartsAnEmptyRecordAndRecordsOn)
     r.publish("2026-05-01T12:02:03Z");
     QCoro::waitFor(history.stopRecording());
     EXPECT_FALSE(QCoro::waitFor(history.isRecording()));
-    const auto points
-        = QCoro::waitFor(history.points(at("2026-05-01T11:00:00Z"), at("2026-05-01T13:00:00Z")));
+    const auto points = QCoro::waitFor(
+        history.points(recordedAt("2026-05-01T11:00:00Z"), recordedAt("2026-05-01T13:00:00Z")));
     ASSERT_EQ(points.size(), 1);
-    EXPECT_EQ(points[0].start, at("2026-05-01T12:02:00Z"));
+    EXPECT_EQ(points[0].start, recordedAt("2026-05-01T12:02:00Z"));
     EXPECT_DOUBLE_EQ(points[0].seconds, 5) << "the first snapshot after the restart counts 5 s";
-    EXPECT_EQ(QCoro::waitFor(history.firstDate()), at("2026-05-01T12:02:00Z"));
+    EXPECT_EQ(QCoro::waitFor(history.firstDate()), recordedAt("2026-05-01T12:02:00Z"));
     EXPECT_FALSE(history.isExcludedFromBackup());
 }

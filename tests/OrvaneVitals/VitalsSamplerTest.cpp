@@ -22,7 +22,7 @@ using namespace std::chrono_literals;
 namespace {
 
 // Runs the event loop until `done` holds; the deadline only keeps a broken test from hanging.
-template <typename F> bool pumpUntil(F done)
+template <typename F> bool samplerPumpUntil(F done)
 {
     QDeadlineTimer deadline(20'000);
     while (!done()) {
@@ -39,14 +39,14 @@ template <typename F> bool pumpUntil(F done)
 // wait in this thread's queue.
 bool pumpUntilAsleep(const ManualClock &clock)
 {
-    const bool asleep = pumpUntil([&clock] { return clock.sleeperCount() == 1; });
+    const bool asleep = samplerPumpUntil([&clock] { return clock.sleeperCount() == 1; });
     QCoreApplication::sendPostedEvents();
     return asleep;
 }
 
 template <typename T> T finish(QCoro::Task<T> &task)
 {
-    EXPECT_TRUE(pumpUntil([&task] { return task.isReady(); }));
+    EXPECT_TRUE(samplerPumpUntil([&task] { return task.isReady(); }));
     return QCoro::waitFor(task);
 }
 
@@ -151,7 +151,7 @@ struct Sampler {
     // moves the clock over the warm-up.
     template <typename Between> VitalsSnapshot warmUp(QCoro::Task<VitalsSnapshot> task, Between between)
     {
-        EXPECT_TRUE(pumpUntil([this] { return clock->sleeperCount() == 1; }));
+        EXPECT_TRUE(samplerPumpUntil([this] { return clock->sleeperCount() == 1; }));
         between();
         clock->advance(250ms);
         return finish(task);
@@ -223,7 +223,7 @@ TEST(VitalsSamplerReadings, CallersShareOneSamplingAndAStalePauseWarmsUpAgain)
     Sampler s(machine.sources());
     auto first = s.sampler->snapshot();
     auto second = s.sampler->snapshot();
-    EXPECT_TRUE(pumpUntil([&] { return s.clock->sleeperCount() == 1; })) << "one warm-up for both";
+    EXPECT_TRUE(samplerPumpUntil([&] { return s.clock->sleeperCount() == 1; })) << "one warm-up for both";
     machine.set(1);
     s.clock->advance(250ms);
     EXPECT_EQ(finish(first), finish(second));
@@ -249,7 +249,7 @@ TEST(VitalsSamplerReadings, ASnapshotAfterASamplingWithoutTablesTakesOneWithThem
     FixtureMachine machine;
     Sampler s(machine.sources());
     auto plain = s.sampler->sample(false, false);
-    EXPECT_TRUE(pumpUntil([&] { return s.clock->sleeperCount() == 1; }));
+    EXPECT_TRUE(samplerPumpUntil([&] { return s.clock->sleeperCount() == 1; }));
     auto full = s.sampler->snapshot(); // joins, then needs a sampling of its own
     machine.set(1);
     s.clock->advance(250ms);
@@ -273,12 +273,12 @@ TEST(VitalsSamplerReadings, SubscribersGetOnlyTheNewestAtTheirOwnIntervals)
     // The first delivery comes at once, after the warm-up. The second subscriber's loop may find the
     // warm-up's first sweep and wait the 0.1 s that keeps sweeps apart: move the clock on until both
     // readers have their snapshot, but never while the loop sleeps towards its next delivery.
-    EXPECT_TRUE(pumpUntil([&] { return s.clock->sleeperCount() >= 1; }));
+    EXPECT_TRUE(samplerPumpUntil([&] { return s.clock->sleeperCount() >= 1; }));
     machine.set(1);
     s.clock->advance(250ms);
     auto one = everySecond.next();
     auto two = everyTwo.next();
-    EXPECT_TRUE(pumpUntil([&] {
+    EXPECT_TRUE(samplerPumpUntil([&] {
         if (one.isReady() && two.isReady())
             return true;
         if (s.clock->sleeperCount() >= 1) {
@@ -296,7 +296,7 @@ TEST(VitalsSamplerReadings, SubscribersGetOnlyTheNewestAtTheirOwnIntervals)
     int twoServed = 0;
     auto pendingTwo = everyTwo.next();
     for (int second = 1; second <= 4; ++second) {
-        EXPECT_TRUE(pumpUntil([&] { return s.clock->sleeperCount() == 1; }));
+        EXPECT_TRUE(samplerPumpUntil([&] { return s.clock->sleeperCount() == 1; }));
         machine.set(1 + second);
         s.clock->advance(1s);
         auto reading = everySecond.next();
@@ -316,12 +316,12 @@ TEST(VitalsSamplerReadings, SubscribersGetOnlyTheNewestAtTheirOwnIntervals)
     everyTwo.cancel();
     QDateTime newest;
     for (int second = 5; second <= 7; ++second) {
-        EXPECT_TRUE(pumpUntil([&] { return s.clock->sleeperCount() == 1; }));
+        EXPECT_TRUE(samplerPumpUntil([&] { return s.clock->sleeperCount() == 1; }));
         machine.set(1 + second);
         s.clock->advance(1s);
         newest = s.clock->wallNow();
     }
-    EXPECT_TRUE(pumpUntil([&] { return s.clock->sleeperCount() == 1; }));
+    EXPECT_TRUE(samplerPumpUntil([&] { return s.clock->sleeperCount() == 1; }));
     auto late = everySecond.next();
     const auto lastOne = finish(late);
     ASSERT_TRUE(lastOne);
@@ -333,10 +333,10 @@ TEST(VitalsSamplerReadings, SubscribersGetOnlyTheNewestAtTheirOwnIntervals)
 
     // Dropping the last stream stops the loop: the clock has no sleeper after its next wake.
     everySecond.cancel();
-    EXPECT_TRUE(pumpUntil([&] { return none.isReady(); })) << "a cancelled stream's waiting read ends";
+    EXPECT_TRUE(samplerPumpUntil([&] { return none.isReady(); })) << "a cancelled stream's waiting read ends";
     EXPECT_EQ(finish(none), std::nullopt);
     s.clock->advance(1s);
-    EXPECT_TRUE(pumpUntil([&] { return s.clock->sleeperCount() == 0; }));
+    EXPECT_TRUE(samplerPumpUntil([&] { return s.clock->sleeperCount() == 0; }));
     // The loop's last turn still comes back to this thread, where it ends and lets the sampler go;
     // give it the time, so nothing is left in flight when the test program exits.
     const QDeadlineTimer settle(1'000);

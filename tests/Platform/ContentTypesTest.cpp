@@ -1,5 +1,7 @@
 #include "Platform/ContentTypes.h"
 
+#include "tests/Support/QtPrinting.h"
+
 #include <QLocale>
 
 #include <gtest/gtest.h>
@@ -8,11 +10,6 @@
 using orvane::platform::ContentType;
 
 namespace {
-
-[[maybe_unused]] void PrintTo(const QString &text, std::ostream *out)
-{
-    *out << '"' << text.toStdString() << '"';
-}
 
 struct NameCase {
     const char *name;

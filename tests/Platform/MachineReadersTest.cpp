@@ -19,7 +19,7 @@ using orvane::testing::HomeBuilder;
 
 namespace {
 
-QString s(const char *text)
+QString readerText(const char *text)
 {
     return QString::fromUtf8(text);
 }
@@ -78,7 +78,7 @@ TEST(ProcessorTicks, ReadsCoreLinesOnlyInOrder)
     const auto here = LinuxProcessorTicks().read();
     ASSERT_TRUE(here);
     EXPECT_GE(here->size(), 1);
-    EXPECT_FALSE(LinuxProcessorTicks(SystemRoot(s("/nonexistent"))).read());
+    EXPECT_FALSE(LinuxProcessorTicks(SystemRoot(readerText("/nonexistent"))).read());
 }
 
 TEST(CoreTopology, HybridListsCapacitiesAndOneKind)
@@ -116,7 +116,7 @@ TEST(CoreTopology, HybridListsCapacitiesAndOneKind)
     for (const Case &c : cases) {
         HomeBuilder tree;
         for (const auto &[path, content] : c.files)
-            tree.file(s(path), QByteArray(content));
+            tree.file(readerText(path), QByteArray(content));
         ASSERT_TRUE(tree.ok()) << qPrintable(tree.errorText());
         const CoreTopology topology = LinuxCoreTopology(SystemRoot(tree.root())).read();
         EXPECT_EQ(topology.classes, c.classes) << c.name;
@@ -165,9 +165,9 @@ TEST(MemoryInfo, FiguresFromMeminfo)
         EXPECT_EQ(pressureLevel(row.stall, row.available, 1000), row.level) << row.available;
 
     HomeBuilder tree;
-    tree.file(s("proc/meminfo"), meminfo)
-        .file(s("proc/pressure/memory"), QByteArray("some avg10=12.5 avg60=0 avg300=0 total=5\n"))
-        .file(s("sys/block/zram0/mm_stat"), QByteArray("9000 3000 3500 0 3500 0 0 0 0\n"));
+    tree.file(readerText("proc/meminfo"), meminfo)
+        .file(readerText("proc/pressure/memory"), QByteArray("some avg10=12.5 avg60=0 avg300=0 total=5\n"))
+        .file(readerText("sys/block/zram0/mm_stat"), QByteArray("9000 3000 3500 0 3500 0 0 0 0\n"));
     const auto fromTree = LinuxMemory(SystemRoot(tree.root())).read();
     ASSERT_TRUE(fromTree);
     EXPECT_EQ(fromTree->compressedBytes, 3000u);
@@ -199,18 +199,20 @@ TEST(ThermalState, LevelsFromSensorsAndThrottling)
     EXPECT_EQ(thermalLevel({}, false), ThermalLevel::nominal);
 
     HomeBuilder tree;
-    tree.file(s("sys/class/thermal/thermal_zone0/temp"), QByteArray("85000\n"))
-        .file(s("sys/class/thermal/thermal_zone0/trip_point_0_type"), QByteArray("critical\n"))
-        .file(s("sys/class/thermal/thermal_zone0/trip_point_0_temp"), QByteArray("120000\n"))
-        .file(s("sys/class/thermal/thermal_zone0/trip_point_1_type"), QByteArray("passive\n"))
-        .file(s("sys/class/thermal/thermal_zone0/trip_point_1_temp"), QByteArray("98000\n"))
-        .file(s("sys/class/hwmon/hwmon0/temp1_input"), QByteArray("40000\n"))
-        .file(s("sys/class/hwmon/hwmon0/temp1_crit"), QByteArray("100000\n"))
-        .file(s("sys/devices/system/cpu/cpu0/thermal_throttle/core_throttle_count"), QByteArray("3\n"));
+    tree.file(readerText("sys/class/thermal/thermal_zone0/temp"), QByteArray("85000\n"))
+        .file(readerText("sys/class/thermal/thermal_zone0/trip_point_0_type"), QByteArray("critical\n"))
+        .file(readerText("sys/class/thermal/thermal_zone0/trip_point_0_temp"), QByteArray("120000\n"))
+        .file(readerText("sys/class/thermal/thermal_zone0/trip_point_1_type"), QByteArray("passive\n"))
+        .file(readerText("sys/class/thermal/thermal_zone0/trip_point_1_temp"), QByteArray("98000\n"))
+        .file(readerText("sys/class/hwmon/hwmon0/temp1_input"), QByteArray("40000\n"))
+        .file(readerText("sys/class/hwmon/hwmon0/temp1_crit"), QByteArray("100000\n"))
+        .file(readerText("sys/devices/system/cpu/cpu0/thermal_throttle/core_throttle_count"),
+              QByteArray("3\n"));
     LinuxThermal thermal { SystemRoot(tree.root()) };
     EXPECT_EQ(thermal.sensors().size(), 2);
     EXPECT_EQ(thermal.thermalState(), ThermalLevel::fair); // 85 °C is within 15 °C of the 98 °C passive point
-    tree.file(s("sys/devices/system/cpu/cpu0/thermal_throttle/core_throttle_count"), QByteArray("4\n"));
+    tree.file(readerText("sys/devices/system/cpu/cpu0/thermal_throttle/core_throttle_count"),
+              QByteArray("4\n"));
     EXPECT_EQ(thermal.thermalState(), ThermalLevel::serious); // the counter rose
     EXPECT_EQ(thermal.thermalState(), ThermalLevel::fair); // and stood still
 }
@@ -224,13 +226,13 @@ TEST(DiskStats, WholePhysicalDisksOnly)
                                  " 253 0 zram0 1 0 1000 0 2 0 1000 0 0 0 0\n"
                                  " 254 0 dm-0 1 0 1000 0 2 0 1000 0 0 0 0\n";
     HomeBuilder tree;
-    tree.file(s("proc/diskstats"), diskstats)
-        .folder(s("devices/nvme0"))
-        .symlink(s("sys/block/nvme0n1/device"), tree.path(s("devices/nvme0")))
-        .folder(s("sys/block/sda/device"))
-        .folder(s("sys/block/loop0/device"))
-        .folder(s("sys/block/zram0"))
-        .folder(s("sys/block/dm-0"));
+    tree.file(readerText("proc/diskstats"), diskstats)
+        .folder(readerText("devices/nvme0"))
+        .symlink(readerText("sys/block/nvme0n1/device"), tree.path(readerText("devices/nvme0")))
+        .folder(readerText("sys/block/sda/device"))
+        .folder(readerText("sys/block/loop0/device"))
+        .folder(readerText("sys/block/zram0"))
+        .folder(readerText("sys/block/dm-0"));
     ASSERT_TRUE(tree.ok()) << qPrintable(tree.errorText());
     const LinuxDiskStats reader { SystemRoot(tree.root()) };
     EXPECT_EQ(reader.physicalDisks(), (QSet<QByteArray> { "nvme0n1", "sda" }));
@@ -244,11 +246,11 @@ TEST(DiskStats, WholePhysicalDisksOnly)
 
 TEST(VolumeSpace, RootVolumeHasACapacity)
 {
-    const auto root = LinuxVolumeSpace().read(s("/"));
+    const auto root = LinuxVolumeSpace().read(readerText("/"));
     ASSERT_TRUE(root);
     EXPECT_GT(root->totalBytes, 0u);
     EXPECT_LE(root->availableBytes, root->totalBytes);
-    EXPECT_FALSE(LinuxVolumeSpace().read(s("/nonexistent/folder")));
+    EXPECT_FALSE(LinuxVolumeSpace().read(readerText("/nonexistent/folder")));
 }
 
 TEST(NetworkCounters, PhysicalInterfacesThatAreUpAndRunning)
@@ -267,28 +269,28 @@ TEST(NetworkCounters, PhysicalInterfacesThatAreUpAndRunning)
                               "  usb0: 10 1 0 0 0 0 0 0 20 1 0 0 0 0 0 0\n";
     const auto all = parseNetDev(netdev);
     EXPECT_EQ(all.size(), 4);
-    EXPECT_EQ(all.value(s("eth0")), (LinkBytes { 54297771, 169260 }));
-    EXPECT_EQ(all.value(s("wlan0")).received, 18446744073709551615u);
+    EXPECT_EQ(all.value(readerText("eth0")), (LinkBytes { 54297771, 169260 }));
+    EXPECT_EQ(all.value(readerText("wlan0")).received, 18446744073709551615u);
 
     HomeBuilder tree;
-    tree.file(s("proc/net/dev"), netdev)
-        .folder(s("sys/class/net/lo"))
-        .file(s("sys/class/net/lo/flags"), QByteArray("0x9\n"))
-        .file(s("sys/class/net/lo/operstate"), QByteArray("unknown\n"))
-        .folder(s("sys/class/net/eth0/device"))
-        .file(s("sys/class/net/eth0/flags"), QByteArray("0x1003\n"))
-        .file(s("sys/class/net/eth0/operstate"), QByteArray("up\n"))
-        .folder(s("sys/class/net/wlan0/device"))
-        .file(s("sys/class/net/wlan0/flags"), QByteArray("0x1003\n"))
-        .file(s("sys/class/net/wlan0/operstate"), QByteArray("dormant\n")) // up but not running
-        .folder(s("sys/class/net/usb0/device"))
-        .file(s("sys/class/net/usb0/flags"), QByteArray("0x1002\n")) // down
-        .file(s("sys/class/net/usb0/operstate"), QByteArray("up\n"));
+    tree.file(readerText("proc/net/dev"), netdev)
+        .folder(readerText("sys/class/net/lo"))
+        .file(readerText("sys/class/net/lo/flags"), QByteArray("0x9\n"))
+        .file(readerText("sys/class/net/lo/operstate"), QByteArray("unknown\n"))
+        .folder(readerText("sys/class/net/eth0/device"))
+        .file(readerText("sys/class/net/eth0/flags"), QByteArray("0x1003\n"))
+        .file(readerText("sys/class/net/eth0/operstate"), QByteArray("up\n"))
+        .folder(readerText("sys/class/net/wlan0/device"))
+        .file(readerText("sys/class/net/wlan0/flags"), QByteArray("0x1003\n"))
+        .file(readerText("sys/class/net/wlan0/operstate"), QByteArray("dormant\n")) // up but not running
+        .folder(readerText("sys/class/net/usb0/device"))
+        .file(readerText("sys/class/net/usb0/flags"), QByteArray("0x1002\n")) // down
+        .file(readerText("sys/class/net/usb0/operstate"), QByteArray("up\n"));
     const auto counted = LinuxNetworkCounters(SystemRoot(tree.root())).read();
-    EXPECT_EQ(counted.keys(), QStringList { s("eth0") });
+    EXPECT_EQ(counted.keys(), QStringList { readerText("eth0") });
 
     for (const QString &name : LinuxNetworkCounters().read().keys())
-        EXPECT_NE(name, s("lo"));
+        EXPECT_NE(name, readerText("lo"));
 }
 
 TEST(WirelessLink, LevelsAndPower)
@@ -307,18 +309,18 @@ TEST(WirelessLink, LevelsAndPower)
     EXPECT_EQ(parseWirelessLevels(wireless, "wlan2").signalDbm, std::nullopt);
 
     HomeBuilder tree;
-    tree.file(s("proc/net/wireless"), wireless)
-        .folder(s("sys/class/net/wlan0/phy80211"))
-        .file(s("sys/class/net/wlan0/flags"), QByteArray("0x1002\n"))
-        .folder(s("sys/class/net/eth0"));
+    tree.file(readerText("proc/net/wireless"), wireless)
+        .folder(readerText("sys/class/net/wlan0/phy80211"))
+        .file(readerText("sys/class/net/wlan0/flags"), QByteArray("0x1002\n"))
+        .folder(readerText("sys/class/net/eth0"));
     const auto link = LinuxWireless(SystemRoot(tree.root())).read();
     ASSERT_TRUE(link);
-    EXPECT_EQ(link->name, s("wlan0"));
+    EXPECT_EQ(link->name, readerText("wlan0"));
     EXPECT_FALSE(link->isUp);
     EXPECT_EQ(link->signalDbm, -50);
 
     HomeBuilder wired;
-    wired.folder(s("sys/class/net/eth0"));
+    wired.folder(readerText("sys/class/net/eth0"));
     EXPECT_FALSE(LinuxWireless(SystemRoot(wired.root())).read());
 }
 
@@ -357,10 +359,10 @@ TEST(WirelessLink, TransmitRateOfRecordedStationAttributes)
 TEST(GpuBusy, CardsThatReportIt)
 {
     HomeBuilder tree;
-    tree.file(s("sys/class/drm/card0/device/gpu_busy_percent"), QByteArray("37\n"))
-        .file(s("sys/class/drm/card0-DP-1/device/gpu_busy_percent"), QByteArray("99\n"))
-        .folder(s("sys/class/drm/card1/device"))
-        .file(s("sys/class/drm/renderD128/device/gpu_busy_percent"), QByteArray("99\n"));
+    tree.file(readerText("sys/class/drm/card0/device/gpu_busy_percent"), QByteArray("37\n"))
+        .file(readerText("sys/class/drm/card0-DP-1/device/gpu_busy_percent"), QByteArray("99\n"))
+        .folder(readerText("sys/class/drm/card1/device"))
+        .file(readerText("sys/class/drm/renderD128/device/gpu_busy_percent"), QByteArray("99\n"));
     EXPECT_EQ(LinuxGpuBusy(SystemRoot(tree.root())).busyPercents(), QList<qint64> { 37 });
     for (const qint64 percent : LinuxGpuBusy().busyPercents())
         EXPECT_GE(percent, 0);

@@ -1,7 +1,7 @@
 #include "Platform/Paths.h"
 
-#include "tests/OrvaneSpec/Tools/QtPrinting.h"
 #include "tests/Support/HomeBuilder.h"
+#include "tests/Support/QtPrinting.h"
 
 #include <QUrl>
 

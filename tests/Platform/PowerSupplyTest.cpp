@@ -18,7 +18,7 @@ PowerSupplyAttributes supply(std::initializer_list<std::pair<const char *, const
     return attributes;
 }
 
-QString s(const char *text)
+QString supplyText(const char *text)
 {
     return QString::fromUtf8(text);
 }
@@ -55,27 +55,27 @@ TEST(PowerSupply, UeventAttributes)
 TEST(PowerSupply, DischargingBatteryInMacUnits)
 {
     const auto sources = powerSourcesFrom({ energyBattery, mainsOffline });
-    EXPECT_EQ(sources.providingType, s("Battery Power"));
+    EXPECT_EQ(sources.providingType, supplyText("Battery Power"));
     ASSERT_EQ(sources.descriptions.size(), 1);
     const QVariantMap &battery = sources.descriptions.front();
-    EXPECT_EQ(battery.value(s("Type")).toString(), s("InternalBattery"));
-    EXPECT_EQ(battery.value(s("Current Capacity")).toLongLong(), 80);
-    EXPECT_EQ(battery.value(s("Max Capacity")).toLongLong(), 100);
-    EXPECT_FALSE(battery.value(s("Is Charging")).toBool());
-    EXPECT_EQ(battery.value(s("Power Source State")).toString(), s("Battery Power"));
-    EXPECT_EQ(battery.value(s("Voltage")).toLongLong(), 12000); // mV
-    EXPECT_EQ(battery.value(s("Current")).toLongLong(), -1500); // 18 W at 12 V, discharging
-    EXPECT_EQ(battery.value(s("Time to Empty")).toLongLong(), 120); // 36 Wh at 18 W
-    EXPECT_FALSE(battery.contains(s("Time to Full Charge")));
+    EXPECT_EQ(battery.value(supplyText("Type")).toString(), supplyText("InternalBattery"));
+    EXPECT_EQ(battery.value(supplyText("Current Capacity")).toLongLong(), 80);
+    EXPECT_EQ(battery.value(supplyText("Max Capacity")).toLongLong(), 100);
+    EXPECT_FALSE(battery.value(supplyText("Is Charging")).toBool());
+    EXPECT_EQ(battery.value(supplyText("Power Source State")).toString(), supplyText("Battery Power"));
+    EXPECT_EQ(battery.value(supplyText("Voltage")).toLongLong(), 12000); // mV
+    EXPECT_EQ(battery.value(supplyText("Current")).toLongLong(), -1500); // 18 W at 12 V, discharging
+    EXPECT_EQ(battery.value(supplyText("Time to Empty")).toLongLong(), 120); // 36 Wh at 18 W
+    EXPECT_FALSE(battery.contains(supplyText("Time to Full Charge")));
 
     const auto registry = smartBatteryFrom({ energyBattery });
     ASSERT_TRUE(registry);
-    EXPECT_TRUE(registry->value(s("BatteryInstalled")).toBool());
-    EXPECT_EQ(registry->value(s("CycleCount")).toLongLong(), 321);
-    EXPECT_EQ(registry->value(s("DesignCapacity")).toLongLong(), 5000); // 57 Wh at 11.4 V
-    EXPECT_EQ(registry->value(s("NominalChargeCapacity")).toLongLong(), 4000);
-    EXPECT_EQ(registry->value(s("Amperage")).toLongLong(), -1500);
-    EXPECT_EQ(registry->value(s("Temperature")).toLongLong(), 3120); // 31.2 °C in hundredths
+    EXPECT_TRUE(registry->value(supplyText("BatteryInstalled")).toBool());
+    EXPECT_EQ(registry->value(supplyText("CycleCount")).toLongLong(), 321);
+    EXPECT_EQ(registry->value(supplyText("DesignCapacity")).toLongLong(), 5000); // 57 Wh at 11.4 V
+    EXPECT_EQ(registry->value(supplyText("NominalChargeCapacity")).toLongLong(), 4000);
+    EXPECT_EQ(registry->value(supplyText("Amperage")).toLongLong(), -1500);
+    EXPECT_EQ(registry->value(supplyText("Temperature")).toLongLong(), 3120); // 31.2 °C in hundredths
     EXPECT_FALSE(adapterDetailsFrom({ energyBattery, mainsOffline }));
 }
 
@@ -102,9 +102,11 @@ TEST(PowerSupply, ChargingFollowsStatusNotTheSignOfTheCurrent)
                                                        { "CHARGE_NOW", "1000000" } });
         const auto sources = powerSourcesFrom({ battery, mainsOnline });
         const QVariantMap &description = sources.descriptions.front();
-        EXPECT_EQ(description.value(s("Is Charging")).toBool(), row.charging) << row.status << row.current;
-        EXPECT_EQ(description.value(s("Current")).toLongLong(), row.amperage) << row.status << row.current;
-        EXPECT_EQ(smartBatteryFrom({ battery })->value(s("Amperage")).toLongLong(), row.amperage);
+        EXPECT_EQ(description.value(supplyText("Is Charging")).toBool(), row.charging)
+            << row.status << row.current;
+        EXPECT_EQ(description.value(supplyText("Current")).toLongLong(), row.amperage)
+            << row.status << row.current;
+        EXPECT_EQ(smartBatteryFrom({ battery })->value(supplyText("Amperage")).toLongLong(), row.amperage);
     }
     const PowerSupplyAttributes charging = supply({ { "TYPE", "Battery" },
                                                     { "STATUS", "Charging" },
@@ -112,9 +114,10 @@ TEST(PowerSupply, ChargingFollowsStatusNotTheSignOfTheCurrent)
                                                     { "CHARGE_FULL", "4000000" },
                                                     { "CHARGE_NOW", "1000000" } });
     const QVariantMap description = powerSourcesFrom({ charging, mainsOnline }).descriptions.front();
-    EXPECT_EQ(description.value(s("Current Capacity")).toLongLong(), 25); // no CAPACITY: from the charge
-    EXPECT_EQ(description.value(s("Time to Full Charge")).toLongLong(), 120); // 3 Ah at 1.5 A
-    EXPECT_FALSE(description.contains(s("Time to Empty")));
+    EXPECT_EQ(description.value(supplyText("Current Capacity")).toLongLong(),
+              25); // no CAPACITY: from the charge
+    EXPECT_EQ(description.value(supplyText("Time to Full Charge")).toLongLong(), 120); // 3 Ah at 1.5 A
+    EXPECT_FALSE(description.contains(supplyText("Time to Empty")));
 }
 
 TEST(PowerSupply, WhichSourceCarriesTheMachine)
@@ -139,33 +142,33 @@ TEST(PowerSupply, WhichSourceCarriesTheMachine)
     };
     for (const auto &row : rows) {
         const auto sources = powerSourcesFrom(row.supplies);
-        EXPECT_EQ(sources.providingType, s(row.providing)) << row.name;
+        EXPECT_EQ(sources.providingType, supplyText(row.providing)) << row.name;
         EXPECT_EQ(sources.descriptions.size(), row.battery ? 1 : 0) << row.name;
         EXPECT_EQ(smartBatteryFrom(row.supplies).has_value(), row.battery) << row.name;
     }
-    EXPECT_EQ(adapterDetailsFrom({ usbPd })->value(s("Watts")).toLongLong(), 65);
+    EXPECT_EQ(adapterDetailsFrom({ usbPd })->value(supplyText("Watts")).toLongLong(), 65);
     EXPECT_TRUE(adapterDetailsFrom({ mainsOnline })->isEmpty()); // online, rating unknown
 }
 
 TEST(PowerSupply, ReadsTheFolderAndThisMachine)
 {
     HomeBuilder tree;
-    tree.file(s("sys/class/power_supply/AC/uevent"),
+    tree.file(supplyText("sys/class/power_supply/AC/uevent"),
               QByteArray("POWER_SUPPLY_TYPE=Mains\nPOWER_SUPPLY_ONLINE=1\n"))
-        .file(s("sys/class/power_supply/BAT0/uevent"),
+        .file(supplyText("sys/class/power_supply/BAT0/uevent"),
               QByteArray(
                   "POWER_SUPPLY_TYPE=Battery\nPOWER_SUPPLY_STATUS=Charging\nPOWER_SUPPLY_CAPACITY=55\n"));
     const LinuxPowerSupply reader { SystemRoot(tree.root()) };
     const auto sources = reader.powerSources();
     ASSERT_TRUE(sources);
-    EXPECT_EQ(sources->providingType, s("AC Power"));
-    EXPECT_EQ(sources->descriptions.front().value(s("Current Capacity")).toLongLong(), 55);
-    EXPECT_FALSE(LinuxPowerSupply(SystemRoot(s("/nonexistent"))).powerSources());
+    EXPECT_EQ(sources->providingType, supplyText("AC Power"));
+    EXPECT_EQ(sources->descriptions.front().value(supplyText("Current Capacity")).toLongLong(), 55);
+    EXPECT_FALSE(LinuxPowerSupply(SystemRoot(supplyText("/nonexistent"))).powerSources());
 
     // This machine: a providing type is always named; a battery, if any, is described.
     if (const auto here = LinuxPowerSupply().powerSources()) {
         ASSERT_TRUE(here->providingType);
         for (const QVariantMap &description : here->descriptions)
-            EXPECT_EQ(description.value(s("Type")).toString(), s("InternalBattery"));
+            EXPECT_EQ(description.value(supplyText("Type")).toString(), supplyText("InternalBattery"));
     }
 }

@@ -29,7 +29,7 @@ StorageReport::Category category(const QString &id, qint64 ready, qint64 reclaim
     return c;
 }
 
-StorageReport report(QList<StorageReport::Category> categories)
+StorageReport suggestionsReport(QList<StorageReport::Category> categories)
 {
     StorageReport r;
     r.at = now;
@@ -41,7 +41,8 @@ StorageReport report(QList<StorageReport::Category> categories)
 
 TEST(StorageSuggestionCards, FirstCardByAbilitiesAndWhatComesBack)
 {
-    const StorageReport r = report({ category("pip_cache", 2 * GB, 2 * GB), category("app_logs", GB, GB) });
+    const StorageReport r
+        = suggestionsReport({ category("pip_cache", 2 * GB, 2 * GB), category("app_logs", GB, GB) });
     const auto freeing = StorageSuggestions::cards(r, StorageAbilities { true, true, true }, GB);
     ASSERT_EQ(freeing.size(), 1);
     EXPECT_EQ(freeing.first(),
@@ -56,7 +57,7 @@ TEST(StorageSuggestionCards, FirstCardByAbilitiesAndWhatComesBack)
               "In pip cache and app logs. Orvane measures it and frees nothing yet.");
 
     const auto detailOf = [](QList<StorageReport::Category> categories) {
-        return StorageSuggestions::cards(report(categories), {}, GB).value(0).detail;
+        return StorageSuggestions::cards(suggestionsReport(categories), {}, GB).value(0).detail;
     };
     EXPECT_EQ(detailOf({ category("pip_cache", 2 * GB, 2 * GB), category("crash_reports", GB, GB) }),
               "From pip cache and crash reports. Crash reports do not come back; the rest is made again.");
@@ -71,13 +72,14 @@ TEST(StorageSuggestionCards, FirstCardByAbilitiesAndWhatComesBack)
     EXPECT_EQ(detailOf({ category("app_logs", GB, GB) }), "From app logs. None of it comes back.");
     EXPECT_EQ(detailOf({ category("pip_cache", GB, GB) }),
               "From pip cache. Their apps and tools make all of it again.");
-    EXPECT_TRUE(StorageSuggestions::cards(report({ category("pip_cache", GB - 1, GB) }), {}, GB).isEmpty());
+    EXPECT_TRUE(StorageSuggestions::cards(suggestionsReport({ category("pip_cache", GB - 1, GB) }), {}, GB)
+                    .isEmpty());
 }
 
 TEST(StorageSuggestionCards, SecondCardForWhatIsWorthALook)
 {
     const StorageReport r
-        = report({ category("trash", 0, 2 * GB), category("old_installers", 500'000'000, GB) });
+        = suggestionsReport({ category("trash", 0, 2 * GB), category("old_installers", 500'000'000, GB) });
     const auto cards = StorageSuggestions::cards(r, StorageAbilities { false, true, false }, GB);
     ASSERT_EQ(cards.size(), 1);
     EXPECT_EQ(cards.first(),
@@ -89,10 +91,11 @@ TEST(StorageSuggestionCards, SecondCardForWhatIsWorthALook)
     EXPECT_TRUE(StorageSuggestions::cards(r, StorageAbilities { false, false, false }, GB)
                     .first()
                     .detail.endsWith(". Orvane shows what is there and deletes nothing."));
-    EXPECT_TRUE(StorageSuggestions::cards(report({ category("trash", 0, 2 * GB) }), {}, GB)
+    EXPECT_TRUE(StorageSuggestions::cards(suggestionsReport({ category("trash", 0, 2 * GB) }), {}, GB)
                     .first()
                     .detail.endsWith(". Each is deleted in the app that owns it; Orvane shows where."));
-    EXPECT_TRUE(StorageSuggestions::cards(report({ category("pip_cache", 0, 5) }), {}, 1).isEmpty());
+    EXPECT_TRUE(
+        StorageSuggestions::cards(suggestionsReport({ category("pip_cache", 0, 5) }), {}, 1).isEmpty());
 }
 
 // Holds every scan at its start until opened, so that tests can see refreshes while they run.

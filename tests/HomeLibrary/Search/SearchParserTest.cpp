@@ -1,13 +1,8 @@
 #include "HomeLibrary/Search/SearchParser.h"
 
-#include <gtest/gtest.h>
+#include "tests/Support/QtPrinting.h"
 
-QT_BEGIN_NAMESPACE
-inline void PrintTo(const QString &text, std::ostream *out)
-{
-    *out << text.toStdString();
-}
-QT_END_NAMESPACE
+#include <gtest/gtest.h>
 
 using namespace orvane;
 using namespace orvane::library;

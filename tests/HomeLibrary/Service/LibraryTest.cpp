@@ -2,19 +2,13 @@
 
 #include "OrvaneSpec/Json/JsonFile.h"
 #include "tests/Support/HomeBuilder.h"
+#include "tests/Support/QtPrinting.h"
 
 #include <QCoroTask>
 #include <QThread>
 #include <QTimeZone>
 
 #include <gtest/gtest.h>
-
-QT_BEGIN_NAMESPACE
-inline void PrintTo(const QString &text, std::ostream *out)
-{
-    *out << text.toStdString();
-}
-QT_END_NAMESPACE
 
 using namespace orvane;
 using namespace orvane::library;

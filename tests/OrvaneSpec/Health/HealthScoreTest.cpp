@@ -10,14 +10,14 @@
 using namespace healthtest;
 using orvane::HealthScore;
 using orvane::VitalsSample;
-using Kind = HealthScore::Penalty::Kind;
+using PenaltyKind = HealthScore::Penalty::Kind;
 using Fix = HealthScore::Fix;
 using Pressure = VitalsSnapshot::Pressure;
 using Thermal = VitalsSnapshot::Thermal;
 
 namespace {
 
-constexpr double notANumber = std::numeric_limits<double>::quiet_NaN();
+constexpr double scoreNaN = std::numeric_limits<double>::quiet_NaN();
 
 // Normal pressure, no swap, both shares at 0.5, nominal heat, half the disk free, battery at 0.9.
 HealthScore::Reading calmReading()
@@ -62,7 +62,7 @@ TEST(HealthScore, PointRules)
         { "performance 0.6", HealthScore::performancePoints(0.6), 0 },
         { "performance 0.8", HealthScore::performancePoints(0.8), 10 },
         { "performance 1.2", HealthScore::performancePoints(1.2), 20 },
-        { "performance NaN", HealthScore::performancePoints(notANumber), 0 },
+        { "performance NaN", HealthScore::performancePoints(scoreNaN), 0 },
         { "whole 0.5", HealthScore::wholePoints(0.5), 0 },
         { "whole 0.9", HealthScore::wholePoints(0.9), 16 },
         { "whole 1", HealthScore::wholePoints(1), 20 },
@@ -126,7 +126,7 @@ TEST(HealthScore, EachPartOfAReading)
               r.whole.reset();
           },
           90,
-          { { Kind::processor, 10, QStringLiteral("The processor is 80% busy"), lowerPriority,
+          { { PenaltyKind::processor, 10, QStringLiteral("The processor is 80% busy"), lowerPriority,
               Fix::balance } } },
         { "whole processor busier than the performance cores",
           [](HealthScore::Reading &r) {
@@ -135,7 +135,7 @@ TEST(HealthScore, EachPartOfAReading)
               r.whole = 0.9;
           },
           84,
-          { { Kind::processor, 16, QStringLiteral("The processor is 90% busy"), efficiencyCores,
+          { { PenaltyKind::processor, 16, QStringLiteral("The processor is 90% busy"), efficiencyCores,
               Fix::balance } } },
         { "busy performance cores",
           [](HealthScore::Reading &r) {
@@ -144,42 +144,42 @@ TEST(HealthScore, EachPartOfAReading)
               r.whole = 0.5;
           },
           84,
-          { { Kind::processor, 16, QStringLiteral("The performance cores are 91% busy"), efficiencyCores,
-              Fix::balance } } },
+          { { PenaltyKind::processor, 16, QStringLiteral("The performance cores are 91% busy"),
+              efficiencyCores, Fix::balance } } },
         { "a quarter of memory swapped",
           [](HealthScore::Reading &r) { r.swapUsed = 4ULL << 30; },
           90,
-          { { Kind::swap, 10, QStringLiteral("4 GB of memory is swapped to the disk"),
+          { { PenaltyKind::swap, 10, QStringLiteral("4 GB of memory is swapped to the disk"),
               QStringLiteral("Quitting apps you aren't using lets macOS free it over time."),
               std::nullopt } } },
         { "5% free",
           [](HealthScore::Reading &r) { r.diskAvailable = 50; },
           85,
-          { { Kind::disk, 15, QStringLiteral("Only 5% of the disk is free: 50 bytes of 1 KB"), storageHelp,
-              Fix::storage } } },
+          { { PenaltyKind::disk, 15, QStringLiteral("Only 5% of the disk is free: 50 bytes of 1 KB"),
+              storageHelp, Fix::storage } } },
         { "4.99% free",
           [](HealthScore::Reading &r) {
               r.diskAvailable = 4990000000;
               r.diskTotal = 100000000000;
           },
           75,
-          { { Kind::disk, 25, QStringLiteral("Only 4% of the disk is free: 4.99 GB of 100 GB"), storageHelp,
-              Fix::storage } } },
+          { { PenaltyKind::disk, 25, QStringLiteral("Only 4% of the disk is free: 4.99 GB of 100 GB"),
+              storageHelp, Fix::storage } } },
         { "10% free",
           [](HealthScore::Reading &r) { r.diskAvailable = 100; },
           95,
-          { { Kind::disk, 5, QStringLiteral("10% of the disk is free: 100 bytes of 1 KB"), storageHelp,
+          { { PenaltyKind::disk, 5, QStringLiteral("10% of the disk is free: 100 bytes of 1 KB"), storageHelp,
               Fix::storage } } },
         { "19% free",
           [](HealthScore::Reading &r) { r.diskAvailable = 190; },
           95,
-          { { Kind::disk, 5, QStringLiteral("19% of the disk is free: 190 bytes of 1 KB"), storageHelp,
+          { { PenaltyKind::disk, 5, QStringLiteral("19% of the disk is free: 190 bytes of 1 KB"), storageHelp,
               Fix::storage } } },
         { "nothing free",
           [](HealthScore::Reading &r) { r.diskAvailable = 0; },
           75,
-          { { Kind::disk, 25, QStringLiteral("Only 0% of the disk is free: 0 bytes of 1 KB"), storageHelp,
-              Fix::storage } } },
+          { { PenaltyKind::disk, 25, QStringLiteral("Only 0% of the disk is free: 0 bytes of 1 KB"),
+              storageHelp, Fix::storage } } },
         { "disk not read",
           [](HealthScore::Reading &r) {
               r.diskAvailable = 0;
@@ -191,22 +191,23 @@ TEST(HealthScore, EachPartOfAReading)
         { "battery at 0.79",
           [](HealthScore::Reading &r) { r.batteryHealth = 0.79; },
           95,
-          { { Kind::battery, 5, QStringLiteral("The battery holds 79% of what it held new"), batteryHelp,
-              std::nullopt } } },
+          { { PenaltyKind::battery, 5, QStringLiteral("The battery holds 79% of what it held new"),
+              batteryHelp, std::nullopt } } },
         { "warm",
           [](HealthScore::Reading &r) { r.thermal = Thermal::fair; },
           95,
-          { { Kind::heat, 5, QStringLiteral("Your Mac is warm"), std::nullopt, std::nullopt } } },
+          { { PenaltyKind::heat, 5, QStringLiteral("Your Mac is warm"), std::nullopt, std::nullopt } } },
         { "equal points: memory before heat",
           [](HealthScore::Reading &r) {
               r.thermal = Thermal::serious;
               r.pressure = Pressure::warning;
           },
           70,
-          { { Kind::memory, 15, QStringLiteral("Memory is under pressure: 4 GB of 16 GB in use"), memoryHelp,
-              Fix::balance },
-            { Kind::heat, 15, QStringLiteral("Your Mac is hot, so macOS is slowing the chip to cool it"),
-              std::nullopt, std::nullopt } } },
+          { { PenaltyKind::memory, 15, QStringLiteral("Memory is under pressure: 4 GB of 16 GB in use"),
+              memoryHelp, Fix::balance },
+            { PenaltyKind::heat, 15,
+              QStringLiteral("Your Mac is hot, so macOS is slowing the chip to cool it"), std::nullopt,
+              std::nullopt } } },
         { "critical everything",
           [](HealthScore::Reading &r) {
               r.pressure = Pressure::critical;
@@ -217,19 +218,19 @@ TEST(HealthScore, EachPartOfAReading)
               r.batteryHealth = 0.5;
           },
           0,
-          { { Kind::memory, 30, QStringLiteral("Memory is nearly full: 4 GB of 16 GB in use"), memoryHelp,
-              Fix::balance },
-            { Kind::heat, 30,
+          { { PenaltyKind::memory, 30, QStringLiteral("Memory is nearly full: 4 GB of 16 GB in use"),
+              memoryHelp, Fix::balance },
+            { PenaltyKind::heat, 30,
               QStringLiteral("Your Mac is very hot, so macOS is slowing everything to cool it"), std::nullopt,
               std::nullopt },
-            { Kind::disk, 25, QStringLiteral("Only 1% of the disk is free: 10 bytes of 1 KB"), storageHelp,
-              Fix::storage },
-            { Kind::processor, 20, QStringLiteral("The processor is 100% busy"), lowerPriority,
+            { PenaltyKind::disk, 25, QStringLiteral("Only 1% of the disk is free: 10 bytes of 1 KB"),
+              storageHelp, Fix::storage },
+            { PenaltyKind::processor, 20, QStringLiteral("The processor is 100% busy"), lowerPriority,
               Fix::balance },
-            { Kind::swap, 10, QStringLiteral("16 GB of memory is swapped to the disk"),
+            { PenaltyKind::swap, 10, QStringLiteral("16 GB of memory is swapped to the disk"),
               QStringLiteral("Quitting apps you aren't using lets macOS free it over time."), std::nullopt },
-            { Kind::battery, 5, QStringLiteral("The battery holds 50% of what it held new"), batteryHelp,
-              std::nullopt } } },
+            { PenaltyKind::battery, 5, QStringLiteral("The battery holds 50% of what it held new"),
+              batteryHelp, std::nullopt } } },
     };
     for (const Case &c : cases) {
         HealthScore::Reading r = calmReading();
@@ -263,7 +264,7 @@ TEST(HealthScore, SamplesAverageTheLastMinuteAndHalfMinute)
     ASSERT_EQ(samples.size(), 10);
     HealthScore score = HealthScore::fromSnapshot(now, samples);
     ASSERT_EQ(score.penalties.size(), 1);
-    EXPECT_EQ(score.penalties[0].kind, Kind::memory);
+    EXPECT_EQ(score.penalties[0].kind, PenaltyKind::memory);
     EXPECT_EQ(score.penalties[0].points, 2);
     EXPECT_EQ(score.penalties[0].line, QStringLiteral("Memory was under pressure in the last half minute"));
     EXPECT_EQ(score.value, 98);
@@ -334,35 +335,36 @@ TEST(HealthScore, ExplanationOfEveryPart)
         const char *name;
         const VitalsSnapshot &snapshot;
         QList<VitalsSample> samples;
-        QMap<Kind, QString> lines;
+        QMap<PenaltyKind, QString> lines;
     } cases[] = {
         { "calm",
           calm,
           {},
-          { { Kind::memory, QStringLiteral("Pressure is normal: 4 GB of 16 GB in use") },
-            { Kind::swap, QStringLiteral("Nothing is swapped to the disk") },
-            { Kind::processor, QStringLiteral("The processor is 10% busy") },
-            { Kind::heat, QStringLiteral("Normal: the chip is running cool") },
-            { Kind::disk, QStringLiteral("50% of the disk is free: 500 GB of 1 TB") },
-            { Kind::battery, QStringLiteral("This Mac has no battery") } } },
+          { { PenaltyKind::memory, QStringLiteral("Pressure is normal: 4 GB of 16 GB in use") },
+            { PenaltyKind::swap, QStringLiteral("Nothing is swapped to the disk") },
+            { PenaltyKind::processor, QStringLiteral("The processor is 10% busy") },
+            { PenaltyKind::heat, QStringLiteral("Normal: the chip is running cool") },
+            { PenaltyKind::disk, QStringLiteral("50% of the disk is free: 500 GB of 1 TB") },
+            { PenaltyKind::battery, QStringLiteral("This Mac has no battery") } } },
         { "busy",
           busy,
           {},
-          { { Kind::memory, QStringLiteral("Memory is nearly full: 4 GB of 16 GB in use") },
-            { Kind::swap, QStringLiteral("1.5 GB of memory is swapped to the disk") },
-            { Kind::processor, QStringLiteral("The processor is 12% busy; its performance cores 20%") },
-            { Kind::heat, QStringLiteral("Your Mac is hot, so macOS is slowing the chip to cool it") },
-            { Kind::disk, QStringLiteral("The disk was not read") },
-            { Kind::battery, QStringLiteral("The battery holds 76% of what it held new") } } },
+          { { PenaltyKind::memory, QStringLiteral("Memory is nearly full: 4 GB of 16 GB in use") },
+            { PenaltyKind::swap, QStringLiteral("1.5 GB of memory is swapped to the disk") },
+            { PenaltyKind::processor,
+              QStringLiteral("The processor is 12% busy; its performance cores 20%") },
+            { PenaltyKind::heat, QStringLiteral("Your Mac is hot, so macOS is slowing the chip to cool it") },
+            { PenaltyKind::disk, QStringLiteral("The disk was not read") },
+            { PenaltyKind::battery, QStringLiteral("The battery holds 76% of what it held new") } } },
         { "calmed down",
           cooled,
           hotAndFull,
-          { { Kind::memory, QStringLiteral("Memory was under pressure in the last half minute") },
-            { Kind::swap, QStringLiteral("Nothing is swapped to the disk") },
-            { Kind::processor, QStringLiteral("The processor is 10% busy") },
-            { Kind::heat, QStringLiteral("Your Mac was hot in the last half minute") },
-            { Kind::disk, QStringLiteral("50% of the disk is free: 500 GB of 1 TB") },
-            { Kind::battery, QStringLiteral("This Mac has no battery") } } },
+          { { PenaltyKind::memory, QStringLiteral("Memory was under pressure in the last half minute") },
+            { PenaltyKind::swap, QStringLiteral("Nothing is swapped to the disk") },
+            { PenaltyKind::processor, QStringLiteral("The processor is 10% busy") },
+            { PenaltyKind::heat, QStringLiteral("Your Mac was hot in the last half minute") },
+            { PenaltyKind::disk, QStringLiteral("50% of the disk is free: 500 GB of 1 TB") },
+            { PenaltyKind::battery, QStringLiteral("This Mac has no battery") } } },
     };
     for (const auto &c : cases)
         EXPECT_EQ(HealthScore::lines(c.snapshot, c.samples), c.lines) << c.name;

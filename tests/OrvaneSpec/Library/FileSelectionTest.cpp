@@ -1,7 +1,7 @@
 #include "OrvaneSpec/Json/Coding.h"
 #include "OrvaneSpec/Library/SelectedFile.h"
-#include "Printers.h"
 #include "RequiredKeys.h"
+#include "tests/Support/QtPrinting.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "OrvaneSpec/Library/LibraryProviding.h"
 
-#include "Printers.h"
+#include "tests/Support/QtPrinting.h"
 
 #include <QCoreApplication>
 

@@ -2,8 +2,8 @@
 
 #include "OrvaneSpec/Json/Coding.h"
 #include "OrvaneSpec/Library/FileQuery.h"
-#include "Printers.h"
 #include "RequiredKeys.h"
+#include "tests/Support/QtPrinting.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -13,7 +13,7 @@
 namespace orvane {
 namespace {
 
-const QDateTime reference(QDate(2001, 1, 1), QTime(0, 0), Qt::UTC);
+const QDateTime recordsEpoch(QDate(2001, 1, 1), QTime(0, 0), Qt::UTC);
 
 FileItem bareItem(const QString &path)
 {
@@ -31,10 +31,10 @@ FileItem fullItem()
     item.contentType = QStringLiteral("public.jpeg");
     item.kind = LibraryKind::images;
     item.size = 9007199254740993LL; // beyond a double's exact integers
-    item.created = reference.addMSecs(1500);
-    item.modified = reference.addSecs(86400);
-    item.lastOpened = reference.addSecs(-3600); // before 2001: a negative number
-    item.added = reference.addSecs(7);
+    item.created = recordsEpoch.addMSecs(1500);
+    item.modified = recordsEpoch.addSecs(86400);
+    item.lastOpened = recordsEpoch.addSecs(-3600); // before 2001: a negative number
+    item.added = recordsEpoch.addSecs(7);
     item.sources = { QStringLiteral("web"), QStringLiteral("github") };
     item.isScreenshot = true;
     item.length = 4000;
@@ -48,7 +48,7 @@ QStringList keysOf(const QByteArray &json)
     return keys;
 }
 
-template <typename T> T roundTrip(const T &value)
+template <typename T> T recordsRoundTrip(const T &value)
 {
     const auto bytes = json::encode(value);
     EXPECT_TRUE(bytes.hasValue());
@@ -67,8 +67,8 @@ template <typename T> bool reads(const char *text)
 TEST(FileItem, RoundTripsEveryFieldExactly)
 {
     const FileItem item = fullItem();
-    EXPECT_EQ(roundTrip(item), item);
-    EXPECT_EQ(qHash(roundTrip(item)), qHash(item));
+    EXPECT_EQ(recordsRoundTrip(item), item);
+    EXPECT_EQ(qHash(recordsRoundTrip(item)), qHash(item));
 }
 
 TEST(FileItem, AbsentFieldsAreLeftOutAndReadBackAbsent)
@@ -77,7 +77,7 @@ TEST(FileItem, AbsentFieldsAreLeftOutAndReadBackAbsent)
     const QByteArray json = json::encode(item).valueOr(QByteArray());
     EXPECT_EQ(keysOf(json),
               QStringList({ "contentType", "isScreenshot", "name", "path", "size", "sources" }));
-    EXPECT_EQ(roundTrip(item), item);
+    EXPECT_EQ(recordsRoundTrip(item), item);
     // A null reads as absent, like a missing key.
     const auto withNulls = json::decode<FileItem>(
         R"({"path":"/a","name":"a","contentType":"public.data","size":1,"sources":[],"isScreenshot":false,
@@ -187,7 +187,7 @@ TEST(CleanUpCard, MissingIsPartialReadsAsFalseButDetailIsRequired)
     full.samples = { fullItem() };
     full.detail = QStringLiteral("One installer");
     full.isPartial = true;
-    EXPECT_EQ(roundTrip(full), full);
+    EXPECT_EQ(recordsRoundTrip(full), full);
 }
 
 TEST(LibrarySummary, NoteIsLeftOutWhenAbsentAndEverythingElseRoundTrips)
@@ -196,13 +196,13 @@ TEST(LibrarySummary, NoteIsLeftOutWhenAbsentAndEverythingElseRoundTrips)
     summary.totalFiles = 12;
     summary.totalBytes = 3'000'000'000'000LL;
     summary.categories = { CategorySummary { LibraryKind::music, 2, 100, { fullItem() } } };
-    summary.readAt = reference.addMSecs(123456);
+    summary.readAt = recordsEpoch.addMSecs(123456);
     const QByteArray json = json::encode(summary).valueOr(QByteArray());
     EXPECT_FALSE(keysOf(json).contains(QStringLiteral("note")));
-    EXPECT_EQ(roundTrip(summary), summary);
+    EXPECT_EQ(recordsRoundTrip(summary), summary);
     summary.note = QStringLiteral("Stopped after 30 seconds.");
     summary.isPartial = true;
-    EXPECT_EQ(roundTrip(summary), summary);
+    EXPECT_EQ(recordsRoundTrip(summary), summary);
     EXPECT_FALSE(
         reads<LibrarySummary>(R"({"totalFiles":1,"totalBytes":1,"categories":[],"isPartial":false})"))
         << "readAt is required";
@@ -211,10 +211,10 @@ TEST(LibrarySummary, NoteIsLeftOutWhenAbsentAndEverythingElseRoundTrips)
 TEST(SourceAndDuplicateGroups, RoundTripAndRefuseMissingKeys)
 {
     const SourceGroup source { QStringLiteral("github"), QStringLiteral("GitHub"), 3, 99, { fullItem() } };
-    EXPECT_EQ(roundTrip(source), source);
+    EXPECT_EQ(recordsRoundTrip(source), source);
     EXPECT_FALSE(reads<SourceGroup>(R"({"key":"web","name":"Web","count":1,"bytes":1})"));
     const DuplicateGroup group { QStringLiteral("abc"), 10, { fullItem(), fullItem() } };
-    EXPECT_EQ(roundTrip(group), group);
+    EXPECT_EQ(recordsRoundTrip(group), group);
     EXPECT_FALSE(reads<DuplicateGroup>(R"({"fingerprint":"abc","items":[]})"));
 }
 
@@ -255,15 +255,15 @@ TEST(FileQuery, AnEmptyQueryWritesOnlyItsSevenRequiredKeys)
     EXPECT_EQ(
         keysOf(json),
         QStringList({ "dateField", "extensions", "kinds", "limit", "screenshotsOnly", "sort", "terms" }));
-    EXPECT_EQ(roundTrip(query), query);
+    EXPECT_EQ(recordsRoundTrip(query), query);
 
     FileQuery full = query;
     full.kinds = { LibraryKind::videos, LibraryKind::images };
     full.extensions = { QStringLiteral("mov") };
     full.terms = { QStringLiteral("beach") };
     full.screenshotsOnly = true;
-    full.after = reference.addSecs(-86400 * 400);
-    full.before = reference.addMSecs(250);
+    full.after = recordsEpoch.addSecs(-86400 * 400);
+    full.before = recordsEpoch.addMSecs(250);
     full.dateField = FileQuery::DateField::opened;
     full.minSize = 0;
     full.maxSize = 1LL << 40;
@@ -271,7 +271,7 @@ TEST(FileQuery, AnEmptyQueryWritesOnlyItsSevenRequiredKeys)
     full.source = QStringLiteral("web");
     full.camera = QStringLiteral("iPhone 15");
     full.sort = FileQuery::Sort::kindDescending;
-    EXPECT_EQ(roundTrip(full), full);
+    EXPECT_EQ(recordsRoundTrip(full), full);
 }
 
 TEST(FileQuery, UnknownTextsOfSortsFieldsKindsAndReadersFailTheWholeObject)
@@ -306,7 +306,7 @@ TEST(SearchResult, RoundTripsAndReadingsDifferingInTimeAreUnequal)
 
     SearchResult result { parsed, QList<FileItem>(200, fullItem()), 1250,
                           QStringLiteral("Stopped at 5 seconds.") };
-    EXPECT_EQ(roundTrip(result), result) << "the total is not capped by the items";
+    EXPECT_EQ(recordsRoundTrip(result), result) << "the total is not capped by the items";
     result.note.reset();
     EXPECT_FALSE(keysOf(json::encode(result).valueOr(QByteArray())).contains(QStringLiteral("note")));
 }

@@ -4,7 +4,7 @@
 #include "OrvaneSpec/Library/FileQuestions.h"
 #include "OrvaneSpec/Library/StandardQuestions.h"
 #include "OrvaneSpec/Library/ToolWords.h"
-#include "Printers.h"
+#include "tests/Support/QtPrinting.h"
 
 #include <cmath>
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "OrvaneSpec/Library/RequestWords.h"
 
-#include "Printers.h"
+#include "tests/Support/QtPrinting.h"
 
 #include <gtest/gtest.h>
 

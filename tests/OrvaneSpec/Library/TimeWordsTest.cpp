@@ -1,6 +1,6 @@
 #include "OrvaneSpec/Library/Formats.h"
 #include "OrvaneSpec/Library/WhenWords.h"
-#include "Printers.h"
+#include "tests/Support/QtPrinting.h"
 
 #include <cmath>
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "OrvaneSpec/Tools/LedgerEntry.h"
 
 #include "OrvaneSpec/Json/Coding.h"
-#include "tests/OrvaneSpec/Tools/QtPrinting.h"
+#include "tests/Support/QtPrinting.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>

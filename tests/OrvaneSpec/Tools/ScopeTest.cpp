@@ -1,6 +1,6 @@
 #include "OrvaneSpec/Tools/Scope.h"
 
-#include "tests/OrvaneSpec/Tools/QtPrinting.h"
+#include "tests/Support/QtPrinting.h"
 
 #include <gtest/gtest.h>
 

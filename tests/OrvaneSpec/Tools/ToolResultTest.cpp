@@ -1,7 +1,7 @@
 #include "OrvaneSpec/Tools/ToolResult.h"
 
 #include "OrvaneSpec/Tools/ToolFailure.h"
-#include "tests/OrvaneSpec/Tools/QtPrinting.h"
+#include "tests/Support/QtPrinting.h"
 
 #include <gtest/gtest.h>
 

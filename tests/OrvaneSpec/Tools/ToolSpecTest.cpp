@@ -2,7 +2,7 @@
 
 #include "OrvaneSpec/Json/Coding.h"
 #include "OrvaneSpec/Tools/ToolCall.h"
-#include "tests/OrvaneSpec/Tools/QtPrinting.h"
+#include "tests/Support/QtPrinting.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "OrvaneSpec/Tools/Tool.h"
 
-#include "tests/OrvaneSpec/Tools/QtPrinting.h"
+#include "tests/Support/QtPrinting.h"
 
 #include <QCoroTask>
 

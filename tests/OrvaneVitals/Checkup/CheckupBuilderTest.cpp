@@ -12,12 +12,12 @@ using S = CheckupStatus;
 
 namespace {
 
-QString s(const char *text)
+QString builderText(const char *text)
 {
     return QString::fromUtf8(text);
 }
 
-const QDateTime now = QDateTime::fromString(s("2025-06-01T12:00:00Z"), Qt::ISODate);
+const QDateTime now = QDateTime::fromString(builderText("2025-06-01T12:00:00Z"), Qt::ISODate);
 constexpr quint64 GB = 1000000000;
 
 // A machine in good shape: every area good and no points lost.
@@ -36,7 +36,7 @@ CheckupInputs healthy()
     slow.integrity = true;
     slow.gatekeeper = true;
     slow.indexing = CheckupParsers::Indexing::on;
-    slow.destinations = QList<CheckupParsers::Destination> { { s("Disk"), std::nullopt } };
+    slow.destinations = QList<CheckupParsers::Destination> { { builderText("Disk"), std::nullopt } };
     slow.latestBackup = now.addDays(-1);
     slow.readableKinds = { K::crash, K::hang, K::panic, K::outOfMemory, K::heavyUse };
     slow.updates.installsSecurity = true;
@@ -46,19 +46,19 @@ CheckupInputs healthy()
 CheckupMachine machine()
 {
     CheckupMachine m;
-    m.systemName = s("Debian GNU/Linux");
-    m.systemVersion = s("12.8");
+    m.systemName = builderText("Debian GNU/Linux");
+    m.systemVersion = builderText("12.8");
     m.physicalMemory = 16ull << 30;
     m.linuxSources = false;
     m.apps = platform::DesktopAppIndex(
-        { { s("org.gnome.gedit"), s("Text Editor"), s("/usr/share/applications/g.desktop"),
-            s("/usr/bin/gedit"), QString() } });
+        { { builderText("org.gnome.gedit"), builderText("Text Editor"),
+            builderText("/usr/share/applications/g.desktop"), builderText("/usr/bin/gedit"), QString() } });
     return m;
 }
 
 CheckupParsers::Report report(const char *app, K kind, qint64 secondsAgo)
 {
-    return { s(app), kind, now.addSecs(-secondsAgo), s("/reports/") + s(app) };
+    return { builderText(app), kind, now.addSecs(-secondsAgo), builderText("/reports/") + builderText(app) };
 }
 
 const CheckupSection &sectionOf(const MacCheckup &checkup, CheckupArea area)
@@ -74,7 +74,7 @@ const CheckupSection &sectionOf(const MacCheckup &checkup, CheckupArea area)
 std::optional<CheckupReading> readingOf(const CheckupSection &section, const char *id)
 {
     for (const CheckupReading &reading : section.readings)
-        if (reading.id == s(id))
+        if (reading.id == builderText(id))
             return reading;
     return std::nullopt;
 }
@@ -156,7 +156,7 @@ TEST(CheckupAreas, GoldenTable)
           20,
           "The Mac is very hot, so macOS is slowing it down.",
           S::attention,
-          { s("uptime") } },
+          { builderText("uptime") } },
         { "13 days 23 hours up",
           snap([](VitalsSnapshot &v) { v.uptimeSeconds = 14 * 86400 - 3600; }),
           CheckupArea::performance,
@@ -172,7 +172,7 @@ TEST(CheckupAreas, GoldenTable)
           11,
           "Memory is tight: closing apps you are not using would help.",
           S::note,
-          { s("memory") } },
+          { builderText("memory") } },
         { "pressure critical",
           snap([](VitalsSnapshot &v) {
               v.memory.pressure = VitalsSnapshot::Pressure::critical, v.memory.swapUsedBytes = 9 * GB;
@@ -181,7 +181,7 @@ TEST(CheckupAreas, GoldenTable)
           15,
           "Memory is tight: closing apps you are not using would help.",
           S::attention,
-          { s("memory") } },
+          { builderText("memory") } },
         { "swap exactly half",
           snap([](VitalsSnapshot &v) { v.memory.swapUsedBytes = 8 * GB; }),
           CheckupArea::memory,
@@ -195,25 +195,25 @@ TEST(CheckupAreas, GoldenTable)
           20,
           "The disk is getting full.",
           S::attention,
-          { s("disk") } },
+          { builderText("disk") } },
         { "15% free",
           snap([](VitalsSnapshot &v) { v.disk.availableBytes = 150 * GB; }),
           CheckupArea::storage,
           5,
           "The disk is getting full.",
           S::note,
-          { s("disk") } },
+          { builderText("disk") } },
         { "two failing drives, verified in capitals",
           slow([](CheckupSlow &sl) {
-              sl.drives = { { s("A"), s("Failing"), {} },
-                            { s("B"), s("VERIFIED"), {} },
-                            { s("C"), s("Failing"), {} } };
+              sl.drives = { { builderText("A"), builderText("Failing"), {} },
+                            { builderText("B"), builderText("VERIFIED"), {} },
+                            { builderText("C"), builderText("Failing"), {} } };
           }),
           CheckupArea::storage,
           20,
           "The drive reports a problem.",
           S::attention,
-          { s("smart"), s("smart") } },
+          { builderText("smart"), builderText("smart") } },
         { "worn drive",
           slow([](CheckupSlow &sl) { sl.wear = DriveWear::Reading { 85, 100, 10, 0, {}, 0, 0, 0, 0 }; }),
           CheckupArea::storage,
@@ -234,7 +234,7 @@ TEST(CheckupAreas, GoldenTable)
           10,
           "macOS recommends servicing the battery.",
           S::attention,
-          { s("battery-service") } },
+          { builderText("battery-service") } },
         { "worn battery",
           battery(0.79, VitalsSnapshot::Power::Battery::Condition::normal),
           CheckupArea::battery,
@@ -248,7 +248,7 @@ TEST(CheckupAreas, GoldenTable)
           4,
           "macOS restarted after a problem in the last 30 days.",
           S::note,
-          { s("panics") } },
+          { builderText("panics") } },
         { "crashing today and all month",
           slow([](CheckupSlow &sl) {
               for (int i = 0; i < 3; ++i)
@@ -262,7 +262,8 @@ TEST(CheckupAreas, GoldenTable)
           10,
           "macOS restarted after a problem in the last 30 days.",
           S::attention,
-          { s("crashes-today-gedit"), s("panics"), s("crashes-tracker-miner") } },
+          { builderText("crashes-today-gedit"), builderText("panics"),
+            builderText("crashes-tracker-miner") } },
         { "only heavy use",
           slow([](CheckupSlow &sl) { sl.reports = { report("x", K::heavyUse, 10) }; }),
           CheckupArea::stability,
@@ -293,7 +294,7 @@ TEST(CheckupAreas, GoldenTable)
           14,
           "Some of this Mac's protections are off.",
           S::attention,
-          { s("filevault"), s("sip"), s("gatekeeper") } },
+          { builderText("filevault"), builderText("sip"), builderText("gatekeeper") } },
         { "all four off",
           slow([](CheckupSlow &sl) {
               sl.fileVault = false, sl.integrity = false, sl.gatekeeper = false;
@@ -303,7 +304,8 @@ TEST(CheckupAreas, GoldenTable)
           15,
           "Some of this Mac's protections are off.",
           S::attention,
-          { s("filevault"), s("sip"), s("gatekeeper"), s("firewall") } },
+          { builderText("filevault"), builderText("sip"), builderText("gatekeeper"),
+            builderText("firewall") } },
         { "what Linux reads of security",
           slow([](CheckupSlow &sl) { sl.firewall.reset(), sl.integrity.reset(), sl.gatekeeper.reset(); }),
           CheckupArea::security,
@@ -313,21 +315,21 @@ TEST(CheckupAreas, GoldenTable)
           {} },
         { "a macOS update second, security fixes off",
           slow([](CheckupSlow &sl) {
-              sl.updates.waiting = { s("Safari 18"), s("macOS Sequoia 15.2") };
+              sl.updates.waiting = { builderText("Safari 18"), builderText("macOS Sequoia 15.2") };
               sl.updates.installsSecurity = false;
           }),
           CheckupArea::updates,
           5,
           "A macOS update is waiting.",
           S::attention,
-          { s("update-macos"), s("security-auto") } },
+          { builderText("update-macos"), builderText("security-auto") } },
         { "packages waiting",
-          slow([](CheckupSlow &sl) { sl.updates.waiting = { s("libssl3") }; }),
+          slow([](CheckupSlow &sl) { sl.updates.waiting = { builderText("libssl3") }; }),
           CheckupArea::updates,
           0,
           "Updates are waiting.",
           S::note,
-          { s("update-other") } },
+          { builderText("update-other") } },
         { "backups cannot be read",
           slow([](CheckupSlow &sl) { sl.destinations.reset(); }),
           CheckupArea::backups,
@@ -341,7 +343,7 @@ TEST(CheckupAreas, GoldenTable)
           5,
           "Time Machine is not set up.",
           S::attention,
-          { s("backup-none") } },
+          { builderText("backup-none") } },
         { "backup 7 days old",
           slow([](CheckupSlow &sl) { sl.latestBackup = now.addSecs(-604800); }),
           CheckupArea::backups,
@@ -355,7 +357,7 @@ TEST(CheckupAreas, GoldenTable)
           3,
           "The last backup was 2 weeks ago.",
           S::attention,
-          { s("backup-old") } },
+          { builderText("backup-old") } },
         { "backup disk away",
           slow([](CheckupSlow &sl) { sl.latestBackup.reset(); }),
           CheckupArea::backups,
@@ -365,13 +367,13 @@ TEST(CheckupAreas, GoldenTable)
           {} },
         { "orphan of mine",
           slow([](CheckupSlow &sl) {
-              sl.agents = { { { s("old.agent"), s("/gone/tool"), {}, true, false, false },
-                              s("/h/a.desktop"),
+              sl.agents = { { { builderText("old.agent"), builderText("/gone/tool"), {}, true, false, false },
+                              builderText("/h/a.desktop"),
                               CheckupAgent::Place::mine,
                               std::nullopt,
                               false },
-                            { { s("sys"), s("/gone/d"), {}, true, false, false },
-                              s("/e/d.service"),
+                            { { builderText("sys"), builderText("/gone/d"), {}, true, false, false },
+                              builderText("/e/d.service"),
                               CheckupAgent::Place::system,
                               std::nullopt,
                               false } };
@@ -380,11 +382,12 @@ TEST(CheckupAreas, GoldenTable)
           std::nullopt,
           "Some background items are worth a look.",
           S::note,
-          { s("orphan-/h/a.desktop") } },
+          { builderText("orphan-/h/a.desktop") } },
         { "keep-awake holder",
           snap([](VitalsSnapshot &v) {
-              v.awake
-                  = VitalsSnapshot::Awake { { { s("Videos"), 12, true, {}, false, {}, false, {} } }, 0, {} };
+              v.awake = VitalsSnapshot::Awake {
+                  { { builderText("Videos"), 12, true, {}, false, {}, false, {} } }, 0, {}
+              };
           }),
           CheckupArea::energy,
           std::nullopt,
@@ -398,7 +401,7 @@ TEST(CheckupAreas, GoldenTable)
         const MacCheckup checkup = makeCheckup(inputs, machine());
         const CheckupSection &section = sectionOf(checkup, row.area);
         EXPECT_EQ(pointsOf(checkup, row.area), row.points) << row.name;
-        EXPECT_EQ(section.verdict, s(row.verdict)) << row.name;
+        EXPECT_EQ(section.verdict, builderText(row.verdict)) << row.name;
         EXPECT_EQ(section.status, row.status) << row.name;
         EXPECT_EQ(findingIds(checkup), row.findings) << row.name;
     }
@@ -413,35 +416,38 @@ TEST(CheckupAreas, ReadingsOfNote)
     battery.cycleCount = 1000;
     in.snapshot->power.battery = battery;
     in.snapshot->power.charge = 0.5;
-    in.batteryProperties = QVariantMap { { s("Temperature"), 4000 } };
-    in.wifi = WiFiReading::Link { s("wlan0"), true, -50, -65, 866.7 };
+    in.batteryProperties = QVariantMap { { builderText("Temperature"), 4000 } };
+    in.wifi = WiFiReading::Link { builderText("wlan0"), true, -50, -65, 866.7 };
     in.slow.updates.waiting = {};
     for (int i = 0; i < 14; ++i)
-        in.slow.updates.waiting.append(s("p") + QString::number(i));
+        in.slow.updates.waiting.append(builderText("p") + QString::number(i));
     const MacCheckup checkup = makeCheckup(in, machine());
     const auto value = [&](CheckupArea area, const char *id) {
         const auto reading = readingOf(sectionOf(checkup, area), id);
-        return reading ? std::pair(reading->value, reading->status) : std::pair(s("(none)"), S::unknown);
+        return reading ? std::pair(reading->value, reading->status)
+                       : std::pair(builderText("(none)"), S::unknown);
     };
     EXPECT_EQ(value(CheckupArea::battery, "temperature").second, S::note); // 40 degrees
-    EXPECT_EQ(value(CheckupArea::battery, "charge").first, s("50%, full in 1 h 35 min"));
-    EXPECT_EQ(value(CheckupArea::battery, "cycles"), std::pair(s("1000"), S::note));
-    EXPECT_EQ(value(CheckupArea::battery, "optimized").first, s("Depends on the laptop"));
-    EXPECT_EQ(value(CheckupArea::network, "rssi"), std::pair(s("Excellent (-50 dBm)"), S::good));
-    EXPECT_EQ(value(CheckupArea::network, "noise"), std::pair(s("-65 dBm (15 dB above it)"), S::note));
-    EXPECT_EQ(value(CheckupArea::network, "rate").first, s("866 Mbit/s"));
-    EXPECT_EQ(value(CheckupArea::updates, "version").first, s("12.8"));
+    EXPECT_EQ(value(CheckupArea::battery, "charge").first, builderText("50%, full in 1 h 35 min"));
+    EXPECT_EQ(value(CheckupArea::battery, "cycles"), std::pair(builderText("1000"), S::note));
+    EXPECT_EQ(value(CheckupArea::battery, "optimized").first, builderText("Depends on the laptop"));
+    EXPECT_EQ(value(CheckupArea::network, "rssi"), std::pair(builderText("Excellent (-50 dBm)"), S::good));
+    EXPECT_EQ(value(CheckupArea::network, "noise"),
+              std::pair(builderText("-65 dBm (15 dB above it)"), S::note));
+    EXPECT_EQ(value(CheckupArea::network, "rate").first, builderText("866 Mbit/s"));
+    EXPECT_EQ(value(CheckupArea::updates, "version").first, builderText("12.8"));
     EXPECT_EQ(value(CheckupArea::updates, "waiting").first,
-              s("p0, p1, p2, p3, p4, p5, p6, p7, p8, p9, p10, p11 and 2 more"));
-    EXPECT_EQ(value(CheckupArea::system, "model").first, s("Mac")); // no product name read
-    EXPECT_EQ(sectionOf(checkup, CheckupArea::system).verdict, s("This Mac."));
+              builderText("p0, p1, p2, p3, p4, p5, p6, p7, p8, p9, p10, p11 and 2 more"));
+    EXPECT_EQ(value(CheckupArea::system, "model").first, builderText("Mac")); // no product name read
+    EXPECT_EQ(sectionOf(checkup, CheckupArea::system).verdict, builderText("This Mac."));
 
     CheckupInputs desktop = healthy();
-    desktop.adapterDetails = QVariantMap { { s("Watts"), 96 } };
+    desktop.adapterDetails = QVariantMap { { builderText("Watts"), 96 } };
     const MacCheckup plugged = makeCheckup(desktop, machine());
-    EXPECT_EQ(readingOf(sectionOf(plugged, CheckupArea::battery), "adapter")->value, s("96 W adapter"));
+    EXPECT_EQ(readingOf(sectionOf(plugged, CheckupArea::battery), "adapter")->value,
+              builderText("96 W adapter"));
     EXPECT_EQ(sectionOf(plugged, CheckupArea::battery).verdict,
-              s("This Mac has no battery: it runs on its power adapter."));
+              builderText("This Mac has no battery: it runs on its power adapter."));
 }
 
 TEST(CheckupAreas, StartupLinesAndSources)
@@ -450,18 +456,19 @@ TEST(CheckupAreas, StartupLinesAndSources)
     CheckupInputs in = healthy();
     Signing::Signer unsignedOne;
     in.slow.agents = {
-        { { s("script"), s("/bin/sh"), s("/home/me/run.sh"), true, false, false },
-          s("/h/1"),
+        { { builderText("script"), builderText("/bin/sh"), builderText("/home/me/run.sh"), true, false,
+            false },
+          builderText("/h/1"),
           Place::mine,
           std::nullopt,
           true },
-        { { s("local"), s("/usr/local/bin/sync"), {}, false, true, true },
-          s("/h/2"),
+        { { builderText("local"), builderText("/usr/local/bin/sync"), {}, false, true, true },
+          builderText("/h/2"),
           Place::mine,
           unsignedOne,
           true },
-        { { s("plain"), s("/opt/tool/tool"), {}, false, false, false },
-          s("/e/3"),
+        { { builderText("plain"), builderText("/opt/tool/tool"), {}, false, false, false },
+          builderText("/e/3"),
           Place::everyone,
           std::nullopt,
           true },
@@ -472,23 +479,25 @@ TEST(CheckupAreas, StartupLinesAndSources)
     const CheckupSection &startup = sectionOf(checkup, CheckupArea::startup);
     ASSERT_EQ(startup.items.size(), 3);
     EXPECT_EQ(startup.items[0].detail,
-              s("Runs for you \u00b7 starts at login \u00b7 a script, run.sh, run by macOS's sh"));
-    EXPECT_EQ(startup.items[0].action, CheckupAction(checkup::TurnOffLaunchAgent { s("/h/1"), s("script") }));
-    EXPECT_EQ(startup.items[1].detail, s("Runs for you \u00b7 turned off \u00b7 unsigned"));
-    EXPECT_EQ(startup.items[1].action, CheckupAction(checkup::Reveal { s("/h/2") }));
+              builderText("Runs for you \u00b7 starts at login \u00b7 a script, run.sh, run by macOS's sh"));
+    EXPECT_EQ(startup.items[0].action,
+              CheckupAction(checkup::TurnOffLaunchAgent { builderText("/h/1"), builderText("script") }));
+    EXPECT_EQ(startup.items[1].detail, builderText("Runs for you \u00b7 turned off \u00b7 unsigned"));
+    EXPECT_EQ(startup.items[1].action, CheckupAction(checkup::Reveal { builderText("/h/2") }));
     EXPECT_EQ(startup.items[2].detail,
-              s("Runs for everyone on this Mac \u00b7 starts when needed \u00b7 tool"));
+              builderText("Runs for everyone on this Mac \u00b7 starts when needed \u00b7 tool"));
     EXPECT_EQ(startup.items[2].status, S::good);
-    EXPECT_EQ(findingIds(checkup), QStringList { s("unsigned-/h/2") });
+    EXPECT_EQ(findingIds(checkup), QStringList { builderText("unsigned-/h/2") });
     EXPECT_EQ(checkup.findings[0].action,
-              CheckupAction(checkup::TurnOffLaunchAgent { s("/h/2"), s("local") }));
+              CheckupAction(checkup::TurnOffLaunchAgent { builderText("/h/2"), builderText("local") }));
     EXPECT_FALSE(readingOf(startup, "login")); // no login items list on Linux
     EXPECT_EQ(readingOf(startup, "agents")->source,
-              s("~/.config/autostart, /etc/xdg/autostart, /etc/systemd/system"));
-    EXPECT_EQ(readingOf(sectionOf(checkup, CheckupArea::performance), "cpu")->source, s("/proc/stat"));
+              builderText("~/.config/autostart, /etc/xdg/autostart, /etc/systemd/system"));
+    EXPECT_EQ(readingOf(sectionOf(checkup, CheckupArea::performance), "cpu")->source,
+              builderText("/proc/stat"));
     m.linuxSources = false;
     EXPECT_EQ(readingOf(sectionOf(makeCheckup(in, m), CheckupArea::performance), "cpu")->source,
-              s("host_processor_info"));
+              builderText("host_processor_info"));
 }
 
 TEST(CheckupBuilder, WithoutSnapshotAndAtTheFloor)
@@ -505,7 +514,7 @@ TEST(CheckupBuilder, WithoutSnapshotAndAtTheFloor)
         caps += part.most;
     EXPECT_EQ(checkup.score.parts.size(), 7);
     EXPECT_EQ(caps, 85);
-    EXPECT_EQ(checkup.score.parts.front().line, s("The processor and heat are fine."));
+    EXPECT_EQ(checkup.score.parts.front().line, builderText("The processor and heat are fine."));
     EXPECT_EQ(checkup.score.value, 100);
     EXPECT_EQ(checkup.read, now);
 
@@ -518,7 +527,7 @@ TEST(CheckupBuilder, WithoutSnapshotAndAtTheFloor)
     worst.slow.firewall = CheckupParsers::Firewall::off;
     worst.slow.destinations = QList<CheckupParsers::Destination>();
     worst.slow.updates.installsSecurity = false;
-    worst.slow.updates.waiting = { s("macOS 16") };
+    worst.slow.updates.waiting = { builderText("macOS 16") };
     for (int i = 0; i < 3; ++i) {
         worst.slow.reports.append(report("macOS", K::panic, 100 + i));
         worst.slow.reports.append(report("gedit", K::crash, 3 * 86400 + i));
@@ -545,17 +554,17 @@ TEST(CheckupAreas, StabilityListKeepsTheTwelveLargestGroups)
     CheckupInputs in = healthy();
     for (int app = 0; app < 13; ++app)
         for (int i = 0; i <= app; ++i)
-            in.slow.reports.append(
-                { s("app") + QString::number(app), K::crash, now.addSecs(-2 * 86400 - i), s("/r") });
+            in.slow.reports.append({ builderText("app") + QString::number(app), K::crash,
+                                     now.addSecs(-2 * 86400 - i), builderText("/r") });
     in.slow.reports.append(report("Memory", K::outOfMemory, 3 * 86400));
     in.slow.reports.append(report("Memory", K::outOfMemory, 4 * 86400));
     const CheckupSection stability = sectionOf(makeCheckup(in, machine()), CheckupArea::stability);
-    EXPECT_EQ(stability.listTitle, s("By app"));
+    EXPECT_EQ(stability.listTitle, builderText("By app"));
     ASSERT_EQ(stability.items.size(), 12);
-    EXPECT_EQ(stability.items.front().id, s("report-app12-crash"));
-    EXPECT_EQ(stability.items.front().detail, s("13 crashes, last 2 days ago"));
+    EXPECT_EQ(stability.items.front().id, builderText("report-app12-crash"));
+    EXPECT_EQ(stability.items.front().detail, builderText("13 crashes, last 2 days ago"));
     EXPECT_EQ(stability.items.front().status, S::note);
     // Equal counts keep their order: the memory group comes before app1's two crashes and stays in.
-    EXPECT_EQ(stability.items.back().detail, s("2 times memory ran out, last 3 days ago"));
+    EXPECT_EQ(stability.items.back().detail, builderText("2 times memory ran out, last 3 days ago"));
     EXPECT_EQ(stability.items.back().status, S::good);
 }

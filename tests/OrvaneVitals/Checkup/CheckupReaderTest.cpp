@@ -22,12 +22,12 @@ using Place = CheckupAgent::Place;
 
 namespace {
 
-QString s(const char *text)
+QString checkupReaderText(const char *text)
 {
     return QString::fromUtf8(text);
 }
 
-const QDateTime start = QDateTime::fromString(s("2025-06-01T12:00:00Z"), Qt::ISODate);
+const QDateTime start = QDateTime::fromString(checkupReaderText("2025-06-01T12:00:00Z"), Qt::ISODate);
 
 // Answers the checkup's programs with fixed outputs and counts the runs; a run may be held until the
 // test lets it go.
@@ -56,13 +56,16 @@ private:
             release.acquire();
         }
         using P = SystemProgram::Program;
-        if (program == P::coredumpctl && arguments.contains(s("--json=short")))
-            return s("[{\"time\":1748772000000000,\"exe\":\"/usr/bin/gedit\"},{\"time\":1000,\"exe\":\"/usr/"
-                     "bin/old\"}]");
-        if (program == P::apt && arguments == QStringList { s("list"), s("--upgradable") })
-            return s("Listing...\nlibssl3/stable-security 3.0.15 amd64 [upgradable from: 3.0.14]\n");
+        if (program == P::coredumpctl && arguments.contains(checkupReaderText("--json=short")))
+            return checkupReaderText(
+                "[{\"time\":1748772000000000,\"exe\":\"/usr/bin/gedit\"},{\"time\":1000,\"exe\":\"/usr/"
+                "bin/old\"}]");
+        if (program == P::apt
+            && arguments == QStringList { checkupReaderText("list"), checkupReaderText("--upgradable") })
+            return checkupReaderText(
+                "Listing...\nlibssl3/stable-security 3.0.15 amd64 [upgradable from: 3.0.14]\n");
         if (program == P::aptConfig)
-            return s(
+            return checkupReaderText(
                 "APT::Periodic::Update-Package-Lists \"1\";\nAPT::Periodic::Unattended-Upgrade \"1\";\n");
         return std::nullopt;
     }
@@ -72,7 +75,8 @@ MacCheckup scored(const QDateTime &read, int value)
 {
     MacCheckup checkup;
     checkup.read = read;
-    checkup.score = CheckupScore::fromParts({ { CheckupArea::performance, 100 - value, 100, s("line") } });
+    checkup.score = CheckupScore::fromParts(
+        { { CheckupArea::performance, 100 - value, 100, checkupReaderText("line") } });
     return checkup;
 }
 
@@ -95,11 +99,11 @@ struct LiveFixture {
         CheckupSources sources;
         sources.facts = facts;
         sources.programs = programs;
-        sources.autostart = home.path(s("config/autostart"));
-        sources.everyoneAutostart = { home.path(s("etc/xdg/autostart")) };
-        sources.units = home.path(s("etc/systemd/system"));
-        sources.programFolders = { home.path(s("bin")) };
-        sources.systemRoot = home.path(s("root"));
+        sources.autostart = home.path(checkupReaderText("config/autostart"));
+        sources.everyoneAutostart = { home.path(checkupReaderText("etc/xdg/autostart")) };
+        sources.units = home.path(checkupReaderText("etc/systemd/system"));
+        sources.programFolders = { home.path(checkupReaderText("bin")) };
+        sources.systemRoot = home.path(checkupReaderText("root"));
         return sources;
     }
 };
@@ -109,13 +113,13 @@ struct LiveFixture {
 TEST(CheckupHistory, PointsAreReplacedWithinTheHourAndKeptForNinetyDays)
 {
     HomeBuilder home;
-    const QString file = home.path(s("support/Health/checkups.json"));
+    const QString file = home.path(checkupReaderText("support/Health/checkups.json"));
     CheckupReader::record(scored(start, 90), file);
     CheckupReader::record(scored(start.addSecs(59 * 60), 80), file); // 59 minutes: replaces
     EXPECT_EQ(datesIn(file), QList<QDateTime> { start.addSecs(59 * 60) });
     EXPECT_EQ(CheckupReader::readHistory(file).front().value, 80);
     EXPECT_EQ(CheckupReader::readHistory(file).front().parts,
-              (QMap<QString, int> { { s("performance"), 20 } }));
+              (QMap<QString, int> { { checkupReaderText("performance"), 20 } }));
     CheckupReader::record(scored(start.addSecs(59 * 60 + 3600), 70), file); // exactly an hour: appended
     CheckupReader::record(scored(start.addSecs(-3600), 60), file); // the clock went back: replaces the last
     EXPECT_EQ(datesIn(file), (QList<QDateTime> { start.addSecs(59 * 60), start.addSecs(-3600) }));
@@ -129,7 +133,7 @@ TEST(CheckupHistory, PointsAreReplacedWithinTheHourAndKeptForNinetyDays)
     EXPECT_EQ(datesIn(file), (QList<QDateTime> { newest.addSecs(-7776000), newest }));
 
     // A damaged file reads as empty and holds only the next point afterwards.
-    home.file(s("support/Health/checkups.json"), QByteArray("{\"not\": \"points\"}"));
+    home.file(checkupReaderText("support/Health/checkups.json"), QByteArray("{\"not\": \"points\"}"));
     EXPECT_TRUE(CheckupReader::readHistory(file).isEmpty());
     CheckupReader::record(scored(newest, 4), file);
     EXPECT_EQ(datesIn(file), QList<QDateTime> { newest });
@@ -141,42 +145,48 @@ TEST(CheckupHistory, PointsAreReplacedWithinTheHourAndKeptForNinetyDays)
 TEST(CheckupReader, SandboxUsesItsOwnFoldersAndReadsNothingOfTheMachine)
 {
     HomeBuilder home;
-    home.file(s("Library/Logs/DiagnosticReports/Safari_2025-05-30-101112_Mac.crash"), QByteArray("x"))
-        .modified(s("Library/Logs/DiagnosticReports/Safari_2025-05-30-101112_Mac.crash"), start.addDays(-2))
+    home.file(checkupReaderText("Library/Logs/DiagnosticReports/Safari_2025-05-30-101112_Mac.crash"),
+              QByteArray("x"))
+        .modified(checkupReaderText("Library/Logs/DiagnosticReports/Safari_2025-05-30-101112_Mac.crash"),
+                  start.addDays(-2))
         .file(
-            s("Library/LaunchAgents/com.example.sync.plist"),
+            checkupReaderText("Library/LaunchAgents/com.example.sync.plist"),
             QByteArray(
                 "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>Label</key><string>com.example.sync"
                 "</string><key>Program</key><string>/nowhere/sync</string></dict></plist>"));
     ASSERT_TRUE(home.ok()) << home.errorText().toStdString();
     ManualClock clock(start);
     auto power = std::make_shared<platform::FakePowerSupply>();
-    power->battery.set(QVariantMap { { s("Temperature"), 4500 } });
+    power->battery.set(QVariantMap { { checkupReaderText("Temperature"), 4500 } });
     auto wireless = std::make_shared<platform::FakeWireless>();
-    wireless->value.set(platform::WirelessInterface { s("wlan0"), true, -40, -90, 100.0 });
+    wireless->value.set(platform::WirelessInterface { checkupReaderText("wlan0"), true, -40, -90, 100.0 });
     auto programs = std::make_shared<CountingPrograms>();
     CheckupSources sources;
     sources.power = power;
     sources.wireless = wireless;
     sources.programs = programs;
-    const QString history = home.path(s(".orvane-quon/Health/checkups.json"));
+    const QString history = home.path(checkupReaderText(".orvane-quon/Health/checkups.json"));
     CheckupReader reader(home.root(), history, true, clock, sources);
 
     VitalsSnapshot snapshot;
     snapshot.at = start;
-    snapshot.awake = VitalsSnapshot::Awake { { { s("Player"), 5, true, {}, false, {}, false, {} } }, 10, {} };
+    snapshot.awake = VitalsSnapshot::Awake {
+        { { checkupReaderText("Player"), 5, true, {}, false, {}, false, {} } }, 10, {}
+    };
     const MacCheckup checkup = QCoro::waitFor(reader.checkup(snapshot));
     EXPECT_EQ(programs->runs, 0);
     const CheckupSection energy = *checkup.section(CheckupArea::energy);
-    EXPECT_EQ(energy.verdict, s("Nothing is keeping the Mac awake now.")); // the holders were removed
+    EXPECT_EQ(energy.verdict,
+              checkupReaderText("Nothing is keeping the Mac awake now.")); // the holders were removed
     ASSERT_EQ(energy.readings.size(), 1);
-    EXPECT_EQ(energy.readings.front().id, s("wake"));
-    EXPECT_EQ(checkup.section(CheckupArea::network)->verdict, s("Not on Wi-Fi."));
-    EXPECT_EQ(checkup.section(CheckupArea::stability)->readings.front().value, s("1"));
+    EXPECT_EQ(energy.readings.front().id, checkupReaderText("wake"));
+    EXPECT_EQ(checkup.section(CheckupArea::network)->verdict, checkupReaderText("Not on Wi-Fi."));
+    EXPECT_EQ(checkup.section(CheckupArea::stability)->readings.front().value, checkupReaderText("1"));
     const CheckupSection startup = *checkup.section(CheckupArea::startup);
     ASSERT_EQ(startup.items.size(), 1);
-    EXPECT_TRUE(startup.items.front().detail.endsWith(s("its program is gone")));
-    EXPECT_EQ(checkup.section(CheckupArea::backups)->verdict, s("The last backup was 1 week ago."));
+    EXPECT_TRUE(startup.items.front().detail.endsWith(checkupReaderText("its program is gone")));
+    EXPECT_EQ(checkup.section(CheckupArea::backups)->verdict,
+              checkupReaderText("The last backup was 1 week ago."));
     EXPECT_EQ(CheckupReader::readHistory(history).size(), 1);
     EXPECT_EQ(QCoro::waitFor(reader.history()).size(), 1);
 }
@@ -184,37 +194,44 @@ TEST(CheckupReader, SandboxUsesItsOwnFoldersAndReadsNothingOfTheMachine)
 TEST(CheckupReader, LiveGathersOnceRereadsReportsAndForgets)
 {
     LiveFixture f;
-    f.home.file(s("bin/sync"), QByteArray("#!/bin/sh\n")).mode(s("bin/sync"), 0755);
-    f.home.file(s("config/autostart/sync.desktop"),
+    f.home.file(checkupReaderText("bin/sync"), QByteArray("#!/bin/sh\n"))
+        .mode(checkupReaderText("bin/sync"), 0755);
+    f.home.file(checkupReaderText("config/autostart/sync.desktop"),
                 QByteArray("[Desktop Entry]\nName=Sync\nExec=sync --quiet\n"));
     ASSERT_TRUE(f.home.ok()) << f.home.errorText().toStdString();
     f.facts->encrypted.set(true);
     f.facts->firewall.set(false);
-    f.facts->system.set({ s("Debian GNU/Linux"), s("12.8") });
-    f.facts->programs.set({ s("/usr/bin/unattended-upgrade") });
-    CheckupReader reader(f.home.root(), f.home.path(s("support/checkups.json")), false, f.clock, f.sources());
+    f.facts->system.set({ checkupReaderText("Debian GNU/Linux"), checkupReaderText("12.8") });
+    f.facts->programs.set({ checkupReaderText("/usr/bin/unattended-upgrade") });
+    CheckupReader reader(f.home.root(), f.home.path(checkupReaderText("support/checkups.json")), false,
+                         f.clock, f.sources());
 
     const MacCheckup first = QCoro::waitFor(reader.checkup(std::nullopt));
     EXPECT_EQ(f.programs->runs, 3);
     const CheckupSection stability = *first.section(CheckupArea::stability);
-    EXPECT_EQ(stability.verdict, s("1 crash in the last 30 days.")); // the old one is past 30 days
-    EXPECT_EQ(stability.readings[1].value, s("Not readable"));
+    EXPECT_EQ(stability.verdict,
+              checkupReaderText("1 crash in the last 30 days.")); // the old one is past 30 days
+    EXPECT_EQ(stability.readings[1].value, checkupReaderText("Not readable"));
     const CheckupSection security = *first.section(CheckupArea::security);
-    EXPECT_EQ(security.readings[0].value, s("On"));
-    EXPECT_EQ(security.readings[1].value, s("Off"));
-    EXPECT_EQ(first.section(CheckupArea::updates)->readings[1].value, s("libssl3"));
-    EXPECT_EQ(first.section(CheckupArea::updates)->readings[2].value, s("On"));
+    EXPECT_EQ(security.readings[0].value, checkupReaderText("On"));
+    EXPECT_EQ(security.readings[1].value, checkupReaderText("Off"));
+    EXPECT_EQ(first.section(CheckupArea::updates)->readings[1].value, checkupReaderText("libssl3"));
+    EXPECT_EQ(first.section(CheckupArea::updates)->readings[2].value, checkupReaderText("On"));
     EXPECT_EQ(first.section(CheckupArea::startup)->items.front().detail,
-              s("Runs for you \u00b7 starts at login \u00b7 sync"));
-    EXPECT_EQ(first.section(CheckupArea::backups)->verdict, s("Orvane cannot read this Mac's backups."));
+              checkupReaderText("Runs for you \u00b7 starts at login \u00b7 sync"));
+    EXPECT_EQ(first.section(CheckupArea::backups)->verdict,
+              checkupReaderText("Orvane cannot read this Mac's backups."));
 
     // A second checkup runs nothing, but sees a report that arrived meanwhile.
-    f.home.file(s("Library/Logs/DiagnosticReports/Tool_2025-06-01-101112.crash"), QByteArray("x"))
-        .modified(s("Library/Logs/DiagnosticReports/Tool_2025-06-01-101112.crash"), start);
+    f.home
+        .file(checkupReaderText("Library/Logs/DiagnosticReports/Tool_2025-06-01-101112.crash"),
+              QByteArray("x"))
+        .modified(checkupReaderText("Library/Logs/DiagnosticReports/Tool_2025-06-01-101112.crash"), start);
     f.clock.advance(std::chrono::minutes(5));
     const MacCheckup second = QCoro::waitFor(reader.checkup(std::nullopt));
     EXPECT_EQ(f.programs->runs, 3);
-    EXPECT_EQ(second.section(CheckupArea::stability)->verdict, s("2 crashes in the last 30 days."));
+    EXPECT_EQ(second.section(CheckupArea::stability)->verdict,
+              checkupReaderText("2 crashes in the last 30 days."));
 
     QCoro::waitFor(reader.forgetSlowChecks());
     QCoro::waitFor(reader.checkup(std::nullopt));
@@ -224,7 +241,8 @@ TEST(CheckupReader, LiveGathersOnceRereadsReportsAndForgets)
 TEST(CheckupReader, ForgettingDuringAGatheringIsNotUndone)
 {
     LiveFixture f;
-    CheckupReader reader(f.home.root(), f.home.path(s("checkups.json")), false, f.clock, f.sources());
+    CheckupReader reader(f.home.root(), f.home.path(checkupReaderText("checkups.json")), false, f.clock,
+                         f.sources());
     f.programs->hold = true;
     auto gathering = reader.checkup(std::nullopt);
     while (!f.programs->started.tryAcquire(1, 10)) // until a program of the gathering runs
@@ -233,7 +251,7 @@ TEST(CheckupReader, ForgettingDuringAGatheringIsNotUndone)
     f.programs->hold = false;
     f.programs->release.release(3);
     const MacCheckup served = QCoro::waitFor(std::move(gathering));
-    EXPECT_EQ(served.section(CheckupArea::updates)->readings[1].value, s("libssl3"));
+    EXPECT_EQ(served.section(CheckupArea::updates)->readings[1].value, checkupReaderText("libssl3"));
     QCoro::waitFor(reader.checkup(std::nullopt));
     EXPECT_EQ(f.programs->runs, 6); // that gathering was not kept
 }
@@ -242,55 +260,61 @@ TEST(CheckupReader, ReportsOfTheFolders)
 {
     HomeBuilder home;
     const QDateTime since = start.addDays(-30);
-    home.file(s("Reports/Preview-2025-05-30-101112.ips"),
+    home.file(checkupReaderText("Reports/Preview-2025-05-30-101112.ips"),
               QByteArray("\n\n{\"bug_type\":\"309\",\"app_name\":\"Preview\"}\n{}"))
-        .modified(s("Reports/Preview-2025-05-30-101112.ips"), since)
-        .file(s("Reports/Old_2025-01-01-101112.crash"), QByteArray("x"))
-        .modified(s("Reports/Old_2025-01-01-101112.crash"), since.addSecs(-1))
-        .file(s("Reports/Retired/Mail_2025-05-31-101112.hang"), QByteArray("x"))
-        .modified(s("Reports/Retired/Mail_2025-05-31-101112.hang"), start)
-        .file(s("Reports/notes.txt"), QByteArray("x"));
+        .modified(checkupReaderText("Reports/Preview-2025-05-30-101112.ips"), since)
+        .file(checkupReaderText("Reports/Old_2025-01-01-101112.crash"), QByteArray("x"))
+        .modified(checkupReaderText("Reports/Old_2025-01-01-101112.crash"), since.addSecs(-1))
+        .file(checkupReaderText("Reports/Retired/Mail_2025-05-31-101112.hang"), QByteArray("x"))
+        .modified(checkupReaderText("Reports/Retired/Mail_2025-05-31-101112.hang"), start)
+        .file(checkupReaderText("Reports/notes.txt"), QByteArray("x"));
     ASSERT_TRUE(home.ok()) << home.errorText().toStdString();
-    const auto found = CheckupReader::reports({ home.path(s("Reports")), home.path(s("Missing")) }, since);
+    const auto found = CheckupReader::reports(
+        { home.path(checkupReaderText("Reports")), home.path(checkupReaderText("Missing")) }, since);
     ASSERT_EQ(found.size(), 2);
-    EXPECT_EQ(found[0].app, s("Preview"));
+    EXPECT_EQ(found[0].app, checkupReaderText("Preview"));
     EXPECT_EQ(found[0].kind, K::crash);
-    EXPECT_EQ(found[1].app, s("Mail"));
+    EXPECT_EQ(found[1].app, checkupReaderText("Mail"));
     EXPECT_EQ(found[1].kind, K::hang);
 }
 
 TEST(CheckupReader, LinuxBackgroundJobs)
 {
     HomeBuilder home;
-    home.file(s("bin/tool"), QByteArray("#!/bin/sh\n"))
-        .mode(s("bin/tool"), 0755)
-        .file(s("user/shared.desktop"),
+    home.file(checkupReaderText("bin/tool"), QByteArray("#!/bin/sh\n"))
+        .mode(checkupReaderText("bin/tool"), 0755)
+        .file(checkupReaderText("user/shared.desktop"),
               QByteArray("[Desktop Entry]\nName=Mine\nExec=\"/opt/My Apps/app\" %U\n"))
-        .file(s("user/README"), QByteArray("not an entry"))
-        .file(s("everyone/shared.desktop"), QByteArray("[Desktop Entry]\nName=Shadowed\nExec=tool\n"))
-        .file(s("everyone/tool.desktop"), QByteArray("[Desktop Entry]\nName=Tool\nExec=tool\n"))
-        .file(s("units/backup.service"),
+        .file(checkupReaderText("user/README"), QByteArray("not an entry"))
+        .file(checkupReaderText("everyone/shared.desktop"),
+              QByteArray("[Desktop Entry]\nName=Shadowed\nExec=tool\n"))
+        .file(checkupReaderText("everyone/tool.desktop"),
+              QByteArray("[Desktop Entry]\nName=Tool\nExec=tool\n"))
+        .file(checkupReaderText("units/backup.service"),
               QByteArray("[Service]\nExecStart=/usr/local/bin/backup\nRestart=always\n"))
-        .file(s("units/idle.service"),
-              QByteArray("[Service]\nExecStart=@") + home.path(s("bin/tool")).toUtf8() + " x\n")
-        .symlink(s("units/alias.service"), s("backup.service"))
-        .symlink(s("units/multi-user.target.wants/backup.service"), s("../backup.service"));
+        .file(checkupReaderText("units/idle.service"),
+              QByteArray("[Service]\nExecStart=@") + home.path(checkupReaderText("bin/tool")).toUtf8()
+                  + " x\n")
+        .symlink(checkupReaderText("units/alias.service"), checkupReaderText("backup.service"))
+        .symlink(checkupReaderText("units/multi-user.target.wants/backup.service"),
+                 checkupReaderText("../backup.service"));
     ASSERT_TRUE(home.ok()) << home.errorText().toStdString();
-    const auto jobs = CheckupReader::linuxAgents(home.path(s("user")), { home.path(s("everyone")) },
-                                                 home.path(s("units")), { home.path(s("bin")) });
+    const auto jobs = CheckupReader::linuxAgents(
+        home.path(checkupReaderText("user")), { home.path(checkupReaderText("everyone")) },
+        home.path(checkupReaderText("units")), { home.path(checkupReaderText("bin")) });
     ASSERT_EQ(jobs.size(), 4);
-    EXPECT_EQ(jobs[0].item.label, s("Mine"));
-    EXPECT_EQ(jobs[0].item.program, s("/opt/My Apps/app"));
+    EXPECT_EQ(jobs[0].item.label, checkupReaderText("Mine"));
+    EXPECT_EQ(jobs[0].item.program, checkupReaderText("/opt/My Apps/app"));
     EXPECT_EQ(jobs[0].place, Place::mine);
     EXPECT_FALSE(jobs[0].programExists);
-    EXPECT_EQ(jobs[1].item.label, s("Tool"));
-    EXPECT_EQ(jobs[1].item.program, home.path(s("bin/tool")));
+    EXPECT_EQ(jobs[1].item.label, checkupReaderText("Tool"));
+    EXPECT_EQ(jobs[1].item.program, home.path(checkupReaderText("bin/tool")));
     EXPECT_TRUE(jobs[1].programExists);
     EXPECT_EQ(jobs[1].place, Place::everyone);
-    EXPECT_EQ(jobs[2].item.label, s("backup.service"));
+    EXPECT_EQ(jobs[2].item.label, checkupReaderText("backup.service"));
     EXPECT_TRUE(jobs[2].item.runsAtLoad && jobs[2].item.keepsAlive);
     EXPECT_EQ(jobs[2].place, Place::system);
-    EXPECT_EQ(jobs[3].item.label, s("idle.service"));
+    EXPECT_EQ(jobs[3].item.label, checkupReaderText("idle.service"));
     EXPECT_FALSE(jobs[3].item.runsAtLoad);
     EXPECT_TRUE(jobs[3].programExists);
     for (const CheckupAgent &job : jobs)
@@ -306,7 +330,7 @@ TEST(CheckupWords, Texts)
     } percents[]
         = { { 0, "0%" }, { -1, "0%" }, { 0.004, "0%" }, { 0.005, "1%" }, { 0.125, "13%" }, { 1.7, "100%" } };
     for (const auto &row : percents)
-        EXPECT_EQ(W::percentText(row.fraction), s(row.text)) << row.fraction;
+        EXPECT_EQ(W::percentText(row.fraction), checkupReaderText(row.text)) << row.fraction;
     const struct {
         double seconds;
         const char *text;
@@ -314,71 +338,75 @@ TEST(CheckupWords, Texts)
         = { { 0, "1 minute" },   { 119, "1 minute" }, { 120, "2 minutes" },   { 3599, "59 minutes" },
             { 7200, "2 hours" }, { 172799, "1 day" }, { 86400 * 3, "3 days" } };
     for (const auto &row : durations)
-        EXPECT_EQ(W::durationText(row.seconds), s(row.text)) << row.seconds;
+        EXPECT_EQ(W::durationText(row.seconds), checkupReaderText(row.text)) << row.seconds;
     const struct {
         qint64 minutes;
         const char *text;
     } minutes[] = { { 0, "0 min" }, { 45, "45 min" }, { 60, "1 h" }, { 61, "1 h 1 min" }, { 120, "2 h" } };
     for (const auto &row : minutes)
-        EXPECT_EQ(W::minutesText(row.minutes), s(row.text)) << row.minutes;
-    EXPECT_EQ(W::leftText(120), s("2 h left"));
-    EXPECT_EQ(W::countText(1, s("background item"), s("background items")), s("1 background item"));
-    EXPECT_EQ(W::adapterText(96.5), s("96.5 W adapter"));
-    EXPECT_EQ(W::lastPathComponent(s("/a/b/")), s("b"));
-    EXPECT_EQ(W::bytes(0, W::ByteStyle::memory), s("0 bytes"));
-    EXPECT_EQ(Temperature::words(38.4, QLocale(s("de_DE"))), s("38\u00b0C"));
-    EXPECT_EQ(Temperature::words(37.8, QLocale(s("en_US"))), s("100\u00b0F"));
-    EXPECT_EQ(RelativeDate::ago(start.addDays(-2), start, QLocale(s("de_DE"))), s("2 days ago"));
+        EXPECT_EQ(W::minutesText(row.minutes), checkupReaderText(row.text)) << row.minutes;
+    EXPECT_EQ(W::leftText(120), checkupReaderText("2 h left"));
+    EXPECT_EQ(W::countText(1, checkupReaderText("background item"), checkupReaderText("background items")),
+              checkupReaderText("1 background item"));
+    EXPECT_EQ(W::adapterText(96.5), checkupReaderText("96.5 W adapter"));
+    EXPECT_EQ(W::lastPathComponent(checkupReaderText("/a/b/")), checkupReaderText("b"));
+    EXPECT_EQ(W::bytes(0, W::ByteStyle::memory), checkupReaderText("0 bytes"));
+    EXPECT_EQ(Temperature::words(38.4, QLocale(checkupReaderText("de_DE"))), checkupReaderText("38\u00b0C"));
+    EXPECT_EQ(Temperature::words(37.8, QLocale(checkupReaderText("en_US"))), checkupReaderText("100\u00b0F"));
+    EXPECT_EQ(RelativeDate::ago(start.addDays(-2), start, QLocale(checkupReaderText("de_DE"))),
+              checkupReaderText("2 days ago"));
 }
 
 TEST(CheckupWords, SelectionsAndOrders)
 {
     using W = CheckupWords;
     auto at = [](const char *app, qint64 secondsAgo) {
-        return CheckupParsers::Report { s(app), K::crash, start.addSecs(-secondsAgo), s("/r") };
+        return CheckupParsers::Report { checkupReaderText(app), K::crash, start.addSecs(-secondsAgo),
+                                        checkupReaderText("/r") };
     };
     EXPECT_FALSE(W::isWithinDay(at("a", 86400), start));
     EXPECT_TRUE(W::isWithinDay(at("a", 86399), start));
     const auto groups
         = W::groupByApp({ at("two", 1), at("two", 2), at("three", 1), at("three", 3), at("three", 2) });
-    EXPECT_EQ(W::groupsOfThreeOrMore(groups).keys(), QStringList { s("three") });
-    EXPECT_EQ(W::newestReport(groups.value(s("three")))->date, start.addSecs(-1));
-    W::ReportGroupList list
-        = { { s("a"), { at("a", 1) } }, { s("b"), { at("b", 1), at("b", 2) } }, { s("c"), { at("c", 1) } } };
+    EXPECT_EQ(W::groupsOfThreeOrMore(groups).keys(), QStringList { checkupReaderText("three") });
+    EXPECT_EQ(W::newestReport(groups.value(checkupReaderText("three")))->date, start.addSecs(-1));
+    W::ReportGroupList list = { { checkupReaderText("a"), { at("a", 1) } },
+                                { checkupReaderText("b"), { at("b", 1), at("b", 2) } },
+                                { checkupReaderText("c"), { at("c", 1) } } };
     W::sortGroups(list);
-    EXPECT_EQ(list[0].first + list[1].first + list[2].first, s("bac"));
+    EXPECT_EQ(list[0].first + list[1].first + list[2].first, checkupReaderText("bac"));
 
     QList<CheckupFinding> findings = {
-        { s("1"), CheckupArea::battery, CheckupStatus::note, {}, {}, {}, {} },
-        { s("2"), CheckupArea::backups, CheckupStatus::note, {}, {}, {}, {} },
-        { s("3"), CheckupArea::updates, CheckupStatus::attention, {}, {}, {}, {} },
-        { s("4"), CheckupArea::backups, CheckupStatus::note, {}, {}, {}, {} },
+        { checkupReaderText("1"), CheckupArea::battery, CheckupStatus::note, {}, {}, {}, {} },
+        { checkupReaderText("2"), CheckupArea::backups, CheckupStatus::note, {}, {}, {}, {} },
+        { checkupReaderText("3"), CheckupArea::updates, CheckupStatus::attention, {}, {}, {}, {} },
+        { checkupReaderText("4"), CheckupArea::backups, CheckupStatus::note, {}, {}, {}, {} },
     };
     W::sortFindings(findings);
-    EXPECT_EQ(findings[0].id + findings[1].id + findings[2].id + findings[3].id, s("3241"));
+    EXPECT_EQ(findings[0].id + findings[1].id + findings[2].id + findings[3].id, checkupReaderText("3241"));
 
     QList<CheckupReading> readings;
     QList<CheckupFinding> made;
     int points = 0;
-    W::SettingRow row { s("x"),
-                        s("Thing"),
+    W::SettingRow row { checkupReaderText("x"),
+                        checkupReaderText("Thing"),
                         std::nullopt,
-                        s("m"),
-                        s("w"),
+                        checkupReaderText("m"),
+                        checkupReaderText("w"),
                         4,
-                        s("On"),
-                        s("Off"),
-                        s("src"),
+                        checkupReaderText("On"),
+                        checkupReaderText("Off"),
+                        checkupReaderText("src"),
                         std::nullopt,
                         CheckupStatus::attention,
                         std::nullopt };
     W::addSettingRow(row, readings, points, made);
     row.state = false;
     W::addSettingRow(row, readings, points, made);
-    EXPECT_EQ(readings[0].value, s("Not readable"));
+    EXPECT_EQ(readings[0].value, checkupReaderText("Not readable"));
     EXPECT_EQ(readings[0].status, CheckupStatus::unknown);
     EXPECT_EQ(points, 4);
     ASSERT_EQ(made.size(), 1);
-    EXPECT_EQ(made[0].title, s("Turn on Thing"));
+    EXPECT_EQ(made[0].title, checkupReaderText("Turn on Thing"));
     EXPECT_FALSE(made[0].action);
 }
