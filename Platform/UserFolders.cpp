@@ -6,17 +6,26 @@
 
 namespace orvane::platform {
 
+UserFolderPlaces UserFolderPlaces::read()
+{
+    const QString home = QDir::cleanPath(QDir::homePath());
+    const auto place = [&home](QStandardPaths::StandardLocation location) {
+        const QString path = QDir::cleanPath(QStandardPaths::writableLocation(location));
+        return path == home || path == u"." ? QString() : path;
+    };
+    return { place(QStandardPaths::DesktopLocation),    place(QStandardPaths::DocumentsLocation),
+             place(QStandardPaths::DownloadLocation),   place(QStandardPaths::PicturesLocation),
+             place(QStandardPaths::MoviesLocation),     place(QStandardPaths::MusicLocation),
+             place(QStandardPaths::PublicShareLocation) };
+}
+
 QStringList userFolders()
 {
-    const QStandardPaths::StandardLocation locations[] = {
-        QStandardPaths::DesktopLocation,  QStandardPaths::DocumentsLocation, QStandardPaths::DownloadLocation,
-        QStandardPaths::PicturesLocation, QStandardPaths::MoviesLocation,    QStandardPaths::MusicLocation,
-    };
-    const QString home = QDir::cleanPath(QDir::homePath());
+    const UserFolderPlaces places = UserFolderPlaces::read();
     QStringList folders;
-    for (const QStandardPaths::StandardLocation location : locations) {
-        const QString path = QDir::cleanPath(QStandardPaths::writableLocation(location));
-        if (path.isEmpty() || path == home || folders.contains(path) || !QFileInfo::exists(path))
+    for (const QString &path : { places.desktop, places.documents, places.downloads, places.pictures,
+                                 places.videos, places.music }) {
+        if (path.isEmpty() || folders.contains(path) || !QFileInfo::exists(path))
             continue;
         folders.append(path);
     }

@@ -4,9 +4,26 @@
 // Movies folder is the one it calls Videos.
 #pragma once
 
+#include <QString>
 #include <QStringList>
 
 namespace orvane::platform {
+
+// The user's standard folders by their use, as the desktop names them for the real home folder (the
+// public folder too, which macOS keeps at ~/Public); empty where the desktop names none or names the
+// home folder itself. Whether each exists is not tested.
+struct UserFolderPlaces {
+    QString desktop;
+    QString documents;
+    QString downloads;
+    QString pictures;
+    QString videos;
+    QString music;
+    QString publicShare;
+
+    static UserFolderPlaces read();
+    bool operator==(const UserFolderPlaces &) const = default;
+};
 
 // The user's standard folders on the real home folder, in the order Desktop, Documents, Downloads,
 // Pictures, Movies, Music: only those where a file or folder exists, and never the home folder itself

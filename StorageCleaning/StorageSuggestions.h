@@ -2,6 +2,7 @@
 // made from the scanner's latest report, which a quick background scan keeps from going stale.
 #pragma once
 
+#include "OrvaneSpec/Web/Suggestions.h"
 #include "StorageCleaning/StorageScanner.h"
 
 #include <QCoroTask>
@@ -10,24 +11,6 @@
 #include <memory>
 
 namespace orvane::storage {
-
-// One ready-made request shown as a card.
-struct SuggestionCard {
-    QString id;
-    QString title;
-    QString metric;
-    QString detail;
-    QString symbol; // a macOS symbol name
-    QString request; // the sentence handed to the agent
-    bool operator==(const SuggestionCard &) const = default;
-};
-
-// Providers of ready-made requests.
-class SuggestionProviding {
-public:
-    virtual ~SuggestionProviding() = default;
-    virtual QCoro::Task<QList<SuggestionCard>> suggestions() = 0;
-};
 
 constexpr qint64 storageSuggestionMinimumBytes = 1'000'000'000;
 inline const char *const freeSafelyRequest = "Free up disk space on this Mac safely";

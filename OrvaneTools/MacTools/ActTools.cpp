@@ -20,8 +20,7 @@ ToolSpec actToolSpec(const char *name, const char *phrase, const char *toolTitle
     for (const MacAct act : acts)
         options << toString(act);
     const ToolParameter parameter {
-        actParameter, QStringLiteral("Which of these to do."), ParameterRole::text, false, false, false,
-        options
+        actParameter, QStringLiteral("What to do"), ParameterRole::text, false, false, false, options
     };
     return ToolSpec(QString::fromUtf8(name), QStringLiteral("system"), QString::fromUtf8(phrase),
                     QString::fromUtf8(toolTitle), { parameter }, { Effect::controls }, tier,

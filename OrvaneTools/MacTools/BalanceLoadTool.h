@@ -26,6 +26,10 @@ struct LoadTiming {
     double after = 0; // the reading after the pause
     double quitWindow = 0; // carried for the callers; not read here
 
+    // The waits a run uses, and the same without the pause after moving.
+    static LoadTiming standard() { return { 2.5, 0.5, 2, 1 }; }
+    static LoadTiming noSettle() { return { 2.5, 0, 2, 1 }; }
+
     bool operator==(const LoadTiming &) const = default;
 };
 

@@ -39,12 +39,12 @@ ToolFailure fileFailure(const platform::SystemError &error, const QString &actio
 
 ToolFailure fileFailure(const WorkspaceFailure &failure, const QString &action)
 {
-    const QString start = QStringLiteral("Could not ") + action + QStringLiteral(": ");
-    if (failure.kind != WorkspaceFailure::Kind::failed)
-        return { ToolFailure::Kind::precondition,
-                 start + QStringLiteral("this desktop gives apps no way to do it.") };
-    return { ToolFailure::Kind::transient,
-             start + (failure.reason.isEmpty() ? QStringLiteral("the desktop refused.") : failure.reason) };
+    const QString sentence = QStringLiteral("Could not ") + action
+        + (failure.reason.isEmpty() ? QStringLiteral(".") : QStringLiteral(": ") + failure.reason);
+    // What this desktop cannot do at all will not work on a second try.
+    return { failure.kind == WorkspaceFailure::Kind::failed ? ToolFailure::Kind::transient
+                                                            : ToolFailure::Kind::precondition,
+             sentence };
 }
 
 } // namespace orvane::tools

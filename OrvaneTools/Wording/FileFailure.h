@@ -17,8 +17,8 @@ struct WorkspaceFailure;
 // file name.
 ToolFailure fileFailure(const platform::SystemError &error, const QString &action);
 
-// A desktop's refusal: "Could not <action>: " and its reason (transient), or that this desktop cannot do
-// it at all (precondition).
+// A desktop's refusal: "Could not <action>: " and its reason, or "Could not <action>." without one;
+// transient when the desktop refused, precondition when it cannot do such a thing at all.
 ToolFailure fileFailure(const WorkspaceFailure &failure, const QString &action);
 
 // A ToolFailure passes through unchanged.

@@ -12,6 +12,11 @@ QCoro::Task<bool> MacWorkspace::canAskToQuit(MacApp)
     co_return true;
 }
 
+QCoro::Task<bool> MacWorkspace::isSessionService(MacApp)
+{
+    co_return false;
+}
+
 QCoro::Task<std::optional<QUrl>> MacWorkspace::wallpaper()
 {
     co_return std::nullopt;

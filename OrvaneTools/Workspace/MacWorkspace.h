@@ -57,6 +57,9 @@ public:
     // Whether the app can be asked to quit at all (a desktop may give no way to ask a window to close).
     // By default: yes.
     virtual QCoro::Task<bool> canAskToQuit(MacApp app);
+    // Whether the app's process is one of the session's own services, which the desktop needs like a
+    // part of the system. By default: no.
+    virtual QCoro::Task<bool> isSessionService(MacApp app);
     virtual QCoro::Task<std::optional<QUrl>> defaultAppForLink(QUrl link) = 0;
     virtual QCoro::Task<Outcome> openSettingsLink(QUrl link) = 0;
     // The identifiers of the settings panes present; absent when they cannot be read.

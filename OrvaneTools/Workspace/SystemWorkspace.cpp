@@ -1,6 +1,7 @@
 #include "OrvaneTools/Workspace/SystemWorkspace.h"
 
 #include "OrvaneSpec/Concurrency/Offload.h"
+#include "OrvaneSpec/Health/ProcessAbout.h"
 #include "OrvaneSpec/Support/Support.h"
 #include "OrvaneTools/Wording/ToolWording.h"
 #include "Platform/DesktopApps.h"
@@ -8,6 +9,7 @@
 #include "Platform/DesktopLaunching.h"
 #include "Platform/DesktopSettings.h"
 #include "Platform/ProcessEnding.h"
+#include "Platform/ProcessFacts.h"
 #include "Platform/ProcessTable.h"
 #include "Platform/WindowManager.h"
 
@@ -20,6 +22,9 @@ namespace orvane::tools {
 namespace {
 
 const QString noApp = QStringLiteral("No app on this Mac opens it.");
+const QString cannotBringForward = QStringLiteral(
+    "it is already open, but this desktop does not let Orvane bring its windows to the front. Tell the user "
+    "to switch to it.");
 const QString noSettingsPage = QStringLiteral("This Mac has no settings page for that.");
 constexpr char backgroundSchema[] = "org.gnome.desktop.background";
 constexpr int quitChecks = 30;
@@ -72,6 +77,7 @@ SystemWorkspace::Desktop::live(std::shared_ptr<const platform::ProcessTableReade
     Desktop desktop;
     desktop.processes = std::move(processes);
     desktop.windows = std::move(windows);
+    desktop.processFacts = std::make_shared<platform::LinuxProcessFacts>();
     desktop.launcher = std::make_shared<platform::GioDesktopLauncher>();
     desktop.handOver = std::make_shared<platform::LinuxHandOver>();
     desktop.settings = std::make_shared<platform::GioDesktopSettings>();
@@ -175,13 +181,19 @@ QCoro::Task<QList<MacApp>> SystemWorkspace::installedApps()
 MacWorkspace::Outcome SystemWorkspace::launch(const QUrl &app, const QStringList &addresses,
                                               bool toFront) const
 {
-    if (addresses.isEmpty() && m_desktop.windows && m_desktop.windows->isAvailable()) {
-        // A running app is brought forward rather than started again.
+    if (addresses.isEmpty()) {
+        // A running app is brought forward rather than started again; where the desktop gives no way to
+        // bring it forward (a Wayland session), that is said rather than claimed.
         for (const MacApp &running : readRunningApps()) {
             if (running.location != app)
                 continue;
-            if (!toFront || m_desktop.windows->bringForward(*running.processIdentifier))
+            if (!toFront)
                 return Done {};
+            if (m_desktop.windows && m_desktop.windows->isAvailable()
+                && m_desktop.windows->bringForward(*running.processIdentifier))
+                return Done {};
+            return unexpected(
+                WorkspaceFailure { WorkspaceFailure::Kind::featureUnsupported, cannotBringForward });
         }
     }
     const auto launched = m_desktop.launcher->launch(app.toLocalFile(), addresses);
@@ -253,6 +265,16 @@ QCoro::Task<bool> SystemWorkspace::canAskToQuit(MacApp app)
 {
     co_return app.processIdentifier &&m_desktop.windows &&m_desktop.windows->isAvailable()
         && m_desktop.windows->hasWindows(*app.processIdentifier);
+}
+
+QCoro::Task<bool> SystemWorkspace::isSessionService(MacApp app)
+{
+    if (!app.processIdentifier || !m_desktop.processFacts)
+        co_return false;
+    const auto exe = m_desktop.processes->executablePath(*app.processIdentifier);
+    const auto cgroup = m_desktop.processFacts->cgroup(*app.processIdentifier);
+    co_return ProcessAbout::isEssentialOnLinux(exe.value_or(QString()),
+                                               cgroup ? QString::fromUtf8(*cgroup) : QString());
 }
 
 QCoro::Task<bool> SystemWorkspace::quit(MacApp app)

@@ -18,6 +18,7 @@ namespace orvane::platform {
 class DesktopHandOver;
 class DesktopLauncher;
 class DesktopSettings;
+class ProcessFactsReader;
 class ProcessTableReader;
 class WindowManagerLink;
 } // namespace orvane::platform
@@ -29,6 +30,8 @@ public:
     // The parts of the desktop the workspace talks to.
     struct Desktop {
         std::shared_ptr<const platform::ProcessTableReader> processes;
+        // The processes' cgroups, which tell the session's own services; none: no app counts as one.
+        std::shared_ptr<const platform::ProcessFactsReader> processFacts;
         std::shared_ptr<platform::WindowManagerLink> windows;
         std::shared_ptr<platform::DesktopLauncher> launcher;
         std::shared_ptr<platform::DesktopHandOver> handOver;
@@ -56,6 +59,7 @@ public:
     QCoro::Task<void> revealInFinder(QList<QUrl> items) override;
     QCoro::Task<bool> quit(MacApp app) override;
     QCoro::Task<bool> canAskToQuit(MacApp app) override;
+    QCoro::Task<bool> isSessionService(MacApp app) override;
     QCoro::Task<std::optional<QUrl>> defaultAppForLink(QUrl link) override;
     QCoro::Task<Outcome> openSettingsLink(QUrl link) override;
     QCoro::Task<std::optional<QSet<QString>>> settingsExtensions() override;

@@ -5,7 +5,7 @@
 
 #include "OrvaneDesign/Files/FileCommands.h"
 #include "OrvaneDesign/Page/PageContext.h"
-#include "tests/OrvaneQuonLive/FakeWorkspace.h"
+#include "tests/Support/FakeWorkspace.h"
 
 #include <QTemporaryDir>
 #include <QTest>

@@ -1,5 +1,5 @@
-#include "FakeWorkspace.h"
 #include "OrvaneQuonLive/Opener/Opener.h"
+#include "tests/Support/FakeWorkspace.h"
 #include "tests/Support/HomeBuilder.h"
 
 #include <QCoroTask>

@@ -1,6 +1,6 @@
 #include "OrvaneQuonLive/Opener/Opener.h"
 
-#include "FakeWorkspace.h"
+#include "tests/Support/FakeWorkspace.h"
 #include "tests/Support/HomeBuilder.h"
 
 #include <QCoroTask>

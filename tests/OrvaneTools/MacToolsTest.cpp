@@ -9,6 +9,7 @@
 #include "OrvaneSpec/HealthServices/ProcessControl.h"
 #include "OrvaneSpec/HealthServices/VitalsProviding.h"
 #include "OrvaneSpec/Json/Coding.h"
+#include "OrvaneTools/Catalogue/ToolCatalog.h"
 #include "OrvaneTools/MacTools/ActTools.h"
 #include "OrvaneTools/MacTools/AwakeTools.h"
 #include "OrvaneTools/MacTools/BalanceLoadTool.h"
@@ -21,6 +22,8 @@
 #include "OrvaneTools/MacTools/SettingsPaneTool.h"
 #include "OrvaneTools/MacTools/SystemUndo.h"
 #include "OrvaneTools/Workspace/MacWorkspace.h"
+#include "Platform/UserFolders.h"
+#include "tests/Support/FakeWorkspace.h"
 #include "tests/Support/HomeBuilder.h"
 
 #include <QCoroTask>
@@ -31,6 +34,7 @@
 using namespace orvane;
 using namespace orvane::tools;
 using orvane::testing::HomeBuilder;
+using orvane::testing::UnprivilegedResult;
 
 namespace {
 
@@ -1802,6 +1806,110 @@ TEST_F(MacToolsTest, ARequestToBalanceTheLoadIsReadFromItsWords)
     for (const auto &[request, order] : requests)
         EXPECT_EQ(LoadWords::order(QString::fromUtf8(request)), order) << request;
     EXPECT_EQ(LoadWords::normalized("  Don\u2018t -- QUIT   Mail!! "), "don't quit mail");
+}
+
+// ---- the catalogue ---------------------------------------------------------------------------------
+
+TEST(ToolCatalog, OffersTheToolsOfTheGivenServicesInOrder)
+{
+    const QStringList always {
+        "find_files",         "list_folder",       "read_file",           "make_folder", "move_files",
+        "rename_item",        "copy_files",        "write_text_file",     "trash_items", "make_zip",
+        "reveal_in_finder",   "list_running_apps", "list_installed_apps", "open_app",    "quit_app",
+        "open_file_with_app", "mac_status",        "open_settings_pane"
+    };
+    const QStringList ofMac { "change_setting", "keep_awake", "let_mac_sleep",
+                              "screen_act",     "power_mac",  "empty_trash" };
+    const QStringList ofProcesses { "balance_load", "quit_idle_apps" };
+    const auto workspace = std::make_shared<orvane::testing::FakeWorkspace>();
+    const auto mac = std::make_shared<MapMac>();
+    const auto processes = std::make_shared<MapProcesses>();
+    const struct {
+        std::shared_ptr<MacControl> mac;
+        std::shared_ptr<ProcessControl> processes;
+        QStringList expected;
+    } cases[] = {
+        { nullptr, nullptr, always },
+        { nullptr, processes, always + ofProcesses },
+        { mac, nullptr, always + ofMac },
+        { mac, processes, always + ofMac + ofProcesses },
+    };
+    for (const auto &c : cases) {
+        const auto tools = ToolCatalog::tools(
+            workspace, [] { return QDateTime::currentDateTimeUtc(); }, c.mac, c.processes,
+            LoadTiming::standard());
+        QStringList names;
+        for (const auto &tool : tools)
+            names.append(tool->spec().name);
+        EXPECT_EQ(names, c.expected);
+        const QHash<QString, QString> domains = ToolCatalog::domains(tools);
+        EXPECT_EQ(domains.size(), c.expected.size());
+        EXPECT_EQ(domains.value("read_file"), QStringLiteral("files"));
+        EXPECT_EQ(domains.value("open_file_with_app"), QStringLiteral("apps"));
+        EXPECT_EQ(domains.value("open_settings_pane"), QStringLiteral("system"));
+        EXPECT_EQ(domains.value("empty_trash"), c.mac ? QStringLiteral("system") : QString());
+    }
+    EXPECT_TRUE(ToolCatalog::domains({}).isEmpty());
+    EXPECT_EQ(LoadTiming::standard(), (LoadTiming { 2.5, 0.5, 2, 1 }));
+    EXPECT_EQ(LoadTiming::noSettle(), (LoadTiming { 2.5, 0, 2, 1 }));
+}
+
+QStringList scopePaths(const QList<QUrl> &urls, const QString &home)
+{
+    QStringList paths;
+    for (const QUrl &url : urls)
+        paths.append(url.toLocalFile().mid(home.size() + 1));
+    return paths;
+}
+
+TEST(ToolCatalog, TheScopeProtectsTheRootsTheHomesOwnFoldersAndTheNamedOnes)
+{
+    HomeBuilder home;
+    home.folder("Desktop").folder("Projects").folder(".config").file("notes.txt", QByteArray("n"));
+    ASSERT_TRUE(home.ok());
+    const Scope scope = ToolCatalog::scope(home.root(), home.path("Holding"));
+    EXPECT_EQ(scopePaths(scope.roots, home.root()), (QStringList { "Desktop", "Documents", "Downloads" }));
+    const QStringList places = scopePaths(scope.protectedFolders, home.root());
+    ASSERT_EQ(places.size(), 11);
+    // The listed Desktop is already there; the others follow the listing, hidden ones too.
+    EXPECT_EQ(places.mid(0, 3), (QStringList { "Desktop", "Documents", "Downloads" }));
+    EXPECT_EQ(QSet<QString>(places.begin() + 3, places.begin() + 5),
+              (QSet<QString> { "Projects", ".config" }));
+    EXPECT_EQ(places.mid(5),
+              (QStringList { "Applications", "Library", "Movies", "Music", "Pictures", "Public" }));
+    EXPECT_EQ(scope.holding, QUrl::fromLocalFile(home.path("Holding")));
+
+    // The real home: the desktop's own folders, wherever they are and whatever they are called.
+    platform::UserFolderPlaces places2;
+    places2.desktop = home.path("Työpöytä");
+    places2.documents = home.path("Asiakirjat");
+    places2.downloads = home.path("Ladattavat");
+    places2.videos = home.path("Videot");
+    places2.publicShare = home.path("Julkinen");
+    const Scope real = ToolCatalog::scope(home.root(), places2, home.path("Holding"));
+    EXPECT_EQ(scopePaths(real.roots, home.root()), (QStringList { "Työpöytä", "Asiakirjat", "Ladattavat" }));
+    const QStringList realPlaces = scopePaths(real.protectedFolders, home.root());
+    EXPECT_EQ(realPlaces.mid(realPlaces.size() - 4),
+              (QStringList { "Applications", "Library", "Videot", "Julkinen" }));
+    EXPECT_TRUE(realPlaces.contains("Desktop")); // an ordinary folder of the home folder now
+}
+
+TEST(ToolCatalog, AHomeThatCannotBeListedGivesOnlyTheNamedPlaces)
+{
+    HomeBuilder parent;
+    parent.shareWithUnprivilegedUser().folder("home/Projects").unreadable("home");
+    ASSERT_TRUE(parent.ok()) << parent.errorText().toStdString();
+    const QString home = parent.path("home");
+    const UnprivilegedResult result = HomeBuilder::runUnprivileged([&] {
+        return scopePaths(ToolCatalog::scope(home, parent.path("Holding")).protectedFolders, home)
+            .join(u',')
+            .toUtf8();
+    });
+    ASSERT_TRUE(result.succeeded()) << result.error.toStdString();
+    if (!result.inChild && HomeBuilder::isRoot())
+        GTEST_SKIP() << "root lists every folder";
+    EXPECT_EQ(result.output,
+              QByteArray("Desktop,Documents,Downloads,Applications,Library,Movies,Music,Pictures,Public"));
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 // processes and a made-up window manager.
 #include "OrvaneTools/Workspace/SystemWorkspace.h"
 
+#include "OrvaneTools/Apps/AppTools.h"
 #include "Platform/DesktopHandOver.h"
 #include "Platform/DesktopLaunching.h"
 #include "Platform/DesktopSettings.h"
@@ -443,3 +444,51 @@ TEST_F(SystemWorkspaceTest, TheDesktopPictureLivesInTheBackgroundSettingsWhereTh
 } // namespace
 
 #include "SystemWorkspaceTest.moc"
+
+TEST_F(SystemWorkspaceTest, TheAppToolsListOpenAndQuitThroughTheLiveWorkspace)
+{
+    const auto live = std::make_shared<SystemWorkspace>(home.path("home"), desktop);
+    const auto listed
+        = QCoro::waitFor(ListInstalledAppsTool(live).run({ QStringLiteral("list_installed_apps"), {} }, {}));
+    ASSERT_TRUE(listed);
+    // Entries in a folder of the user's own count as added by the user.
+    EXPECT_EQ(listed->digest,
+              QStringLiteral("3 apps are installed: 3 apps added by the user and 0 that came with macOS."));
+    EXPECT_EQ(listed->detail, QStringLiteral("Added by the user: Recorder, Viewer, \u00C9diteur"));
+
+    OpenAppTool open(live);
+    const ToolCall byProgram { QStringLiteral("open_app"), { { "app", "recorder.desktop" } } };
+    const auto opened = QCoro::waitFor(open.run(byProgram, {}));
+    ASSERT_TRUE(opened) << opened.error().message.toStdString();
+    EXPECT_EQ(opened->digest, QStringLiteral("Opened Recorder."));
+    EXPECT_EQ(opened->changes.at(0).path, entryUrl("recorder").toLocalFile());
+    ASSERT_TRUE(waitUntil([&] { return QFile::exists(recorder + QStringLiteral(".out")); }));
+
+    // Now it runs: brought forward where the window manager can do it, and said so where it cannot.
+    platform::FakeProcessTable::Process process;
+    process.effectiveUid = 1000;
+    process.stat = platform::ProcessStat { "record", 'S', 1, 0, 0, 50, 1, 0 };
+    process.executable = QFileInfo(recorder).canonicalFilePath();
+    processes->setOwnUid(1000);
+    processes->setProcess(300, process);
+    windows->setWindows({ 300 });
+    EXPECT_EQ(QCoro::waitFor(open.run(byProgram, {}))->digest,
+              QStringLiteral("Brought Recorder to the front."));
+    EXPECT_EQ(windows->forwardRequests(), QList<qint32> { 300 });
+    windows->setAvailable(false);
+    const auto unsupported = QCoro::waitFor(open.run(byProgram, {}));
+    ASSERT_FALSE(unsupported);
+    EXPECT_EQ(unsupported.error().kind, ToolFailure::Kind::precondition);
+    EXPECT_EQ(
+        unsupported.error().message,
+        QStringLiteral("Could not open Recorder: it is already open, but this desktop does not let Orvane "
+                       "bring its windows to the front. Tell the user to switch to it."));
+
+    // Without a window to ask, quitting is not pretended.
+    const auto quit = QCoro::waitFor(
+        QuitAppTool(live).run({ QStringLiteral("quit_app"), { { "app", "Recorder" } } }, {}));
+    ASSERT_FALSE(quit);
+    EXPECT_EQ(quit.error().message,
+              QStringLiteral("Recorder cannot be asked to quit on this desktop, so it was left "
+                             "open. Tell the user to quit it from its own menu."));
+}

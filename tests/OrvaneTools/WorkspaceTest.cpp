@@ -31,6 +31,37 @@ TEST(MacApp, Order)
     EXPECT_NE(hidden, upper);
 }
 
+TEST(MacApp, SortingIsStableAndComparesFoldedScalars)
+{
+    const auto sorted = [](QList<MacApp> apps) {
+        sortApps(apps);
+        QStringList shown;
+        for (const MacApp &app : apps)
+            shown.append(app.name + u'@' + app.location.path());
+        return shown;
+    };
+    const struct {
+        const char *label;
+        QList<MacApp> apps;
+        QStringList expected;
+    } cases[] = {
+        // An accented initial sorts after z, whether its accent is composed or not.
+        { "scalars",
+          { MacApp { "Zoom" }, MacApp { "calendar" }, MacApp { QStringLiteral("Éclair") } },
+          { "calendar@", "Zoom@", QStringLiteral("Éclair@") } },
+        { "case only: the gathering's order",
+          { MacApp { "notes", {}, QUrl::fromLocalFile("/b") },
+            MacApp { "Notes", {}, QUrl::fromLocalFile("/a") } },
+          { "notes@/b", "Notes@/a" } },
+        { "same name in two folders",
+          { MacApp { "Maps", {}, QUrl::fromLocalFile("/z") }, MacApp { "Atlas" },
+            MacApp { "Maps", {}, QUrl::fromLocalFile("/a") } },
+          { "Atlas@", "Maps@/z", "Maps@/a" } },
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(sorted(c.apps), c.expected) << c.label;
+}
+
 // A workspace that implements only what it must: the four optional operations keep their defaults.
 class BareWorkspace final : public MacWorkspace {
 public:

@@ -79,5 +79,21 @@ TEST(UserFoldersTest, FollowsRenamedFoldersAndSkipsTurnedOffOnes)
               (QStringList { home + "/Dokumente", home + "/Bilder", home + "/Videos", home + "/Musik" }));
 }
 
+TEST(UserFoldersTest, PlacesNameEachFolderByItsUseThePublicOneToo)
+{
+    ScopedHome scoped;
+    scoped.userDirs("XDG_DESKTOP_DIR=\"$HOME/\"\n"
+                    "XDG_DOWNLOAD_DIR=\"$HOME/Ladattavat\"\n"
+                    "XDG_VIDEOS_DIR=\"$HOME/Videot\"\n"
+                    "XDG_PUBLICSHARE_DIR=\"$HOME/Julkinen\"\n");
+    const QString home = scoped.home();
+    const UserFolderPlaces places = UserFolderPlaces::read();
+    EXPECT_EQ(places.desktop, QString()); // turned off
+    EXPECT_EQ(places.downloads, home + "/Ladattavat");
+    EXPECT_EQ(places.videos, home + "/Videot");
+    EXPECT_EQ(places.publicShare, home + "/Julkinen");
+    EXPECT_EQ(places.documents, home + "/Documents"); // not named: the usual name, whether it exists or not
+}
+
 } // namespace
 } // namespace orvane::platform

@@ -8,6 +8,7 @@
 #include <mutex>
 
 using namespace orvane::storage;
+using orvane::SuggestionCard;
 using orvane::testing::HomeBuilder;
 
 namespace {

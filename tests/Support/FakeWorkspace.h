@@ -1,9 +1,10 @@
 // A desktop workspace that opens nothing: it answers from what the test sets and keeps every act
-// asked of it, in order.
+// asked of it, in order. Quitting an app ends it (it leaves `running`) unless the test keeps it open.
 #pragma once
 
 #include "OrvaneTools/Workspace/MacWorkspace.h"
 
+#include <QSet>
 #include <QStringList>
 
 namespace orvane::testing {
@@ -15,9 +16,22 @@ public:
     QList<QUrl> offered;
     std::optional<QUrl> browser;
     std::optional<tools::WorkspaceFailure> failure; // every opening fails with it when set
+    QList<tools::MacApp> running;
+    QList<tools::MacApp> installed;
+    QSet<QString> staysOpen; // names of apps that do not go when asked to quit
+    QSet<QString> cannotAsk; // names of apps this desktop cannot ask to quit
+    QSet<QString> sessionServices; // names of apps whose process is a session service
 
-    QCoro::Task<QList<tools::MacApp>> runningApps() override { co_return QList<tools::MacApp> {}; }
-    QCoro::Task<QList<tools::MacApp>> installedApps() override { co_return QList<tools::MacApp> {}; }
+    QCoro::Task<QList<tools::MacApp>> runningApps() override
+    {
+        QList<tools::MacApp> copy = running;
+        co_return copy;
+    }
+    QCoro::Task<QList<tools::MacApp>> installedApps() override
+    {
+        QList<tools::MacApp> copy = installed;
+        co_return copy;
+    }
     QCoro::Task<Outcome> open(QUrl app) override { co_return act(QStringLiteral("launch ") + app.path()); }
     QCoro::Task<Outcome> open(QUrl file, std::optional<QUrl> app) override
     {
@@ -42,7 +56,19 @@ public:
         acts.append(QStringLiteral("reveal ") + paths.join(u','));
         co_return;
     }
-    QCoro::Task<bool> quit(tools::MacApp) override { co_return false; }
+    QCoro::Task<bool> quit(tools::MacApp app) override
+    {
+        acts.append(QStringLiteral("quit ") + app.name);
+        if (staysOpen.contains(app.name))
+            co_return false;
+        running.removeAll(app);
+        co_return true;
+    }
+    QCoro::Task<bool> canAskToQuit(tools::MacApp app) override { co_return !cannotAsk.contains(app.name); }
+    QCoro::Task<bool> isSessionService(tools::MacApp app) override
+    {
+        co_return sessionServices.contains(app.name);
+    }
     QCoro::Task<std::optional<QUrl>> defaultAppForLink(QUrl) override
     {
         std::optional<QUrl> copy = browser;
