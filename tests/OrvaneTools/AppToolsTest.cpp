@@ -32,7 +32,7 @@ MacApp app(const char *name, const char *location, std::optional<const char *> i
     return made;
 }
 
-ToolCall call(const char *tool, JSONValue::Object arguments = {})
+ToolCall appCall(const char *tool, JSONValue::Object arguments = {})
 {
     return ToolCall { QString::fromLatin1(tool), std::move(arguments) };
 }
@@ -138,7 +138,7 @@ TEST(ListApps, RunningAppsInTheAppOrderWithTheFrontOne)
 {
     auto workspace = std::make_shared<FakeWorkspace>();
     ListRunningAppsTool tool(workspace);
-    const auto none = QCoro::waitFor(tool.run(call("list_running_apps"), {}));
+    const auto none = QCoro::waitFor(tool.run(appCall("list_running_apps"), {}));
     ASSERT_TRUE(none);
     EXPECT_EQ(none->digest, QStringLiteral("No apps with a Dock icon are open."));
     EXPECT_EQ(none->detail, std::nullopt);
@@ -151,7 +151,7 @@ TEST(ListApps, RunningAppsInTheAppOrderWithTheFrontOne)
     MacApp mail = app("Mail", "/System/Applications/Mail.app", {}, 2);
     mail.isHidden = true;
     workspace->running = { safari, mail, app("Finder", "/System/Library/CoreServices/Finder.app", {}, 1) };
-    const auto three = QCoro::waitFor(tool.run(call("list_running_apps"), {}));
+    const auto three = QCoro::waitFor(tool.run(appCall("list_running_apps"), {}));
     ASSERT_TRUE(three);
     EXPECT_EQ(three->digest, QStringLiteral("3 apps are open: Finder, Mail and Safari. Safari is in front."));
     EXPECT_EQ(three->detail, QStringLiteral("Finder\nMail \u2014 hidden\nSafari \u2014 in front"));
@@ -163,20 +163,20 @@ TEST(ListApps, RunningAppsInTheAppOrderWithTheFrontOne)
             R"({"bundle":null,"front":false,"hidden":true,"name":"Mail","path":"/System/Applications/Mail.app"})"));
 
     workspace->running = { safari };
-    EXPECT_EQ(QCoro::waitFor(tool.run(call("list_running_apps"), {}))->digest,
+    EXPECT_EQ(QCoro::waitFor(tool.run(appCall("list_running_apps"), {}))->digest,
               QStringLiteral("1 app is open: Safari. Safari is in front."));
 
     workspace->running.clear();
     for (int n = 10; n < 41; ++n)
         workspace->running.append(
             app(QByteArray("App " + QByteArray::number(n)).constData(), "/opt/a", {}, n));
-    const auto many = QCoro::waitFor(tool.run(call("list_running_apps"), {}));
+    const auto many = QCoro::waitFor(tool.run(appCall("list_running_apps"), {}));
     EXPECT_TRUE(many->digest.startsWith(QStringLiteral("31 apps are open: App 10, App 11")));
     EXPECT_TRUE(many->digest.endsWith(QStringLiteral("App 39 and 1 more."))) << many->digest.toStdString();
     EXPECT_EQ(many->detail->count(u'\n'), 30);
     EXPECT_FALSE(many->digest.contains(QStringLiteral("in front")));
 
-    const auto extra = QCoro::waitFor(tool.plan(call("list_running_apps", { { "all", true } }), {}));
+    const auto extra = QCoro::waitFor(tool.plan(appCall("list_running_apps", { { "all", true } }), {}));
     ASSERT_FALSE(extra);
     EXPECT_EQ(extra.error().kind, Kind::invalid);
 }
@@ -192,7 +192,7 @@ TEST(ListApps, InstalledAppsSplitIntoTheUsersAndTheSystems)
         app("Own", "/home/me/Applications/Own.AppImage"),
         app("Safari", "/Applications/Safari.app", "com.apple.Safari"),
     };
-    const auto listed = QCoro::waitFor(tool.run(call("list_installed_apps"), {}));
+    const auto listed = QCoro::waitFor(tool.run(appCall("list_installed_apps"), {}));
     ASSERT_TRUE(listed);
     EXPECT_EQ(listed->digest,
               QStringLiteral("5 apps are installed: 3 apps added by the user and 2 that came with macOS."));
@@ -207,7 +207,7 @@ TEST(ListApps, InstalledAppsSplitIntoTheUsersAndTheSystems)
     workspace->installed.clear();
     for (int n = 0; n < 1234; ++n)
         workspace->installed.append(app("Tool", "/usr/share/applications/tool.desktop"));
-    const auto system = QCoro::waitFor(tool.run(call("list_installed_apps"), {}));
+    const auto system = QCoro::waitFor(tool.run(appCall("list_installed_apps"), {}));
     EXPECT_EQ(
         system->digest,
         QStringLiteral("1,234 apps are installed: 0 apps added by the user and 1234 that came with macOS."));
@@ -215,7 +215,7 @@ TEST(ListApps, InstalledAppsSplitIntoTheUsersAndTheSystems)
     EXPECT_FALSE(system->detail->contains(u'\n'));
 
     workspace->installed.clear();
-    EXPECT_EQ(QCoro::waitFor(tool.run(call("list_installed_apps"), {}))->detail, QString());
+    EXPECT_EQ(QCoro::waitFor(tool.run(appCall("list_installed_apps"), {}))->detail, QString());
 }
 
 TEST(OpenApp, OpensOrBringsForwardAndSaysOnlyWhatHappened)
@@ -224,11 +224,11 @@ TEST(OpenApp, OpensOrBringsForwardAndSaysOnlyWhatHappened)
     OpenAppTool tool(workspace);
     workspace->installed = { app("Safari", "/Applications/Safari.app"), app("42", "/opt/42.desktop") };
 
-    const auto plan = QCoro::waitFor(tool.plan(call("open_app", { { "app", "safari" } }), {}));
+    const auto plan = QCoro::waitFor(tool.plan(appCall("open_app", { { "app", "safari" } }), {}));
     ASSERT_TRUE(plan);
     EXPECT_EQ(plan->at(0).summary, QStringLiteral("Open Safari"));
     EXPECT_TRUE(workspace->acts.isEmpty());
-    const auto opened = QCoro::waitFor(tool.run(call("open_app", { { "app", "safari" } }), {}));
+    const auto opened = QCoro::waitFor(tool.run(appCall("open_app", { { "app", "safari" } }), {}));
     ASSERT_TRUE(opened);
     EXPECT_EQ(opened->digest, QStringLiteral("Opened Safari."));
     EXPECT_EQ(opened->changes.at(0).summary, QStringLiteral("Opened Safari"));
@@ -238,9 +238,9 @@ TEST(OpenApp, OpensOrBringsForwardAndSaysOnlyWhatHappened)
 
     // A running copy started from elsewhere is found by its running entry.
     workspace->running = { app("Safari", "/media/disk/Safari.app", {}, 9) };
-    EXPECT_EQ(QCoro::waitFor(tool.plan(call("open_app", { { "app", "Safari" } }), {}))->at(0).summary,
+    EXPECT_EQ(QCoro::waitFor(tool.plan(appCall("open_app", { { "app", "Safari" } }), {}))->at(0).summary,
               QStringLiteral("Bring Safari to the front"));
-    EXPECT_EQ(outcome(QCoro::waitFor(tool.run(call("open_app", { { "app", "Safari" } }), {}))),
+    EXPECT_EQ(outcome(QCoro::waitFor(tool.run(appCall("open_app", { { "app", "Safari" } }), {}))),
               QStringLiteral("Brought Safari to the front."));
     EXPECT_EQ(workspace->acts.last(), QStringLiteral("launch /media/disk/Safari.app"));
 
@@ -266,7 +266,7 @@ TEST(OpenApp, OpensOrBringsForwardAndSaysOnlyWhatHappened)
     };
     for (const auto &c : cases) {
         workspace->failure = c.failure;
-        EXPECT_EQ(outcome(QCoro::waitFor(tool.run(call("open_app", c.arguments), {}))),
+        EXPECT_EQ(outcome(QCoro::waitFor(tool.run(appCall("open_app", c.arguments), {}))),
                   QString::fromUtf8(c.expected));
     }
 }
@@ -388,7 +388,7 @@ TEST(QuitApps, QuitsOnlyWhatMayBeAskedAndReportsWhatWent)
             tool = std::make_unique<QuitAppTool>(workspace);
         else
             tool = std::make_unique<QuitAppsTool>(workspace);
-        const auto result = QCoro::waitFor(tool->run(call(c.tool, c.arguments), {}));
+        const auto result = QCoro::waitFor(tool->run(appCall(c.tool, c.arguments), {}));
         const QString label = QString::fromLatin1(c.tool) + u' ' + QString::fromUtf8(c.expected);
         EXPECT_EQ(outcome(result), QString::fromUtf8(c.expected)) << label.toStdString();
         QStringList asked;
@@ -405,11 +405,11 @@ TEST(QuitApps, QuitsOnlyWhatMayBeAskedAndReportsWhatWent)
 
     auto none = std::make_shared<FakeWorkspace>();
     EXPECT_EQ(
-        outcome(QCoro::waitFor(QuitAppTool(none).plan(call("quit_app", { { "app", "Safari" } }), {}))),
+        outcome(QCoro::waitFor(QuitAppTool(none).plan(appCall("quit_app", { { "app", "Safari" } }), {}))),
         QStringLiteral("notFound: No app named \"Safari\" was found. It may not be open. No apps are open."));
     none->running = open;
     const auto plan = QCoro::waitFor(QuitAppsTool(none).plan(
-        call("quit_apps", { { "apps", JSONValue::array({ "Mail", "Safari" }) } }), {}));
+        appCall("quit_apps", { { "apps", JSONValue::array({ "Mail", "Safari" }) } }), {}));
     ASSERT_TRUE(plan);
     ASSERT_EQ(plan->size(), 2);
     EXPECT_EQ(plan->at(1).summary, QStringLiteral("Quit Safari"));
@@ -452,7 +452,8 @@ protected:
     QString run(JSONValue::Object arguments)
     {
         OpenFileWithAppTool tool(workspace, cloud);
-        return outcome(QCoro::waitFor(tool.run(call("open_file_with_app", std::move(arguments)), context)));
+        return outcome(
+            QCoro::waitFor(tool.run(appCall("open_file_with_app", std::move(arguments)), context)));
     }
 
     HomeBuilder home;
@@ -483,7 +484,7 @@ TEST_F(OpenFileWithAppTest, OpensDocumentsInTheirUsualOrANamedApp)
     workspace->defaultApp = QUrl::fromLocalFile(QStringLiteral("/opt/Preview.app"));
     OpenFileWithAppTool tool(workspace, cloud);
     const auto plan = QCoro::waitFor(
-        tool.plan(call("open_file_with_app", { { "path", "Documents/notes.txt" } }), context));
+        tool.plan(appCall("open_file_with_app", { { "path", "Documents/notes.txt" } }), context));
     ASSERT_TRUE(plan);
     EXPECT_EQ(plan->at(0).summary, QStringLiteral("Open Documents/notes.txt in Preview"));
     EXPECT_EQ(plan->at(0).kind, Change::Kind::opened);
