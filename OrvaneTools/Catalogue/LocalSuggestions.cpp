@@ -6,6 +6,8 @@
 #include "Platform/Paths.h"
 #include "Platform/VolumeSpace.h"
 
+#include <future>
+
 namespace orvane::tools {
 
 namespace {
@@ -67,12 +69,18 @@ QCoro::Task<QList<SuggestionCard>> LocalSuggestions::suggestions()
 
 QList<SuggestionCard> LocalSuggestions::gather(const QDateTime &date) const
 {
+    if (m_cancel.isCancelled())
+        return {};
     const PathDoor door(scope);
     FileSearch searching = search;
     searching.holding = door.holding;
-    QList<SuggestionCard> cards;
-    const auto searchFor = [&](const FileQuery &query, const QStringList &folders) {
-        return searching.find(query, folders, true);
+    // The four searches are independent and each bounded: they run side by side, each on a thread of
+    // its own, and the cards keep their order.
+    const auto start = [&searching](FileQuery query, QStringList folders) {
+        return std::async(std::launch::async,
+                          [&searching, query = std::move(query), folders = std::move(folders)] {
+                              return searching.find(query, folders, true);
+                          });
     };
 
     std::optional<QString> downloadsFolder = downloads;
@@ -82,10 +90,25 @@ QList<SuggestionCard> LocalSuggestions::gather(const QDateTime &date) const
                 downloadsFolder = root;
                 break;
             }
-    if (downloadsFolder && !m_cancel.isCancelled()) {
+    std::optional<std::future<FileSearch::Answer>> forgotten;
+    if (downloadsFolder) {
         FileQuery query = filesBefore(date.addSecs(-7'776'000));
         query.isShallow = true;
-        const FileSearch::Answer found = searchFor(query, { *downloadsFolder });
+        forgotten = start(query, { *downloadsFolder });
+    }
+    FileQuery largeQuery;
+    largeQuery.minimumBytes = largeFileBytes;
+    largeQuery.filesOnly = true;
+    std::future<FileSearch::Answer> largeFiles = start(largeQuery, door.roots);
+    std::future<FileSearch::Answer> screenshots
+        = start(filesBefore(date.addSecs(-2'592'000), *FileKind::fromWords(QStringLiteral("screenshot"))),
+                door.roots);
+    std::future<FileSearch::Answer> installers = start(
+        filesBefore(date.addSecs(-1'209'600), *FileKind::fromWords(QStringLiteral("installer"))), door.roots);
+
+    QList<SuggestionCard> cards;
+    if (forgotten) {
+        const FileSearch::Answer found = forgotten->get();
         if (!found.hits.isEmpty()) {
             const QString shown = door.shownPath(*downloadsFolder);
             cards.append({ QStringLiteral("forgotten-downloads"), QStringLiteral("Forgotten downloads"),
@@ -98,37 +121,26 @@ QList<SuggestionCard> LocalSuggestions::gather(const QDateTime &date) const
                                + QStringLiteral(" that have not been opened in 90 days") });
         }
     }
-
     const QString large = byteCountText(largeFileBytes);
-    if (!m_cancel.isCancelled()) {
-        FileQuery query;
-        query.minimumBytes = largeFileBytes;
-        query.filesOnly = true;
-        const FileSearch::Answer found = searchFor(query, door.roots);
-        if (!found.hits.isEmpty())
-            cards.append({ QStringLiteral("large-files"), QStringLiteral("Large files"),
-                           suggestionSizeText(found),
-                           suggestionCountText(found, QStringLiteral("file")) + QStringLiteral(" over ")
-                               + large + QStringLiteral(" in ") + door.allowedText(),
-                           QStringLiteral("scalemass"), QStringLiteral("Find files larger than ") + large });
-    }
-
-    // Files of a kind whose activity lies before the date less `seconds`.
-    const auto addOld = [&](const char *kind, qint64 seconds, const char *id, const char *title,
-                            const char *noun, const char *age, const char *symbol, const char *request) {
-        if (m_cancel.isCancelled())
-            return;
-        const FileSearch::Answer found = searchFor(
-            filesBefore(date.addSecs(-seconds), *FileKind::fromWords(QString::fromLatin1(kind))), door.roots);
-        if (!found.hits.isEmpty())
-            cards.append({ QString::fromLatin1(id), QString::fromLatin1(title), suggestionSizeText(found),
-                           suggestionCountText(found, QString::fromLatin1(noun)) + QString::fromLatin1(age),
-                           QString::fromLatin1(symbol), QString::fromLatin1(request) });
-    };
-    addOld("screenshot", 2'592'000, "old-screenshots", "Old screenshots", "screenshot", " older than 30 days",
-           "camera.viewfinder", "Delete the screenshots older than 30 days");
-    addOld("installer", 1'209'600, "old-installers", "Old installers", "installer",
-           " (.dmg, .pkg) older than 2 weeks", "shippingbox", "Delete the installers older than 2 weeks");
+    if (const FileSearch::Answer found = largeFiles.get(); !found.hits.isEmpty())
+        cards.append({ QStringLiteral("large-files"), QStringLiteral("Large files"),
+                       suggestionSizeText(found),
+                       suggestionCountText(found, QStringLiteral("file")) + QStringLiteral(" over ") + large
+                           + QStringLiteral(" in ") + door.allowedText(),
+                       QStringLiteral("scalemass"), QStringLiteral("Find files larger than ") + large });
+    if (const FileSearch::Answer found = screenshots.get(); !found.hits.isEmpty())
+        cards.append({ QStringLiteral("old-screenshots"), QStringLiteral("Old screenshots"),
+                       suggestionSizeText(found),
+                       suggestionCountText(found, QStringLiteral("screenshot"))
+                           + QStringLiteral(" older than 30 days"),
+                       QStringLiteral("camera.viewfinder"),
+                       QStringLiteral("Delete the screenshots older than 30 days") });
+    if (const FileSearch::Answer found = installers.get(); !found.hits.isEmpty())
+        cards.append(
+            { QStringLiteral("old-installers"), QStringLiteral("Old installers"), suggestionSizeText(found),
+              suggestionCountText(found, QStringLiteral("installer"))
+                  + QStringLiteral(" (.dmg, .pkg) older than 2 weeks"),
+              QStringLiteral("shippingbox"), QStringLiteral("Delete the installers older than 2 weeks") });
 
     const auto capacity = volumes ? volumes->read(door.home) : std::nullopt;
     if (capacity && capacity->totalBytes >= 1)

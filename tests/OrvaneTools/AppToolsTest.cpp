@@ -551,11 +551,13 @@ TEST_F(OpenFileWithAppTest, RefusesWhatIsNoDocumentOrNoAppOpens)
         EXPECT_EQ(run(c.arguments), c.expected) << c.expected.toStdString();
 
     // The path guard and the cloud check answer first, before any app is looked up.
+    workspace->appReadings = 0;
     for (const char *path : { "/etc/hostname", "Documents/cloudy.txt" }) {
         const QString answer = run({ { "path", path }, { "app", "Zzyzx" } });
         EXPECT_FALSE(answer.startsWith(QStringLiteral("notFound: No app named"))) << answer.toStdString();
         EXPECT_NE(answer, QStringLiteral("ok"));
     }
+    EXPECT_EQ(workspace->appReadings, 0);
     EXPECT_TRUE(run({ { "path", "Documents/cloudy.txt" } })
                     .startsWith(QStringLiteral("precondition: Documents/cloudy.txt is in iCloud")));
     EXPECT_TRUE(workspace->acts.isEmpty());

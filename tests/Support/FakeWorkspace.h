@@ -21,14 +21,17 @@ public:
     QSet<QString> staysOpen; // names of apps that do not go when asked to quit
     QSet<QString> cannotAsk; // names of apps this desktop cannot ask to quit
     QSet<QString> sessionServices; // names of apps whose process is a session service
+    int appReadings = 0; // how often the running or the installed apps were read
 
     QCoro::Task<QList<tools::MacApp>> runningApps() override
     {
+        ++appReadings;
         QList<tools::MacApp> copy = running;
         co_return copy;
     }
     QCoro::Task<QList<tools::MacApp>> installedApps() override
     {
+        ++appReadings;
         QList<tools::MacApp> copy = installed;
         co_return copy;
     }
