@@ -44,6 +44,7 @@ Item {
         height: panel.height - y
         visible: !panel.showsAll
         state: panel.pageState
+        look: panel.look
     }
 
     Item {
@@ -171,7 +172,8 @@ Item {
             height: parent.height - y
             visible: panel.onAgents
             model: panel.model
-            state: panel.state
+            pageState: panel.pageState
+            look: panel.look
         }
 
         TotalsCard {

@@ -18,11 +18,31 @@ Item {
     property var history: []
     readonly property string refusal: { row.item; return row.state.quitRefusal(row.group, row.index) }
 
+    // Draws the processes' icons, when the shell gives it.
+    property ProcessLook look: null
+    // An AI agent's item whose program belongs to an installed app shows that app's icon.
+    readonly property string appIcon: { row.item; return row.state.itemIcon(row.group, row.index) }
+
     AppIcon {
         width: 26
         height: 26
-        app: { row.item; return row.state.itemIcon(row.group, row.index) }
+        visible: row.appIcon.length > 0 || row.look === null
+        app: row.appIcon
         fallbackSymbol: row.state.groupSymbol(row.group)
+    }
+
+    Loader {
+        width: 26
+        height: 26
+        active: row.appIcon.length === 0 && row.look !== null && row.item.pid !== undefined
+        sourceComponent: ProcessIconView {
+            look: row.look
+            pid: row.item.pid
+            name: row.item.processName
+            app: row.item.app
+            kind: row.item.kind
+            size: 26
+        }
     }
 
     Column {
