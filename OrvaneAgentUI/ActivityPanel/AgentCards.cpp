@@ -45,13 +45,9 @@ QVariantMap agentCardsMap(const AgentSessionFacts &facts)
 
 } // namespace
 
-QString agentShareFigure(double share, const QLocale &locale)
+QString agentShareText(double share, const QLocale &locale)
 {
-    const double capped = share < 1 ? share : 1;
-    const double x = capped * 100;
-    if (x < 10)
-        return OrvaneFormat::figure(x, 1, locale);
-    return QString::number(std::round(x), 'f', 0);
+    return shareText(share < 1 ? share : 1, locale);
 }
 
 QString sessionAverageText(const AgentSession &session, int cores, const QDateTime &now,
@@ -61,7 +57,7 @@ QString sessionAverageText(const AgentSession &session, int cores, const QDateTi
         return QStringLiteral("—");
     const double elapsed = std::max(double(session.root.started->msecsTo(now)) / 1000.0, 1.0);
     const double average = session.cpuSeconds() / elapsed * 100;
-    return agentShareFigure(agentCardsShare(average, cores), locale) + u'%';
+    return agentShareText(agentCardsShare(average, cores), locale);
 }
 
 QString sessionEnergyText(const AgentSession &session, const QLocale &locale)
@@ -83,19 +79,19 @@ QList<AgentCardFacts> agentCards(const QList<RunningAgent> &agents, int cores, c
         AgentCardFacts card { agent.id,
                               agent.name,
                               agent.about,
-                              agentShareFigure(agentCardsShare(agent.cpuPercent(), cores), locale)
-                                  + QStringLiteral("% of the processor"),
+                              agentShareText(agentCardsShare(agent.cpuPercent(), cores), locale)
+                                  + QStringLiteral(" of the processor"),
                               agentCardsMemory(agent.memoryBytes(), locale) + QStringLiteral(" of memory"),
                               {} };
         for (const AgentSession &session : agent.sessions) {
-            card.sessions.append(
-                { session.root.pid, QStringLiteral("Session · PID ") + QString::number(session.root.pid),
-                  processesText(session.processes.size()) + QStringLiteral(" · running ")
-                      + formatTimeSince(session.root.started, now),
-                  agentShareFigure(agentCardsShare(session.cpuPercent(), cores), locale) + u'%',
-                  sessionAverageText(session, cores, now, locale),
-                  agentCardsMemory(session.memoryBytes(), locale), sessionEnergyText(session, locale),
-                  refusal(session) });
+            card.sessions.append({ session.root.pid,
+                                   QStringLiteral("Session · PID ") + QString::number(session.root.pid),
+                                   processesText(session.processes.size()) + QStringLiteral(" · running ")
+                                       + formatTimeSince(session.root.started, now),
+                                   agentShareText(agentCardsShare(session.cpuPercent(), cores), locale),
+                                   sessionAverageText(session, cores, now, locale),
+                                   agentCardsMemory(session.memoryBytes(), locale),
+                                   sessionEnergyText(session, locale), refusal(session) });
         }
         cards.append(card);
     }

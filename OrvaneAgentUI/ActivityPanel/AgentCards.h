@@ -23,9 +23,9 @@
 
 namespace orvane::agentui {
 
-// A share of the processor (0 to 1) as the Agents tab writes it, without "%": one fraction digit below
-// 10, else whole; above 1, or not a number, it is 100.
-QString agentShareFigure(double share, const QLocale &locale);
+// A share of the processor (0 to 1) as the Agents tab writes it, the share text held at the whole
+// processor: above 1, or not a number, it is "100%".
+QString agentShareText(double share, const QLocale &locale);
 // The session's processor use over its life as a share of the machine and "%"; "—" when its root has no
 // start time.
 QString sessionAverageText(const AgentSession &session, int cores, const QDateTime &now,

@@ -136,6 +136,10 @@ Item {
                     onActivated: index => panel.model.perCore = index === 1
                     font.family: Appearance.fontFamily
                     font.pixelSize: TextStyle.callout
+                    palette.button: Appearance.quaternaryFill
+                    palette.buttonText: Appearance.text
+                    palette.window: Appearance.window
+                    palette.text: Appearance.text
                     Accessible.name: qsTr("CPU")
                     ToolTip.visible: hovered
                     ToolTip.delay: 800
@@ -150,6 +154,7 @@ Item {
                     onToggled: panel.model.grouped = checked
                     font.family: Appearance.fontFamily
                     font.pixelSize: TextStyle.callout
+                    palette.windowText: Appearance.text
                 }
 
                 TextField {
@@ -161,6 +166,9 @@ Item {
                     onTextEdited: panel.model.search = text
                     font.family: Appearance.fontFamily
                     font.pixelSize: TextStyle.callout
+                    color: Appearance.text
+                    placeholderTextColor: Appearance.tertiaryText
+                    palette.base: Appearance.quaternaryFill
                 }
             }
         }

@@ -49,12 +49,14 @@ Item {
                     app: agentCard.card.appIcon
                 }
 
-                Loader {
-                    anchors.fill: parent
-                    active: agentCard.card.appIcon.length === 0 && agentCard.card.root !== undefined
-                            && agentCard.look !== null
-                    sourceComponent: ProcessIconView {
-                        look: agentCard.look
+                // Made only for an agent with a session and no app icon (a 0/1 repeater, since this
+                // Qt's Loader cannot make a bound component).
+                Repeater {
+                    model: agentCard.card.appIcon.length === 0 && agentCard.card.root !== undefined
+                           && agentCard.look !== null ? 1 : 0
+
+                    ProcessIconView {
+                        look: agentCard.look as ProcessLook
                         pid: agentCard.card.root.pid
                         name: agentCard.card.root.name
                         app: agentCard.card.root.app

@@ -31,12 +31,13 @@ Item {
         fallbackSymbol: row.state.groupSymbol(row.group)
     }
 
-    Loader {
-        width: 26
-        height: 26
-        active: row.appIcon.length === 0 && row.look !== null && row.item.pid !== undefined
-        sourceComponent: ProcessIconView {
-            look: row.look
+    // Made only without an app icon (a 0/1 repeater, since this Qt's Loader cannot make a bound
+    // component).
+    Repeater {
+        model: row.appIcon.length === 0 && row.look !== null && row.item.pid !== undefined ? 1 : 0
+
+        ProcessIconView {
+            look: row.look as ProcessLook
             pid: row.item.pid
             name: row.item.processName
             app: row.item.app

@@ -100,13 +100,13 @@ TEST(AgentsViewTest, ShareAverageAndEnergyWords)
         const char *english;
         const char *german;
     } shares[] = {
-        { 0.075, "7.5", "7,5" }, { 0.1, "10", "10" },   { 0.125, "13", "13" },
-        { 0.0, "0.0", "0,0" },   { 1.5, "100", "100" }, { std::nan(""), "100", "100" },
+        { 0.075, "7.5%", "7,5%" }, { 0.1, "10%", "10%" },   { 0.125, "13%", "13%" },
+        { 0.0, "0.0%", "0,0%" },   { 1.5, "100%", "100%" }, { std::nan(""), "100%", "100%" },
     };
     const QLocale german(QLocale::German, QLocale::Germany);
     for (const auto &c : shares) {
-        EXPECT_EQ(agentShareFigure(c.share, agentsEnglish), c.english) << c.share;
-        EXPECT_EQ(agentShareFigure(c.share, german), c.german) << c.share;
+        EXPECT_EQ(agentShareText(c.share, agentsEnglish), c.english) << c.share;
+        EXPECT_EQ(agentShareText(c.share, german), c.german) << c.share;
     }
 
     // 30 processor seconds over a minute is half a core, an eighth of four cores.

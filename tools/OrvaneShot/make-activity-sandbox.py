@@ -35,9 +35,9 @@ def row(pid, name, cpu, memory, kind="background", app=None, parent=1, user="ada
 
 def reading(i):
     wave = 0.5 + 0.5 * math.sin(i / 2.0)
-    claude_root = row(4100, "claude", 18 + 30 * wave, 610 * MIB, agent="Claude Code", started_ago=1520,
+    claude_root = row(4100, "claude", 120 + 140 * wave, 610 * MIB, agent="Claude Code", started_ago=1520,
                       path="/home/ada/.local/bin/claude", threads=14)
-    claude_tool = row(4130, "node", 6 + 10 * wave, 220 * MIB, parent=4100, agent="Claude Code",
+    claude_tool = row(4130, "node", 40 + 60 * wave, 220 * MIB, parent=4100, agent="Claude Code",
                       started_ago=300, path="/usr/bin/node")
     claude_git = row(4188, "git", 1.5, 12 * MIB, parent=4100, agent="Claude Code", started_ago=4,
                      path="/usr/bin/git", threads=1)
