@@ -155,22 +155,22 @@ TEST(CheckupPageTest, AreaCardsAreMadeAsTheyComeIntoView)
 
     QQmlEngine engine;
     installAgentUI(engine);
+    QQuickWindow window;
     QQmlComponent component(&engine);
     component.setData("import QtQuick\nimport OrvaneAgentUI\n"
-                      "Window { id: root; width: 620; height: 700; visible: true\n"
-                      "  required property CheckupPageState checkup\n"
-                      "  CheckupPage { anchors.fill: parent; state: root.checkup; shown: false } }",
+                      "CheckupPage { width: 620; height: 700; shown: false }",
                       QUrl());
-    ASSERT_TRUE(component.isReady()) << component.errorString().toStdString();
-    const std::unique_ptr<QObject> made(component.createWithInitialProperties(
-        { { QStringLiteral("checkup"), QVariant::fromValue(&state) } }));
-    ASSERT_TRUE(made) << component.errorString().toStdString();
-    auto *window = qobject_cast<QQuickWindow *>(made.get());
-    ASSERT_TRUE(window);
+    std::unique_ptr<QQuickItem> page(qobject_cast<QQuickItem *>(
+        component.createWithInitialProperties({ { QStringLiteral("state"), QVariant::fromValue(&state) } })));
+    ASSERT_TRUE(page) << component.errorString().toStdString();
+    const testing::DrawnAway away(window, page);
+    page->setParentItem(window.contentItem());
+    window.resize(620, 700);
+    window.show();
     const auto madeCards = [&] {
         int count = 0;
         for (int i = 0; i < checkups.sectionCount; ++i) {
-            QQuickItem *cell = testing::findItem(window->contentItem(), "areaCell." + QString::number(i));
+            QQuickItem *cell = testing::findItem(page.get(), "areaCell." + QString::number(i));
             count += cell && cell->property("made").toBool() ? 1 : 0;
         }
         return count;
@@ -180,7 +180,7 @@ TEST(CheckupPageTest, AreaCardsAreMadeAsTheyComeIntoView)
     const int first = madeCards();
     EXPECT_LT(first, checkups.sectionCount) << "cards below the fold wait";
 
-    QQuickItem *overview = testing::findItem(window->contentItem(), QStringLiteral("overview"));
+    QQuickItem *overview = testing::findItem(page.get(), QStringLiteral("overview"));
     ASSERT_TRUE(overview);
     overview->setProperty("contentY", overview->property("contentHeight").toDouble() - overview->height());
     EXPECT_TRUE(QTest::qWaitFor([&] { return madeCards() == checkups.sectionCount; }));
