@@ -10,9 +10,8 @@
 #include <QString>
 #include <QTest>
 
-#include <gtest/gtest.h>
-
 #include <atomic>
+#include <gtest/gtest.h>
 #include <memory>
 
 namespace orvane::testing {
@@ -47,7 +46,11 @@ inline QQuickItem *findItem(QQuickItem *item, const QString &name)
 // would leave it behind. Declared after the window and the view.
 class DrawnAway {
 public:
-    DrawnAway(QQuickWindow &window, std::unique_ptr<QQuickItem> &view) : m_window(window), m_view(view) { }
+    DrawnAway(QQuickWindow &window, std::unique_ptr<QQuickItem> &view)
+        : m_window(window)
+        , m_view(view)
+    {
+    }
     DrawnAway(const DrawnAway &) = delete;
     DrawnAway &operator=(const DrawnAway &) = delete;
     ~DrawnAway()
