@@ -199,9 +199,14 @@ QString CheckupPageState::quitRefusal(const QString &group, int index) const
 QString CheckupPageState::itemIcon(const QString &group, int index) const
 {
     const UsageItem *item = checkupPageItem(m_model, group, index);
-    if (!item || !item->main.path)
+    if (!item || item->group != UsageGroup::agents || !item->main.path)
         return QString();
-    const std::optional<platform::DesktopApp> app = m_apps.index().owning(*item->main.path);
+    return programApp(*item->main.path);
+}
+
+QString CheckupPageState::programApp(const QString &program) const
+{
+    const std::optional<platform::DesktopApp> app = m_apps.index().owning(program);
     return app ? app->id : QString();
 }
 

@@ -82,8 +82,11 @@ public:
     Q_INVOKABLE QVariantList stackedAreas(double width, double height) const;
     // The refusal of quitting an item's main process or session, or empty when it may be quit.
     Q_INVOKABLE QString quitRefusal(const QString &group, int index) const;
-    // The desktop id of the installed app that owns the item's main program, or empty.
+    // For an AI agent's item, the desktop id of the installed app that owns its main program; empty for
+    // the others and for a program of no app, which show their process's icon.
     Q_INVOKABLE QString itemIcon(const QString &group, int index) const;
+    // The desktop id of the installed app that holds `program` as its own, or empty.
+    QString programApp(const QString &program) const;
     Q_INVOKABLE void askToQuitItem(const QString &group, int index);
     Q_INVOKABLE void showDetails(const QString &group, int index);
     // "—" before a reading, else the processes, " · ", the share and " of the Mac".

@@ -75,6 +75,8 @@ QVariantList UsageSlice::itemValues() const
                                     { "name", item.name },
                                     { "group", toString(item.group) },
                                     { "pid", item.main.pid },
+                                    { "processName", item.main.name },
+                                    { "app", item.main.app.value_or(QString()) },
                                     { "kind", toString(item.main.kind) },
                                     { "hasSession", item.session.has_value() },
                                     { "cpu", item.cpu },

@@ -44,6 +44,7 @@ Item {
         height: panel.height - y
         visible: !panel.showsAll
         state: panel.pageState
+        look: panel.look
     }
 
     Item {
@@ -135,6 +136,10 @@ Item {
                     onActivated: index => panel.model.perCore = index === 1
                     font.family: Appearance.fontFamily
                     font.pixelSize: TextStyle.callout
+                    palette.button: Appearance.quaternaryFill
+                    palette.buttonText: Appearance.text
+                    palette.window: Appearance.window
+                    palette.text: Appearance.text
                     Accessible.name: qsTr("CPU")
                     ToolTip.visible: hovered
                     ToolTip.delay: 800
@@ -149,6 +154,7 @@ Item {
                     onToggled: panel.model.grouped = checked
                     font.family: Appearance.fontFamily
                     font.pixelSize: TextStyle.callout
+                    palette.windowText: Appearance.text
                 }
 
                 TextField {
@@ -160,6 +166,9 @@ Item {
                     onTextEdited: panel.model.search = text
                     font.family: Appearance.fontFamily
                     font.pixelSize: TextStyle.callout
+                    color: Appearance.text
+                    placeholderTextColor: Appearance.tertiaryText
+                    palette.base: Appearance.quaternaryFill
                 }
             }
         }
@@ -171,7 +180,8 @@ Item {
             height: parent.height - y
             visible: panel.onAgents
             model: panel.model
-            state: panel.state
+            pageState: panel.pageState
+            look: panel.look
         }
 
         TotalsCard {

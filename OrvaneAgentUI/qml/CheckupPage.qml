@@ -169,6 +169,7 @@ Item {
             Flickable {
                 id: overview
 
+                objectName: "overview"
                 anchors.fill: parent
                 visible: !page.state.model.showsActivity
                 clip: true
@@ -204,6 +205,7 @@ Item {
                             vitals: page.vitals
                             history: page.history
                             live: page.shown
+                            look: page.look
                         }
                     }
 
@@ -218,6 +220,8 @@ Item {
 
                         objectName: "areaGrid"
 
+                        // Whether the cells stand in their places yet.
+                        property bool laidOut: false
                         readonly property int columnCount: Math.max(1, Math.min(Math.floor((width + 16) / (260 + 16)),
                                                                              page.state.sections.length))
                         visible: page.state.hasCheckup
@@ -225,16 +229,54 @@ Item {
                         columns: areas.columnCount
                         rowSpacing: 16
                         columnSpacing: 16
+                        onPositioningComplete: areas.laidOut = true
 
+                        // Lazy: a card is made once its place comes into view, and then kept; until
+                        // then its place holds the room a card takes at least.
                         Repeater {
                             model: page.state.sections
 
-                            AreaCard {
-                                required property var modelData
+                            Item {
+                                id: cell
 
+                                required property var modelData
+                                required property int index
+                                readonly property real placeY: overviewColumn.y + areas.y + cell.y
+                                readonly property bool inView: areas.laidOut
+                                                               && cell.placeY <= overview.contentY + overview.height
+                                                               && cell.placeY + cell.height >= overview.contentY
+                                property bool made: false
+
+                                // Checked once the layout pass that moved it has ended, so that a place it
+                                // only passed through while being laid out makes nothing.
+                                function makeIfInView(): void {
+                                    if (cell.inView)
+                                        cell.made = true
+                                }
+
+                                objectName: "areaCell." + cell.index
                                 width: Math.min(420, (areas.width - (areas.columnCount - 1) * 16) / areas.columnCount)
-                                section: modelData
-                                onClicked: page.state.openArea(modelData.area)
+                                height: cardMaker.count > 0 ? (cardMaker.itemAt(0) as Item).implicitHeight : 190
+                                onInViewChanged: settled.restart()
+
+                                Timer {
+                                    id: settled
+
+                                    interval: 0
+                                    onTriggered: cell.makeIfInView()
+                                }
+
+                                Repeater {
+                                    id: cardMaker
+
+                                    model: cell.made ? 1 : 0
+
+                                    AreaCard {
+                                        width: cell.width
+                                        section: cell.modelData
+                                        onClicked: page.state.openArea(cell.modelData.area)
+                                    }
+                                }
                             }
                         }
                     }
@@ -272,6 +314,7 @@ Item {
                 height: parent.height - 28
                 visible: page.state.model.showsActivity
                 pageState: page.state
+                look: page.look
             }
         }
     }

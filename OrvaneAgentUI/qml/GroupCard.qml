@@ -11,6 +11,7 @@ Item {
 
     required property CheckupPageState state
     required property string group
+    property ProcessLook look: null
     readonly property UsageSlice slice: card.state.model.sliceNamed(card.group)
     readonly property var items: card.slice ? card.slice.itemValues : []
 
@@ -88,6 +89,7 @@ Item {
                     width: parent.width
                     height: visible ? 92 : 0
                     state: card.state
+                    look: card.look
                     group: card.group
                     index: slot.index
                     item: slot.item ?? ({})

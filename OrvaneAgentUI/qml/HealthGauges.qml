@@ -19,6 +19,8 @@ Column {
     property real bottomRoom: 0
     // Whether the history card reads the record by itself.
     property bool historyReads: true
+    // Draws the apps' icons, when the shell gives it.
+    property ProcessLook look: null
 
     readonly property HealthFigures figures: vitals ? vitals.figures : null
     readonly property var shape: shapeReading.value
@@ -132,6 +134,7 @@ Column {
             sourceComponent: UsingTheMostCard {
                 vitals: gauges.vitals
                 source: gauges.figures ? gauges.figures.using : null
+                look: gauges.look
                 live: gauges.live
             }
         }

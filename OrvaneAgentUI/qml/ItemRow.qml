@@ -18,11 +18,32 @@ Item {
     property var history: []
     readonly property string refusal: { row.item; return row.state.quitRefusal(row.group, row.index) }
 
+    // Draws the processes' icons, when the shell gives it.
+    property ProcessLook look: null
+    // An AI agent's item whose program belongs to an installed app shows that app's icon.
+    readonly property string appIcon: { row.item; return row.state.itemIcon(row.group, row.index) }
+
     AppIcon {
         width: 26
         height: 26
-        app: { row.item; return row.state.itemIcon(row.group, row.index) }
+        visible: row.appIcon.length > 0 || row.look === null
+        app: row.appIcon
         fallbackSymbol: row.state.groupSymbol(row.group)
+    }
+
+    // Made only without an app icon (a 0/1 repeater, since this Qt's Loader cannot make a bound
+    // component).
+    Repeater {
+        model: row.appIcon.length === 0 && row.look !== null && row.item.pid !== undefined ? 1 : 0
+
+        ProcessIconView {
+            look: row.look as ProcessLook
+            pid: row.item.pid
+            name: row.item.processName
+            app: row.item.app
+            kind: row.item.kind
+            size: 26
+        }
     }
 
     Column {

@@ -41,12 +41,12 @@ Dialog {
             width: parent.width
             height: Math.max(40, titles.implicitHeight)
 
-            Loader {
-                width: 40
-                height: 40
-                active: sheet.look !== null
-                sourceComponent: ProcessIconView {
-                    look: sheet.look
+            // Made only with a look (a 0/1 repeater, since this Qt's Loader cannot make a bound component).
+            Repeater {
+                model: sheet.look !== null ? 1 : 0
+
+                ProcessIconView {
+                    look: sheet.look as ProcessLook
                     pid: sheet.state.detailPid
                     name: sheet.state.detailTitle
                     app: sheet.state.detailApp

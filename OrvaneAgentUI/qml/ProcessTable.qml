@@ -147,16 +147,20 @@ Item {
                     }
                 }
 
-                Loader {
+                // The name with its icon when there is a look, else the plain name. (A 0/1 repeater:
+                // this Qt's Loader cannot make a bound component.)
+                Item {
                     width: parent.width - 14
+                    height: 20
                     anchors.verticalCenter: parent.verticalCenter
-                    sourceComponent: table.look ? iconCell : plainName
 
-                    Component {
-                        id: iconCell
+                    Repeater {
+                        model: table.look ? 1 : 0
 
                         NameCell {
-                            look: table.look
+                            width: parent.width
+                            anchors.verticalCenter: parent.verticalCenter
+                            look: table.look as ProcessLook
                             pid: cell.pid
                             name: cell.display
                             app: cell.app
@@ -165,17 +169,16 @@ Item {
                         }
                     }
 
-                    Component {
-                        id: plainName
-
-                        Text {
-                            text: cell.shownName + (cell.hasChildren ? "  (" + cell.childCount + ")" : "")
-                            textFormat: Text.PlainText
-                            elide: Text.ElideMiddle
-                            font.family: Appearance.fontFamily
-                            font.pixelSize: TextStyle.body
-                            color: Appearance.text
-                        }
+                    Text {
+                        visible: !table.look
+                        width: parent.width
+                        anchors.verticalCenter: parent.verticalCenter
+                        text: cell.shownName + (cell.hasChildren ? "  (" + cell.childCount + ")" : "")
+                        textFormat: Text.PlainText
+                        elide: Text.ElideMiddle
+                        font.family: Appearance.fontFamily
+                        font.pixelSize: TextStyle.body
+                        color: Appearance.text
                     }
                 }
             }

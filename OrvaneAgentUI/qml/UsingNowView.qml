@@ -13,6 +13,8 @@ Flickable {
     id: view
 
     required property CheckupPageState state
+    // Draws the processes' icons, when the shell gives it.
+    property ProcessLook look: null
     readonly property UsageOverviewSlice overview: view.state.model.overviewSlice
     readonly property bool narrow: width < 860
 
@@ -368,6 +370,7 @@ Flickable {
                     width: cards.cardWidth
                     height: 437
                     state: view.state
+                    look: view.look
                     group: modelData
                 }
             }

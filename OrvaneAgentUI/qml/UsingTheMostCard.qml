@@ -15,6 +15,8 @@ PageCard {
     property VitalsModel vitals
     property Figure source
     property bool live: true
+    // Draws the apps' icons, when the shell gives it.
+    property ProcessLook look: null
 
     readonly property int ranking: vitals ? vitals.ranking : 0
     readonly property var using: reading.value ?? ({ "rows": [], "note": "", "empty": "" })
@@ -118,7 +120,8 @@ PageCard {
         for (let i = 0; i < rows.length; ++i) {
             const row = rows[i]
             const fields = {
-                "slotId": row.id, "present": row.present, "name": row.name, "first": row.first,
+                "slotId": row.id, "present": row.present, "name": row.name, "pid": row.pid,
+                "iconName": row.iconName, "first": row.first,
                 "second": row.second, "resident": row.resident, "help": row.help
             }
             let at = -1
@@ -166,6 +169,8 @@ PageCard {
                     required property int index
                     required property bool present
                     required property string name
+                    required property int pid
+                    required property string iconName
                     required property string first
                     required property string second
                     required property bool resident
@@ -186,15 +191,35 @@ PageCard {
                         }
                     }
 
-                    SymbolImage {
+                    // The app's icon when there is one, else "gearshape".
+                    readonly property string iconSource: row.present && card.look !== null
+                                                         ? card.look.appIcon(row.pid, row.iconName) : ""
+
+                    Item {
                         id: icon
 
+                        objectName: "processes.icon" + row.index
                         anchors.verticalCenter: parent.verticalCenter
                         width: 24
                         height: 24
-                        name: "gearshape"
-                        color: Appearance.secondaryText
-                        pointSize: 18
+
+                        Image {
+                            anchors.fill: parent
+                            visible: row.iconSource.length > 0
+                            source: row.iconSource
+                            sourceSize.width: 48
+                            sourceSize.height: 48
+                            fillMode: Image.PreserveAspectFit
+                            smooth: true
+                        }
+
+                        SymbolImage {
+                            anchors.fill: parent
+                            visible: row.iconSource.length === 0
+                            name: "gearshape"
+                            color: Appearance.secondaryText
+                            pointSize: 18
+                        }
                     }
 
                     Text {

@@ -18,6 +18,7 @@
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
+#include <QQuickWindow>
 #include <QTest>
 #include <qcoro/qcorotask.h>
 
@@ -29,11 +30,14 @@ namespace {
 
 class PageCheckups : public CheckupProviding {
 public:
+    int sectionCount = 1;
+
     QCoro::Task<MacCheckup> checkup(std::optional<VitalsSnapshot>) override
     {
         MacCheckup made;
-        made.sections
-            = { CheckupSection { CheckupArea::memory, "Fine.", CheckupStatus::good, {}, std::nullopt, {} } };
+        for (int i = 0; i < sectionCount; ++i)
+            made.sections.append(
+                CheckupSection { CheckupArea::memory, "Fine.", CheckupStatus::good, {}, std::nullopt, {} });
         co_return made;
     }
     QCoro::Task<QList<CheckupPoint>> history() override { co_return QList<CheckupPoint>(); }
@@ -135,6 +139,55 @@ TEST(CheckupPageTest, BeforeAndAfterTheFirstCheckup)
     EXPECT_FALSE(visible("readingIndicator"));
     EXPECT_TRUE(visible("scoreBadge"));
     EXPECT_TRUE(visible("areaGrid"));
+}
+
+// The area grid makes a card only once its place comes into view, and keeps it.
+TEST(CheckupPageTest, AreaCardsAreMadeAsTheyComeIntoView)
+{
+    PageCheckups checkups;
+    checkups.sectionCount = 12;
+    testing::SilentActivity activity;
+    testing::NoDesktopApps apps;
+    CheckupModel model(checkups, activity, [] { return std::optional<VitalsSnapshot>(); }, {});
+    model.setWindowVisible(false);
+    CheckupPageState state(model, apps, QLocale(QLocale::English, QLocale::UnitedStates));
+    QCoro::waitFor(model.readCheckup());
+
+    QQmlEngine engine;
+    installAgentUI(engine);
+    QQuickWindow window;
+    QQmlComponent component(&engine);
+    component.setData("import QtQuick\nimport OrvaneAgentUI\n"
+                      "CheckupPage { width: 620; height: 700; shown: false }",
+                      QUrl());
+    std::unique_ptr<QQuickItem> page(qobject_cast<QQuickItem *>(
+        component.createWithInitialProperties({ { QStringLiteral("state"), QVariant::fromValue(&state) } })));
+    ASSERT_TRUE(page) << component.errorString().toStdString();
+    const testing::DrawnAway away(window, page);
+    page->setParentItem(window.contentItem());
+    window.resize(620, 700);
+    window.show();
+    const auto madeCards = [&] {
+        int count = 0;
+        for (int i = 0; i < checkups.sectionCount; ++i) {
+            QQuickItem *cell = testing::findItem(page.get(), "areaCell." + QString::number(i));
+            count += cell && cell->property("made").toBool() ? 1 : 0;
+        }
+        return count;
+    };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return madeCards() > 0; }));
+    QCoreApplication::processEvents();
+    const int first = madeCards();
+    EXPECT_LT(first, checkups.sectionCount) << "cards below the fold wait";
+
+    QQuickItem *overview = testing::findItem(page.get(), QStringLiteral("overview"));
+    ASSERT_TRUE(overview);
+    overview->setProperty("contentY", overview->property("contentHeight").toDouble() - overview->height());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return madeCards() == checkups.sectionCount; }));
+    // Back at the top, every card made stays.
+    overview->setProperty("contentY", 0);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(madeCards(), checkups.sectionCount);
 }
 
 TEST(CheckupPageTest, FindingIconsCastAFaintShadowJustBelowThem)

@@ -6,7 +6,13 @@
 #include "OrvaneSpec/HealthServices/VitalsProviding.h"
 
 #include <QQuickItem>
+#include <QQuickWindow>
 #include <QString>
+#include <QTest>
+
+#include <atomic>
+#include <gtest/gtest.h>
+#include <memory>
 
 namespace orvane::testing {
 
@@ -34,5 +40,34 @@ inline QQuickItem *findItem(QQuickItem *item, const QString &name)
     }
     return nullptr;
 }
+
+// Ends a shown view before its window, and lets the window draw once more: the software scene graph
+// frees the texture of an image that went away only at the next frame, so a window closed straight after
+// would leave it behind. Declared after the window and the view.
+class DrawnAway {
+public:
+    DrawnAway(QQuickWindow &window, std::unique_ptr<QQuickItem> &view)
+        : m_window(window)
+        , m_view(view)
+    {
+    }
+    DrawnAway(const DrawnAway &) = delete;
+    DrawnAway &operator=(const DrawnAway &) = delete;
+    ~DrawnAway()
+    {
+        m_view.reset();
+        std::atomic<bool> drawn = false;
+        const QMetaObject::Connection done = QObject::connect(
+            &m_window, &QQuickWindow::afterSynchronizing, &m_window, [&drawn] { drawn = true; },
+            Qt::DirectConnection);
+        m_window.update();
+        EXPECT_TRUE(QTest::qWaitFor([&drawn] { return drawn.load(); })) << "the window drew no last frame";
+        QObject::disconnect(done);
+    }
+
+private:
+    QQuickWindow &m_window;
+    std::unique_ptr<QQuickItem> &m_view;
+};
 
 } // namespace orvane::testing

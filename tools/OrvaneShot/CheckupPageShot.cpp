@@ -9,14 +9,18 @@
 #include "OrvaneAgentUI/Health/VitalsModel.h"
 #include "OrvaneDesign/Chrome/OrvaneWindow.h"
 #include "OrvaneQuonLive/Making/OrvaneQuon.h"
+#include "OrvaneSpec/Health/ActivityJson.h"
+#include "OrvaneSpec/HealthServices/ActivityProviding.h"
 #include "OrvaneSpec/HealthServices/HealthRecordReading.h"
 #include "OrvaneSpec/HealthServices/VitalsProviding.h"
+#include "OrvaneSpec/Json/Coding.h"
 #include "Platform/DesktopApps.h"
 #include "Platform/PowerProfiles.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QFile>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -27,8 +31,68 @@
 
 namespace orvane::shot {
 
+namespace {
+
+// The activity of a fixture file in place of the sandbox's own processes: its readings in turn, moved in
+// time so that the last one is now; the sandbox's reader answers everything else.
+class FixtureActivity final : public ActivityProviding {
+public:
+    FixtureActivity(QList<ActivitySample> samples, ActivityProviding &reader)
+        : m_samples(std::move(samples))
+        , m_reader(reader)
+    {
+        m_shift = m_samples.last().totals.date.msecsTo(QDateTime::currentDateTimeUtc());
+    }
+
+    qsizetype count() const { return m_samples.size(); }
+
+    QCoro::Task<std::optional<ActivitySample>> sample(ActivityNeeds) override
+    {
+        ActivitySample sample = m_samples.at(m_next % m_samples.size());
+        ++m_next;
+        const auto moved = [this](std::optional<QDateTime> &date) {
+            if (date)
+                date = date->addMSecs(m_shift);
+        };
+        sample.totals.date = sample.totals.date.addMSecs(m_shift);
+        for (ProcessRow &row : sample.rows)
+            moved(row.started);
+        if (sample.agents)
+            for (RunningAgent &agent : sample.agents->agents)
+                for (AgentSession &session : agent.sessions) {
+                    moved(session.root.started);
+                    for (ProcessRow &row : session.processes)
+                        moved(row.started);
+                }
+        co_return sample;
+    }
+    QCoro::Task<ProcessDetails> details(ProcessRow row) override { return m_reader.details(row); }
+    std::optional<QString> refusalToQuit(const ProcessRow &row) const override
+    {
+        return m_reader.refusalToQuit(row);
+    }
+    QCoro::Task<QuitOutcome> quit(ProcessRow row, bool force) override { return m_reader.quit(row, force); }
+    std::optional<QString> refusalToQuitSession(const AgentSession &session) const override
+    {
+        return m_reader.refusalToQuitSession(session);
+    }
+    QCoro::Task<QuitOutcome> quitSession(AgentSession session, bool force) override
+    {
+        return m_reader.quitSession(session, force);
+    }
+
+private:
+    QList<ActivitySample> m_samples;
+    ActivityProviding &m_reader;
+    qint64 m_shift = 0;
+    qsizetype m_next = 0;
+};
+
+} // namespace
+
 struct CheckupPageShot::Parts {
     std::optional<live::OrvaneQuon> services;
+    std::unique_ptr<FixtureActivity> fixture;
     platform::PowerProfilesLowPower lowPower;
     std::unique_ptr<agentui::CheckupModel> model;
     std::unique_ptr<agentui::CheckupPageState> state;
@@ -78,8 +142,19 @@ std::unique_ptr<CheckupPageShot> CheckupPageShot::show(const QString &sandbox, Q
         [](QList<BalanceCandidate>) -> QCoro::Task<bool> { co_return false; });
     parts.look = std::make_unique<agentui::ProcessLook>(agentui::ProcessLook::live());
     agentui::VitalsModel *vitals = parts.vitals.get();
+    // A sandbox may hold made-up readings of a busier machine (make-activity-sandbox.py writes them).
+    QFile samplesFile(QDir(sandbox).filePath(QStringLiteral("activity-samples.json")));
+    if (samplesFile.open(QIODevice::ReadOnly)) {
+        auto samples = json::decode<QList<ActivitySample>>(samplesFile.readAll());
+        if (!samples || samples->isEmpty()) {
+            problem = QStringLiteral("activity-samples.json holds no readings.");
+            return nullptr;
+        }
+        parts.fixture = std::make_unique<FixtureActivity>(*samples, *parts.services->activity);
+    }
+    ActivityProviding &activity = parts.fixture ? *parts.fixture : *parts.services->activity;
     parts.model = std::make_unique<agentui::CheckupModel>(
-        *parts.services->checkup, *parts.services->activity, [vitals] { return vitals->latest(); },
+        *parts.services->checkup, activity, [vitals] { return vitals->latest(); },
         agentui::CheckupModel::Machine { nullptr, [] { return int(std::thread::hardware_concurrency()); },
                                          &parts.lowPower, QLocale() });
     parts.model->setSandbox(parts.services->isSandbox);
@@ -102,10 +177,10 @@ std::unique_ptr<CheckupPageShot> CheckupPageShot::show(const QString &sandbox, Q
             parts.model->setShowsAll(true);
             parts.model->setTabName(options.tab);
         }
-        // Two readings, so that the processes' figures and the shares over time are drawn.
-        QCoro::waitFor(parts.model->readActivity());
-        QCoro::waitFor(parts.model->readActivity());
-        QCoro::waitFor(parts.model->readActivity());
+        // Several readings, so that the processes' figures and the shares over time are drawn.
+        const qsizetype readings = parts.fixture ? parts.fixture->count() : 3;
+        for (qsizetype i = 0; i < readings; ++i)
+            QCoro::waitFor(parts.model->readActivity());
     }
     if (options.open == QStringLiteral("quit") && parts.model->sample()
         && !parts.model->sample()->rows.isEmpty())
