@@ -201,5 +201,23 @@ TEST_F(QuonMainWindowTest, NeverSmallerThanTheMinimum)
     }
 }
 
+TEST_F(QuonMainWindowTest, AtItsSmallestTheContentEndsAtTheWindowsBottomEdge)
+{
+    QuonLaunch launch;
+    launch.size = QSizeF(500, 400);
+    launch.sizeAsked = true;
+    ASSERT_TRUE(delegate.applicationDidFinishLaunching(launch));
+    QQuickWindow *window = delegate.window();
+    ASSERT_EQ(window->size(), QSize(720, 600));
+    const auto *content = window->contentItem()->findChild<QQuickItem *>(QStringLiteral("rootContent"));
+    ASSERT_NE(content, nullptr);
+    QCoreApplication::processEvents();
+    // The menu bar takes the top of the window; the pages' bottom bars must still be inside it.
+    const QRectF shown = content->mapRectToScene(QRectF(0, 0, content->width(), content->height()));
+    EXPECT_GT(shown.top(), 0.0) << "the content starts under the menu bar";
+    EXPECT_LE(shown.bottom(), 600.0);
+    EXPECT_GE(shown.width(), 720.0);
+}
+
 } // namespace
 } // namespace orvane::quon

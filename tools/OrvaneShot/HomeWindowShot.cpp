@@ -6,6 +6,7 @@
 #include "OrvaneHomeUI/HomeModel/HomeModel.h"
 #include "OrvaneHomeUI/HomePage/HomePageState.h"
 #include "OrvaneHomeUI/HomeUIModule.h"
+#include "OrvaneHomeUI/Shell/HomeCommands.h"
 #include "OrvaneHomeUI/Shell/HomeShell.h"
 #include "OrvaneHomeUI/Sidebar/HomeSidebar.h"
 #include "OrvaneSpec/Concurrency/Clock.h"
@@ -208,6 +209,8 @@ std::unique_ptr<HomeWindowShot> HomeWindowShot::show(const QString &sandbox, QSi
             selection.focus = selection.anchor = *selection.ids.begin();
         files->setSelection(selection);
     }
+    if (scene.quickLook)
+        parts.shell->commands()->requestPreview();
     if (!scene.typed.isEmpty()) {
         parts.shell->setQuery(scene.typed);
         parts.shell->setSearchFocused(true);

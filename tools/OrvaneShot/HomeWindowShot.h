@@ -23,6 +23,7 @@ struct HomeWindowScene {
     bool inspector = false;
     bool sidebar = false;
     QString typed; // text in the search field, with the live chips shown
+    bool quickLook = false; // the preview window of the chosen file
 };
 
 class HomeWindowShot {
