@@ -177,6 +177,9 @@ int main(int argc, char *argv[])
     const QCommandLineOption quickLook(
         QStringLiteral("quick-look"),
         QStringLiteral("With --page window: the preview window of the chosen file."));
+    const QCommandLineOption flight(
+        QStringLiteral("flight"),
+        QStringLiteral("With --page window: the chosen files flying towards the window's bottom edge."));
     const QCommandLineOption typed(QStringLiteral("typed"),
                                    QStringLiteral("With --page window: text typed into the search field."),
                                    QStringLiteral("text"));
@@ -237,7 +240,7 @@ int main(int argc, char *argv[])
                        "to the Trash."));
     const QCommandLineOption banner(QStringLiteral("banner"),
                                     QStringLiteral("With --front: a confirmation over the window."));
-    parser.addOptions({ front, ask, banner, quickLook });
+    parser.addOptions({ front, ask, banner, quickLook, flight });
     parser.addOptions({ out,          sandbox,     settle,      timeout,      appearance, state,
                         failure,      screen,      page,        size,         gallery,    storageState,
                         balanceState, compact,     destination, layout,       chosen,     choose,
@@ -314,12 +317,12 @@ int main(int argc, char *argv[])
         } else if (pageName == QStringLiteral("home")) {
             home = shot::HomePageShot::show(parser.value(sandbox), pageSize, problem);
         } else if (pageName == QStringLiteral("window")) {
-            homeWindow = shot::HomeWindowShot::show(parser.value(sandbox), pageSize,
-                                                    { parser.value(destination), parser.value(layout),
-                                                      parser.value(chosen).toInt(), parser.value(choose),
-                                                      parser.isSet(inspector), parser.isSet(sidebar),
-                                                      parser.value(typed), parser.isSet(quickLook) },
-                                                    problem);
+            homeWindow = shot::HomeWindowShot::show(
+                parser.value(sandbox), pageSize,
+                { parser.value(destination), parser.value(layout), parser.value(chosen).toInt(),
+                  parser.value(choose), parser.isSet(inspector), parser.isSet(sidebar), parser.value(typed),
+                  parser.isSet(quickLook), parser.isSet(flight) },
+                problem);
         } else if (pageName == QStringLiteral("gauges")) {
             shot::GaugesShot::Choice choice;
             choice.reading = parser.value(gaugesState) == QStringLiteral("reading");
