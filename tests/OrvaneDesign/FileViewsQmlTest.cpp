@@ -287,6 +287,7 @@ Item {
     EXPECT_TRUE(inside->property("hasPreview").toBool());
     EXPECT_FALSE(outside->property("hasPreview").toBool()) << "outside a set: no Quick Look";
 
+    previews->show({ QUrl("file:///h/a.png") });
     QTest::mouseClick(&window, Qt::RightButton, {}, QPoint(50, 50));
     EXPECT_TRUE(QTest::qWaitFor([&] { return inside->property("opened").toBool(); }, 5'000));
     QMetaObject::invokeMethod(inside, "previewChosen");

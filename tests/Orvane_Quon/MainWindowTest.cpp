@@ -209,7 +209,7 @@ TEST_F(QuonMainWindowTest, AtItsSmallestTheContentEndsAtTheWindowsBottomEdge)
     ASSERT_TRUE(delegate.applicationDidFinishLaunching(launch));
     QQuickWindow *window = delegate.window();
     ASSERT_EQ(window->size(), QSize(720, 600));
-    const auto *content = window->contentItem()->findChild<QQuickItem *>(QStringLiteral("rootContent"));
+    const auto *content = window->findChild<QQuickItem *>(QStringLiteral("rootContent"));
     ASSERT_NE(content, nullptr);
     QCoreApplication::processEvents();
     // The menu bar takes the top of the window; the pages' bottom bars must still be inside it.
