@@ -28,7 +28,7 @@ Item {
     FileMenu {
         id: menu
 
-        files: setFileMenu.file.toString().length > 0 ? [setFileMenu.file] : []
+        files: String(setFileMenu.file).length > 0 ? [setFileMenu.file] : []
         hasPreview: setFileMenu.previews !== null
         onPreviewChosen: {
             if (setFileMenu.previews)
