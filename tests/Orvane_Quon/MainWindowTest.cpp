@@ -1,5 +1,6 @@
 // The main window made in this process, the way the application and the screenshot tool make it.
 #include "OrvaneDesign/Chrome/Appearance.h"
+#include "OrvaneSpec/Concurrency/Offload.h"
 #include "Orvane_Quon/Settings/DefaultsSettingsStore.h"
 #include "Orvane_Quon/Startup/QuonDelegate.h"
 #include "Orvane_Quon/Startup/WindowFrame.h"
@@ -217,6 +218,9 @@ TEST_F(QuonMainWindowTest, AtItsSmallestTheContentEndsAtTheWindowsBottomEdge)
     EXPECT_GT(shown.top(), 0.0) << "the content starts under the menu bar";
     EXPECT_LE(shown.bottom(), 600.0);
     EXPECT_GE(shown.width(), 720.0);
+    // The launch's own readings (the desktop's settings among them, which load GIO modules) may still
+    // run; the test process must not end under them.
+    poolFor(Quality::userInitiated).waitForDone();
 }
 
 } // namespace
