@@ -40,6 +40,9 @@ ApplicationWindow {
 
     QuonRoot {
         anchors.fill: parent
+        // The menu bar sits inside this window, so at the window's smallest size the content has only
+        // the room under it; a floor any higher would push the bottom of every page out of the window.
+        implicitHeight: Math.max(0, window.minimumHeight - (window.menuBar ? window.menuBar.height : 0))
         startup: QuonApp.state
         shell: Component {
             QuonShell {

@@ -18,6 +18,7 @@ Item {
     implicitHeight: 600
 
     Item {
+        objectName: "rootContent"
         width: Math.max(root.width, root.implicitWidth)
         height: Math.max(root.height, root.implicitHeight)
 

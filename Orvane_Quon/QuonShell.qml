@@ -13,6 +13,13 @@ Item {
 
     required property QuonProduct product
 
+    // Files and request words shown in two places of the window glide from one to the other.
+    PageContext.travelSpace: travelSpace
+
+    TravelSpace {
+        id: travelSpace
+    }
+
     onWidthChanged: shell.product.layoutForWidth(shell.width)
     Component.onCompleted: shell.product.layoutForWidth(shell.width)
 

@@ -1,6 +1,7 @@
 #include "OrvaneDesign/Chrome/OrvaneWindow.h"
 
 #include "OrvaneDesign/Chrome/Appearance.h"
+#include "OrvaneDesign/Page/PageContext.h"
 #include "Platform/Workspaces.h"
 
 #include <QGuiApplication>
@@ -41,6 +42,9 @@ void OrvaneWindow::make(QQuickWindow &window, Kind kind, QSize size, std::option
     if (kind == Kind::menuPanel)
         flags = Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint;
     window.setFlags(flags);
+    // The files shown in a window this factory makes note where they are seen, for flights to start
+    // from; views in other windows are never noted.
+    PageContext::of(&window)->setFlightHost(&window);
     window.resize(size);
     if (minSize)
         window.setMinimumSize(*minSize);

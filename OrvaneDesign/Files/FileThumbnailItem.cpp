@@ -6,6 +6,7 @@
 #include "OrvaneDesign/Icons/SystemIcon.h"
 #include "OrvaneDesign/Motion/Motion.h"
 #include "OrvaneDesign/Motion/Spring.h"
+#include "OrvaneDesign/Page/PageContext.h"
 
 #include <QIcon>
 #include <QPainter>
@@ -22,6 +23,7 @@ FileThumbnailItem::FileThumbnailItem(QQuickItem *parent)
 {
     setAntialiasing(true);
     setImplicitSize(m_size, m_size);
+    connect(PageContext::of(this), &PageContext::flightHostChanged, this, &FileThumbnailItem::noteSpot);
 }
 
 FileThumbnailItem::~FileThumbnailItem()
@@ -174,7 +176,10 @@ void FileThumbnailItem::reload()
 
 void FileThumbnailItem::noteSpot()
 {
+    // Noted only in the window that hosts flights, the one the window factory made this view's window.
     QQuickWindow *shown = isVisible() ? window() : nullptr;
+    if (shown && PageContext::of(this)->flightHost() != shown)
+        shown = nullptr;
     if (m_spotWindow && m_spotWindow != shown)
         FlightSpots::shared().leave(m_path, m_spotWindow);
     m_spotWindow = shown;

@@ -43,10 +43,44 @@ struct TrashFlight {
     static QList<Item> stackExtraItems(const QList<Item> &items, int limit);
 
     // Flies the items to the point (or back out of it), calling `landed` with each item's index and
-    // `done` once all have landed. Returns at once; without a destination or a desktop that gives
-    // global coordinates, `done` runs at once and nothing flies.
+    // `done` once all have landed. Returns at once; without items, a destination, a screen or a desktop
+    // that gives global coordinates (Wayland gives none), `done` runs at once and nothing flies. The
+    // pictures fly in one frameless, click-through window above all others, gone once all have landed.
     static void fly(const QList<Item> &items, bool back, bool reduceMotion, std::optional<QPointF> to,
                     std::function<void(int index)> landed, std::function<void()> done);
+
+    // The flight window's rectangle: the items' frames and the point, grown by 90 points on every side
+    // and cut to the screen.
+    static QRectF windowRect(const QList<Item> &items, QPointF to, const QRectF &screen);
+
+    // One picture's way, in the flight window's coordinates (y downward).
+    struct Course {
+        QPointF start; // the centre of the item where it is shown
+        QPointF target; // 4 points below the point flown to
+        QSizeF
+            bounds; // the picture's drawn size: its frame, enlarged so its longer side is 44 points at least
+        double enlargement = 1.0; // bounds ÷ frame
+        double endScale = 1.0; // the scale that leaves the picture 16 points long at the Trash
+        double tilt = 0.0; // radians at the height of the flight, counter-clockwise positive
+        bool back = false;
+        bool reduceMotion = false;
+    };
+    // Where and how a picture is drawn at a moment of its flight.
+    struct Pose {
+        QPointF centre;
+        double tilt = 0.0; // radians, counter-clockwise positive
+        double scale = 1.0;
+        double opacity = 1.0;
+    };
+
+    static Course course(const Item &item, int index, QPointF windowOrigin, QPointF to, bool back,
+                         bool reduceMotion);
+    // The pose at `progress` (0 to 1) of the picture's own flight time.
+    static Pose poseAt(const Course &course, double progress);
+    // Seconds one picture flies.
+    static double length(bool reduceMotion) { return reduceMotion ? 0.25 : duration; }
+    // The flight windows on screen now.
+    static int windowsShown();
 };
 
 struct DockTrash {

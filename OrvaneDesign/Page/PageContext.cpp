@@ -34,6 +34,7 @@ QVariant defaultValue(PageContext::Slot slot)
     case PageContext::Slot::flightHost:
     case PageContext::Slot::tidyRules:
     case PageContext::Slot::workspace:
+    case PageContext::Slot::travelSpace:
         return QVariant::fromValue<QObject *>(nullptr);
     case PageContext::Slot::pageMaking:
     case PageContext::Slot::count:
@@ -275,6 +276,9 @@ void PageContext::announce(Slot slot)
         break;
     case Slot::workspace:
         emit workspaceChanged();
+        break;
+    case Slot::travelSpace:
+        emit travelSpaceChanged();
         break;
     case Slot::count:
         break;

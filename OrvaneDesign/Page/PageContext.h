@@ -51,6 +51,10 @@ class PageContext : public QObject {
                    flightHostChanged)
     Q_PROPERTY(
         QObject *tidyRules READ tidyRules WRITE setTidyRules RESET resetTidyRules NOTIFY tidyRulesChanged)
+    // Where views that show the same file or request words glide from one place to the other (a
+    // `TravelSpace`); none means nothing travels.
+    Q_PROPERTY(QObject *travelSpace READ travelSpace WRITE setTravelSpace RESET resetTravelSpace NOTIFY
+                   travelSpaceChanged)
     // The desktop's apps (a `WorkspaceValue`), for the apps offered to open a file with.
     Q_PROPERTY(
         QObject *workspace READ workspace WRITE setWorkspace RESET resetWorkspace NOTIFY workspaceChanged)
@@ -67,6 +71,7 @@ public:
         flightHost,
         tidyRules,
         workspace,
+        travelSpace,
         count
     };
 
@@ -116,6 +121,10 @@ public:
     void setWorkspace(QObject *workspace) { setObject(Slot::workspace, workspace); }
     void resetWorkspace() { reset(Slot::workspace); }
 
+    QObject *travelSpace() const { return objectValue(Slot::travelSpace); }
+    void setTravelSpace(QObject *space) { setObject(Slot::travelSpace, space); }
+    void resetTravelSpace() { reset(Slot::travelSpace); }
+
     // Whether this object sets the value itself.
     bool sets(Slot slot) const { return m_sets[index(slot)]; }
     // The object above whose context this one reads through; none at the top.
@@ -135,6 +144,7 @@ signals:
     void flightHostChanged();
     void tidyRulesChanged();
     void workspaceChanged();
+    void travelSpaceChanged();
 
 private slots:
     void relink();

@@ -87,6 +87,8 @@ Item {
                 font.family: Appearance.fontFamily
                 font.pixelSize: promptBar.compact ? TextStyle.title3 : 20
                 background: null
+                // The typed words glide to and from other places that show the same request.
+                Travel.request: field.text
                 leftPadding: 0
                 rightPadding: 0
                 Accessible.name: placeholderText

@@ -11,6 +11,8 @@ Item {
     property var items: []
     property real size: 44
     property int limit: 3
+    // Whether each card glides to and from other places that show its file.
+    property bool travels: false
     readonly property var shown: (items || []).slice(0, Math.max(0, Math.min(limit, 3)))
     readonly property int n: shown.length
 
@@ -38,6 +40,7 @@ Item {
             height: stack.size
             x: (stack.width - stack.size) / 2 + card.place[0] * stack.size
             rotation: card.place[1]
+            Travel.file: stack.travels ? (card.file.path || "") : ""
 
             Rectangle {
                 anchors.fill: parent

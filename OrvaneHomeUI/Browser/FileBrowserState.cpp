@@ -2,6 +2,7 @@
 
 #include "OrvaneDesign/Files/FileMenuModel.h"
 #include "OrvaneDesign/Files/FilePreviewing.h"
+#include "OrvaneDesign/Files/FilePreviews.h"
 #include "OrvaneDesign/Files/FileViews.h"
 #include "OrvaneDesign/Flight/TrashFlight.h"
 #include "OrvaneHomeUI/Browser/FileInteractions.h"
@@ -18,7 +19,17 @@ namespace orvane::homeui {
 
 FileBrowserState::FileBrowserState(QObject *parent)
     : QObject(parent)
+    , m_previews(new design::FilePreviews({}, this))
 {
+    connect(m_previews, &design::FilePreviews::previewingChanged, this, [this] {
+        const std::optional<QUrl> &shown = m_previews->previewing();
+        setPreview(shown ? shown->toLocalFile() : QString());
+    });
+    // A mail draft shows in its sheet; closing the sheet ends the preview as well.
+    connect(m_previews, &design::FilePreviews::draftChanged, this, [this] {
+        if (!m_previews->draft() && !m_previews->previewing())
+            setPreview(QString());
+    });
 }
 
 FileBrowserState::~FileBrowserState()
@@ -113,6 +124,7 @@ void FileBrowserState::setPreview(const QString &path)
         return;
     m_preview = path;
     emit previewChanged();
+    showPreview();
     // Quick Look carries a single choice along; with several chosen it steps through them instead.
     if (path.isEmpty() || !m_page || m_page->selection().count() >= 2)
         return;
@@ -214,6 +226,23 @@ void FileBrowserState::gridWidthChanged(double width)
         return;
     m_columns = count;
     emit columnsChanged();
+}
+
+void FileBrowserState::showPreview()
+{
+    if (m_preview.isEmpty()) {
+        m_previews->setDraft(std::nullopt);
+        m_previews->setPreviewing(std::nullopt);
+        return;
+    }
+    QList<QUrl> files;
+    if (m_page)
+        for (const FileItem &item : m_page->items())
+            files.append(QUrl::fromLocalFile(item.path));
+    m_previews->show(files);
+    const QUrl file = QUrl::fromLocalFile(m_preview);
+    if (m_previews->previewing() != file && m_previews->draft() != file)
+        m_previews->previewFile(file);
 }
 
 void FileBrowserState::togglePreview()

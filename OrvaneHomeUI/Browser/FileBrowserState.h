@@ -17,6 +17,10 @@
 #include <functional>
 #include <optional>
 
+namespace orvane::design {
+class FilePreviews;
+}
+
 namespace orvane::homeui {
 
 class FileBrowserState : public QObject {
@@ -26,6 +30,10 @@ class FileBrowserState : public QObject {
     Q_PROPERTY(orvane::homeui::HomeCommands *commands READ commands WRITE setCommands NOTIFY commandsChanged)
     Q_PROPERTY(QObject *rows READ rows CONSTANT)
     Q_PROPERTY(QString preview READ preview WRITE setPreview NOTIFY previewChanged)
+    // What the preview window shows: the previewed file among the page's files; the window stepping to
+    // another file or closing comes back as the previewed file.
+    Q_PROPERTY(orvane::design::FilePreviews *previews READ previews CONSTANT)
+    Q_MOC_INCLUDE("OrvaneDesign/Files/FilePreviews.h")
     Q_PROPERTY(int columns READ columns NOTIFY columnsChanged)
     Q_PROPERTY(QString ask READ ask WRITE setAsk NOTIFY askChanged)
     Q_PROPERTY(bool askFocused READ askFocused WRITE setAskFocused NOTIFY askFocusedChanged)
@@ -53,6 +61,7 @@ public:
     // along while fewer than two files are chosen.
     QString preview() const { return m_preview; }
     void setPreview(const QString &path);
+    design::FilePreviews *previews() const { return m_previews; }
     int columns() const { return m_columns; }
     QString ask() const { return m_ask; }
     void setAsk(const QString &text);
@@ -122,6 +131,8 @@ signals:
     void scrollTo(const QString &path, bool centred);
 
 private:
+    // Hands the previewed file and the page's files to the preview window.
+    void showPreview();
     std::optional<FileItem> itemAt(const QString &path) const;
     QStringList paths() const;
     QList<FileItem> chosen() const;
@@ -133,6 +144,7 @@ private:
     FileItemsModel m_rows;
     QPointer<HomeCommands> m_commands;
     QString m_preview;
+    design::FilePreviews *m_previews = nullptr;
     int m_columns = 1;
     QString m_ask;
     bool m_askFocused = false;

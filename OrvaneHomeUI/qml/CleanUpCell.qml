@@ -48,6 +48,8 @@ Item {
         unit: cell.modelData.unit || ""
         names: cell.modelData.names || ""
         help: cell.modelData.help || ""
+        // The request's words glide between the card and the request field that shows them.
+        Travel.request: cell.modelData.sentence || ""
         onClicked: if (cell.home) cell.home.askFreeSpace()
     }
 }

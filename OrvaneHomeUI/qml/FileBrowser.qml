@@ -267,6 +267,11 @@ FocusScope {
     }
 
     // qmllint enable unqualified
+    // Quick Look: the preview window (or a mail draft's sheet) of the previewed file.
+    FilePreviewShown {
+        previews: browserState.previews
+    }
+
     FileMenu {
         id: menu
 

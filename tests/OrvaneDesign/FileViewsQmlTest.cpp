@@ -2,8 +2,14 @@
 // made; the draft preview reads a message and refuses a folder; the file menu model reads its files'
 // facts off the main thread and carries out Copy Path itself.
 #include "OrvaneDesign/Files/FileMenuModel.h"
+#include "OrvaneDesign/Files/FilePreviews.h"
 #include "OrvaneDesign/Files/ThumbnailCache.h"
 #include "OrvaneDesign/Files/ThumbnailMaker.h"
+#include "OrvaneDesign/Flight/FlightSpots.h"
+#include "OrvaneDesign/Flight/TrashFlight.h"
+#include "OrvaneDesign/Motion/Travel.h"
+#include "OrvaneDesign/Page/PageContext.h"
+#include "OrvaneDesign/Page/PageShowing.h"
 #include "tests/OrvaneDesign/FileViewsFixture.h"
 
 #include <QClipboard>
@@ -102,6 +108,190 @@ TEST_F(FileViewsQmlTest, TheFileMenuModelReadsFactsAndCopiesPaths)
     EXPECT_EQ(entries[copyPath].toMap().value(QStringLiteral("title")), QStringLiteral("Copy Paths"));
     model.trigger(copyPath);
     EXPECT_EQ(QGuiApplication::clipboard()->text(), a + QLatin1Char('\n') + b);
+}
+
+TEST_F(FileViewsQmlTest, AThumbnailIsNotedOnlyInAWindowThatHostsFlights)
+{
+    const QString path = files.filePath(QStringLiteral("seen.png"));
+    QQuickItem *thumbnail = make("FileThumbnail { x: 30; y: 40; width: 64; height: 64; size: 64 }",
+                                 { { QStringLiteral("path"), path } });
+    ASSERT_TRUE(thumbnail);
+    EXPECT_FALSE(FlightSpots::shared().spots().contains(path)) << "no host: never noted";
+
+    QObject otherWindow;
+    PageContext::of(&window)->setFlightHost(&otherWindow);
+    EXPECT_FALSE(FlightSpots::shared().spots().contains(path)) << "another window's host is not this one";
+
+    PageContext::of(&window)->setFlightHost(&window);
+    const QList<FlightSpots::Spot> spots = FlightSpots::shared().spots().value(path);
+    ASSERT_EQ(spots.size(), 1);
+    EXPECT_EQ(spots.first().window, &window);
+    EXPECT_EQ(spots.first().frame, QRectF(30, 40, 64, 64));
+    EXPECT_FALSE(spots.first().left);
+
+    thumbnail->setVisible(false);
+    EXPECT_TRUE(FlightSpots::shared().spots().value(path).first().left) << "hidden: the spot has left";
+    PageContext::of(&window)->resetFlightHost();
+}
+
+TEST_F(FileViewsQmlTest, PicturesFlyInAClickThroughWindowThatGoesOnceAllHaveLanded)
+{
+    QList<TrashFlight::Item> flying;
+    for (int i = 0; i < 3; ++i) {
+        QImage picture(32, 32, QImage::Format_ARGB32_Premultiplied);
+        picture.fill(Qt::green);
+        flying.append({ picture, QRectF(40 + 40 * i, 60, 32, 32) });
+    }
+    QList<int> landed;
+    int done = 0;
+    // No desktop here says where its Trash is; the flight is given a point.
+    TrashFlight::fly(
+        flying, false, false, QPointF(400, 280), [&](int index) { landed.append(index); }, [&] { ++done; });
+    EXPECT_EQ(TrashFlight::windowsShown(), 1);
+    QQuickWindow *overlay = nullptr;
+    for (QWindow *shown : QGuiApplication::topLevelWindows())
+        if (shown->objectName() == QLatin1String("trash-flight"))
+            overlay = qobject_cast<QQuickWindow *>(shown);
+    ASSERT_TRUE(overlay);
+    EXPECT_TRUE(overlay->flags().testFlags(Qt::WindowTransparentForInput | Qt::WindowStaysOnTopHint
+                                           | Qt::FramelessWindowHint));
+    EXPECT_EQ(overlay->contentItem()->childItems().size(), 3);
+    EXPECT_EQ(done, 0) << "fly returns at once";
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return done == 1; }, 20'000));
+    EXPECT_EQ(landed, (QList<int> { 0, 1, 2 })) << "each picture lands once, in the order they left";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return TrashFlight::windowsShown() == 0; }, 5'000));
+
+    TrashFlight::fly(
+        {}, false, false, QPointF(1, 1), [&](int) { landed.append(-1); }, [&] { ++done; });
+    EXPECT_EQ(done, 2) << "no items: done at once";
+    EXPECT_EQ(landed.size(), 3);
+}
+
+// Two places that show the same thing, in a window with a travel space unless told otherwise.
+class TravelTest : public FileViewsQmlTest {
+protected:
+    void SetUp() override
+    {
+        FileViewsQmlTest::SetUp();
+        space.setClock([this] { return clock; });
+        PageContext::of(&window)->setTravelSpace(&space);
+        scene = make(R"(
+Item {
+    width: 500; height: 300
+    property alias first: first
+    property alias second: second
+    Rectangle { id: first; x: 20; y: 20; width: 40; height: 40; Travel.file: "/h/a.png" }
+    Rectangle { id: second; x: 300; y: 150; width: 80; height: 60; visible: false; Travel.file: "/h/a.png" }
+}
+)");
+        ASSERT_TRUE(scene);
+        first = qvariant_cast<QQuickItem *>(scene->property("first"));
+        second = qvariant_cast<QQuickItem *>(scene->property("second"));
+    }
+
+    void TearDown() override
+    {
+        PageContext::of(&window)->resetTravelSpace();
+        FileViewsQmlTest::TearDown();
+    }
+
+    static Travel *travelOf(QQuickItem *item)
+    {
+        return qobject_cast<Travel *>(qmlAttachedPropertiesObject<Travel>(item, false));
+    }
+
+    qint64 clock = 1000;
+    TravelSpace space;
+    QQuickItem *scene = nullptr;
+    QQuickItem *first = nullptr;
+    QQuickItem *second = nullptr;
+};
+
+TEST_F(TravelTest, TheNewPlaceGlidesInFromWhereTheOldOneWasSeen)
+{
+    EXPECT_EQ(travelOf(first)->travelling(), QStringLiteral("file:/h/a.png"));
+    EXPECT_TRUE(travelOf(second)->travelling().isEmpty()) << "a hidden place rests";
+
+    first->setVisible(false);
+    clock += 200;
+    second->setVisible(true);
+    // The first place's centre (40, 40) less the second's (340, 180).
+    EXPECT_EQ(travelOf(second)->offset(), QPointF(-300, -140));
+    EXPECT_EQ(second->mapToScene(QPointF(40, 30)), QPointF(40, 40)) << "drawn where the first was";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return travelOf(second)->offset().isNull(); }, 10'000));
+    EXPECT_EQ(second->mapToScene(QPointF(40, 30)), QPointF(340, 180));
+
+    // Back again, with the new place shown a moment before the old one goes.
+    first->setVisible(true);
+    clock += 100;
+    second->setVisible(false);
+    EXPECT_EQ(travelOf(first)->offset(), QPointF(300, 140));
+}
+
+TEST_F(TravelTest, NothingGlidesTooLateOutsideASpaceOrWhileThePageRests)
+{
+    first->setVisible(false);
+    clock += TravelSpace::handOverMs + 1;
+    second->setVisible(true);
+    EXPECT_TRUE(travelOf(second)->offset().isNull()) << "the old place went too long ago";
+
+    PageShowing resting(true, false, true);
+    PageContext::of(scene)->setPageShowing(&resting);
+    EXPECT_TRUE(travelOf(second)->travelling().isEmpty()) << "a page that does not let things travel";
+    PageContext::of(scene)->resetPageShowing();
+    EXPECT_EQ(travelOf(second)->travelling(), QStringLiteral("file:/h/a.png"));
+
+    PageContext::of(&window)->resetTravelSpace();
+    EXPECT_TRUE(travelOf(second)->travelling().isEmpty()) << "no space, no travel";
+    second->setVisible(false);
+    first->setVisible(true);
+    EXPECT_TRUE(travelOf(first)->offset().isNull());
+}
+
+TEST_F(TravelTest, RequestWordsTravelByTheirFirstLineAndEmptyOnesRest)
+{
+    Travel *travel = travelOf(first);
+    travel->setRequest(QStringLiteral("  Free up space \nby removing caches"));
+    EXPECT_EQ(travel->travelling(), QStringLiteral("words:Free up space"));
+    travel->setRequest(QString());
+    EXPECT_TRUE(travel->travelling().isEmpty()) << "no words: the field rests";
+    travel->setFile(QString());
+    EXPECT_TRUE(travel->identity().isEmpty()) << "no file: no identity";
+}
+
+TEST_F(FileViewsQmlTest, SetFileMenuPreviewsInTheSetAroundIt)
+{
+    QQuickItem *scene = make(R"(
+Item {
+    width: 400; height: 200
+    property alias previews: previews
+    property alias inside: inside
+    property alias outside: outside
+    FilePreviews { id: previews }
+    Item {
+        width: 100; height: 100
+        PageContext.filePreviews: previews
+        SetFileMenu { id: inside; file: "file:///h/a.png" }
+    }
+    Item { x: 200; width: 100; height: 100; SetFileMenu { id: outside; file: "file:///h/b.png" } }
+}
+)");
+    ASSERT_TRUE(scene);
+    auto *previews = qvariant_cast<FilePreviews *>(scene->property("previews"));
+    QObject *inside
+        = qvariant_cast<QObject *>(scene->property("inside"))->property("menu").value<QObject *>();
+    QObject *outside
+        = qvariant_cast<QObject *>(scene->property("outside"))->property("menu").value<QObject *>();
+    ASSERT_TRUE(previews && inside && outside);
+    EXPECT_TRUE(inside->property("hasPreview").toBool());
+    EXPECT_FALSE(outside->property("hasPreview").toBool()) << "outside a set: no Quick Look";
+
+    previews->show({ QUrl("file:///h/a.png") });
+    QTest::mouseClick(&window, Qt::RightButton, {}, QPoint(50, 50));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return inside->property("opened").toBool(); }, 5'000));
+    QMetaObject::invokeMethod(inside, "previewChosen");
+    EXPECT_EQ(previews->previewing(), QUrl("file:///h/a.png"));
 }
 
 } // namespace

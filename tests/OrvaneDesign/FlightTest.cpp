@@ -58,6 +58,71 @@ TEST(TrashFlightTest, AFlightWithoutDestinationEndsAtOnce)
     EXPECT_EQ(AppName::value(), QStringLiteral("Orvane"));
 }
 
+TEST(TrashFlightTest, PicturesGrowLiftTiltAndShrinkOntoTheTrash)
+{
+    const QPointF origin(50, 60);
+    const QPointF trash(850, 760);
+    struct Case {
+        QSizeF frame;
+        double enlargement;
+        double endScale;
+    };
+    for (const Case &c : { Case { { 16, 16 }, 2.75, 16.0 / 44.0 }, Case { { 128, 128 }, 1.0, 0.125 },
+                           Case { { 1, 1 }, 44.0, 16.0 / 44.0 } }) {
+        const TrashFlight::Item item { QImage(), QRectF(QPointF(300, 200), c.frame) };
+        const auto going = TrashFlight::course(item, 0, origin, trash, false, false);
+        EXPECT_DOUBLE_EQ(going.enlargement, c.enlargement) << c.frame.width();
+        EXPECT_EQ(going.bounds, c.frame * c.enlargement);
+        EXPECT_EQ(going.target, QPointF(800, 704)) << "4 points below the Trash, in the window";
+        const auto first = TrashFlight::poseAt(going, 0), last = TrashFlight::poseAt(going, 1);
+        EXPECT_EQ(first.centre, item.frame.center() - origin);
+        EXPECT_DOUBLE_EQ(first.scale, 1.0 / c.enlargement) << "starts at its own size";
+        EXPECT_DOUBLE_EQ(first.opacity, 1.0);
+        EXPECT_EQ(last.centre, going.target);
+        EXPECT_NEAR(last.scale, c.endScale, 1e-9) << "16 points long at the Trash";
+        EXPECT_DOUBLE_EQ(last.opacity, 0.0);
+        EXPECT_DOUBLE_EQ(TrashFlight::poseAt(going, 0.5).scale, 1.0) << "full size in flight";
+        EXPECT_LT(TrashFlight::poseAt(going, 0.15).centre.y(), first.centre.y()) << "it rises first";
+    }
+
+    const TrashFlight::Item item { QImage(), QRectF(300, 200, 40, 30) };
+    struct Tilt {
+        int index;
+        bool back;
+        double at;
+        double tilt;
+    };
+    for (const Tilt &t : { Tilt { 0, false, 0.55, -0.22 }, Tilt { 1, false, 0.55, 0.22 },
+                           Tilt { 2, true, 0.45, -0.22 }, Tilt { 3, true, 0.45, 0.22 } }) {
+        const auto way = TrashFlight::course(item, t.index, origin, trash, t.back, false);
+        EXPECT_NEAR(TrashFlight::poseAt(way, t.at).tilt, t.tilt, 1e-9) << t.index;
+        EXPECT_NEAR(TrashFlight::poseAt(way, 1).tilt, 0.0, 1e-9) << t.index;
+    }
+
+    // Back out of the Trash: from the Trash to the item's place, fading in at once.
+    const auto back = TrashFlight::course(item, 0, origin, trash, true, false);
+    EXPECT_EQ(TrashFlight::poseAt(back, 0).centre, back.target);
+    EXPECT_EQ(TrashFlight::poseAt(back, 1).centre, back.start);
+    EXPECT_DOUBLE_EQ(TrashFlight::poseAt(back, 0.05).opacity, 1.0);
+
+    // Reduced motion: no move; going fades where it was, coming back fades in at the Trash.
+    const auto still = TrashFlight::course(item, 0, origin, trash, true, true);
+    EXPECT_EQ(TrashFlight::poseAt(still, 0.5).centre, still.target);
+    EXPECT_DOUBLE_EQ(TrashFlight::poseAt(still, 0.5).opacity, 0.5);
+    EXPECT_DOUBLE_EQ(TrashFlight::length(true), 0.25);
+    const auto fading = TrashFlight::course(item, 0, origin, trash, false, true);
+    EXPECT_EQ(TrashFlight::poseAt(fading, 1).centre, fading.start);
+    EXPECT_DOUBLE_EQ(TrashFlight::poseAt(fading, 1).opacity, 0.0);
+}
+
+TEST(TrashFlightTest, TheWindowHoldsTheItemsAndTheTrashWithinTheScreen)
+{
+    const QRectF screen(0, 0, 1000, 800);
+    EXPECT_EQ(TrashFlight::windowRect(items(2), QPointF(900, 700), screen), QRectF(10, 110, 980, 680));
+    EXPECT_EQ(TrashFlight::windowRect(items(1), QPointF(990, 790), screen), QRectF(10, 110, 990, 690))
+        << "cut at the screen's edges";
+}
+
 struct Windows {
     // Each window's place, or none while it is hidden or covered.
     QHash<QObject *, std::optional<FlightSpots::WindowPlace>> places;

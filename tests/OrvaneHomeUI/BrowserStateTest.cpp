@@ -1,6 +1,7 @@
 // The file browser's rules without drawing: what Space, Escape, the arrows, clicks and double clicks
 // do to the preview and the selection, what the ask field sends, and the selection bar's words.
 #include "HeldLibrary.h"
+#include "OrvaneDesign/Files/FilePreviews.h"
 #include "OrvaneDesign/Format/OrvaneFormat.h"
 #include "OrvaneHomeUI/Browser/FileBrowserState.h"
 #include "OrvaneHomeUI/Browser/FileInteractions.h"
@@ -100,6 +101,37 @@ TEST(BrowserStateTest, PreviewStepsWithoutTouchingSeveralChosen)
     browser.state.clear();
     browser.state.previewFile(QStringLiteral("/h/Desktop/3.jpg"));
     EXPECT_EQ(browser.chosen(), QStringList { QStringLiteral("/h/Desktop/3.jpg") });
+}
+
+TEST(BrowserStateTest, ThePreviewWindowShowsThePreviewAndTheBrowserFollowsIt)
+{
+    QList<FileItem> items = pictures(3);
+    items.append(file(QStringLiteral("/h/Desktop/note.eml"), 10, QStringLiteral("com.apple.mail.email")));
+    Browser browser(items);
+    design::FilePreviews &window = *browser.state.previews();
+    const auto url
+        = [](const char *name) { return QUrl::fromLocalFile(QStringLiteral("/h/Desktop/") + name); };
+
+    browser.state.togglePreview();
+    EXPECT_EQ(window.previewing(), url("0.jpg"));
+    EXPECT_EQ(window.previewList(), (QList<QUrl> { url("0.jpg"), url("1.jpg"), url("2.jpg") }))
+        << "the window steps through the page's files, drafts left out";
+    window.stepPreview(1);
+    EXPECT_EQ(browser.state.preview(), QStringLiteral("/h/Desktop/1.jpg"))
+        << "the browser follows the window";
+    EXPECT_EQ(browser.chosen(), QStringList { QStringLiteral("/h/Desktop/1.jpg") });
+    window.exit();
+    EXPECT_TRUE(browser.state.preview().isEmpty()) << "closing the window ends the preview";
+
+    browser.state.previewFile(QStringLiteral("/h/Desktop/note.eml"));
+    EXPECT_EQ(window.draft(), url("note.eml")) << "a mail draft opens in its sheet";
+    EXPECT_FALSE(window.previewing());
+    window.exit();
+    EXPECT_TRUE(browser.state.preview().isEmpty()) << "closing the sheet ends the preview";
+
+    browser.state.previewFile(QStringLiteral("/h/Desktop/2.jpg"));
+    browser.state.dismiss();
+    EXPECT_FALSE(window.previewing()) << "Escape in the browser closes the window";
 }
 
 TEST(BrowserStateTest, ArrowsMoveByRowsOfTheLayout)

@@ -1,5 +1,6 @@
-// The file browser drawn offscreen over a folder page: the keys reach its rules (Space, Escape, select
-// all, the arrows with Shift, copy) and the grid lays out as many columns as the arrows count with.
+// The file browser drawn offscreen over a folder page: the keys reach its rules (Space opening the
+// preview window, Escape, select all, the arrows with Shift, copy) and the grid lays out as many columns as
+// the arrows count with.
 #include "HeldLibrary.h"
 #include "OrvaneHomeUI/Browser/FileBrowserState.h"
 #include "OrvaneHomeUI/Browser/FilesModel.h"
@@ -82,11 +83,26 @@ TEST_F(BrowserViewTest, KeysReachTheBrowser)
     press(Qt::Key_Space);
     EXPECT_EQ(state()->preview(), QStringLiteral("/h/Desktop/0.txt"));
     EXPECT_EQ(chosen(), QStringList { QStringLiteral("/h/Desktop/0.txt") });
-    press(Qt::Key_Down);
+
+    // Space opened the preview window, which now takes the keys: its arrows move the preview, and the
+    // browser's choice follows; Escape closes it.
+    QWindow *preview = nullptr;
+    ASSERT_TRUE(test::settle([&] {
+        preview = QGuiApplication::focusWindow();
+        return preview && preview != &window;
+    })) << "the preview window is active";
+    EXPECT_EQ(preview->title(), QStringLiteral("0.txt"));
+    QTest::keyClick(preview, Qt::Key_Down);
     EXPECT_EQ(state()->preview(), QStringLiteral("/h/Desktop/1.txt")) << "the preview follows the arrow";
-    press(Qt::Key_Escape);
+    EXPECT_EQ(preview->title(), QStringLiteral("1.txt"));
+    QTest::keyClick(preview, Qt::Key_Escape);
     EXPECT_TRUE(state()->preview().isEmpty());
+    EXPECT_FALSE(preview->isVisible());
     EXPECT_EQ(chosen(), QStringList { QStringLiteral("/h/Desktop/1.txt") });
+
+    // The desktop gives the keys back to the browser's window once the preview window is gone.
+    window.requestActivate();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
     press(Qt::Key_Down, Qt::ShiftModifier);
     press(Qt::Key_Down, Qt::ShiftModifier);
     EXPECT_EQ(chosen(), (QStringList { "/h/Desktop/1.txt", "/h/Desktop/2.txt", "/h/Desktop/3.txt" }));

@@ -1,5 +1,6 @@
 // The main window made in this process, the way the application and the screenshot tool make it.
 #include "OrvaneDesign/Chrome/Appearance.h"
+#include "OrvaneSpec/Concurrency/Offload.h"
 #include "Orvane_Quon/Settings/DefaultsSettingsStore.h"
 #include "Orvane_Quon/Startup/QuonDelegate.h"
 #include "Orvane_Quon/Startup/WindowFrame.h"
@@ -199,6 +200,27 @@ TEST_F(QuonMainWindowTest, NeverSmallerThanTheMinimum)
         ASSERT_TRUE(fresh.applicationDidFinishLaunching(launch));
         EXPECT_EQ(fresh.window()->size(), c.shown) << "asked " << c.asked.width() << "x" << c.asked.height();
     }
+}
+
+TEST_F(QuonMainWindowTest, AtItsSmallestTheContentEndsAtTheWindowsBottomEdge)
+{
+    QuonLaunch launch;
+    launch.size = QSizeF(500, 400);
+    launch.sizeAsked = true;
+    ASSERT_TRUE(delegate.applicationDidFinishLaunching(launch));
+    QQuickWindow *window = delegate.window();
+    ASSERT_EQ(window->size(), QSize(720, 600));
+    const auto *content = window->findChild<QQuickItem *>(QStringLiteral("rootContent"));
+    ASSERT_NE(content, nullptr);
+    QCoreApplication::processEvents();
+    // The menu bar takes the top of the window; the pages' bottom bars must still be inside it.
+    const QRectF shown = content->mapRectToScene(QRectF(0, 0, content->width(), content->height()));
+    EXPECT_GT(shown.top(), 0.0) << "the content starts under the menu bar";
+    EXPECT_LE(shown.bottom(), 600.0);
+    EXPECT_GE(shown.width(), 720.0);
+    // The launch's own readings (the desktop's settings among them, which load GIO modules) may still
+    // run; the test process must not end under them.
+    poolFor(Quality::userInitiated).waitForDone();
 }
 
 } // namespace

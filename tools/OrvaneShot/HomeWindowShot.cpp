@@ -2,10 +2,12 @@
 
 #include "HomeLibrary/Service/Library.h"
 #include "OrvaneDesign/Chrome/OrvaneWindow.h"
+#include "OrvaneDesign/Flight/FlightSpots.h"
 #include "OrvaneDesign/Flight/TrashFlight.h"
 #include "OrvaneHomeUI/HomeModel/HomeModel.h"
 #include "OrvaneHomeUI/HomePage/HomePageState.h"
 #include "OrvaneHomeUI/HomeUIModule.h"
+#include "OrvaneHomeUI/Shell/HomeCommands.h"
 #include "OrvaneHomeUI/Shell/HomeShell.h"
 #include "OrvaneHomeUI/Sidebar/HomeSidebar.h"
 #include "OrvaneSpec/Concurrency/Clock.h"
@@ -14,6 +16,7 @@
 
 #include <QCoreApplication>
 #include <QCoroTask>
+#include <QDateTime>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
@@ -21,6 +24,7 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QTimer>
 
 namespace orvane::shot {
 
@@ -207,6 +211,32 @@ std::unique_ptr<HomeWindowShot> HomeWindowShot::show(const QString &sandbox, QSi
         if (!selection.isEmpty())
             selection.focus = selection.anchor = *selection.ids.begin();
         files->setSelection(selection);
+    }
+    if (scene.quickLook)
+        parts.shell->commands()->requestPreview();
+    if (scene.flight) {
+        // The chosen files leave from where their pictures are seen, towards the middle of the window's
+        // bottom edge; started so that the pictures are in mid-flight when the windows are pictured.
+        QQuickWindow *shown = &parts.window;
+        QObject::connect(
+            shown, &QQuickWindow::frameSwapped, shown,
+            [shown, page] {
+                QTimer::singleShot(450, shown, [shown, page] {
+                    auto *files = qobject_cast<homeui::FilePage *>(page);
+                    if (!files)
+                        return;
+                    QList<design::TrashFlight::Item> flying;
+                    for (const QString &path : files->chosenPaths())
+                        if (const auto frame
+                            = design::FlightSpots::shared().frame(path, QDateTime::currentDateTime()))
+                            flying.append({ design::FlightSpots::picture(path), *frame });
+                    const QPoint bottom(shown->width() / 2, shown->height() - 20);
+                    design::TrashFlight::fly(
+                        design::TrashFlight::stackExtraItems(flying, design::TrashFlight::itemLimit), false,
+                        false, QPointF(shown->mapToGlobal(bottom)), {}, {});
+                });
+            },
+            Qt::SingleShotConnection);
     }
     if (!scene.typed.isEmpty()) {
         parts.shell->setQuery(scene.typed);

@@ -23,6 +23,8 @@ struct HomeWindowScene {
     bool inspector = false;
     bool sidebar = false;
     QString typed; // text in the search field, with the live chips shown
+    bool quickLook = false; // the preview window of the chosen file
+    bool flight = false; // the chosen files flying to a point under the window, pictured mid-way
 };
 
 class HomeWindowShot {

@@ -174,6 +174,12 @@ int main(int argc, char *argv[])
                                        QStringLiteral("With --page window: show the inspector column."));
     const QCommandLineOption sidebar(QStringLiteral("sidebar"),
                                      QStringLiteral("With --page window: show the window's own sidebar."));
+    const QCommandLineOption quickLook(
+        QStringLiteral("quick-look"),
+        QStringLiteral("With --page window: the preview window of the chosen file."));
+    const QCommandLineOption flight(
+        QStringLiteral("flight"),
+        QStringLiteral("With --page window: the chosen files flying towards the window's bottom edge."));
     const QCommandLineOption typed(QStringLiteral("typed"),
                                    QStringLiteral("With --page window: text typed into the search field."),
                                    QStringLiteral("text"));
@@ -234,7 +240,7 @@ int main(int argc, char *argv[])
                        "to the Trash."));
     const QCommandLineOption banner(QStringLiteral("banner"),
                                     QStringLiteral("With --front: a confirmation over the window."));
-    parser.addOptions({ front, ask, banner });
+    parser.addOptions({ front, ask, banner, quickLook, flight });
     parser.addOptions({ out,          sandbox,     settle,      timeout,      appearance, state,
                         failure,      screen,      page,        size,         gallery,    storageState,
                         balanceState, compact,     destination, layout,       chosen,     choose,
@@ -314,7 +320,8 @@ int main(int argc, char *argv[])
             homeWindow = shot::HomeWindowShot::show(
                 parser.value(sandbox), pageSize,
                 { parser.value(destination), parser.value(layout), parser.value(chosen).toInt(),
-                  parser.value(choose), parser.isSet(inspector), parser.isSet(sidebar), parser.value(typed) },
+                  parser.value(choose), parser.isSet(inspector), parser.isSet(sidebar), parser.value(typed),
+                  parser.isSet(quickLook), parser.isSet(flight) },
                 problem);
         } else if (pageName == QStringLiteral("gauges")) {
             shot::GaugesShot::Choice choice;
