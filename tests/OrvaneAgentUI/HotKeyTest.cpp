@@ -5,6 +5,7 @@
 
 #include "Platform/GlobalHotKeys.h"
 #include "tests/OrvaneSpec/Tools/QtPrinting.h"
+#include "tests/Support/PrivateBus.h"
 #include "tests/Support/XServer.h"
 
 #include <QProcess>
@@ -95,6 +96,31 @@ TEST(HotKeyTest, SummonShortcutChoices)
     EXPECT_EQ(summonShortcut::words(SummonShortcut::optionSpace), QStringLiteral("Option-Space"));
     EXPECT_EQ(summonShortcut::label(SummonShortcut::shiftCommandSpace), "⇧⌘Space");
     EXPECT_EQ(HotKeyChord::shiftCommandSpace().modifiers, 0x0300u);
+}
+
+TEST(HotKeyTest, ThePortalIsAskedForTheChordInItsOwnKeyWords)
+{
+    EXPECT_EQ(portalTrigger(HotKeyChord::controlOptionSpace()), QStringLiteral("CTRL+ALT+space"));
+    EXPECT_EQ(portalTrigger(HotKeyChord::optionSpace()), QStringLiteral("ALT+space"));
+    EXPECT_EQ(portalTrigger(HotKeyChord::shiftCommandSpace()), QStringLiteral("SHIFT+CTRL+space"));
+}
+
+TEST(HotKeyTest, WithoutAPortalOrAnX11DisplayTheShortcutIsUnavailable)
+{
+    testing::PrivateBus bus;
+    if (bus.address.isEmpty())
+        GTEST_SKIP() << "dbus-daemon is not installed";
+    const QByteArray display = qgetenv("DISPLAY");
+    qunsetenv("DISPLAY");
+    const std::unique_ptr<HotKeyRegistering> registrar = makeHotKeyRegistrar({}, bus.address);
+    if (!display.isEmpty())
+        qputenv("DISPLAY", display);
+    ASSERT_TRUE(registrar);
+    EXPECT_FALSE(registrar->isAvailable());
+    HotKey key(*registrar, [] {});
+    key.apply(QStringLiteral("Control-Option-Space"));
+    EXPECT_EQ(key.chord(), std::nullopt);
+    EXPECT_EQ(key.refusal(), HotKeyRefusal::unavailable);
 }
 
 TEST(HotKeyTest, GrabbedKeysRunTheirActionAndAKeyHeldElsewhereIsRefused)
