@@ -191,6 +191,10 @@ std::unique_ptr<PortalShortcuts> PortalShortcuts::open(const std::optional<QStri
 {
     qDBusRegisterMetaType<PortalShortcutEntry>();
     qDBusRegisterMetaType<QList<PortalShortcutEntry>>();
+    // QtDBus finds the types of a slot's parameters by name, and an object path's type is known by name
+    // only once registered: without this, listening for activations fails unless something else in the
+    // program happened to register it first.
+    qRegisterMetaType<QDBusObjectPath>();
     auto state = std::make_unique<State>(busAddress, answerMs);
     if (!state->connection.isConnected())
         return nullptr;
