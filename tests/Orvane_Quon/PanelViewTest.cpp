@@ -9,6 +9,7 @@
 #include "Orvane_Quon/QuonPanel/QuonMenuBarItem.h"
 #include "tests/Orvane_Quon/PanelLibrary.h"
 
+#include <QCoreApplication>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -83,6 +84,17 @@ struct ShownPanel {
         EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
     }
 
+    // The view goes while its window still draws, and the window draws once more without it, so that
+    // the scene graph lets go of the pictures it made for the view.
+    ~ShownPanel()
+    {
+        bool drawn = false;
+        QObject::connect(&window, &QQuickWindow::afterRendering, &window, [&drawn] { drawn = true; });
+        view.reset();
+        window.contentItem()->update();
+        EXPECT_TRUE(QTest::qWaitFor([&drawn] { return drawn; }, 5000));
+    }
+
     // The file rows, top to bottom (repeated rows belong to the item tree only).
     QList<QQuickItem *> fileRows() const
     {
@@ -101,9 +113,26 @@ struct ShownPanel {
     }
 };
 
-TEST(PanelViewTest, ArrowsMoveTheSelectionAndReturnOpensItByTheKeysHeld)
+class PanelViewTest : public ::testing::Test {
+protected:
+    // The software renderer: a GL context in an offscreen test keeps its textures past the window.
+    static void SetUpTestSuite() { QQuickWindow::setGraphicsApi(QSGRendererInterface::Software); }
+    void SetUp() override { shown = std::make_unique<ShownPanel>(); }
+    // What the panel left waiting on this thread (the downloads watch resuming after its stop, the
+    // window's deferred deletions) runs before the next test, so nothing outlives the test.
+    void TearDown() override
+    {
+        shown.reset();
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    std::unique_ptr<ShownPanel> shown;
+};
+
+TEST_F(PanelViewTest, ArrowsMoveTheSelectionAndReturnOpensItByTheKeysHeld)
 {
-    ShownPanel panel;
+    ShownPanel &panel = *shown;
     ASSERT_TRUE(panel.view);
     ASSERT_EQ(panel.fileRows().size(), 3);
     EXPECT_EQ(panel.model->selected(), 0);
@@ -137,9 +166,9 @@ TEST(PanelViewTest, ArrowsMoveTheSelectionAndReturnOpensItByTheKeysHeld)
     }
 }
 
-TEST(PanelViewTest, ThePointerSelectsTheRowUnderItAndEscapeClosesThePanel)
+TEST_F(PanelViewTest, ThePointerSelectsTheRowUnderItAndEscapeClosesThePanel)
 {
-    ShownPanel panel;
+    ShownPanel &panel = *shown;
     ASSERT_TRUE(panel.view);
     const QList<QQuickItem *> rows = panel.fileRows();
     ASSERT_EQ(rows.size(), 3);
