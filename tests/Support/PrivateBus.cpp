@@ -62,6 +62,39 @@ QDBusConnection BusService::connection() const
     return QDBusConnection(m_name);
 }
 
+StandInObject::StandInObject(Answer answer)
+    : m_answer(std::move(answer))
+{
+}
+
+bool StandInObject::handleMessage(const QDBusMessage &message, const QDBusConnection &connection)
+{
+    {
+        const QMutexLocker lock(&m_mutex);
+        m_calls.append(message);
+    }
+    const QDBusMessage reply = m_answer(message);
+    if (reply.type() == QDBusMessage::InvalidMessage)
+        return false;
+    QDBusConnection(connection).send(reply);
+    return true;
+}
+
+QList<QDBusMessage> StandInObject::calls() const
+{
+    const QMutexLocker lock(&m_mutex);
+    return m_calls;
+}
+
+QList<QDBusMessage> StandInObject::calls(const QString &member) const
+{
+    QList<QDBusMessage> found;
+    for (const QDBusMessage &call : calls())
+        if (call.member() == member)
+            found.append(call);
+    return found;
+}
+
 bool waitOnBus(const std::function<bool()> &done)
 {
     const QDeadlineTimer deadline(10000);

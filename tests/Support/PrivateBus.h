@@ -4,7 +4,10 @@
 #pragma once
 
 #include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusVirtualObject>
 #include <QList>
+#include <QMutex>
 #include <QProcess>
 #include <QString>
 #include <QThread>
@@ -46,6 +49,26 @@ private:
     QString m_name;
     QList<QObject *> m_objects;
     QThread m_thread;
+};
+
+// A stand-in object that answers every call under its path with what `answer` gives (a reply or an
+// error reply made from the call; an invalid message for a method it does not have), and keeps every
+// call it was sent, in order. `answer` runs on the bus service's thread.
+class StandInObject final : public QDBusVirtualObject {
+public:
+    using Answer = std::function<QDBusMessage(const QDBusMessage &call)>;
+    explicit StandInObject(Answer answer);
+
+    QString introspect(const QString &) const override { return {}; }
+    bool handleMessage(const QDBusMessage &message, const QDBusConnection &connection) override;
+    QList<QDBusMessage> calls() const;
+    // The calls of one method, in order.
+    QList<QDBusMessage> calls(const QString &member) const;
+
+private:
+    Answer m_answer;
+    mutable QMutex m_mutex;
+    QList<QDBusMessage> m_calls;
 };
 
 // Runs this thread's events until `done` holds or ten seconds pass; whether it holds.
