@@ -6,6 +6,7 @@
 #include "Platform/GlobalHotKeys.h"
 #include "tests/OrvaneSpec/Tools/QtPrinting.h"
 #include "tests/Support/PrivateBus.h"
+#include "tests/Support/StandInPortal.h"
 #include "tests/Support/XServer.h"
 
 #include <QProcess>
@@ -121,6 +122,41 @@ TEST(HotKeyTest, WithoutAPortalOrAnX11DisplayTheShortcutIsUnavailable)
     key.apply(QStringLiteral("Control-Option-Space"));
     EXPECT_EQ(key.chord(), std::nullopt);
     EXPECT_EQ(key.refusal(), HotKeyRefusal::unavailable);
+}
+
+TEST(HotKeyTest, WhereTheDesktopHasAPortalTheChosenChordIsBoundThereAsThePanelsShortcut)
+{
+    testing::PrivateBus bus;
+    if (bus.address.isEmpty())
+        GTEST_SKIP() << "dbus-daemon is not installed";
+    auto *portal = new testing::StandInPortal;
+    testing::BusService service(bus.address, QStringLiteral("org.freedesktop.portal.Desktop"),
+                                { { testing::standInPortalPath, portal } });
+    ASSERT_TRUE(service.registered);
+    const std::unique_ptr<HotKeyRegistering> registrar = makeHotKeyRegistrar({}, bus.address);
+    ASSERT_TRUE(registrar && registrar->isAvailable());
+    int opened = 0;
+    HotKey key(*registrar, [&opened] { ++opened; });
+
+    key.apply(QStringLiteral("Shift-Command-Space"));
+    ASSERT_EQ(key.chord(), HotKeyChord::shiftCommandSpace());
+    ASSERT_EQ(portal->bound().size(), 1);
+    const testing::StandInPortal::Bound bound = portal->bound().constFirst();
+    EXPECT_EQ(bound.name, QStringLiteral("panel"));
+    EXPECT_EQ(bound.description, QStringLiteral("Open the menu bar panel"));
+    EXPECT_EQ(bound.trigger, QStringLiteral("SHIFT+CTRL+space"));
+    QString client = bound.session.section(QLatin1Char('/'), -2, -2);
+    client = QLatin1Char(':') + client.replace(QLatin1Char('_'), QLatin1Char('.'));
+    service.connection().send(testing::standInActivation(client, bound.session, QStringLiteral("panel")));
+    EXPECT_TRUE(testing::waitOnBus([&opened] { return opened == 1; }));
+
+    // The user turns it down in the desktop's dialog: no chord, and the settings page says it is taken.
+    portal->bindAnswer = 1;
+    key.apply(QStringLiteral("Control-Option-Space"));
+    EXPECT_EQ(key.chord(), std::nullopt);
+    EXPECT_EQ(key.refusal(), HotKeyRefusal::taken);
+    EXPECT_TRUE(testing::waitOnBus([&] { return portal->closed().contains(bound.session); }))
+        << "the earlier shortcut was let go of";
 }
 
 TEST(HotKeyTest, GrabbedKeysRunTheirActionAndAKeyHeldElsewhereIsRefused)

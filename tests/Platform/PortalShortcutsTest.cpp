@@ -4,6 +4,7 @@
 #include "Platform/PortalShortcuts.h"
 
 #include "tests/Support/PrivateBus.h"
+#include "tests/Support/StandInPortal.h"
 
 #include <QDBusArgument>
 #include <QDBusConnectionInterface>
@@ -18,147 +19,14 @@
 namespace orvane::platform {
 namespace {
 
-struct StandInShortcut {
-    QString name;
-    QVariantMap properties;
-};
-
-QDBusArgument &operator<<(QDBusArgument &argument, const StandInShortcut &shortcut)
-{
-    argument.beginStructure();
-    argument << shortcut.name << shortcut.properties;
-    argument.endStructure();
-    return argument;
-}
-
-const QDBusArgument &operator>>(const QDBusArgument &argument, StandInShortcut &shortcut)
-{
-    argument.beginStructure();
-    argument >> shortcut.name >> shortcut.properties;
-    argument.endStructure();
-    return argument;
-}
-
-} // namespace
-} // namespace orvane::platform
-
-Q_DECLARE_METATYPE(orvane::platform::StandInShortcut)
-
-namespace orvane::platform {
-namespace {
-
-const QString standInPortalPath = QStringLiteral("/org/freedesktop/portal/desktop");
-
-// The desktop's portal: answers requests as the portal does, on the request object named after the
-// caller and its token, with the answer codes the test chooses. Runs on the bus service's thread.
-class StandInPortal final : public QDBusVirtualObject {
-public:
-    // What the portal answers: 0 success, 1 the user cancelled, none never.
-    std::optional<uint> createAnswer = 0;
-    std::optional<uint> bindAnswer = 0;
-    bool listsBound = true;
-
-    QString introspect(const QString &) const override { return {}; }
-
-    bool handleMessage(const QDBusMessage &message, const QDBusConnection &connection) override
-    {
-        const QString member = message.member();
-        QDBusConnection bus = connection;
-        if (member == QLatin1String("Get")) {
-            const bool ours = message.arguments().value(0).toString()
-                == QLatin1String("org.freedesktop.portal.GlobalShortcuts");
-            bus.send(ours ? message.createReply(QVariant::fromValue(QDBusVariant(1u)))
-                          : message.createErrorReply(QDBusError::UnknownProperty, QStringLiteral("none")));
-            return true;
-        }
-        if (member == QLatin1String("Close")) {
-            const QMutexLocker lock(&m_mutex);
-            m_closed.append(message.path());
-            return true;
-        }
-        QString sender = message.service();
-        sender.remove(0, 1).replace(QLatin1Char('.'), QLatin1Char('_'));
-        if (member == QLatin1String("CreateSession")) {
-            const QVariantMap options = qdbus_cast<QVariantMap>(message.arguments().value(0));
-            const QString request = standInPortalPath + QStringLiteral("/request/") + sender
-                + QLatin1Char('/') + options.value(QStringLiteral("handle_token")).toString();
-            const QString session = standInPortalPath + QStringLiteral("/session/") + sender
-                + QLatin1Char('/') + options.value(QStringLiteral("session_handle_token")).toString();
-            bus.send(message.createReply(QVariant::fromValue(QDBusObjectPath(request))));
-            if (createAnswer)
-                answer(bus, message.service(), request, *createAnswer,
-                       { { QStringLiteral("session_handle"), session } });
-            return true;
-        }
-        if (member == QLatin1String("BindShortcuts")) {
-            const QString session = message.arguments().value(0).value<QDBusObjectPath>().path();
-            QList<StandInShortcut> shortcuts;
-            message.arguments().value(1).value<QDBusArgument>() >> shortcuts;
-            const QVariantMap options = qdbus_cast<QVariantMap>(message.arguments().value(3));
-            const QString request = standInPortalPath + QStringLiteral("/request/") + sender
-                + QLatin1Char('/') + options.value(QStringLiteral("handle_token")).toString();
-            {
-                const QMutexLocker lock(&m_mutex);
-                for (const StandInShortcut &shortcut : std::as_const(shortcuts))
-                    m_bound.append(
-                        { session, shortcut.name,
-                          shortcut.properties.value(QStringLiteral("description")).toString(),
-                          shortcut.properties.value(QStringLiteral("preferred_trigger")).toString() });
-            }
-            bus.send(message.createReply(QVariant::fromValue(QDBusObjectPath(request))));
-            if (bindAnswer)
-                answer(bus, message.service(), request, *bindAnswer,
-                       { { QStringLiteral("shortcuts"),
-                           QVariant::fromValue(listsBound ? shortcuts : QList<StandInShortcut> {}) } });
-            return true;
-        }
-        return false;
-    }
-
-    struct Bound {
-        QString session, name, description, trigger;
-    };
-    QList<Bound> bound() const
-    {
-        const QMutexLocker lock(&m_mutex);
-        return m_bound;
-    }
-    QStringList closed() const
-    {
-        const QMutexLocker lock(&m_mutex);
-        return m_closed;
-    }
-
-private:
-    static void answer(QDBusConnection &bus, const QString &to, const QString &request, uint code,
-                       const QVariantMap &results)
-    {
-        QDBusMessage response = QDBusMessage::createTargetedSignal(
-            to, request, QStringLiteral("org.freedesktop.portal.Request"), QStringLiteral("Response"));
-        response << code << results;
-        bus.send(response);
-    }
-
-    mutable QMutex m_mutex;
-    QList<Bound> m_bound;
-    QStringList m_closed;
-};
-
-QDBusMessage standInActivation(const QString &to, const QString &session, const QString &name)
-{
-    QDBusMessage activated = QDBusMessage::createTargetedSignal(
-        to, standInPortalPath, QStringLiteral("org.freedesktop.portal.GlobalShortcuts"),
-        QStringLiteral("Activated"));
-    activated << QVariant::fromValue(QDBusObjectPath(session)) << name << qulonglong(0) << QVariantMap();
-    return activated;
-}
+using testing::standInActivation;
+using testing::StandInPortal;
+using testing::standInPortalPath;
 
 class PortalShortcutsTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        qDBusRegisterMetaType<StandInShortcut>();
-        qDBusRegisterMetaType<QList<StandInShortcut>>();
         if (bus.address.isEmpty())
             GTEST_SKIP() << "dbus-daemon is not installed";
         portal = new StandInPortal;
