@@ -51,7 +51,10 @@ Item {
                 width: 32
                 height: 32
                 anchors.verticalCenter: parent.verticalCenter
-                source: "image://stillorb/idle"
+                // The look is part of the address, so that the orb is drawn again when it changes;
+                // the picture is small and made at once, so none is kept after the panel closes.
+                source: "image://stillorb/idle/" + (Appearance.dark ? "dark" : "light")
+                cache: false
                 fillMode: Image.PreserveAspectFit
             }
             Column {

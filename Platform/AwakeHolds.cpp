@@ -1,5 +1,6 @@
 #include "Platform/AwakeHolds.h"
 
+#include "Platform/BusConnection.h"
 #include "Platform/InhibitorLocks.h"
 
 #include <QDBusConnection>
@@ -17,10 +18,14 @@ const QString gnomeSessionService = QStringLiteral("org.gnome.SessionManager");
 
 class LogindHold final : public AwakeHold {
 public:
-    LogindHold(int descriptor, std::optional<uint> cookie, int timeoutMs)
+    // The session manager drops an inhibitor when the connection that took it closes, so the hold
+    // keeps that connection.
+    LogindHold(int descriptor, std::optional<uint> cookie, int timeoutMs,
+               std::unique_ptr<BusConnection> session)
         : m_descriptor(descriptor)
         , m_cookie(cookie)
         , m_timeoutMs(timeoutMs)
+        , m_session(std::move(session))
     {
     }
     ~LogindHold() override
@@ -32,7 +37,7 @@ public:
             = QDBusMessage::createMethodCall(gnomeSessionService, QStringLiteral("/org/gnome/SessionManager"),
                                              gnomeSessionService, QStringLiteral("Uninhibit"));
         call << *m_cookie;
-        QDBusConnection::sessionBus().call(call, QDBus::Block, m_timeoutMs);
+        m_session->bus().call(call, QDBus::Block, m_timeoutMs);
     }
     LogindHold(const LogindHold &) = delete;
     LogindHold &operator=(const LogindHold &) = delete;
@@ -41,18 +46,21 @@ private:
     int m_descriptor;
     std::optional<uint> m_cookie;
     int m_timeoutMs;
+    std::unique_ptr<BusConnection> m_session;
 };
 
 } // namespace
 
-LogindAwakeHolds::LogindAwakeHolds(int timeoutMs)
+LogindAwakeHolds::LogindAwakeHolds(int timeoutMs, BusAddresses buses)
     : m_timeoutMs(timeoutMs)
+    , m_buses(std::move(buses))
 {
 }
 
 std::unique_ptr<AwakeHold> LogindAwakeHolds::take(bool display, const QString &why)
 {
-    const QDBusConnection system = QDBusConnection::systemBus();
+    const BusConnection systemConnection(QDBusConnection::SystemBus, m_buses.system);
+    const QDBusConnection &system = systemConnection.bus();
     if (!system.isConnected())
         return nullptr;
     QDBusMessage call = QDBusMessage::createMethodCall(
@@ -72,7 +80,8 @@ std::unique_ptr<AwakeHold> LogindAwakeHolds::take(bool display, const QString &w
         return nullptr;
 
     std::optional<uint> cookie;
-    const QDBusConnection session = QDBusConnection::sessionBus();
+    auto sessionConnection = std::make_unique<BusConnection>(QDBusConnection::SessionBus, m_buses.session);
+    const QDBusConnection &session = sessionConnection->bus();
     if (session.isConnected()) {
         QDBusMessage inhibit
             = QDBusMessage::createMethodCall(gnomeSessionService, QStringLiteral("/org/gnome/SessionManager"),
@@ -83,12 +92,12 @@ std::unique_ptr<AwakeHold> LogindAwakeHolds::take(bool display, const QString &w
         if (answer.type() == QDBusMessage::ReplyMessage && !answer.arguments().isEmpty())
             cookie = answer.arguments().constFirst().toUInt();
     }
-    return std::make_unique<LogindHold>(descriptor, cookie, m_timeoutMs);
+    return std::make_unique<LogindHold>(descriptor, cookie, m_timeoutMs, std::move(sessionConnection));
 }
 
 std::optional<bool> LogindAwakeHolds::isListed(const QString &why)
 {
-    const auto locks = LogindInhibitors(m_timeoutMs).read();
+    const auto locks = LogindInhibitors(m_timeoutMs, m_buses).read();
     if (!locks)
         return std::nullopt;
     const auto own = quint32(::getpid());

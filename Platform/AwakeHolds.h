@@ -5,6 +5,8 @@
 // ends a timed hold itself.
 #pragma once
 
+#include "Platform/BusAddresses.h"
+
 #include <QString>
 
 #include <memory>
@@ -29,12 +31,14 @@ public:
 
 class LogindAwakeHolds final : public AwakeHolds {
 public:
-    explicit LogindAwakeHolds(int timeoutMs = 2000);
+    // On this machine's buses, or on `buses`.
+    explicit LogindAwakeHolds(int timeoutMs = 2000, BusAddresses buses = {});
     std::unique_ptr<AwakeHold> take(bool display, const QString &why) override;
     std::optional<bool> isListed(const QString &why) override;
 
 private:
     int m_timeoutMs;
+    BusAddresses m_buses;
 };
 
 } // namespace orvane::platform

@@ -1,5 +1,7 @@
 #include "Platform/Connectivity.h"
 
+#include "Platform/BusConnection.h"
+
 #include <QDBusConnection>
 #include <QDBusInterface>
 #include <QDBusMessage>
@@ -54,17 +56,18 @@ bool hasIPv6Default(const QByteArray &table)
     return false;
 }
 
-QByteArray readTable(const char *path)
+QByteArray readTable(const QString &path)
 {
-    QFile file(QString::fromLatin1(path));
+    QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return {};
     return file.readAll();
 }
 
-std::optional<NetworkManagerConnectivity> askNetworkManager()
+std::optional<NetworkManagerConnectivity> askNetworkManager(const std::optional<QString> &busAddress)
 {
-    QDBusConnection bus = QDBusConnection::systemBus();
+    const BusConnection connection(QDBusConnection::SystemBus, busAddress);
+    const QDBusConnection &bus = connection.bus();
     if (!bus.isConnected())
         return std::nullopt;
     QDBusMessage call = QDBusMessage::createMethodCall(
@@ -81,22 +84,26 @@ std::optional<NetworkManagerConnectivity> askNetworkManager()
     return NetworkManagerConnectivity(state);
 }
 
-class SystemConnectivity final : public Connectivity {
-public:
-    bool isOffline() const override
-    {
-        const std::optional<NetworkManagerConnectivity> state = askNetworkManager();
-        if (state && *state != NetworkManagerConnectivity::unknown)
-            return *state == NetworkManagerConnectivity::none;
-        return !hasDefaultRoute(readTable("/proc/net/route"), readTable("/proc/net/ipv6_route"));
-    }
-};
-
 } // namespace
+
+LinuxConnectivity::LinuxConnectivity(std::optional<QString> busAddress, QString routeFolder)
+    : m_busAddress(std::move(busAddress))
+    , m_routeFolder(std::move(routeFolder))
+{
+}
+
+bool LinuxConnectivity::isOffline() const
+{
+    const std::optional<NetworkManagerConnectivity> state = askNetworkManager(m_busAddress);
+    if (state && *state != NetworkManagerConnectivity::unknown)
+        return *state == NetworkManagerConnectivity::none;
+    return !hasDefaultRoute(readTable(m_routeFolder + QStringLiteral("/route")),
+                            readTable(m_routeFolder + QStringLiteral("/ipv6_route")));
+}
 
 Connectivity &Connectivity::system()
 {
-    static SystemConnectivity connectivity;
+    static LinuxConnectivity connectivity;
     return connectivity;
 }
 

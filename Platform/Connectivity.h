@@ -5,6 +5,9 @@
 #pragma once
 
 #include <QByteArray>
+#include <QString>
+
+#include <optional>
 
 namespace orvane::platform {
 
@@ -17,6 +20,19 @@ public:
 
     // This machine's answer.
     static Connectivity &system();
+};
+
+// NetworkManager's answer on the system bus (`busAddress`: the machine's when none) where it knows one,
+// else the routing tables in `routeFolder` (the files "route" and "ipv6_route").
+class LinuxConnectivity final : public Connectivity {
+public:
+    explicit LinuxConnectivity(std::optional<QString> busAddress = std::nullopt,
+                               QString routeFolder = QStringLiteral("/proc/net"));
+    bool isOffline() const override;
+
+private:
+    std::optional<QString> m_busAddress;
+    QString m_routeFolder;
 };
 
 // NetworkManager's connectivity state, as its "Connectivity" property gives it.

@@ -1,5 +1,7 @@
 #include "Platform/InhibitorLocks.h"
 
+#include "Platform/BusConnection.h"
+
 #include <QDBusArgument>
 #include <QDBusConnection>
 #include <QDBusMessage>
@@ -19,9 +21,8 @@ QDBusMessage call(QDBusConnection bus, const QString &service, const QString &pa
                     timeoutMs);
 }
 
-std::optional<QList<Inhibitor>> logindLocks(int timeoutMs)
+std::optional<QList<Inhibitor>> logindLocks(const QDBusConnection &bus, int timeoutMs)
 {
-    const QDBusConnection bus = QDBusConnection::systemBus();
     if (!bus.isConnected())
         return std::nullopt;
     const QDBusMessage reply
@@ -49,10 +50,9 @@ std::optional<QList<Inhibitor>> logindLocks(int timeoutMs)
 }
 
 // GNOME's flags: 4 suspend, 8 idle (the screen saver and the display's sleep).
-QList<Inhibitor> gnomeLocks(int timeoutMs)
+QList<Inhibitor> gnomeLocks(const QDBusConnection &bus, int timeoutMs)
 {
     QList<Inhibitor> locks;
-    const QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected())
         return locks;
     const QString service = QStringLiteral("org.gnome.SessionManager");
@@ -87,17 +87,18 @@ QList<Inhibitor> gnomeLocks(int timeoutMs)
 
 } // namespace
 
-LogindInhibitors::LogindInhibitors(int timeoutMs)
+LogindInhibitors::LogindInhibitors(int timeoutMs, BusAddresses buses)
     : m_timeoutMs(timeoutMs)
+    , m_buses(std::move(buses))
 {
 }
 
 std::optional<QList<Inhibitor>> LogindInhibitors::read() const
 {
-    auto locks = logindLocks(m_timeoutMs);
+    auto locks = logindLocks(BusConnection(QDBusConnection::SystemBus, m_buses.system).bus(), m_timeoutMs);
     if (!locks)
         return std::nullopt;
-    locks->append(gnomeLocks(m_timeoutMs));
+    locks->append(gnomeLocks(BusConnection(QDBusConnection::SessionBus, m_buses.session).bus(), m_timeoutMs));
     return locks;
 }
 

@@ -5,6 +5,8 @@
 // suspend without a logind lock. Neither gives the time a lock was taken.
 #pragma once
 
+#include "Platform/BusAddresses.h"
+
 #include <QList>
 #include <QString>
 
@@ -31,15 +33,16 @@ public:
     virtual std::optional<QList<Inhibitor>> read() const = 0;
 };
 
-// Asks logind, then GNOME's session manager when the session has one; each call waits at most
-// `timeoutMs`. Safe to call from any thread.
+// Asks logind, then GNOME's session manager when the session has one (on `buses`); each call waits at
+// most `timeoutMs`. Safe to call from any thread.
 class LogindInhibitors final : public InhibitorReader {
 public:
-    explicit LogindInhibitors(int timeoutMs = 1000);
+    explicit LogindInhibitors(int timeoutMs = 1000, BusAddresses buses = {});
     std::optional<QList<Inhibitor>> read() const override;
 
 private:
     int m_timeoutMs;
+    BusAddresses m_buses;
 };
 
 } // namespace orvane::platform

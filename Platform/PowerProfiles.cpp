@@ -1,5 +1,7 @@
 #include "Platform/PowerProfiles.h"
 
+#include "Platform/BusConnection.h"
+
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusVariant>
@@ -10,9 +12,9 @@ namespace orvane::platform {
 
 namespace {
 
-std::optional<QString> powerProfilesActive(const QString &service, const QString &path, int timeoutMs)
+std::optional<QString> powerProfilesActive(const QDBusConnection &bus, const QString &service,
+                                           const QString &path, int timeoutMs)
 {
-    QDBusConnection bus = QDBusConnection::systemBus();
     if (!bus.isConnected())
         return std::nullopt;
     QDBusMessage get = QDBusMessage::createMethodCall(
@@ -31,18 +33,20 @@ bool isPowerSaver(const QString &activeProfile)
     return activeProfile == u"power-saver";
 }
 
-PowerProfilesLowPower::PowerProfilesLowPower(int timeoutMs)
+PowerProfilesLowPower::PowerProfilesLowPower(int timeoutMs, std::optional<QString> busAddress)
     : m_timeoutMs(timeoutMs)
+    , m_busAddress(std::move(busAddress))
 {
 }
 
 bool PowerProfilesLowPower::isOn() const
 {
+    const BusConnection connection(QDBusConnection::SystemBus, m_busAddress);
     std::optional<QString> profile
-        = powerProfilesActive(QStringLiteral("org.freedesktop.UPower.PowerProfiles"),
+        = powerProfilesActive(connection.bus(), QStringLiteral("org.freedesktop.UPower.PowerProfiles"),
                               QStringLiteral("/org/freedesktop/UPower/PowerProfiles"), m_timeoutMs);
     if (!profile)
-        profile = powerProfilesActive(QStringLiteral("net.hadess.PowerProfiles"),
+        profile = powerProfilesActive(connection.bus(), QStringLiteral("net.hadess.PowerProfiles"),
                                       QStringLiteral("/net/hadess/PowerProfiles"), m_timeoutMs);
     return profile && isPowerSaver(*profile);
 }

@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <optional>
+
 namespace orvane::platform {
 
 class LowPowerMode {
@@ -18,13 +20,15 @@ bool isPowerSaver(const QString &activeProfile);
 
 // Reads ActiveProfile on the system bus from "org.freedesktop.UPower.PowerProfiles", else from its
 // older name "net.hadess.PowerProfiles" (Debian 12's 0.12), waiting at most `timeoutMs` for each.
+// `busAddress`: the machine's system bus when none.
 class PowerProfilesLowPower final : public LowPowerMode {
 public:
-    explicit PowerProfilesLowPower(int timeoutMs = 250);
+    explicit PowerProfilesLowPower(int timeoutMs = 250, std::optional<QString> busAddress = std::nullopt);
     bool isOn() const override;
 
 private:
     int m_timeoutMs;
+    std::optional<QString> m_busAddress;
 };
 
 } // namespace orvane::platform

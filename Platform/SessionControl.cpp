@@ -1,5 +1,7 @@
 #include "Platform/SessionControl.h"
 
+#include "Platform/BusConnection.h"
+
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
@@ -77,14 +79,16 @@ XcbConnection dpmsDisplay()
 
 } // namespace
 
-LinuxSessionControl::LinuxSessionControl(int timeoutMs)
+LinuxSessionControl::LinuxSessionControl(int timeoutMs, BusAddresses buses)
     : m_timeoutMs(timeoutMs)
+    , m_buses(std::move(buses))
 {
 }
 
 SessionControl::Answer LinuxSessionControl::lockSession()
 {
-    const QDBusConnection bus = QDBusConnection::systemBus();
+    const BusConnection connection(QDBusConnection::SystemBus, m_buses.system);
+    const QDBusConnection &bus = connection.bus();
     if (!hasService(bus, login1Service))
         return Answer::absent;
     return isReply(sessionCall(bus, login1Service, ownSessionPath,
@@ -96,7 +100,8 @@ SessionControl::Answer LinuxSessionControl::lockSession()
 
 std::optional<bool> LinuxSessionControl::isSessionLocked()
 {
-    const QDBusConnection bus = QDBusConnection::systemBus();
+    const BusConnection connection(QDBusConnection::SystemBus, m_buses.system);
+    const QDBusConnection &bus = connection.bus();
     if (!bus.isConnected())
         return std::nullopt;
     const QDBusMessage reply = sessionCall(
@@ -138,7 +143,8 @@ std::optional<bool> LinuxSessionControl::areDisplaysAsleep()
 
 SessionControl::Answer LinuxSessionControl::startScreenSaver()
 {
-    const QDBusConnection bus = QDBusConnection::sessionBus();
+    const BusConnection connection(QDBusConnection::SessionBus, m_buses.session);
+    const QDBusConnection &bus = connection.bus();
     const auto saver = screenSaverService(bus);
     if (!saver)
         return Answer::absent;
@@ -150,7 +156,8 @@ SessionControl::Answer LinuxSessionControl::startScreenSaver()
 
 std::optional<bool> LinuxSessionControl::isScreenSaverActive()
 {
-    const QDBusConnection bus = QDBusConnection::sessionBus();
+    const BusConnection connection(QDBusConnection::SessionBus, m_buses.session);
+    const QDBusConnection &bus = connection.bus();
     const auto saver = screenSaverService(bus);
     if (!saver)
         return std::nullopt;
@@ -163,7 +170,8 @@ std::optional<bool> LinuxSessionControl::isScreenSaverActive()
 
 std::optional<QString> LinuxSessionControl::canSuspend()
 {
-    const QDBusConnection bus = QDBusConnection::systemBus();
+    const BusConnection connection(QDBusConnection::SystemBus, m_buses.system);
+    const QDBusConnection &bus = connection.bus();
     if (!bus.isConnected())
         return std::nullopt;
     const QDBusMessage reply = sessionCall(bus, login1Service, QStringLiteral("/org/freedesktop/login1"),
@@ -175,7 +183,8 @@ std::optional<QString> LinuxSessionControl::canSuspend()
 
 SessionControl::Answer LinuxSessionControl::suspend()
 {
-    const QDBusConnection bus = QDBusConnection::systemBus();
+    const BusConnection connection(QDBusConnection::SystemBus, m_buses.system);
+    const QDBusConnection &bus = connection.bus();
     if (!hasService(bus, login1Service))
         return Answer::absent;
     return isReply(sessionCall(bus, login1Service, QStringLiteral("/org/freedesktop/login1"), login1Manager,
@@ -186,7 +195,8 @@ SessionControl::Answer LinuxSessionControl::suspend()
 
 SessionControl::Answer LinuxSessionControl::endSession(Ending ending)
 {
-    const QDBusConnection bus = QDBusConnection::sessionBus();
+    const BusConnection connection(QDBusConnection::SessionBus, m_buses.session);
+    const QDBusConnection &bus = connection.bus();
     const QString service = QStringLiteral("org.gnome.SessionManager");
     if (!hasService(bus, service))
         return Answer::absent;

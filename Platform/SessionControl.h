@@ -8,6 +8,8 @@
 //   - restart, shut down, log out: GNOME's session manager, which lets apps ask to save first.
 #pragma once
 
+#include "Platform/BusAddresses.h"
+
 #include <QString>
 
 #include <optional>
@@ -37,10 +39,11 @@ public:
     virtual Answer endSession(Ending ending) = 0;
 };
 
-// The buses of this session and the X display of $DISPLAY; each call waits at most `timeoutMs`.
+// The buses of this session (or `buses`) and the X display of $DISPLAY; each call waits at most
+// `timeoutMs`.
 class LinuxSessionControl final : public SessionControl {
 public:
-    explicit LinuxSessionControl(int timeoutMs = 5000);
+    explicit LinuxSessionControl(int timeoutMs = 5000, BusAddresses buses = {});
     Answer lockSession() override;
     std::optional<bool> isSessionLocked() override;
     Answer sleepDisplays() override;
@@ -53,6 +56,7 @@ public:
 
 private:
     int m_timeoutMs;
+    BusAddresses m_buses;
 };
 
 } // namespace orvane::platform

@@ -1,5 +1,7 @@
 #include "Platform/WifiSwitch.h"
 
+#include "Platform/BusConnection.h"
+
 #include <QDBusArgument>
 #include <QDBusConnection>
 #include <QDBusMessage>
@@ -60,14 +62,16 @@ Devices wifiDevices(const QDBusConnection &bus, int timeoutMs)
 
 } // namespace
 
-NetworkManagerWifi::NetworkManagerWifi(int timeoutMs)
+NetworkManagerWifi::NetworkManagerWifi(int timeoutMs, std::optional<QString> busAddress)
     : m_timeoutMs(timeoutMs)
+    , m_busAddress(std::move(busAddress))
 {
 }
 
 std::optional<bool> NetworkManagerWifi::isOn()
 {
-    const QDBusConnection bus = QDBusConnection::systemBus();
+    const BusConnection connection(QDBusConnection::SystemBus, m_busAddress);
+    const QDBusConnection &bus = connection.bus();
     if (!bus.isConnected() || wifiDevices(bus, m_timeoutMs) != Devices::wifi)
         return std::nullopt;
     const QVariant on = managerProperty(bus, networkManagerPath, networkManagerService,
@@ -79,7 +83,8 @@ std::optional<bool> NetworkManagerWifi::isOn()
 
 WifiSwitch::Change NetworkManagerWifi::turn(bool on)
 {
-    const QDBusConnection bus = QDBusConnection::systemBus();
+    const BusConnection connection(QDBusConnection::SystemBus, m_busAddress);
+    const QDBusConnection &bus = connection.bus();
     if (!bus.isConnected())
         return Change::noManager;
     const Devices devices = wifiDevices(bus, m_timeoutMs);

@@ -3,6 +3,8 @@
 // polkit, which may refuse or ask for an administrator.
 #pragma once
 
+#include <QString>
+
 #include <optional>
 
 namespace orvane::platform {
@@ -23,15 +25,17 @@ public:
     virtual Change turn(bool on) = 0;
 };
 
-// NetworkManager over the system bus; each call waits at most `timeoutMs`. Any thread.
+// NetworkManager over the system bus (`busAddress`: the environment's when none); each call waits at most
+// `timeoutMs`. Any thread.
 class NetworkManagerWifi final : public WifiSwitch {
 public:
-    explicit NetworkManagerWifi(int timeoutMs = 5000);
+    explicit NetworkManagerWifi(int timeoutMs = 5000, std::optional<QString> busAddress = std::nullopt);
     std::optional<bool> isOn() override;
     Change turn(bool on) override;
 
 private:
     int m_timeoutMs;
+    std::optional<QString> m_busAddress;
 };
 
 } // namespace orvane::platform

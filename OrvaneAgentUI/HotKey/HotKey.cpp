@@ -1,6 +1,7 @@
 #include "OrvaneAgentUI/HotKey/HotKey.h"
 
 #include "Platform/GlobalHotKeys.h"
+#include "Platform/PortalShortcuts.h"
 
 #include <QtGlobal>
 
@@ -54,6 +55,30 @@ public:
 
 private:
     std::unique_ptr<platform::X11HotKeys> m_keys;
+};
+
+// Shortcuts the desktop holds through its portal; the desktop may let the user pick other keys.
+class PortalHotKeyRegistrar final : public HotKeyRegistering {
+public:
+    PortalHotKeyRegistrar(std::unique_ptr<platform::PortalShortcuts> shortcuts, HotKeyPurpose purpose)
+        : m_shortcuts(std::move(shortcuts))
+        , m_purpose(std::move(purpose))
+    {
+    }
+
+    bool registerChord(const HotKeyChord &chord, quint32 id, std::function<void()> action) override
+    {
+        if (chord.keyCode != hotKeySpaceCode)
+            return false;
+        return m_shortcuts->bind(id, { m_purpose.name, m_purpose.description, portalTrigger(chord) },
+                                 std::move(action));
+    }
+    void unregisterChord(quint32 id) override { m_shortcuts->release(id); }
+    bool isAvailable() const override { return true; }
+
+private:
+    std::unique_ptr<platform::PortalShortcuts> m_shortcuts;
+    HotKeyPurpose m_purpose;
 };
 
 class NoHotKeyRegistrar final : public HotKeyRegistering {
@@ -189,8 +214,24 @@ std::optional<QString> words(SummonShortcut shortcut)
 
 } // namespace summonShortcut
 
-std::unique_ptr<HotKeyRegistering> makeHotKeyRegistrar()
+QString portalTrigger(const HotKeyChord &chord)
 {
+    QStringList keys;
+    if (chord.modifiers & hotKeyShift)
+        keys.append(QStringLiteral("SHIFT"));
+    if (chord.modifiers & (hotKeyControl | hotKeyCommand))
+        keys.append(QStringLiteral("CTRL"));
+    if (chord.modifiers & hotKeyOption)
+        keys.append(QStringLiteral("ALT"));
+    keys.append(QStringLiteral("space"));
+    return keys.join(QLatin1Char('+'));
+}
+
+std::unique_ptr<HotKeyRegistering> makeHotKeyRegistrar(const HotKeyPurpose &purpose,
+                                                       const std::optional<QString> &sessionBus)
+{
+    if (std::unique_ptr<platform::PortalShortcuts> shortcuts = platform::PortalShortcuts::open(sessionBus))
+        return std::make_unique<PortalHotKeyRegistrar>(std::move(shortcuts), purpose);
     if (std::unique_ptr<platform::X11HotKeys> keys = platform::X11HotKeys::open())
         return std::make_unique<X11HotKeyRegistrar>(std::move(keys));
     return std::make_unique<NoHotKeyRegistrar>();

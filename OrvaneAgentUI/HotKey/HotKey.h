@@ -91,8 +91,21 @@ QList<HotKeyChord> chords(SummonShortcut shortcut);
 std::optional<QString> words(SummonShortcut shortcut);
 } // namespace summonShortcut
 
-// The registrar of this desktop: keys grabbed on the X11 display where there is one (not under Wayland),
-// else one that registers nothing and says shortcuts are not available.
-std::unique_ptr<HotKeyRegistering> makeHotKeyRegistrar();
+// The chord in the key words of the desktop's shortcuts portal: "CTRL+ALT+space", "ALT+space",
+// "SHIFT+CTRL+space" (Command is Control, Option is Alt).
+QString portalTrigger(const HotKeyChord &chord);
+
+// What the desktop shows for a shortcut held through its portal.
+struct HotKeyPurpose {
+    QString name = QStringLiteral("panel");
+    QString description = QStringLiteral("Open the menu bar panel");
+};
+
+// The registrar of this desktop: the desktop's GlobalShortcuts portal where the session bus offers one;
+// else keys grabbed on the X11 display where there is one (not under Wayland); else one that registers
+// nothing and says shortcuts are not available. `sessionBus`: the environment's when none.
+std::unique_ptr<HotKeyRegistering> makeHotKeyRegistrar(const HotKeyPurpose &purpose = {},
+                                                       const std::optional<QString> &sessionBus
+                                                       = std::nullopt);
 
 } // namespace orvane::agentui

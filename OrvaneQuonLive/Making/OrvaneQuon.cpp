@@ -215,8 +215,11 @@ Expected<OrvaneQuon, OrvaneQuon::Failure> OrvaneQuon::make(Options options)
     quon.checkup = std::make_shared<vitals::CheckupReader>(
         quon.home, support.filePath(QStringLiteral("Health/checkups.json")), quon.isSandbox, *clock,
         vitals::CheckupSources::live(*machine, quon.home));
+    // Pictures of this computer's readings show every process; quitting stays with the stand-ins.
     quon.activity = std::make_shared<vitals::ActivityReader>(
-        machine, *clock, quon.isSandbox ? std::optional(options.standInProcesses) : std::nullopt);
+        machine, *clock, quon.isSandbox ? std::optional(options.standInProcesses) : std::nullopt,
+        options.realReadingsOnSandbox ? vitals::ActivityReader::SandboxRows::everyProcess
+                                      : vitals::ActivityReader::SandboxRows::ownTree);
 
     // The desktop: the real one, or in a sandbox the stand-in and nothing real behind it.
     if (quon.isSandbox) {

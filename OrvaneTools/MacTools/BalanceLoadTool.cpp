@@ -337,6 +337,11 @@ QCoro::Task<QStringList> BalanceLoadTool::recheck(QList<Change> changes)
     co_return sentences;
 }
 
+QCoro::Task<LoadReading> BalanceLoadTool::assessLoad()
+{
+    co_return (co_await m_control->readLoad(m_timing.before)).value_or(LoadReading {});
+}
+
 QCoro::Task<bool> BalanceLoadTool::assessLoad(VitalsSnapshot snapshot)
 {
     std::optional<LoadReading> reading = co_await m_control->readLoad(0);

@@ -33,7 +33,7 @@ struct LoadTiming {
     bool operator==(const LoadTiming &) const = default;
 };
 
-class BalanceLoadTool final : public ChecksItsOwnChanges {
+class BalanceLoadTool final : public ChecksItsOwnChanges, public AssessesLoad {
 public:
     BalanceLoadTool(std::shared_ptr<ProcessControl> control, LoadTiming timing,
                     std::shared_ptr<Clock> clock = nullptr,
@@ -46,6 +46,8 @@ public:
     QCoro::Task<Expected<ToolResult, ToolFailure>> run(ToolCall call, ToolContext context) override;
     // One sentence for each moved process that is no longer in the background band.
     QCoro::Task<QStringList> recheck(QList<Change> changes) override;
+    // The load now, read over the timing's first window; an empty reading when it cannot be read.
+    QCoro::Task<LoadReading> assessLoad() override;
     // Whether a plan made now, with the snapshot's processor shares, would move a process or offer an app.
     QCoro::Task<bool> assessLoad(VitalsSnapshot snapshot);
 

@@ -59,12 +59,13 @@ void SampleTurns::leave()
 }
 
 ActivityReader::ActivityReader(std::shared_ptr<const platform::Machine> machine, Clock &clock,
-                               std::optional<QSet<qint32>> onlyQuits)
+                               std::optional<QSet<qint32>> onlyQuits, SandboxRows rows)
     : m_machine(std::move(machine))
     , m_clock(clock)
     , m_onlyQuits(std::move(onlyQuits))
     , m_list(*m_machine->processes, *m_machine->processFacts, *m_machine->apps)
-    , m_state(std::make_unique<Isolated<State>>(m_machine.get(), &m_clock, &m_list, &m_onlyQuits))
+    , m_state(std::make_unique<Isolated<State>>(m_machine.get(), &m_clock, &m_list, &m_onlyQuits,
+                                                rows == SandboxRows::ownTree))
 {
 }
 
@@ -217,7 +218,7 @@ std::optional<ActivitySample> ActivityReader::State::collect(const ActivityNeeds
     previous = std::move(seen);
     identities = std::move(known);
 
-    if (*onlyQuits)
+    if (*onlyQuits && ownTreeOnly)
         rows = keepOwnTree(rows, machine->ownPid);
 
     double cpu = 0;

@@ -71,11 +71,16 @@ private:
 
 class ActivityReader final : public ActivityProviding {
 public:
+    // Which processes the rows show in a sandbox: this application's own process tree, or (for pictures
+    // of this computer's readings) every process; quitting stays limited either way.
+    enum class SandboxRows { ownTree, everyProcess };
+
     // Reads and acts through `machine`, timing its waits on `clock`. `onlyQuits`: in a sandbox, the
-    // stand-in processes it started; the rows then show only this application's own process tree, and
-    // only those processes may be quit.
+    // stand-in processes it started; the rows then show what `rows` says, and only those processes may
+    // be quit.
     ActivityReader(std::shared_ptr<const platform::Machine> machine, Clock &clock,
-                   std::optional<QSet<qint32>> onlyQuits = std::nullopt);
+                   std::optional<QSet<qint32>> onlyQuits = std::nullopt,
+                   SandboxRows rows = SandboxRows::ownTree);
     ~ActivityReader() override;
 
     QCoro::Task<std::optional<ActivitySample>> sample(ActivityNeeds needs) override;

@@ -20,11 +20,12 @@ struct ActivityReader::State {
     };
 
     State(const platform::Machine *reads, Clock *times, const ProcessList *processes,
-          const std::optional<QSet<qint32>> *sandbox)
+          const std::optional<QSet<qint32>> *sandbox, bool ownTree)
         : machine(reads)
         , clock(times)
         , list(processes)
         , onlyQuits(sandbox)
+        , ownTreeOnly(ownTree)
     {
     }
 
@@ -40,6 +41,7 @@ struct ActivityReader::State {
     Clock *clock;
     const ProcessList *list;
     const std::optional<QSet<qint32>> *onlyQuits;
+    bool ownTreeOnly; // in a sandbox: the rows show only this application's own process tree
 
     QHash<qint32, Seen> previous;
     std::optional<QList<CoreTicks>> previousTicks;

@@ -26,7 +26,7 @@ namespace {
 
 const QString panelViewSource = QStringLiteral("qrc:/OrvaneQuon/QuonPanelView.qml");
 
-// The still orb's icon for the panel's header, in the look of the moment.
+// The still orb's icon for the panel's header: "activity/dark" or "activity/light".
 class StillOrbImages final : public QQuickImageProvider {
 public:
     StillOrbImages()
@@ -37,8 +37,8 @@ public:
     QImage requestImage(const QString &id, QSize *size, const QSize &) override
     {
         const design::OrbActivity activity
-            = design::OrbActivities::fromRawValue(id).value_or(design::OrbActivity::idle);
-        QImage icon = agentui::StillOrb::icon(activity, design::Appearance::shared().dark());
+            = design::OrbActivities::fromRawValue(id.section(u'/', 0, 0)).value_or(design::OrbActivity::idle);
+        QImage icon = agentui::StillOrb::icon(activity, id.section(u'/', 1, 1) == u"dark");
         if (size)
             *size = icon.size();
         return icon;

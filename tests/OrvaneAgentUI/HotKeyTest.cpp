@@ -4,7 +4,9 @@
 #include "OrvaneAgentUI/HotKey/HotKey.h"
 
 #include "Platform/GlobalHotKeys.h"
+#include "tests/Support/PrivateBus.h"
 #include "tests/Support/QtPrinting.h"
+#include "tests/Support/StandInPortal.h"
 #include "tests/Support/XServer.h"
 
 #include <QProcess>
@@ -95,6 +97,66 @@ TEST(HotKeyTest, SummonShortcutChoices)
     EXPECT_EQ(summonShortcut::words(SummonShortcut::optionSpace), QStringLiteral("Option-Space"));
     EXPECT_EQ(summonShortcut::label(SummonShortcut::shiftCommandSpace), "⇧⌘Space");
     EXPECT_EQ(HotKeyChord::shiftCommandSpace().modifiers, 0x0300u);
+}
+
+TEST(HotKeyTest, ThePortalIsAskedForTheChordInItsOwnKeyWords)
+{
+    EXPECT_EQ(portalTrigger(HotKeyChord::controlOptionSpace()), QStringLiteral("CTRL+ALT+space"));
+    EXPECT_EQ(portalTrigger(HotKeyChord::optionSpace()), QStringLiteral("ALT+space"));
+    EXPECT_EQ(portalTrigger(HotKeyChord::shiftCommandSpace()), QStringLiteral("SHIFT+CTRL+space"));
+}
+
+TEST(HotKeyTest, WithoutAPortalOrAnX11DisplayTheShortcutIsUnavailable)
+{
+    testing::PrivateBus bus;
+    if (bus.address.isEmpty())
+        GTEST_SKIP() << "dbus-daemon is not installed";
+    const QByteArray display = qgetenv("DISPLAY");
+    qunsetenv("DISPLAY");
+    const std::unique_ptr<HotKeyRegistering> registrar = makeHotKeyRegistrar({}, bus.address);
+    if (!display.isEmpty())
+        qputenv("DISPLAY", display);
+    ASSERT_TRUE(registrar);
+    EXPECT_FALSE(registrar->isAvailable());
+    HotKey key(*registrar, [] {});
+    key.apply(QStringLiteral("Control-Option-Space"));
+    EXPECT_EQ(key.chord(), std::nullopt);
+    EXPECT_EQ(key.refusal(), HotKeyRefusal::unavailable);
+}
+
+TEST(HotKeyTest, WhereTheDesktopHasAPortalTheChosenChordIsBoundThereAsThePanelsShortcut)
+{
+    testing::PrivateBus bus;
+    if (bus.address.isEmpty())
+        GTEST_SKIP() << "dbus-daemon is not installed";
+    auto *portal = new testing::StandInPortal;
+    testing::BusService service(bus.address, QStringLiteral("org.freedesktop.portal.Desktop"),
+                                { { testing::standInPortalPath, portal } });
+    ASSERT_TRUE(service.registered);
+    const std::unique_ptr<HotKeyRegistering> registrar = makeHotKeyRegistrar({}, bus.address);
+    ASSERT_TRUE(registrar && registrar->isAvailable());
+    int opened = 0;
+    HotKey key(*registrar, [&opened] { ++opened; });
+
+    key.apply(QStringLiteral("Shift-Command-Space"));
+    ASSERT_EQ(key.chord(), HotKeyChord::shiftCommandSpace());
+    ASSERT_EQ(portal->bound().size(), 1);
+    const testing::StandInPortal::Bound bound = portal->bound().constFirst();
+    EXPECT_EQ(bound.name, QStringLiteral("panel"));
+    EXPECT_EQ(bound.description, QStringLiteral("Open the menu bar panel"));
+    EXPECT_EQ(bound.trigger, QStringLiteral("SHIFT+CTRL+space"));
+    QString client = bound.session.section(QLatin1Char('/'), -2, -2);
+    client = QLatin1Char(':') + client.replace(QLatin1Char('_'), QLatin1Char('.'));
+    service.connection().send(testing::standInActivation(client, bound.session, QStringLiteral("panel")));
+    EXPECT_TRUE(testing::waitOnBus([&opened] { return opened == 1; }));
+
+    // The user turns it down in the desktop's dialog: no chord, and the settings page says it is taken.
+    portal->bindAnswer = 1;
+    key.apply(QStringLiteral("Control-Option-Space"));
+    EXPECT_EQ(key.chord(), std::nullopt);
+    EXPECT_EQ(key.refusal(), HotKeyRefusal::taken);
+    EXPECT_TRUE(testing::waitOnBus([&] { return portal->closed().contains(bound.session); }))
+        << "the earlier shortcut was let go of";
 }
 
 TEST(HotKeyTest, GrabbedKeysRunTheirActionAndAKeyHeldElsewhereIsRefused)

@@ -1707,6 +1707,28 @@ TEST_F(MacToolsTest, BalancingMovesHeavyWorkAndReportsBeforeAndAfter)
     EXPECT_TRUE(processes->moved.isEmpty());
 }
 
+TEST_F(MacToolsTest, AssessingTheLoadReadsItOverTheFirstWindowAndJudgesASnapshot)
+{
+    const auto processes = std::make_shared<BalancingProcesses>();
+    BalanceLoadTool tool(processes, LoadTiming { 1.5, 2, 3, 0 }, std::make_shared<ManualClock>());
+    AssessesLoad &assessing = tool;
+    EXPECT_EQ(QCoro::waitFor(assessing.assessLoad()), LoadReading {}) << "nothing read: an empty reading";
+
+    const LoadReading calm = loadOf({ heavyProcess("Indexer", 41, 5) }, 0.2, 0.1);
+    processes->readings = { calm };
+    EXPECT_EQ(QCoro::waitFor(assessing.assessLoad()), calm);
+    EXPECT_EQ(processes->lengths, (QList<double> { 1.5, 1.5 }));
+
+    // The snapshot's shares count where the reading saw less: the same process, busy now, is work.
+    VitalsSnapshot snapshot;
+    EXPECT_FALSE(QCoro::waitFor(tool.assessLoad(snapshot)));
+    VitalsSnapshot::Process busy;
+    busy.pid = 41;
+    busy.cpuPercent = 180;
+    snapshot.topProcesses = { busy };
+    EXPECT_TRUE(QCoro::waitFor(tool.assessLoad(snapshot)));
+}
+
 TEST_F(MacToolsTest, BalancingFoldsInTheAppsQuitEarlierInTheRun)
 {
     const auto processes = std::make_shared<BalancingProcesses>();

@@ -9,6 +9,7 @@
 #include "Platform/DesktopSettings.h"
 #include "tests/Support/HomeBuilder.h"
 #include "tests/Support/PlatformFakes.h"
+#include "tests/Support/PrivateBus.h"
 
 #include <QCoroTask>
 #include <QDBusConnection>
@@ -383,15 +384,10 @@ public slots:
 
 TEST_F(SystemWorkspaceTest, RevealingAsksTheFileManagerOnTheSessionBus)
 {
-    const QString daemon = QStandardPaths::findExecutable(QStringLiteral("dbus-daemon"));
-    if (daemon.isEmpty())
+    const orvane::testing::PrivateBus bus;
+    if (bus.address.isEmpty())
         GTEST_SKIP() << "dbus-daemon is not installed";
-    QProcess bus;
-    bus.start(daemon,
-              { QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address") });
-    ASSERT_TRUE(bus.waitForStarted());
-    ASSERT_TRUE(waitUntil([&] { return bus.canReadLine(); }));
-    const QString address = QString::fromUtf8(bus.readLine()).trimmed();
+    const QString &address = bus.address;
     {
         QDBusConnection connection = QDBusConnection::connectToBus(address, QStringLiteral("file-manager"));
         ASSERT_TRUE(connection.isConnected());
@@ -409,8 +405,6 @@ TEST_F(SystemWorkspaceTest, RevealingAsksTheFileManagerOnTheSessionBus)
         connection.unregisterObject(QStringLiteral("/org/freedesktop/FileManager1"));
     }
     QDBusConnection::disconnectFromBus(QStringLiteral("file-manager"));
-    bus.terminate();
-    bus.waitForFinished();
 }
 
 TEST_F(SystemWorkspaceTest, TheDesktopPictureLivesInTheBackgroundSettingsWhereTheyAreInstalled)

@@ -4,16 +4,13 @@
 #include "Orvane_Quon/QuonPanel/PanelSearch.h"
 
 #include "OrvaneAgentUI/RecentDownloads/RecentDownloads.h"
-#include "OrvaneSpec/Concurrency/Channel.h"
 #include "OrvaneSpec/Concurrency/ManualClock.h"
-#include "OrvaneSpec/Library/LibraryProviding.h"
 #include "Orvane_Quon/QuonPanel/PanelSession.h"
+#include "tests/Orvane_Quon/PanelLibrary.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 
-#include <coroutine>
-#include <deque>
 #include <gtest/gtest.h>
 
 namespace orvane::quon {
@@ -28,72 +25,6 @@ FileItem searchFile(const QString &name)
     file.path = QStringLiteral("/home/ann/Downloads/") + name;
     return file;
 }
-
-// A library whose searches wait until the test answers them, and whose folder readings answer the
-// files the test put there.
-class PanelLibrary final : public LibraryProviding {
-public:
-    struct Pending {
-        std::coroutine_handle<> waiter;
-        QList<FileItem> *answer = nullptr;
-    };
-    std::deque<Pending> searches;
-    QStringList asked;
-    QList<FileItem> folderFiles;
-    QStringList readFolders;
-    LatestValueChannel<LibraryChange> folderSignals;
-
-    // Answers the oldest search with `files`.
-    void answer(const QList<FileItem> &files)
-    {
-        const Pending pending = searches.front();
-        searches.pop_front();
-        *pending.answer = files;
-        pending.waiter.resume();
-    }
-
-    QCoro::Task<QList<FileItem>> quickSearch(QString sentence, qint64 limit) override
-    {
-        asked.append(sentence + u'/' + QString::number(limit));
-        QList<FileItem> answer;
-        struct Awaiter {
-            PanelLibrary *library;
-            Pending pending;
-            bool await_ready() const { return false; }
-            void await_suspend(std::coroutine_handle<> waiter)
-            {
-                pending.waiter = waiter;
-                library->searches.push_back(pending);
-            }
-            void await_resume() const { }
-        };
-        co_await Awaiter { this, Pending { {}, &answer } };
-        co_return answer;
-    }
-    QCoro::Task<QList<FileItem>> arrivalsInFolder(QString folder, qint64 limit) override
-    {
-        readFolders.append(folder);
-        co_return folderFiles.mid(0, limit);
-    }
-    LatestValueStream<LibraryChange> changesInFolder(const QString &) override
-    {
-        return folderSignals.subscribe();
-    }
-
-    QCoro::Task<LibrarySummary> summary() override { co_return LibrarySummary {}; }
-    QCoro::Task<QList<CleanUpCard>> cleanUp() override { co_return {}; }
-    QCoro::Task<QList<SourceGroup>> sources(qint64) override { co_return {}; }
-    QCoro::Task<QList<FileItem>> itemsIn(SmartList, qint64) override { co_return {}; }
-    QCoro::Task<QList<FileItem>> itemsOf(LibraryKind, FileQuery::Sort, qint64) override { co_return {}; }
-    QCoro::Task<QList<FileItem>> itemsInFolder(QString, qint64) override { co_return {}; }
-    QCoro::Task<QList<FileItem>> itemsFromSource(QString, qint64) override { co_return {}; }
-    QCoro::Task<QList<DuplicateGroup>> duplicates(qint64) override { co_return {}; }
-    QCoro::Task<SearchResult> search(QString) override { co_return SearchResult {}; }
-    LatestValueStream<LibraryChange> changes() override { return m_changes.subscribe(); }
-
-private:
-    LatestValueChannel<LibraryChange> m_changes;
-};
 
 template <typename Done> bool searchSettle(Done done)
 {

@@ -1,6 +1,7 @@
 // The built programs run as a user runs them: the application without a usable display or with a bad
 // command line, and the screenshot tool against the real main window.
 #include "Platform/SingleInstance.h"
+#include "tests/Support/PrivateBus.h"
 
 #include <QColor>
 #include <QDBusConnection>
@@ -241,15 +242,10 @@ template <typename Done> bool waitUntil(Done done)
 // on another folder runs by itself. All on a private session bus.
 TEST(QuonSingleInstanceTest, SecondLaunchOnTheSameHomeEndsAndAnotherHomeRuns)
 {
-    const QString daemon = QStandardPaths::findExecutable(QStringLiteral("dbus-daemon"));
-    if (daemon.isEmpty())
+    const testing::PrivateBus bus;
+    if (bus.address.isEmpty())
         GTEST_SKIP() << "dbus-daemon is not installed";
-    QProcess bus;
-    bus.start(daemon,
-              { QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address") });
-    ASSERT_TRUE(bus.waitForStarted());
-    ASSERT_TRUE(bus.waitForReadyRead(10000));
-    const QString address = QString::fromUtf8(bus.readLine()).trimmed();
+    const QString &address = bus.address;
     QTemporaryDir first;
     QTemporaryDir other;
     ASSERT_TRUE(first.isValid() && other.isValid());
@@ -290,8 +286,6 @@ TEST(QuonSingleInstanceTest, SecondLaunchOnTheSameHomeEndsAndAnotherHomeRuns)
         }
     }
     QDBusConnection::disconnectFromBus(QStringLiteral("instance-watcher"));
-    bus.terminate();
-    bus.waitForFinished();
 }
 
 } // namespace

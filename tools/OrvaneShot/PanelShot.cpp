@@ -15,6 +15,7 @@
 #include "Orvane_Quon/QuonPanel/QuonMenuBarItem.h"
 #include "Platform/DesktopApps.h"
 #include "Platform/PowerProfiles.h"
+#include "tools/OrvaneShot/Gallery.h"
 
 #include <QCoreApplication>
 #include <QCoroTask>
@@ -131,6 +132,8 @@ std::unique_ptr<PanelShot> PanelShot::show(const QString &sandbox, const Options
     parts.model = std::make_unique<quon::PanelModel>(std::move(services), *parts.search);
     QCoro::waitFor(parts.model->readQuittable());
 
+    // The offscreen platform names no icon folders: the file rows' type icons come from the data folders.
+    findIconsInDataFolders();
     quon::QuonMenuBarItem::installPanelView(parts.engine);
     design::OrvaneWindow::make(parts.window, design::OrvaneWindow::Kind::window, QSize(448, 760),
                                std::nullopt);

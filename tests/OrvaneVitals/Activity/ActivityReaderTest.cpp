@@ -203,6 +203,7 @@ TEST_F(ActivitySampling, SandboxShowsItsOwnTreeAndUnreadableListGivesNone)
 {
     machine.add({ .pid = 4242, .command = "orvane", .path = "/home/u/bin/orvane" });
     machine.add({ .pid = 4243, .parent = 4242, .command = "stand-in", .path = "/home/u/bin/stand-in" });
+    machine.add({ .pid = 900, .command = "editor", .path = "/usr/bin/editor" });
     ActivityReader reader(machine.bundle(4242), machine.clock, QSet<qint32> { 4243 });
     const auto sample = sampleWith(reader);
     ASSERT_TRUE(sample);
@@ -211,7 +212,19 @@ TEST_F(ActivitySampling, SandboxShowsItsOwnTreeAndUnreadableListGivesNone)
         pids.append(row.pid);
     EXPECT_EQ(pids, (QList<qint32> { 4242, 4243 }));
     EXPECT_EQ(sample->totals.processes, 2);
-    EXPECT_EQ(sample->totals.threads, 4); // whole machine: every own row made, before the filter
+    EXPECT_EQ(sample->totals.threads, 5); // whole machine: every row made, before the filter
+
+    // A picture of this computer's readings shows every process, and still quits only the stand-in.
+    ActivityReader everything(machine.bundle(4242), machine.clock, QSet<qint32> { 4243 },
+                              ActivityReader::SandboxRows::everyProcess);
+    const auto all = sampleWith(everything);
+    ASSERT_TRUE(all);
+    QList<qint32> allPids;
+    for (const ProcessRow &row : all->rows)
+        allPids.append(row.pid);
+    EXPECT_EQ(allPids, (QList<qint32> { 1, 100, 200, 300, 900, 4242, 4243 }));
+    EXPECT_EQ(everything.refusalToQuit(all->rows[allPids.indexOf(900)]), ActivityReader::sandboxSentence());
+    EXPECT_EQ(everything.refusalToQuit(all->rows[allPids.indexOf(4243)]), std::nullopt);
 
     machine.processes.setListable(false);
     machine.clock.advance(1s);

@@ -1,0 +1,77 @@
+// A library for the menu bar panel's tests: its searches wait until the test answers them, and its
+// folder readings answer the files the test put there.
+#pragma once
+
+#include "OrvaneSpec/Concurrency/Channel.h"
+#include "OrvaneSpec/Library/LibraryProviding.h"
+
+#include <coroutine>
+#include <deque>
+
+namespace orvane::quon {
+
+class PanelLibrary final : public LibraryProviding {
+public:
+    struct Pending {
+        std::coroutine_handle<> waiter;
+        QList<FileItem> *answer = nullptr;
+    };
+    std::deque<Pending> searches;
+    QStringList asked;
+    QList<FileItem> folderFiles;
+    QStringList readFolders;
+    LatestValueChannel<LibraryChange> folderSignals;
+
+    // Answers the oldest search with `files`.
+    void answer(const QList<FileItem> &files)
+    {
+        const Pending pending = searches.front();
+        searches.pop_front();
+        *pending.answer = files;
+        pending.waiter.resume();
+    }
+
+    QCoro::Task<QList<FileItem>> quickSearch(QString sentence, qint64 limit) override
+    {
+        asked.append(sentence + u'/' + QString::number(limit));
+        QList<FileItem> answer;
+        struct Awaiter {
+            PanelLibrary *library;
+            Pending pending;
+            bool await_ready() const { return false; }
+            void await_suspend(std::coroutine_handle<> waiter)
+            {
+                pending.waiter = waiter;
+                library->searches.push_back(pending);
+            }
+            void await_resume() const { }
+        };
+        co_await Awaiter { this, Pending { {}, &answer } };
+        co_return answer;
+    }
+    QCoro::Task<QList<FileItem>> arrivalsInFolder(QString folder, qint64 limit) override
+    {
+        readFolders.append(folder);
+        co_return folderFiles.mid(0, limit);
+    }
+    LatestValueStream<LibraryChange> changesInFolder(const QString &) override
+    {
+        return folderSignals.subscribe();
+    }
+
+    QCoro::Task<LibrarySummary> summary() override { co_return LibrarySummary {}; }
+    QCoro::Task<QList<CleanUpCard>> cleanUp() override { co_return {}; }
+    QCoro::Task<QList<SourceGroup>> sources(qint64) override { co_return {}; }
+    QCoro::Task<QList<FileItem>> itemsIn(SmartList, qint64) override { co_return {}; }
+    QCoro::Task<QList<FileItem>> itemsOf(LibraryKind, FileQuery::Sort, qint64) override { co_return {}; }
+    QCoro::Task<QList<FileItem>> itemsInFolder(QString, qint64) override { co_return {}; }
+    QCoro::Task<QList<FileItem>> itemsFromSource(QString, qint64) override { co_return {}; }
+    QCoro::Task<QList<DuplicateGroup>> duplicates(qint64) override { co_return {}; }
+    QCoro::Task<SearchResult> search(QString) override { co_return SearchResult {}; }
+    LatestValueStream<LibraryChange> changes() override { return m_changes.subscribe(); }
+
+private:
+    LatestValueChannel<LibraryChange> m_changes;
+};
+
+} // namespace orvane::quon

@@ -1,0 +1,193 @@
+// The menu bar panel's view in a window over a model with three recent downloads: the arrow keys move
+// the selection, Return opens the selected file one of three ways by the keys held, the pointer over a
+// row selects it, and Escape closes the panel.
+#include "OrvaneAgentUI/BalanceModel/BalanceModel.h"
+#include "OrvaneAgentUI/BalanceModel/ProcessLook.h"
+#include "OrvaneSpec/Concurrency/ManualClock.h"
+#include "Orvane_Quon/QuonPanel/PanelModel.h"
+#include "Orvane_Quon/QuonPanel/PanelSearch.h"
+#include "Orvane_Quon/QuonPanel/QuonMenuBarItem.h"
+#include "tests/Orvane_Quon/PanelLibrary.h"
+
+#include <QCoreApplication>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace orvane::quon {
+namespace {
+
+FileItem panelViewFile(const QString &name)
+{
+    FileItem file;
+    file.name = name;
+    file.path = QStringLiteral("/home/ann/Downloads/") + name;
+    file.contentType = QStringLiteral("public.data");
+    return file;
+}
+
+struct ShownPanel {
+    PanelLibrary library;
+    ManualClock clock;
+    PanelSearch search { library, QStringLiteral("/home/ann/Downloads"), clock };
+    agentui::BalanceModel balance {
+        agentui::BalanceModel::Engine {
+            []() -> QCoro::Task<std::optional<BalanceFound>> { co_return std::nullopt; },
+            [](QList<BalanceCandidate>, LoadReading) -> QCoro::Task<BalanceOutcome> {
+                co_return BalanceOutcome {};
+            },
+            [](QList<LoadProcess>) -> QCoro::Task<QString> { co_return QString(); } },
+        [](QList<BalanceCandidate>) -> QCoro::Task<bool> { co_return false; }
+    };
+    agentui::ProcessLook look { { [](qint32, const QString &) { return QString(); },
+                                  [](qint32) { return QString(); }, [](qint32) { return false; } } };
+    QStringList done; // what the panel asked of the application, in order
+    std::unique_ptr<PanelModel> model;
+    QQmlEngine engine;
+    QQuickWindow window;
+    std::unique_ptr<QQuickItem> view;
+
+    ShownPanel()
+    {
+        library.folderFiles
+            = { panelViewFile(QStringLiteral("Beach.jpg")), panelViewFile(QStringLiteral("Contract.pdf")),
+                panelViewFile(QStringLiteral("Notes.txt")) };
+        QCoro::waitFor(search.loadDownloads());
+        PanelServices services;
+        services.balance = &balance;
+        services.look = &look;
+        services.open = [this](const QString &path) { done << QStringLiteral("open ") + path; };
+        services.reveal = [this](const QString &path) { done << QStringLiteral("reveal ") + path; };
+        services.showFolder = [this](const QString &path) { done << QStringLiteral("home ") + path; };
+        services.openWindow = [this] { done << QStringLiteral("window"); };
+        model = std::make_unique<PanelModel>(std::move(services), search);
+        model->setClose([this] { done << QStringLiteral("close"); });
+
+        QuonMenuBarItem::installPanelView(engine);
+        QQmlComponent component(&engine);
+        component.setData("import QtQuick\nimport OrvaneQuon\nQuonPanelView { width: 400 }", QUrl());
+        view.reset(qobject_cast<QQuickItem *>(component.createWithInitialProperties(
+            { { QStringLiteral("model"), QVariant::fromValue(model.get()) } })));
+        EXPECT_TRUE(view) << component.errorString().toStdString();
+        if (!view)
+            return;
+        view->setParentItem(window.contentItem());
+        window.resize(400, int(view->implicitHeight()));
+        view->setHeight(view->implicitHeight());
+        window.show();
+        window.requestActivate();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
+    }
+
+    // The view goes while its window still draws, and the window draws once more without it, so that
+    // the scene graph lets go of the pictures it made for the view.
+    ~ShownPanel()
+    {
+        bool drawn = false;
+        QObject::connect(&window, &QQuickWindow::afterRendering, &window, [&drawn] { drawn = true; });
+        view.reset();
+        window.contentItem()->update();
+        EXPECT_TRUE(QTest::qWaitFor([&drawn] { return drawn; }, 5000));
+    }
+
+    // The file rows, top to bottom (repeated rows belong to the item tree only).
+    QList<QQuickItem *> fileRows() const
+    {
+        QList<QQuickItem *> rows;
+        std::function<void(QQuickItem *)> walk = [&](QQuickItem *item) {
+            if (QString::fromLatin1(item->metaObject()->className())
+                    .startsWith(QLatin1String("PanelFileRow")))
+                rows.append(item);
+            for (QQuickItem *child : item->childItems())
+                walk(child);
+        };
+        walk(view.get());
+        std::sort(rows.begin(), rows.end(),
+                  [](QQuickItem *a, QQuickItem *b) { return a->mapToScene({}).y() < b->mapToScene({}).y(); });
+        return rows;
+    }
+};
+
+class PanelViewTest : public ::testing::Test {
+protected:
+    // The software renderer: a GL context in an offscreen test keeps its textures past the window.
+    static void SetUpTestSuite() { QQuickWindow::setGraphicsApi(QSGRendererInterface::Software); }
+    void SetUp() override { shown = std::make_unique<ShownPanel>(); }
+    // What the panel left waiting on this thread (the downloads watch resuming after its stop, the
+    // window's deferred deletions) runs before the next test, so nothing outlives the test.
+    void TearDown() override
+    {
+        shown.reset();
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    std::unique_ptr<ShownPanel> shown;
+};
+
+TEST_F(PanelViewTest, ArrowsMoveTheSelectionAndReturnOpensItByTheKeysHeld)
+{
+    ShownPanel &panel = *shown;
+    ASSERT_TRUE(panel.view);
+    ASSERT_EQ(panel.fileRows().size(), 3);
+    EXPECT_EQ(panel.model->selected(), 0);
+
+    QTest::keyClick(&panel.window, Qt::Key_Down);
+    QTest::keyClick(&panel.window, Qt::Key_Down);
+    QTest::keyClick(&panel.window, Qt::Key_Down);
+    EXPECT_EQ(panel.model->selected(), 2) << "the selection stops at the last file";
+    QTest::keyClick(&panel.window, Qt::Key_Up);
+    EXPECT_EQ(panel.model->selected(), 1);
+    EXPECT_TRUE(panel.fileRows().at(1)->property("selected").toBool());
+
+    const QString contract = QStringLiteral("/home/ann/Downloads/Contract.pdf");
+    struct Case {
+        Qt::KeyboardModifiers keys;
+        QString does;
+    };
+    const Case cases[] = {
+        { Qt::NoModifier, QStringLiteral("open ") + contract },
+        { Qt::AltModifier, QStringLiteral("reveal ") + contract },
+        { Qt::ControlModifier, QStringLiteral("home /home/ann/Downloads") },
+        { Qt::ControlModifier | Qt::AltModifier, QStringLiteral("home /home/ann/Downloads") },
+    };
+    for (const Case &each : cases) {
+        SCOPED_TRACE(each.does.toStdString());
+        panel.done.clear();
+        QTest::keyClick(&panel.window, Qt::Key_Return, each.keys);
+        ASSERT_FALSE(panel.done.isEmpty());
+        EXPECT_EQ(panel.done.first(), QStringLiteral("close")) << "the panel closes first";
+        EXPECT_EQ(panel.done.value(1), each.does);
+    }
+}
+
+TEST_F(PanelViewTest, ThePointerSelectsTheRowUnderItAndEscapeClosesThePanel)
+{
+    ShownPanel &panel = *shown;
+    ASSERT_TRUE(panel.view);
+    const QList<QQuickItem *> rows = panel.fileRows();
+    ASSERT_EQ(rows.size(), 3);
+
+    QTest::mouseMove(&panel.window, rows[2]->mapToScene(QPointF(20, 20)).toPoint());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return panel.model->selected() == 2; }, 5000));
+    QTest::mouseMove(&panel.window, rows[0]->mapToScene(QPointF(20, 20)).toPoint());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return panel.model->selected() == 0; }, 5000));
+
+    QTest::mouseClick(&panel.window, Qt::LeftButton, Qt::AltModifier,
+                      rows[2]->mapToScene(QPointF(20, 20)).toPoint());
+    EXPECT_EQ(
+        panel.done,
+        (QStringList { QStringLiteral("close"), QStringLiteral("reveal /home/ann/Downloads/Notes.txt") }));
+
+    panel.done.clear();
+    QTest::keyClick(&panel.window, Qt::Key_Escape);
+    EXPECT_EQ(panel.done, QStringList { QStringLiteral("close") });
+}
+
+} // namespace
+} // namespace orvane::quon
