@@ -249,6 +249,17 @@ QString RequestWords::sentence(const QString &text)
     return all.isEmpty() ? QString() : trimmedOfSpaces(all.first());
 }
 
+QString RequestWords::trimmedOfBlanks(const QString &text)
+{
+    qsizetype start = 0;
+    qsizetype end = text.size();
+    while (start < end && (text[start] == u' ' || text[start] == u'\t'))
+        ++start;
+    while (end > start && (text[end - 1] == u' ' || text[end - 1] == u'\t'))
+        --end;
+    return text.mid(start, end - start);
+}
+
 QStringList RequestWords::linesUnder(const QString &text)
 {
     const QStringList all = lines(text);

@@ -44,6 +44,8 @@ struct RequestWords {
     static QStringList words(const QString &text);
     // The text without white space other than line breaks at either end.
     static QString trimmedInLine(const QString &text);
+    // The text without spaces and tabs at either end (other white space stays).
+    static QString trimmedOfBlanks(const QString &text);
     // Every range where one of the phrases stands among the words, phrase by phrase, then by start.
     static QList<Range> matches(const QStringList &phrases, const QStringList &words);
     // The lines under the first line; a line wholly in double quotes loses them; blank lines go.

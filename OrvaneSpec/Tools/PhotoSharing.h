@@ -13,7 +13,9 @@
 
 namespace orvane {
 
-ORVANE_ENUM(PhotoSharingService, airDrop, share)
+enum class PhotoSharingService { airDrop, share };
+ORVANE_ENUM_TEXTS(PhotoSharingService, { PhotoSharingService::airDrop, "airdrop" },
+                  { PhotoSharingService::share, "share" })
 
 struct PhotoSharingOutcome {
     struct Sent {
