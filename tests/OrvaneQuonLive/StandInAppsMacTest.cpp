@@ -198,7 +198,7 @@ TEST(StandInMac, KeepingAwakeIsRecordedAndToldToEveryFollower)
     const auto thirty = QCoro::waitFor(mac.keepAwake(AwakeRequest { 30.0, true, {} }));
     ASSERT_TRUE(thirty);
     EXPECT_EQ(thirty->since, startedAt);
-    EXPECT_EQ(thirty->until, start.addSecs(1800));
+    EXPECT_EQ(thirty->until, startedAt.addSecs(1800));
     EXPECT_TRUE(thirty->display);
     EXPECT_EQ(fileText(file), golden("stand-in-mac-awake.json"));
 
