@@ -47,10 +47,7 @@ TEST(ActivityPanelViewTest, PickersControlsAndConfirmation)
     std::unique_ptr<QQuickItem> panel(qobject_cast<QQuickItem *>(component.createWithInitialProperties(
         { { QStringLiteral("pageState"), QVariant::fromValue(&pageState) } })));
     ASSERT_TRUE(panel) << component.errorString().toStdString();
-    panel->setParentItem(shownIn.contentItem());
-    shownIn.resize(1200, 800);
-    shownIn.show();
-    const testing::DrawnAway away(shownIn, panel);
+    const testing::ShownView onScreen(shownIn, panel, QSize(1200, 800));
     QQuickWindow *window = &shownIn;
     // Items by name through the visual tree, which is where the window's items hang.
     const std::function<QQuickItem *(QQuickItem *, const QString &)> under

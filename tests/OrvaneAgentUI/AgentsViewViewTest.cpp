@@ -72,10 +72,7 @@ TEST(AgentsViewViewTest, CardsSessionsAndTheEndMenu)
         { { QStringLiteral("model"), QVariant::fromValue(&model) },
           { QStringLiteral("pageState"), QVariant::fromValue(&pageState) } })));
     ASSERT_TRUE(view) << component.errorString().toStdString();
-    view->setParentItem(shownIn.contentItem());
-    shownIn.resize(1000, 700);
-    shownIn.show();
-    const testing::DrawnAway away(shownIn, view);
+    const testing::ShownView onScreen(shownIn, view, QSize(1000, 700));
     QQuickWindow *window = &shownIn;
     const auto item = [&](const QString &name) {
         QQuickItem *found = testing::findItem(window->contentItem(), name);
