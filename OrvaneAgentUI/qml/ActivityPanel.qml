@@ -124,7 +124,7 @@ Item {
                 spacing: 12
                 visible: !panel.onAgents
 
-                ComboBox {
+                PopUpButton {
                     id: cpuMode
 
                     objectName: "activity.cpuMode"
@@ -134,12 +134,6 @@ Item {
                     model: [qsTr("% of Mac"), qsTr("% of one core")]
                     currentIndex: panel.model.perCore ? 1 : 0
                     onActivated: index => panel.model.perCore = index === 1
-                    font.family: Appearance.fontFamily
-                    font.pixelSize: TextStyle.callout
-                    palette.button: Appearance.quaternaryFill
-                    palette.buttonText: Appearance.text
-                    palette.window: Appearance.window
-                    palette.text: Appearance.text
                     Accessible.name: qsTr("CPU")
                     ToolTip.visible: hovered
                     ToolTip.delay: 800

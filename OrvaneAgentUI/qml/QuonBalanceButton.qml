@@ -70,8 +70,18 @@ SurfaceButton {
         closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutsideParent
         onClosed: button.model.presented = false
 
-        background: DrawnSurface {
-            radius: 14
+        // Opaque under its glass: the page must not show through the list of what to change.
+        background: Item {
+            Rectangle {
+                anchors.fill: parent
+                radius: 14
+                color: Appearance.window
+            }
+
+            DrawnSurface {
+                anchors.fill: parent
+                radius: 14
+            }
         }
 
         contentItem: BalanceView {

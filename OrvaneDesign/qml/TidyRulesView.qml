@@ -111,52 +111,25 @@ Item {
             }
         }
 
-        ComboBox {
+        PopUpButton {
             id: ages
 
             anchors.right: toggle.left
             anchors.rightMargin: 12
             anchors.verticalCenter: parent.verticalCenter
             visible: ruleRow.hasAges
-            implicitWidth: 112
-            implicitHeight: 26
-            background: Rectangle {
-                radius: 7
-                color: Appearance.drawnFill
-                border.width: 0.75
-                border.color: Appearance.drawnBorder
-            }
-            contentItem: Text {
-                leftPadding: 10
-                verticalAlignment: Text.AlignVCenter
-                text: ages.displayText
-                font.family: Appearance.fontFamily
-                font.pixelSize: TextStyle.callout
-                color: Appearance.text
-            }
-            indicator: SymbolImage {
-                x: ages.width - width - 8
-                y: (ages.height - height) / 2
-                width: 10
-                height: 10
-                name: "chevron.down"
-                color: Appearance.secondaryText
-            }
-            model: FileBlocks.installerAges()
-            displayText: FileBlocks.ageWords(panel.control.age)
-            currentIndex: model.indexOf(panel.control.age)
-            delegate: ItemDelegate {
-                required property string modelData
-
-                text: FileBlocks.ageWords(modelData)
-            }
+            implicitContentWidthPolicy: ComboBox.ContentItemImplicitWidth
+            model: Array.from(FileBlocks.installerAges(), age => ({ age: age, words: FileBlocks.ageWords(age) }))
+            textRole: "words"
+            valueRole: "age"
+            currentIndex: indexOfValue(panel.control.age)
             Accessible.name: qsTr("Older than")
             ToolTip.visible: hovered
             ToolTip.delay: 800
             ToolTip.text: qsTr("How old an installer is before it is gathered")
             onActivated: index => {
                 if (typeof panel.control.setAge === "function")
-                    panel.control.setAge(model[index])
+                    panel.control.setAge(valueAt(index))
             }
         }
 

@@ -6,6 +6,7 @@
 #include "OrvaneAgentUI/Checkup/CheckupModel.h"
 #include "OrvaneAgentUI/Checkup/CheckupPageState.h"
 #include "OrvaneSpec/HealthServices/CheckupProviding.h"
+#include "ViewTestSupport.h"
 
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -37,18 +38,17 @@ TEST(ActivityPanelViewTest, PickersControlsAndConfirmation)
 
     QQmlEngine engine;
     installAgentUI(engine);
+    QQuickWindow shownIn;
     QQmlComponent component(&engine);
     component.setData("import QtQuick\nimport OrvaneAgentUI\n"
-                      "Window { id: root; width: 1200; height: 800; visible: true\n"
-                      "  required property CheckupPageState checkup\n"
-                      "  ActivityPanel { anchors.fill: parent; pageState: root.checkup } }",
+                      "ActivityPanel { width: 1200; height: 800 }",
                       QUrl());
     ASSERT_TRUE(component.isReady()) << component.errorString().toStdString();
-    const std::unique_ptr<QObject> made(component.createWithInitialProperties(
-        { { QStringLiteral("checkup"), QVariant::fromValue(&pageState) } }));
-    ASSERT_TRUE(made) << component.errorString().toStdString();
-    auto *window = qobject_cast<QQuickWindow *>(made.get());
-    ASSERT_TRUE(window);
+    std::unique_ptr<QQuickItem> panel(qobject_cast<QQuickItem *>(component.createWithInitialProperties(
+        { { QStringLiteral("pageState"), QVariant::fromValue(&pageState) } })));
+    ASSERT_TRUE(panel) << component.errorString().toStdString();
+    const testing::ShownView onScreen(shownIn, panel, QSize(1200, 800));
+    QQuickWindow *window = &shownIn;
     // Items by name through the visual tree, which is where the window's items hang.
     const std::function<QQuickItem *(QQuickItem *, const QString &)> under
         = [&](QQuickItem *top, const QString &name) -> QQuickItem * {
@@ -100,7 +100,7 @@ TEST(ActivityPanelViewTest, PickersControlsAndConfirmation)
     mail.pid = 40;
     mail.name = QStringLiteral("Mail");
     model.askToQuit(mail, true);
-    auto *dialog = made->findChild<QObject *>(QStringLiteral("activity.confirmQuit"));
+    auto *dialog = panel->findChild<QObject *>(QStringLiteral("activity.confirmQuit"));
     ASSERT_TRUE(dialog);
     EXPECT_TRUE(dialog->property("visible").toBool());
     EXPECT_EQ(dialog->property("title").toString(), "Force Quit Mail?");

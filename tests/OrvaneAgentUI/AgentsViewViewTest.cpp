@@ -62,19 +62,18 @@ TEST(AgentsViewViewTest, CardsSessionsAndTheEndMenu)
 
     QQmlEngine engine;
     installAgentUI(engine);
+    QQuickWindow shownIn;
     QQmlComponent component(&engine);
-    component.setData(
-        "import QtQuick\nimport OrvaneAgentUI\n"
-        "Window { id: root; width: 1000; height: 700; visible: true\n"
-        "  required property CheckupPageState checkup\n"
-        "  AgentsView { anchors.fill: parent; model: root.checkup.model; pageState: root.checkup } }",
-        QUrl());
+    component.setData("import QtQuick\nimport OrvaneAgentUI\n"
+                      "AgentsView { width: 1000; height: 700 }",
+                      QUrl());
     ASSERT_TRUE(component.isReady()) << component.errorString().toStdString();
-    const std::unique_ptr<QObject> made(component.createWithInitialProperties(
-        { { QStringLiteral("checkup"), QVariant::fromValue(&pageState) } }));
-    ASSERT_TRUE(made) << component.errorString().toStdString();
-    auto *window = qobject_cast<QQuickWindow *>(made.get());
-    ASSERT_TRUE(window);
+    std::unique_ptr<QQuickItem> view(qobject_cast<QQuickItem *>(component.createWithInitialProperties(
+        { { QStringLiteral("model"), QVariant::fromValue(&model) },
+          { QStringLiteral("pageState"), QVariant::fromValue(&pageState) } })));
+    ASSERT_TRUE(view) << component.errorString().toStdString();
+    const testing::ShownView onScreen(shownIn, view, QSize(1000, 700));
+    QQuickWindow *window = &shownIn;
     const auto item = [&](const QString &name) {
         QQuickItem *found = testing::findItem(window->contentItem(), name);
         EXPECT_TRUE(found) << name.toStdString();

@@ -163,10 +163,7 @@ TEST(CheckupPageTest, AreaCardsAreMadeAsTheyComeIntoView)
     std::unique_ptr<QQuickItem> page(qobject_cast<QQuickItem *>(
         component.createWithInitialProperties({ { QStringLiteral("state"), QVariant::fromValue(&state) } })));
     ASSERT_TRUE(page) << component.errorString().toStdString();
-    const testing::DrawnAway away(window, page);
-    page->setParentItem(window.contentItem());
-    window.resize(620, 700);
-    window.show();
+    const testing::ShownView onScreen(window, page, QSize(620, 700));
     const auto madeCards = [&] {
         int count = 0;
         for (int i = 0; i < checkups.sectionCount; ++i) {

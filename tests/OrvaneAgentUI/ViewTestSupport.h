@@ -41,19 +41,22 @@ inline QQuickItem *findItem(QQuickItem *item, const QString &name)
     return nullptr;
 }
 
-// Ends a shown view before its window, and lets the window draw once more: the software scene graph
-// frees the texture of an image that went away only at the next frame, so a window closed straight after
-// would leave it behind. Declared after the window and the view.
-class DrawnAway {
+// Shows a view in a window, and at its end ends the view before the window and lets the window draw once
+// more: the software scene graph frees the texture of an image that went away only at the next frame, so
+// a window closed straight after would leave it behind. Declared after the window and the view.
+class ShownView {
 public:
-    DrawnAway(QQuickWindow &window, std::unique_ptr<QQuickItem> &view)
+    ShownView(QQuickWindow &window, std::unique_ptr<QQuickItem> &view, QSize size)
         : m_window(window)
         , m_view(view)
     {
+        view->setParentItem(window.contentItem());
+        window.resize(size);
+        window.show();
     }
-    DrawnAway(const DrawnAway &) = delete;
-    DrawnAway &operator=(const DrawnAway &) = delete;
-    ~DrawnAway()
+    ShownView(const ShownView &) = delete;
+    ShownView &operator=(const ShownView &) = delete;
+    ~ShownView()
     {
         m_view.reset();
         std::atomic<bool> drawn = false;

@@ -1,4 +1,5 @@
 // The design module's QML types, made offscreen on the software renderer.
+#include "OrvaneDesign/Chrome/Appearance.h"
 #include "OrvaneDesign/DesignModule.h"
 #include "OrvaneDesign/Orb/OrbDriver.h"
 #include "OrvaneDesign/Page/PageContext.h"
@@ -330,6 +331,45 @@ PromptBar {
     EXPECT_EQ(bar->property("attachmentCount").toInt(), 0);
     for (QQuickItem *found : drawnNamed(bar, QStringLiteral("attachmentChip")))
         EXPECT_FALSE(found->isVisible());
+}
+
+// A choice box keeps to the appearance in dark mode too (the stock one keeps its light field and list),
+// and its field and list show the words of its entries.
+TEST_F(DesignQmlTest, PopUpButtonsDrawInTheAppearancesColoursAndShowTheWordsOfTheirEntries)
+{
+    Appearance &appearance = Appearance::shared();
+    appearance.forceDark(true);
+    struct Back {
+        Appearance &appearance;
+        ~Back() { appearance.forceDark(std::nullopt); }
+    } back { appearance };
+    QQuickItem *box = make(R"(
+PopUpButton { model: [{ age: 3, words: "3 days" }, { age: 30, words: "30 days" }]; textRole: "words" }
+)");
+    ASSERT_TRUE(box);
+    const auto colourOf
+        = [](QObject *part) { return part ? part->property("color").value<QColor>() : QColor(); };
+    EXPECT_EQ(colourOf(box->property("background").value<QObject *>()), appearance.drawnFill());
+    EXPECT_EQ(colourOf(box->property("contentItem").value<QObject *>()), appearance.text());
+    EXPECT_EQ(box->property("displayText").toString(), "3 days");
+
+    auto *popup = box->property("popup").value<QObject *>();
+    ASSERT_TRUE(popup);
+    QMetaObject::invokeMethod(popup, "open");
+    EXPECT_EQ(colourOf(popup->property("background").value<QObject *>()), appearance.window());
+    QStringList words;
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        words.clear();
+        auto *list = popup->property("contentItem").value<QQuickItem *>();
+        auto *rows = list ? list->property("contentItem").value<QQuickItem *>() : nullptr;
+        for (QQuickItem *row : rows ? rows->childItems() : QList<QQuickItem *>()) {
+            if (row->property("highlighted").isValid())
+                words.append(row->property("text").toString());
+        }
+        return words.size() == 2;
+    }));
+    words.sort();
+    EXPECT_EQ(words, (QStringList { "3 days", "30 days" }));
 }
 
 } // namespace

@@ -188,7 +188,6 @@ std::unique_ptr<CheckupPageShot> CheckupPageShot::show(const QString &sandbox, Q
     if (options.open == QStringLiteral("balance")) {
         // The popover on what a check of the sandbox's load found.
         QCoro::waitFor(parts.balance->check());
-        parts.balance->setPresented(true);
     }
     if (options.open == QStringLiteral("findings"))
         parts.model->setFindingsOpen(true);
@@ -231,6 +230,9 @@ std::unique_ptr<CheckupPageShot> CheckupPageShot::show(const QString &sandbox, Q
     quick->setParentItem(parts.window.contentItem());
     quick->setParent(&parts.window);
     parts.window.show();
+    // Presented once the button has its window: a popover opens only inside one.
+    if (options.open == QStringLiteral("balance"))
+        parts.balance->setPresented(true);
     return shot;
 }
 
