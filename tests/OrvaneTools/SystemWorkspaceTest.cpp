@@ -74,7 +74,11 @@ protected:
     void SetUp() override
     {
         ASSERT_FALSE(home.root().isEmpty());
-        // GIO reads these once, on first use, which comes after this in every test's own process.
+        // GIO reads these once, on first use, which comes after this in every test's own process. They
+        // are put back afterwards, for the tests that share the process when it runs them all.
+        for (const char *name : { "XDG_DATA_HOME", "XDG_DATA_DIRS", "XDG_CONFIG_HOME", "XDG_CONFIG_DIRS" })
+            savedEnvironment.append(
+                { name, qEnvironmentVariableIsSet(name) ? std::optional(qgetenv(name)) : std::nullopt });
         qputenv("XDG_DATA_HOME", home.path("data-home").toUtf8());
         qputenv("XDG_DATA_DIRS", home.path("data").toUtf8());
         qputenv("XDG_CONFIG_HOME", home.path("config").toUtf8());
@@ -107,6 +111,16 @@ protected:
         };
     }
 
+    void TearDown() override
+    {
+        for (const auto &[name, value] : savedEnvironment) {
+            if (value)
+                qputenv(name, *value);
+            else
+                qunsetenv(name);
+        }
+    }
+
     void entry(const QString &id, const QString &name, const QString &exec, const QString &types)
     {
         home.file(QStringLiteral("data/applications/") + id + QStringLiteral(".desktop"),
@@ -122,6 +136,7 @@ protected:
     SystemWorkspace workspace() { return SystemWorkspace(home.path("home"), desktop); }
 
     HomeBuilder home;
+    QList<std::pair<const char *, std::optional<QByteArray>>> savedEnvironment;
     QString recorder;
     std::shared_ptr<platform::FakeProcessTable> processes = std::make_shared<platform::FakeProcessTable>();
     std::shared_ptr<platform::FakeWindowManager> windows = std::make_shared<platform::FakeWindowManager>();
