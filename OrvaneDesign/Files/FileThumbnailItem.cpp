@@ -2,11 +2,10 @@
 
 #include "OrvaneDesign/Chrome/Appearance.h"
 #include "OrvaneDesign/Files/FileThumbnailStyle.h"
-#include "OrvaneDesign/Flight/FlightSpots.h"
+#include "OrvaneDesign/Flight/FlightSpot.h"
 #include "OrvaneDesign/Icons/SystemIcon.h"
 #include "OrvaneDesign/Motion/Motion.h"
 #include "OrvaneDesign/Motion/Spring.h"
-#include "OrvaneDesign/Page/PageContext.h"
 
 #include <QIcon>
 #include <QPainter>
@@ -23,26 +22,23 @@ FileThumbnailItem::FileThumbnailItem(QQuickItem *parent)
 {
     setAntialiasing(true);
     setImplicitSize(m_size, m_size);
-    connect(PageContext::of(this), &PageContext::flightHostChanged, this, &FileThumbnailItem::noteSpot);
 }
 
 FileThumbnailItem::~FileThumbnailItem()
 {
     withdraw();
-    if (m_spotWindow)
-        FlightSpots::shared().leave(m_path, m_spotWindow);
 }
 
 void FileThumbnailItem::setPath(const QString &path)
 {
     if (path == m_path)
         return;
-    if (m_spotWindow)
-        FlightSpots::shared().leave(m_path, m_spotWindow);
     m_path = path;
     emit changed();
     reload();
-    noteSpot();
+    // Notes where the file is shown, for a flight to the Trash. (Made here, not when the item is made:
+    // the QML engine gives a new item its own bookkeeping right after construction.)
+    FlightSpot::of(this)->setPath(path);
 }
 
 void FileThumbnailItem::setModified(const QString &modified)
@@ -174,19 +170,6 @@ void FileThumbnailItem::reload()
         m_request = request;
 }
 
-void FileThumbnailItem::noteSpot()
-{
-    // Noted only in the window that hosts flights, the one the window factory made this view's window.
-    QQuickWindow *shown = isVisible() ? window() : nullptr;
-    if (shown && PageContext::of(this)->flightHost() != shown)
-        shown = nullptr;
-    if (m_spotWindow && m_spotWindow != shown)
-        FlightSpots::shared().leave(m_path, m_spotWindow);
-    m_spotWindow = shown;
-    if (shown && !m_path.isEmpty() && width() > 0 && height() > 0)
-        FlightSpots::shared().note(m_path, shown, mapRectToScene(QRectF(0, 0, width(), height())));
-}
-
 void FileThumbnailItem::itemChange(ItemChange change, const ItemChangeData &value)
 {
     QQuickPaintedItem::itemChange(change, value);
@@ -194,14 +177,6 @@ void FileThumbnailItem::itemChange(ItemChange change, const ItemChangeData &valu
         m_key.reset();
         reload();
     }
-    if (change == ItemSceneChange || change == ItemVisibleHasChanged)
-        noteSpot();
-}
-
-void FileThumbnailItem::geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry)
-{
-    QQuickPaintedItem::geometryChange(newGeometry, oldGeometry);
-    noteSpot();
 }
 
 void FileThumbnailItem::paint(QPainter *painter)

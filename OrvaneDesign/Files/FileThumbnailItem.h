@@ -58,12 +58,10 @@ signals:
 
 protected:
     void itemChange(ItemChange change, const ItemChangeData &value) override;
-    void geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry) override;
 
 private:
     void reload();
     void withdraw();
-    void noteSpot();
     void setPicture(std::optional<QImage> picture);
     void makeIcon();
 
@@ -78,7 +76,6 @@ private:
     QImage m_icon; // the type icon, made on the main thread for the painter
     std::optional<QUuid> m_request;
     double m_arrival = 1.0; // from the icon (0) to the picture (1) while a picture arrives
-    QPointer<QQuickWindow> m_spotWindow;
 };
 
 } // namespace orvane::design

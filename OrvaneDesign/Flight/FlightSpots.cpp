@@ -4,6 +4,7 @@
 #include "OrvaneDesign/Icons/SystemIcon.h"
 
 #include <QIcon>
+#include <QQuickItem>
 #include <QQuickWindow>
 
 namespace orvane::design {
@@ -30,15 +31,44 @@ std::optional<FlightSpots::WindowPlace> FlightSpots::placeOf(QObject *window)
     return WindowPlace { quick->mapToGlobal(QPointF(0, 0)), level };
 }
 
+namespace {
+
+// Where an item is in its window's scene now; none once it is gone or shown in another window.
+std::optional<QRectF> flightSpotsItemFrame(const FlightSpots::Spot &spot)
+{
+    if (!spot.item || spot.item->window() != spot.window)
+        return std::nullopt;
+    return spot.item->mapRectToScene(QRectF(0, 0, spot.item->width(), spot.item->height()));
+}
+
+} // namespace
+
 void FlightSpots::note(const QString &path, QObject *window, const QRectF &frame)
 {
-    if (!window)
+    Spot spot;
+    spot.window = window;
+    spot.frame = frame;
+    note(path, spot);
+}
+
+void FlightSpots::note(const QString &path, QObject *window, QQuickItem *item)
+{
+    Spot spot;
+    spot.window = window;
+    spot.item = item;
+    spot.frame = flightSpotsItemFrame(spot).value_or(QRectF());
+    note(path, spot);
+}
+
+void FlightSpots::note(const QString &path, const Spot &noted)
+{
+    if (!noted.window)
         return;
     QList<Spot> kept;
     for (const Spot &spot : m_spots.value(path))
-        if (spot.window && spot.window != window)
+        if (spot.window && spot.window != noted.window)
             kept.append(spot);
-    kept.append({ window, frame, std::nullopt });
+    kept.append(noted);
     m_spots.insert(path, kept);
     if (++m_notes % 2000 == 0)
         prune(QDateTime::currentDateTimeUtc());
@@ -87,7 +117,7 @@ std::optional<QRectF> FlightSpots::frame(const QString &path, const QDateTime &n
         const std::optional<WindowPlace> place = m_reader(spot.window.data());
         if (!place)
             continue;
-        const QRectF screen = spot.frame.translated(place->origin);
+        const QRectF screen = flightSpotsItemFrame(spot).value_or(spot.frame).translated(place->origin);
         if (screen.width() <= 1 || screen.height() <= 1)
             continue;
         const Candidate candidate { screen, place->level, !spot.left };

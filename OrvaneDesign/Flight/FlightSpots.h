@@ -1,7 +1,9 @@
 // Where each file path is shown on screen right now, so that a picture flying to the Trash starts where
 // the user sees the file. A file view notes its frame in its window's scene (and again on every change)
-// and leaves when it disappears; `frame` picks among the notes of a path the one place that is really
-// visible and on top. Windows are held weakly. Main thread only.
+// and leaves when it disappears (`FlightSpot` does this for any item); `frame` picks among the notes of a
+// path the one place that is really visible and on top, reading a noted item's place as it is then, so
+// that a list scrolled since still gives the right place. Windows and items are held weakly. Main thread
+// only.
 #pragma once
 
 #include <QDateTime>
@@ -16,6 +18,8 @@
 
 #include <functional>
 #include <optional>
+
+class QQuickItem;
 
 namespace orvane::design {
 
@@ -35,8 +39,9 @@ public:
 
     struct Spot {
         QPointer<QObject> window;
-        QRectF frame; // in the window's scene
+        QRectF frame; // in the window's scene, when noted
         std::optional<QDateTime> left;
+        QPointer<QQuickItem> item; // the item shown there, whose place in that window wins over `frame`
     };
 
     explicit FlightSpots(WindowReader reader = {}, QObject *parent = nullptr);
@@ -44,6 +49,8 @@ public:
     static FlightSpots &shared();
 
     Q_INVOKABLE void note(const QString &path, QObject *window, const QRectF &frame);
+    // Notes an item's place in its window.
+    void note(const QString &path, QObject *window, QQuickItem *item);
     Q_INVOKABLE void leave(const QString &path, QObject *window);
     // The frame on screen to start a flight from: a place still shown wins over one that left (and
     // serves for 3 s after), the higher window wins among equals, then the earlier note.
@@ -58,6 +65,8 @@ public:
     static std::optional<WindowPlace> placeOf(QObject *window);
 
 private:
+    void note(const QString &path, const Spot &spot);
+
     WindowReader m_reader;
     QHash<QString, QList<Spot>> m_spots;
     qint64 m_notes = 0;

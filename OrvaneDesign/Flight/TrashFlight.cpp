@@ -67,7 +67,7 @@ QList<TrashFlight::Item> TrashFlight::stackExtraItems(const QList<Item> &items, 
 
 namespace {
 
-// A picture drawn to fit its bounds, keeping its proportions.
+// A picture already drawn with its shadow (`TrashFlight::drawn`), filling the item.
 class TrashFlightPicture : public QQuickPaintedItem {
 public:
     TrashFlightPicture(QImage image, QQuickItem *parent)
@@ -79,12 +79,8 @@ public:
 
     void paint(QPainter *painter) override
     {
-        if (m_image.isNull())
-            return;
-        const QSizeF fitted = m_image.size().scaled(size().toSize(), Qt::KeepAspectRatio);
-        const QRectF place(QPointF((width() - fitted.width()) / 2, (height() - fitted.height()) / 2), fitted);
         painter->setRenderHint(QPainter::SmoothPixmapTransform);
-        painter->drawImage(place, m_image);
+        painter->drawImage(QRectF(0, 0, width(), height()), m_image);
     }
 
 private:
@@ -120,6 +116,38 @@ double trashFlightKeyframes(std::initializer_list<double> values, std::initializ
         return v[i - 1] + (v[i] - v[i - 1]) * u;
     }
     return v.back();
+}
+
+// Blurs a plane of alpha values in place: three box passes each way, close to a Gaussian whose
+// deviation is the box's radius.
+void trashFlightBlur(std::vector<float> &alpha, int width, int height, int radius)
+{
+    if (radius <= 0)
+        return;
+    std::vector<float> line;
+    const auto blurLines = [&](int lines, int length, auto at) {
+        line.resize(std::size_t(length));
+        for (int n = 0; n < lines; ++n) {
+            for (int round = 0; round < 3; ++round) {
+                for (int i = 0; i < length; ++i)
+                    line[std::size_t(i)] = at(n, i);
+                const auto value
+                    = [&](int i) { return i >= 0 && i < length ? double(line[std::size_t(i)]) : 0.0; };
+                double sum = 0;
+                for (int i = -radius; i <= radius; ++i)
+                    sum += value(i);
+                for (int i = 0; i < length; ++i) {
+                    at(n, i) = float(sum / double(2 * radius + 1));
+                    sum += value(i + radius + 1) - value(i - radius);
+                }
+            }
+        }
+    };
+    const auto cell = [&](int x, int y) -> float & {
+        return alpha[std::size_t(y) * std::size_t(width) + std::size_t(x)];
+    };
+    blurLines(height, width, [&](int y, int x) -> float & { return cell(x, y); });
+    blurLines(width, height, [&](int x, int y) -> float & { return cell(x, y); });
 }
 
 QPointF trashFlightBezier(QPointF p0, QPointF p1, QPointF p2, QPointF p3, double u)
@@ -195,6 +223,48 @@ TrashFlight::Pose TrashFlight::poseAt(const Course &c, double progress)
         pose.opacity = trashFlightKeyframes({ 1, 1, 0 }, { 0, 0.95, 1 }, {}, p);
     }
     return pose;
+}
+
+QImage TrashFlight::drawn(const QImage &picture, QSizeF bounds, double pixelRatio)
+{
+    static constexpr double shadowOpacity = 0.25, shadowBlur = 6.0, shadowDrop = 2.0;
+    const double m = shadowMargin;
+    const QSize pixels = ((bounds + QSizeF(2 * m, 2 * m)) * pixelRatio).toSize();
+    QImage result(pixels, QImage::Format_ARGB32_Premultiplied);
+    result.fill(Qt::transparent);
+    if (picture.isNull() || pixels.isEmpty())
+        return result;
+    const QSizeF fitted = QSizeF(picture.size()).scaled(bounds, Qt::KeepAspectRatio);
+    const QRectF place(
+        QPointF(m + (bounds.width() - fitted.width()) / 2, m + (bounds.height() - fitted.height()) / 2),
+        fitted);
+    const auto paint = [&](QImage &onto, QPointF by) {
+        QPainter painter(&onto);
+        painter.scale(pixelRatio, pixelRatio);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawImage(place.translated(by), picture);
+    };
+    // The shadow is the picture's outline, lowered, blurred and darkened at a quarter.
+    paint(result, QPointF(0, shadowDrop));
+    const int w = pixels.width(), h = pixels.height();
+    std::vector<float> alpha(std::size_t(w) * std::size_t(h));
+    for (int y = 0; y < h; ++y) {
+        const auto *row = reinterpret_cast<const QRgb *>(result.constScanLine(y));
+        for (int x = 0; x < w; ++x)
+            alpha[std::size_t(y) * std::size_t(w) + std::size_t(x)] = float(qAlpha(row[x]));
+    }
+    trashFlightBlur(alpha, w, h, int(std::lround(shadowBlur / 2 * pixelRatio)));
+    for (int y = 0; y < h; ++y) {
+        auto *row = reinterpret_cast<QRgb *>(result.scanLine(y));
+        for (int x = 0; x < w; ++x)
+            row[x] = qRgba(0, 0, 0,
+                           std::clamp(int(std::lround(alpha[std::size_t(y) * std::size_t(w) + std::size_t(x)]
+                                                      * shadowOpacity)),
+                                      0, 255));
+    }
+    paint(result, QPointF());
+    result.setDevicePixelRatio(pixelRatio);
+    return result;
 }
 
 int TrashFlight::windowsShown()
@@ -274,11 +344,12 @@ void TrashFlight::fly(const QList<Item> &items, bool back, bool reduceMotion, st
     const double seconds = length(reduceMotion);
     for (int i = 0; i < items.size(); ++i) {
         const Course course = TrashFlight::course(items.at(i), i, origin, *to, back, reduceMotion);
-        auto *picture = new TrashFlightPicture(items.at(i).image, window->contentItem());
-        picture->setSize(course.bounds);
+        auto *picture = new TrashFlightPicture(
+            drawn(items.at(i).image, course.bounds, screen->devicePixelRatio()), window->contentItem());
+        picture->setSize(course.bounds + QSizeF(2 * shadowMargin, 2 * shadowMargin));
         const auto place = [picture, course](double progress) {
             const Pose pose = poseAt(course, progress);
-            picture->setPosition(pose.centre - QPointF(course.bounds.width(), course.bounds.height()) / 2);
+            picture->setPosition(pose.centre - QPointF(picture->width(), picture->height()) / 2);
             picture->setRotation(-qRadiansToDegrees(pose.tilt)); // Qt turns clockwise
             picture->setScale(pose.scale);
             picture->setOpacity(pose.opacity);

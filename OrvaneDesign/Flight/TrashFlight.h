@@ -79,6 +79,12 @@ struct TrashFlight {
     static Pose poseAt(const Course &course, double progress);
     // Seconds one picture flies.
     static double length(bool reduceMotion) { return reduceMotion ? 0.25 : duration; }
+    // A flying picture casts a shadow (black at a quarter, blurred over 6 points, 2 points lower); it is
+    // drawn `shadowMargin` points larger than its bounds on every side to hold it.
+    static constexpr double shadowMargin = 10.0;
+    // The picture fitted into `bounds` (points, proportions kept, centred) over its shadow, at
+    // `pixelRatio` pixels a point, so that it is sharp on the flight's screen.
+    static QImage drawn(const QImage &picture, QSizeF bounds, double pixelRatio);
     // The flight windows on screen now.
     static int windowsShown();
 };

@@ -323,10 +323,4 @@ FocusScope {
             }
         }
     }
-
-    QuickLookPanel {
-        objectName: "quickLook"
-        anchors.fill: parent
-        controller: browserState
-    }
 }

@@ -110,28 +110,53 @@ TEST_F(FileViewsQmlTest, TheFileMenuModelReadsFactsAndCopiesPaths)
     EXPECT_EQ(QGuiApplication::clipboard()->text(), a + QLatin1Char('\n') + b);
 }
 
-TEST_F(FileViewsQmlTest, AThumbnailIsNotedOnlyInAWindowThatHostsFlights)
+TEST_F(FileViewsQmlTest, AShownFileIsNotedOnlyInAWindowThatHostsFlights)
 {
-    const QString path = files.filePath(QStringLiteral("seen.png"));
-    QQuickItem *thumbnail = make("FileThumbnail { x: 30; y: 40; width: 64; height: 64; size: 64 }",
-                                 { { QStringLiteral("path"), path } });
-    ASSERT_TRUE(thumbnail);
-    EXPECT_FALSE(FlightSpots::shared().spots().contains(path)) << "no host: never noted";
+    // A file thumbnail notes itself; any other item is marked with `FlightSpot.path`. Each sits inside a
+    // list that moves it later, the way a scrolled list does.
+    const QByteArray views[] = {
+        "Item { id: list; property string path; property alias shown: shown\n"
+        "  FileThumbnail { id: shown; x: 30; y: 40; width: 64; height: 64; size: 64; path: list.path } }",
+        "Item { id: list; property string path; property alias shown: shown\n"
+        "  Rectangle { id: shown; x: 30; y: 40; width: 64; height: 64; FlightSpot.path: list.path } }",
+    };
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    int n = 0;
+    for (const QByteArray &view : views) {
+        const QString path = files.filePath(QStringLiteral("seen-%1.png").arg(++n));
+        QQuickItem *list = make(view, { { QStringLiteral("path"), path } });
+        ASSERT_TRUE(list);
+        auto *shown = list->property("shown").value<QQuickItem *>();
+        ASSERT_TRUE(shown);
+        EXPECT_FALSE(FlightSpots::shared().spots().contains(path)) << "no host: never noted";
 
-    QObject otherWindow;
-    PageContext::of(&window)->setFlightHost(&otherWindow);
-    EXPECT_FALSE(FlightSpots::shared().spots().contains(path)) << "another window's host is not this one";
+        QObject otherWindow;
+        PageContext::of(&window)->setFlightHost(&otherWindow);
+        EXPECT_FALSE(FlightSpots::shared().spots().contains(path)) << "another window's host is not this one";
 
-    PageContext::of(&window)->setFlightHost(&window);
-    const QList<FlightSpots::Spot> spots = FlightSpots::shared().spots().value(path);
-    ASSERT_EQ(spots.size(), 1);
-    EXPECT_EQ(spots.first().window, &window);
-    EXPECT_EQ(spots.first().frame, QRectF(30, 40, 64, 64));
-    EXPECT_FALSE(spots.first().left);
+        PageContext::of(&window)->setFlightHost(&window);
+        const QList<FlightSpots::Spot> spots = FlightSpots::shared().spots().value(path);
+        ASSERT_EQ(spots.size(), 1) << n;
+        EXPECT_EQ(spots.first().window, &window);
+        EXPECT_EQ(spots.first().frame, QRectF(30, 40, 64, 64));
+        EXPECT_FALSE(spots.first().left);
 
-    thumbnail->setVisible(false);
-    EXPECT_TRUE(FlightSpots::shared().spots().value(path).first().left) << "hidden: the spot has left";
-    PageContext::of(&window)->resetFlightHost();
+        // The flight starts where the file is now, also after the list moved it.
+        list->setY(-25);
+        const QDateTime now = QDateTime::currentDateTimeUtc();
+        EXPECT_EQ(FlightSpots::shared().frame(path, now),
+                  QRectF(window.mapToGlobal(QPointF(30, 15)), QSizeF(64, 64)))
+            << n;
+
+        shown->setVisible(false);
+        EXPECT_TRUE(FlightSpots::shared().spots().value(path).first().left) << "hidden: the spot has left";
+        shown->setVisible(true);
+        EXPECT_FALSE(FlightSpots::shared().spots().value(path).first().left) << "shown again";
+        list->setProperty("path", files.filePath(QStringLiteral("other.png")));
+        EXPECT_TRUE(FlightSpots::shared().spots().value(path).first().left) << "another file: this one left";
+        delete list;
+        PageContext::of(&window)->resetFlightHost();
+    }
 }
 
 TEST_F(FileViewsQmlTest, PicturesFlyInAClickThroughWindowThatGoesOnceAllHaveLanded)

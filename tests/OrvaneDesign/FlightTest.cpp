@@ -115,6 +115,28 @@ TEST(TrashFlightTest, PicturesGrowLiftTiltAndShrinkOntoTheTrash)
     EXPECT_DOUBLE_EQ(TrashFlight::poseAt(fading, 1).opacity, 0.0);
 }
 
+TEST(TrashFlightTest, APictureIsDrawnFittedOverItsLoweredSoftShadow)
+{
+    QImage red(20, 20, QImage::Format_ARGB32_Premultiplied);
+    red.fill(Qt::red);
+    // Bounds of 40 × 20 points at 2 pixels a point: the picture fills 20 × 20 points in the middle.
+    const QImage drawn = TrashFlight::drawn(red, QSizeF(40, 20), 2.0);
+    const double m = TrashFlight::shadowMargin;
+    ASSERT_EQ(drawn.size(), QSize(int(2 * (40 + 2 * m)), int(2 * (20 + 2 * m))));
+    EXPECT_DOUBLE_EQ(drawn.devicePixelRatio(), 2.0);
+    const auto at = [&](double x, double y) { return drawn.pixel(int(2 * x), int(2 * y)); };
+    // The picture spans m + 10 to m + 30 across and m to m + 20 down.
+    EXPECT_EQ(at(m + 20, m + 10), qRgba(255, 0, 0, 255));
+    EXPECT_EQ(qRed(at(m + 8, m + 10)), 0) << "the picture keeps its proportions: only shade beside it";
+    const int below = qAlpha(at(m + 20, m + 22)), above = qAlpha(at(m + 20, m - 2));
+    EXPECT_GT(below, 0);
+    EXPECT_LE(below, 64) << "a quarter of black at most";
+    EXPECT_EQ(qRed(at(m + 20, m + 22)), 0);
+    EXPECT_GT(below, above) << "the shadow falls lower than the picture";
+    EXPECT_EQ(qAlpha(at(0, 0)), 0) << "soft, and it ends inside the margin";
+    EXPECT_EQ(TrashFlight::drawn(QImage(), QSizeF(40, 20), 1.0).pixel(30, 20), qRgba(0, 0, 0, 0));
+}
+
 TEST(TrashFlightTest, TheWindowHoldsTheItemsAndTheTrashWithinTheScreen)
 {
     const QRectF screen(0, 0, 1000, 800);
