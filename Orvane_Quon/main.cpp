@@ -1,5 +1,6 @@
 // The application's entry: decide what to do from the command line and environment, make sure there is a
 // display, then hand over to the application delegate and run the event loop.
+#include "OrvaneSpec/Concurrency/Offload.h"
 #include "Orvane_Quon/Startup/DisplayCheck.h"
 #include "Orvane_Quon/Startup/QuonDelegate.h"
 #include "Orvane_Quon/Startup/StartupPlan.h"
@@ -8,6 +9,7 @@
 
 #include <QDir>
 #include <QGuiApplication>
+#include <QScopeGuard>
 
 int main(int argc, char *argv[])
 {
@@ -23,6 +25,9 @@ int main(int argc, char *argv[])
     if (const auto sentence = missingDisplaySentence(display))
         return exitWithSentence(*sentence, 1);
     const auto application = openGuiApplication(argc, argv, display);
+    // Whatever way the launch ends, work still on a worker finishes first: it would otherwise run on
+    // while the libraries it uses are unloaded.
+    const auto settle = qScopeGuard([] { waitForOffloadedWork(std::chrono::seconds(10)); });
 
     // One running copy per home folder: a second launch on the same folder brings the first one's
     // window forward and ends.

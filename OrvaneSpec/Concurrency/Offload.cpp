@@ -1,5 +1,6 @@
 #include "OrvaneSpec/Concurrency/Offload.h"
 
+#include <QDeadlineTimer>
 #include <QString>
 #include <QThread>
 
@@ -48,6 +49,16 @@ QThreadPool &poolFor(Quality quality)
     }();
     (void)configured;
     return pool;
+}
+
+bool waitForOffloadedWork(std::chrono::milliseconds limit)
+{
+    const QDeadlineTimer deadline(limit);
+    bool done = true;
+    for (const Quality quality :
+         { Quality::userInitiated, Quality::utility, Quality::background, Quality::programs })
+        done = poolFor(quality).waitForDone(int(std::max<qint64>(deadline.remainingTime(), 0))) && done;
+    return done;
 }
 
 } // namespace orvane

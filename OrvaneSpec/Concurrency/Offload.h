@@ -10,6 +10,7 @@
 #include <qcoro/qcorofuture.h>
 #include <qcoro/qcorotask.h>
 
+#include <chrono>
 #include <exception>
 #include <memory>
 #include <type_traits>
@@ -26,6 +27,11 @@ enum class Quality {
 };
 
 QThreadPool &poolFor(Quality quality);
+
+// Waits up to `limit` until every pool above has finished its work, queued and running; true when they
+// have. The process's end calls it: the workers of the pools that are never destroyed would otherwise
+// go on running while the libraries they use are unloaded.
+bool waitForOffloadedWork(std::chrono::milliseconds limit);
 
 namespace detail {
 

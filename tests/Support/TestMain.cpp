@@ -1,4 +1,5 @@
 // Test entry: a QCoreApplication exists for the whole run, so event loops, timers and coroutines work.
+#include "OrvaneSpec/Concurrency/Offload.h"
 #include "tests/Support/TestLocale.h"
 
 #include <QCoreApplication>
@@ -10,5 +11,8 @@ int main(int argc, char **argv)
     orvane::test::takeRequestedLocale();
     QCoreApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    const int result = RUN_ALL_TESTS();
+    // Nothing a test left on a worker may run on while the process ends.
+    orvane::waitForOffloadedWork(std::chrono::seconds(20));
+    return result;
 }

@@ -1,4 +1,5 @@
 // Test entry for tests that need a QGuiApplication (offscreen in CI).
+#include "OrvaneSpec/Concurrency/Offload.h"
 #include "tests/Support/TestLocale.h"
 
 #include <QGuiApplication>
@@ -13,5 +14,8 @@ int main(int argc, char **argv)
     orvane::test::takeRequestedLocale();
     QGuiApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    const int result = RUN_ALL_TESTS();
+    // Nothing a test left on a worker may run on while the process ends.
+    orvane::waitForOffloadedWork(std::chrono::seconds(20));
+    return result;
 }

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QThread>
 
+#include <atomic>
 #include <gtest/gtest.h>
 #include <memory>
 #include <stdexcept>
@@ -35,6 +36,20 @@ TEST(Offload, EachQualityRunsTheWorkOnAWorkerOfItsOwnPool)
     }
     EXPECT_NE(&poolFor(Quality::userInitiated), &poolFor(Quality::utility));
     EXPECT_NE(&poolFor(Quality::background), QThreadPool::globalInstance());
+}
+
+TEST(Offload, TheEndWaitsForWorkStillRunning)
+{
+    auto release = std::make_shared<std::atomic<bool>>(false);
+    QFuture<void> work = offload(Quality::utility, [release] {
+        while (!release->load())
+            QThread::msleep(1);
+    });
+    EXPECT_FALSE(waitForOffloadedWork(std::chrono::milliseconds(20))) << "the work holds its worker";
+    EXPECT_FALSE(work.isFinished());
+    release->store(true);
+    EXPECT_TRUE(waitForOffloadedWork(std::chrono::seconds(60)));
+    EXPECT_TRUE(work.isFinished());
 }
 
 TEST(Offload, TakesMoveOnlyWorkAndHandsTheResultToATask)
