@@ -141,8 +141,6 @@ Item {
                 }
 
                 Rectangle {
-                    id: runner
-
                     visible: bar.indeterminate
                     width: parent.width * 0.3
                     height: parent.height
@@ -153,7 +151,7 @@ Item {
                     NumberAnimation on x {
                         running: bar.indeterminate && !Motion.reduceMotion
                         loops: Animation.Infinite
-                        from: -runner.width
+                        from: -bar.width * 0.3
                         to: bar.width
                         duration: 1400
                         easing.type: Easing.InOutQuad
