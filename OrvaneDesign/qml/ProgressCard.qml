@@ -107,10 +107,57 @@ Item {
 
             objectName: "progressBar"
             width: parent.width
+            height: 6
             indeterminate: card.open
             from: 0
             to: card.open || card.total <= 0 ? 1 : card.total
             value: card.open || card.total <= 0 ? 0 : Math.min(card.value, card.total)
+
+            background: Rectangle {
+                implicitHeight: 6
+                radius: 3
+                color: Appearance.quaternaryFill
+            }
+
+            // A filled share of the track; while the end is open, a short piece that runs along it (still
+            // under reduced motion).
+            contentItem: Item {
+                implicitHeight: 6
+                clip: true
+
+                Rectangle {
+                    visible: !bar.indeterminate
+                    width: parent.width * bar.position
+                    height: parent.height
+                    radius: 3
+                    color: Appearance.accent
+
+                    Behavior on width {
+                        NumberAnimation {
+                            duration: Motion.durationOf("state", Motion.reduceMotion)
+                            easing: Motion.easingOf("state", Motion.reduceMotion)
+                        }
+                    }
+                }
+
+                Rectangle {
+                    visible: bar.indeterminate
+                    width: parent.width * 0.3
+                    height: parent.height
+                    radius: 3
+                    color: Appearance.accent
+                    x: (parent.width - width) / 2
+
+                    NumberAnimation on x {
+                        running: bar.indeterminate && !Motion.reduceMotion
+                        loops: Animation.Infinite
+                        from: -bar.width * 0.3
+                        to: bar.width
+                        duration: 1400
+                        easing.type: Easing.InOutQuad
+                    }
+                }
+            }
         }
 
         Text {

@@ -24,6 +24,20 @@ SurfaceButton {
     Accessible.name: tile.line.length > 0 ? tile.title + ", " + tile.line : tile.title
     Accessible.description: tile.line
 
+    // Clicks count inside the rounded shape only, its padding included.
+    containmentMask: QtObject {
+        function contains(point: point): bool {
+            const r = tile.radius
+            const x = Math.min(point.x, tile.width - point.x)
+            const y = Math.min(point.y, tile.height - point.y)
+            if (x < 0 || y < 0)
+                return false
+            if (x >= r || y >= r)
+                return true
+            return (r - x) * (r - x) + (r - y) * (r - y) <= r * r
+        }
+    }
+
     // The circle at the top; the words at the bottom, at least 10 points below it.
     contentItem: Item {
         implicitHeight: 34 + 10 + 14 * 2 + 3 + TextStyle.callout + 4

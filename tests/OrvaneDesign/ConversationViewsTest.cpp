@@ -122,6 +122,31 @@ Column {
     PageContext::of(&window)->resetTravelSpace();
 }
 
+TEST_F(ConversationViewsTest, StarterTilesAnswerInsideTheirRoundedShape)
+{
+    QQuickItem *tile = make(R"(
+StarterTile { x: 100; y: 100; width: 260; symbol: "folder"; title: "Find large videos"; line: "In your home folder"
+              request: "Find large videos" })");
+    ASSERT_TRUE(tile);
+    EXPECT_EQ(tile->height(), 128);
+    const struct {
+        const char *name;
+        QPoint at; // in the tile
+        int presses;
+    } cases[] = {
+        { "on the words", QPoint(40, 100), 1 },
+        { "on the padding", QPoint(6, 64), 1 },
+        { "on the padding near a corner", QPoint(10, 12), 1 },
+        { "outside the rounded corner", QPoint(2, 2), 0 },
+        { "outside the far corner", QPoint(258, 126), 0 },
+    };
+    for (const auto &c : cases) {
+        QSignalSpy clicked(tile, SIGNAL(clicked()));
+        QTest::mouseClick(&window, Qt::LeftButton, {}, c.at + QPoint(100, 100));
+        EXPECT_EQ(clicked.count(), c.presses) << c.name;
+    }
+}
+
 TEST_F(ConversationViewsTest, PlanMarksByPosition)
 {
     QQuickItem *card = make(R"(
