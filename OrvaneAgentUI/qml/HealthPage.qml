@@ -23,6 +23,8 @@ Item {
     property bool live: true
     property bool pageScrolls: true
     property var making: undefined
+    // Opens the score's explanation as soon as the page is made (for pictures of it).
+    property bool scoreOpen: false
 
     signal ask(string request)
     signal openStorage
@@ -126,6 +128,7 @@ Item {
                     canBalance: page.agentRuns && page.balancer !== null
                     balancing: page.balancer !== null && page.balancer.isBusy
                     canStorage: page.canOpenStorage
+                    startsOpen: page.scoreOpen
                     onBalance: if (page.balancer !== null) page.balancer.startCheck()
                     onOpenStorage: page.openStorage()
                 }

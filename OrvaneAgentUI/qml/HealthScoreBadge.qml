@@ -25,7 +25,13 @@ Item {
 
     implicitWidth: row.implicitWidth
     implicitHeight: 46
-    Component.onCompleted: if (badge.startsOpen && badge.face.hasScore) why.open()
+
+    // Opened once the badge stands in a window (a popup needs one).
+    Timer {
+        running: badge.startsOpen && badge.face.hasScore
+        interval: 0
+        onTriggered: why.open()
+    }
 
     AbstractButton {
         id: press
@@ -113,7 +119,12 @@ Item {
         x: 0
         width: 420
         padding: 16
-        background: DrawnSurface { radius: 14 }
+        background: Rectangle {
+            radius: 14
+            color: Appearance.window
+            border.width: 1
+            border.color: Appearance.separator
+        }
 
         Column {
             width: 388

@@ -23,8 +23,13 @@ Item {
     Component.onCompleted: {
         readings.ensureSampling()
         readings.refresh()
-        if (item.startsOpen)
-            details.open()
+    }
+
+    // Opened once the item stands in a window (a popup needs one).
+    Timer {
+        running: item.startsOpen
+        interval: 0
+        onTriggered: details.open()
     }
 
     MacReadings {
@@ -111,7 +116,12 @@ Item {
         x: Math.round((item.width - width) / 2)
         width: 320
         padding: 16
-        background: DrawnSurface { radius: 14 }
+        background: Rectangle {
+            radius: 14
+            color: Appearance.window
+            border.width: 1
+            border.color: Appearance.separator
+        }
 
         Column {
             width: 288

@@ -73,6 +73,7 @@ Item {
     required property ProcessLook look
     required property RunawaySpotlight spotlight
     required property bool showsFrames
+    required property bool scoreOpen
     anchors.fill: parent
     OrvaneBackdrop { anchors.fill: parent }
     HealthPage {
@@ -84,6 +85,7 @@ Item {
         look: root.look
         spotlight: root.spotlight
         canOpenStorage: true
+        scoreOpen: root.scoreOpen
     }
     HealthFrames { id: frames; page: page; reads: root.showsFrames }
     Timer { interval: 300; repeat: true; running: root.showsFrames; onTriggered: frames.read() }
@@ -196,7 +198,9 @@ std::unique_ptr<HealthShot> HealthShot::show(const QString &sandbox, QSize size,
         : choice.view == View::readingsItem          ? QStringLiteral("readings-item")
                                                      : QStringLiteral("health-%1%2")
                                                   .arg(size.width())
-                                                  .arg(choice.frames ? QStringLiteral("-frames") : QString());
+                                                  .arg(choice.frames          ? QStringLiteral("-frames")
+                                                           : choice.scoreOpen ? QStringLiteral("-score")
+                                                                              : QString());
     parts.window.setObjectName(name);
     parts.window.resize(size);
     QQmlComponent component(&parts.engine);
@@ -211,6 +215,7 @@ std::unique_ptr<HealthShot> HealthShot::show(const QString &sandbox, QSize size,
         properties.insert(QStringLiteral("look"), QVariant::fromValue(parts.look.get()));
         properties.insert(QStringLiteral("spotlight"), QVariant::fromValue(parts.spotlight.get()));
         properties.insert(QStringLiteral("showsFrames"), choice.frames);
+        properties.insert(QStringLiteral("scoreOpen"), choice.scoreOpen);
     }
     if (!showInWindow(component, properties, parts.window, problem))
         return nullptr;

@@ -19,6 +19,7 @@ public:
         QString balanceState = QStringLiteral("idle"); // Balance the Load's flow, driven by the scene
         bool runaway = true; // an alert put forward for the busiest app of the reading
         bool frames = false; // outline every reported frame
+        bool scoreOpen = false; // the score's explanation open
         bool seedHealth = false; // fill an empty record with the made-up week first
     };
 

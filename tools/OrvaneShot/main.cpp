@@ -249,7 +249,9 @@ int main(int argc, char *argv[])
     const QCommandLineOption readingsItem(
         QStringLiteral("readings-item"),
         QStringLiteral("With --sandbox: picture the readings item with its figures open."));
-    parser.addOptions({ healthFrames, glance, readingsItem });
+    const QCommandLineOption scoreWhy(QStringLiteral("score-why"),
+                                      QStringLiteral("With --page health: the score's explanation open."));
+    parser.addOptions({ healthFrames, glance, readingsItem, scoreWhy });
     parser.addOptions({ front, ask, banner, quickLook, flight });
     parser.addOptions({ out,          sandbox,     settle,      timeout,      appearance, state,
                         failure,      screen,      page,        size,         gallery,    storageState,
@@ -351,6 +353,7 @@ int main(int argc, char *argv[])
             if (parser.isSet(balanceState))
                 choice.balanceState = parser.value(balanceState);
             choice.frames = parser.isSet(healthFrames);
+            choice.scoreOpen = parser.isSet(scoreWhy);
             choice.seedHealth = parser.isSet(seedHealth);
             health = shot::HealthShot::show(parser.value(sandbox), pageSize, choice, problem);
         } else if (pageName == QStringLiteral("storage")) {
