@@ -102,11 +102,25 @@ QString SettingsHealth::recordNote() const
     return HealthSettingsWords::recordDetail(m_values.recordBytes, m_values.recordExcludedFromBackup);
 }
 
+namespace {
+
+const QList<qint64> &settingsChoices(const QString &field)
+{
+    return field == QLatin1String("cores")  ? RunawaySettings::coreChoices
+        : field == QLatin1String("minutes") ? RunawaySettings::minuteChoices
+                                            : RunawaySettings::memoryChoices;
+}
+
+} // namespace
+
+int SettingsHealth::choiceIndex(const QString &field, int value) const
+{
+    return int(settingsChoices(field).indexOf(value));
+}
+
 QVariantList SettingsHealth::choices(const QString &field) const
 {
-    const QList<qint64> &values = field == QLatin1String("cores") ? RunawaySettings::coreChoices
-        : field == QLatin1String("minutes")                       ? RunawaySettings::minuteChoices
-                                                                  : RunawaySettings::memoryChoices;
+    const QList<qint64> &values = settingsChoices(field);
     QVariantList list;
     for (qint64 value : values)
         list.append(QVariantMap { { QStringLiteral("value"), int(value) },

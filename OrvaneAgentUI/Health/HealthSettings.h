@@ -112,6 +112,8 @@ public:
     QString recordNote() const;
 
     Q_INVOKABLE QVariantList choices(const QString &field) const;
+    // The place of `value` among the field's choices; -1 when it is none of them.
+    Q_INVOKABLE int choiceIndex(const QString &field, int value) const;
     Q_INVOKABLE void turnReading(const QString &reading, bool on);
     Q_INVOKABLE void chooseStyle(const QString &style);
     Q_INVOKABLE void chooseStyleAt(int index) { chooseStyle(ReadingsShown::styles.value(index)); }

@@ -40,7 +40,7 @@ SettingsCard {
         model: section.health.choices(limit.field)
         textRole: "text"
         valueRole: "value"
-        currentIndex: limit.indexOfValue(limit.chosen)
+        currentIndex: section.health.choiceIndex(limit.field, limit.chosen)
         onActivated: section.health.chooseLimit(limit.field, limit.currentValue)
     }
 
@@ -58,6 +58,7 @@ SettingsCard {
             SegmentedPicker {
                 objectName: "settings.health.style"
                 label: "Show as"
+                width: 220
                 titles: ["Value", "Graph", "Both"]
                 enabled: section.health.showsAny
                 opacity: enabled ? 1 : 0.5
@@ -109,10 +110,9 @@ SettingsCard {
             }
         }
 
-        Flow {
+        Row {
             objectName: "settings.health.limits"
             x: 54
-            width: parent.width - 68
             spacing: 6
 
             Words { text: "When an app uses over" }

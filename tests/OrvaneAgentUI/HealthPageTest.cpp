@@ -464,6 +464,10 @@ TEST(HealthPageTest, SettingsSectionHandsChangesToItsOwner)
     health.chooseLimit("cores", 8);
     EXPECT_EQ(alerts.size(), 3) << "a locked setting takes no change";
 
+    EXPECT_EQ(health.choiceIndex("cores", 4), 3);
+    EXPECT_EQ(health.choiceIndex("memoryGB", 64), 5);
+    EXPECT_EQ(health.choiceIndex("minutes", 7), -1);
+
     health.switchRecord(false);
     EXPECT_EQ(records, QList<bool>({ false }));
 

@@ -4,6 +4,7 @@
 #include "OrvaneAgentUI/BalanceModel/BalanceModel.h"
 #include "OrvaneAgentUI/BalanceModel/ProcessLook.h"
 #include "OrvaneAgentUI/Health/HealthHistoryModel.h"
+#include "OrvaneAgentUI/Health/HealthSettings.h"
 #include "OrvaneAgentUI/Health/RunawayBanner.h"
 #include "OrvaneAgentUI/Health/VitalsModel.h"
 #include "OrvaneDesign/Chrome/OrvaneWindow.h"
@@ -35,6 +36,7 @@ struct HealthShot::Parts {
     std::unique_ptr<design::ProcessIcon> icons;
     std::unique_ptr<agentui::ProcessLook> look;
     std::unique_ptr<agentui::RunawaySpotlight> spotlight;
+    std::unique_ptr<agentui::SettingsHealth> settings;
     QQmlEngine engine;
     QQuickWindow window;
 };
@@ -142,6 +144,17 @@ Item {
     }
 })";
 
+const char *healthShotSettings = R"(import QtQuick
+import OrvaneDesign
+import OrvaneAgentUI
+Item {
+    id: root
+    required property SettingsHealth health
+    anchors.fill: parent
+    OrvaneBackdrop { anchors.fill: parent }
+    HealthSettingsSection { x: 28; y: 22; width: root.width - 56; health: root.health }
+})";
+
 } // namespace
 
 std::unique_ptr<HealthShot> HealthShot::show(const QString &sandbox, QSize size, const Choice &choice,
@@ -192,11 +205,32 @@ std::unique_ptr<HealthShot> HealthShot::show(const QString &sandbox, QSize size,
         }
     }
 
+    // The owner's values as a settings page would hand them: two readings shown, alerts on, a record of
+    // 14 MB; each change is stored and handed back.
+    agentui::SettingsHealth::Values values;
+    values.readings = { QStringLiteral("processor"), QStringLiteral("memory") };
+    values.alerts = agentui::RunawaySettings { true, 2, 10, 8 };
+    values.recordBytes = 14'200'000;
+    agentui::SettingsHealth::Actions actions;
+    actions.onReadouts = [held](QStringList readings, QString style) {
+        agentui::SettingsHealth::Values next = held->settings->values();
+        next.readings = std::move(readings);
+        next.style = std::move(style);
+        held->settings->setValues(next);
+    };
+    actions.onAlerts = [held](agentui::RunawaySettings alerts) {
+        agentui::SettingsHealth::Values next = held->settings->values();
+        next.alerts = alerts;
+        held->settings->setValues(next);
+    };
+    parts.settings = std::make_unique<agentui::SettingsHealth>(values, actions);
+
     agentui::installAgentUI(parts.engine);
     design::OrvaneWindow::make(parts.window, design::OrvaneWindow::Kind::window, size, std::nullopt);
-    const QString name = choice.view == View::glance ? QStringLiteral("glance")
-        : choice.view == View::readingsItem          ? QStringLiteral("readings-item")
-                                                     : QStringLiteral("health-%1%2")
+    const QString name = choice.view == View::settings ? QStringLiteral("health-settings")
+        : choice.view == View::glance                  ? QStringLiteral("glance")
+        : choice.view == View::readingsItem            ? QStringLiteral("readings-item")
+                                                       : QStringLiteral("health-%1%2")
                                                   .arg(size.width())
                                                   .arg(choice.frames          ? QStringLiteral("-frames")
                                                            : choice.scoreOpen ? QStringLiteral("-score")
@@ -204,11 +238,16 @@ std::unique_ptr<HealthShot> HealthShot::show(const QString &sandbox, QSize size,
     parts.window.setObjectName(name);
     parts.window.resize(size);
     QQmlComponent component(&parts.engine);
-    const char *source = choice.view == View::glance ? healthShotGlance
-        : choice.view == View::readingsItem          ? healthShotItem
-                                                     : healthShotPage;
+    const char *source = choice.view == View::settings ? healthShotSettings
+        : choice.view == View::glance                  ? healthShotGlance
+        : choice.view == View::readingsItem            ? healthShotItem
+                                                       : healthShotPage;
     component.setData(source, QUrl(QStringLiteral("qrc:/health-shot.qml")));
-    QVariantMap properties { { QStringLiteral("vitals"), QVariant::fromValue(parts.vitals.get()) } };
+    QVariantMap properties;
+    if (choice.view == View::settings)
+        properties.insert(QStringLiteral("health"), QVariant::fromValue(parts.settings.get()));
+    else
+        properties.insert(QStringLiteral("vitals"), QVariant::fromValue(parts.vitals.get()));
     if (choice.view == View::page) {
         properties.insert(QStringLiteral("history"), QVariant::fromValue(parts.history.get()));
         properties.insert(QStringLiteral("balance"), QVariant::fromValue(parts.balance.get()));

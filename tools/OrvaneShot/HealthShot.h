@@ -1,5 +1,6 @@
-// The Health page, the vitals glance and the readings item by themselves in a window, over a sandbox's
-// live services (the stand-in busy scene and the sandbox's health record), for pictures of them.
+// The Health page, the vitals glance, the readings item and the Health settings section by themselves in a
+// window, over a sandbox's live services (the stand-in busy scene and the sandbox's health record), for
+// pictures of them.
 #pragma once
 
 #include <QSize>
@@ -13,7 +14,7 @@ namespace orvane::shot {
 
 class HealthShot {
 public:
-    enum class View { page, glance, readingsItem };
+    enum class View { page, glance, readingsItem, settings };
     struct Choice {
         View view = View::page;
         QString balanceState = QStringLiteral("idle"); // Balance the Load's flow, driven by the scene

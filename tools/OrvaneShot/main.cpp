@@ -251,7 +251,10 @@ int main(int argc, char *argv[])
         QStringLiteral("With --sandbox: picture the readings item with its figures open."));
     const QCommandLineOption scoreWhy(QStringLiteral("score-why"),
                                       QStringLiteral("With --page health: the score's explanation open."));
-    parser.addOptions({ healthFrames, glance, readingsItem, scoreWhy });
+    const QCommandLineOption healthSettings(
+        QStringLiteral("health-settings"),
+        QStringLiteral("With --sandbox: picture the Health section of the settings by itself."));
+    parser.addOptions({ healthFrames, glance, readingsItem, scoreWhy, healthSettings });
     parser.addOptions({ front, ask, banner, quickLook, flight });
     parser.addOptions({ out,          sandbox,     settle,      timeout,      appearance, state,
                         failure,      screen,      page,        size,         gallery,    storageState,
@@ -284,15 +287,17 @@ int main(int argc, char *argv[])
         return 2;
     }
 
-    if (parser.isSet(page) || parser.isSet(glance) || parser.isSet(readingsItem)) {
+    if (parser.isSet(page) || parser.isSet(glance) || parser.isSet(readingsItem)
+        || parser.isSet(healthSettings)) {
         const QStringList sides = parser.value(size).split(u'x');
         const QSize pageSize = sides.size() == 2 ? QSize(sides[0].toInt(), sides[1].toInt()) : QSize();
-        const QString pageName = parser.isSet(glance) ? QStringLiteral("glance")
-            : parser.isSet(readingsItem)              ? QStringLiteral("readings-item")
-                                                      : parser.value(page);
+        const QString pageName = parser.isSet(healthSettings) ? QStringLiteral("health-settings")
+            : parser.isSet(glance)                            ? QStringLiteral("glance")
+            : parser.isSet(readingsItem)                      ? QStringLiteral("readings-item")
+                                                              : parser.value(page);
         const QStringList storageStates { "ready", "quick", "scanning", "measuring" };
         if (!QStringList { "home", "storage", "balance", "window", "gauges", "privacy", "checkup",
-                           "knowledge", "panel", "health", "glance", "readings-item" }
+                           "knowledge", "panel", "health", "glance", "readings-item", "health-settings" }
                  .contains(pageName)
             || (!parser.isSet(sandbox) && pageName != QStringLiteral("knowledge")) || pageSize.isEmpty()
             || !storageStates.contains(parser.value(storageState))
@@ -345,11 +350,13 @@ int main(int argc, char *argv[])
             choice.ranking = parser.value(ranking);
             choice.seedHealth = parser.isSet(seedHealth);
             gauges = shot::GaugesShot::show(parser.value(sandbox), pageSize, choice, problem);
-        } else if (QStringList { "health", "glance", "readings-item" }.contains(pageName)) {
+        } else if (QStringList { "health", "glance", "readings-item", "health-settings" }.contains(
+                       pageName)) {
             shot::HealthShot::Choice choice;
-            choice.view = pageName == QStringLiteral("glance") ? shot::HealthShot::View::glance
-                : pageName == QStringLiteral("readings-item")  ? shot::HealthShot::View::readingsItem
-                                                               : shot::HealthShot::View::page;
+            choice.view = pageName == QStringLiteral("health-settings") ? shot::HealthShot::View::settings
+                : pageName == QStringLiteral("glance")                  ? shot::HealthShot::View::glance
+                : pageName == QStringLiteral("readings-item")           ? shot::HealthShot::View::readingsItem
+                                                                        : shot::HealthShot::View::page;
             if (parser.isSet(balanceState))
                 choice.balanceState = parser.value(balanceState);
             choice.frames = parser.isSet(healthFrames);
