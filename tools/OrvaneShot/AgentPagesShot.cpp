@@ -5,7 +5,9 @@
 #include "OrvaneAgentUI/Knowledge/KnowledgePageState.h"
 #include "OrvaneAgentUI/PrivacyPage/LedgerModel.h"
 #include "OrvaneAgentUI/PrivacyPage/PrivacyPageState.h"
+#include "OrvaneAgentUI/Settings/AgentSectionModel.h"
 #include "OrvaneAgentUI/Settings/ConnectionsModel.h"
+#include "OrvaneAgentUI/Settings/SettingsPageState.h"
 #include "OrvaneDesign/Chrome/OrvaneWindow.h"
 #include "OrvaneDesign/Flight/TrashFlight.h"
 #include "tools/OrvaneShot/WindowShots.h"
@@ -79,6 +81,16 @@ public:
     QCoro::Task<ConnectionState> connect(Connection connection) override { return state(connection); }
 };
 
+// Files and the whole disk allowed, the accessibility support off.
+class PicturedPermissions final : public platform::PermissionsReading {
+public:
+    platform::PermissionStatus status(platform::Permission permission) override
+    {
+        return permission == platform::Permission::accessibility ? platform::PermissionStatus::notAllowed
+                                                                 : platform::PermissionStatus::allowed;
+    }
+};
+
 } // namespace
 
 struct AgentPagesShot::Parts {
@@ -89,6 +101,9 @@ struct AgentPagesShot::Parts {
     PicturedConnections connecting;
     std::unique_ptr<agentui::ConnectionsModel> connections;
     std::unique_ptr<agentui::KnowledgePageState> knowledgePage;
+    PicturedPermissions permissions;
+    std::unique_ptr<agentui::AgentSectionModel> agent;
+    std::unique_ptr<agentui::SettingsPageState> settings;
     QQmlEngine engine;
     QQuickWindow window;
 };
@@ -156,6 +171,46 @@ std::unique_ptr<AgentPagesShot> AgentPagesShot::show(const QString &page, const 
             "  KnowledgePage { anchors.fill: parent; state: root.knowledge } }",
             QUrl(QStringLiteral("qrc:/knowledge-page-shot.qml")));
         initial.insert(QStringLiteral("knowledge"), QVariant::fromValue(parts.knowledgePage.get()));
+    } else if (page == QStringLiteral("settings")) {
+        parts.connections
+            = std::make_unique<agentui::ConnectionsModel>(parts.connecting, [](const QString &) {});
+        agentui::AgentSwitches switches;
+        switches.webSearch = true;
+        switches.webAsksFirst = true;
+        switches.storageCleaning = true;
+        switches.webSources = { WebSource::weather, WebSource::facts };
+        parts.agent = std::make_unique<agentui::AgentSectionModel>(switches, false,
+                                                                   [](const agentui::AgentSwitches &) {});
+        agentui::SettingsPageState::Options options;
+        options.permissions = &parts.permissions;
+        options.agent = parts.agent.get();
+        options.connections = parts.connections.get();
+        options.shortcut = QStringLiteral("⌥Space");
+        options.shortcutChoice = agentui::SettingsShortcut { agentui::SummonShortcut::optionSpace, {} };
+        options.showsReadings = true;
+        options.showsDownloads = false;
+        options.updates = agentui::SettingsUpdates { { UpdateStatus::UpToDate {
+                                                         QDateTime::currentDateTimeUtc().addSecs(-3'600) } },
+                                                     QStringLiteral("1.0"),
+                                                     {} };
+        options.selection = agentui::SettingsSelection { true, std::nullopt, {} };
+        options.routines = agentui::SettingsRoutines { false, {}, std::nullopt, {} };
+        options.tidyRules
+            = QVariantMap { { QStringLiteral("on"), QStringList { QStringLiteral("screenshotsByMonth") } },
+                            { QStringLiteral("age"), QStringLiteral("twoWeeks") },
+                            { QStringLiteral("screenshots"), QStringLiteral("Desktop") },
+                            { QStringLiteral("screenshotsLock"), QString() } };
+        options.readsWhenActive = false;
+        parts.settings = std::make_unique<agentui::SettingsPageState>(std::move(options));
+        QCoro::waitFor(parts.connections->refresh());
+        QCoro::waitFor(parts.settings->readStatuses());
+        component.setData(
+            "import QtQuick\nimport OrvaneDesign\nimport OrvaneAgentUI\n"
+            "Item { id: root; required property SettingsPageState settings; anchors.fill: parent\n"
+            "  OrvaneBackdrop { anchors.fill: parent }\n"
+            "  SettingsPage { anchors.fill: parent; state: root.settings } }",
+            QUrl(QStringLiteral("qrc:/settings-page-shot.qml")));
+        initial.insert(QStringLiteral("settings"), QVariant::fromValue(parts.settings.get()));
     } else {
         problem = QStringLiteral("no page named ") + page;
         return nullptr;

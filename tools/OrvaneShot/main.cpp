@@ -153,8 +153,10 @@ int main(int argc, char *argv[])
         QStringLiteral(
             "Picture one page by itself instead of the application "
             "(\"home\", \"storage\", \"balance\", \"window\", the menu bar \"panel\", the health \"gauges\", "
-            "\"privacy\" or \"checkup\", read from the --sandbox folder; or \"knowledge\")."),
-        QStringLiteral("home|storage|balance|window|gauges|privacy|checkup|knowledge|panel"));
+            "\"privacy\" or \"checkup\", read from the --sandbox folder; or \"knowledge\", \"settings\" or "
+            "\"routines\")."),
+        QStringLiteral(
+            "home|storage|balance|window|gauges|privacy|checkup|knowledge|settings|routines|panel"));
     const QCommandLineOption destination(
         QStringLiteral("destination"),
         QStringLiteral(
@@ -277,10 +279,11 @@ int main(int argc, char *argv[])
         const QSize pageSize = sides.size() == 2 ? QSize(sides[0].toInt(), sides[1].toInt()) : QSize();
         const QString pageName = parser.value(page);
         const QStringList storageStates { "ready", "quick", "scanning", "measuring" };
+        const QStringList madeUpPages { "knowledge", "settings", "routines" };
         if (!QStringList { "home", "storage", "balance", "window", "gauges", "privacy", "checkup",
-                           "knowledge", "panel" }
+                           "knowledge", "settings", "routines", "panel" }
                  .contains(pageName)
-            || (!parser.isSet(sandbox) && pageName != QStringLiteral("knowledge")) || pageSize.isEmpty()
+            || (!parser.isSet(sandbox) && !madeUpPages.contains(pageName)) || pageSize.isEmpty()
             || !storageStates.contains(parser.value(storageState))
             || !shot::BalanceShot::states().contains(parser.value(balanceState))
             || !QStringList { "reading", "ready" }.contains(parser.value(gaugesState))) {
