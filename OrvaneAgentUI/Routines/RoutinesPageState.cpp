@@ -12,13 +12,6 @@ namespace {
 constexpr int routinesPageRunsAsked = 30;
 constexpr int routinesPageRunsShown = 12;
 
-QString routinesPageLastComponent(QString path)
-{
-    while (path.size() > 1 && path.endsWith(u'/'))
-        path.chop(1);
-    return path.mid(path.lastIndexOf(u'/') + 1);
-}
-
 } // namespace
 
 RoutinesPageState::RoutinesPageState(RoutineKeeping &keeper, Options options, QObject *parent)
@@ -132,7 +125,7 @@ QVariantList RoutinesPageState::runRows() const
                                                   : whenText(entry->routine.trigger);
         title += QStringLiteral(" · ") + RoutinesWords::dayAndTime(run.started, m_words);
         if (run.item)
-            title += QStringLiteral(" · ") + routinesPageLastComponent(*run.item);
+            title += QStringLiteral(" · ") + RoutinesWords::lastComponent(*run.item);
         rows.append(QVariantMap {
             { QStringLiteral("id"), run.id.toString(QUuid::WithoutBraces) },
             { QStringLiteral("symbol"), RoutinesWords::resultSymbol(run.result) },

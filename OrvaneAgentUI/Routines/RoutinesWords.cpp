@@ -59,12 +59,8 @@ QString RoutinesWords::next(const RoutineEntry &entry, const WhenWords &words)
 {
     if (entry.routine.isPaused)
         return QStringLiteral("Paused");
-    if (const auto *arrival = std::get_if<routineTrigger::Arrival>(&entry.routine.trigger.value)) {
-        QString folder = arrival->arrival.folder;
-        while (folder.size() > 1 && folder.endsWith(u'/'))
-            folder.chop(1);
-        return QStringLiteral("Watching ") + folder.mid(folder.lastIndexOf(u'/') + 1);
-    }
+    if (const auto *arrival = std::get_if<routineTrigger::Arrival>(&entry.routine.trigger.value))
+        return QStringLiteral("Watching ") + lastComponent(arrival->arrival.folder);
     if (!entry.next)
         return QStringLiteral("Not scheduled");
     return QStringLiteral("Next: ") + dayAndTime(*entry.next, words);
@@ -138,6 +134,13 @@ std::optional<QDateTime> RoutinesWords::soonest(const QList<QDateTime> &dates)
     if (dates.isEmpty())
         return std::nullopt;
     return *std::min_element(dates.begin(), dates.end());
+}
+
+QString RoutinesWords::lastComponent(QString path)
+{
+    while (path.size() > 1 && path.endsWith(u'/'))
+        path.chop(1);
+    return path.mid(path.lastIndexOf(u'/') + 1);
 }
 
 QString RoutinesWords::dayAndTime(const QDateTime &date, const WhenWords &words)

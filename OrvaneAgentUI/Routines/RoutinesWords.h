@@ -34,6 +34,8 @@ struct RoutinesWords {
     // A waiting text without "Left undone: " in front and " It waits for you." behind.
     static QString waitingText(QString text);
     static std::optional<QDateTime> soonest(const QList<QDateTime> &dates);
+    // The last component of a path, a trailing slash aside.
+    static QString lastComponent(QString path);
     // A weekday, day and month, then ", " and the time.
     static QString dayAndTime(const QDateTime &date, const WhenWords &words);
 };
