@@ -16,6 +16,7 @@ struct Mapping {
 
 // Sorted by symbol name, one line each.
 constexpr Mapping table[] = {
+    { "accessibility", "preferences-desktop-accessibility" },
     { "apple.logo", "computer" },
     { "applelogo", "computer" },
     { "archivebox", "package-x-generic" },
@@ -114,11 +115,13 @@ constexpr Mapping table[] = {
     { "message", "chat-message-new" },
     { "minus", "list-remove" },
     { "minus.circle", "list-remove" },
+    { "moon", "weather-clear-night" },
     { "moon.zzz", "weather-clear-night" },
     { "music.note", "audio-x-generic" },
     { "network", "network-wired" },
     { "note.text", "document-edit" },
     { "number", "emoji-symbols" },
+    { "option", "preferences-desktop-keyboard-shortcuts" },
     { "paintpalette", "applications-graphics" },
     { "paperplane", "mail-send" },
     { "pause.fill", "media-playback-pause" },
@@ -153,6 +156,7 @@ constexpr Mapping table[] = {
     { "stop.fill", "media-playback-stop" },
     { "terminal", "utilities-terminal" },
     { "terminal.fill", "utilities-terminal" },
+    { "text.bubble", "chat-message-new" },
     { "text.quote", "format-justify-left" },
     { "text.viewfinder", "edit-find" },
     { "thermometer.medium", "power-profile-performance" },
