@@ -134,11 +134,11 @@ QCoro::Task<Expected<ToolResult, ToolFailure>> LookUpTool::run(ToolCall call, To
         + (n == 1 ? QStringLiteral(" has 1 entry") : QStringLiteral(" has %1 entries").arg(n)) + u" for "
         + quoted(*topic) + u": " + titles.join(u", ") + u'.';
     result.detail = lines.join(u"\n\n");
-    result.data
-        = JSONValue::fromPairs({ { "query", *topic },
-                                 { "total", JSONValue::integer(n) },
-                                 { "results", JSONValue(results) },
-                                 { "attribution", QString(entries.first().source + u", " + entries.first().url) } });
+    result.data = JSONValue::fromPairs(
+        { { "query", *topic },
+          { "total", JSONValue::integer(n) },
+          { "results", JSONValue(results) },
+          { "attribution", QString(entries.first().source + u", " + entries.first().url) } });
     result.count = n;
     result.rich = RichResult::fact(entries.first());
     result.records = { Records { webTextKind, texts } };
