@@ -1,10 +1,14 @@
 #include "NetworkGate/Outside/PageReader.h"
 
+#include "NetworkGate/CurlTransport.h"
 #include "NetworkGate/EgressBroker.h"
 #include "OrvaneSpec/Concurrency/ManualClock.h"
+#include "Platform/Connectivity.h"
 #include "tests/NetworkGate/GateTestSupport.h"
+#include "tests/NetworkGate/LocalHttpsServer.h"
 #include "tests/Support/QtPrinting.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -152,4 +156,79 @@ TEST(PageCharset, HeaderAndMeta)
     EXPECT_EQ(metaCharset("<META http-equiv=x content='text/html; charset=Shift_JIS'>"),
               QStringLiteral("Shift_JIS"));
     EXPECT_FALSE(metaCharset("<p>charset=utf-8</p>"));
+}
+
+namespace {
+
+class PageLoopbackConnectivity final : public platform::Connectivity {
+public:
+    bool isOffline() const override { return false; }
+};
+
+// The real transport, let through to the test server on loopback only, which the gate's own policy
+// refuses; every other part of the gate is the real one.
+class PageLoopbackTransport final : public Transport {
+public:
+    PageLoopbackTransport(const PageLoopbackConnectivity &connectivity,
+                          const orvane::testing::LocalHttpsServer &server)
+        : m_curl(
+            connectivity,
+            { server.certificatePath(), { QStringLiteral("gate.test:%1:127.0.0.1").arg(server.port()) } })
+    {
+    }
+    QCoro::Task<TransferOutcome> run(TransferRequest request, TransferLimits limits, AddressPolicy,
+                                     CancellationFlag cancel) override
+    {
+        TransferOutcome outcome = co_await m_curl.run(
+            std::move(request), limits,
+            [](const IpAddress &address) { return address == IpAddress::v4(0x7F000001); }, std::move(cancel));
+        // The gate checks the address the answer came from as well; the test server stands in for a
+        // public site.
+        if (outcome.remoteAddress == u"127.0.0.1")
+            outcome.remoteAddress = QStringLiteral("93.184.216.34");
+        co_return outcome;
+    }
+
+private:
+    CurlTransport m_curl;
+};
+
+} // namespace
+
+TEST(PageReaderLoopback, ReadsThroughTheRealGateWithItsLedgerLines)
+{
+    orvane::testing::LocalHttpsServer server([](orvane::testing::LocalHttpsServer::Exchange &exchange) {
+        exchange.write(orvane::testing::LocalHttpsServer::answer(
+            200,
+            "<html><head><title>Harbour news</title></head><body><nav>Menu</nav><p>The ferry "
+            "runs.</p></body>",
+            { "Content-Type: text/html; charset=utf-8" }));
+    });
+    ASSERT_TRUE(server.isListening());
+    QTemporaryDir folder;
+    auto ledger = *EgressLedger::open(folder.filePath(QStringLiteral("ledger.jsonl")));
+    PageLoopbackConnectivity connectivity;
+    auto transport = std::make_shared<PageLoopbackTransport>(connectivity, server);
+    PageReader reader(std::make_shared<EgressBroker>(ledger, pageReaderLimits, transport));
+    const QUuid run = QUuid::createUuid();
+    const QUrl address(QStringLiteral("https://gate.test:%1/news").arg(server.port()));
+
+    const auto page = QCoro::waitFor(reader.read(address, 1000, run));
+    ASSERT_TRUE(page) << page.error().asProblem()->sentence.toStdString();
+    EXPECT_EQ(page->title, QStringLiteral("Harbour news"));
+    EXPECT_EQ(page->text, QStringLiteral("The ferry runs."));
+
+    QFile file(folder.filePath(QStringLiteral("ledger.jsonl")));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lines = file.readAll().trimmed().split('\n');
+    ASSERT_EQ(lines.size(), 2) << "a pending line before the request, a result line after it";
+    for (const QByteArray &line : lines) {
+        const auto entry = json::decode<LedgerEntry>(line);
+        ASSERT_TRUE(entry) << line.toStdString();
+        EXPECT_EQ(entry->purpose, LedgerEntry::Purpose::page);
+        EXPECT_EQ(entry->run, run);
+        EXPECT_EQ(entry->host, QStringLiteral("gate.test"));
+    }
+    EXPECT_EQ(json::decode<LedgerEntry>(lines[1])->status, 200);
+    EXPECT_TRUE(server.requests().value(0).startsWith("GET /news HTTP/1.1"));
 }
