@@ -2,6 +2,7 @@
 // vitals source, the value and rate texts, the drawing's width and what its graph draws.
 #include "OrvaneAgentUI/MenuBarItem/MenuBarReadouts.h"
 
+#include "OrvaneAgentUI/MenuBarItem/MenuBarDrawn.h"
 #include "OrvaneAgentUI/MenuBarItem/ReadoutsImage.h"
 #include "tests/Support/QtPrinting.h"
 
@@ -225,6 +226,57 @@ TEST(ReadoutsImageTest, TheGraphDrawsFromItsPointsOnward)
     EXPECT_TRUE(drawn(two->image, left + 28.5 * 18.5 / 19, top)) << "the line between the two newest places";
     EXPECT_FALSE(drawn(two->image, left + 28.5 * 17 / 19, top)) << "nothing before the first point";
     EXPECT_FALSE(drawn(two->image, offset - 2, 11)) << "nothing left of the offset";
+}
+
+TEST(MenuBarDrawnTest, ChangesOnlyWhenTheDrawingWould)
+{
+    ReadoutsFakeVitals vitals;
+    MenuBarReadouts readouts(vitals, ReadoutChoice({ Reading::processor, Reading::memory }, Style::value));
+    readouts.take(readoutsSnapshot(0.421, 50, 100, 0, 0));
+    const MenuBarDrawn first = MenuBarDrawn::of(&readouts, std::nullopt);
+    EXPECT_EQ(first.shows, (QStringList { "cpu|42%", "memorychip|50%" }));
+    readouts.take(readoutsSnapshot(0.418, 501, 1000, 0, 0));
+    EXPECT_EQ(MenuBarDrawn::of(&readouts, std::nullopt), first) << "the same rounded percentages";
+    readouts.take(readoutsSnapshot(0.44, 50, 100, 0, 0));
+    EXPECT_NE(MenuBarDrawn::of(&readouts, std::nullopt), first);
+
+    readouts.setChoice(ReadoutChoice({ Reading::processor, Reading::network }, Style::both));
+    // Readings are taken by hand here: the follower ends once its stop is delivered.
+    readouts.stop();
+    QTest::qWait(10);
+    readouts.take(readoutsSnapshot(0.5, 0, 0, 100, 300));
+    readouts.take(readoutsSnapshot(1.2, 0, 0, 200, 200));
+    const QStringList shows = MenuBarDrawn::of(&readouts, std::nullopt).shows;
+    ASSERT_EQ(shows.size(), 2);
+    // The last four processor readings were 0.42, 0.42, 0.44, 0.5 and 1 (clamped).
+    EXPECT_TRUE(shows.at(0).endsWith("|100%|11,11,11,13,26")) << qPrintable(shows.at(0));
+    EXPECT_TRUE(shows.at(1).startsWith("arrow.down|200 B/s|")) << "equal rates: " << qPrintable(shows.at(1));
+    readouts.take(readoutsSnapshot(0.5, 0, 0, 100, 300));
+    EXPECT_TRUE(MenuBarDrawn::of(&readouts, std::nullopt).shows.at(1).startsWith("arrow.up|300 B/s|"));
+
+    EXPECT_TRUE(MenuBarDrawn::of(nullptr, std::nullopt).shows.isEmpty());
+    EXPECT_EQ(MenuBarDrawn::of(nullptr, std::nullopt).choice, std::nullopt);
+}
+
+TEST(MenuBarDrawnTest, TheItemMakesRoomForTheKeepAwakeGlyph)
+{
+    const QDateTime now(QDate(2026, 12, 17), QTime(10, 0), QTimeZone::utc());
+    EXPECT_DOUBLE_EQ(AwakeGlyph::iconWidth(), 16) << "no cup symbol on this desktop";
+    EXPECT_DOUBLE_EQ(MenuBarDrawn::itemWidth(nullptr, std::nullopt, now), 30);
+    EXPECT_DOUBLE_EQ(MenuBarDrawn::readoutsOffset(std::nullopt, now), 32);
+
+    const AwakeState open { now, std::nullopt, false, std::nullopt };
+    EXPECT_DOUBLE_EQ(MenuBarDrawn::itemWidth(nullptr, open, now), 16 + 38);
+    const AwakeState ending { now, now.addSecs(95 * 60), false, std::nullopt };
+    EXPECT_EQ(ending.countdown(now), "1:35");
+    const double glyph = std::ceil(16 + 2 + AwakeGlyph::textWidth("1:35"));
+    EXPECT_DOUBLE_EQ(MenuBarDrawn::itemWidth(nullptr, ending, now), glyph + 38);
+    EXPECT_DOUBLE_EQ(MenuBarDrawn::readoutsOffset(ending, now), glyph + 40);
+
+    ReadoutsFakeVitals vitals;
+    MenuBarReadouts readouts(vitals, ReadoutChoice({ Reading::network }, Style::graph));
+    EXPECT_DOUBLE_EQ(MenuBarDrawn::itemWidth(&readouts, std::nullopt, now),
+                     30 + ReadoutsImage::width(readouts.choice()) + 2);
 }
 
 } // namespace
