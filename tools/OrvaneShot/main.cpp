@@ -13,6 +13,7 @@
 #include "tools/OrvaneShot/HealthShot.h"
 #include "tools/OrvaneShot/HomePageShot.h"
 #include "tools/OrvaneShot/HomeWindowShot.h"
+#include "tools/OrvaneShot/MenuBarItemShot.h"
 #include "tools/OrvaneShot/PanelShot.h"
 #include "tools/OrvaneShot/StoragePageShot.h"
 #include "tools/OrvaneShot/WindowShots.h"
@@ -259,6 +260,10 @@ int main(int argc, char *argv[])
         QStringLiteral("With --sandbox: picture the Health section of the settings by itself."));
     parser.addOptions({ healthFrames, glance, readingsItem, scoreWhy, healthSettings });
     parser.addOptions({ front, ask, banner, quickLook, flight });
+    const QCommandLineOption menuBarItem(
+        QStringLiteral("menu-bar-item"),
+        QStringLiteral("Picture the full menu bar item with readouts, and the tray's square icon."));
+    parser.addOption(menuBarItem);
     parser.addOptions({ out,          sandbox,     settle,      timeout,      appearance, state,
                         failure,      screen,      page,        size,         gallery,    storageState,
                         balanceState, compact,     destination, layout,       chosen,     choose,
@@ -282,6 +287,14 @@ int main(int argc, char *argv[])
     if (!parser.isSet(out) || parser.value(out).isEmpty()) {
         say(stderr, QStringLiteral("orvane-shot needs --out and the folder for the pictures."));
         return 2;
+    }
+    if (parser.isSet(menuBarItem)) {
+        QString problem;
+        if (!shot::writeMenuBarItem(parser.value(out), scheme == QStringLiteral("dark"), problem)) {
+            say(stderr, QStringLiteral("orvane-shot: ") + problem);
+            return 1;
+        }
+        return 0;
     }
     if (!readMilliseconds(parser, settle, timing.settle)
         || !readMilliseconds(parser, timeout, timing.firstFrame)) {
