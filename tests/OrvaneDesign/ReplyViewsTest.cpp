@@ -115,6 +115,25 @@ TEST_F(ReplyViewsTest, TheDispatcherPicksTheFilesCard)
     EXPECT_TRUE(QTest::qWaitFor([&] { return ofType(view, "ItemTile").isEmpty(); }));
 }
 
+TEST_F(ReplyViewsTest, TheSettingsCardDrawsNothingWhenNothingChanged)
+{
+    SettingsChanged changed;
+    QQuickItem *empty
+        = make("RichResultView { width: 480 }", { { "result", heldResult(RichResult::settings(changed)) } });
+    ASSERT_TRUE(empty);
+    EXPECT_EQ(empty->property("kind").toString(), QStringLiteral("settings"));
+    EXPECT_TRUE(ofType(empty, "InsetSurface").isEmpty());
+    EXPECT_EQ(empty->implicitHeight(), 0);
+    changed.sleepsAgain = true;
+    QQuickItem *sleeping
+        = make("RichResultView { width: 480 }", { { "result", heldResult(RichResult::settings(changed)) } });
+    ASSERT_TRUE(sleeping);
+    EXPECT_EQ(ofType(sleeping, "InsetSurface").size(), 1);
+    const QStringList shown = texts(sleeping);
+    EXPECT_TRUE(shown.contains(QStringLiteral("As your Mac usually does"))) << shown.join(u'|').toStdString();
+    EXPECT_GT(sleeping->implicitHeight(), 0);
+}
+
 TEST_F(ReplyViewsTest, TheTileGridPlacesRowsOfEqualColumns)
 {
     QQuickItem *grid = make("TileGrid { width: 300; minimum: 92; spacing: 8; rowSpacing: 12\n"
