@@ -41,6 +41,8 @@ packages=(
   trash-cli
   # read back the archives make_zip made; the peer of the zip benchmark
   unzip zip
+  # the peer of the reply picture benchmark
+  libjpeg-turbo-progs
   # look and feel
   fonts-inter adwaita-icon-theme
   # a C.UTF-8 and de_DE locale for tests of number forms
