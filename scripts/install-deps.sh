@@ -43,6 +43,8 @@ packages=(
   unzip zip
   # the page text benchmark's pages and its peer
   html2text python3.11-doc
+  # the peer of the reply picture benchmark
+  libjpeg-turbo-progs
   # look and feel
   fonts-inter adwaita-icon-theme
   # a C.UTF-8 and de_DE locale for tests of number forms

@@ -5,6 +5,7 @@
 #include "OrvaneDesign/Files/FileViews.h"
 #include "OrvaneDesign/Files/OpenWith.h"
 #include "OrvaneDesign/Page/PageContext.h"
+#include "OrvaneDesign/Reply/ReplyParts.h"
 #include "OrvaneTools/Workspace/MacWorkspace.h"
 #include "Platform/ContentTypes.h"
 #include "Platform/Paths.h"
@@ -71,8 +72,62 @@ private:
     QList<QUrl> m_apps;
 };
 
+// A result card recorded as {"files": {"files": [{"path": "Documents/a.pdf"}], "total": 40}} (sizes and
+// dates read from the gallery's folder) or {"settings": {"rows": [{"setting": "volume", "now": "50%",
+// "before": "20%", "level": 0.5}], "awake": {"minutes": 90}, "sleepsAgain": false}}.
+std::optional<RichResult> galleryResult(const QJsonObject &recorded, const QString &folder)
+{
+    if (recorded.contains(QStringLiteral("files"))) {
+        const QJsonObject found = recorded.value(QStringLiteral("files")).toObject();
+        QList<FilesFound::File> files;
+        for (const QJsonValue &each : found.value(QStringLiteral("files")).toArray()) {
+            const QString path
+                = platform::joinPath(folder, each.toObject().value(QStringLiteral("path")).toString());
+            const QFileInfo info(path);
+            files.append({ path, info.isDir() ? std::nullopt : std::optional<quint64>(quint64(info.size())),
+                           info.lastModified().toUTC(), info.isDir() });
+        }
+        return RichResult::files(
+            FilesFound::listWithTotal(files, found.value(QStringLiteral("total")).toInteger(files.size())));
+    }
+    if (recorded.contains(QStringLiteral("settings"))) {
+        const QJsonObject settings = recorded.value(QStringLiteral("settings")).toObject();
+        SettingsChanged changed;
+        for (const QJsonValue &each : settings.value(QStringLiteral("rows")).toArray()) {
+            const QJsonObject row = each.toObject();
+            SettingsChanged::Row made;
+            made.setting = fromString<MacSetting>(row.value(QStringLiteral("setting")).toString())
+                               .value_or(MacSetting::appearance);
+            made.now = row.value(QStringLiteral("now")).toString();
+            if (row.contains(QStringLiteral("before")))
+                made.before = row.value(QStringLiteral("before")).toString();
+            if (row.contains(QStringLiteral("level")))
+                made.level = row.value(QStringLiteral("level")).toDouble();
+            if (row.contains(QStringLiteral("file")))
+                made.file = platform::joinPath(folder, row.value(QStringLiteral("file")).toString());
+            changed.rows.append(made);
+        }
+        if (settings.contains(QStringLiteral("awake"))) {
+            const QDateTime now = QDateTime::currentDateTime();
+            const QJsonObject awake = settings.value(QStringLiteral("awake")).toObject();
+            AwakeState state { now, std::nullopt, false, std::nullopt };
+            if (awake.contains(QStringLiteral("minutes")))
+                state.until = now.addSecs(awake.value(QStringLiteral("minutes")).toInt() * 60);
+            changed.awake = state;
+        }
+        changed.sleepsAgain = settings.value(QStringLiteral("sleepsAgain")).toBool();
+        return RichResult::settings(changed);
+    }
+    return std::nullopt;
+}
+
 QVariant withFiles(const QJsonValue &value, const QString &folder)
 {
+    if (value.isObject() && value.toObject().size() == 1
+        && value.toObject().contains(QStringLiteral("result")))
+        if (const std::optional<RichResult> result
+            = galleryResult(value.toObject().value(QStringLiteral("result")).toObject(), folder))
+            return design::heldResult(*result);
     if (value.isArray()) {
         QVariantList list;
         for (const QJsonValue &each : value.toArray())
@@ -181,6 +236,7 @@ Window {
                     case "OrvaneMark": return orvaneMark
                     case "Greeting": return greetingView
                     case "Headline": return headline
+                    case "RichResultView": return richResult
                     }
                     return null
                 }
@@ -239,6 +295,7 @@ Window {
     Component { id: orvaneMark; OrvaneMark {} }
     Component { id: greetingView; Greeting {} }
     Component { id: headline; Headline {} }
+    Component { id: richResult; RichResultView {} }
     Component { id: sourceCard; SourceCard {} }
     Component { id: gridItem; FileGridItem {} }
     Component { id: listRow; FileListRow {} }
