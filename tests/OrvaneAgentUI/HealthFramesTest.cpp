@@ -1,14 +1,19 @@
 // Frame reporting in a QML scene: nothing while switched off; while on, every shown piece with a frame
 // name, in the page's coordinates, nested pieces included, hidden and unnamed ones left out. Which names
-// count, as a table.
+// count, as a table. The runaway banner in a window: the quit button only while the app runs, and "Done"
+// dismissing the alert.
 #include "OrvaneAgentUI/Health/HealthFrames.h"
 
 #include "OrvaneAgentUI/AgentUIModule.h"
+#include "OrvaneAgentUI/Health/RunawayBanner.h"
+#include "ViewTestSupport.h"
+#include "tests/Support/FakeWorkspace.h"
 
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QTimeZone>
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -71,6 +76,52 @@ TEST(HealthFramesTest, FramesInThePagesCoordinates)
     EXPECT_EQ(frames.value("cpu.title").toRectF(), QRectF(54, 58, 268, 20));
     page->setProperty("reads", false);
     EXPECT_TRUE(page->property("frames").toMap().isEmpty());
+}
+
+TEST(HealthFramesTest, RunawayBannerInAWindow)
+{
+    const struct {
+        const char *what;
+        bool running;
+        bool quitShown;
+        const char *line;
+    } cases[] = {
+        { "still running", true, true, "It is no longer among the apps using the most." },
+        { "gone", false, false, "It has quit since." },
+    };
+    for (const auto &c : cases) {
+        testing::QuietVitals source;
+        VitalsModel vitals(source, std::chrono::milliseconds(2000), [] { return VitalsModel::Instant {}; });
+        testing::FakeWorkspace workspace;
+        if (c.running)
+            workspace.running
+                = { tools::MacApp { "Xcode", std::nullopt, QUrl::fromLocalFile("/opt/xcode"), 31 } };
+        RunawaySpotlight spotlight(vitals, workspace, 8);
+        vitals.setSpotlight(RunawayAlert { "Xcode", 31, RunawayAlert::Processor { 2, 10, 240 },
+                                           QDateTime::fromSecsSinceEpoch(1'800'000'000, QTimeZone::utc()) });
+
+        QQmlEngine engine;
+        installAgentUI(engine);
+        QQmlComponent component(&engine);
+        component.setData("import QtQuick\nimport OrvaneAgentUI\nRunawayBanner { width: 900 }", QUrl());
+        QQuickWindow window;
+        std::unique_ptr<QQuickItem> banner(qobject_cast<QQuickItem *>(
+            component.createWithInitialProperties({ { "spotlight", QVariant::fromValue(&spotlight) } })));
+        ASSERT_TRUE(banner) << component.errorString().toStdString();
+        testing::ShownView shown(window, banner, QSize(940, 200));
+
+        QQuickItem *quit = testing::findItem(banner.get(), "spotlight.quit");
+        QQuickItem *line = testing::findItem(banner.get(), "spotlight.line");
+        ASSERT_TRUE(quit && line) << c.what;
+        EXPECT_TRUE(QTest::qWaitFor([&] { return quit->isVisible() == c.quitShown; }, 2000)) << c.what;
+        EXPECT_EQ(line->property("text").toString(), c.line) << c.what;
+        EXPECT_EQ(testing::findItem(banner.get(), "spotlight.title")->property("text").toString(),
+                  "Xcode is using over 2 cores")
+            << c.what;
+
+        QMetaObject::invokeMethod(testing::findItem(banner.get(), "spotlight.done"), "clicked");
+        EXPECT_FALSE(vitals.hasSpotlight()) << c.what;
+    }
 }
 
 } // namespace
