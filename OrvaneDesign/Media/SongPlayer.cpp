@@ -204,13 +204,6 @@ std::optional<double> SongPlayer::duration() const
     return m_facts ? m_facts->duration : std::nullopt;
 }
 
-QString SongPlayer::artworkAddress() const
-{
-    if (!m_facts || m_facts->artwork.isEmpty())
-        return {};
-    return QStringLiteral("data:image/png;base64,") + QString::fromLatin1(m_facts->artwork.toBase64());
-}
-
 void SongPlayer::playFile(const QUrl &file)
 {
     playQueue(file, folderQueue(file));

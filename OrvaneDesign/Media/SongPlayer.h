@@ -77,8 +77,8 @@ class SongPlayer : public QObject {
     Q_PROPERTY(QString artist READ artist NOTIFY shownChanged)
     // Seconds; -1 when the facts give no length.
     Q_PROPERTY(double duration READ durationOrNone NOTIFY factsChanged)
-    // The cover as a PNG data address, empty when there is none.
-    Q_PROPERTY(QString artwork READ artworkAddress NOTIFY factsChanged)
+    // The cover's PNG bytes, empty when there is none.
+    Q_PROPERTY(QByteArray artwork READ artwork NOTIFY factsChanged)
     Q_PROPERTY(bool hasCurrent READ hasCurrent NOTIFY indexChanged)
     Q_PROPERTY(bool hasNext READ hasNext NOTIFY indexChanged)
 
@@ -112,7 +112,7 @@ public:
     QString artist() const;
     std::optional<double> duration() const;
     double durationOrNone() const { return duration().value_or(-1.0); }
-    QString artworkAddress() const;
+    QByteArray artwork() const { return m_facts ? m_facts->artwork : QByteArray(); }
 
     Q_INVOKABLE void playFile(const QUrl &file);
     void playQueue(const QUrl &file, QList<QUrl> list);

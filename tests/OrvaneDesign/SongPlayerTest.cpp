@@ -4,6 +4,8 @@
 // through the desktop's media-player interface on a private session bus.
 #include "OrvaneDesign/Media/SongPlayer.h"
 
+#include "OrvaneDesign/DesignModule.h"
+#include "OrvaneDesign/Media/SongProgress.h"
 #include "tests/Support/PrivateBus.h"
 #include "tests/Support/QtPrinting.h"
 
@@ -13,6 +15,10 @@
 #include <QDBusPendingCall>
 #include <QFile>
 #include <QProcess>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
 #include <QStandardPaths>
 #include <QTcpServer>
 #include <QTemporaryDir>
@@ -283,7 +289,7 @@ TEST_F(SongPlayerTest, WhatIsToldOfTheSong)
     EXPECT_EQ(after.album, QStringLiteral("Harbor"));
     EXPECT_EQ(after.duration, 215.0);
     EXPECT_EQ(after.artwork, read.artwork);
-    EXPECT_TRUE(player->artworkAddress().startsWith(QStringLiteral("data:image/png;base64,")));
+    EXPECT_EQ(player->artwork(), read.artwork);
 
     // A cover that is not a picture is left out.
     read.artwork = "not a picture";
@@ -337,6 +343,64 @@ TEST_F(SongPlayerTest, TheCentresCommandsFindThePlayerGone)
     EXPECT_EQ(player->index(), 1);
     player.reset();
     EXPECT_FALSE(center->commands.lock());
+}
+
+TEST(SongPlayerViewTest, TheProgressBarsShareAndSpokenValue)
+{
+    struct Case {
+        double elapsed;
+        std::optional<double> duration;
+        double fraction;
+        const char *spoken;
+    };
+    const Case cases[] = {
+        { 42.9, 215.0, 42.9 / 215.0, "42 of 215 seconds" },
+        { 300.0, 215.0, 1.0, "300 of 215 seconds" },
+        { 10.0, 0.0, 0.0, "10 of 0 seconds" },
+        { 10.0, std::nullopt, 0.0, "" },
+        { -3.0, 215.0, 0.0, "-3 of 215 seconds" },
+        { std::nan(""), 215.0, 0.0, "" },
+        { INFINITY, 215.0, 1.0, "" },
+    };
+    for (const Case &each : cases) {
+        EXPECT_DOUBLE_EQ(songProgress::fraction(each.elapsed, each.duration), each.fraction) << each.elapsed;
+        EXPECT_EQ(songProgress::spokenValue(each.elapsed, each.duration), QString::fromUtf8(each.spoken))
+            << each.elapsed;
+    }
+}
+
+TEST_F(SongPlayerTest, TheStripShowsThePlayerAndDrivesIt)
+{
+    QQmlEngine engine;
+    installDesign(engine);
+    QQuickWindow window;
+    QQmlComponent component(&engine);
+    component.setData("import QtQuick\nimport OrvaneDesign\nNowPlayingView {}",
+                      QUrl(QStringLiteral("qrc:/strip.qml")));
+    std::unique_ptr<QObject> made(component.createWithInitialProperties(
+        { { QStringLiteral("player"), QVariant::fromValue(player.get()) } }));
+    ASSERT_TRUE(made) << component.errorString().toStdString();
+    auto *strip = qobject_cast<QQuickItem *>(made.get());
+    strip->setParentItem(window.contentItem());
+    const auto named
+        = [strip](const char *name) { return strip->findChild<QObject *>(QString::fromUtf8(name)); };
+    QObject *button = named("playButton");
+    ASSERT_TRUE(button);
+
+    player->playFile(song("Track 2.m4a"));
+    deliveries.last()(facts("A title long enough to run well past the width of the strip", 200));
+    EXPECT_EQ(named("playSymbol")->property("name").toString(), QStringLiteral("pause.fill"));
+    EXPECT_EQ(button->property("text").toString(), QStringLiteral("Pause"));
+    EXPECT_TRUE(named("title")->property("truncated").toBool());
+    EXPECT_EQ(named("artist")->property("text").toString(), QStringLiteral("The Band"));
+    ASSERT_TRUE(QMetaObject::invokeMethod(button, "clicked"));
+    EXPECT_FALSE(player->isPlaying());
+    EXPECT_EQ(named("playSymbol")->property("name").toString(), QStringLiteral("play.fill"));
+    ASSERT_TRUE(QMetaObject::invokeMethod(button, "clicked"));
+    EXPECT_TRUE(player->isPlaying());
+    ASSERT_TRUE(QMetaObject::invokeMethod(named("stopButton"), "clicked"));
+    EXPECT_EQ(player->index(), -1);
+    EXPECT_EQ(named("title")->property("text").toString(), QString());
 }
 
 TEST(SongPlayerFilesTest, APlaylistNamedAsASongFetchesNothing)
