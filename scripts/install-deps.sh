@@ -41,6 +41,9 @@ packages=(
   trash-cli
   # read back the archives make_zip made; the peer of the zip benchmark
   unzip zip
+  # drives the song player over the desktop's media-player interface; locks a PDF for the text test;
+  # the peers of the text benchmark (pdftotext, tesseract)
+  playerctl qpdf poppler-utils tesseract-ocr
   # look and feel
   fonts-inter adwaita-icon-theme
   # a C.UTF-8 and de_DE locale for tests of number forms
