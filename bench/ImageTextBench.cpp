@@ -3,7 +3,7 @@
 // one generated picture of print against the `tesseract` program, target ratio at most 1.1. Both sides
 // run as a process of their own with one recogniser thread. Each pair is timed alternately, best of the
 // runs; the ratios are printed at the end.
-//   ImageTextBench [--runs N]
+//   ImageTextBench [--runs N] [--helper PATH]   (PATH: a thumbnail helper of a Release build)
 #include "OrvaneDesign/Files/ThumbnailMaker.h"
 #include "OrvaneDesign/Media/ImageText.h"
 
@@ -129,9 +129,13 @@ int main(int argc, char **argv)
 {
     QGuiApplication application(argc, argv);
     int runs = 3;
-    for (int at = 1; at + 1 < argc; ++at)
+    g_helper = ThumbnailMaker::Options::forHome().helper;
+    for (int at = 1; at + 1 < argc; ++at) {
         if (qstrcmp(argv[at], "--runs") == 0)
             runs = std::max(1, QByteArray(argv[at + 1]).toInt());
+        else if (qstrcmp(argv[at], "--helper") == 0)
+            g_helper = QString::fromLocal8Bit(argv[at + 1]);
+    }
     for (const char *peer : { "pdftotext", "tesseract" })
         if (QStandardPaths::findExecutable(QString::fromLatin1(peer)).isEmpty()) {
             std::fprintf(stderr, "ImageTextBench: %s is not installed (poppler-utils, tesseract-ocr)\n",
@@ -141,7 +145,6 @@ int main(int argc, char **argv)
     QTemporaryDir folder;
     g_pdf = folder.filePath(QStringLiteral("long.pdf"));
     g_picture = folder.filePath(QStringLiteral("print.png"));
-    g_helper = ThumbnailMaker::Options::forHome().helper;
     makePdf(g_pdf, 200);
     makePicture(g_picture);
 
