@@ -231,6 +231,12 @@ int main(int argc, char **argv)
 {
     const bool readsDocument = argc == 3 && qstrcmp(argv[1], "--read-text") == 0;
     limitResources(readsDocument ? documentTextSeconds : pictureSeconds);
+    if (readsDocument) {
+        // Decoding, drawing pages and recognising need no fonts or windows: without them the helper
+        // starts in a fraction of the time.
+        QCoreApplication application(argc, argv);
+        return writeFileText(QString::fromLocal8Bit(argv[2]));
+    }
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication application(argc, argv);
     const QStringList arguments = application.arguments().mid(1);
@@ -252,8 +258,6 @@ int main(int argc, char **argv)
         else
             path = argument;
     }
-    if (readsDocument)
-        return writeFileText(arguments.at(1));
     if (factKinds && !path.isEmpty() && path != QLatin1String("-"))
         return writeFacts(path, *factKinds);
     if (readsText)
