@@ -45,6 +45,9 @@ packages=(
   html2text python3.11-doc
   # the peer of the reply picture benchmark
   libjpeg-turbo-progs
+  # drives the song player over the desktop's media-player interface; locks a PDF for the text test;
+  # the peers of the text benchmark (pdftotext, tesseract)
+  playerctl qpdf poppler-utils tesseract-ocr
   # look and feel
   fonts-inter adwaita-icon-theme
   # a C.UTF-8 and de_DE locale for tests of number forms

@@ -17,7 +17,7 @@ class PageHelpAttached : public QObject {
     Q_OBJECT
     QML_NAMED_ELEMENT(PageHelp)
     QML_UNCREATABLE("PageHelp is set as an attached property.")
-    QML_ATTACHED(PageHelpAttached)
+    QML_ATTACHED(orvane::design::PageHelpAttached)
     Q_PROPERTY(QString text READ text WRITE setText NOTIFY shownChanged)
     Q_PROPERTY(QString shown READ shown NOTIFY shownChanged)
 

@@ -10,13 +10,18 @@
 //   orvane-thumbnailer --size 256 -          (picture bytes on standard input)
 //   orvane-thumbnailer --facts picture,media PATH
 //   orvane-thumbnailer --text PATH
+//   orvane-thumbnailer --read-text PATH
 //
 // Exit status 0 with the PNG on standard output; 2 when the file has no picture; 1 on a usage error.
 // With --facts, the file's picture facts (EXIF and TIFF) and media facts (duration, size, tags, cover
 // art) as one JSON object on standard output, {"picture": {...}, "media": {...}}, each asked kind present.
 // With --text, the words Tesseract finds in a picture, decoded upright at most 2048 pixels a side, as
-// {"words": [...]}; exit status 2 when the file is no picture that can be decoded.
+// {"words": [...]}; exit status 2 when the file is no picture that can be decoded. With --read-text, the
+// text of a picture or a PDF file as {"text": "..."} (empty for a picture that cannot be decoded, or is
+// too large to be); exit status 2 when recognition fails.
+#include "OrvaneDesign/Thumbnailer/DocumentText.h"
 #include "OrvaneDesign/Thumbnailer/FactsReading.h"
+#include "OrvaneDesign/Thumbnailer/PictureDecoding.h"
 #include "OrvaneDesign/Thumbnailer/TextReading.h"
 #include "Platform/ContentTypes.h"
 #include "Platform/ThumbnailCachePaths.h"
@@ -44,9 +49,16 @@ namespace {
 
 constexpr qint64 largestInput = 256 * 1024 * 1024;
 
-void limitResources()
+using orvane::design::helperPictures::fitted;
+using orvane::design::helperPictures::readPicture;
+
+// Reading the text of a whole document recognises up to ten drawn pages.
+constexpr rlim_t pictureSeconds = 10;
+constexpr rlim_t documentTextSeconds = 110;
+
+void limitResources(rlim_t seconds)
 {
-    const rlimit cpu { 10, 12 };
+    const rlimit cpu { seconds, seconds + 2 };
     setrlimit(RLIMIT_CPU, &cpu);
     const rlimit core { 0, 0 };
     setrlimit(RLIMIT_CORE, &core);
@@ -57,25 +69,6 @@ void limitResources()
     const rlimit memory { 1024L * 1024 * 1024, 1024L * 1024 * 1024 };
     setrlimit(RLIMIT_AS, &memory);
 #endif
-}
-
-QImage fitted(const QImage &image, int side)
-{
-    if (image.isNull() || (image.width() <= side && image.height() <= side))
-        return image;
-    return image.scaled(side, side, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-}
-
-QImage readPicture(QImageReader &reader, int side)
-{
-    // Decompression bombs stop at the reader's allocation limit (in megabytes).
-    reader.setAllocationLimit(256);
-    reader.setAutoTransform(true);
-    const QSize size = reader.size();
-    if (size.isValid() && (size.width() > side || size.height() > side)
-        && reader.supportsOption(QImageIOHandler::ScaledSize))
-        reader.setScaledSize(size.scaled(side, side, Qt::KeepAspectRatio));
-    return fitted(reader.read(), side);
 }
 
 QImage pdfPage(const QString &path, int side)
@@ -218,11 +211,32 @@ int writeText(const QString &path)
     return output.write(json) == json.size() ? 0 : 2;
 }
 
+// The text of a picture or PDF file, written to standard output.
+int writeFileText(const QString &path)
+{
+    const std::optional<QString> text = orvane::design::helperText::fileText(path);
+    if (!text)
+        return 2;
+    QFile output;
+    if (!output.open(stdout, QIODevice::WriteOnly))
+        return 2;
+    const QByteArray json
+        = QJsonDocument(QJsonObject { { QStringLiteral("text"), *text } }).toJson(QJsonDocument::Compact);
+    return output.write(json) == json.size() ? 0 : 2;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
-    limitResources();
+    const bool readsDocument = argc == 3 && qstrcmp(argv[1], "--read-text") == 0;
+    limitResources(readsDocument ? documentTextSeconds : pictureSeconds);
+    if (readsDocument) {
+        // Decoding, drawing pages and recognising need no fonts or windows: without them the helper
+        // starts in a fraction of the time.
+        QCoreApplication application(argc, argv);
+        return writeFileText(QString::fromLocal8Bit(argv[2]));
+    }
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication application(argc, argv);
     const QStringList arguments = application.arguments().mid(1);

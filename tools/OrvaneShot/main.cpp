@@ -14,6 +14,7 @@
 #include "tools/OrvaneShot/HomePageShot.h"
 #include "tools/OrvaneShot/HomeWindowShot.h"
 #include "tools/OrvaneShot/MenuBarItemShot.h"
+#include "tools/OrvaneShot/NowPlayingShot.h"
 #include "tools/OrvaneShot/PanelShot.h"
 #include "tools/OrvaneShot/StoragePageShot.h"
 #include "tools/OrvaneShot/WindowShots.h"
@@ -259,7 +260,12 @@ int main(int argc, char *argv[])
         QStringLiteral("health-settings"),
         QStringLiteral("With --sandbox: picture the Health section of the settings by itself."));
     parser.addOptions({ healthFrames, glance, readingsItem, scoreWhy, healthSettings });
-    parser.addOptions({ front, ask, banner, quickLook, flight });
+    const QCommandLineOption nowPlaying(
+        QStringLiteral("now-playing"),
+        QStringLiteral("Picture the now-playing strip over this audio file, before and after its facts are "
+                       "read, in a window of --size."),
+        QStringLiteral("file"));
+    parser.addOptions({ front, ask, banner, quickLook, flight, nowPlaying });
     const QCommandLineOption menuBarItem(
         QStringLiteral("menu-bar-item"),
         QStringLiteral("Picture the full menu bar item with readouts, and the tray's square icon."));
@@ -301,6 +307,24 @@ int main(int argc, char *argv[])
         say(stderr,
             QStringLiteral("orvane-shot: --settle and --timeout take a whole number of milliseconds."));
         return 2;
+    }
+
+    if (parser.isSet(nowPlaying)) {
+        const QStringList sides = parser.value(size).split(u'x');
+        const QSize stripSize = sides.size() == 2 ? QSize(sides[0].toInt(), sides[1].toInt()) : QSize();
+        QString problem;
+        const std::unique_ptr<shot::NowPlayingShot> strip = stripSize.isEmpty()
+            ? nullptr
+            : shot::NowPlayingShot::show(parser.value(nowPlaying), stripSize, problem);
+        if (!strip) {
+            say(stderr,
+                QStringLiteral("orvane-shot: ")
+                    + (stripSize.isEmpty() ? QStringLiteral("--size takes WIDTHxHEIGHT.") : problem));
+            return 1;
+        }
+        if (parser.isSet(appearance))
+            design::Appearance::shared().forceDark(scheme == QStringLiteral("dark"));
+        return captureAndReport(parser.value(out), timing);
     }
 
     if (parser.isSet(page) || parser.isSet(glance) || parser.isSet(readingsItem)

@@ -1,0 +1,392 @@
+// The text of pictures and PDFs for copying: the reading order of recognised words, the sentence that
+// reports a copy and its noun, the gathering of several files' texts, and the helper's reading of real
+// files (words drawn in Inter, PDFs with and without a text layer, pages too large to draw, a locked
+// PDF, a picture that declares an enormous size).
+#include "OrvaneDesign/Media/ImageText.h"
+
+#include "OrvaneDesign/Files/ThumbnailMaker.h"
+#include "OrvaneDesign/Media/CopyTextWords.h"
+#include "OrvaneDesign/Media/TextLines.h"
+#include "tests/Support/QtPrinting.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QFont>
+#include <QImage>
+#include <QImageWriter>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QtEndian>
+
+#include <gtest/gtest.h>
+#include <zlib.h>
+
+namespace orvane::design {
+namespace {
+
+using imageText::Piece;
+
+Piece imageTextPiece(const char *text, double x, double y, double width, double height)
+{
+    return { QString::fromUtf8(text), QRectF(x, y, width, height) };
+}
+
+TEST(ImageTextTest, PiecesAreReadTopLineFirstAndLeftToRight)
+{
+    struct Case {
+        const char *name;
+        QList<Piece> pieces;
+        const char *text;
+    };
+    const Case cases[] = {
+        { "none", {}, "" },
+        { "blank pieces are left out",
+          { imageTextPiece(" \t ", 0.1, 0.5, 0.1, 0.1), imageTextPiece("\u3000", 0.3, 0.5, 0.1, 0.1) },
+          "" },
+        { "a line of two words, the right one found first",
+          { imageTextPiece("world", 0.5, 0.50, 0.2, 0.1), imageTextPiece("hello", 0.1, 0.52, 0.2, 0.1) },
+          "hello world" },
+        { "middles apart by less than half the taller box join",
+          { imageTextPiece("left", 0.1, 0.50, 0.1, 0.10), imageTextPiece("right", 0.3, 0.46, 0.1, 0.10) },
+          "left right" },
+        { "middles apart by half the taller box start a new line",
+          { imageTextPiece("upper", 0.3, 0.50, 0.1, 0.10), imageTextPiece("lower", 0.1, 0.45, 0.1, 0.10) },
+          "upper\nlower" },
+        { "higher lines come first whatever the order found",
+          { imageTextPiece("third", 0.1, 0.1, 0.2, 0.05), imageTextPiece("first", 0.1, 0.9, 0.2, 0.05),
+            imageTextPiece("second", 0.1, 0.5, 0.2, 0.05) },
+          "first\nsecond\nthird" },
+        { "the text of a piece is kept as it was found",
+          { imageTextPiece(" a b ", 0.1, 0.5, 0.1, 0.1), imageTextPiece("c", 0.3, 0.5, 0.1, 0.1) },
+          " a b  c" },
+        { "a line is judged by its last piece, so a sloping line stays one",
+          { imageTextPiece("one", 0.1, 0.50, 0.1, 0.1), imageTextPiece("two", 0.3, 0.46, 0.1, 0.1),
+            imageTextPiece("three", 0.5, 0.42, 0.1, 0.1) },
+          "one two three" },
+    };
+    for (const Case &each : cases)
+        EXPECT_EQ(imageText::lines(each.pieces), QString::fromUtf8(each.text)) << each.name;
+}
+
+TEST(ImageTextTest, TheSentenceCountsWhatWasCopied)
+{
+    const copyTextWords::Noun images { QStringLiteral("image"), QStringLiteral("images") };
+    const copyTextWords::Noun pdfs { QStringLiteral("PDF"), QStringLiteral("PDFs") };
+    const copyTextWords::Noun files { QStringLiteral("file"), QStringLiteral("files") };
+    struct Case {
+        int withText;
+        int read;
+        copyTextWords::Noun noun;
+        const char *sentence;
+    };
+    const Case cases[] = {
+        { 1, 1, pdfs, "Copied the text of the PDF" },
+        { 3, 3, images, "Copied the text of 3 images" },
+        { 2, 3, images, "Copied the text of 2 of 3 images" },
+        { 0, 1, images, "No text found in this image" },
+        { 0, 2, files, "No text found in these 2 files" },
+        { 0, 0, images, "No text found in these 0 images" },
+    };
+    for (const Case &each : cases)
+        EXPECT_EQ(copyTextWords::sentence({ QString(), each.withText, each.read }, each.noun),
+                  QString::fromUtf8(each.sentence))
+            << each.withText << " of " << each.read;
+}
+
+TEST(ImageTextTest, TheNounNamesWhatEveryFileIs)
+{
+    struct Case {
+        QStringList names;
+        const char *singular;
+    };
+    const Case cases[] = {
+        { {}, "image" },
+        { { "a.png", "b.JPG", "c.svg" }, "image" },
+        { { "a.pdf", "b.pdf" }, "PDF" },
+        { { "a.png", "b.pdf" }, "file" },
+        { { "a.png", "notes.txt" }, "file" },
+        { { "a.png", "no-type" }, "file" },
+    };
+    for (const Case &each : cases) {
+        QList<QUrl> urls;
+        for (const QString &name : each.names)
+            urls.append(QUrl::fromLocalFile(QStringLiteral("/home/someone/") + name));
+        EXPECT_EQ(copyTextWords::noun(urls).singular, QString::fromUtf8(each.singular))
+            << each.names.join(u' ').toStdString();
+    }
+    EXPECT_EQ(copyTextWords::noun({ QUrl(QStringLiteral("https://example.org/a.pdf")) }).plural,
+              QStringLiteral("PDFs"));
+}
+
+TEST(ImageTextTest, ReadingGathersTheTextsOfTheReadableFilesInOrder)
+{
+    QTemporaryDir home;
+    QDir(home.path()).mkdir(QStringLiteral("Pictures.png"));
+    const auto at
+        = [&home](const char *name) { return QUrl::fromLocalFile(home.filePath(QString::fromUtf8(name))); };
+    // What each readable file holds; a missing entry is a file that fails.
+    const QHash<QString, QString> held {
+        { QStringLiteral("one.png"), QStringLiteral("\n\n  First text \n") },
+        { QStringLiteral("blank.png"), QStringLiteral(" \n\t ") },
+        { QStringLiteral("two.pdf"), QStringLiteral("Second\n\ntext\n") },
+    };
+    QStringList asked;
+    const imageText::Reader reader = [&](const QString &path) -> std::optional<QString> {
+        asked.append(QFileInfo(path).fileName());
+        const auto found = held.find(QFileInfo(path).fileName());
+        return found == held.end() ? std::nullopt : std::optional<QString>(*found);
+    };
+    struct Case {
+        const char *name;
+        QList<QUrl> urls;
+        imageText::Reading reading;
+        QStringList asked;
+    };
+    const Case cases[] = {
+        { "nothing", {}, { QString(), 0, 0 }, {} },
+        { "nothing readable: a web address, a folder, a text file and a drawing",
+          { QUrl(QStringLiteral("https://example.org/one.png")), at("Pictures.png"), at("notes.txt"),
+            at("logo.svg") },
+          { QString(), 0, 0 },
+          {} },
+        { "texts trimmed and a blank line between them",
+          { at("one.png"), at("notes.txt"), at("two.pdf") },
+          { QStringLiteral("First text\n\nSecond\n\ntext"), 2, 2 },
+          { "one.png", "two.pdf" } },
+        { "a blank text and a failure count as read without text",
+          { at("blank.png"), at("broken.jpg"), at("one.png") },
+          { QStringLiteral("First text"), 1, 3 },
+          { "blank.png", "broken.jpg", "one.png" } },
+    };
+    for (const Case &each : cases) {
+        asked.clear();
+        EXPECT_EQ(imageText::read(each.urls, reader), each.reading) << each.name;
+        EXPECT_EQ(asked, each.asked) << each.name;
+    }
+}
+
+// The helper reading real files, as the application has it do.
+class ImageTextFilesTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        helper = ThumbnailMaker::Options::forHome().helper;
+        ASSERT_TRUE(QFileInfo::exists(helper)) << helper.toStdString();
+    }
+
+    std::optional<QString> text(const QString &path)
+    {
+        // Generous: a loaded machine recognises slowly.
+        return imageText::text(path, helper, std::chrono::seconds(300), CancellationFlag());
+    }
+
+    // Words in large dark print on white, one line each.
+    static QImage printed(const QStringList &lines, QSize size)
+    {
+        QImage page(size, QImage::Format_RGB32);
+        page.fill(Qt::white);
+        QPainter painter(&page);
+        QFont font(QStringLiteral("Inter"));
+        font.setPixelSize(56);
+        font.setWeight(QFont::DemiBold);
+        painter.setFont(font);
+        painter.setPen(QColor(15, 15, 20));
+        for (int line = 0; line < lines.size(); ++line)
+            painter.drawText(50, 110 + line * 110, lines.at(line));
+        return page;
+    }
+
+    // A PDF of pages of the given size in points, each drawn by `draw` with the page's number.
+    QString pdf(const QString &name, int pages, QSizeF points,
+                const std::function<void(QPainter &, int)> &draw)
+    {
+        const QString path = files.filePath(name);
+        QPdfWriter writer(path);
+        writer.setResolution(72);
+        writer.setPageSize(QPageSize(points, QPageSize::Point));
+        writer.setPageMargins(QMarginsF());
+        QPainter painter(&writer);
+        for (int page = 1; page <= pages; ++page) {
+            if (page > 1)
+                writer.newPage();
+            draw(painter, page);
+        }
+        painter.end();
+        return path;
+    }
+
+    QString helper;
+    QTemporaryDir files;
+};
+
+TEST_F(ImageTextFilesTest, WordsDrawnInInterAreReadBackInOrder)
+{
+    const QString path = files.filePath(QStringLiteral("note.png"));
+    ASSERT_TRUE(printed({ QStringLiteral("QUIET HARBOR"), QStringLiteral("MORNING TIDE") }, QSize(900, 300))
+                    .save(path));
+    EXPECT_EQ(text(path), std::optional<QString>(QStringLiteral("QUIET HARBOR\nMORNING TIDE")));
+}
+
+TEST_F(ImageTextFilesTest, APictureTurnedByItsOrientationIsReadUpright)
+{
+    // Stored a quarter turn to the left, with the orientation that turns it back.
+    const QImage upright = printed({ QStringLiteral("NORTH STAR") }, QSize(700, 200));
+    const QString path = files.filePath(QStringLiteral("turned.jpg"));
+    {
+        QImageWriter writer(path);
+        writer.setTransformation(QImageIOHandler::TransformationRotate90);
+        ASSERT_TRUE(writer.write(upright.transformed(QTransform().rotate(-90))));
+    }
+    EXPECT_EQ(text(path), std::optional<QString>(QStringLiteral("NORTH STAR")));
+}
+
+// A PNG that declares a picture of width × height and holds one tiny compressed row of data.
+QByteArray imageTextHugePng(quint32 width, quint32 height)
+{
+    const auto chunk = [](const QByteArray &type, const QByteArray &body) -> QByteArray {
+        QByteArray out(4, '\0');
+        qToBigEndian(quint32(body.size()), out.data());
+        const QByteArray typed = type + body;
+        QByteArray crc(4, '\0');
+        qToBigEndian(
+            quint32(crc32(0, reinterpret_cast<const Bytef *>(typed.constData()), uInt(typed.size()))),
+            crc.data());
+        return QByteArray(out + typed + crc);
+    };
+    QByteArray header(13, '\0');
+    qToBigEndian(width, header.data());
+    qToBigEndian(height, header.data() + 4);
+    header[8] = 8; // bits
+    header[9] = 0; // gray
+    QByteArray row(1 + 64, '\0');
+    QByteArray packed(int(compressBound(uLong(row.size()))), '\0');
+    uLongf packedSize = uLongf(packed.size());
+    compress(reinterpret_cast<Bytef *>(packed.data()), &packedSize,
+             reinterpret_cast<const Bytef *>(row.constData()), uLong(row.size()));
+    packed.truncate(int(packedSize));
+    return QByteArray(QByteArray("\x89PNG\r\n\x1a\n", 8) + chunk("IHDR", header) + chunk("IDAT", packed)
+                      + chunk("IEND", {}));
+}
+
+// A gray picture of width × height pixels with one word in print large enough to survive its scaling.
+QByteArray imageTextLargePrint(int width, int height)
+{
+    QImage picture(width, height, QImage::Format_Grayscale8);
+    picture.fill(Qt::white);
+    {
+        QPainter painter(&picture);
+        QFont font(QStringLiteral("Inter"));
+        font.setPixelSize(900);
+        font.setWeight(QFont::Bold);
+        painter.setFont(font);
+        painter.setPen(Qt::black);
+        painter.drawText(400, 2800, QStringLiteral("HARBOR"));
+    }
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, "png");
+    return png;
+}
+
+TEST_F(ImageTextFilesTest, APictureIsDecodedOnlyWhenItDeclaresFewerThanFortyMillionPixels)
+{
+    struct Case {
+        const char *name;
+        QByteArray bytes;
+        const char *text;
+    };
+    const Case cases[] = {
+        { "below.png", imageTextLargePrint(7'999, 5'000), "HARBOR" },
+        { "forty-million.png", imageTextLargePrint(8'000, 5'000), "" },
+        { "huge.png", imageTextHugePng(100'000, 100'000), "" },
+        { "not-a-picture.png", QByteArray("plain words, no picture"), "" },
+    };
+    for (const Case &each : cases) {
+        QFile file(files.filePath(QString::fromUtf8(each.name)));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(each.bytes);
+        file.close();
+        EXPECT_EQ(text(file.fileName()), std::optional<QString>(QString::fromUtf8(each.text))) << each.name;
+    }
+}
+
+TEST_F(ImageTextFilesTest, APdfIsReadFromItsTextLayerUpTo200Pages)
+{
+    const QString path
+        = pdf(QStringLiteral("long.pdf"), 250, QSizeF(300, 200), [](QPainter &painter, int page) {
+              painter.setFont(QFont(QStringLiteral("Inter"), 14));
+              painter.drawText(20, 60, QStringLiteral("Sheet%1end").arg(page));
+          });
+    const std::optional<QString> found = text(path);
+    ASSERT_TRUE(found);
+    EXPECT_TRUE(found->startsWith(QStringLiteral("Sheet1end\n\nSheet2end\n\n")))
+        << found->left(80).toStdString();
+    EXPECT_TRUE(found->endsWith(QStringLiteral("Sheet200end"))) << found->right(80).toStdString();
+    EXPECT_FALSE(found->contains(QStringLiteral("Sheet201end")));
+}
+
+TEST_F(ImageTextFilesTest, AScannedPdfHasItsFirstTenPagesRecognised)
+{
+    const QString path
+        = pdf(QStringLiteral("scanned.pdf"), 30, QSizeF(400, 120), [](QPainter &painter, int page) {
+              painter.drawImage(QRectF(0, 0, 400, 120),
+                                printed({ QStringLiteral("PAGE %1").arg(page) }, QSize(800, 240)));
+          });
+    const std::optional<QString> found = text(path);
+    ASSERT_TRUE(found);
+    QStringList pages;
+    for (const QRegularExpressionMatch &match :
+         QRegularExpression(QStringLiteral("PAGE (\\d+)")).globalMatch(*found))
+        pages.append(match.captured(1));
+    EXPECT_EQ(pages, QStringList({ "1", "2", "3", "4", "5", "6", "7", "8", "9", "10" }))
+        << found->toStdString();
+}
+
+TEST_F(ImageTextFilesTest, APageIsDrawnOnlyBelowFortyMillionPixels)
+{
+    // 3000 points draw at 6250 × 6250 pixels (39,062,500); 3100 points would pass 40 million.
+    struct Case {
+        double side;
+        const char *text;
+    };
+    const Case cases[] = { { 3000, "WIDE FIELD" }, { 3100, "" } };
+    for (const Case &each : cases) {
+        const QString path
+            = pdf(QStringLiteral("page-%1.pdf").arg(each.side), 1, QSizeF(each.side, each.side),
+                  [](QPainter &painter, int) {
+                      painter.drawImage(QRectF(100, 100, 1200, 400),
+                                        printed({ QStringLiteral("WIDE FIELD") }, QSize(900, 300)));
+                  });
+        EXPECT_EQ(text(path), std::optional<QString>(QString::fromUtf8(each.text))) << each.side;
+    }
+}
+
+TEST_F(ImageTextFilesTest, ALockedPdfGivesNoTextAndStillCountsAsRead)
+{
+    const QString qpdf = QStandardPaths::findExecutable(QStringLiteral("qpdf"));
+    if (qpdf.isEmpty())
+        GTEST_SKIP() << "qpdf is not installed";
+    const QString open = pdf(QStringLiteral("open.pdf"), 1, QSizeF(300, 200), [](QPainter &painter, int) {
+        painter.drawText(20, 60, QStringLiteral("Secret words"));
+    });
+    const QString locked = files.filePath(QStringLiteral("locked.pdf"));
+    ASSERT_EQ(
+        QProcess::execute(qpdf,
+                          { QStringLiteral("--encrypt"), QStringLiteral("user"), QStringLiteral("owner"),
+                            QStringLiteral("256"), QStringLiteral("--"), open, locked }),
+        0);
+    const imageText::Reading reading = imageText::read({ QUrl::fromLocalFile(locked) },
+                                                       [this](const QString &path) { return text(path); });
+    EXPECT_EQ(reading, (imageText::Reading { QString(), 0, 1 }));
+    EXPECT_EQ(text(open), std::optional<QString>(QStringLiteral("Secret words")));
+}
+
+} // namespace
+} // namespace orvane::design
