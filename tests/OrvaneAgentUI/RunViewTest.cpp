@@ -193,4 +193,32 @@ TEST(RunView, HowItWasDoneAndPuttingBack)
     EXPECT_EQ(window.text("stepsLineText"), "Undone");
 }
 
+TEST(RunView, RequestFilesShowChipsThenThumbnails)
+{
+    QQmlEngine qml;
+    installAgentUI(qml);
+    const struct {
+        int count;
+        qsizetype items;
+        bool more;
+    } rows[] = { { 3, 3, false }, { 4, 4, false }, { 11, 8, true } };
+    for (const auto &row : rows) {
+        QStringList paths;
+        for (int i = 1; i <= row.count; ++i)
+            paths.append(QStringLiteral("/home/ada/Pictures/Photo %1.png").arg(i));
+        QQmlComponent component(&qml);
+        component.setData("import QtQuick\nimport OrvaneAgentUI\nRequestFiles {}", QUrl());
+        std::unique_ptr<QObject> files(component.createWithInitialProperties({ { "paths", paths } }));
+        ASSERT_TRUE(files) << qPrintable(component.errorString());
+        auto *shownRow = qobject_cast<QQuickItem *>(files.get());
+        qsizetype items = 0;
+        for (QQuickItem *child : shownRow->childItems())
+            items += child->objectName() == u"requestFile";
+        EXPECT_EQ(items, row.items) << row.count;
+        QQuickItem *more = testing::findItem(shownRow, QStringLiteral("requestFilesMore"));
+        ASSERT_TRUE(more);
+        EXPECT_EQ(more->isVisible(), row.more) << row.count;
+    }
+}
+
 } // namespace orvane::agentui
