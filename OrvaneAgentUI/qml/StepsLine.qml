@@ -52,7 +52,9 @@ Item {
                 }
                 Text {
                     objectName: "stepsLineText"
-                    Layout.fillWidth: stepsLine.line.steps === undefined || stepsLine.line.steps === ""
+                    // Shrinks and is cut short before the count and the chevron are.
+                    Layout.preferredWidth: Math.min(implicitWidth, Math.max(40, content.width - 22 - stepsCount.implicitWidth
+                        - liveCount.implicitWidth - 11 - 8 - 5 * content.spacing))
                     text: stepsLine.line.text ?? ""
                     elide: Text.ElideRight
                     maximumLineCount: 1
@@ -60,6 +62,8 @@ Item {
                     font.pixelSize: stepsLine.compact ? TextStyle.callout : TextStyle.body
                 }
                 Text {
+                    id: stepsCount
+
                     visible: text.length > 0
                     text: stepsLine.line.steps ?? ""
                     color: Appearance.tertiaryText
@@ -70,6 +74,8 @@ Item {
                     Layout.minimumWidth: 8
                 }
                 Text {
+                    id: liveCount
+
                     objectName: "stepsLineCount"
                     visible: text.length > 0
                     text: stepsLine.line.count ?? ""

@@ -113,7 +113,7 @@ std::unique_ptr<RunViewShot> RunViewShot::show(const Choice &choice, QString &pr
     // The window as high as the card.
     QCoreApplication::processEvents();
     if (const QQuickItem *root = parts.window.contentItem()->childItems().value(0))
-        parts.window.resize(size.width(), std::max(200, int(root->implicitHeight())));
+        parts.window.resize(size.width(), std::max(120, int(root->implicitHeight())));
     return shot;
 }
 
