@@ -416,7 +416,7 @@ void RunState::apply(const EngineEvent &event)
                    },
                    [&](const AnswerDelta &delta) { answer += delta.text; },
                    [&](const RunFinished &finished) { finish(finished.receipt, event.at); },
-                   [&](const Undone &undone) { putBackSucceeded(undone.changes); },
+                   [&](const Undone &undone) { foldUndone(undone.changes); },
                },
                event.kind);
 }
@@ -483,6 +483,19 @@ void RunState::putBackSucceeded(const QList<Change> &restored)
         undo.value = UndoState::NothingToPutBack {};
     else
         undo.value = UndoState::Restored { merged };
+}
+
+void RunState::foldUndone(const QList<Change> &restored)
+{
+    // The engine's account of what it put back may come after its answer that not everything went back:
+    // what failed stays said.
+    const QList<Change> merged = mergePutBack(restored, restoredSoFar());
+    if (const auto *part = std::get_if<UndoState::PartlyRestored>(&undo.value))
+        undo.value = UndoState::PartlyRestored { merged, part->sentence };
+    else if (const auto *failed = std::get_if<UndoState::Failed>(&undo.value); failed && !merged.isEmpty())
+        undo.value = UndoState::PartlyRestored { merged, failed->sentence };
+    else
+        putBackSucceeded(restored);
 }
 
 void RunState::putBackIncomplete(const QList<Change> &restored, const QString &sentence)

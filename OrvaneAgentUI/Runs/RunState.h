@@ -224,6 +224,8 @@ private:
     void settle(bool runningFailed);
     void startStep(const engineEvent::StepStarted &started);
     void resolveQuestion(QUuid id, bool granted);
+    // What the engine reports it put back.
+    void foldUndone(const QList<Change> &restored);
 };
 
 } // namespace orvane::agentui

@@ -99,6 +99,7 @@ constexpr Mapping table[] = {
     { "gearshape.2", "applications-system" },
     { "globe", "web-browser" },
     { "hand.raised", "preferences-system-privacy" },
+    { "hand.raised.circle.fill", "preferences-system-privacy" },
     { "hourglass", "alarm" },
     { "house", "user-home" },
     { "icloud", "weather-overcast" },

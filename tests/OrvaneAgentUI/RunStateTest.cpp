@@ -399,6 +399,20 @@ TEST(RunState, PutBackStatesAndWhatWasRestored)
     EXPECT_EQ(state.undo.value, RunState::UndoState::Value(RunState::UndoState::Restored { { a, b } }));
     EXPECT_FALSE(state.canPutBack());
 
+    // The engine's account of what it put back, after its answer that some failed, keeps that said.
+    RunState late
+        = runStateFolded({ RunFinished { test::runTestReceipt(Outcome::completed, { a, b }, true) } });
+    late.beginPutBack();
+    late.putBackIncomplete({ a }, QStringLiteral("b is gone"));
+    late.apply(runStateEvent(1, Undone { { a } }));
+    EXPECT_EQ(late.undo.value,
+              RunState::UndoState::Value(RunState::UndoState::PartlyRestored { { a }, "b is gone" }));
+    late.putBackFailed(QStringLiteral("No record"));
+    late.undo.value = RunState::UndoState::Failed { "No record" };
+    late.apply(runStateEvent(2, Undone { { b } }));
+    EXPECT_EQ(late.undo.value,
+              RunState::UndoState::Value(RunState::UndoState::PartlyRestored { { b }, "No record" }));
+
     RunState empty = runStateFolded(
         { RunFinished { test::runTestReceipt(Outcome::completed, { a }, false, { a.id }) } });
     empty.beginPutBack();

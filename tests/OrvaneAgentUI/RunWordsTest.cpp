@@ -1,4 +1,5 @@
 #include "OrvaneAgentUI/Runs/DecisionWords.h"
+#include "OrvaneAgentUI/Runs/RequestFiles.h"
 #include "OrvaneAgentUI/Runs/RunSummary.h"
 #include "OrvaneAgentUI/Runs/StepGroup.h"
 #include "OrvaneAgentUI/Runs/StepWords.h"
@@ -558,4 +559,49 @@ TEST(StepsLine, WhatTheLineSays)
     EXPECT_EQ(done.undoTitle, "Undo");
     EXPECT_EQ(StepGlyph::numbered(51, false).symbolName(), "circle");
     EXPECT_EQ(StepGlyph::numbered(50, false).symbolName(), "50.circle");
+}
+
+TEST(RequestFiles, ChipsThumbnailsAndTheRest)
+{
+    const auto paths = [](int count) {
+        QStringList made;
+        for (int i = 1; i <= count; ++i)
+            made.append(QStringLiteral("/home/ada/Documents/File %1.pdf").arg(i));
+        return made;
+    };
+    const struct {
+        int count;
+        bool chips;
+        qsizetype shown;
+        QString more;
+        QString label;
+    } rows[] = {
+        { 3, true, 3, QString(), "3 files" },
+        { 4, false, 4, QString(), "4 files" },
+        { 11, false, 8, "and 3 more", "11 files" },
+        { 1, true, 1, QString(), "1 file" },
+    };
+    for (const auto &row : rows) {
+        EXPECT_EQ(RequestFiles::asChips(paths(row.count)), row.chips) << row.count;
+        EXPECT_EQ(RequestFiles::shown(paths(row.count)).size(), row.shown) << row.count;
+        EXPECT_EQ(RequestFiles::more(paths(row.count), runWordsUS), row.more) << row.count;
+        EXPECT_EQ(RequestFiles::label(paths(row.count), runWordsUS), row.label) << row.count;
+    }
+    EXPECT_EQ(RequestFiles::more(paths(1208), runWordsDE), "and 1.200 more");
+    // The ninth and later arrive with the ninth.
+    EXPECT_EQ((QList<int> { RequestFiles::arrivalDelay(0), RequestFiles::arrivalDelay(1),
+                            RequestFiles::arrivalDelay(8), RequestFiles::arrivalDelay(10) }),
+              (QList<int> { 0, 45, 360, 360 }));
+    const struct {
+        const char *path;
+        const char *style;
+    } styles[] = {
+        { "/home/ada/Pictures/Beach.JPG", "fill" },  { "/home/ada/Movies/Trip.mp4", "fill" },
+        { "/home/ada/Documents/Tax.pdf", "fill" },   { "/home/ada/Documents/notes.txt", "fill" },
+        { "/home/ada/Downloads/setup.zip", "icon" }, { "/home/ada/Music/song.mp3", "icon" },
+        { "/home/ada/no-extension", "icon" },
+    };
+    for (const auto &row : styles)
+        EXPECT_EQ(RequestFiles::thumbnailStyle(QString::fromUtf8(row.path)), row.style) << row.path;
+    EXPECT_EQ(RequestFiles::name(QStringLiteral("/home/ada/Documents/")), "Documents");
 }

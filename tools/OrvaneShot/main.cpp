@@ -16,6 +16,7 @@
 #include "tools/OrvaneShot/MenuBarItemShot.h"
 #include "tools/OrvaneShot/NowPlayingShot.h"
 #include "tools/OrvaneShot/PanelShot.h"
+#include "tools/OrvaneShot/RunViewShot.h"
 #include "tools/OrvaneShot/StoragePageShot.h"
 #include "tools/OrvaneShot/WindowShots.h"
 
@@ -270,6 +271,21 @@ int main(int argc, char *argv[])
         QStringLiteral("menu-bar-item"),
         QStringLiteral("Picture the full menu bar item with readouts, and the tray's square icon."));
     parser.addOption(menuBarItem);
+    const QCommandLineOption agentReplay(QStringLiteral("agent-replay"),
+                                         QStringLiteral("A run's card, played from a recorded run's file."),
+                                         QStringLiteral("file"));
+    const QCommandLineOption until(QStringLiteral("until"),
+                                   QStringLiteral("With --agent-replay: the last event played (its number)."),
+                                   QStringLiteral("seq"));
+    const QCommandLineOption runView(
+        QStringLiteral("run-view"),
+        QStringLiteral("With --agent-replay: the card's style, window or compact."), QStringLiteral("style"),
+        QStringLiteral("window"));
+    const QCommandLineOption stepsOpen(QStringLiteral("steps-open"),
+                                       QStringLiteral("With --agent-replay: \"How it was done\" open."));
+    const QCommandLineOption runPutBack(
+        QStringLiteral("put-back"), QStringLiteral("With --agent-replay: the finished run put back first."));
+    parser.addOptions({ agentReplay, until, runView, stepsOpen, runPutBack });
     parser.addOptions({ out,          sandbox,     settle,      timeout,      appearance, state,
                         failure,      screen,      page,        size,         gallery,    storageState,
                         balanceState, compact,     destination, layout,       chosen,     choose,
@@ -432,6 +448,33 @@ int main(int argc, char *argv[])
                 shownWindow, &QQuickWindow::frameSwapped, &application,
                 [dark] { design::Appearance::shared().forceDark(dark); }, Qt::SingleShotConnection);
         }
+        return captureAndReport(parser.value(out), timing);
+    }
+
+    if (parser.isSet(agentReplay)) {
+        shot::RunViewShot::Choice choice;
+        choice.recording = parser.value(agentReplay);
+        bool untilRead = true;
+        if (parser.isSet(until))
+            choice.until = parser.value(until).toInt(&untilRead);
+        const QString style = parser.value(runView);
+        if (!untilRead || (style != QStringLiteral("window") && style != QStringLiteral("compact"))) {
+            say(stderr,
+                QStringLiteral(
+                    "orvane-shot: --until takes an event's number and --run-view window or compact."));
+            return 2;
+        }
+        choice.compact = style == QStringLiteral("compact");
+        choice.stepsOpen = parser.isSet(stepsOpen);
+        choice.putBack = parser.isSet(runPutBack);
+        QString problem;
+        const std::unique_ptr<shot::RunViewShot> card = shot::RunViewShot::show(choice, problem);
+        if (!card) {
+            say(stderr, QStringLiteral("orvane-shot: ") + problem);
+            return 1;
+        }
+        if (parser.isSet(appearance))
+            design::Appearance::shared().forceDark(scheme == QStringLiteral("dark"));
         return captureAndReport(parser.value(out), timing);
     }
 

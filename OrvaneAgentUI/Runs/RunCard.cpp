@@ -1,0 +1,386 @@
+#include "OrvaneAgentUI/Runs/RunCard.h"
+
+#include "OrvaneAgentUI/Runs/DecisionWords.h"
+#include "OrvaneAgentUI/Runs/RunSummary.h"
+#include "OrvaneAgentUI/Runs/StepGroup.h"
+#include "OrvaneAgentUI/Runs/StepWords.h"
+#include "OrvaneDesign/Format/OrvaneFormat.h"
+#include "OrvaneDesign/Prompt/RequestListing.h"
+
+#include <algorithm>
+
+namespace orvane::agentui {
+
+using design::OrvaneFormat;
+
+namespace {
+
+QString runCardGlyphColor(StepGlyph glyph)
+{
+    switch (glyph.kind) {
+    case StepGlyph::Kind::number:
+        return glyph.quiet ? QStringLiteral("secondary") : QStringLiteral("primary");
+    case StepGlyph::Kind::asking:
+        return QStringLiteral("orange");
+    case StepGlyph::Kind::done:
+        return QStringLiteral("green");
+    case StepGlyph::Kind::failed:
+        return QStringLiteral("red");
+    default:
+        return QStringLiteral("secondary");
+    }
+}
+
+QVariantMap runCardGlyph(StepGlyph glyph)
+{
+    return { { QStringLiteral("symbol"), glyph.symbolName() },
+             { QStringLiteral("color"), runCardGlyphColor(glyph) },
+             { QStringLiteral("running"), glyph.kind == StepGlyph::Kind::running },
+             { QStringLiteral("label"), glyph.accessibilityLabel() } };
+}
+
+QVariantMap runCardRow(const QString &label, const QString &value, const QString &detail = QString())
+{
+    return { { QStringLiteral("label"), label },
+             { QStringLiteral("value"), value },
+             { QStringLiteral("detail"), detail } };
+}
+
+} // namespace
+
+RunCard::RunCard(QObject *parent)
+    : QObject(parent)
+{
+}
+
+void RunCard::setModel(RunModel *model)
+{
+    if (m_model == model)
+        return;
+    QObject::disconnect(m_watching);
+    m_model = model;
+    if (m_model)
+        m_watching = connect(m_model, &RunModel::runsChanged, this, &RunCard::reread);
+    reread();
+}
+
+void RunCard::setRunID(const QString &id)
+{
+    const QUuid parsed(id);
+    if (parsed == m_runID)
+        return;
+    m_runID = parsed;
+    reread();
+}
+
+void RunCard::setCompact(bool compact)
+{
+    if (m_compact == compact)
+        return;
+    m_compact = compact;
+    emit shownChanged();
+}
+
+void RunCard::reread()
+{
+    const RunState *state = m_model ? m_model->run(m_runID) : nullptr;
+    m_run = state ? std::optional<RunState>(*state) : std::nullopt;
+    emit shownChanged();
+}
+
+QVariantMap RunCard::line() const
+{
+    if (!m_run)
+        return {};
+    const QLocale locale;
+    const StepsLineState state(*m_run, StepGroup::groups(m_run->steps), locale);
+    QVariantMap line = runCardGlyph(state.glyph);
+    line.insert(QStringLiteral("text"), state.text);
+    line.insert(QStringLiteral("count"),
+                state.done && state.total ? StepWords::countOf(*state.done, *state.total, locale)
+                                          : QString());
+    line.insert(QStringLiteral("steps"),
+                state.finished && state.steps > 0 ? OrvaneFormat::count(state.steps, QStringLiteral("step"),
+                                                                        QStringLiteral("steps"), locale)
+                                                  : QString());
+    line.insert(QStringLiteral("finished"), state.finished);
+    line.insert(QStringLiteral("undoTitle"), state.undoTitle.value_or(QString()));
+    line.insert(QStringLiteral("muted"), state.finished && state.glyph.kind == StepGlyph::Kind::howItWasDone);
+    return line;
+}
+
+QVariantList RunCard::stepLines() const
+{
+    if (!m_run)
+        return {};
+    const QLocale locale;
+    const RunState::Question *waiting = m_run->waitingQuestion();
+    QVariantList lines;
+    int number = 0;
+    for (const StepGroup &group : StepGroup::groups(m_run->steps)) {
+        ++number;
+        const StepState state = group.state();
+        const bool asking = waiting && waiting->stepIndex
+            && std::any_of(group.steps.cbegin(), group.steps.cend(),
+                           [&](const RunState::Step &s) { return s.index == *waiting->stepIndex; });
+        std::optional<bool> answered;
+        for (const RunState::Question &question : m_run->questions)
+            if (question.stepIndex
+                && std::any_of(group.steps.cbegin(), group.steps.cend(),
+                               [&](const RunState::Step &s) { return s.index == *question.stepIndex; }))
+                answered = question.said();
+        QList<Change> changed;
+        for (const RunState::Step &step : group.steps)
+            changed.append(step.changes);
+        const bool putBack = !changed.isEmpty()
+            && std::all_of(changed.cbegin(), changed.cend(),
+                           [&](const Change &c) { return m_run->wasPutBack(c); });
+        const bool finished = m_run->hasEnded();
+        StepGlyph glyph = StepGlyph::numbered(number, false);
+        if (asking)
+            glyph = StepGlyph::of(StepGlyph::Kind::asking);
+        else if (putBack)
+            glyph = StepGlyph::of(StepGlyph::Kind::putBack);
+        else if (state == StepState::pending)
+            glyph = StepGlyph::numbered(number, true);
+        else if (state == StepState::running)
+            glyph = StepGlyph::of(StepGlyph::Kind::running);
+        else
+            glyph = StepGlyph::of(state == StepState::done         ? StepGlyph::Kind::done
+                                      : state == StepState::failed ? StepGlyph::Kind::failed
+                                                                   : StepGlyph::Kind::skipped);
+        const std::optional<QString> said = answered
+            ? std::optional<QString>(*answered ? QStringLiteral("You said yes")
+                                               : QStringLiteral("You said no"))
+            : std::nullopt;
+        QString detail;
+        if (asking) {
+            detail = QStringLiteral("Waiting for your answer");
+        } else if (putBack) {
+            detail = QStringLiteral("Undone: ")
+                + OrvaneFormat::count(changed.size(), QStringLiteral("item is"), QStringLiteral("items are"),
+                                      locale)
+                + QStringLiteral(" back as ")
+                + (changed.size() == 1 ? QStringLiteral("it was") : QStringLiteral("they were"));
+        } else if (state == StepState::pending) {
+            detail = said.value_or(QString());
+        } else if (state == StepState::running) {
+            detail = said ? *said + QStringLiteral(" \u00b7 ") + group.detail(locale) : group.detail(locale);
+        } else {
+            detail = group.detail(locale);
+        }
+        const bool asksFirst = state == StepState::pending && !asking && !answered
+            && std::any_of(group.steps.cbegin(), group.steps.cend(),
+                           [](const RunState::Step &s) { return s.tier > RiskTier::reversibleWrite; });
+        const auto progress = group.progress();
+        QVariantMap line = runCardGlyph(glyph);
+        line.insert(QStringLiteral("title"),
+                    state != StepState::pending ? group.title(locale) : group.plannedTitle(locale));
+        line.insert(QStringLiteral("detail"), detail);
+        line.insert(QStringLiteral("muted"), state == StepState::skipped);
+        line.insert(QStringLiteral("asksFirst"), asksFirst);
+        line.insert(QStringLiteral("count"),
+                    state == StepState::running && progress
+                        ? StepWords::countOf(progress->first, progress->second, locale)
+                        : QString());
+        line.insert(QStringLiteral("highlighted"), !asking && !finished && state == StepState::running);
+        lines.append(line);
+    }
+    return lines;
+}
+
+QVariantMap RunCard::question() const
+{
+    const RunState::Question *waiting = m_run ? m_run->waitingQuestion() : nullptr;
+    if (!waiting)
+        return {};
+    const ApprovalRequest &request = waiting->request;
+    QVariantList items;
+    const int limit = m_compact ? 2 : QuestionWords::itemLimit(request);
+    for (qsizetype i = 0; i < request.changes.size() && i < limit; ++i)
+        items.append(request.changes[i].summary.isEmpty() ? request.changes[i].path
+                                                          : request.changes[i].summary);
+    return { { QStringLiteral("title"), request.title },
+             { QStringLiteral("symbol"), QuestionWords::symbol(request) },
+             { QStringLiteral("note"), QuestionWords::undoNote(request, QLocale()) },
+             { QStringLiteral("items"), items },
+             { QStringLiteral("more"),
+               request.changes.size() > limit && limit > 0
+                   ? QStringLiteral("and ") + OrvaneFormat::count(request.changes.size() - limit, QLocale())
+                       + QStringLiteral(" more")
+                   : QString() },
+             { QStringLiteral("confirm"),
+               request.confirmLabel.isEmpty() ? QStringLiteral("Continue") : request.confirmLabel },
+             { QStringLiteral("decline"), request.declineLabel.value_or(QStringLiteral("Not now")) } };
+}
+
+QString RunCard::answer() const
+{
+    if (!m_run)
+        return {};
+    if (const std::optional<QStringList> settings = m_run->restoredSettings())
+        return settings->join(u' ');
+    const QString trimmed = m_run->answer.trimmed();
+    QStringList kept;
+    for (const QString &line : trimmed.split(u'\n')) {
+        const QString lower = line.trimmed().toLower();
+        if (!lower.startsWith(u"source:") && !lower.startsWith(u"sources:"))
+            kept.append(line);
+    }
+    const QString text = kept.join(u'\n').trimmed();
+    if (!m_compact && m_run->isQuiet())
+        return {};
+    return text;
+}
+
+QString RunCard::offerTitle() const
+{
+    if (!m_run || !m_run->hasEnded() || !m_model)
+        return {};
+    if (!m_model->thread().isEmpty() && m_model->thread().last() != m_run->id)
+        return {};
+    if (!m_run->receipt || !m_run->receipt->context || !m_run->receipt->context->offer)
+        return {};
+    return m_run->receipt->context->offer->title;
+}
+
+std::optional<QString> RunCard::undoNote(const RunState &run, const QLocale &locale)
+{
+    if (run.restoredSettings())
+        return std::nullopt;
+    const QList<Change> changes = run.changes();
+    const qsizetype back
+        = std::count_if(changes.cbegin(), changes.cend(), [&](const Change &c) { return run.wasPutBack(c); });
+    if (back == 0)
+        return std::nullopt;
+    if (back == changes.size())
+        return QStringLiteral("Undone since: everything this changed is back as it was.");
+    return QStringLiteral("Undone in part since: ")
+        + OrvaneFormat::count(back, QStringLiteral("item is"), QStringLiteral("items are"), locale)
+        + QStringLiteral(" back as ") + (back == 1 ? QStringLiteral("it was") : QStringLiteral("they were"))
+        + u'.';
+}
+
+QString RunCard::undoNote() const
+{
+    return m_run ? undoNote(*m_run, QLocale()).value_or(QString()) : QString();
+}
+
+bool RunCard::showsChangeList(const RunState &run, const QLocale &locale)
+{
+    const QList<Change> changes = run.changes();
+    if (changes.isEmpty())
+        return false;
+    if (std::any_of(run.shown.cbegin(), run.shown.cend(),
+                    [](const RunState::Shown &s) { return s.result.loadBalanced(); }))
+        return false;
+    if (changes.size() >= 2)
+        return true;
+    return StepWords::trimmedOfDots(changes.first().summary) != RunSummary(run, locale).title;
+}
+
+bool RunCard::showsChanges() const
+{
+    return m_run && m_run->hasEnded() && m_run->receipt && showsChangeList(*m_run, QLocale());
+}
+
+QVariantList RunCard::changes() const
+{
+    if (!m_run)
+        return {};
+    QVariantList shown;
+    const QList<Change> all = m_run->changes();
+    const qsizetype limit = m_compact ? 3 : 12;
+    for (qsizetype i = 0; i < all.size() && i < limit; ++i) {
+        const Change &change = all[i];
+        shown.append(QVariantMap {
+            { QStringLiteral("summary"), change.summary },
+            { QStringLiteral("name"), design::RequestListing::fileName(QUrl::fromLocalFile(change.path)) },
+            { QStringLiteral("putBack"), m_run->wasPutBack(change) } });
+    }
+    return shown;
+}
+
+QVariantList RunCard::factSections() const
+{
+    if (!m_run || m_compact)
+        return {};
+    const QLocale locale;
+    QVariantList sections;
+    const auto section = [&](const QString &heading, const QVariantList &rows) {
+        if (!rows.isEmpty())
+            sections.append(
+                QVariantMap { { QStringLiteral("heading"), heading }, { QStringLiteral("rows"), rows } });
+    };
+    QVariantList rows;
+    for (const Chip &chip : UnderstoodWords::chips(m_run->chips))
+        rows.append(runCardRow(chip.label, chip.value));
+    section(QStringLiteral("Understood"), rows);
+    rows.clear();
+    for (const DecisionRecord &record : m_run->decisions)
+        rows.append(runCardRow(DecisionWords::question(record.question), DecisionWords::answer(record),
+                               DecisionWords::note(record, locale)));
+    section(QStringLiteral("Decisions"), rows);
+    rows.clear();
+    for (const RunState::Check &check : m_run->checks)
+        rows.append(QVariantMap {
+            { QStringLiteral("value"), check.text },
+            { QStringLiteral("symbol"),
+              check.passed ? QStringLiteral("checkmark.circle") : QStringLiteral("xmark.circle") } });
+    section(QStringLiteral("Checked by code"), rows);
+    rows.clear();
+    for (const RunState::Refusal &refusal : m_run->refusals)
+        rows.append(QVariantMap { { QStringLiteral("value"), refusal.detail } });
+    section(QStringLiteral("Refused by the rules"), rows);
+    rows.clear();
+    for (const QString &text : m_run->revisions + m_run->repairs)
+        rows.append(QVariantMap { { QStringLiteral("value"), text } });
+    section(QStringLiteral("Adjusted along the way"), rows);
+    rows.clear();
+    for (const LedgerEntry &entry : m_run->egress)
+        rows.append(runCardRow(entry.host, entry.query ? u'\u201c' + *entry.query + u'\u201d' : entry.url));
+    section(QStringLiteral("Left this Mac"), rows);
+    return sections;
+}
+
+QString RunCard::factFooter() const
+{
+    if (!m_run || !m_run->receipt)
+        return {};
+    const QLocale locale;
+    const Receipt &receipt = *m_run->receipt;
+    return OrvaneFormat::joined(
+        { OrvaneFormat::count(receipt.steps, QStringLiteral("step"), QStringLiteral("steps"), locale),
+          OrvaneFormat::count(receipt.modelCalls, QStringLiteral("model call"), QStringLiteral("model calls"),
+                              locale)
+              + QStringLiteral(" on this Mac"),
+          UnderstoodWords::duration(receipt.milliseconds, locale),
+          RunSummary::egressSentence(receipt.egressCount, locale) });
+}
+
+void RunCard::answerQuestion(bool granted)
+{
+    const RunState::Question *waiting = m_run ? m_run->waitingQuestion() : nullptr;
+    if (m_model && waiting)
+        m_model->answer(waiting->request.id, granted);
+}
+
+void RunCard::putBack()
+{
+    if (m_model && m_run) [[maybe_unused]]
+        QCoro::Task<> puttingBack = m_model->putBack(m_run->id);
+}
+
+void RunCard::followOffer()
+{
+    if (!m_model || !m_run || !m_run->receipt || !m_run->receipt->context || !m_run->receipt->context->offer)
+        return;
+    const ReplyOffer &offer = *m_run->receipt->context->offer;
+    // Opening a settings pane, searching the web and showing a page are the reply actions' own; only a
+    // follow-up request is asked here.
+    if (offer.opens || offer.searches || offer.shows)
+        return;
+    m_model->ask(design::RequestListing::prompt(offer.request, {}), {}, std::nullopt, true);
+}
+
+} // namespace orvane::agentui

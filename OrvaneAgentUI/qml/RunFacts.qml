@@ -1,0 +1,90 @@
+pragma ComponentBehavior: Bound
+
+import QtQuick
+import QtQuick.Layouts
+import OrvaneDesign
+
+// How a run reached its answer: how the request was understood, the decisions, the checks, what the
+// rules refused, what changed on the way and what left the computer; then one line of totals.
+ColumnLayout {
+    id: facts
+
+    property var sections: []
+    property string footer: ""
+
+    spacing: 12
+
+    Repeater {
+        model: facts.sections
+
+        delegate: ColumnLayout {
+            id: section
+
+            required property var modelData
+
+            Layout.fillWidth: true
+            spacing: 4
+
+            Text {
+                text: section.modelData.heading
+                color: Appearance.secondaryText
+                font.pixelSize: TextStyle.callout
+                font.weight: Font.DemiBold
+            }
+            Repeater {
+                model: section.modelData.rows
+
+                delegate: RowLayout {
+                    id: factRow
+
+                    required property var modelData
+
+                    Layout.fillWidth: true
+                    spacing: 6
+
+                    SymbolImage {
+                        visible: (factRow.modelData.symbol ?? "").length > 0
+                        Layout.preferredWidth: 12
+                        Layout.preferredHeight: 12
+                        name: factRow.modelData.symbol ?? ""
+                        color: factRow.modelData.symbol === "checkmark.circle" ? Appearance.green : Appearance.red
+                    }
+                    Text {
+                        visible: text.length > 0
+                        text: factRow.modelData.label ?? ""
+                        color: Appearance.secondaryText
+                        font.pixelSize: TextStyle.callout
+                    }
+                    Text {
+                        Layout.fillWidth: !(factRow.modelData.detail ?? "")
+                        text: factRow.modelData.value ?? ""
+                        color: Appearance.text
+                        elide: Text.ElideRight
+                        font.pixelSize: TextStyle.callout
+                    }
+                    Item {
+                        visible: (factRow.modelData.detail ?? "").length > 0
+                        Layout.fillWidth: true
+                        Layout.minimumWidth: 8
+                    }
+                    Text {
+                        visible: text.length > 0
+                        text: factRow.modelData.detail ?? ""
+                        color: Appearance.tertiaryText
+                        font.pixelSize: TextStyle.callout
+                    }
+                }
+            }
+        }
+    }
+
+    Text {
+        objectName: "factFooter"
+        Layout.fillWidth: true
+        visible: text.length > 0
+        text: facts.footer
+        wrapMode: Text.Wrap
+        color: Appearance.tertiaryText
+        font.pixelSize: TextStyle.callout
+    }
+}
