@@ -134,6 +134,9 @@ QVariant withFiles(const QJsonValue &value, const QString &folder)
             list.append(withFiles(each, folder));
         return list;
     }
+    // "~/Downloads/a.pdf": that path inside the gallery's folder.
+    if (value.isString() && value.toString().startsWith(QStringLiteral("~/")))
+        return platform::joinPath(folder, value.toString().mid(2));
     if (!value.isObject())
         return value.toVariant();
     const QJsonObject object = value.toObject();
@@ -222,6 +225,18 @@ Window {
                     case "PromptBar": return promptBar
                     case "AttachedTextChip": return attachedText
                     case "RichResultView": return richResult
+                    case "DoneView": return doneView
+                    case "PlanCard": return planCard
+                    case "WorkRow": return workRow
+                    case "StepMarks": return stepMarks
+                    case "CountingFigure": return countingFigure
+                    case "ProgressCard": return progressCard
+                    case "VitalTile": return vitalTile
+                    case "StarterTile": return starterTile
+                    case "StarterPlaceholder": return starterPlaceholder
+                    case "OrvaneMark": return orvaneMark
+                    case "Greeting": return greetingView
+                    case "Headline": return headline
                     }
                     return null
                 }
@@ -241,6 +256,46 @@ Window {
     Component { id: attachedText; AttachedTextChip { text: "" } }
     Component { id: cleanUpCard; CleanUpCardView {} }
     Component { id: richResult; RichResultView {} }
+    // { request (its JSON form), symbol, detail, app, itemLimit, inset, showsAll, pointed (a position) }.
+    Component { id: doneView; DoneView {} }
+    Component {
+        id: planCard
+        PlanCard {
+            id: plan
+            property var sentences: []
+            onSentencesChanged: plan.steps = plan.stepsOf(plan.sentences)
+        }
+    }
+    Component {
+        id: workRow
+        WorkRow {
+            id: row
+            property var counting: null
+            CountingFigure {
+                visible: row.counting !== null
+                value: row.counting ? row.counting.value : 0
+                unit: row.counting ? row.counting.unit : ""
+            }
+        }
+    }
+    Component {
+        id: stepMarks
+        Row {
+            spacing: 10
+            Repeater {
+                model: ["pending", "running", "done", "failed", "skipped"]
+                StepMark { required property string modelData; state: modelData }
+            }
+        }
+    }
+    Component { id: countingFigure; CountingFigure {} }
+    Component { id: progressCard; ProgressCard {} }
+    Component { id: vitalTile; VitalTile {} }
+    Component { id: starterTile; StarterTile {} }
+    Component { id: starterPlaceholder; StarterPlaceholder {} }
+    Component { id: orvaneMark; OrvaneMark {} }
+    Component { id: greetingView; Greeting {} }
+    Component { id: headline; Headline {} }
     Component { id: sourceCard; SourceCard {} }
     Component { id: gridItem; FileGridItem {} }
     Component { id: listRow; FileListRow {} }
