@@ -177,9 +177,26 @@ QCoro::Task<qsizetype> ReplyImages::preload(QList<QByteArray> data)
 
 QList<QByteArray> replyPictureData(const RichResult &result)
 {
-    // Only places, facts and photos carry pictures; the cards about this computer carry none.
-    Q_UNUSED(result);
-    return {};
+    QList<QByteArray> data;
+    if (const auto *places = std::get_if<RichResult::Places>(&result.value())) {
+        if (places->found.map)
+            data << places->found.map->light << places->found.map->dark;
+        for (const PlaceResult &place : places->found.places)
+            if (place.photo)
+                data.append(place.photo->data);
+    } else if (const auto *fact = std::get_if<RichResult::Fact>(&result.value())) {
+        if (fact->fact.image)
+            data.append(fact->fact.image->data);
+    } else if (const auto *photos = std::get_if<RichResult::Photos>(&result.value())) {
+        // At most 8 matches and 18 others: what the photos card shows.
+        for (const PhotosFound::Photo &photo : photos->found.matches.mid(0, 8))
+            if (photo.thumbnail)
+                data.append(*photo.thumbnail);
+        for (const PhotosFound::Photo &photo : photos->found.others.mid(0, 18))
+            if (photo.thumbnail)
+                data.append(*photo.thumbnail);
+    }
+    return data;
 }
 
 QCoro::Task<> preloadReplyPictures(RichResult result)

@@ -166,6 +166,28 @@ TEST_F(ReplyImagesCacheTest, ASecondPreloadDecodesNothing)
     EXPECT_EQ(QCoro::waitFor(images.preload({ first, second })), 0);
 }
 
+TEST_F(ReplyImagesCacheTest, ThePicturesOfEachKindOfResult)
+{
+    PlacesFound places;
+    places.map = MapPicture { "light", "dark", 720, 280, {} };
+    PlaceResult withPhoto;
+    withPhoto.photo = WebImage { "photo", 400, 300, QStringLiteral("https://example.org") };
+    places.places = { PlaceResult(), withPhoto };
+    EXPECT_EQ(replyPictureData(RichResult(RichResult::Places { places })),
+              (QList<QByteArray> { "light", "dark", "photo" }));
+    PlacesFound bare;
+    EXPECT_TRUE(replyPictureData(RichResult(RichResult::Places { bare })).isEmpty());
+    FactResult fact;
+    EXPECT_TRUE(replyPictureData(RichResult(RichResult::Fact { fact })).isEmpty());
+    PhotosFound photos;
+    for (int at = 0; at < 10; ++at)
+        photos.matches.append({ QString::number(at), std::nullopt, QByteArray::number(at) });
+    photos.others.append({ QStringLiteral("x"), std::nullopt, std::nullopt });
+    photos.others.append({ QStringLiteral("y"), std::nullopt, QByteArray("other") });
+    const QList<QByteArray> thumbnails = replyPictureData(RichResult(RichResult::Photos { photos }));
+    EXPECT_EQ(thumbnails, (QList<QByteArray> { "0", "1", "2", "3", "4", "5", "6", "7", "other" }));
+}
+
 TEST_F(ReplyImagesCacheTest, ACardAboutThisComputerHasNoPicturesToLoad)
 {
     EXPECT_TRUE(replyPictureData(RichResult::files({})).isEmpty());
