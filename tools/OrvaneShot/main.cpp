@@ -154,8 +154,11 @@ int main(int argc, char *argv[])
         QStringLiteral(
             "Picture one page by itself instead of the application "
             "(\"home\", \"storage\", \"balance\", \"window\", the menu bar \"panel\", the health \"gauges\", "
-            "\"privacy\", \"checkup\" or \"health\", read from the --sandbox folder; or \"knowledge\")."),
-        QStringLiteral("home|storage|balance|window|gauges|privacy|checkup|knowledge|panel|health"));
+            "\"privacy\", \"checkup\", \"health\", \"glance\", \"readings-item\" or \"health-settings\", "
+            "read "
+            "from the --sandbox folder; or \"knowledge\", \"settings\" or \"routines\")."),
+        QStringLiteral("home|storage|balance|window|gauges|privacy|checkup|knowledge|settings|routines|panel|"
+                       "health|glance|readings-item|health-settings"));
     const QCommandLineOption destination(
         QStringLiteral("destination"),
         QStringLiteral(
@@ -296,10 +299,12 @@ int main(int argc, char *argv[])
             : parser.isSet(readingsItem)                      ? QStringLiteral("readings-item")
                                                               : parser.value(page);
         const QStringList storageStates { "ready", "quick", "scanning", "measuring" };
+        const QStringList madeUpPages { "knowledge", "settings", "routines" };
         if (!QStringList { "home", "storage", "balance", "window", "gauges", "privacy", "checkup",
-                           "knowledge", "panel", "health", "glance", "readings-item", "health-settings" }
+                           "knowledge", "settings", "routines", "panel", "health", "glance", "readings-item",
+                           "health-settings" }
                  .contains(pageName)
-            || (!parser.isSet(sandbox) && pageName != QStringLiteral("knowledge")) || pageSize.isEmpty()
+            || (!parser.isSet(sandbox) && !madeUpPages.contains(pageName)) || pageSize.isEmpty()
             || !storageStates.contains(parser.value(storageState))
             || !shot::BalanceShot::states().contains(parser.value(balanceState))
             || !QStringList { "reading", "ready" }.contains(parser.value(gaugesState))) {
