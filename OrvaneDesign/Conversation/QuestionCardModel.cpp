@@ -156,7 +156,11 @@ QVariantMap QuestionCardModel::itemMap(const QuestionCard::Item &item)
         { QStringLiteral("bytes"), item.bytes ? QVariant(double(*item.bytes)) : QVariant() },
         { QStringLiteral("isRow"), item.isRow },
         { QStringLiteral("isFolder"), item.isFolder },
-        { QStringLiteral("picture"), item.pictureKind() },
+        // What the item's tile draws: { kind, path, symbol }.
+        { QStringLiteral("picture"),
+          QVariantMap { { QStringLiteral("kind"), item.pictureKind() },
+                        { QStringLiteral("path"), item.path.value_or(QString()) },
+                        { QStringLiteral("symbol"), item.symbol } } },
     };
 }
 
