@@ -3,6 +3,7 @@
 #include "OrvaneDesign/Chrome/Appearance.h"
 #include "OrvaneDesign/Icons/SymbolImages.h"
 #include "OrvaneDesign/Icons/SystemIcon.h"
+#include "OrvaneDesign/Reply/ReplyImages.h"
 
 #include <QIcon>
 #include <QQmlEngine>
@@ -22,6 +23,8 @@ void installDesign(QQmlEngine &engine)
         engine.addImageProvider(QStringLiteral("symbol"), new SymbolImages);
     if (!engine.imageProvider(QStringLiteral("systemicon")))
         engine.addImageProvider(QStringLiteral("systemicon"), new SystemIconImages);
+    if (!engine.imageProvider(QStringLiteral("replypictures")))
+        engine.addImageProvider(QStringLiteral("replypictures"), new ReplyPictureImages);
     // Without a desktop theme, file and app icons come from Adwaita, which the symbols use too.
     if (QIcon::themeName().isEmpty() || QIcon::themeName() == QStringLiteral("hicolor"))
         QIcon::setThemeName(QStringLiteral("Adwaita"));

@@ -3,6 +3,7 @@
 #include "OrvaneDesign/Media/LocalMedia.h"
 #include "OrvaneSpec/Concurrency/Offload.h"
 #include "Platform/ContentTypes.h"
+#include "Platform/FileSystem.h"
 #include "Platform/Paths.h"
 
 #include <QCoreApplication>
@@ -81,7 +82,9 @@ void ExistingFiles::refresh()
     poolFor(Quality::userInitiated).start([self, files = m_files, look] {
         QList<QUrl> existing;
         for (const QUrl &file : files)
-            if (file.isLocalFile() && QFileInfo::exists(platform::urlPath(file)))
+            // Items on FUSE or network file systems are never read: they count as absent.
+            if (file.isLocalFile() && QFileInfo::exists(platform::urlPath(file))
+                && platform::isOnThisMachine(platform::fileSystemKind(platform::urlPath(file))))
                 existing.append(file);
         QMetaObject::invokeMethod(qApp, [self, existing, look] {
             if (!self || self->m_look != look)

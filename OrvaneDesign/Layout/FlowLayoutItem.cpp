@@ -3,7 +3,7 @@
 namespace orvane::design {
 
 FlowLayoutItem::FlowLayoutItem(QQuickItem *parent)
-    : QQuickItem(parent)
+    : ChildrenLayoutItem(parent)
 {
 }
 
@@ -23,31 +23,6 @@ void FlowLayoutItem::setLineSpacing(double spacing)
     m_layout.lineSpacing = spacing;
     emit layoutChanged();
     polish();
-}
-
-void FlowLayoutItem::watch(QQuickItem *child)
-{
-    connect(child, &QQuickItem::implicitWidthChanged, this, &QQuickItem::polish, Qt::UniqueConnection);
-    connect(child, &QQuickItem::implicitHeightChanged, this, &QQuickItem::polish, Qt::UniqueConnection);
-    connect(child, &QQuickItem::visibleChanged, this, &QQuickItem::polish, Qt::UniqueConnection);
-}
-
-void FlowLayoutItem::itemChange(ItemChange change, const ItemChangeData &data)
-{
-    if (change == ItemChildAddedChange) {
-        watch(data.item);
-        polish();
-    } else if (change == ItemChildRemovedChange) {
-        polish();
-    }
-    QQuickItem::itemChange(change, data);
-}
-
-void FlowLayoutItem::geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry)
-{
-    QQuickItem::geometryChange(newGeometry, oldGeometry);
-    if (newGeometry.width() != oldGeometry.width())
-        polish();
 }
 
 void FlowLayoutItem::updatePolish()

@@ -1,13 +1,12 @@
 // `FlowLayout` for QML: lays its visible child items out in wrapping lines, each by its implicit size.
 #pragma once
 
+#include "OrvaneDesign/Layout/ChildrenLayoutItem.h"
 #include "OrvaneDesign/Layout/FlowLayout.h"
-
-#include <QQuickItem>
 
 namespace orvane::design {
 
-class FlowLayoutItem : public QQuickItem {
+class FlowLayoutItem : public orvane::design::ChildrenLayoutItem {
     Q_OBJECT
     QML_NAMED_ELEMENT(FlowLayout)
     Q_PROPERTY(double spacing READ spacing WRITE setSpacing NOTIFY layoutChanged)
@@ -26,12 +25,8 @@ signals:
 
 protected:
     void updatePolish() override;
-    void itemChange(ItemChange change, const ItemChangeData &data) override;
-    void geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry) override;
 
 private:
-    void watch(QQuickItem *child);
-
     FlowLayout m_layout;
 };
 

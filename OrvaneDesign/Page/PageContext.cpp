@@ -2,6 +2,7 @@
 
 #include "OrvaneDesign/Files/FileCommands.h"
 #include "OrvaneDesign/Page/PageShowing.h"
+#include "OrvaneDesign/Reply/ReplyParts.h"
 #include "OrvaneSpec/Concurrency/MainThread.h"
 
 #include <QCoreApplication>
@@ -26,6 +27,8 @@ QVariant defaultValue(PageContext::Slot slot)
     switch (slot) {
     case PageContext::Slot::asksOrvane:
         return true;
+    case PageContext::Slot::compactReply:
+        return false;
     case PageContext::Slot::agentUnavailable:
         return QString();
     case PageContext::Slot::fileCommands:
@@ -35,6 +38,7 @@ QVariant defaultValue(PageContext::Slot slot)
     case PageContext::Slot::tidyRules:
     case PageContext::Slot::workspace:
     case PageContext::Slot::travelSpace:
+    case PageContext::Slot::replyActions:
         return QVariant::fromValue<QObject *>(nullptr);
     case PageContext::Slot::pageMaking:
     case PageContext::Slot::count:
@@ -280,6 +284,12 @@ void PageContext::announce(Slot slot)
     case Slot::travelSpace:
         emit travelSpaceChanged();
         break;
+    case Slot::replyActions:
+        emit replyActionsChanged();
+        break;
+    case Slot::compactReply:
+        emit compactReplyChanged();
+        break;
     case Slot::count:
         break;
     }
@@ -293,6 +303,18 @@ void PageContext::announceAll()
     for (std::size_t at = 0; at < slotCount; ++at)
         if (!m_sets[at])
             announce(static_cast<Slot>(at));
+}
+
+ReplyActionsValue *PageContext::replyActions() const
+{
+    if (auto *actions = qobject_cast<ReplyActionsValue *>(objectValue(Slot::replyActions)))
+        return actions;
+    return ReplyActionsValue::none();
+}
+
+void PageContext::setReplyActions(ReplyActionsValue *actions)
+{
+    setObject(Slot::replyActions, actions);
 }
 
 FileCommandsValue *PageContext::fileCommands() const

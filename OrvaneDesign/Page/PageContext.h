@@ -23,6 +23,7 @@ namespace orvane::design {
 
 class FileCommandsValue;
 class PageShowing;
+class ReplyActionsValue;
 
 class PageContext : public QObject {
     Q_OBJECT
@@ -32,6 +33,7 @@ class PageContext : public QObject {
     QML_ATTACHED(orvane::design::PageContext)
     Q_MOC_INCLUDE("OrvaneDesign/Files/FileCommands.h")
     Q_MOC_INCLUDE("OrvaneDesign/Page/PageShowing.h")
+    Q_MOC_INCLUDE("OrvaneDesign/Reply/ReplyParts.h")
     // Never null: the empty commands where nobody set any.
     Q_PROPERTY(orvane::design::FileCommandsValue *fileCommands READ fileCommands WRITE setFileCommands RESET
                    resetFileCommands NOTIFY fileCommandsChanged)
@@ -58,6 +60,13 @@ class PageContext : public QObject {
     // The desktop's apps (a `WorkspaceValue`), for the apps offered to open a file with.
     Q_PROPERTY(
         QObject *workspace READ workspace WRITE setWorkspace RESET resetWorkspace NOTIFY workspaceChanged)
+    // What a reply card may ask of its host (a `ReplyActionsValue`); never null: every action absent
+    // where nobody set any.
+    Q_PROPERTY(orvane::design::ReplyActionsValue *replyActions READ replyActions WRITE setReplyActions RESET
+                   resetReplyActions NOTIFY replyActionsChanged)
+    // Whether reply cards draw their small form (the summon panel's answer sets it).
+    Q_PROPERTY(bool compactReply READ compactReply WRITE setCompactReply RESET resetCompactReply NOTIFY
+                   compactReplyChanged)
 
 public:
     // One slot per value; adding a value is one line here, its property, signal and accessors.
@@ -72,6 +81,8 @@ public:
         tidyRules,
         workspace,
         travelSpace,
+        replyActions,
+        compactReply,
         count
     };
 
@@ -125,6 +136,14 @@ public:
     void setTravelSpace(QObject *space) { setObject(Slot::travelSpace, space); }
     void resetTravelSpace() { reset(Slot::travelSpace); }
 
+    ReplyActionsValue *replyActions() const;
+    void setReplyActions(ReplyActionsValue *actions);
+    void resetReplyActions() { reset(Slot::replyActions); }
+
+    bool compactReply() const { return value(Slot::compactReply).toBool(); }
+    void setCompactReply(bool compact) { set(Slot::compactReply, compact); }
+    void resetCompactReply() { reset(Slot::compactReply); }
+
     // Whether this object sets the value itself.
     bool sets(Slot slot) const { return m_sets[index(slot)]; }
     // The object above whose context this one reads through; none at the top.
@@ -145,6 +164,8 @@ signals:
     void tidyRulesChanged();
     void workspaceChanged();
     void travelSpaceChanged();
+    void replyActionsChanged();
+    void compactReplyChanged();
 
 private slots:
     void relink();

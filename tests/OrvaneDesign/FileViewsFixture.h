@@ -6,7 +6,9 @@
 #include "OrvaneDesign/Files/ThumbnailCache.h"
 #include "OrvaneDesign/Files/ThumbnailMaker.h"
 
+#include <QQmlComponent>
 #include <QQmlEngine>
+#include <QQuickItem>
 #include <QQuickWindow>
 #include <QTemporaryDir>
 
@@ -29,6 +31,21 @@ protected:
     }
 
     void TearDown() override { ThumbnailCache::setShared(nullptr); }
+
+    // An item made from QML (the design module imported) on the window.
+    QQuickItem *make(const QByteArray &qml, const QVariantMap &properties = {})
+    {
+        QQmlComponent component(&engine);
+        component.setData("import QtQuick\nimport OrvaneDesign\n" + qml, QUrl("qrc:/v.qml"));
+        QObject *made = component.createWithInitialProperties(properties);
+        EXPECT_TRUE(made) << component.errorString().toStdString();
+        auto *item = qobject_cast<QQuickItem *>(made);
+        if (item) {
+            item->setParentItem(window.contentItem());
+            item->setParent(&window);
+        }
+        return item;
+    }
 
     QTemporaryDir files;
     QTemporaryDir support;

@@ -27,22 +27,7 @@
 namespace orvane::design {
 namespace {
 
-class FileViewsQmlTest : public FileViewsFixture {
-protected:
-    QQuickItem *make(const QByteArray &qml, const QVariantMap &properties = {})
-    {
-        QQmlComponent component(&engine);
-        component.setData("import QtQuick\nimport OrvaneDesign\n" + qml, QUrl("qrc:/v.qml"));
-        QObject *made = component.createWithInitialProperties(properties);
-        EXPECT_TRUE(made) << component.errorString().toStdString();
-        auto *item = qobject_cast<QQuickItem *>(made);
-        if (item) {
-            item->setParentItem(window.contentItem());
-            item->setParent(&window);
-        }
-        return item;
-    }
-};
+using FileViewsQmlTest = FileViewsFixture;
 
 TEST_F(FileViewsQmlTest, AThumbnailShowsTheIconThenThePicture)
 {

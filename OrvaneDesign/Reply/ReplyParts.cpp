@@ -1,0 +1,320 @@
+#include "OrvaneDesign/Reply/ReplyParts.h"
+
+#include "OrvaneDesign/Files/OpenWith.h"
+#include "OrvaneDesign/Format/OrvaneFormat.h"
+#include "OrvaneDesign/Page/PageContext.h"
+#include "OrvaneSpec/Concurrency/UnlessCancelled.h"
+#include "OrvaneTools/Workspace/MacWorkspace.h"
+
+#include <QCoroTask>
+#include <QQmlEngine>
+
+#include <cmath>
+
+namespace orvane::design {
+
+QStringList ReplyActions::offered() const
+{
+    QStringList names;
+    const auto note = [&names](bool set, const char *name) {
+        if (set)
+            names.append(QString::fromLatin1(name));
+    };
+    note(bool(openInMaps), "openInMaps");
+    note(bool(openFile), "openFile");
+    note(bool(revealFiles), "revealFiles");
+    note(bool(openPage), "openPage");
+    note(bool(saveImage), "saveImage");
+    note(bool(unsaveImage), "unsaveImage");
+    note(bool(savedImage), "savedImage");
+    note(bool(editImage), "editImage");
+    note(bool(ask), "ask");
+    note(bool(openInPhotos), "openInPhotos");
+    note(bool(sendPhotos), "sendPhotos");
+    note(bool(openSettings), "openSettings");
+    note(bool(searchInSafari), "searchInSafari");
+    note(bool(showPage), "showPage");
+    return names;
+}
+
+ReplyActionsValue::ReplyActionsValue(ReplyActions actions, QObject *parent)
+    : QObject(parent)
+    , m_actions(std::move(actions))
+{
+}
+
+ReplyActionsValue *ReplyActionsValue::none()
+{
+    static ReplyActionsValue *const empty = [] {
+        auto *value = new ReplyActionsValue();
+        QQmlEngine::setObjectOwnership(value, QQmlEngine::CppOwnership);
+        return value;
+    }();
+    return empty;
+}
+
+bool ReplyActionsValue::offers(const QString &action) const
+{
+    return m_actions.offered().contains(action);
+}
+
+void ReplyActionsValue::openFile(const QUrl &file) const
+{
+    if (m_actions.openFile)
+        m_actions.openFile(file);
+}
+
+void ReplyActionsValue::revealFiles(const QList<QUrl> &files) const
+{
+    if (m_actions.revealFiles)
+        m_actions.revealFiles(files);
+}
+
+void ReplyActionsValue::openPage(const QString &address) const
+{
+    if (m_actions.openPage)
+        m_actions.openPage(address);
+}
+
+QUrl ReplyActionsValue::saveImage(const QUrl &file, const QString &words) const
+{
+    return m_actions.saveImage ? m_actions.saveImage(file, words).value_or(QUrl()) : QUrl();
+}
+
+void ReplyActionsValue::unsaveImage(const QUrl &file) const
+{
+    if (m_actions.unsaveImage)
+        m_actions.unsaveImage(file);
+}
+
+QUrl ReplyActionsValue::savedImage(const QUrl &file) const
+{
+    return m_actions.savedImage ? m_actions.savedImage(file).value_or(QUrl()) : QUrl();
+}
+
+void ReplyActionsValue::ask(const QString &sentence) const
+{
+    if (m_actions.ask)
+        m_actions.ask(sentence);
+}
+
+void ReplyActionsValue::openInPhotos(const QStringList &photos, const QString &album) const
+{
+    if (m_actions.openInPhotos)
+        m_actions.openInPhotos(photos, album.isEmpty() ? std::nullopt : std::optional(album));
+}
+
+void ReplyActionsValue::sendPhotos(const QStringList &photos, const QString &service) const
+{
+    if (!m_actions.sendPhotos)
+        return;
+    if (service == u"airDrop")
+        m_actions.sendPhotos(photos, PhotoSharingService::airDrop);
+    else if (service == u"share")
+        m_actions.sendPhotos(photos, PhotoSharingService::share);
+}
+
+void ReplyActionsValue::openSettings(const QString &pane) const
+{
+    if (m_actions.openSettings)
+        m_actions.openSettings(pane);
+}
+
+void ReplyActionsValue::searchInSafari(const QString &search) const
+{
+    if (m_actions.searchInSafari)
+        m_actions.searchInSafari(search);
+}
+
+void ReplyActionsValue::showPage(const QString &page) const
+{
+    if (m_actions.showPage)
+        m_actions.showPage(page);
+}
+
+QVariant heldResult(const RichResult &result)
+{
+    return QVariant(QMetaType::fromType<RichResult>(), &result);
+}
+
+const RichResult *resultIn(const QVariant &value)
+{
+    if (value.metaType() != QMetaType::fromType<RichResult>())
+        return nullptr;
+    return static_cast<const RichResult *>(value.constData());
+}
+
+namespace {
+
+bool beginsLine(char32_t scalar)
+{
+    return (scalar >= 0x0A && scalar <= 0x0D) || scalar == 0x85 || scalar == 0x2028 || scalar == 0x2029;
+}
+
+} // namespace
+
+QString ReplyWords::quoted(const QString &words)
+{
+    for (const char32_t scalar : QStringView(words).toUcs4())
+        if (beginsLine(scalar))
+            return words;
+    return QChar(0x201C) + words + QChar(0x201D);
+}
+
+QString ReplyWords::showAllTitle(qint64 total, bool showsAll, const QLocale &locale)
+{
+    if (showsAll)
+        return QStringLiteral("Show few");
+    return QStringLiteral("Show all ") + OrvaneFormat::count(total, locale);
+}
+
+ServiceLook ReplyWords::serviceLook(Outbound::Service service)
+{
+    // Maps and weather have no app of their own on this system: their symbols stand for them.
+    switch (service) {
+    case Outbound::Service::appleMaps:
+        return { QStringLiteral("map"), std::nullopt };
+    case Outbound::Service::appleWeather:
+        return { QStringLiteral("cloud.sun"), std::nullopt };
+    case Outbound::Service::wikipedia:
+    case Outbound::Service::wikidata:
+        return { QStringLiteral("books.vertical"), std::nullopt };
+    case Outbound::Service::relay:
+        return { QStringLiteral("magnifyingglass"), std::nullopt };
+    case Outbound::Service::site:
+        return { QStringLiteral("globe"), std::nullopt };
+    case Outbound::Service::other:
+        return { QStringLiteral("network"), std::nullopt };
+    case Outbound::Service::mail:
+        return { QStringLiteral("envelope"), QStringLiteral("mailto:") };
+    }
+    return { QStringLiteral("network"), std::nullopt };
+}
+
+FirstThatFits::FirstThatFits(QQuickItem *parent)
+    : ChildrenLayoutItem(parent)
+{
+}
+
+int FirstThatFits::firstFitting(const QList<double> &widths, double width)
+{
+    for (qsizetype at = 0; at < widths.size(); ++at)
+        if (widths.at(at) <= width + 0.01)
+            return int(at);
+    return int(widths.size()) - 1;
+}
+
+void FirstThatFits::updatePolish()
+{
+    const QList<QQuickItem *> children = childItems();
+    QList<double> widths;
+    for (QQuickItem *child : children)
+        widths.append(child->implicitWidth());
+    // Unconstrained (no width given yet): the first child, as wide as it likes.
+    const int shown
+        = widthValid() || width() > 0 ? firstFitting(widths, width()) : (children.isEmpty() ? -1 : 0);
+    for (qsizetype at = 0; at < children.size(); ++at) {
+        QQuickItem *child = children.at(at);
+        const bool isShown = at == shown;
+        child->setVisible(isShown);
+        if (!isShown)
+            continue;
+        const bool fits = child->implicitWidth() <= width() + 0.01 || !(widthValid() || width() > 0);
+        child->setPosition({ 0, 0 });
+        child->setSize({ fits ? child->implicitWidth() : width(), child->implicitHeight() });
+    }
+    if (!children.isEmpty()) {
+        setImplicitWidth(children.first()->implicitWidth());
+        setImplicitHeight(shown >= 0 ? children.at(shown)->implicitHeight() : 0);
+    }
+    if (shown != m_shown) {
+        m_shown = shown;
+        emit shownIndexChanged();
+    }
+}
+
+ReplyParts *ReplyParts::create(QQmlEngine *, QJSEngine *)
+{
+    return new ReplyParts();
+}
+
+QString ReplyParts::quoted(const QString &words)
+{
+    return ReplyWords::quoted(words);
+}
+
+QString ReplyParts::showAllTitle(double total, bool showsAll)
+{
+    return ReplyWords::showAllTitle(std::isfinite(total) ? qint64(total) : 0, showsAll, QLocale());
+}
+
+QVariantMap ReplyParts::serviceLook(const QString &service)
+{
+    const Outbound::Service known = fromString<Outbound::Service>(service).value_or(Outbound::Service::other);
+    const ServiceLook look = ReplyWords::serviceLook(known);
+    return { { QStringLiteral("symbol"), look.symbol },
+             { QStringLiteral("appLink"), look.appLink.value_or(QString()) } };
+}
+
+QString ReplyParts::kindOf(const QVariant &result)
+{
+    const RichResult *rich = resultIn(result);
+    return rich ? rich->kindName() : QString();
+}
+
+ServiceAppIcon::ServiceAppIcon(QObject *parent)
+    : QObject(parent)
+{
+}
+
+void ServiceAppIcon::setService(const QString &service)
+{
+    if (service == m_service)
+        return;
+    m_service = service;
+    emit serviceChanged();
+    look();
+}
+
+void ServiceAppIcon::setPlace(QObject *place)
+{
+    if (place == m_place)
+        return;
+    m_place = place;
+    emit placeChanged();
+    look();
+}
+
+namespace {
+
+QCoro::Task<> findAppIcon(QPointer<ServiceAppIcon> self, std::shared_ptr<tools::MacWorkspace> workspace,
+                          QUrl link, std::function<void(const QString &)> found)
+{
+    const std::optional<QUrl> app = co_await workspace->defaultAppForLink(link);
+    if (self && app && app->isLocalFile())
+        found(QStringLiteral("image://systemicon/app/") + app->fileName());
+}
+
+} // namespace
+
+void ServiceAppIcon::look()
+{
+    const int look = ++m_look;
+    if (!m_appIcon.isEmpty()) {
+        m_appIcon.clear();
+        emit appIconChanged();
+    }
+    const QString link = ReplyParts::serviceLook(m_service).value(QStringLiteral("appLink")).toString();
+    auto *value = m_place ? qobject_cast<WorkspaceValue *>(PageContext::of(m_place)->workspace()) : nullptr;
+    if (link.isEmpty() || !value || !value->workspace())
+        return;
+    QPointer<ServiceAppIcon> self(this);
+    findAppIcon(self, value->workspace(), QUrl(link), [self, look](const QString &icon) {
+        if (!self || self->m_look != look)
+            return;
+        self->m_appIcon = icon;
+        emit self->appIconChanged();
+    });
+}
+
+} // namespace orvane::design

@@ -1,0 +1,44 @@
+import QtQuick
+import OrvaneDesign
+
+// The one place that picks the card for a result card (`result` holds a `RichResult`), with the limits
+// of a run's answer: 12 files, 6 storage rows. A kind without a card of its own draws nothing.
+Loader {
+    id: view
+
+    property var result
+    readonly property string kind: ReplyParts.kindOf(view.result)
+
+    sourceComponent: {
+        switch (view.kind) {
+        case "files":
+            return filesCard
+        case "settings":
+            return settingsCard
+        }
+        return null
+    }
+
+    // The cards read this file's ids; ComponentBehavior: Bound, which would let the linter see that,
+    // keeps a Loader from making the components on Qt 6.4.
+    // qmllint disable unqualified
+    Component {
+        id: filesCard
+
+        FilesCard {
+            width: view.width
+            result: view.result
+            limit: 12
+        }
+    }
+
+    Component {
+        id: settingsCard
+
+        ReplySettingsCard {
+            width: view.width
+            result: view.result
+        }
+    }
+    // qmllint enable unqualified
+}
