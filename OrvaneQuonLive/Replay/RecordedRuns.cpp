@@ -1,5 +1,7 @@
 #include "OrvaneQuonLive/Replay/RecordedRuns.h"
 
+#include "OrvaneSpec/Health/AwakeStateJson.h"
+#include "OrvaneSpec/Health/BalanceResultsJson.h"
 #include "OrvaneSpec/Json/Coding.h"
 
 #include <QFile>
@@ -47,57 +49,65 @@ ORVANE_RECORDED_CASE(Undone, field("changes", &C::changes))
 
 #undef ORVANE_RECORDED_CASE
 
-template <> struct Coder<FilesFound::File> : RecordCoder<FilesFound::File> {
-    static auto fields()
-    {
-        using F = FilesFound::File;
-        return std::tuple { field("path", &F::path), field("bytes", &F::bytes),
-                            field<Since2001>("modified", &F::modified), field("isFolder", &F::isFolder) };
-    }
+// A result card in a recorded run: the files, settings and balance cards, which the recorded runs show,
+// each under its kind's name beside the step's index. Another card has no form here, and recording it
+// fails with a sentence rather than writing something that cannot be read back.
+// The case of a result card that holds a payload.
+template <typename Payload> struct CardOf;
+template <> struct CardOf<FilesFound> {
+    using Case = RichResult::Files;
+};
+template <> struct CardOf<SettingsChanged> {
+    using Case = RichResult::Settings;
+};
+template <> struct CardOf<LoadBalanced> {
+    using Case = RichResult::Balance;
 };
 
-template <> struct Coder<FilesFound> : RecordCoder<FilesFound> {
-    static auto fields()
-    {
-        return std::tuple { field("files", &FilesFound::files), field("total", &FilesFound::total),
-                            field("leftOut", &FilesFound::leftOut) };
-    }
-};
-
-// A result card in a recorded run: the files card, which the recorded runs show. Another card has no form
-// here, and recording it fails with a sentence rather than writing something that cannot be read back.
 template <> struct Coder<engineEvent::ResultCard> {
     static QJsonValue encode(const engineEvent::ResultCard &card, Context &c)
     {
-        const FilesFound *found = card.card.filesFound();
-        if (!found) {
-            c.fail(QStringLiteral("A recorded run keeps only files cards, not a %1 card.")
-                       .arg(card.card.kindName()));
-            return QJsonValue();
-        }
         QJsonObject object;
         object.insert(QStringLiteral("index"), card.index);
-        const auto step = c.key(QStringLiteral("files"));
-        object.insert(QStringLiteral("files"), Coder<FilesFound>::encode(*found, c));
+        const QString kind = card.card.kindName();
+        const auto step = c.key(kind);
+        if (const FilesFound *found = card.card.filesFound())
+            object.insert(kind, Coder<FilesFound>::encode(*found, c));
+        else if (const SettingsChanged *changed = card.card.settingsChanged())
+            object.insert(kind, Coder<SettingsChanged>::encode(*changed, c));
+        else if (const LoadBalanced *balanced = card.card.loadBalanced())
+            object.insert(kind, Coder<LoadBalanced>::encode(*balanced, c));
+        else {
+            c.fail(
+                QStringLiteral("A recorded run keeps only files, settings and balance cards, not a %1 card.")
+                    .arg(kind));
+            return QJsonValue();
+        }
         return object;
     }
     static bool decode(const QJsonValue &j, engineEvent::ResultCard &out, Context &c)
     {
-        struct Parts {
+        const QJsonObject object = j.toObject();
+        const auto card = [&]<typename Payload>(Payload payload, const char *name) {
             int index = 0;
-            FilesFound files;
+            if (!Coder<int>::decode(object.value(QStringLiteral("index")), index, c))
+                return false;
+            const auto step = c.key(QString::fromLatin1(name));
+            if (!Coder<Payload>::decode(object.value(QString::fromLatin1(name)), payload, c))
+                return false;
+            out = engineEvent::ResultCard {
+                index, RichResult(typename CardOf<Payload>::Case { std::move(payload) })
+            };
+            return true;
         };
-        struct PartsForm : FieldsForm<PartsForm, Parts> {
-            static auto fields()
-            {
-                return std::tuple { field("index", &Parts::index), field("files", &Parts::files) };
-            }
-        };
-        Parts parts;
-        if (!PartsForm::decode(j, parts, c))
-            return false;
-        out = engineEvent::ResultCard { parts.index, RichResult::files(std::move(parts.files)) };
-        return true;
+        if (object.contains(QStringLiteral("files")))
+            return card(FilesFound {}, "files");
+        if (object.contains(QStringLiteral("settings")))
+            return card(SettingsChanged {}, "settings");
+        if (object.contains(QStringLiteral("balance")))
+            return card(LoadBalanced {}, "balance");
+        c.fail(QStringLiteral("A recorded result card is a files, settings or balance card."));
+        return false;
     }
 };
 

@@ -10,6 +10,11 @@ struct ReplayEngine::Playing {
     EveryValueChannel<EngineEvent> channel;
     std::shared_ptr<EveryValueChannel<EngineEvent>> all;
     CancellationFlag cancel;
+    QUuid run;
+    QList<EngineEvent> held; // what waits for the person
+    bool finishes = true; // the stream ends once everything held is played
+    std::optional<QUuid> question; // the question the held events wait for
+    bool waitsForStop = false;
 
     void publish(const EngineEvent &event)
     {
@@ -90,6 +95,12 @@ Run ReplayEngine::play(const QString &request)
         m_playing.append(playing);
     if (m_options.withGaps) {
         replayWithGaps(playing, std::move(events), !cut, m_clock);
+    } else if (m_options.holdsForPerson) {
+        m_playing.append(playing);
+        playing->run = recorded.id;
+        playing->held = std::move(events);
+        playing->finishes = !cut;
+        playOn(*playing);
     } else {
         for (const EngineEvent &event : events)
             playing->publish(event);
@@ -97,6 +108,27 @@ Run ReplayEngine::play(const QString &request)
             playing->channel.finish();
     }
     return run;
+}
+
+void ReplayEngine::playOn(Playing &playing)
+{
+    playing.question.reset();
+    while (!playing.held.isEmpty()) {
+        const EngineEvent &next = playing.held.first();
+        const auto *finished = std::get_if<engineEvent::RunFinished>(&next.kind);
+        if (finished && finished->receipt.outcome == Outcome::cancelled && !playing.waitsForStop) {
+            playing.waitsForStop = true;
+            return;
+        }
+        const EngineEvent event = playing.held.takeFirst();
+        playing.publish(event);
+        if (const auto *asked = std::get_if<engineEvent::ApprovalRequested>(&event.kind)) {
+            playing.question = asked->request.id;
+            return;
+        }
+    }
+    if (playing.finishes)
+        playing.channel.finish();
 }
 
 Run ReplayEngine::startAlone(const QString &request)
@@ -122,12 +154,22 @@ void ReplayEngine::fourthSync()
 QCoro::Task<> ReplayEngine::answer(QUuid question, bool yes)
 {
     m_calls.answers.append({ question, yes });
+    for (const auto &playing : m_playing)
+        if (playing->question == question) {
+            playOn(*playing);
+            break;
+        }
     co_return;
 }
 
 QCoro::Task<> ReplayEngine::stop(QUuid run)
 {
     m_calls.stops.append(run);
+    for (const auto &playing : m_playing)
+        if (playing->run == run && playing->waitsForStop && !playing->question) {
+            playOn(*playing);
+            break;
+        }
     co_return;
 }
 

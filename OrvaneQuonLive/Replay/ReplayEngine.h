@@ -20,6 +20,9 @@ public:
     struct Options {
         bool withGaps = false; // wait the recorded time between events (on the given clock)
         std::optional<int> stopAfter; // play events up to this seq, then leave the run working
+        // Played at once, a run holds what follows a question until the question is answered, and a
+        // run that ended cancelled holds its end until it is stopped.
+        bool holdsForPerson = false;
     };
 
     struct Calls {
@@ -51,6 +54,8 @@ public:
 
 private:
     Run play(const QString &request);
+    // Plays a held run on to its next question or its held end.
+    static void playOn(Playing &playing);
 
     QList<RecordedRun> m_runs;
     qsizetype m_next = 0;

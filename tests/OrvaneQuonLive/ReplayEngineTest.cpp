@@ -243,3 +243,46 @@ TEST(RunRecorder, WritesWhatIsReadBack)
     EXPECT_FALSE(readRecordedRuns("{\"run\": 1}\n"));
     EXPECT_EQ(readRecordedRuns("\n{}\n").error().left(7), "Line 2:");
 }
+
+TEST(RunRecorder, KeepsSettingsAndBalanceCards)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    RunRecorder recorder(folder.filePath("cards.jsonl"));
+    SettingsChanged changed;
+    changed.rows
+        = { { MacSetting::volume, QStringLiteral("30%"), QStringLiteral("70%"), 0.3, std::nullopt, 0.7 } };
+    LoadBalanced balanced;
+    balanced.moved
+        = { { QStringLiteral("baloo_file"), 2, 22.5, std::nullopt, QStringLiteral("/usr/bin/baloo_file") } };
+    balanced.putBack = true;
+    const QUuid run = QUuid::createUuid();
+    const QList<EngineEvent> events {
+        { run, 0, QDateTime::fromSecsSinceEpoch(1'765'000'000, Qt::UTC), Lane::binder,
+          engineEvent::ResultCard { 1, RichResult::settings(changed) } },
+        { run, 1, QDateTime::fromSecsSinceEpoch(1'765'000'001, Qt::UTC), Lane::binder,
+          engineEvent::ResultCard { 2, RichResult::balance(balanced) } },
+    };
+    for (const EngineEvent &event : events)
+        ASSERT_TRUE(recorder.append(event));
+    const auto back = readRecordedRunFile(recorder.path());
+    ASSERT_TRUE(back) << qPrintable(back ? QString() : back.error());
+    EXPECT_EQ(back->first().events, events);
+}
+
+TEST(ReplayEngine, HeldRunsWaitForTheAnswer)
+{
+    ManualClock clock;
+    const QList<RecordedRun> runs = replayRuns("removal.jsonl");
+    ASSERT_EQ(runs.size(), 1);
+    ReplayEngine engine(runs, { false, std::nullopt, true }, clock);
+    orvane::Run run = engine.start("x", std::nullopt);
+    QList<EngineEvent> played;
+    while (played.isEmpty() || !std::holds_alternative<engineEvent::ApprovalRequested>(played.last().kind))
+        played.append(*QCoro::waitFor(run.events.next()));
+    const QUuid question = std::get<engineEvent::ApprovalRequested>(played.last().kind).request.id;
+    QCoro::waitFor(engine.answer(QUuid::createUuid(), true)); // another question: nothing moves
+    QCoro::waitFor(engine.answer(question, true));
+    played.append(replayDrain(run));
+    EXPECT_EQ(played, runs.first().events);
+}
