@@ -99,13 +99,13 @@ QuestionCard::Item QuestionCard::Item::of(const Change &change, const QLocale &l
     return item;
 }
 
-QString QuestionCard::Item::pictureKind() const
+TilePicture QuestionCard::Item::picture() const
 {
     if (!path)
-        return QStringLiteral("symbol");
+        return TilePicture::symbol(symbol);
     if (isApp)
-        return QStringLiteral("app");
-    return isFolder ? QStringLiteral("folder") : QStringLiteral("file");
+        return TilePicture::app(*path);
+    return isFolder ? TilePicture::folder(*path) : TilePicture::file(*path);
 }
 
 QString QuestionCard::symbolFor(const Change &change)

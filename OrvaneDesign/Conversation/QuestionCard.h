@@ -3,6 +3,7 @@
 // every shown name made safe; and the card's values made from a request.
 #pragma once
 
+#include "OrvaneDesign/Reply/ReplyTiles.h"
 #include "OrvaneSpec/Agent/ApprovalRequest.h"
 #include "OrvaneSpec/Core/Hashing.h"
 #include "OrvaneSpec/Tools/Change.h"
@@ -42,8 +43,8 @@ struct QuestionCard {
         // The item of one change; sizes are written in `locale`.
         static Item of(const Change &change, const QLocale &locale = QLocale());
 
-        // What a tile draws: "symbol" without a path, else "app", "folder" or "file".
-        QString pictureKind() const;
+        // What its tile draws: the symbol without a path, else the app, the folder or the file.
+        TilePicture picture() const;
 
         bool operator==(const Item &) const = default;
     };

@@ -156,7 +156,7 @@ QVariantMap QuestionCardModel::itemMap(const QuestionCard::Item &item)
         { QStringLiteral("bytes"), item.bytes ? QVariant(double(*item.bytes)) : QVariant() },
         { QStringLiteral("isRow"), item.isRow },
         { QStringLiteral("isFolder"), item.isFolder },
-        { QStringLiteral("picture"), item.pictureKind() },
+        { QStringLiteral("picture"), item.picture().toVariant() },
     };
 }
 
@@ -332,6 +332,15 @@ bool QuestionCardModel::showsTiles() const
     const QList<QuestionCard::Item> shown = shownItemList();
     return std::any_of(shown.begin(), shown.end(),
                        [](const QuestionCard::Item &item) { return !item.isRow; });
+}
+
+QList<QUrl> QuestionCardModel::shownFiles() const
+{
+    QList<QUrl> files;
+    for (const QuestionCard::Item &item : shownItemList())
+        if (item.path)
+            files.append(QUrl::fromLocalFile(*item.path));
+    return files;
 }
 
 bool QuestionCardModel::scrolls() const

@@ -8,6 +8,7 @@
 
 #include <QLocale>
 #include <QObject>
+#include <QUrl>
 #include <QVariantList>
 #include <qqmlintegration.h>
 
@@ -44,6 +45,8 @@ class QuestionCardModel : public QObject {
     // What the view draws.
     Q_PROPERTY(QVariantList shownItems READ shownItems NOTIFY changed)
     Q_PROPERTY(bool showsTiles READ showsTiles NOTIFY changed)
+    // The file addresses of the shown items that have a path, for the set that previews them.
+    Q_PROPERTY(QList<QUrl> shownFiles READ shownFiles NOTIFY changed)
     Q_PROPERTY(bool scrolls READ scrolls NOTIFY changed)
     Q_PROPERTY(QVariantList destinations READ destinations NOTIFY changed)
     Q_PROPERTY(bool hasItemsSection READ hasItemsSection NOTIFY changed)
@@ -124,6 +127,7 @@ public:
     QList<QuestionCard::Item> shownItemList() const;
     QVariantList shownItems() const;
     bool showsTiles() const;
+    QList<QUrl> shownFiles() const;
     bool scrolls() const;
     QList<Outbound> destinationList() const;
     QVariantList destinations() const;

@@ -413,6 +413,9 @@ TEST(QuestionCardModelTest, FieldByFieldInputs)
     EXPECT_FALSE(model.showsToggle());
     EXPECT_EQ(model.itemsLine(), QStringLiteral("2 items · 30 bytes in all"));
     EXPECT_EQ(model.shownItems().first().toMap().value("id").toString(), QStringLiteral("/a/b.txt"));
+    const QVariantMap picture = model.shownItems().first().toMap().value("picture").toMap();
+    EXPECT_EQ(picture.value("kind").toString(), QStringLiteral("file"));
+    EXPECT_EQ(picture.value("path").toString(), QStringLiteral("/a/b.txt"));
     EXPECT_EQ(model.destinations().size(), 1);
     EXPECT_TRUE(model.returnConfirms());
     model.setLimit(1);

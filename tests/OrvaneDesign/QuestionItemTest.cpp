@@ -71,7 +71,8 @@ TEST(QuestionItemTest, TitlesCaptionsAndPictures)
         EXPECT_EQ(item.title, c.title) << c.name;
         EXPECT_EQ(item.caption, c.caption) << c.name;
         EXPECT_EQ(item.path, c.path) << c.name;
-        EXPECT_EQ(item.pictureKind(), c.picture) << c.name;
+        EXPECT_EQ(item.picture().toVariant().value("kind").toString(), c.picture) << c.name;
+        EXPECT_EQ(item.picture().path(), c.path) << c.name;
         EXPECT_EQ(item.isApp, c.picture == QLatin1String("app")) << c.name;
         EXPECT_EQ(QuestionCard::titleOf(c.change), c.title) << c.name;
     }
@@ -85,14 +86,14 @@ TEST(QuestionItemTest, NamesAreMadeSafeAndFoldersAndRowsAreMarked)
     const QuestionCard::Item folder = QuestionCard::Item::of(change, itemUs);
     EXPECT_EQ(folder.name, QStringLiteral("Move \uFFFDfdp.exe to the Trash"));
     EXPECT_TRUE(folder.isFolder);
-    EXPECT_EQ(folder.pictureKind(), QStringLiteral("folder"));
+    EXPECT_EQ(folder.picture(), TilePicture::folder(QStringLiteral("/home/ann/Old")));
     EXPECT_FALSE(folder.isRow);
 
     Change sent = itemChange(Kind::sent, "mail");
     sent.item = ItemReference { "mail", "message", "42" };
     const QuestionCard::Item row = QuestionCard::Item::of(sent, itemUs);
     EXPECT_TRUE(row.isRow);
-    EXPECT_EQ(row.pictureKind(), QStringLiteral("symbol"));
+    EXPECT_EQ(row.picture(), TilePicture::symbol(QStringLiteral("paperplane")));
     EXPECT_EQ(row.symbol, QStringLiteral("paperplane"));
 }
 

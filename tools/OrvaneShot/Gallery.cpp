@@ -224,6 +224,7 @@ Window {
                     case "ShareFileButton": return shareButton
                     case "PromptBar": return promptBar
                     case "AttachedTextChip": return attachedText
+                    case "QuestionCard": return questionCard
                     case "DoneView": return doneView
                     case "PlanCard": return planCard
                     case "WorkRow": return workRow
@@ -256,6 +257,23 @@ Window {
     Component { id: attachedText; AttachedTextChip { text: "" } }
     Component { id: cleanUpCard; CleanUpCardView {} }
     // { request (its JSON form), symbol, detail, app, itemLimit, inset, showsAll, pointed (a position) }.
+    Component {
+        id: questionCard
+        QuestionCard {
+            property var question: ({})
+            onQuestionChanged: {
+                if (!question.request)
+                    return
+                model.setRequestJson(question.request, question.symbol || "", question.detail || "",
+                                     question.app || "", question.itemLimit === undefined ? 6 : question.itemLimit,
+                                     question.inset === true)
+                if (question.showsAll)
+                    model.toggleShowsAll()
+                if (question.pointed !== undefined)
+                    model.enter(model.items[question.pointed].id)
+            }
+        }
+    }
     Component { id: doneView; DoneView {} }
     Component {
         id: planCard
