@@ -132,9 +132,13 @@ std::optional<QString> HotKey::refusalSentence() const
 {
     if (!m_refusal)
         return std::nullopt;
-    return *m_refusal == HotKeyRefusal::taken
-        ? QStringLiteral("Another app already uses this shortcut.")
-        : QStringLiteral("Global shortcuts are not available on this desktop.");
+    return *m_refusal == HotKeyRefusal::taken ? QStringLiteral("Another app already uses this shortcut.")
+                                              : unavailableShortcutsSentence();
+}
+
+QString unavailableShortcutsSentence()
+{
+    return QStringLiteral("Global shortcuts are not available on this desktop.");
 }
 
 std::optional<HotKeyChord> HotKey::registerFirst(const QList<HotKeyChord> &chords)

@@ -81,6 +81,9 @@ private:
     std::optional<HotKeyRefusal> m_refusal;
 };
 
+// "Global shortcuts are not available on this desktop."
+QString unavailableShortcutsSentence();
+
 // The shortcut choices, in the order the settings list them.
 ORVANE_ENUM(SummonShortcut, optionSpace, controlOptionSpace, shiftCommandSpace, off)
 

@@ -91,7 +91,7 @@ QString SelectionWords::title()
 
 QString SelectionWords::waiting()
 {
-    return QStringLiteral("Orvane reads nothing until you allow it in Accessibility, above.");
+    return QStringLiteral("Orvane reads nothing while this Mac's accessibility support is off.");
 }
 
 QString SelectionWords::sandbox()
@@ -123,7 +123,8 @@ QString SelectionWords::confirmation(const std::optional<QString> &shortcut)
         + QStringLiteral(
                " in another app, Orvane reads the text selected there and adds it to your request. "
                "Orvane only reads it: the text stays on this Mac, nothing is pasted back, and password "
-               "fields are never read. Next, macOS asks you to allow Orvane in Accessibility.");
+               "fields are never read. Next, Orvane turns on this Mac's accessibility support, through which "
+               "apps share what you select.");
 }
 
 QString AgentSection::title()

@@ -21,9 +21,13 @@ Column {
     property bool historyReads: true
     // Draws the apps' icons, when the shell gives it.
     property ProcessLook look: null
+    // The runaway alert the vitals model puts forward, when the host follows one.
+    property RunawaySpotlight spotlight: null
 
     readonly property HealthFigures figures: vitals ? vitals.figures : null
     readonly property var shape: shapeReading.value
+    // The first row of cards' height, which a host page takes away from the room of the bottom cards.
+    readonly property real firstRowHeight: firstRow.visible ? firstRow.height : 0
 
     spacing: 16
 
@@ -33,6 +37,19 @@ Column {
         figure: gauges.figures ? gauges.figures.shape : null
         live: gauges.live
     }
+
+    // qmllint disable unqualified
+    Loader {
+        objectName: "spotlight"
+        width: parent.width
+        active: gauges.spotlight !== null && gauges.spotlight.shown
+        visible: active
+        sourceComponent: RunawayBanner {
+            spotlight: gauges.spotlight
+            look: gauges.look
+        }
+    }
+    // qmllint enable unqualified
 
     Item {
         objectName: "reading"
@@ -131,20 +148,37 @@ Column {
         MadeWhenShown {
             making: gauges.making
             step: 2
-            sourceComponent: UsingTheMostCard {
-                vitals: gauges.vitals
-                source: gauges.figures ? gauges.figures.using : null
-                look: gauges.look
-                live: gauges.live
+            // At least as tall as the room a host page gives the bottom cards.
+            sourceComponent: Item {
+                implicitWidth: usingCard.implicitWidth
+                implicitHeight: Math.max(usingCard.implicitHeight, gauges.bottomRoom)
+
+                UsingTheMostCard {
+                    id: usingCard
+
+                    anchors.fill: parent
+                    vitals: gauges.vitals
+                    source: gauges.figures ? gauges.figures.using : null
+                    look: gauges.look
+                    live: gauges.live
+                }
             }
         }
         MadeWhenShown {
             making: gauges.making
             step: 2
             visible: active && gauges.history !== null
-            sourceComponent: HealthHistoryCard {
-                history: gauges.history
-                reads: gauges.historyReads
+            sourceComponent: Item {
+                implicitWidth: historyCard.implicitWidth
+                implicitHeight: Math.max(historyCard.implicitHeight, gauges.bottomRoom)
+
+                HealthHistoryCard {
+                    id: historyCard
+
+                    anchors.fill: parent
+                    history: gauges.history
+                    reads: gauges.historyReads
+                }
             }
         }
     }

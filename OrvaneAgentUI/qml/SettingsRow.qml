@@ -47,6 +47,7 @@ Item {
 
         Text {
             width: parent.width
+            visible: row.title.length > 0
             text: row.title
             font.family: Appearance.fontFamily
             font.pixelSize: TextStyle.headline

@@ -94,6 +94,7 @@ Item {
             padding: 18
 
             ShareBar {
+                objectName: "storage.bar"
                 width: parent.width
                 height: 14
                 places: page.state.barPlaces
@@ -191,6 +192,7 @@ Item {
 
                     required property var modelData
 
+                    objectName: "storage." + section.modelData.id
                     width: sections.width
                     spacing: 10
 
@@ -260,6 +262,7 @@ Item {
                                     }
 
                                     StorageKindRow {
+                                        objectName: "storage.kind." + rowBox.modelData.id
                                         width: parent.width
                                         category: rowBox.modelData
                                         color: StorageColors.color(section.modelData.id)

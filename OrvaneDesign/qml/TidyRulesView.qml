@@ -122,7 +122,8 @@ Item {
             model: Array.from(FileBlocks.installerAges(), age => ({ age: age, words: FileBlocks.ageWords(age) }))
             textRole: "words"
             valueRole: "age"
-            currentIndex: indexOfValue(panel.control.age)
+            // Read again once the list is made, which comes after the first evaluation.
+            currentIndex: ages.count > 0 ? indexOfValue(panel.control.age) : -1
             Accessible.name: qsTr("Older than")
             ToolTip.visible: hovered
             ToolTip.delay: 800

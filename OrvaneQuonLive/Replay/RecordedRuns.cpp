@@ -49,23 +49,6 @@ ORVANE_RECORDED_CASE(Undone, field("changes", &C::changes))
 
 #undef ORVANE_RECORDED_CASE
 
-template <> struct Coder<FilesFound::File> : RecordCoder<FilesFound::File> {
-    static auto fields()
-    {
-        using F = FilesFound::File;
-        return std::tuple { field("path", &F::path), field("bytes", &F::bytes),
-                            field<Since2001>("modified", &F::modified), field("isFolder", &F::isFolder) };
-    }
-};
-
-template <> struct Coder<FilesFound> : RecordCoder<FilesFound> {
-    static auto fields()
-    {
-        return std::tuple { field("files", &FilesFound::files), field("total", &FilesFound::total),
-                            field("leftOut", &FilesFound::leftOut) };
-    }
-};
-
 // A result card in a recorded run: the files, settings and balance cards, which the recorded runs show,
 // each under its kind's name beside the step's index. Another card has no form here, and recording it
 // fails with a sentence rather than writing something that cannot be read back.

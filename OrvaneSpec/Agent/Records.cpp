@@ -13,6 +13,16 @@ std::optional<EarlierResult> EarlierResult::latest(int step, const QList<Earlier
     return std::nullopt;
 }
 
+QList<RecordsEntry> entriesNamed(const QString &kind, const QList<EarlierResult> &earlier)
+{
+    QList<RecordsEntry> entries;
+    for (const EarlierResult &result : earlier)
+        for (const Records &group : result.records)
+            if (group.kind == kind)
+                entries.append({ group, result });
+    return entries;
+}
+
 namespace {
 
 struct RecordsForm : json::FieldsForm<RecordsForm, Records> {

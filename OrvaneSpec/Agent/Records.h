@@ -44,6 +44,16 @@ inline size_t qHash(const EarlierResult &result, size_t seed = 0)
     return hashFields(seed, result.step, result.producer, result.provenance, result.records);
 }
 
+// One group of records of a kind, with the earlier result it came from.
+struct RecordsEntry {
+    Records group;
+    EarlierResult from;
+};
+
+// Every group whose kind is exactly the given one, in the order of the results and, within one, of
+// its groups.
+QList<RecordsEntry> entriesNamed(const QString &kind, const QList<EarlierResult> &earlier);
+
 } // namespace orvane
 
 ORVANE_DECLARE_CODER(orvane::Records)

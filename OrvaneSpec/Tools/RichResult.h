@@ -1,14 +1,21 @@
-// The result card a tool hands to the interface beside its text: the files card, the storage card, the
-// changed-settings card, the computer's reading and a balancing's account so far; the other kinds of card
-// join this union as they are built.
+// The result card a tool hands to the interface beside its text, one of thirteen kinds, each carrying one
+// payload. Its JSON form is {"kind": {"_0": payload}}; dates are seconds since 2001 and bytes Base64.
 #pragma once
 
+#include "OrvaneSpec/Agent/Routine.h"
 #include "OrvaneSpec/Core/Hashing.h"
 #include "OrvaneSpec/Health/AwakeState.h"
 #include "OrvaneSpec/Health/BalanceResults.h"
 #include "OrvaneSpec/Health/VitalsSample.h"
+#include "OrvaneSpec/Json/CoderDeclaration.h"
+#include "OrvaneSpec/PersonalData/AgendaResult.h"
+#include "OrvaneSpec/PersonalData/MailCard.h"
+#include "OrvaneSpec/PersonalData/PhotosFound.h"
 #include "OrvaneSpec/Storage/StorageOverview.h"
+#include "OrvaneSpec/Web/ImagesMade.h"
+#include "OrvaneSpec/Web/WebRecords.h"
 
+#include <QByteArray>
 #include <QDateTime>
 #include <QList>
 #include <QString>
@@ -17,6 +24,48 @@
 #include <variant>
 
 namespace orvane {
+
+// A map of found places drawn for both appearances, with one pin per place.
+struct MapPicture {
+    struct Pin {
+        double x = 0; // across, as a fraction of the width from the left
+        double y = 0; // down, as a fraction of the height from the top
+        bool operator==(const Pin &) const = default;
+    };
+
+    QByteArray light; // encoded picture
+    QByteArray dark; // same size and framing
+    double width = 0; // points
+    double height = 0;
+    QList<Pin> pins; // in the order of the places
+
+    bool operator==(const MapPicture &) const = default;
+};
+
+inline size_t qHash(const MapPicture::Pin &pin, size_t seed = 0)
+{
+    return hashFields(seed, pin.x, pin.y);
+}
+
+inline size_t qHash(const MapPicture &map, size_t seed = 0)
+{
+    return hashFields(seed, map.light, map.dark, map.width, map.height, map.pins);
+}
+
+// The places card.
+struct PlacesFound {
+    QString query; // the words searched for
+    std::optional<QString> area; // the area the search was bound to
+    QList<PlaceResult> places; // in the order shown
+    std::optional<MapPicture> map;
+
+    bool operator==(const PlacesFound &) const = default;
+};
+
+inline size_t qHash(const PlacesFound &found, size_t seed = 0)
+{
+    return hashFields(seed, found.query, found.area, found.places, found.map);
+}
 
 // The files card: the items shown and how many matched in all.
 struct FilesFound {
@@ -65,6 +114,16 @@ inline size_t qHash(const MacReading &reading, size_t seed = 0)
 
 class RichResult {
 public:
+    struct Places {
+        static constexpr const char *caseName = "places";
+        PlacesFound found;
+        bool operator==(const Places &) const = default;
+    };
+    struct Fact {
+        static constexpr const char *caseName = "fact";
+        FactResult fact;
+        bool operator==(const Fact &) const = default;
+    };
     struct Files {
         static constexpr const char *caseName = "files";
         FilesFound found;
@@ -87,18 +146,59 @@ public:
         MacReading reading;
         bool operator==(const Mac &) const = default;
     };
+    struct Weather {
+        static constexpr const char *caseName = "weather";
+        WeatherReport report;
+        bool operator==(const Weather &) const = default;
+    };
+    struct Agenda {
+        static constexpr const char *caseName = "agenda";
+        AgendaResult agenda;
+        bool operator==(const Agenda &) const = default;
+    };
+    struct Routine {
+        static constexpr const char *caseName = "routine";
+        RoutineSummary summary;
+        bool operator==(const Routine &) const = default;
+    };
+    struct Mail {
+        static constexpr const char *caseName = "mail";
+        MailCard card;
+        bool operator==(const Mail &) const = default;
+    };
+    struct Images {
+        static constexpr const char *caseName = "images";
+        ImagesMade made;
+        bool operator==(const Images &) const = default;
+    };
+    struct Photos {
+        static constexpr const char *caseName = "photos";
+        PhotosFound found;
+        bool operator==(const Photos &) const = default;
+    };
     // A balancing's account: what moved, what quit, before and after.
     struct Balance {
         static constexpr const char *caseName = "balance";
         LoadBalanced balanced;
         bool operator==(const Balance &) const = default;
     };
-    using Case = std::variant<Files, Storage, Settings, Mac, Balance>;
+    // The order is the cards' position, which the hash feeds first.
+    using Case = std::variant<Places, Fact, Files, Storage, Mac, Weather, Agenda, Routine, Mail, Images,
+                              Settings, Photos, Balance>;
 
     RichResult(Case value)
         : m_case(std::move(value))
     {
     }
+    RichResult() = default; // an empty places card, for reading into
+    static RichResult places(PlacesFound found) { return RichResult(Places { std::move(found) }); }
+    static RichResult fact(FactResult fact) { return RichResult(Fact { std::move(fact) }); }
+    static RichResult weather(WeatherReport report) { return RichResult(Weather { std::move(report) }); }
+    static RichResult agenda(AgendaResult agenda) { return RichResult(Agenda { std::move(agenda) }); }
+    static RichResult routine(RoutineSummary summary) { return RichResult(Routine { std::move(summary) }); }
+    static RichResult mail(MailCard card) { return RichResult(Mail { std::move(card) }); }
+    static RichResult images(ImagesMade made) { return RichResult(Images { std::move(made) }); }
+    static RichResult photos(PhotosFound found) { return RichResult(Photos { std::move(found) }); }
     static RichResult files(FilesFound found) { return RichResult(Files { std::move(found) }); }
     static RichResult storage(StorageOverview overview)
     {
@@ -139,11 +239,54 @@ public:
         return settings ? &settings->changed : nullptr;
     }
 
+    // The payload of the given case, or null for another kind of card.
+    template <typename C> const C *as() const { return std::get_if<C>(&m_case); }
+
     bool operator==(const RichResult &) const = default;
 
 private:
     Case m_case;
 };
+
+inline size_t qHash(const RichResult::Places &c, size_t seed = 0)
+{
+    return qHash(c.found, seed);
+}
+
+inline size_t qHash(const RichResult::Fact &c, size_t seed = 0)
+{
+    return qHash(c.fact, seed);
+}
+
+inline size_t qHash(const RichResult::Weather &c, size_t seed = 0)
+{
+    return qHash(c.report, seed);
+}
+
+inline size_t qHash(const RichResult::Agenda &c, size_t seed = 0)
+{
+    return qHash(c.agenda, seed);
+}
+
+inline size_t qHash(const RichResult::Routine &c, size_t seed = 0)
+{
+    return qHash(c.summary, seed);
+}
+
+inline size_t qHash(const RichResult::Mail &c, size_t seed = 0)
+{
+    return qHash(c.card, seed);
+}
+
+inline size_t qHash(const RichResult::Images &c, size_t seed = 0)
+{
+    return qHash(c.made, seed);
+}
+
+inline size_t qHash(const RichResult::Photos &c, size_t seed = 0)
+{
+    return qHash(c.found, seed);
+}
 
 inline size_t qHash(const RichResult::Files &files, size_t seed = 0)
 {
@@ -176,3 +319,14 @@ inline size_t qHash(const RichResult &result, size_t seed = 0)
 }
 
 } // namespace orvane
+
+ORVANE_DECLARE_CODER(orvane::MapPicture::Pin)
+ORVANE_DECLARE_CODER(orvane::MapPicture)
+ORVANE_DECLARE_CODER(orvane::PlacesFound)
+ORVANE_DECLARE_CODER(orvane::FilesFound::File)
+ORVANE_DECLARE_CODER(orvane::FilesFound)
+ORVANE_DECLARE_CODER(orvane::VitalsSample)
+ORVANE_DECLARE_CODER(orvane::MacReading)
+// Exactly one key that is a card's kind ("Invalid number of keys found, expected one." otherwise); other
+// keys are ignored. No partial card is ever read.
+ORVANE_DECLARE_CODER(orvane::RichResult)

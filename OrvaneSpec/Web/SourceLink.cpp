@@ -2,8 +2,15 @@
 
 #include "OrvaneSpec/Json/Coding.h"
 
+#include <QUrl>
+
 namespace orvane {
 namespace {
+
+bool inDomain(const QString &host, const QString &domain)
+{
+    return !domain.isEmpty() && (host == domain || host.endsWith(u'.' + domain));
+}
 
 struct SourceLinkForm : json::FieldsForm<SourceLinkForm, SourceLink> {
     static auto fields()
@@ -17,6 +24,24 @@ struct SourceLinkForm : json::FieldsForm<SourceLinkForm, SourceLink> {
 };
 
 } // namespace
+
+std::optional<QString> SourceLink::siteName(const QString &address, const EncyclopediaDomains &domains)
+{
+    const QUrl url(address, QUrl::StrictMode);
+    if (!url.isValid())
+        return std::nullopt;
+    const QString host = url.host().toLower();
+    if (host.isEmpty())
+        return std::nullopt;
+    if (inDomain(host, domains.wikipedia.toLower()))
+        return QStringLiteral("Wikipedia");
+    if (inDomain(host, domains.wikidata.toLower()))
+        return QStringLiteral("Wikidata");
+    if (host.startsWith(u"www."))
+        return host.mid(4);
+    return host;
+}
+
 } // namespace orvane
 
 ORVANE_DEFINE_CODER(orvane::SourceLink, orvane::SourceLinkForm)

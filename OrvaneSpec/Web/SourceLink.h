@@ -6,12 +6,26 @@
 
 #include <QString>
 
+#include <optional>
+
 namespace orvane {
+
+// The registered domains of the encyclopedia and of its knowledge base, from the settings; an empty
+// domain names nothing.
+struct EncyclopediaDomains {
+    QString wikipedia; // "wikipedia.org"
+    QString wikidata; // "wikidata.org"
+};
 
 struct SourceLink {
     QString title;
     QString address; // the web address, as text
     QString site; // the short site name
+
+    // The short site name of an address: "Wikipedia" or "Wikidata" for a host in those domains (the
+    // domain itself or any name under it), otherwise the lower-cased host without one leading "www.".
+    // Nothing for an address without a host.
+    static std::optional<QString> siteName(const QString &address, const EncyclopediaDomains &domains);
 
     bool operator==(const SourceLink &) const = default;
 };

@@ -217,8 +217,10 @@ TEST(AgentSettingsWordsTest, SelectionWordsWithAndWithoutAShortcut)
         SelectionWords::confirmation(std::nullopt)
             .startsWith("When you press the shortcut in another app, Orvane reads the text selected there"));
     EXPECT_TRUE(SelectionWords::confirmation(std::nullopt)
-                    .endsWith("Next, macOS asks you to allow Orvane in "
-                              "Accessibility."));
+                    .endsWith("Next, Orvane turns on this Mac's accessibility support, through "
+                              "which apps share what you select."));
+    EXPECT_EQ(SelectionWords::waiting(),
+              "Orvane reads nothing while this Mac's accessibility support is off.");
     EXPECT_TRUE(
         SelectionWords::explanation(std::nullopt).startsWith("Press the shortcut with text selected"));
 }

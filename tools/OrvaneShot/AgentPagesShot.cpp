@@ -5,7 +5,10 @@
 #include "OrvaneAgentUI/Knowledge/KnowledgePageState.h"
 #include "OrvaneAgentUI/PrivacyPage/LedgerModel.h"
 #include "OrvaneAgentUI/PrivacyPage/PrivacyPageState.h"
+#include "OrvaneAgentUI/Routines/RoutinesPageState.h"
+#include "OrvaneAgentUI/Settings/AgentSectionModel.h"
 #include "OrvaneAgentUI/Settings/ConnectionsModel.h"
+#include "OrvaneAgentUI/Settings/SettingsPageState.h"
 #include "OrvaneDesign/Chrome/OrvaneWindow.h"
 #include "OrvaneDesign/Flight/TrashFlight.h"
 #include "tools/OrvaneShot/WindowShots.h"
@@ -79,6 +82,98 @@ public:
     QCoro::Task<ConnectionState> connect(Connection connection) override { return state(connection); }
 };
 
+// Files and the whole disk allowed, the accessibility support off.
+class PicturedPermissions final : public platform::PermissionsReading {
+public:
+    platform::PermissionStatus status(platform::Permission permission) override
+    {
+        return permission == platform::Permission::accessibility ? platform::PermissionStatus::notAllowed
+                                                                 : platform::PermissionStatus::allowed;
+    }
+};
+
+// Three routines (one paused, one waiting on the user) and their recent runs; it changes nothing.
+class PicturedRoutines final : public RoutineKeeping {
+public:
+    PicturedRoutines()
+    {
+        const QDateTime now = QDateTime::currentDateTime();
+        const QString downloads = QDir::home().filePath(QStringLiteral("Downloads"));
+        RoutineEntry receipts;
+        receipts.routine.id = QUuid::createUuid();
+        receipts.routine.trigger
+            = { routineTrigger::Schedule { RoutineSchedule { routineDays::Weekdays { { 6 } }, 17, 0 } } };
+        receipts.routine.work = QStringLiteral("put this week's receipts into an expense report");
+        receipts.next = QDateTime(now.date().addDays(1), QTime(17, 0));
+        RoutineRun filed;
+        filed.id = QUuid::createUuid();
+        filed.routine = receipts.routine.id;
+        filed.started = now.addDays(-6);
+        filed.result = RoutineRun::Result::done;
+        filed.said = QStringLiteral("Made “Expenses, week 50.numbers” from 4 receipts.");
+        receipts.lastRun = filed;
+
+        RoutineEntry invoices;
+        invoices.routine.id = QUuid::createUuid();
+        invoices.routine.trigger = { routineTrigger::Arrival {
+            FolderArrival { downloads, { QStringLiteral("pdf") }, QStringLiteral("PDF"), std::nullopt } } };
+        invoices.routine.work = QStringLiteral("file invoices into Documents/Invoices by month");
+        RoutineRun waiting;
+        waiting.id = QUuid::createUuid();
+        waiting.routine = invoices.routine.id;
+        waiting.started = now.addSecs(-2 * 3'600);
+        waiting.result = RoutineRun::Result::waiting;
+        waiting.said
+            = QStringLiteral("Left undone: it asks which month a credit note belongs to. It waits for you.");
+        waiting.item = QDir(downloads).filePath(QStringLiteral("credit-note-1182.pdf"));
+        invoices.lastRun = waiting;
+
+        RoutineEntry tidy;
+        tidy.routine.id = QUuid::createUuid();
+        tidy.routine.trigger
+            = { routineTrigger::Schedule { RoutineSchedule { routineDays::EveryDay {}, 9, 30 } } };
+        tidy.routine.work = QStringLiteral("empty the Trash of items older than a month");
+        tidy.routine.isPaused = true;
+
+        m_entries = { receipts, invoices, tidy };
+        RoutineRun older = filed;
+        older.id = QUuid::createUuid();
+        older.started = now.addDays(-13);
+        older.said = QStringLiteral("Made “Expenses, week 49.numbers” from 7 receipts.");
+        RoutineRun gone;
+        gone.id = QUuid::createUuid();
+        gone.routine = QUuid::createUuid();
+        gone.started = now.addDays(-9);
+        gone.result = RoutineRun::Result::declined;
+        gone.said = QStringLiteral("You kept the old screenshots.");
+        m_runs = { waiting, filed, gone, older };
+    }
+
+    QCoro::Task<QList<RoutineEntry>> entries() override
+    {
+        QList<RoutineEntry> shown = m_entries;
+        co_return shown;
+    }
+    QCoro::Task<QList<RoutineRun>> runs(int count) override
+    {
+        QList<RoutineRun> shown = m_runs.mid(0, count);
+        co_return shown;
+    }
+    EveryValueStream<QUuid> changes() override { return {}; }
+    RoutineReading read(const QString &) override { return routineReading::NotARoutine {}; }
+    QCoro::Task<Expected<Routine, RoutineFailure>> make(const RoutineTrigger &, const QString &,
+                                                        const QString &) override
+    {
+        co_return unexpected(RoutineFailure { QStringLiteral("This is a picture.") });
+    }
+    QCoro::Task<> setPaused(const Routine &, bool) override { co_return; }
+    QCoro::Task<Expected<Done, RoutineFailure>> remove(const Routine &) override { co_return Done {}; }
+
+private:
+    QList<RoutineEntry> m_entries;
+    QList<RoutineRun> m_runs;
+};
+
 } // namespace
 
 struct AgentPagesShot::Parts {
@@ -89,6 +184,11 @@ struct AgentPagesShot::Parts {
     PicturedConnections connecting;
     std::unique_ptr<agentui::ConnectionsModel> connections;
     std::unique_ptr<agentui::KnowledgePageState> knowledgePage;
+    PicturedPermissions permissions;
+    std::unique_ptr<agentui::AgentSectionModel> agent;
+    std::unique_ptr<agentui::SettingsPageState> settings;
+    PicturedRoutines routines;
+    std::unique_ptr<agentui::RoutinesPageState> routinesPage;
     QQmlEngine engine;
     QQuickWindow window;
 };
@@ -156,6 +256,57 @@ std::unique_ptr<AgentPagesShot> AgentPagesShot::show(const QString &page, const 
             "  KnowledgePage { anchors.fill: parent; state: root.knowledge } }",
             QUrl(QStringLiteral("qrc:/knowledge-page-shot.qml")));
         initial.insert(QStringLiteral("knowledge"), QVariant::fromValue(parts.knowledgePage.get()));
+    } else if (page == QStringLiteral("settings")) {
+        parts.connections
+            = std::make_unique<agentui::ConnectionsModel>(parts.connecting, [](const QString &) {});
+        agentui::AgentSwitches switches;
+        switches.webSearch = true;
+        switches.webAsksFirst = true;
+        switches.storageCleaning = true;
+        switches.webSources = { WebSource::weather, WebSource::facts };
+        parts.agent = std::make_unique<agentui::AgentSectionModel>(switches, false,
+                                                                   [](const agentui::AgentSwitches &) {});
+        agentui::SettingsPageState::Options options;
+        options.permissions = &parts.permissions;
+        options.agent = parts.agent.get();
+        options.connections = parts.connections.get();
+        options.shortcut = QStringLiteral("⌥Space");
+        options.shortcutChoice = agentui::SettingsShortcut { agentui::SummonShortcut::optionSpace, {} };
+        options.showsReadings = true;
+        options.showsDownloads = false;
+        options.updates = agentui::SettingsUpdates { { UpdateStatus::UpToDate {
+                                                         QDateTime::currentDateTimeUtc().addSecs(-3'600) } },
+                                                     QStringLiteral("1.0"),
+                                                     {} };
+        options.selection = agentui::SettingsSelection { true, std::nullopt, {} };
+        options.routines = agentui::SettingsRoutines { false, {}, std::nullopt, {} };
+        options.tidyRules
+            = QVariantMap { { QStringLiteral("on"), QStringList { QStringLiteral("screenshotsByMonth") } },
+                            { QStringLiteral("age"), QStringLiteral("twoWeeks") },
+                            { QStringLiteral("screenshots"), QStringLiteral("Desktop") },
+                            { QStringLiteral("screenshotsLock"), QString() } };
+        options.readsWhenActive = false;
+        parts.settings = std::make_unique<agentui::SettingsPageState>(std::move(options));
+        QCoro::waitFor(parts.connections->refresh());
+        QCoro::waitFor(parts.settings->readStatuses());
+        component.setData(
+            "import QtQuick\nimport OrvaneDesign\nimport OrvaneAgentUI\n"
+            "Item { id: root; required property SettingsPageState settings; anchors.fill: parent\n"
+            "  OrvaneBackdrop { anchors.fill: parent }\n"
+            "  SettingsPage { anchors.fill: parent; state: root.settings } }",
+            QUrl(QStringLiteral("qrc:/settings-page-shot.qml")));
+        initial.insert(QStringLiteral("settings"), QVariant::fromValue(parts.settings.get()));
+    } else if (page == QStringLiteral("routines")) {
+        parts.routinesPage = std::make_unique<agentui::RoutinesPageState>(
+            parts.routines, agentui::RoutinesPageState::Options {});
+        QCoro::waitFor(parts.routinesPage->reload());
+        component.setData(
+            "import QtQuick\nimport OrvaneDesign\nimport OrvaneAgentUI\n"
+            "Item { id: root; required property RoutinesPageState routines; anchors.fill: parent\n"
+            "  OrvaneBackdrop { anchors.fill: parent }\n"
+            "  RoutinesPage { anchors.fill: parent; state: root.routines } }",
+            QUrl(QStringLiteral("qrc:/routines-page-shot.qml")));
+        initial.insert(QStringLiteral("routines"), QVariant::fromValue(parts.routinesPage.get()));
     } else {
         problem = QStringLiteral("no page named ") + page;
         return nullptr;

@@ -79,6 +79,9 @@ QVariant withFiles(const QJsonValue &value, const QString &folder)
             list.append(withFiles(each, folder));
         return list;
     }
+    // "~/Downloads/a.pdf": that path inside the gallery's folder.
+    if (value.isString() && value.toString().startsWith(QStringLiteral("~/")))
+        return platform::joinPath(folder, value.toString().mid(2));
     if (!value.isObject())
         return value.toVariant();
     const QJsonObject object = value.toObject();
@@ -166,6 +169,18 @@ Window {
                     case "ShareFileButton": return shareButton
                     case "PromptBar": return promptBar
                     case "AttachedTextChip": return attachedText
+                    case "DoneView": return doneView
+                    case "PlanCard": return planCard
+                    case "WorkRow": return workRow
+                    case "StepMarks": return stepMarks
+                    case "CountingFigure": return countingFigure
+                    case "ProgressCard": return progressCard
+                    case "VitalTile": return vitalTile
+                    case "StarterTile": return starterTile
+                    case "StarterPlaceholder": return starterPlaceholder
+                    case "OrvaneMark": return orvaneMark
+                    case "Greeting": return greetingView
+                    case "Headline": return headline
                     }
                     return null
                 }
@@ -184,6 +199,46 @@ Window {
     Component { id: promptBar; PromptBar {} }
     Component { id: attachedText; AttachedTextChip { text: "" } }
     Component { id: cleanUpCard; CleanUpCardView {} }
+    // { request (its JSON form), symbol, detail, app, itemLimit, inset, showsAll, pointed (a position) }.
+    Component { id: doneView; DoneView {} }
+    Component {
+        id: planCard
+        PlanCard {
+            id: plan
+            property var sentences: []
+            onSentencesChanged: plan.steps = plan.stepsOf(plan.sentences)
+        }
+    }
+    Component {
+        id: workRow
+        WorkRow {
+            id: row
+            property var counting: null
+            CountingFigure {
+                visible: row.counting !== null
+                value: row.counting ? row.counting.value : 0
+                unit: row.counting ? row.counting.unit : ""
+            }
+        }
+    }
+    Component {
+        id: stepMarks
+        Row {
+            spacing: 10
+            Repeater {
+                model: ["pending", "running", "done", "failed", "skipped"]
+                StepMark { required property string modelData; state: modelData }
+            }
+        }
+    }
+    Component { id: countingFigure; CountingFigure {} }
+    Component { id: progressCard; ProgressCard {} }
+    Component { id: vitalTile; VitalTile {} }
+    Component { id: starterTile; StarterTile {} }
+    Component { id: starterPlaceholder; StarterPlaceholder {} }
+    Component { id: orvaneMark; OrvaneMark {} }
+    Component { id: greetingView; Greeting {} }
+    Component { id: headline; Headline {} }
     Component { id: sourceCard; SourceCard {} }
     Component { id: gridItem; FileGridItem {} }
     Component { id: listRow; FileListRow {} }

@@ -20,6 +20,38 @@
 
 namespace orvane::shot {
 
+std::optional<live::OrvaneQuon> sandboxServices(const QString &sandbox, bool seedHealth, QString &problem)
+{
+    auto made = live::OrvaneQuon::make(live::OrvaneQuon::Options::forSandbox(QDir(sandbox).absolutePath()));
+    if (!made) {
+        problem = made.error().sentence;
+        return std::nullopt;
+    }
+    if (seedHealth) {
+        // Only an empty record is filled; a record that holds points keeps them.
+        const auto seeded = QCoro::waitFor(
+            live::FixtureHealth::seed(QDir(made->support).filePath(QStringLiteral("Health")),
+                                      QDateTime::currentDateTimeUtc(), QTimeZone::systemTimeZone()));
+        Q_UNUSED(seeded);
+    }
+    return std::move(*made);
+}
+
+bool firstReadings(agentui::VitalsModel &vitals, QString &problem)
+{
+    // Three readings, so that the network lines have a step to draw.
+    vitals.setShowsProcesses(true);
+    vitals.ensureSampling();
+    const QDeadlineTimer deadline(20'000);
+    while (vitals.received() < 3 && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    if (vitals.received() == 0) {
+        problem = QStringLiteral("the sandbox's vitals gave no reading.");
+        return false;
+    }
+    return true;
+}
+
 struct GaugesShot::Parts {
     std::optional<live::OrvaneQuon> quon;
     std::unique_ptr<agentui::VitalsModel> vitals;
@@ -55,22 +87,11 @@ std::unique_ptr<GaugesShot> GaugesShot::show(const QString &sandbox, QSize size,
                              "or disk.");
         return nullptr;
     }
-    auto made = live::OrvaneQuon::make(live::OrvaneQuon::Options::forSandbox(QDir(sandbox).absolutePath()));
-    if (!made) {
-        problem = made.error().sentence;
-        return nullptr;
-    }
     std::unique_ptr<GaugesShot> shot(new GaugesShot);
     Parts &parts = *shot->m_parts;
-    parts.quon = std::move(*made);
-
-    if (choice.seedHealth) {
-        // Only an empty record is filled; a record that holds points keeps them.
-        const auto seeded = QCoro::waitFor(
-            live::FixtureHealth::seed(QDir(parts.quon->support).filePath(QStringLiteral("Health")),
-                                      QDateTime::currentDateTimeUtc(), QTimeZone::systemTimeZone()));
-        Q_UNUSED(seeded);
-    }
+    parts.quon = sandboxServices(sandbox, choice.seedHealth, problem);
+    if (!parts.quon)
+        return nullptr;
 
     parts.vitals
         = std::make_unique<agentui::VitalsModel>(*parts.quon->vitals, std::chrono::milliseconds(2000),
@@ -80,18 +101,8 @@ std::unique_ptr<GaugesShot> GaugesShot::show(const QString &sandbox, QSize size,
         parts.quon->health, [] { return QDateTime::currentDateTimeUtc(); });
     parts.history->setSpan(*span);
     QCoro::waitFor(parts.history->load());
-    if (!choice.reading) {
-        // Two readings, so that the network lines have a step to draw.
-        parts.vitals->setShowsProcesses(true);
-        parts.vitals->ensureSampling();
-        const QDeadlineTimer deadline(20'000);
-        while (parts.vitals->received() < 3 && !deadline.hasExpired())
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-        if (parts.vitals->received() == 0) {
-            problem = QStringLiteral("the sandbox's vitals gave no reading.");
-            return nullptr;
-        }
-    }
+    if (!choice.reading && !firstReadings(*parts.vitals, problem))
+        return nullptr;
 
     agentui::installAgentUI(parts.engine);
     design::OrvaneWindow::make(parts.window, design::OrvaneWindow::Kind::window, size, std::nullopt);

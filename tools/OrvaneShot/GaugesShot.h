@@ -2,14 +2,26 @@
 // stand-in busy scene and the sandbox's health record), for pictures of the gauges.
 #pragma once
 
+#include "OrvaneQuonLive/Making/OrvaneQuon.h"
+
 #include <QSize>
 #include <QString>
 
 #include <memory>
+#include <optional>
 
 class QQuickWindow;
 
+namespace orvane::agentui {
+class VitalsModel;
+}
+
 namespace orvane::shot {
+
+// The sandbox's live services, its empty health record first filled with the made-up week when asked.
+std::optional<live::OrvaneQuon> sandboxServices(const QString &sandbox, bool seedHealth, QString &problem);
+// Samples with the process tables until the model has read the machine a few times.
+bool firstReadings(agentui::VitalsModel &vitals, QString &problem);
 
 class GaugesShot {
 public:

@@ -10,6 +10,7 @@
 #include "tools/OrvaneShot/CheckupPageShot.h"
 #include "tools/OrvaneShot/Gallery.h"
 #include "tools/OrvaneShot/GaugesShot.h"
+#include "tools/OrvaneShot/HealthShot.h"
 #include "tools/OrvaneShot/HomePageShot.h"
 #include "tools/OrvaneShot/HomeWindowShot.h"
 #include "tools/OrvaneShot/PanelShot.h"
@@ -154,8 +155,11 @@ int main(int argc, char *argv[])
         QStringLiteral(
             "Picture one page by itself instead of the application "
             "(\"home\", \"storage\", \"balance\", \"window\", the menu bar \"panel\", the health \"gauges\", "
-            "\"privacy\" or \"checkup\", read from the --sandbox folder; or \"knowledge\")."),
-        QStringLiteral("home|storage|balance|window|gauges|privacy|checkup|knowledge|panel"));
+            "\"privacy\", \"checkup\", \"health\", \"glance\", \"readings-item\" or \"health-settings\", "
+            "read "
+            "from the --sandbox folder; or \"knowledge\", \"settings\" or \"routines\")."),
+        QStringLiteral("home|storage|balance|window|gauges|privacy|checkup|knowledge|settings|routines|panel|"
+                       "health|glance|readings-item|health-settings"));
     const QCommandLineOption destination(
         QStringLiteral("destination"),
         QStringLiteral(
@@ -256,6 +260,20 @@ int main(int argc, char *argv[])
     const QCommandLineOption runPutBack(
         QStringLiteral("put-back"), QStringLiteral("With --agent-replay: the finished run put back first."));
     parser.addOptions({ agentReplay, until, runView, stepsOpen, runPutBack });
+    const QCommandLineOption healthFrames(
+        QStringLiteral("health-frames"),
+        QStringLiteral("With --page health: outline the frame of every named piece of the page."));
+    const QCommandLineOption glance(QStringLiteral("glance"),
+                                    QStringLiteral("With --sandbox: picture the vitals glance by itself."));
+    const QCommandLineOption readingsItem(
+        QStringLiteral("readings-item"),
+        QStringLiteral("With --sandbox: picture the readings item with its figures open."));
+    const QCommandLineOption scoreWhy(QStringLiteral("score-why"),
+                                      QStringLiteral("With --page health: the score's explanation open."));
+    const QCommandLineOption healthSettings(
+        QStringLiteral("health-settings"),
+        QStringLiteral("With --sandbox: picture the Health section of the settings by itself."));
+    parser.addOptions({ healthFrames, glance, readingsItem, scoreWhy, healthSettings });
     parser.addOptions({ front, ask, banner, quickLook, flight });
     parser.addOptions({ out,          sandbox,     settle,      timeout,      appearance, state,
                         failure,      screen,      page,        size,         gallery,    storageState,
@@ -288,15 +306,21 @@ int main(int argc, char *argv[])
         return 2;
     }
 
-    if (parser.isSet(page)) {
+    if (parser.isSet(page) || parser.isSet(glance) || parser.isSet(readingsItem)
+        || parser.isSet(healthSettings)) {
         const QStringList sides = parser.value(size).split(u'x');
         const QSize pageSize = sides.size() == 2 ? QSize(sides[0].toInt(), sides[1].toInt()) : QSize();
-        const QString pageName = parser.value(page);
+        const QString pageName = parser.isSet(healthSettings) ? QStringLiteral("health-settings")
+            : parser.isSet(glance)                            ? QStringLiteral("glance")
+            : parser.isSet(readingsItem)                      ? QStringLiteral("readings-item")
+                                                              : parser.value(page);
         const QStringList storageStates { "ready", "quick", "scanning", "measuring" };
+        const QStringList madeUpPages { "knowledge", "settings", "routines" };
         if (!QStringList { "home", "storage", "balance", "window", "gauges", "privacy", "checkup",
-                           "knowledge", "panel" }
+                           "knowledge", "settings", "routines", "panel", "health", "glance", "readings-item",
+                           "health-settings" }
                  .contains(pageName)
-            || (!parser.isSet(sandbox) && pageName != QStringLiteral("knowledge")) || pageSize.isEmpty()
+            || (!parser.isSet(sandbox) && !madeUpPages.contains(pageName)) || pageSize.isEmpty()
             || !storageStates.contains(parser.value(storageState))
             || !shot::BalanceShot::states().contains(parser.value(balanceState))
             || !QStringList { "reading", "ready" }.contains(parser.value(gaugesState))) {
@@ -314,6 +338,7 @@ int main(int argc, char *argv[])
         std::unique_ptr<shot::BalanceShot> balance;
         std::unique_ptr<shot::HomeWindowShot> homeWindow;
         std::unique_ptr<shot::GaugesShot> gauges;
+        std::unique_ptr<shot::HealthShot> health;
         std::unique_ptr<shot::AgentPagesShot> agentPage;
         std::unique_ptr<shot::CheckupPageShot> checkup;
         std::unique_ptr<shot::PanelShot> panel;
@@ -346,6 +371,19 @@ int main(int argc, char *argv[])
             choice.ranking = parser.value(ranking);
             choice.seedHealth = parser.isSet(seedHealth);
             gauges = shot::GaugesShot::show(parser.value(sandbox), pageSize, choice, problem);
+        } else if (QStringList { "health", "glance", "readings-item", "health-settings" }.contains(
+                       pageName)) {
+            shot::HealthShot::Choice choice;
+            choice.view = pageName == QStringLiteral("health-settings") ? shot::HealthShot::View::settings
+                : pageName == QStringLiteral("glance")                  ? shot::HealthShot::View::glance
+                : pageName == QStringLiteral("readings-item")           ? shot::HealthShot::View::readingsItem
+                                                                        : shot::HealthShot::View::page;
+            if (parser.isSet(balanceState))
+                choice.balanceState = parser.value(balanceState);
+            choice.frames = parser.isSet(healthFrames);
+            choice.scoreOpen = parser.isSet(scoreWhy);
+            choice.seedHealth = parser.isSet(seedHealth);
+            health = shot::HealthShot::show(parser.value(sandbox), pageSize, choice, problem);
         } else if (pageName == QStringLiteral("storage")) {
             storage = shot::StoragePageShot::show(parser.value(sandbox), pageSize, parser.value(storageState),
                                                   problem);
@@ -357,6 +395,7 @@ int main(int argc, char *argv[])
             : balance                          ? balance->window()
             : homeWindow                       ? homeWindow->window()
             : gauges                           ? gauges->window()
+            : health                           ? health->window()
             : agentPage                        ? agentPage->window()
             : checkup                          ? checkup->window()
             : panel                            ? panel->window()

@@ -1,0 +1,48 @@
+pragma ComponentBehavior: Bound
+
+import QtQuick
+import QtQuick.Controls
+import OrvaneDesign
+import OrvaneAgentUI
+
+// "Balance the load on this Mac" in the Health page's heading: it starts Balance the Load's check, and
+// its mark shows the work once it has gone on for 0.3 s and a check mark for 1.6 s after a balancing
+// that ended well. While the flow works it takes no presses; while it waits for the user's choice it is
+// not busy, and the choice itself is answered in the reply under the heading.
+SurfaceButton {
+    id: button
+
+    required property BalanceModel model
+
+    readonly property bool busy: button.model.phaseName === "reading" || button.model.phaseName === "working"
+
+    objectName: "balance"
+    text: "Balance the load on this Mac"
+    symbol: mark.state === "working" ? "circle.dotted"
+          : mark.state === "done" ? "checkmark.circle.fill" : "gauge.with.dots.needle.33percent"
+    large: true
+    enabled: !button.model.isBusy
+    Accessible.description: "Moves your heavy background work onto the efficiency cores, and asks before quitting apps you aren't using."
+
+    BalanceMark {
+        id: mark
+
+        busy: button.busy
+        reduceMotion: Appearance.reduceMotion
+    }
+
+    Connections {
+        target: button.model
+
+        function onPhaseChanged() {
+            if (button.model.phaseName === "done")
+                mark.succeeded()
+        }
+    }
+
+    onClicked: {
+        const phase = button.model.phaseName
+        if (phase === "idle" || phase === "nothing" || phase === "done")
+            button.model.startCheck()
+    }
+}
