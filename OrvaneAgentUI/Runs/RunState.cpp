@@ -11,14 +11,13 @@ namespace {
 // The agenda a result card holds, when it is an agenda card.
 const AgendaResult *runStateAgenda(const RichResult &result)
 {
-    Q_UNUSED(result);
-    return nullptr;
+    const RichResult::Agenda *card = result.as<RichResult::Agenda>();
+    return card ? &card->agenda : nullptr;
 }
 
 void runStateSetAgenda(RichResult &result, AgendaResult agenda)
 {
-    Q_UNUSED(result);
-    Q_UNUSED(agenda);
+    result = RichResult::agenda(std::move(agenda));
 }
 
 bool runStateIsKind(const RichResult &result, QStringView kind)

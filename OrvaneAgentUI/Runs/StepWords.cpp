@@ -1,5 +1,6 @@
 #include "OrvaneAgentUI/Runs/StepWords.h"
 
+#include "OrvaneDesign/Conversation/QuestionCard.h"
 #include "OrvaneDesign/Format/OrvaneFormat.h"
 #include "Platform/PropertyList.h"
 
@@ -56,13 +57,6 @@ QString stepWordsTrimmed(const QString &text, QStringView characters)
     while (end > start && characters.contains(text[end - 1]))
         --end;
     return text.mid(start, end - start);
-}
-
-// The symbol of a change. Wired to the question card's own symbols once they are in.
-QString questionWordsChangeSymbol(const Change &change)
-{
-    Q_UNUSED(change);
-    return QStringLiteral("doc");
 }
 
 } // namespace
@@ -221,7 +215,7 @@ QString QuestionWords::symbol(const ApprovalRequest &request)
         return QStringLiteral("paperplane");
     if (request.changes.isEmpty())
         return QStringLiteral("questionmark.bubble");
-    return questionWordsChangeSymbol(request.changes.first());
+    return design::QuestionCard::symbolFor(request.changes.first());
 }
 
 QString QuestionWords::undoNote(const ApprovalRequest &request, const QLocale &locale)

@@ -546,6 +546,32 @@ TEST(RunState, ShownResultsAndQuiet)
     EXPECT_FALSE(replaced.isQuiet()); // neither a fact nor photos
 }
 
+TEST(RunState, LaterAgendasMarkEarlierOnes)
+{
+    const QDateTime noon = QDateTime::fromSecsSinceEpoch(1'765'000'000, Qt::UTC);
+    const auto agenda = [&](std::optional<AgendaResult::Event::Mark> mark, const char *title) {
+        AgendaResult::Event event;
+        event.title = QString::fromLatin1(title);
+        event.start = noon;
+        event.mark = mark;
+        AgendaResult made;
+        made.days = { AgendaResult::Day { noon, { event }, {}, {} } };
+        return RunState::Shown { 0, RichResult::agenda(made) };
+    };
+    const RunState::Shown first = agenda(AgendaResult::Event::Mark::added, "Lunch");
+    const RunState::Shown cancels = agenda(AgendaResult::Event::Mark::cancelled, "Lunch");
+    const RunState::Shown other = agenda(AgendaResult::Event::Mark::cancelled, "Dinner");
+    EXPECT_EQ(RunState::mergeAgendaCards({ first }), QList { first });
+    const QList<RunState::Shown> merged = RunState::mergeAgendaCards({ first, other, cancels });
+    ASSERT_EQ(merged.size(), 3);
+    const auto markOf = [](const RunState::Shown &shown) {
+        return shown.result.as<RichResult::Agenda>()->agenda.days[0].events[0].mark;
+    };
+    EXPECT_EQ(markOf(merged[0]), AgendaResult::Event::Mark::cancelled);
+    EXPECT_EQ(merged[1], other); // the third cancels another event
+    EXPECT_EQ(merged[2], cancels);
+}
+
 TEST(RemovalUndo, NamesOnlyUndoableRemovals)
 {
     const Change one = test::runTestChange(1, Change::Kind::trashed, "/home/ada/a.png");
