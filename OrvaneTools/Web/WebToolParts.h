@@ -31,7 +31,7 @@ Expected<QString, ToolFailure> readWebQuery(const ToolCall &call, const ToolSpec
 // <sentence> Tell the user; do not retry with different words.".
 ToolFailure outsideFailure(const OutsideFailure &failure, const QString &what);
 
-// The spec every web tool has: domain "web", reads and network, tier read, web output, one required
+// What every web tool declares: domain "web", reads and network, tier read, web output, one required
 // parameter whose value leaves the computer.
 ToolSpec webToolSpec(const QString &name, const QString &phrase, const QString &title,
                      const QString &parameter, const QString &parameterPhrase, ParameterRole role,
