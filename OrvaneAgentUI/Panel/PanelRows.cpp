@@ -5,6 +5,7 @@
 #include "OrvaneDesign/Chrome/StyleValues.h"
 #include "OrvaneDesign/Format/OrvaneFormat.h"
 #include "OrvaneSpec/Core/NameOrder.h"
+#include "Platform/Paths.h"
 
 #include <algorithm>
 
@@ -195,6 +196,15 @@ QList<PanelRow> mentionRows(const QString &query, const QString &home, const QLi
                           folder, QStringLiteral("Folder"), PanelRow::Mention { folder }, std::nullopt });
     }
     return rows.mid(0, PanelRowLimits::mentions);
+}
+
+QString panelFileLine(const FileItem &file, const QDateTime &now, const QLocale &locale)
+{
+    const qint64 bytes = file.shownSize();
+    return OrvaneFormat::joined(
+        { platform::itemName(platform::parentPath(file.path)),
+          bytes > 0 ? std::optional(OrvaneFormat::bytes(quint64(bytes), locale)) : std::nullopt,
+          file.modified ? std::optional(OrvaneFormat::ago(*file.modified, now, locale)) : std::nullopt });
 }
 
 QList<RunningApp> regularApps(const QList<tools::MacApp> &running, const std::optional<QString> &ownBundleID)

@@ -172,6 +172,9 @@ QList<PanelRow> recentPanelRows(const PanelRuns &runs, const PanelContext &conte
                                 const QLocale &locale);
 // The matching running apps, then the matching folders of `home`; at most seven.
 QList<PanelRow> mentionRows(const QString &query, const QString &home, const QList<RunningApp> &apps);
+// A found or recent file's second line: its folder's name, its size (none when 0) and how long ago it
+// changed.
+QString panelFileLine(const FileItem &file, const QDateTime &now, const QLocale &locale = QLocale());
 // Running ordinary apps other than this one, with a name and a place, in the file manager's name order.
 QList<RunningApp> regularApps(const QList<tools::MacApp> &running, const std::optional<QString> &ownBundleID);
 
