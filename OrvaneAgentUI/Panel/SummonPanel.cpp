@@ -88,6 +88,63 @@ SummonPanel::SummonPanel(RunModel &model, PanelContext &context, QuickSearch *se
         QPointer<RunModel> runs(&m_model);
         m_search->asksAgent = [runs] { return !runs || !runs->agentUnavailable(); };
     }
+    // The rows follow what they are made of.
+    for (auto signal :
+         { &SummonState::textChanged, &SummonState::listChanged, &SummonState::attachmentChanged,
+           &SummonState::frontAppChanged, &SummonState::shownRunChanged })
+        connect(&m_state, signal, this, &SummonPanel::rowsChanged);
+    for (auto signal :
+         { &RunModel::runsChanged, &RunModel::threadChanged, &RunModel::agentUnavailableChanged })
+        connect(&m_model, signal, this, &SummonPanel::rowsChanged);
+    for (auto signal :
+         { &PanelContext::noticedChanged, &PanelContext::workChanged, &PanelContext::showsDownloadsChanged,
+           &PanelContext::downloadsChanged, &PanelContext::awakeChanged })
+        connect(&m_context, signal, this, &SummonPanel::rowsChanged);
+    if (RecentDownloads *downloads = m_context.downloads())
+        connect(downloads, &RecentDownloads::filesChanged, this, &SummonPanel::rowsChanged);
+}
+
+void SummonPanel::setShortcut(const QString &shortcut)
+{
+    if (shortcut == m_shortcut)
+        return;
+    m_shortcut = shortcut;
+    emit shortcutChanged();
+}
+
+QVariantList SummonPanel::rowsForView() const
+{
+    QVariantList rows;
+    for (const PanelRow &row : currentRows()) {
+        QVariantMap shown { { QStringLiteral("id"), row.id },
+                            { QStringLiteral("title"), row.title },
+                            { QStringLiteral("line"), row.line },
+                            { QStringLiteral("key"), row.key.value_or(QString()) } };
+        std::visit(
+            [&](const auto &icon) {
+                using T = std::decay_t<decltype(icon)>;
+                if constexpr (std::is_same_v<T, PanelRow::AppIcon>) {
+                    shown.insert(QStringLiteral("icon"), QStringLiteral("app"));
+                    shown.insert(QStringLiteral("path"), icon.path);
+                } else if constexpr (std::is_same_v<T, PanelRow::FileIcon>) {
+                    shown.insert(QStringLiteral("icon"), QStringLiteral("file"));
+                    shown.insert(QStringLiteral("path"), icon.file.path);
+                    shown.insert(QStringLiteral("contentType"), icon.file.contentType);
+                } else if constexpr (std::is_same_v<T, PanelRow::FolderIcon>) {
+                    shown.insert(QStringLiteral("icon"), QStringLiteral("folder"));
+                    shown.insert(QStringLiteral("path"), icon.path);
+                } else if constexpr (std::is_same_v<T, PanelRow::TileIcon>) {
+                    shown.insert(QStringLiteral("icon"), QStringLiteral("tile"));
+                    shown.insert(QStringLiteral("symbol"), icon.symbol);
+                    shown.insert(QStringLiteral("tint"), toString(icon.tint));
+                } else {
+                    shown.insert(QStringLiteral("icon"), QStringLiteral("orb"));
+                }
+            },
+            row.icon);
+        rows.append(shown);
+    }
+    return rows;
 }
 
 const RunState *SummonPanel::shownRunState() const

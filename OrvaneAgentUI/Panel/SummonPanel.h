@@ -7,6 +7,8 @@
 #include "OrvaneAgentUI/Panel/PanelFiles.h"
 #include "OrvaneAgentUI/Panel/PanelRows.h"
 #include "OrvaneAgentUI/Panel/PanelState.h"
+#include "OrvaneAgentUI/Panel/QuickSearch.h"
+#include "OrvaneAgentUI/Runs/RunModel.h"
 #include "OrvaneDesign/Files/FileCommands.h"
 #include "OrvaneDesign/Reply/ReplyParts.h"
 #include "OrvaneSpec/Agent/FollowUp.h"
@@ -14,6 +16,8 @@
 #include <QObject>
 #include <QPointer>
 #include <QSet>
+#include <QVariantList>
+#include <QtQmlIntegration>
 
 #include <functional>
 #include <optional>
@@ -21,8 +25,6 @@
 
 namespace orvane::agentui {
 
-class QuickSearch;
-class RunModel;
 
 // The keys the panel handles, by the Mac key codes its controls are written in, and the modifiers.
 struct PanelKeys {
@@ -56,6 +58,13 @@ public:
 
 class SummonPanel : public QObject {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("made by its host with a run model and a context")
+    Q_PROPERTY(orvane::agentui::SummonState *state READ statePointer CONSTANT)
+    Q_PROPERTY(orvane::agentui::PanelContext *context READ contextPointer CONSTANT)
+    Q_PROPERTY(orvane::agentui::RunModel *model READ modelPointer CONSTANT)
+    Q_PROPERTY(QVariantList rows READ rowsForView NOTIFY rowsChanged)
+    Q_PROPERTY(QString shortcut READ shortcut WRITE setShortcut NOTIFY shortcutChanged)
 
 public:
     enum class FileAction { open, showInOrvane, showInFinder };
@@ -126,6 +135,15 @@ public:
     SummonPanel(RunModel &model, PanelContext &context, QuickSearch *search, QObject *parent = nullptr);
 
     SummonState &state() { return m_state; }
+    SummonState *statePointer() { return &m_state; }
+    PanelContext *contextPointer() { return &m_context; }
+    RunModel *modelPointer() { return &m_model; }
+    // The rows under the field as views read them: id, title, line, key, icon ("app", "file", "folder",
+    // "tile", "orb"), symbol, tint and path.
+    QVariantList rowsForView() const;
+    // The summon shortcut shown in the footer ("⌥Space"); empty when none is registered.
+    const QString &shortcut() const { return m_shortcut; }
+    void setShortcut(const QString &shortcut);
     RunModel &model() { return m_model; }
     PanelContext &context() { return m_context; }
     QuickSearch *search() const { return m_search; }
@@ -186,6 +204,8 @@ public:
     static constexpr int foldAwayMs = 280;
 
 signals:
+    void rowsChanged();
+    void shortcutChanged();
     // The paths newly marked removed, for the flight to the Trash.
     void filesRemoved(const QStringList &paths);
 
@@ -203,6 +223,7 @@ private:
     QSet<QUuid> m_removalRuns;
     QSet<QString> m_launched;
     bool m_hiding = false;
+    QString m_shortcut;
 };
 
 } // namespace orvane::agentui

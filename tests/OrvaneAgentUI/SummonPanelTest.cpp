@@ -16,6 +16,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -592,4 +593,52 @@ TEST_F(SummonPanelTest, QuickSearchWaitsForAPauseAndDropsLateAnswers)
     run(120ms);
     EXPECT_EQ(search.chosen(), 0);
     EXPECT_EQ(search.chosenFile(), finder.found.first());
+}
+
+TEST_F(SummonPanelTest, PlatformKeysAndTheRowsViewsRead)
+{
+    const struct {
+        int qtKey;
+        std::optional<int> code;
+    } keys[] = { { Qt::Key_Return, 36 },
+                 { Qt::Key_Enter, 76 },
+                 { Qt::Key_Escape, 53 },
+                 { Qt::Key_Down, 125 },
+                 { Qt::Key_Up, 126 },
+                 { Qt::Key_Y, 16 },
+                 { Qt::Key_Z, 6 },
+                 { Qt::Key_1, 18 },
+                 { Qt::Key_3, 20 },
+                 { Qt::Key_4, std::nullopt },
+                 { Qt::Key_Tab, std::nullopt } };
+    for (const auto &k : keys)
+        EXPECT_EQ(PanelKeys::codeOf(k.qtKey), k.code) << k.qtKey;
+    const struct {
+        Qt::KeyboardModifiers modifiers;
+        quint32 flags;
+    } modifiers[] = {
+        { Qt::ControlModifier, PanelKeys::command },
+        { Qt::AltModifier, PanelKeys::option },
+        { Qt::ControlModifier | Qt::ShiftModifier, PanelKeys::command | PanelKeys::shift },
+        { Qt::MetaModifier, 0 },
+        { Qt::NoModifier, 0 },
+    };
+    for (const auto &m : modifiers)
+        EXPECT_EQ(PanelKeys::modifiersOf(m.modifiers), m.flags) << int(m.modifiers);
+
+    SummonWorld world;
+    QSignalSpy rows(&world.panel, &SummonPanel::rowsChanged);
+    world.panel.state().setText(QStringLiteral("@Doc"));
+    EXPECT_GE(rows.size(), 1);
+    const QVariantList shown = world.panel.rowsForView();
+    ASSERT_EQ(shown.size(), 1);
+    const QVariantMap folder = shown.first().toMap();
+    EXPECT_EQ(folder.value("icon").toString(), "folder");
+    EXPECT_EQ(folder.value("path").toString(), "/home/ada/Documents");
+    EXPECT_EQ(folder.value("title").toString(), "Documents");
+    world.panel.state().setText(QString());
+    const QVariantMap starter = world.panel.rowsForView().first().toMap();
+    EXPECT_EQ(starter.value("icon").toString(), "tile");
+    EXPECT_EQ(starter.value("tint").toString(), "blue");
+    EXPECT_EQ(starter.value("key").toString(), QStringLiteral("⌘1"));
 }
