@@ -18,6 +18,7 @@
 #include "tools/OrvaneShot/PanelShot.h"
 #include "tools/OrvaneShot/RunViewShot.h"
 #include "tools/OrvaneShot/StoragePageShot.h"
+#include "tools/OrvaneShot/SummonPanelShot.h"
 #include "tools/OrvaneShot/WindowShots.h"
 
 #include <QCommandLineParser>
@@ -286,6 +287,16 @@ int main(int argc, char *argv[])
     const QCommandLineOption runPutBack(
         QStringLiteral("put-back"), QStringLiteral("With --agent-replay: the finished run put back first."));
     parser.addOptions({ agentReplay, until, runView, stepsOpen, runPutBack });
+    const QCommandLineOption summonPanel(
+        QStringLiteral("summon-panel"),
+        QStringLiteral(
+            "Picture the summon panel's content (with --panel-state; --agent-replay plays a run in it)."));
+    const QCommandLineOption panelState(
+        QStringLiteral("panel-state"),
+        QStringLiteral("With --summon-panel: suggested, recents, mentions, working "
+                       "or answer."),
+        QStringLiteral("state"), QStringLiteral("suggested"));
+    parser.addOptions({ summonPanel, panelState });
     parser.addOptions({ out,          sandbox,     settle,      timeout,      appearance, state,
                         failure,      screen,      page,        size,         gallery,    storageState,
                         balanceState, compact,     destination, layout,       chosen,     choose,
@@ -448,6 +459,24 @@ int main(int argc, char *argv[])
                 shownWindow, &QQuickWindow::frameSwapped, &application,
                 [dark] { design::Appearance::shared().forceDark(dark); }, Qt::SingleShotConnection);
         }
+        return captureAndReport(parser.value(out), timing);
+    }
+
+    if (parser.isSet(summonPanel)) {
+        shot::SummonPanelShot::Choice choice;
+        choice.state = parser.value(panelState);
+        if (parser.isSet(agentReplay))
+            choice.recording = parser.value(agentReplay);
+        if (parser.isSet(until))
+            choice.until = parser.value(until).toInt();
+        QString problem;
+        const std::unique_ptr<shot::SummonPanelShot> shown = shot::SummonPanelShot::show(choice, problem);
+        if (!shown) {
+            say(stderr, QStringLiteral("orvane-shot: ") + problem);
+            return 1;
+        }
+        if (parser.isSet(appearance))
+            design::Appearance::shared().forceDark(scheme == QStringLiteral("dark"));
         return captureAndReport(parser.value(out), timing);
     }
 
