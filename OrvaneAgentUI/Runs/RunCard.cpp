@@ -53,6 +53,12 @@ RunCard::RunCard(QObject *parent)
 {
 }
 
+RunCard::~RunCard()
+{
+    if (m_revealing)
+        m_revealing->cancel();
+}
+
 void RunCard::setModel(RunModel *model)
 {
     if (m_model == model)
@@ -61,7 +67,7 @@ void RunCard::setModel(RunModel *model)
     m_model = model;
     if (m_model)
         m_watching = connect(m_model, &RunModel::runsChanged, this, &RunCard::reread);
-    reread();
+    startAfresh();
 }
 
 void RunCard::setRunID(const QString &id)
@@ -70,7 +76,7 @@ void RunCard::setRunID(const QString &id)
     if (parsed == m_runID)
         return;
     m_runID = parsed;
-    reread();
+    startAfresh();
 }
 
 void RunCard::setCompact(bool compact)
@@ -78,14 +84,138 @@ void RunCard::setCompact(bool compact)
     if (m_compact == compact)
         return;
     m_compact = compact;
+    m_asked.reset();
+    askQuestion();
     emit shownChanged();
+}
+
+void RunCard::startAfresh()
+{
+    if (const std::optional<CancellationFlag> revealing = std::exchange(m_revealing, std::nullopt))
+        revealing->cancel();
+    m_ended.reset();
+    m_asked.reset();
+    if (std::exchange(m_changesRevealed, false))
+        emit changesRevealedChanged();
+    reread();
 }
 
 void RunCard::reread()
 {
     const RunState *state = m_model ? m_model->run(m_runID) : nullptr;
     m_run = state ? std::optional<RunState>(*state) : std::nullopt;
+    if (m_run) {
+        const bool ended = m_run->hasEnded();
+        // A run that had ended when its card was first shown lists its changes at once.
+        if (!m_ended && ended && !m_changesRevealed) {
+            m_changesRevealed = true;
+            emit changesRevealedChanged();
+        } else if (m_ended && *m_ended != ended) {
+            startReveal();
+        }
+        m_ended = ended;
+    }
+    askQuestion();
     emit shownChanged();
+}
+
+void RunCard::askQuestion()
+{
+    const RunState::Question *waiting = m_run ? m_run->waitingQuestion() : nullptr;
+    if (!waiting) {
+        m_asked.reset();
+        return;
+    }
+    // The card keeps its own state (all items shown) while the same question waits.
+    if (m_asked == waiting->request.id)
+        return;
+    m_asked = waiting->request.id;
+    const ApprovalRequest &request = waiting->request;
+    const QString note = QuestionWords::undoNote(request, QLocale());
+    m_questionCard.setRequest(request, QuestionWords::symbol(request),
+                              note.isEmpty() ? std::nullopt : std::optional<QString>(note),
+                              m_compact ? std::nullopt : QuestionWords::appBundleID(request),
+                              m_compact ? 2 : QuestionWords::itemLimit(request), true);
+}
+
+void RunCard::startReveal()
+{
+    if (!m_model || !m_run || !m_run->hasEnded() || m_changesRevealed)
+        return;
+    if (const std::optional<CancellationFlag> revealing = std::exchange(m_revealing, std::nullopt))
+        revealing->cancel();
+    CancellationFlag cancel;
+    m_revealing = cancel;
+    const RunState run = *m_run;
+    [[maybe_unused]] QCoro::Task<> revealing = reveal(
+        QPointer<RunCard>(this), m_model->clock(), m_model->changePreloader(), run.changes(),
+        m_compact ? 3 : 12, [run](const Change &change) { return run.wasPutBack(change); }, cancel);
+}
+
+QCoro::Task<> RunCard::reveal(QPointer<RunCard> card, Clock &clock, RunModel::ChangePreloader preload,
+                              QList<Change> changes, int limit, std::function<bool(const Change &)> isPutBack,
+                              CancellationFlag cancel)
+{
+    const Clock::MonotonicTime began = clock.monotonicNow();
+    if (preload)
+        co_await preload(std::move(changes), limit, std::move(isPutBack), revealLimit);
+    if (!card || cancel.isCancelled())
+        co_return;
+    const auto passed = std::chrono::duration_cast<std::chrono::milliseconds>(clock.monotonicNow() - began);
+    if (passed < revealAtLeast && !co_await clock.sleep(revealAtLeast - passed, cancel))
+        co_return;
+    if (!card || cancel.isCancelled() || card->m_changesRevealed)
+        co_return;
+    card->m_changesRevealed = true;
+    emit card->changesRevealedChanged();
+}
+
+RichResult RunCard::shownResult(const RunState &run, const RichResult &result)
+{
+    if (!run.restoredSettings())
+        return result;
+    if (const SettingsChanged *changed = result.settingsChanged())
+        return RichResult::settings(changed->undone());
+    if (const LoadBalanced *balanced = result.loadBalanced()) {
+        LoadBalanced back = *balanced;
+        back.putBack = true;
+        return RichResult::balance(std::move(back));
+    }
+    return result;
+}
+
+bool RunCard::givesWay(const RunState &run)
+{
+    return !run.waitingQuestion()
+        && std::any_of(run.questions.cbegin(), run.questions.cend(),
+                       [](const RunState::Question &question) { return !question.isWaiting(); });
+}
+
+QString RunCard::answerText(const RunState &run)
+{
+    QStringList kept;
+    for (const QString &line : run.answer.trimmed().split(u'\n')) {
+        const QString lower = line.trimmed().toLower();
+        if (!lower.startsWith(u"source:") && !lower.startsWith(u"sources:"))
+            kept.append(line);
+    }
+    return kept.join(u'\n').trimmed();
+}
+
+QVariantList RunCard::results() const
+{
+    if (!m_run || m_compact)
+        return {};
+    const QString quietAnswer = m_run->isQuiet() ? answerText(*m_run) : QString();
+    const bool muted = answerMuted();
+    QVariantList results;
+    for (const RunState::Shown &shown : m_run->shownResults())
+        results.append(
+            QVariantMap { { QStringLiteral("step"), shown.step },
+                          { QStringLiteral("result"), design::heldResult(shownResult(*m_run, shown.result)) },
+                          { QStringLiteral("answer"), quietAnswer },
+                          { QStringLiteral("isQuiet"), muted } });
+    return results;
 }
 
 QVariantMap RunCard::line() const
@@ -99,6 +229,11 @@ QVariantMap RunCard::line() const
     line.insert(QStringLiteral("count"),
                 state.done && state.total ? StepWords::countOf(*state.done, *state.total, locale)
                                           : QString());
+    if (state.done && state.total) {
+        line.insert(QStringLiteral("done"), *state.done);
+        line.insert(QStringLiteral("unit"),
+                    QString(QStringLiteral("of ") + OrvaneFormat::count(*state.total, locale)));
+    }
     line.insert(QStringLiteral("steps"),
                 state.finished && state.steps > 0 ? OrvaneFormat::count(state.steps, QStringLiteral("step"),
                                                                         QStringLiteral("steps"), locale)
@@ -184,6 +319,12 @@ QVariantList RunCard::stepLines() const
                         ? StepWords::countOf(progress->first, progress->second, locale)
                         : QString());
         line.insert(QStringLiteral("highlighted"), !asking && !finished && state == StepState::running);
+        if (state == StepState::running && progress) {
+            line.insert(QStringLiteral("done"), std::min(progress->first, progress->second));
+            line.insert(QStringLiteral("total"), progress->second);
+            line.insert(QStringLiteral("unit"),
+                        QString(QStringLiteral("of ") + OrvaneFormat::count(progress->second, locale)));
+        }
         lines.append(line);
     }
     return lines;
@@ -220,17 +361,18 @@ QString RunCard::answer() const
         return {};
     if (const std::optional<QStringList> settings = m_run->restoredSettings())
         return settings->join(u' ');
-    const QString trimmed = m_run->answer.trimmed();
-    QStringList kept;
-    for (const QString &line : trimmed.split(u'\n')) {
-        const QString lower = line.trimmed().toLower();
-        if (!lower.startsWith(u"source:") && !lower.startsWith(u"sources:"))
-            kept.append(line);
-    }
-    const QString text = kept.join(u'\n').trimmed();
     if (!m_compact && m_run->isQuiet())
         return {};
-    return text;
+    return answerText(*m_run);
+}
+
+QString RunCard::copiedAnswer() const
+{
+    if (!m_run)
+        return {};
+    if (const std::optional<QStringList> settings = m_run->restoredSettings())
+        return settings->join(u' ');
+    return m_run->answer.trimmed();
 }
 
 QString RunCard::offerTitle() const
@@ -371,16 +513,25 @@ void RunCard::putBack()
         QCoro::Task<> puttingBack = m_model->putBack(m_run->id);
 }
 
-void RunCard::followOffer()
+void RunCard::followOffer(design::ReplyActionsValue *actions)
 {
     if (!m_model || !m_run || !m_run->receipt || !m_run->receipt->context || !m_run->receipt->context->offer)
         return;
     const ReplyOffer &offer = *m_run->receipt->context->offer;
-    // Opening a settings pane, searching the web and showing a page are the reply actions' own; only a
-    // follow-up request is asked here.
-    if (offer.opens || offer.searches || offer.shows)
-        return;
-    m_model->ask(design::RequestListing::prompt(offer.request, {}), {}, std::nullopt, true);
+    const design::ReplyActions &can
+        = actions ? actions->actions() : design::ReplyActionsValue::none()->actions();
+    if (offer.opens) {
+        if (can.openSettings)
+            can.openSettings(*offer.opens);
+    } else if (offer.searches) {
+        if (can.searchInSafari)
+            can.searchInSafari(*offer.searches);
+    } else if (offer.shows) {
+        if (can.showPage)
+            can.showPage(*offer.shows);
+    } else {
+        m_model->ask(design::RequestListing::prompt(offer.request, {}), {}, std::nullopt, true);
+    }
 }
 
 } // namespace orvane::agentui

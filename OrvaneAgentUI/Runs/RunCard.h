@@ -1,10 +1,15 @@
 // What a run's card shows, for the QML run view: the steps line, the lines of "How it was done", the
-// question waiting, the answer, the follow-up offer, the put-back note, the changes and the run's facts,
-// all worded from the run's state in the model whenever the model's runs change. The card's buttons call
-// back here: answer, put back, follow the offer.
+// result cards, the question waiting, the answer, the follow-up offer, the put-back note, the changes
+// and the run's facts, all worded from the run's state in the model whenever the model's runs change.
+// The card's buttons call back here: answer, put back, follow the offer. The change list of a run that
+// ends while its card is shown is revealed once its first thumbnails were asked for (at most 0.4 s) and
+// never sooner than 16 ms after the run ended.
 #pragma once
 
 #include "OrvaneAgentUI/Runs/RunModel.h"
+#include "OrvaneDesign/Conversation/QuestionCardModel.h"
+#include "OrvaneDesign/Reply/ReplyParts.h"
+#include "OrvaneSpec/Concurrency/Clock.h"
 
 #include <QObject>
 #include <QPointer>
@@ -24,20 +29,34 @@ class RunCard : public QObject {
     Q_PROPERTY(bool finished READ finished NOTIFY shownChanged)
     Q_PROPERTY(QVariantMap line READ line NOTIFY shownChanged)
     Q_PROPERTY(QVariantList stepLines READ stepLines NOTIFY shownChanged)
+    // Maps of step, result (a held `RichResult`), answer and isQuiet; none in the compact style.
+    Q_PROPERTY(QVariantList results READ results NOTIFY shownChanged)
+    // What arrives after a question was answered gives way instead of arriving as it would.
+    Q_PROPERTY(bool givesWay READ givesWay NOTIFY shownChanged)
+    Q_PROPERTY(bool asking READ asking NOTIFY shownChanged)
+    Q_PROPERTY(orvane::design::QuestionCardModel *questionCard READ questionCard CONSTANT)
     Q_PROPERTY(QVariantMap question READ question NOTIFY shownChanged)
     Q_PROPERTY(QString answer READ answer NOTIFY shownChanged)
+    // What the answer's Copy puts on the clipboard: the whole answer, its source lines included.
+    Q_PROPERTY(QString copiedAnswer READ copiedAnswer NOTIFY shownChanged)
     Q_PROPERTY(bool answerMuted READ answerMuted NOTIFY shownChanged)
     Q_PROPERTY(QString offerTitle READ offerTitle NOTIFY shownChanged)
     Q_PROPERTY(bool offerEnabled READ offerEnabled NOTIFY shownChanged)
     Q_PROPERTY(QString undoNote READ undoNote NOTIFY shownChanged)
     Q_PROPERTY(bool showsChanges READ showsChanges NOTIFY shownChanged)
+    // Whether the change list may show yet; once true it stays so.
+    Q_PROPERTY(bool changesRevealed READ changesRevealed NOTIFY changesRevealedChanged)
     Q_PROPERTY(QVariantList changes READ changes NOTIFY shownChanged)
     Q_PROPERTY(int changeCount READ changeCount NOTIFY shownChanged)
     Q_PROPERTY(QVariantList factSections READ factSections NOTIFY shownChanged)
     Q_PROPERTY(QString factFooter READ factFooter NOTIFY shownChanged)
 
 public:
+    static constexpr std::chrono::milliseconds revealLimit { 400 };
+    static constexpr std::chrono::milliseconds revealAtLeast { 16 };
+
     explicit RunCard(QObject *parent = nullptr);
+    ~RunCard() override;
 
     RunModel *model() const { return m_model; }
     void setModel(RunModel *model);
@@ -50,13 +69,19 @@ public:
     bool finished() const { return m_run && m_run->hasEnded(); }
     QVariantMap line() const;
     QVariantList stepLines() const;
+    QVariantList results() const;
+    bool givesWay() const { return m_run && givesWay(*m_run); }
+    bool asking() const { return m_run && m_run->waitingQuestion(); }
+    design::QuestionCardModel *questionCard() { return &m_questionCard; }
     QVariantMap question() const;
     QString answer() const;
+    QString copiedAnswer() const;
     bool answerMuted() const { return !undoNote().isEmpty(); }
     QString offerTitle() const;
     bool offerEnabled() const { return m_model && !m_model->isWorking(); }
     QString undoNote() const;
     bool showsChanges() const;
+    bool changesRevealed() const { return m_changesRevealed; }
     QVariantList changes() const;
     int changeCount() const { return m_run ? int(m_run->changes().size()) : 0; }
     QVariantList factSections() const;
@@ -64,7 +89,16 @@ public:
 
     Q_INVOKABLE void answerQuestion(bool granted);
     Q_INVOKABLE void putBack();
-    Q_INVOKABLE void followOffer();
+    // Follows the offer: a settings pane, a web search or a page through `actions` when the offer names
+    // one (nothing when `actions` lacks it), else a follow-up request.
+    Q_INVOKABLE void followOffer(orvane::design::ReplyActionsValue *actions = nullptr);
+
+    // The result cards' values: with the settings put back, settings cards read as undone and a balance
+    // card as put back.
+    static RichResult shownResult(const RunState &run, const RichResult &result);
+    static bool givesWay(const RunState &run);
+    // The answer without its source lines, trimmed.
+    static QString answerText(const RunState &run);
 
     // The note once some or all of the run's changes were put back; none when its settings were.
     static std::optional<QString> undoNote(const RunState &run, const QLocale &locale);
@@ -73,15 +107,27 @@ public:
 
 signals:
     void shownChanged();
+    void changesRevealedChanged();
 
 private:
+    void startAfresh();
     void reread();
+    void askQuestion();
+    void startReveal();
+    static QCoro::Task<> reveal(QPointer<RunCard> card, Clock &clock, RunModel::ChangePreloader preload,
+                                QList<Change> changes, int limit,
+                                std::function<bool(const Change &)> isPutBack, CancellationFlag cancel);
 
     QPointer<RunModel> m_model;
     QUuid m_runID;
     bool m_compact = false;
     std::optional<RunState> m_run;
     QMetaObject::Connection m_watching;
+    design::QuestionCardModel m_questionCard;
+    std::optional<QUuid> m_asked; // the request the question card holds
+    bool m_changesRevealed = false;
+    std::optional<bool> m_ended; // as last read; none before the first run was read
+    std::optional<CancellationFlag> m_revealing;
 };
 
 } // namespace orvane::agentui

@@ -49,6 +49,11 @@ public:
 
     // Decodes a result card's pictures before its event reaches the run.
     using PicturePreloader = std::function<QCoro::Task<>(const RichResult &)>;
+    // Asks for the thumbnails of the first `limit` changes, waiting at most `timeLimit`, before a run
+    // card reveals its change list.
+    using ChangePreloader = std::function<QCoro::Task<>(QList<Change> changes, int limit,
+                                                        std::function<bool(const Change &)> isPutBack,
+                                                        std::chrono::milliseconds timeLimit)>;
 
     // Follows `engine`'s stream of all events from now on. `engine` and `clock` outlive the model.
     RunModel(Engine &engine, Clock &clock, QObject *parent = nullptr);
@@ -79,6 +84,9 @@ public:
     // Told after a put back that put something back.
     std::function<void(const QList<Change> &)> onFilesBack;
     void setPicturePreloader(PicturePreloader preloader) { m_preloadPictures = std::move(preloader); }
+    void setChangePreloader(ChangePreloader preloader) { m_preloadChanges = std::move(preloader); }
+    const ChangePreloader &changePreloader() const { return m_preloadChanges; }
+    Clock &clock() const { return m_clock; }
 
     // Requests; each returns at once.
     std::optional<QUuid> ask(const QString &request, const QList<DuplicateGroup> &duplicates = {},
@@ -168,6 +176,7 @@ private:
     QList<EngineEvent> m_pending;
     std::optional<CancellationFlag> m_flushing;
     PicturePreloader m_preloadPictures;
+    ChangePreloader m_preloadChanges;
 };
 
 } // namespace orvane::agentui

@@ -2,6 +2,7 @@
 
 #include "OrvaneAgentUI/Runs/RunSummary.h"
 #include "OrvaneAgentUI/Runs/StepWords.h"
+#include "OrvaneDesign/Chrome/StyleValues.h"
 #include "OrvaneDesign/Format/OrvaneFormat.h"
 
 #include <algorithm>
@@ -128,7 +129,8 @@ QString StepGlyph::symbolName() const
     case Kind::asking:
         return QStringLiteral("hand.raised.circle.fill");
     case Kind::running:
-        return QStringLiteral("progress.indicator");
+        return design::SymbolName::newest(QStringLiteral("progress.indicator"),
+                                          QStringLiteral("circle.dotted"));
     case Kind::done:
         return QStringLiteral("checkmark.circle.fill");
     case Kind::failed:

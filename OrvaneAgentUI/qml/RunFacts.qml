@@ -61,6 +61,12 @@ ColumnLayout {
                         color: Appearance.text
                         elide: Text.ElideRight
                         font.pixelSize: TextStyle.callout
+
+                        // A value with a label beside it can be copied on its own.
+                        CopyMenu {
+                            hasText: (factRow.modelData.label ?? "").length > 0
+                            text: factRow.modelData.value ?? ""
+                        }
                     }
                     Item {
                         visible: (factRow.modelData.detail ?? "").length > 0

@@ -5,9 +5,11 @@ import QtQuick.Layouts
 import OrvaneDesign
 import OrvaneAgentUI
 
-// One agent run as a card: the steps line, "How it was done" once the run has ended, the question it
-// waits on, the answer, the follow-up the engine offers, the put-back note and what the run changed.
-// Window style for the main window; compact is tighter and leaves out the run's facts.
+// One agent run as a card: the steps line, "How it was done" once the run has ended, the tools' result
+// cards, the question it waits on, the answer, the follow-up the engine offers, the sources, the put-back
+// note and what the run changed. Window style for the main window; compact is tighter and leaves out the
+// result cards, the sources and the run's facts. `answerTop` is where the answer's text begins in the
+// card, undefined while none shows.
 Item {
     id: runView
 
@@ -16,7 +18,7 @@ Item {
     property bool compact: false
     property bool showsSteps: false
 
-    readonly property var asked: card.question
+    readonly property var answerTop: answer.visible ? stack.y + answer.y : undefined
     readonly property real gap: runView.compact ? 10 : 14
     readonly property real pad: runView.compact ? 14 : 18
 
@@ -86,85 +88,57 @@ Item {
             }
         }
 
-        // The question the run waits on.
-        Item {
-            objectName: "question"
-            Layout.fillWidth: true
-            visible: runView.asked.title !== undefined
-            implicitHeight: visible ? questionStack.implicitHeight + 28 : 0
+        // The tools' result cards, window style only.
+        Repeater {
+            model: card.results
 
-            InsetSurface {
-                anchors.fill: parent
-                radius: 14
-            }
-            ColumnLayout {
-                id: questionStack
+            delegate: Arrival {
+                id: resultArrival
 
-                anchors.fill: parent
-                anchors.margins: 14
-                spacing: 8
+                required property var modelData
 
-                RowLayout {
-                    spacing: 8
-                    SymbolImage {
-                        Layout.preferredWidth: 16
-                        Layout.preferredHeight: 16
-                        name: runView.asked.symbol ?? ""
-                        color: Appearance.orange
-                    }
-                    Text {
-                        Layout.fillWidth: true
-                        text: runView.asked.title ?? ""
-                        wrapMode: Text.Wrap
-                        color: Appearance.text
-                        font.pixelSize: TextStyle.body
-                        font.weight: Font.DemiBold
-                    }
-                }
-                Repeater {
-                    model: runView.asked.items ?? []
-                    delegate: Text {
-                        required property var modelData
-                        Layout.fillWidth: true
-                        text: modelData
-                        elide: Text.ElideMiddle
-                        color: Appearance.secondaryText
-                        font.pixelSize: TextStyle.callout
-                    }
-                }
-                Text {
-                    visible: text.length > 0
-                    text: runView.asked.more ?? ""
-                    color: Appearance.tertiaryText
-                    font.pixelSize: TextStyle.callout
-                }
-                Text {
-                    Layout.fillWidth: true
-                    visible: text.length > 0
-                    text: runView.asked.note ?? ""
-                    wrapMode: Text.Wrap
-                    color: Appearance.secondaryText
-                    font.pixelSize: TextStyle.callout
-                }
-                RowLayout {
-                    Layout.alignment: Qt.AlignRight
-                    spacing: 8
-                    SurfaceButton {
-                        objectName: "declineButton"
-                        text: runView.asked.decline ?? ""
-                        onClicked: card.answerQuestion(false)
-                    }
-                    SurfaceButton {
-                        objectName: "confirmButton"
-                        prominent: true
-                        text: runView.asked.confirm ?? ""
-                        onClicked: card.answerQuestion(true)
-                    }
+                objectName: "resultCard"
+                Layout.fillWidth: true
+                implicitHeight: resultView.implicitHeight
+                kind: card.givesWay ? "givesWay" : "fromAbove"
+                shown: false
+                Component.onCompleted: shown = true
+
+                RichResultView {
+                    id: resultView
+
+                    width: resultArrival.width
+                    result: resultArrival.modelData.result
+                    answer: resultArrival.modelData.answer
+                    isQuiet: resultArrival.modelData.isQuiet
                 }
             }
         }
 
+        // The question the run waits on.
+        Arrival {
+            id: questionArrival
+
+            Layout.fillWidth: true
+            implicitHeight: question.implicitHeight
+            kind: "fromAbove"
+            shown: card.asking
+
+            QuestionCard {
+                id: question
+
+                objectName: "question"
+                width: questionArrival.width
+                visible: card.asking
+                model: card.questionCard
+                onConfirmed: card.answerQuestion(true)
+                onCancelled: card.answerQuestion(false)
+            }
+        }
+
         Text {
+            id: answer
+
             objectName: "answer"
             Layout.fillWidth: true
             visible: text.length > 0
@@ -175,6 +149,10 @@ Item {
             lineHeight: runView.compact ? 1.05 : 1.2
             color: card.answerMuted ? Appearance.secondaryText : Appearance.text
             font.pixelSize: runView.compact ? TextStyle.callout : TextStyle.body
+
+            CopyMenu {
+                text: card.copiedAnswer
+            }
         }
 
         SurfaceButton {
@@ -183,7 +161,7 @@ Item {
             prominent: true
             enabled: card.offerEnabled
             text: card.offerTitle
-            onClicked: card.followOffer()
+            onClicked: card.followOffer(runView.PageContext.replyActions)
         }
 
         RowLayout {
@@ -194,7 +172,7 @@ Item {
             SymbolImage {
                 Layout.preferredWidth: 13
                 Layout.preferredHeight: 13
-                name: "arrow.uturn.backward"
+                name: "arrow.uturn.backward.circle"
                 color: Appearance.secondaryText
             }
             Text {
@@ -209,7 +187,7 @@ Item {
         ChangeList {
             objectName: "changeList"
             Layout.fillWidth: true
-            visible: card.showsChanges
+            visible: card.showsChanges && card.changesRevealed
             changes: card.changes
             total: card.changeCount
         }

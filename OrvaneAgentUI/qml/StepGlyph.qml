@@ -1,11 +1,11 @@
 pragma ComponentBehavior: Bound
 
 import QtQuick
-import QtQuick.Shapes
 import OrvaneDesign
+import OrvaneAgentUI
 
 // The mark of a step's state: its number in a ring, asking, running, done, failed, skipped, put back or
-// finished. A running mark first shows its still ring, then turns after 0.45 s, never under reduced motion.
+// finished.
 Item {
     id: glyph
 
@@ -62,43 +62,24 @@ Item {
         }
     }
 
-    // The running ring: still until it came in, then turning.
-    Shape {
-        id: ring
+    // A running glyph shows its still symbol first; 0.45 s later the turning indicator takes its place
+    // without a cross-fade. Never under reduced motion, nor while drawn into a picture.
+    readonly property bool turning: glyph.running && !Motion.reduceMotion && glyph.cameIn
+                                    && !TurningIndicatorLook.capturing()
 
+    TurningIndicator {
+        objectName: "turningIndicator"
         anchors.centerIn: parent
-        width: 16
-        height: 16
-        visible: glyph.running
-
-        ShapePath {
-            strokeColor: glyph.tint
-            strokeWidth: 2
-            fillColor: "transparent"
-            capStyle: ShapePath.RoundCap
-            PathAngleArc {
-                centerX: 8
-                centerY: 8
-                radiusX: 7
-                radiusY: 7
-                startAngle: -90
-                sweepAngle: 270
-            }
-        }
-        RotationAnimator on rotation {
-            from: 0
-            to: 360
-            duration: 900
-            loops: Animation.Infinite
-            running: glyph.running && glyph.cameIn && !Motion.reduceMotion
-        }
+        visible: glyph.turning
+        symbol: glyph.symbol
     }
 
     SymbolImage {
         anchors.centerIn: parent
         width: 17
         height: 17
-        visible: !glyph.numbered && !glyph.running && glyph.symbol.length > 0
+        visible: !glyph.numbered && glyph.symbol.length > 0
+        opacity: glyph.turning ? 0 : 1
         name: glyph.symbol
         color: glyph.tint
     }

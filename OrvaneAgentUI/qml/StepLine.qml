@@ -59,6 +59,23 @@ Item {
                 color: Appearance.secondaryText
                 font.pixelSize: stepLine.compact ? TextStyle.caption : TextStyle.subheadline
             }
+            // How far a running group of several steps has come.
+            Rectangle {
+                objectName: "stepProgress"
+                Layout.fillWidth: true
+                Layout.topMargin: 3
+                visible: (stepLine.step.total ?? 0) >= 2
+                implicitHeight: 4
+                radius: 2
+                color: Appearance.quaternaryFill
+
+                Rectangle {
+                    width: parent.width * Math.min(1, (stepLine.step.done ?? 0) / Math.max(1, stepLine.step.total ?? 1))
+                    height: parent.height
+                    radius: 2
+                    color: Appearance.accent
+                }
+            }
         }
         RowLayout {
             Layout.alignment: Qt.AlignTop
@@ -77,12 +94,11 @@ Item {
                 font.pixelSize: TextStyle.caption
             }
         }
-        Text {
+        CountingFigure {
             Layout.alignment: Qt.AlignTop
-            visible: !(stepLine.step.asksFirst ?? false) && text.length > 0
-            text: stepLine.step.count ?? ""
-            color: Appearance.secondaryText
-            font.pixelSize: TextStyle.callout
+            visible: !(stepLine.step.asksFirst ?? false) && stepLine.step.done !== undefined
+            value: stepLine.step.done ?? 0
+            unit: stepLine.step.unit ?? ""
         }
     }
 }

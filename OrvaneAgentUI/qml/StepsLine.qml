@@ -73,14 +73,13 @@ Item {
                     Layout.fillWidth: true
                     Layout.minimumWidth: 8
                 }
-                Text {
+                CountingFigure {
                     id: liveCount
 
                     objectName: "stepsLineCount"
-                    visible: text.length > 0
-                    text: stepsLine.line.count ?? ""
-                    color: Appearance.secondaryText
-                    font.pixelSize: TextStyle.callout
+                    visible: stepsLine.line.done !== undefined
+                    value: stepsLine.line.done ?? 0
+                    unit: stepsLine.line.unit ?? ""
                 }
                 SymbolImage {
                     visible: stepsLine.finished

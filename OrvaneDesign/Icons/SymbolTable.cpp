@@ -31,6 +31,7 @@ constexpr Mapping table[] = {
     { "arrow.up.forward.app", "send-to" },
     { "arrow.up.right.square", "send-to" },
     { "arrow.uturn.backward", "edit-undo" },
+    { "arrow.uturn.backward.circle", "edit-undo" },
     { "arrow.uturn.backward.circle.fill", "edit-undo" },
     { "at", "mail-send" },
     { "battery.0percent", "battery-level-0" },

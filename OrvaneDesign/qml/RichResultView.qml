@@ -2,11 +2,14 @@ import QtQuick
 import OrvaneDesign
 
 // The one place that picks the card for a result card (`result` holds a `RichResult`), with the limits
-// of a run's answer: 12 files, 6 storage rows. A kind without a card of its own draws nothing.
+// of a run's answer: 12 files, 6 storage rows. A kind without a card of its own draws nothing. `answer`
+// (the run's answer text) and `isQuiet` reach the fact card only.
 Loader {
     id: view
 
     property var result
+    property string answer
+    property bool isQuiet: false
     readonly property string kind: ReplyParts.kindOf(view.result)
 
     sourceComponent: {

@@ -1,7 +1,5 @@
 #include "OrvaneQuonLive/Replay/RecordedRuns.h"
 
-#include "OrvaneSpec/Health/AwakeStateJson.h"
-#include "OrvaneSpec/Health/BalanceResultsJson.h"
 #include "OrvaneSpec/Json/Coding.h"
 
 #include <QFile>
@@ -39,6 +37,8 @@ ORVANE_RECORDED_CASE(StepFinished, field("index", &C::index), field("ok", &C::ok
                      field("digest", &C::digest), field("changes", &C::changes),
                      field("milliseconds", &C::milliseconds))
 ORVANE_RECORDED_CASE(StepSkipped, field("index", &C::index), field("reason", &C::reason))
+// A result card of any kind, in the card's own form.
+ORVANE_RECORDED_CASE(ResultCard, field("index", &C::index), field("card", &C::card))
 ORVANE_RECORDED_CASE(DoorRefused, field("rule", &C::rule), field("detail", &C::detail))
 ORVANE_RECORDED_CASE(RepairApplied, field("repair", &C::repair))
 ORVANE_RECORDED_CASE(Verified, field("check", &C::check), field("passed", &C::passed))
@@ -48,68 +48,6 @@ ORVANE_RECORDED_CASE(RunFinished, field("receipt", &C::receipt))
 ORVANE_RECORDED_CASE(Undone, field("changes", &C::changes))
 
 #undef ORVANE_RECORDED_CASE
-
-// A result card in a recorded run: the files, settings and balance cards, which the recorded runs show,
-// each under its kind's name beside the step's index. Another card has no form here, and recording it
-// fails with a sentence rather than writing something that cannot be read back.
-// The case of a result card that holds a payload.
-template <typename Payload> struct CardOf;
-template <> struct CardOf<FilesFound> {
-    using Case = RichResult::Files;
-};
-template <> struct CardOf<SettingsChanged> {
-    using Case = RichResult::Settings;
-};
-template <> struct CardOf<LoadBalanced> {
-    using Case = RichResult::Balance;
-};
-
-template <> struct Coder<engineEvent::ResultCard> {
-    static QJsonValue encode(const engineEvent::ResultCard &card, Context &c)
-    {
-        QJsonObject object;
-        object.insert(QStringLiteral("index"), card.index);
-        const QString kind = card.card.kindName();
-        const auto step = c.key(kind);
-        if (const FilesFound *found = card.card.filesFound())
-            object.insert(kind, Coder<FilesFound>::encode(*found, c));
-        else if (const SettingsChanged *changed = card.card.settingsChanged())
-            object.insert(kind, Coder<SettingsChanged>::encode(*changed, c));
-        else if (const LoadBalanced *balanced = card.card.loadBalanced())
-            object.insert(kind, Coder<LoadBalanced>::encode(*balanced, c));
-        else {
-            c.fail(
-                QStringLiteral("A recorded run keeps only files, settings and balance cards, not a %1 card.")
-                    .arg(kind));
-            return QJsonValue();
-        }
-        return object;
-    }
-    static bool decode(const QJsonValue &j, engineEvent::ResultCard &out, Context &c)
-    {
-        const QJsonObject object = j.toObject();
-        const auto card = [&]<typename Payload>(Payload payload, const char *name) {
-            int index = 0;
-            if (!Coder<int>::decode(object.value(QStringLiteral("index")), index, c))
-                return false;
-            const auto step = c.key(QString::fromLatin1(name));
-            if (!Coder<Payload>::decode(object.value(QString::fromLatin1(name)), payload, c))
-                return false;
-            out = engineEvent::ResultCard {
-                index, RichResult(typename CardOf<Payload>::Case { std::move(payload) })
-            };
-            return true;
-        };
-        if (object.contains(QStringLiteral("files")))
-            return card(FilesFound {}, "files");
-        if (object.contains(QStringLiteral("settings")))
-            return card(SettingsChanged {}, "settings");
-        if (object.contains(QStringLiteral("balance")))
-            return card(LoadBalanced {}, "balance");
-        c.fail(QStringLiteral("A recorded result card is a files, settings or balance card."));
-        return false;
-    }
-};
 
 template <> struct Coder<EngineEvent> : RecordCoder<EngineEvent> {
     static auto fields()

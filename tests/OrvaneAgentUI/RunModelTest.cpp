@@ -3,6 +3,7 @@
 #include "OrvaneDesign/Chrome/Chrome.h"
 #include "OrvaneQuonLive/Replay/ReplayEngine.h"
 #include "OrvaneSpec/Concurrency/ManualClock.h"
+#include "tests/OrvaneAgentUI/RunTestEngine.h"
 #include "tests/OrvaneAgentUI/RunTestRecords.h"
 #include "tests/Support/QtPrinting.h"
 
@@ -18,85 +19,7 @@ using namespace std::chrono_literals;
 
 namespace {
 
-// An engine whose runs the test feeds by hand.
-class RunModelEngine final : public Engine {
-public:
-    struct Started {
-        QString request;
-        std::optional<TurnContext> context;
-        std::optional<AttachedText> attached;
-    };
-
-    Run startAlone(const QString &request) override { return make(request, std::nullopt, std::nullopt); }
-    Run start(const QString &request, std::optional<TurnContext> context) override
-    {
-        return make(request, std::move(context), std::nullopt);
-    }
-    Run startWithAttachedText(const QString &request, const AttachedText &attached) override
-    {
-        return make(request, std::nullopt, attached);
-    }
-    void fourthSync() override { }
-    QCoro::Task<> answer(QUuid question, bool yes) override
-    {
-        answers.append({ question, yes });
-        co_return;
-    }
-    QCoro::Task<> stop(QUuid run) override
-    {
-        stops.append(run);
-        co_return;
-    }
-    QCoro::Task<Expected<QList<Change>, UndoError>> putBack(QUuid run) override
-    {
-        putBacks.append(run);
-        co_return nextPutBack;
-    }
-    EveryValueStream<EngineEvent> events() override { return all.subscribe(); }
-
-    // Publishes on the run's own stream, the stream of all runs, or both.
-    void send(QUuid run, int seq, EngineEvent::Kind kind, bool own = true, bool everyRun = true)
-    {
-        const EngineEvent event { run, seq, QDateTime::fromSecsSinceEpoch(1700000000 + seq, Qt::UTC),
-                                  Lane::binder, std::move(kind) };
-        if (own)
-            channels[run]->publish(event);
-        if (everyRun)
-            all.publish(event);
-    }
-    void end(QUuid run) { channels[run]->finish(); }
-    orvane::Run make(const QString &request, std::optional<TurnContext> context,
-                     std::optional<AttachedText> attached)
-    {
-        started.append({ request, std::move(context), std::move(attached) });
-        auto channel = std::make_shared<EveryValueChannel<EngineEvent>>();
-        const QUuid id = QUuid::createUuid();
-        channels.insert(id, channel);
-        return Run { id, QStringLiteral("as taken: ") + request, channel->subscribe() };
-    }
-
-    QList<Started> started;
-    QList<std::pair<QUuid, bool>> answers;
-    QList<QUuid> stops;
-    QList<QUuid> putBacks;
-    Expected<QList<Change>, UndoError> nextPutBack = QList<Change>();
-    EveryValueChannel<EngineEvent> all;
-    QHash<QUuid, std::shared_ptr<EveryValueChannel<EngineEvent>>> channels;
-};
-
-void runModelSettle()
-{
-    for (int i = 0; i < 5; ++i)
-        QCoreApplication::processEvents();
-}
-
-// Lets the streams deliver, then lets the batch window pass.
-void runModelFold(ManualClock &clock)
-{
-    runModelSettle();
-    clock.advance(RunModel::batchWindow);
-    runModelSettle();
-}
+using RunModelEngine = test::RunTestEngine;
 
 Receipt runModelReceipt(Outcome outcome, QList<Change> changes = {}, bool undoable = false,
                         std::optional<TurnContext> context = std::nullopt)
@@ -119,7 +42,7 @@ QList<RecordedRun> runModelRecorded(const char *name)
 // Lets the tasks that the test's model and clock ended finish, once they are gone.
 class RunModelTest : public ::testing::Test {
 protected:
-    void TearDown() override { runModelSettle(); }
+    void TearDown() override { test::runTestSettle(); }
 };
 
 } // namespace
@@ -154,10 +77,10 @@ TEST_F(RunModelTest, AskRefusesInOrderAndStartsRuns)
     context.followUp = FollowUp {};
     engine.send(*first, 0,
                 engineEvent::RunFinished { runModelReceipt(Outcome::completed, {}, false, context) });
-    runModelSettle();
+    test::runTestSettle();
     EXPECT_EQ(model.ask(QStringLiteral("more")), std::nullopt);
     clock.advance(RunModel::batchWindow);
-    runModelSettle();
+    test::runTestSettle();
     EXPECT_FALSE(model.isWorking());
     EXPECT_FALSE(design::OrvaneActivity::shared().isWorking());
     EXPECT_EQ(model.followUpContext(), context);
@@ -169,12 +92,12 @@ TEST_F(RunModelTest, AskRefusesInOrderAndStartsRuns)
     EXPECT_EQ(model.thread(), (QList<QUuid> { *first, *second }));
     engine.send(*second, 0,
                 engineEvent::RunFinished { runModelReceipt(Outcome::completed, {}, false, context) });
-    runModelFold(clock);
+    test::runTestFold(clock);
     ASSERT_TRUE(model.ask(QStringLiteral("dupes"), { DuplicateGroup { QStringLiteral("f"), 1, {} } }));
     EXPECT_EQ(engine.started.last().context, std::nullopt);
     EXPECT_EQ(model.current()->duplicates.size(), 1);
     engine.end(*model.currentID());
-    runModelSettle();
+    test::runTestSettle();
     EXPECT_TRUE(model.current()->endedWithoutReceipt);
     EXPECT_EQ(model.followUpContext(), std::nullopt); // the last run ended without a receipt
     ASSERT_TRUE(
@@ -186,7 +109,7 @@ TEST_F(RunModelTest, AskRefusesInOrderAndStartsRuns)
 
     // Files without words ask nothing.
     engine.end(*model.currentID());
-    runModelSettle();
+    test::runTestSettle();
     EXPECT_EQ(model.askWithFiles(QStringLiteral("  "), { QUrl::fromLocalFile(QStringLiteral("/tmp/a")) }),
               std::nullopt);
 }
@@ -215,23 +138,23 @@ TEST_F(RunModelTest, FollowingStoppingAnsweringAndConversations)
     ApprovalRequest ask;
     ask.id = QUuid::createUuid();
     engine.send(routineID, 0, engineEvent::ApprovalRequested { ask });
-    runModelFold(clock);
+    test::runTestFold(clock);
     EXPECT_TRUE(model.isAsking());
     EXPECT_EQ(model.activity(), design::OrbActivity::waiting);
     model.answer(QUuid::createUuid(), true);
     EXPECT_TRUE(engine.answers.isEmpty());
     model.answer(ask.id, false);
     model.answer(ask.id, true);
-    runModelSettle();
+    test::runTestSettle();
     EXPECT_EQ(engine.answers, (QList<std::pair<QUuid, bool>> { { ask.id, false } }));
     EXPECT_FALSE(model.isAsking());
 
     model.stop();
-    runModelSettle();
+    test::runTestSettle();
     EXPECT_TRUE(model.current()->isStopping);
     EXPECT_EQ(engine.stops, QList<QUuid> { routineID });
     engine.send(routineID, 1, engineEvent::RunFinished { runModelReceipt(Outcome::cancelled) });
-    runModelSettle();
+    test::runTestSettle();
     model.stop(); // flushes first, finds the run ended, asks nothing more
     EXPECT_EQ(engine.stops.size(), 1);
     EXPECT_FALSE(model.current()->isStopping);
@@ -240,7 +163,7 @@ TEST_F(RunModelTest, FollowingStoppingAnsweringAndConversations)
     const std::optional<QUuid> later = model.ask(QStringLiteral("later"));
     ASSERT_TRUE(later);
     engine.send(*later, 0, engineEvent::RunFinished { runModelReceipt(Outcome::answered) });
-    runModelFold(clock);
+    test::runTestFold(clock);
     model.newConversation();
     EXPECT_TRUE(model.thread().isEmpty());
     EXPECT_EQ(model.currentID(), std::nullopt);
@@ -288,7 +211,7 @@ TEST_F(RunModelTest, RecomputeTellsOnlyRealChanges)
     EXPECT_TRUE(design::OrvaneActivity::shared().isWorking());
     EXPECT_EQ(working.count(), 0);
     engine.end(*id);
-    runModelSettle();
+    test::runTestSettle();
 }
 
 TEST_F(RunModelTest, IntakeBatchesOnTheClock)
@@ -299,18 +222,18 @@ TEST_F(RunModelTest, IntakeBatchesOnTheClock)
     QList<int> told;
     model.onEvent = [&](const EngineEvent &event) { told.append(event.seq); };
     const QUuid id = *model.ask(QStringLiteral("x"));
-    runModelSettle();
+    test::runTestSettle();
 
     engine.send(id, 0, engineEvent::AnswerDelta { QStringLiteral("a") });
-    runModelSettle();
+    test::runTestSettle();
     clock.advance(5ms);
     engine.send(id, 1, engineEvent::AnswerDelta { QStringLiteral("b") });
-    runModelSettle();
+    test::runTestSettle();
     clock.advance(10ms);
-    runModelSettle();
+    test::runTestSettle();
     EXPECT_EQ(model.current()->answer, ""); // 15 ms after the first: not yet
     clock.advance(1ms);
-    runModelSettle();
+    test::runTestSettle();
     EXPECT_EQ(model.current()->answer, "ab");
     // Each event came on both streams: folded once, told twice.
     EXPECT_EQ(told, (QList<int> { 0, 0, 1, 1 }));
@@ -318,16 +241,16 @@ TEST_F(RunModelTest, IntakeBatchesOnTheClock)
     // A flush in the middle of a wait folds at once; the cancelled wait finds nothing more to fold.
     told.clear();
     engine.send(id, 2, engineEvent::AnswerDelta { QStringLiteral("c") }, false, true);
-    runModelSettle();
+    test::runTestSettle();
     EXPECT_EQ(clock.sleeperCount(), 1);
     model.flush();
-    runModelSettle();
+    test::runTestSettle();
     EXPECT_EQ(model.current()->answer, "abc");
     EXPECT_EQ(told, QList<int> { 2 });
     engine.send(id, 3, engineEvent::AnswerDelta { QStringLiteral("d") }, false, true);
-    runModelSettle();
+    test::runTestSettle();
     EXPECT_EQ(model.current()->answer, "abc");
-    runModelFold(clock);
+    test::runTestFold(clock);
     EXPECT_EQ(told, (QList<int> { 2, 3 }));
     EXPECT_EQ(model.current()->answer, "abcd");
 
@@ -336,14 +259,14 @@ TEST_F(RunModelTest, IntakeBatchesOnTheClock)
     told.clear();
     const QUuid stranger = engine.make(QStringLiteral("other"), std::nullopt, std::nullopt).id;
     engine.send(stranger, 0, engineEvent::AnswerDelta { QStringLiteral("z") }, false, true);
-    runModelFold(clock);
+    test::runTestFold(clock);
     EXPECT_EQ(told, QList<int> { 0 });
     EXPECT_EQ(model.runs(), before);
 
     // The run's end right after its receipt keeps the receipt.
     engine.send(id, 4, engineEvent::RunFinished { runModelReceipt(Outcome::answered) });
     engine.end(id);
-    runModelSettle();
+    test::runTestSettle();
     EXPECT_TRUE(model.current()->receipt);
     EXPECT_FALSE(model.current()->endedWithoutReceipt);
     EXPECT_FALSE(model.isWorking());
@@ -364,15 +287,15 @@ TEST_F(RunModelTest, PicturesArePreloadedBeforeAResultCard)
     model.onEvent = [&](const EngineEvent &event) { order.append(QStringLiteral("told %1").arg(event.seq)); };
     const QUuid id = *model.ask(QStringLiteral("x"));
     engine.send(id, 0, engineEvent::ResultCard { 1, RichResult::files({}) }, true, false);
-    runModelFold(clock);
+    test::runTestFold(clock);
     EXPECT_EQ(order, QStringList { "preload files" });
     EXPECT_TRUE(model.current()->shown.isEmpty());
     clock.advance(100ms);
-    runModelFold(clock);
+    test::runTestFold(clock);
     EXPECT_EQ(order, (QStringList { "preload files", "preloaded", "told 0" }));
     EXPECT_EQ(model.current()->shown.size(), 1);
     engine.end(id);
-    runModelSettle();
+    test::runTestSettle();
 }
 
 TEST_F(RunModelTest, PuttingBack)
@@ -390,16 +313,16 @@ TEST_F(RunModelTest, PuttingBack)
     const QUuid open = *model.ask(QStringLiteral("x"));
     QCoro::waitFor(model.putBack(open)); // no receipt
     engine.send(open, 0, engineEvent::RunFinished { runModelReceipt(Outcome::completed, { a, b }) });
-    runModelFold(clock);
+    test::runTestFold(clock);
     QCoro::waitFor(model.putBack(open)); // neither undoable nor restorable
     EXPECT_TRUE(engine.putBacks.isEmpty());
     engine.end(open);
-    runModelSettle();
+    test::runTestSettle();
 
     const QUuid id = *model.ask(QStringLiteral("y"));
     engine.send(id, 0, engineEvent::RunFinished { runModelReceipt(Outcome::completed, { a, b }, true) });
     engine.end(id);
-    runModelSettle();
+    test::runTestSettle();
 
     engine.nextPutBack
         = unexpected(UndoError { UndoError::Reason::incomplete, { a }, { QStringLiteral("b is gone.") } });
@@ -430,7 +353,7 @@ TEST_F(RunModelTest, PuttingBack)
     const QUuid empty = *model.ask(QStringLiteral("z"));
     engine.send(empty, 0, engineEvent::RunFinished { runModelReceipt(Outcome::completed, { a }, true) });
     engine.end(empty);
-    runModelSettle();
+    test::runTestSettle();
     engine.nextPutBack = QList<Change>();
     const qsizetype files = filesBack.size();
     QCoro::waitFor(model.putBack(empty));
@@ -470,7 +393,7 @@ TEST_F(RunModelTest, RecordedRunsEndToEnd)
         const std::optional<QUuid> id = model.ask(QStringLiteral("anything"));
         ASSERT_TRUE(id) << row.file;
         for (int turn = 0; turn < 20 && model.isWorking(); ++turn) {
-            runModelFold(clock);
+            test::runTestFold(clock);
             if (const RunState::Question *question = model.current()->waitingQuestion())
                 model.answer(question->request.id, true);
         }

@@ -193,6 +193,91 @@ TEST(RunView, HowItWasDoneAndPuttingBack)
     EXPECT_EQ(window.text("stepsLineText"), "Undone");
 }
 
+TEST(RunView, ResultCardsShowInTheWindowStyleOnly)
+{
+    const struct {
+        const char *file;
+        bool compact;
+        int cards;
+    } rows[] = {
+        { "files-found.jsonl", false, 1 },
+        { "files-found.jsonl", true, 0 },
+        { "settings-put-back.jsonl", false, 1 },
+        { "balance.jsonl", false, 1 },
+        { "balance.jsonl", true, 0 },
+    };
+    for (const auto &row : rows) {
+        RunViewCard card(row.file, std::nullopt, row.compact);
+        ASSERT_TRUE(card.view) << row.file;
+        // The cards arrive by fading in: counted once shown, before the fade ends.
+        const auto shown = [&] {
+            int visible = 0;
+            QList<QQuickItem *> items { card.view.get() };
+            while (!items.isEmpty()) {
+                QQuickItem *item = items.takeFirst();
+                visible += item->objectName() == u"resultCard" && item->property("shown").toBool();
+                items.append(item->childItems());
+            }
+            return visible;
+        };
+        EXPECT_EQ(shown(), row.cards) << row.file << (row.compact ? " compact" : " window");
+    }
+}
+
+TEST(RunView, RunDetailsOpensOnTheRunsFacts)
+{
+    RunViewCard card("web-answer.jsonl", std::nullopt, false);
+    ASSERT_TRUE(card.view);
+    QQmlComponent component(&card.qml);
+    component.setData("import QtQuick\nimport OrvaneAgentUI\nRunDetails { width: 480 }", QUrl());
+    std::unique_ptr<QQuickItem> details(qobject_cast<QQuickItem *>(
+        component.createWithInitialProperties({ { "model", QVariant::fromValue(card.model.get()) },
+                                                { "runID", card.run.toString(QUuid::WithoutBraces) } })));
+    ASSERT_TRUE(details) << qPrintable(component.errorString());
+    details->setParentItem(card.window.contentItem());
+    QQuickItem *facts = testing::findItem(details.get(), QStringLiteral("runDetailsFacts"));
+    ASSERT_TRUE(facts);
+    EXPECT_FALSE(facts->isVisible()) << "folded at first";
+    const QVariantList sections = facts->property("sections").toList();
+    ASSERT_FALSE(sections.isEmpty());
+    EXPECT_FALSE(facts->property("footer").toString().isEmpty());
+
+    QQuickItem *toggle = testing::findItem(details.get(), QStringLiteral("runDetailsToggle"));
+    ASSERT_TRUE(toggle);
+    QTest::mouseClick(&card.window, Qt::LeftButton, {},
+                      toggle->mapToScene(QPointF(8, toggle->height() / 2)).toPoint());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return facts->isVisible(); }, 2000));
+    QStringList headings;
+    for (const QVariant &section : sections)
+        headings.append(section.toMap().value(QStringLiteral("heading")).toString());
+    EXPECT_TRUE(headings.contains(QStringLiteral("Left this Mac"))) << headings.join(u',').toStdString();
+}
+
+TEST(RunView, TheTurningIndicatorTakesNoClicksAndFollowsTheLook)
+{
+    QQmlEngine qml;
+    installAgentUI(qml);
+    QQmlComponent component(&qml);
+    component.setData("import QtQuick\nimport OrvaneAgentUI\nTurningIndicator { symbol: \"circle.dotted\" }",
+                      QUrl());
+    std::unique_ptr<QObject> indicator(component.createWithInitialProperties({ { "dark", false } }));
+    ASSERT_TRUE(indicator) << qPrintable(component.errorString());
+    EXPECT_FALSE(indicator->property("enabled").toBool());
+    const struct {
+        bool dark;
+        bool contrast;
+        double white;
+        double opacity;
+    } rows[] = { { false, false, 0, 0.49 }, { true, false, 1, 0.425 }, { true, true, 1, 0.52 } };
+    for (const auto &row : rows) {
+        indicator->setProperty("dark", row.dark);
+        indicator->setProperty("increasedContrast", row.contrast);
+        const QColor tint = indicator->property("tint").value<QColor>();
+        EXPECT_NEAR(tint.redF(), row.white, 1e-3) << row.dark << row.contrast;
+        EXPECT_NEAR(tint.alphaF(), row.opacity, 1e-3) << row.dark << row.contrast;
+    }
+}
+
 TEST(RunView, RequestFilesShowChipsThenThumbnails)
 {
     QQmlEngine qml;

@@ -237,14 +237,11 @@ TEST(RunRecorder, WritesWhatIsReadBack)
     EXPECT_EQ(back->first().undone, runs.first().undone);
     EXPECT_EQ(back->first().putBackFailure, runs.first().putBackFailure);
 
-    const EngineEvent storageCard { QUuid::createUuid(), 0, QDateTime::currentDateTimeUtc(), Lane::binder,
-                                    engineEvent::ResultCard { 0, RichResult::storage({}) } };
-    EXPECT_FALSE(recorder.append(storageCard));
     EXPECT_FALSE(readRecordedRuns("{\"run\": 1}\n"));
     EXPECT_EQ(readRecordedRuns("\n{}\n").error().left(7), "Line 2:");
 }
 
-TEST(RunRecorder, KeepsSettingsAndBalanceCards)
+TEST(RunRecorder, KeepsResultCardsOfEveryKind)
 {
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
@@ -257,17 +254,37 @@ TEST(RunRecorder, KeepsSettingsAndBalanceCards)
         = { { QStringLiteral("baloo_file"), 2, 22.5, std::nullopt, QStringLiteral("/usr/bin/baloo_file") } };
     balanced.putBack = true;
     const QUuid run = QUuid::createUuid();
-    const QList<EngineEvent> events {
-        { run, 0, QDateTime::fromSecsSinceEpoch(1'765'000'000, Qt::UTC), Lane::binder,
-          engineEvent::ResultCard { 1, RichResult::settings(changed) } },
-        { run, 1, QDateTime::fromSecsSinceEpoch(1'765'000'001, Qt::UTC), Lane::binder,
-          engineEvent::ResultCard { 2, RichResult::balance(balanced) } },
+    FilesFound found;
+    found.files = { { QStringLiteral("/home/ada/Invoice.pdf"), 48000, std::nullopt, false } };
+    StorageOverview overview;
+    overview.scannedAt = QDateTime::fromSecsSinceEpoch(1'765'000'000, Qt::UTC);
+    MacReading reading;
+    reading.now.at = overview.scannedAt;
+    RoutineSummary routine;
+    routine.id = QUuid::fromString(QStringLiteral("{00000000-0000-0000-0000-0000000000b1}"));
+    const QList<RichResult> cards {
+        RichResult::settings(changed), RichResult::balance(balanced), RichResult::files(found),
+        RichResult::storage(overview), RichResult::mac(reading),      RichResult::places({}),
+        RichResult::fact({}),          RichResult::weather({}),       RichResult::agenda({}),
+        RichResult::routine(routine),  RichResult::mail({}),          RichResult::images({}),
+        RichResult::photos({}),
     };
-    for (const EngineEvent &event : events)
-        ASSERT_TRUE(recorder.append(event));
+    QList<EngineEvent> events;
+    for (const RichResult &card : cards)
+        events.append({ run, int(events.size()),
+                        QDateTime::fromSecsSinceEpoch(1'765'000'000 + events.size(), Qt::UTC), Lane::binder,
+                        engineEvent::ResultCard { int(events.size()) + 1, card } });
+    for (const EngineEvent &event : events) {
+        const auto appended = recorder.append(event);
+        ASSERT_TRUE(appended) << qPrintable(std::get<engineEvent::ResultCard>(event.kind).card.kindName())
+                              << ": " << qPrintable(appended ? QString() : appended.error());
+    }
     const auto back = readRecordedRunFile(recorder.path());
     ASSERT_TRUE(back) << qPrintable(back ? QString() : back.error());
-    EXPECT_EQ(back->first().events, events);
+    ASSERT_EQ(back->first().events.size(), events.size());
+    for (qsizetype i = 0; i < events.size(); ++i)
+        EXPECT_EQ(back->first().events[i], events[i])
+            << qPrintable(std::get<engineEvent::ResultCard>(events[i].kind).card.kindName());
 }
 
 TEST(ReplayEngine, HeldRunsWaitForTheAnswer)

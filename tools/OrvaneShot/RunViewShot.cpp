@@ -3,6 +3,7 @@
 #include "OrvaneAgentUI/AgentUIModule.h"
 #include "OrvaneAgentUI/Runs/RunModel.h"
 #include "OrvaneDesign/Chrome/OrvaneWindow.h"
+#include "OrvaneDesign/Reply/ReplyImages.h"
 #include "OrvaneQuonLive/Replay/ReplayEngine.h"
 #include "OrvaneSpec/Concurrency/Clock.h"
 #include "tools/OrvaneShot/WindowShots.h"
@@ -58,6 +59,7 @@ std::unique_ptr<RunViewShot> RunViewShot::show(const Choice &choice, QString &pr
     parts.engine = std::make_unique<live::ReplayEngine>(
         *recorded, live::ReplayEngine::Options { false, choice.until, false }, Clock::system());
     parts.model = std::make_unique<agentui::RunModel>(*parts.engine, Clock::system());
+    parts.model->setPicturePreloader(&design::preloadReplyPictures);
     const std::optional<QUuid> id = parts.model->ask(recorded->first().request());
     if (!id) {
         problem = QStringLiteral("The recorded run has no request.");
