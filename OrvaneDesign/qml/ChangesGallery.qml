@@ -170,12 +170,32 @@ FilePreviewSet {
                         spacing: 10
 
                         FolderBadge { folder: moveGroup.modelData.from }
-                        SymbolImage {
+                        // The arrow turns back once every change of the group is put back, the one
+                        // fading into the other.
+                        Item {
                             anchors.verticalCenter: parent.verticalCenter
                             width: 13
                             height: 13
-                            name: moveGroup.modelData.allPutBack ? "arrow.left" : "arrow.right"
-                            color: Appearance.tertiaryText
+
+                            Repeater {
+                                model: ["arrow.right", "arrow.left"]
+
+                                SymbolImage {
+                                    required property string modelData
+                                    required property int index
+
+                                    anchors.fill: parent
+                                    name: modelData
+                                    color: Appearance.tertiaryText
+                                    opacity: (index === 1) === moveGroup.modelData.allPutBack ? 1 : 0
+
+                                    Behavior on opacity {
+                                        NumberAnimation {
+                                            duration: Motion.durationOf("state", Motion.reduceMotion)
+                                        }
+                                    }
+                                }
+                            }
                         }
                         FolderBadge { folder: moveGroup.modelData.to }
                     }

@@ -1,6 +1,7 @@
 // The cards about the computer and its files on a window: the dispatcher picking each card, the
-// changes gallery and the storage card cut to their limits with "Show all" and "Show few", the busiest
-// apps going to two columns when narrow, and the reopen button shown only when the host can be asked.
+// changes gallery and the storage card cut to their limits with "Show all" and "Show few", a move group's
+// arrow turning back once all of it is put back, the busiest apps going to two columns when narrow, and
+// the reopen button shown only when the host can be asked.
 #include "OrvaneDesign/Page/PageContext.h"
 #include "OrvaneDesign/Reply/ChangesCard.h"
 #include "OrvaneDesign/Reply/ReplyParts.h"
@@ -141,6 +142,37 @@ TEST_F(ReplyCardViewsTest, TheChangesGalleryShowsAllAndFew)
     gallery->setProperty("showsAll", false);
     EXPECT_TRUE(QTest::qWaitFor([&] { return shownOfType(gallery, "ShowAllButton").isEmpty(); }))
         << "exactly the limit: no button";
+}
+
+TEST_F(ReplyCardViewsTest, AMoveGroupTurnsItsArrowOnceAllIsPutBack)
+{
+    QList<Change> moves;
+    for (const char *name : { "a.txt", "b.txt" }) {
+        Change change;
+        change.id = QUuid::createUuid();
+        change.kind = Change::Kind::moved;
+        change.path = QStringLiteral("/nowhere/to/") + QLatin1String(name);
+        change.from = QStringLiteral("/nowhere/from/") + QLatin1String(name);
+        change.summary = QStringLiteral("Moved a file");
+        moves.append(change);
+    }
+    const auto arrow = [this](QQuickItem *gallery, const char *name) -> double {
+        for (QQuickItem *item : shownOfType(gallery, "orvane::design::SymbolItem"))
+            if (item->property("name").toString() == QLatin1String(name))
+                return item->opacity();
+        return -1;
+    };
+    QQuickItem *gallery = make("ChangesGallery { width: 480 }",
+                               { { "changes", heldChanges(moves) },
+                                 { "putBack", QStringList { moves[0].id.toString(QUuid::WithoutBraces) } } });
+    ASSERT_TRUE(gallery);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return arrow(gallery, "arrow.right") == 1; })) << "one of two put back";
+    EXPECT_FALSE(QTest::qWaitFor([&] { return arrow(gallery, "arrow.left") > 0; }, 300));
+    gallery->setProperty("putBack",
+                         QStringList { moves[0].id.toString(QUuid::WithoutBraces),
+                                       moves[1].id.toString(QUuid::WithoutBraces) });
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return arrow(gallery, "arrow.left") == 1 && arrow(gallery, "arrow.right") == 0; }));
 }
 
 TEST_F(ReplyCardViewsTest, TheStorageCardCutsItsRows)
