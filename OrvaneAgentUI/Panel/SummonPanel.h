@@ -25,7 +25,6 @@
 
 namespace orvane::agentui {
 
-
 // The keys the panel handles, by the Mac key codes its controls are written in, and the modifiers.
 struct PanelKeys {
     static constexpr int returnKey = 36;
