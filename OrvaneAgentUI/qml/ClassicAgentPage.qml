@@ -25,12 +25,23 @@ Item {
         model: page.model
     }
 
+    // Only changes of the thread scroll, not the page being shown.
+    property bool shown: false
+    Component.onCompleted: page.shown = true
+
     Connections {
-        target: page.model
-        function onThreadChanged(): void {
-            if (page.model.thread.length > 0)
-                Qt.callLater(page.scrollToNewest);
+        target: scroller
+        function onTurnsChanged(): void {
+            if (page.shown && scroller.turns.length > 0)
+                laterScroll.restart();
         }
+    }
+
+    // After the new turn is laid out.
+    Timer {
+        id: laterScroll
+        interval: 0
+        onTriggered: page.scrollToNewest()
     }
 
     function scrollToNewest(): void {

@@ -4,6 +4,7 @@
 #include "OrvaneAgentUI/AgentPage/AgentComposer.h"
 #include "OrvaneAgentUI/AgentUIModule.h"
 #include "OrvaneAgentUI/Runs/RunModel.h"
+#include "OrvaneDesign/Motion/Travel.h"
 #include "OrvaneQuonLive/Replay/ReplayEngine.h"
 #include "OrvaneSpec/Concurrency/ManualClock.h"
 #include "tests/OrvaneAgentUI/ViewTestSupport.h"
@@ -204,6 +205,67 @@ TEST(AgentPageView, TheClassicPageShowsTurnsOverTheBar)
     QQuickItem *button = page.item("barButton");
     ASSERT_TRUE(button);
     EXPECT_EQ(button->property("text").toString(), "Open Software Update");
+}
+
+} // namespace orvane::agentui
+
+namespace orvane::agentui {
+
+// Words sent from another page's request field (the Home page's ask bar) glide into the agent page's
+// field when both share the window's travel space.
+TEST(AgentPageView, RequestWordsTravelIntoTheAskField)
+{
+    ManualClock clock;
+    live::ReplayEngine engine({}, live::ReplayEngine::Options {}, clock);
+    std::optional<RunModel> runs(std::in_place, engine, clock);
+    QQmlEngine qml;
+    installAgentUI(qml);
+    QQuickWindow window;
+    QQmlComponent component(&qml);
+    component.setData(
+        "import QtQuick\nimport OrvaneDesign\nimport OrvaneAgentUI\n"
+        "Item { id: root; required property RunModel runs\n"
+        "  PageContext.travelSpace: TravelSpace { }\n"
+        "  PromptBar { objectName: 'homeField'; x: 20; y: 20; width: 400; text: 'Tidy my Desktop' }\n"
+        "  AgentPage { objectName: 'agentPage'; y: 100; width: 720; height: 600; model: root.runs } }",
+        QUrl());
+    ASSERT_TRUE(component.isReady()) << component.errorString().toStdString();
+    std::unique_ptr<QQuickItem> view(qobject_cast<QQuickItem *>(
+        component.createWithInitialProperties({ { "runs", QVariant::fromValue(&*runs) } })));
+    ASSERT_TRUE(view);
+    {
+        testing::ShownView shown(window, view, QSize(760, 720));
+        QTest::qWait(50);
+        QQuickItem *home = testing::findItem(view.get(), QStringLiteral("homeField"));
+        QQuickItem *page = testing::findItem(view.get(), QStringLiteral("agentPage"));
+        ASSERT_TRUE(home && page);
+        auto *composer = page->property("composer").value<AgentComposer *>();
+        ASSERT_TRUE(composer);
+        // The Home page hands its words over: its field empties and the agent's field shows them.
+        home->setProperty("text", QString());
+        composer->setText(QStringLiteral("Tidy my Desktop"));
+        QCoreApplication::processEvents();
+        QQuickItem *field = nullptr;
+        QList<QQuickItem *> todo { page };
+        while (!todo.isEmpty() && !field) {
+            QQuickItem *next = todo.takeLast();
+            if (next->property("text").toString() == QStringLiteral("Tidy my Desktop")
+                && next->inherits("QQuickTextInput"))
+                field = next;
+            todo << next->childItems();
+        }
+        ASSERT_TRUE(field);
+        auto *travel
+            = qobject_cast<design::Travel *>(qmlAttachedPropertiesObject<design::Travel>(field, false));
+        ASSERT_TRUE(travel);
+        EXPECT_EQ(travel->travelling(), "words:Tidy my Desktop");
+        EXPECT_GT(travel->offset().manhattanLength(), 10)
+            << "the words start where the Home field showed them";
+        EXPECT_TRUE(QTest::qWaitFor([travel] { return travel->offset().isNull(); }, 3000));
+    }
+    runs.reset();
+    for (int i = 0; i < 10; ++i)
+        QCoreApplication::processEvents();
 }
 
 } // namespace orvane::agentui
