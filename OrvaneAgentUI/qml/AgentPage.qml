@@ -64,7 +64,14 @@ Item {
 
     Component.onCompleted: {
         page.composer.appeared();
-        scroller.appeared();
+        appearing.start();
+    }
+
+    // The page's own scroll on appearing waits for the turns to be laid out.
+    Timer {
+        id: appearing
+        interval: 0
+        onTriggered: scroller.appeared()
     }
 
     // Scrolls the thread: 0 its top edge, 1 the top of a turn, 2 its bottom edge.
@@ -115,9 +122,20 @@ Item {
         function reading(): void {
             scroller.read(thread.contentY, thread.height, thread.contentHeight, thread.topMargin, thread.bottomMargin);
         }
+        // While the thread is followed its content is anchored at the bottom: growth keeps the distance
+        // to the bottom edge; otherwise at the top.
+        property real laidOutHeight: 0
+        onContentHeightChanged: {
+            const grown = thread.contentHeight - thread.laidOutHeight;
+            thread.laidOutHeight = thread.contentHeight;
+            if (page.hasTurns && scroller.isFollowing && !thread.moving && !scrollMotion.running && grown !== 0) {
+                const bottom = Math.max(-thread.topMargin, thread.contentHeight + thread.bottomMargin - thread.height);
+                thread.contentY = Math.max(-thread.topMargin, Math.min(bottom, thread.contentY + grown));
+            }
+            thread.reading();
+        }
         onContentYChanged: thread.reading()
         onHeightChanged: thread.reading()
-        onContentHeightChanged: thread.reading()
         onDraggingChanged: scroller.setOwnerScrolling(thread.dragging || thread.flicking)
         onFlickingChanged: scroller.setOwnerScrolling(thread.dragging || thread.flicking)
         onMovementStarted: scrollMotion.stop()

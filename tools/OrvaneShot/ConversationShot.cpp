@@ -125,11 +125,12 @@ std::unique_ptr<ConversationShot> ConversationShot::show(const Choice &choice, Q
     const bool classic = choice.view == QStringLiteral("classic");
     QQmlComponent component(&parts.qml);
     component.setData(
-        QByteArray("import QtQuick\nimport OrvaneDesign\nimport OrvaneAgentUI\n"
-                   "Item { id: root; required property RunModel runs; required property AgentComposer "
-                   "composer;\n"
-                   "  required property string availability; required property string line;\n"
-                   "  OrvaneBackdrop { anchors.fill: parent }\n")
+        QByteArray(
+            "import QtQuick\nimport OrvaneDesign\nimport OrvaneAgentUI\n"
+            "Item { id: root; required property RunModel runs; required property AgentComposer "
+            "composer;\n"
+            "  required property string availability; required property string line; anchors.fill: parent\n"
+            "  OrvaneBackdrop { anchors.fill: parent }\n")
             + (classic ? "  ClassicAgentPage { objectName: \"page\"; anchors.fill: parent; model: "
                          "root.runs; availability: root.availability } }"
                        : "  AgentPage { objectName: \"page\"; anchors.fill: parent; model: root.runs; "
@@ -153,9 +154,18 @@ std::unique_ptr<ConversationShot> ConversationShot::show(const Choice &choice, Q
     while (!settle.hasExpired())
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     if (choice.view == QStringLiteral("scrolled")) {
-        QQuickItem *page = parts.window.contentItem()->findChild<QQuickItem *>(QStringLiteral("page"));
-        auto *scroller = page ? page->property("scroller").value<agentui::ThreadScroller *>() : nullptr;
-        auto *thread = page ? page->property("thread").value<QQuickItem *>() : nullptr;
+        QQuickItem *page = nullptr;
+        for (QQuickItem *root : parts.window.contentItem()->childItems()) {
+            for (QQuickItem *child : root->childItems()) {
+                if (child->objectName() == QStringLiteral("page"))
+                    page = child;
+            }
+        }
+        auto *scroller = page
+            ? qobject_cast<agentui::ThreadScroller *>(page->property("scroller").value<QObject *>())
+            : nullptr;
+        auto *thread
+            = page ? qobject_cast<QQuickItem *>(page->property("thread").value<QObject *>()) : nullptr;
         if (!scroller || !thread) {
             problem = QStringLiteral("The page has no thread to scroll.");
             return nullptr;
