@@ -1,7 +1,6 @@
 pragma ComponentBehavior: Bound
 
 import QtQuick
-import QtQuick.Controls
 import OrvaneDesign
 import OrvaneAgentUI
 
@@ -100,25 +99,30 @@ Column {
                     active: progress.visible
                 }
 
-                ProgressBar {
-                    width: 220
-                    indeterminate: !facts.stillPicture
-                    visible: !facts.stillPicture
-                    Accessible.name: qsTr("Getting ready")
-                }
-                // A still bar for pictures.
+                // An open-ended bar: a tinted piece sweeping along a quiet track; held still at its start
+                // in pictures and under reduced motion.
                 Rectangle {
+                    objectName: "downloadBar"
                     width: 220
                     height: 6
                     radius: 3
-                    visible: facts.stillPicture
                     color: Appearance.quaternaryFill
+                    Accessible.role: Accessible.ProgressBar
+                    Accessible.name: qsTr("Getting ready")
 
                     Rectangle {
+                        id: sweep
                         width: 66
                         height: 6
                         radius: 3
                         color: Appearance.accent
+
+                        SequentialAnimation on x {
+                            running: progress.visible && !facts.stillPicture && !Motion.reduceMotion
+                            loops: Animation.Infinite
+                            NumberAnimation { from: 0; to: 154; duration: 1100; easing.type: Easing.InOutSine }
+                            NumberAnimation { from: 154; to: 0; duration: 1100; easing.type: Easing.InOutSine }
+                        }
                     }
                 }
                 TabularText {
