@@ -76,6 +76,7 @@ Item {
 
     // Scrolls the thread: 0 its top edge, 1 the top of a turn, 2 its bottom edge.
     function carryOut(kind: int, runID: string, animated: bool): void {
+        column.forceLayout();
         thread.returnToBounds();
         let target = 0;
         if (kind === 0) {

@@ -45,6 +45,7 @@ Item {
     }
 
     function scrollToNewest(): void {
+        column.forceLayout();
         const row = turns.itemAt(turns.count - 1);
         if (!row)
             return;
@@ -102,6 +103,7 @@ Item {
                 delegate: LiveTurn {
                     required property string modelData
 
+                    objectName: "classicTurn"
                     width: column.width
                     model: page.model
                     runID: modelData

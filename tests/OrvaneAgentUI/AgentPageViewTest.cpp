@@ -217,6 +217,29 @@ TEST(AgentPageView, TheClassicPageShowsTurnsOverTheBar)
     EXPECT_EQ(button->property("text").toString(), "Open Software Update");
 }
 
+TEST(AgentPageView, TheClassicPageScrollsToANewTurnOnly)
+{
+    AgentPageShown page("ClassicAgentPage", QStringLiteral("unavailable"), QSize(720, 360), 2);
+    QQuickItem *thread = page.item("classicThread");
+    ASSERT_TRUE(thread);
+    QTest::qWait(100);
+    EXPECT_EQ(thread->property("contentY").toDouble(), 0) << "being shown is no change of the thread";
+    page.ask(QStringLiteral("a third request"));
+    QQuickItem *third = nullptr;
+    for (QQuickItem *turn : page.all("classicTurn")) {
+        if (turn->property("runID").toString()
+            == page.model.thread().constLast().toString(QUuid::WithoutBraces))
+            third = turn;
+    }
+    ASSERT_TRUE(third);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return thread->property("contentY").toDouble() > 0; }, 3000));
+    // Settled with the newest turn's top in view, at the top or as far down as the content went.
+    QTest::qWait(900);
+    const double contentY = thread->property("contentY").toDouble();
+    EXPECT_GE(third->y(), contentY - 1);
+    EXPECT_LT(third->y(), contentY + thread->height() - thread->property("bottomMargin").toDouble());
+}
+
 } // namespace orvane::agentui
 
 namespace orvane::agentui {
