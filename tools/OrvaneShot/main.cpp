@@ -8,6 +8,7 @@
 #include "tools/OrvaneShot/AgentPagesShot.h"
 #include "tools/OrvaneShot/BalanceShot.h"
 #include "tools/OrvaneShot/CheckupPageShot.h"
+#include "tools/OrvaneShot/ConversationShot.h"
 #include "tools/OrvaneShot/Gallery.h"
 #include "tools/OrvaneShot/GaugesShot.h"
 #include "tools/OrvaneShot/HealthShot.h"
@@ -160,9 +161,9 @@ int main(int argc, char *argv[])
             "(\"home\", \"storage\", \"balance\", \"window\", the menu bar \"panel\", the health \"gauges\", "
             "\"privacy\", \"checkup\", \"health\", \"glance\", \"readings-item\" or \"health-settings\", "
             "read "
-            "from the --sandbox folder; or \"knowledge\", \"settings\" or \"routines\")."),
+            "from the --sandbox folder; or \"knowledge\", \"settings\", \"routines\" or \"agent\")."),
         QStringLiteral("home|storage|balance|window|gauges|privacy|checkup|knowledge|settings|routines|panel|"
-                       "health|glance|readings-item|health-settings"));
+                       "health|glance|readings-item|health-settings|agent"));
     const QCommandLineOption destination(
         QStringLiteral("destination"),
         QStringLiteral(
@@ -299,6 +300,17 @@ int main(int argc, char *argv[])
                        "or answer."),
         QStringLiteral("state"), QStringLiteral("suggested"));
     parser.addOptions({ summonPanel, panelState });
+    const QCommandLineOption agentView(
+        QStringLiteral("agent-view"),
+        QStringLiteral(
+            "With --page agent: welcome, starters, thread, scrolled or classic; the thread's turns "
+            "are the runs of every --agent-replay, in order."),
+        QStringLiteral("view"), QStringLiteral("welcome"));
+    const QCommandLineOption availability(
+        QStringLiteral("availability"),
+        QStringLiteral("With --page agent: whether the agent can run (ready, unavailable, gettingReady, …)."),
+        QStringLiteral("case"), QStringLiteral("ready"));
+    parser.addOptions({ agentView, availability });
     parser.addOptions({ out,          sandbox,     settle,      timeout,      appearance, state,
                         failure,      screen,      page,        size,         gallery,    storageState,
                         balanceState, compact,     destination, layout,       chosen,     choose,
@@ -365,15 +377,16 @@ int main(int argc, char *argv[])
             : parser.isSet(readingsItem)                      ? QStringLiteral("readings-item")
                                                               : parser.value(page);
         const QStringList storageStates { "ready", "quick", "scanning", "measuring" };
-        const QStringList madeUpPages { "knowledge", "settings", "routines" };
+        const QStringList madeUpPages { "knowledge", "settings", "routines", "agent" };
         if (!QStringList { "home", "storage", "balance", "window", "gauges", "privacy", "checkup",
                            "knowledge", "settings", "routines", "panel", "health", "glance", "readings-item",
-                           "health-settings" }
+                           "health-settings", "agent" }
                  .contains(pageName)
             || (!parser.isSet(sandbox) && !madeUpPages.contains(pageName)) || pageSize.isEmpty()
             || !storageStates.contains(parser.value(storageState))
             || !shot::BalanceShot::states().contains(parser.value(balanceState))
-            || !QStringList { "reading", "ready" }.contains(parser.value(gaugesState))) {
+            || !QStringList { "reading", "ready" }.contains(parser.value(gaugesState))
+            || !shot::ConversationShot::views().contains(parser.value(agentView))) {
             say(stderr,
                 QStringLiteral("orvane-shot: --page takes home, storage, balance, window or gauges, with "
                                "--sandbox and a "
@@ -392,7 +405,12 @@ int main(int argc, char *argv[])
         std::unique_ptr<shot::AgentPagesShot> agentPage;
         std::unique_ptr<shot::CheckupPageShot> checkup;
         std::unique_ptr<shot::PanelShot> panel;
-        if (pageName == QStringLiteral("panel")) {
+        std::unique_ptr<shot::ConversationShot> conversation;
+        if (pageName == QStringLiteral("agent")) {
+            conversation = shot::ConversationShot::show(
+                { parser.value(agentView), parser.value(availability), parser.values(agentReplay), pageSize },
+                problem);
+        } else if (pageName == QStringLiteral("panel")) {
             panel = shot::PanelShot::show(parser.value(sandbox), { parser.value(typed), parser.value(out) },
                                           problem);
         } else if (pageName == QStringLiteral("balance")) {
@@ -449,6 +467,7 @@ int main(int argc, char *argv[])
             : agentPage                        ? agentPage->window()
             : checkup                          ? checkup->window()
             : panel                            ? panel->window()
+            : conversation                     ? conversation->window()
                                                : nullptr;
         if (!shownWindow) {
             say(stderr, QStringLiteral("orvane-shot: ") + problem);
