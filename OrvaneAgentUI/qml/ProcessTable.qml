@@ -158,8 +158,9 @@ Item {
                         model: table.look ? 1 : 0
 
                         NameCell {
-                            width: parent.width
-                            anchors.verticalCenter: parent.verticalCenter
+                            // A repeated cell has no parent while it is made and while it is pooled.
+                            width: parent ? parent.width : 0
+                            anchors.verticalCenter: parent ? parent.verticalCenter : undefined
                             look: table.look as ProcessLook
                             pid: cell.pid
                             name: cell.display
