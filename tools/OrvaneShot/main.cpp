@@ -208,9 +208,12 @@ int main(int argc, char *argv[])
     const QCommandLineOption checkupOpen(
         QStringLiteral("open"),
         QStringLiteral("On the Checkup page: open the findings list, the first area's sheet, the score's "
-                       "explanation, the first process's quit question or the balance popover on a check's "
-                       "outcome."),
-        QStringLiteral("findings|area|score|quit|balance"));
+                       "explanation, the first process's quit question or sheet, or the balance popover on a "
+                       "check's outcome."),
+        QStringLiteral("findings|area|score|quit|sheet|balance"));
+    const QCommandLineOption grouped(
+        QStringLiteral("grouped"),
+        QStringLiteral("On the Checkup page's activity tabs: lines grouped by app."));
     const QCommandLineOption activityTab(
         QStringLiteral("tab"),
         QStringLiteral("On the Checkup page in activity mode: every process on this tab."),
@@ -242,8 +245,9 @@ int main(int argc, char *argv[])
                        "week first (the product never does)."));
     const QCommandLineOption front(
         QStringLiteral("front"),
-        QStringLiteral("With --sandbox: past the welcome, with this page of the main window in front "
-                       "(home, health, storage, privacy or settings)."),
+        QStringLiteral("Past the welcome (without --sandbox this marks the welcome seen in the settings of "
+                       "the home folder it runs on: point HOME at a fixture home), with this page of the "
+                       "main window in front (home, health, storage, privacy or settings)."),
         QStringLiteral("page"));
     const QCommandLineOption ask(
         QStringLiteral("question"),
@@ -311,11 +315,11 @@ int main(int argc, char *argv[])
         QStringLiteral("With --page agent: whether the agent can run (ready, unavailable, gettingReady, …)."),
         QStringLiteral("case"), QStringLiteral("ready"));
     parser.addOptions({ agentView, availability });
-    parser.addOptions({ out,          sandbox,     settle,      timeout,      appearance, state,
-                        failure,      screen,      page,        size,         gallery,    storageState,
-                        balanceState, compact,     destination, layout,       chosen,     choose,
-                        inspector,    sidebar,     typed,       gaugesState,  span,       ranking,
-                        seedHealth,   checkupMode, checkupOpen, firstCheckup, activityTab });
+    parser.addOptions({ out,          sandbox,     settle,      timeout,      appearance,  state,
+                        failure,      screen,      page,        size,         gallery,     storageState,
+                        balanceState, compact,     destination, layout,       chosen,      choose,
+                        inspector,    sidebar,     typed,       gaugesState,  span,        ranking,
+                        seedHealth,   checkupMode, checkupOpen, firstCheckup, activityTab, grouped });
     parser.process(application);
 
     const QString scheme = parser.value(appearance);
@@ -421,6 +425,7 @@ int main(int argc, char *argv[])
             checkupOptions.mode = parser.value(checkupMode);
             checkupOptions.open = parser.value(checkupOpen);
             checkupOptions.tab = parser.value(activityTab);
+            checkupOptions.grouped = parser.isSet(grouped);
             checkupOptions.beforeFirstCheckup = parser.isSet(firstCheckup);
             checkup = shot::CheckupPageShot::show(parser.value(sandbox), pageSize, checkupOptions, problem);
         } else if (pageName == QStringLiteral("home")) {
@@ -552,10 +557,10 @@ int main(int argc, char *argv[])
     }
 
     const std::optional<QuonPage> frontPage = quonPageNamed(parser.value(front));
-    if (parser.isSet(front) && (!frontPage || !parser.isSet(sandbox) || parser.isSet(state))) {
+    if (parser.isSet(front) && (!frontPage || parser.isSet(state))) {
         say(stderr,
             QStringLiteral("orvane-shot: --front takes home, health, storage, privacy or settings, "
-                           "with --sandbox and without --state."));
+                           "without --state."));
         return 2;
     }
 
@@ -580,8 +585,15 @@ int main(int argc, char *argv[])
         product->setWelcomed(true);
         product->setPage(*frontPage);
         if (parser.isSet(banner)) {
-            product->show(design::Confirmation::announce(QStringLiteral("Moved 3 items to the Trash"),
-                                                         QStringLiteral("trash")));
+            // Shown once the window draws, so that its four seconds on screen are not spent waiting
+            // for the first frame.
+            QObject::connect(
+                delegate.window(), &QQuickWindow::frameSwapped, product,
+                [product] {
+                    product->show(design::Confirmation::announce(QStringLiteral("Moved 3 items to the Trash"),
+                                                                 QStringLiteral("trash")));
+                },
+                Qt::SingleShotConnection);
         }
         if (parser.isSet(ask)) {
             // The trash question in the root model's own words, over three made-up files.
