@@ -30,6 +30,7 @@ constexpr Mapping table[] = {
     { "arrow.triangle.2.circlepath", "emblem-synchronizing" },
     { "arrow.up", "go-up" },
     { "arrow.up.arrow.down", "view-sort-descending" },
+    { "arrow.up.forward", "go-jump" },
     { "arrow.up.forward.app", "send-to" },
     { "arrow.up.right.square", "send-to" },
     { "arrow.uturn.backward", "edit-undo" },

@@ -5,6 +5,7 @@
 #include "Orvane_Quon/Root/QuonProduct.h"
 #include "Orvane_Quon/Startup/QuonDelegate.h"
 #include "Orvane_Quon/Startup/QuonLaunch.h"
+#include "tools/OrvaneShot/ActivityShot.h"
 #include "tools/OrvaneShot/AgentPagesShot.h"
 #include "tools/OrvaneShot/BalanceShot.h"
 #include "tools/OrvaneShot/CheckupPageShot.h"
@@ -161,9 +162,10 @@ int main(int argc, char *argv[])
             "(\"home\", \"storage\", \"balance\", \"window\", the menu bar \"panel\", the health \"gauges\", "
             "\"privacy\", \"checkup\", \"health\", \"glance\", \"readings-item\" or \"health-settings\", "
             "read "
-            "from the --sandbox folder; or \"knowledge\", \"settings\", \"routines\" or \"agent\")."),
+            "from the --sandbox folder; or \"knowledge\", \"settings\", \"routines\", \"agent\" or "
+            "\"activity\")."),
         QStringLiteral("home|storage|balance|window|gauges|privacy|checkup|knowledge|settings|routines|panel|"
-                       "health|glance|readings-item|health-settings|agent"));
+                       "health|glance|readings-item|health-settings|agent|activity"));
     const QCommandLineOption destination(
         QStringLiteral("destination"),
         QStringLiteral(
@@ -268,7 +270,14 @@ int main(int argc, char *argv[])
     const QCommandLineOption healthSettings(
         QStringLiteral("health-settings"),
         QStringLiteral("With --sandbox: picture the Health section of the settings by itself."));
-    parser.addOptions({ healthFrames, glance, readingsItem, scoreWhy, healthSettings });
+    const QCommandLineOption balanceRun(
+        QStringLiteral("balance-run"),
+        QStringLiteral("With --page health: the agent's balancing replayed from a recording, in the reply."));
+    const QCommandLineOption removalSheet(
+        QStringLiteral("removal-sheet"),
+        QStringLiteral("Picture the sheet that asks before a recorded run removes items, by itself."));
+    parser.addOptions(
+        { healthFrames, glance, readingsItem, scoreWhy, healthSettings, removalSheet, balanceRun });
     const QCommandLineOption nowPlaying(
         QStringLiteral("now-playing"),
         QStringLiteral("Picture the now-playing strip over this audio file, before and after its facts are "
@@ -373,18 +382,20 @@ int main(int argc, char *argv[])
     }
 
     if (parser.isSet(page) || parser.isSet(glance) || parser.isSet(readingsItem)
-        || parser.isSet(healthSettings)) {
+        || parser.isSet(healthSettings) || parser.isSet(removalSheet)) {
         const QStringList sides = parser.value(size).split(u'x');
         const QSize pageSize = sides.size() == 2 ? QSize(sides[0].toInt(), sides[1].toInt()) : QSize();
-        const QString pageName = parser.isSet(healthSettings) ? QStringLiteral("health-settings")
-            : parser.isSet(glance)                            ? QStringLiteral("glance")
-            : parser.isSet(readingsItem)                      ? QStringLiteral("readings-item")
-                                                              : parser.value(page);
+        const QString pageName = parser.isSet(removalSheet) ? QStringLiteral("removal-sheet")
+            : parser.isSet(healthSettings)                  ? QStringLiteral("health-settings")
+            : parser.isSet(glance)                          ? QStringLiteral("glance")
+            : parser.isSet(readingsItem)                    ? QStringLiteral("readings-item")
+                                                            : parser.value(page);
         const QStringList storageStates { "ready", "quick", "scanning", "measuring" };
-        const QStringList madeUpPages { "knowledge", "settings", "routines", "agent" };
+        const QStringList madeUpPages { "knowledge", "settings", "routines",
+                                        "agent",     "activity", "removal-sheet" };
         if (!QStringList { "home", "storage", "balance", "window", "gauges", "privacy", "checkup",
                            "knowledge", "settings", "routines", "panel", "health", "glance", "readings-item",
-                           "health-settings", "agent" }
+                           "health-settings", "agent", "activity", "removal-sheet" }
                  .contains(pageName)
             || (!parser.isSet(sandbox) && !madeUpPages.contains(pageName)) || pageSize.isEmpty()
             || !storageStates.contains(parser.value(storageState))
@@ -410,10 +421,16 @@ int main(int argc, char *argv[])
         std::unique_ptr<shot::CheckupPageShot> checkup;
         std::unique_ptr<shot::PanelShot> panel;
         std::unique_ptr<shot::ConversationShot> conversation;
+        std::unique_ptr<shot::ActivityShot> activity;
         if (pageName == QStringLiteral("agent")) {
             conversation = shot::ConversationShot::show(
                 { parser.value(agentView), parser.value(availability), parser.values(agentReplay), pageSize },
                 problem);
+        } else if (pageName == QStringLiteral("activity") || pageName == QStringLiteral("removal-sheet")) {
+            activity = shot::ActivityShot::show(pageName == QStringLiteral("activity")
+                                                    ? shot::ActivityShot::View::page
+                                                    : shot::ActivityShot::View::removalSheet,
+                                                QStringLiteral(ORVANE_RUN_RECORDINGS), pageSize, problem);
         } else if (pageName == QStringLiteral("panel")) {
             panel = shot::PanelShot::show(parser.value(sandbox), { parser.value(typed), parser.value(out) },
                                           problem);
@@ -455,6 +472,7 @@ int main(int argc, char *argv[])
                 choice.balanceState = parser.value(balanceState);
             choice.frames = parser.isSet(healthFrames);
             choice.scoreOpen = parser.isSet(scoreWhy);
+            choice.balanceRun = parser.isSet(balanceRun);
             choice.seedHealth = parser.isSet(seedHealth);
             health = shot::HealthShot::show(parser.value(sandbox), pageSize, choice, problem);
         } else if (pageName == QStringLiteral("storage")) {
@@ -473,6 +491,7 @@ int main(int argc, char *argv[])
             : checkup                          ? checkup->window()
             : panel                            ? panel->window()
             : conversation                     ? conversation->window()
+            : activity                         ? activity->window()
                                                : nullptr;
         if (!shownWindow) {
             say(stderr, QStringLiteral("orvane-shot: ") + problem);
