@@ -70,14 +70,6 @@ QString firstLine(const QString &text)
     return text.mid(start, end - start);
 }
 
-void AwakeModel::setState(std::optional<AwakeState> state)
-{
-    if (m_state == state)
-        return;
-    m_state = std::move(state);
-    emit stateChanged();
-}
-
 SummonState::SummonState(QObject *parent)
     : QObject(parent)
 {

@@ -4,6 +4,7 @@
 // the panel: the at-mention being typed and a request's first line. Main thread only.
 #pragma once
 
+#include "OrvaneAgentUI/MenuBarItem/AwakeModel.h"
 #include "OrvaneAgentUI/RecentDownloads/RecentDownloads.h"
 #include "OrvaneSpec/Agent/Receipt.h"
 #include "OrvaneSpec/Agent/Starter.h"
@@ -30,22 +31,6 @@ struct RunState;
 std::optional<QString> mentionQuery(const QString &text);
 // The first non-empty line (split at line feeds only); the text itself when it has none.
 QString firstLine(const QString &text);
-
-// The machine's keep-awake period as the menu bar follows it; none while the machine may sleep.
-class AwakeModel : public QObject {
-    Q_OBJECT
-
-public:
-    using QObject::QObject;
-    const std::optional<AwakeState> &state() const { return m_state; }
-    void setState(std::optional<AwakeState> state);
-
-signals:
-    void stateChanged();
-
-private:
-    std::optional<AwakeState> m_state;
-};
 
 class SummonState : public QObject {
     Q_OBJECT

@@ -5,6 +5,7 @@
 
 #include "OrvaneAgentUI/MenuBarItem/AwakeModel.h"
 #include "OrvaneSpec/HealthServices/MacControl.h"
+#include "tests/OrvaneAgentUI/FakeKeepingAwake.h"
 #include "tests/OrvaneAgentUI/ReadoutsFakeVitals.h"
 #include "tests/OrvaneAgentUI/ReplayedRuns.h"
 #include "tests/Support/QtPrinting.h"
@@ -43,32 +44,7 @@ public:
     QString toolTip;
 };
 
-// A keep-awake source whose states the test publishes.
-class MenuBarFakeAwake final : public KeepingAwake {
-public:
-    QCoro::Task<std::optional<AwakeState>> awakeState() override { co_return current; }
-    QCoro::Task<void> stopKeepingAwake() override
-    {
-        ++stops;
-        co_return;
-    }
-    LatestValueStream<std::optional<AwakeState>> awakeStates() override
-    {
-        ++subscriptions;
-        return channel.subscribe(current);
-    }
-    void set(const std::optional<AwakeState> &state)
-    {
-        current = state;
-        channel.publish(state);
-        menuBarSettle();
-    }
-
-    std::optional<AwakeState> current;
-    Channel<std::optional<AwakeState>, Keep::newest> channel;
-    int stops = 0;
-    int subscriptions = 0;
-};
+using MenuBarFakeAwake = test::FakeKeepingAwake;
 
 // An item over a run model that plays the recorded removal twice: each run waits at its question, then
 // finishes.

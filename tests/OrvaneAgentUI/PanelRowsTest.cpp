@@ -4,6 +4,7 @@
 #include "OrvaneAgentUI/Panel/PanelRows.h"
 
 #include "OrvaneAgentUI/Runs/RunState.h"
+#include "tests/OrvaneAgentUI/FakeKeepingAwake.h"
 #include "tests/OrvaneAgentUI/RunTestRecords.h"
 #include "tests/Orvane_Quon/PanelLibrary.h"
 #include "tests/Support/EventSettle.h"
@@ -48,13 +49,15 @@ RunState panelRowsRun(const QString &request, std::optional<qint64> finishedSeco
 struct PanelRowsContext {
     quon::PanelLibrary library;
     RecentDownloads downloads { library, QStringLiteral("/home/ada/Downloads") };
-    AwakeModel awake;
+    test::FakeKeepingAwake keepingAwake;
+    AwakeModel awake { keepingAwake };
     PanelContext context;
 
     PanelRowsContext(QList<Starter> noticed, QList<Starter> work, bool showsDownloads = true)
         : context({ QStringLiteral("Ada"), std::nullopt }, QStringLiteral("Home"), std::move(noticed),
                   std::move(work), &downloads, showsDownloads, &awake, QStringLiteral("/home/ada"))
     {
+        awake.follow();
     }
 
     void readDownloads(const QList<FileItem> &files)
@@ -100,7 +103,7 @@ TEST(PanelRowsTest, SuggestedRowsComeInOrderAndStopAtThree)
         QStringLiteral("Notes"), QStringLiteral("/usr/share/applications/notes.desktop"), std::nullopt });
     AwakeState kept;
     kept.since = panelRowsNow.addSecs(-600);
-    world.awake.setState(kept);
+    world.keepingAwake.set(kept);
     const RunState last = panelRowsRun(QStringLiteral("\nTidy the Desktop\nplease"), 3600);
     const PanelRuns runs { { last }, { last.id } };
     const auto full = suggestedPanelRows(state, runs, world.context, panelRowsNow, panelRowsLocale);

@@ -5,6 +5,7 @@
 
 #include "OrvaneAgentUI/Runs/RunState.h"
 #include "Platform/UserAccount.h"
+#include "tests/OrvaneAgentUI/FakeKeepingAwake.h"
 #include "tests/Orvane_Quon/PanelLibrary.h"
 #include "tests/Support/EventSettle.h"
 #include "tests/Support/QtPrinting.h"
@@ -220,7 +221,8 @@ TEST(PanelStateTest, DownloadsAreFollowedOnlyWhileShownWithDownloads)
     file.name = QStringLiteral("a.pdf");
     library.folderFiles = { file };
     RecentDownloads downloads(library, QStringLiteral("/home/ada/Downloads"));
-    AwakeModel awake;
+    test::FakeKeepingAwake keepingAwake;
+    AwakeModel awake(keepingAwake);
     PanelContext context({ QStringLiteral("Ada"), std::nullopt }, QStringLiteral("Home"), {}, {}, &downloads,
                          true, &awake, QStringLiteral("/home/ada"));
     EXPECT_FALSE(context.isShown());
