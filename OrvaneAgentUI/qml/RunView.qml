@@ -82,6 +82,7 @@ Item {
                 objectName: "runFacts"
                 Layout.fillWidth: true
                 Layout.topMargin: 8
+                Layout.leftMargin: 26
                 visible: !runView.compact
                 sections: card.factSections
                 footer: card.factFooter
@@ -100,6 +101,8 @@ Item {
                 objectName: "resultCard"
                 Layout.fillWidth: true
                 implicitHeight: resultView.implicitHeight
+                // Its place is kept while it fades in, so nothing below jumps.
+                visible: true
                 kind: card.givesWay ? "givesWay" : "fromAbove"
                 shown: false
                 Component.onCompleted: shown = true
