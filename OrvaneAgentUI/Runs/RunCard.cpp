@@ -191,6 +191,26 @@ bool RunCard::givesWay(const RunState &run)
                        [](const RunState::Question &question) { return !question.isWaiting(); });
 }
 
+QString RunCard::copyState(const RunState &run, const std::optional<QString> &path)
+{
+    if (!path)
+        return QStringLiteral("keeps");
+    const QList<Change> changes = run.changes();
+    const auto removed = std::find_if(changes.cbegin(), changes.cend(), [&](const Change &change) {
+        return (change.kind == Change::Kind::trashed || change.kind == Change::Kind::deleted)
+            && change.path == *path;
+    });
+    if (removed == changes.cend())
+        return QStringLiteral("extra");
+    return run.wasPutBack(*removed) ? QStringLiteral("putBack") : QStringLiteral("removed");
+}
+
+QString RunCard::copyState(const QString &path) const
+{
+    return m_run ? copyState(*m_run, path.isEmpty() ? std::nullopt : std::optional<QString>(path))
+                 : QStringLiteral("keeps");
+}
+
 QString RunCard::answerText(const RunState &run)
 {
     QStringList kept;

@@ -97,6 +97,10 @@ public:
     // card as put back.
     static RichResult shownResult(const RunState &run, const RichResult &result);
     static bool givesWay(const RunState &run);
+    // What became of one copy in the run's duplicate groups: "keeps" (no path: the copy kept), "removed"
+    // (trashed or deleted by the run), "putBack" (removed, then put back) or "extra" (left alone).
+    Q_INVOKABLE QString copyState(const QString &path) const;
+    static QString copyState(const RunState &run, const std::optional<QString> &path);
     // The answer without its source lines, trimmed.
     static QString answerText(const RunState &run);
 

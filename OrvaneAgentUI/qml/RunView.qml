@@ -18,7 +18,7 @@ Item {
     property bool compact: false
     property bool showsSteps: false
 
-    readonly property var answerTop: answer.visible ? stack.y + answer.y : undefined
+    readonly property var answerTop: answerArrival.shown ? stack.y + answerArrival.y : undefined
     readonly property real gap: runView.compact ? 10 : 14
     readonly property real pad: runView.compact ? 14 : 18
 
@@ -82,6 +82,7 @@ Item {
                 objectName: "runFacts"
                 Layout.fillWidth: true
                 Layout.topMargin: 8
+                Layout.leftMargin: 26
                 visible: !runView.compact
                 sections: card.factSections
                 footer: card.factFooter
@@ -100,6 +101,8 @@ Item {
                 objectName: "resultCard"
                 Layout.fillWidth: true
                 implicitHeight: resultView.implicitHeight
+                // Its place is kept while it fades in, so nothing below jumps.
+                visible: true
                 kind: card.givesWay ? "givesWay" : "fromAbove"
                 shown: false
                 Component.onCompleted: shown = true
@@ -136,22 +139,31 @@ Item {
             }
         }
 
-        Text {
-            id: answer
+        Arrival {
+            id: answerArrival
 
-            objectName: "answer"
             Layout.fillWidth: true
-            visible: text.length > 0
-            text: card.answer
-            wrapMode: Text.Wrap
-            maximumLineCount: runView.compact ? 4 : 100000
-            elide: Text.ElideRight
-            lineHeight: runView.compact ? 1.05 : 1.2
-            color: card.answerMuted ? Appearance.secondaryText : Appearance.text
-            font.pixelSize: runView.compact ? TextStyle.callout : TextStyle.body
+            implicitHeight: answer.implicitHeight
+            kind: card.givesWay ? "givesWay" : "fade"
+            shown: card.answer.length > 0
 
-            CopyMenu {
-                text: card.copiedAnswer
+            Text {
+                id: answer
+
+                objectName: "answer"
+                width: answerArrival.width
+                visible: text.length > 0
+                text: card.answer
+                wrapMode: Text.Wrap
+                maximumLineCount: runView.compact ? 4 : 100000
+                elide: Text.ElideRight
+                lineHeight: runView.compact ? 1.05 : 1.2
+                color: card.answerMuted ? Appearance.secondaryText : Appearance.text
+                font.pixelSize: runView.compact ? TextStyle.callout : TextStyle.body
+
+                CopyMenu {
+                    text: card.copiedAnswer
+                }
             }
         }
 
@@ -184,12 +196,23 @@ Item {
             }
         }
 
-        ChangeList {
-            objectName: "changeList"
+        Arrival {
+            id: changesArrival
+
             Layout.fillWidth: true
-            visible: card.showsChanges && card.changesRevealed
-            changes: card.changes
-            total: card.changeCount
+            implicitHeight: changeList.implicitHeight
+            kind: card.givesWay ? "givesWay" : "fade"
+            shown: card.showsChanges && card.changesRevealed
+
+            ChangeList {
+                id: changeList
+
+                objectName: "changeList"
+                width: changesArrival.width
+                visible: changesArrival.shown
+                changes: card.changes
+                total: card.changeCount
+            }
         }
     }
 }

@@ -111,6 +111,38 @@ TEST_F(RunCardTest, WhatArrivesAfterAnAnswerGivesWay)
         EXPECT_EQ(RunCard::givesWay(asked(row.answers)), row.givesWay) << row.name;
 }
 
+TEST_F(RunCardTest, WhatBecameOfEachDuplicateCopy)
+{
+    const Change trashed
+        = test::runTestChange(1, Change::Kind::trashed, QStringLiteral("/home/ada/a copy.png"));
+    const Change deleted
+        = test::runTestChange(2, Change::Kind::deleted, QStringLiteral("/home/ada/b copy.png"));
+    const Change moved = test::runTestChange(3, Change::Kind::moved, QStringLiteral("/home/ada/c copy.png"));
+    RunState run(QUuid::createUuid(), QStringLiteral("remove the copies"), QDateTime::currentDateTimeUtc());
+    run.apply({ run.id, 0, QDateTime::currentDateTimeUtc(), Lane::binder,
+                engineEvent::RunFinished {
+                    test::runTestReceipt(Outcome::completed, { trashed, deleted, moved }, true) } });
+    RunState partly = run;
+    partly.putBackSucceeded({ trashed });
+    const struct {
+        const char *name;
+        const RunState &run;
+        std::optional<QString> path;
+        const char *state;
+    } rows[] = {
+        { "the copy kept", run, std::nullopt, "keeps" },
+        { "trashed", run, QStringLiteral("/home/ada/a copy.png"), "removed" },
+        { "deleted", run, QStringLiteral("/home/ada/b copy.png"), "removed" },
+        { "moved is not removed", run, QStringLiteral("/home/ada/c copy.png"), "extra" },
+        { "untouched", run, QStringLiteral("/home/ada/d copy.png"), "extra" },
+        { "a path differing in case", run, QStringLiteral("/home/ada/A copy.png"), "extra" },
+        { "trashed, then put back", partly, QStringLiteral("/home/ada/a copy.png"), "putBack" },
+        { "deleted, the rest put back", partly, QStringLiteral("/home/ada/b copy.png"), "removed" },
+    };
+    for (const auto &row : rows)
+        EXPECT_EQ(RunCard::copyState(row.run, row.path), QString::fromLatin1(row.state)) << row.name;
+}
+
 TEST_F(RunCardTest, ResultCardsAndTheQuestionCardFollowTheRun)
 {
     ManualClock clock;

@@ -112,10 +112,18 @@ std::unique_ptr<RunViewShot> RunViewShot::show(const Choice &choice, QString &pr
     };
     if (!showInWindow(component, properties, parts.window, problem))
         return nullptr;
-    // The window as high as the card.
-    QCoreApplication::processEvents();
-    if (const QQuickItem *root = parts.window.contentItem()->childItems().value(0))
-        parts.window.resize(size.width(), std::max(120, int(root->implicitHeight())));
+    // The window as high as the card, once its cards have arrived and its layout has settled.
+    const QDeadlineTimer settling(1500);
+    int height = 0;
+    int steady = 0;
+    while (!settling.hasExpired() && steady < 5) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 40);
+        const QQuickItem *root = parts.window.contentItem()->childItems().value(0);
+        const int now = root ? std::max(120, int(root->implicitHeight())) : height;
+        steady = now == height ? steady + 1 : 0;
+        height = now;
+        parts.window.resize(size.width(), height);
+    }
     return shot;
 }
 
