@@ -188,6 +188,9 @@ TEST(ChangesCardTest, TileWords)
     } cases[] = {
         { changeOf(Kind::created, "/h/Docs/Report.pdf"), "Report.pdf", "New" },
         { changeOf(Kind::launched, "/usr/share/applications/Notes.app"), "Notes", "Opened" },
+        { changeOf(Kind::launched, "/usr/share/applications/org.kde.krita.desktop"), "org.kde.krita",
+          "Opened" },
+        { changeOf(Kind::quit, "/opt/Tools/Editor.AppImage"), "Editor", "Quit" },
         { changeOf(Kind::deleted, "/h/Docs/old.pdf"), "Docs/old.pdf", "Deleted for good" },
         { changeOf(Kind::deleted, "/x.pdf"), "x.pdf", "Deleted for good" },
         { changeOf(Kind::acted, "system:balance", std::nullopt, "Balanced the load"), "Balanced the load",
