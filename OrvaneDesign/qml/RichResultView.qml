@@ -15,6 +15,12 @@ Loader {
             return filesCard
         case "settings":
             return settingsCard
+        case "fact":
+            return factCard
+        case "agenda":
+            return agendaCard
+        case "mail":
+            return mailCard
         }
         return null
     }
@@ -36,6 +42,33 @@ Loader {
         id: settingsCard
 
         ReplySettingsCard {
+            width: view.width
+            result: view.result
+        }
+    }
+
+    Component {
+        id: factCard
+
+        FactCard {
+            width: view.width
+            result: view.result
+        }
+    }
+
+    Component {
+        id: agendaCard
+
+        AgendaCard {
+            width: view.width
+            result: view.result
+        }
+    }
+
+    Component {
+        id: mailCard
+
+        MailCardView {
             width: view.width
             result: view.result
         }
