@@ -77,7 +77,8 @@ QVariantMap eventBody(const Event &event, const WhenWords &when)
                    { QStringLiteral("symbol"), QStringLiteral("person.2") } };
     QVariantMap place;
     if (event.service)
-        place = { { QStringLiteral("text"), *event.service }, { QStringLiteral("symbol"), QStringLiteral("video") } };
+        place = { { QStringLiteral("text"), *event.service },
+                  { QStringLiteral("symbol"), QStringLiteral("video") } };
     else if (event.place && !event.place->isEmpty())
         place = { { QStringLiteral("text"), *event.place },
                   { QStringLiteral("symbol"), QStringLiteral("mappin.and.ellipse") } };
@@ -131,7 +132,8 @@ QList<AgendaWords::Row> AgendaWords::rows(const AgendaResult::Day &day)
     }
     for (qsizetype i = 0; i < day.free.size(); ++i)
         keyed.append({ { false, i }, day.free.at(i).start.toMSecsSinceEpoch() });
-    std::stable_sort(keyed.begin(), keyed.end(), [](const Keyed &a, const Keyed &b) { return a.start < b.start; });
+    std::stable_sort(keyed.begin(), keyed.end(),
+                     [](const Keyed &a, const Keyed &b) { return a.start < b.start; });
     QList<Row> rows;
     for (const Keyed &each : std::as_const(keyed))
         rows.append(each.row);
@@ -166,7 +168,8 @@ std::optional<AgendaWords::Label> AgendaWords::markLabel(const Event &event, con
 {
     if (!event.mark) {
         if (event.clashes)
-            return Label { QStringLiteral("Overlaps another event"), QStringLiteral("exclamationmark.triangle") };
+            return Label { QStringLiteral("Overlaps another event"),
+                           QStringLiteral("exclamationmark.triangle") };
         return std::nullopt;
     }
     switch (*event.mark) {
@@ -175,7 +178,8 @@ std::optional<AgendaWords::Label> AgendaWords::markLabel(const Event &event, con
     case Mark::moved:
         if (!event.was)
             return std::nullopt;
-        return Label { QStringLiteral("Moved from ") + shortWeekday(*event.was, when) + u' ' + when.time(*event.was),
+        return Label { QStringLiteral("Moved from ") + shortWeekday(*event.was, when) + u' '
+                           + when.time(*event.was),
                        QStringLiteral("clock.arrow.circlepath") };
     case Mark::cancelled:
         return Label { QStringLiteral("Canceled"), QStringLiteral("xmark.circle") };
@@ -224,8 +228,8 @@ QString AgendaWords::whenLine(const Event &event, const WhenWords &when)
 {
     if (event.allDay)
         return dayHeading(event.start, when) + QStringLiteral(", all day");
-    return dayHeading(event.start, when) + QStringLiteral(", ") + when.time(event.start) + QStringLiteral(" to ")
-        + when.time(event.end);
+    return dayHeading(event.start, when) + QStringLiteral(", ") + when.time(event.start)
+        + QStringLiteral(" to ") + when.time(event.end);
 }
 
 QVariantMap AgendaWords::card(const AgendaResult &agenda, const QLocale &locale)
@@ -258,10 +262,11 @@ QVariantMap AgendaWords::card(const AgendaResult &agenda, const QLocale &locale)
                 continue;
             }
             const DateInterval &span = day.free.at(row.index);
-            rows.append(QVariantMap { { QStringLiteral("kind"), QStringLiteral("free") },
-                                      { QStringLiteral("id"), row.id() },
-                                      { QStringLiteral("start"), when.time(span.start) },
-                                      { QStringLiteral("line"), QString(QStringLiteral("Free until ") + when.time(span.end())) } });
+            rows.append(QVariantMap {
+                { QStringLiteral("kind"), QStringLiteral("free") },
+                { QStringLiteral("id"), row.id() },
+                { QStringLiteral("start"), when.time(span.start) },
+                { QStringLiteral("line"), QString(QStringLiteral("Free until ") + when.time(span.end())) } });
         }
         QVariantList reminders;
         for (const AgendaResult::Reminder &reminder : day.reminders)

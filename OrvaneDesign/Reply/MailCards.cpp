@@ -25,8 +25,7 @@ QVariantMap messageValue(const MailCard::Message &message, const QString &subjec
         { QStringLiteral("date"), MailWords::mailDate(message.date, now, locale, zone) },
         { QStringLiteral("subject"), subject },
         { QStringLiteral("to"), message.to.isEmpty() ? QString() : MailWords::recipientsList(message.to) },
-        { QStringLiteral("excerpt"),
-          message.asks.contains(message.excerpt) ? QString() : message.excerpt },
+        { QStringLiteral("excerpt"), message.asks.contains(message.excerpt) ? QString() : message.excerpt },
         { QStringLiteral("asks"), message.asks },
         { QStringLiteral("attachments"), message.attachments },
         { QStringLiteral("bulk"), message.isBulk },
@@ -49,8 +48,9 @@ QVariantMap draftValue(const MailCard::Draft &draft, bool sent, const QDateTime 
         field(QStringLiteral("In reply to"), *draft.inReplyTo);
     QVariantList attachments;
     for (const MailCard::Attachment &attachment : draft.attachments)
-        attachments.append(QVariantMap { { QStringLiteral("name"), attachment.name },
-                                         { QStringLiteral("size"), MailWords::attachmentSize(attachment.bytes, locale) } });
+        attachments.append(
+            QVariantMap { { QStringLiteral("name"), attachment.name },
+                          { QStringLiteral("size"), MailWords::attachmentSize(attachment.bytes, locale) } });
     return {
         { QStringLiteral("state"), sent ? QStringLiteral("Sent") : QStringLiteral("Draft") },
         { QStringLiteral("placeText"), place.text },
@@ -69,14 +69,16 @@ QVariantMap noteValue(const MailCard::Note &note, const QLocale &locale)
         : std::nullopt;
     QVariantList lines;
     for (qsizetype i = 0; i < rest.size(); ++i)
-        lines.append(QVariantMap {
-            { QStringLiteral("text"), rest.at(i) },
-            { QStringLiteral("caption"), captioned == i ? MailWords::addedCaption(note.added, locale) : QString() } });
+        lines.append(
+            QVariantMap { { QStringLiteral("text"), rest.at(i) },
+                          { QStringLiteral("caption"),
+                            captioned == i ? MailWords::addedCaption(note.added, locale) : QString() } });
     QVariantMap mark;
     if (note.mark)
         mark = { { QStringLiteral("text"), MailWords::noteChange(*note.mark, note.added, locale) },
-                 { QStringLiteral("symbol"), *note.mark == MailCard::Note::Mark::made ? QStringLiteral("plus.circle")
-                                                                                     : QStringLiteral("text.badge.plus") } };
+                 { QStringLiteral("symbol"),
+                   *note.mark == MailCard::Note::Mark::made ? QStringLiteral("plus.circle")
+                                                            : QStringLiteral("text.badge.plus") } };
     return {
         { QStringLiteral("folder"), MailWords::noteFolder(note.folder) },
         { QStringLiteral("shared"), note.isShared },
@@ -117,7 +119,8 @@ QString MailWords::initials(const Person &person)
     return letters.isEmpty() ? QStringLiteral("?") : letters;
 }
 
-QString MailWords::mailDate(const QDateTime &date, const QDateTime &now, const QLocale &locale, const QTimeZone &zone)
+QString MailWords::mailDate(const QDateTime &date, const QDateTime &now, const QLocale &locale,
+                            const QTimeZone &zone)
 {
     const WhenWords when(zone, locale);
     if (when.isSameDay(date, now))
@@ -136,8 +139,8 @@ QString MailWords::attachmentSize(qint64 bytes, const QLocale &locale)
     return bytes < 0 ? QString() : OrvaneFormat::bytes(quint64(bytes), locale);
 }
 
-MailWords::Label MailWords::placeLine(const MailCard::Place &place, const QDateTime &now, const QLocale &locale,
-                                      const QTimeZone &zone)
+MailWords::Label MailWords::placeLine(const MailCard::Place &place, const QDateTime &now,
+                                      const QLocale &locale, const QTimeZone &zone)
 {
     if (const auto *file = std::get_if<MailCard::Place::File>(&place.value))
         return { QStringLiteral("A draft file, ") + file->name
@@ -152,7 +155,8 @@ QString MailWords::noteChange(MailCard::Note::Mark mark, qint64 added, const QLo
 {
     if (mark == MailCard::Note::Mark::made)
         return QStringLiteral("new");
-    return OrvaneFormat::count(std::max<qint64>(added, 1), QStringLiteral("line"), QStringLiteral("lines"), locale)
+    return OrvaneFormat::count(std::max<qint64>(added, 1), QStringLiteral("line"), QStringLiteral("lines"),
+                               locale)
         + QStringLiteral(" added");
 }
 
@@ -178,14 +182,16 @@ QString MailWords::noteFolder(const QString &folder)
     return QStringLiteral("Notes \u00B7 ") + folder;
 }
 
-QVariantMap MailWords::card(const MailCard &card, const QDateTime &now, const QLocale &locale, const QTimeZone &zone)
+QVariantMap MailWords::card(const MailCard &card, const QDateTime &now, const QLocale &locale,
+                            const QTimeZone &zone)
 {
     if (const auto *threads = std::get_if<MailCard::Threads>(&card.value)) {
         QVariantList rows;
         for (const MailCard::Thread &thread : threads->threads)
-            rows.append(thread.messages.isEmpty()
-                            ? QVariant(QVariantMap())
-                            : QVariant(messageValue(thread.messages.first(), thread.subject, now, locale, zone)));
+            rows.append(
+                thread.messages.isEmpty()
+                    ? QVariant(QVariantMap())
+                    : QVariant(messageValue(thread.messages.first(), thread.subject, now, locale, zone)));
         return { { QStringLiteral("kind"), QStringLiteral("threads") }, { QStringLiteral("threads"), rows } };
     }
     if (const auto *one = std::get_if<MailCard::OneThread>(&card.value)) {
@@ -203,7 +209,8 @@ QVariantMap MailWords::card(const MailCard &card, const QDateTime &now, const QL
         return { { QStringLiteral("kind"), QStringLiteral("draft") },
                  { QStringLiteral("draft"), draftValue(sent->draft, true, now, locale, zone) } };
     const auto &note = std::get<MailCard::OneNote>(card.value);
-    return { { QStringLiteral("kind"), QStringLiteral("note") }, { QStringLiteral("note"), noteValue(note.note, locale) } };
+    return { { QStringLiteral("kind"), QStringLiteral("note") },
+             { QStringLiteral("note"), noteValue(note.note, locale) } };
 }
 
 } // namespace orvane::design

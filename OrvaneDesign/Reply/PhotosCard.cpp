@@ -97,7 +97,8 @@ QString PhotoTileWords::spokenLabel(const Photo &photo, const QLocale &locale, c
     if (!photo.created)
         return word;
     const WhenWords when(zone, locale);
-    return word + QStringLiteral(", ") + when.date(*photo.created) + QStringLiteral(", ") + when.time(*photo.created);
+    return word + QStringLiteral(", ") + when.date(*photo.created) + QStringLiteral(", ")
+        + when.time(*photo.created);
 }
 
 QString PhotoTileWords::moreText(qint64 more, const QLocale &locale)
@@ -122,7 +123,8 @@ std::optional<qint64> PhotosCardWords::more(qsizetype index, qsizetype shown, qs
     return matches - shown + 1;
 }
 
-QList<PhotosCardWords::Button> PhotosCardWords::buttons(bool hasAlbum, bool offersAsk, bool offersSend, bool fenced)
+QList<PhotosCardWords::Button> PhotosCardWords::buttons(bool hasAlbum, bool offersAsk, bool offersSend,
+                                                        bool fenced)
 {
     QList<Button> buttons;
     if (!hasAlbum && offersAsk)
@@ -130,12 +132,14 @@ QList<PhotosCardWords::Button> PhotosCardWords::buttons(bool hasAlbum, bool offe
                          QStringLiteral("rectangle.stack.badge.plus"),
                          QStringLiteral("Makes an album of these photos in Photos, with Undo") });
     if (offersAsk)
-        buttons.append({ QStringLiteral("folder"), QStringLiteral("Copy to a New Folder"), QStringLiteral("Folder"),
-                         QStringLiteral("folder.badge.plus"),
-                         QStringLiteral("Copies these photos into a new folder on your Desktop, with Undo") });
+        buttons.append(
+            { QStringLiteral("folder"), QStringLiteral("Copy to a New Folder"), QStringLiteral("Folder"),
+              QStringLiteral("folder.badge.plus"),
+              QStringLiteral("Copies these photos into a new folder on your Desktop, with Undo") });
     if (!fenced && offersSend)
         buttons.append({ QStringLiteral("share"), QStringLiteral("Share"), QStringLiteral("Share"),
-                         QStringLiteral("square.and.arrow.up"), QStringLiteral("Opens the share menu with these photos") });
+                         QStringLiteral("square.and.arrow.up"),
+                         QStringLiteral("Opens the share menu with these photos") });
     return buttons;
 }
 
@@ -189,7 +193,8 @@ QList<PhotosCardWords::GridTile> PhotosCardWords::sceneTiles(const PhotosFound &
     for (const Photo &photo : found.matches.mid(0, lead(compact)))
         matches.append({ photo, true });
     QList<GridTile> tiles;
-    for (const Photo &photo : found.others.mid(0, std::max<qsizetype>(sceneSize(compact) - matches.size(), 0)))
+    for (const Photo &photo :
+         found.others.mid(0, std::max<qsizetype>(sceneSize(compact) - matches.size(), 0)))
         tiles.append({ photo, false });
     if (matches.isEmpty())
         return tiles;

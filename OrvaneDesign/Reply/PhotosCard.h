@@ -114,8 +114,8 @@ struct PhotosCardWords {
 
     // The card's values for QML: { title, detail, note, ids, shown: [...], columns, buttons, openLabel,
     // openHelp, album, lead, scene: [...] }.
-    static QVariantMap card(const PhotosFound &found, bool compact, bool offersAsk, bool offersSend, bool fenced,
-                            const QLocale &locale);
+    static QVariantMap card(const PhotosFound &found, bool compact, bool offersAsk, bool offersSend,
+                            bool fenced, const QLocale &locale);
 };
 
 // Waits for the reveal's timeline; a real one runs on timers, a test's is moved by hand.

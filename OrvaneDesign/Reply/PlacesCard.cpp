@@ -26,23 +26,27 @@ QString PlaceWords::placeTint(const std::optional<QString> &symbol)
     if (!symbol)
         return QStringLiteral("red");
     const QString &name = *symbol;
-    if (oneOf(name, { u"fork.knife", u"cup.and.saucer.fill", u"birthday.cake.fill", u"mug.fill", u"wineglass.fill",
-                      u"cart.fill" }))
+    if (oneOf(name,
+              { u"fork.knife", u"cup.and.saucer.fill", u"birthday.cake.fill", u"mug.fill", u"wineglass.fill",
+                u"cart.fill" }))
         return QStringLiteral("orange");
     if (name == u"bag.fill")
         return QStringLiteral("yellow");
     if (oneOf(name, { u"cross.fill", u"pills.fill" }))
         return QStringLiteral("red");
-    if (oneOf(name, { u"airplane", u"tram.fill", u"bus.fill", u"car.fill", u"fuelpump.fill", u"bolt.car.fill",
-                      u"parkingsign", u"truck.box.fill", u"motorcycle" }))
+    if (oneOf(name,
+              { u"airplane", u"tram.fill", u"bus.fill", u"car.fill", u"fuelpump.fill", u"bolt.car.fill",
+                u"parkingsign", u"truck.box.fill", u"motorcycle" }))
         return QStringLiteral("blue");
-    if (oneOf(name, { u"tree.fill", u"leaf.fill", u"beach.umbrella.fill", u"tent.fill", u"figure.hiking",
-                      u"binoculars.fill", u"sailboat.fill", u"fish.fill" }))
+    if (oneOf(name,
+              { u"tree.fill", u"leaf.fill", u"beach.umbrella.fill", u"tent.fill", u"figure.hiking",
+                u"binoculars.fill", u"sailboat.fill", u"fish.fill" }))
         return QStringLiteral("green");
     if (name == u"bed.double.fill")
         return QStringLiteral("indigo");
-    if (oneOf(name, { u"building.columns.fill", u"theatermasks.fill", u"popcorn.fill", u"music.note", u"figure.play",
-                      u"star.fill", u"moon.stars.fill", u"ticket.fill" }))
+    if (oneOf(name,
+              { u"building.columns.fill", u"theatermasks.fill", u"popcorn.fill", u"music.note",
+                u"figure.play", u"star.fill", u"moon.stars.fill", u"ticket.fill" }))
         return QStringLiteral("pink");
     if (oneOf(name, { u"graduationcap.fill", u"books.vertical.fill" }))
         return QStringLiteral("brown");
@@ -54,7 +58,8 @@ QString PlaceWords::placeTint(const std::optional<QString> &symbol)
     return QStringLiteral("gray");
 }
 
-QList<QPointF> PlaceWords::spreadPins(QList<QPointF> points, int passes, double gap, double width, double height)
+QList<QPointF> PlaceWords::spreadPins(QList<QPointF> points, int passes, double gap, double width,
+                                      double height)
 {
     for (int pass = 0; pass < passes && !points.isEmpty(); ++pass) {
         bool pushed = false;
@@ -86,8 +91,8 @@ QList<QPointF> PlaceWords::spreadPins(QList<QPointF> points, int passes, double 
 
 QString PlaceWords::footnote(const PlacesFound &found)
 {
-    const bool measured
-        = std::any_of(found.places.begin(), found.places.end(), [](const PlaceResult &p) { return p.metres.has_value(); });
+    const bool measured = std::any_of(found.places.begin(), found.places.end(),
+                                      [](const PlaceResult &p) { return p.metres.has_value(); });
     std::optional<QString> sentence;
     if (measured)
         sentence = found.area ? QStringLiteral("Distances from ") + *found.area
@@ -150,7 +155,8 @@ QVariantMap PlaceWords::card(const PlacesFound &found, bool dark, const QLocale 
             { QStringLiteral("tint"), tint },
             { QStringLiteral("darkNumber"), darkNumber(tint) },
             { QStringLiteral("detail"), detailLine(place, locale) },
-            { QStringLiteral("photo"), place.photo ? ReplyImages::shared().source(place.photo->data) : QString() },
+            { QStringLiteral("photo"),
+              place.photo ? ReplyImages::shared().source(place.photo->data) : QString() },
         });
     }
     return {

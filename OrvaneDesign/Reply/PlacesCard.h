@@ -24,7 +24,8 @@ struct PlaceWords {
     static bool darkNumber(const QString &tint) { return tint == u"yellow"; }
     // Pushes points closer than `gap` apart, pass by pass (at most `passes`), keeping each within the
     // width and height by half the gap.
-    static QList<QPointF> spreadPins(QList<QPointF> points, int passes, double gap, double width, double height);
+    static QList<QPointF> spreadPins(QList<QPointF> points, int passes, double gap, double width,
+                                     double height);
     // "Apple Maps", then " · Distances from …" when a place has a distance.
     static QString footnote(const PlacesFound &found);
     // "12 places around Old Town, on a map".

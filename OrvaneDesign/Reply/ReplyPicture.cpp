@@ -19,7 +19,8 @@ void ReplyPicture::setSource(const QString &source)
         return;
     m_source = source;
     static const QString prefix = QStringLiteral("image://replypictures/");
-    m_image = source.startsWith(prefix) ? ReplyImages::shared().published(source.mid(prefix.size())) : QImage();
+    m_image
+        = source.startsWith(prefix) ? ReplyImages::shared().published(source.mid(prefix.size())) : QImage();
     emit sourceChanged();
     update();
 }
@@ -68,8 +69,8 @@ void ReplyPicture::paint(QPainter *painter)
         return;
     }
     QSizeF fitted = QSizeF(m_image.size()).scaled(frame.size(), Qt::KeepAspectRatio);
-    painter->drawImage(QRectF(QPointF((width() - fitted.width()) / 2, (height() - fitted.height()) / 2), fitted),
-                       m_image);
+    painter->drawImage(
+        QRectF(QPointF((width() - fitted.width()) / 2, (height() - fitted.height()) / 2), fitted), m_image);
 }
 
 } // namespace orvane::design

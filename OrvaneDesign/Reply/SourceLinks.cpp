@@ -131,7 +131,7 @@ QList<SourceChipItem> AnswerAddresses::chipItems(const QList<SourceLink> &links,
 QString AnswerAddresses::chipSymbol(const SourceChipItem &item)
 {
     return item.site == u"Wikipedia" || item.site == u"Wikidata" ? QStringLiteral("books.vertical")
-                                                                  : QStringLiteral("globe");
+                                                                 : QStringLiteral("globe");
 }
 
 QString AnswerAddresses::chipsLabel(qsizetype count)
@@ -143,12 +143,13 @@ QVariantList AnswerAddresses::toVariant(const QList<SourceChipItem> &items)
 {
     QVariantList list;
     for (const SourceChipItem &item : items)
-        list.append(QVariantMap { { QStringLiteral("title"), item.title },
-                                  { QStringLiteral("site"), item.site },
-                                  { QStringLiteral("address"), item.address },
-                                  { QStringLiteral("opens"), item.opens },
-                                  { QStringLiteral("symbol"), chipSymbol(item) },
-                                  { QStringLiteral("detail"), item.site == item.title ? QString() : item.site } });
+        list.append(
+            QVariantMap { { QStringLiteral("title"), item.title },
+                          { QStringLiteral("site"), item.site },
+                          { QStringLiteral("address"), item.address },
+                          { QStringLiteral("opens"), item.opens },
+                          { QStringLiteral("symbol"), chipSymbol(item) },
+                          { QStringLiteral("detail"), item.site == item.title ? QString() : item.site } });
     return list;
 }
 

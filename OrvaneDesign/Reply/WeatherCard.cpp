@@ -1,5 +1,6 @@
 #include "OrvaneDesign/Reply/WeatherCard.h"
 
+#include "OrvaneDesign/Chart/ChartKit.h"
 #include "OrvaneDesign/Icons/SymbolTable.h"
 #include "OrvaneSpec/Library/Formats.h"
 #include "OrvaneSpec/Library/IcuSupport.h"
@@ -7,14 +8,13 @@
 #include <QRegularExpression>
 #include <QVariantList>
 
-#include <unicode/measunit.h>
-#include <unicode/numberformatter.h>
-#include <unicode/smpdtfmt.h>
-#include <unicode/dtptngen.h>
-
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <unicode/dtptngen.h>
+#include <unicode/measunit.h>
+#include <unicode/numberformatter.h>
+#include <unicode/smpdtfmt.h>
 
 namespace orvane::design {
 namespace {
@@ -93,7 +93,8 @@ QString WeatherWords::dayLabel(const QString &date, const QLocale &locale)
     if (!day.isValid())
         return date;
     const std::unique_ptr<icu::TimeZone> utc(icu::TimeZone::createTimeZone(u"UTC"));
-    return bySkeleton(u"EEE", icu_support::toUDate(QDateTime(day, QTime(12, 0), QTimeZone::utc())), locale, *utc)
+    return bySkeleton(u"EEE", icu_support::toUDate(QDateTime(day, QTime(12, 0), QTimeZone::utc())), locale,
+                      *utc)
         .value_or(date);
 }
 
@@ -117,8 +118,8 @@ QString WeatherWords::symbolTint(const QString &name)
 {
     if (name.contains(u"bolt") || name.startsWith(u"sun"))
         return QStringLiteral("yellow");
-    if (name.contains(u"rain") || name.contains(u"drizzle") || name.contains(u"snow") || name.contains(u"sleet")
-        || name.contains(u"hail"))
+    if (name.contains(u"rain") || name.contains(u"drizzle") || name.contains(u"snow")
+        || name.contains(u"sleet") || name.contains(u"hail"))
         return QStringLiteral("cyan");
     if (name.startsWith(u"moon"))
         return QStringLiteral("indigo");
@@ -133,6 +134,37 @@ WeatherWords::Bar WeatherWords::rangeBar(double low, double high, double lowest,
     const double from = (low - lowest) / span * width;
     const double to = (high - lowest) / span * width;
     return { from, std::max(to - from, 6.0) };
+}
+
+QVariantMap WeatherWords::hourlyCurve(const QList<WeatherReport::Hour> &hours, double width, double height,
+                                      const QLocale &locale)
+{
+    const QList<WeatherReport::Hour> shown = hours.mid(0, shownHours);
+    QList<Chart::Sample> samples;
+    double lowest = 0, highest = 0;
+    for (qsizetype i = 0; i < shown.size(); ++i) {
+        const double t = shown.at(i).temperature;
+        samples.append({ double(i), t });
+        lowest = i == 0 ? t : std::min(lowest, t);
+        highest = i == 0 ? t : std::max(highest, t);
+    }
+    const double lower = lowest - 2;
+    const Chart::Scale x { -0.5, double(shown.size()) - 0.5, 0, width };
+    const Chart::Scale y { lower, highest + 4, height, 0 };
+    const auto points = [](const QList<QPointF> &list) {
+        QVariantList out;
+        for (const QPointF &point : list)
+            out.append(point);
+        return out;
+    };
+    QVariantList dots;
+    for (const Chart::Sample &sample : samples)
+        dots.append(QVariantMap { { QStringLiteral("x"), x(sample.x) },
+                                  { QStringLiteral("y"), y(sample.y) },
+                                  { QStringLiteral("degrees"), degrees(sample.y, locale) } });
+    return { { QStringLiteral("line"), points(Chart::polyline(samples, x, y)) },
+             { QStringLiteral("area"), points(Chart::area(samples, x, y, lower)) },
+             { QStringLiteral("dots"), dots } };
 }
 
 QVariantMap WeatherWords::card(const WeatherReport &report, const QLocale &locale)
@@ -185,10 +217,11 @@ QVariantMap WeatherWords::card(const WeatherReport &report, const QLocale &local
         { QStringLiteral("condition"), report.now.condition },
         { QStringLiteral("symbol"), symbol },
         { QStringLiteral("tint"), symbolTint(symbol) },
-        { QStringLiteral("range"), report.days.isEmpty()
+        { QStringLiteral("range"),
+          report.days.isEmpty()
               ? QString()
-              : QString(QStringLiteral("H:") + degrees(report.days.first().high, locale) + QStringLiteral("  L:")
-                        + degrees(report.days.first().low, locale)) },
+              : QString(QStringLiteral("H:") + degrees(report.days.first().high, locale)
+                        + QStringLiteral("  L:") + degrees(report.days.first().low, locale)) },
         { QStringLiteral("hours"), hours.size() >= 2 ? hourValues : QVariantList() },
         { QStringLiteral("hoursSpoken"), spoken.join(QStringLiteral(", ")) },
         { QStringLiteral("lower"), lower - 2 },

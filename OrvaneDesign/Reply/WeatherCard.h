@@ -42,6 +42,11 @@ struct WeatherWords {
     // The filled part of a day's range bar over a track of the width.
     static Bar rangeBar(double low, double high, double lowest, double highest, double width);
 
+    // The hourly curve over a chart of a size: { line, area, dots: [{ x, y, degrees }] }, the points of
+    // the shown hours spread under the centres of their columns, the figures' room above the highest.
+    static QVariantMap hourlyCurve(const QList<WeatherReport::Hour> &hours, double width, double height,
+                                   const QLocale &locale);
+
     // The card's values for QML (hours, chart points, days, header lines) in the user's locale.
     static QVariantMap card(const WeatherReport &report, const QLocale &locale);
 };

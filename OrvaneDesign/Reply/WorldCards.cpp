@@ -29,15 +29,16 @@ WorldCards *WorldCards::create(QQmlEngine *, QJSEngine *)
     return new WorldCards();
 }
 
-QVariantMap WorldCards::answerSources(const QString &answer, const QVariantList &links, const QString &wikipedia,
-                                      const QString &wikidata)
+QVariantMap WorldCards::answerSources(const QString &answer, const QVariantList &links,
+                                      const QString &wikipedia, const QString &wikidata)
 {
     const EncyclopediaDomains domains { wikipedia, wikidata };
     const AnswerAddresses::Parsed parsed = AnswerAddresses::parse(answer, domains);
     QList<SourceLink> receipt;
     for (const QVariant &each : links) {
         const QVariantMap link = each.toMap();
-        receipt.append({ link.value(QStringLiteral("title")).toString(), link.value(QStringLiteral("address")).toString(),
+        receipt.append({ link.value(QStringLiteral("title")).toString(),
+                         link.value(QStringLiteral("address")).toString(),
                          link.value(QStringLiteral("site")).toString() });
     }
     const QList<SourceChipItem> items = AnswerAddresses::chipItems(receipt, parsed.addresses, domains);
@@ -61,11 +62,13 @@ QVariantMap WorldCards::agendaCard(const QVariant &result)
 QVariantMap WorldCards::mailCard(const QVariant &result)
 {
     const auto *mail = caseIn<RichResult::Mail>(result);
-    return mail ? MailWords::card(mail->card, QDateTime::currentDateTime(), QLocale(), QTimeZone::systemTimeZone())
-                : QVariantMap();
+    return mail
+        ? MailWords::card(mail->card, QDateTime::currentDateTime(), QLocale(), QTimeZone::systemTimeZone())
+        : QVariantMap();
 }
 
-QVariantMap WorldCards::photosCard(const QVariant &result, bool compact, bool offersAsk, bool offersSend, bool fenced)
+QVariantMap WorldCards::photosCard(const QVariant &result, bool compact, bool offersAsk, bool offersSend,
+                                   bool fenced)
 {
     const auto *photos = caseIn<RichResult::Photos>(result);
     return photos ? PhotosCardWords::card(photos->found, compact, offersAsk, offersSend, fenced, QLocale())
@@ -109,6 +112,13 @@ QVariantMap WorldCards::weatherCard(const QVariant &result)
     return weather ? WeatherWords::card(weather->report, QLocale()) : QVariantMap();
 }
 
+QVariantMap WorldCards::hourlyCurve(const QVariant &result, double width, double height)
+{
+    const auto *weather = caseIn<RichResult::Weather>(result);
+    return weather ? WeatherWords::hourlyCurve(weather->report.hours, width, height, QLocale())
+                   : QVariantMap();
+}
+
 QVariantMap WorldCards::rangeBar(double low, double high, double lowest, double highest, double width)
 {
     const WeatherWords::Bar bar = WeatherWords::rangeBar(low, high, lowest, highest, width);
@@ -118,6 +128,25 @@ QVariantMap WorldCards::rangeBar(double low, double high, double lowest, double 
 double WorldCards::gridColumnWidth(int columns, double spacing, double width)
 {
     return repeatedGridColumns(columns, spacing).columnWidth(width);
+}
+
+void WorldCards::openInMaps(ReplyActionsValue *actions, const QVariant &result, int place)
+{
+    const auto *places = caseIn<RichResult::Places>(result);
+    if (!actions || !places || !actions->actions().openInMaps)
+        return;
+    actions->actions().openInMaps(places->found, place < 0 ? std::nullopt : std::optional<int>(place));
+}
+
+void WorldCards::editImage(ReplyActionsValue *actions, const QVariant &result)
+{
+    const auto *images = caseIn<RichResult::Images>(result);
+    if (!actions || !images || !actions->actions().editImage)
+        return;
+    const std::optional<QUrl> first = images->made.files.isEmpty()
+        ? std::nullopt
+        : std::optional<QUrl>(QUrl::fromLocalFile(images->made.files.first()));
+    actions->actions().editImage(images->made, first);
 }
 
 } // namespace orvane::design

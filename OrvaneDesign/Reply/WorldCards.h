@@ -14,6 +14,8 @@ class QQmlEngine;
 
 namespace orvane::design {
 
+class ReplyActionsValue;
+
 class WorldCards : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -30,18 +32,27 @@ public:
     Q_INVOKABLE static QVariantMap factCard(const QVariant &result);
     Q_INVOKABLE static QVariantMap agendaCard(const QVariant &result);
     Q_INVOKABLE static QVariantMap mailCard(const QVariant &result);
-    Q_INVOKABLE static QVariantMap photosCard(const QVariant &result, bool compact, bool offersAsk, bool offersSend,
-                                              bool fenced);
+    Q_INVOKABLE static QVariantMap photosCard(const QVariant &result, bool compact, bool offersAsk,
+                                              bool offersSend, bool fenced);
     // The mosaic's tile rectangles [{ x, y, width, height }] for its tiles over content of a size.
     Q_INVOKABLE static QVariantList mosaicTiles(int tiles, double width, double height);
     Q_INVOKABLE static QString matchCounter(int lit);
     Q_INVOKABLE static QVariantMap placesCard(const QVariant &result, bool dark);
     Q_INVOKABLE static QVariantList pinSpots(const QVariant &result, double width, double height);
     Q_INVOKABLE static QVariantMap weatherCard(const QVariant &result);
+    // The hourly curve of a weather result over a chart of a size (see `WeatherWords::hourlyCurve`).
+    Q_INVOKABLE static QVariantMap hourlyCurve(const QVariant &result, double width, double height);
     // { x, width } of a day's range bar.
-    Q_INVOKABLE static QVariantMap rangeBar(double low, double high, double lowest, double highest, double width);
-    // The photos card's grid: a column's width and left edge.
+    Q_INVOKABLE static QVariantMap rangeBar(double low, double high, double lowest, double highest,
+                                            double width);
+    // The photos and images cards' grids: a column's width.
     Q_INVOKABLE static double gridColumnWidth(int columns, double spacing, double width);
+
+    // The two host actions that take the result itself: the places of a places result (one place by
+    // its index, or all for a negative index), and an images result with its first picture.
+    Q_INVOKABLE static void openInMaps(orvane::design::ReplyActionsValue *actions, const QVariant &result,
+                                       int place);
+    Q_INVOKABLE static void editImage(orvane::design::ReplyActionsValue *actions, const QVariant &result);
 };
 
 } // namespace orvane::design

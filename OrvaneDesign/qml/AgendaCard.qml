@@ -70,7 +70,6 @@ Item {
             text: times.start
             font.family: Appearance.fontFamily
             font.pixelSize: TextStyle.callout
-            font.features: { "tnum": 1 }
             color: Appearance.text
         }
         Text {
@@ -80,7 +79,6 @@ Item {
             text: times.end
             font.family: Appearance.fontFamily
             font.pixelSize: TextStyle.caption
-            font.features: { "tnum": 1 }
             color: Appearance.secondaryText
         }
     }

@@ -145,15 +145,13 @@ Item {
         AbstractButton {
             id: chipButton
 
-            implicitWidth: chip.implicitWidth
-            implicitHeight: chip.implicitHeight
+            implicitWidth: chipButton.contentItem.implicitWidth
+            implicitHeight: chipButton.contentItem.implicitHeight
             enabled: card.opens
             focusPolicy: card.opens ? Qt.StrongFocus : Qt.NoFocus
             background: null
-            onClicked: card.actions.openPage(card.fact.url)
+            onClicked: if (card.opens) card.actions.openPage(card.fact.url)
             contentItem: SourceChip {
-                id: chip
-
                 symbol: "books.vertical"
                 source: card.fact.source ?? ""
                 detail: card.fact.detail ?? ""
@@ -161,7 +159,8 @@ Item {
                 opacity: chipButton.down ? 0.7 : 1
             }
             Accessible.role: card.opens ? Accessible.Button : Accessible.StaticText
-            Accessible.name: chip.Accessible.name
+            Accessible.name: (card.fact.detail ?? "").length > 0 ? card.fact.source + ", " + card.fact.detail
+                                                                 : card.fact.source ?? ""
             Accessible.description: card.opens ? "Opens the article" : ""
         }
     }

@@ -51,7 +51,6 @@ Item {
             font.family: Appearance.fontFamily
             font.pixelSize: TextStyle.caption
             font.weight: Font.DemiBold
-            font.features: { "tnum": 1 }
             color: "white"
             style: Text.Raised
             styleColor: Qt.rgba(0, 0, 0, 0.5)
@@ -77,7 +76,6 @@ Item {
             font.family: Appearance.fontFamily
             font.pixelSize: TextStyle.title3
             font.weight: Font.DemiBold
-            font.features: { "tnum": 1 }
             color: "white"
         }
     }

@@ -2,11 +2,15 @@ import QtQuick
 import OrvaneDesign
 
 // The one place that picks the card for a result card (`result` holds a `RichResult`), with the limits
-// of a run's answer: 12 files, 6 storage rows. A kind without a card of its own draws nothing.
+// of a run's answer: 12 files, 6 storage rows. A kind without a card of its own draws nothing. The fact
+// card also shows the run's answer (`answer`, quieter with `isQuiet`).
 Loader {
     id: view
 
     property var result
+    // The run's answer and its quiet flag, which the fact card shows under the article.
+    property string answer: ""
+    property bool isQuiet: false
     readonly property string kind: ReplyParts.kindOf(view.result)
 
     sourceComponent: {
@@ -21,6 +25,14 @@ Loader {
             return agendaCard
         case "mail":
             return mailCard
+        case "photos":
+            return photosCard
+        case "images":
+            return imagesCard
+        case "places":
+            return placesCard
+        case "weather":
+            return weatherCard
         }
         return null
     }
@@ -53,6 +65,8 @@ Loader {
         FactCard {
             width: view.width
             result: view.result
+            answer: view.answer
+            isQuiet: view.isQuiet
         }
     }
 
@@ -69,6 +83,42 @@ Loader {
         id: mailCard
 
         MailCardView {
+            width: view.width
+            result: view.result
+        }
+    }
+
+    Component {
+        id: photosCard
+
+        PhotosCard {
+            width: view.width
+            result: view.result
+        }
+    }
+
+    Component {
+        id: imagesCard
+
+        ImagesCard {
+            width: view.width
+            result: view.result
+        }
+    }
+
+    Component {
+        id: placesCard
+
+        PlacesCard {
+            width: view.width
+            result: view.result
+        }
+    }
+
+    Component {
+        id: weatherCard
+
+        WeatherCard {
             width: view.width
             result: view.result
         }

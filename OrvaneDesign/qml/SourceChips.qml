@@ -27,15 +27,14 @@ FlowLayout {
             required property var modelData
             readonly property bool opens: chip.modelData.opens && chips.actions.offers("openPage")
 
-            implicitWidth: face.implicitWidth
-            implicitHeight: face.implicitHeight
+            implicitWidth: chip.contentItem.implicitWidth
+            implicitHeight: chip.contentItem.implicitHeight
             enabled: chip.opens
             focusPolicy: chip.opens ? Qt.StrongFocus : Qt.NoFocus
-            onClicked: chips.actions.openPage(chip.modelData.address)
+            // Only a chip that may open calls the host, however the click came.
+            onClicked: if (chip.opens) chips.actions.openPage(chip.modelData.address)
             background: null
             contentItem: SourceChip {
-                id: face
-
                 symbol: chip.modelData.symbol
                 source: chip.modelData.title
                 detail: chip.modelData.detail
@@ -43,7 +42,8 @@ FlowLayout {
                 opacity: chip.down ? 0.7 : 1
             }
             Accessible.role: chip.opens ? Accessible.Button : Accessible.StaticText
-            Accessible.name: face.Accessible.name
+            Accessible.name: chip.modelData.detail.length > 0 ? chip.modelData.title + ", " + chip.modelData.detail
+                                                              : chip.modelData.title
             Accessible.description: chip.opens ? "Opens the page" : ""
         }
     }

@@ -11,9 +11,8 @@
 #include <QMimeData>
 #include <QTemporaryDir>
 
-#include <gtest/gtest.h>
-
 #include <cmath>
+#include <gtest/gtest.h>
 #include <limits>
 
 namespace orvane::design {
@@ -71,8 +70,12 @@ TEST(PhotosCardTest, TheGridShowsFourOrEightWithACoverForTheRest)
         int columns;
         std::optional<qint64> cover; // on the last tile shown
     } cases[] = {
-        { 10, true, 4, 4, 7 }, { 4, true, 4, 4, std::nullopt }, { 9, false, 8, 4, 2 },
-        { 8, false, 8, 4, std::nullopt }, { 2, false, 2, 2, std::nullopt }, { 0, false, 0, 1, std::nullopt },
+        { 10, true, 4, 4, 7 },
+        { 4, true, 4, 4, std::nullopt },
+        { 9, false, 8, 4, 2 },
+        { 8, false, 8, 4, std::nullopt },
+        { 2, false, 2, 2, std::nullopt },
+        { 0, false, 0, 1, std::nullopt },
     };
     for (const auto &each : cases) {
         const PhotosFound found = worldPhotosFound(each.matches, 0);
@@ -87,7 +90,8 @@ TEST(PhotosCardTest, TheGridShowsFourOrEightWithACoverForTheRest)
             EXPECT_EQ(PhotosCardWords::more(0, shown, each.matches, Stage::settled), std::nullopt);
         }
     }
-    const QVariantMap card = PhotosCardWords::card(worldPhotosFound(10, 0), true, false, false, false, worldPhotosUS);
+    const QVariantMap card
+        = PhotosCardWords::card(worldPhotosFound(10, 0), true, false, false, false, worldPhotosUS);
     EXPECT_EQ(card.value("shown").toList().last().toMap().value("more").toString(), QStringLiteral("+7"));
     EXPECT_EQ(PhotoTileWords::moreText(1234, worldPhotosUS), QStringLiteral("+1,234"));
 }
@@ -106,7 +110,8 @@ TEST(PhotosCardTest, ButtonsFollowTheActionsAndTheFence)
     };
     for (const auto &each : cases) {
         QStringList ids;
-        for (const PhotosCardWords::Button &button : PhotosCardWords::buttons(each.album, each.ask, each.send, each.fenced))
+        for (const PhotosCardWords::Button &button :
+             PhotosCardWords::buttons(each.album, each.ask, each.send, each.fenced))
             ids.append(button.id);
         EXPECT_EQ(ids, each.ids);
     }
@@ -154,7 +159,9 @@ TEST(PhotosCardTest, TheRevealPlaysItsTimelineOnce)
         int lit;
         double seconds;
     } cases[] = {
-        { 8, false, 6, 2.15 }, { 3, false, 3, 0.06 + 0.65 + 3 * 0.17 + 0.42 }, { 10, true, 4, 0.06 + 0.65 + 4 * 0.17 + 0.42 },
+        { 8, false, 6, 2.15 },
+        { 3, false, 3, 0.06 + 0.65 + 3 * 0.17 + 0.42 },
+        { 10, true, 4, 0.06 + 0.65 + 4 * 0.17 + 0.42 },
     };
     int made = 0;
     for (const auto &each : cases) {
@@ -163,8 +170,8 @@ TEST(PhotosCardTest, TheRevealPlaysItsTimelineOnce)
         WorldPhotosClock *hand = clock.get();
         reveal.setClock(std::move(clock));
         reveal.setCompact(each.compact);
-        const RichResult result
-            = RichResult::photos(worldPhotosFound(each.matches, 12, QStringLiteral("Timeline %1").arg(made++)));
+        const RichResult result = RichResult::photos(
+            worldPhotosFound(each.matches, 12, QStringLiteral("Timeline %1").arg(made++)));
         reveal.setResult(heldResult(result));
         EXPECT_EQ(reveal.stageName(), QStringLiteral("gathering"));
         EXPECT_FALSE(reveal.arrived());
@@ -175,8 +182,7 @@ TEST(PhotosCardTest, TheRevealPlaysItsTimelineOnce)
         ASSERT_TRUE(hand->advance()); // 0.65 s
         EXPECT_EQ(reveal.stageName(), QStringLiteral("narrowing"));
         EXPECT_EQ(reveal.lit(), 0);
-        while (reveal.stageName() != QStringLiteral("settled") && hand->advance()) {
-        }
+        while (reveal.stageName() != QStringLiteral("settled") && hand->advance()) { }
         EXPECT_EQ(reveal.stageName(), QStringLiteral("settled"));
         EXPECT_EQ(reveal.lit(), each.lit);
         EXPECT_NEAR(hand->elapsed, each.seconds, 1e-9);
@@ -232,9 +238,12 @@ TEST(PhotosCardTest, TheMosaicSpreadsTheMatchesAmongTheOthers)
         QList<qsizetype> at;
         qsizetype count;
     } cases[] = {
-        { 6, 12, false, { 1, 5, 6, 10, 14, 15 }, 18 }, { 4, 8, true, { 1, 5, 6, 10 }, 12 },
-        { 6, 1, false, { 0, 1, 2, 3, 4, 5 }, 7 },      { 1, 17, false, { 1 }, 18 },
-        { 2, 3, false, { 1, 2 }, 5 },                  { 0, 4, false, {}, 4 },
+        { 6, 12, false, { 1, 5, 6, 10, 14, 15 }, 18 },
+        { 4, 8, true, { 1, 5, 6, 10 }, 12 },
+        { 6, 1, false, { 0, 1, 2, 3, 4, 5 }, 7 },
+        { 1, 17, false, { 1 }, 18 },
+        { 2, 3, false, { 1, 2 }, 5 },
+        { 0, 4, false, {}, 4 },
         { 9, 30, false, { 1, 5, 6, 10, 14, 15 }, 18 },
     };
     for (const auto &each : cases) {
@@ -258,7 +267,7 @@ TEST(PhotosCardTest, TheMosaicLaysOutRowsColumnsAndAFloor)
         double side;
     } cases[] = {
         { 18, 498, 300, 3, 6, 78 }, { 5, 500, 300, 1, 5, 95.2 }, { 12, 300, 300, 2, 6, 45 },
-        { 18, 40, 20, 3, 6, 8 },     { 0, 100, 100, 1, 1, 100 },
+        { 18, 40, 20, 3, 6, 8 },    { 0, 100, 100, 1, 1, 100 },
     };
     for (const auto &each : cases) {
         const PhotosCardWords::Mosaic mosaic = PhotosCardWords::mosaic(each.tiles, each.width, each.height);
@@ -281,8 +290,14 @@ TEST(PhotoTileTest, DurationsAndSpokenLabels)
         double seconds;
         const char *text;
     } cases[] = {
-        { 59.4, "0:59" }, { 59.5, "1:00" }, { 75.4, "1:15" }, { 3725, "62:05" }, { 0, "0:00" }, { -3, "0:00" },
-        { std::numeric_limits<double>::quiet_NaN(), "0:00" }, { std::numeric_limits<double>::infinity(), "0:00" },
+        { 59.4, "0:59" },
+        { 59.5, "1:00" },
+        { 75.4, "1:15" },
+        { 3725, "62:05" },
+        { 0, "0:00" },
+        { -3, "0:00" },
+        { std::numeric_limits<double>::quiet_NaN(), "0:00" },
+        { std::numeric_limits<double>::infinity(), "0:00" },
         { 1e300, "5256000000:00" },
     };
     for (const auto &each : cases)
@@ -303,7 +318,10 @@ TEST(PhotosCardTest, GridColumnsShareTheWidth)
         int count;
         double spacing, width, column;
     } cases[] = {
-        { 4, 8, 400, 94 }, { 1, 8, 400, 400 }, { 0, 8, 400, 400 }, { 4, 8, 20, 10 },
+        { 4, 8, 400, 94 },
+        { 1, 8, 400, 400 },
+        { 0, 8, 400, 400 },
+        { 4, 8, 20, 10 },
         { 2, 10, std::numeric_limits<double>::infinity(), 10 },
     };
     for (const auto &each : cases)
@@ -323,15 +341,22 @@ TEST(ImagesCardTest, TheHeadingSaysWhatWasMade)
         bool fromSheet;
         const char *title;
     } cases[] = {
-        { { "/a.png", "/b.png" }, "a cat on my sofa", ImageStyle::sketch, false,
+        { { "/a.png", "/b.png" },
+          "a cat on my sofa",
+          ImageStyle::sketch,
+          false,
           "2 images of a cat on your sofa, in sketch style" },
         { { "/a.png" }, "a lighthouse", ImageStyle::animation, true, "An image of a lighthouse" },
-        { { "/a.png" }, "Us at the beach", ImageStyle::illustration, false, "An image of you at the beach, in illustration style" },
+        { { "/a.png" },
+          "Us at the beach",
+          ImageStyle::illustration,
+          false,
+          "An image of you at the beach, in illustration style" },
         { {}, "nothing", ImageStyle::sketch, true, "0 images of nothing" },
     };
     for (const auto &each : cases)
-        EXPECT_EQ(ImagesCardWords::title({ QString::fromUtf8(each.words), each.style, each.files, std::nullopt,
-                                           each.fromSheet }),
+        EXPECT_EQ(ImagesCardWords::title({ QString::fromUtf8(each.words), each.style, each.files,
+                                           std::nullopt, each.fromSheet }),
                   QString::fromUtf8(each.title));
     EXPECT_EQ(ImagesCardWords::columns(1), 1);
     EXPECT_EQ(ImagesCardWords::columns(3), 2);
@@ -340,8 +365,11 @@ TEST(ImagesCardTest, TheHeadingSaysWhatWasMade)
 
 TEST(ImagesCardTest, SavingAndUndoFollowTheHostOrTheCardsOwnRecord)
 {
-    const ImagesMade made { QStringLiteral("a boat"), ImageStyle::sketch, { QStringLiteral("/made/boat.png") },
-                            std::nullopt, false };
+    const ImagesMade made { QStringLiteral("a boat"),
+                            ImageStyle::sketch,
+                            { QStringLiteral("/made/boat.png") },
+                            std::nullopt,
+                            false };
     const QString path = QStringLiteral("/made/boat.png");
     const QUrl copy = QUrl::fromLocalFile(QStringLiteral("/home/u/Pictures/Orvane/boat.png"));
 

@@ -13,15 +13,15 @@
 #include <QBuffer>
 #include <QImage>
 
-#include <gtest/gtest.h>
-
 #include <cmath>
+#include <gtest/gtest.h>
 #include <limits>
 
 namespace orvane::design {
 namespace {
 
-const EncyclopediaDomains worldWordsDomains { QStringLiteral("wikipedia.org"), QStringLiteral("wikidata.org") };
+const EncyclopediaDomains worldWordsDomains { QStringLiteral("wikipedia.org"),
+                                              QStringLiteral("wikidata.org") };
 const QLocale worldWordsUS(QStringLiteral("en_US"));
 const QLocale worldWordsGerman(QStringLiteral("de_DE"));
 
@@ -69,9 +69,11 @@ TEST(SourceLinksTest, SourceLinesGoAndOtherAddressesBecomeSiteNames)
         const char *text;
         QStringList addresses;
     } cases[] = {
-        { "Lisbon is the capital.\nsources: https://en.wikipedia.org/wiki/Lisbon", "Lisbon is the capital.",
+        { "Lisbon is the capital.\nsources: https://en.wikipedia.org/wiki/Lisbon",
+          "Lisbon is the capital.",
           { "https://en.wikipedia.org/wiki/Lisbon" } },
-        { "See the list (https://www.example.com/page).", "See the list (example.com).",
+        { "See the list (https://www.example.com/page).",
+          "See the list (example.com).",
           { "https://www.example.com/page" } },
         { "A\nSOURCES: https://a.org/x\n   Source: https://b.org\nSource: the city archive\nFurther sources: "
           "https://c.org",
@@ -79,7 +81,9 @@ TEST(SourceLinksTest, SourceLinesGoAndOtherAddressesBecomeSiteNames)
           { "https://a.org/x", "https://b.org", "https://c.org" } },
         { "Try www.example.com today.", "Try www.example.com today.", {} },
         { "https://a.org/x and https://a.org/x", "a.org and a.org", { "https://a.org/x" } },
-        { "http://www.a.org/x/ or https://a.org/x", "a.org or a.org", { "http://www.a.org/x/", "https://a.org/x" } },
+        { "http://www.a.org/x/ or https://a.org/x",
+          "a.org or a.org",
+          { "http://www.a.org/x/", "https://a.org/x" } },
         { "\n \nA\n\n\t\nB\n\n", "A\n\nB", {} },
     };
     for (const auto &each : cases) {
@@ -93,7 +97,8 @@ TEST(SourceLinksTest, SourceLinesGoAndOtherAddressesBecomeSiteNames)
 TEST(SourceLinksTest, ChipsKeepTheFirstOfEachAddressAndOnlyReceiptLinksOpen)
 {
     const QList<SourceLink> links {
-        { QStringLiteral("  Lisbon \n"), QStringLiteral("https://en.wikipedia.org/wiki/Lisbon"), QStringLiteral("Wikipedia") },
+        { QStringLiteral("  Lisbon \n"), QStringLiteral("https://en.wikipedia.org/wiki/Lisbon"),
+          QStringLiteral("Wikipedia") },
         { QString(), QStringLiteral("https://news.example.com/story"), QStringLiteral("news.example.com") },
     };
     const QStringList addresses { QStringLiteral("http://en.wikipedia.org/wiki/Lisbon/"),
@@ -111,7 +116,8 @@ TEST(SourceLinksTest, ChipsKeepTheFirstOfEachAddressAndOnlyReceiptLinksOpen)
     EXPECT_EQ(shown.at(0).toMap().value("symbol").toString(), QStringLiteral("books.vertical"));
     EXPECT_EQ(shown.at(0).toMap().value("detail").toString(), QStringLiteral("Wikipedia"));
     EXPECT_EQ(shown.at(1).toMap().value("symbol").toString(), QStringLiteral("globe"));
-    EXPECT_EQ(shown.at(1).toMap().value("detail").toString(), QString()); // the empty title shows the site alone
+    EXPECT_EQ(shown.at(1).toMap().value("detail").toString(),
+              QString()); // the empty title shows the site alone
     EXPECT_EQ(shown.at(3).toMap().value("detail").toString(), QString());
     EXPECT_EQ(AnswerAddresses::chipsLabel(1), QStringLiteral("Source"));
     EXPECT_EQ(AnswerAddresses::chipsLabel(2), QStringLiteral("Sources"));
@@ -127,19 +133,24 @@ TEST(FactCardTest, WidePicturesMakeABannerOthersAThumbnail)
         bool wide;
         QSizeF thumbnail;
     } cases[] = {
-        { 1000, 800, true, { 140, 140 } },  { 1000, 801, false, { 140, 140 } }, { 600, 900, false, { 140, 180 } },
-        { 500, 500, false, { 140, 180 } },  { 2, 0, true, { 140, 140 } },      { 1, -5, false, { 140, 140 } },
+        { 1000, 800, true, { 140, 140 } }, { 1000, 801, false, { 140, 140 } },
+        { 600, 900, false, { 140, 180 } }, { 500, 500, false, { 140, 180 } },
+        { 2, 0, true, { 140, 140 } },      { 1, -5, false, { 140, 140 } },
     };
     for (const auto &each : cases) {
-        EXPECT_EQ(FactCardWords::isWidePicture(each.width, each.height), each.wide) << each.width << "x" << each.height;
+        EXPECT_EQ(FactCardWords::isWidePicture(each.width, each.height), each.wide)
+            << each.width << "x" << each.height;
         EXPECT_EQ(FactCardWords::thumbnailSize(each.width, each.height), each.thumbnail) << each.width;
     }
 }
 
 TEST(FactCardTest, TheCardShowsAPictureOnlyWhenItDecodes)
 {
-    FactResult fact { QStringLiteral("Wikipedia"), QStringLiteral("free online encyclopedia"), QString(),
-                      QStringLiteral("https://en.wikipedia.org/wiki/Wikipedia"), QStringLiteral("Wikipedia"),
+    FactResult fact { QStringLiteral("Wikipedia"),
+                      QStringLiteral("free online encyclopedia"),
+                      QString(),
+                      QStringLiteral("https://en.wikipedia.org/wiki/Wikipedia"),
+                      QStringLiteral("Wikipedia"),
                       WebImage { worldWordsPng(40, 30), 1000, 800, QString() } };
     QVariantMap card = FactCardWords::card(fact);
     EXPECT_EQ(card.value("description").toString(), QStringLiteral("Free online encyclopedia"));
@@ -194,7 +205,8 @@ TEST(AgendaCardTest, TheLayoutIsALoneItemOrTheDays)
     for (const auto &each : cases)
         EXPECT_EQ(AgendaWords::layout({ each.days, QStringLiteral("UTC") }), each.layout);
 
-    const QVariantMap lone = AgendaWords::card({ { empty, withEvent, empty }, QStringLiteral("UTC") }, worldWordsUS);
+    const QVariantMap lone
+        = AgendaWords::card({ { empty, withEvent, empty }, QStringLiteral("UTC") }, worldWordsUS);
     EXPECT_EQ(lone.value("layout").toString(), QStringLiteral("event"));
     EXPECT_FALSE(lone.contains("days"));
     const QVariantMap none = AgendaWords::card({ {}, QStringLiteral("UTC") }, worldWordsUS);
@@ -204,10 +216,12 @@ TEST(AgendaCardTest, TheLayoutIsALoneItemOrTheDays)
 TEST(AgendaCardTest, AllDayEventsLeadAndEqualStartsKeepTheirOrder)
 {
     AgendaResult::Day day { worldWordsAt("2025-06-03T00:00:00Z"), {}, {}, {} };
-    day.events = { worldWordsEvent("Standup", "2025-06-03T09:00:00Z"), worldWordsEvent("Review", "2025-06-03T09:00:00Z"),
+    day.events = { worldWordsEvent("Standup", "2025-06-03T09:00:00Z"),
+                   worldWordsEvent("Review", "2025-06-03T09:00:00Z"),
                    worldWordsEvent("Holiday", "2025-06-03T00:00:00Z", true),
                    worldWordsEvent("Early", "2025-06-03T07:00:00Z") };
-    day.free = { { worldWordsAt("2025-06-03T00:00:00Z"), 3600 }, { worldWordsAt("2025-06-03T09:00:00Z"), 600 } };
+    day.free
+        = { { worldWordsAt("2025-06-03T00:00:00Z"), 3600 }, { worldWordsAt("2025-06-03T09:00:00Z"), 600 } };
     QStringList ids;
     for (const AgendaWords::Row &row : AgendaWords::rows(day))
         ids.append(row.id());
@@ -253,11 +267,17 @@ TEST(AgendaCardTest, EveryMarkHasItsLabelOrNone)
         std::optional<AgendaWords::Label> label;
     } cases[] = {
         { Mark::added, {}, {}, false, AgendaWords::Label { "Added", "plus.circle" } },
-        { Mark::moved, tuesday, {}, false,
+        { Mark::moved,
+          tuesday,
+          {},
+          false,
           AgendaWords::Label { QStringLiteral("Moved from Tue 2:30\u202FPM"), "clock.arrow.circlepath" } },
         { Mark::moved, {}, {}, false, std::nullopt },
         { Mark::cancelled, {}, {}, true, AgendaWords::Label { "Canceled", "xmark.circle" } },
-        { Mark::movedAway, {}, tuesday, false,
+        { Mark::movedAway,
+          {},
+          tuesday,
+          false,
           AgendaWords::Label { QStringLiteral("Moved to Tue 2:30\u202FPM"), "arrow.right.circle" } },
         { Mark::movedAway, {}, {}, false, std::nullopt },
         { {}, {}, {}, true, AgendaWords::Label { "Overlaps another event", "exclamationmark.triangle" } },
@@ -291,7 +311,12 @@ TEST(AgendaCardTest, MovedAwayEventsShowWhereTheyWentOrTheirDetails)
     day.events[1].movedTo = worldWordsAt("2025-06-04T12:00:00Z");
     day.events[2].mark = Mark::cancelled;
     const QVariantList rows = AgendaWords::card({ { day, day }, QStringLiteral("UTC") }, worldWordsUS)
-                                  .value("days").toList().first().toMap().value("rows").toList();
+                                  .value("days")
+                                  .toList()
+                                  .first()
+                                  .toMap()
+                                  .value("rows")
+                                  .toList();
     ASSERT_EQ(rows.size(), 3);
     EXPECT_EQ(rows.at(0).toMap().value("details").toString(), QStringLiteral("Cafe"));
     EXPECT_EQ(rows.at(0).toMap().value("movedLine").toString(), QString());
@@ -301,7 +326,8 @@ TEST(AgendaCardTest, MovedAwayEventsShowWhereTheyWentOrTheirDetails)
     EXPECT_TRUE(rows.at(2).toMap().value("dimmed").toBool());
 
     AgendaResult::Day lone { day.date, { day.events.at(2) }, {}, {} };
-    const QVariantMap body = AgendaWords::card({ { lone }, QStringLiteral("UTC") }, worldWordsUS).value("event").toMap();
+    const QVariantMap body
+        = AgendaWords::card({ { lone }, QStringLiteral("UTC") }, worldWordsUS).value("event").toMap();
     EXPECT_TRUE(body.value("struck").toBool());
     EXPECT_FALSE(body.value("dimmed").toBool()); // a lone cancelled event keeps its colour
     EXPECT_EQ(body.value("when").toString(), QStringLiteral("Tuesday, June 3, 3:00\u202FPM to 4:00\u202FPM"));
@@ -313,8 +339,13 @@ TEST(AgendaCardTest, CalendarColoursReadSixHexadecimalDigits)
         const char *hex;
         std::optional<QColor> color;
     } cases[] = {
-        { "#3366CC", QColor(0x33, 0x66, 0xCC) }, { "3366cc", QColor(0x33, 0x66, 0xCC) }, { "#FFF", std::nullopt },
-        { "", std::nullopt },  { "33 66C", std::nullopt }, { "+36600", std::nullopt },   { "##3366CC", std::nullopt },
+        { "#3366CC", QColor(0x33, 0x66, 0xCC) },
+        { "3366cc", QColor(0x33, 0x66, 0xCC) },
+        { "#FFF", std::nullopt },
+        { "", std::nullopt },
+        { "33 66C", std::nullopt },
+        { "+36600", std::nullopt },
+        { "##3366CC", std::nullopt },
         { "3366CG", std::nullopt },
     };
     for (const auto &each : cases)
@@ -327,8 +358,10 @@ TEST(AgendaCardTest, AnUnknownZoneFallsBackToTheSystems)
     EXPECT_EQ(AgendaWords::zone(QStringLiteral("Asia/Tokyo")).id(), QByteArray("Asia/Tokyo"));
     // Tokyo is nine hours ahead: 23:00 UTC on the 2nd is the 3rd there.
     const QVariantMap card = AgendaWords::card(
-        { { { worldWordsAt("2025-06-02T23:00:00Z"), {}, {}, {} } }, QStringLiteral("Asia/Tokyo") }, worldWordsUS);
-    EXPECT_EQ(card.value("days").toList().first().toMap().value("heading").toString(), QStringLiteral("Tuesday, June 3"));
+        { { { worldWordsAt("2025-06-02T23:00:00Z"), {}, {}, {} } }, QStringLiteral("Asia/Tokyo") },
+        worldWordsUS);
+    EXPECT_EQ(card.value("days").toList().first().toMap().value("heading").toString(),
+              QStringLiteral("Tuesday, June 3"));
     EXPECT_TRUE(card.value("days").toList().first().toMap().value("nothing").toBool());
 }
 
@@ -339,8 +372,8 @@ TEST(MailCardTest, InitialsTakeTheFirstTwoWordsThatBeginWithALetter)
     const struct {
         const char *name, *address, *initials;
     } cases[] = {
-        { "ana lima", "", "AL" },       { "3rd floor team", "", "FT" }, { "", "ben@example.com", "B" },
-        { "2024 1999", "", "?" },       { "  \u00E9lodie  ", "", "\u00C9" }, { "-- x y z", "", "XY" },
+        { "ana lima", "", "AL" }, { "3rd floor team", "", "FT" },      { "", "ben@example.com", "B" },
+        { "2024 1999", "", "?" }, { "  \u00E9lodie  ", "", "\u00C9" }, { "-- x y z", "", "XY" },
         { "", "", "?" },
     };
     for (const auto &each : cases)
@@ -364,8 +397,10 @@ TEST(MailCardTest, DatesReadAsTimesWeekdaysOrDays)
         { "2025-06-13T09:00:00Z", QStringLiteral("Jun 13"), QStringLiteral("13 Jun") },
     };
     for (const auto &each : cases) {
-        EXPECT_EQ(MailWords::mailDate(worldWordsAt(each.date), now, worldWordsUS, zone), each.us) << each.date;
-        EXPECT_EQ(MailWords::mailDate(worldWordsAt(each.date), now, worldWordsGerman, zone), each.german) << each.date;
+        EXPECT_EQ(MailWords::mailDate(worldWordsAt(each.date), now, worldWordsUS, zone), each.us)
+            << each.date;
+        EXPECT_EQ(MailWords::mailDate(worldWordsAt(each.date), now, worldWordsGerman, zone), each.german)
+            << each.date;
     }
 }
 
@@ -373,16 +408,21 @@ TEST(MailCardTest, SizesPlacesAndNoteChangesReadAsShown)
 {
     // Kilobytes are whole, and read "KB".
     EXPECT_EQ(MailWords::attachmentSize(1536, worldWordsUS), QStringLiteral("2 KB"));
-    EXPECT_EQ(MailWords::attachmentSize(1536, worldWordsGerman), QStringLiteral("2 KB"));
-    EXPECT_EQ(MailWords::attachmentSize(2'400'000, worldWordsGerman), QStringLiteral("2,4 MB"));
+    EXPECT_EQ(MailWords::attachmentSize(1536, worldWordsGerman), QStringLiteral("2\u00A0KB"));
+    EXPECT_EQ(MailWords::attachmentSize(2'400'000, worldWordsGerman), QStringLiteral("2,4\u00A0MB"));
     EXPECT_EQ(MailWords::attachmentSize(-1, worldWordsUS), QString());
-    const MailWords::Label file = MailWords::placeLine({ MailCard::Place::File { QStringLiteral("Reply.eml") } },
-                                                       QDateTime(), worldWordsUS, QTimeZone::utc());
-    EXPECT_EQ(file, (MailWords::Label { QStringLiteral("A draft file, Reply.eml \u00B7 its text is on the clipboard "
-                                                       "\u00B7 not sent"),
-                                        QStringLiteral("doc.badge.ellipsis") }));
-    EXPECT_EQ(MailWords::placeLine({ MailCard::Place::Drafts {} }, QDateTime(), worldWordsUS, QTimeZone::utc()).symbol,
-              QStringLiteral("square.and.pencil"));
+    const MailWords::Label file
+        = MailWords::placeLine({ MailCard::Place::File { QStringLiteral("Reply.eml") } }, QDateTime(),
+                               worldWordsUS, QTimeZone::utc());
+    EXPECT_EQ(
+        file,
+        (MailWords::Label { QStringLiteral("A draft file, Reply.eml \u00B7 its text is on the clipboard "
+                                           "\u00B7 not sent"),
+                            QStringLiteral("doc.badge.ellipsis") }));
+    EXPECT_EQ(
+        MailWords::placeLine({ MailCard::Place::Drafts {} }, QDateTime(), worldWordsUS, QTimeZone::utc())
+            .symbol,
+        QStringLiteral("square.and.pencil"));
 
     using Mark = MailCard::Note::Mark;
     const struct {
@@ -390,8 +430,10 @@ TEST(MailCardTest, SizesPlacesAndNoteChangesReadAsShown)
         qint64 added;
         QString change;
     } changes[] = {
-        { Mark::made, 4, QStringLiteral("new") },       { Mark::added, 0, QStringLiteral("1 line added") },
-        { Mark::added, 1, QStringLiteral("1 line added") }, { Mark::added, 3, QStringLiteral("3 lines added") },
+        { Mark::made, 4, QStringLiteral("new") },
+        { Mark::added, 0, QStringLiteral("1 line added") },
+        { Mark::added, 1, QStringLiteral("1 line added") },
+        { Mark::added, 3, QStringLiteral("3 lines added") },
         { Mark::added, 1200, QStringLiteral("1,200 lines added") },
     };
     for (const auto &each : changes)
@@ -418,14 +460,23 @@ TEST(MailCardTest, AddedByOrvaneGoesUnderTheFirstAddedLine)
         { 0, 2, std::nullopt, QString() },
     };
     for (const auto &each : cases) {
-        EXPECT_EQ(MailWords::addedCaptionLine(each.lines, each.added), each.line) << each.lines << " " << each.added;
-        MailCard::Note note { QStringLiteral("Shopping"), QString(), { QStringLiteral("Shopping") }, each.added,
-                              MailCard::Note::Mark::added, false, std::nullopt };
+        EXPECT_EQ(MailWords::addedCaptionLine(each.lines, each.added), each.line)
+            << each.lines << " " << each.added;
+        MailCard::Note note { QStringLiteral("Shopping"),
+                              QString(),
+                              { QStringLiteral("Shopping") },
+                              each.added,
+                              MailCard::Note::Mark::added,
+                              false,
+                              std::nullopt };
         for (qsizetype i = 0; i < each.lines; ++i)
             note.lines.append(QStringLiteral("line %1").arg(i));
-        const QVariantList shown = MailWords::card({ MailCard::OneNote { note } }, QDateTime(), worldWordsUS,
-                                                   QTimeZone::utc())
-                                       .value("note").toMap().value("lines").toList();
+        const QVariantList shown
+            = MailWords::card({ MailCard::OneNote { note } }, QDateTime(), worldWordsUS, QTimeZone::utc())
+                  .value("note")
+                  .toMap()
+                  .value("lines")
+                  .toList();
         QStringList captions;
         for (const QVariant &line : shown)
             captions.append(line.toMap().value("caption").toString());
@@ -438,14 +489,19 @@ TEST(MailCardTest, AddedByOrvaneGoesUnderTheFirstAddedLine)
 
 TEST(MailCardTest, AListOfThreadsSkipsTheEmptyOnesAndAnExcerptThatIsAnAsk)
 {
-    MailCard::Message message { { QStringLiteral("Ana Lima"), QStringLiteral("ana@x.org") }, {},
-                                worldWordsAt("2025-06-12T08:00:00Z"), QStringLiteral("Can you sign it?"),
-                                { QStringLiteral("Can you sign it?") }, { QStringLiteral("form.pdf") }, false };
-    const MailCard threads { MailCard::Threads { { { QStringLiteral("Empty"), {}, 0 },
-                                                   { QStringLiteral("Form"), { message }, 1 } } } };
+    MailCard::Message message { { QStringLiteral("Ana Lima"), QStringLiteral("ana@x.org") },
+                                {},
+                                worldWordsAt("2025-06-12T08:00:00Z"),
+                                QStringLiteral("Can you sign it?"),
+                                { QStringLiteral("Can you sign it?") },
+                                { QStringLiteral("form.pdf") },
+                                false };
+    const MailCard threads { MailCard::Threads {
+        { { QStringLiteral("Empty"), {}, 0 }, { QStringLiteral("Form"), { message }, 1 } } } };
     const QVariantList rows
         = MailWords::card(threads, worldWordsAt("2025-06-12T10:00:00Z"), worldWordsUS, QTimeZone::utc())
-              .value("threads").toList();
+              .value("threads")
+              .toList();
     ASSERT_EQ(rows.size(), 2);
     EXPECT_TRUE(rows.at(0).toMap().isEmpty());
     EXPECT_EQ(rows.at(1).toMap().value("excerpt").toString(), QString());
@@ -454,9 +510,12 @@ TEST(MailCardTest, AListOfThreadsSkipsTheEmptyOnesAndAnExcerptThatIsAnAsk)
     MailCard::Draft draft;
     draft.cc = {};
     draft.place = { MailCard::Place::Drafts {} };
-    const QVariantList fields = MailWords::card({ MailCard::Drafted { draft } }, QDateTime(), worldWordsUS,
-                                                QTimeZone::utc())
-                                    .value("draft").toMap().value("fields").toList();
+    const QVariantList fields
+        = MailWords::card({ MailCard::Drafted { draft } }, QDateTime(), worldWordsUS, QTimeZone::utc())
+              .value("draft")
+              .toMap()
+              .value("fields")
+              .toList();
     QStringList labels, values;
     for (const QVariant &field : fields) {
         labels.append(field.toMap().value("label").toString());
@@ -474,11 +533,21 @@ TEST(PlacesCardTest, SymbolsChooseTheirTint)
         std::optional<QString> symbol;
         const char *tint;
     } cases[] = {
-        { std::nullopt, "red" },           { "fork.knife", "orange" },       { "bag.fill", "yellow" },
-        { "pills.fill", "red" },           { "tram.fill", "blue" },          { "figure.hiking", "green" },
-        { "bed.double.fill", "indigo" },   { "figure.play", "pink" },        { "books.vertical.fill", "brown" },
-        { "mappin", "red" },               { "figure.skating", "teal" },     { "basketball.fill", "teal" },
-        { "volleyball", "teal" },          { "dumbbell.fill", "teal" },      { "questionmark", "gray" },
+        { std::nullopt, "red" },
+        { "fork.knife", "orange" },
+        { "bag.fill", "yellow" },
+        { "pills.fill", "red" },
+        { "tram.fill", "blue" },
+        { "figure.hiking", "green" },
+        { "bed.double.fill", "indigo" },
+        { "figure.play", "pink" },
+        { "books.vertical.fill", "brown" },
+        { "mappin", "red" },
+        { "figure.skating", "teal" },
+        { "basketball.fill", "teal" },
+        { "volleyball", "teal" },
+        { "dumbbell.fill", "teal" },
+        { "questionmark", "gray" },
     };
     for (const auto &each : cases)
         EXPECT_EQ(PlaceWords::placeTint(each.symbol), QString::fromLatin1(each.tint))
@@ -513,11 +582,17 @@ TEST(PlacesCardTest, TheFootnoteAndSummaryNameTheArea)
         QString footnote, summary;
     } cases[] = {
         { std::nullopt, {}, QStringLiteral("Apple Maps"), QStringLiteral("0 places on a map") },
-        { QStringLiteral("Old Town"), { far }, QStringLiteral("Apple Maps"),
+        { QStringLiteral("Old Town"),
+          { far },
+          QStringLiteral("Apple Maps"),
           QStringLiteral("1 place around Old Town, on a map") },
-        { QStringLiteral("Old Town"), { far, near }, QStringLiteral("Apple Maps \u00B7 Distances from Old Town"),
+        { QStringLiteral("Old Town"),
+          { far, near },
+          QStringLiteral("Apple Maps \u00B7 Distances from Old Town"),
           QStringLiteral("2 places around Old Town, on a map") },
-        { std::nullopt, { near }, QStringLiteral("Apple Maps \u00B7 Distances from the middle of the map"),
+        { std::nullopt,
+          { near },
+          QStringLiteral("Apple Maps \u00B7 Distances from the middle of the map"),
           QStringLiteral("1 place on a map") },
     };
     for (const auto &each : cases) {
@@ -531,9 +606,13 @@ TEST(PlacesCardTest, TheMapOfTheSchemeMustDecodeAndExtraPinsAreRed)
 {
     PlaceResult shop { QStringLiteral("Shop"), QString() };
     shop.symbol = QStringLiteral("bag.fill");
-    const PlacesFound found { QStringLiteral("shops"), std::nullopt, { shop },
-                              MapPicture { worldWordsPng(60, 30), QByteArrayLiteral("broken"), 600, 300,
-                                           { { 0.5, 0.5 }, { 0.9, 0.9 } } } };
+    const PlacesFound found {
+        QStringLiteral("shops"),
+        std::nullopt,
+        { shop },
+        MapPicture {
+            worldWordsPng(60, 30), QByteArrayLiteral("broken"), 600, 300, { { 0.5, 0.5 }, { 0.9, 0.9 } } }
+    };
     EXPECT_FALSE(PlaceWords::card(found, false, worldWordsUS).value("map").toString().isEmpty());
     EXPECT_TRUE(PlaceWords::card(found, true, worldWordsUS).value("map").toString().isEmpty());
     const QVariantList pins = PlaceWords::pinSpots(found, 600, 300);
@@ -575,13 +654,16 @@ TEST(WeatherCardTest, HoursAndDaysAreLabelledOrKeptAsWritten)
         { "25:00", QStringLiteral("25:00"), QStringLiteral("25:00") },
     };
     for (const auto &each : hours) {
-        EXPECT_EQ(WeatherWords::hourLabel(QString::fromLatin1(each.text), worldWordsUS), each.us) << each.text;
-        EXPECT_EQ(WeatherWords::hourLabel(QString::fromLatin1(each.text), worldWordsGerman), each.german) << each.text;
+        EXPECT_EQ(WeatherWords::hourLabel(QString::fromLatin1(each.text), worldWordsUS), each.us)
+            << each.text;
+        EXPECT_EQ(WeatherWords::hourLabel(QString::fromLatin1(each.text), worldWordsGerman), each.german)
+            << each.text;
     }
     EXPECT_EQ(WeatherWords::dayLabel(QStringLiteral("2025-03-14"), worldWordsUS), QStringLiteral("Fri"));
     EXPECT_EQ(WeatherWords::dayLabel(QStringLiteral("2025-03-14"), worldWordsGerman), QStringLiteral("Fri"));
     EXPECT_EQ(WeatherWords::dayLabel(QStringLiteral("2025-03"), worldWordsUS), QStringLiteral("2025-03"));
-    EXPECT_EQ(WeatherWords::dayLabel(QStringLiteral("2025-02-30"), worldWordsUS), QStringLiteral("2025-02-30"));
+    EXPECT_EQ(WeatherWords::dayLabel(QStringLiteral("2025-02-30"), worldWordsUS),
+              QStringLiteral("2025-02-30"));
 }
 
 TEST(WeatherCardTest, TheChanceOfRainShowsFromOneInFive)
@@ -590,9 +672,9 @@ TEST(WeatherCardTest, TheChanceOfRainShowsFromOneInFive)
         double chance;
         std::optional<QString> shown;
     } cases[] = {
-        { 0.19, std::nullopt },         { 0.2, QStringLiteral("20%") }, { 0.125, std::nullopt },
-        { 0.245, QStringLiteral("25%") }, { 1.7, QStringLiteral("100%") },
-        { std::numeric_limits<double>::quiet_NaN(), std::nullopt },
+        { 0.19, std::nullopt },          { 0.2, QStringLiteral("20%") },
+        { 0.125, std::nullopt },         { 0.245, QStringLiteral("25%") },
+        { 1.7, QStringLiteral("100%") }, { std::numeric_limits<double>::quiet_NaN(), std::nullopt },
     };
     for (const auto &each : cases)
         EXPECT_EQ(WeatherWords::rainChance(each.chance), each.shown) << each.chance;
@@ -641,11 +723,14 @@ TEST(WeatherCardTest, RangeBarsAndFilledSymbols)
         double low, high, lowest, highest;
         WeatherWords::Bar bar;
     } bars[] = {
-        { 10, 20, 10, 30, { 0, 50 } },   { 20, 30, 10, 30, { 50, 50 } }, { 12, 12, 12, 12, { 0, 6 } },
+        { 10, 20, 10, 30, { 0, 50 } },
+        { 20, 30, 10, 30, { 50, 50 } },
+        { 12, 12, 12, 12, { 0, 6 } },
         { 29.9, 30, 10, 30, { 99.5, 6 } },
     };
     for (const auto &each : bars) {
-        const WeatherWords::Bar bar = WeatherWords::rangeBar(each.low, each.high, each.lowest, each.highest, 100);
+        const WeatherWords::Bar bar
+            = WeatherWords::rangeBar(each.low, each.high, each.lowest, each.highest, 100);
         EXPECT_NEAR(bar.x, each.bar.x, 1e-9) << each.low;
         EXPECT_NEAR(bar.width, each.bar.width, 1e-9) << each.low;
     }

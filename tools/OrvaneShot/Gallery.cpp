@@ -5,11 +5,15 @@
 #include "OrvaneDesign/Files/FileViews.h"
 #include "OrvaneDesign/Files/OpenWith.h"
 #include "OrvaneDesign/Page/PageContext.h"
+#include "OrvaneDesign/Reply/ReplyImages.h"
 #include "OrvaneDesign/Reply/ReplyParts.h"
+#include "OrvaneDesign/Reply/WorldCards.h"
+#include "OrvaneSpec/Json/Coding.h"
 #include "OrvaneTools/Workspace/MacWorkspace.h"
 #include "Platform/ContentTypes.h"
 #include "Platform/Paths.h"
 
+#include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
 #include <QIcon>
@@ -72,6 +76,42 @@ private:
     QList<QUrl> m_apps;
 };
 
+// A recorded value with the gallery's own forms replaced by what the result's JSON form holds:
+// {"picture": "World/a.png"} by the file's bytes in Base64, {"daysAgo": 2, "time": "09:30"} by that local
+// time so many days before today in seconds since 2001 (a negative count lies ahead), "~/a.png" by that
+// path inside the gallery's folder.
+QJsonValue galleryRecorded(const QJsonValue &value, const QString &folder)
+{
+    if (value.isArray()) {
+        QJsonArray list;
+        for (const QJsonValue &each : value.toArray())
+            list.append(galleryRecorded(each, folder));
+        return list;
+    }
+    if (value.isString() && value.toString().startsWith(QStringLiteral("~/")))
+        return platform::joinPath(folder, value.toString().mid(2));
+    if (!value.isObject())
+        return value;
+    const QJsonObject object = value.toObject();
+    if (object.size() == 1 && object.contains(QStringLiteral("picture"))) {
+        QFile picture(platform::joinPath(folder, object.value(QStringLiteral("picture")).toString()));
+        return picture.open(QIODevice::ReadOnly) ? QString::fromLatin1(picture.readAll().toBase64())
+                                                 : QString();
+    }
+    if (object.contains(QStringLiteral("daysAgo"))) {
+        const QTime time = QTime::fromString(
+            object.value(QStringLiteral("time")).toString(QStringLiteral("12:00")), QStringLiteral("HH:mm"));
+        const QDateTime at(QDate::currentDate().addDays(-object.value(QStringLiteral("daysAgo")).toInt()),
+                           time);
+        const QDateTime epoch(QDate(2001, 1, 1), QTime(0, 0), QTimeZone::utc());
+        return double(epoch.msecsTo(at)) / 1000.0;
+    }
+    QJsonObject out;
+    for (auto it = object.begin(); it != object.end(); ++it)
+        out.insert(it.key(), galleryRecorded(it.value(), folder));
+    return out;
+}
+
 // A result card recorded as {"files": {"files": [{"path": "Documents/a.pdf"}], "total": 40}} (sizes and
 // dates read from the gallery's folder) or {"settings": {"rows": [{"setting": "volume", "now": "50%",
 // "before": "20%", "level": 0.5}], "awake": {"minutes": 90}, "sleepsAgain": false}}.
@@ -118,7 +158,21 @@ std::optional<RichResult> galleryResult(const QJsonObject &recorded, const QStri
         changed.sleepsAgain = settings.value(QStringLiteral("sleepsAgain")).toBool();
         return RichResult::settings(changed);
     }
-    return std::nullopt;
+    // Any other kind in the result's own JSON form, with the gallery's pictures and dates ({"result": …}
+    // is the value that holds one).
+    if (recorded.contains(QStringLiteral("result")))
+        return std::nullopt;
+    const Expected<RichResult, json::CodingError> read
+        = json::fromJson<RichResult>(galleryRecorded(recorded, folder));
+    if (!read) {
+        qWarning("orvane-shot: a recorded result does not read: %s at %s",
+                 qPrintable(read.error().sentence()), qPrintable(read.error().path));
+        return std::nullopt;
+    }
+    // Its pictures decoded before the card is drawn, as a run does before it shows a card.
+    for (const QByteArray &data : design::replyPictureData(*read))
+        design::ReplyImages::shared().decodePictureData(data);
+    return *read;
 }
 
 QVariant withFiles(const QJsonValue &value, const QString &folder)
@@ -133,6 +187,16 @@ QVariant withFiles(const QJsonValue &value, const QString &folder)
         for (const QJsonValue &each : value.toArray())
             list.append(withFiles(each, folder));
         return list;
+    }
+    // {"sources": {"answer": "…", "links": [{ title, address, site }]}}: the chips of an answer's sources.
+    if (value.isObject() && value.toObject().size() == 1
+        && value.toObject().contains(QStringLiteral("sources"))) {
+        const QJsonObject sources = value.toObject().value(QStringLiteral("sources")).toObject();
+        return design::WorldCards::answerSources(
+                   sources.value(QStringLiteral("answer")).toString(),
+                   sources.value(QStringLiteral("links")).toArray().toVariantList(),
+                   QStringLiteral("wikipedia.org"), QStringLiteral("wikidata.org"))
+            .value(QStringLiteral("items"));
     }
     // "~/Downloads/a.pdf": that path inside the gallery's folder.
     if (value.isString() && value.toString().startsWith(QStringLiteral("~/")))
@@ -203,6 +267,8 @@ Window {
                 id: slot
                 required property var modelData
                 width: modelData.width || implicitWidth
+                // A reply card in its compact form: {"compact": true}.
+                PageContext.compactReply: slot.modelData.compact === true
                 sourceComponent: {
                     switch (modelData.view) {
                     case "LibraryCard": return libraryCard
@@ -238,6 +304,8 @@ Window {
                     case "Greeting": return greetingView
                     case "Headline": return headline
                     case "RichResultView": return richResult
+                    case "PhotosCard": return photosCard
+                    case "SourceChips": return sourceChips
                     }
                     return null
                 }
@@ -314,6 +382,8 @@ Window {
     Component { id: greetingView; Greeting {} }
     Component { id: headline; Headline {} }
     Component { id: richResult; RichResultView {} }
+    Component { id: photosCard; PhotosCard {} }
+    Component { id: sourceChips; SourceChips {} }
     Component { id: sourceCard; SourceCard {} }
     Component { id: gridItem; FileGridItem {} }
     Component { id: listRow; FileListRow {} }
@@ -423,6 +493,10 @@ QQuickWindow *showGallery(QQmlEngine &engine, const QString &jsonPath, QString &
     design::installDesign(engine);
     QQmlComponent component(&engine);
     component.setData(galleryQml, QUrl(QStringLiteral("qrc:/gallery.qml")));
+    if (!component.isReady()) {
+        problem = component.errorString();
+        return nullptr;
+    }
     QObject *made = component.createWithInitialProperties(
         { { QStringLiteral("views"), withFiles(root.value(QStringLiteral("views")), folder) },
           { QStringLiteral("heading"),
@@ -450,6 +524,21 @@ QQuickWindow *showGallery(QQmlEngine &engine, const QString &jsonPath, QString &
     commands.openWith = [](const QUrl &, const QUrl &) {};
     commands.canHandOver = [](const QUrl &) { return true; };
     design::PageContext::of(window)->setFileCommands(new design::FileCommandsValue(commands, window));
+    // {"actions": true}: every reply action is offered, doing nothing, so that the cards show their controls.
+    if (root.value(QStringLiteral("actions")).toBool()) {
+        design::ReplyActions actions;
+        actions.openInMaps = [](const PlacesFound &, std::optional<int>) {};
+        actions.openFile = [](const QUrl &) {};
+        actions.revealFiles = [](const QList<QUrl> &) {};
+        actions.openPage = [](const QString &) {};
+        actions.saveImage = [](const QUrl &, const QString &) { return std::optional<QUrl>(); };
+        actions.unsaveImage = [](const QUrl &) {};
+        actions.editImage = [](const ImagesMade &, const std::optional<QUrl> &) {};
+        actions.ask = [](const QString &) {};
+        actions.openInPhotos = [](const QStringList &, const std::optional<QString> &) {};
+        actions.sendPhotos = [](const QStringList &, PhotoSharingService) {};
+        design::PageContext::of(window)->setReplyActions(new design::ReplyActionsValue(actions, window));
+    }
     // The apps offered to open a file with: { "default": "apps/a.desktop", "apps": [ … ] }.
     const QJsonObject openWith = root.value(QStringLiteral("openWith")).toObject();
     const auto appUrl = [&folder](const QJsonValue &path) {

@@ -3,6 +3,9 @@
 //     "views": [ { "view": "LibraryCard", "width": 300, "values": { … } }, … ] }
 // A value written { "file": "Pictures/a.png" } stands for that file of the folder as the file views
 // draw it (name, type, size, date, thumbnail style; "url" too). Every view's actions do nothing.
+// { "result": { "weather": { "_0": … } } } is a result card in its own JSON form (files and settings
+// cards have a shorter form of their own); { "sources": { "answer": "…", "links": [ … ] } } the chips of
+// an answer. "actions": true offers every reply action; a view's "compact": true draws its card compact.
 #pragma once
 
 #include <QString>
