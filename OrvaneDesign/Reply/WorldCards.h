@@ -45,7 +45,8 @@ public:
     // { x, width } of a day's range bar.
     Q_INVOKABLE static QVariantMap rangeBar(double low, double high, double lowest, double highest,
                                             double width);
-    // The photos and images cards' grids: a column's width.
+    // A column's width in equal columns sharing a width: the photos and images cards' grids and the file
+    // browser's (`repeatedGridColumns`).
     Q_INVOKABLE static double gridColumnWidth(int columns, double spacing, double width);
 
     // The two host actions that take the result itself: the places of a places result (one place by

@@ -120,7 +120,7 @@ Item {
                         FileThumbnail {
                             anchors.fill: parent
                             path: cell.modelData.path
-                            size: 1024
+                            size: card.pictureSide
                             style: "fill"
                             cornerRadius: 12
                         }
@@ -188,6 +188,9 @@ Item {
                             }
                         }
                         SurfaceButton {
+                            implicitWidth: 34
+                            leftPadding: 8
+                            rightPadding: 8
                             symbol: "doc.on.doc"
                             Accessible.name: "Copy"
                             ToolTip.visible: hovered
@@ -201,6 +204,9 @@ Item {
                         }
                         SurfaceButton {
                             visible: card.actions.offers("openFile")
+                            implicitWidth: 34
+                            leftPadding: 8
+                            rightPadding: 8
                             symbol: "arrow.up.forward.app"
                             Accessible.name: "Open"
                             ToolTip.visible: hovered

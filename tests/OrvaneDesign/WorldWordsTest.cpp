@@ -6,6 +6,7 @@
 #include "OrvaneDesign/Reply/MailCards.h"
 #include "OrvaneDesign/Reply/PlacesCard.h"
 #include "OrvaneDesign/Reply/ReplyImages.h"
+#include "OrvaneDesign/Reply/ReplyPicture.h"
 #include "OrvaneDesign/Reply/SourceLinks.h"
 #include "OrvaneDesign/Reply/WeatherCard.h"
 #include "tests/Support/QtPrinting.h"
@@ -165,6 +166,20 @@ TEST(FactCardTest, TheCardShowsAPictureOnlyWhenItDecodes)
     EXPECT_FALSE(card.value("wide").toBool());
     EXPECT_EQ(card.value("detail").toString(), QStringLiteral("Lisbon"));
     EXPECT_EQ(FactCardWords::descriptionLine(QString()), QString());
+}
+
+TEST(FactCardTest, APictureFillsItsFrameCroppedAboutItsMiddle)
+{
+    const struct {
+        QSizeF picture, frame;
+        QRectF part;
+    } cases[] = {
+        { { 400, 300 }, { 100, 100 }, { 50, 0, 300, 300 } },
+        { { 300, 400 }, { 200, 100 }, { 0, 125, 300, 150 } },
+        { { 300, 400 }, { 0, 100 }, { 0, 0, 300, 400 } },
+    };
+    for (const auto &each : cases)
+        EXPECT_EQ(ReplyPicture::filledPart(each.picture, each.frame), each.part) << each.frame.width();
 }
 
 // ---- Agenda card

@@ -114,4 +114,4 @@ for i in range(4):
 png(os.path.join(root, 'lighthouse.png'), 600, 380, lighthouse)
 png(os.path.join(root, 'tower.png'), 300, 440, tower)
 for i in range(3):
-    png(os.path.join(root, 'boat-%d.png' % i), 320, 320, boat(i))
+    png(os.path.join(root, 'boat-%d.png' % i), 512, 512, boat(i))
