@@ -131,7 +131,11 @@ QString QuestionCard::symbolFor(const Change &change)
 
 QString QuestionCard::titleOf(const Change &change)
 {
-    const QString place = placeOf(change);
+    return titleOf(change, placeOf(change));
+}
+
+QString QuestionCard::titleOf(const Change &change, const QString &place)
+{
     if (!isPath(place))
         return shownNames::safe(change.summary);
     const QString last = lastPart(place);

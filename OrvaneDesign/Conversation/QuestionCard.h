@@ -55,6 +55,8 @@ struct QuestionCard {
     // ".app"; a deleted file with its folder's name before it), or the summary when the place is no
     // path. Made safe to show.
     static QString titleOf(const Change &change);
+    // The same name for the item shown at `place` (a change's tile once put back shows its old place).
+    static QString titleOf(const Change &change, const QString &place);
 
     // Everything a card shows, worked out from a request or given field by field.
     struct Values {

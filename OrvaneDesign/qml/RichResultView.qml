@@ -19,6 +19,14 @@ Loader {
             return filesCard
         case "settings":
             return settingsCard
+        case "routine":
+            return routineCard
+        case "mac":
+            return macStateCard
+        case "balance":
+            return balanceCard
+        case "storage":
+            return storageCard
         case "fact":
             return factCard
         case "agenda":
@@ -56,6 +64,39 @@ Loader {
         ReplySettingsCard {
             width: view.width
             result: view.result
+        }
+    }
+    Component {
+        id: routineCard
+
+        RoutineCard {
+            width: view.width
+            result: view.result
+        }
+    }
+    Component {
+        id: macStateCard
+
+        MacStateCard {
+            width: view.width
+            result: view.result
+        }
+    }
+    Component {
+        id: balanceCard
+
+        BalanceCard {
+            width: view.width
+            result: view.result
+        }
+    }
+    Component {
+        id: storageCard
+
+        StorageCard {
+            width: view.width
+            result: view.result
+            limit: 6
         }
     }
 

@@ -5,15 +5,13 @@
 #include "OrvaneDesign/Files/FileViews.h"
 #include "OrvaneDesign/Files/OpenWith.h"
 #include "OrvaneDesign/Page/PageContext.h"
-#include "OrvaneDesign/Reply/ReplyImages.h"
 #include "OrvaneDesign/Reply/ReplyParts.h"
 #include "OrvaneDesign/Reply/WorldCards.h"
-#include "OrvaneSpec/Json/Coding.h"
 #include "OrvaneTools/Workspace/MacWorkspace.h"
 #include "Platform/ContentTypes.h"
 #include "Platform/Paths.h"
+#include "tools/OrvaneShot/GalleryCards.h"
 
-#include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
 #include <QIcon>
@@ -76,42 +74,6 @@ private:
     QList<QUrl> m_apps;
 };
 
-// A recorded value with the gallery's own forms replaced by what the result's JSON form holds:
-// {"picture": "World/a.png"} by the file's bytes in Base64, {"daysAgo": 2, "time": "09:30"} by that local
-// time so many days before today in seconds since 2001 (a negative count lies ahead), "~/a.png" by that
-// path inside the gallery's folder.
-QJsonValue galleryRecorded(const QJsonValue &value, const QString &folder)
-{
-    if (value.isArray()) {
-        QJsonArray list;
-        for (const QJsonValue &each : value.toArray())
-            list.append(galleryRecorded(each, folder));
-        return list;
-    }
-    if (value.isString() && value.toString().startsWith(QStringLiteral("~/")))
-        return platform::joinPath(folder, value.toString().mid(2));
-    if (!value.isObject())
-        return value;
-    const QJsonObject object = value.toObject();
-    if (object.size() == 1 && object.contains(QStringLiteral("picture"))) {
-        QFile picture(platform::joinPath(folder, object.value(QStringLiteral("picture")).toString()));
-        return picture.open(QIODevice::ReadOnly) ? QString::fromLatin1(picture.readAll().toBase64())
-                                                 : QString();
-    }
-    if (object.contains(QStringLiteral("daysAgo"))) {
-        const QTime time = QTime::fromString(
-            object.value(QStringLiteral("time")).toString(QStringLiteral("12:00")), QStringLiteral("HH:mm"));
-        const QDateTime at(QDate::currentDate().addDays(-object.value(QStringLiteral("daysAgo")).toInt()),
-                           time);
-        const QDateTime epoch(QDate(2001, 1, 1), QTime(0, 0), QTimeZone::utc());
-        return double(epoch.msecsTo(at)) / 1000.0;
-    }
-    QJsonObject out;
-    for (auto it = object.begin(); it != object.end(); ++it)
-        out.insert(it.key(), galleryRecorded(it.value(), folder));
-    return out;
-}
-
 // A result card recorded as {"files": {"files": [{"path": "Documents/a.pdf"}], "total": 40}} (sizes and
 // dates read from the gallery's folder) or {"settings": {"rows": [{"setting": "volume", "now": "50%",
 // "before": "20%", "level": 0.5}], "awake": {"minutes": 90}, "sleepsAgain": false}}.
@@ -124,6 +86,11 @@ std::optional<RichResult> galleryResult(const QJsonObject &recorded, const QStri
             const QString path
                 = platform::joinPath(folder, each.toObject().value(QStringLiteral("path")).toString());
             const QFileInfo info(path);
+            // A file missing from the folder has no size or date to show (not "0 bytes").
+            if (!info.exists()) {
+                files.append({ path, std::nullopt, std::nullopt, false });
+                continue;
+            }
             files.append({ path, info.isDir() ? std::nullopt : std::optional<quint64>(quint64(info.size())),
                            info.lastModified().toUTC(), info.isDir() });
         }
@@ -158,21 +125,7 @@ std::optional<RichResult> galleryResult(const QJsonObject &recorded, const QStri
         changed.sleepsAgain = settings.value(QStringLiteral("sleepsAgain")).toBool();
         return RichResult::settings(changed);
     }
-    // Any other kind in the result's own JSON form, with the gallery's pictures and dates ({"result": …}
-    // is the value that holds one).
-    if (recorded.contains(QStringLiteral("result")))
-        return std::nullopt;
-    const Expected<RichResult, json::CodingError> read
-        = json::fromJson<RichResult>(galleryRecorded(recorded, folder));
-    if (!read) {
-        qWarning("orvane-shot: a recorded result does not read: %s at %s",
-                 qPrintable(read.error().sentence()), qPrintable(read.error().path));
-        return std::nullopt;
-    }
-    // Its pictures decoded before the card is drawn, as a run does before it shows a card.
-    for (const QByteArray &data : design::replyPictureData(*read))
-        design::ReplyImages::shared().decodePictureData(data);
-    return *read;
+    return recordedCard(recorded, folder);
 }
 
 QVariant withFiles(const QJsonValue &value, const QString &folder)
@@ -221,6 +174,8 @@ QVariant withFiles(const QJsonValue &value, const QString &folder)
         values.insert(QStringLiteral("url"), QUrl::fromLocalFile(path));
         return values;
     }
+    if (const std::optional<QVariant> held = recordedHeld(object, folder))
+        return *held;
     QVariantMap map;
     for (auto it = object.begin(); it != object.end(); ++it)
         map.insert(it.key(), withFiles(it.value(), folder));
@@ -267,8 +222,8 @@ Window {
                 id: slot
                 required property var modelData
                 width: modelData.width || implicitWidth
-                // A reply card in its compact form: {"compact": true}.
-                PageContext.compactReply: slot.modelData.compact === true
+                // A reply card in the form a view asks for ({"compact": true}); the gallery's otherwise.
+                PageContext.compactReply: slot.modelData.compact === undefined ? undefined : slot.modelData.compact
                 sourceComponent: {
                     switch (modelData.view) {
                     case "LibraryCard": return libraryCard
@@ -306,6 +261,8 @@ Window {
                     case "RichResultView": return richResult
                     case "PhotosCard": return photosCard
                     case "SourceChips": return sourceChips
+                    case "ChangesGallery": return changesGallery
+                    case "DuplicatesCard": return duplicatesCard
                     }
                     return null
                 }
@@ -384,6 +341,8 @@ Window {
     Component { id: richResult; RichResultView {} }
     Component { id: photosCard; PhotosCard {} }
     Component { id: sourceChips; SourceChips {} }
+    Component { id: changesGallery; ChangesGallery {} }
+    Component { id: duplicatesCard; DuplicatesCard {} }
     Component { id: sourceCard; SourceCard {} }
     Component { id: gridItem; FileGridItem {} }
     Component { id: listRow; FileListRow {} }
@@ -471,7 +430,7 @@ void findIconsInDataFolders()
     QIcon::setThemeSearchPaths(searchPaths);
 }
 
-QQuickWindow *showGallery(QQmlEngine &engine, const QString &jsonPath, QString &problem)
+QQuickWindow *showGallery(QQmlEngine &engine, const QString &jsonPath, QString &problem, bool compact)
 {
     QFile file(jsonPath);
     if (!file.open(QIODevice::ReadOnly)) {
@@ -524,21 +483,11 @@ QQuickWindow *showGallery(QQmlEngine &engine, const QString &jsonPath, QString &
     commands.openWith = [](const QUrl &, const QUrl &) {};
     commands.canHandOver = [](const QUrl &) { return true; };
     design::PageContext::of(window)->setFileCommands(new design::FileCommandsValue(commands, window));
-    // {"actions": true}: every reply action is offered, doing nothing, so that the cards show their controls.
-    if (root.value(QStringLiteral("actions")).toBool()) {
-        design::ReplyActions actions;
-        actions.openInMaps = [](const PlacesFound &, std::optional<int>) {};
-        actions.openFile = [](const QUrl &) {};
-        actions.revealFiles = [](const QList<QUrl> &) {};
-        actions.openPage = [](const QString &) {};
-        actions.saveImage = [](const QUrl &, const QString &) { return std::optional<QUrl>(); };
-        actions.unsaveImage = [](const QUrl &) {};
-        actions.editImage = [](const ImagesMade &, const std::optional<QUrl> &) {};
-        actions.ask = [](const QString &) {};
-        actions.openInPhotos = [](const QStringList &, const std::optional<QString> &) {};
-        actions.sendPhotos = [](const QStringList &, PhotoSharingService) {};
-        design::PageContext::of(window)->setReplyActions(new design::ReplyActionsValue(actions, window));
-    }
+    // "actions": "all" grants every reply action, doing nothing, so that the cards' controls show.
+    if (root.value(QStringLiteral("actions")).toString() == u"all")
+        design::PageContext::of(window)->setReplyActions(
+            new design::ReplyActionsValue(recordingActions(), window));
+    design::PageContext::of(window)->setCompactReply(compact);
     // The apps offered to open a file with: { "default": "apps/a.desktop", "apps": [ … ] }.
     const QJsonObject openWith = root.value(QStringLiteral("openWith")).toObject();
     const auto appUrl = [&folder](const QJsonValue &path) {

@@ -2,10 +2,10 @@
 //   { "folder": "sandbox folder, relative to the file", "width": 1180, "title": "…",
 //     "views": [ { "view": "LibraryCard", "width": 300, "values": { … } }, … ] }
 // A value written { "file": "Pictures/a.png" } stands for that file of the folder as the file views
-// draw it (name, type, size, date, thumbnail style; "url" too). Every view's actions do nothing.
-// { "result": { "weather": { "_0": … } } } is a result card in its own JSON form (files and settings
-// cards have a shorter form of their own); { "sources": { "answer": "…", "links": [ … ] } } the chips of
-// an answer. "actions": true offers every reply action; a view's "compact": true draws its card compact.
+// draw it (name, type, size, date, thumbnail style; "url" too). Every view's actions do nothing;
+// "actions": "all" grants every reply action. Recorded reply cards: see GalleryCards.h;
+// { "sources": { "answer": "…", "links": [ … ] } } is the chips of an answer's sources, and a view's
+// "compact": true or false draws its card in that form.
 #pragma once
 
 #include <QString>
@@ -19,6 +19,8 @@ namespace orvane::shot {
 void findIconsInDataFolders();
 
 // Makes the gallery's window, shown; none with the sentence of what is wrong.
-QQuickWindow *showGallery(QQmlEngine &engine, const QString &jsonPath, QString &problem);
+// `compact` asks the reply cards for their compact form.
+QQuickWindow *showGallery(QQmlEngine &engine, const QString &jsonPath, QString &problem,
+                          bool compact = false);
 
 } // namespace orvane::shot
