@@ -31,6 +31,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLocale>
 #include <QQmlEngine>
 #include <QQuickWindow>
 #include <QTemporaryDir>
@@ -324,12 +325,18 @@ int main(int argc, char *argv[])
         QStringLiteral("With --page agent: whether the agent can run (ready, unavailable, gettingReady, …)."),
         QStringLiteral("case"), QStringLiteral("ready"));
     parser.addOptions({ agentView, availability });
+    const QCommandLineOption locale(QStringLiteral("locale"),
+                                    QStringLiteral("The locale the views follow (en_US, de_DE, …)."),
+                                    QStringLiteral("name"));
+    parser.addOption(locale);
     parser.addOptions({ out,          sandbox,     settle,      timeout,      appearance,  state,
                         failure,      screen,      page,        size,         gallery,     storageState,
                         balanceState, compact,     destination, layout,       chosen,      choose,
                         inspector,    sidebar,     typed,       gaugesState,  span,        ranking,
                         seedHealth,   checkupMode, checkupOpen, firstCheckup, activityTab, grouped });
     parser.process(application);
+    if (parser.isSet(locale))
+        QLocale::setDefault(QLocale(parser.value(locale)));
 
     const QString scheme = parser.value(appearance);
     if (parser.isSet(appearance) && scheme != QStringLiteral("light") && scheme != QStringLiteral("dark")) {
