@@ -116,8 +116,11 @@ void ActivityPageState::reread()
     }
     if (rows == m_rows)
         return;
+    const QStringList before = ids();
     m_rows = std::move(rows);
     emit rowsChanged();
+    if (ids() != before)
+        emit idsChanged();
 }
 
 QStringList ActivityPageState::ids() const
@@ -160,6 +163,17 @@ QVariantList ActivityPageState::rowsForView() const
         ++position;
     }
     return shown;
+}
+
+QVariantMap ActivityPageState::rowOf(const QString &id) const
+{
+    const QUuid run = QUuid::fromString(id);
+    const QVariantList shown = rowsForView();
+    for (qsizetype at = 0; at < m_rows.size(); ++at) {
+        if (m_rows[at].id == run)
+            return shown[at].toMap();
+    }
+    return {};
 }
 
 void ActivityPageState::putBack(const QString &id)

@@ -59,7 +59,9 @@ class ActivityPageState : public QObject {
     Q_PROPERTY(bool offersShow READ offersShow WRITE setOffersShow NOTIFY offersShowChanged)
     Q_PROPERTY(QString headingLine READ headingLine NOTIFY rowsChanged)
     Q_PROPERTY(QVariantList rows READ rowsForView NOTIFY rowsChanged)
-    Q_PROPERTY(QStringList ids READ ids NOTIFY rowsChanged)
+    // The runs' ids, newest first; changes only when runs come or go, so cards are not made again when
+    // a run moves on.
+    Q_PROPERTY(QStringList ids READ ids NOTIFY idsChanged)
 
 public:
     explicit ActivityPageState(QObject *parent = nullptr);
@@ -75,6 +77,8 @@ public:
     const QList<ActivityRow> &rows() const { return m_rows; }
     QVariantList rowsForView() const;
     QStringList ids() const;
+    // The card of one run as the view reads it; empty for an id not listed.
+    Q_INVOKABLE QVariantMap rowOf(const QString &id) const;
 
     // Starts putting the run back; the run model words the outcome.
     Q_INVOKABLE void putBack(const QString &id);
@@ -87,6 +91,7 @@ signals:
     void modelChanged();
     void offersShowChanged();
     void rowsChanged();
+    void idsChanged();
     void showRequested(const QString &id);
 
 private:

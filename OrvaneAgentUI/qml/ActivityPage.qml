@@ -43,24 +43,26 @@ Item {
             spacing: 16
             keepsRows: false
 
+            // One card per run id; a run that moves on changes its card's words, not the card.
             Repeater {
                 visible: false
-                model: page.state.rows
+                model: page.state.ids
 
                 // The card's place is laid out at once; only what it shows arrives.
                 Item {
                     id: place
 
-                    required property var modelData
+                    required property string modelData
+                    readonly property var run: page.state.rows.length >= 0 ? page.state.rowOf(place.modelData) : ({})
 
-                    objectName: modelData.frameName
+                    objectName: place.run.frameName ?? ""
                     implicitHeight: row.implicitHeight + 2 * card.padding
 
                     Arrival {
                         width: place.width
                         height: place.height
                         kind: "fromAbove"
-                        delay: place.modelData.delay
+                        delay: place.run.delay ?? 0
                         shown: false
                         Component.onCompleted: shown = true
 
@@ -75,11 +77,11 @@ Item {
                                 id: row
 
                                 width: parent.width
-                                run: place.modelData
+                                run: place.run
                                 model: page.state.model
                                 offersShow: page.state.offersShow
-                                onPutBack: page.state.putBack(place.modelData.id)
-                                onShow: page.state.show(place.modelData.id)
+                                onPutBack: page.state.putBack(place.modelData)
+                                onShow: page.state.show(place.modelData)
                             }
                         }
                     }

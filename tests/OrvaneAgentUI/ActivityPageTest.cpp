@@ -226,10 +226,19 @@ TEST(ActivityPage, ListsTheModelsRunsNewestFirstAndActsOnThem)
     ASSERT_TRUE(played.model.revealed().has_value());
     EXPECT_EQ(played.model.revealed()->run, ids[0]);
 
+    // Putting back changes the card's words, not the list of cards.
+    QSignalSpy idsMoved(&page, &ActivityPageState::idsChanged);
+    QSignalSpy rowsMoved(&page, &ActivityPageState::rowsChanged);
     page.putBack(ids[1].toString(QUuid::WithoutBraces));
     played.fold();
     EXPECT_EQ(played.engine.calls().putBacks, QList<QUuid>({ ids[1] }));
     EXPECT_FALSE(page.rows()[0].putBackSentence.isEmpty());
+    EXPECT_GE(rowsMoved.size(), 1);
+    EXPECT_EQ(idsMoved.size(), 0);
+    EXPECT_EQ(
+        page.rowOf(ids[1].toString(QUuid::WithoutBraces)).value(QStringLiteral("putBackSentence")).toString(),
+        page.rows()[0].putBackSentence);
+    EXPECT_TRUE(page.rowOf(QUuid::createUuid().toString(QUuid::WithoutBraces)).isEmpty());
 }
 
 TEST(ActivityPage, CardsArriveOneAfterAnotherUpToTheNinth)
