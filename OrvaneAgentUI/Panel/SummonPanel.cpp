@@ -104,14 +104,6 @@ SummonPanel::SummonPanel(RunModel &model, PanelContext &context, QuickSearch *se
         connect(downloads, &RecentDownloads::filesChanged, this, &SummonPanel::rowsChanged);
 }
 
-void SummonPanel::setShortcut(const QString &shortcut)
-{
-    if (shortcut == m_shortcut)
-        return;
-    m_shortcut = shortcut;
-    emit shortcutChanged();
-}
-
 QVariantList SummonPanel::rowsForView() const
 {
     QVariantList rows;

@@ -8,6 +8,7 @@
 #include "OrvaneAgentUI/Panel/PanelRows.h"
 #include "OrvaneAgentUI/Panel/PanelState.h"
 #include "OrvaneAgentUI/Panel/QuickSearch.h"
+#include "OrvaneAgentUI/Panel/SummonPlacement.h"
 #include "OrvaneAgentUI/Runs/RunModel.h"
 #include "OrvaneDesign/Files/FileCommands.h"
 #include "OrvaneDesign/Reply/ReplyParts.h"
@@ -24,7 +25,6 @@
 #include <variant>
 
 namespace orvane::agentui {
-
 
 // The keys the panel handles, by the Mac key codes its controls are written in, and the modifiers.
 struct PanelKeys {
@@ -64,7 +64,7 @@ class SummonPanel : public QObject {
     Q_PROPERTY(orvane::agentui::PanelContext *context READ contextPointer CONSTANT)
     Q_PROPERTY(orvane::agentui::RunModel *model READ modelPointer CONSTANT)
     Q_PROPERTY(QVariantList rows READ rowsForView NOTIFY rowsChanged)
-    Q_PROPERTY(QString shortcut READ shortcut WRITE setShortcut NOTIFY shortcutChanged)
+    Q_PROPERTY(orvane::agentui::PanelShape *shape READ shapePointer CONSTANT)
 
 public:
     enum class FileAction { open, showInOrvane, showInFinder };
@@ -141,9 +141,9 @@ public:
     // The rows under the field as views read them: id, title, line, key, icon ("app", "file", "folder",
     // "tile", "orb"), symbol, tint and path.
     QVariantList rowsForView() const;
-    // The summon shortcut shown in the footer ("⌥Space"); empty when none is registered.
-    const QString &shortcut() const { return m_shortcut; }
-    void setShortcut(const QString &shortcut);
+    // The shortcut the footer shows and how tall the content may grow.
+    PanelShape &shape() { return m_shape; }
+    PanelShape *shapePointer() { return &m_shape; }
     RunModel &model() { return m_model; }
     PanelContext &context() { return m_context; }
     QuickSearch *search() const { return m_search; }
@@ -205,7 +205,6 @@ public:
 
 signals:
     void rowsChanged();
-    void shortcutChanged();
     // The paths newly marked removed, for the flight to the Trash.
     void filesRemoved(const QStringList &paths);
 
@@ -223,7 +222,7 @@ private:
     QSet<QUuid> m_removalRuns;
     QSet<QString> m_launched;
     bool m_hiding = false;
-    QString m_shortcut;
+    PanelShape m_shape;
 };
 
 } // namespace orvane::agentui

@@ -323,8 +323,8 @@ Rectangle {
                 anchors.right: parent.right
                 anchors.rightMargin: 16
                 anchors.verticalCenter: parent.verticalCenter
-                visible: view.panel.shortcut.length > 0
-                text: view.panel.shortcut + " to summon"
+                visible: view.panel.shape.shortcut.length > 0
+                text: view.panel.shape.shortcut + " to summon"
                 color: Appearance.tertiaryText
                 font.pixelSize: TextStyle.subheadline
             }

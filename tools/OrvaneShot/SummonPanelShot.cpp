@@ -87,7 +87,7 @@ std::unique_ptr<SummonPanelShot> SummonPanelShot::show(const Choice &choice, QSt
         nullptr, false, nullptr, home);
     parts.panel = std::make_unique<agentui::SummonPanel>(*parts.model, *parts.context, nullptr);
     agentui::SummonPanel &panel = *parts.panel;
-    panel.setShortcut(QStringLiteral("⌥Space"));
+    panel.shape().setShortcut(QStringLiteral("⌥Space"));
     panel.runningApps = [] {
         return QList<agentui::RunningApp> {
             { QStringLiteral("Document Viewer"),
