@@ -65,6 +65,7 @@ class SummonPanel : public QObject {
     Q_PROPERTY(orvane::agentui::RunModel *model READ modelPointer CONSTANT)
     Q_PROPERTY(QVariantList rows READ rowsForView NOTIFY rowsChanged)
     Q_PROPERTY(orvane::agentui::PanelShape *shape READ shapePointer CONSTANT)
+    Q_PROPERTY(QVariant unavailable READ unavailableForView NOTIFY unavailableChanged)
 
 public:
     enum class FileAction { open, showInOrvane, showInFinder };
@@ -144,6 +145,12 @@ public:
     // The shortcut the footer shows and how tall the content may grow.
     PanelShape &shape() { return m_shape; }
     PanelShape *shapePointer() { return &m_shape; }
+    // While the agent cannot run: its sentence, the line under it, and the settings button's title and
+    // address where there is one; empty while it can.
+    QVariantMap unavailableLine() const;
+    QVariant unavailableForView() const { return unavailableLine(); }
+    static constexpr const char16_t *unavailableDetail
+        = u"Find files by typing. The agent's requests need it.";
     RunModel &model() { return m_model; }
     PanelContext &context() { return m_context; }
     QuickSearch *search() const { return m_search; }
@@ -205,6 +212,7 @@ public:
 
 signals:
     void rowsChanged();
+    void unavailableChanged();
     // The paths newly marked removed, for the flight to the Trash.
     void filesRemoved(const QStringList &paths);
 

@@ -642,3 +642,38 @@ TEST_F(SummonPanelTest, PlatformKeysAndTheRowsViewsRead)
     EXPECT_EQ(starter.value("tint").toString(), "blue");
     EXPECT_EQ(starter.value("key").toString(), QStringLiteral("⌘1"));
 }
+
+TEST_F(SummonPanelTest, TheUnavailableLineOffersSettingsWhereTheyHelp)
+{
+    SummonWorld world;
+    EXPECT_TRUE(world.panel.unavailableLine().isEmpty());
+    QSignalSpy changed(&world.panel, &SummonPanel::unavailableChanged);
+    const struct {
+        AgentAvailability why;
+        std::optional<QString> button;
+        std::optional<QString> address;
+    } cases[] = {
+        { AgentAvailability::gettingReady, QStringLiteral("Show Progress"),
+          QStringLiteral("x-apple.systempreferences:com.apple.Siri-Settings.extension") },
+        { AgentAvailability::needsNewerMacOS, QStringLiteral("Open Software Update"),
+          QStringLiteral("x-apple.systempreferences:com.apple.Software-Update-Settings.extension") },
+        { AgentAvailability::notEligible, std::nullopt, std::nullopt },
+    };
+    for (const auto &c : cases) {
+        world.model.setAgentUnavailable(c.why);
+        const QVariantMap line = world.panel.unavailableLine();
+        EXPECT_EQ(line.value("sentence").toString(), availability::sentence(c.why));
+        EXPECT_EQ(line.value("detail").toString(), "Find files by typing. The agent's requests need it.");
+        EXPECT_EQ(line.contains("button") ? std::optional(line.value("button").toString()) : std::nullopt,
+                  c.button);
+        EXPECT_EQ(line.contains("address") ? std::optional(line.value("address").toString()) : std::nullopt,
+                  c.address);
+    }
+    EXPECT_EQ(changed.size(), 3);
+    // While unavailable, typed text asks nothing and no mention list opens.
+    world.panel.state().setText(QStringLiteral("tidy @Doc"));
+    EXPECT_EQ(world.panel.typedMention(), std::nullopt);
+    world.panel.state().setText(QStringLiteral("tidy"));
+    world.panel.submit();
+    EXPECT_TRUE(world.engine.requests.isEmpty());
+}
