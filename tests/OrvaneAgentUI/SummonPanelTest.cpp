@@ -677,3 +677,28 @@ TEST_F(SummonPanelTest, TheUnavailableLineOffersSettingsWhereTheyHelp)
     world.panel.submit();
     EXPECT_TRUE(world.engine.requests.isEmpty());
 }
+
+TEST_F(SummonPanelTest, SelectedTextIsTrimmedAndCutByCharacters)
+{
+    const QString accented = QStringLiteral("e\u0301"); // one character of two code units
+    const struct {
+        const char *name;
+        QString text;
+        std::optional<QString> kept;
+    } cases[] = {
+        { "empty", QString(), std::nullopt },
+        { "blanks and line breaks", QStringLiteral(" \n\t "), std::nullopt },
+        { "trimmed", QStringLiteral("  the lease\n"), QStringLiteral("the lease") },
+        { "at the limit", accented.repeated(SelectedText::longest),
+          accented.repeated(SelectedText::longest) },
+        { "past the limit", accented.repeated(SelectedText::longest + 2),
+          accented.repeated(SelectedText::longest) },
+    };
+    for (const auto &c : cases) {
+        const auto attached = SelectedText::fromText(c.text, QStringLiteral("Notes"));
+        EXPECT_EQ(attached ? std::optional(attached->text) : std::nullopt, c.kept) << c.name;
+        if (attached) {
+            EXPECT_EQ(attached->source, QStringLiteral("Notes")) << c.name;
+        }
+    }
+}
