@@ -4,6 +4,10 @@
 #include "OrvaneSpec/Concurrency/Clock.h"
 #include "OrvaneSpec/Library/QuickFinding.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QTextBoundaryFinder>
+
 namespace orvane::agentui {
 
 QuickSearch::QuickSearch(QuickFinding &finder, Clock &clock, QObject *parent)
@@ -169,6 +173,29 @@ void QuickSearch::setChosen(std::optional<int> chosen)
         return;
     m_chosen = chosen;
     emit chosenChanged();
+}
+
+std::optional<AttachedText> SelectedText::fromText(const QString &text, const std::optional<QString> &source)
+{
+    const QString trimmed = text.trimmed();
+    if (trimmed.isEmpty())
+        return std::nullopt;
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, trimmed);
+    int count = 0;
+    qsizetype end = trimmed.size();
+    while (finder.toNextBoundary() >= 0) {
+        if (++count == longest) {
+            end = finder.position();
+            break;
+        }
+    }
+    return AttachedText { trimmed.left(end), source };
+}
+
+std::optional<AttachedText> SelectedText::fromClipboard(const std::optional<QString> &source)
+{
+    const QClipboard *clipboard = QGuiApplication::clipboard();
+    return clipboard ? fromText(clipboard->text(), source) : std::nullopt;
 }
 
 } // namespace orvane::agentui

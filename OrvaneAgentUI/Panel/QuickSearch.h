@@ -4,6 +4,7 @@
 // search is current: a newer text cancels the older search and a late answer is dropped. Main thread.
 #pragma once
 
+#include "OrvaneSpec/Agent/Receipt.h"
 #include "OrvaneSpec/Concurrency/CancellationFlag.h"
 #include "OrvaneSpec/Library/FileItem.h"
 
@@ -96,6 +97,14 @@ private:
     std::optional<int> m_chosen;
     int m_searches = 0;
     std::optional<CancellationFlag> m_finding;
+};
+
+// A text the user put on the clipboard, as a text attachment: trimmed, cut to its first 40,001
+// characters as a reader counts them (graphemes); none for a clipboard without words.
+struct SelectedText {
+    static constexpr int longest = 40001;
+    static std::optional<AttachedText> fromText(const QString &text, const std::optional<QString> &source);
+    static std::optional<AttachedText> fromClipboard(const std::optional<QString> &source);
 };
 
 } // namespace orvane::agentui

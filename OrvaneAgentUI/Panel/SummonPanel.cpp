@@ -100,16 +100,23 @@ SummonPanel::SummonPanel(RunModel &model, PanelContext &context, QuickSearch *se
          { &PanelContext::noticedChanged, &PanelContext::workChanged, &PanelContext::showsDownloadsChanged,
            &PanelContext::downloadsChanged, &PanelContext::awakeChanged })
         connect(&m_context, signal, this, &SummonPanel::rowsChanged);
+    connect(&m_model, &RunModel::agentUnavailableChanged, this, &SummonPanel::unavailableChanged);
     if (RecentDownloads *downloads = m_context.downloads())
         connect(downloads, &RecentDownloads::filesChanged, this, &SummonPanel::rowsChanged);
 }
 
-void SummonPanel::setShortcut(const QString &shortcut)
+QVariantMap SummonPanel::unavailableLine() const
 {
-    if (shortcut == m_shortcut)
-        return;
-    m_shortcut = shortcut;
-    emit shortcutChanged();
+    const auto why = m_model.agentUnavailable();
+    if (!why)
+        return {};
+    QVariantMap line { { QStringLiteral("sentence"), availability::sentence(*why) },
+                       { QStringLiteral("detail"), QString::fromUtf16(unavailableDetail) } };
+    if (const auto title = availability::actionTitle(*why))
+        line.insert(QStringLiteral("button"), *title);
+    if (const auto address = availability::settingsAddress(*why))
+        line.insert(QStringLiteral("address"), *address);
+    return line;
 }
 
 QVariantList SummonPanel::rowsForView() const

@@ -8,6 +8,7 @@
 #include "OrvaneAgentUI/Panel/PanelRows.h"
 #include "OrvaneAgentUI/Panel/PanelState.h"
 #include "OrvaneAgentUI/Panel/QuickSearch.h"
+#include "OrvaneAgentUI/Panel/SummonPlacement.h"
 #include "OrvaneAgentUI/Runs/RunModel.h"
 #include "OrvaneDesign/Files/FileCommands.h"
 #include "OrvaneDesign/Reply/ReplyParts.h"
@@ -63,7 +64,8 @@ class SummonPanel : public QObject {
     Q_PROPERTY(orvane::agentui::PanelContext *context READ contextPointer CONSTANT)
     Q_PROPERTY(orvane::agentui::RunModel *model READ modelPointer CONSTANT)
     Q_PROPERTY(QVariantList rows READ rowsForView NOTIFY rowsChanged)
-    Q_PROPERTY(QString shortcut READ shortcut WRITE setShortcut NOTIFY shortcutChanged)
+    Q_PROPERTY(orvane::agentui::PanelShape *shape READ shapePointer CONSTANT)
+    Q_PROPERTY(QVariant unavailable READ unavailableForView NOTIFY unavailableChanged)
 
 public:
     enum class FileAction { open, showInOrvane, showInFinder };
@@ -140,9 +142,15 @@ public:
     // The rows under the field as views read them: id, title, line, key, icon ("app", "file", "folder",
     // "tile", "orb"), symbol, tint and path.
     QVariantList rowsForView() const;
-    // The summon shortcut shown in the footer ("⌥Space"); empty when none is registered.
-    const QString &shortcut() const { return m_shortcut; }
-    void setShortcut(const QString &shortcut);
+    // The shortcut the footer shows and how tall the content may grow.
+    PanelShape &shape() { return m_shape; }
+    PanelShape *shapePointer() { return &m_shape; }
+    // While the agent cannot run: its sentence, the line under it, and the settings button's title and
+    // address where there is one; empty while it can.
+    QVariantMap unavailableLine() const;
+    QVariant unavailableForView() const { return unavailableLine(); }
+    static constexpr const char16_t *unavailableDetail
+        = u"Find files by typing. The agent's requests need it.";
     RunModel &model() { return m_model; }
     PanelContext &context() { return m_context; }
     QuickSearch *search() const { return m_search; }
@@ -204,7 +212,7 @@ public:
 
 signals:
     void rowsChanged();
-    void shortcutChanged();
+    void unavailableChanged();
     // The paths newly marked removed, for the flight to the Trash.
     void filesRemoved(const QStringList &paths);
 
@@ -222,7 +230,7 @@ private:
     QSet<QUuid> m_removalRuns;
     QSet<QString> m_launched;
     bool m_hiding = false;
-    QString m_shortcut;
+    PanelShape m_shape;
 };
 
 } // namespace orvane::agentui

@@ -161,6 +161,84 @@ Rectangle {
             }
         }
 
+        // Why the agent cannot run, with the settings that can change it.
+        Item {
+            width: stack.width
+            height: visible ? Math.max(badge.height, unavailableTexts.implicitHeight) + 16 : 0
+            visible: view.panel.unavailable.sentence !== undefined
+
+            Rectangle {
+                id: badge
+
+                x: 18
+                y: 8
+                width: 28
+                height: 28
+                radius: 7
+                color: Appearance.gray
+
+                SymbolImage {
+                    anchors.centerIn: parent
+                    width: 14
+                    height: 14
+                    name: "sparkles"
+                    color: "white"
+                }
+            }
+
+            Column {
+                id: unavailableTexts
+
+                anchors.left: badge.right
+                anchors.leftMargin: 10
+                anchors.right: settingsButton.visible ? settingsButton.left : parent.right
+                anchors.rightMargin: 18
+                y: 8
+                spacing: 1
+
+                Text {
+                    width: parent.width
+                    text: view.panel.unavailable.sentence ?? ""
+                    color: Appearance.text
+                    font.pixelSize: TextStyle.body
+                    wrapMode: Text.Wrap
+                }
+
+                Text {
+                    width: parent.width
+                    text: view.panel.unavailable.detail ?? ""
+                    color: Appearance.secondaryText
+                    font.pixelSize: TextStyle.subheadline
+                    wrapMode: Text.Wrap
+                }
+            }
+
+            Rectangle {
+                id: settingsButton
+
+                anchors.right: parent.right
+                anchors.rightMargin: 18
+                anchors.verticalCenter: badge.verticalCenter
+                visible: view.panel.unavailable.button !== undefined
+                width: buttonTitle.implicitWidth + 24
+                height: 26
+                radius: 13
+                color: Appearance.quaternaryFill
+                Accessible.role: Accessible.Button
+                Accessible.name: buttonTitle.text
+
+                Text {
+                    id: buttonTitle
+
+                    anchors.centerIn: parent
+                    text: view.panel.unavailable.button ?? ""
+                    color: Appearance.text
+                    font.pixelSize: TextStyle.callout
+                    font.weight: Font.Medium
+                }
+            }
+        }
+
         // The rows.
         Column {
             width: stack.width
@@ -323,8 +401,8 @@ Rectangle {
                 anchors.right: parent.right
                 anchors.rightMargin: 16
                 anchors.verticalCenter: parent.verticalCenter
-                visible: view.panel.shortcut.length > 0
-                text: view.panel.shortcut + " to summon"
+                visible: view.panel.shape.shortcut.length > 0
+                text: view.panel.shape.shortcut + " to summon anywhere"
                 color: Appearance.tertiaryText
                 font.pixelSize: TextStyle.subheadline
             }

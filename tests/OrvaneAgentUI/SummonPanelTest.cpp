@@ -642,3 +642,63 @@ TEST_F(SummonPanelTest, PlatformKeysAndTheRowsViewsRead)
     EXPECT_EQ(starter.value("tint").toString(), "blue");
     EXPECT_EQ(starter.value("key").toString(), QStringLiteral("⌘1"));
 }
+
+TEST_F(SummonPanelTest, TheUnavailableLineOffersSettingsWhereTheyHelp)
+{
+    SummonWorld world;
+    EXPECT_TRUE(world.panel.unavailableLine().isEmpty());
+    QSignalSpy changed(&world.panel, &SummonPanel::unavailableChanged);
+    const struct {
+        AgentAvailability why;
+        std::optional<QString> button;
+        std::optional<QString> address;
+    } cases[] = {
+        { AgentAvailability::gettingReady, QStringLiteral("Show Progress"),
+          QStringLiteral("x-apple.systempreferences:com.apple.Siri-Settings.extension") },
+        { AgentAvailability::needsNewerMacOS, QStringLiteral("Open Software Update"),
+          QStringLiteral("x-apple.systempreferences:com.apple.Software-Update-Settings.extension") },
+        { AgentAvailability::notEligible, std::nullopt, std::nullopt },
+    };
+    for (const auto &c : cases) {
+        world.model.setAgentUnavailable(c.why);
+        const QVariantMap line = world.panel.unavailableLine();
+        EXPECT_EQ(line.value("sentence").toString(), availability::sentence(c.why));
+        EXPECT_EQ(line.value("detail").toString(), "Find files by typing. The agent's requests need it.");
+        EXPECT_EQ(line.contains("button") ? std::optional(line.value("button").toString()) : std::nullopt,
+                  c.button);
+        EXPECT_EQ(line.contains("address") ? std::optional(line.value("address").toString()) : std::nullopt,
+                  c.address);
+    }
+    EXPECT_EQ(changed.size(), 3);
+    // While unavailable, typed text asks nothing and no mention list opens.
+    world.panel.state().setText(QStringLiteral("tidy @Doc"));
+    EXPECT_EQ(world.panel.typedMention(), std::nullopt);
+    world.panel.state().setText(QStringLiteral("tidy"));
+    world.panel.submit();
+    EXPECT_TRUE(world.engine.requests.isEmpty());
+}
+
+TEST_F(SummonPanelTest, SelectedTextIsTrimmedAndCutByCharacters)
+{
+    const QString accented = QStringLiteral("e\u0301"); // one character of two code units
+    const struct {
+        const char *name;
+        QString text;
+        std::optional<QString> kept;
+    } cases[] = {
+        { "empty", QString(), std::nullopt },
+        { "blanks and line breaks", QStringLiteral(" \n\t "), std::nullopt },
+        { "trimmed", QStringLiteral("  the lease\n"), QStringLiteral("the lease") },
+        { "at the limit", accented.repeated(SelectedText::longest),
+          accented.repeated(SelectedText::longest) },
+        { "past the limit", accented.repeated(SelectedText::longest + 2),
+          accented.repeated(SelectedText::longest) },
+    };
+    for (const auto &c : cases) {
+        const auto attached = SelectedText::fromText(c.text, QStringLiteral("Notes"));
+        EXPECT_EQ(attached ? std::optional(attached->text) : std::nullopt, c.kept) << c.name;
+        if (attached) {
+            EXPECT_EQ(attached->source, QStringLiteral("Notes")) << c.name;
+        }
+    }
+}

@@ -43,8 +43,8 @@ QQuickWindow *SummonPanelShot::window() const
 const QStringList &SummonPanelShot::states()
 {
     static const QStringList names { QStringLiteral("suggested"), QStringLiteral("recents"),
-                                     QStringLiteral("mentions"), QStringLiteral("working"),
-                                     QStringLiteral("answer") };
+                                     QStringLiteral("mentions"),  QStringLiteral("working"),
+                                     QStringLiteral("answer"),    QStringLiteral("unavailable") };
     return names;
 }
 
@@ -62,7 +62,8 @@ std::unique_ptr<SummonPanelShot> SummonPanelShot::show(const Choice &choice, QSt
             return nullptr;
         }
         recorded = *read;
-    } else if (choice.state != u"suggested" && choice.state != u"mentions") {
+    } else if (choice.state != u"suggested" && choice.state != u"mentions"
+               && choice.state != u"unavailable") {
         problem = QStringLiteral("--panel-state ") + choice.state + QStringLiteral(" needs --agent-replay.");
         return nullptr;
     }
@@ -87,7 +88,7 @@ std::unique_ptr<SummonPanelShot> SummonPanelShot::show(const Choice &choice, QSt
         nullptr, false, nullptr, home);
     parts.panel = std::make_unique<agentui::SummonPanel>(*parts.model, *parts.context, nullptr);
     agentui::SummonPanel &panel = *parts.panel;
-    panel.setShortcut(QStringLiteral("⌥Space"));
+    panel.shape().setShortcut(QStringLiteral("⌥Space"));
     panel.runningApps = [] {
         return QList<agentui::RunningApp> {
             { QStringLiteral("Document Viewer"),
@@ -118,6 +119,8 @@ std::unique_ptr<SummonPanelShot> SummonPanelShot::show(const Choice &choice, QSt
                                            QStringLiteral("Text Editor") });
     else if (choice.state == u"recents")
         state.setList(agentui::SummonState::ListMode::recents);
+    else if (choice.state == u"unavailable")
+        parts.model->setAgentUnavailable(AgentAvailability::appleIntelligenceOff);
     else if (choice.state == u"mentions")
         state.setText(QStringLiteral("Summarize the PDF in @D"));
 
