@@ -231,15 +231,16 @@ TEST(MenuBarDrawnTest, ChangesOnlyWhenTheDrawingWould)
 TEST(MenuBarDrawnTest, TheItemMakesRoomForTheKeepAwakeGlyph)
 {
     const QDateTime now(QDate(2026, 12, 17), QTime(10, 0), QTimeZone::utc());
-    EXPECT_DOUBLE_EQ(AwakeGlyph::iconWidth(), 16) << "no cup symbol on this desktop";
+    // The cup symbol has an entry in the symbol table, so the glyph is drawn 11 points wide.
+    EXPECT_DOUBLE_EQ(AwakeGlyph::iconWidth(), 11);
     EXPECT_DOUBLE_EQ(MenuBarDrawn::itemWidth(nullptr, std::nullopt, now), 30);
     EXPECT_DOUBLE_EQ(MenuBarDrawn::readoutsOffset(std::nullopt, now), 32);
 
     const AwakeState open { now, std::nullopt, false, std::nullopt };
-    EXPECT_DOUBLE_EQ(MenuBarDrawn::itemWidth(nullptr, open, now), 16 + 38);
+    EXPECT_DOUBLE_EQ(MenuBarDrawn::itemWidth(nullptr, open, now), 11 + 38);
     const AwakeState ending { now, now.addSecs(95 * 60), false, std::nullopt };
     EXPECT_EQ(ending.countdown(now), "1:35");
-    const double glyph = std::ceil(16 + 2 + AwakeGlyph::textWidth("1:35"));
+    const double glyph = std::ceil(11 + 2 + AwakeGlyph::textWidth("1:35"));
     EXPECT_DOUBLE_EQ(MenuBarDrawn::itemWidth(nullptr, ending, now), glyph + 38);
     EXPECT_DOUBLE_EQ(MenuBarDrawn::readoutsOffset(ending, now), glyph + 40);
 
