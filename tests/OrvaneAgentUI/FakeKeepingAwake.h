@@ -36,4 +36,13 @@ public:
     int subscriptions = 0;
 };
 
+// Declared before what follows the source: lets the following tasks ended with it finish once it is gone.
+struct SettleAtEnd {
+    ~SettleAtEnd()
+    {
+        for (int i = 0; i < 10; ++i)
+            QCoreApplication::processEvents();
+    }
+};
+
 } // namespace orvane::test

@@ -27,10 +27,7 @@ void menuBarSettle()
         QCoreApplication::processEvents();
 }
 
-// Declared first in a test: lets the tasks ended by what the test made finish once it is gone.
-struct MenuBarSettleAtEnd {
-    ~MenuBarSettleAtEnd() { menuBarSettle(); }
-};
+using MenuBarSettleAtEnd = test::SettleAtEnd;
 
 // Records what the item puts in the tray.
 class MenuBarFakeTray final : public MenuBarTray {

@@ -47,6 +47,7 @@ RunState panelRowsRun(const QString &request, std::optional<qint64> finishedSeco
 }
 
 struct PanelRowsContext {
+    test::SettleAtEnd settle;
     quon::PanelLibrary library;
     RecentDownloads downloads { library, QStringLiteral("/home/ada/Downloads") };
     test::FakeKeepingAwake keepingAwake;
