@@ -1,5 +1,7 @@
 #include "OrvaneAgentUI/Routines/RoutinesWords.h"
 
+#include "OrvaneDesign/Reply/RoutineCard.h"
+
 #include <algorithm>
 
 namespace orvane::agentui {
@@ -145,7 +147,7 @@ QString RoutinesWords::lastComponent(QString path)
 
 QString RoutinesWords::dayAndTime(const QDateTime &date, const WhenWords &words)
 {
-    return words.dayAndTime(date, false);
+    return design::RoutineWords::dayAndTime(date, words);
 }
 
 } // namespace orvane::agentui

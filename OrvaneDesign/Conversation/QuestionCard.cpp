@@ -131,12 +131,16 @@ QString QuestionCard::symbolFor(const Change &change)
 
 QString QuestionCard::titleOf(const Change &change)
 {
-    const QString place = placeOf(change);
+    return titleOf(change, placeOf(change));
+}
+
+QString QuestionCard::titleOf(const Change &change, const QString &place)
+{
     if (!isPath(place))
         return shownNames::safe(change.summary);
     const QString last = lastPart(place);
-    if (last.endsWith(QLatin1String(".app")))
-        return shownNames::safe(last.chopped(4));
+    if (const std::optional<QString> app = TilePicture::appName(last))
+        return shownNames::safe(*app);
     if (change.kind == Kind::deleted) {
         const QString parent = lastPart(folderOf(place));
         if (!parent.isEmpty() && parent != QLatin1String("/"))

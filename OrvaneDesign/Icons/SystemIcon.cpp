@@ -165,7 +165,13 @@ QPixmap SystemIconImages::requestPixmap(const QString &id, QSize *size, const QS
         icon = icons.folder(rest);
     else if (kind == QStringLiteral("app"))
         icon = icons.app(rest);
-    else
+    else if (kind == QStringLiteral("theme")) {
+        // "drive-harddisk-solidstate", else "drive-harddisk", else "drive".
+        QStringList names { rest };
+        for (QString name = rest; name.contains(u'-');)
+            names.append(name = name.section(u'-', 0, -2));
+        icon = themed(names);
+    } else
         icon = icons.type(rest);
     const QPixmap pixmap = icon.pixmap(wanted);
     if (size)

@@ -2,7 +2,8 @@
 // file and type icons from the MIME database's icon names, application icons from desktop entries.
 // File icons are cached by path (emptied whole once 600 are held); items inside an application's
 // private library are never looked at: they take the owning application's icon or their type's.
-// QML reads them as "image://systemicon/file/<path>", ".../folder/<path>", ".../app/<id>", ".../type/<id>".
+// QML reads them as "image://systemicon/file/<path>", ".../folder/<path>", ".../app/<id>", ".../type/<id>",
+// and an icon of the theme by its name as ".../theme/<name>" (else the name cut at its last dashes).
 #pragma once
 
 #include <QHash>

@@ -98,6 +98,16 @@ private:
 QVariant heldResult(const RichResult &result);
 const RichResult *resultIn(const QVariant &value);
 
+// Any other record handed to QML inside a value, and read back; null for a value that holds another type.
+template <typename T> QVariant heldValue(const T &value)
+{
+    return QVariant::fromValue(value);
+}
+template <typename T> const T *valueIn(const QVariant &value)
+{
+    return value.metaType() == QMetaType::fromType<T>() ? static_cast<const T *>(value.constData()) : nullptr;
+}
+
 // The symbol of an outside service, and the app drawn in its place where one stands for it.
 struct ServiceLook {
     QString symbol;

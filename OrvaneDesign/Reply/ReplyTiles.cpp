@@ -15,21 +15,21 @@
 
 namespace orvane::design {
 
-namespace {
-
-bool namesApp(const QString &path)
+std::optional<QString> TilePicture::appName(const QString &name)
 {
-    return path.endsWith(u".app") || path.endsWith(u".desktop")
-        || path.endsWith(u".AppImage", Qt::CaseInsensitive);
+    for (const QString &ending : { QStringLiteral(".app"), QStringLiteral(".desktop") })
+        if (name.endsWith(ending))
+            return name.chopped(ending.size());
+    if (name.endsWith(u".AppImage", Qt::CaseInsensitive))
+        return name.chopped(9);
+    return std::nullopt;
 }
-
-} // namespace
 
 TilePicture TilePicture::forChange(const Change &change, const QString &path)
 {
     if (!path.startsWith(u'/'))
         return symbol(StyleValues::symbol(change.kind));
-    if (namesApp(path))
+    if (appName(path))
         return app(path);
     if (change.isFolder.value_or(false))
         return folder(path);

@@ -43,6 +43,8 @@ struct TilePicture {
     // or an AppImage, a folder or a file for other full paths, the kind's symbol for the rest.
     static TilePicture forChange(const Change &change, const QString &path);
 
+    // The name or path without its app ending (".app", ".desktop", ".AppImage"); none when it names no app.
+    static std::optional<QString> appName(const QString &name);
     // Whether a file is drawn filled, with rounded corners and a shadow: pictures and films.
     static bool drawsFilled(const QString &path);
     // The path of a file, folder or app; none for a symbol.

@@ -18,6 +18,14 @@ Loader {
             return filesCard
         case "settings":
             return settingsCard
+        case "routine":
+            return routineCard
+        case "mac":
+            return macStateCard
+        case "balance":
+            return balanceCard
+        case "storage":
+            return storageCard
         }
         return null
     }
@@ -41,6 +49,39 @@ Loader {
         ReplySettingsCard {
             width: view.width
             result: view.result
+        }
+    }
+    Component {
+        id: routineCard
+
+        RoutineCard {
+            width: view.width
+            result: view.result
+        }
+    }
+    Component {
+        id: macStateCard
+
+        MacStateCard {
+            width: view.width
+            result: view.result
+        }
+    }
+    Component {
+        id: balanceCard
+
+        BalanceCard {
+            width: view.width
+            result: view.result
+        }
+    }
+    Component {
+        id: storageCard
+
+        StorageCard {
+            width: view.width
+            result: view.result
+            limit: 6
         }
     }
     // qmllint enable unqualified

@@ -3,6 +3,7 @@
 // waiting routine to the agent.
 #include "OrvaneAgentUI/Routines/RoutinesPageState.h"
 #include "OrvaneAgentUI/Routines/RoutinesWords.h"
+#include "OrvaneDesign/Reply/RoutineCard.h"
 #include "tests/Support/QtPrinting.h"
 
 #include <QSignalSpy>
@@ -135,13 +136,14 @@ TEST(RoutinesWordsTest, LinesOfRoutinesAndRuns)
         { {}, "Work Orvane does on a schedule, or when a file arrives" },
         { { pausedSoon }, "1 routine" },
         { { pausedSoon, watching }, "2 routines" },
-        { { daily, pausedSoon, watching }, "3 routines · next " + words.dayAndTime(later, false) },
+        { { daily, pausedSoon, watching },
+          "3 routines · next " + design::RoutineWords::dayAndTime(later, words) },
     };
     for (const LineCase &each : lines)
         EXPECT_EQ(RoutinesWords::line(each.entries, words), each.line);
 
     const std::pair<RoutineEntry, QString> nexts[] = {
-        { daily, "Next: " + words.dayAndTime(later, false) },
+        { daily, "Next: " + design::RoutineWords::dayAndTime(later, words) },
         { pausedSoon, "Paused" },
         { watching, "Watching Downloads" },
         { routinesTestEntry(routinesTestArrival("/home/me/Downloads"), "x", true), "Paused" },
@@ -152,7 +154,7 @@ TEST(RoutinesWordsTest, LinesOfRoutinesAndRuns)
 
     RoutineRun waiting = routinesTestRun({}, RoutineRun::Result::waiting, "said");
     waiting.waiting = "Left undone: Which folder? It waits for you.";
-    const QString at = words.dayAndTime(waiting.started, false);
+    const QString at = design::RoutineWords::dayAndTime(waiting.started, words);
     EXPECT_EQ(RoutinesWords::lastRun(waiting, words), "Waiting for you since " + at + ": Which folder?");
     waiting.waiting.reset();
     EXPECT_EQ(RoutinesWords::lastRun(waiting, words), "Waiting for you since " + at + ": said");
@@ -295,7 +297,7 @@ TEST(RoutinesPageStateTest, RecentRunsAreTitledByTheirRoutine)
 
     const QVariantList rows = page.runRows();
     EXPECT_EQ(rows.size(), 12) << "only the first twelve of " << page.log().size();
-    const QString at = routinesTestWords.dayAndTime(keeper.heldRuns.first().started, false);
+    const QString at = design::RoutineWords::dayAndTime(keeper.heldRuns.first().started, routinesTestWords);
     EXPECT_EQ(rows.at(0).toMap().value("title").toString(),
               "When a PDF lands in Downloads · " + at + " · bill.pdf");
     EXPECT_EQ(rows.at(1).toMap().value("title").toString(), "A routine since deleted · " + at);

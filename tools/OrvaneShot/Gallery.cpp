@@ -9,6 +9,7 @@
 #include "OrvaneTools/Workspace/MacWorkspace.h"
 #include "Platform/ContentTypes.h"
 #include "Platform/Paths.h"
+#include "tools/OrvaneShot/GalleryCards.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -84,6 +85,11 @@ std::optional<RichResult> galleryResult(const QJsonObject &recorded, const QStri
             const QString path
                 = platform::joinPath(folder, each.toObject().value(QStringLiteral("path")).toString());
             const QFileInfo info(path);
+            // A file missing from the folder has no size or date to show (not "0 bytes").
+            if (!info.exists()) {
+                files.append({ path, std::nullopt, std::nullopt, false });
+                continue;
+            }
             files.append({ path, info.isDir() ? std::nullopt : std::optional<quint64>(quint64(info.size())),
                            info.lastModified().toUTC(), info.isDir() });
         }
@@ -118,7 +124,7 @@ std::optional<RichResult> galleryResult(const QJsonObject &recorded, const QStri
         changed.sleepsAgain = settings.value(QStringLiteral("sleepsAgain")).toBool();
         return RichResult::settings(changed);
     }
-    return std::nullopt;
+    return recordedCard(recorded, folder);
 }
 
 QVariant withFiles(const QJsonValue &value, const QString &folder)
@@ -157,6 +163,8 @@ QVariant withFiles(const QJsonValue &value, const QString &folder)
         values.insert(QStringLiteral("url"), QUrl::fromLocalFile(path));
         return values;
     }
+    if (const std::optional<QVariant> held = recordedHeld(object, folder))
+        return *held;
     QVariantMap map;
     for (auto it = object.begin(); it != object.end(); ++it)
         map.insert(it.key(), withFiles(it.value(), folder));
@@ -238,6 +246,8 @@ Window {
                     case "Greeting": return greetingView
                     case "Headline": return headline
                     case "RichResultView": return richResult
+                    case "ChangesGallery": return changesGallery
+                    case "DuplicatesCard": return duplicatesCard
                     }
                     return null
                 }
@@ -314,6 +324,8 @@ Window {
     Component { id: greetingView; Greeting {} }
     Component { id: headline; Headline {} }
     Component { id: richResult; RichResultView {} }
+    Component { id: changesGallery; ChangesGallery {} }
+    Component { id: duplicatesCard; DuplicatesCard {} }
     Component { id: sourceCard; SourceCard {} }
     Component { id: gridItem; FileGridItem {} }
     Component { id: listRow; FileListRow {} }
@@ -401,7 +413,7 @@ void findIconsInDataFolders()
     QIcon::setThemeSearchPaths(searchPaths);
 }
 
-QQuickWindow *showGallery(QQmlEngine &engine, const QString &jsonPath, QString &problem)
+QQuickWindow *showGallery(QQmlEngine &engine, const QString &jsonPath, QString &problem, bool compact)
 {
     QFile file(jsonPath);
     if (!file.open(QIODevice::ReadOnly)) {
@@ -450,6 +462,11 @@ QQuickWindow *showGallery(QQmlEngine &engine, const QString &jsonPath, QString &
     commands.openWith = [](const QUrl &, const QUrl &) {};
     commands.canHandOver = [](const QUrl &) { return true; };
     design::PageContext::of(window)->setFileCommands(new design::FileCommandsValue(commands, window));
+    // "actions": "all" grants every reply action, doing nothing, so that the cards' controls show.
+    if (root.value(QStringLiteral("actions")).toString() == u"all")
+        design::PageContext::of(window)->setReplyActions(
+            new design::ReplyActionsValue(recordingActions(), window));
+    design::PageContext::of(window)->setCompactReply(compact);
     // The apps offered to open a file with: { "default": "apps/a.desktop", "apps": [ … ] }.
     const QJsonObject openWith = root.value(QStringLiteral("openWith")).toObject();
     const auto appUrl = [&folder](const QJsonValue &path) {

@@ -2,7 +2,8 @@
 //   { "folder": "sandbox folder, relative to the file", "width": 1180, "title": "…",
 //     "views": [ { "view": "LibraryCard", "width": 300, "values": { … } }, … ] }
 // A value written { "file": "Pictures/a.png" } stands for that file of the folder as the file views
-// draw it (name, type, size, date, thumbnail style; "url" too). Every view's actions do nothing.
+// draw it (name, type, size, date, thumbnail style; "url" too). Every view's actions do nothing;
+// "actions": "all" grants every reply action. Recorded reply cards: see GalleryCards.h.
 #pragma once
 
 #include <QString>
@@ -16,6 +17,8 @@ namespace orvane::shot {
 void findIconsInDataFolders();
 
 // Makes the gallery's window, shown; none with the sentence of what is wrong.
-QQuickWindow *showGallery(QQmlEngine &engine, const QString &jsonPath, QString &problem);
+// `compact` asks the reply cards for their compact form.
+QQuickWindow *showGallery(QQmlEngine &engine, const QString &jsonPath, QString &problem,
+                          bool compact = false);
 
 } // namespace orvane::shot

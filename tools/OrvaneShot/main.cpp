@@ -196,8 +196,10 @@ int main(int argc, char *argv[])
     const QCommandLineOption balanceState(
         QStringLiteral("balance-state"), QStringLiteral("The Balance the Load card's phase (default idle)."),
         QStringLiteral("idle|reading|found|nothing|working|done|undone"), QStringLiteral("idle"));
-    const QCommandLineOption compact(QStringLiteral("compact"),
-                                     QStringLiteral("The Balance the Load card in its compact form."));
+    const QCommandLineOption compact(
+        QStringLiteral("compact"),
+        QStringLiteral("The Balance the Load card, or with --gallery the reply cards, in "
+                       "the compact form."));
     const QCommandLineOption checkupMode(QStringLiteral("mode"),
                                          QStringLiteral("The Checkup page's mode (default overview)."),
                                          QStringLiteral("overview|activity"), QStringLiteral("overview"));
@@ -481,7 +483,8 @@ int main(int argc, char *argv[])
     if (parser.isSet(gallery)) {
         QQmlEngine engine;
         QString problem;
-        QQuickWindow *window = shot::showGallery(engine, parser.value(gallery), problem);
+        QQuickWindow *window
+            = shot::showGallery(engine, parser.value(gallery), problem, parser.isSet(compact));
         if (!window) {
             say(stderr, QStringLiteral("orvane-shot: ") + problem);
             return 1;

@@ -1,6 +1,6 @@
 # Makes the gallery's sandbox folder: pictures (written here as PNG from smooth colour fields), a
-# photo, a second photo and a PDF copied in from the paths given, a text file, a mail message and four
-# desktop entries the Open With menu offers.
+# photo, a second photo and a PDF copied in from the paths given, a text file, a mail message, a few
+# copies of equal contents and four desktop entries the Open With menu offers.
 #   python3 make-home.py FOLDER PHOTO.jpg PHOTO2.jpeg DOCUMENT.pdf
 import os, struct, zlib, math, shutil, sys
 
@@ -52,12 +52,17 @@ png(os.path.join(root, 'Downloads/Dunes.png'), 480, 300, dunes)
 for source, name in [(sys.argv[2], 'Pictures/Board.jpg'), (sys.argv[3], 'Downloads/Circuit.jpeg'),
                      (sys.argv[4], 'Documents/Shared MIME Info.pdf')]:
     shutil.copy(source, os.path.join(root, name))
+# Copies of equal contents for the duplicates card.
+for source, name in [('Pictures/Waves.png', 'Downloads/Waves.png'), ('Pictures/Waves.png', 'Movies/Waves (1).png'),
+                     ('Pictures/Board.jpg', 'Downloads/Board copy.jpg'), ('Downloads/Dunes.png', 'Pictures/Dunes copy.png')]:
+    shutil.copy(os.path.join(root, source), os.path.join(root, name))
 os.makedirs(os.path.join(root, 'apps'), exist_ok=True)
 for name, title in [('viewer', 'Image Viewer'), ('gimp', 'GNU Image Manipulation Program'), ('inkscape', 'Inkscape'),
                     ('krita', 'Krita')]:
     open(os.path.join(root, 'apps', name + '.desktop'), 'w').write(
         '[Desktop Entry]\nType=Application\nName=' + title + '\nExec=true %f\n')
 open(os.path.join(root, 'Documents/Notes.txt'), 'w').write('Groceries\n- apples\n- bread\n')
+shutil.copy(os.path.join(root, 'Documents/Notes.txt'), os.path.join(root, 'Downloads/Notes.txt'))
 open(os.path.join(root, 'Documents/Trip plan.eml'), 'w').write(
     'To: =?UTF-8?Q?J=C3=BCrgen?= <jurgen@example.org>\r\nSubject: Trip plan for March\r\n'
     'Content-Type: multipart/mixed; boundary="b"\r\n\r\n--b\r\nContent-Type: text/plain\r\n\r\n'

@@ -1,0 +1,231 @@
+// The cards about the computer and its files on a window: the dispatcher picking each card, the
+// changes gallery and the storage card cut to their limits with "Show all" and "Show few", a move group's
+// arrow turning back once all of it is put back, the busiest apps going to two columns when narrow, and
+// the reopen button shown only when the host can be asked.
+#include "OrvaneDesign/Page/PageContext.h"
+#include "OrvaneDesign/Reply/ChangesCard.h"
+#include "OrvaneDesign/Reply/ReplyParts.h"
+#include "tests/OrvaneDesign/FileViewsFixture.h"
+#include "tests/Support/QtPrinting.h"
+
+#include <QQuickItem>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace orvane::design {
+namespace {
+
+class ReplyCardViewsTest : public FileViewsFixture {
+protected:
+    static QList<QQuickItem *> shownBelow(QQuickItem *root)
+    {
+        QList<QQuickItem *> found;
+        for (QQuickItem *child : root->childItems()) {
+            if (!child->isVisible())
+                continue;
+            found.append(child);
+            found.append(shownBelow(child));
+        }
+        return found;
+    }
+
+    // Made from a QML type of that name, or from a type built on it (an inline component).
+    static QList<QQuickItem *> shownOfType(QQuickItem *root, const char *type)
+    {
+        QList<QQuickItem *> found;
+        for (QQuickItem *item : shownBelow(root))
+            for (const QMetaObject *meta = item->metaObject(); meta; meta = meta->superClass())
+                if (QByteArray(meta->className()).startsWith(type)) {
+                    found.append(item);
+                    break;
+                }
+        return found;
+    }
+
+    static QQuickItem *named(QQuickItem *root, const QString &name)
+    {
+        for (QQuickItem *item : shownBelow(root))
+            if (item->objectName() == name)
+                return item;
+        return nullptr;
+    }
+
+    static MacReading busyReading()
+    {
+        MacReading reading;
+        for (const auto &[name, percent] : { std::pair { "Photo Library Indexer", 40.0 },
+                                             { "Music Player", 20.0 },
+                                             { "Mail Downloader", 10.0 },
+                                             { "Terminal Session", 5.0 } }) {
+            VitalsSnapshot::Process process;
+            process.pid = -1;
+            process.name = QString::fromLatin1(name);
+            process.cpuPercent = percent;
+            reading.now.topProcesses.append(process);
+        }
+        return reading;
+    }
+
+    static LoadBalanced quitTwo()
+    {
+        LoadBalanced balanced;
+        balanced.putBack = true;
+        balanced.quit
+            = { { QStringLiteral("Safari"), QStringLiteral("/nowhere/Safari.desktop"), 1 << 20,
+                  std::nullopt },
+                { QStringLiteral("Mail"), QStringLiteral("/nowhere/Mail.desktop"), 1 << 20, std::nullopt } };
+        return balanced;
+    }
+
+    static StorageOverview nineRows()
+    {
+        StorageOverview overview;
+        overview.volumeTotal = 100'000'000'000;
+        overview.volumeAvailable = 50'000'000'000;
+        for (int i = 0; i < 9; ++i) {
+            StorageCategoryInfo category;
+            category.id = QStringLiteral("c%1").arg(i);
+            category.title = category.id;
+            category.safety = i % 2 ? StorageSafety::yours : StorageSafety::regenerable;
+            category.bytes = quint64(1'000'000'000) * (10 - i);
+            overview.categories.append(category);
+        }
+        return overview;
+    }
+};
+
+TEST_F(ReplyCardViewsTest, TheDispatcherPicksEachCard)
+{
+    RoutineSummary routine;
+    routine.when = QStringLiteral("Every day");
+    const struct {
+        RichResult result;
+        const char *card;
+    } cases[] = {
+        { RichResult::routine(routine), "RoutineCard" },
+        { RichResult::mac(busyReading()), "MacStateCard" },
+        { RichResult::balance(quitTwo()), "BalanceCard" },
+        { RichResult::storage(nineRows()), "StorageCard" },
+    };
+    for (const auto &one : cases) {
+        QQuickItem *view = make("RichResultView { width: 480 }", { { "result", heldResult(one.result) } });
+        ASSERT_TRUE(view);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !shownOfType(view, one.card).isEmpty(); })) << one.card;
+        EXPECT_TRUE(QTest::qWaitFor([&] { return view->implicitHeight() > 0; })) << one.card;
+        delete view;
+    }
+}
+
+TEST_F(ReplyCardViewsTest, TheChangesGalleryShowsAllAndFew)
+{
+    QList<Change> changes;
+    for (int i = 0; i < 6; ++i) {
+        Change change;
+        change.id = QUuid::createUuid();
+        change.kind = Change::Kind::created;
+        change.path = QStringLiteral("/nowhere/made %1.txt").arg(i);
+        change.summary = QStringLiteral("Made a file");
+        changes.append(change);
+    }
+    QQuickItem *gallery
+        = make("ChangesGallery { width: 480; limit: 3 }", { { "changes", heldChanges(changes) } });
+    ASSERT_TRUE(gallery);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shownOfType(gallery, "ItemTile").size() == 3; }));
+    const QList<QQuickItem *> toggles = shownOfType(gallery, "ShowAllButton");
+    ASSERT_EQ(toggles.size(), 1);
+    EXPECT_EQ(toggles.first()->property("text").toString(), QStringLiteral("Show all 6"));
+    QMetaObject::invokeMethod(toggles.first(), "clicked");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shownOfType(gallery, "ItemTile").size() == 6; }));
+    EXPECT_EQ(toggles.first()->property("text").toString(), QStringLiteral("Show few"));
+    gallery->setProperty("limit", 6);
+    gallery->setProperty("showsAll", false);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return shownOfType(gallery, "ShowAllButton").isEmpty(); }))
+        << "exactly the limit: no button";
+}
+
+TEST_F(ReplyCardViewsTest, AMoveGroupTurnsItsArrowOnceAllIsPutBack)
+{
+    QList<Change> moves;
+    for (const char *name : { "a.txt", "b.txt" }) {
+        Change change;
+        change.id = QUuid::createUuid();
+        change.kind = Change::Kind::moved;
+        change.path = QStringLiteral("/nowhere/to/") + QLatin1String(name);
+        change.from = QStringLiteral("/nowhere/from/") + QLatin1String(name);
+        change.summary = QStringLiteral("Moved a file");
+        moves.append(change);
+    }
+    const auto arrow = [this](QQuickItem *gallery, const char *name) -> double {
+        for (QQuickItem *item : shownOfType(gallery, "orvane::design::SymbolItem"))
+            if (item->property("name").toString() == QLatin1String(name))
+                return item->opacity();
+        return -1;
+    };
+    QQuickItem *gallery = make("ChangesGallery { width: 480 }",
+                               { { "changes", heldChanges(moves) },
+                                 { "putBack", QStringList { moves[0].id.toString(QUuid::WithoutBraces) } } });
+    ASSERT_TRUE(gallery);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return arrow(gallery, "arrow.right") == 1; })) << "one of two put back";
+    EXPECT_FALSE(QTest::qWaitFor([&] { return arrow(gallery, "arrow.left") > 0; }, 300));
+    gallery->setProperty("putBack",
+                         QStringList { moves[0].id.toString(QUuid::WithoutBraces),
+                                       moves[1].id.toString(QUuid::WithoutBraces) });
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return arrow(gallery, "arrow.left") == 1 && arrow(gallery, "arrow.right") == 0; }));
+}
+
+TEST_F(ReplyCardViewsTest, TheStorageCardCutsItsRows)
+{
+    const struct {
+        int limit;
+        int rows;
+        bool toggle;
+    } cases[] = { { 6, 6, true }, { 9, 9, false }, { 0, 0, false } };
+    for (const auto &one : cases) {
+        QQuickItem *card
+            = make("StorageCard { width: 520 }",
+                   { { "result", heldResult(RichResult::storage(nineRows())) }, { "limit", one.limit } });
+        ASSERT_TRUE(card);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return shownOfType(card, "Arrival").size() == one.rows; }))
+            << one.limit;
+        EXPECT_EQ(shownOfType(card, "ShowAllButton").size(), one.toggle ? 1 : 0) << one.limit;
+        delete card;
+    }
+}
+
+TEST_F(ReplyCardViewsTest, TheBusiestAppsGoToTwoColumnsWhenNarrow)
+{
+    QQuickItem *card
+        = make("MacStateCard { width: 900 }", { { "result", heldResult(RichResult::mac(busyReading())) } });
+    ASSERT_TRUE(card);
+    QQuickItem *busiest = nullptr;
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return (busiest = named(card, QStringLiteral("busiest"))) != nullptr; }));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return busiest->property("shownIndex").toInt() == 0; })) << "one row";
+    card->setWidth(300);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return busiest->property("shownIndex").toInt() == 1; }))
+        << "two columns";
+}
+
+TEST_F(ReplyCardViewsTest, TheReopenButtonNeedsTheAskAction)
+{
+    QQuickItem *card
+        = make("BalanceCard { width: 480 }", { { "result", heldResult(RichResult::balance(quitTwo())) } });
+    ASSERT_TRUE(card);
+    QTest::qWait(50);
+    EXPECT_EQ(named(card, QStringLiteral("reopenButton")), nullptr);
+    QString asked;
+    ReplyActions actions;
+    actions.ask = [&asked](const QString &sentence) { asked = sentence; };
+    PageContext::of(&window)->setReplyActions(new ReplyActionsValue(actions, &window));
+    QQuickItem *button = nullptr;
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return (button = named(card, QStringLiteral("reopenButton"))) != nullptr; }));
+    EXPECT_EQ(button->property("text").toString(), QStringLiteral("Reopen Safari and Mail"));
+    QMetaObject::invokeMethod(button, "clicked");
+    EXPECT_EQ(asked, QStringLiteral("open Safari and Mail"));
+}
+
+} // namespace
+} // namespace orvane::design
