@@ -6,6 +6,8 @@
 #include "OrvaneAgentUI/Runs/StepWords.h"
 #include "OrvaneDesign/Format/OrvaneFormat.h"
 #include "OrvaneDesign/Prompt/RequestListing.h"
+#include "OrvaneDesign/Reply/ChangesCard.h"
+#include "OrvaneDesign/Reply/DuplicatesCard.h"
 
 #include <algorithm>
 
@@ -189,26 +191,6 @@ bool RunCard::givesWay(const RunState &run)
     return !run.waitingQuestion()
         && std::any_of(run.questions.cbegin(), run.questions.cend(),
                        [](const RunState::Question &question) { return !question.isWaiting(); });
-}
-
-QString RunCard::copyState(const RunState &run, const std::optional<QString> &path)
-{
-    if (!path)
-        return QStringLiteral("keeps");
-    const QList<Change> changes = run.changes();
-    const auto removed = std::find_if(changes.cbegin(), changes.cend(), [&](const Change &change) {
-        return (change.kind == Change::Kind::trashed || change.kind == Change::Kind::deleted)
-            && change.path == *path;
-    });
-    if (removed == changes.cend())
-        return QStringLiteral("extra");
-    return run.wasPutBack(*removed) ? QStringLiteral("putBack") : QStringLiteral("removed");
-}
-
-QString RunCard::copyState(const QString &path) const
-{
-    return m_run ? copyState(*m_run, path.isEmpty() ? std::nullopt : std::optional<QString>(path))
-                 : QStringLiteral("keeps");
 }
 
 QString RunCard::answerText(const RunState &run)
@@ -461,6 +443,35 @@ QVariantList RunCard::changes() const
             { QStringLiteral("putBack"), m_run->wasPutBack(change) } });
     }
     return shown;
+}
+
+QVariant RunCard::heldChanges() const
+{
+    return design::heldChanges(m_run ? m_run->changes() : QList<Change>());
+}
+
+QStringList RunCard::restorableIDs() const
+{
+    QStringList ids;
+    if (m_run && m_run->receipt)
+        for (const QUuid &id : m_run->receipt->restorable)
+            ids.append(id.toString(QUuid::WithoutBraces));
+    return ids;
+}
+
+QStringList RunCard::putBackIDs() const
+{
+    QStringList ids;
+    if (m_run)
+        for (const Change &change : m_run->changes())
+            if (m_run->wasPutBack(change))
+                ids.append(change.id.toString(QUuid::WithoutBraces));
+    return ids;
+}
+
+QVariant RunCard::duplicates() const
+{
+    return design::heldDuplicates(m_run ? m_run->duplicates : QList<DuplicateGroup>());
 }
 
 QVariantList RunCard::factSections() const

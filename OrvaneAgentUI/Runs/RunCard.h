@@ -47,6 +47,13 @@ class RunCard : public QObject {
     // Whether the change list may show yet; once true it stays so.
     Q_PROPERTY(bool changesRevealed READ changesRevealed NOTIFY changesRevealedChanged)
     Q_PROPERTY(QVariantList changes READ changes NOTIFY shownChanged)
+    // For the changes gallery and the duplicates card: the run's changes held for QML, the ids (as text)
+    // of those that can still be put back and of those already put back, and the run's duplicate groups.
+    Q_PROPERTY(QVariant heldChanges READ heldChanges NOTIFY shownChanged)
+    Q_PROPERTY(QStringList restorableIDs READ restorableIDs NOTIFY shownChanged)
+    Q_PROPERTY(QStringList putBackIDs READ putBackIDs NOTIFY shownChanged)
+    Q_PROPERTY(QVariant duplicates READ duplicates NOTIFY shownChanged)
+    Q_PROPERTY(bool showsDuplicates READ showsDuplicates NOTIFY shownChanged)
     Q_PROPERTY(int changeCount READ changeCount NOTIFY shownChanged)
     Q_PROPERTY(QVariantList factSections READ factSections NOTIFY shownChanged)
     Q_PROPERTY(QString factFooter READ factFooter NOTIFY shownChanged)
@@ -83,6 +90,11 @@ public:
     bool showsChanges() const;
     bool changesRevealed() const { return m_changesRevealed; }
     QVariantList changes() const;
+    QVariant heldChanges() const;
+    QStringList restorableIDs() const;
+    QStringList putBackIDs() const;
+    QVariant duplicates() const;
+    bool showsDuplicates() const { return m_run && !m_compact && !m_run->duplicates.isEmpty(); }
     int changeCount() const { return m_run ? int(m_run->changes().size()) : 0; }
     QVariantList factSections() const;
     QString factFooter() const;
@@ -97,10 +109,6 @@ public:
     // card as put back.
     static RichResult shownResult(const RunState &run, const RichResult &result);
     static bool givesWay(const RunState &run);
-    // What became of one copy in the run's duplicate groups: "keeps" (no path: the copy kept), "removed"
-    // (trashed or deleted by the run), "putBack" (removed, then put back) or "extra" (left alone).
-    Q_INVOKABLE QString copyState(const QString &path) const;
-    static QString copyState(const RunState &run, const std::optional<QString> &path);
     // The answer without its source lines, trimmed.
     static QString answerText(const RunState &run);
 
