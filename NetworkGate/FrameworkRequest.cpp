@@ -40,4 +40,13 @@ finishFrameworkCall(EgressLedger &ledger, const LedgerEntry &pending,
     return ledger.recordResult(std::move(result));
 }
 
+QString frameworkFailureLabel(const FrameworkFailure &failure, const std::optional<EgressError> &translated)
+{
+    if (std::holds_alternative<Cancelled>(failure))
+        return QStringLiteral("canceled");
+    if (translated)
+        return ledgerFailureLabel(SendFailure(*translated)).value_or(QStringLiteral("failed"));
+    return QStringLiteral("failed");
+}
+
 } // namespace orvane::gate

@@ -12,7 +12,10 @@
 #include <QString>
 #include <QUuid>
 
+#include <functional>
+#include <memory>
 #include <optional>
+#include <variant>
 
 namespace orvane {
 class Clock;
@@ -44,5 +47,52 @@ beginFrameworkCall(EgressLedger &ledger, const FrameworkRequest &request, const 
 QCoro::Task<Expected<Done, EgressLedger::Failure>>
 finishFrameworkCall(EgressLedger &ledger, const LedgerEntry &pending,
                     const std::optional<SendFailure> &failure);
+
+// A failure a framework reports: its domain, code and description.
+struct SystemFailure {
+    QString domain;
+    qint64 code = 0;
+    QString description;
+    bool operator==(const SystemFailure &) const = default;
+};
+
+// How a framework call can fail: already as the gate's error, cancelled, or as the framework reported.
+using FrameworkFailure = std::variant<EgressError, Cancelled, SystemFailure>;
+template <typename T> using FrameworkAnswer = QCoro::Task<Expected<T, FrameworkFailure>>;
+// A framework's failure as the gate's error; none leaves it as it is (a cancellation).
+using FailureTranslation = std::function<std::optional<EgressError>(const FrameworkFailure &)>;
+
+// The result line's failure text: "canceled" for a cancellation, the gate's label of the translated
+// error, else "failed".
+QString frameworkFailureLabel(const FrameworkFailure &failure, const std::optional<EgressError> &translated);
+
+// Any framework call between its two ledger lines: the pending line first (the call is not made when it
+// cannot be written: ledgerUnavailable), then the call, then the result line with the same id and time,
+// its failure labelled. A failure comes back translated, or as it was when the translation gives none
+// and it is no gate error itself.
+template <typename T>
+QCoro::Task<Expected<T, FrameworkFailure>>
+recordFrameworkCall(std::shared_ptr<EgressLedger> ledger, FrameworkRequest request, const Clock &clock,
+                    FailureTranslation translate, std::function<FrameworkAnswer<T>()> call)
+{
+    const Expected<LedgerEntry, EgressError> pending = co_await beginFrameworkCall(*ledger, request, clock);
+    if (!pending)
+        co_return unexpected(FrameworkFailure(pending.error()));
+    Expected<T, FrameworkFailure> answer = co_await call();
+    LedgerEntry result = *pending;
+    if (answer) {
+        co_await ledger->recordResult(std::move(result));
+        co_return answer;
+    }
+    std::optional<EgressError> translated = translate(answer.error());
+    if (!translated)
+        if (const EgressError *error = std::get_if<EgressError>(&answer.error()))
+            translated = *error;
+    result.failure = frameworkFailureLabel(answer.error(), translated);
+    co_await ledger->recordResult(std::move(result));
+    if (translated)
+        co_return unexpected(FrameworkFailure(*translated));
+    co_return unexpected(answer.error());
+}
 
 } // namespace orvane::gate

@@ -35,7 +35,8 @@ Popup {
     Component.onCompleted: if (dialog.asked) dialog.open()
     onClosed: dialog.answer(false)
 
-    background: DrawnSurface {
+    // Opaque: the window must not show through the words of the question.
+    background: SolidSurface {
         radius: 16
     }
 

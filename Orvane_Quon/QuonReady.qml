@@ -50,9 +50,21 @@ Item {
         }
     }
 
-    // The confirmation: text and symbol on a drawn surface, a row's spacing below the top.
+    // The confirmation: text and symbol on a drawn surface, a row's spacing below the top. It keeps
+    // the last confirmation's words while it fades, so that it does not shrink to an empty pill.
     Item {
         id: banner
+
+        property var shown: null
+
+        Connections {
+            target: ready
+            function onConfirmationChanged() {
+                if (ready.confirmation)
+                    banner.shown = ready.confirmation
+            }
+        }
+        Component.onCompleted: banner.shown = ready.confirmation
 
         anchors.horizontalCenter: parent.horizontalCenter
         anchors.top: parent.top
@@ -73,7 +85,8 @@ Item {
             NumberAnimation { duration: Motion.durationOf("layout", Motion.reduceMotion); easing: Motion.easingOf("layout", Motion.reduceMotion) }
         }
 
-        DrawnSurface {
+        // Opaque: the toolbar under it must not show through its words.
+        SolidSurface {
             anchors.fill: parent
             radius: height / 2
         }
@@ -86,14 +99,14 @@ Item {
 
             SymbolImage {
                 anchors.verticalCenter: parent.verticalCenter
-                name: ready.confirmation && ready.confirmation.symbol ? ready.confirmation.symbol : ""
+                name: banner.shown && banner.shown.symbol ? banner.shown.symbol : ""
                 visible: name.length > 0
                 pointSize: 14
             }
 
             Text {
                 anchors.verticalCenter: parent.verticalCenter
-                text: ready.confirmation ? ready.confirmation.text : ""
+                text: banner.shown ? banner.shown.text : ""
                 font.family: Appearance.fontFamily
                 font.pixelSize: TextStyle.body
                 color: Appearance.text

@@ -24,6 +24,10 @@ packages=(
   libpoppler-qt6-dev libxcb1-dev libattr1-dev libzip-dev
   # a photo's EXIF facts and the facts of audio and video, read in the thumbnail helper
   libexiv2-dev libavformat-dev libavutil-dev
+  # WebP pictures fetched from outside, shrunk in the thumbnail helper
+  qt6-image-formats-plugins
+  # the geodesic distances between places
+  libgeographiclib-dev
   # the text in a picture, found in the thumbnail helper (English words)
   libtesseract-dev tesseract-ocr-eng
   # the Wi-Fi transmit rate (nl80211); the desktop's settings and apps (GSettings, GDesktopAppInfo)
@@ -45,6 +49,8 @@ packages=(
   html2text python3.11-doc
   # the peer of the reply picture benchmark
   libjpeg-turbo-progs
+  # the peer of the picture shrinking benchmark (vipsthumbnail)
+  libvips-tools
   # drives the song player over the desktop's media-player interface; locks a PDF for the text test;
   # the peers of the text benchmark (pdftotext, tesseract)
   playerctl qpdf poppler-utils tesseract-ocr

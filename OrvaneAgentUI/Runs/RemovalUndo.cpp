@@ -2,9 +2,40 @@
 
 #include "OrvaneAgentUI/Runs/RunModel.h"
 
+#include <QPointer>
+#include <QUndoStack>
+
 #include <algorithm>
 
 namespace orvane::agentui {
+
+namespace {
+
+// The removal is done when the command is pushed, so its first redo does nothing; once undone it is
+// obsolete, which takes it off the stack: a put back cannot be redone from the Edit menu.
+class RemovalUndoCommand final : public QUndoCommand {
+public:
+    RemovalUndoCommand(const QString &name, RunModel &model, QUuid run)
+        : QUndoCommand(name)
+        , m_model(&model)
+        , m_run(run)
+    {
+    }
+
+    void undo() override
+    {
+        setObsolete(true);
+        if (m_model)
+            RemovalUndo::undo(*m_model, m_run);
+    }
+    void redo() override { }
+
+private:
+    QPointer<RunModel> m_model;
+    QUuid m_run;
+};
+
+} // namespace
 
 std::optional<QString> RemovalUndo::actionName(const RunState &run)
 {
@@ -23,6 +54,15 @@ std::optional<QString> RemovalUndo::actionName(const RunState &run)
 void RemovalUndo::undo(RunModel &model, QUuid run)
 {
     [[maybe_unused]] QCoro::Task<> puttingBack = model.putBack(run);
+}
+
+bool RemovalUndo::registerUndo(const RunState &run, RunModel &model, QUndoStack &stack)
+{
+    const std::optional<QString> name = actionName(run);
+    if (!name)
+        return false;
+    stack.push(new RemovalUndoCommand(*name, model, run.id));
+    return true;
 }
 
 } // namespace orvane::agentui

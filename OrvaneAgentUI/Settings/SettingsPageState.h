@@ -4,6 +4,7 @@
 // active. A section whose value is absent is not shown. Main thread only.
 #pragma once
 
+#include "OrvaneAgentUI/Health/HealthSettings.h"
 #include "OrvaneAgentUI/HotKey/HotKey.h"
 #include "OrvaneAgentUI/Settings/AgentSectionModel.h"
 #include "OrvaneAgentUI/Settings/AgentSettingsWords.h"
@@ -51,7 +52,7 @@ class SettingsPageState : public QObject {
     Q_PROPERTY(QVariantList permissionRows READ permissionRows NOTIFY statusesChanged)
     Q_PROPERTY(orvane::agentui::AgentSectionModel *agent READ agent CONSTANT)
     Q_PROPERTY(orvane::agentui::ConnectionsModel *connections READ connections CONSTANT)
-    Q_PROPERTY(QObject *health READ health CONSTANT)
+    Q_PROPERTY(orvane::agentui::SettingsHealth *health READ health CONSTANT)
     Q_PROPERTY(QVariant tidyRules READ tidyRules CONSTANT)
     // {symbol, title, sentence, isOn, objectName}, readings then downloads, each when present.
     Q_PROPERTY(QVariantList windowRows READ windowRows CONSTANT)
@@ -86,7 +87,7 @@ public:
         std::optional<SettingsSelection> selection;
         std::optional<SettingsRoutines> routines;
         QVariant tidyRules; // the tidy rules' control, invalid when absent
-        QObject *health = nullptr; // the Health section, not owned
+        SettingsHealth *health = nullptr; // the Health section's values and actions, not owned
         ConnectionsModel *connections = nullptr; // not owned
         bool presentation = false;
         // Turns the accessibility support on, off the main thread, after the confirmation's "Continue";
@@ -101,7 +102,7 @@ public:
     QVariantList permissionRows() const;
     AgentSectionModel *agent() const { return m_options.agent; }
     ConnectionsModel *connections() const { return m_options.connections; }
-    QObject *health() const { return m_options.health; }
+    SettingsHealth *health() const { return m_options.health; }
     QVariant tidyRules() const { return m_options.tidyRules; }
     QVariantList windowRows() const;
     bool hasRoutines() const { return m_options.routines.has_value(); }

@@ -106,7 +106,7 @@ Item {
                         x: Math.min(0, panel.width - helpButton.mapToItem(panel, 0, 0).x - width)
                         padding: 18
                         closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutsideParent
-                        background: DrawnSurface { radius: 14 }
+                        background: SolidSurface { radius: 14 }
 
                         MetricsHelp {
                             state: panel.state
@@ -140,15 +140,12 @@ Item {
                     ToolTip.text: qsTr("How the CPU column counts: a share of the whole Mac, or Activity Monitor's share of one core")
                 }
 
-                CheckBox {
+                TickBox {
                     objectName: "activity.grouped"
                     anchors.verticalCenter: parent.verticalCenter
                     text: qsTr("Group by app")
                     checked: panel.model.grouped
                     onToggled: panel.model.grouped = checked
-                    font.family: Appearance.fontFamily
-                    font.pixelSize: TextStyle.callout
-                    palette.windowText: Appearance.text
                 }
 
                 TextField {
@@ -162,7 +159,16 @@ Item {
                     font.pixelSize: TextStyle.callout
                     color: Appearance.text
                     placeholderTextColor: Appearance.tertiaryText
-                    palette.base: Appearance.quaternaryFill
+                    leftPadding: 10
+                    rightPadding: 10
+                    implicitHeight: 26
+                    // A rounded field in the look's own colours (the stock square box stays light in dark).
+                    background: Rectangle {
+                        radius: height / 2
+                        color: Appearance.quaternaryFill
+                        border.width: 1
+                        border.color: Appearance.separator
+                    }
                 }
             }
         }
@@ -224,6 +230,23 @@ Item {
         modal: true
         visible: panel.visible && panel.state.hasQuitAsk
         title: panel.state.quitTitle
+        leftPadding: 22
+        rightPadding: 22
+        topPadding: 8
+        background: SolidSurface { radius: 14 }
+        // The title in the look's own colours (the stock header keeps a light strip in dark).
+        header: Text {
+            objectName: "activity.confirmQuit.title"
+            text: confirm.title
+            wrapMode: Text.Wrap
+            leftPadding: 22
+            rightPadding: 22
+            topPadding: 20
+            font.family: Appearance.fontFamily
+            font.pixelSize: TextStyle.title3
+            font.weight: Font.DemiBold
+            color: Appearance.text
+        }
         closePolicy: Popup.CloseOnEscape
         onAboutToShow: confirm.shownId = panel.state.quitId
         // Every closing other than the destructive button leaves the request unanswered and clears it;
@@ -252,7 +275,10 @@ Item {
         footer: Row {
             layoutDirection: Qt.RightToLeft
             spacing: 8
-            padding: 14
+            leftPadding: 22
+            rightPadding: 22
+            topPadding: 14
+            bottomPadding: 18
 
             SurfaceButton {
                 objectName: "activity.confirmQuit.act"

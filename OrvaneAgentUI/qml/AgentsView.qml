@@ -26,13 +26,16 @@ Flickable {
     contentHeight: stack.implicitHeight + 12
     boundsBehavior: contentHeight > height ? Flickable.DragAndOvershootBounds : Flickable.StopAtBounds
     ScrollBar.vertical: ScrollBar {
+        id: bar
+
         policy: view.contentHeight > view.height ? ScrollBar.AlwaysOn : ScrollBar.AsNeeded
     }
 
     Column {
         id: stack
 
-        width: view.width
+        // The cards leave the scroll bar its own lane instead of lying under it.
+        width: view.width - (view.contentHeight > view.height ? bar.width + 4 : 0)
         spacing: 16
 
         Item {

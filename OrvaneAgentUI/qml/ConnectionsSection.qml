@@ -53,8 +53,17 @@ SettingsCard {
                     sourceSize.width: 56
                     sourceSize.height: 56
                     smooth: true
-                    source: "image://systemicon/app/" + connectionRow.modelData.appIdentifier
+                    // Mail is whichever app opens "mailto:" links here; the others by their identifier.
+                    source: mailApp.appIcon.length > 0 ? mailApp.appIcon
+                            : "image://systemicon/app/" + connectionRow.modelData.appIdentifier
                     Accessible.ignored: true
+
+                    ServiceAppIcon {
+                        id: mailApp
+
+                        service: connectionRow.modelData.connection
+                        place: appIcon
+                    }
                 }
 
                 Column {

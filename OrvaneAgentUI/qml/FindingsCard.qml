@@ -46,6 +46,10 @@ Item {
                     running: visible
                     implicitWidth: 16
                     implicitHeight: 16
+                    // The stock padding leaves a 16-point indicator no room to draw in.
+                    padding: 0
+                    palette.dark: Appearance.secondaryText
+                    palette.text: Appearance.secondaryText
                 }
 
                 Text {

@@ -4,8 +4,9 @@ import OrvaneDesign
 import OrvaneAgentUI
 
 // The Health page: a heading row (the title with its live line, the score with its explanation, and,
-// while the agent can run, "Balance the load on this Mac" and "Why is my Mac slow?"), Balance the Load's
-// reply under it while the flow has something to show, then the gauges. In a window wide enough for
+// while the agent can run, "Balance the load on this Mac" and "Why is my Mac slow?"), the balancing's
+// reply under it while it has something to show, then the gauges. With the agent's run model the button
+// asks the agent and the reply is its run; without one they are Balance the Load's own flow. In a window wide enough for
 // two bottom cards side by side, the bottom cards grow so that the page fills the window. A hidden page
 // (`live` false) keeps drawing what it drew.
 Item {
@@ -15,6 +16,9 @@ Item {
     property HealthHistoryModel history: null
     // Balance the Load's flow; none where the agent cannot run here.
     property BalanceModel balancer: null
+    // The agent's runs; when given, balancing is the agent's run and the flow above is not used.
+    property RunModel runs: null
+    readonly property bool balances: page.runs !== null || page.balancer !== null
     property ProcessLook look: null
     property RunawaySpotlight spotlight: null
     // Why the agent cannot run now; empty while it can.
@@ -38,6 +42,13 @@ Item {
     }
     Component.onDestruction: page.vitals.showsProcesses = false
     onLiveChanged: page.vitals.showsProcesses = page.live
+
+    BalanceRun {
+        id: balanceRun
+
+        model: page.runs
+        vitals: page.runs !== null ? page.vitals : null
+    }
 
     FigureReading {
         id: lineReading
@@ -125,11 +136,17 @@ Item {
                     objectName: "score"
                     anchors.verticalCenter: parent.verticalCenter
                     face: face
-                    canBalance: page.agentRuns && page.balancer !== null
-                    balancing: page.balancer !== null && page.balancer.isBusy
+                    canBalance: page.agentRuns && page.balances
+                    balancing: page.runs !== null ? balanceRun.isWorking
+                               : page.balancer !== null && page.balancer.isBusy
                     canStorage: page.canOpenStorage
                     startsOpen: page.scoreOpen
-                    onBalance: if (page.balancer !== null) page.balancer.startCheck()
+                    onBalance: {
+                        if (page.runs !== null)
+                            balanceRun.ask()
+                        else if (page.balancer !== null)
+                            page.balancer.startCheck()
+                    }
                     onOpenStorage: page.openStorage()
                 }
             }
@@ -143,9 +160,12 @@ Item {
                 visible: page.agentRuns
 
                 Loader {
-                    active: page.balancer !== null
+                    active: page.balances
                     visible: active
-                    sourceComponent: HealthBalanceButton { model: page.balancer }
+                    sourceComponent: HealthBalanceButton {
+                        model: page.runs === null ? page.balancer : null
+                        run: page.runs !== null ? balanceRun : null
+                    }
                 }
 
                 SurfaceButton {
@@ -167,12 +187,17 @@ Item {
                 id: reply
 
                 objectName: "balance-reply"
-                visible: page.balancer !== null && page.balancer.phaseName !== "idle"
+                visible: page.runs !== null ? balanceRun.hasReply
+                         : page.balancer !== null && page.balancer.phaseName !== "idle"
+                // The run view draws its own card; the flow's view is put on one here.
+                readonly property real inset: page.runs !== null ? 0 : 16
+
                 width: parent.width
-                height: visible ? replyView.implicitHeight + 32 : 0
-                clip: true
+                height: visible ? replyView.implicitHeight + 2 * reply.inset : 0
+                clip: page.runs === null
 
                 DrawnSurface {
+                    visible: page.runs === null
                     anchors.fill: parent
                     radius: 20
                 }
@@ -180,13 +205,30 @@ Item {
                 Loader {
                     id: replyView
 
-                    x: 16
-                    y: 16
-                    width: parent.width - 32
+                    x: reply.inset
+                    y: reply.inset
+                    width: parent.width - 2 * reply.inset
                     active: reply.visible
-                    sourceComponent: BalanceView {
+                    sourceComponent: page.runs !== null ? runReply : flowReply
+                }
+
+                Component {
+                    id: flowReply
+
+                    BalanceView {
                         model: page.balancer
                         look: page.look
+                    }
+                }
+
+                // The balancing run, its question first, then its result.
+                Component {
+                    id: runReply
+
+                    RunView {
+                        objectName: "balance-run." + balanceRun.replyPhase
+                        model: page.runs
+                        runID: balanceRun.replyRunID
                     }
                 }
             }

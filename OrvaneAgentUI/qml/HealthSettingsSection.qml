@@ -16,11 +16,7 @@ SettingsCard {
     objectName: "settings.health"
     title: "Health"
 
-    component Checkbox: CheckBox {
-        font.family: Appearance.fontFamily
-        font.pixelSize: TextStyle.callout
-        palette.windowText: Appearance.text
-    }
+    component Checkbox: TickBox {}
 
     component Words: Text {
         anchors.verticalCenter: parent.verticalCenter

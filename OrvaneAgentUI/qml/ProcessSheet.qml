@@ -27,7 +27,8 @@ Dialog {
     closePolicy: Popup.CloseOnEscape
     // Every closing by the user clears the model's process, which is what keeps the sheet up.
     onClosed: if (sheet.shown) sheet.state.closeDetail()
-    background: DrawnSurface { radius: 16 }
+    // Opaque: the table under the sheet must not show through its figures.
+    background: SolidSurface { radius: 16 }
 
     Column {
         width: sheet.availableWidth

@@ -29,6 +29,9 @@ Item {
         return sum
     }
     readonly property real nameWidth: Math.max(180, Math.min(340, table.width - table.fixedWidth - 2))
+    // The room the columns leave at the right; the last column's stripes and rule reach across it.
+    readonly property real spare: Math.max(0, table.width - table.fixedWidth - table.nameWidth - 2)
+    readonly property int lastColumn: table.lines.columns.length - 1
 
     function columnWidth(column: int): real {
         const columns = table.lines.columns
@@ -60,7 +63,7 @@ Item {
 
             Rectangle {
                 anchors.bottom: parent.bottom
-                width: parent.width
+                width: parent.width + (heading.column === table.lastColumn ? table.spare : 0)
                 height: 1
                 color: Appearance.separator
             }
@@ -123,7 +126,8 @@ Item {
             implicitHeight: 24
 
             Rectangle {
-                anchors.fill: parent
+                width: parent.width + (cell.column === table.lastColumn ? table.spare : 0)
+                height: parent.height
                 color: cell.chosen ? Appearance.accent : (cell.row % 2 === 1 ? Appearance.quaternaryFill : "transparent")
                 opacity: cell.chosen ? 0.25 : 1
             }
@@ -158,8 +162,9 @@ Item {
                         model: table.look ? 1 : 0
 
                         NameCell {
-                            width: parent.width
-                            anchors.verticalCenter: parent.verticalCenter
+                            // A repeated cell has no parent while it is made and while it is pooled.
+                            width: parent ? parent.width : 0
+                            anchors.verticalCenter: parent ? parent.verticalCenter : undefined
                             look: table.look as ProcessLook
                             pid: cell.pid
                             name: cell.display

@@ -71,17 +71,8 @@ SurfaceButton {
         onClosed: button.model.presented = false
 
         // Opaque under its glass: the page must not show through the list of what to change.
-        background: Item {
-            Rectangle {
-                anchors.fill: parent
-                radius: 14
-                color: Appearance.window
-            }
-
-            DrawnSurface {
-                anchors.fill: parent
-                radius: 14
-            }
+        background: SolidSurface {
+            radius: 14
         }
 
         contentItem: BalanceView {

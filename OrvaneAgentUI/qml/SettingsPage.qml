@@ -158,6 +158,17 @@ Item {
             }
         }
 
+        Repeater {
+            model: page.state.health ? [page.state.health] : []
+
+            HealthSettingsSection {
+                required property SettingsHealth modelData
+
+                width: parent ? parent.width : 0
+                health: modelData
+            }
+        }
+
         RoutinesSection {
             width: parent ? parent.width : 0
             visible: page.state.hasRoutines

@@ -23,15 +23,14 @@ Item {
         anchors.fill: parent
         radius: height / 2
         color: Appearance.quaternaryFill
-        clip: true
-        layer.enabled: true
-        layer.smooth: true
 
-        // A count, not the list: the segments stay while the shares move, so they glide.
+        // A count, not the list: the segments stay while the shares move, so they glide. Each segment
+        // is a window onto a capsule as wide as the track, so the ends stay round without a layer (the
+        // software renderer draws a clipped layer black).
         Repeater {
             model: bar.places.length
 
-            Rectangle {
+            Item {
                 id: segment
 
                 required property int index
@@ -40,7 +39,15 @@ Item {
                 x: place.x * track.width
                 width: place.width * track.width
                 height: track.height
-                color: bar.colorOf(place.id)
+                clip: true
+
+                Rectangle {
+                    x: -segment.x
+                    width: track.width
+                    height: track.height
+                    radius: track.radius
+                    color: bar.colorOf(segment.place.id)
+                }
 
                 Behavior on x {
                     enabled: !Appearance.reduceMotion

@@ -160,6 +160,26 @@ QColor Appearance::mint() const
     return dark() ? QColor(0x63E6E2) : QColor(0x00C7BE);
 }
 
+QColor Appearance::named(const QString &name) const
+{
+    struct Pair {
+        const char16_t *name;
+        QRgb light;
+        QRgb dark;
+    };
+    static constexpr Pair pairs[] = {
+        { u"orange", 0xFF9500, 0xFF9F0A }, { u"red", 0xFF3B30, 0xFF453A },  { u"green", 0x34C759, 0x30D158 },
+        { u"purple", 0xAF52DE, 0xBF5AF2 }, { u"teal", 0x30B0C7, 0x40C8E0 }, { u"gray", 0x8E8E93, 0x98989D },
+        { u"yellow", 0xFFCC00, 0xFFD60A }, { u"mint", 0x00C7BE, 0x63E6E2 }, { u"blue", 0x007AFF, 0x0A84FF },
+        { u"indigo", 0x5856D6, 0x5E5CE6 }, { u"pink", 0xFF2D55, 0xFF375F }, { u"brown", 0xA2845E, 0xAC8E68 },
+        { u"cyan", 0x32ADE6, 0x64D2FF },
+    };
+    for (const Pair &pair : pairs)
+        if (name == QStringView(pair.name))
+            return QColor(dark() ? pair.dark : pair.light);
+    return gray();
+}
+
 QColor Appearance::drawnFill() const
 {
     return QColor::fromRgbF(1.0f, 1.0f, 1.0f, dark() ? 0.075f : 0.72f);

@@ -94,6 +94,9 @@ public:
     QColor gray() const;
     QColor yellow() const;
     QColor mint() const;
+    // A named system colour by name: the ones above and "blue", "indigo", "pink", "brown", "cyan";
+    // grey for a name it does not know.
+    Q_INVOKABLE QColor named(const QString &name) const;
     QColor drawnFill() const;
     QColor drawnBorder() const;
     QColor drawnShadow() const;

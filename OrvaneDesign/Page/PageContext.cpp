@@ -6,6 +6,7 @@
 #include "OrvaneSpec/Concurrency/MainThread.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QHash>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -28,7 +29,10 @@ QVariant defaultValue(PageContext::Slot slot)
     case PageContext::Slot::asksOrvane:
         return true;
     case PageContext::Slot::compactReply:
+    case PageContext::Slot::opensHowItWasDone:
         return false;
+    case PageContext::Slot::filesHome:
+        return QDir::homePath();
     case PageContext::Slot::agentUnavailable:
         return QString();
     case PageContext::Slot::fileCommands:
@@ -289,6 +293,12 @@ void PageContext::announce(Slot slot)
         break;
     case Slot::compactReply:
         emit compactReplyChanged();
+        break;
+    case Slot::opensHowItWasDone:
+        emit opensHowItWasDoneChanged();
+        break;
+    case Slot::filesHome:
+        emit filesHomeChanged();
         break;
     case Slot::count:
         break;

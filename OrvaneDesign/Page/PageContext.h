@@ -67,6 +67,13 @@ class PageContext : public QObject {
     // Whether reply cards draw their small form (the summon panel's answer sets it).
     Q_PROPERTY(bool compactReply READ compactReply WRITE setCompactReply RESET resetCompactReply NOTIFY
                    compactReplyChanged)
+    // Whether every agent turn opens its "How it was done" steps from the start; off by default.
+    Q_PROPERTY(bool opensHowItWasDone READ opensHowItWasDone WRITE setOpensHowItWasDone RESET
+                   resetOpensHowItWasDone NOTIFY opensHowItWasDoneChanged)
+    // The folder file views treat as the user's home folder (a sandbox's own); the process's home folder
+    // by default.
+    Q_PROPERTY(
+        QString filesHome READ filesHome WRITE setFilesHome RESET resetFilesHome NOTIFY filesHomeChanged)
 
 public:
     // One slot per value; adding a value is one line here, its property, signal and accessors.
@@ -83,6 +90,8 @@ public:
         travelSpace,
         replyActions,
         compactReply,
+        opensHowItWasDone,
+        filesHome,
         count
     };
 
@@ -144,6 +153,14 @@ public:
     void setCompactReply(bool compact) { set(Slot::compactReply, compact); }
     void resetCompactReply() { reset(Slot::compactReply); }
 
+    bool opensHowItWasDone() const { return value(Slot::opensHowItWasDone).toBool(); }
+    void setOpensHowItWasDone(bool opens) { set(Slot::opensHowItWasDone, opens); }
+    void resetOpensHowItWasDone() { reset(Slot::opensHowItWasDone); }
+
+    QString filesHome() const { return value(Slot::filesHome).toString(); }
+    void setFilesHome(const QString &home) { set(Slot::filesHome, home); }
+    void resetFilesHome() { reset(Slot::filesHome); }
+
     // Whether this object sets the value itself.
     bool sets(Slot slot) const { return m_sets[index(slot)]; }
     // The object above whose context this one reads through; none at the top.
@@ -166,6 +183,8 @@ signals:
     void travelSpaceChanged();
     void replyActionsChanged();
     void compactReplyChanged();
+    void opensHowItWasDoneChanged();
+    void filesHomeChanged();
 
 private slots:
     void relink();

@@ -1,5 +1,6 @@
 #include "OrvaneDesign/Prompt/RequestListing.h"
 
+#include "OrvaneDesign/Format/OrvaneFormat.h"
 #include "Platform/Paths.h"
 
 #include <QSet>
@@ -39,6 +40,27 @@ std::optional<QString> RequestListing::fileLine(const QUrl &file)
     if (!path.isEmpty() && (path.front().isSpace() || path.back().isSpace()))
         return u'"' + path + u'"';
     return path;
+}
+
+QString RequestListing::pathLine(const QString &path, const QString &folder)
+{
+    const QString base = folder.endsWith(u'/') ? folder.chopped(1) : folder;
+    QString line = path;
+    if (!base.isEmpty() && path.startsWith(base + u'/'))
+        line = path.mid(base.size() + 1);
+    if (line.isEmpty())
+        return line;
+    const bool quoted = line.front().isSpace() || line.back().isSpace() || hasLineBreak(line);
+    return quoted ? u'"' + line + u'"' : line;
+}
+
+QString RequestListing::duplicatesSentence(qint64 extraCopies, const QLocale &locale)
+{
+    return QStringLiteral("Delete ") + (extraCopies == 1 ? QStringLiteral("this") : QStringLiteral("these"))
+        + u' '
+        + OrvaneFormat::count(extraCopies, QStringLiteral("extra copy"), QStringLiteral("extra copies"),
+                              locale)
+        + QStringLiteral(" of duplicate files. ") + keepsOneCopy;
 }
 
 QString RequestListing::prompt(const QString &text, const QList<QUrl> &files)

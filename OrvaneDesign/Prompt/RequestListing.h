@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QList>
+#include <QLocale>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -29,6 +30,14 @@ public:
     // The file's path; between double quotation marks when it begins or ends with white space; none
     // when it holds a line break.
     static std::optional<QString> fileLine(const QUrl &file);
+    // A path as a request's line names it: relative to `folder` (a trailing "/" aside) when it lies
+    // inside it, else whole; in double quotation marks when white space at an end or a line break inside
+    // would hide what it is. An empty path stays empty.
+    static QString pathLine(const QString &path, const QString &folder);
+    // "Delete this 1 extra copy of duplicate files. One copy of each stays where it is." or "Delete these
+    // N extra copies …", with the count in the locale's integer style.
+    static QString duplicatesSentence(qint64 extraCopies, const QLocale &locale);
+    static inline const QString keepsOneCopy = QStringLiteral("One copy of each stays where it is.");
     // Of the newly handed URLs, those to attach, as given: file URLs whose path holds no line break,
     // naming an item that exists, and not attached already (compared with "." and ".." resolved), each
     // once. Asks the file system whether each path exists.

@@ -11,6 +11,7 @@
 //   orvane-thumbnailer --facts picture,media PATH
 //   orvane-thumbnailer --text PATH
 //   orvane-thumbnailer --read-text PATH
+//   orvane-thumbnailer --shrink 720 -       (a fetched picture's bytes on standard input)
 //
 // Exit status 0 with the PNG on standard output; 2 when the file has no picture; 1 on a usage error.
 // With --facts, the file's picture facts (EXIF and TIFF) and media facts (duration, size, tags, cover
@@ -18,10 +19,13 @@
 // With --text, the words Tesseract finds in a picture, decoded upright at most 2048 pixels a side, as
 // {"words": [...]}; exit status 2 when the file is no picture that can be decoded. With --read-text, the
 // text of a picture or a PDF file as {"text": "..."} (empty for a picture that cannot be decoded, or is
-// too large to be); exit status 2 when recognition fails.
+// too large to be); exit status 2 when recognition fails. With --shrink, a picture fetched from outside made
+// at most that many pixels a side, written as "<width> <height>", a line feed and the PNG or JPEG bytes;
+// exit status 2 when it is refused (no declared size, or more than 50,000,000 pixels) or does not decode.
 #include "OrvaneDesign/Thumbnailer/DocumentText.h"
 #include "OrvaneDesign/Thumbnailer/FactsReading.h"
 #include "OrvaneDesign/Thumbnailer/PictureDecoding.h"
+#include "OrvaneDesign/Thumbnailer/PictureShrinking.h"
 #include "OrvaneDesign/Thumbnailer/TextReading.h"
 #include "Platform/ContentTypes.h"
 #include "Platform/ThumbnailCachePaths.h"
@@ -225,12 +229,56 @@ int writeFileText(const QString &path)
     return output.write(json) == json.size() ? 0 : 2;
 }
 
+// Standard input to its end: from a pipe one read gives only what has arrived so far. None when there is
+// more than the helper takes.
+std::optional<QByteArray> readStandardInput()
+{
+    QFile input;
+    if (!input.open(stdin, QIODevice::ReadOnly))
+        return std::nullopt;
+    QByteArray bytes;
+    while (bytes.size() <= largestInput) {
+        const QByteArray chunk = input.read(1 << 20);
+        if (chunk.isEmpty())
+            return bytes;
+        bytes += chunk;
+    }
+    return std::nullopt;
+}
+
+// A fetched picture from standard input, shrunk to `side`, written to standard output.
+int writeShrunk(const char *sideText)
+{
+    bool whole = false;
+    const int side = QByteArray(sideText).toInt(&whole);
+    if (!whole || side < 1 || side > 4096)
+        return 1;
+    const std::optional<QByteArray> bytes = readStandardInput();
+    if (!bytes)
+        return 2;
+    const std::optional<orvane::design::helperPictures::ShrunkPicture> shrunk
+        = orvane::design::helperPictures::shrinkFetched(*bytes, side);
+    if (!shrunk)
+        return 2;
+    QFile output;
+    if (!output.open(stdout, QIODevice::WriteOnly))
+        return 2;
+    const QByteArray written = orvane::design::helperPictures::helperOutput(*shrunk);
+    return output.write(written) == written.size() ? 0 : 2;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
     const bool readsDocument = argc == 3 && qstrcmp(argv[1], "--read-text") == 0;
+    const bool shrinks = argc == 4 && qstrcmp(argv[1], "--shrink") == 0 && qstrcmp(argv[3], "-") == 0;
     limitResources(readsDocument ? documentTextSeconds : pictureSeconds);
+    if (shrinks) {
+        // Image readers and writers need no windows: the helper starts faster without them.
+        QCoreApplication application(argc, argv);
+        return writeShrunk(argv[2]);
+    }
     if (readsDocument) {
         // Decoding, drawing pages and recognising need no fonts or windows: without them the helper
         // starts in a fraction of the time.
@@ -267,11 +315,10 @@ int main(int argc, char **argv)
 
     QImage image;
     if (path == QLatin1String("-")) {
-        QFile input;
-        if (!input.open(stdin, QIODevice::ReadOnly))
+        std::optional<QByteArray> bytes = readStandardInput();
+        if (!bytes)
             return 2;
-        QByteArray bytes = input.read(largestInput);
-        QBuffer buffer(&bytes);
+        QBuffer buffer(&*bytes);
         QImageReader reader(&buffer);
         image = readPicture(reader, side);
     } else {

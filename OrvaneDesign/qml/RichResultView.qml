@@ -2,13 +2,14 @@ import QtQuick
 import OrvaneDesign
 
 // The one place that picks the card for a result card (`result` holds a `RichResult`), with the limits
-// of a run's answer: 12 files, 6 storage rows. A kind without a card of its own draws nothing. `answer`
-// (the run's answer text) and `isQuiet` reach the fact card only.
+// of a run's answer: 12 files, 6 storage rows. A kind without a card of its own draws nothing. The fact
+// card also shows the run's answer (`answer`, quieter with `isQuiet`).
 Loader {
     id: view
 
     property var result
-    property string answer
+    // The run's answer and its quiet flag, which the fact card shows under the article.
+    property string answer: ""
     property bool isQuiet: false
     readonly property string kind: ReplyParts.kindOf(view.result)
 
@@ -26,6 +27,20 @@ Loader {
             return balanceCard
         case "storage":
             return storageCard
+        case "fact":
+            return factCard
+        case "agenda":
+            return agendaCard
+        case "mail":
+            return mailCard
+        case "photos":
+            return photosCard
+        case "images":
+            return imagesCard
+        case "places":
+            return placesCard
+        case "weather":
+            return weatherCard
         }
         return null
     }
@@ -82,6 +97,71 @@ Loader {
             width: view.width
             result: view.result
             limit: 6
+        }
+    }
+
+    Component {
+        id: factCard
+
+        FactCard {
+            width: view.width
+            result: view.result
+            answer: view.answer
+            isQuiet: view.isQuiet
+        }
+    }
+
+    Component {
+        id: agendaCard
+
+        AgendaCard {
+            width: view.width
+            result: view.result
+        }
+    }
+
+    Component {
+        id: mailCard
+
+        MailCardView {
+            width: view.width
+            result: view.result
+        }
+    }
+
+    Component {
+        id: photosCard
+
+        PhotosCard {
+            width: view.width
+            result: view.result
+        }
+    }
+
+    Component {
+        id: imagesCard
+
+        ImagesCard {
+            width: view.width
+            result: view.result
+        }
+    }
+
+    Component {
+        id: placesCard
+
+        PlacesCard {
+            width: view.width
+            result: view.result
+        }
+    }
+
+    Component {
+        id: weatherCard
+
+        WeatherCard {
+            width: view.width
+            result: view.result
         }
     }
     // qmllint enable unqualified

@@ -1,6 +1,6 @@
 #include "OrvaneHomeUI/HomeModel/HomeRequests.h"
 
-#include "OrvaneDesign/Format/OrvaneFormat.h"
+#include "OrvaneDesign/Prompt/RequestListing.h"
 #include "Platform/ContentTypes.h"
 
 #include <QSet>
@@ -28,25 +28,6 @@ QSet<LibraryKind> kindsOf(const QList<FileItem> &files)
     return kinds;
 }
 
-bool breaksLine(QChar c)
-{
-    const char16_t u = c.unicode();
-    return u == u'\n' || u == u'\v' || u == u'\f' || u == u'\r' || u == 0x0085 || u == 0x2028 || u == 0x2029;
-}
-
-QString lineFor(const QString &path, const QString &folder)
-{
-    QString base = folder.endsWith(u'/') ? folder.chopped(1) : folder;
-    QString line = path;
-    if (!base.isEmpty() && path.startsWith(base + u'/'))
-        line = path.mid(base.size() + 1);
-    if (line.isEmpty())
-        return line;
-    const bool quoted = line.front().isSpace() || line.back().isSpace()
-        || std::any_of(line.cbegin(), line.cend(), breaksLine);
-    return quoted ? u'"' + line + u'"' : line;
-}
-
 } // namespace
 
 HomeRequest HomeRequest::asked(const QString &sentence, const QList<FileItem> &files)
@@ -71,12 +52,9 @@ HomeRequest HomeRequest::freeSpace(bool cleaningEnabled)
 HomeRequest HomeRequest::deleteDuplicates(const QList<FileItem> &extras, const QList<FileItem> &keep,
                                           const QList<DuplicateGroup> &groups, const QLocale &locale)
 {
-    const qsizetype n = extras.size();
-    const QString sentence = QStringLiteral("Delete ")
-        + (n == 1 ? QStringLiteral("this") : QStringLiteral("these")) + u' '
-        + design::OrvaneFormat::count(n, QStringLiteral("extra copy"), QStringLiteral("extra copies"), locale)
-        + QStringLiteral(" of duplicate files. ") + HomeRequests::keepsOneCopy;
-    return HomeRequest { QUuid::createUuid(), sentence, extras, keep, groups };
+    return HomeRequest { QUuid::createUuid(),
+                         design::RequestListing::duplicatesSentence(extras.size(), locale), extras, keep,
+                         groups };
 }
 
 bool HomeRequest::isDeletion() const
@@ -97,7 +75,7 @@ QString HomeRequest::text(const QString &folder) const
 {
     QString text = sentence;
     for (const FileItem &file : files)
-        text += u'\n' + lineFor(file.path, folder);
+        text += u'\n' + design::RequestListing::pathLine(file.path, folder);
     return text;
 }
 

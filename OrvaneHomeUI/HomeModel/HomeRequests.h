@@ -6,6 +6,7 @@
 // HomeRequests holds the words the file browser builds from chosen files.
 #pragma once
 
+#include "OrvaneDesign/Prompt/RequestListing.h"
 #include "OrvaneSpec/Library/LibraryRecords.h"
 
 #include <QList>
@@ -49,7 +50,7 @@ size_t qHash(const HomeRequest &request, size_t seed = 0);
 
 namespace HomeRequests {
 
-inline const QString keepsOneCopy = QStringLiteral("One copy of each stays where it is.");
+inline const QString keepsOneCopy = design::RequestListing::keepsOneCopy;
 inline const QString freeSpaceSafely = QStringLiteral("Free up disk space on this Mac safely");
 inline const QString showWhatCouldBeFreed = QStringLiteral("Show me what could be freed on this Mac");
 

@@ -112,8 +112,10 @@ FocusScope {
         rightMargin: 28
         bottomMargin: 24
         readonly property real contentWidthInside: width - 56
-        // Each cell carries the 8 points between tiles; the row fills the width.
-        cellWidth: browser.isGrid ? contentWidthInside / browserState.columns : contentWidthInside
+        // Each cell carries the 8 points between tiles; the row fills the width. The columns are the
+        // reply cards' equal columns (`repeatedGridColumns`), here without spacing of their own.
+        cellWidth: browser.isGrid ? WorldCards.gridColumnWidth(browserState.columns, 0, contentWidthInside)
+                                  : contentWidthInside
         cellHeight: browser.isGrid ? measure.implicitHeight + 10 : 54
         cacheBuffer: 0
         reuseItems: true

@@ -3,6 +3,7 @@
 #include "NetworkGate/EgressBroker.h"
 #include "NetworkGate/Outside/PageReader.h"
 #include "NetworkGate/Outside/WebSearch.h"
+#include "NetworkGate/Outside/WikipediaLookup.h"
 #include "OrvaneSpec/Concurrency/Clock.h"
 #include "OrvaneSpec/Tools/ToolContext.h"
 
@@ -14,6 +15,9 @@ namespace {
 // The limits of the general gate: answers to 64,000 bytes, 20 s a hop, 5 redirects, addresses to 2,000
 // characters, request bodies to 4,096 bytes.
 const gate::EgressLimits generalLimits { 64000, std::chrono::seconds(20), 5, 2000, 4096 };
+// The encyclopedia's gate takes the same limits but answers of up to 4,000,000 bytes: an article's
+// thumbnail of 640 pixels is often larger than the general gate's answers.
+const gate::EgressLimits encyclopediaLimits { 4'000'000, std::chrono::seconds(20), 5, 2000, 4096 };
 
 // The longest search text and the longest run of digits the query guard lets out.
 constexpr int queryCharacters = 200;
@@ -50,18 +54,24 @@ OutsideSettings::read(const std::function<std::optional<QStringList>(const QStri
 }
 
 OutsideServices OutsideServices::make(std::shared_ptr<gate::EgressLedger> ledger,
-                                      const OutsideSettings &settings, const QString &support, bool isSandbox)
+                                      const OutsideSettings &settings, const QString &support, bool isSandbox,
+                                      std::shared_ptr<const platform::PictureShrinking> pictures)
 {
     OutsideServices services;
     if (isSandbox || !ledger)
         return services;
-    auto broker
-        = std::shared_ptr<gate::EgressBroker>(gate::EgressBroker::make(std::move(ledger), generalLimits));
+    auto broker = std::shared_ptr<gate::EgressBroker>(gate::EgressBroker::make(ledger, generalLimits));
     const gate::QueryGuard queryGuard { gate::QueryGuard::standardUserNames(), queryCharacters, queryDigits };
     auto relay = std::make_shared<gate::BraveRelay>(
         settings.searchRelay, gate::InstallCode(QDir(support).filePath(QStringLiteral("install-code"))));
     services.web = std::make_shared<gate::WebSearch>(std::move(relay), broker, queryGuard, Clock::system());
     services.pages = std::make_shared<gate::PageReader>(broker);
+    if (settings.wikipediaAPI && settings.wikidataAPI)
+        services.facts = std::make_shared<gate::WikipediaLookup>(
+            std::shared_ptr<gate::EgressBroker>(
+                gate::EgressBroker::make(std::move(ledger), encyclopediaLimits)),
+            queryGuard, *settings.wikipediaAPI, *settings.wikidataAPI, settings.encyclopediaPictureHosts,
+            std::move(pictures));
     return services;
 }
 

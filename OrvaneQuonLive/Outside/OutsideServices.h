@@ -1,6 +1,7 @@
 // The outside services a tool context carries, made from the general gate, the network ledger, the query
-// guard and the settings: web search through the relay and page reading. A sandbox run has none, so
-// nothing leaves the computer from it. Places, weather and encyclopedia facts are not made here.
+// guard and the settings: web search through the relay, page reading, and encyclopedia facts when both
+// encyclopedia addresses are set. A sandbox run has none, so nothing leaves the computer from it. No map
+// or weather provider exists on Linux, so places and weather are never made here.
 #pragma once
 
 #include "OrvaneSpec/Web/SourceLink.h"
@@ -24,6 +25,10 @@ struct ToolContext;
 
 namespace orvane::gate {
 class EgressLedger;
+}
+
+namespace orvane::platform {
+class PictureShrinking;
 }
 
 namespace orvane::quon {
@@ -57,9 +62,11 @@ struct OutsideServices {
     std::shared_ptr<WeatherLooking> weather;
     std::shared_ptr<PlaceFinding> places;
 
-    // The install code is kept as "install-code" in the support folder.
+    // The install code is kept as "install-code" in the support folder; `pictures` shrinks the pictures
+    // of looked-up articles (none: they are not fetched).
     static OutsideServices make(std::shared_ptr<gate::EgressLedger> ledger, const OutsideSettings &settings,
-                                const QString &support, bool isSandbox);
+                                const QString &support, bool isSandbox,
+                                std::shared_ptr<const platform::PictureShrinking> pictures = nullptr);
     // Puts the five services into a tool context.
     void fill(ToolContext &context) const;
 };

@@ -11,6 +11,8 @@
 #include "OrvaneTools/MacTools/MacStatusTool.h"
 #include "OrvaneTools/MacTools/QuitIdleAppsTool.h"
 #include "OrvaneTools/MacTools/SettingsPaneTool.h"
+#include "OrvaneTools/Web/PlaceTools.h"
+#include "OrvaneTools/Web/WebTools.h"
 #include "Platform/Paths.h"
 #include "Platform/UserFolders.h"
 
@@ -95,6 +97,12 @@ QList<std::shared_ptr<Tool>> tools(std::shared_ptr<MacWorkspace> workspace, std:
         list.append(std::make_shared<BalanceLoadTool>(processes, timing));
         list.append(std::make_shared<QuitIdleAppsTool>(processes));
     }
+    // The web tools reach the outside only through the services of a run's context.
+    list.append(std::make_shared<WeatherTool>());
+    list.append(std::make_shared<PlacesTool>(6));
+    list.append(std::make_shared<LookUpTool>(3));
+    list.append(std::make_shared<WebSearchTool>(6));
+    list.append(std::make_shared<ReadPageTool>(100'000));
     return list;
 }
 

@@ -32,7 +32,9 @@ class MacWorkspace;
 namespace ToolCatalog {
 
 // The file tools, the app tools, mac_status and open_settings_pane; then, with a Mac-control service,
-// its six tools; then, with a process-control service, balance_load (with `timing`) and quit_idle_apps.
+// its six tools; then, with a process-control service, balance_load (with `timing`) and quit_idle_apps;
+// then always the five web tools: get_weather, find_places (6 places), look_up (3 entries), web_search
+// (6 results) and read_page (100,000 characters). 23, 25, 29 or 31 tools.
 QList<std::shared_ptr<Tool>> tools(std::shared_ptr<MacWorkspace> workspace, std::function<QDateTime()> now,
                                    std::shared_ptr<MacControl> mac, std::shared_ptr<ProcessControl> processes,
                                    LoadTiming timing);

@@ -1,9 +1,9 @@
 #include "NetworkGate/CurlTransport.h"
 
 #include "GateTestSupport.h"
-#include "LocalHttpsServer.h"
 #include "NetworkGate/EgressBroker.h"
 #include "Platform/Connectivity.h"
+#include "tests/Support/LocalHttpsServer.h"
 
 #include <QTemporaryDir>
 

@@ -5,7 +5,8 @@
 #include "OrvaneSpec/Concurrency/ManualClock.h"
 #include "Platform/Connectivity.h"
 #include "tests/NetworkGate/GateTestSupport.h"
-#include "tests/NetworkGate/LocalHttpsServer.h"
+#include "tests/Support/LocalHttpsServer.h"
+#include "tests/Support/LoopbackTransport.h"
 #include "tests/Support/QtPrinting.h"
 
 #include <QFile>
@@ -158,43 +159,6 @@ TEST(PageCharset, HeaderAndMeta)
     EXPECT_FALSE(metaCharset("<p>charset=utf-8</p>"));
 }
 
-namespace {
-
-class PageLoopbackConnectivity final : public platform::Connectivity {
-public:
-    bool isOffline() const override { return false; }
-};
-
-// The real transport, let through to the test server on loopback only, which the gate's own policy
-// refuses; every other part of the gate is the real one.
-class PageLoopbackTransport final : public Transport {
-public:
-    PageLoopbackTransport(const PageLoopbackConnectivity &connectivity,
-                          const orvane::testing::LocalHttpsServer &server)
-        : m_curl(
-            connectivity,
-            { server.certificatePath(), { QStringLiteral("gate.test:%1:127.0.0.1").arg(server.port()) } })
-    {
-    }
-    QCoro::Task<TransferOutcome> run(TransferRequest request, TransferLimits limits, AddressPolicy,
-                                     CancellationFlag cancel) override
-    {
-        TransferOutcome outcome = co_await m_curl.run(
-            std::move(request), limits,
-            [](const IpAddress &address) { return address == IpAddress::v4(0x7F000001); }, std::move(cancel));
-        // The gate checks the address the answer came from as well; the test server stands in for a
-        // public site.
-        if (outcome.remoteAddress == u"127.0.0.1")
-            outcome.remoteAddress = QStringLiteral("93.184.216.34");
-        co_return outcome;
-    }
-
-private:
-    CurlTransport m_curl;
-};
-
-} // namespace
-
 TEST(PageReaderLoopback, ReadsThroughTheRealGateWithItsLedgerLines)
 {
     orvane::testing::LocalHttpsServer server([](orvane::testing::LocalHttpsServer::Exchange &exchange) {
@@ -207,8 +171,8 @@ TEST(PageReaderLoopback, ReadsThroughTheRealGateWithItsLedgerLines)
     ASSERT_TRUE(server.isListening());
     QTemporaryDir folder;
     auto ledger = *EgressLedger::open(folder.filePath(QStringLiteral("ledger.jsonl")));
-    PageLoopbackConnectivity connectivity;
-    auto transport = std::make_shared<PageLoopbackTransport>(connectivity, server);
+    auto transport = std::make_shared<orvane::testing::LoopbackTransport>(
+        server, QStringList { QStringLiteral("gate.test") });
     PageReader reader(std::make_shared<EgressBroker>(ledger, pageReaderLimits, transport));
     const QUuid run = QUuid::createUuid();
     const QUrl address(QStringLiteral("https://gate.test:%1/news").arg(server.port()));

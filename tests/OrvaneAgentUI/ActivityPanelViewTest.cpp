@@ -1,6 +1,7 @@
 // The activity panel in a QML engine: the Show picker hides the tabs and their body; the Agents tab
 // drops the table's controls; the CPU mode picker is on the CPU tab only; the confirmation shows the
-// pending request's words, and its Cancel clears the request and quits nothing.
+// pending request's words by target and force, and its Cancel clears the request, quits nothing and
+// leaves the process sheet open.
 #include "CheckupTestFakes.h"
 #include "OrvaneAgentUI/AgentUIModule.h"
 #include "OrvaneAgentUI/Checkup/CheckupModel.h"
@@ -12,11 +13,13 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QTest>
 #include <qcoro/qcorotask.h>
 
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
+#include <optional>
 
 namespace orvane::agentui {
 namespace {
@@ -28,47 +31,76 @@ public:
     QCoro::Task<void> forgetSlowChecks() override { co_return; }
 };
 
-TEST(ActivityPanelViewTest, PickersControlsAndConfirmation)
-{
+// The panel on screen over a real model whose sources stay silent; items are found by name through the
+// visual tree, where the window's items (the overlay's dialog and sheet among them) hang.
+struct PanelOnScreen {
     PanelViewCheckups checkups;
     testing::SilentActivity activity;
     testing::NoDesktopApps apps;
-    CheckupModel model(checkups, activity, [] { return std::optional<VitalsSnapshot>(); }, {});
-    CheckupPageState pageState(model, apps, QLocale(QLocale::English, QLocale::UnitedStates));
-
+    CheckupModel model { checkups, activity, [] { return std::optional<VitalsSnapshot>(); }, {} };
+    CheckupPageState pageState { model, apps, QLocale(QLocale::English, QLocale::UnitedStates) };
     QQmlEngine engine;
-    installAgentUI(engine);
     QQuickWindow shownIn;
-    QQmlComponent component(&engine);
-    component.setData("import QtQuick\nimport OrvaneAgentUI\n"
-                      "ActivityPanel { width: 1200; height: 800 }",
-                      QUrl());
-    ASSERT_TRUE(component.isReady()) << component.errorString().toStdString();
-    std::unique_ptr<QQuickItem> panel(qobject_cast<QQuickItem *>(component.createWithInitialProperties(
-        { { QStringLiteral("pageState"), QVariant::fromValue(&pageState) } })));
-    ASSERT_TRUE(panel) << component.errorString().toStdString();
-    const testing::ShownView onScreen(shownIn, panel, QSize(1200, 800));
-    QQuickWindow *window = &shownIn;
-    // Items by name through the visual tree, which is where the window's items hang.
-    const std::function<QQuickItem *(QQuickItem *, const QString &)> under
-        = [&](QQuickItem *top, const QString &name) -> QQuickItem * {
-        for (QQuickItem *child : top->childItems()) {
+    std::unique_ptr<QQuickItem> panel;
+    std::optional<testing::ShownView> onScreen;
+
+    PanelOnScreen()
+    {
+        installAgentUI(engine);
+        QQmlComponent component(&engine);
+        component.setData("import QtQuick\nimport OrvaneAgentUI\n"
+                          "ActivityPanel { width: 1200; height: 800 }",
+                          QUrl());
+        EXPECT_TRUE(component.isReady()) << component.errorString().toStdString();
+        panel.reset(qobject_cast<QQuickItem *>(component.createWithInitialProperties(
+            { { QStringLiteral("pageState"), QVariant::fromValue(&pageState) } })));
+        EXPECT_TRUE(panel) << component.errorString().toStdString();
+        if (panel)
+            onScreen.emplace(shownIn, panel, QSize(1200, 800));
+    }
+
+    QQuickItem *top() const
+    {
+        QQuickItem *content = shownIn.contentItem();
+        return content->parentItem() ? content->parentItem() : content;
+    }
+    static QQuickItem *under(QQuickItem *from, const QString &name)
+    {
+        for (QQuickItem *child : from->childItems()) {
             if (child->objectName() == name)
                 return child;
             if (QQuickItem *found = under(child, name))
                 return found;
         }
         return nullptr;
-    };
-    const auto item = [&](const char *name) {
-        QQuickItem *found = under(window->contentItem(), QString::fromLatin1(name));
+    }
+    QQuickItem *item(const char *name) const
+    {
+        QQuickItem *found = under(top(), QString::fromLatin1(name));
         EXPECT_TRUE(found) << name;
         return found;
-    };
-    const auto shown = [&](const char *name) {
+    }
+    bool shown(const char *name) const
+    {
         QQuickItem *found = item(name);
         return found && found->isVisible();
-    };
+    }
+    // The confirmation and the process sheet are popups: objects of the panel, not items of its tree.
+    QObject *dialog() const { return panel->findChild<QObject *>(QStringLiteral("activity.confirmQuit")); }
+    bool sheetShown() const
+    {
+        const QObject *sheet = panel->findChild<QObject *>(QStringLiteral("activity.sheet"));
+        return sheet && sheet->property("visible").toBool();
+    }
+};
+
+TEST(ActivityPanelViewTest, PickersControlsAndConfirmation)
+{
+    PanelOnScreen screen;
+    ASSERT_TRUE(screen.panel);
+    CheckupModel &model = screen.model;
+    testing::SilentActivity &activity = screen.activity;
+    const auto shown = [&](const char *name) { return screen.shown(name); };
 
     EXPECT_TRUE(shown("activity.summary"));
     EXPECT_FALSE(shown("activity.tabs"));
@@ -100,13 +132,11 @@ TEST(ActivityPanelViewTest, PickersControlsAndConfirmation)
     mail.pid = 40;
     mail.name = QStringLiteral("Mail");
     model.askToQuit(mail, true);
-    auto *dialog = panel->findChild<QObject *>(QStringLiteral("activity.confirmQuit"));
+    QObject *dialog = screen.dialog();
     ASSERT_TRUE(dialog);
     EXPECT_TRUE(dialog->property("visible").toBool());
     EXPECT_EQ(dialog->property("title").toString(), "Force Quit Mail?");
-    QObject *cancel = under(window->contentItem()->parentItem() ? window->contentItem()->parentItem()
-                                                                : window->contentItem(),
-                            QStringLiteral("activity.confirmQuit.cancel"));
+    QObject *cancel = screen.item("activity.confirmQuit.cancel");
     ASSERT_TRUE(cancel);
     QMetaObject::invokeMethod(cancel, "clicked");
     EXPECT_FALSE(model.quitAsk());
@@ -114,14 +144,73 @@ TEST(ActivityPanelViewTest, PickersControlsAndConfirmation)
     EXPECT_EQ(activity.quits, 0);
 
     model.askToQuit(mail, false);
-    QObject *act = under(window->contentItem()->parentItem() ? window->contentItem()->parentItem()
-                                                             : window->contentItem(),
-                         QStringLiteral("activity.confirmQuit.act"));
+    QObject *act = screen.item("activity.confirmQuit.act");
     ASSERT_TRUE(act);
     EXPECT_EQ(act->property("text").toString(), "Quit");
     QMetaObject::invokeMethod(act, "clicked");
     EXPECT_EQ(activity.quits, 1);
     EXPECT_FALSE(model.quitAsk());
+}
+
+// The confirmation's words follow the request's target and force; Cancel answers nothing, clears the
+// request and leaves the process sheet that asked open.
+TEST(ActivityPanelViewTest, ConfirmationWordsByTargetAndForceAndCancelKeepsTheSheet)
+{
+    const QString forced = QStringLiteral("It closes at once, without saving. Anything not saved is lost.");
+    struct Case {
+        bool session;
+        bool force;
+        QString title;
+        QString button;
+        QString message;
+    };
+    const Case cases[] = {
+        { false, false, "Quit Mail?", "Quit",
+          "It is asked to quit, as Quit in its own menu does: it may ask you to save first." },
+        { false, true, "Force Quit Mail?", "Force Quit", forced },
+        { true, false, "End this Claude Code session?", "End Session",
+          "Every process in the session is asked to quit: its helpers first, then the session itself. Work "
+          "it "
+          "has not saved may be lost." },
+        { true, true, "Force end this Claude Code session?", "Force Quit", forced },
+    };
+
+    PanelOnScreen screen;
+    ASSERT_TRUE(screen.panel);
+    ProcessRow mail;
+    mail.pid = 40;
+    mail.name = QStringLiteral("Mail");
+    AgentSession session;
+    session.root.pid = 41;
+    session.root.name = QStringLiteral("node");
+    session.processes = { session.root };
+    RunningAgent agent;
+    agent.id = QStringLiteral("claude");
+    agent.name = QStringLiteral("Claude Code");
+    agent.sessions = { session };
+    screen.model.setDetail(mail);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return screen.sheetShown(); }));
+
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.title.toStdString());
+        if (c.session)
+            screen.model.askToQuitSession(session, agent, c.force);
+        else
+            screen.model.askToQuit(mail, c.force);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return screen.dialog()->property("visible").toBool(); }));
+        EXPECT_EQ(screen.dialog()->property("title").toString(), c.title);
+        EXPECT_EQ(screen.item("activity.confirmQuit.act")->property("text").toString(), c.button);
+        const auto *state = screen.panel->property("state").value<QObject *>();
+        ASSERT_TRUE(state);
+        EXPECT_EQ(state->property("quitMessage").toString(), c.message);
+
+        QMetaObject::invokeMethod(screen.item("activity.confirmQuit.cancel"), "clicked");
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !screen.dialog()->property("visible").toBool(); }));
+        EXPECT_FALSE(screen.model.quitAsk());
+        EXPECT_TRUE(screen.model.detail()) << "the sheet that asked stays open";
+        EXPECT_TRUE(screen.sheetShown());
+    }
+    EXPECT_EQ(screen.activity.quits, 0);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 
 #include "OrvaneAgentUI/MenuBarItem/MenuBarDrawn.h"
 #include "OrvaneAgentUI/MenuBarItem/ReadoutsImage.h"
+#include "tests/OrvaneAgentUI/ReadoutsFakeVitals.h"
 #include "tests/Support/QtPrinting.h"
 
 #include <QSignalSpy>
@@ -16,37 +17,6 @@ namespace {
 
 using Reading = ReadoutChoice::Reading;
 using Style = ReadoutChoice::Style;
-
-// A vitals source whose readings the test publishes; counts the subscriptions.
-class ReadoutsFakeVitals final : public VitalsProviding {
-public:
-    QCoro::Task<VitalsSnapshot> snapshot() override { co_return VitalsSnapshot {}; }
-    LatestValueStream<VitalsSnapshot> subscribe(std::chrono::milliseconds every, bool processes) override
-    {
-        interval = every;
-        withProcesses = processes;
-        ++subscriptions;
-        return channel.subscribe();
-    }
-    QCoro::Task<QList<VitalsSample>> recentSamples() override { co_return {}; }
-    std::shared_ptr<HealthRecordReading> record() const override { return nullptr; }
-
-    Channel<VitalsSnapshot, Keep::newest> channel;
-    std::chrono::milliseconds interval { 0 };
-    bool withProcesses = true;
-    int subscriptions = 0;
-};
-
-VitalsSnapshot readoutsSnapshot(double cpu, quint64 used, quint64 total, double in, double out)
-{
-    VitalsSnapshot snapshot;
-    snapshot.cpu.total = cpu;
-    snapshot.memory.usedBytes = used;
-    snapshot.memory.totalBytes = total;
-    snapshot.network.bytesInPerSecond = in;
-    snapshot.network.bytesOutPerSecond = out;
-    return snapshot;
-}
 
 TEST(ReadoutChoiceTest, ReadingsAreKeptOnceInTheirOrderAndStored)
 {

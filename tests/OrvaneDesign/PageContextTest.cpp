@@ -7,6 +7,7 @@
 #include "OrvaneDesign/Files/FileCommands.h"
 #include "OrvaneDesign/Page/PageShowing.h"
 
+#include <QDir>
 #include <QQmlComponent>
 #include <QQmlContext>
 #include <QQmlEngine>
@@ -56,6 +57,17 @@ TEST_F(PageContextTest, NothingSetReadsTheDefaults)
     EXPECT_EQ(context->pageShowing(), nullptr);
     EXPECT_EQ(context->pageMaking(), std::nullopt);
     EXPECT_EQ(context->agentUnavailable(), std::nullopt);
+    EXPECT_FALSE(context->opensHowItWasDone());
+    EXPECT_EQ(context->filesHome(), QDir::homePath());
+    QObject child(&plain);
+    context->setFilesHome(QStringLiteral("/sandbox/home"));
+    context->setOpensHowItWasDone(true);
+    EXPECT_EQ(PageContext::of(&child)->filesHome(), "/sandbox/home");
+    EXPECT_TRUE(PageContext::of(&child)->opensHowItWasDone());
+    context->resetFilesHome();
+    context->resetOpensHowItWasDone();
+    EXPECT_EQ(PageContext::of(&child)->filesHome(), QDir::homePath());
+    EXPECT_FALSE(PageContext::of(&child)->opensHowItWasDone());
     FileCommandsValue *commands = context->fileCommands();
     ASSERT_TRUE(commands);
     EXPECT_TRUE(commands->handsOver());

@@ -46,6 +46,32 @@ TEST(RequestListingTest, TheRequestNamesEachFileOnALineUnderTheWords)
               QStringLiteral("/home/me/\u00A0odd")); // white space inside, not at an end
 }
 
+TEST(RequestListingTest, PathLinesAreRelativeToTheFolderAndQuotedWhenUnclear)
+{
+    const struct {
+        const char *path;
+        const char *folder;
+        QString line;
+    } rows[] = {
+        { "/home/ann/Documents/Plan.pdf", "/home/ann/", QStringLiteral("Documents/Plan.pdf") },
+        { "/home/ann/Documents/Plan.pdf", "/home/ann", QStringLiteral("Documents/Plan.pdf") },
+        { "/home/anna/Plan.pdf", "/home/ann", QStringLiteral("/home/anna/Plan.pdf") },
+        { "/media/Backup/Plan.pdf", "/home/ann", QStringLiteral("/media/Backup/Plan.pdf") },
+        { "/home/ann/ Plan.pdf", "/home/ann", QStringLiteral("\" Plan.pdf\"") },
+        { "/home/ann/Plan.pdf\u2028x", "", QStringLiteral("\"/home/ann/Plan.pdf\u2028x\"") },
+        { "", "/home/ann", QString() },
+    };
+    for (const auto &row : rows)
+        EXPECT_EQ(RequestListing::pathLine(QString::fromUtf8(row.path), QString::fromUtf8(row.folder)),
+                  row.line)
+            << row.path;
+    const QLocale en(QLocale::English, QLocale::UnitedStates);
+    EXPECT_EQ(RequestListing::duplicatesSentence(1, en),
+              "Delete this 1 extra copy of duplicate files. One copy of each stays where it is.");
+    EXPECT_EQ(RequestListing::duplicatesSentence(1200, en),
+              "Delete these 1,200 extra copies of duplicate files. One copy of each stays where it is.");
+}
+
 TEST(RequestListingTest, OnlyExistingFilesNotYetAttachedAreTaken)
 {
     QTemporaryDir folder;

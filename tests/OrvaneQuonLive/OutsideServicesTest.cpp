@@ -61,6 +61,20 @@ TEST(OutsideServices, SettingsDefaultsAndSandbox)
     set.fill(context);
     EXPECT_EQ(context.web, set.web);
     EXPECT_EQ(context.pages, set.pages);
+    ASSERT_TRUE(set.facts) << "both encyclopedia addresses are set";
+    EXPECT_EQ(context.facts, set.facts);
+    EXPECT_FALSE(set.weather) << "no weather provider on this computer";
+    EXPECT_FALSE(set.places) << "no map provider on this computer";
+    EXPECT_FALSE(context.weather);
+    EXPECT_FALSE(context.places);
+
+    const OutsideServices halfSet = OutsideServices::make(
+        ledger,
+        OutsideSettings::read(
+            outsideSettingsOf({ { outsideKey::wikipediaAPI, { "https://en.wikipedia.org/w/api.php" } },
+                                { outsideKey::wikidataAPI, { "http://www.wikidata.org/w/api.php" } } })),
+        support.path(), false);
+    EXPECT_FALSE(halfSet.facts) << "facts need both addresses, each over https";
 
     const OutsideSettings plain = OutsideSettings::read(
         outsideSettingsOf({ { outsideKey::searchRelay, { "http://relay.example.com/" } } }));

@@ -21,6 +21,8 @@
 #include "OrvaneTools/MacTools/SettingWords.h"
 #include "OrvaneTools/MacTools/SettingsPaneTool.h"
 #include "OrvaneTools/MacTools/SystemUndo.h"
+#include "OrvaneTools/Web/PlaceTools.h"
+#include "OrvaneTools/Web/WebTools.h"
 #include "OrvaneTools/Workspace/MacWorkspace.h"
 #include "Platform/UserFolders.h"
 #include "tests/Support/FakeWorkspace.h"
@@ -29,6 +31,7 @@
 #include <QCoroTask>
 #include <QMap>
 
+#include <array>
 #include <gtest/gtest.h>
 
 using namespace orvane;
@@ -1843,6 +1846,7 @@ TEST(ToolCatalog, OffersTheToolsOfTheGivenServicesInOrder)
     const QStringList ofMac { "change_setting", "keep_awake", "let_mac_sleep",
                               "screen_act",     "power_mac",  "empty_trash" };
     const QStringList ofProcesses { "balance_load", "quit_idle_apps" };
+    const QStringList web { "get_weather", "find_places", "look_up", "web_search", "read_page" };
     const auto workspace = std::make_shared<orvane::testing::FakeWorkspace>();
     const auto mac = std::make_shared<MapMac>();
     const auto processes = std::make_shared<MapProcesses>();
@@ -1850,11 +1854,12 @@ TEST(ToolCatalog, OffersTheToolsOfTheGivenServicesInOrder)
         std::shared_ptr<MacControl> mac;
         std::shared_ptr<ProcessControl> processes;
         QStringList expected;
+        qsizetype size;
     } cases[] = {
-        { nullptr, nullptr, always },
-        { nullptr, processes, always + ofProcesses },
-        { mac, nullptr, always + ofMac },
-        { mac, processes, always + ofMac + ofProcesses },
+        { nullptr, nullptr, always + web, 23 },
+        { nullptr, processes, always + ofProcesses + web, 25 },
+        { mac, nullptr, always + ofMac + web, 29 },
+        { mac, processes, always + ofMac + ofProcesses + web, 31 },
     };
     for (const auto &c : cases) {
         const auto tools = ToolCatalog::tools(
@@ -1864,12 +1869,22 @@ TEST(ToolCatalog, OffersTheToolsOfTheGivenServicesInOrder)
         for (const auto &tool : tools)
             names.append(tool->spec().name);
         EXPECT_EQ(names, c.expected);
+        EXPECT_EQ(names.size(), c.size);
         const QHash<QString, QString> domains = ToolCatalog::domains(tools);
         EXPECT_EQ(domains.size(), c.expected.size());
         EXPECT_EQ(domains.value("read_file"), QStringLiteral("files"));
         EXPECT_EQ(domains.value("open_file_with_app"), QStringLiteral("apps"));
         EXPECT_EQ(domains.value("open_settings_pane"), QStringLiteral("system"));
         EXPECT_EQ(domains.value("empty_trash"), c.mac ? QStringLiteral("system") : QString());
+        EXPECT_EQ(domains.value("read_page"), QStringLiteral("web"));
+        // The web tools with the counts they are made with.
+        const auto &places = dynamic_cast<const PlacesTool &>(*tools.at(names.indexOf("find_places")));
+        const auto &lookUp = dynamic_cast<const LookUpTool &>(*tools.at(names.indexOf("look_up")));
+        const auto &search = dynamic_cast<const WebSearchTool &>(*tools.at(names.indexOf("web_search")));
+        const auto &page = dynamic_cast<const ReadPageTool &>(*tools.at(names.indexOf("read_page")));
+        EXPECT_EQ((std::array { places.resultCount(), lookUp.resultCount(), search.resultCount(),
+                                page.maximumCharacters() }),
+                  (std::array<qint64, 4> { 6, 3, 6, 100'000 }));
     }
     EXPECT_TRUE(ToolCatalog::domains({}).isEmpty());
     EXPECT_EQ(LoadTiming::standard(), (LoadTiming { 2.5, 0.5, 2, 1 }));

@@ -1,6 +1,6 @@
 // Every tool of the module describes itself exactly as the agent is told: name, domain, phrase, a title
 // given rather than made from the phrase, parameters in order with their options, effects as a set, tier,
-// output, named items only and cues. Also the starting values of the file selector.
+// output, named items only, cues and the outside source. Also the starting values of the file selector.
 #include "OrvaneTools/Apps/AppTools.h"
 #include "OrvaneTools/FileTools/FileChangeTools.h"
 #include "OrvaneTools/FileTools/FileTools.h"
@@ -14,6 +14,8 @@
 #include "OrvaneTools/MacTools/QuitIdleAppsTool.h"
 #include "OrvaneTools/MacTools/SettingsPaneTool.h"
 #include "OrvaneTools/Selection/FileSelector.h"
+#include "OrvaneTools/Web/PlaceTools.h"
+#include "OrvaneTools/Web/WebTools.h"
 
 #include <gtest/gtest.h>
 
@@ -43,6 +45,7 @@ struct ExpectedSpec {
     bool namedOnly;
     QList<ExpectedParameter> parameters;
     QStringList cues = {};
+    std::optional<WebSource> source = {};
 };
 
 void expectSpec(const ToolSpec &spec, const ExpectedSpec &e)
@@ -59,7 +62,7 @@ void expectSpec(const ToolSpec &spec, const ExpectedSpec &e)
     EXPECT_EQ(spec.cues, e.cues);
     EXPECT_TRUE(spec.subjects.isEmpty());
     EXPECT_TRUE(spec.exclusions.isEmpty());
-    EXPECT_EQ(spec.source, std::nullopt);
+    EXPECT_EQ(spec.source, e.source);
     ASSERT_EQ(spec.parameters.size(), e.parameters.size());
     for (qsizetype i = 0; i < e.parameters.size(); ++i) {
         const ToolParameter &p = spec.parameters[i];
@@ -458,8 +461,74 @@ TEST(ToolSpecs, EveryToolDescribesItselfAsTheAgentIsTold)
             false,
             { { "pane", "The pane's name, e.g. Wi-Fi, Bluetooth, Displays, Sound, Battery or Privacy",
                 R::text } } } },
+        // The web tools: one parameter each, sent out of the computer.
+        { WeatherTool().spec(),
+          { "get_weather",
+            "web",
+            "Check the weather",
+            "Get the weather now and for the coming week at a place the user named, from Apple Weather.",
+            { reads, network },
+            RiskTier::read,
+            Provenance::web,
+            false,
+            { { "place", "The place the weather is for, in the user's own words", R::query, false, false,
+                true } },
+            {},
+            WebSource::weather } },
+        { PlacesTool(6).spec(),
+          { "find_places",
+            "web",
+            "Search Apple Maps",
+            "Find places, shops, restaurants and addresses on Apple Maps with the user's own words.",
+            { reads, network },
+            RiskTier::read,
+            Provenance::web,
+            false,
+            { { "query", "What to look for and where, taken only from what the user typed", R::query, false,
+                false, true } },
+            {},
+            WebSource::places } },
+        { LookUpTool(3).spec(),
+          { "look_up",
+            "web",
+            "Search Wikipedia",
+            "Look up a person, place, thing, idea or word on Wikipedia and Wikidata, with the user's own "
+            "words.",
+            { reads, network },
+            RiskTier::read,
+            Provenance::web,
+            false,
+            { { "topic", "What to look up, taken only from what the user typed", R::query, false, false,
+                true } },
+            {},
+            WebSource::facts } },
+        { WebSearchTool(6).spec(),
+          { "web_search",
+            "web",
+            "Search the web",
+            "Search the open web with the user's own words: news, prices, reviews, releases, anything "
+            "current.",
+            { reads, network },
+            RiskTier::read,
+            Provenance::web,
+            false,
+            { { "query", "The search words, taken only from what the user typed", R::query, false, false,
+                true } },
+            {},
+            WebSource::openWeb } },
+        { ReadPageTool(100'000).spec(),
+          { "read_page",
+            "web",
+            "Read a web page",
+            "Read the text of one web page: one whose address the user gave, or one a web search just "
+            "returned.",
+            { reads, network },
+            RiskTier::read,
+            Provenance::web,
+            false,
+            { { "url", "The web address of the page, copied exactly", R::url, false, false, true } } } },
     };
-    EXPECT_EQ(table.size(), 27); // six app tools, eleven file tools, ten Mac tools
+    EXPECT_EQ(table.size(), 32); // six app tools, eleven file tools, ten Mac tools, five web tools
     for (const auto &[spec, expected] : table)
         expectSpec(spec, expected);
 

@@ -290,12 +290,19 @@ TEST_F(QuonProductTest, CheckupActionsAreCarriedOut)
     product->perform(checkup::Reveal { product->live().home + "/Documents" });
     ASSERT_TRUE(removalsConfirmed(*product, "Shown in Finder (a sandbox's stand-in)"));
 
-    product->perform(
-        checkup::OpenSettings { "x-apple.systempreferences:com.apple.preference.security", "Security" });
-    ASSERT_TRUE(QTest::qWaitFor([&] {
-        return removalsText(*product) == "Opened Security"
-            || removalsSymbol(*product) == "exclamationmark.circle";
-    }));
+    // A sandbox's stand-in workspace takes the settings link and writes it to its record; an address
+    // of any other kind is refused before it reaches the workspace.
+    const QString security = QStringLiteral("x-apple.systempreferences:com.apple.preference.security");
+    product->perform(checkup::OpenSettings { security, "Security" });
+    ASSERT_TRUE(removalsConfirmed(*product, "Opened Security"));
+    EXPECT_EQ(removalsSymbol(*product), "gearshape");
+    QFile record(product->live().support + QStringLiteral("/stand-in-apps.json"));
+    ASSERT_TRUE(record.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(record.readAll().contains(security.toUtf8()));
+
+    product->perform(checkup::OpenSettings { "https://example.com/settings", "Example" });
+    ASSERT_TRUE(removalsConfirmed(*product, "Only System Settings opens from here."));
+    EXPECT_EQ(removalsSymbol(*product), "exclamationmark.circle");
 }
 
 } // namespace

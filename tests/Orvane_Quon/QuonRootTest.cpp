@@ -157,7 +157,7 @@ TEST_F(QuonRootTest, ContinueButtonAndAnAlreadyWelcomedStart)
     EXPECT_EQ(count(root, "Getting Orvane Quon ready"), 0);
 }
 
-TEST_F(QuonRootTest, AConfirmationFloatsOverTheWelcomeWithoutBlockingContinue)
+TEST_F(QuonRootTest, AConfirmationFloatsOverTheWelcomeWithoutBlockingContinueAndFadesWithItsWords)
 {
     // A root model with a confirmation on screen.
     QQmlPropertyMap product;
@@ -185,6 +185,15 @@ TEST_F(QuonRootTest, AConfirmationFloatsOverTheWelcomeWithoutBlockingContinue)
     const QPointF centre = button->mapToScene(QPointF(button->width() / 2, button->height() / 2));
     QTest::mouseClick(&window, Qt::LeftButton, {}, centre.toPoint());
     EXPECT_TRUE(QTest::qWaitFor([&] { return product.value(QStringLiteral("welcomed")).toBool(); }, 1000));
+
+    // When the confirmation ends, the banner fades with its words, as wide as before, then hides.
+    const qreal width = banners.constFirst()->parentItem()->width();
+    product.insert(QStringLiteral("confirmation"), QVariant());
+    QCoreApplication::processEvents();
+    const auto fading = visibleItemsWithText(root, text);
+    ASSERT_EQ(fading.size(), 1) << "the banner lost its words while fading";
+    EXPECT_EQ(fading.constFirst()->parentItem()->width(), width);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return visibleItemsWithText(root, text).isEmpty(); }, 5000));
 }
 
 TEST_F(QuonRootTest, NeverLaysOutSmallerThanItsMinimum)

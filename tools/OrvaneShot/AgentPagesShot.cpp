@@ -11,6 +11,7 @@
 #include "OrvaneAgentUI/Settings/SettingsPageState.h"
 #include "OrvaneDesign/Chrome/OrvaneWindow.h"
 #include "OrvaneDesign/Flight/TrashFlight.h"
+#include "tools/OrvaneShot/HealthShot.h"
 #include "tools/OrvaneShot/WindowShots.h"
 
 #include <QCoroTask>
@@ -186,6 +187,7 @@ struct AgentPagesShot::Parts {
     std::unique_ptr<agentui::KnowledgePageState> knowledgePage;
     PicturedPermissions permissions;
     std::unique_ptr<agentui::AgentSectionModel> agent;
+    std::unique_ptr<agentui::SettingsHealth> health;
     std::unique_ptr<agentui::SettingsPageState> settings;
     PicturedRoutines routines;
     std::unique_ptr<agentui::RoutinesPageState> routinesPage;
@@ -286,6 +288,8 @@ std::unique_ptr<AgentPagesShot> AgentPagesShot::show(const QString &page, const 
                             { QStringLiteral("screenshots"), QStringLiteral("Desktop") },
                             { QStringLiteral("screenshotsLock"), QString() } };
         options.readsWhenActive = false;
+        parts.health = HealthShot::pictureSettings();
+        options.health = parts.health.get();
         parts.settings = std::make_unique<agentui::SettingsPageState>(std::move(options));
         QCoro::waitFor(parts.connections->refresh());
         QCoro::waitFor(parts.settings->readStatuses());

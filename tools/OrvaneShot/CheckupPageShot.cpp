@@ -176,15 +176,21 @@ std::unique_ptr<CheckupPageShot> CheckupPageShot::show(const QString &sandbox, Q
         if (!options.tab.isEmpty()) {
             parts.model->setShowsAll(true);
             parts.model->setTabName(options.tab);
+            parts.model->setGrouped(options.grouped);
         }
         // Several readings, so that the processes' figures and the shares over time are drawn.
         const qsizetype readings = parts.fixture ? parts.fixture->count() : 3;
         for (qsizetype i = 0; i < readings; ++i)
             QCoro::waitFor(parts.model->readActivity());
     }
+    // The question itself, past the refusal a sandbox gives for every process it did not start.
     if (options.open == QStringLiteral("quit") && parts.model->sample()
         && !parts.model->sample()->rows.isEmpty())
-        parts.model->askToQuit(parts.model->sample()->rows.first(), false);
+        parts.model->setQuitAsk(agentui::CheckupModel::QuitAsk { parts.model->sample()->rows.first(), false,
+                                                                 QUuid::createUuid() });
+    if (options.open == QStringLiteral("sheet") && parts.model->sample()
+        && !parts.model->sample()->rows.isEmpty())
+        parts.model->setDetail(parts.model->sample()->rows.first());
     if (options.open == QStringLiteral("balance")) {
         // The popover on what a check of the sandbox's load found.
         QCoro::waitFor(parts.balance->check());
@@ -197,8 +203,9 @@ std::unique_ptr<CheckupPageShot> CheckupPageShot::show(const QString &sandbox, Q
 
     agentui::installAgentUI(parts.engine);
     design::OrvaneWindow::make(parts.window, design::OrvaneWindow::Kind::window, size, std::nullopt);
-    parts.window.setObjectName(QStringLiteral("checkup-page-%1%2%3-%4")
+    parts.window.setObjectName(QStringLiteral("checkup-page-%1%2%3%4-%5")
                                    .arg(options.mode, options.tab.isEmpty() ? QString() : "-" + options.tab,
+                                        options.grouped ? QStringLiteral("-grouped") : QString(),
                                         options.open.isEmpty() ? QString() : "-" + options.open)
                                    .arg(size.width()));
     parts.window.resize(size);

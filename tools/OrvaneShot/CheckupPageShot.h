@@ -17,10 +17,11 @@ public:
     struct Options {
         QString mode = "overview"; // or "activity"
         bool beforeFirstCheckup = false;
-        // "", "findings", "area" (the first area's sheet), "score", "quit" (the first process) or "balance"
-        // (the popover on a check)
+        // "", "findings", "area" (the first area's sheet), "score", "quit" (the first process), "sheet" (the
+        // first process's sheet) or "balance" (the popover on a check)
         QString open;
         QString tab; // in activity mode: every process on this tab ("cpu" … "agents"); empty for the summary
+        bool grouped = false; // the table's lines grouped by app
     };
 
     static std::unique_ptr<CheckupPageShot> show(const QString &sandbox, QSize size, const Options &options,

@@ -6,6 +6,7 @@
 #include "OrvaneDesign/Files/OpenWith.h"
 #include "OrvaneDesign/Page/PageContext.h"
 #include "OrvaneDesign/Reply/ReplyParts.h"
+#include "OrvaneDesign/Reply/WorldCards.h"
 #include "OrvaneTools/Workspace/MacWorkspace.h"
 #include "Platform/ContentTypes.h"
 #include "Platform/Paths.h"
@@ -140,6 +141,16 @@ QVariant withFiles(const QJsonValue &value, const QString &folder)
             list.append(withFiles(each, folder));
         return list;
     }
+    // {"sources": {"answer": "…", "links": [{ title, address, site }]}}: the chips of an answer's sources.
+    if (value.isObject() && value.toObject().size() == 1
+        && value.toObject().contains(QStringLiteral("sources"))) {
+        const QJsonObject sources = value.toObject().value(QStringLiteral("sources")).toObject();
+        return design::WorldCards::answerSources(
+                   sources.value(QStringLiteral("answer")).toString(),
+                   sources.value(QStringLiteral("links")).toArray().toVariantList(),
+                   QStringLiteral("wikipedia.org"), QStringLiteral("wikidata.org"))
+            .value(QStringLiteral("items"));
+    }
     // "~/Downloads/a.pdf": that path inside the gallery's folder.
     if (value.isString() && value.toString().startsWith(QStringLiteral("~/")))
         return platform::joinPath(folder, value.toString().mid(2));
@@ -211,6 +222,8 @@ Window {
                 id: slot
                 required property var modelData
                 width: modelData.width || implicitWidth
+                // A reply card in the form a view asks for ({"compact": true}); the gallery's otherwise.
+                PageContext.compactReply: slot.modelData.compact === undefined ? undefined : slot.modelData.compact
                 sourceComponent: {
                     switch (modelData.view) {
                     case "LibraryCard": return libraryCard
@@ -246,6 +259,8 @@ Window {
                     case "Greeting": return greetingView
                     case "Headline": return headline
                     case "RichResultView": return richResult
+                    case "PhotosCard": return photosCard
+                    case "SourceChips": return sourceChips
                     case "ChangesGallery": return changesGallery
                     case "DuplicatesCard": return duplicatesCard
                     }
@@ -324,6 +339,8 @@ Window {
     Component { id: greetingView; Greeting {} }
     Component { id: headline; Headline {} }
     Component { id: richResult; RichResultView {} }
+    Component { id: photosCard; PhotosCard {} }
+    Component { id: sourceChips; SourceChips {} }
     Component { id: changesGallery; ChangesGallery {} }
     Component { id: duplicatesCard; DuplicatesCard {} }
     Component { id: sourceCard; SourceCard {} }
@@ -435,6 +452,10 @@ QQuickWindow *showGallery(QQmlEngine &engine, const QString &jsonPath, QString &
     design::installDesign(engine);
     QQmlComponent component(&engine);
     component.setData(galleryQml, QUrl(QStringLiteral("qrc:/gallery.qml")));
+    if (!component.isReady()) {
+        problem = component.errorString();
+        return nullptr;
+    }
     QObject *made = component.createWithInitialProperties(
         { { QStringLiteral("views"), withFiles(root.value(QStringLiteral("views")), folder) },
           { QStringLiteral("heading"),

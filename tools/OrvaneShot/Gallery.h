@@ -3,7 +3,9 @@
 //     "views": [ { "view": "LibraryCard", "width": 300, "values": { … } }, … ] }
 // A value written { "file": "Pictures/a.png" } stands for that file of the folder as the file views
 // draw it (name, type, size, date, thumbnail style; "url" too). Every view's actions do nothing;
-// "actions": "all" grants every reply action. Recorded reply cards: see GalleryCards.h.
+// "actions": "all" grants every reply action. Recorded reply cards: see GalleryCards.h;
+// { "sources": { "answer": "…", "links": [ … ] } } is the chips of an answer's sources, and a view's
+// "compact": true or false draws its card in that form.
 #pragma once
 
 #include <QString>

@@ -2,11 +2,16 @@
 
 #include "OrvaneDesign/Reply/ChangesCard.h"
 #include "OrvaneDesign/Reply/DuplicatesCard.h"
+#include "OrvaneDesign/Reply/ReplyImages.h"
+#include "OrvaneSpec/Json/Coding.h"
 #include "Platform/ContentTypes.h"
 #include "Platform/Paths.h"
 
+#include <QDateTime>
+#include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
+#include <QTimeZone>
 
 #include <cmath>
 
@@ -189,6 +194,42 @@ FileItem copyOf(const QString &path)
     return item;
 }
 
+// A recorded value with the gallery's own forms replaced by what the result's JSON form holds:
+// {"picture": "World/a.png"} by the file's bytes in Base64, {"daysAgo": 2, "time": "09:30"} by that local
+// time so many days before today in seconds since 2001 (a negative count lies ahead), "~/a.png" by that
+// path inside the gallery's folder.
+QJsonValue galleryRecorded(const QJsonValue &value, const QString &folder)
+{
+    if (value.isArray()) {
+        QJsonArray list;
+        for (const QJsonValue &each : value.toArray())
+            list.append(galleryRecorded(each, folder));
+        return list;
+    }
+    if (value.isString() && value.toString().startsWith(QStringLiteral("~/")))
+        return platform::joinPath(folder, value.toString().mid(2));
+    if (!value.isObject())
+        return value;
+    const QJsonObject object = value.toObject();
+    if (object.size() == 1 && object.contains(QStringLiteral("picture"))) {
+        QFile picture(platform::joinPath(folder, object.value(QStringLiteral("picture")).toString()));
+        return picture.open(QIODevice::ReadOnly) ? QString::fromLatin1(picture.readAll().toBase64())
+                                                 : QString();
+    }
+    if (object.contains(QStringLiteral("daysAgo"))) {
+        const QTime time = QTime::fromString(
+            object.value(QStringLiteral("time")).toString(QStringLiteral("12:00")), QStringLiteral("HH:mm"));
+        const QDateTime at(QDate::currentDate().addDays(-object.value(QStringLiteral("daysAgo")).toInt()),
+                           time);
+        const QDateTime epoch(QDate(2001, 1, 1), QTime(0, 0), QTimeZone::utc());
+        return double(epoch.msecsTo(at)) / 1000.0;
+    }
+    QJsonObject out;
+    for (auto it = object.begin(); it != object.end(); ++it)
+        out.insert(it.key(), galleryRecorded(it.value(), folder));
+    return out;
+}
+
 } // namespace
 
 std::optional<RichResult> recordedCard(const QJsonObject &recorded, const QString &folder)
@@ -201,7 +242,21 @@ std::optional<RichResult> recordedCard(const QJsonObject &recorded, const QStrin
         return RichResult::balance(balancingOf(recorded.value(QStringLiteral("balance")).toObject(), folder));
     if (recorded.contains(QStringLiteral("storage")))
         return RichResult::storage(overviewOf(recorded.value(QStringLiteral("storage")).toObject(), folder));
-    return std::nullopt;
+    // Any other kind in the result's own JSON form, with the gallery's pictures and dates ({"result": …}
+    // is the value that holds one).
+    if (recorded.contains(QStringLiteral("result")))
+        return std::nullopt;
+    const Expected<RichResult, json::CodingError> read
+        = json::fromJson<RichResult>(galleryRecorded(recorded, folder));
+    if (!read) {
+        qWarning("orvane-shot: a recorded result does not read: %s at %s",
+                 qPrintable(read.error().sentence()), qPrintable(read.error().path));
+        return std::nullopt;
+    }
+    // Its pictures decoded before the card is drawn, as a run does before it shows a card.
+    for (const QByteArray &data : design::replyPictureData(*read))
+        design::ReplyImages::shared().decodePictureData(data);
+    return *read;
 }
 
 std::optional<QVariant> recordedHeld(const QJsonObject &object, const QString &folder)

@@ -21,7 +21,9 @@ namespace orvane::shot {
 // [{"name", "processes", "cpuPercent", "app"}], "quit"/"stillOpen": [{"name", "bundle", "memoryMB",
 // "unusedMinutes"}], "putBack", "score": [before, after]}} or {"storage": {"totalGB", "availableGB",
 // "partial", "categories": [{"id", "title", "explanation", "safety", "GB", "items", "readyGB", "note",
-// "restNote", "folder", "byItsOwnTool"}]}}; none for another form.
+// "restNote", "folder", "byItsOwnTool"}]}}; any other kind in the result's own JSON form ({"weather":
+// {"_0": …}}), where {"picture": "World/a.png"} stands for that file's bytes and {"daysAgo": 2, "time":
+// "09:30"} for that local time so many days before today; none for what does not read.
 std::optional<RichResult> recordedCard(const QJsonObject &recorded, const QString &folder);
 
 // {"changes": [{"id": 1, "kind", "path", "from", "summary", "bytes", "item": {"domain", "kind"},

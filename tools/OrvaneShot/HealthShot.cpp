@@ -4,12 +4,16 @@
 #include "OrvaneAgentUI/BalanceModel/BalanceModel.h"
 #include "OrvaneAgentUI/BalanceModel/ProcessLook.h"
 #include "OrvaneAgentUI/Health/HealthHistoryModel.h"
+#include "OrvaneAgentUI/Health/HealthPage.h"
 #include "OrvaneAgentUI/Health/HealthSettings.h"
 #include "OrvaneAgentUI/Health/RunawayBanner.h"
 #include "OrvaneAgentUI/Health/VitalsModel.h"
+#include "OrvaneAgentUI/Runs/RunModel.h"
 #include "OrvaneDesign/Chrome/OrvaneWindow.h"
 #include "OrvaneDesign/Icons/ProcessIcon.h"
 #include "OrvaneQuonLive/Making/OrvaneQuon.h"
+#include "OrvaneQuonLive/Replay/ReplayEngine.h"
+#include "OrvaneSpec/Concurrency/Clock.h"
 #include "OrvaneSpec/HealthServices/HealthRecordReading.h"
 #include "OrvaneSpec/HealthServices/VitalsProviding.h"
 #include "Platform/DesktopApps.h"
@@ -37,6 +41,8 @@ struct HealthShot::Parts {
     std::unique_ptr<agentui::ProcessLook> look;
     std::unique_ptr<agentui::RunawaySpotlight> spotlight;
     std::unique_ptr<agentui::SettingsHealth> settings;
+    std::unique_ptr<live::ReplayEngine> agent;
+    std::unique_ptr<agentui::RunModel> runs;
     QQmlEngine engine;
     QQuickWindow window;
 };
@@ -72,6 +78,7 @@ Item {
     required property VitalsModel vitals
     required property HealthHistoryModel history
     required property BalanceModel balance
+    required property var runs
     required property ProcessLook look
     required property RunawaySpotlight spotlight
     required property bool showsFrames
@@ -84,6 +91,7 @@ Item {
         vitals: root.vitals
         history: root.history
         balancer: root.balance
+        runs: root.runs
         look: root.look
         spotlight: root.spotlight
         canOpenStorage: true
@@ -157,6 +165,32 @@ Item {
 
 } // namespace
 
+std::unique_ptr<agentui::SettingsHealth> HealthShot::pictureSettings()
+{
+    // The owner's values as a settings page would hand them: two readings shown, alerts on, a record of
+    // 14 MB; each change is stored and handed back to the section made here.
+    agentui::SettingsHealth::Values values;
+    values.readings = { QStringLiteral("processor"), QStringLiteral("memory") };
+    values.alerts = agentui::RunawaySettings { true, 2, 10, 8 };
+    values.recordBytes = 14'200'000;
+    auto made = std::make_shared<agentui::SettingsHealth *>(nullptr);
+    agentui::SettingsHealth::Actions actions;
+    actions.onReadouts = [made](QStringList readings, QString style) {
+        agentui::SettingsHealth::Values next = (*made)->values();
+        next.readings = std::move(readings);
+        next.style = std::move(style);
+        (*made)->setValues(next);
+    };
+    actions.onAlerts = [made](agentui::RunawaySettings alerts) {
+        agentui::SettingsHealth::Values next = (*made)->values();
+        next.alerts = alerts;
+        (*made)->setValues(next);
+    };
+    auto settings = std::make_unique<agentui::SettingsHealth>(values, actions);
+    *made = settings.get();
+    return settings;
+}
+
 std::unique_ptr<HealthShot> HealthShot::show(const QString &sandbox, QSize size, const Choice &choice,
                                              QString &problem)
 {
@@ -183,6 +217,24 @@ std::unique_ptr<HealthShot> HealthShot::show(const QString &sandbox, QSize size,
         if (choice.balanceState == QStringLiteral("done"))
             QCoro::waitFor(parts.balance->apply());
     }
+    if (choice.balanceRun) {
+        // The agent's balancing, replayed from a recording, shown in the reply.
+        const auto recorded
+            = live::readRecordedRunFile(QStringLiteral(ORVANE_RUN_RECORDINGS "/balance.jsonl"));
+        if (!recorded || recorded->isEmpty()) {
+            problem = recorded ? QStringLiteral("The file holds no recorded run.") : recorded.error();
+            return nullptr;
+        }
+        parts.agent = std::make_unique<live::ReplayEngine>(*recorded, live::ReplayEngine::Options {},
+                                                           Clock::system());
+        parts.runs = std::make_unique<agentui::RunModel>(*parts.agent, Clock::system());
+        parts.runs->ask(agentui::HealthBalance::request);
+        const QDeadlineTimer deadline(5000);
+        while (parts.runs->isWorking() && !deadline.hasExpired()) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+            parts.runs->flush();
+        }
+    }
     // Icons of installed apps by name only: the scene's process ids are made up.
     parts.icons = std::make_unique<design::ProcessIcon>(
         design::ProcessIcon::Lookups { [](qint32) { return std::optional<platform::DesktopApp>(); },
@@ -205,36 +257,20 @@ std::unique_ptr<HealthShot> HealthShot::show(const QString &sandbox, QSize size,
         }
     }
 
-    // The owner's values as a settings page would hand them: two readings shown, alerts on, a record of
-    // 14 MB; each change is stored and handed back.
-    agentui::SettingsHealth::Values values;
-    values.readings = { QStringLiteral("processor"), QStringLiteral("memory") };
-    values.alerts = agentui::RunawaySettings { true, 2, 10, 8 };
-    values.recordBytes = 14'200'000;
-    agentui::SettingsHealth::Actions actions;
-    actions.onReadouts = [held](QStringList readings, QString style) {
-        agentui::SettingsHealth::Values next = held->settings->values();
-        next.readings = std::move(readings);
-        next.style = std::move(style);
-        held->settings->setValues(next);
-    };
-    actions.onAlerts = [held](agentui::RunawaySettings alerts) {
-        agentui::SettingsHealth::Values next = held->settings->values();
-        next.alerts = alerts;
-        held->settings->setValues(next);
-    };
-    parts.settings = std::make_unique<agentui::SettingsHealth>(values, actions);
+    parts.settings = pictureSettings();
 
     agentui::installAgentUI(parts.engine);
     design::OrvaneWindow::make(parts.window, design::OrvaneWindow::Kind::window, size, std::nullopt);
     const QString name = choice.view == View::settings ? QStringLiteral("health-settings")
         : choice.view == View::glance                  ? QStringLiteral("glance")
-        : choice.view == View::readingsItem            ? QStringLiteral("readings-item")
-                                                       : QStringLiteral("health-%1%2")
-                                                  .arg(size.width())
-                                                  .arg(choice.frames          ? QStringLiteral("-frames")
-                                                           : choice.scoreOpen ? QStringLiteral("-score")
-                                                                              : QString());
+        : choice.view == View::readingsItem
+        ? QStringLiteral("readings-item")
+        : QStringLiteral("health-%1%2")
+              .arg(size.width())
+              .arg(choice.frames           ? QStringLiteral("-frames")
+                       : choice.scoreOpen  ? QStringLiteral("-score")
+                       : choice.balanceRun ? QStringLiteral("-balance-run")
+                                           : QString());
     parts.window.setObjectName(name);
     parts.window.resize(size);
     QQmlComponent component(&parts.engine);
@@ -251,6 +287,7 @@ std::unique_ptr<HealthShot> HealthShot::show(const QString &sandbox, QSize size,
     if (choice.view == View::page) {
         properties.insert(QStringLiteral("history"), QVariant::fromValue(parts.history.get()));
         properties.insert(QStringLiteral("balance"), QVariant::fromValue(parts.balance.get()));
+        properties.insert(QStringLiteral("runs"), QVariant::fromValue(parts.runs.get()));
         properties.insert(QStringLiteral("look"), QVariant::fromValue(parts.look.get()));
         properties.insert(QStringLiteral("spotlight"), QVariant::fromValue(parts.spotlight.get()));
         properties.insert(QStringLiteral("showsFrames"), choice.frames);

@@ -10,6 +10,10 @@
 
 class QQuickWindow;
 
+namespace orvane::agentui {
+class SettingsHealth;
+}
+
 namespace orvane::shot {
 
 class HealthShot {
@@ -22,7 +26,11 @@ public:
         bool frames = false; // outline every reported frame
         bool scoreOpen = false; // the score's explanation open
         bool seedHealth = false; // fill an empty record with the made-up week first
+        bool balanceRun = false; // the agent's balancing, replayed, instead of Balance the Load's flow
     };
+
+    // The Health section's values as a settings page would hand them, each change stored and shown.
+    static std::unique_ptr<agentui::SettingsHealth> pictureSettings();
 
     static std::unique_ptr<HealthShot> show(const QString &sandbox, QSize size, const Choice &choice,
                                             QString &problem);

@@ -5,9 +5,11 @@
 #include "Orvane_Quon/Root/QuonProduct.h"
 #include "Orvane_Quon/Startup/QuonDelegate.h"
 #include "Orvane_Quon/Startup/QuonLaunch.h"
+#include "tools/OrvaneShot/ActivityShot.h"
 #include "tools/OrvaneShot/AgentPagesShot.h"
 #include "tools/OrvaneShot/BalanceShot.h"
 #include "tools/OrvaneShot/CheckupPageShot.h"
+#include "tools/OrvaneShot/ConversationShot.h"
 #include "tools/OrvaneShot/Gallery.h"
 #include "tools/OrvaneShot/GaugesShot.h"
 #include "tools/OrvaneShot/HealthShot.h"
@@ -18,6 +20,7 @@
 #include "tools/OrvaneShot/PanelShot.h"
 #include "tools/OrvaneShot/RunViewShot.h"
 #include "tools/OrvaneShot/StoragePageShot.h"
+#include "tools/OrvaneShot/SummonPanelShot.h"
 #include "tools/OrvaneShot/WindowShots.h"
 
 #include <QCommandLineParser>
@@ -28,6 +31,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLocale>
 #include <QQmlEngine>
 #include <QQuickWindow>
 #include <QTemporaryDir>
@@ -159,9 +163,10 @@ int main(int argc, char *argv[])
             "(\"home\", \"storage\", \"balance\", \"window\", the menu bar \"panel\", the health \"gauges\", "
             "\"privacy\", \"checkup\", \"health\", \"glance\", \"readings-item\" or \"health-settings\", "
             "read "
-            "from the --sandbox folder; or \"knowledge\", \"settings\" or \"routines\")."),
+            "from the --sandbox folder; or \"knowledge\", \"settings\", \"routines\", \"agent\" or "
+            "\"activity\")."),
         QStringLiteral("home|storage|balance|window|gauges|privacy|checkup|knowledge|settings|routines|panel|"
-                       "health|glance|readings-item|health-settings"));
+                       "health|glance|readings-item|health-settings|agent|activity"));
     const QCommandLineOption destination(
         QStringLiteral("destination"),
         QStringLiteral(
@@ -206,9 +211,12 @@ int main(int argc, char *argv[])
     const QCommandLineOption checkupOpen(
         QStringLiteral("open"),
         QStringLiteral("On the Checkup page: open the findings list, the first area's sheet, the score's "
-                       "explanation, the first process's quit question or the balance popover on a check's "
-                       "outcome."),
-        QStringLiteral("findings|area|score|quit|balance"));
+                       "explanation, the first process's quit question or sheet, or the balance popover on a "
+                       "check's outcome."),
+        QStringLiteral("findings|area|score|quit|sheet|balance"));
+    const QCommandLineOption grouped(
+        QStringLiteral("grouped"),
+        QStringLiteral("On the Checkup page's activity tabs: lines grouped by app."));
     const QCommandLineOption activityTab(
         QStringLiteral("tab"),
         QStringLiteral("On the Checkup page in activity mode: every process on this tab."),
@@ -240,8 +248,9 @@ int main(int argc, char *argv[])
                        "week first (the product never does)."));
     const QCommandLineOption front(
         QStringLiteral("front"),
-        QStringLiteral("With --sandbox: past the welcome, with this page of the main window in front "
-                       "(home, health, storage, privacy or settings)."),
+        QStringLiteral("Past the welcome (without --sandbox this marks the welcome seen in the settings of "
+                       "the home folder it runs on: point HOME at a fixture home), with this page of the "
+                       "main window in front (home, health, storage, privacy or settings)."),
         QStringLiteral("page"));
     const QCommandLineOption ask(
         QStringLiteral("question"),
@@ -262,7 +271,14 @@ int main(int argc, char *argv[])
     const QCommandLineOption healthSettings(
         QStringLiteral("health-settings"),
         QStringLiteral("With --sandbox: picture the Health section of the settings by itself."));
-    parser.addOptions({ healthFrames, glance, readingsItem, scoreWhy, healthSettings });
+    const QCommandLineOption balanceRun(
+        QStringLiteral("balance-run"),
+        QStringLiteral("With --page health: the agent's balancing replayed from a recording, in the reply."));
+    const QCommandLineOption removalSheet(
+        QStringLiteral("removal-sheet"),
+        QStringLiteral("Picture the sheet that asks before a recorded run removes items, by itself."));
+    parser.addOptions(
+        { healthFrames, glance, readingsItem, scoreWhy, healthSettings, removalSheet, balanceRun });
     const QCommandLineOption nowPlaying(
         QStringLiteral("now-playing"),
         QStringLiteral("Picture the now-playing strip over this audio file, before and after its facts are "
@@ -288,12 +304,39 @@ int main(int argc, char *argv[])
     const QCommandLineOption runPutBack(
         QStringLiteral("put-back"), QStringLiteral("With --agent-replay: the finished run put back first."));
     parser.addOptions({ agentReplay, until, runView, stepsOpen, runPutBack });
-    parser.addOptions({ out,          sandbox,     settle,      timeout,      appearance, state,
-                        failure,      screen,      page,        size,         gallery,    storageState,
-                        balanceState, compact,     destination, layout,       chosen,     choose,
-                        inspector,    sidebar,     typed,       gaugesState,  span,       ranking,
-                        seedHealth,   checkupMode, checkupOpen, firstCheckup, activityTab });
+    const QCommandLineOption summonPanel(
+        QStringLiteral("summon-panel"),
+        QStringLiteral(
+            "Picture the summon panel's content (with --panel-state; --agent-replay plays a run in it)."));
+    const QCommandLineOption panelState(
+        QStringLiteral("panel-state"),
+        QStringLiteral("With --summon-panel: suggested, recents, mentions, working, "
+                       "answer or unavailable."),
+        QStringLiteral("state"), QStringLiteral("suggested"));
+    parser.addOptions({ summonPanel, panelState });
+    const QCommandLineOption agentView(
+        QStringLiteral("agent-view"),
+        QStringLiteral(
+            "With --page agent: welcome, starters, thread, scrolled or classic; the thread's turns "
+            "are the runs of every --agent-replay, in order."),
+        QStringLiteral("view"), QStringLiteral("welcome"));
+    const QCommandLineOption availability(
+        QStringLiteral("availability"),
+        QStringLiteral("With --page agent: whether the agent can run (ready, unavailable, gettingReady, …)."),
+        QStringLiteral("case"), QStringLiteral("ready"));
+    parser.addOptions({ agentView, availability });
+    const QCommandLineOption locale(QStringLiteral("locale"),
+                                    QStringLiteral("The locale the views follow (en_US, de_DE, …)."),
+                                    QStringLiteral("name"));
+    parser.addOption(locale);
+    parser.addOptions({ out,          sandbox,     settle,      timeout,      appearance,  state,
+                        failure,      screen,      page,        size,         gallery,     storageState,
+                        balanceState, compact,     destination, layout,       chosen,      choose,
+                        inspector,    sidebar,     typed,       gaugesState,  span,        ranking,
+                        seedHealth,   checkupMode, checkupOpen, firstCheckup, activityTab, grouped });
     parser.process(application);
+    if (parser.isSet(locale))
+        QLocale::setDefault(QLocale(parser.value(locale)));
 
     const QString scheme = parser.value(appearance);
     if (parser.isSet(appearance) && scheme != QStringLiteral("light") && scheme != QStringLiteral("dark")) {
@@ -346,23 +389,26 @@ int main(int argc, char *argv[])
     }
 
     if (parser.isSet(page) || parser.isSet(glance) || parser.isSet(readingsItem)
-        || parser.isSet(healthSettings)) {
+        || parser.isSet(healthSettings) || parser.isSet(removalSheet)) {
         const QStringList sides = parser.value(size).split(u'x');
         const QSize pageSize = sides.size() == 2 ? QSize(sides[0].toInt(), sides[1].toInt()) : QSize();
-        const QString pageName = parser.isSet(healthSettings) ? QStringLiteral("health-settings")
-            : parser.isSet(glance)                            ? QStringLiteral("glance")
-            : parser.isSet(readingsItem)                      ? QStringLiteral("readings-item")
-                                                              : parser.value(page);
+        const QString pageName = parser.isSet(removalSheet) ? QStringLiteral("removal-sheet")
+            : parser.isSet(healthSettings)                  ? QStringLiteral("health-settings")
+            : parser.isSet(glance)                          ? QStringLiteral("glance")
+            : parser.isSet(readingsItem)                    ? QStringLiteral("readings-item")
+                                                            : parser.value(page);
         const QStringList storageStates { "ready", "quick", "scanning", "measuring" };
-        const QStringList madeUpPages { "knowledge", "settings", "routines" };
+        const QStringList madeUpPages { "knowledge", "settings", "routines",
+                                        "agent",     "activity", "removal-sheet" };
         if (!QStringList { "home", "storage", "balance", "window", "gauges", "privacy", "checkup",
                            "knowledge", "settings", "routines", "panel", "health", "glance", "readings-item",
-                           "health-settings" }
+                           "health-settings", "agent", "activity", "removal-sheet" }
                  .contains(pageName)
             || (!parser.isSet(sandbox) && !madeUpPages.contains(pageName)) || pageSize.isEmpty()
             || !storageStates.contains(parser.value(storageState))
             || !shot::BalanceShot::states().contains(parser.value(balanceState))
-            || !QStringList { "reading", "ready" }.contains(parser.value(gaugesState))) {
+            || !QStringList { "reading", "ready" }.contains(parser.value(gaugesState))
+            || !shot::ConversationShot::views().contains(parser.value(agentView))) {
             say(stderr,
                 QStringLiteral("orvane-shot: --page takes home, storage, balance, window or gauges, with "
                                "--sandbox and a "
@@ -381,7 +427,18 @@ int main(int argc, char *argv[])
         std::unique_ptr<shot::AgentPagesShot> agentPage;
         std::unique_ptr<shot::CheckupPageShot> checkup;
         std::unique_ptr<shot::PanelShot> panel;
-        if (pageName == QStringLiteral("panel")) {
+        std::unique_ptr<shot::ConversationShot> conversation;
+        std::unique_ptr<shot::ActivityShot> activity;
+        if (pageName == QStringLiteral("agent")) {
+            conversation = shot::ConversationShot::show(
+                { parser.value(agentView), parser.value(availability), parser.values(agentReplay), pageSize },
+                problem);
+        } else if (pageName == QStringLiteral("activity") || pageName == QStringLiteral("removal-sheet")) {
+            activity = shot::ActivityShot::show(pageName == QStringLiteral("activity")
+                                                    ? shot::ActivityShot::View::page
+                                                    : shot::ActivityShot::View::removalSheet,
+                                                QStringLiteral(ORVANE_RUN_RECORDINGS), pageSize, problem);
+        } else if (pageName == QStringLiteral("panel")) {
             panel = shot::PanelShot::show(parser.value(sandbox), { parser.value(typed), parser.value(out) },
                                           problem);
         } else if (pageName == QStringLiteral("balance")) {
@@ -392,6 +449,7 @@ int main(int argc, char *argv[])
             checkupOptions.mode = parser.value(checkupMode);
             checkupOptions.open = parser.value(checkupOpen);
             checkupOptions.tab = parser.value(activityTab);
+            checkupOptions.grouped = parser.isSet(grouped);
             checkupOptions.beforeFirstCheckup = parser.isSet(firstCheckup);
             checkup = shot::CheckupPageShot::show(parser.value(sandbox), pageSize, checkupOptions, problem);
         } else if (pageName == QStringLiteral("home")) {
@@ -421,6 +479,7 @@ int main(int argc, char *argv[])
                 choice.balanceState = parser.value(balanceState);
             choice.frames = parser.isSet(healthFrames);
             choice.scoreOpen = parser.isSet(scoreWhy);
+            choice.balanceRun = parser.isSet(balanceRun);
             choice.seedHealth = parser.isSet(seedHealth);
             health = shot::HealthShot::show(parser.value(sandbox), pageSize, choice, problem);
         } else if (pageName == QStringLiteral("storage")) {
@@ -438,6 +497,8 @@ int main(int argc, char *argv[])
             : agentPage                        ? agentPage->window()
             : checkup                          ? checkup->window()
             : panel                            ? panel->window()
+            : conversation                     ? conversation->window()
+            : activity                         ? activity->window()
                                                : nullptr;
         if (!shownWindow) {
             say(stderr, QStringLiteral("orvane-shot: ") + problem);
@@ -450,6 +511,24 @@ int main(int argc, char *argv[])
                 shownWindow, &QQuickWindow::frameSwapped, &application,
                 [dark] { design::Appearance::shared().forceDark(dark); }, Qt::SingleShotConnection);
         }
+        return captureAndReport(parser.value(out), timing);
+    }
+
+    if (parser.isSet(summonPanel)) {
+        shot::SummonPanelShot::Choice choice;
+        choice.state = parser.value(panelState);
+        if (parser.isSet(agentReplay))
+            choice.recording = parser.value(agentReplay);
+        if (parser.isSet(until))
+            choice.until = parser.value(until).toInt();
+        QString problem;
+        const std::unique_ptr<shot::SummonPanelShot> shown = shot::SummonPanelShot::show(choice, problem);
+        if (!shown) {
+            say(stderr, QStringLiteral("orvane-shot: ") + problem);
+            return 1;
+        }
+        if (parser.isSet(appearance))
+            design::Appearance::shared().forceDark(scheme == QStringLiteral("dark"));
         return captureAndReport(parser.value(out), timing);
     }
 
@@ -504,10 +583,10 @@ int main(int argc, char *argv[])
     }
 
     const std::optional<QuonPage> frontPage = quonPageNamed(parser.value(front));
-    if (parser.isSet(front) && (!frontPage || !parser.isSet(sandbox) || parser.isSet(state))) {
+    if (parser.isSet(front) && (!frontPage || parser.isSet(state))) {
         say(stderr,
             QStringLiteral("orvane-shot: --front takes home, health, storage, privacy or settings, "
-                           "with --sandbox and without --state."));
+                           "without --state."));
         return 2;
     }
 
@@ -532,8 +611,15 @@ int main(int argc, char *argv[])
         product->setWelcomed(true);
         product->setPage(*frontPage);
         if (parser.isSet(banner)) {
-            product->show(design::Confirmation::announce(QStringLiteral("Moved 3 items to the Trash"),
-                                                         QStringLiteral("trash")));
+            // Shown once the window draws, so that its four seconds on screen are not spent waiting
+            // for the first frame.
+            QObject::connect(
+                delegate.window(), &QQuickWindow::frameSwapped, product,
+                [product] {
+                    product->show(design::Confirmation::announce(QStringLiteral("Moved 3 items to the Trash"),
+                                                                 QStringLiteral("trash")));
+                },
+                Qt::SingleShotConnection);
         }
         if (parser.isSet(ask)) {
             // The trash question in the root model's own words, over three made-up files.

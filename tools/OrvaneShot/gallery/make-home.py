@@ -2,22 +2,9 @@
 # photo, a second photo and a PDF copied in from the paths given, a text file, a mail message, a few
 # copies of equal contents and four desktop entries the Open With menu offers.
 #   python3 make-home.py FOLDER PHOTO.jpg PHOTO2.jpeg DOCUMENT.pdf
-import os, struct, zlib, math, shutil, sys
+import math, os, shutil, sys
 
-def png(path, w, h, f):
-    raw = bytearray()
-    for y in range(h):
-        raw.append(0)
-        for x in range(w):
-            raw.extend(f(x / w, y / h))
-    def chunk(t, d):
-        return struct.pack('>I', len(d)) + t + d + struct.pack('>I', zlib.crc32(t + d) & 0xffffffff)
-    data = b'\x89PNG\r\n\x1a\n' + chunk(b'IHDR', struct.pack('>IIBBBBB', w, h, 8, 2, 0, 0, 0)) \
-        + chunk(b'IDAT', zlib.compress(bytes(raw), 6)) + chunk(b'IEND', b'')
-    open(path, 'wb').write(data)
-
-def clamp(v):
-    return max(0, min(255, int(v)))
+from drawn_png import clamp, png
 
 def sunset(x, y):
     sun = math.exp(-((x - 0.62) ** 2 + (y - 0.55) ** 2) * 40)

@@ -1,6 +1,6 @@
-// An HTTPS server on this machine's loopback address for the transport's tests: a certificate it makes
-// itself, one connection at a time on a thread of its own, and a handler that writes each answer. It
-// never listens beyond 127.0.0.1.
+// An HTTPS server on this machine's loopback address for the tests of the transport and of the outside
+// services: a certificate it makes itself, one connection at a time on a thread of its own, and a
+// handler that writes each answer. It never listens beyond 127.0.0.1.
 #pragma once
 
 #include "OrvaneSpec/Core/Mutex.h"
@@ -46,7 +46,7 @@ public:
     bool isListening() const { return m_port != 0; }
     quint16 port() const { return m_port; }
     // The server's certificate as a PEM file, for the client to trust. It names localhost, gate.test
-    // and 127.0.0.1.
+    // and its sub-domains, and 127.0.0.1.
     QString certificatePath() const { return m_folder.filePath(QStringLiteral("server.pem")); }
 
     int connections() const { return m_connections.load(); }

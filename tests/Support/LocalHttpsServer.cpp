@@ -1,4 +1,4 @@
-#include "LocalHttpsServer.h"
+#include "tests/Support/LocalHttpsServer.h"
 
 #include <QFile>
 
@@ -57,7 +57,7 @@ KeyAndCertificate makeCertificate()
     X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char *>("localhost"),
                                -1, -1, 0);
     X509_set_issuer_name(cert, name);
-    if (!addExtension(cert, NID_subject_alt_name, "DNS:localhost,DNS:gate.test,IP:127.0.0.1")
+    if (!addExtension(cert, NID_subject_alt_name, "DNS:localhost,DNS:gate.test,DNS:*.gate.test,IP:127.0.0.1")
         || !addExtension(cert, NID_basic_constraints, "critical,CA:TRUE")
         || X509_sign(cert, made.key.get(), EVP_sha256()) == 0)
         return {};

@@ -1,0 +1,79 @@
+// Since when the system has been preparing the agent's language model, so that the unavailable panel can
+// say how long the download has been running. The start is kept under "agentGettingReadySince" and used
+// while it is less than 48 hours old and not in the future; otherwise the count starts again now.
+#pragma once
+
+#include <QDateTime>
+#include <QObject>
+#include <QTimer>
+#include <QVariant>
+#include <QtQmlIntegration>
+
+#include <functional>
+
+namespace orvane::agentui {
+
+// Where the start is kept: the application's settings, or a sandbox's own.
+class GettingReadyStore {
+public:
+    virtual ~GettingReadyStore() = default;
+    // What is stored under the key, of whatever type; invalid when nothing is.
+    virtual QVariant value() const = 0;
+    virtual void setDate(const QDateTime &date) = 0;
+    virtual void remove() = 0;
+};
+
+class MemoryGettingReadyStore final : public GettingReadyStore {
+public:
+    QVariant value() const override { return m_value; }
+    void setDate(const QDateTime &date) override { m_value = date; }
+    void remove() override { m_value = QVariant(); }
+    // Stores anything, for a value of the wrong type.
+    void setValue(const QVariant &value) { m_value = value; }
+
+private:
+    QVariant m_value;
+};
+
+namespace gettingReady {
+
+inline const QString key = QStringLiteral("agentGettingReadySince");
+inline constexpr qint64 keptSeconds = 48 * 60 * 60;
+
+QDateTime since(const QDateTime &now, GettingReadyStore &store);
+void forget(GettingReadyStore &store);
+// The process's store (in memory until its owner hands over the settings' one); never null.
+GettingReadyStore &sharedStore();
+void setSharedStore(GettingReadyStore *store);
+
+} // namespace gettingReady
+
+// The download line of the unavailable panel, "Downloading for 5 minutes", redrawn every minute.
+class GettingReadyLine : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(bool active READ active WRITE setActive NOTIFY activeChanged)
+    Q_PROPERTY(QString text READ text NOTIFY textChanged)
+
+public:
+    using Now = std::function<QDateTime()>;
+
+    explicit GettingReadyLine(QObject *parent = nullptr);
+
+    void setNow(Now now) { m_now = std::move(now); }
+    bool active() const { return m_timer.isActive(); }
+    void setActive(bool active);
+    QString text() const { return m_text; }
+    Q_INVOKABLE void refresh();
+
+signals:
+    void activeChanged();
+    void textChanged();
+
+private:
+    Now m_now;
+    QTimer m_timer;
+    QString m_text;
+};
+
+} // namespace orvane::agentui

@@ -1,0 +1,92 @@
+pragma ComponentBehavior: Bound
+
+import QtQuick
+import OrvaneDesign
+import OrvaneAgentUI
+
+// The Activity page: every request since the application started, newest first, one card each with what
+// it changed and what left this Mac, a button to put its changes back and one to show it in the
+// conversation. The cards arrive one after another from above.
+Item {
+    id: page
+
+    required property ActivityPageState state
+    property bool pageScrolls: true
+
+    PageColumn {
+        anchors.fill: parent
+        maxWidth: 2000
+        spacing: 22
+        pageScrolls: page.pageScrolls
+
+        heading: PageHeading {
+            title: qsTr("Activity")
+            line: page.state.headingLine
+        }
+
+        EmptyState {
+            objectName: "activity.empty"
+            visible: page.state.rows.length === 0
+            width: parent ? parent.width : 0
+            height: Math.max(280, implicitHeight)
+            title: qsTr("Nothing yet")
+            symbol: "clock"
+            message: qsTr("Each request shows here with what changed, what left this Mac and a way to undo it.")
+        }
+
+        CardRows {
+            objectName: "activity.runs"
+            visible: page.state.rows.length > 0
+            width: parent ? parent.width : 0
+            minimum: 520
+            maximum: 3
+            spacing: 16
+            keepsRows: false
+
+            // One card per run id; a run that moves on changes its card's words, not the card.
+            Repeater {
+                visible: false
+                model: page.state.ids
+
+                // The card's place is laid out at once; only what it shows arrives.
+                Item {
+                    id: place
+
+                    required property string modelData
+                    readonly property var run: page.state.rows.length >= 0 ? page.state.rowOf(place.modelData) : ({})
+
+                    objectName: place.run.frameName ?? ""
+                    implicitHeight: row.implicitHeight + 2 * card.padding
+
+                    Arrival {
+                        width: place.width
+                        height: place.height
+                        kind: "fromAbove"
+                        delay: place.run.delay ?? 0
+                        shown: false
+                        Component.onCompleted: shown = true
+
+                        // As high as its own content, not the row's tallest card.
+                        PageCard {
+                            id: card
+
+                            width: place.width
+                            padding: 18
+
+                            ActivityRowView {
+                                id: row
+
+                                width: parent.width
+                                run: place.run
+                                model: page.state.model
+                                offersShow: page.state.offersShow
+                                onPutBack: page.state.putBack(place.modelData)
+                                onShow: page.state.show(place.modelData)
+                            }
+                        }
+                    }
+                }
+            }
+        }
+    }
+}

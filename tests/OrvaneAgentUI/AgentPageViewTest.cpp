@@ -1,0 +1,304 @@
+// The agent page and the classic page in a window over runs that end at once: what each state shows
+// (ready or not, with or without turns), where the orb and the unavailable panel sit in short and tall
+// windows, a starter tile asking its request, and a sent request becoming a turn.
+#include "OrvaneAgentUI/AgentPage/AgentComposer.h"
+#include "OrvaneAgentUI/AgentUIModule.h"
+#include "OrvaneAgentUI/Runs/RunModel.h"
+#include "OrvaneDesign/Motion/Travel.h"
+#include "OrvaneQuonLive/Replay/ReplayEngine.h"
+#include "OrvaneSpec/Concurrency/ManualClock.h"
+#include "tests/OrvaneAgentUI/ViewTestSupport.h"
+#include "tests/Support/QtPrinting.h"
+
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace orvane::agentui {
+namespace {
+
+struct AgentPageShown {
+    ManualClock clock;
+    live::ReplayEngine engine { {}, live::ReplayEngine::Options {}, clock };
+    std::optional<RunModel> runs { std::in_place, engine, clock };
+    RunModel &model = *runs;
+    QQmlEngine qml;
+    QQuickWindow window;
+    std::unique_ptr<QQuickItem> view;
+    std::optional<testing::ShownView> shown;
+
+    AgentPageShown(const char *type, const QString &availability, QSize size, int turns)
+    {
+        for (int i = 0; i < turns; ++i)
+            ask(QStringLiteral("request %1").arg(i + 1));
+        installAgentUI(qml);
+        QQmlComponent component(&qml);
+        component.setData(QByteArray("import QtQuick\nimport OrvaneAgentUI\n") + type + " { }", QUrl());
+        EXPECT_TRUE(component.isReady()) << component.errorString().toStdString();
+        if (!component.isReady())
+            return;
+        view.reset(qobject_cast<QQuickItem *>(component.createWithInitialProperties(
+            { { "model", QVariant::fromValue(&model) }, { "availability", availability } })));
+        EXPECT_TRUE(view) << component.errorString().toStdString();
+        if (!view)
+            return;
+        view->setSize(size);
+        shown.emplace(window, view, size);
+        settle();
+    }
+    ~AgentPageShown()
+    {
+        shown.reset();
+        view.reset();
+        model.flush();
+        // The model's tasks end once it is gone and the events are handled.
+        runs.reset();
+        for (int i = 0; i < 10; ++i)
+            QCoreApplication::processEvents();
+    }
+
+    void settle()
+    {
+        for (int i = 0; i < 10; ++i)
+            QCoreApplication::processEvents();
+        model.flush();
+        QCoreApplication::processEvents();
+    }
+    void ask(const QString &request)
+    {
+        model.ask(request);
+        settle();
+    }
+    QQuickItem *item(const char *name) const
+    {
+        return testing::findItem(view.get(), QString::fromLatin1(name));
+    }
+    // Every item of this name in the item tree.
+    QList<QQuickItem *> all(const char *name) const
+    {
+        QList<QQuickItem *> found;
+        QList<QQuickItem *> todo { view.get() };
+        while (!todo.isEmpty()) {
+            QQuickItem *next = todo.takeLast();
+            if (next->objectName() == QLatin1String(name))
+                found << next;
+            todo << next->childItems();
+        }
+        return found;
+    }
+    bool shows(const char *name) const
+    {
+        QQuickItem *found = item(name);
+        return found && found->isVisible() && found->height() > 0;
+    }
+};
+
+} // namespace
+
+TEST(AgentPageView, WhatEachStateShows)
+{
+    const struct {
+        const char *name;
+        const char *availability;
+        int turns;
+        QStringList shown;
+        QStringList hidden;
+    } rows[] = {
+        { "ready and empty",
+          "ready",
+          0,
+          { "orbBlock", "welcome", "promptBar" },
+          { "unavailablePanel", "unavailableBar", "latestButton", "turn" } },
+        { "ready with turns",
+          "ready",
+          2,
+          { "orbBlock", "promptBar", "turn", "ownerMessage" },
+          { "welcome", "unavailablePanel", "unavailableBar", "latestButton" } },
+        { "unavailable and empty",
+          "unavailable",
+          0,
+          { "unavailablePanel", "homeButton" },
+          { "orbBlock", "welcome", "promptBar", "unavailableBar", "latestButton", "turn" } },
+        { "getting ready and empty",
+          "gettingReady",
+          0,
+          { "unavailablePanel", "downloadProgress", "downloadBar", "settingsButton", "homeButton" },
+          { "orbBlock", "promptBar", "unavailableBar" } },
+        { "needs a newer system, empty",
+          "needsNewerMacOS",
+          0,
+          { "unavailablePanel", "settingsButton" },
+          { "downloadProgress", "promptBar" } },
+        { "getting ready with turns",
+          "gettingReady",
+          1,
+          { "unavailableBar", "turn" },
+          { "orbBlock", "welcome", "promptBar", "unavailablePanel", "latestButton" } },
+    };
+    for (const auto &row : rows) {
+        AgentPageShown page("AgentPage", QString::fromLatin1(row.availability), QSize(720, 600), row.turns);
+        for (const QString &name : row.shown)
+            EXPECT_TRUE(page.shows(name.toLatin1().constData())) << row.name << ": " << name.toStdString();
+        for (const QString &name : row.hidden)
+            EXPECT_FALSE(page.shows(name.toLatin1().constData())) << row.name << ": " << name.toStdString();
+    }
+}
+
+TEST(AgentPageView, TheOrbAndThePanelSitNearTheMiddle)
+{
+    const struct {
+        const char *type;
+        const char *availability;
+        int height;
+        const char *item;
+        double y;
+    } rows[] = {
+        { "AgentPage", "ready", 900, "pageOrb", 102 }, // (900 - 696) / 2
+        { "AgentPage", "ready", 600, "pageOrb", 16 },
+        { "AgentPage", "unavailable", 600, "unavailablePanel", 135 }, // (600 - 330) / 2
+        { "AgentPage", "unavailable", 360, "unavailablePanel", 24 },
+        { "ClassicAgentPage", "unavailable", 600, "unavailablePanel", 130 }, // (600 - 340) / 2
+        { "ClassicAgentPage", "unavailable", 360, "unavailablePanel", 24 },
+    };
+    for (const auto &row : rows) {
+        AgentPageShown page(row.type, QString::fromLatin1(row.availability), QSize(720, row.height), 0);
+        QQuickItem *item = page.item(row.item);
+        ASSERT_TRUE(item) << row.type << " " << row.item;
+        EXPECT_DOUBLE_EQ(item->y(), row.y) << row.type << " " << row.height;
+    }
+}
+
+TEST(AgentPageView, AStarterAsksAndASentRequestBecomesATurn)
+{
+    AgentPageShown page("AgentPage", QStringLiteral("ready"), QSize(900, 800), 0);
+    // The tiles fade in; the click lands once they are there.
+    QTest::qWait(600);
+    QQuickItem *tile = nullptr;
+    for (QQuickItem *found : page.all("starterTile")) {
+        if (found->isVisible()
+            && found->property("title").toString() == "Turn receipts into an expense report")
+            tile = found;
+    }
+    ASSERT_TRUE(tile);
+    QTest::mouseClick(&page.window, Qt::LeftButton, {}, tile->mapToScene(QPointF(60, 60)).toPoint());
+    page.settle();
+    ASSERT_FALSE(page.engine.calls().requests.isEmpty());
+    EXPECT_EQ(page.engine.calls().requests.last(),
+              "Turn these receipts into an expense report and draft the email to accounts");
+    EXPECT_FALSE(page.shows("welcome"));
+
+    auto *composer = page.view->property("composer").value<AgentComposer *>();
+    ASSERT_TRUE(composer);
+    composer->setText(QStringLiteral("What is on my Desktop?"));
+    EXPECT_TRUE(composer->send());
+    page.settle();
+    QQuickItem *sentence = nullptr;
+    for (QQuickItem *found : page.all("ownerSentence")) {
+        if (found->property("text").toString() == QStringLiteral("What is on my Desktop?"))
+            sentence = found;
+    }
+    ASSERT_TRUE(sentence);
+    EXPECT_TRUE(sentence->isVisible());
+    EXPECT_EQ(composer->text(), "");
+}
+
+TEST(AgentPageView, TheClassicPageShowsTurnsOverTheBar)
+{
+    AgentPageShown page("ClassicAgentPage", QStringLiteral("needsNewerMacOS"), QSize(720, 600), 2);
+    EXPECT_TRUE(page.shows("unavailableBar"));
+    EXPECT_FALSE(page.shows("unavailablePanel"));
+    QQuickItem *button = page.item("barButton");
+    ASSERT_TRUE(button);
+    EXPECT_EQ(button->property("text").toString(), "Open Software Update");
+}
+
+TEST(AgentPageView, TheClassicPageScrollsToANewTurnOnly)
+{
+    AgentPageShown page("ClassicAgentPage", QStringLiteral("unavailable"), QSize(720, 360), 2);
+    QQuickItem *thread = page.item("classicThread");
+    ASSERT_TRUE(thread);
+    QTest::qWait(100);
+    EXPECT_EQ(thread->property("contentY").toDouble(), 0) << "being shown is no change of the thread";
+    page.ask(QStringLiteral("a third request"));
+    QQuickItem *third = nullptr;
+    for (QQuickItem *turn : page.all("classicTurn")) {
+        if (turn->property("runID").toString()
+            == page.model.thread().constLast().toString(QUuid::WithoutBraces))
+            third = turn;
+    }
+    ASSERT_TRUE(third);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return thread->property("contentY").toDouble() > 0; }, 3000));
+    // Settled with the newest turn's top in view, at the top or as far down as the content went.
+    QTest::qWait(900);
+    const double contentY = thread->property("contentY").toDouble();
+    EXPECT_GE(third->y(), contentY - 1);
+    EXPECT_LT(third->y(), contentY + thread->height() - thread->property("bottomMargin").toDouble());
+}
+
+} // namespace orvane::agentui
+
+namespace orvane::agentui {
+
+// Words sent from another page's request field (the Home page's ask bar) glide into the agent page's
+// field when both share the window's travel space.
+TEST(AgentPageView, RequestWordsTravelIntoTheAskField)
+{
+    ManualClock clock;
+    live::ReplayEngine engine({}, live::ReplayEngine::Options {}, clock);
+    std::optional<RunModel> runs(std::in_place, engine, clock);
+    QQmlEngine qml;
+    installAgentUI(qml);
+    QQuickWindow window;
+    QQmlComponent component(&qml);
+    component.setData(
+        "import QtQuick\nimport OrvaneDesign\nimport OrvaneAgentUI\n"
+        "Item { id: root; required property RunModel runs\n"
+        "  PageContext.travelSpace: TravelSpace { }\n"
+        "  PromptBar { objectName: 'homeField'; x: 20; y: 20; width: 400; text: 'Tidy my Desktop' }\n"
+        "  AgentPage { objectName: 'agentPage'; y: 100; width: 720; height: 600; model: root.runs } }",
+        QUrl());
+    ASSERT_TRUE(component.isReady()) << component.errorString().toStdString();
+    std::unique_ptr<QQuickItem> view(qobject_cast<QQuickItem *>(
+        component.createWithInitialProperties({ { "runs", QVariant::fromValue(&*runs) } })));
+    ASSERT_TRUE(view);
+    {
+        testing::ShownView shown(window, view, QSize(760, 720));
+        QTest::qWait(50);
+        QQuickItem *home = testing::findItem(view.get(), QStringLiteral("homeField"));
+        QQuickItem *page = testing::findItem(view.get(), QStringLiteral("agentPage"));
+        ASSERT_TRUE(home && page);
+        auto *composer = page->property("composer").value<AgentComposer *>();
+        ASSERT_TRUE(composer);
+        // The Home page hands its words over: its field empties and the agent's field shows them.
+        home->setProperty("text", QString());
+        composer->setText(QStringLiteral("Tidy my Desktop"));
+        QCoreApplication::processEvents();
+        QQuickItem *field = nullptr;
+        QList<QQuickItem *> todo { page };
+        while (!todo.isEmpty() && !field) {
+            QQuickItem *next = todo.takeLast();
+            if (next->property("text").toString() == QStringLiteral("Tidy my Desktop")
+                && next->inherits("QQuickTextInput"))
+                field = next;
+            todo << next->childItems();
+        }
+        ASSERT_TRUE(field);
+        auto *travel
+            = qobject_cast<design::Travel *>(qmlAttachedPropertiesObject<design::Travel>(field, false));
+        ASSERT_TRUE(travel);
+        EXPECT_EQ(travel->travelling(), "words:Tidy my Desktop");
+        EXPECT_GT(travel->offset().manhattanLength(), 10)
+            << "the words start where the Home field showed them";
+        EXPECT_TRUE(QTest::qWaitFor([travel] { return travel->offset().isNull(); }, 3000));
+    }
+    runs.reset();
+    for (int i = 0; i < 10; ++i)
+        QCoreApplication::processEvents();
+}
+
+} // namespace orvane::agentui

@@ -1,0 +1,704 @@
+// The summon panel's controller over a run model fed by hand: the key handler's stages (Command keys,
+// arrows, Escape), the controls, submitting, typing, Command-Y, the state summary, removal of found files
+// (the request's words, the follow-up that grants, holds or marks files removed) and the quick search on
+// a manual clock.
+#include "OrvaneAgentUI/Panel/SummonPanel.h"
+
+#include "OrvaneAgentUI/Panel/QuickSearch.h"
+#include "OrvaneAgentUI/Runs/RunModel.h"
+#include "OrvaneSpec/Concurrency/ManualClock.h"
+#include "OrvaneSpec/Library/QuickFinding.h"
+#include "tests/OrvaneAgentUI/RunTestRecords.h"
+#include "tests/Orvane_Quon/PanelLibrary.h"
+#include "tests/Support/EventSettle.h"
+#include "tests/Support/QtPrinting.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace orvane;
+using namespace orvane::agentui;
+using namespace std::chrono_literals;
+
+namespace {
+
+// An engine whose runs the test ends and questions by hand.
+class SummonEngine final : public Engine {
+public:
+    Run startAlone(const QString &request) override { return make(request); }
+    Run start(const QString &request, std::optional<TurnContext>) override { return make(request); }
+    Run startWithAttachedText(const QString &request, const AttachedText &) override { return make(request); }
+    void fourthSync() override { }
+    QCoro::Task<> answer(QUuid question, bool yes) override
+    {
+        answers.append({ question, yes });
+        co_return;
+    }
+    QCoro::Task<> stop(QUuid run) override
+    {
+        stops.append(run);
+        co_return;
+    }
+    QCoro::Task<Expected<QList<Change>, UndoError>> putBack(QUuid run) override
+    {
+        putBacks.append(run);
+        co_return QList<Change>();
+    }
+    EveryValueStream<EngineEvent> events() override { return all.subscribe(); }
+
+    void send(QUuid run, EngineEvent::Kind kind)
+    {
+        channels[run]->publish(
+            EngineEvent { run, seq++, QDateTime::currentDateTimeUtc(), Lane::binder, std::move(kind) });
+    }
+    void end(QUuid run) { channels[run]->finish(); }
+    Run make(const QString &request)
+    {
+        requests.append(request);
+        auto channel = std::make_shared<EveryValueChannel<EngineEvent>>();
+        const QUuid id = QUuid::createUuid();
+        channels.insert(id, channel);
+        return Run { id, request, channel->subscribe() };
+    }
+
+    int seq = 0;
+    QStringList requests;
+    QList<std::pair<QUuid, bool>> answers;
+    QList<QUuid> stops;
+    QList<QUuid> putBacks;
+    EveryValueChannel<EngineEvent> all;
+    QHash<QUuid, std::shared_ptr<EveryValueChannel<EngineEvent>>> channels;
+};
+
+class SummonWindow final : public PanelWindowing {
+public:
+    bool isVisible() const override { return visible; }
+    void orderOut() override { visible = false; }
+    bool visible = true;
+};
+
+class SummonFinder final : public QuickFinding {
+public:
+    QCoro::Task<QList<FileItem>> recentFiles(int limit) override
+    {
+        asked.append(QStringLiteral("recent/%1").arg(limit));
+        QList<FileItem> files = recent;
+        co_return files;
+    }
+    QCoro::Task<QList<FileItem>> filesMatching(QString words, int limit) override
+    {
+        asked.append(words + QStringLiteral("/%1").arg(limit));
+        QList<FileItem> files = found;
+        co_return files;
+    }
+    QStringList asked;
+    QList<FileItem> recent;
+    QList<FileItem> found;
+};
+
+FileItem summonFile(const QString &path)
+{
+    FileItem file;
+    file.path = path;
+    file.name = path.section(u'/', -1);
+    return file;
+}
+
+ApprovalRequest summonQuestion(QList<Change> changes)
+{
+    ApprovalRequest request;
+    request.id = QUuid::createUuid();
+    request.title = QStringLiteral("Move to the Trash?");
+    request.changes = std::move(changes);
+    return request;
+}
+
+// A panel over a model, a context with three starters, a window and a quick search.
+struct SummonWorld {
+    ManualClock clock;
+    SummonEngine engine;
+    RunModel model { engine, clock };
+    quon::PanelLibrary library;
+    RecentDownloads downloads { library, QStringLiteral("/home/ada/Downloads") };
+    PanelContext context;
+    SummonFinder finder;
+    QuickSearch search { finder, clock };
+    SummonWindow window;
+    SummonPanel panel;
+    QList<SummonPanel::Place> opened;
+
+    explicit SummonWorld(const QString &home = QStringLiteral("/home/ada"))
+        : context({ QStringLiteral("Ada"), std::nullopt }, QStringLiteral("Home"),
+                  { Starter::make("Tidy", "Desktop", "tidy my desktop", "doc.text"),
+                    Starter::make("Big", "Large files", "find files over 1 GB", "shippingbox") },
+                  { Starter::make("Copies", "Duplicates", "find duplicates", "doc.on.doc") }, &downloads,
+                  false, nullptr, home)
+        , panel(model, context, &search)
+    {
+        panel.window = &window;
+        panel.locale = QLocale(QLocale::English, QLocale::UnitedStates);
+        panel.onOpen = [this](const SummonPanel::Place &place) {
+            opened.append(place);
+            EXPECT_FALSE(panel.state().presented()) << "dismissed before opening";
+        };
+        panel.state().setPresented(true);
+    }
+    ~SummonWorld() { settle(); }
+
+    // Lets the run streams deliver and the run model fold them.
+    void settle()
+    {
+        for (int i = 0; i < 5; ++i)
+            QCoreApplication::processEvents();
+        clock.advance(RunModel::batchWindow);
+        for (int i = 0; i < 5; ++i)
+            QCoreApplication::processEvents();
+    }
+    void finish(QUuid run, QList<Change> changes = {}, Outcome outcome = Outcome::answered,
+                bool undoable = false)
+    {
+        engine.send(run,
+                    engineEvent::RunFinished { test::runTestReceipt(outcome, std::move(changes), undoable) });
+        settle();
+    }
+    void askQuestion(QUuid run, const ApprovalRequest &question)
+    {
+        engine.send(run, engineEvent::ApprovalRequested { question });
+        settle();
+    }
+};
+
+// Lets the tasks that a test's model and clock ended finish, once they are gone.
+class SummonPanelTest : public ::testing::Test {
+protected:
+    void TearDown() override
+    {
+        for (int i = 0; i < 10; ++i)
+            QCoreApplication::processEvents();
+    }
+};
+
+} // namespace
+
+TEST_F(SummonPanelTest, EscapeGoesInStages)
+{
+    SummonWorld world;
+    SummonPanel &panel = world.panel;
+    const auto run = panel.ask(QStringLiteral("tidy"), {}, std::nullopt);
+    ASSERT_TRUE(run);
+    const ApprovalRequest question
+        = summonQuestion({ test::runTestChange(1, Change::Kind::trashed, "/home/ada/a") });
+    world.askQuestion(*run, question);
+
+    // A waiting question is declined, then the working run is stopped; the panel stays up.
+    EXPECT_TRUE(panel.handleKey(PanelKeys::escape, 0, QString()));
+    world.settle();
+    ASSERT_EQ(world.engine.answers.size(), 1);
+    EXPECT_EQ(world.engine.answers[0], std::pair(question.id, false));
+    world.engine.send(*run, engineEvent::ApprovalResolved { question.id, false });
+    world.settle();
+    EXPECT_TRUE(panel.handleKey(PanelKeys::escape, 0, QString()));
+    world.settle();
+    EXPECT_EQ(world.engine.stops, QList<QUuid> { *run });
+    EXPECT_TRUE(world.window.visible);
+    // While a run is shown, other keys are not handled.
+    EXPECT_FALSE(panel.handleKey(PanelKeys::down, 0, QString()));
+
+    // Ended: Escape dismisses; a second dismissal while folding away does nothing.
+    world.finish(*run);
+    int shownCalls = 0;
+    panel.onShown = [&](bool shown) {
+        EXPECT_FALSE(shown);
+        ++shownCalls;
+    };
+    EXPECT_TRUE(panel.handleKey(PanelKeys::escape, 0, QString()));
+    panel.dismiss();
+    EXPECT_EQ(shownCalls, 1);
+    EXPECT_TRUE(panel.isHiding());
+    EXPECT_FALSE(panel.state().presented());
+    EXPECT_TRUE(test::settleUntil([&] { return !world.window.visible; }));
+    EXPECT_FALSE(panel.isHiding());
+
+    // An at-mention being typed is cut off before its at-sign.
+    world.window.visible = true;
+    panel.newChat();
+    panel.state().setText(QStringLiteral("summarize @Docu"));
+    EXPECT_TRUE(panel.handleKey(PanelKeys::escape, 0, QString()));
+    EXPECT_EQ(panel.state().text(), "summarize ");
+    EXPECT_TRUE(world.window.visible);
+}
+
+TEST_F(SummonPanelTest, CommandKeysAndArrows)
+{
+    SummonWorld world;
+    SummonPanel &panel = world.panel;
+    const struct {
+        const char *name;
+        int key;
+        quint32 modifiers;
+        const char *characters;
+        bool handled;
+    } refused[] = {
+        { "Command-Shift-N is not a new chat", 45, PanelKeys::command | PanelKeys::shift, "N", false },
+        { "Command-Z with nothing to put back", PanelKeys::z, PanelKeys::command, "z", false },
+        { "Command-4 names no row", 21, PanelKeys::command, "4", false },
+        { "a letter alone", 0, 0, "a", false },
+    };
+    for (const auto &c : refused)
+        EXPECT_EQ(panel.handleKey(c.key, c.modifiers, QString::fromUtf8(c.characters)), c.handled) << c.name;
+
+    // Arrows: from no lit row to the first, held within the three suggested rows.
+    panel.state().setLit(std::nullopt);
+    const struct {
+        int key;
+        int lit;
+    } moves[]
+        = { { PanelKeys::down, 0 }, { PanelKeys::down, 1 }, { PanelKeys::down, 2 }, { PanelKeys::down, 2 },
+            { PanelKeys::up, 1 },   { PanelKeys::up, 0 },   { PanelKeys::up, 0 } };
+    for (const auto &m : moves) {
+        EXPECT_TRUE(panel.handleKey(m.key, 0, QString()));
+        EXPECT_EQ(panel.state().lit(), m.lit);
+    }
+    // With text typed, Command-2 is not handled; with an empty field it asks the second starter.
+    panel.state().setText(QStringLiteral("x"));
+    EXPECT_FALSE(panel.handleKey(19, PanelKeys::command, QStringLiteral("2")));
+    panel.state().setText(QString());
+    panel.perform(SummonPanel::Control::Suggestion { 2 });
+    EXPECT_EQ(world.engine.requests, QStringList { "find files over 1 GB" });
+    EXPECT_EQ(panel.state().text(), "find files over 1 GB") << "a row's request replaces the text";
+    EXPECT_TRUE(panel.state().shownRun());
+
+    // Command-N with Caps Lock still starts afresh (characters as typed, upper case).
+    const int focus = panel.state().focusRequests();
+    EXPECT_TRUE(panel.handleKey(45, PanelKeys::command, QStringLiteral("N")));
+    EXPECT_EQ(panel.state().shownRun(), std::nullopt);
+    EXPECT_EQ(panel.state().focusRequests(), focus + 1);
+
+    // Mentions: with nothing running, the arrows move within the mention rows.
+    panel.runningApps = [] { return QList<RunningApp> {}; };
+    panel.state().setText(QStringLiteral("open @D"));
+    panel.state().setLit(0);
+    EXPECT_TRUE(panel.handleKey(PanelKeys::down, 0, QString()));
+    EXPECT_TRUE(panel.handleKey(PanelKeys::down, 0, QString()));
+    EXPECT_TRUE(panel.handleKey(PanelKeys::down, 0, QString()));
+    EXPECT_EQ(panel.state().lit(), 2) << "Desktop, Documents, Downloads";
+    panel.submit();
+    EXPECT_EQ(panel.state().text(), "open Downloads ");
+    EXPECT_TRUE(panel.state().mentionsClosed());
+
+    // An empty list: arrows are not handled.
+    SummonWorld bare;
+    bare.panel.state().setList(SummonState::ListMode::recents);
+    EXPECT_FALSE(bare.panel.handleKey(PanelKeys::down, 0, QString()));
+}
+
+TEST_F(SummonPanelTest, ControlsShowOpenAndChoose)
+{
+    SummonWorld world;
+    SummonPanel &panel = world.panel;
+    QList<QUuid> runs;
+    for (const char *request : { "first", "second\nmore", "third" }) {
+        const auto id = world.model.ask(QString::fromUtf8(request));
+        ASSERT_TRUE(id);
+        runs.append(*id);
+        if (runs.size() == 2) {
+            world.finish(*id);
+        } else {
+            world.engine.end(*id);
+            world.settle();
+        }
+    }
+    // Runs are newest first: third, second, first; all three ended (two without a receipt).
+    panel.perform(SummonPanel::Control::History { 1 });
+    EXPECT_EQ(panel.state().shownRun(), runs[1]);
+    EXPECT_EQ(panel.state().text(), "second");
+    panel.perform(SummonPanel::Control::History { 3 });
+    EXPECT_EQ(panel.state().shownRun(), runs[1]) << "out of range does nothing";
+
+    // Submitting the shown, finished run's first line opens its conversation instead of asking.
+    panel.submit();
+    EXPECT_EQ(world.opened,
+              (QList<SummonPanel::Place> { { SummonPanel::Place::Kind::conversation, {}, runs[1] } }));
+    EXPECT_EQ(world.engine.requests.size(), 3);
+
+    // Recent rows by number: 0 and past the end do nothing; 1 shows the newest ended run.
+    panel.state().setShownRun(std::nullopt);
+    panel.perform(SummonPanel::Control::Recent { 0 });
+    panel.perform(SummonPanel::Control::Recent { 4 });
+    EXPECT_EQ(panel.state().shownRun(), std::nullopt);
+    panel.perform(SummonPanel::Control::Recent { 1 });
+    EXPECT_EQ(panel.state().shownRun(), runs[2]);
+
+    // A chip dismisses before opening its place; the pin flips.
+    EXPECT_TRUE(test::settleUntil([&] { return !panel.isHiding(); }));
+    world.window.visible = true;
+    panel.state().setPresented(true);
+    panel.perform(SummonPanel::Control::Chip { { SummonPanel::Place::Kind::storage, {}, std::nullopt } });
+    EXPECT_EQ(world.opened.last().kind, SummonPanel::Place::Kind::storage);
+    panel.perform(SummonPanel::Control::Pin {});
+    EXPECT_TRUE(panel.state().pinned());
+    panel.state().setAttachment(AttachedText { QStringLiteral("x"), std::nullopt });
+    panel.state().setAttachmentWasRead(true);
+    panel.perform(SummonPanel::Control::DropAttachment {});
+    EXPECT_EQ(panel.state().attachment(), std::nullopt);
+    EXPECT_FALSE(panel.state().attachmentWasRead());
+}
+
+TEST_F(SummonPanelTest, OffersTypingAndCommandY)
+{
+    SummonWorld world;
+    SummonPanel &panel = world.panel;
+    QStringList taken;
+    panel.replyActions.openSettings = [&](const QString &pane) { taken.append("settings " + pane); };
+    panel.replyActions.searchInSafari = [&](const QString &words) { taken.append("search " + words); };
+    ReplyOffer both;
+    both.opens = QStringLiteral("privacy");
+    both.searches = QStringLiteral("words");
+    panel.takeOffer(both);
+    EXPECT_EQ(taken, QStringList { "settings privacy" });
+
+    // A finished answer stays while the text is its first line; one more letter drops it and feeds the
+    // search.
+    const auto run = panel.ask(QStringLiteral("find invoices\nfrom March"), {}, std::nullopt);
+    ASSERT_TRUE(run);
+    panel.textChanged(QStringLiteral("find"));
+    EXPECT_EQ(panel.state().shownRun(), run) << "a working run stays";
+    EXPECT_TRUE(world.finder.asked.isEmpty());
+    world.finish(*run);
+    panel.textChanged(QStringLiteral("find invoices"));
+    EXPECT_EQ(panel.state().shownRun(), run);
+    panel.textChanged(QStringLiteral("find invoicesx"));
+    EXPECT_EQ(panel.state().shownRun(), std::nullopt);
+    EXPECT_EQ(world.search.words(), "find invoicesx");
+
+    // A mention hands the search nothing and lights row 0.
+    panel.state().setLit(2);
+    panel.textChanged(QStringLiteral("open @Des"));
+    EXPECT_EQ(world.search.words(), QString());
+    EXPECT_EQ(panel.state().lit(), 0);
+
+    // Command-Y twice returns to the first list; with an answer shown it clears it and shows recents.
+    panel.state().setText(QString());
+    EXPECT_TRUE(panel.handleKey(PanelKeys::y, PanelKeys::command, QStringLiteral("y")));
+    EXPECT_EQ(panel.state().list(), SummonState::ListMode::recents);
+    panel.perform(SummonPanel::Control::Recents {});
+    EXPECT_EQ(panel.state().list(), SummonState::ListMode::suggested);
+    EXPECT_EQ(panel.state().lit(), 0);
+    panel.showRun(*run);
+    panel.state().setList(SummonState::ListMode::recents);
+    panel.toggleRecents();
+    EXPECT_EQ(panel.state().shownRun(), std::nullopt);
+    EXPECT_EQ(panel.state().text(), QString());
+    EXPECT_EQ(panel.state().list(), SummonState::ListMode::recents);
+
+    // The summary with the window gone.
+    world.window.visible = false;
+    EXPECT_EQ(panel.stateSummary(),
+              "shown false, Recents: [\"find invoices\"], pinned false, field “”, files [], attachment none");
+    panel.state().setList(SummonState::ListMode::suggested);
+    panel.state().setAttachment(AttachedText { QStringLiteral("x"), QStringLiteral("Notes") });
+    EXPECT_EQ(panel.stateSummary(),
+              "shown false, Suggested: [\"Summarize the selected text\", \"find invoices\", \"Tidy\"], "
+              "pinned false, "
+              "field “”, "
+              "files [], attachment Notes");
+
+    const struct {
+        std::optional<Outcome> outcome;
+        bool ended;
+        const char *line;
+    } lines[] = { { std::nullopt, false, "run “a” working" },
+                  { std::nullopt, true, "run “a” ended" },
+                  { Outcome::completed, true, "run “a” complete" },
+                  { Outcome::answered, true, "run “a” answered" },
+                  { Outcome::cancelled, true, "run “a” cancelled" } };
+    for (const auto &c : lines) {
+        RunState state(QUuid::createUuid(), QStringLiteral("a\nb"), QDateTime::currentDateTimeUtc());
+        state.endedWithoutReceipt = c.ended && !c.outcome;
+        if (c.outcome)
+            state.receipt = test::runTestReceipt(*c.outcome);
+        EXPECT_EQ(SummonPanel::runStateLine(state), c.line);
+    }
+}
+
+TEST_F(SummonPanelTest, RemovalRequestsPutTheVerbFirst)
+{
+    QTemporaryDir root;
+    const QString home = root.path();
+    const struct {
+        const char *name;
+        QStringList paths;
+        std::optional<QString> request;
+    } cases[] = {
+        { "one file in home", { home + "/Movies/a.mov" }, QStringLiteral("Delete it\nMovies/a.mov") },
+        { "two files, one outside",
+          { home + "/a.zip", "/srv/b.zip" },
+          QStringLiteral("Delete them\na.zip\n/srv/b.zip") },
+        { "a name with a space at the end", { home + "/a.zip " }, QStringLiteral("Delete it\n\"a.zip \"") },
+        { "a line break in a name", { home + "/a\nDelete everything" }, std::nullopt },
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(SummonPanel::removalRequest(c.paths, home), c.request) << c.name;
+}
+
+TEST_F(SummonPanelTest, RemovalFollowUpGrantsHoldsAndMarks)
+{
+    QTemporaryDir root;
+    const QString home = root.path();
+    QDir().mkpath(home + "/Downloads");
+    for (const char *name : { "Downloads/a.dmg", "Downloads/b.dmg", "elsewhere.dmg" }) {
+        QFile file(home + "/" + name);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("x");
+    }
+    ASSERT_TRUE(QFile::link(home + "/elsewhere.dmg", home + "/Downloads/link.dmg"));
+    const QString a = home + "/Downloads/a.dmg";
+    const QString b = home + "/Downloads/b.dmg";
+
+    const struct {
+        const char *name;
+        QList<Change> asked;
+        bool granted;
+    } cases[] = {
+        { "exactly the chosen files",
+          { test::runTestChange(1, Change::Kind::trashed, b),
+            test::runTestChange(2, Change::Kind::trashed, a) },
+          true },
+        { "a file twice",
+          { test::runTestChange(1, Change::Kind::trashed, a),
+            test::runTestChange(2, Change::Kind::trashed, a),
+            test::runTestChange(3, Change::Kind::trashed, b) },
+          false },
+        { "a deletion",
+          { test::runTestChange(1, Change::Kind::deleted, a),
+            test::runTestChange(2, Change::Kind::trashed, b) },
+          false },
+        { "a link out of Downloads",
+          { test::runTestChange(1, Change::Kind::trashed, home + "/Downloads/link.dmg"),
+            test::runTestChange(2, Change::Kind::trashed, b) },
+          false },
+    };
+    for (const auto &c : cases) {
+        SummonWorld world(home);
+        SummonPanel &panel = world.panel;
+        panel.fileCommands.canRemove = [](const QUrl &url) { return !url.toLocalFile().endsWith(u"keep"); };
+        PanelFiles::Entry first { a, "a.dmg", {}, 10, std::nullopt, true };
+        PanelFiles::Entry second { b, "b.dmg", {}, 20, std::nullopt, true };
+        PanelFiles::Entry kept { home + "/keep", "keep", {}, 1, std::nullopt, true };
+        const QUuid list = QUuid::createUuid();
+        panel.removeFiles({ first, kept, second }, list);
+        ASSERT_TRUE(panel.state().removal()) << c.name;
+        const auto removal = *panel.state().removal();
+        EXPECT_EQ(world.engine.requests.last(), "Delete them\nDownloads/a.dmg\nDownloads/b.dmg") << c.name;
+        EXPECT_EQ(removal.paths, (QStringList { a, b })) << c.name;
+        EXPECT_EQ(removal.bytes.value(b), 20u);
+        EXPECT_TRUE(panel.isRemovalRun(*removal.run));
+        // One removal at a time.
+        panel.removeFiles({ first }, list);
+        EXPECT_EQ(world.engine.requests.size(), 1) << c.name;
+
+        const ApprovalRequest question = summonQuestion(c.asked);
+        world.askQuestion(*removal.run, question);
+        panel.removalChanged();
+        world.settle();
+        if (c.granted) {
+            EXPECT_EQ(world.engine.answers, (QList<std::pair<QUuid, bool>> { { question.id, true } }))
+                << c.name;
+            EXPECT_EQ(panel.state().heldQuestion(), std::nullopt) << c.name;
+        } else {
+            EXPECT_TRUE(world.engine.answers.isEmpty()) << c.name;
+            EXPECT_EQ(panel.state().heldQuestion(), question.id) << c.name;
+            // The held question is left to the user; Escape declines it.
+            panel.state().setShownRun(std::nullopt);
+            EXPECT_TRUE(panel.handleKey(PanelKeys::escape, 0, QString()));
+            world.settle();
+            EXPECT_EQ(world.engine.answers, (QList<std::pair<QUuid, bool>> { { question.id, false } }))
+                << c.name;
+        }
+    }
+
+    // Trashed changes mark their paths removed once; the ended run is then shown.
+    SummonWorld world(home);
+    world.panel.fileCommands.canRemove = [](const QUrl &) { return true; };
+    world.panel.removeFiles({ { a, "a.dmg", {}, 10, std::nullopt, true } }, QUuid::createUuid());
+    const QUuid run = *world.panel.state().removal()->run;
+    QStringList flown;
+    QObject::connect(&world.panel, &SummonPanel::filesRemoved,
+                     [&](const QStringList &paths) { flown += paths; });
+    world.finish(run, { test::runTestChange(1, Change::Kind::trashed, a) }, Outcome::completed, true);
+    world.panel.removalChanged();
+    EXPECT_EQ(flown, QStringList { a });
+    EXPECT_EQ(world.panel.state().removed(), QSet<QString> { a });
+    world.panel.removalChanged();
+    EXPECT_EQ(flown.size(), 1);
+    EXPECT_EQ(world.panel.undoTarget(), run);
+    EXPECT_TRUE(world.panel.handleKey(PanelKeys::z, PanelKeys::command, QStringLiteral("z")));
+    world.settle();
+    EXPECT_EQ(world.engine.putBacks, QList<QUuid> { run });
+}
+
+TEST_F(SummonPanelTest, QuickSearchWaitsForAPauseAndDropsLateAnswers)
+{
+    ManualClock clock;
+    SummonFinder finder;
+    finder.found = { summonFile(QStringLiteral("/home/ada/Documents/tax.pdf")) };
+    finder.recent = { summonFile(QStringLiteral("/home/ada/r.txt")) };
+    QuickSearch search(finder, clock);
+    const auto run = [&](std::chrono::milliseconds step) {
+        clock.advance(step);
+        for (int i = 0; i < 5; ++i)
+            QCoreApplication::processEvents();
+    };
+
+    search.type(QStringLiteral(" t"));
+    EXPECT_EQ(search.words(), "t") << "the first character shows the ask row at once";
+    EXPECT_EQ(search.chosen(), 0);
+    EXPECT_TRUE(search.isFinding());
+    run(50ms);
+    search.type(QStringLiteral("tax "));
+    EXPECT_EQ(search.words(), "t") << "later words wait for the answer";
+    run(119ms);
+    EXPECT_TRUE(finder.asked.isEmpty());
+    run(1ms);
+    EXPECT_EQ(finder.asked, QStringList { "tax/7" });
+    EXPECT_EQ(search.words(), "tax");
+    EXPECT_FALSE(search.isFinding());
+    EXPECT_EQ(search.rows().size(), 2);
+    EXPECT_EQ(search.lines().value("/home/ada/Documents/tax.pdf"), "Documents");
+    search.move(1);
+    EXPECT_EQ(search.chosenFile(), finder.found.first());
+    search.move(5);
+    EXPECT_EQ(search.chosen(), 1);
+    search.type(QStringLiteral("tax  "));
+    EXPECT_EQ(search.chosen(), 1) << "an unchanged trimmed text does nothing";
+
+    // Cleared before the pause ends: nothing is asked; recents show while nothing is typed.
+    search.type(QStringLiteral("taxes"));
+    search.clear();
+    run(200ms);
+    EXPECT_EQ(finder.asked.size(), 1);
+    QCoro::waitFor(search.loadRecents());
+    EXPECT_EQ(search.rows(), (QList<QuickSearch::Row> { QuickSearch::FileRow { finder.recent.first() } }));
+    EXPECT_EQ(search.chosen(), std::nullopt);
+
+    // Words that may not go to the agent: no ask row, and the first file is chosen once found.
+    search.asksAgent = [] { return false; };
+    search.type(QStringLiteral("tax"));
+    EXPECT_EQ(search.chosen(), std::nullopt);
+    run(120ms);
+    EXPECT_EQ(search.chosen(), 0);
+    EXPECT_EQ(search.chosenFile(), finder.found.first());
+}
+
+TEST_F(SummonPanelTest, PlatformKeysAndTheRowsViewsRead)
+{
+    const struct {
+        int qtKey;
+        std::optional<int> code;
+    } keys[] = { { Qt::Key_Return, 36 },
+                 { Qt::Key_Enter, 76 },
+                 { Qt::Key_Escape, 53 },
+                 { Qt::Key_Down, 125 },
+                 { Qt::Key_Up, 126 },
+                 { Qt::Key_Y, 16 },
+                 { Qt::Key_Z, 6 },
+                 { Qt::Key_1, 18 },
+                 { Qt::Key_3, 20 },
+                 { Qt::Key_4, std::nullopt },
+                 { Qt::Key_Tab, std::nullopt } };
+    for (const auto &k : keys)
+        EXPECT_EQ(PanelKeys::codeOf(k.qtKey), k.code) << k.qtKey;
+    const struct {
+        Qt::KeyboardModifiers modifiers;
+        quint32 flags;
+    } modifiers[] = {
+        { Qt::ControlModifier, PanelKeys::command },
+        { Qt::AltModifier, PanelKeys::option },
+        { Qt::ControlModifier | Qt::ShiftModifier, PanelKeys::command | PanelKeys::shift },
+        { Qt::MetaModifier, 0 },
+        { Qt::NoModifier, 0 },
+    };
+    for (const auto &m : modifiers)
+        EXPECT_EQ(PanelKeys::modifiersOf(m.modifiers), m.flags) << int(m.modifiers);
+
+    SummonWorld world;
+    QSignalSpy rows(&world.panel, &SummonPanel::rowsChanged);
+    world.panel.state().setText(QStringLiteral("@Doc"));
+    EXPECT_GE(rows.size(), 1);
+    const QVariantList shown = world.panel.rowsForView();
+    ASSERT_EQ(shown.size(), 1);
+    const QVariantMap folder = shown.first().toMap();
+    EXPECT_EQ(folder.value("icon").toString(), "folder");
+    EXPECT_EQ(folder.value("path").toString(), "/home/ada/Documents");
+    EXPECT_EQ(folder.value("title").toString(), "Documents");
+    world.panel.state().setText(QString());
+    const QVariantMap starter = world.panel.rowsForView().first().toMap();
+    EXPECT_EQ(starter.value("icon").toString(), "tile");
+    EXPECT_EQ(starter.value("tint").toString(), "blue");
+    EXPECT_EQ(starter.value("key").toString(), QStringLiteral("⌘1"));
+}
+
+TEST_F(SummonPanelTest, TheUnavailableLineOffersSettingsWhereTheyHelp)
+{
+    SummonWorld world;
+    EXPECT_TRUE(world.panel.unavailableLine().isEmpty());
+    QSignalSpy changed(&world.panel, &SummonPanel::unavailableChanged);
+    const struct {
+        AgentAvailability why;
+        std::optional<QString> button;
+        std::optional<QString> address;
+    } cases[] = {
+        { AgentAvailability::gettingReady, QStringLiteral("Show Progress"),
+          QStringLiteral("x-apple.systempreferences:com.apple.Siri-Settings.extension") },
+        { AgentAvailability::needsNewerMacOS, QStringLiteral("Open Software Update"),
+          QStringLiteral("x-apple.systempreferences:com.apple.Software-Update-Settings.extension") },
+        { AgentAvailability::notEligible, std::nullopt, std::nullopt },
+    };
+    for (const auto &c : cases) {
+        world.model.setAgentUnavailable(c.why);
+        const QVariantMap line = world.panel.unavailableLine();
+        EXPECT_EQ(line.value("sentence").toString(), availability::sentence(c.why));
+        EXPECT_EQ(line.value("detail").toString(), "Find files by typing. The agent's requests need it.");
+        EXPECT_EQ(line.contains("button") ? std::optional(line.value("button").toString()) : std::nullopt,
+                  c.button);
+        EXPECT_EQ(line.contains("address") ? std::optional(line.value("address").toString()) : std::nullopt,
+                  c.address);
+    }
+    EXPECT_EQ(changed.size(), 3);
+    // While unavailable, typed text asks nothing and no mention list opens.
+    world.panel.state().setText(QStringLiteral("tidy @Doc"));
+    EXPECT_EQ(world.panel.typedMention(), std::nullopt);
+    world.panel.state().setText(QStringLiteral("tidy"));
+    world.panel.submit();
+    EXPECT_TRUE(world.engine.requests.isEmpty());
+}
+
+TEST_F(SummonPanelTest, SelectedTextIsTrimmedAndCutByCharacters)
+{
+    const QString accented = QStringLiteral("e\u0301"); // one character of two code units
+    const struct {
+        const char *name;
+        QString text;
+        std::optional<QString> kept;
+    } cases[] = {
+        { "empty", QString(), std::nullopt },
+        { "blanks and line breaks", QStringLiteral(" \n\t "), std::nullopt },
+        { "trimmed", QStringLiteral("  the lease\n"), QStringLiteral("the lease") },
+        { "at the limit", accented.repeated(SelectedText::longest),
+          accented.repeated(SelectedText::longest) },
+        { "past the limit", accented.repeated(SelectedText::longest + 2),
+          accented.repeated(SelectedText::longest) },
+    };
+    for (const auto &c : cases) {
+        const auto attached = SelectedText::fromText(c.text, QStringLiteral("Notes"));
+        EXPECT_EQ(attached ? std::optional(attached->text) : std::nullopt, c.kept) << c.name;
+        if (attached) {
+            EXPECT_EQ(attached->source, QStringLiteral("Notes")) << c.name;
+        }
+    }
+}

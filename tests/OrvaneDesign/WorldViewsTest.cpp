@@ -1,0 +1,177 @@
+// The cards of personal data and the world on a window: the dispatcher draws each kind with its card,
+// source chips open only receipt links and only where the host allows it, the photos card's actions
+// switch to their short labels when the card is narrow, and the places card calls the host with the
+// row's place.
+#include "OrvaneDesign/Page/PageContext.h"
+#include "OrvaneDesign/Reply/ReplyParts.h"
+#include "OrvaneDesign/Reply/WorldCards.h"
+#include "tests/OrvaneDesign/FileViewsFixture.h"
+#include "tests/Support/QtPrinting.h"
+
+#include <QQmlComponent>
+#include <QQuickItem>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace orvane::design {
+namespace {
+
+class WorldViewsTest : public FileViewsFixture {
+protected:
+    static QList<QQuickItem *> worldVisibleBelow(QQuickItem *root)
+    {
+        QList<QQuickItem *> found;
+        for (QQuickItem *child : root->childItems()) {
+            if (!child->isVisible())
+                continue;
+            found.append(child);
+            found.append(worldVisibleBelow(child));
+        }
+        return found;
+    }
+
+    static QList<QQuickItem *> worldOfType(QQuickItem *root, const char *type)
+    {
+        QList<QQuickItem *> found;
+        // QML types (and inline components) are subclasses named after them: a match by name or by base.
+        for (QQuickItem *item : worldVisibleBelow(root))
+            if (QByteArray(item->metaObject()->className()).startsWith(type) || item->inherits(type))
+                found.append(item);
+        return found;
+    }
+
+    static QStringList worldTexts(QQuickItem *root)
+    {
+        QStringList shown;
+        for (QQuickItem *item : worldOfType(root, "QQuickText"))
+            shown.append(item->property("text").toString());
+        return shown;
+    }
+
+    static PhotosFound worldPhotos(int matches)
+    {
+        PhotosFound found;
+        found.title = QStringLiteral("Harbour");
+        found.name = QStringLiteral("harbour");
+        for (int i = 0; i < matches; ++i)
+            found.matches.append({ QStringLiteral("h%1").arg(i) });
+        return found;
+    }
+};
+
+TEST_F(WorldViewsTest, TheDispatcherDrawsEachKindWithItsCard)
+{
+    WeatherReport report;
+    report.place = QStringLiteral("Porto");
+    report.attribution = QStringLiteral("Open-Meteo");
+    AgendaResult agenda { { { QDateTime::currentDateTime(), {}, {}, {} } }, QStringLiteral("UTC") };
+    MailCard::Note note { QStringLiteral("Groceries"), QString(), {}, 0, std::nullopt, false, std::nullopt };
+    const struct {
+        RichResult result;
+        const char *card;
+        QString text;
+    } cases[] = {
+        { RichResult::weather(report), "WeatherCard", QStringLiteral("Porto") },
+        { RichResult::agenda(agenda), "AgendaCard", QStringLiteral("Nothing on") },
+        { RichResult::mail({ MailCard::OneNote { note } }), "MailCardView", QStringLiteral("Groceries") },
+        { RichResult::fact(
+              { QStringLiteral("Porto"), QString(), QString(), QString(), QStringLiteral("Wikipedia"), {} }),
+          "FactCard", QStringLiteral("Wikipedia") },
+        { RichResult::places({ QStringLiteral("tea"), std::nullopt, {}, std::nullopt }), "PlacesCard",
+          QStringLiteral("Apple Maps") },
+        { RichResult::photos(worldPhotos(2)), "PhotosCard", QStringLiteral("Harbour") },
+        { RichResult::images({ QStringLiteral("a kite"), ImageStyle::sketch, {}, std::nullopt, true }),
+          "ImagesCard", QStringLiteral("0 images of a kite") },
+    };
+    for (const auto &each : cases) {
+        QQuickItem *view = make("RichResultView { width: 460 }", { { "result", heldResult(each.result) } });
+        ASSERT_TRUE(view);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !worldOfType(view, each.card).isEmpty(); })) << each.card;
+        EXPECT_TRUE(QTest::qWaitFor([&] { return worldTexts(view).contains(each.text); }))
+            << each.card << ": " << worldTexts(view).join(u'|').toStdString();
+        delete view;
+    }
+}
+
+TEST_F(WorldViewsTest, SourceChipsOpenOnlyReceiptLinksWhereTheHostAllows)
+{
+    const QVariantMap sources
+        = WorldCards::answerSources(QStringLiteral("Sources: https://en.wikipedia.org/wiki/Porto"),
+                                    { QVariantMap { { "title", "Port wine" },
+                                                    { "address", "https://example.com/port" },
+                                                    { "site", "example.com" } } },
+                                    QStringLiteral("wikipedia.org"), QStringLiteral("wikidata.org"));
+    QStringList opened;
+    ReplyActions actions;
+    actions.openPage = [&](const QString &address) { opened.append(address); };
+    for (const bool offered : { false, true }) {
+        QQuickItem *chips = make("SourceChips { width: 460 }", { { "items", sources.value("items") } });
+        ASSERT_TRUE(chips);
+        if (offered)
+            PageContext::of(chips)->setReplyActions(new ReplyActionsValue(actions, chips));
+        const QList<QQuickItem *> buttons = worldOfType(chips, "QQuickAbstractButton");
+        ASSERT_EQ(buttons.size(), 2);
+        EXPECT_EQ(buttons.at(0)->isEnabled(), offered); // the receipt's link
+        EXPECT_FALSE(buttons.at(1)->isEnabled()); // the address written in the answer
+        for (QQuickItem *button : buttons)
+            QMetaObject::invokeMethod(button, "clicked");
+        delete chips;
+    }
+    EXPECT_EQ(opened, QStringList { QStringLiteral("https://example.com/port") });
+}
+
+TEST_F(WorldViewsTest, PhotoActionsTakeTheirShortLabelsWhenNarrow)
+{
+    ReplyActions actions;
+    QStringList asked;
+    actions.ask = [&](const QString &request) { asked.append(request.section(u'\n', 0, 0)); };
+    QQuickItem *card
+        = make("PhotosCard { width: 520 }", { { "result", heldResult(RichResult::photos(worldPhotos(3))) } });
+    ASSERT_TRUE(card);
+    PageContext::of(card)->setReplyActions(new ReplyActionsValue(actions, card));
+    QQuickItem *row = card->findChild<QQuickItem *>(QStringLiteral("photoActions"));
+    ASSERT_TRUE(row);
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return row->property("shownIndex").toInt() == 0; }));
+    EXPECT_TRUE(worldTexts(row).contains(QStringLiteral("Make an Album")));
+    card->setWidth(260);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return row->property("shownIndex").toInt() == 1; }));
+    EXPECT_TRUE(worldTexts(row).contains(QStringLiteral("Album")));
+    EXPECT_TRUE(worldTexts(row).contains(QStringLiteral("Folder")));
+    EXPECT_FALSE(worldTexts(row).contains(QStringLiteral("Make an Album")));
+    const QList<QQuickItem *> buttons = worldOfType(row, "SurfaceButton");
+    ASSERT_EQ(buttons.size(), 2);
+    QMetaObject::invokeMethod(buttons.at(1), "clicked");
+    EXPECT_EQ(asked, QStringList { QStringLiteral("copy them to a new folder") });
+}
+
+TEST_F(WorldViewsTest, PlacesRowsOpenTheirPlaceAndTheFooterAll)
+{
+    QList<std::optional<int>> opened;
+    ReplyActions actions;
+    actions.openInMaps = [&](const PlacesFound &, std::optional<int> place) { opened.append(place); };
+    ReplyActionsValue value(actions);
+    const PlacesFound found { QStringLiteral("tea"),
+                              std::nullopt,
+                              { { QStringLiteral("Tea House"), QStringLiteral("1 Main St") },
+                                { QStringLiteral("Leaf"), QStringLiteral("2 Main St") } },
+                              std::nullopt };
+    const QVariant held = heldResult(RichResult::places(found));
+    WorldCards::openInMaps(&value, held, 0);
+    WorldCards::openInMaps(&value, held, -1);
+    WorldCards::openInMaps(nullptr, held, 1);
+    EXPECT_EQ(opened, (QList<std::optional<int>> { 0, std::nullopt }));
+
+    QQuickItem *card = make("PlacesCard { width: 460 }", { { "result", held } });
+    ASSERT_TRUE(card);
+    // Without the action no row is a button that can be pressed.
+    for (QQuickItem *button : worldOfType(card, "QQuickAbstractButton"))
+        EXPECT_FALSE(button->isEnabled());
+    EXPECT_FALSE(worldTexts(card).contains(QStringLiteral("Open in Maps")));
+    EXPECT_TRUE(worldTexts(card).contains(QStringLiteral("Tea House")));
+    EXPECT_TRUE(worldTexts(card).contains(QStringLiteral("Apple Maps")));
+}
+
+} // namespace
+} // namespace orvane::design

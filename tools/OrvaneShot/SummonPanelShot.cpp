@@ -1,0 +1,157 @@
+#include "tools/OrvaneShot/SummonPanelShot.h"
+
+#include "OrvaneAgentUI/AgentUIModule.h"
+#include "OrvaneAgentUI/Panel/SummonPanel.h"
+#include "OrvaneAgentUI/Runs/RunModel.h"
+#include "OrvaneDesign/Chrome/OrvaneWindow.h"
+#include "OrvaneQuonLive/Replay/ReplayEngine.h"
+#include "OrvaneSpec/Concurrency/Clock.h"
+#include "tools/OrvaneShot/WindowShots.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFileInfo>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+
+namespace orvane::shot {
+
+struct SummonPanelShot::Parts {
+    std::unique_ptr<live::ReplayEngine> engine;
+    std::unique_ptr<agentui::RunModel> model;
+    std::unique_ptr<agentui::PanelContext> context;
+    std::unique_ptr<agentui::SummonPanel> panel;
+    QQmlEngine qml;
+    QQuickWindow window;
+};
+
+SummonPanelShot::SummonPanelShot()
+    : m_parts(std::make_unique<Parts>())
+{
+}
+
+SummonPanelShot::~SummonPanelShot() = default;
+
+QQuickWindow *SummonPanelShot::window() const
+{
+    return &m_parts->window;
+}
+
+const QStringList &SummonPanelShot::states()
+{
+    static const QStringList names { QStringLiteral("suggested"), QStringLiteral("recents"),
+                                     QStringLiteral("mentions"),  QStringLiteral("working"),
+                                     QStringLiteral("answer"),    QStringLiteral("unavailable") };
+    return names;
+}
+
+std::unique_ptr<SummonPanelShot> SummonPanelShot::show(const Choice &choice, QString &problem)
+{
+    if (!states().contains(choice.state)) {
+        problem = QStringLiteral("--panel-state takes ") + states().join(QStringLiteral(", ")) + u'.';
+        return nullptr;
+    }
+    QList<live::RecordedRun> recorded;
+    if (choice.recording) {
+        const auto read = live::readRecordedRunFile(*choice.recording);
+        if (!read || read->isEmpty()) {
+            problem = read ? QStringLiteral("The file holds no recorded run.") : read.error();
+            return nullptr;
+        }
+        recorded = *read;
+    } else if (choice.state != u"suggested" && choice.state != u"mentions"
+               && choice.state != u"unavailable") {
+        problem = QStringLiteral("--panel-state ") + choice.state + QStringLiteral(" needs --agent-replay.");
+        return nullptr;
+    }
+
+    std::unique_ptr<SummonPanelShot> shot(new SummonPanelShot);
+    Parts &parts = *shot->m_parts;
+    parts.engine = std::make_unique<live::ReplayEngine>(
+        recorded, live::ReplayEngine::Options { false, choice.until, false }, Clock::system());
+    parts.model = std::make_unique<agentui::RunModel>(*parts.engine, Clock::system());
+    const QString home = QDir::homePath();
+    parts.context = std::make_unique<agentui::PanelContext>(
+        agentui::PanelAccount { QStringLiteral("Ada"), std::nullopt }, QStringLiteral("Home"),
+        QList<Starter> {
+            Starter::make(QStringLiteral("Tidy the Desktop"),
+                          QStringLiteral("14 screenshots are lying on it"), QStringLiteral("Tidy my Desktop"),
+                          QStringLiteral("camera.viewfinder")),
+            Starter::make(QStringLiteral("Free up space"), QStringLiteral("Old installers take 3.2 GB"),
+                          QStringLiteral("Find old installers"), QStringLiteral("shippingbox")) },
+        QList<Starter> { Starter::make(
+            QStringLiteral("Find a document"), QStringLiteral("Search by what it says"),
+            QStringLiteral("Find the lease agreement"), QStringLiteral("doc.text.magnifyingglass")) },
+        nullptr, false, nullptr, home);
+    parts.panel = std::make_unique<agentui::SummonPanel>(*parts.model, *parts.context, nullptr);
+    agentui::SummonPanel &panel = *parts.panel;
+    panel.shape().setShortcut(QStringLiteral("⌥Space"));
+    panel.runningApps = [] {
+        return QList<agentui::RunningApp> {
+            { QStringLiteral("Document Viewer"),
+              QStringLiteral("/usr/share/applications/org.gnome.Evince.desktop") },
+            { QStringLiteral("Text Editor"),
+              QStringLiteral("/usr/share/applications/org.gnome.TextEditor.desktop") }
+        };
+    };
+
+    if (!recorded.isEmpty()) {
+        const std::optional<QUuid> id = parts.model->ask(recorded.first().request());
+        if (!id) {
+            problem = QStringLiteral("The recorded run has no request.");
+            return nullptr;
+        }
+        const QDeadlineTimer deadline(5000);
+        const int last = choice.until.value_or(int(recorded.first().events.size()) - 1);
+        while (!deadline.hasExpired() && parts.model->isWorking() && parts.model->run(*id)->lastSeq < last) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+            parts.model->flush();
+        }
+        if (choice.state == u"working" || choice.state == u"answer")
+            panel.showRun(*id);
+    }
+    agentui::SummonState &state = panel.state();
+    if (choice.state == u"suggested")
+        state.setAttachment(AttachedText { QStringLiteral("The lease runs for twelve months…"),
+                                           QStringLiteral("Text Editor") });
+    else if (choice.state == u"recents")
+        state.setList(agentui::SummonState::ListMode::recents);
+    else if (choice.state == u"unavailable")
+        parts.model->setAgentUnavailable(AgentAvailability::appleIntelligenceOff);
+    else if (choice.state == u"mentions")
+        state.setText(QStringLiteral("Summarize the PDF in @D"));
+
+    agentui::installAgentUI(parts.qml);
+    const QSize size(560, 480);
+    design::OrvaneWindow::make(parts.window, design::OrvaneWindow::Kind::window, size, std::nullopt);
+    parts.window.setObjectName(
+        QStringLiteral("summon-panel-%1%2")
+            .arg(choice.state,
+                 choice.recording ? u'-' + QFileInfo(*choice.recording).completeBaseName() : QString()));
+    parts.window.resize(size);
+    QQmlComponent component(&parts.qml);
+    component.setData(
+        "import QtQuick\nimport OrvaneDesign\nimport OrvaneAgentUI\n"
+        "Item { id: root; required property SummonPanel panel; anchors.fill: parent\n"
+        "  implicitHeight: content.implicitHeight + 36\n"
+        "  OrvaneBackdrop { anchors.fill: parent }\n"
+        "  SummonPanelView { id: content; x: 18; y: 18; width: root.width - 36; height: implicitHeight;"
+        " panel: root.panel } }",
+        QUrl(QStringLiteral("qrc:/summon-panel-shot.qml")));
+    if (!component.isReady()) {
+        problem = component.errorString();
+        return nullptr;
+    }
+    if (!showInWindow(component, { { QStringLiteral("panel"), QVariant::fromValue(parts.panel.get()) } },
+                      parts.window, problem))
+        return nullptr;
+    QCoreApplication::processEvents();
+    if (const QQuickItem *root = parts.window.contentItem()->childItems().value(0))
+        parts.window.resize(size.width(), std::max(160, int(root->implicitHeight())));
+    return shot;
+}
+
+} // namespace orvane::shot
