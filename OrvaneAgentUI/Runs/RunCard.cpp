@@ -8,6 +8,7 @@
 #include "OrvaneDesign/Prompt/RequestListing.h"
 #include "OrvaneDesign/Reply/ChangesCard.h"
 #include "OrvaneDesign/Reply/DuplicatesCard.h"
+#include "OrvaneDesign/Reply/SourceLinks.h"
 
 #include <algorithm>
 
@@ -193,22 +194,28 @@ bool RunCard::givesWay(const RunState &run)
                        [](const RunState::Question &question) { return !question.isWaiting(); });
 }
 
-QString RunCard::answerText(const RunState &run)
+QString RunCard::answerText(const RunState &run, const EncyclopediaDomains &domains)
 {
-    QStringList kept;
-    for (const QString &line : run.answer.trimmed().split(u'\n')) {
-        const QString lower = line.trimmed().toLower();
-        if (!lower.startsWith(u"source:") && !lower.startsWith(u"sources:"))
-            kept.append(line);
-    }
-    return kept.join(u'\n').trimmed();
+    return design::AnswerAddresses::parse(run.answer.trimmed(), domains).text;
+}
+
+QVariantList RunCard::sources() const
+{
+    if (!m_run || m_compact || !m_model)
+        return {};
+    const EncyclopediaDomains &domains = m_model->encyclopediaDomains();
+    const design::AnswerAddresses::Parsed parsed
+        = design::AnswerAddresses::parse(m_run->answer.trimmed(), domains);
+    return design::AnswerAddresses::toVariant(design::AnswerAddresses::chipItems(
+        m_run->receipt ? m_run->receipt->sources : QList<SourceLink>(), parsed.addresses, domains));
 }
 
 QVariantList RunCard::results() const
 {
     if (!m_run || m_compact)
         return {};
-    const QString quietAnswer = m_run->isQuiet() ? answerText(*m_run) : QString();
+    const QString quietAnswer
+        = m_run->isQuiet() && m_model ? answerText(*m_run, m_model->encyclopediaDomains()) : QString();
     const bool muted = answerMuted();
     QVariantList results;
     for (const RunState::Shown &shown : m_run->shownResults())
@@ -365,7 +372,7 @@ QString RunCard::answer() const
         return settings->join(u' ');
     if (!m_compact && m_run->isQuiet())
         return {};
-    return answerText(*m_run);
+    return m_model ? answerText(*m_run, m_model->encyclopediaDomains()) : QString();
 }
 
 QString RunCard::copiedAnswer() const

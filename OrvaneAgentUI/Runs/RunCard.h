@@ -37,6 +37,9 @@ class RunCard : public QObject {
     Q_PROPERTY(orvane::design::QuestionCardModel *questionCard READ questionCard CONSTANT)
     Q_PROPERTY(QVariantMap question READ question NOTIFY shownChanged)
     Q_PROPERTY(QString answer READ answer NOTIFY shownChanged)
+    // The answer's sources as chips (window style only): the receipt's links, then the addresses the
+    // answer names.
+    Q_PROPERTY(QVariantList sources READ sources NOTIFY shownChanged)
     // What the answer's Copy puts on the clipboard: the whole answer, its source lines included.
     Q_PROPERTY(QString copiedAnswer READ copiedAnswer NOTIFY shownChanged)
     Q_PROPERTY(bool answerMuted READ answerMuted NOTIFY shownChanged)
@@ -83,6 +86,7 @@ public:
     QVariantMap question() const;
     QString answer() const;
     QString copiedAnswer() const;
+    QVariantList sources() const;
     bool answerMuted() const { return !undoNote().isEmpty(); }
     QString offerTitle() const;
     bool offerEnabled() const { return m_model && !m_model->isWorking(); }
@@ -109,8 +113,8 @@ public:
     // card as put back.
     static RichResult shownResult(const RunState &run, const RichResult &result);
     static bool givesWay(const RunState &run);
-    // The answer without its source lines, trimmed.
-    static QString answerText(const RunState &run);
+    // The answer without its source lines, other addresses named by their sites.
+    static QString answerText(const RunState &run, const EncyclopediaDomains &domains);
 
     // The note once some or all of the run's changes were put back; none when its settings were.
     static std::optional<QString> undoNote(const RunState &run, const QLocale &locale);

@@ -198,6 +198,24 @@ Item {
             onClicked: card.followOffer(runView.PageContext.replyActions)
         }
 
+        // The answer's sources, window style only.
+        Arrival {
+            id: sourcesArrival
+
+            Layout.fillWidth: true
+            implicitHeight: sourceChips.implicitHeight
+            kind: "fade"
+            shown: card.sources.length > 0
+
+            SourceChips {
+                id: sourceChips
+
+                objectName: "sourceChips"
+                width: sourcesArrival.width
+                items: card.sources
+            }
+        }
+
         RowLayout {
             objectName: "undoNote"
             Layout.fillWidth: true
