@@ -6,6 +6,9 @@
 #include "OrvaneAgentUI/Runs/StepWords.h"
 #include "OrvaneDesign/Format/OrvaneFormat.h"
 #include "OrvaneDesign/Prompt/RequestListing.h"
+#include "OrvaneDesign/Reply/ChangesCard.h"
+#include "OrvaneDesign/Reply/DuplicatesCard.h"
+#include "OrvaneDesign/Reply/SourceLinks.h"
 
 #include <algorithm>
 
@@ -191,42 +194,28 @@ bool RunCard::givesWay(const RunState &run)
                        [](const RunState::Question &question) { return !question.isWaiting(); });
 }
 
-QString RunCard::copyState(const RunState &run, const std::optional<QString> &path)
+QString RunCard::answerText(const RunState &run, const EncyclopediaDomains &domains)
 {
-    if (!path)
-        return QStringLiteral("keeps");
-    const QList<Change> changes = run.changes();
-    const auto removed = std::find_if(changes.cbegin(), changes.cend(), [&](const Change &change) {
-        return (change.kind == Change::Kind::trashed || change.kind == Change::Kind::deleted)
-            && change.path == *path;
-    });
-    if (removed == changes.cend())
-        return QStringLiteral("extra");
-    return run.wasPutBack(*removed) ? QStringLiteral("putBack") : QStringLiteral("removed");
+    return design::AnswerAddresses::parse(run.answer.trimmed(), domains).text;
 }
 
-QString RunCard::copyState(const QString &path) const
+QVariantList RunCard::sources() const
 {
-    return m_run ? copyState(*m_run, path.isEmpty() ? std::nullopt : std::optional<QString>(path))
-                 : QStringLiteral("keeps");
-}
-
-QString RunCard::answerText(const RunState &run)
-{
-    QStringList kept;
-    for (const QString &line : run.answer.trimmed().split(u'\n')) {
-        const QString lower = line.trimmed().toLower();
-        if (!lower.startsWith(u"source:") && !lower.startsWith(u"sources:"))
-            kept.append(line);
-    }
-    return kept.join(u'\n').trimmed();
+    if (!m_run || m_compact || !m_model)
+        return {};
+    const EncyclopediaDomains &domains = m_model->encyclopediaDomains();
+    const design::AnswerAddresses::Parsed parsed
+        = design::AnswerAddresses::parse(m_run->answer.trimmed(), domains);
+    return design::AnswerAddresses::toVariant(design::AnswerAddresses::chipItems(
+        m_run->receipt ? m_run->receipt->sources : QList<SourceLink>(), parsed.addresses, domains));
 }
 
 QVariantList RunCard::results() const
 {
     if (!m_run || m_compact)
         return {};
-    const QString quietAnswer = m_run->isQuiet() ? answerText(*m_run) : QString();
+    const QString quietAnswer
+        = m_run->isQuiet() && m_model ? answerText(*m_run, m_model->encyclopediaDomains()) : QString();
     const bool muted = answerMuted();
     QVariantList results;
     for (const RunState::Shown &shown : m_run->shownResults())
@@ -383,7 +372,7 @@ QString RunCard::answer() const
         return settings->join(u' ');
     if (!m_compact && m_run->isQuiet())
         return {};
-    return answerText(*m_run);
+    return m_model ? answerText(*m_run, m_model->encyclopediaDomains()) : QString();
 }
 
 QString RunCard::copiedAnswer() const
@@ -461,6 +450,35 @@ QVariantList RunCard::changes() const
             { QStringLiteral("putBack"), m_run->wasPutBack(change) } });
     }
     return shown;
+}
+
+QVariant RunCard::heldChanges() const
+{
+    return design::heldChanges(m_run ? m_run->changes() : QList<Change>());
+}
+
+QStringList RunCard::restorableIDs() const
+{
+    QStringList ids;
+    if (m_run && m_run->receipt)
+        for (const QUuid &id : m_run->receipt->restorable)
+            ids.append(id.toString(QUuid::WithoutBraces));
+    return ids;
+}
+
+QStringList RunCard::putBackIDs() const
+{
+    QStringList ids;
+    if (m_run)
+        for (const Change &change : m_run->changes())
+            if (m_run->wasPutBack(change))
+                ids.append(change.id.toString(QUuid::WithoutBraces));
+    return ids;
+}
+
+QVariant RunCard::duplicates() const
+{
+    return design::heldDuplicates(m_run ? m_run->duplicates : QList<DuplicateGroup>());
 }
 
 QVariantList RunCard::factSections() const

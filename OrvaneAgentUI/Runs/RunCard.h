@@ -37,6 +37,9 @@ class RunCard : public QObject {
     Q_PROPERTY(orvane::design::QuestionCardModel *questionCard READ questionCard CONSTANT)
     Q_PROPERTY(QVariantMap question READ question NOTIFY shownChanged)
     Q_PROPERTY(QString answer READ answer NOTIFY shownChanged)
+    // The answer's sources as chips (window style only): the receipt's links, then the addresses the
+    // answer names.
+    Q_PROPERTY(QVariantList sources READ sources NOTIFY shownChanged)
     // What the answer's Copy puts on the clipboard: the whole answer, its source lines included.
     Q_PROPERTY(QString copiedAnswer READ copiedAnswer NOTIFY shownChanged)
     Q_PROPERTY(bool answerMuted READ answerMuted NOTIFY shownChanged)
@@ -47,6 +50,13 @@ class RunCard : public QObject {
     // Whether the change list may show yet; once true it stays so.
     Q_PROPERTY(bool changesRevealed READ changesRevealed NOTIFY changesRevealedChanged)
     Q_PROPERTY(QVariantList changes READ changes NOTIFY shownChanged)
+    // For the changes gallery and the duplicates card: the run's changes held for QML, the ids (as text)
+    // of those that can still be put back and of those already put back, and the run's duplicate groups.
+    Q_PROPERTY(QVariant heldChanges READ heldChanges NOTIFY shownChanged)
+    Q_PROPERTY(QStringList restorableIDs READ restorableIDs NOTIFY shownChanged)
+    Q_PROPERTY(QStringList putBackIDs READ putBackIDs NOTIFY shownChanged)
+    Q_PROPERTY(QVariant duplicates READ duplicates NOTIFY shownChanged)
+    Q_PROPERTY(bool showsDuplicates READ showsDuplicates NOTIFY shownChanged)
     Q_PROPERTY(int changeCount READ changeCount NOTIFY shownChanged)
     Q_PROPERTY(QVariantList factSections READ factSections NOTIFY shownChanged)
     Q_PROPERTY(QString factFooter READ factFooter NOTIFY shownChanged)
@@ -76,6 +86,7 @@ public:
     QVariantMap question() const;
     QString answer() const;
     QString copiedAnswer() const;
+    QVariantList sources() const;
     bool answerMuted() const { return !undoNote().isEmpty(); }
     QString offerTitle() const;
     bool offerEnabled() const { return m_model && !m_model->isWorking(); }
@@ -83,6 +94,11 @@ public:
     bool showsChanges() const;
     bool changesRevealed() const { return m_changesRevealed; }
     QVariantList changes() const;
+    QVariant heldChanges() const;
+    QStringList restorableIDs() const;
+    QStringList putBackIDs() const;
+    QVariant duplicates() const;
+    bool showsDuplicates() const { return m_run && !m_compact && !m_run->duplicates.isEmpty(); }
     int changeCount() const { return m_run ? int(m_run->changes().size()) : 0; }
     QVariantList factSections() const;
     QString factFooter() const;
@@ -97,12 +113,8 @@ public:
     // card as put back.
     static RichResult shownResult(const RunState &run, const RichResult &result);
     static bool givesWay(const RunState &run);
-    // What became of one copy in the run's duplicate groups: "keeps" (no path: the copy kept), "removed"
-    // (trashed or deleted by the run), "putBack" (removed, then put back) or "extra" (left alone).
-    Q_INVOKABLE QString copyState(const QString &path) const;
-    static QString copyState(const RunState &run, const std::optional<QString> &path);
-    // The answer without its source lines, trimmed.
-    static QString answerText(const RunState &run);
+    // The answer without its source lines, other addresses named by their sites.
+    static QString answerText(const RunState &run, const EncyclopediaDomains &domains);
 
     // The note once some or all of the run's changes were put back; none when its settings were.
     static std::optional<QString> undoNote(const RunState &run, const QLocale &locale);

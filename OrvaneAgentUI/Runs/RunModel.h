@@ -12,6 +12,7 @@
 #include "OrvaneAgentUI/Runs/RunState.h"
 #include "OrvaneSpec/Agent/AgentAvailability.h"
 #include "OrvaneSpec/Agent/Engine.h"
+#include "OrvaneSpec/Web/SourceLink.h"
 
 #include <QObject>
 #include <QPointer>
@@ -87,6 +88,9 @@ public:
     void setChangePreloader(ChangePreloader preloader) { m_preloadChanges = std::move(preloader); }
     const ChangePreloader &changePreloader() const { return m_preloadChanges; }
     Clock &clock() const { return m_clock; }
+    // The encyclopedia's domains, which give an answer's source chips their symbol; none until set.
+    void setEncyclopediaDomains(EncyclopediaDomains domains) { m_encyclopedia = std::move(domains); }
+    const EncyclopediaDomains &encyclopediaDomains() const { return m_encyclopedia; }
 
     // Requests; each returns at once.
     std::optional<QUuid> ask(const QString &request, const QList<DuplicateGroup> &duplicates = {},
@@ -177,6 +181,7 @@ private:
     std::optional<CancellationFlag> m_flushing;
     PicturePreloader m_preloadPictures;
     ChangePreloader m_preloadChanges;
+    EncyclopediaDomains m_encyclopedia;
 };
 
 } // namespace orvane::agentui

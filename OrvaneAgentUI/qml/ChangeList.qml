@@ -4,11 +4,18 @@ import QtQuick
 import QtQuick.Layouts
 import OrvaneDesign
 
-// What a run changed, under a header that folds the list away, on the inset surface.
+// What a run changed, under a header that folds the list away, on the inset surface. Given `gallery`
+// (the run's changes held for QML, `RunCard.heldChanges`) it shows the changes gallery with `restorable`
+// and `putBack` (change ids) cut to `limit`; otherwise one row per map of `changes` (summary, name,
+// putBack).
 Item {
     id: changeList
 
     property var changes: []
+    property var gallery
+    property var restorable: []
+    property var putBack: []
+    property int limit: 12
     property int total: changes.length
     property bool collapsible: true
     property bool expanded: true
@@ -64,10 +71,20 @@ Item {
                 ? (changeList.expanded ? "Hide what changed" : "Show what changed") : "What changed"
         }
 
+        ChangesGallery {
+            objectName: "changesGallery"
+            Layout.fillWidth: true
+            visible: changeList.gallery !== undefined && (!changeList.collapsible || changeList.expanded)
+            changes: changeList.gallery
+            restorable: changeList.restorable
+            putBack: changeList.putBack
+            limit: changeList.limit
+        }
+
         ColumnLayout {
             objectName: "changeRows"
             Layout.fillWidth: true
-            visible: !changeList.collapsible || changeList.expanded
+            visible: changeList.gallery === undefined && (!changeList.collapsible || changeList.expanded)
             spacing: 6
 
             Repeater {

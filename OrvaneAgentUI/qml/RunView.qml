@@ -89,6 +89,28 @@ Item {
             }
         }
 
+        // The copies of the files the request was about, window style only.
+        Arrival {
+            id: duplicatesArrival
+
+            Layout.fillWidth: true
+            implicitHeight: duplicatesCard.implicitHeight
+            kind: "fade"
+            shown: card.showsDuplicates
+
+            DuplicatesCard {
+                id: duplicatesCard
+
+                objectName: "duplicatesCard"
+                width: duplicatesArrival.width
+                visible: duplicatesArrival.shown
+                groups: card.duplicates
+                changes: card.heldChanges
+                putBack: card.putBackIDs
+                limit: 3
+            }
+        }
+
         // The tools' result cards, window style only.
         Repeater {
             model: card.results
@@ -176,6 +198,24 @@ Item {
             onClicked: card.followOffer(runView.PageContext.replyActions)
         }
 
+        // The answer's sources, window style only.
+        Arrival {
+            id: sourcesArrival
+
+            Layout.fillWidth: true
+            implicitHeight: sourceChips.implicitHeight
+            kind: "fade"
+            shown: card.sources.length > 0
+
+            SourceChips {
+                id: sourceChips
+
+                objectName: "sourceChips"
+                width: sourcesArrival.width
+                items: card.sources
+            }
+        }
+
         RowLayout {
             objectName: "undoNote"
             Layout.fillWidth: true
@@ -210,7 +250,10 @@ Item {
                 objectName: "changeList"
                 width: changesArrival.width
                 visible: changesArrival.shown
-                changes: card.changes
+                gallery: card.heldChanges
+                restorable: card.restorableIDs
+                putBack: card.putBackIDs
+                limit: runView.compact ? 3 : 12
                 total: card.changeCount
             }
         }

@@ -5,6 +5,8 @@
 
 #include "OrvaneAgentUI/Runs/StepWords.h"
 #include "OrvaneAgentUI/Runs/TurningIndicator.h"
+#include "OrvaneDesign/Reply/ChangesCard.h"
+#include "OrvaneDesign/Reply/DuplicatesCard.h"
 #include "OrvaneDesign/Reply/ReplyParts.h"
 #include "OrvaneSpec/Concurrency/ManualClock.h"
 #include "tests/OrvaneAgentUI/RunTestEngine.h"
@@ -118,29 +120,53 @@ TEST_F(RunCardTest, WhatBecameOfEachDuplicateCopy)
     const Change deleted
         = test::runTestChange(2, Change::Kind::deleted, QStringLiteral("/home/ada/b copy.png"));
     const Change moved = test::runTestChange(3, Change::Kind::moved, QStringLiteral("/home/ada/c copy.png"));
-    RunState run(QUuid::createUuid(), QStringLiteral("remove the copies"), QDateTime::currentDateTimeUtc());
-    run.apply({ run.id, 0, QDateTime::currentDateTimeUtc(), Lane::binder,
-                engineEvent::RunFinished {
-                    test::runTestReceipt(Outcome::completed, { trashed, deleted, moved }, true) } });
-    RunState partly = run;
-    partly.putBackSucceeded({ trashed });
+    ManualClock clock;
+    test::RunTestEngine engine;
+    RunModel model(engine, clock);
+    const QUuid id = *model.ask(QStringLiteral("remove the copies"));
+    engine.send(id, 0,
+                engineEvent::RunFinished { test::runTestReceipt(
+                    Outcome::completed, { trashed, deleted, moved }, true, { trashed.id, deleted.id }) });
+    engine.end(id);
+    test::runTestSettle();
+    RunCard card;
+    card.setModel(&model);
+    card.setRunID(id.toString());
+    QStringList restorable = card.restorableIDs();
+    restorable.sort();
+    EXPECT_EQ(restorable,
+              (QStringList { trashed.id.toString(QUuid::WithoutBraces),
+                             deleted.id.toString(QUuid::WithoutBraces) }));
+    EXPECT_TRUE(card.putBackIDs().isEmpty());
+
+    engine.nextPutBack = unexpected(UndoError { UndoError::Reason::incomplete, { trashed }, {} });
+    QCoro::waitFor(model.putBack(id));
+    EXPECT_EQ(card.putBackIDs(), QStringList { trashed.id.toString(QUuid::WithoutBraces) });
+
+    // The duplicates card reads each later copy's state from the run's changes and the ids put back.
+    const QStringList backIDs = card.putBackIDs();
+    const auto state = design::DuplicatesCard::runStates(
+        *design::changesIn(card.heldChanges()),
+        [&](const Change &change) { return backIDs.contains(change.id.toString(QUuid::WithoutBraces)); });
     const struct {
         const char *name;
-        const RunState &run;
-        std::optional<QString> path;
-        const char *state;
+        QString path;
+        int position;
+        design::DuplicatesCard::CopyState state;
     } rows[] = {
-        { "the copy kept", run, std::nullopt, "keeps" },
-        { "trashed", run, QStringLiteral("/home/ada/a copy.png"), "removed" },
-        { "deleted", run, QStringLiteral("/home/ada/b copy.png"), "removed" },
-        { "moved is not removed", run, QStringLiteral("/home/ada/c copy.png"), "extra" },
-        { "untouched", run, QStringLiteral("/home/ada/d copy.png"), "extra" },
-        { "a path differing in case", run, QStringLiteral("/home/ada/A copy.png"), "extra" },
-        { "trashed, then put back", partly, QStringLiteral("/home/ada/a copy.png"), "putBack" },
-        { "deleted, the rest put back", partly, QStringLiteral("/home/ada/b copy.png"), "removed" },
+        { "the copy kept", QStringLiteral("/home/ada/a.png"), 0, design::DuplicatesCard::CopyState::keeps },
+        { "trashed, then put back", trashed.path, 1, design::DuplicatesCard::CopyState::putBack },
+        { "deleted", deleted.path, 1, design::DuplicatesCard::CopyState::removed },
+        { "moved is not removed", moved.path, 2, design::DuplicatesCard::CopyState::extra },
+        { "untouched", QStringLiteral("/home/ada/d copy.png"), 1, design::DuplicatesCard::CopyState::extra },
+        { "a path differing in case", QStringLiteral("/home/ada/A copy.png"), 1,
+          design::DuplicatesCard::CopyState::extra },
     };
-    for (const auto &row : rows)
-        EXPECT_EQ(RunCard::copyState(row.run, row.path), QString::fromLatin1(row.state)) << row.name;
+    for (const auto &row : rows) {
+        FileItem copy;
+        copy.path = row.path;
+        EXPECT_EQ(state(copy, row.position), row.state) << row.name;
+    }
 }
 
 TEST_F(RunCardTest, ResultCardsAndTheQuestionCardFollowTheRun)

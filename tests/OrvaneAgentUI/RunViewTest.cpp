@@ -139,7 +139,7 @@ TEST(RunView, WhatEachMomentShows)
           "web-answer.jsonl",
           std::nullopt,
           false,
-          { "answer", "offerButton" },
+          { "answer", "offerButton", "sourceChips" },
           { "changeList", "undoButton" },
           "How it was done" },
         { "failed",

@@ -3,6 +3,7 @@
 #include "OrvaneAgentUI/AgentUIModule.h"
 #include "OrvaneAgentUI/Runs/RunModel.h"
 #include "OrvaneDesign/Chrome/OrvaneWindow.h"
+#include "OrvaneDesign/Reply/ChangesCard.h"
 #include "OrvaneDesign/Reply/ReplyImages.h"
 #include "OrvaneQuonLive/Replay/ReplayEngine.h"
 #include "OrvaneSpec/Concurrency/Clock.h"
@@ -60,6 +61,11 @@ std::unique_ptr<RunViewShot> RunViewShot::show(const Choice &choice, QString &pr
         *recorded, live::ReplayEngine::Options { false, choice.until, false }, Clock::system());
     parts.model = std::make_unique<agentui::RunModel>(*parts.engine, Clock::system());
     parts.model->setPicturePreloader(&design::preloadReplyPictures);
+    parts.model->setChangePreloader(
+        [](QList<Change> changes, int limit, design::PutBackTest isPutBack, std::chrono::milliseconds wait) {
+            return design::preloadChangeThumbnails(std::move(changes), limit, std::move(isPutBack), wait, 1.0,
+                                                   design::ThumbnailCache::shared(), Clock::system());
+        });
     const std::optional<QUuid> id = parts.model->ask(recorded->first().request());
     if (!id) {
         problem = QStringLiteral("The recorded run has no request.");
