@@ -294,6 +294,9 @@ Item {
                             BusyIndicator {
                                 anchors.horizontalCenter: parent.horizontalCenter
                                 running: parent.visible
+                                // The look's colours: the stock indicator is faint in dark.
+                                palette.dark: Appearance.secondaryText
+                                palette.text: Appearance.secondaryText
                             }
 
                             Text {

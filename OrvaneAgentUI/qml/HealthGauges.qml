@@ -65,6 +65,7 @@ Column {
                 anchors.horizontalCenter: parent.horizontalCenter
                 running: parent.visible
                 palette.dark: Appearance.secondaryText
+                palette.text: Appearance.secondaryText
             }
 
             Text {
