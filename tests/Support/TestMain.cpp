@@ -1,6 +1,7 @@
 // Test entry: a QCoreApplication exists for the whole run, so event loops, timers and coroutines work.
 #include "OrvaneSpec/Concurrency/Offload.h"
 #include "tests/Support/TestLocale.h"
+#include "tests/Support/TestProcess.h"
 
 #include <QCoreApplication>
 
@@ -9,6 +10,7 @@
 int main(int argc, char **argv)
 {
     orvane::test::takeRequestedLocale();
+    orvane::test::leaveOutOpenAlSink();
     QCoreApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     const int result = RUN_ALL_TESTS();
