@@ -1,5 +1,4 @@
 // Test entry: a QCoreApplication exists for the whole run, so event loops, timers and coroutines work.
-#include "OrvaneSpec/Concurrency/Offload.h"
 #include "tests/Support/TestLocale.h"
 #include "tests/Support/TestProcess.h"
 
@@ -15,6 +14,6 @@ int main(int argc, char **argv)
     ::testing::InitGoogleTest(&argc, argv);
     const int result = RUN_ALL_TESTS();
     // Nothing a test left on a worker may run on while the process ends.
-    orvane::waitForOffloadedWork(std::chrono::seconds(20));
+    orvane::test::finishLeftWork();
     return result;
 }

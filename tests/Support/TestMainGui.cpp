@@ -1,5 +1,4 @@
 // Test entry for tests that need a QGuiApplication (offscreen in CI).
-#include "OrvaneSpec/Concurrency/Offload.h"
 #include "tests/Support/TestLocale.h"
 #include "tests/Support/TestProcess.h"
 
@@ -18,6 +17,6 @@ int main(int argc, char **argv)
     ::testing::InitGoogleTest(&argc, argv);
     const int result = RUN_ALL_TESTS();
     // Nothing a test left on a worker may run on while the process ends.
-    orvane::waitForOffloadedWork(std::chrono::seconds(20));
+    orvane::test::finishLeftWork();
     return result;
 }
