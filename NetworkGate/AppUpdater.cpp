@@ -179,7 +179,7 @@ QCoro::Task<UpdateStatus> AppUpdater::check(CancellationFlag cancel)
     const bool setUp = m_source.isSetUp() && m_source.feed.has_value() && m_verifier.has_value();
     const bool hasGates = m_feedBroker && m_downloadBroker;
     // Decided and marked in one step on the updater, so that at most one check runs.
-    const std::pair<UpdateStatus, bool> decided = co_await m_state->run([setUp, hasGates](State &state) {
+    QCoro::Task<std::pair<UpdateStatus, bool>> deciding = m_state->run([setUp, hasGates](State &state) {
         if (!setUp)
             return std::pair { state.set({ UpdateStatus::NotSetUp {} }), false };
         if (!hasGates)
@@ -189,6 +189,7 @@ QCoro::Task<UpdateStatus> AppUpdater::check(CancellationFlag cancel)
             return std::pair { state.status, false };
         return std::pair { state.set({ UpdateStatus::Checking {} }), true };
     });
+    const std::pair<UpdateStatus, bool> decided = co_await deciding;
     if (!decided.second)
         co_return decided.first;
 

@@ -151,8 +151,11 @@ QCoro::Task<SendResult> EgressBroker::send(EgressRequest request, CancellationFl
         if (!recorded)
             co_return unexpected(SendFailure(EgressError::LedgerUnavailable { recorded.error().sentence() }));
 
-        const TransferOutcome outcome
-            = co_await m_transport->run(transferRequest(hop), transferLimits, publicAddressesOnly(), cancel);
+        // The call stands apart from the await: its address policy is a function object, and a
+        // temporary of that kind inside an awaited expression is destroyed twice by this compiler.
+        QCoro::Task<TransferOutcome> transfer
+            = m_transport->run(transferRequest(hop), transferLimits, publicAddressesOnly(), cancel);
+        const TransferOutcome outcome = co_await transfer;
         SendResult result = readOutcome(outcome, hop, m_limits);
 
         // A result line that cannot be written waits in the ledger; the send goes on regardless.

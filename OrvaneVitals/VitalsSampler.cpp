@@ -644,7 +644,8 @@ QCoro::Task<> VitalsSampler::Core::runLoop(std::shared_ptr<Core> core, Cancellat
             co_return;
         if (turn.kind == Turn::Kind::sleep) {
             const auto wait = std::chrono::ceil<std::chrono::milliseconds>(turn.wait);
-            if (!co_await core->clock->sleep(wait, cancel))
+            const bool slept = co_await core->clock->sleep(wait, cancel);
+            if (!slept)
                 co_return;
             continue;
         }

@@ -1,6 +1,7 @@
 #include "OrvaneAgentUI/Checkup/CheckupWords.h"
 
 #include "OrvaneDesign/Format/OrvaneFormat.h"
+#include "OrvaneSpec/Core/Wording.h"
 #include "OrvaneSpec/Health/RunningAgents.h"
 
 #include <cmath>
@@ -216,14 +217,8 @@ QString formatTimeSince(const std::optional<QDateTime> &date, const QDateTime &n
     const double interval = double(date->msecsTo(now)) / 1000.0;
     if (!(interval >= 60))
         return QStringLiteral("under a minute");
-    if (interval < 3600)
-        return QString::number(qint64(interval / 60)) + QStringLiteral(" min");
-    if (interval < 86400) {
-        const qint64 hours = qint64(interval / 3600);
-        const qint64 minutes = qint64((interval - double(hours) * 3600) / 60);
-        return QString::number(hours) + QStringLiteral(" h ") + QString::number(minutes)
-            + QStringLiteral(" min");
-    }
+    if (interval < 86400)
+        return shortMinutesText(qint64(interval / 60), WholeHours::withMinutes);
     const qint64 days = qint64(interval / 86400);
     return days == 1 ? QStringLiteral("1 day") : QString::number(days) + QStringLiteral(" days");
 }

@@ -22,7 +22,10 @@ double runawaySeconds(const QDateTime &from, const QDateTime &to)
 QCoro::Task<> runawayFollow(QPointer<RunawayAlerts> alerts,
                             std::shared_ptr<LatestValueStream<VitalsSnapshot>> stream)
 {
-    while (const std::optional<VitalsSnapshot> snapshot = co_await stream->next()) {
+    for (;;) {
+        const std::optional<VitalsSnapshot> snapshot = co_await stream->next();
+        if (!snapshot)
+            break;
         if (alerts)
             alerts->handle(*snapshot);
     }

@@ -19,7 +19,10 @@ double vitalsRate(double value)
 QCoro::Task<> vitalsFollow(QPointer<VitalsModel> model,
                            std::shared_ptr<LatestValueStream<VitalsSnapshot>> stream)
 {
-    while (const std::optional<VitalsSnapshot> snapshot = co_await stream->next()) {
+    for (;;) {
+        const std::optional<VitalsSnapshot> snapshot = co_await stream->next();
+        if (!snapshot)
+            break;
         if (!model)
             continue;
         model->offer(*snapshot);

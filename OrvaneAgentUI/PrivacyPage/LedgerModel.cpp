@@ -43,7 +43,10 @@ QCoro::Task<> LedgerModel::follow(std::shared_ptr<gate::EgressLedgerReading> sou
         m_isLoaded = true;
         emit isLoadedChanged();
     }
-    while (const std::optional<LedgerEntry> entry = co_await stream->next()) {
+    for (;;) {
+        const std::optional<LedgerEntry> entry = co_await stream->next();
+        if (!entry)
+            break;
         if (!guard)
             co_return;
         merge({ *entry });

@@ -214,6 +214,11 @@ int OrvaneFormat::cachedDayFormatters()
     return dayFormatters().withLock([](DayFormatters &cache) { return int(cache.byKey.size()); });
 }
 
+void OrvaneFormat::forgetDayFormatters()
+{
+    dayFormatters().withLock([](DayFormatters &cache) { cache.byKey.clear(); });
+}
+
 QString OrvaneFormat::ago(const QDateTime &date, const QDateTime &reference, const QLocale &locale)
 {
     return RelativeDate::ago(date, reference, locale);

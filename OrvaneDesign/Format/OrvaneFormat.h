@@ -70,8 +70,10 @@ struct OrvaneFormat {
     // The kilobyte fix of file sizes: a text ending in " kB" or "\u00A0kB", or the text "kB", gets "KB".
     static QString fixKilobytes(const QString &text);
 
-    // How many date formatters the cache holds (for tests of the cache).
+    // How many date formatters the cache holds, and emptying it (for tests of the cache: the cache lives
+    // as long as the process, so a test that counts starts from an empty one).
     static int cachedDayFormatters();
+    static void forgetDayFormatters();
 
     static constexpr quint64 largestByteCount = 9223372036854775807ULL;
 };

@@ -206,13 +206,18 @@ QList<FileItem> DuplicatesModel::keepers() const
     return all;
 }
 
+bool DuplicatesModel::isWithinReach(const QString &path) const
+{
+    return !m_reach || isInsideFolders(*m_reach, path);
+}
+
 QList<FileItem> DuplicatesModel::outsideReach() const
 {
     if (!m_reach)
         return {};
     QList<FileItem> outside;
     for (const FileItem &copy : extraCopies())
-        if (!isInsideFolders(*m_reach, copy.path))
+        if (!isWithinReach(copy.path))
             outside.append(copy);
     return outside;
 }
@@ -247,22 +252,27 @@ std::optional<QString> DuplicatesModel::headerLine() const
 
 std::optional<HomeRequest> DuplicatesModel::request() const
 {
-    const QList<FileItem> outside = outsideReach();
+    // One pass over the included groups. Whether an extra copy lies outside the reach depends on its
+    // path alone, so each copy is judged where it stands instead of being looked up in a list of the
+    // copies outside, which made a page of many copies quadratic.
     QList<FileItem> files;
-    for (const FileItem &copy : extraCopies())
-        if (!outside.contains(copy))
-            files.append(copy);
-    if (files.isEmpty())
-        return std::nullopt;
+    QList<FileItem> keeping;
     QList<DuplicateGroup> groups;
     for (DuplicateGroup group : includedGroups()) {
-        if (const auto kept = keeper(group.fingerprint, group.items)) {
+        const auto kept = keeper(group.fingerprint, group.items);
+        for (const FileItem &copy : std::as_const(group.items))
+            if (!(kept && copy == *kept) && isWithinReach(copy.path))
+                files.append(copy);
+        if (kept) {
+            keeping.append(*kept);
             group.items.removeAll(*kept);
             group.items.prepend(*kept);
         }
-        groups.append(group);
+        groups.append(std::move(group));
     }
-    return HomeRequest::deleteDuplicates(files, keepers(), groups);
+    if (files.isEmpty())
+        return std::nullopt;
+    return HomeRequest::deleteDuplicates(files, keeping, groups);
 }
 
 QString DuplicatesModel::requestSentence() const

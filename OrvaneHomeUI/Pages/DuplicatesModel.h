@@ -102,6 +102,8 @@ signals:
 private:
     void setGroups(QList<DuplicateGroup> groups);
     void tidyChoices();
+    // Whether extra copies at this path may be deleted: always without a reach.
+    bool isWithinReach(const QString &path) const;
 
     std::shared_ptr<LibraryProviding> m_library;
     qint64 m_limit;

@@ -159,7 +159,8 @@ QCoro::Task<BalanceOutcome> LoadBalancing::act(QList<BalanceCandidate> chosen, L
     QStringList notMoved;
     for (const BalanceCandidate &candidate : chosen) {
         if (const auto *q = std::get_if<BalanceCandidate::Quit>(&candidate.action)) {
-            if (co_await m_processes.quitApp(q->app))
+            const bool closed = co_await m_processes.quitApp(q->app);
+            if (closed)
                 quit.append(q->app);
             else
                 stillOpen.append(q->app.name + QStringLiteral(" is still open, asking about unsaved work"));
@@ -226,9 +227,11 @@ QCoro::Task<BalanceOutcome> LoadBalancing::act(QList<BalanceCandidate> chosen, L
 QCoro::Task<QString> LoadBalancing::putBack(QList<LoadProcess> slowed) const
 {
     QSet<QString> back;
-    for (const LoadProcess &process : slowed)
-        if (co_await m_processes.setBackground(process.pid, process.started, false))
+    for (const LoadProcess &process : slowed) {
+        const auto restored = co_await m_processes.setBackground(process.pid, process.started, false);
+        if (restored)
             back.insert(process.name);
+    }
     QList<LoadProcess> putBack;
     std::copy_if(slowed.cbegin(), slowed.cend(), std::back_inserter(putBack),
                  [&](const LoadProcess &process) { return back.contains(process.name); });

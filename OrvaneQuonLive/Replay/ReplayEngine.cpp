@@ -31,7 +31,8 @@ QCoro::Task<> replayWithGaps(std::shared_ptr<ReplayEngine::Playing> playing, QLi
     for (qsizetype i = 0; i < events.size(); ++i) {
         if (i > 0) {
             const auto gap = std::chrono::milliseconds(events[i - 1].at.msecsTo(events[i].at));
-            if (!co_await clock.sleep(gap, playing->cancel))
+            const bool slept = co_await clock.sleep(gap, playing->cancel);
+            if (!slept)
                 co_return;
         }
         playing->publish(events[i]);

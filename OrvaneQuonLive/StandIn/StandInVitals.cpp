@@ -118,7 +118,8 @@ struct StandInVitals::Core {
             const std::shared_ptr<Clock> clock = core->clock;
             const CancellationFlag ended = core->ended;
             core.reset();
-            if (!co_await clock->sleep(every, ended))
+            const bool slept = co_await clock->sleep(every, ended);
+            if (!slept)
                 break;
         }
         channel->finish();

@@ -195,7 +195,15 @@ public:
     // ended (its channel finished or was destroyed and what was unread is read, or it was cancelled).
     // The waiter resumes on its own thread.
     //
-    //     while (const auto reading = co_await m_readings.next()) { apply(*reading); }
+    //     for (;;) {
+    //         const auto reading = co_await m_readings.next();
+    //         if (!reading)
+    //             break;
+    //         apply(*reading);
+    //     }
+    //
+    // The await stands as a statement of its own: GCC 12 miscompiles an await inside the condition of
+    // a loop that awaits again.
     //
     // With the stream a member of a model, destroying the model cancels it, the loop ends, and the
     // coroutine touches nothing of the model on its way out.

@@ -35,7 +35,10 @@ public:
     Isolated(const Isolated &) = delete;
     Isolated &operator=(const Isolated &) = delete;
 
-    // co_await isolated.run([](State &state) { return state.count; })
+    // QCoro::Task<int> counting = isolated.run([](State &state) { return state.count; });
+    // const int count = co_await counting;
+    // Inside a coroutine the job is made in a statement of its own: GCC 12 destroys the captures of a
+    // lambda made inside an awaited expression twice.
     template <typename F> auto run(F work)
     {
         return m_executor.run([this, work = std::move(work)]() mutable { return work(m_state); });

@@ -68,7 +68,8 @@ public:
     SerialExecutor(const SerialExecutor &) = delete;
     SerialExecutor &operator=(const SerialExecutor &) = delete;
 
-    // co_await executor.run([] { return 42; }) runs after every job submitted before it.
+    // executor.run([] { return 42; }) runs after every job submitted before it; a coroutine makes the
+    // task in a statement of its own and then awaits it (see Isolated::run).
     template <typename F> auto run(F work) -> QCoro::Task<std::invoke_result_t<F &>>;
 
     // As run(), tied to `cancel`: a job whose flag is cancelled before it starts does not run, and

@@ -66,6 +66,16 @@ QString decimalText(int places, double value)
     return withoutTrailingZeros(fixedText(value, places));
 }
 
+QString shortMinutesText(qint64 minutes, WholeHours wholeHours)
+{
+    if (minutes < 60)
+        return QString::number(minutes) + QStringLiteral(" min");
+    const QString hours = QString::number(minutes / 60) + QStringLiteral(" h");
+    if (minutes % 60 == 0 && wholeHours == WholeHours::bare)
+        return hours;
+    return hours + u' ' + QString::number(minutes % 60) + QStringLiteral(" min");
+}
+
 QString nameList(const QStringList &names, qsizetype limit)
 {
     limit = std::max<qsizetype>(limit, 1);

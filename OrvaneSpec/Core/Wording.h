@@ -25,6 +25,13 @@ QString fixedText(double value, int places);
 // fixedText, then trailing zeros after the point and a bare point dropped: "1.5", "2", "100".
 QString decimalText(int places, double value);
 
+// Whether a whole number of hours still writes its minutes: "2 h" or "2 h 0 min".
+enum class WholeHours { bare, withMinutes };
+
+// A length of time in the short units of clocks and batteries: "45 min" below an hour (also for
+// fewer than one minute), "2 h" or "2 h 0 min" (by `wholeHours`), "2 h 5 min".
+QString shortMinutesText(qint64 minutes, WholeHours wholeHours = WholeHours::bare);
+
 // "a", "a and b", "a, b and c"; past `limit` names (at least 1): the first `limit`, then " and 3 more".
 QString nameList(const QStringList &names, qsizetype limit = std::numeric_limits<qsizetype>::max());
 

@@ -2,6 +2,7 @@
 
 #include "OrvaneSpec/Core/Hashing.h"
 #include "OrvaneSpec/Library/Formats.h"
+#include "OrvaneSpec/Core/Wording.h"
 
 #include <algorithm>
 #include <cmath>
@@ -39,14 +40,7 @@ std::optional<QString> AwakeState::remainingText(const QDateTime &now) const
     const qint64 minutes = minutesLeft(now, *until);
     if (minutes < 2)
         return QStringLiteral("Less than a minute left");
-    if (minutes < 60)
-        return QString::number(minutes) + QStringLiteral(" min left");
-    const qint64 hours = minutes / 60;
-    const qint64 rest = minutes % 60;
-    if (rest == 0)
-        return QString::number(hours) + QStringLiteral(" h left");
-    return QString::number(hours) + QStringLiteral(" h ") + QString::number(rest)
-        + QStringLiteral(" min left");
+    return shortMinutesText(minutes) + QStringLiteral(" left");
 }
 
 std::optional<QString> AwakeState::countdown(const QDateTime &now) const

@@ -165,7 +165,8 @@ QCoro::Task<Expected<QList<MacApp>, ToolFailure>> QuitAppsTool::targets(ToolCall
         const auto app = resolveAppName(name, running, hint);
         if (!app)
             co_return unexpected(app.error());
-        if (const auto refusal = co_await quitRefusal(*m_workspace, *app, false))
+        const std::optional<ToolFailure> refusal = co_await quitRefusal(*m_workspace, *app, false);
+        if (refusal)
             co_return unexpected(*refusal);
         if (std::none_of(taken.cbegin(), taken.cend(), [&](const MacApp &t) { return t.name == app->name; }))
             taken.append(*app);

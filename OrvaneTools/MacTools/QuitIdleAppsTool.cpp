@@ -186,7 +186,8 @@ QCoro::Task<Expected<ToolResult, ToolFailure>> QuitIdleAppsTool::run(ToolCall ca
     }
     ToolResult result;
     for (const LoadApp &app : *apps) {
-        if (co_await m_control->quitApp(app)) {
+        const bool closed = co_await m_control->quitApp(app);
+        if (closed) {
             outcome.quit << quitClosed(app);
             result.changes << quitChange(app);
         } else {

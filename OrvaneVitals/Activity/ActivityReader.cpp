@@ -77,14 +77,20 @@ QCoro::Task<std::optional<ActivitySample>> ActivityReader::sample(ActivityNeeds 
     // second would measure a fraction of a second; so a second sample waits for the first.
     const SampleTurns::Turn turn = co_await m_turns.enter();
     const Clock::MonotonicTime now = m_clock.monotonicNow();
-    const bool baseline = co_await m_state->run([now](State &state) {
+    // Each job is made in a statement of its own and then awaited: a lambda made inside an awaited
+    // expression has its captures destroyed twice by this compiler.
+    QCoro::Task<bool> judging = m_state->run([now](State &state) {
         return !state.previousAt || secondsBetween(*state.previousAt, now) > baselineAfterSeconds;
     });
+    const bool baseline = co_await judging;
     if (baseline) {
-        co_await m_state->run([needs](State &state) { state.collect(needs); });
+        QCoro::Task<void> settingBase = m_state->run([needs](State &state) { state.collect(needs); });
+        co_await settingBase;
         co_await m_clock.sleep(baselineWait); // a cancelled wait goes on as if it had passed
     }
-    co_return co_await m_state->run([needs](State &state) { return state.collect(needs); });
+    QCoro::Task<std::optional<ActivitySample>> collecting
+        = m_state->run([needs](State &state) { return state.collect(needs); });
+    co_return co_await collecting;
 }
 
 QString ActivityReader::State::userName(quint32 uid)

@@ -85,7 +85,8 @@ QCoro::Task<MacCheckup> CheckupReader::checkup(std::optional<VitalsSnapshot> sna
     const QDateTime now = m_clock.wallNow();
     if (m_standIn && snapshot)
         snapshot->awake.reset();
-    const State kept = co_await m_state->run([](State &state) { return state; });
+    QCoro::Task<State> copying = m_state->run([](State &state) { return state; });
+    const State kept = co_await copying;
     CheckupSlow slow;
     if (!kept.lastSlow) {
         QList<Report> programReports;
@@ -152,11 +153,12 @@ QCoro::Task<QList<CheckupPoint>> CheckupReader::history()
 
 QCoro::Task<void> CheckupReader::forgetSlowChecks()
 {
-    co_await m_state->run([](State &state) {
+    QCoro::Task<void> forgetting = m_state->run([](State &state) {
         state.lastSlow.reset();
         state.programReports.clear();
         ++state.generation;
     });
+    co_await forgetting;
 }
 
 CheckupPoint CheckupReader::point(const MacCheckup &checkup)

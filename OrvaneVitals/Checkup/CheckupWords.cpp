@@ -71,12 +71,7 @@ QString CheckupWords::durationText(double seconds)
 
 QString CheckupWords::minutesText(qint64 minutes)
 {
-    if (minutes <= 59)
-        return QString::number(minutes) + QStringLiteral(" min");
-    if (minutes % 60 == 0)
-        return QString::number(minutes / 60) + QStringLiteral(" h");
-    return QString::number(minutes / 60) + QStringLiteral(" h ") + QString::number(minutes % 60)
-        + QStringLiteral(" min");
+    return shortMinutesText(minutes);
 }
 
 QString CheckupWords::fullInText(qint64 minutes)

@@ -298,7 +298,8 @@ void PanelModel::answerQuit(bool quit)
         return;
     // The ordinary request to quit, as the app's own Quit command; its answer changes nothing here.
     [](tools::MacWorkspace &workspace, qint32 pid) -> QCoro::Task<> {
-        for (const tools::MacApp &app : co_await workspace.runningApps())
+        const QList<tools::MacApp> running = co_await workspace.runningApps();
+        for (const tools::MacApp &app : running)
             if (app.processIdentifier == pid) {
                 co_await workspace.quit(app);
                 co_return;

@@ -145,13 +145,14 @@ TEST(OrvaneFormatTest, DaysUseRelativeWordsAndOneFormatterPerLocaleAndZone)
     const QTimeZone utc("UTC");
     const QTimeZone tokyo("Asia/Tokyo");
     const QDateTime now = QDateTime::currentDateTimeUtc();
-    const int before = OrvaneFormat::cachedDayFormatters();
+    // Other tests of this program format days too, and the cache outlives them.
+    OrvaneFormat::forgetDayFormatters();
     const QString today = OrvaneFormat::day(now, us, utc);
     EXPECT_TRUE(today.startsWith(QStringLiteral("Today"))) << today.toStdString();
     OrvaneFormat::day(now.addDays(-1), us, utc);
-    EXPECT_EQ(OrvaneFormat::cachedDayFormatters(), before + 1);
+    EXPECT_EQ(OrvaneFormat::cachedDayFormatters(), 1);
     OrvaneFormat::day(now, us, tokyo);
-    EXPECT_EQ(OrvaneFormat::cachedDayFormatters(), before + 2);
+    EXPECT_EQ(OrvaneFormat::cachedDayFormatters(), 2);
 
     // An old date in German region order but English words.
     const QDateTime old(QDate(2020, 2, 3), QTime(14, 5), Qt::UTC);

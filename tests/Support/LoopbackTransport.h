@@ -23,10 +23,11 @@ public:
     QCoro::Task<gate::TransferOutcome> run(gate::TransferRequest request, gate::TransferLimits limits,
                                            gate::AddressPolicy, CancellationFlag cancel) override
     {
-        gate::TransferOutcome outcome = co_await m_curl.run(
-            std::move(request), limits,
-            [](const gate::IpAddress &address) { return address == gate::IpAddress::v4(0x7F000001); },
-            std::move(cancel));
+        gate::AddressPolicy loopbackOnly
+            = [](const gate::IpAddress &address) { return address == gate::IpAddress::v4(0x7F000001); };
+        QCoro::Task<gate::TransferOutcome> transfer
+            = m_curl.run(std::move(request), limits, std::move(loopbackOnly), std::move(cancel));
+        gate::TransferOutcome outcome = co_await transfer;
         if (outcome.remoteAddress == u"127.0.0.1")
             outcome.remoteAddress = QStringLiteral("93.184.216.34");
         co_return outcome;

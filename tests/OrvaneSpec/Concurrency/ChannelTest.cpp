@@ -91,7 +91,10 @@ template <Keep policy>
 QCoro::Task<std::vector<int>> collect(Stream<int, policy> stream, bool &allOnMainThread)
 {
     std::vector<int> seen;
-    while (const auto value = co_await stream.next()) {
+    for (;;) {
+        const auto value = co_await stream.next();
+        if (!value)
+            break;
         seen.push_back(*value);
         allOnMainThread
             = allOnMainThread && QThread::currentThread() == QCoreApplication::instance()->thread();

@@ -175,10 +175,11 @@ struct Model {
 
 QCoro::Task<> refresh(Model *model, Isolated<Counter> &actor, std::latch &answer, bool &dropped)
 {
-    const auto value = co_await unlessCancelled(model->alive, actor.run([&answer](Counter &state) {
+    QCoro::Task<int> counting = actor.run([&answer](Counter &state) {
         answer.wait();
         return ++state.count;
-    }));
+    });
+    const auto value = co_await unlessCancelled(model->alive, std::move(counting));
     if (!value) {
         dropped = true;
         co_return; // the model is gone: touch nothing of it

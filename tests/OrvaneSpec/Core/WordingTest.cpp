@@ -101,6 +101,27 @@ TEST(Wording, NameLists)
     EXPECT_EQ(nameList(QStringList(1234, QStringLiteral("x")), 1), QStringLiteral("x and 1,233 more"));
 }
 
+TEST(Wording, ShortMinutesWithBareOrWrittenWholeHours)
+{
+    const struct {
+        qint64 minutes;
+        const char *bare;
+        const char *withMinutes;
+    } cases[] = {
+        { 0, "0 min", "0 min" },
+        { 59, "59 min", "59 min" },
+        { 60, "1 h", "1 h 0 min" },
+        { 61, "1 h 1 min", "1 h 1 min" },
+        { 1439, "23 h 59 min", "23 h 59 min" },
+        { 1500, "25 h", "25 h 0 min" },
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(shortMinutesText(c.minutes), QString::fromLatin1(c.bare)) << c.minutes;
+        EXPECT_EQ(shortMinutesText(c.minutes, WholeHours::withMinutes), QString::fromLatin1(c.withMinutes))
+            << c.minutes;
+    }
+}
+
 TEST(Wording, ByteCountsInEveryStyleWithoutTheProcessLocale)
 {
     const GermanNumbers german;
