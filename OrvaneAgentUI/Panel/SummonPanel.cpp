@@ -15,25 +15,6 @@ namespace orvane::agentui {
 
 namespace {
 
-// The latest question of a run that still waits for an answer.
-const RunState::Question *summonWaitingQuestion(const RunState &run)
-{
-    for (auto it = run.questions.crbegin(); it != run.questions.crend(); ++it) {
-        if (it->isWaiting())
-            return &*it;
-    }
-    return nullptr;
-}
-
-// The text of a list of texts as a script prints an array of strings.
-QString summonTextList(const QStringList &texts)
-{
-    QStringList quoted;
-    for (const QString &text : texts)
-        quoted.append(u'"' + text + u'"');
-    return u'[' + quoted.join(QStringLiteral(", ")) + u']';
-}
-
 bool summonMayPutBack(const RunState &run)
 {
     return run.hasEnded() && run.receipt && (run.receipt->undoable || !run.receipt->restorable.isEmpty())
@@ -41,6 +22,33 @@ bool summonMayPutBack(const RunState &run)
 }
 
 } // namespace
+
+QString SummonPanel::textList(const QStringList &texts)
+{
+    QStringList quoted;
+    for (const QString &text : texts)
+        quoted.append(u'"' + text + u'"');
+    return u'[' + quoted.join(QStringLiteral(", ")) + u']';
+}
+
+bool SummonPanel::offerToHost(const ReplyOffer &offer, const design::ReplyActions &actions,
+                              const std::function<void()> &beforePage)
+{
+    if (offer.opens) {
+        if (actions.openSettings)
+            actions.openSettings(*offer.opens);
+    } else if (offer.searches) {
+        if (actions.searchInSafari)
+            actions.searchInSafari(*offer.searches);
+    } else if (offer.shows) {
+        beforePage();
+        if (actions.showPage)
+            actions.showPage(*offer.shows);
+    } else {
+        return false;
+    }
+    return true;
+}
 
 SummonPanel::SummonPanel(RunModel &model, PanelContext &context, QuickSearch *search, QObject *parent)
     : QObject(parent)
@@ -92,37 +100,7 @@ QVariantMap SummonPanel::unavailableLine() const
 
 QVariantList SummonPanel::rowsForView() const
 {
-    QVariantList rows;
-    for (const PanelRow &row : currentRows()) {
-        QVariantMap shown { { QStringLiteral("id"), row.id },
-                            { QStringLiteral("title"), row.title },
-                            { QStringLiteral("line"), row.line },
-                            { QStringLiteral("key"), row.key.value_or(QString()) } };
-        std::visit(
-            [&](const auto &icon) {
-                using T = std::decay_t<decltype(icon)>;
-                if constexpr (std::is_same_v<T, PanelRow::AppIcon>) {
-                    shown.insert(QStringLiteral("icon"), QStringLiteral("app"));
-                    shown.insert(QStringLiteral("path"), icon.path);
-                } else if constexpr (std::is_same_v<T, PanelRow::FileIcon>) {
-                    shown.insert(QStringLiteral("icon"), QStringLiteral("file"));
-                    shown.insert(QStringLiteral("path"), icon.file.path);
-                    shown.insert(QStringLiteral("contentType"), icon.file.contentType);
-                } else if constexpr (std::is_same_v<T, PanelRow::FolderIcon>) {
-                    shown.insert(QStringLiteral("icon"), QStringLiteral("folder"));
-                    shown.insert(QStringLiteral("path"), icon.path);
-                } else if constexpr (std::is_same_v<T, PanelRow::TileIcon>) {
-                    shown.insert(QStringLiteral("icon"), QStringLiteral("tile"));
-                    shown.insert(QStringLiteral("symbol"), icon.symbol);
-                    shown.insert(QStringLiteral("tint"), toString(icon.tint));
-                } else {
-                    shown.insert(QStringLiteral("icon"), QStringLiteral("orb"));
-                }
-            },
-            row.icon);
-        rows.append(shown);
-    }
-    return rows;
+    return panelRowsForView(currentRows());
 }
 
 const RunState *SummonPanel::shownRunState() const
@@ -294,7 +272,7 @@ bool SummonPanel::handleKey(int keyCode, quint32 modifiers, const QString &chara
 void SummonPanel::escape(const RunState *shown)
 {
     if (shown && !shown->hasEnded()) {
-        if (const auto *question = summonWaitingQuestion(*shown))
+        if (const auto *question = shown->waitingQuestion())
             m_model.answer(question->request.id, false);
         else
             m_model.stop();
@@ -302,7 +280,7 @@ void SummonPanel::escape(const RunState *shown)
     }
     if (const auto &removal = m_state.removal(); removal && removal->run) {
         if (const RunState *run = m_model.run(*removal->run)) {
-            if (const auto *question = summonWaitingQuestion(*run)) {
+            if (const auto *question = run->waitingQuestion()) {
                 m_model.answer(question->request.id, false);
                 return;
             }
@@ -421,46 +399,45 @@ void SummonPanel::showRun(QUuid id)
     m_state.setText(firstLine(run->request));
 }
 
-void SummonPanel::openInOrvane()
+SummonPanel::Place SummonPanel::conversationPlace(const SummonState &state, const RunModel &model)
 {
-    std::optional<QUuid> id = m_state.shownRun();
-    if (!id && !m_model.thread().isEmpty())
-        id = m_model.thread().constLast();
-    dismiss();
-    if (!onOpen)
-        return;
-    if (id)
-        onOpen(Place { Place::Kind::conversation, QString(), id });
-    else
-        onOpen(Place { Place::Kind::run, QString(), std::nullopt });
+    std::optional<QUuid> id = state.shownRun();
+    if (!id && !model.thread().isEmpty())
+        id = model.thread().constLast();
+    return id ? Place { Place::Kind::conversation, QString(), id }
+              : Place { Place::Kind::run, QString(), std::nullopt };
 }
 
-std::optional<ReplyOffer> SummonPanel::currentOffer() const
+void SummonPanel::openInOrvane()
 {
-    const auto shown = m_state.shownRun();
-    if (!shown || m_model.thread().isEmpty() || m_model.thread().constLast() != *shown)
+    const Place place = conversationPlace(m_state, m_model);
+    dismiss();
+    if (onOpen)
+        onOpen(place);
+}
+
+std::optional<ReplyOffer> SummonPanel::offerOf(const SummonState &state, const RunModel &model)
+{
+    const auto shown = state.shownRun();
+    if (!shown || model.thread().isEmpty() || model.thread().constLast() != *shown)
         return std::nullopt;
-    const RunState *run = m_model.run(*shown);
+    const RunState *run = model.run(*shown);
     if (!run || !run->hasEnded() || !run->receipt || !run->receipt->context)
         return std::nullopt;
     return run->receipt->context->offer;
 }
 
+std::optional<ReplyOffer> SummonPanel::currentOffer() const
+{
+    return offerOf(m_state, m_model);
+}
+
 void SummonPanel::takeOffer(const ReplyOffer &offer)
 {
-    if (offer.opens) {
-        if (replyActions.openSettings)
-            replyActions.openSettings(*offer.opens);
-    } else if (offer.searches) {
-        if (replyActions.searchInSafari)
-            replyActions.searchInSafari(*offer.searches);
-    } else if (offer.shows) {
-        if (replyActions.showPage)
-            replyActions.showPage(*offer.shows);
-    } else {
-        m_state.setText(offer.request);
-        ask(offer.request, {}, std::nullopt);
-    }
+    if (offerToHost(offer, replyActions, [] {}))
+        return;
+    m_state.setText(offer.request);
+    ask(offer.request, {}, std::nullopt);
 }
 
 void SummonPanel::addFiles(const QList<QUrl> &files)
@@ -553,8 +530,7 @@ QString SummonPanel::stateSummary() const
         QStringList titles;
         for (const PanelRow &row : rows)
             titles.append(row.title);
-        head = (recents ? QStringLiteral("Recents: ") : QStringLiteral("Suggested: "))
-            + summonTextList(titles);
+        head = (recents ? QStringLiteral("Recents: ") : QStringLiteral("Suggested: ")) + textList(titles);
     }
     QStringList names;
     for (const QUrl &file : m_state.files())
@@ -563,8 +539,7 @@ QString SummonPanel::stateSummary() const
     return QStringLiteral("shown ") + (isShown() ? QStringLiteral("true") : QStringLiteral("false"))
         + QStringLiteral(", ") + head + QStringLiteral(", pinned ")
         + (m_state.pinned() ? QStringLiteral("true") : QStringLiteral("false")) + QStringLiteral(", field “")
-        + m_state.text() + QStringLiteral("”, files ") + summonTextList(names)
-        + QStringLiteral(", attachment ")
+        + m_state.text() + QStringLiteral("”, files ") + textList(names) + QStringLiteral(", attachment ")
         + (attachment && attachment->source ? *attachment->source : QStringLiteral("none"));
 }
 
@@ -928,26 +903,32 @@ void SummonPanel::newChat()
     m_state.setFocusRequests(m_state.focusRequests() + 1);
 }
 
-void SummonPanel::fileAction(const FileItem &item, FileAction action)
+void SummonPanel::actOnFile(const QString &path, FileAction action, const design::FileCommands &commands,
+                            const std::function<void(const Place &)> &open, const std::function<void()> &hide)
 {
-    const QUrl url = QUrl::fromLocalFile(item.path);
+    const QUrl url = QUrl::fromLocalFile(path);
     switch (action) {
     case FileAction::open:
-        if (fileCommands.open)
-            fileCommands.open(url);
-        dismiss();
+        if (commands.open)
+            commands.open(url);
+        hide();
         break;
     case FileAction::showInOrvane:
-        dismiss();
-        if (onOpen)
-            onOpen(Place { Place::Kind::file, item.path, std::nullopt });
+        hide();
+        if (open)
+            open(Place { Place::Kind::file, path, std::nullopt });
         break;
     case FileAction::showInFinder:
-        if (fileCommands.reveal)
-            fileCommands.reveal({ url });
-        dismiss();
+        if (commands.reveal)
+            commands.reveal({ url });
+        hide();
         break;
     }
+}
+
+void SummonPanel::fileAction(const FileItem &item, FileAction action)
+{
+    actOnFile(item.path, action, fileCommands, onOpen, [this] { dismiss(); });
 }
 
 std::optional<QString> SummonPanel::removalRequest(const QStringList &paths, const QString &home)
@@ -1025,7 +1006,7 @@ void SummonPanel::followRemoval()
     const RunState *run = m_model.run(*removal->run);
     if (!run)
         return;
-    if (const auto *question = summonWaitingQuestion(*run);
+    if (const auto *question = run->waitingQuestion();
         question && m_state.heldQuestion() != question->request.id) {
         if (requestMatchesRemoval(question->request, removal->paths)) {
             m_model.answer(question->request.id, true);

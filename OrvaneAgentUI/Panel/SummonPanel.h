@@ -70,6 +70,21 @@ public:
     // A place by its kind's name ("file", "settingsAddress", "conversation", "storage", …) and its path,
     // address or run id; none for an unknown name or a conversation without a run.
     static std::optional<Place> placeNamed(const QString &kind, const QString &text);
+    // Where "Open in Orvane" leads: the shown run's conversation, else the thread's newest, else the
+    // agent's page.
+    static Place conversationPlace(const SummonState &state, const RunModel &model);
+    // The offer of the shown run's reply, when it is the thread's newest and has ended with one.
+    static std::optional<ReplyOffer> offerOf(const SummonState &state, const RunModel &model);
+    // An offer the host carries out (settings, a web search, a page, `beforePage` running first); false
+    // for one that is a request to ask.
+    static bool offerToHost(const ReplyOffer &offer, const design::ReplyActions &actions,
+                            const std::function<void()> &beforePage);
+    // Texts as a script prints a list of strings: ["a", "b"].
+    static QString textList(const QStringList &texts);
+    // A file row's action: opened or revealed by the host, then hidden; or hidden, then shown in the
+    // main window. Absent host actions are skipped; the panel hides all the same.
+    static void actOnFile(const QString &path, FileAction action, const design::FileCommands &commands,
+                          const std::function<void(const Place &)> &open, const std::function<void()> &hide);
 
     struct Control {
         struct Send { };

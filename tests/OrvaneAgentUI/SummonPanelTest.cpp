@@ -9,6 +9,7 @@
 #include "OrvaneSpec/Concurrency/ManualClock.h"
 #include "OrvaneSpec/Library/QuickFinding.h"
 #include "tests/OrvaneAgentUI/ChoosyRegistrar.h"
+#include "tests/OrvaneAgentUI/FakePanelWindow.h"
 #include "tests/OrvaneAgentUI/RunTestEngine.h"
 #include "tests/OrvaneAgentUI/RunTestRecords.h"
 #include "tests/Orvane_Quon/PanelLibrary.h"
@@ -29,21 +30,6 @@ using namespace orvane::agentui;
 using namespace std::chrono_literals;
 
 namespace {
-
-// A window on one 1440 × 900 screen whose free area starts under a 25-point bar.
-class SummonWindow final : public PanelWindowing {
-public:
-    bool isVisible() const override { return visible; }
-    void orderOut() override { visible = false; }
-    void orderFront() override { visible = true; }
-    void setFrame(const std::optional<QRectF> &given) override { frame = given; }
-    QList<SummonPlacement::Screen> screens() const override { return screenList; }
-    qsizetype mainScreen() const override { return screenList.isEmpty() ? -1 : 0; }
-    QPointF mouse() const override { return QPointF(700, 400); }
-    bool visible = true;
-    std::optional<QRectF> frame;
-    QList<SummonPlacement::Screen> screenList { { QRectF(0, 0, 1440, 900), QRectF(0, 25, 1440, 875) } };
-};
 
 class SummonFinder final : public QuickFinding {
 public:
@@ -92,7 +78,7 @@ struct SummonWorld {
     PanelContext context;
     SummonFinder finder;
     QuickSearch search { finder, clock };
-    SummonWindow window;
+    test::FakePanelWindow window;
     SummonPanel panel;
     QList<SummonPanel::Place> opened;
 
@@ -596,7 +582,7 @@ TEST_F(SummonPanelTest, ShowingPlacesPreparesAndPresents)
 {
     SummonWorld world;
     SummonPanel &panel = world.panel;
-    SummonWindow &window = world.window;
+    test::FakePanelWindow &window = world.window;
     window.visible = false;
     panel.state().setPresented(false);
     const SummonState::FrontApp editor { QStringLiteral("Text Editor"), std::nullopt, std::nullopt };

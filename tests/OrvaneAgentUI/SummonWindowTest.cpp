@@ -2,6 +2,7 @@
 // field (a key it does not take goes on to the field unchanged), the window is made with its view on the
 // first show, placed on the screen, answers the panel's keys, and folds away on Escape.
 #include "OrvaneAgentUI/AgentUIModule.h"
+#include "OrvaneAgentUI/Panel/QuickBar.h"
 #include "OrvaneAgentUI/Panel/QuickPanelWindow.h"
 #include "OrvaneAgentUI/Panel/SummonPanel.h"
 #include "OrvaneAgentUI/Runs/RunModel.h"
@@ -110,6 +111,43 @@ TEST(SummonWindowTest, TheFirstShowMakesThePlacedWindowWithItsView)
     panel.show();
     EXPECT_EQ(panel.window, window);
     EXPECT_TRUE(window->isVisible());
+}
+
+TEST(SummonWindowTest, TheQuickBarReportsWhereItLiesAndTakesItsKeys)
+{
+    struct Settle {
+        ~Settle() { test::runTestSettle(); }
+    } settle;
+    ManualClock clock;
+    test::RunTestEngine engine;
+    RunModel model(engine, clock);
+    PanelContext context({ QStringLiteral("Ada"), std::nullopt }, QStringLiteral("Home"), {}, {}, nullptr,
+                         false, nullptr, QStringLiteral("/home/ada"));
+    QuickBar bar(model, context);
+    QQmlEngine qml;
+    installAgentUI(qml);
+    bar.useWindows(qml);
+    bar.show();
+    auto *window = dynamic_cast<QuickPanelWindow *>(bar.window);
+    ASSERT_TRUE(window);
+    ASSERT_TRUE(window->rootObject()) << "the bar's view loads";
+    EXPECT_EQ(window->width(), 880);
+    EXPECT_TRUE(test::settleUntil([&] { return bar.isShown(); }));
+    EXPECT_EQ(bar.layout().bar, QRectF(0, 0, 816, 54));
+    EXPECT_EQ(bar.layout().below, std::nullopt);
+    bar.recents();
+    // Under the capsule: 54 points of bar and 10 between.
+    EXPECT_TRUE(test::settleUntil([&] {
+        return bar.layout().below && bar.layout().below->topLeft() == QPointF(0, 64)
+            && bar.layout().below->width() == 560;
+    }));
+
+    // Escape closes the recent list, then hides the bar.
+    QTest::keyClick(window, Qt::Key_Escape);
+    EXPECT_EQ(bar.state().list(), SummonState::ListMode::suggested);
+    EXPECT_TRUE(test::settleUntil([&] { return !bar.layout().below.has_value(); }));
+    QTest::keyClick(window, Qt::Key_Escape);
+    EXPECT_TRUE(test::settleUntil([&] { return !window->isVisible(); }));
 }
 
 } // namespace
