@@ -6,6 +6,7 @@
 
 #include "OrvaneAgentUI/Panel/QuickSearch.h"
 #include "OrvaneAgentUI/Runs/RunModel.h"
+#include "OrvaneQuonLive/Panel/LibraryQuickFinder.h"
 #include "OrvaneSpec/Concurrency/ManualClock.h"
 #include "OrvaneSpec/Library/QuickFinding.h"
 #include "tests/OrvaneAgentUI/ChoosyRegistrar.h"
@@ -523,6 +524,32 @@ TEST_F(SummonPanelTest, RemovalFollowUpGrantsHoldsAndMarks)
     EXPECT_EQ(panel.state().removal(), std::nullopt);
     EXPECT_EQ(panel.state().shownRun(), listing);
     EXPECT_EQ(panel.state().text(), "find installers");
+}
+
+TEST_F(SummonPanelTest, TheLibraryFindsRecentAndMatchingFiles)
+{
+    quon::PanelLibrary library;
+    library.listFiles.insert(SmartList::recents,
+                             { summonFile(QStringLiteral("/home/ada/a.txt")),
+                               summonFile(QStringLiteral("/home/ada/b.txt")),
+                               summonFile(QStringLiteral("/home/ada/c.txt")) });
+    live::LibraryQuickFinder finder(library);
+    EXPECT_EQ(QCoro::waitFor(finder.recentFiles(2)).size(), 2) << "never more than asked for";
+    EXPECT_EQ(library.listsAsked, QStringList { "recents/2" });
+
+    // Typed words are searched trimmed; blank words are not searched at all.
+    EXPECT_TRUE(QCoro::waitFor(finder.filesMatching(QStringLiteral("  "), 7)).isEmpty());
+    EXPECT_TRUE(library.asked.isEmpty());
+    std::optional<QList<FileItem>> found;
+    [[maybe_unused]] QCoro::Task<> finding
+        = finder.filesMatching(QStringLiteral(" tax "), 7).then([&](QList<FileItem> files) {
+              found = std::move(files);
+          });
+    EXPECT_TRUE(test::settleUntil([&] { return library.searches.size() == 1; }));
+    EXPECT_EQ(library.asked, QStringList { "tax/7" });
+    library.answer({ summonFile(QStringLiteral("/home/ada/tax.pdf")) });
+    EXPECT_TRUE(test::settleUntil([&] { return found.has_value(); }));
+    EXPECT_EQ(found->size(), 1);
 }
 
 TEST_F(SummonPanelTest, QuickSearchWaitsForAPauseAndDropsLateAnswers)
