@@ -225,4 +225,39 @@ QList<RunningApp> regularApps(const QList<tools::MacApp> &running, const std::op
     return apps;
 }
 
+QVariantList panelRowsForView(const QList<PanelRow> &list)
+{
+    QVariantList rows;
+    for (const PanelRow &row : list) {
+        QVariantMap shown { { QStringLiteral("id"), row.id },
+                            { QStringLiteral("title"), row.title },
+                            { QStringLiteral("line"), row.line },
+                            { QStringLiteral("key"), row.key.value_or(QString()) } };
+        std::visit(
+            [&](const auto &icon) {
+                using T = std::decay_t<decltype(icon)>;
+                if constexpr (std::is_same_v<T, PanelRow::AppIcon>) {
+                    shown.insert(QStringLiteral("icon"), QStringLiteral("app"));
+                    shown.insert(QStringLiteral("path"), icon.path);
+                } else if constexpr (std::is_same_v<T, PanelRow::FileIcon>) {
+                    shown.insert(QStringLiteral("icon"), QStringLiteral("file"));
+                    shown.insert(QStringLiteral("path"), icon.file.path);
+                    shown.insert(QStringLiteral("contentType"), icon.file.contentType);
+                } else if constexpr (std::is_same_v<T, PanelRow::FolderIcon>) {
+                    shown.insert(QStringLiteral("icon"), QStringLiteral("folder"));
+                    shown.insert(QStringLiteral("path"), icon.path);
+                } else if constexpr (std::is_same_v<T, PanelRow::TileIcon>) {
+                    shown.insert(QStringLiteral("icon"), QStringLiteral("tile"));
+                    shown.insert(QStringLiteral("symbol"), icon.symbol);
+                    shown.insert(QStringLiteral("tint"), toString(icon.tint));
+                } else {
+                    shown.insert(QStringLiteral("icon"), QStringLiteral("orb"));
+                }
+            },
+            row.icon);
+        rows.append(shown);
+    }
+    return rows;
+}
+
 } // namespace orvane::agentui

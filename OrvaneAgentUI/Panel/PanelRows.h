@@ -10,6 +10,7 @@
 
 #include <QDateTime>
 #include <QLocale>
+#include <QVariantList>
 
 #include <variant>
 
@@ -170,6 +171,9 @@ QList<PanelRow> suggestedPanelRows(const SummonState &state, const PanelRuns &ru
 // The downloads (while shown), then the first five ended runs.
 QList<PanelRow> recentPanelRows(const PanelRuns &runs, const PanelContext &context, const QDateTime &now,
                                 const QLocale &locale);
+// Rows as views read them: id, title, line, key, icon ("app", "file", "folder", "tile", "orb"), symbol,
+// tint, path and content type.
+QVariantList panelRowsForView(const QList<PanelRow> &rows);
 // The matching running apps, then the matching folders of `home`; at most seven.
 QList<PanelRow> mentionRows(const QString &query, const QString &home, const QList<RunningApp> &apps);
 // A found or recent file's second line: its folder's name, its size (none when 0) and how long ago it

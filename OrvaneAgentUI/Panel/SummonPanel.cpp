@@ -2,33 +2,18 @@
 
 #include "OrvaneAgentUI/Panel/QuickSearch.h"
 #include "OrvaneAgentUI/Runs/RunModel.h"
+#include "OrvaneDesign/Flight/FlightSpots.h"
+#include "OrvaneDesign/Flight/TrashFlight.h"
+#include "OrvaneDesign/Motion/Motion.h"
 #include "OrvaneDesign/Prompt/RequestListing.h"
 #include "Platform/Paths.h"
 
+#include <QQmlEngine>
 #include <QTimer>
 
 namespace orvane::agentui {
 
 namespace {
-
-// The latest question of a run that still waits for an answer.
-const RunState::Question *summonWaitingQuestion(const RunState &run)
-{
-    for (auto it = run.questions.crbegin(); it != run.questions.crend(); ++it) {
-        if (it->isWaiting())
-            return &*it;
-    }
-    return nullptr;
-}
-
-// The text of a list of texts as a script prints an array of strings.
-QString summonTextList(const QStringList &texts)
-{
-    QStringList quoted;
-    for (const QString &text : texts)
-        quoted.append(u'"' + text + u'"');
-    return u'[' + quoted.join(QStringLiteral(", ")) + u']';
-}
 
 bool summonMayPutBack(const RunState &run)
 {
@@ -38,44 +23,31 @@ bool summonMayPutBack(const RunState &run)
 
 } // namespace
 
-std::optional<int> PanelKeys::codeOf(int qtKey)
+QString SummonPanel::textList(const QStringList &texts)
 {
-    switch (qtKey) {
-    case Qt::Key_Return:
-        return returnKey;
-    case Qt::Key_Enter:
-        return keypadEnter;
-    case Qt::Key_Escape:
-        return escape;
-    case Qt::Key_Down:
-        return down;
-    case Qt::Key_Up:
-        return up;
-    case Qt::Key_Y:
-        return y;
-    case Qt::Key_Z:
-        return z;
-    case Qt::Key_N:
-        return 45;
-    case Qt::Key_1:
-    case Qt::Key_2:
-    case Qt::Key_3:
-        return one + (qtKey - Qt::Key_1);
-    default:
-        return std::nullopt;
-    }
+    QStringList quoted;
+    for (const QString &text : texts)
+        quoted.append(u'"' + text + u'"');
+    return u'[' + quoted.join(QStringLiteral(", ")) + u']';
 }
 
-quint32 PanelKeys::modifiersOf(Qt::KeyboardModifiers modifiers)
+bool SummonPanel::offerToHost(const ReplyOffer &offer, const design::ReplyActions &actions,
+                              const std::function<void()> &beforePage)
 {
-    quint32 flags = 0;
-    if (modifiers & Qt::ControlModifier)
-        flags |= command;
-    if (modifiers & Qt::AltModifier)
-        flags |= option;
-    if (modifiers & Qt::ShiftModifier)
-        flags |= shift;
-    return flags;
+    if (offer.opens) {
+        if (actions.openSettings)
+            actions.openSettings(*offer.opens);
+    } else if (offer.searches) {
+        if (actions.searchInSafari)
+            actions.searchInSafari(*offer.searches);
+    } else if (offer.shows) {
+        beforePage();
+        if (actions.showPage)
+            actions.showPage(*offer.shows);
+    } else {
+        return false;
+    }
+    return true;
 }
 
 SummonPanel::SummonPanel(RunModel &model, PanelContext &context, QuickSearch *search, QObject *parent)
@@ -101,6 +73,13 @@ SummonPanel::SummonPanel(RunModel &model, PanelContext &context, QuickSearch *se
            &PanelContext::downloadsChanged, &PanelContext::awakeChanged })
         connect(&m_context, signal, this, &SummonPanel::rowsChanged);
     connect(&m_model, &RunModel::agentUnavailableChanged, this, &SummonPanel::unavailableChanged);
+    m_foldAway.setSingleShot(true);
+    connect(&m_foldAway, &QTimer::timeout, this, [this] {
+        if (window)
+            window->orderOut();
+        m_hiding = false;
+        runFolded();
+    });
     if (RecentDownloads *downloads = m_context.downloads())
         connect(downloads, &RecentDownloads::filesChanged, this, &SummonPanel::rowsChanged);
 }
@@ -121,37 +100,7 @@ QVariantMap SummonPanel::unavailableLine() const
 
 QVariantList SummonPanel::rowsForView() const
 {
-    QVariantList rows;
-    for (const PanelRow &row : currentRows()) {
-        QVariantMap shown { { QStringLiteral("id"), row.id },
-                            { QStringLiteral("title"), row.title },
-                            { QStringLiteral("line"), row.line },
-                            { QStringLiteral("key"), row.key.value_or(QString()) } };
-        std::visit(
-            [&](const auto &icon) {
-                using T = std::decay_t<decltype(icon)>;
-                if constexpr (std::is_same_v<T, PanelRow::AppIcon>) {
-                    shown.insert(QStringLiteral("icon"), QStringLiteral("app"));
-                    shown.insert(QStringLiteral("path"), icon.path);
-                } else if constexpr (std::is_same_v<T, PanelRow::FileIcon>) {
-                    shown.insert(QStringLiteral("icon"), QStringLiteral("file"));
-                    shown.insert(QStringLiteral("path"), icon.file.path);
-                    shown.insert(QStringLiteral("contentType"), icon.file.contentType);
-                } else if constexpr (std::is_same_v<T, PanelRow::FolderIcon>) {
-                    shown.insert(QStringLiteral("icon"), QStringLiteral("folder"));
-                    shown.insert(QStringLiteral("path"), icon.path);
-                } else if constexpr (std::is_same_v<T, PanelRow::TileIcon>) {
-                    shown.insert(QStringLiteral("icon"), QStringLiteral("tile"));
-                    shown.insert(QStringLiteral("symbol"), icon.symbol);
-                    shown.insert(QStringLiteral("tint"), toString(icon.tint));
-                } else {
-                    shown.insert(QStringLiteral("icon"), QStringLiteral("orb"));
-                }
-            },
-            row.icon);
-        rows.append(shown);
-    }
-    return rows;
+    return panelRowsForView(currentRows());
 }
 
 const RunState *SummonPanel::shownRunState() const
@@ -250,6 +199,8 @@ void SummonPanel::perform(const Control::Value &control)
             } else if constexpr (std::is_same_v<T, C::Offer>) {
                 if (const auto offer = currentOffer())
                     takeOffer(*offer);
+            } else if constexpr (std::is_same_v<T, C::AttachFiles>) {
+                chooseFiles();
             }
         },
         control);
@@ -270,59 +221,49 @@ bool SummonPanel::handleKey(int keyCode, quint32 modifiers, const QString &chara
         }
         if (key == u"z") {
             const auto target = undoTarget();
-            if (!target)
-                return false;
-            [[maybe_unused]] QCoro::Task<> puttingBack = m_model.putBack(*target);
-            return true;
+            if (target)
+                putBack(*target);
+            return target.has_value();
         }
         if (key == u"1" || key == u"2" || key == u"3") {
             if (shown || !m_state.text().isEmpty() || !agentAvailable())
                 return false;
             const auto rows = suggestedPanelRows(m_state, runs(), m_context, now(), locale);
             const int n = key.toInt();
-            if (n < 1 || n > rows.size())
+            if (n > rows.size())
                 return false;
             choose(rows.at(n - 1));
             return true;
         }
     }
-    if (shown) {
-        if (keyCode != PanelKeys::escape)
-            return false;
+    if (keyCode == PanelKeys::escape) {
         escape(shown);
         return true;
     }
-    if (m_search && !m_search->words().isEmpty() && !mentionQuery(m_state.text())) {
-        if (keyCode == PanelKeys::returnKey || keyCode == PanelKeys::keypadEnter) {
-            const auto file = m_search->chosenFile();
-            if (!file)
-                return false;
-            fileAction(*file,
-                       (modifiers & PanelKeys::command)      ? FileAction::showInOrvane
-                           : (modifiers & PanelKeys::option) ? FileAction::showInFinder
-                                                             : FileAction::open);
-            return true;
-        }
-        if (keyCode == PanelKeys::down || keyCode == PanelKeys::up) {
-            m_search->move(keyCode == PanelKeys::down ? 1 : -1);
-            return true;
-        }
-        if (keyCode == PanelKeys::escape) {
-            escape(nullptr);
-            return true;
-        }
+    if (shown)
         return false;
-    }
-    if (keyCode == PanelKeys::down || keyCode == PanelKeys::up) {
-        const auto count = int(currentRows().size());
-        if (count < 1)
+    const bool searching = m_search && !m_search->words().isEmpty() && !mentionQuery(m_state.text());
+    const bool arrow = keyCode == PanelKeys::down || keyCode == PanelKeys::up;
+    const int step = keyCode == PanelKeys::down ? 1 : -1;
+    if (searching && (keyCode == PanelKeys::returnKey || keyCode == PanelKeys::keypadEnter)) {
+        const auto file = m_search->chosenFile();
+        if (!file)
             return false;
-        const int lit = m_state.lit().value_or(-1) + (keyCode == PanelKeys::down ? 1 : -1);
-        m_state.setLit(std::clamp(lit, 0, count - 1));
+        fileAction(*file,
+                   (modifiers & PanelKeys::command)      ? FileAction::showInOrvane
+                       : (modifiers & PanelKeys::option) ? FileAction::showInFinder
+                                                         : FileAction::open);
         return true;
     }
-    if (keyCode == PanelKeys::escape) {
-        escape(nullptr);
+    if (searching && arrow) {
+        m_search->move(step);
+        return true;
+    }
+    if (!searching && arrow) {
+        const int count = rowCount();
+        if (count < 1)
+            return false;
+        m_state.setLit(std::clamp(m_state.lit().value_or(-1) + step, 0, count - 1));
         return true;
     }
     return false;
@@ -331,7 +272,7 @@ bool SummonPanel::handleKey(int keyCode, quint32 modifiers, const QString &chara
 void SummonPanel::escape(const RunState *shown)
 {
     if (shown && !shown->hasEnded()) {
-        if (const auto *question = summonWaitingQuestion(*shown))
+        if (const auto *question = shown->waitingQuestion())
             m_model.answer(question->request.id, false);
         else
             m_model.stop();
@@ -339,7 +280,7 @@ void SummonPanel::escape(const RunState *shown)
     }
     if (const auto &removal = m_state.removal(); removal && removal->run) {
         if (const RunState *run = m_model.run(*removal->run)) {
-            if (const auto *question = summonWaitingQuestion(*run)) {
+            if (const auto *question = run->waitingQuestion()) {
                 m_model.answer(question->request.id, false);
                 return;
             }
@@ -458,46 +399,45 @@ void SummonPanel::showRun(QUuid id)
     m_state.setText(firstLine(run->request));
 }
 
-void SummonPanel::openInOrvane()
+SummonPanel::Place SummonPanel::conversationPlace(const SummonState &state, const RunModel &model)
 {
-    std::optional<QUuid> id = m_state.shownRun();
-    if (!id && !m_model.thread().isEmpty())
-        id = m_model.thread().constLast();
-    dismiss();
-    if (!onOpen)
-        return;
-    if (id)
-        onOpen(Place { Place::Kind::conversation, QString(), id });
-    else
-        onOpen(Place { Place::Kind::run, QString(), std::nullopt });
+    std::optional<QUuid> id = state.shownRun();
+    if (!id && !model.thread().isEmpty())
+        id = model.thread().constLast();
+    return id ? Place { Place::Kind::conversation, QString(), id }
+              : Place { Place::Kind::run, QString(), std::nullopt };
 }
 
-std::optional<ReplyOffer> SummonPanel::currentOffer() const
+void SummonPanel::openInOrvane()
 {
-    const auto shown = m_state.shownRun();
-    if (!shown || m_model.thread().isEmpty() || m_model.thread().constLast() != *shown)
+    const Place place = conversationPlace(m_state, m_model);
+    dismiss();
+    if (onOpen)
+        onOpen(place);
+}
+
+std::optional<ReplyOffer> SummonPanel::offerOf(const SummonState &state, const RunModel &model)
+{
+    const auto shown = state.shownRun();
+    if (!shown || model.thread().isEmpty() || model.thread().constLast() != *shown)
         return std::nullopt;
-    const RunState *run = m_model.run(*shown);
+    const RunState *run = model.run(*shown);
     if (!run || !run->hasEnded() || !run->receipt || !run->receipt->context)
         return std::nullopt;
     return run->receipt->context->offer;
 }
 
+std::optional<ReplyOffer> SummonPanel::currentOffer() const
+{
+    return offerOf(m_state, m_model);
+}
+
 void SummonPanel::takeOffer(const ReplyOffer &offer)
 {
-    if (offer.opens) {
-        if (replyActions.openSettings)
-            replyActions.openSettings(*offer.opens);
-    } else if (offer.searches) {
-        if (replyActions.searchInSafari)
-            replyActions.searchInSafari(*offer.searches);
-    } else if (offer.shows) {
-        if (replyActions.showPage)
-            replyActions.showPage(*offer.shows);
-    } else {
-        m_state.setText(offer.request);
-        ask(offer.request, {}, std::nullopt);
-    }
+    if (offerToHost(offer, replyActions, [] {}))
+        return;
+    m_state.setText(offer.request);
+    ask(offer.request, {}, std::nullopt);
 }
 
 void SummonPanel::addFiles(const QList<QUrl> &files)
@@ -590,8 +530,7 @@ QString SummonPanel::stateSummary() const
         QStringList titles;
         for (const PanelRow &row : rows)
             titles.append(row.title);
-        head = (recents ? QStringLiteral("Recents: ") : QStringLiteral("Suggested: "))
-            + summonTextList(titles);
+        head = (recents ? QStringLiteral("Recents: ") : QStringLiteral("Suggested: ")) + textList(titles);
     }
     QStringList names;
     for (const QUrl &file : m_state.files())
@@ -600,8 +539,7 @@ QString SummonPanel::stateSummary() const
     return QStringLiteral("shown ") + (isShown() ? QStringLiteral("true") : QStringLiteral("false"))
         + QStringLiteral(", ") + head + QStringLiteral(", pinned ")
         + (m_state.pinned() ? QStringLiteral("true") : QStringLiteral("false")) + QStringLiteral(", field “")
-        + m_state.text() + QStringLiteral("”, files ") + summonTextList(names)
-        + QStringLiteral(", attachment ")
+        + m_state.text() + QStringLiteral("”, files ") + textList(names) + QStringLiteral(", attachment ")
         + (attachment && attachment->source ? *attachment->source : QStringLiteral("none"));
 }
 
@@ -619,14 +557,333 @@ void SummonPanel::dismiss()
     m_context.setShown(false);
     m_hiding = true;
     m_state.setPresented(false);
+    m_foldAway.start(reducesMotion() ? reducedFoldAwayMs : foldAwayMs);
+}
+
+bool SummonPanel::reducesMotion()
+{
+    return design::MotionTokens::shared().reduceMotion();
+}
+
+void SummonPanel::runFolded()
+{
+    const auto folded = std::exchange(m_folded, {});
+    for (const auto &action : folded)
+        action();
+}
+
+void SummonPanel::whenHidden(std::function<void()> action)
+{
+    if (m_hiding)
+        m_folded.append(std::move(action));
+    else
+        action();
+}
+
+void SummonPanel::useWindows(QQmlEngine &engine)
+{
+    QPointer<QQmlEngine> qml(&engine);
+    makeWindow = [qml](SummonPanel &panel) -> std::unique_ptr<PanelWindowing> {
+        if (!qml)
+            return nullptr;
+        auto made = std::make_unique<QuickPanelWindow>(*qml, size, QStringLiteral("Ask Orvane"));
+        QPointer<SummonPanel> self(&panel);
+        made->onKey = [self](const PanelKeys::Press &press) { return self && self->keyPressed(press); };
+        made->onResign = [self] {
+            if (self)
+                self->resigned();
+        };
+        made->setInitialProperties({ { QStringLiteral("panel"), QVariant::fromValue(&panel) } });
+        made->setSource(QUrl(QStringLiteral("qrc:/OrvaneAgentUI/qml/PanelRoot.qml")));
+        if (!made->rootObject())
+            qWarning("The summon panel's view could not be made.");
+        return made;
+    };
+}
+
+std::optional<HotKeyChord> SummonPanel::registerHotKey(const QList<HotKeyChord> &chords)
+{
+    if (!m_hotKey && hotKeyRegistrar) {
+        QPointer<SummonPanel> self(this);
+        m_hotKey = std::make_unique<HotKey>(*hotKeyRegistrar, [self] {
+            if (!self)
+                return;
+            if (self->onHotKey)
+                self->onHotKey();
+            else
+                self->toggle();
+        });
+    }
+    const std::optional<HotKeyChord> chord = m_hotKey ? m_hotKey->registerFirst(chords) : std::nullopt;
+    m_shape.setShortcut(chord ? chord->symbols : QString());
+    return chord;
+}
+
+void SummonPanel::unregisterHotKey()
+{
+    if (m_hotKey)
+        m_hotKey->unregister();
+    m_shape.setShortcut(QString());
+}
+
+void SummonPanel::toggle()
+{
+    if (window && window->isVisible() && m_state.presented()) {
+        dismiss();
+        return;
+    }
+    summon();
+}
+
+void SummonPanel::summon()
+{
+    readSelection();
+    show();
+}
+
+void SummonPanel::readSelection()
+{
+    if (!selection || (window && window->isVisible() && m_state.presented()) || m_model.isWorking())
+        return;
+    if (auto read = selection()) {
+        m_state.setAttachment(std::move(read));
+        m_state.setAttachmentWasRead(true);
+    } else if (m_state.attachmentWasRead()) {
+        // Only an attachment the reader gave itself goes; one the user gave stays.
+        m_state.setAttachment(std::nullopt);
+        m_state.setAttachmentWasRead(false);
+    }
+}
+
+bool SummonPanel::showWithSelection()
+{
+    if (!selection || (window && window->isVisible() && m_state.presented()) || m_model.isWorking())
+        return false;
+    auto read = selection();
+    if (!read)
+        return false;
+    m_state.setAttachment(std::move(read));
+    m_state.setAttachmentWasRead(true);
+    show();
+    return true;
+}
+
+void SummonPanel::showWithAttachment(const AttachedText &attachment)
+{
+    m_state.setAttachment(attachment);
+    m_state.setAttachmentWasRead(false);
+    show();
+}
+
+void SummonPanel::show()
+{
+    m_foldAway.stop();
+    m_hiding = false;
+    runFolded();
+    if (!window && makeWindow) {
+        m_ownWindow = makeWindow(*this);
+        window = m_ownWindow.get();
+    }
+    if (!window)
+        return;
+    prepareForShow();
+    place();
+    window->orderFront();
+    m_state.setFocusRequests(m_state.focusRequests() + 1);
+    if (onShown)
+        onShown(true);
+    if (m_search) [[maybe_unused]]
+        QCoro::Task<> loading = m_search->loadRecents();
+    m_context.setShown(true);
     QPointer<SummonPanel> self(this);
-    QTimer::singleShot(foldAwayMs, this, [self] {
-        if (!self || !self->m_hiding)
+    QTimer::singleShot(presentAfterMs, this, [self] {
+        if (!self || self->m_hiding)
             return;
-        if (self->window)
-            self->window->orderOut();
-        self->m_hiding = false;
+        self->m_state.setContentShown(true);
+        self->m_state.setPresented(true);
     });
+}
+
+void SummonPanel::prepareForShow()
+{
+    const bool onScreen = window->isVisible() && m_state.presented();
+    if (m_model.isWorking()) {
+        m_state.setShownRun(m_model.currentID());
+    } else if (!onScreen) {
+        m_state.setShownRun(std::nullopt);
+        m_state.setText(QString());
+        m_state.setList(SummonState::ListMode::suggested);
+        m_state.setLit(std::nullopt);
+        m_state.setRemoval(std::nullopt);
+        m_state.setRemoved({});
+        m_state.setHeldQuestion(std::nullopt);
+        if (m_search)
+            m_search->clear();
+    }
+    m_state.setFrontApp(frontApp ? frontApp() : std::nullopt);
+    m_state.setPresented(m_state.presented() && window->isVisible());
+    m_state.setContentShown(true);
+}
+
+void SummonPanel::place()
+{
+    const std::optional<QRectF> anchorRect = anchor ? anchor() : std::nullopt;
+    const auto placed
+        = SummonPlacement::place(window->screens(), window->mainScreen(), anchorRect, window->mouse());
+    if (!placed) {
+        window->setFrame(std::nullopt);
+        return;
+    }
+    window->setFrame(placed->window);
+    m_state.setAnchor(placed->anchor);
+    m_shape.setTallest(placed->tallest);
+}
+
+void SummonPanel::resigned()
+{
+    if (!m_state.pinned() && !m_choosingFiles)
+        dismiss();
+}
+
+bool SummonPanel::clickedAt(QPointF inWindow)
+{
+    const QPointF inContent = inWindow - QPointF(SummonPlacement::contentLeft, SummonPlacement::contentTop);
+    const bool outside = inContent.x() < 0 || inContent.x() > SummonPlacement::contentWidth
+        || inContent.y() < 0 || inContent.y() > m_panelHeight;
+    if (outside && !m_state.pinned() && !m_choosingFiles)
+        dismiss();
+    return outside;
+}
+
+void SummonPanel::notePanelHeight(double height)
+{
+    m_panelHeight = height;
+}
+
+SummonPanel::Moment SummonPanel::moment() const
+{
+    const auto &removal = m_state.removal();
+    return Moment { m_state.shownRun(), removal ? removal->run : std::nullopt, int(m_state.removed().size()),
+                    m_panelHeight };
+}
+
+std::optional<SummonPanel::Place> SummonPanel::placeNamed(const QString &kind, const QString &text)
+{
+    using K = Place::Kind;
+    static const QHash<QString, K> kinds {
+        { QStringLiteral("file"), K::file },
+        { QStringLiteral("settingsAddress"), K::settingsAddress },
+        { QStringLiteral("conversation"), K::conversation },
+        { QStringLiteral("storage"), K::storage },
+        { QStringLiteral("health"), K::health },
+        { QStringLiteral("files"), K::files },
+        { QStringLiteral("activity"), K::activity },
+        { QStringLiteral("run"), K::run },
+        { QStringLiteral("settings"), K::settings },
+        { QStringLiteral("privacy"), K::privacy },
+        { QStringLiteral("feedback"), K::feedback },
+        { QStringLiteral("support"), K::support },
+    };
+    const auto found = kinds.constFind(kind);
+    if (found == kinds.constEnd())
+        return std::nullopt;
+    if (*found == K::conversation) {
+        const QUuid run(text);
+        if (run.isNull())
+            return std::nullopt;
+        return Place { K::conversation, QString(), run };
+    }
+    const bool carriesText = *found == K::file || *found == K::settingsAddress;
+    return Place { *found, carriesText ? text : QString(), std::nullopt };
+}
+
+void SummonPanel::openPlace(const QString &kind, const QString &text)
+{
+    const auto place = placeNamed(kind, text);
+    if (!place)
+        return;
+    dismiss();
+    if (onOpen)
+        onOpen(*place);
+}
+
+void SummonPanel::fileAt(const QString &path, int action)
+{
+    if (action < int(FileAction::open) || action > int(FileAction::showInFinder))
+        return;
+    FileItem item;
+    item.path = path;
+    fileAction(item, FileAction(action));
+}
+
+void SummonPanel::undo(const QString &run)
+{
+    if (const QUuid id(run); !id.isNull())
+        putBack(id);
+}
+
+void SummonPanel::chooseFiles()
+{
+    if (!window)
+        return;
+    m_choosingFiles = true;
+    emit choosingFiles(QUrl::fromLocalFile(m_context.home()));
+}
+
+void SummonPanel::filesChosen(const QList<QUrl> &files, bool confirmed)
+{
+    m_choosingFiles = false;
+    if (confirmed)
+        addFiles(files);
+    if (window)
+        window->orderFront();
+    m_state.setFocusRequests(m_state.focusRequests() + 1);
+}
+
+bool SummonPanel::canRemove(const QUrl &file) const
+{
+    return fileCommands.canRemove && fileCommands.canRemove(file);
+}
+
+void SummonPanel::chooseRow(int index)
+{
+    const auto rows = currentRows();
+    if (index >= 0 && index < rows.size())
+        choose(rows.at(index));
+}
+
+void SummonPanel::showRunText(const QString &run)
+{
+    if (const QUuid id(run); !id.isNull())
+        showRun(id);
+}
+
+void SummonPanel::typed(const QString &text)
+{
+    m_state.setText(text);
+    textChanged(text);
+}
+
+void SummonPanel::press(const QString &control)
+{
+    using C = Control;
+    static const QHash<QString, Control::Value> named {
+        { QStringLiteral("send"), C::Send {} },
+        { QStringLiteral("newChat"), C::NewChat {} },
+        { QStringLiteral("togglePin"), C::Pin {} },
+        { QStringLiteral("openInOrvane"), C::OpenInOrvane {} },
+        { QStringLiteral("toggleList"), C::Recents {} },
+        { QStringLiteral("dropAttachment"), C::DropAttachment {} },
+        { QStringLiteral("escape"), C::Escape {} },
+        { QStringLiteral("undo"), C::Undo {} },
+        { QStringLiteral("removeAll"), C::RemoveAll {} },
+        { QStringLiteral("down"), C::Down {} },
+        { QStringLiteral("up"), C::Up {} },
+        { QStringLiteral("offer"), C::Offer {} },
+        { QStringLiteral("attachFiles"), C::AttachFiles {} },
+    };
+    if (const auto found = named.constFind(control); found != named.constEnd())
+        perform(*found);
 }
 
 void SummonPanel::newChat()
@@ -646,26 +903,32 @@ void SummonPanel::newChat()
     m_state.setFocusRequests(m_state.focusRequests() + 1);
 }
 
-void SummonPanel::fileAction(const FileItem &item, FileAction action)
+void SummonPanel::actOnFile(const QString &path, FileAction action, const design::FileCommands &commands,
+                            const std::function<void(const Place &)> &open, const std::function<void()> &hide)
 {
-    const QUrl url = QUrl::fromLocalFile(item.path);
+    const QUrl url = QUrl::fromLocalFile(path);
     switch (action) {
     case FileAction::open:
-        if (fileCommands.open)
-            fileCommands.open(url);
-        dismiss();
+        if (commands.open)
+            commands.open(url);
+        hide();
         break;
     case FileAction::showInOrvane:
-        dismiss();
-        if (onOpen)
-            onOpen(Place { Place::Kind::file, item.path, std::nullopt });
+        hide();
+        if (open)
+            open(Place { Place::Kind::file, path, std::nullopt });
         break;
     case FileAction::showInFinder:
-        if (fileCommands.reveal)
-            fileCommands.reveal({ url });
-        dismiss();
+        if (commands.reveal)
+            commands.reveal({ url });
+        hide();
         break;
     }
+}
+
+void SummonPanel::fileAction(const FileItem &item, FileAction action)
+{
+    actOnFile(item.path, action, fileCommands, onOpen, [this] { dismiss(); });
 }
 
 std::optional<QString> SummonPanel::removalRequest(const QStringList &paths, const QString &home)
@@ -721,7 +984,21 @@ void SummonPanel::removeFiles(const QList<PanelFiles::Entry> &entries, QUuid lis
     m_state.setHeldQuestion(std::nullopt);
 }
 
-void SummonPanel::removalChanged()
+bool SummonPanel::requestMatchesRemoval(const ApprovalRequest &request, const QStringList &paths)
+{
+    if (request.changes.isEmpty() || request.payload || !request.outbound.isEmpty()
+        || request.changes.size() != paths.size())
+        return false;
+    QSet<QString> asked;
+    for (const Change &change : request.changes) {
+        if (change.kind != Change::Kind::trashed)
+            return false;
+        asked.insert(platform::resolvedPath(change.from.value_or(change.path)));
+    }
+    return asked == QSet<QString>(paths.begin(), paths.end());
+}
+
+void SummonPanel::followRemoval()
 {
     const auto removal = m_state.removal();
     if (!removal || !removal->run)
@@ -729,45 +1006,245 @@ void SummonPanel::removalChanged()
     const RunState *run = m_model.run(*removal->run);
     if (!run)
         return;
-    if (const auto *question = summonWaitingQuestion(*run);
+    if (const auto *question = run->waitingQuestion();
         question && m_state.heldQuestion() != question->request.id) {
-        const ApprovalRequest &request = question->request;
-        QSet<QString> asked;
-        bool onlyTrash = !request.payload && request.outbound.isEmpty() && !request.changes.isEmpty();
-        for (const Change &change : request.changes) {
-            onlyTrash = onlyTrash && change.kind == Change::Kind::trashed;
-            asked.insert(platform::resolvedPath(change.path));
+        if (requestMatchesRemoval(question->request, removal->paths)) {
+            m_model.answer(question->request.id, true);
+            watchRemoval(*removal->run);
+        } else {
+            m_state.setHeldQuestion(question->request.id);
         }
-        const QSet<QString> chosen(removal->paths.begin(), removal->paths.end());
-        if (onlyTrash && asked == chosen && request.changes.size() == removal->paths.size())
-            m_model.answer(request.id, true);
-        else
-            m_state.setHeldQuestion(request.id);
-    }
-    // Re-read: answering may have folded new events into the run.
-    run = m_model.run(*removal->run);
-    if (!run)
         return;
-    QSet<QString> removed = m_state.removed();
+    }
     QStringList fresh;
     for (const Change &change : run->changes()) {
         if (change.kind != Change::Kind::trashed)
             continue;
-        const QString real = platform::resolvedPath(change.path);
-        if (!removed.contains(real)) {
-            removed.insert(real);
+        const QString real = platform::resolvedPath(change.from.value_or(change.path));
+        if (removal->paths.contains(real) && !m_state.removed().contains(real) && !m_launched.contains(real)
+            && !fresh.contains(real))
             fresh.append(real);
-        }
     }
+    for (const QString &path : fresh)
+        m_launched.insert(path);
     if (!fresh.isEmpty()) {
-        m_state.setRemoved(removed);
-        for (const QString &path : fresh)
-            m_launched.insert(path);
-        emit filesRemoved(fresh);
+        flyToTrash(fresh, reducesMotion());
         return;
     }
-    if (run->hasEnded() && (m_state.removed().isEmpty() || run->changes().isEmpty()))
+    if (run->hasEnded() && (m_launched.isEmpty() || run->changes().isEmpty()))
         m_state.setShownRun(run->id);
+}
+
+void SummonPanel::pollEvery(int ms, int looks, std::function<bool()> look)
+{
+    QPointer<SummonPanel> self(this);
+    auto remaining = std::make_shared<int>(looks);
+    auto step = std::make_shared<std::function<void()>>();
+    *step = [self, ms, remaining, look = std::move(look), weakStep = std::weak_ptr(step)] {
+        if (!self || look() || --*remaining <= 0)
+            return;
+        if (const auto again = weakStep.lock())
+            QTimer::singleShot(ms, self, [again] { (*again)(); });
+    };
+    QTimer::singleShot(ms, this, [step] { (*step)(); });
+}
+
+void SummonPanel::watchRemoval(QUuid run)
+{
+    pollEvery(watchMs, watchLooks, [this, run] {
+        const auto &removal = m_state.removal();
+        const RunState *state = m_model.run(run);
+        if (!removal || removal->run != run || !state)
+            return true;
+        const bool trashed = std::any_of(state->changes().begin(), state->changes().end(),
+                                         [](const Change &c) { return c.kind == Change::Kind::trashed; });
+        if (!state->hasEnded() && !trashed)
+            return false;
+        followRemoval();
+        return true;
+    });
+}
+
+std::optional<QRectF> SummonPanel::screenFrame(const QString &path) const
+{
+    if (!window)
+        return std::nullopt;
+    const design::FlightSpots &spots = design::FlightSpots::shared();
+    const QDateTime at = now();
+    if (auto frame = spots.frame(path, at))
+        return frame;
+    for (auto it = spots.spots().constBegin(); it != spots.spots().constEnd(); ++it) {
+        if (platform::resolvedPath(it.key()) == path)
+            return spots.frame(it.key(), at);
+    }
+    return std::nullopt;
+}
+
+QList<design::TrashFlight::Item> SummonPanel::flightItems(const QStringList &paths) const
+{
+    QList<design::TrashFlight::Item> items;
+    for (const QString &path : paths) {
+        if (const auto frame = screenFrame(path))
+            items.append({ design::FlightSpots::picture(path), *frame });
+    }
+    return items;
+}
+
+void SummonPanel::flyToTrash(const QStringList &paths, bool reduceMotion)
+{
+    const auto items = flightItems(paths);
+    const auto trash = design::DockTrash::location();
+    QPointer<SummonPanel> self(this);
+    // Rows are marked removed one after another, also those not on screen.
+    for (qsizetype i = 0; i < paths.size(); ++i) {
+        QTimer::singleShot(int(i * markStaggerMs), this, [self, path = paths.at(i)] {
+            if (!self)
+                return;
+            QSet<QString> removed = self->m_state.removed();
+            removed.insert(path);
+            self->m_state.setRemoved(removed);
+        });
+    }
+    // Without a place for the Trash on this desktop nothing flies, and nothing is told of a flight.
+    if (items.isEmpty() || !trash) {
+        afterFlight(reduceMotion);
+        return;
+    }
+    if (onFlight)
+        onFlight(int(items.size()), false);
+    design::TrashFlight::fly(design::TrashFlight::stackExtraItems(items, design::TrashFlight::itemLimit),
+                             false, reduceMotion, trash, {}, [self, reduceMotion] {
+                                 if (self)
+                                     self->afterFlight(reduceMotion);
+                             });
+}
+
+void SummonPanel::afterFlight(bool)
+{
+    const auto &removal = m_state.removal();
+    if (!removal || !removal->run)
+        return;
+    const QUuid run = *removal->run;
+    if (const RunState *state = m_model.run(run); state && state->hasEnded()) {
+        m_state.setShownRun(run);
+        return;
+    }
+    auto waited = std::make_shared<int>(0);
+    pollEvery(endWaitMs, endWaitLooks, [this, run, waited] {
+        const RunState *state = m_model.run(run);
+        if (!state)
+            return true;
+        // Shown once it has ended, or after the last wait however it stands.
+        if (state->hasEnded() || ++*waited >= endWaitLooks) {
+            m_state.setShownRun(run);
+            return true;
+        }
+        return false;
+    });
+}
+
+void SummonPanel::putBack(QUuid run)
+{
+    const auto &removal = m_state.removal();
+    std::optional<SummonState::Removal> noted;
+    if (removal && removal->run == run)
+        noted = removal;
+    [[maybe_unused]] QCoro::Task<> task = puttingBack(this, run, std::move(noted));
+}
+
+QCoro::Task<> SummonPanel::puttingBack(QPointer<SummonPanel> self, QUuid run,
+                                       std::optional<SummonState::Removal> noted)
+{
+    RunModel &model = self->m_model;
+    QPointer<RunModel> guard(&model);
+    co_await model.putBack(run);
+    if (!self || !guard)
+        co_return;
+    const RunState *state = model.run(run);
+    if (!state)
+        co_return;
+    QStringList paths;
+    for (const Change &change : state->changes())
+        paths.append(change.path);
+    PanelFiles::forgetSizes(paths);
+    const QList<Change> *restored = nullptr;
+    if (const auto *all = std::get_if<RunState::UndoState::Restored>(&state->undo.value))
+        restored = &all->changes;
+    else if (const auto *part = std::get_if<RunState::UndoState::PartlyRestored>(&state->undo.value))
+        restored = &part->changes;
+    if (restored && noted)
+        self->restoreRows(*restored, *noted, reducesMotion());
+}
+
+void SummonPanel::restoreRows(const QList<Change> &restored, const SummonState::Removal &removal,
+                              bool reduceMotion)
+{
+    QStringList back;
+    for (const Change &change : restored) {
+        const QString real = platform::resolvedPath(change.path);
+        if (m_state.removed().contains(real) && !back.contains(real))
+            back.append(real);
+    }
+    if (back.isEmpty())
+        return;
+    m_state.setRemoval(std::nullopt);
+    m_state.setShownRun(removal.list);
+    if (const RunState *listing = m_model.run(removal.list))
+        m_state.setText(firstLine(listing->request));
+    QPointer<SummonPanel> self(this);
+    QTimer::singleShot(flyBackAfterMs, this, [self, back, reduceMotion] {
+        if (self)
+            self->flyBack(back, reduceMotion);
+    });
+}
+
+void SummonPanel::unmark(const QStringList &paths)
+{
+    QSet<QString> removed = m_state.removed();
+    for (const QString &path : paths)
+        removed.remove(path);
+    m_state.setRemoved(removed);
+}
+
+void SummonPanel::flyBack(const QStringList &paths, bool reduceMotion)
+{
+    QStringList flying;
+    QList<design::TrashFlight::Item> items;
+    for (const QString &path : paths) {
+        if (const auto frame = screenFrame(path)) {
+            flying.append(path);
+            items.append({ design::FlightSpots::picture(path), *frame });
+        }
+    }
+    const auto trash = design::DockTrash::location();
+    // Rows without a picture to fly, or with nowhere to fly from, come back at once.
+    if (!trash) {
+        unmark(paths);
+        return;
+    }
+    QStringList still;
+    for (const QString &path : paths) {
+        if (!flying.contains(path))
+            still.append(path);
+    }
+    unmark(still);
+    if (items.isEmpty())
+        return;
+    if (onFlight)
+        onFlight(int(items.size()), true);
+    QPointer<SummonPanel> self(this);
+    design::TrashFlight::fly(
+        items, true, reduceMotion, trash,
+        [self, flying](int index) {
+            if (self && index >= 0 && index < flying.size())
+                self->unmark({ flying.at(index) });
+        },
+        [self, flying] {
+            if (!self)
+                return;
+            self->unmark(flying);
+            self->m_state.setRemoved({});
+        });
 }
 
 std::optional<QUuid> SummonPanel::undoTarget() const

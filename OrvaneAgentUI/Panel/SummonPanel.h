@@ -1,60 +1,36 @@
 // The summon panel's controller: the operations behind its keys, rows, buttons and field. It owns the
 // panel's state, asks the run model, feeds the quick search, starts a removal of found files and
-// follows it, and hides the panel. The window is reached through a small seam so that every control
-// can be carried out (and tested) without one. Main thread only.
+// follows it; it makes its window on the first show, places, shows and hides it, answers the global
+// shortcut, and takes the text selected in the front application along. The window is reached through
+// `PanelWindowing` so that every control can be carried out (and tested) without one. Main thread only.
 #pragma once
 
+#include "OrvaneAgentUI/HotKey/HotKey.h"
 #include "OrvaneAgentUI/Panel/PanelFiles.h"
 #include "OrvaneAgentUI/Panel/PanelRows.h"
 #include "OrvaneAgentUI/Panel/PanelState.h"
+#include "OrvaneAgentUI/Panel/QuickPanelWindow.h"
 #include "OrvaneAgentUI/Panel/QuickSearch.h"
 #include "OrvaneAgentUI/Panel/SummonPlacement.h"
 #include "OrvaneAgentUI/Runs/RunModel.h"
 #include "OrvaneDesign/Files/FileCommands.h"
+#include "OrvaneDesign/Flight/TrashFlight.h"
 #include "OrvaneDesign/Reply/ReplyParts.h"
 #include "OrvaneSpec/Agent/FollowUp.h"
 
 #include <QObject>
 #include <QPointer>
 #include <QSet>
+#include <QTimer>
 #include <QVariantList>
 #include <QtQmlIntegration>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <variant>
 
 namespace orvane::agentui {
-
-// The keys the panel handles, by the Mac key codes its controls are written in, and the modifiers.
-struct PanelKeys {
-    static constexpr int returnKey = 36;
-    static constexpr int keypadEnter = 76;
-    static constexpr int escape = 53;
-    static constexpr int down = 125;
-    static constexpr int up = 126;
-    static constexpr int y = 16;
-    static constexpr int z = 6;
-    static constexpr int one = 18;
-
-    static constexpr quint32 shift = 1u << 17;
-    static constexpr quint32 option = 1u << 19;
-    static constexpr quint32 command = 1u << 20;
-
-    // A key of this platform as the panel's key code (none for keys the panel does not know); Control
-    // stands for Command and Alt for Option.
-    static std::optional<int> codeOf(int qtKey);
-    static quint32 modifiersOf(Qt::KeyboardModifiers modifiers);
-};
-
-// What the panel's window does for the controller; the window host implements it.
-class PanelWindowing {
-public:
-    virtual ~PanelWindowing() = default;
-    virtual bool isVisible() const = 0;
-    // Takes the window off the screen once the content has faded.
-    virtual void orderOut() = 0;
-};
 
 class SummonPanel : public QObject {
     Q_OBJECT
@@ -91,6 +67,24 @@ public:
         std::optional<QUuid> run; // the conversation's run
         bool operator==(const Place &) const = default;
     };
+    // A place by its kind's name ("file", "settingsAddress", "conversation", "storage", …) and its path,
+    // address or run id; none for an unknown name or a conversation without a run.
+    static std::optional<Place> placeNamed(const QString &kind, const QString &text);
+    // Where "Open in Orvane" leads: the shown run's conversation, else the thread's newest, else the
+    // agent's page.
+    static Place conversationPlace(const SummonState &state, const RunModel &model);
+    // The offer of the shown run's reply, when it is the thread's newest and has ended with one.
+    static std::optional<ReplyOffer> offerOf(const SummonState &state, const RunModel &model);
+    // An offer the host carries out (settings, a web search, a page, `beforePage` running first); false
+    // for one that is a request to ask.
+    static bool offerToHost(const ReplyOffer &offer, const design::ReplyActions &actions,
+                            const std::function<void()> &beforePage);
+    // Texts as a script prints a list of strings: ["a", "b"].
+    static QString textList(const QStringList &texts);
+    // A file row's action: opened or revealed by the host, then hidden; or hidden, then shown in the
+    // main window. Absent host actions are skipped; the panel hides all the same.
+    static void actOnFile(const QString &path, FileAction action, const design::FileCommands &commands,
+                          const std::function<void(const Place &)> &open, const std::function<void()> &hide);
 
     struct Control {
         struct Send { };
@@ -126,9 +120,10 @@ public:
         struct Down { };
         struct Up { };
         struct Offer { };
+        struct AttachFiles { };
         using Value = std::variant<Send, NewChat, Pin, OpenInOrvane, Recents, DropAttachment, Escape, Undo,
                                    History, Suggestion, Recent, Chip, Attach, RemoveAll, RemoveRow, QuickOpen,
-                                   QuickShowInOrvane, QuickShowInFinder, Down, Up, Offer>;
+                                   QuickShowInOrvane, QuickShowInFinder, Down, Up, Offer, AttachFiles>;
         Value value;
     };
 
@@ -164,7 +159,79 @@ public:
     std::function<QList<RunningApp>()> runningApps;
     std::function<QDateTime()> now = [] { return QDateTime::currentDateTimeUtc(); };
     QLocale locale;
+    // The text selected in the front application, with that application's name; none without one.
+    std::function<std::optional<AttachedText>()> selection;
+    // The screen rectangle (top-down) the panel hangs under; none: under the mouse's screen top.
+    std::function<std::optional<QRectF>()> anchor;
+    // Runs instead of showing or hiding when the shortcut is pressed.
+    std::function<void()> onHotKey;
+    // The application in front as the panel is summoned; none when it is this one.
+    std::function<std::optional<SummonState::FrontApp>()> frontApp;
+    // The registrar of the global shortcut (not owned); none registers nothing.
+    HotKeyRegistering *hotKeyRegistrar = nullptr;
+    // Makes the window on the first show; `window` is then that window. Set by `useWindows`.
+    std::function<std::unique_ptr<PanelWindowing>(SummonPanel &)> makeWindow;
+    // Until a window is made, none; tests set their own.
     PanelWindowing *window = nullptr;
+
+    // Windows hosting the panel's root view over `engine`, which outlives the panel.
+    void useWindows(QQmlEngine &engine);
+
+    // The shortcut: registers the first chord the registrar takes and shows it in the panel (none when
+    // none was taken, or there are none); dropping it shows none.
+    std::optional<HotKeyChord> registerHotKey(const QList<HotKeyChord> &chords);
+    void unregisterHotKey();
+    const HotKey *hotKey() const { return m_hotKey.get(); }
+
+    // Showing. `toggle` hides a panel on screen, else reads the selection and shows; `summon` reads the
+    // selection and shows; `showWithSelection` shows only when a selection was read.
+    void toggle();
+    void summon();
+    bool showWithSelection();
+    void showWithAttachment(const AttachedText &attachment);
+    void show();
+    void readSelection();
+    // Runs the action now, or once the panel has folded away (or is shown again) while it is hiding.
+    void whenHidden(std::function<void()> action);
+    // The rows the list under the field shows now.
+    int rowCount() const { return int(currentRows().size()); }
+
+    // The window's events: a key pressed in it (handled or passed on to the field), the window losing
+    // the keyboard, and a click that reached the window outside any control (whether it was taken).
+    bool keyPressed(const PanelKeys::Press &press)
+    {
+        return handleKey(press.code, press.modifiers, press.characters);
+    }
+    void resigned();
+    Q_INVOKABLE bool clickedAt(QPointF inWindow);
+    // The content's laid-out height, which bounds where a click still is on the content.
+    Q_INVOKABLE void notePanelHeight(double height);
+    double panelHeight() const { return m_panelHeight; }
+
+    // What the panel is doing at this moment, for the host's checks.
+    struct Moment {
+        std::optional<QUuid> shownRun;
+        std::optional<QUuid> removalRun;
+        int removed = 0;
+        double height = 0;
+        bool operator==(const Moment &) const = default;
+    };
+    Moment moment() const;
+
+    // The view's actions.
+    Q_INVOKABLE void openPlace(const QString &kind, const QString &text = QString());
+    Q_INVOKABLE void fileAt(const QString &path, int action);
+    Q_INVOKABLE void undo(const QString &run);
+    Q_INVOKABLE void chooseFiles();
+    Q_INVOKABLE void filesChosen(const QList<QUrl> &files, bool confirmed);
+    bool isChoosingFiles() const { return m_choosingFiles; }
+    Q_INVOKABLE bool canRemove(const QUrl &file) const;
+    Q_INVOKABLE void chooseRow(int index);
+    Q_INVOKABLE void showRunText(const QString &run);
+    Q_INVOKABLE void typed(const QString &text);
+    Q_INVOKABLE void press(const QString &control);
+    Q_INVOKABLE void dropFile(const QUrl &file) { detachFile(file); }
+    Q_INVOKABLE void attach(const QList<QUrl> &files) { addFiles(files); }
 
     // Controls.
     void perform(const Control::Value &control);
@@ -199,22 +266,43 @@ public:
     // (relative to the home folder inside it); paths holding a line break are left out.
     static std::optional<QString> removalRequest(const QStringList &paths, const QString &home);
     // Follows the recorded removal's run: grants the question that asks exactly for the chosen files to
-    // go to the Trash, holds any other, marks trashed paths removed and shows the run when it ends.
-    void removalChanged();
+    // go to the Trash (then watches the run), holds any other for the user, marks trashed rows removed
+    // one after another as their pictures fly, and shows the run when it has ended.
+    Q_INVOKABLE void followRemoval();
+    // Whether a question asks for exactly the removal's files to go to the Trash, and nothing else.
+    static bool requestMatchesRemoval(const ApprovalRequest &request, const QStringList &paths);
+    // Puts the run back; rows of the removal that come back out of the Trash reappear, and the run that
+    // listed them is shown again.
+    void putBack(QUuid run);
+    // Told how many pictures fly, and whether back out of the Trash.
+    std::function<void(int count, bool back)> onFlight;
     bool isRemovalRun(QUuid run) const { return m_removalRuns.contains(run); }
     // The run Command-Z puts back: the removal's run, else the shown run, when it may be put back.
     std::optional<QUuid> undoTarget() const;
     // The rows the list under the field shows now.
     QList<PanelRow> currentRows() const;
 
-    // The content fades for this long before the window leaves the screen.
+    // The content fades for this long before the window leaves the screen (less under reduced motion),
+    // and is presented this long after the window came up.
     static constexpr int foldAwayMs = 280;
+    static constexpr int reducedFoldAwayMs = 170;
+    static constexpr int presentAfterMs = 33;
+    static constexpr QSize size { 524, 558 };
+    // The removal's rhythm: rows marked removed 60 ms apart; the removal run looked at every 20 ms, at
+    // most 150 times, after its question was granted; its end awaited every 50 ms, at most 100 times,
+    // after the flight; the flight back 0.3 s after a put back.
+    static constexpr int markStaggerMs = 60;
+    static constexpr int watchMs = 20;
+    static constexpr int watchLooks = 150;
+    static constexpr int endWaitMs = 50;
+    static constexpr int endWaitLooks = 100;
+    static constexpr int flyBackAfterMs = 300;
 
 signals:
     void rowsChanged();
     void unavailableChanged();
-    // The paths newly marked removed, for the flight to the Trash.
-    void filesRemoved(const QStringList &paths);
+    // The window's file chooser opens on the home folder.
+    void choosingFiles(const QUrl &folder);
 
 private:
     const RunState *shownRunState() const;
@@ -222,6 +310,22 @@ private:
     QList<RunningApp> apps() const;
     bool agentAvailable() const;
     void escape(const RunState *shown);
+    void prepareForShow();
+    void place();
+    void runFolded();
+    // Calls `look` every `ms` until it answers true, at most `looks` times, while the panel exists.
+    void pollEvery(int ms, int looks, std::function<bool()> look);
+    void watchRemoval(QUuid run);
+    std::optional<QRectF> screenFrame(const QString &path) const;
+    QList<design::TrashFlight::Item> flightItems(const QStringList &paths) const;
+    void flyToTrash(const QStringList &paths, bool reduceMotion);
+    void afterFlight(bool reduceMotion);
+    static QCoro::Task<> puttingBack(QPointer<SummonPanel> self, QUuid run,
+                                     std::optional<SummonState::Removal> noted);
+    void restoreRows(const QList<Change> &restored, const SummonState::Removal &removal, bool reduceMotion);
+    void unmark(const QStringList &paths);
+    void flyBack(const QStringList &paths, bool reduceMotion);
+    static bool reducesMotion();
 
     RunModel &m_model;
     PanelContext &m_context;
@@ -230,7 +334,13 @@ private:
     QSet<QUuid> m_removalRuns;
     QSet<QString> m_launched;
     bool m_hiding = false;
+    QTimer m_foldAway;
+    QList<std::function<void()>> m_folded;
     PanelShape m_shape;
+    std::unique_ptr<PanelWindowing> m_ownWindow;
+    std::unique_ptr<HotKey> m_hotKey;
+    bool m_choosingFiles = false;
+    double m_panelHeight = 0;
 };
 
 } // namespace orvane::agentui

@@ -34,6 +34,7 @@ constexpr Mapping table[] = {
     { "arrow.up.arrow.down", "view-sort-descending" },
     { "arrow.up.forward", "go-jump" },
     { "arrow.up.forward.app", "send-to" },
+    { "arrow.up.left.and.arrow.down.right", "view-fullscreen" },
     { "arrow.up.right.square", "send-to" },
     { "arrow.uturn.backward", "edit-undo" },
     { "arrow.uturn.backward.circle", "edit-undo" },

@@ -4,6 +4,7 @@
 #include "OrvaneAgentUI/HotKey/HotKey.h"
 
 #include "Platform/GlobalHotKeys.h"
+#include "tests/OrvaneAgentUI/ChoosyRegistrar.h"
 #include "tests/Support/PrivateBus.h"
 #include "tests/Support/QtPrinting.h"
 #include "tests/Support/StandInPortal.h"
@@ -19,31 +20,6 @@
 
 namespace orvane::agentui {
 namespace {
-
-// Accepts every chord but those in `taken`; logs each call.
-class ChoosyRegistrar final : public HotKeyRegistering {
-public:
-    QSet<QString> taken;
-    QStringList calls;
-    QHash<quint32, std::function<void()>> held;
-    bool available = true;
-
-    bool registerChord(const HotKeyChord &chord, quint32 id, std::function<void()> action) override
-    {
-        calls.append(QStringLiteral("register %1 %2").arg(chord.words).arg(id));
-        held.remove(id);
-        if (!available || taken.contains(chord.words))
-            return false;
-        held.insert(id, std::move(action));
-        return true;
-    }
-    void unregisterChord(quint32 id) override
-    {
-        calls.append(QStringLiteral("unregister %1").arg(id));
-        held.remove(id);
-    }
-    bool isAvailable() const override { return available; }
-};
 
 TEST(HotKeyTest, RegistersTheFirstChordAcceptedAndSaysWhyNoneWas)
 {

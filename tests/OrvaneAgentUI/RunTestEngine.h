@@ -66,9 +66,11 @@ public:
         auto channel = std::make_shared<EveryValueChannel<EngineEvent>>();
         const QUuid id = QUuid::createUuid();
         channels.insert(id, channel);
-        return Run { id, QStringLiteral("as taken: ") + request, channel->subscribe() };
+        return Run { id, takenAs + request, channel->subscribe() };
     }
 
+    // What the engine puts before a request it takes.
+    QString takenAs = QStringLiteral("as taken: ");
     QList<Started> started;
     QList<std::pair<QUuid, bool>> answers;
     QList<QUuid> stops;

@@ -6,8 +6,12 @@
 
 #include "OrvaneAgentUI/Panel/QuickSearch.h"
 #include "OrvaneAgentUI/Runs/RunModel.h"
+#include "OrvaneQuonLive/Panel/LibraryQuickFinder.h"
 #include "OrvaneSpec/Concurrency/ManualClock.h"
 #include "OrvaneSpec/Library/QuickFinding.h"
+#include "tests/OrvaneAgentUI/ChoosyRegistrar.h"
+#include "tests/OrvaneAgentUI/FakePanelWindow.h"
+#include "tests/OrvaneAgentUI/RunTestEngine.h"
 #include "tests/OrvaneAgentUI/RunTestRecords.h"
 #include "tests/Orvane_Quon/PanelLibrary.h"
 #include "tests/Support/EventSettle.h"
@@ -15,6 +19,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -26,61 +31,6 @@ using namespace orvane::agentui;
 using namespace std::chrono_literals;
 
 namespace {
-
-// An engine whose runs the test ends and questions by hand.
-class SummonEngine final : public Engine {
-public:
-    Run startAlone(const QString &request) override { return make(request); }
-    Run start(const QString &request, std::optional<TurnContext>) override { return make(request); }
-    Run startWithAttachedText(const QString &request, const AttachedText &) override { return make(request); }
-    void fourthSync() override { }
-    QCoro::Task<> answer(QUuid question, bool yes) override
-    {
-        answers.append({ question, yes });
-        co_return;
-    }
-    QCoro::Task<> stop(QUuid run) override
-    {
-        stops.append(run);
-        co_return;
-    }
-    QCoro::Task<Expected<QList<Change>, UndoError>> putBack(QUuid run) override
-    {
-        putBacks.append(run);
-        co_return QList<Change>();
-    }
-    EveryValueStream<EngineEvent> events() override { return all.subscribe(); }
-
-    void send(QUuid run, EngineEvent::Kind kind)
-    {
-        channels[run]->publish(
-            EngineEvent { run, seq++, QDateTime::currentDateTimeUtc(), Lane::binder, std::move(kind) });
-    }
-    void end(QUuid run) { channels[run]->finish(); }
-    Run make(const QString &request)
-    {
-        requests.append(request);
-        auto channel = std::make_shared<EveryValueChannel<EngineEvent>>();
-        const QUuid id = QUuid::createUuid();
-        channels.insert(id, channel);
-        return Run { id, request, channel->subscribe() };
-    }
-
-    int seq = 0;
-    QStringList requests;
-    QList<std::pair<QUuid, bool>> answers;
-    QList<QUuid> stops;
-    QList<QUuid> putBacks;
-    EveryValueChannel<EngineEvent> all;
-    QHash<QUuid, std::shared_ptr<EveryValueChannel<EngineEvent>>> channels;
-};
-
-class SummonWindow final : public PanelWindowing {
-public:
-    bool isVisible() const override { return visible; }
-    void orderOut() override { visible = false; }
-    bool visible = true;
-};
 
 class SummonFinder final : public QuickFinding {
 public:
@@ -121,14 +71,15 @@ ApprovalRequest summonQuestion(QList<Change> changes)
 // A panel over a model, a context with three starters, a window and a quick search.
 struct SummonWorld {
     ManualClock clock;
-    SummonEngine engine;
+    test::RunTestEngine engine;
+    int seq = 0;
     RunModel model { engine, clock };
     quon::PanelLibrary library;
     RecentDownloads downloads { library, QStringLiteral("/home/ada/Downloads") };
     PanelContext context;
     SummonFinder finder;
     QuickSearch search { finder, clock };
-    SummonWindow window;
+    test::FakePanelWindow window;
     SummonPanel panel;
     QList<SummonPanel::Place> opened;
 
@@ -140,6 +91,9 @@ struct SummonWorld {
                   false, nullptr, home)
         , panel(model, context, &search)
     {
+        engine.takenAs = QString();
+        // An hour after the engine's events are stamped.
+        panel.now = [] { return QDateTime::fromSecsSinceEpoch(1700003600, Qt::UTC); };
         panel.window = &window;
         panel.locale = QLocale(QLocale::English, QLocale::UnitedStates);
         panel.onOpen = [this](const SummonPanel::Place &place) {
@@ -149,6 +103,15 @@ struct SummonWorld {
         panel.state().setPresented(true);
     }
     ~SummonWorld() { settle(); }
+
+    void send(QUuid run, EngineEvent::Kind kind) { engine.send(run, seq++, std::move(kind), true, false); }
+    QStringList requests() const
+    {
+        QStringList asked;
+        for (const auto &started : engine.started)
+            asked.append(started.request);
+        return asked;
+    }
 
     // Lets the run streams deliver and the run model fold them.
     void settle()
@@ -162,13 +125,12 @@ struct SummonWorld {
     void finish(QUuid run, QList<Change> changes = {}, Outcome outcome = Outcome::answered,
                 bool undoable = false)
     {
-        engine.send(run,
-                    engineEvent::RunFinished { test::runTestReceipt(outcome, std::move(changes), undoable) });
+        send(run, engineEvent::RunFinished { test::runTestReceipt(outcome, std::move(changes), undoable) });
         settle();
     }
     void askQuestion(QUuid run, const ApprovalRequest &question)
     {
-        engine.send(run, engineEvent::ApprovalRequested { question });
+        send(run, engineEvent::ApprovalRequested { question });
         settle();
     }
 };
@@ -200,7 +162,7 @@ TEST_F(SummonPanelTest, EscapeGoesInStages)
     world.settle();
     ASSERT_EQ(world.engine.answers.size(), 1);
     EXPECT_EQ(world.engine.answers[0], std::pair(question.id, false));
-    world.engine.send(*run, engineEvent::ApprovalResolved { question.id, false });
+    world.send(*run, engineEvent::ApprovalResolved { question.id, false });
     world.settle();
     EXPECT_TRUE(panel.handleKey(PanelKeys::escape, 0, QString()));
     world.settle();
@@ -269,7 +231,7 @@ TEST_F(SummonPanelTest, CommandKeysAndArrows)
     EXPECT_FALSE(panel.handleKey(19, PanelKeys::command, QStringLiteral("2")));
     panel.state().setText(QString());
     panel.perform(SummonPanel::Control::Suggestion { 2 });
-    EXPECT_EQ(world.engine.requests, QStringList { "find files over 1 GB" });
+    EXPECT_EQ(world.requests(), QStringList { "find files over 1 GB" });
     EXPECT_EQ(panel.state().text(), "find files over 1 GB") << "a row's request replaces the text";
     EXPECT_TRUE(panel.state().shownRun());
 
@@ -324,7 +286,7 @@ TEST_F(SummonPanelTest, ControlsShowOpenAndChoose)
     panel.submit();
     EXPECT_EQ(world.opened,
               (QList<SummonPanel::Place> { { SummonPanel::Place::Kind::conversation, {}, runs[1] } }));
-    EXPECT_EQ(world.engine.requests.size(), 3);
+    EXPECT_EQ(world.requests().size(), 3);
 
     // Recent rows by number: 0 and past the end do nothing; 1 shows the newest ended run.
     panel.state().setShownRun(std::nullopt);
@@ -494,17 +456,17 @@ TEST_F(SummonPanelTest, RemovalFollowUpGrantsHoldsAndMarks)
         panel.removeFiles({ first, kept, second }, list);
         ASSERT_TRUE(panel.state().removal()) << c.name;
         const auto removal = *panel.state().removal();
-        EXPECT_EQ(world.engine.requests.last(), "Delete them\nDownloads/a.dmg\nDownloads/b.dmg") << c.name;
+        EXPECT_EQ(world.requests().last(), "Delete them\nDownloads/a.dmg\nDownloads/b.dmg") << c.name;
         EXPECT_EQ(removal.paths, (QStringList { a, b })) << c.name;
         EXPECT_EQ(removal.bytes.value(b), 20u);
         EXPECT_TRUE(panel.isRemovalRun(*removal.run));
         // One removal at a time.
         panel.removeFiles({ first }, list);
-        EXPECT_EQ(world.engine.requests.size(), 1) << c.name;
+        EXPECT_EQ(world.requests().size(), 1) << c.name;
 
         const ApprovalRequest question = summonQuestion(c.asked);
         world.askQuestion(*removal.run, question);
-        panel.removalChanged();
+        panel.followRemoval();
         world.settle();
         if (c.granted) {
             EXPECT_EQ(world.engine.answers, (QList<std::pair<QUuid, bool>> { { question.id, true } }))
@@ -522,24 +484,72 @@ TEST_F(SummonPanelTest, RemovalFollowUpGrantsHoldsAndMarks)
         }
     }
 
-    // Trashed changes mark their paths removed once; the ended run is then shown.
+    // Trashed files (named by where they came from) are marked removed one after another, each once;
+    // with no Trash to fly to on this desktop nothing flies and the ended run is shown at once. Putting
+    // it back brings back the rows that came out of the Trash and shows the listing run again.
     SummonWorld world(home);
-    world.panel.fileCommands.canRemove = [](const QUrl &) { return true; };
-    world.panel.removeFiles({ { a, "a.dmg", {}, 10, std::nullopt, true } }, QUuid::createUuid());
-    const QUuid run = *world.panel.state().removal()->run;
-    QStringList flown;
-    QObject::connect(&world.panel, &SummonPanel::filesRemoved,
-                     [&](const QStringList &paths) { flown += paths; });
-    world.finish(run, { test::runTestChange(1, Change::Kind::trashed, a) }, Outcome::completed, true);
-    world.panel.removalChanged();
-    EXPECT_EQ(flown, QStringList { a });
-    EXPECT_EQ(world.panel.state().removed(), QSet<QString> { a });
-    world.panel.removalChanged();
-    EXPECT_EQ(flown.size(), 1);
-    EXPECT_EQ(world.panel.undoTarget(), run);
-    EXPECT_TRUE(world.panel.handleKey(PanelKeys::z, PanelKeys::command, QStringLiteral("z")));
-    world.settle();
+    SummonPanel &panel = world.panel;
+    panel.fileCommands.canRemove = [](const QUrl &) { return true; };
+    const auto listing = world.model.ask(QStringLiteral("find installers\nin Downloads"));
+    ASSERT_TRUE(listing);
+    world.finish(*listing);
+    panel.removeFiles(
+        { { a, "a.dmg", {}, 10, std::nullopt, true }, { b, "b.dmg", {}, 20, std::nullopt, true } }, *listing);
+    const QUuid run = *panel.state().removal()->run;
+    QList<qsizetype> marked;
+    QObject::connect(&panel.state(), &SummonState::removedChanged,
+                     [&] { marked.append(panel.state().removed().size()); });
+    int flights = 0;
+    panel.onFlight = [&](int, bool) { ++flights; };
+    const auto trashed = [&](int n, const QString &path) {
+        Change change
+            = test::runTestChange(n, Change::Kind::trashed, home + "/Trash/" + path.section(u'/', -1));
+        change.from = path;
+        return change;
+    };
+    world.finish(run, { trashed(1, a), trashed(2, b) }, Outcome::completed, true);
+    panel.followRemoval();
+    panel.followRemoval();
+    EXPECT_TRUE(test::settleUntil([&] { return panel.state().removed().size() == 2; }));
+    EXPECT_EQ(marked, (QList<qsizetype> { 1, 2 })) << "one row at a time, each once";
+    EXPECT_EQ(panel.state().shownRun(), run);
+    EXPECT_EQ(flights, 0);
+
+    EXPECT_EQ(panel.undoTarget(), run);
+    Change back = test::runTestChange(3, Change::Kind::moved, a);
+    world.engine.nextPutBack = QList<Change> { back };
+    EXPECT_TRUE(panel.handleKey(PanelKeys::z, PanelKeys::command, QStringLiteral("z")));
+    EXPECT_TRUE(test::settleUntil([&] { return panel.state().removed() == QSet<QString> { b }; }));
     EXPECT_EQ(world.engine.putBacks, QList<QUuid> { run });
+    EXPECT_EQ(panel.state().removal(), std::nullopt);
+    EXPECT_EQ(panel.state().shownRun(), listing);
+    EXPECT_EQ(panel.state().text(), "find installers");
+}
+
+TEST_F(SummonPanelTest, TheLibraryFindsRecentAndMatchingFiles)
+{
+    quon::PanelLibrary library;
+    library.listFiles.insert(SmartList::recents,
+                             { summonFile(QStringLiteral("/home/ada/a.txt")),
+                               summonFile(QStringLiteral("/home/ada/b.txt")),
+                               summonFile(QStringLiteral("/home/ada/c.txt")) });
+    live::LibraryQuickFinder finder(library);
+    EXPECT_EQ(QCoro::waitFor(finder.recentFiles(2)).size(), 2) << "never more than asked for";
+    EXPECT_EQ(library.listsAsked, QStringList { "recents/2" });
+
+    // Typed words are searched trimmed; blank words are not searched at all.
+    EXPECT_TRUE(QCoro::waitFor(finder.filesMatching(QStringLiteral("  "), 7)).isEmpty());
+    EXPECT_TRUE(library.asked.isEmpty());
+    std::optional<QList<FileItem>> found;
+    [[maybe_unused]] QCoro::Task<> finding
+        = finder.filesMatching(QStringLiteral(" tax "), 7).then([&](QList<FileItem> files) {
+              found = std::move(files);
+          });
+    EXPECT_TRUE(test::settleUntil([&] { return library.searches.size() == 1; }));
+    EXPECT_EQ(library.asked, QStringList { "tax/7" });
+    library.answer({ summonFile(QStringLiteral("/home/ada/tax.pdf")) });
+    EXPECT_TRUE(test::settleUntil([&] { return found.has_value(); }));
+    EXPECT_EQ(found->size(), 1);
 }
 
 TEST_F(SummonPanelTest, QuickSearchWaitsForAPauseAndDropsLateAnswers)
@@ -593,6 +603,293 @@ TEST_F(SummonPanelTest, QuickSearchWaitsForAPauseAndDropsLateAnswers)
     run(120ms);
     EXPECT_EQ(search.chosen(), 0);
     EXPECT_EQ(search.chosenFile(), finder.found.first());
+}
+
+TEST_F(SummonPanelTest, ShowingPlacesPreparesAndPresents)
+{
+    SummonWorld world;
+    SummonPanel &panel = world.panel;
+    test::FakePanelWindow &window = world.window;
+    window.visible = false;
+    panel.state().setPresented(false);
+    const SummonState::FrontApp editor { QStringLiteral("Text Editor"), std::nullopt, std::nullopt };
+    panel.frontApp = [&] { return std::optional(editor); };
+    QList<bool> told;
+    panel.onShown = [&](bool shown) { told.append(shown); };
+
+    // A show after the panel was hidden starts afresh.
+    const auto ended = world.model.ask(QStringLiteral("tidy"));
+    world.finish(*ended);
+    panel.showRun(*ended);
+    panel.state().setList(SummonState::ListMode::recents);
+    panel.state().setHeldQuestion(QUuid::createUuid());
+    const int focus = panel.state().focusRequests();
+    panel.show();
+    EXPECT_TRUE(window.visible);
+    EXPECT_EQ(panel.state().shownRun(), std::nullopt);
+    EXPECT_EQ(panel.state().text(), QString());
+    EXPECT_EQ(panel.state().list(), SummonState::ListMode::suggested);
+    EXPECT_EQ(panel.state().lit(), std::nullopt);
+    EXPECT_EQ(panel.state().heldQuestion(), std::nullopt);
+    EXPECT_EQ(panel.state().frontApp(), editor);
+    EXPECT_EQ(panel.state().focusRequests(), focus + 1);
+    EXPECT_TRUE(world.context.isShown());
+    EXPECT_EQ(told, QList<bool> { true });
+    // Hung from the top of the free area, centred: 720 − 230 − 32.
+    EXPECT_EQ(window.frame, QRectF(458, 25, 524, 558));
+    EXPECT_EQ(panel.state().anchor(), 0.5);
+    EXPECT_FALSE(panel.state().presented()) << "presented a moment later";
+    EXPECT_TRUE(test::settleUntil([&] { return panel.state().presented(); }));
+    EXPECT_TRUE(panel.isShown());
+
+    // The shortcut during the fold-away brings the panel back without it ever leaving the screen.
+    panel.toggle();
+    EXPECT_TRUE(panel.isHiding());
+    EXPECT_EQ(told, (QList<bool> { true, false }));
+    bool ranHidden = false;
+    panel.whenHidden([&] { ranHidden = true; });
+    EXPECT_FALSE(ranHidden) << "waits for the fold-away";
+    panel.toggle();
+    EXPECT_TRUE(ranHidden) << "a show runs what waited";
+    EXPECT_FALSE(panel.isHiding());
+    QElapsedTimer waited;
+    waited.start();
+    EXPECT_TRUE(test::settleUntil([&] { return waited.elapsed() > SummonPanel::foldAwayMs + 100; }));
+    EXPECT_TRUE(window.visible);
+    EXPECT_TRUE(panel.state().presented());
+
+    // Given while shown it runs at once; given while folding away, once the window is gone.
+    bool now = false;
+    panel.whenHidden([&] { now = true; });
+    EXPECT_TRUE(now);
+    panel.dismiss();
+    bool gone = false;
+    panel.whenHidden([&] { gone = !window.visible; });
+    EXPECT_TRUE(test::settleUntil([&] { return !window.visible; }));
+    EXPECT_TRUE(gone);
+
+    // A show while a run works keeps it and the typed text; this application in front is no front app.
+    const auto working = panel.ask(QStringLiteral("find the lease"), {}, std::nullopt);
+    panel.state().setText(QStringLiteral("find the lease"));
+    panel.frontApp = [] { return std::optional<SummonState::FrontApp>(); };
+    panel.show();
+    EXPECT_EQ(panel.state().shownRun(), working);
+    EXPECT_EQ(panel.state().text(), "find the lease");
+    EXPECT_EQ(panel.state().frontApp(), std::nullopt);
+
+    // Under an anchor near the right edge: pushed left, the anchor at 0.8 of the content.
+    panel.anchor = [] { return std::optional(QRectF(1300, 0, 80, 25)); };
+    panel.show();
+    EXPECT_EQ(window.frame, QRectF(940, 25, 524, 558));
+    EXPECT_DOUBLE_EQ(panel.state().anchor(), 0.8);
+    // Without a screen the window is centred by the system.
+    window.screenList.clear();
+    panel.show();
+    EXPECT_EQ(window.frame, std::nullopt);
+}
+
+TEST_F(SummonPanelTest, TheSelectionIsReadOnlyWhenItMayBe)
+{
+    const AttachedText lease { QStringLiteral("The lease runs for twelve months"),
+                               QStringLiteral("Text Editor") };
+    const AttachedText given { QStringLiteral("given"), std::nullopt };
+    const struct {
+        const char *name;
+        std::optional<AttachedText> before;
+        bool beforeWasRead;
+        std::optional<AttachedText> read;
+        std::optional<AttachedText> after;
+        bool afterWasRead;
+    } cases[] = {
+        { "a selection is attached", std::nullopt, false, lease, lease, true },
+        { "none read clears what was read", lease, true, std::nullopt, std::nullopt, false },
+        { "none read keeps what the user gave", given, false, std::nullopt, given, false },
+    };
+    for (const auto &c : cases) {
+        SummonWorld world;
+        SummonPanel &panel = world.panel;
+        world.window.visible = false;
+        panel.state().setAttachment(c.before);
+        panel.state().setAttachmentWasRead(c.beforeWasRead);
+        panel.selection = [&] { return c.read; };
+        panel.summon();
+        EXPECT_EQ(panel.state().attachment(), c.after) << c.name;
+        EXPECT_EQ(panel.state().attachmentWasRead(), c.afterWasRead) << c.name;
+        EXPECT_TRUE(world.window.visible) << c.name;
+    }
+
+    // Showing only with a selection: none read, or a run working, shows nothing.
+    SummonWorld world;
+    SummonPanel &panel = world.panel;
+    world.window.visible = false;
+    std::optional<AttachedText> read;
+    panel.selection = [&] { return read; };
+    EXPECT_FALSE(panel.showWithSelection());
+    EXPECT_FALSE(world.window.visible);
+    read = lease;
+    ASSERT_TRUE(panel.ask(QStringLiteral("tidy"), {}, std::nullopt));
+    EXPECT_FALSE(panel.showWithSelection());
+    EXPECT_FALSE(world.window.visible);
+    SummonWorld idle;
+    idle.window.visible = false;
+    idle.panel.selection = [&] { return read; };
+    EXPECT_TRUE(idle.panel.showWithSelection());
+    EXPECT_EQ(idle.panel.state().attachment(), lease);
+    // An attachment handed over is not a read one: a later empty read keeps it.
+    idle.panel.showWithAttachment(given);
+    EXPECT_FALSE(idle.panel.state().attachmentWasRead());
+}
+
+TEST_F(SummonPanelTest, TheShortcutShowsItselfAndSummons)
+{
+    ChoosyRegistrar registrar;
+    registrar.taken = { HotKeyChord::optionSpace().words };
+    SummonWorld world;
+    SummonPanel &panel = world.panel;
+    EXPECT_EQ(panel.registerHotKey({ HotKeyChord::optionSpace() }), std::nullopt) << "no registrar";
+    panel.hotKeyRegistrar = &registrar;
+    EXPECT_EQ(panel.registerHotKey({}), std::nullopt);
+    EXPECT_EQ(panel.shape().shortcut(), QString());
+    EXPECT_EQ(panel.registerHotKey({ HotKeyChord::optionSpace(), HotKeyChord::controlOptionSpace() }),
+              HotKeyChord::controlOptionSpace());
+    EXPECT_EQ(panel.shape().shortcut(), HotKeyChord::controlOptionSpace().symbols);
+    ASSERT_TRUE(panel.hotKey());
+    const quint32 id = panel.hotKey()->id();
+    ASSERT_TRUE(registrar.held.contains(id));
+
+    // Pressed: the panel shows; pressed again once presented, it hides; the host may take it over.
+    world.window.visible = false;
+    panel.state().setPresented(false);
+    registrar.held.value(id)();
+    EXPECT_TRUE(world.window.visible);
+    EXPECT_TRUE(test::settleUntil([&] { return panel.state().presented(); }));
+    registrar.held.value(id)();
+    EXPECT_TRUE(panel.isHiding());
+    int hostTold = 0;
+    panel.onHotKey = [&] { ++hostTold; };
+    registrar.held.value(id)();
+    EXPECT_EQ(hostTold, 1);
+    EXPECT_TRUE(panel.isHiding());
+
+    panel.unregisterHotKey();
+    EXPECT_FALSE(registrar.held.contains(id));
+    EXPECT_EQ(panel.shape().shortcut(), QString());
+}
+
+TEST_F(SummonPanelTest, ClicksOutsideAndLosingTheKeyboardHide)
+{
+    const struct {
+        const char *name;
+        QPointF at;
+        bool pinned;
+        bool choosing;
+        bool outside;
+        bool hides;
+    } cases[] = {
+        { "20 points left of the content", { 12, 50 }, false, false, true, true },
+        { "the same click on a pinned panel", { 12, 50 }, true, false, true, false },
+        { "while choosing files", { 12, 50 }, false, true, true, false },
+        { "on the content", { 100, 50 }, false, false, false, false },
+        { "the content's last line", { 491, 306 }, false, false, false, false },
+        { "under the content", { 100, 307 }, false, false, true, true },
+        { "in the right margin", { 493, 50 }, false, false, true, true },
+    };
+    for (const auto &c : cases) {
+        SummonWorld world;
+        SummonPanel &panel = world.panel;
+        panel.notePanelHeight(300);
+        panel.state().setPinned(c.pinned);
+        if (c.choosing)
+            panel.chooseFiles();
+        EXPECT_EQ(panel.clickedAt(c.at), c.outside) << c.name;
+        EXPECT_EQ(panel.isHiding(), c.hides) << c.name;
+    }
+    const struct {
+        const char *name;
+        bool pinned;
+        bool choosing;
+        bool hides;
+    } resigns[] = {
+        { "unpinned", false, false, true },
+        { "pinned", true, false, false },
+        { "choosing files", false, true, false },
+    };
+    for (const auto &r : resigns) {
+        SummonWorld world;
+        world.panel.state().setPinned(r.pinned);
+        if (r.choosing)
+            world.panel.chooseFiles();
+        world.panel.resigned();
+        EXPECT_EQ(world.panel.isHiding(), r.hides) << r.name;
+    }
+}
+
+TEST_F(SummonPanelTest, ActionsOpenPlacesAndChooseFiles)
+{
+    using K = SummonPanel::Place::Kind;
+    const QUuid run = QUuid::createUuid();
+    const struct {
+        const char *kind;
+        QString text;
+        std::optional<SummonPanel::Place> place;
+    } places[] = {
+        { "storage", {}, SummonPanel::Place { K::storage, {}, std::nullopt } },
+        { "file", "/home/ada/a.pdf", SummonPanel::Place { K::file, "/home/ada/a.pdf", std::nullopt } },
+        { "settingsAddress", "x-apple.systempreferences:com.apple.Siri-Settings.extension",
+          SummonPanel::Place { K::settingsAddress,
+                               "x-apple.systempreferences:com.apple.Siri-Settings.extension",
+                               std::nullopt } },
+        { "conversation", run.toString(), SummonPanel::Place { K::conversation, {}, run } },
+        { "conversation", "not a run", std::nullopt },
+        { "health", "ignored", SummonPanel::Place { K::health, {}, std::nullopt } },
+        { "Storage", {}, std::nullopt },
+    };
+    for (const auto &p : places)
+        EXPECT_EQ(SummonPanel::placeNamed(QString::fromUtf8(p.kind), p.text), p.place) << p.kind;
+
+    // Opening a place hides the panel first, also with no host to open it.
+    SummonWorld world;
+    SummonPanel &panel = world.panel;
+    panel.openPlace(QStringLiteral("storage"));
+    EXPECT_EQ(world.opened, (QList<SummonPanel::Place> { { K::storage, {}, std::nullopt } }));
+    SummonWorld bare;
+    bare.panel.onOpen = nullptr;
+    bare.panel.openPlace(QStringLiteral("activity"));
+    EXPECT_TRUE(bare.panel.isHiding());
+    EXPECT_FALSE(bare.panel.canRemove(QUrl::fromLocalFile(QStringLiteral("/home/ada/a.pdf"))));
+
+    // The chooser opens on the home folder; cancelled, nothing is attached but the field has the keyboard
+    // again; a file already attached is not attached twice.
+    QTemporaryDir files;
+    for (const char *name : { "/a.pdf", "/b.pdf" }) {
+        QFile file(files.path() + QString::fromUtf8(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    const QUrl a = QUrl::fromLocalFile(files.path() + QStringLiteral("/a.pdf"));
+    panel.attach({ a });
+    ASSERT_EQ(panel.state().files(), QList<QUrl> { a });
+    QList<QUrl> openedAt;
+    QObject::connect(&panel, &SummonPanel::choosingFiles,
+                     [&](const QUrl &folder) { openedAt.append(folder); });
+    world.window.visible = false;
+    panel.press(QStringLiteral("attachFiles"));
+    EXPECT_EQ(openedAt, QList<QUrl> { QUrl::fromLocalFile(QStringLiteral("/home/ada")) });
+    EXPECT_TRUE(panel.isChoosingFiles());
+    const int focus = panel.state().focusRequests();
+    panel.filesChosen({ QUrl::fromLocalFile(files.path() + QStringLiteral("/b.pdf")) }, false);
+    EXPECT_FALSE(panel.isChoosingFiles());
+    EXPECT_EQ(panel.state().files(), QList<QUrl> { a });
+    EXPECT_EQ(panel.state().focusRequests(), focus + 1);
+    EXPECT_TRUE(world.window.visible) << "the panel takes the keyboard again";
+    panel.chooseFiles();
+    panel.filesChosen({ a }, true);
+    EXPECT_EQ(panel.state().files(), QList<QUrl> { a });
+
+    // Pinning twice leaves it as it was; an unknown control does nothing.
+    panel.press(QStringLiteral("togglePin"));
+    panel.press(QStringLiteral("togglePin"));
+    panel.press(QStringLiteral("fly"));
+    EXPECT_FALSE(panel.state().pinned());
 }
 
 TEST_F(SummonPanelTest, PlatformKeysAndTheRowsViewsRead)
@@ -675,7 +972,7 @@ TEST_F(SummonPanelTest, TheUnavailableLineOffersSettingsWhereTheyHelp)
     EXPECT_EQ(world.panel.typedMention(), std::nullopt);
     world.panel.state().setText(QStringLiteral("tidy"));
     world.panel.submit();
-    EXPECT_TRUE(world.engine.requests.isEmpty());
+    EXPECT_TRUE(world.requests().isEmpty());
 }
 
 TEST_F(SummonPanelTest, SelectedTextIsTrimmedAndCutByCharacters)

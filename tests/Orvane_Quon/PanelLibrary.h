@@ -5,6 +5,8 @@
 #include "OrvaneSpec/Concurrency/Channel.h"
 #include "OrvaneSpec/Library/LibraryProviding.h"
 
+#include <QHash>
+
 #include <coroutine>
 #include <deque>
 
@@ -19,6 +21,9 @@ public:
     std::deque<Pending> searches;
     QStringList asked;
     QList<FileItem> folderFiles;
+    // The smart lists' files, and the lists asked for with their limits.
+    QHash<SmartList, QList<FileItem>> listFiles;
+    QStringList listsAsked;
     QStringList readFolders;
     LatestValueChannel<LibraryChange> folderSignals;
 
@@ -62,7 +67,11 @@ public:
     QCoro::Task<LibrarySummary> summary() override { co_return LibrarySummary {}; }
     QCoro::Task<QList<CleanUpCard>> cleanUp() override { co_return {}; }
     QCoro::Task<QList<SourceGroup>> sources(qint64) override { co_return {}; }
-    QCoro::Task<QList<FileItem>> itemsIn(SmartList, qint64) override { co_return {}; }
+    QCoro::Task<QList<FileItem>> itemsIn(SmartList list, qint64 limit) override
+    {
+        listsAsked.append(toString(list) + u'/' + QString::number(limit));
+        co_return listFiles.value(list);
+    }
     QCoro::Task<QList<FileItem>> itemsOf(LibraryKind, FileQuery::Sort, qint64) override { co_return {}; }
     QCoro::Task<QList<FileItem>> itemsInFolder(QString, qint64) override { co_return {}; }
     QCoro::Task<QList<FileItem>> itemsFromSource(QString, qint64) override { co_return {}; }

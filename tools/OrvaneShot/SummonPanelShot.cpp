@@ -1,6 +1,7 @@
 #include "tools/OrvaneShot/SummonPanelShot.h"
 
 #include "OrvaneAgentUI/AgentUIModule.h"
+#include "OrvaneAgentUI/Panel/QuickBar.h"
 #include "OrvaneAgentUI/Panel/SummonPanel.h"
 #include "OrvaneAgentUI/Runs/RunModel.h"
 #include "OrvaneDesign/Chrome/OrvaneWindow.h"
@@ -24,6 +25,7 @@ struct SummonPanelShot::Parts {
     std::unique_ptr<agentui::RunModel> model;
     std::unique_ptr<agentui::PanelContext> context;
     std::unique_ptr<agentui::SummonPanel> panel;
+    std::unique_ptr<agentui::QuickBar> bar;
     QQmlEngine qml;
     QQuickWindow window;
 };
@@ -100,6 +102,7 @@ std::unique_ptr<SummonPanelShot> SummonPanelShot::show(const Choice &choice, QSt
 
     if (!recorded.isEmpty()) {
         const std::optional<QUuid> id = parts.model->ask(recorded.first().request());
+        shot->m_run = id;
         if (!id) {
             problem = QStringLiteral("The recorded run has no request.");
             return nullptr;
@@ -125,6 +128,8 @@ std::unique_ptr<SummonPanelShot> SummonPanelShot::show(const Choice &choice, QSt
         state.setText(QStringLiteral("Summarize the PDF in @D"));
 
     agentui::installAgentUI(parts.qml);
+    if (choice.quickBar)
+        return showBar(std::move(shot), choice, problem);
     const QSize size(560, 480);
     design::OrvaneWindow::make(parts.window, design::OrvaneWindow::Kind::window, size, std::nullopt);
     parts.window.setObjectName(
@@ -151,6 +156,49 @@ std::unique_ptr<SummonPanelShot> SummonPanelShot::show(const Choice &choice, QSt
     QCoreApplication::processEvents();
     if (const QQuickItem *root = parts.window.contentItem()->childItems().value(0))
         parts.window.resize(size.width(), std::max(160, int(root->implicitHeight())));
+    return shot;
+}
+
+std::unique_ptr<SummonPanelShot> SummonPanelShot::showBar(std::unique_ptr<SummonPanelShot> shot,
+                                                          const Choice &choice, QString &problem)
+{
+    Parts &parts = *shot->m_parts;
+    parts.bar = std::make_unique<agentui::QuickBar>(*parts.model, *parts.context);
+    agentui::QuickBar &bar = *parts.bar;
+    bar.locale = QLocale(QLocale::English, QLocale::UnitedStates);
+    if (shot->m_run && (choice.state == u"working" || choice.state == u"answer")) {
+        bar.state().setShownRun(shot->m_run);
+        bar.state().setText(agentui::firstLine(parts.model->run(*shot->m_run)->request));
+    } else if (choice.state == u"recents") {
+        bar.recents();
+    } else if (choice.state == u"unavailable") {
+        parts.model->setAgentUnavailable(AgentAvailability::appleIntelligenceOff);
+    }
+    bar.state().setPresented(true);
+    const QSize size(852, 600);
+    design::OrvaneWindow::make(parts.window, design::OrvaneWindow::Kind::window, size, std::nullopt);
+    parts.window.setObjectName(
+        QStringLiteral("quick-bar-%1%2")
+            .arg(choice.state,
+                 choice.recording ? u'-' + QFileInfo(*choice.recording).completeBaseName() : QString()));
+    QQmlComponent component(&parts.qml);
+    component.setData("import QtQuick\nimport OrvaneDesign\nimport OrvaneAgentUI\n"
+                      "Item { id: root; required property QuickBar bar; anchors.fill: parent\n"
+                      "  OrvaneBackdrop { anchors.fill: parent }\n"
+                      "  QuickBarView { id: content; x: 18; y: 18; width: 816; bar: root.bar } }",
+                      QUrl(QStringLiteral("qrc:/quick-bar-shot.qml")));
+    if (!component.isReady()) {
+        problem = component.errorString();
+        return nullptr;
+    }
+    if (!showInWindow(component, { { QStringLiteral("bar"), QVariant::fromValue(parts.bar.get()) } },
+                      parts.window, problem))
+        return nullptr;
+    QCoreApplication::processEvents();
+    if (const QQuickItem *root = parts.window.contentItem()->childItems().value(0)) {
+        if (const QQuickItem *content = root->childItems().value(1))
+            parts.window.resize(size.width(), std::max(120, int(content->implicitHeight()) + 36));
+    }
     return shot;
 }
 

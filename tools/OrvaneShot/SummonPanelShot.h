@@ -1,8 +1,10 @@
 // The summon panel's content in a window of its own: the suggested, recent or at-mention rows, or a run
-// played from a recorded run's file and shown in the panel.
+// played from a recorded run's file and shown in the panel; or the quick bar with its recent list or
+// that run under it.
 #pragma once
 
 #include <QString>
+#include <QUuid>
 
 #include <memory>
 #include <optional>
@@ -17,6 +19,7 @@ public:
         QString state; // suggested, recents, mentions, working, answer
         std::optional<QString> recording; // the recorded run's file
         std::optional<int> until; // the last event played
+        bool quickBar = false; // the quick bar instead of the panel
     };
 
     static const QStringList &states();
@@ -27,6 +30,9 @@ public:
 
 private:
     SummonPanelShot();
+    static std::unique_ptr<SummonPanelShot> showBar(std::unique_ptr<SummonPanelShot> shot,
+                                                    const Choice &choice, QString &problem);
+    std::optional<QUuid> m_run;
     struct Parts;
     std::unique_ptr<Parts> m_parts;
 };

@@ -314,7 +314,11 @@ int main(int argc, char *argv[])
         QStringLiteral("With --summon-panel: suggested, recents, mentions, working, "
                        "answer or unavailable."),
         QStringLiteral("state"), QStringLiteral("suggested"));
-    parser.addOptions({ summonPanel, panelState });
+    const QCommandLineOption quickBar(
+        QStringLiteral("quick-bar"),
+        QStringLiteral("Picture the quick bar (with --panel-state suggested, recents, working, answer or "
+                       "unavailable; --agent-replay plays the run it follows)."));
+    parser.addOptions({ summonPanel, panelState, quickBar });
     const QCommandLineOption agentView(
         QStringLiteral("agent-view"),
         QStringLiteral(
@@ -515,9 +519,10 @@ int main(int argc, char *argv[])
         return captureAndReport(parser.value(out), timing);
     }
 
-    if (parser.isSet(summonPanel)) {
+    if (parser.isSet(summonPanel) || parser.isSet(quickBar)) {
         shot::SummonPanelShot::Choice choice;
         choice.state = parser.value(panelState);
+        choice.quickBar = parser.isSet(quickBar);
         if (parser.isSet(agentReplay))
             choice.recording = parser.value(agentReplay);
         if (parser.isSet(until))

@@ -1,0 +1,442 @@
+#include "OrvaneAgentUI/Panel/QuickBar.h"
+
+#include "OrvaneDesign/Motion/Motion.h"
+#include "OrvaneDesign/Prompt/RequestListing.h"
+#include "OrvaneSpec/Agent/AgentAvailability.h"
+
+#include <QPointer>
+#include <QQmlEngine>
+
+namespace orvane::agentui {
+
+void QuickBarLayout::setRoom(double room)
+{
+    if (room == m_room)
+        return;
+    m_room = room;
+    emit roomChanged();
+}
+
+QuickBar::Frame QuickBar::windowFrame(const QRectF &available)
+{
+    const double x = std::min(available.right() - windowWidth,
+                              std::max(available.left(), available.center().x() - windowWidth / 2));
+    const double top = available.top() + 0.2 * available.height();
+    const double room = std::clamp(available.bottom() - top - barHeight - 10 - 24, smallestRoom, largestRoom);
+    return Frame { QRectF(x, top - margin, windowWidth, room + 128), room };
+}
+
+QuickBar::QuickBar(RunModel &model, PanelContext &context, QObject *parent)
+    : QObject(parent)
+    , m_model(model)
+    , m_context(context)
+{
+    m_hide.setSingleShot(true);
+    connect(&m_hide, &QTimer::timeout, this, [this] {
+        if (window)
+            window->orderOut();
+        m_hiding = false;
+    });
+    for (auto signal : { &RunModel::runsChanged, &RunModel::threadChanged })
+        connect(&m_model, signal, this, &QuickBar::recentRowsChanged);
+    for (auto signal : { &PanelContext::showsDownloadsChanged, &PanelContext::downloadsChanged })
+        connect(&m_context, signal, this, &QuickBar::recentRowsChanged);
+    if (RecentDownloads *downloads = m_context.downloads())
+        connect(downloads, &RecentDownloads::filesChanged, this, &QuickBar::recentRowsChanged);
+    connect(&m_model, &RunModel::agentUnavailableChanged, this, &QuickBar::placeholderChanged);
+    for (auto signal : { &SummonState::shownRunChanged, &SummonState::listChanged })
+        connect(&m_state, signal, this, &QuickBar::followedRunChanged);
+    connect(&m_model, &RunModel::runsChanged, this, &QuickBar::followedRunChanged);
+    connect(&m_state, &SummonState::filesChanged, this, &QuickBar::attachedPathsChanged);
+    // The bar follows the run that starts working.
+    connect(&m_model, &RunModel::currentIDChanged, this, [this] {
+        if (m_model.isWorking() && m_model.currentID())
+            m_state.setShownRun(m_model.currentID());
+    });
+}
+
+void QuickBar::useWindows(QQmlEngine &engine)
+{
+    QPointer<QQmlEngine> qml(&engine);
+    makeWindow = [qml](QuickBar &bar) -> std::unique_ptr<PanelWindowing> {
+        if (!qml)
+            return nullptr;
+        auto made = std::make_unique<QuickPanelWindow>(*qml, QSize(int(windowWidth), 568),
+                                                       QStringLiteral("Ask Orvane"));
+        QPointer<QuickBar> self(&bar);
+        made->onKey = [self](const PanelKeys::Press &press) { return self && self->handleKey(press.code); };
+        made->onResign = [self] {
+            if (self)
+                self->resigned();
+        };
+        made->setInitialProperties({ { QStringLiteral("bar"), QVariant::fromValue(&bar) } });
+        made->setSource(QUrl(QStringLiteral("qrc:/OrvaneAgentUI/qml/QuickBarRoot.qml")));
+        if (!made->rootObject())
+            qWarning("The quick bar's view could not be made.");
+        return made;
+    };
+}
+
+bool QuickBar::isShown() const
+{
+    return window && window->isVisible() && m_state.presented();
+}
+
+void QuickBar::toggle()
+{
+    if (isShown())
+        hide();
+    else
+        show();
+}
+
+void QuickBar::show()
+{
+    m_hide.stop();
+    m_hiding = false;
+    if (!window && makeWindow) {
+        m_ownWindow = makeWindow(*this);
+        window = m_ownWindow.get();
+    }
+    if (!window)
+        return;
+    prepareForShow();
+    place();
+    window->orderFront();
+    m_state.setFocusRequests(m_state.focusRequests() + 1);
+    m_context.setShown(true);
+    QPointer<QuickBar> self(this);
+    QTimer::singleShot(presentAfterMs, this, [self] {
+        if (self && !self->m_hiding)
+            self->m_state.setPresented(true);
+    });
+}
+
+void QuickBar::prepareForShow()
+{
+    if (m_model.isWorking()) {
+        m_state.setShownRun(m_model.currentID());
+    } else if (!(window->isVisible() && m_state.presented())) {
+        m_state.setShownRun(std::nullopt);
+        m_state.setText(QString());
+        m_state.setList(SummonState::ListMode::suggested);
+        m_state.setLit(0);
+        m_state.setFiles({});
+    }
+    m_state.setPresented(false);
+}
+
+void QuickBar::place()
+{
+    const auto screens = window->screens();
+    const QPointF mouse = window->mouse();
+    const auto under = std::find_if(screens.begin(), screens.end(), [&](const SummonPlacement::Screen &s) {
+        return s.frame.contains(mouse);
+    });
+    const qsizetype main = window->mainScreen();
+    const SummonPlacement::Screen *screen = under != screens.end() ? &*under
+        : main >= 0 && main < screens.size()                       ? &screens.at(main)
+                                                                   : nullptr;
+    if (!screen) {
+        window->setFrame(std::nullopt);
+        return;
+    }
+    const Frame frame = windowFrame(screen->available);
+    window->setFrame(frame.window);
+    m_layout.setRoom(frame.room);
+}
+
+void QuickBar::hide()
+{
+    if (!window || !window->isVisible() || m_hiding)
+        return;
+    m_context.setShown(false);
+    m_hiding = true;
+    m_state.setPresented(false);
+    m_hide.start(design::MotionTokens::shared().reduceMotion() ? reducedHideMs : hideMs);
+}
+
+const RunState *QuickBar::shownRunState() const
+{
+    return m_state.shownRun() ? m_model.run(*m_state.shownRun()) : nullptr;
+}
+
+const RunState *QuickBar::followedRunState() const
+{
+    if (const RunState *preview = m_state.previewRun())
+        return preview;
+    return shownRunState();
+}
+
+QList<PanelRow> QuickBar::recentRows() const
+{
+    return recentPanelRows(PanelRuns::of(m_model), m_context, now(), locale);
+}
+
+void QuickBar::send()
+{
+    const QString trimmed = m_state.text().trimmed();
+    if (!trimmed.isEmpty()) {
+        if (!agentAvailable())
+            return;
+        if (const RunState *shown = shownRunState();
+            shown && shown->hasEnded() && firstLine(shown->request) == trimmed) {
+            openInOrvane();
+            return;
+        }
+        ask(trimmed);
+        ++m_caretRequests;
+        emit caretRequested();
+        return;
+    }
+    if (m_state.list() != SummonState::ListMode::recents || m_state.shownRun())
+        return;
+    const auto rows = recentRows();
+    if (const auto lit = m_state.lit(); lit && *lit >= 0 && *lit < rows.size())
+        choose(rows.at(*lit));
+}
+
+std::optional<QUuid> QuickBar::ask(const QString &text)
+{
+    const QList<QUrl> files = m_state.files();
+    const auto id
+        = m_model.ask(design::RequestListing::prompt(text, files), {}, std::nullopt, files.isEmpty());
+    if (!id) {
+        if (m_model.isWorking())
+            m_state.setShownRun(m_model.currentID());
+        return std::nullopt;
+    }
+    m_state.setShownRun(id);
+    m_state.setList(SummonState::ListMode::suggested);
+    m_state.setFiles({});
+    return id;
+}
+
+void QuickBar::choose(const PanelRow &row)
+{
+    std::visit(
+        [&](const auto &action) {
+            using T = std::decay_t<decltype(action)>;
+            if constexpr (std::is_same_v<T, PanelRow::Ask>) {
+                if (!agentAvailable())
+                    return;
+                m_state.setText(firstLine(action.request));
+                ask(action.request);
+            } else if constexpr (std::is_same_v<T, PanelRow::Show>) {
+                if (const RunState *run = m_model.run(action.run)) {
+                    m_state.setShownRun(action.run);
+                    m_state.setText(firstLine(run->request));
+                }
+            } else if constexpr (std::is_same_v<T, PanelRow::OpenFile>) {
+                if (fileCommands.open)
+                    fileCommands.open(QUrl::fromLocalFile(action.file.path));
+                hide();
+            }
+        },
+        row.action);
+}
+
+void QuickBar::chooseRecent(int index)
+{
+    const auto rows = recentRows();
+    if (index >= 0 && index < rows.size())
+        choose(rows.at(index));
+}
+
+void QuickBar::recents()
+{
+    if (const RunState *shown = shownRunState(); shown && !shown->hasEnded())
+        return;
+    if (!m_state.shownRun()) {
+        m_state.setList(m_state.list() == SummonState::ListMode::suggested
+                            ? SummonState::ListMode::recents
+                            : SummonState::ListMode::suggested);
+    } else {
+        m_state.setShownRun(std::nullopt);
+        m_state.setList(SummonState::ListMode::recents);
+    }
+    m_state.setLit(0);
+}
+
+void QuickBar::typed(const QString &text)
+{
+    m_state.setText(text);
+    if (const RunState *shown = shownRunState();
+        shown && shown->hasEnded() && firstLine(shown->request) != text)
+        m_state.setShownRun(std::nullopt);
+}
+
+void QuickBar::openInOrvane()
+{
+    const SummonPanel::Place place = SummonPanel::conversationPlace(m_state, m_model);
+    hide();
+    if (onOpen)
+        onOpen(place);
+}
+
+void QuickBar::open(const SummonPanel::Place &place)
+{
+    hide();
+    if (onOpen)
+        onOpen(place);
+}
+
+void QuickBar::fileAction(const FileItem &item, SummonPanel::FileAction action)
+{
+    SummonPanel::actOnFile(item.path, action, fileCommands, onOpen, [this] { hide(); });
+}
+
+void QuickBar::cleanUp()
+{
+    hide();
+    if (replyActions.showPage)
+        replyActions.showPage(QStringLiteral("cleanUp"));
+}
+
+void QuickBar::takeOffer(const ReplyOffer &offer)
+{
+    if (SummonPanel::offerToHost(offer, replyActions, [this] { hide(); }))
+        return;
+    m_state.setText(offer.request);
+    ask(offer.request);
+}
+
+void QuickBar::attach(const QList<QUrl> &files)
+{
+    const QList<QUrl> added = design::RequestListing::accepted(files, m_state.files());
+    if (!added.isEmpty())
+        m_state.setFiles(m_state.files() + added);
+}
+
+void QuickBar::dropFile(const QUrl &file)
+{
+    m_state.setFiles(design::RequestListing::without(m_state.files(), file));
+}
+
+void QuickBar::undo(QUuid run)
+{
+    [[maybe_unused]] QCoro::Task<> puttingBack = m_model.putBack(run);
+}
+
+void QuickBar::chooseFiles()
+{
+    if (!window)
+        return;
+    m_choosingFiles = true;
+    emit choosingFiles(QUrl::fromLocalFile(m_context.home()));
+}
+
+void QuickBar::filesChosen(const QList<QUrl> &files, bool confirmed)
+{
+    m_choosingFiles = false;
+    if (confirmed)
+        attach(files);
+    if (window)
+        window->orderFront();
+    m_state.setFocusRequests(m_state.focusRequests() + 1);
+}
+
+bool QuickBar::handleKey(int keyCode)
+{
+    const RunState *shown = shownRunState();
+    const bool listOpen = !shown && m_state.list() == SummonState::ListMode::recents;
+    if (listOpen && (keyCode == PanelKeys::down || keyCode == PanelKeys::up)) {
+        const auto count = int(recentRows().size());
+        if (count < 1)
+            return false;
+        const int next = m_state.lit().value_or(-1) + (keyCode == PanelKeys::down ? 1 : -1);
+        m_state.setLit(std::clamp(next, 0, count - 1));
+        return true;
+    }
+    if (keyCode != PanelKeys::escape)
+        return false;
+    if (shown && !shown->hasEnded()) {
+        if (const auto *question = shown->waitingQuestion())
+            m_model.answer(question->request.id, false);
+        else
+            m_model.stop();
+    } else if (listOpen) {
+        m_state.setList(SummonState::ListMode::suggested);
+    } else {
+        hide();
+    }
+    return true;
+}
+
+bool QuickBar::clickedAt(QPointF inWindow)
+{
+    const QPointF at = inWindow - QPointF(margin, margin);
+    const bool outside = !m_layout.bar.contains(at) && !(m_layout.below && m_layout.below->contains(at));
+    if (outside && !m_choosingFiles)
+        hide();
+    return outside;
+}
+
+void QuickBar::resigned()
+{
+    if (!m_choosingFiles)
+        hide();
+}
+
+QString QuickBar::summary() const
+{
+    QString under;
+    if (const RunState *shown = shownRunState()) {
+        // The outcome's own name here, "completed" too.
+        const QString status = !shown->hasEnded() ? QStringLiteral("working")
+            : !shown->receipt                     ? QStringLiteral("ended")
+                                                  : toString(shown->receipt->outcome);
+        under = QStringLiteral("run “") + firstLine(shown->request) + QStringLiteral("” ") + status;
+    } else if (m_state.list() == SummonState::ListMode::recents) {
+        QStringList titles;
+        for (const PanelRow &row : recentRows())
+            titles.append(row.title);
+        under = QStringLiteral("Recents: ") + SummonPanel::textList(titles);
+    } else {
+        under = QStringLiteral("the field alone");
+    }
+    QStringList names;
+    for (const QUrl &file : m_state.files())
+        names.append(design::RequestListing::fileName(file));
+    return QStringLiteral("shown ") + (isShown() ? QStringLiteral("true") : QStringLiteral("false"))
+        + QStringLiteral(", ") + under + QStringLiteral(", field “") + m_state.text()
+        + QStringLiteral("”, files ") + SummonPanel::textList(names);
+}
+
+QVariantList QuickBar::recentRowsForView() const
+{
+    return panelRowsForView(recentRows());
+}
+
+QString QuickBar::followedRunText() const
+{
+    const RunState *run = followedRunState();
+    return run ? run->id.toString(QUuid::WithoutBraces) : QString();
+}
+
+bool QuickBar::followedRunWorks() const
+{
+    const RunState *run = followedRunState();
+    return run && !run->hasEnded();
+}
+
+bool QuickBar::recentsOn() const
+{
+    return m_state.list() == SummonState::ListMode::recents && !followedRunState();
+}
+
+QStringList QuickBar::attachedPaths() const
+{
+    QStringList paths;
+    for (const QUrl &file : m_state.files())
+        paths.append(file.toLocalFile());
+    return paths;
+}
+
+QString QuickBar::placeholder() const
+{
+    const auto why = m_model.agentUnavailable();
+    return why ? availability::sentence(*why) : QStringLiteral("Ask Orvane");
+}
+
+} // namespace orvane::agentui

@@ -1,0 +1,190 @@
+// The quick bar: a second, wider way to ask the agent, a capsule with four round buttons floating near
+// the top of the screen under the mouse, with the recent list or the followed run under it. `QuickBar`
+// is its controller: it owns the bar's state, makes its window on first use, shows and hides it, reads
+// keys and clicks in that window, and carries out every control of the bar's view on the run model,
+// the panel state, the host's file commands and reply actions. `QuickBarLayout` is where the view
+// reports the bar's geometry. Main thread only.
+#pragma once
+
+#include "OrvaneAgentUI/Panel/PanelState.h"
+#include "OrvaneAgentUI/Panel/QuickPanelWindow.h"
+#include "OrvaneAgentUI/Panel/SummonPanel.h"
+#include "OrvaneAgentUI/Runs/RunModel.h"
+#include "OrvaneDesign/Files/FileCommands.h"
+#include "OrvaneDesign/Reply/ReplyParts.h"
+
+#include <QObject>
+#include <QRectF>
+#include <QTimer>
+#include <QVariantList>
+#include <QtQmlIntegration>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace orvane::agentui {
+
+class QuickBarLayout : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("made by the quick bar")
+    Q_PROPERTY(double room READ room NOTIFY roomChanged)
+
+public:
+    using QObject::QObject;
+    // The bar row and the area under it (none while it is not shown), in the bar's own space (the window
+    // less its 32-point margin); the view reports them.
+    QRectF bar;
+    std::optional<QRectF> below;
+    Q_INVOKABLE void noteBar(const QRectF &frame) { bar = frame; }
+    Q_INVOKABLE void noteBelow(const QRectF &frame, bool shown)
+    {
+        below = shown ? std::optional(frame) : std::nullopt;
+    }
+    // The height the area under the bar may take.
+    double room() const { return m_room; }
+    void setRoom(double room);
+
+signals:
+    void roomChanged();
+
+private:
+    double m_room = 440;
+};
+
+class QuickBar : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("made by its host with a run model and a context")
+    Q_PROPERTY(orvane::agentui::SummonState *state READ statePointer CONSTANT)
+    Q_PROPERTY(orvane::agentui::PanelContext *context READ contextPointer CONSTANT)
+    Q_PROPERTY(orvane::agentui::RunModel *model READ modelPointer CONSTANT)
+    Q_PROPERTY(orvane::agentui::QuickBarLayout *layout READ layoutPointer CONSTANT)
+    Q_PROPERTY(QVariantList recentRows READ recentRowsForView NOTIFY recentRowsChanged)
+    Q_PROPERTY(QString followedRun READ followedRunText NOTIFY followedRunChanged)
+    Q_PROPERTY(bool followedRunWorks READ followedRunWorks NOTIFY followedRunChanged)
+    Q_PROPERTY(bool recentsOn READ recentsOn NOTIFY followedRunChanged)
+    Q_PROPERTY(QString placeholder READ placeholder NOTIFY placeholderChanged)
+    Q_PROPERTY(bool available READ agentAvailable NOTIFY placeholderChanged)
+    Q_PROPERTY(QStringList attachedPaths READ attachedPaths NOTIFY attachedPathsChanged)
+
+public:
+    // The bar is 816 points wide, 32 points in from the window's sides; the window is 880 wide.
+    static constexpr double windowWidth = 880;
+    static constexpr double margin = 32;
+    static constexpr double barHeight = 54;
+    static constexpr double largestRoom = 440;
+    static constexpr double smallestRoom = 200;
+    static constexpr int hideMs = 240;
+    static constexpr int reducedHideMs = 170;
+    static constexpr int presentAfterMs = 33;
+
+    // The window's frame on a screen's free area (top-down), and the room under the bar: the bar's top
+    // one fifth down the area, the window 32 points above it, centred but never past the right edge.
+    struct Frame {
+        QRectF window;
+        double room = largestRoom;
+        bool operator==(const Frame &) const = default;
+    };
+    static Frame windowFrame(const QRectF &available);
+
+    // `model` and `context` outlive the bar.
+    QuickBar(RunModel &model, PanelContext &context, QObject *parent = nullptr);
+
+    SummonState &state() { return m_state; }
+    SummonState *statePointer() { return &m_state; }
+    PanelContext *contextPointer() { return &m_context; }
+    RunModel *modelPointer() { return &m_model; }
+    QuickBarLayout &layout() { return m_layout; }
+    QuickBarLayout *layoutPointer() { return &m_layout; }
+
+    // Host hooks, each optional.
+    design::FileCommands fileCommands;
+    design::ReplyActions replyActions;
+    std::function<void(const SummonPanel::Place &)> onOpen;
+    std::function<QDateTime()> now = [] { return QDateTime::currentDateTimeUtc(); };
+    QLocale locale;
+    // Makes the window on the first show; `window` is then that window. Set by `useWindows`.
+    std::function<std::unique_ptr<PanelWindowing>(QuickBar &)> makeWindow;
+    PanelWindowing *window = nullptr;
+    void useWindows(QQmlEngine &engine);
+
+    bool isShown() const;
+    bool isHiding() const { return m_hiding; }
+    void toggle();
+    void show();
+    void hide();
+
+    // The view's controls and the round buttons.
+    Q_INVOKABLE void send();
+    std::optional<QUuid> ask(const QString &text);
+    void choose(const PanelRow &row);
+    Q_INVOKABLE void chooseRecent(int index);
+    // The pointer rests on a row of the recent list.
+    Q_INVOKABLE void light(int index) { m_state.setLit(index); }
+    Q_INVOKABLE void recents();
+    Q_INVOKABLE void typed(const QString &text);
+    Q_INVOKABLE void openInOrvane();
+    void open(const SummonPanel::Place &place);
+    void fileAction(const FileItem &item, SummonPanel::FileAction action);
+    Q_INVOKABLE void cleanUp();
+    std::optional<ReplyOffer> currentOffer() const { return SummonPanel::offerOf(m_state, m_model); }
+    void takeOffer(const ReplyOffer &offer);
+    Q_INVOKABLE void attach(const QList<QUrl> &files);
+    Q_INVOKABLE void dropFile(const QUrl &file);
+    Q_INVOKABLE void dropPath(const QString &path) { dropFile(QUrl::fromLocalFile(path)); }
+    void undo(QUuid run);
+    Q_INVOKABLE void chooseFiles();
+    Q_INVOKABLE void filesChosen(const QList<QUrl> &files, bool confirmed);
+    bool isChoosingFiles() const { return m_choosingFiles; }
+    // The text field's caret goes to the end after a request was sent.
+    int caretRequests() const { return m_caretRequests; }
+
+    // Keys: arrows move within the open recent list; Escape declines a waiting question or stops the
+    // working run, else closes the recent list, else hides the bar.
+    bool handleKey(int keyCode);
+    // A click in the window outside any control: outside the bar and the area under it, it hides the
+    // bar (unless files are being chosen) and is taken.
+    Q_INVOKABLE bool clickedAt(QPointF inWindow);
+    void resigned();
+
+    // One line describing the bar, for logs.
+    QString summary() const;
+
+    // For views.
+    QVariantList recentRowsForView() const;
+    QString followedRunText() const;
+    bool followedRunWorks() const;
+    bool recentsOn() const;
+    QString placeholder() const;
+    bool agentAvailable() const { return !m_model.agentUnavailable().has_value(); }
+    QStringList attachedPaths() const;
+
+signals:
+    void recentRowsChanged();
+    void followedRunChanged();
+    void placeholderChanged();
+    void attachedPathsChanged();
+    void choosingFiles(const QUrl &folder);
+    void caretRequested();
+
+private:
+    const RunState *shownRunState() const;
+    const RunState *followedRunState() const;
+    QList<PanelRow> recentRows() const;
+    void prepareForShow();
+    void place();
+
+    RunModel &m_model;
+    PanelContext &m_context;
+    SummonState m_state;
+    QuickBarLayout m_layout;
+    std::unique_ptr<PanelWindowing> m_ownWindow;
+    QTimer m_hide;
+    bool m_hiding = false;
+    bool m_choosingFiles = false;
+    int m_caretRequests = 0;
+};
+
+} // namespace orvane::agentui

@@ -1,0 +1,358 @@
+pragma ComponentBehavior: Bound
+
+import QtQuick
+import OrvaneDesign
+import OrvaneAgentUI
+
+// The quick bar: the field capsule (the search glyph, the first two attached files, the field and, while
+// the followed run works, its turning mark) and four round buttons, then, under the capsule, either the
+// recent list or the followed run. It reports where the bar and the area under it lie, so that a click
+// beside them hides the bar; every press goes to the controller.
+Item {
+    id: view
+
+    required property QuickBar bar
+    readonly property SummonState state: view.bar.state
+    readonly property bool showsBelow: view.bar.followedRun.length > 0 || view.state.list === 1
+    readonly property color glass: Appearance.dark ? Qt.rgba(0.17, 0.17, 0.18, 0.97) : Qt.rgba(0.96, 0.96, 0.97, 0.97)
+    readonly property color edge: Appearance.dark ? Qt.rgba(1, 1, 1, 0.14) : Qt.rgba(0, 0, 0, 0.12)
+
+    implicitWidth: 816
+    implicitHeight: column.implicitHeight
+    transformOrigin: Item.Top
+    scale: view.state.presented || Motion.reduceMotion ? 1 : 0.96
+    opacity: view.state.presented ? 1 : 0
+
+    Behavior on opacity {
+        NumberAnimation {
+            duration: Motion.durationOf("state", Motion.reduceMotion)
+            easing: Motion.easingOf("state", Motion.reduceMotion)
+        }
+    }
+    Behavior on scale {
+        NumberAnimation {
+            duration: Motion.durationOf("state", Motion.reduceMotion)
+            easing: Motion.easingOf("state", Motion.reduceMotion)
+        }
+    }
+
+    function reportBar() {
+        view.bar.layout.noteBar(Qt.rect(barRow.x, barRow.y, barRow.width, barRow.height))
+    }
+    function reportBelow() {
+        view.bar.layout.noteBelow(Qt.rect(below.x, below.y, below.width, below.height), below.visible)
+    }
+
+    Connections {
+        target: view.state
+        function onFocusRequestsChanged() {
+            field.forceActiveFocus()
+        }
+    }
+
+    Column {
+        id: column
+
+        width: 816
+        spacing: 10
+
+        Row {
+            id: barRow
+
+            height: 54
+            spacing: 10
+            onXChanged: view.reportBar()
+            onYChanged: view.reportBar()
+            onWidthChanged: view.reportBar()
+            Component.onCompleted: view.reportBar()
+
+            Rectangle {
+                id: capsule
+
+                width: 560
+                height: 54
+                radius: 27
+                color: view.glass
+                border.width: 0.5
+                border.color: view.edge
+
+                Row {
+                    id: inside
+
+                    x: 20
+                    width: parent.width - 38
+                    height: parent.height
+                    spacing: 12
+
+                    SymbolImage {
+                        anchors.verticalCenter: parent.verticalCenter
+                        width: 19
+                        height: 19
+                        name: "magnifyingglass"
+                        color: Appearance.secondaryText
+                        Accessible.ignored: true
+                    }
+
+                    Repeater {
+                        model: Math.min(2, view.bar.attachedPaths.length)
+
+                        QuickFileChip {
+                            required property int index
+
+                            anchors.verticalCenter: parent.verticalCenter
+                            path: view.bar.attachedPaths[index]
+                            onRemove: view.bar.dropPath(path)
+                        }
+                    }
+
+                    Text {
+                        anchors.verticalCenter: parent.verticalCenter
+                        visible: view.bar.attachedPaths.length > 2
+                        text: "and " + (view.bar.attachedPaths.length - 2) + " more"
+                        color: Appearance.tertiaryText
+                        font.pixelSize: 12
+                    }
+
+                    TextInput {
+                        id: field
+
+                        anchors.verticalCenter: parent.verticalCenter
+                        width: inside.width - x - (spinner.visible ? spinner.width + inside.spacing : 0)
+                        clip: true
+                        text: view.state.text
+                        enabled: view.bar.available
+                        color: Appearance.text
+                        selectionColor: Appearance.accent
+                        font.pixelSize: 21
+                        focus: true
+                        onTextEdited: view.bar.typed(field.text)
+                        onAccepted: view.bar.send()
+                        Accessible.name: "Ask Orvane"
+
+                        Text {
+                            anchors.verticalCenter: parent.verticalCenter
+                            width: parent.width
+                            visible: field.text.length === 0
+                            text: view.bar.placeholder
+                            elide: Text.ElideRight
+                            color: Appearance.tertiaryText
+                            font.pixelSize: 21
+                        }
+                    }
+
+                    TurningIndicator {
+                        id: spinner
+
+                        anchors.verticalCenter: parent.verticalCenter
+                        width: 18
+                        height: 18
+                        symbol: "circle.dotted"
+                        visible: view.bar.followedRunWorks
+                    }
+                }
+
+                DropArea {
+                    anchors.fill: parent
+                    onDropped: drop => view.bar.attach(drop.urls)
+                }
+            }
+
+            Repeater {
+                model: [
+                    { symbol: "plus", title: "Add Files", on: false, enabled: view.bar.available },
+                    { symbol: "clock.arrow.circlepath", title: "Recents", on: view.bar.recentsOn, enabled: true },
+                    { symbol: "sparkles", title: "Clean Up", on: false, enabled: true },
+                    { symbol: "arrow.up.left.and.arrow.down.right", title: "Open in Orvane", on: false, enabled: true }
+                ]
+
+                Rectangle {
+                    id: button
+
+                    required property var modelData
+                    required property int index
+
+                    width: 54
+                    height: 54
+                    radius: 27
+                    color: press.pressed ? Qt.darker(view.glass, 1.08) : view.glass
+                    border.width: 0.5
+                    border.color: view.edge
+                    opacity: button.modelData.enabled ? 1 : 0.5
+
+                    SymbolImage {
+                        anchors.centerIn: parent
+                        width: 19
+                        height: 19
+                        name: button.modelData.symbol
+                        color: button.modelData.on ? Appearance.text : Appearance.secondaryText
+                    }
+
+                    MouseArea {
+                        id: press
+
+                        anchors.fill: parent
+                        enabled: button.modelData.enabled
+                        hoverEnabled: true
+                        onClicked: {
+                            if (button.index === 0)
+                                view.bar.chooseFiles()
+                            else if (button.index === 1)
+                                view.bar.recents()
+                            else if (button.index === 2)
+                                view.bar.cleanUp()
+                            else
+                                view.bar.openInOrvane()
+                        }
+                    }
+
+                    Accessible.role: Accessible.Button
+                    Accessible.name: button.modelData.title
+                    Accessible.checked: button.modelData.on
+                }
+            }
+        }
+
+        // Under the capsule: the followed run, or the recent list.
+        Rectangle {
+            id: below
+
+            width: 560
+            height: visible ? Math.min(belowContent.implicitHeight + 12, view.bar.layout.room) : 0
+            visible: view.showsBelow
+            radius: 22
+            clip: true
+            color: view.glass
+            border.width: 0.5
+            border.color: view.edge
+            onVisibleChanged: view.reportBelow()
+            onHeightChanged: view.reportBelow()
+            onYChanged: view.reportBelow()
+
+            Column {
+                id: belowContent
+
+                y: 4
+                width: parent.width
+
+                RunView {
+                    x: 12
+                    width: parent.width - 24
+                    visible: view.bar.followedRun.length > 0
+                    model: view.bar.model
+                    runID: view.bar.followedRun
+                    compact: true
+                }
+
+                Text {
+                    x: 18
+                    height: 28
+                    visible: view.bar.followedRun.length === 0
+                    verticalAlignment: Text.AlignVCenter
+                    text: "Recents"
+                    color: Appearance.secondaryText
+                    font.pixelSize: TextStyle.subheadline
+                    font.weight: Font.DemiBold
+                }
+
+                Text {
+                    x: 18
+                    height: 40
+                    visible: view.bar.followedRun.length === 0 && view.bar.recentRows.length === 0
+                    verticalAlignment: Text.AlignVCenter
+                    text: "Nothing yet: your downloads and requests show here."
+                    color: Appearance.tertiaryText
+                    font.pixelSize: TextStyle.body
+                }
+
+                Repeater {
+                    model: view.bar.followedRun.length === 0 ? view.bar.recentRows : []
+
+                    Rectangle {
+                        id: row
+
+                        required property var modelData
+                        required property int index
+
+                        x: 6
+                        width: below.width - 12
+                        height: 48
+                        radius: 10
+                        color: view.state.lit === row.index ? Appearance.quaternaryFill : "transparent"
+
+                        Item {
+                            id: rowIcon
+
+                            x: 12
+                            anchors.verticalCenter: parent.verticalCenter
+                            width: 28
+                            height: 28
+
+                            Rectangle {
+                                anchors.fill: parent
+                                radius: 7
+                                visible: row.modelData.icon === "tile" || row.modelData.icon === "orb"
+                                color: row.modelData.icon === "orb" ? Appearance.purple : Appearance.accent
+
+                                SymbolImage {
+                                    anchors.centerIn: parent
+                                    width: 15
+                                    height: 15
+                                    name: row.modelData.symbol || "bubble.left.fill"
+                                    color: "white"
+                                }
+                            }
+
+                            FileThumbnail {
+                                anchors.fill: parent
+                                visible: row.modelData.icon === "file"
+                                size: 28
+                                style: "icon"
+                                path: row.modelData.path || ""
+                                contentType: row.modelData.contentType || ""
+                                FlightSpot.path: row.modelData.icon === "file" ? (row.modelData.path || "") : ""
+                            }
+                        }
+
+                        Column {
+                            anchors.left: rowIcon.right
+                            anchors.leftMargin: 12
+                            anchors.right: parent.right
+                            anchors.rightMargin: 12
+                            anchors.verticalCenter: parent.verticalCenter
+                            spacing: 1
+
+                            Text {
+                                width: parent.width
+                                text: row.modelData.title
+                                textFormat: Text.PlainText
+                                color: Appearance.text
+                                font.pixelSize: TextStyle.body
+                                font.weight: Font.Medium
+                                elide: Text.ElideRight
+                            }
+
+                            Text {
+                                width: parent.width
+                                text: row.modelData.line
+                                textFormat: Text.PlainText
+                                color: Appearance.secondaryText
+                                font.pixelSize: TextStyle.subheadline
+                                elide: Text.ElideRight
+                            }
+                        }
+
+                        MouseArea {
+                            anchors.fill: parent
+                            hoverEnabled: true
+                            onEntered: view.bar.light(row.index)
+                            onClicked: view.bar.chooseRecent(row.index)
+                        }
+
+                        Accessible.role: Accessible.ListItem
+                        Accessible.name: row.modelData.title + ", " + row.modelData.line
+                    }
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,154 @@
+// The summon panel in its own window: keys pressed in the window reach the panel before the focused
+// field (a key it does not take goes on to the field unchanged), the window is made with its view on the
+// first show, placed on the screen, answers the panel's keys, and folds away on Escape.
+#include "OrvaneAgentUI/AgentUIModule.h"
+#include "OrvaneAgentUI/Panel/QuickBar.h"
+#include "OrvaneAgentUI/Panel/QuickPanelWindow.h"
+#include "OrvaneAgentUI/Panel/SummonPanel.h"
+#include "OrvaneAgentUI/Runs/RunModel.h"
+#include "OrvaneSpec/Concurrency/ManualClock.h"
+#include "tests/OrvaneAgentUI/RunTestEngine.h"
+#include "tests/Support/EventSettle.h"
+#include "tests/Support/QtPrinting.h"
+
+#include <QKeyEvent>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace orvane::agentui {
+namespace {
+
+TEST(SummonWindowTest, KeysReachThePanelBeforeTheField)
+{
+    using P = PanelKeys::Press;
+    const struct {
+        const char *name;
+        int key;
+        Qt::KeyboardModifiers modifiers;
+        QString text;
+        std::optional<P> press;
+    } presses[] = {
+        { "Command-Y as Control-Y", Qt::Key_Y, Qt::ControlModifier, "\x19",
+          P { 16, PanelKeys::command, "y" } },
+        { "Caps Lock's upper-case N", Qt::Key_N, Qt::ControlModifier, "N",
+          P { 45, PanelKeys::command, "n" } },
+        { "Option-Return as Alt-Return", Qt::Key_Return, Qt::AltModifier, "\r",
+          P { 36, PanelKeys::option, "" } },
+        { "the keypad's Enter", Qt::Key_Enter, Qt::KeypadModifier, "\r", P { 76, 0, "" } },
+        { "Command-2", Qt::Key_2, Qt::ControlModifier, "2", P { 19, PanelKeys::command, "2" } },
+        { "Shift-Command-Z", Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier, "Z",
+          P { 6, PanelKeys::command | PanelKeys::shift, "z" } },
+        { "a letter the panels do not read", Qt::Key_A, Qt::NoModifier, "a", std::nullopt },
+    };
+    for (const auto &p : presses) {
+        const QKeyEvent event(QEvent::KeyPress, p.key, p.modifiers, p.text);
+        EXPECT_EQ(PanelKeys::pressOf(event), p.press) << p.name;
+    }
+
+    QQmlEngine qml;
+    QuickPanelWindow window(qml, QSize(524, 558), QStringLiteral("Ask Orvane"));
+    QList<int> seen;
+    window.onKey = [&](const P &press) {
+        seen.append(press.code);
+        return press.code == PanelKeys::escape || press.code == PanelKeys::y;
+    };
+    QQmlComponent component(&qml);
+    component.setData("import QtQuick\nTextInput { focus: true; width: 200; height: 20 }", QUrl());
+    auto *field = qobject_cast<QQuickItem *>(component.create());
+    ASSERT_TRUE(field) << component.errorString().toStdString();
+    window.setContent(QUrl(), &component, field);
+    window.show();
+    window.requestActivate();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QTest::keyClick(&window, Qt::Key_Escape);
+    QTest::keyClick(&window, Qt::Key_Y);
+    QTest::keyClick(&window, Qt::Key_N);
+    QTest::keyClick(&window, Qt::Key_B);
+    EXPECT_EQ(field->property("text").toString(), "nb") << "taken keys never reach the field";
+    EXPECT_EQ(seen, (QList<int> { 53, 16, 45 }));
+    EXPECT_TRUE(window.flags().testFlag(Qt::FramelessWindowHint));
+    EXPECT_TRUE(window.flags().testFlag(Qt::WindowStaysOnTopHint));
+}
+
+TEST(SummonWindowTest, TheFirstShowMakesThePlacedWindowWithItsView)
+{
+    // Destroyed last: lets the tasks the model's teardown ended finish.
+    struct Settle {
+        ~Settle() { test::runTestSettle(); }
+    } settle;
+    ManualClock clock;
+    test::RunTestEngine engine;
+    RunModel model(engine, clock);
+    PanelContext context({ QStringLiteral("Ada"), std::nullopt }, QStringLiteral("Home"),
+                         { Starter::make("Tidy", "Desktop", "tidy my desktop", "doc.text") }, {}, nullptr,
+                         false, nullptr, QStringLiteral("/home/ada"));
+    SummonPanel panel(model, context, nullptr);
+    QQmlEngine qml;
+    installAgentUI(qml);
+    panel.useWindows(qml);
+    EXPECT_EQ(panel.window, nullptr);
+
+    panel.show();
+    auto *window = dynamic_cast<QuickPanelWindow *>(panel.window);
+    ASSERT_TRUE(window);
+    ASSERT_TRUE(window->rootObject()) << "the panel's view loads";
+    EXPECT_EQ(window->title(), "Ask Orvane");
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(window->width(), 524);
+    EXPECT_TRUE(test::settleUntil([&] { return panel.state().presented() && panel.panelHeight() > 0; }));
+    EXPECT_LE(panel.panelHeight(), panel.shape().tallest());
+
+    QTest::keyClick(window, Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_EQ(panel.state().list(), SummonState::ListMode::recents);
+    QTest::keyClick(window, Qt::Key_Escape);
+    EXPECT_TRUE(panel.isHiding());
+    EXPECT_TRUE(test::settleUntil([&] { return !window->isVisible(); }));
+    // Shown again, the same window comes back.
+    panel.show();
+    EXPECT_EQ(panel.window, window);
+    EXPECT_TRUE(window->isVisible());
+}
+
+TEST(SummonWindowTest, TheQuickBarReportsWhereItLiesAndTakesItsKeys)
+{
+    struct Settle {
+        ~Settle() { test::runTestSettle(); }
+    } settle;
+    ManualClock clock;
+    test::RunTestEngine engine;
+    RunModel model(engine, clock);
+    PanelContext context({ QStringLiteral("Ada"), std::nullopt }, QStringLiteral("Home"), {}, {}, nullptr,
+                         false, nullptr, QStringLiteral("/home/ada"));
+    QuickBar bar(model, context);
+    QQmlEngine qml;
+    installAgentUI(qml);
+    bar.useWindows(qml);
+    bar.show();
+    auto *window = dynamic_cast<QuickPanelWindow *>(bar.window);
+    ASSERT_TRUE(window);
+    ASSERT_TRUE(window->rootObject()) << "the bar's view loads";
+    EXPECT_EQ(window->width(), 880);
+    EXPECT_TRUE(test::settleUntil([&] { return bar.isShown(); }));
+    EXPECT_EQ(bar.layout().bar, QRectF(0, 0, 816, 54));
+    EXPECT_EQ(bar.layout().below, std::nullopt);
+    bar.recents();
+    // Under the capsule: 54 points of bar and 10 between.
+    EXPECT_TRUE(test::settleUntil([&] {
+        return bar.layout().below && bar.layout().below->topLeft() == QPointF(0, 64)
+            && bar.layout().below->width() == 560;
+    }));
+
+    // Escape closes the recent list, then hides the bar.
+    QTest::keyClick(window, Qt::Key_Escape);
+    EXPECT_EQ(bar.state().list(), SummonState::ListMode::suggested);
+    EXPECT_TRUE(test::settleUntil([&] { return !bar.layout().below.has_value(); }));
+    QTest::keyClick(window, Qt::Key_Escape);
+    EXPECT_TRUE(test::settleUntil([&] { return !window->isVisible(); }));
+}
+
+} // namespace
+} // namespace orvane::agentui
