@@ -3,6 +3,7 @@
 #include "OrvaneAgentUI/Panel/SummonPanel.h"
 #include "OrvaneAgentUI/Runs/RunModel.h"
 #include "OrvaneDesign/Format/OrvaneFormat.h"
+#include "Platform/ContentTypes.h"
 
 namespace orvane::agentui {
 namespace {
@@ -22,6 +23,9 @@ QVariantMap itemForView(const design::QuestionCard::Item &item)
              { QStringLiteral("caption"), item.caption.value_or(QString()) },
              { QStringLiteral("symbol"), item.symbol },
              { QStringLiteral("path"), item.path.value_or(QString()) },
+             { QStringLiteral("contentType"),
+               item.path ? platform::ContentType::forPath(*item.path, item.isFolder).identifier()
+                         : QString() },
              { QStringLiteral("isApp"), item.isApp },
              { QStringLiteral("isFolder"), item.isFolder } };
 }
@@ -337,11 +341,6 @@ QVariantList PanelPresenter::historyForView() const
     return rows;
 }
 
-QString PanelPresenter::pinTitle() const
-{
-    return PanelHeaderWords::pinTitle(m_panel && m_panel->state().pinned());
-}
-
 QVariantMap PanelPresenter::contextForView() const
 {
     if (!m_panel)
@@ -379,8 +378,11 @@ QVariantMap PanelPresenter::questionForView() const
         items.append(itemForView(item));
     QVariantList destinations;
     for (const Outbound &outbound : card.outbound)
-        destinations.append(QVariantMap { { QStringLiteral("destination"), outbound.destination },
-                                          { QStringLiteral("words"), outbound.words.value_or(QString()) } });
+        destinations.append(QVariantMap { { QStringLiteral("service"), toString(outbound.service) },
+                                          { QStringLiteral("destination"), outbound.destination },
+                                          { QStringLiteral("words"), outbound.words.value_or(QString()) },
+                                          { QStringLiteral("what"), outbound.what.value_or(QString()) },
+                                          { QStringLiteral("note"), outbound.note.value_or(QString()) } });
     if (destinations.isEmpty() && card.payloadPreview())
         destinations.append(
             QVariantMap { { QStringLiteral("destination"), QStringLiteral("What would be sent") },
@@ -393,6 +395,7 @@ QVariantMap PanelPresenter::questionForView() const
              { QStringLiteral("items"), items },
              { QStringLiteral("more"), card.moreLine(m_panel->locale) },
              { QStringLiteral("destinations"), destinations },
+             { QStringLiteral("whoSeesAddress"), card.whoSeesAddress.value_or(QString()) },
              { QStringLiteral("confirm"), card.confirm },
              { QStringLiteral("decline"), card.decline },
              { QStringLiteral("confirmSymbol"), card.confirmSymbol.value_or(QString()) },
@@ -591,6 +594,62 @@ void PanelPresenter::undo()
 {
     if (m_panel)
         m_panel->perform(SummonPanel::Control::Undo {});
+}
+
+void PanelPresenter::openPlace(const QString &place)
+{
+    using Kind = SummonPanel::Place::Kind;
+    static const QHash<QString, Kind> places { { QStringLiteral("settings"), Kind::settings },
+                                               { QStringLiteral("privacy"), Kind::privacy },
+                                               { QStringLiteral("feedback"), Kind::feedback },
+                                               { QStringLiteral("support"), Kind::support } };
+    if (m_panel && places.contains(place))
+        m_panel->perform(SummonPanel::Control::Chip { { places.value(place), {}, std::nullopt } });
+}
+
+void PanelPresenter::openSettings(const QString &address)
+{
+    if (m_panel && !address.isEmpty())
+        m_panel->perform(SummonPanel::Control::Chip {
+            { SummonPanel::Place::Kind::settingsAddress, address, std::nullopt } });
+}
+
+void PanelPresenter::openFile(const QString &path)
+{
+    const std::optional<PanelFiles> files = filesAnswer();
+    if (!files)
+        return;
+    for (const PanelFiles::Entry &entry : files->entries)
+        if (entry.path == path)
+            m_panel->fileAction(entry.fileItem(), SummonPanel::FileAction::open);
+}
+
+void PanelPresenter::light(int row)
+{
+    if (m_panel && row >= 0 && row < m_panel->currentRows().size())
+        m_panel->state().setLit(row);
+}
+
+void PanelPresenter::choose(int row)
+{
+    if (!m_panel)
+        return;
+    const QList<PanelRow> rows = m_panel->currentRows();
+    if (row >= 0 && row < rows.size())
+        m_panel->choose(rows.at(row));
+}
+
+bool PanelPresenter::key(int qtKey, int modifiers, const QString &text)
+{
+    const std::optional<int> code = PanelKeys::codeOf(qtKey);
+    const quint32 flags = PanelKeys::modifiersOf(Qt::KeyboardModifiers(modifiers));
+    const bool plainKey = code
+        && (*code == PanelKeys::returnKey || *code == PanelKeys::keypadEnter || *code == PanelKeys::escape
+            || *code == PanelKeys::down || *code == PanelKeys::up);
+    // Letters and digits are typing unless Command is held.
+    if (!m_panel || !(plainKey || (flags & PanelKeys::command)))
+        return false;
+    return m_panel->handleKey(code.value_or(-1), flags, text);
 }
 
 } // namespace orvane::agentui

@@ -154,7 +154,7 @@ public:
     Q_INVOKABLE QStringList keycaps(const QString &shortcut) const { return keycapsOf(shortcut); }
     Q_INVOKABLE double maxBelowHeight(double belowHeight, double tallest) const;
     Q_INVOKABLE bool showsMore(double belowHeight, double tallest) const;
-    Q_INVOKABLE QString pinTitle() const;
+    Q_INVOKABLE QString pinTitle(bool pinned) const { return PanelHeaderWords::pinTitle(pinned); }
 
     // Presses.
     Q_INVOKABLE void type(const QString &text);
@@ -172,6 +172,15 @@ public:
     Q_INVOKABLE void removeAll();
     Q_INVOKABLE void removeFile(const QString &path);
     Q_INVOKABLE void undo();
+    // "settings", "privacy", "feedback" or "support", from the chip's menu.
+    Q_INVOKABLE void openPlace(const QString &place);
+    Q_INVOKABLE void openSettings(const QString &address);
+    Q_INVOKABLE void openFile(const QString &path);
+    // The row under the pointer becomes the lit one; a chosen row is carried out.
+    Q_INVOKABLE void light(int row);
+    Q_INVOKABLE void choose(int row);
+    // A key pressed in the field, for the controller's key handler; whether it took it.
+    Q_INVOKABLE bool key(int qtKey, int modifiers, const QString &text);
 
 signals:
     void panelChanged();
