@@ -559,6 +559,12 @@ void PanelPresenter::dropFile(const QUrl &file)
         m_panel->detachFile(file);
 }
 
+void PanelPresenter::attach(const QList<QUrl> &files)
+{
+    if (m_panel && !files.isEmpty() && agentAvailable())
+        m_panel->addFiles(files);
+}
+
 void PanelPresenter::answerQuestion(bool granted)
 {
     if (const RunAreaChoice area = choice(); area.question)

@@ -167,6 +167,8 @@ public:
     Q_INVOKABLE void showRun(const QString &id);
     Q_INVOKABLE void dropAttachment();
     Q_INVOKABLE void dropFile(const QUrl &file);
+    // Files chosen with the add button or dropped on the request block; each is attached once.
+    Q_INVOKABLE void attach(const QList<QUrl> &files);
     Q_INVOKABLE void answerQuestion(bool granted);
     Q_INVOKABLE void openRun();
     Q_INVOKABLE void removeAll();

@@ -2,6 +2,7 @@ pragma ComponentBehavior: Bound
 
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Dialogs
 import OrvaneDesign
 import OrvaneAgentUI
 
@@ -317,6 +318,18 @@ Rectangle {
             width: stack.width
             height: block.height
 
+            // Files dropped on the request block are attached.
+            DropArea {
+                anchors.fill: block
+                enabled: presenter.agentAvailable
+                onDropped: drop => {
+                    if (drop.hasUrls) {
+                        presenter.attach(drop.urls)
+                        drop.accept()
+                    }
+                }
+            }
+
             Rectangle {
                 id: block
 
@@ -533,6 +546,20 @@ Rectangle {
 
                             HoverHandler {
                                 id: plusHover
+                            }
+
+                            TapHandler {
+                                onTapped: chooser.open()
+                            }
+
+                            FileDialog {
+                                id: chooser
+
+                                title: "Add file"
+                                fileMode: FileDialog.OpenFiles
+                                acceptLabel: "Add"
+                                currentFolder: "file://" + view.panel.context.home
+                                onAccepted: presenter.attach(chooser.selectedFiles)
                             }
                         }
 
