@@ -1,33 +1,53 @@
 pragma ComponentBehavior: Bound
 
 import QtQuick
+import QtQuick.Controls
+import QtQuick.Dialogs
 import OrvaneDesign
 import OrvaneAgentUI
 
-// The summon panel's content: the header with the user and the chip, the field with what is attached,
-// then either the list of rows (suggested, recent or at-mention) or the shown run, and the footer with
-// the shortcut. It binds to the controller only; every press goes to the controller.
+// The summon panel's content: the header (the user, the chip and its menu, new chat, history, pin,
+// open), the request block (what a request is sent with, the field, add and send), then either a list
+// with the footer or the run the panel follows, which scrolls past its height budget and gains the
+// "Open in Orvane" row when a finished answer holds more. It binds to the controller through its
+// presenter; every press goes to the controller.
 Rectangle {
     id: view
 
     required property SummonPanel panel
     readonly property SummonState state: view.panel.state
-    readonly property bool showsRun: view.state.shownRunText.length > 0
+    readonly property bool showsRun: presenter.runContent.length > 0
+    readonly property real tallest: view.panel.shape.tallest > 0 ? view.panel.shape.tallest : 520
+    property real belowHeight: lower.implicitHeight
+    readonly property bool showsMore: view.showsRun && presenter.showsMore(view.belowHeight, view.tallest)
+    readonly property real maxBelow: presenter.maxBelowHeight(view.belowHeight, view.tallest)
+    readonly property var list: presenter.list
+    readonly property var contextRow: presenter.context
+    readonly property var receipt: presenter.receipt
 
-    implicitWidth: 524
-    implicitHeight: stack.implicitHeight + 2
+    implicitWidth: 460
+    implicitHeight: stack.implicitHeight
     radius: 18
     // The panel always wears its plain capture look: a grey fill and a hairline edge.
-    color: Appearance.dark ? Qt.rgba(0.17, 0.17, 0.18, 0.97) : Qt.rgba(0.96, 0.96, 0.97, 0.97)
+    color: Appearance.dark ? Qt.rgba(0.17, 0.17, 0.17, 0.94) : Qt.rgba(0.93, 0.93, 0.93, 0.96)
     border.width: 0.5
-    border.color: Appearance.dark ? Qt.rgba(1, 1, 1, 0.14) : Qt.rgba(0, 0, 0, 0.12)
+    border.color: Appearance.increasedContrast ? Qt.rgba(0, 0, 0, 0.4)
+                : (Appearance.dark ? Qt.rgba(1, 1, 1, 0.14 * 0.55) : Qt.rgba(1, 1, 1, 0.7))
     opacity: view.state.contentShown ? 1 : 0
+    clip: true
+
+    PanelPresenter {
+        id: presenter
+
+        panel: view.panel
+    }
 
     function tintColor(name: string): color {
         switch (name) {
         case "purple":
-        case "indigo":
             return Appearance.purple
+        case "indigo":
+            return PanelInk.indigo
         case "orange":
             return Appearance.orange
         case "green":
@@ -35,376 +55,856 @@ Rectangle {
         case "teal":
             return Appearance.teal
         case "pink":
-            return Appearance.red
+            return PanelInk.pink
         case "gray":
             return Appearance.gray
         default:
-            return Appearance.accent
+            return PanelInk.blue
+        }
+    }
+
+    // The glow that rises at the foot of the panel while a run works.
+    Canvas {
+        anchors.bottom: parent.bottom
+        anchors.horizontalCenter: parent.horizontalCenter
+        width: 460
+        height: 200
+        opacity: presenter.isRunWorking ? (Appearance.dark ? 1 : 0.6) : 0
+        Accessible.ignored: true
+        onPaint: {
+            const context = getContext("2d")
+            context.reset()
+            const blot = (cx, cy, w, h, stops) => {
+                context.save()
+                context.translate(cx, cy)
+                context.scale(w / 2, h / 2)
+                const gradient = context.createRadialGradient(0, 0, 0, 0, 0, 1)
+                for (const [at, tone] of stops)
+                    gradient.addColorStop(at, tone)
+                context.fillStyle = gradient
+                context.fillRect(-1, -1, 2, 2)
+                context.restore()
+            }
+            blot(230, 200 + 85 - 85, 410, 170, [[0, Qt.rgba(0.8, 0.48, 0.84, 0.29)], [0.5, Qt.rgba(0.62, 0.42, 0.86, 0.11)], [1, "transparent"]])
+            blot(250, 200 + 50 - 50, 190, 100, [[0, Qt.rgba(1, 0.36, 0.56, 0.14)], [1, "transparent"]])
+        }
+
+        Behavior on opacity {
+            NumberAnimation {
+                duration: 400
+            }
         }
     }
 
     Column {
         id: stack
 
-        x: 1
-        y: 1
-        width: view.width - 2
+        width: view.width
         spacing: 0
 
-        // Header: the user, the chip and the pin.
+        // Header: the user, the chip with its menu, and the header buttons.
         Item {
             width: stack.width
             height: 44
 
-            Rectangle {
-                id: avatar
+            Row {
+                x: 14
+                height: 42
+                spacing: 8
 
-                x: 16
-                anchors.verticalCenter: parent.verticalCenter
-                width: 24
-                height: 24
-                radius: 12
-                color: Appearance.accent
+                Rectangle {
+                    anchors.verticalCenter: parent.verticalCenter
+                    width: 22
+                    height: 22
+                    radius: 11
+                    color: PanelInk.raised
+                    border.width: 0.5
+                    border.color: PanelInk.hairline
+                    Accessible.ignored: true
+
+                    Text {
+                        anchors.centerIn: parent
+                        text: view.panel.context.firstName.charAt(0).toUpperCase()
+                        color: Appearance.secondaryText
+                        font.pixelSize: 11
+                        font.weight: Font.DemiBold
+                    }
+                }
 
                 Text {
-                    anchors.centerIn: parent
-                    text: view.panel.context.firstName.length > 0 ? view.panel.context.firstName.charAt(0) : "?"
-                    color: "white"
-                    font.pixelSize: TextStyle.callout
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: view.panel.context.firstName
+                    textFormat: Text.PlainText
+                    color: Appearance.text
+                    font.pixelSize: 14
                     font.weight: Font.DemiBold
                 }
-            }
 
-            Text {
-                anchors.left: avatar.right
-                anchors.leftMargin: 8
-                anchors.verticalCenter: parent.verticalCenter
-                text: "Hi " + view.panel.context.firstName
-                color: Appearance.text
-                font.pixelSize: TextStyle.headline
-                font.weight: Font.DemiBold
-            }
+                Rectangle {
+                    id: chip
 
-            Rectangle {
-                anchors.right: pin.left
-                anchors.rightMargin: 8
-                anchors.verticalCenter: parent.verticalCenter
-                width: chipText.implicitWidth + 20
-                height: 22
-                radius: 11
-                color: Appearance.quaternaryFill
-                visible: view.panel.context.chip.length > 0
-
-                Text {
-                    id: chipText
-
-                    anchors.centerIn: parent
-                    text: view.panel.context.chip
-                    color: Appearance.secondaryText
-                    font.pixelSize: TextStyle.callout
-                }
-            }
-
-            SymbolImage {
-                id: pin
-
-                anchors.right: parent.right
-                anchors.rightMargin: 16
-                anchors.verticalCenter: parent.verticalCenter
-                width: 14
-                height: 14
-                name: view.state.pinned ? "pin.fill" : "pin"
-                color: view.state.pinned ? Appearance.accent : Appearance.tertiaryText
-                Accessible.name: view.state.pinned ? "Unpin" : "Pin"
-            }
-        }
-
-        // The field and what is attached.
-        Item {
-            width: stack.width
-            height: field.implicitHeight + 22
-
-            Rectangle {
-                x: 12
-                y: 4
-                width: parent.width - 24
-                height: parent.height - 8
-                radius: 12
-                color: Appearance.dark ? Qt.rgba(1, 1, 1, 0.06) : Qt.rgba(1, 1, 1, 0.9)
-                border.width: 0.5
-                border.color: Appearance.separator
-
-                OrbView {
-                    id: orb
-
-                    x: 10
                     anchors.verticalCenter: parent.verticalCenter
-                    size: 24
-                    activity: ["idle", "thinking", "working", "waiting", "done", "failed"][view.panel.model.activity] ?? "idle"
-                }
+                    visible: view.panel.context.chip.length > 0
+                    width: chipRow.implicitWidth + 17
+                    height: 22
+                    radius: 11
+                    color: PanelInk.fill
+                    border.width: 0.5
+                    border.color: PanelInk.hairline
+                    Accessible.role: Accessible.ButtonMenu
+                    Accessible.name: view.panel.context.chip
 
-                Text {
-                    id: field
+                    Row {
+                        id: chipRow
 
-                    anchors.left: orb.right
-                    anchors.leftMargin: 10
-                    anchors.right: parent.right
-                    anchors.rightMargin: 12
-                    anchors.verticalCenter: parent.verticalCenter
-                    text: view.state.text.length > 0 ? view.state.text : "Ask Orvane, or search your files"
-                    color: view.state.text.length > 0 ? Appearance.text : Appearance.tertiaryText
-                    font.pixelSize: 17
-                    elide: Text.ElideRight
-                    Accessible.role: Accessible.EditableText
-                    Accessible.name: "Request"
-                }
-            }
-        }
-
-        // Why the agent cannot run, with the settings that can change it.
-        Item {
-            width: stack.width
-            height: visible ? Math.max(badge.height, unavailableTexts.implicitHeight) + 16 : 0
-            visible: view.panel.unavailable.sentence !== undefined
-
-            Rectangle {
-                id: badge
-
-                x: 18
-                y: 8
-                width: 28
-                height: 28
-                radius: 7
-                color: Appearance.gray
-
-                SymbolImage {
-                    anchors.centerIn: parent
-                    width: 14
-                    height: 14
-                    name: "sparkles"
-                    color: "white"
-                }
-            }
-
-            Column {
-                id: unavailableTexts
-
-                anchors.left: badge.right
-                anchors.leftMargin: 10
-                anchors.right: settingsButton.visible ? settingsButton.left : parent.right
-                anchors.rightMargin: 18
-                y: 8
-                spacing: 1
-
-                Text {
-                    width: parent.width
-                    text: view.panel.unavailable.sentence ?? ""
-                    color: Appearance.text
-                    font.pixelSize: TextStyle.body
-                    wrapMode: Text.Wrap
-                }
-
-                Text {
-                    width: parent.width
-                    text: view.panel.unavailable.detail ?? ""
-                    color: Appearance.secondaryText
-                    font.pixelSize: TextStyle.subheadline
-                    wrapMode: Text.Wrap
-                }
-            }
-
-            Rectangle {
-                id: settingsButton
-
-                anchors.right: parent.right
-                anchors.rightMargin: 18
-                anchors.verticalCenter: badge.verticalCenter
-                visible: view.panel.unavailable.button !== undefined
-                width: buttonTitle.implicitWidth + 24
-                height: 26
-                radius: 13
-                color: Appearance.quaternaryFill
-                Accessible.role: Accessible.Button
-                Accessible.name: buttonTitle.text
-
-                Text {
-                    id: buttonTitle
-
-                    anchors.centerIn: parent
-                    text: view.panel.unavailable.button ?? ""
-                    color: Appearance.text
-                    font.pixelSize: TextStyle.callout
-                    font.weight: Font.Medium
-                }
-            }
-        }
-
-        // The rows.
-        Column {
-            width: stack.width
-            topPadding: 4
-            bottomPadding: 6
-            visible: !view.showsRun && rows.count > 0
-
-            Repeater {
-                id: rows
-
-                model: view.panel.rows
-
-                delegate: Item {
-                    id: row
-
-                    required property var modelData
-                    required property int index
-
-                    width: stack.width
-                    height: 50
-
-                    Rectangle {
-                        x: 8
-                        width: parent.width - 16
-                        height: parent.height
-                        radius: 10
-                        color: row.index === view.state.lit ? (Appearance.dark ? Qt.rgba(1, 1, 1, 0.08) : Qt.rgba(0, 0, 0, 0.05)) : "transparent"
-                    }
-
-                    Item {
-                        id: rowIcon
-
-                        x: 20
+                        x: 9
                         anchors.verticalCenter: parent.verticalCenter
-                        width: 30
-                        height: 30
+                        spacing: 4
 
-                        Rectangle {
-                            anchors.fill: parent
-                            radius: 8
-                            visible: row.modelData.icon === "tile"
-                            color: view.tintColor(row.modelData.tint || "")
-
-                            SymbolImage {
-                                anchors.centerIn: parent
-                                width: 16
-                                height: 16
-                                name: row.modelData.symbol || ""
-                                color: "white"
-                            }
+                        Text {
+                            text: view.panel.context.chip
+                            textFormat: Text.PlainText
+                            color: Appearance.secondaryText
+                            font.pixelSize: 12
                         }
 
                         SymbolImage {
-                            anchors.centerIn: parent
-                            width: 24
-                            height: 24
-                            visible: row.modelData.icon === "folder"
-                            name: "folder.fill"
-                            color: Appearance.accent
-                        }
-
-                        FileThumbnail {
-                            anchors.fill: parent
-                            visible: row.modelData.icon === "file"
-                            size: 30
-                            style: "icon"
-                            path: row.modelData.path || ""
-                            contentType: row.modelData.contentType || ""
-                        }
-
-                        AppIcon {
-                            anchors.fill: parent
-                            visible: row.modelData.icon === "app"
-                            app: row.modelData.icon === "app" ? String(row.modelData.path).split("/").pop() : ""
-                        }
-                    }
-
-                    Column {
-                        anchors.left: rowIcon.right
-                        anchors.leftMargin: 12
-                        anchors.right: keyLabel.left
-                        anchors.rightMargin: 8
-                        anchors.verticalCenter: parent.verticalCenter
-                        spacing: 2
-
-                        Text {
-                            width: parent.width
-                            text: row.modelData.title
-                            textFormat: Text.PlainText
-                            color: Appearance.text
-                            font.pixelSize: TextStyle.body
-                            font.weight: Font.Medium
-                            elide: Text.ElideRight
-                        }
-
-                        Text {
-                            width: parent.width
-                            text: row.modelData.line
-                            textFormat: Text.PlainText
+                            anchors.verticalCenter: parent.verticalCenter
+                            width: 8
+                            height: 8
+                            name: "chevron.down"
                             color: Appearance.secondaryText
-                            font.pixelSize: TextStyle.subheadline
-                            elide: Text.ElideRight
                         }
                     }
 
-                    Text {
-                        id: keyLabel
-
-                        anchors.right: parent.right
-                        anchors.rightMargin: 22
-                        anchors.verticalCenter: parent.verticalCenter
-                        text: row.modelData.key
-                        color: Appearance.tertiaryText
-                        font.pixelSize: TextStyle.callout
+                    TapHandler {
+                        onTapped: chipMenu.popup(chip, 0, chip.height + 4)
                     }
 
-                    Accessible.role: Accessible.ListItem
-                    Accessible.name: row.modelData.title + ", " + row.modelData.line
+                    Menu {
+                        id: chipMenu
+
+                        MenuItem {
+                            text: "Settings…"
+                            onTriggered: presenter.openPlace("settings")
+                        }
+
+                        MenuItem {
+                            text: "Privacy Report"
+                            onTriggered: presenter.openPlace("privacy")
+                        }
+
+                        MenuSeparator {}
+
+                        MenuItem {
+                            text: "Send Feedback…"
+                            onTriggered: presenter.openPlace("feedback")
+                        }
+
+                        MenuItem {
+                            text: "Email Support…"
+                            onTriggered: presenter.openPlace("support")
+                        }
+                    }
+                }
+            }
+
+            Row {
+                anchors.right: parent.right
+                anchors.rightMargin: 9
+                height: 42
+                spacing: 2
+
+                Repeater {
+                    model: [
+                        { symbol: "square.and.pencil", title: "New Chat (⌘N)", on: false },
+                        { symbol: "clock", title: "History", on: false },
+                        { symbol: view.state.pinned ? "pin.fill" : "pin", title: presenter.pinTitle(view.state.pinned), on: view.state.pinned },
+                        { symbol: "arrow.up.left.and.arrow.down.right", title: "Open in Orvane", on: false }
+                    ]
+
+                    delegate: Item {
+                        id: headerButton
+
+                        required property var modelData
+                        required property int index
+
+                        anchors.verticalCenter: parent?.verticalCenter
+                        width: 26
+                        height: 26
+                        scale: tap.pressed && !Appearance.reduceMotion ? 0.96 : 1
+                        Accessible.role: Accessible.Button
+                        Accessible.name: headerButton.modelData.title
+                        ToolTip.visible: hover.hovered
+                        ToolTip.text: headerButton.modelData.title
+                        ToolTip.delay: 600
+
+                        SymbolImage {
+                            anchors.centerIn: parent
+                            width: 15
+                            height: 15
+                            rotation: headerButton.modelData.symbol.startsWith("pin") ? 45 : 0
+                            name: headerButton.modelData.symbol
+                            color: headerButton.modelData.on ? Appearance.text : Appearance.secondaryText
+                        }
+
+                        HoverHandler {
+                            id: hover
+                        }
+
+                        TapHandler {
+                            id: tap
+
+                            onTapped: {
+                                switch (headerButton.index) {
+                                case 0:
+                                    presenter.newChat()
+                                    break
+                                case 1:
+                                    historyMenu.popup(headerButton, 0, headerButton.height + 4)
+                                    break
+                                case 2:
+                                    presenter.togglePin()
+                                    break
+                                default:
+                                    presenter.openInOrvane()
+                                }
+                            }
+                        }
+                    }
+                }
+            }
+
+            Popup {
+                id: historyMenu
+
+                function popup(anchor: Item, px: real, py: real) {
+                    const at = anchor.mapToItem(historyMenu.parent, px, py)
+                    historyMenu.x = Math.min(at.x, view.width - historyMenu.implicitWidth - 8)
+                    historyMenu.y = at.y
+                    historyMenu.open()
+                }
+
+                padding: 4
+
+                Column {
+                    Label {
+                        visible: presenter.history.length === 0
+                        padding: 8
+                        text: "No conversations yet"
+                        color: Appearance.secondaryText
+                    }
+
+                    Repeater {
+                        model: presenter.history
+
+                        delegate: ItemDelegate {
+                            required property var modelData
+
+                            width: 260
+                            text: modelData.title
+                            onClicked: {
+                                historyMenu.close()
+                                presenter.showRun(modelData.id)
+                            }
+                        }
+                    }
                 }
             }
         }
 
-        // The shown run.
+        // The request block: what a request is sent with, the field, add and send.
         Item {
             width: stack.width
-            height: runCard.implicitHeight + 12
-            visible: view.showsRun
+            height: block.height
 
-            RunView {
-                id: runCard
+            // Files dropped on the request block are attached.
+            DropArea {
+                anchors.fill: block
+                enabled: presenter.agentAvailable
+                onDropped: drop => {
+                    if (drop.hasUrls) {
+                        presenter.attach(drop.urls)
+                        drop.accept()
+                    }
+                }
+            }
 
-                x: 12
-                width: parent.width - 24
-                model: view.panel.model
-                runID: view.state.shownRunText
-                compact: true
+            Rectangle {
+                id: block
+
+                x: 10
+                width: parent.width - 20
+                height: blockColumn.implicitHeight
+                radius: 14
+                color: Appearance.dark ? Qt.rgba(1, 1, 1, 0.055) : Qt.rgba(1, 1, 1, 0.55)
+                border.width: 0.5
+                border.color: Appearance.dark ? Qt.rgba(1, 1, 1, 0.1) : Qt.rgba(0, 0, 0, 0.07)
+
+                Column {
+                    id: blockColumn
+
+                    x: 12
+                    width: parent.width - 22
+                    topPadding: 11
+                    bottomPadding: 11
+                    spacing: 0
+
+                    // What a request is sent with.
+                    Row {
+                        height: 22
+                        spacing: 7
+
+                        Repeater {
+                            model: view.contextRow.chips ?? []
+
+                            delegate: Row {
+                                id: contextChip
+
+                                required property var modelData
+
+                                height: 22
+                                spacing: 7
+
+                                Rectangle {
+                                    height: 22
+                                    width: chipContent.implicitWidth + 5 + (contextChip.modelData.kind === "mac" ? 8 : 6)
+                                    radius: 11
+                                    color: PanelInk.fill
+                                    border.width: 0.5
+                                    border.color: PanelInk.hairline
+
+                                    Row {
+                                        id: chipContent
+
+                                        x: 5
+                                        anchors.verticalCenter: parent.verticalCenter
+                                        spacing: 5
+
+                                        Item {
+                                            width: 14
+                                            height: 14
+                                            anchors.verticalCenter: parent.verticalCenter
+
+                                            FileThumbnail {
+                                                anchors.fill: parent
+                                                visible: contextChip.modelData.kind === "file"
+                                                path: contextChip.modelData.kind === "file" ? contextChip.modelData.iconPath : ""
+                                                size: 14
+                                                style: "icon"
+                                            }
+
+                                            SymbolImage {
+                                                anchors.fill: parent
+                                                visible: contextChip.modelData.kind !== "file"
+                                                name: contextChip.modelData.kind === "mac" ? "desktopcomputer" : "app"
+                                                color: Appearance.secondaryText
+                                            }
+                                        }
+
+                                        Text {
+                                            anchors.verticalCenter: parent.verticalCenter
+                                            width: Math.min(implicitWidth, 150)
+                                            text: contextChip.modelData.title
+                                            textFormat: Text.PlainText
+                                            elide: Text.ElideMiddle
+                                            color: Appearance.text
+                                            opacity: 0.9
+                                            font.pixelSize: 12
+                                        }
+
+                                        Item {
+                                            visible: contextChip.modelData.kind !== "mac"
+                                            width: 12
+                                            height: 12
+                                            anchors.verticalCenter: parent.verticalCenter
+                                            Accessible.role: Accessible.Button
+                                            Accessible.name: "Remove " + contextChip.modelData.title
+
+                                            SymbolImage {
+                                                anchors.centerIn: parent
+                                                width: 7.5
+                                                height: 7.5
+                                                name: "xmark"
+                                                color: Appearance.secondaryText
+                                            }
+
+                                            TapHandler {
+                                                onTapped: contextChip.modelData.kind === "attachment" ? presenter.dropAttachment()
+                                                                                                       : presenter.dropFile(contextChip.modelData.file)
+                                            }
+                                        }
+                                    }
+                                }
+
+                                Text {
+                                    anchors.verticalCenter: parent.verticalCenter
+                                    visible: text.length > 0
+                                    text: contextChip.modelData.note
+                                    color: Appearance.tertiaryText
+                                    font.pixelSize: 12
+                                }
+                            }
+                        }
+
+                        Text {
+                            anchors.verticalCenter: parent.verticalCenter
+                            visible: text.length > 0
+                            text: view.contextRow.more ?? ""
+                            color: Appearance.tertiaryText
+                            font.pixelSize: 12
+                        }
+                    }
+
+                    Item {
+                        width: 1
+                        height: 14
+                    }
+
+                    // The field: up to three lines, then it scrolls.
+                    Flickable {
+                        id: fieldScroller
+
+                        width: blockColumn.width
+                        height: Math.max(20, Math.min(field.contentHeight, field.font.pixelSize * 1.25 * 3))
+                        contentHeight: field.contentHeight
+                        clip: true
+                        interactive: field.contentHeight > height
+
+                        TextEdit {
+                            id: field
+
+                            width: fieldScroller.width
+                            text: view.state.text
+                            enabled: presenter.fieldEnabled
+                            wrapMode: TextEdit.Wrap
+                            textFormat: TextEdit.PlainText
+                            color: Appearance.text
+                            selectionColor: Appearance.accent
+                            font.pixelSize: 16
+                            focus: true
+                            Accessible.role: Accessible.EditableText
+                            Accessible.name: "Ask Orvane"
+                            onTextChanged: presenter.type(field.text)
+                            onCursorRectangleChanged: {
+                                if (cursorRectangle.y + cursorRectangle.height > fieldScroller.contentY + fieldScroller.height)
+                                    fieldScroller.contentY = cursorRectangle.y + cursorRectangle.height - fieldScroller.height
+                                else if (cursorRectangle.y < fieldScroller.contentY)
+                                    fieldScroller.contentY = cursorRectangle.y
+                            }
+                            Keys.onPressed: event => {
+                                if (event.key === Qt.Key_Return && (event.modifiers & Qt.ShiftModifier))
+                                    return
+                                if (presenter.key(event.key, event.modifiers, event.text))
+                                    event.accepted = true
+                            }
+
+                            Text {
+                                anchors.fill: parent
+                                visible: field.text.length === 0
+                                text: presenter.placeholder
+                                textFormat: Text.PlainText
+                                elide: Text.ElideRight
+                                color: Appearance.tertiaryText
+                                font: field.font
+                            }
+                        }
+                    }
+
+                    Item {
+                        width: 1
+                        height: 22
+                    }
+
+                    // Add on the left, send or stop on the right.
+                    Item {
+                        width: blockColumn.width
+                        height: 28
+
+                        Rectangle {
+                            width: 28
+                            height: 28
+                            radius: 14
+                            enabled: presenter.agentAvailable
+                            opacity: enabled ? 1 : 0.5
+                            color: PanelInk.fill
+                            border.width: 0.5
+                            border.color: PanelInk.hairline
+                            Accessible.role: Accessible.Button
+                            Accessible.name: "Add file"
+                            ToolTip.visible: plusHover.hovered
+                            ToolTip.text: "Add file"
+                            ToolTip.delay: 600
+
+                            SymbolImage {
+                                anchors.centerIn: parent
+                                width: 12
+                                height: 12
+                                name: "plus"
+                                color: Appearance.secondaryText
+                            }
+
+                            HoverHandler {
+                                id: plusHover
+                            }
+
+                            TapHandler {
+                                onTapped: chooser.open()
+                            }
+
+                            FileDialog {
+                                id: chooser
+
+                                title: "Add file"
+                                fileMode: FileDialog.OpenFiles
+                                acceptLabel: "Add"
+                                currentFolder: "file://" + view.panel.context.home
+                                onAccepted: presenter.attach(chooser.selectedFiles)
+                            }
+                        }
+
+                        Rectangle {
+                            id: send
+
+                            readonly property bool working: presenter.sendWorking
+                            readonly property bool usable: send.working || (presenter.agentAvailable && view.state.hasWords)
+
+                            anchors.right: parent.right
+                            width: 28
+                            height: 28
+                            radius: 14
+                            color: "white"
+                            opacity: send.usable ? 1 : 0.55
+                            Accessible.role: Accessible.Button
+                            Accessible.name: send.working ? "Stop" : "Ask"
+                            ToolTip.visible: sendHover.hovered
+                            ToolTip.text: send.working ? "Stop (Esc)" : "Ask (Return)"
+                            ToolTip.delay: 600
+
+                            Rectangle {
+                                anchors.fill: parent
+                                anchors.topMargin: 1
+                                z: -1
+                                radius: 14
+                                color: Qt.rgba(0, 0, 0, 0.18)
+                                scale: 1.06
+                            }
+
+                            SymbolImage {
+                                anchors.centerIn: parent
+                                width: 12
+                                height: 12
+                                name: "arrow.up"
+                                color: "black"
+                                opacity: send.working ? 0 : 1
+                                scale: send.working ? 0.5 : 1
+                            }
+
+                            SymbolImage {
+                                anchors.centerIn: parent
+                                width: 9
+                                height: 9
+                                name: "stop.fill"
+                                color: "black"
+                                opacity: send.working ? 1 : 0
+                                scale: send.working ? 1 : 0.5
+                            }
+
+                            HoverHandler {
+                                id: sendHover
+                            }
+
+                            TapHandler {
+                                enabled: send.usable
+                                onTapped: send.working ? presenter.stop() : presenter.send()
+                            }
+                        }
+                    }
+                }
             }
         }
 
-        // Footer: where the list switch is and the shortcut.
+        // The lower area: the lists and footer, or the run; it scrolls past its budget.
+        Flickable {
+            id: lowerScroller
+
+            width: stack.width
+            height: view.belowHeight > view.maxBelow ? view.maxBelow : view.belowHeight
+            contentHeight: lower.implicitHeight + (view.belowHeight > view.maxBelow ? 28 : 0)
+            interactive: view.belowHeight > view.maxBelow
+            clip: true
+            boundsBehavior: Flickable.StopAtBounds
+
+            Column {
+                id: lower
+
+                width: lowerScroller.width
+
+                // Lists and footer.
+                Column {
+                    id: lists
+
+                    width: lower.width
+                    visible: !view.showsRun
+                    onHeightChanged: if (visible) presenter.listHeight = height
+
+                    PanelUnavailableLine {
+                        width: lists.width
+                        visible: view.list.kind === "unavailable"
+                        line: view.panel.unavailable
+                        onSettingsRequested: address => presenter.openSettings(address)
+                    }
+
+                    Column {
+                        x: 10
+                        width: lists.width - 20
+                        visible: view.list.kind !== "unavailable" || rows.count > 0
+
+                        Item {
+                            width: parent.width
+                            height: 13 + 12 + 8
+
+                            Text {
+                                x: 8
+                                y: 12
+                                text: view.list.title ?? ""
+                                color: Appearance.secondaryText
+                                font.pixelSize: 11
+                            }
+
+                            Row {
+                                anchors.right: parent.right
+                                anchors.rightMargin: 8
+                                y: 12
+                                spacing: 3
+                                visible: (view.list.trailing ?? "").length > 0
+                                Accessible.role: Accessible.Button
+                                Accessible.name: view.list.trailing ?? ""
+
+                                Text {
+                                    text: view.list.trailing ?? ""
+                                    color: Appearance.tertiaryText
+                                    font.pixelSize: 11
+                                }
+
+                                Text {
+                                    text: "⌘Y"
+                                    color: Appearance.tertiaryText
+                                    font.pixelSize: 11
+                                }
+
+                                TapHandler {
+                                    onTapped: presenter.toggleList()
+                                }
+                            }
+                        }
+
+                        Text {
+                            x: 8
+                            height: 42
+                            visible: rows.count === 0 && text.length > 0
+                            verticalAlignment: Text.AlignVCenter
+                            text: view.list.empty ?? ""
+                            color: Appearance.secondaryText
+                            font.pixelSize: 11
+                        }
+
+                        Column {
+                            width: parent.width
+                            spacing: 1
+
+                            Repeater {
+                                id: rows
+
+                                model: view.panel.rows
+
+                                delegate: PanelRowView {
+                                    required property var modelData
+                                    required property int index
+
+                                    width: parent?.width ?? 0
+                                    row: modelData
+                                    lit: index === view.state.lit
+                                    tint: view.tintColor(modelData.tint ?? "")
+                                    onHovered: if (view.list.kind !== "search" && view.list.kind !== "unavailable") presenter.light(index)
+                                    onChosen: presenter.choose(index)
+                                }
+                            }
+                        }
+                    }
+
+                    // Footer: the summon shortcut and where data goes.
+                    Item {
+                        width: lists.width
+                        height: 18 + 13 + 11
+
+                        Row {
+                            x: 18
+                            y: 13
+                            height: 18
+                            spacing: 4
+                            visible: view.panel.shape.shortcut.length > 0
+
+                            Repeater {
+                                model: presenter.keycaps(view.panel.shape.shortcut)
+
+                                delegate: PanelKeycap {
+                                    required property string modelData
+
+                                    key: modelData
+                                    minWidth: 20
+                                    implicitHeight: 18
+                                }
+                            }
+
+                            Text {
+                                leftPadding: 5
+                                anchors.verticalCenter: parent.verticalCenter
+                                text: "to summon anywhere"
+                                color: Appearance.tertiaryText
+                                font.pixelSize: 11
+                            }
+                        }
+
+                        Row {
+                            anchors.right: parent.right
+                            anchors.rightMargin: 18
+                            y: 13
+                            height: 18
+                            spacing: 4
+
+                            SymbolImage {
+                                anchors.verticalCenter: parent.verticalCenter
+                                width: 9.5
+                                height: 9.5
+                                name: "lock"
+                                color: Appearance.tertiaryText
+                            }
+
+                            Text {
+                                anchors.verticalCenter: parent.verticalCenter
+                                text: "On-device · What leaves is in Privacy"
+                                color: Appearance.tertiaryText
+                                font.pixelSize: 11
+                            }
+                        }
+                    }
+                }
+
+                // The run the panel follows.
+                Column {
+                    id: runArea
+
+                    width: lower.width
+                    visible: view.showsRun
+
+                    Column {
+                        id: runContent
+
+                        width: runArea.width
+
+                        PanelQuestionCard {
+                            width: runArea.width
+                            visible: presenter.runContent === "question" || presenter.runContent === "heldQuestion"
+                            question: visible ? presenter.question : ({ iconKind: "", icon: "", title: "", subtitle: "", reason: "", items: [], more: "", destinations: [], whoSeesAddress: "", confirm: "", decline: "", confirmSymbol: "", isDestructive: false, canConfirm: false, returnConfirms: false })
+                            onAnswered: granted => presenter.answerQuestion(granted)
+                            onOpenRequested: presenter.openRun()
+                        }
+
+                        PanelFileList {
+                            width: runArea.width
+                            visible: presenter.runContent === "files"
+                            files: visible ? presenter.files : ({ header: "", line: "", offersRemoval: false, removeTitle: "", removeHelp: "", removing: false, pressed: false, canAct: false, rowsCanAct: false, entries: [] })
+                            onRemoveAll: presenter.removeAll()
+                            onRemoveFile: path => presenter.removeFile(path)
+                            onOpenFile: path => presenter.openFile(path)
+                            onOpenRequested: presenter.openRun()
+                        }
+
+                        PanelReceiptRow {
+                            width: runArea.width
+                            visible: presenter.runContent === "ended" && view.receipt.title !== undefined
+                            values: visible ? presenter.receipt : ({ mark: "done", symbol: "", title: "", detail: "", undo: false })
+                            onUndoRequested: presenter.undo()
+                        }
+
+                        Text {
+                            x: 19
+                            width: runArea.width - 38
+                            topPadding: 15
+                            visible: presenter.runContent === "working"
+                            text: presenter.workingLine
+                            textFormat: Text.PlainText
+                            elide: Text.ElideRight
+                            color: Appearance.secondaryText
+                            font.pixelSize: 13
+                        }
+
+                        Text {
+                            x: 18
+                            width: runArea.width - 36
+                            topPadding: presenter.runContent === "working" ? 8 : 13
+                            bottomPadding: 14
+                            visible: (presenter.runContent === "ended" || presenter.runContent === "working") && presenter.answer.length > 0
+                            text: presenter.answer
+                            textFormat: Text.PlainText
+                            wrapMode: Text.Wrap
+                            lineHeight: 1.15
+                            color: Appearance.text
+                            font.pixelSize: 13
+                        }
+
+                        PanelWorkingRows {
+                            width: runArea.width
+                            topPadding: 10
+                            bottomPadding: 10
+                            visible: presenter.runContent === "working" && presenter.answer.length === 0
+                            count: presenter.placeholderRows
+                        }
+                    }
+
+                    // A new run holds the height the lists had until it shows something.
+                    Item {
+                        width: 1
+                        height: Math.max(0, (presenter.runContent === "working" ? presenter.listHeight : 0) - runContent.implicitHeight)
+                    }
+                }
+            }
+        }
+
+        // The row that opens a long answer in the main window.
         Item {
             width: stack.width
-            height: 34
+            height: view.showsMore ? 46 : 0
+            visible: view.showsMore
 
-            Rectangle {
-                width: parent.width
-                height: 0.5
-                color: Appearance.separator
-            }
-
-            Text {
-                x: 16
-                anchors.verticalCenter: parent.verticalCenter
-                text: view.showsRun ? "⌘N New chat" : (view.state.list === 1 ? "⌘Y Suggested" : "⌘Y Recents")
-                color: Appearance.tertiaryText
-                font.pixelSize: TextStyle.subheadline
-            }
-
-            Text {
+            PanelPillButton {
                 anchors.right: parent.right
-                anchors.rightMargin: 16
-                anchors.verticalCenter: parent.verticalCenter
-                visible: view.panel.shape.shortcut.length > 0
-                text: view.panel.shape.shortcut + " to summon anywhere"
-                color: Appearance.tertiaryText
-                font.pixelSize: TextStyle.subheadline
+                anchors.rightMargin: 18
+                y: 8
+                title: "Open in Orvane"
+                style: "quiet"
+                symbol: "arrow.up.left.and.arrow.down.right"
+                onClicked: presenter.openInOrvane()
+            }
+        }
+    }
+
+    // The fade at the foot of a scrolling lower area.
+    Rectangle {
+        x: 0
+        y: lowerScroller.y + lowerScroller.height - 28
+        width: view.width
+        height: 28
+        visible: lowerScroller.interactive
+        gradient: Gradient {
+            GradientStop {
+                position: 0
+                color: "transparent"
+            }
+            GradientStop {
+                position: 1
+                color: view.color
             }
         }
     }

@@ -18,6 +18,7 @@ struct Mapping {
 constexpr Mapping table[] = {
     { "accessibility", "preferences-desktop-accessibility" },
     { "airplane", "emoji-travel" },
+    { "app", "application-x-executable" },
     { "apple.image.playground", "applications-graphics" },
     { "apple.logo", "computer" },
     { "applelogo", "computer" },
@@ -127,6 +128,7 @@ constexpr Mapping table[] = {
     { "dock.rectangle", "view-app-grid" },
     { "ellipsis", "view-more" },
     { "envelope", "mail-unread" },
+    { "exclamationmark", "dialog-warning" },
     { "exclamationmark.circle", "dialog-warning" },
     { "exclamationmark.circle.fill", "dialog-warning" },
     { "exclamationmark.triangle", "dialog-warning" },
@@ -211,6 +213,7 @@ constexpr Mapping table[] = {
     { "plus.square.on.square", "document-new" },
     { "power", "system-shutdown" },
     { "powerplug", "ac-adapter" },
+    { "questionmark", "dialog-question" },
     { "questionmark.bubble", "dialog-question" },
     { "questionmark.circle", "dialog-question" },
     { "questionmark.folder", "folder" },

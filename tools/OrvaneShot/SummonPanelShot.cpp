@@ -46,7 +46,9 @@ const QStringList &SummonPanelShot::states()
 {
     static const QStringList names { QStringLiteral("suggested"), QStringLiteral("recents"),
                                      QStringLiteral("mentions"),  QStringLiteral("working"),
-                                     QStringLiteral("answer"),    QStringLiteral("unavailable") };
+                                     QStringLiteral("answer"),    QStringLiteral("unavailable"),
+                                     QStringLiteral("question"),  QStringLiteral("files"),
+                                     QStringLiteral("receipt") };
     return names;
 }
 
@@ -113,7 +115,7 @@ std::unique_ptr<SummonPanelShot> SummonPanelShot::show(const Choice &choice, QSt
             QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
             parts.model->flush();
         }
-        if (choice.state == u"working" || choice.state == u"answer")
+        if (choice.state != u"recents")
             panel.showRun(*id);
     }
     agentui::SummonState &state = panel.state();
@@ -130,7 +132,7 @@ std::unique_ptr<SummonPanelShot> SummonPanelShot::show(const Choice &choice, QSt
     agentui::installAgentUI(parts.qml);
     if (choice.quickBar)
         return showBar(std::move(shot), choice, problem);
-    const QSize size(560, 480);
+    const QSize size(496, 480);
     design::OrvaneWindow::make(parts.window, design::OrvaneWindow::Kind::window, size, std::nullopt);
     parts.window.setObjectName(
         QStringLiteral("summon-panel-%1%2")
@@ -143,7 +145,7 @@ std::unique_ptr<SummonPanelShot> SummonPanelShot::show(const Choice &choice, QSt
         "Item { id: root; required property SummonPanel panel; anchors.fill: parent\n"
         "  implicitHeight: content.implicitHeight + 36\n"
         "  OrvaneBackdrop { anchors.fill: parent }\n"
-        "  SummonPanelView { id: content; x: 18; y: 18; width: root.width - 36; height: implicitHeight;"
+        "  SummonPanelView { id: content; x: 18; y: 18; width: implicitWidth; height: implicitHeight;"
         " panel: root.panel } }",
         QUrl(QStringLiteral("qrc:/summon-panel-shot.qml")));
     if (!component.isReady()) {

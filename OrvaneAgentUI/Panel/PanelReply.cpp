@@ -1,0 +1,261 @@
+#include "OrvaneAgentUI/Panel/PanelReply.h"
+
+#include "OrvaneAgentUI/Runs/RunSummary.h"
+#include "OrvaneAgentUI/Runs/StepGroup.h"
+#include "OrvaneAgentUI/Runs/StepWords.h"
+#include "OrvaneDesign/Format/OrvaneFormat.h"
+
+#include <QTextBoundaryFinder>
+
+namespace orvane::agentui {
+namespace {
+
+// Where the text's first `limit` characters (as a reader counts them) end; none when it has no more.
+std::optional<qsizetype> cutAfter(const QString &text, int limit)
+{
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+    int count = 0;
+    qsizetype end = 0;
+    while (finder.toNextBoundary() >= 0) {
+        if (count == limit)
+            return end;
+        ++count;
+        end = finder.position();
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+PanelQuestion PanelQuestion::make(const RunState::Question &question, const QLocale &locale)
+{
+    const ApprovalRequest &request = question.request;
+    PanelQuestion card;
+    card.id = request.id;
+
+    QList<Change> shown;
+    for (const Change &change : request.changes)
+        if (request.outbound.isEmpty() || change.kind != Change::Kind::sent)
+            shown.append(change);
+    for (qsizetype i = 0; i < shown.size() && i < itemLimit; ++i)
+        card.items.append(design::QuestionCard::Item::of(shown[i], locale));
+    card.moreItems = int(shown.size() - card.items.size());
+
+    const bool weighty = request.tier == RiskTier::destructive || request.tier == RiskTier::outward
+        || request.tier == RiskTier::forbidden;
+    card.isDestructive = weighty && !request.undoable;
+    card.confirmSymbol = confirmSymbolOf(request);
+    card.returnConfirms = !request.reason && !card.isDestructive && card.moreItems == 0 && !request.payload;
+    card.icon = iconOf(request);
+    card.title = request.title;
+
+    const QString note = QuestionWords::undoNote(request, locale);
+    if (!note.isEmpty()) {
+        card.subtitle = note;
+        card.reason = request.reason;
+    } else {
+        card.subtitle = request.reason.value_or(QString());
+    }
+    card.confirm = request.confirmLabel;
+    card.decline = request.declineLabel.value_or(QStringLiteral("Not now"));
+    card.payload = request.payload;
+    card.outbound = request.outbound;
+    card.whoSeesAddress = request.whoSeesAddress;
+    return card;
+}
+
+std::optional<QString> PanelQuestion::confirmSymbolOf(const ApprovalRequest &request)
+{
+    if (request.changes.isEmpty())
+        return std::nullopt;
+    const bool removes = std::all_of(request.changes.begin(), request.changes.end(), [](const Change &c) {
+        return c.kind == Change::Kind::trashed || c.kind == Change::Kind::deleted;
+    });
+    if (removes)
+        return QStringLiteral("trash");
+    const bool power = std::all_of(request.changes.begin(), request.changes.end(), [](const Change &c) {
+        return c.path.startsWith(QLatin1String("system:power:"));
+    });
+    if (power)
+        return QStringLiteral("power");
+    return std::nullopt;
+}
+
+PanelQuestion::Icon PanelQuestion::iconOf(const ApprovalRequest &request)
+{
+    if (const std::optional<QString> app = QuestionWords::appBundleID(request))
+        return { Icon::Kind::app, *app };
+    if (QuestionWords::onlySends(request)) {
+        using Service = Outbound::Service;
+        switch (request.outbound.first().service) {
+        case Service::appleMaps:
+            return { Icon::Kind::app, QStringLiteral("com.apple.Maps") };
+        case Service::appleWeather:
+            return { Icon::Kind::app, QStringLiteral("com.apple.weather") };
+        case Service::mail:
+            return { Icon::Kind::app, QStringLiteral("com.apple.mail") };
+        case Service::relay:
+            return { Icon::Kind::symbol, QStringLiteral("magnifyingglass") };
+        case Service::site:
+            return { Icon::Kind::symbol, QStringLiteral("globe") };
+        case Service::other:
+            return { Icon::Kind::symbol, QStringLiteral("network") };
+        case Service::wikipedia:
+        case Service::wikidata:
+            return { Icon::Kind::symbol, QStringLiteral("books.vertical") };
+        }
+    }
+    if (!request.changes.isEmpty() && request.changes.first().path.startsWith(u'/'))
+        return { Icon::Kind::path, request.changes.first().path };
+    return { Icon::Kind::symbol, QuestionWords::symbol(request) };
+}
+
+std::optional<QString> PanelQuestion::payloadPreview() const
+{
+    if (!payload)
+        return std::nullopt;
+    const std::optional<qsizetype> cut = cutAfter(*payload, payloadLimit);
+    if (!cut && moreItems < 1)
+        return payload;
+    return payload->left(cut.value_or(payload->size())) + QStringLiteral("…");
+}
+
+bool PanelQuestion::canConfirm() const
+{
+    return moreItems < 1 && (!payload || !cutAfter(*payload, payloadLimit));
+}
+
+QString PanelQuestion::moreLine(const QLocale &locale) const
+{
+    if (moreItems < 1)
+        return {};
+    return QStringLiteral("And ")
+        + OrvaneFormat::count(moreItems, QStringLiteral("more"), QStringLiteral("more"), locale)
+        + QStringLiteral(": see them all in Orvane");
+}
+
+std::optional<PanelReceipt> PanelReceipt::of(const RunState &run, const QLocale &locale)
+{
+    const bool putBack
+        = run.undo.is<RunState::UndoState::Restored>() || run.undo.is<RunState::UndoState::PartlyRestored>();
+    if (const auto line = trashMoveLine(run, locale)) {
+        PanelReceipt receipt {
+            putBack ? Mark::putBack : Mark::done, line->first, line->second, undoRule(run), {}
+        };
+        if (putBack)
+            for (const Change &change : run.changes())
+                receipt.landing.append(change.path);
+        return receipt;
+    }
+    if (run.receipt && run.receipt->outcome == Outcome::answered && PanelRunWords::hasAnswer(run))
+        return std::nullopt;
+    const RunSummary headline(run, locale);
+    Mark mark = Mark::putBack;
+    if (!putBack) {
+        switch (headline.outcome) {
+        case RunSummary::Outcome::done:
+            mark = Mark::done;
+            break;
+        case RunSummary::Outcome::question:
+            mark = Mark::question;
+            break;
+        case RunSummary::Outcome::partial:
+        case RunSummary::Outcome::failed:
+            mark = Mark::failed;
+            break;
+        }
+    }
+    return PanelReceipt { mark, headline.title, headline.detail, undoRule(run), {} };
+}
+
+bool PanelReceipt::undoRule(const RunState &run)
+{
+    return run.receipt && (run.receipt->undoable || !run.receipt->restorable.isEmpty())
+        && run.undo.acceptsPutBack();
+}
+
+QString PanelReceipt::symbolOf(Mark mark)
+{
+    switch (mark) {
+    case Mark::done:
+        return QStringLiteral("checkmark");
+    case Mark::putBack:
+        return QStringLiteral("arrow.uturn.backward");
+    case Mark::failed:
+        return QStringLiteral("exclamationmark");
+    case Mark::question:
+        return QStringLiteral("questionmark");
+    }
+    return {};
+}
+
+QString PanelRunWords::workingLine(const RunState &run, const QLocale &locale)
+{
+    const QString text = StepsLineState(run, StepGroup::groups(run.steps), locale).text;
+    if (text.endsWith(QStringLiteral("…")) || text.endsWith(u'.'))
+        return text;
+    return text + QStringLiteral("…");
+}
+
+bool PanelRunWords::answerIsLong(const RunState &run)
+{
+    for (const RunState::Shown &shown : run.shownResults())
+        if (!shown.result.as<RichResult::Files>())
+            return true;
+    return cutAfter(run.answer, 400).has_value() || run.changes().size() > 4;
+}
+
+bool PanelRunWords::hasAnswer(const RunState &run)
+{
+    return !run.shownResults().isEmpty() || !run.answer.trimmed().isEmpty()
+        || run.restoredSettings().has_value();
+}
+
+int PanelRunWords::placeholderRows(double heldHeight)
+{
+    const double rows = (heldHeight - 40) / 42;
+    return std::clamp(int(rows), 3, 6);
+}
+
+QString PanelRunWords::removeTitle(const PanelFiles &files, bool removing)
+{
+    if (removing)
+        return QStringLiteral("Removing…");
+    const qsizetype removable = files.removableEntries().size();
+    if (removable == files.entries.size())
+        return QStringLiteral("Remove All");
+    return QStringLiteral("Remove ") + QString::number(removable);
+}
+
+QString PanelRunWords::removeHelp(const PanelFiles &files)
+{
+    return files.removableEntries().size() == files.entries.size()
+        ? QStringLiteral("Move these files to the Trash. ⌘Z puts them back.")
+        : QStringLiteral("Only files in Desktop, Documents and Downloads can be removed");
+}
+
+QString FrameBook::keyOf(const RunState &run)
+{
+    const RunState::Question *waiting = run.waitingQuestion();
+    return QStringList { run.id.toString(QUuid::WithoutBraces).toUpper(),
+                         QString::number(run.shownResults().size()),
+                         QString::number(run.steps.size()),
+                         QString::number(run.changes().size()),
+                         run.hasEnded() ? QStringLiteral("true") : QStringLiteral("false"),
+                         waiting ? waiting->request.id.toString(QUuid::WithoutBraces).toUpper()
+                                 : QStringLiteral("-") }
+        .join(u' ');
+}
+
+std::optional<PanelFiles> FrameBook::files(const RunState &run,
+                                           const std::function<std::optional<PanelFiles>()> &make)
+{
+    const QString key = keyOf(run);
+    if (m_listed && m_listed->first == key)
+        return m_listed->second;
+    std::optional<PanelFiles> made = make ? make() : std::nullopt;
+    m_listed = std::make_pair(key, made);
+    return made;
+}
+
+} // namespace orvane::agentui

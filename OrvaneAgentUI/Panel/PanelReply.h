@@ -1,0 +1,121 @@
+// What the summon panel shows of one run, as values: the question card made from a run's waiting
+// question, the receipt line of an ended run with its mark and its Undo, the working line and the number
+// of placeholder rows, whether an answer is long, the titles of the files answer's remove button, and the
+// book of measured frames that the views share with the controller, with its memo of a files answer.
+#pragma once
+
+#include "OrvaneAgentUI/Panel/PanelFiles.h"
+#include "OrvaneAgentUI/Runs/RunState.h"
+#include "OrvaneDesign/Conversation/QuestionCard.h"
+
+#include <QHash>
+#include <QLocale>
+#include <QRectF>
+
+#include <functional>
+#include <optional>
+
+namespace orvane::agentui {
+
+// The compact card of a run's waiting question.
+struct PanelQuestion {
+    // The picture at the card's head: a file's or folder's icon, an app's, or a symbol on a blue tile.
+    struct Icon {
+        enum class Kind { path, app, symbol };
+        Kind kind = Kind::symbol;
+        QString value;
+        bool operator==(const Icon &) const = default;
+    };
+
+    static constexpr int itemLimit = 6;
+    static constexpr int payloadLimit = 280;
+
+    QUuid id;
+    Icon icon;
+    QString title;
+    QString subtitle; // the undo note, else the reason, else empty
+    QString confirm;
+    QString decline;
+    bool isDestructive = false;
+    std::optional<QString> confirmSymbol; // "trash", "power" or none
+    bool returnConfirms = false;
+    QList<design::QuestionCard::Item> items;
+    int moreItems = 0;
+    std::optional<QString> reason; // none when it already serves as the subtitle
+    std::optional<QString> payload;
+    QList<Outbound> outbound;
+    std::optional<QString> whoSeesAddress;
+
+    static PanelQuestion make(const RunState::Question &question, const QLocale &locale = QLocale());
+    static std::optional<QString> confirmSymbolOf(const ApprovalRequest &request);
+    static Icon iconOf(const ApprovalRequest &request);
+
+    // The payload as the card lists it: cut to 280 characters with "…", and ending in "…" whenever
+    // changes are left unlisted.
+    std::optional<QString> payloadPreview() const;
+    // The confirm button is drawn; otherwise "Review in Orvane" takes its place.
+    bool canConfirm() const;
+    // "And 3 more: see them all in Orvane"; empty when every change is listed.
+    QString moreLine(const QLocale &locale = QLocale()) const;
+
+    bool operator==(const PanelQuestion &) const = default;
+};
+
+// The one-line receipt of an ended run.
+struct PanelReceipt {
+    enum class Mark { done, putBack, failed, question };
+
+    Mark mark = Mark::done;
+    QString title;
+    QString detail;
+    bool offersUndo = false;
+    QStringList landing; // where files put back from the Trash land
+
+    // The receipt row of an ended run: the Trash line when it has one, nothing for an answered run that
+    // has an answer to show, else the run's headline.
+    static std::optional<PanelReceipt> of(const RunState &run, const QLocale &locale);
+    // A receipt that is undoable or restorable, while the put back may still start.
+    static bool undoRule(const RunState &run);
+    static QString symbolOf(Mark mark);
+
+    bool operator==(const PanelReceipt &) const = default;
+};
+
+struct PanelRunWords {
+    PanelRunWords() = delete;
+
+    // The line over a working run, ending in "…" unless it ends in "…" or ".".
+    static QString workingLine(const RunState &run, const QLocale &locale = QLocale());
+    // Results other than files, an answer over 400 characters, or more than four changes.
+    static bool answerIsLong(const RunState &run);
+    // Results to show, an answer with words, or settings put back.
+    static bool hasAnswer(const RunState &run);
+    // How many 42-point placeholder rows fill the held height: 3 to 6.
+    static int placeholderRows(double heldHeight);
+    // The remove button's title: "Removing…", "Remove All" or "Remove 3".
+    static QString removeTitle(const PanelFiles &files, bool removing);
+    // Its help tag.
+    static QString removeHelp(const PanelFiles &files);
+};
+
+// The measured frames and heights the panel's views share with its controller, and the files answer of
+// the last run asked about. Nothing observes it: writing it redraws nothing. Main thread only.
+class FrameBook {
+public:
+    QHash<QString, QRectF> rows; // each file row's picture, by path, in the panel's coordinates
+    double listHeight = 0;
+    double panelHeight = 0;
+    std::optional<QRectF> removeAll;
+
+    // What the files answer of a run depends on: its id, shown results, steps, changes, whether it ended
+    // and the question it waits on.
+    static QString keyOf(const RunState &run);
+    // The run's files answer, made by `make` only when the run's key changed since the last call.
+    std::optional<PanelFiles> files(const RunState &run,
+                                    const std::function<std::optional<PanelFiles>()> &make);
+
+private:
+    std::optional<std::pair<QString, std::optional<PanelFiles>>> m_listed;
+};
+
+} // namespace orvane::agentui

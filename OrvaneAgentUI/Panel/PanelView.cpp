@@ -1,0 +1,661 @@
+#include "OrvaneAgentUI/Panel/PanelView.h"
+
+#include "OrvaneAgentUI/Panel/SummonPanel.h"
+#include "OrvaneAgentUI/Runs/RunModel.h"
+#include "OrvaneDesign/Format/OrvaneFormat.h"
+#include "Platform/ContentTypes.h"
+
+namespace orvane::agentui {
+namespace {
+
+const QString modifierSigns = QStringLiteral("⌃⌥⇧⌘");
+
+bool removalUnderWay(const SummonState &state)
+{
+    return state.removal().has_value();
+}
+
+QVariantMap itemForView(const design::QuestionCard::Item &item)
+{
+    return { { QStringLiteral("id"), item.id },
+             { QStringLiteral("title"), item.title },
+             { QStringLiteral("name"), item.name },
+             { QStringLiteral("caption"), item.caption.value_or(QString()) },
+             { QStringLiteral("symbol"), item.symbol },
+             { QStringLiteral("path"), item.path.value_or(QString()) },
+             { QStringLiteral("contentType"),
+               item.path ? platform::ContentType::forPath(*item.path, item.isFolder).identifier()
+                         : QString() },
+             { QStringLiteral("isApp"), item.isApp },
+             { QStringLiteral("isFolder"), item.isFolder } };
+}
+
+QString iconKind(PanelQuestion::Icon::Kind kind)
+{
+    switch (kind) {
+    case PanelQuestion::Icon::Kind::path:
+        return QStringLiteral("path");
+    case PanelQuestion::Icon::Kind::app:
+        return QStringLiteral("app");
+    case PanelQuestion::Icon::Kind::symbol:
+        return QStringLiteral("symbol");
+    }
+    return {};
+}
+
+QString markName(PanelReceipt::Mark mark)
+{
+    switch (mark) {
+    case PanelReceipt::Mark::done:
+        return QStringLiteral("done");
+    case PanelReceipt::Mark::putBack:
+        return QStringLiteral("putBack");
+    case PanelReceipt::Mark::failed:
+        return QStringLiteral("failed");
+    case PanelReceipt::Mark::question:
+        return QStringLiteral("question");
+    }
+    return {};
+}
+
+} // namespace
+
+double PanelHeights::maxBelow(double tallest, bool showsMore)
+{
+    const double limit = std::max(tallest - header - requestBlock, least);
+    return showsMore ? std::max(limit - moreRow, least) : limit;
+}
+
+const RunState *displayedRun(const SummonState &state, const RunModel &model)
+{
+    if (const RunState *preview = state.previewRun())
+        return preview;
+    return state.shownRun() ? model.run(*state.shownRun()) : nullptr;
+}
+
+bool runOverflows(const RunState &run, const SummonState &state, double height, double limit)
+{
+    return run.hasEnded() && !run.waitingQuestion() && !removalUnderWay(state) && height > limit;
+}
+
+bool runNeedsMore(const RunState &run, const SummonState &state, const QLocale &locale)
+{
+    return run.hasEnded() && !run.waitingQuestion() && !removalUnderWay(state) && !trashMoveLine(run, locale)
+        && PanelRunWords::answerIsLong(run);
+}
+
+bool showsMore(const RunState *run, const SummonState &state, double belowHeight, double tallest,
+               const QLocale &locale)
+{
+    if (!run)
+        return false;
+    return runNeedsMore(*run, state, locale)
+        || runOverflows(*run, state, belowHeight, PanelHeights::maxBelow(tallest, false));
+}
+
+PanelListChoice PanelListChoice::of(bool mentioning, const QString &searchWords, bool searchFinding,
+                                    bool agentAvailable, SummonState::ListMode list, bool hasAttachment)
+{
+    if (mentioning)
+        return { Kind::mentions,
+                 QStringLiteral("Apps and places"),
+                 {},
+                 QStringLiteral("No app or folder by that name.") };
+    if (!searchWords.isEmpty())
+        return { Kind::search,
+                 agentAvailable ? QStringLiteral("Ask, or open a file") : QStringLiteral("Files"),
+                 {},
+                 searchFinding ? std::nullopt : std::optional<QString>(QStringLiteral("No files match.")) };
+    if (!agentAvailable)
+        return { Kind::unavailable, QStringLiteral("Recents"), {}, std::nullopt };
+    if (list == SummonState::ListMode::suggested)
+        return { Kind::suggested,
+                 hasAttachment ? QStringLiteral("Suggested for this window")
+                               : QStringLiteral("Suggested on this Mac"),
+                 QStringLiteral("Recents"), std::nullopt };
+    return { Kind::recents, QStringLiteral("Recents"), QStringLiteral("Suggested"),
+             QStringLiteral("Nothing yet: your downloads and requests show here.") };
+}
+
+RunAreaChoice RunAreaChoice::of(const RunState &run, const SummonState &state, const RunState *removing,
+                                bool hasFilesAnswer)
+{
+    if (removing && state.removal()) {
+        if (const RunState::Question *latest = removing->waitingQuestion();
+            latest && state.heldQuestion() == latest->request.id)
+            return { Kind::heldQuestion, latest };
+    }
+    if (const RunState::Question *waiting = run.waitingQuestion())
+        return { Kind::question, waiting };
+    if (hasFilesAnswer)
+        return { Kind::files, nullptr };
+    if (run.hasEnded())
+        return { Kind::ended, nullptr };
+    return { Kind::working, nullptr };
+}
+
+QList<std::pair<QUuid, QString>> PanelHeaderWords::history(const QList<RunState> &runs)
+{
+    QList<std::pair<QUuid, QString>> rows;
+    for (const RunState &run : runs) {
+        if (rows.size() == historyLength)
+            break;
+        if (run.hasEnded())
+            rows.append({ run.id, firstLine(run.request) });
+    }
+    return rows;
+}
+
+QString PanelHeaderWords::pinTitle(bool pinned)
+{
+    return pinned ? QStringLiteral("Unpin") : QStringLiteral("Pin: keep open when you click elsewhere");
+}
+
+ContextRowValues ContextRowValues::of(const std::optional<AttachedText> &attachment, bool wasRead,
+                                      const std::optional<SummonState::FrontApp> &frontApp,
+                                      const QList<QUrl> &files, const QLocale &locale)
+{
+    ContextRowValues row;
+    if (attachment) {
+        ContextChip chip;
+        chip.kind = ContextChip::Kind::attachment;
+        chip.title = attachment->source ? *attachment->source
+            : frontApp                  ? frontApp->name
+                                        : QStringLiteral("Another app");
+        if (frontApp && frontApp->path && frontApp->name == chip.title)
+            chip.iconPath = *frontApp->path;
+        chip.note
+            = wasRead ? QStringLiteral("Sees your selection") : QStringLiteral("Sees the text you sent");
+        row.chips.append(chip);
+    }
+    for (qsizetype i = 0; i < files.size() && i < 2; ++i) {
+        ContextChip chip;
+        chip.kind = ContextChip::Kind::file;
+        chip.title = files[i].fileName();
+        chip.iconPath = files[i].toLocalFile();
+        chip.file = files[i];
+        row.chips.append(chip);
+    }
+    if (files.size() > 2)
+        row.more = QStringLiteral("and ") + locale.toString(files.size() - 2) + QStringLiteral(" more");
+    if (!attachment && files.isEmpty()) {
+        ContextChip chip;
+        chip.title = QStringLiteral("This Mac");
+        chip.note = QStringLiteral("Your files and settings");
+        row.chips.append(chip);
+    }
+    return row;
+}
+
+QString PanelFieldWords::placeholder(const std::optional<AgentAvailability> &unavailable, bool hasSearch)
+{
+    if (!unavailable)
+        return QStringLiteral("Ask anything, or type @ for apps and places");
+    return hasSearch ? QStringLiteral("Search your files") : availability::sentence(*unavailable);
+}
+
+bool PanelFieldWords::isDisabled(const std::optional<AgentAvailability> &unavailable, bool hasSearch)
+{
+    return unavailable && !hasSearch;
+}
+
+QString PanelFieldWords::sendTip(bool isWorking)
+{
+    return isWorking ? QStringLiteral("Stop (Esc)") : QStringLiteral("Ask (Return)");
+}
+
+QStringList keycapsOf(const QString &shortcut)
+{
+    QStringList keys;
+    for (qsizetype i = 0; i < shortcut.size(); ++i) {
+        if (!modifierSigns.contains(shortcut[i])) {
+            keys.append(shortcut.mid(i));
+            break;
+        }
+        keys.append(QString(shortcut[i]));
+    }
+    return keys;
+}
+
+PanelPresenter::PanelPresenter(QObject *parent)
+    : QObject(parent)
+{
+}
+
+void PanelPresenter::setPanel(SummonPanel *panel)
+{
+    if (m_panel == panel)
+        return;
+    for (const QMetaObject::Connection &connection : std::as_const(m_connections))
+        disconnect(connection);
+    m_connections.clear();
+    m_panel = panel;
+    if (panel) {
+        const auto notify = [this] { emit changed(); };
+        SummonState *state = &panel->state();
+        for (auto signal :
+             { &SummonState::shownRunChanged, &SummonState::attachmentChanged,
+               &SummonState::attachmentWasReadChanged, &SummonState::mentionChanged,
+               &SummonState::hasWordsChanged, &SummonState::filesChanged, &SummonState::listChanged,
+               &SummonState::pinnedChanged, &SummonState::frontAppChanged, &SummonState::removedChanged,
+               &SummonState::removalChanged, &SummonState::mentionsClosedChanged,
+               &SummonState::heldQuestionChanged, &SummonState::previewRunChanged,
+               &SummonState::previewPressedChanged })
+            m_connections.append(connect(state, signal, this, notify));
+        RunModel *model = &panel->model();
+        for (auto signal : { &RunModel::runsChanged, &RunModel::isWorkingChanged,
+                             &RunModel::agentUnavailableChanged, &RunModel::threadChanged })
+            m_connections.append(connect(model, signal, this, notify));
+        if (QuickSearch *search = panel->search()) {
+            m_connections.append(connect(search, &QuickSearch::wordsChanged, this, notify));
+            m_connections.append(connect(search, &QuickSearch::isFindingChanged, this, notify));
+        }
+    }
+    emit panelChanged();
+    emit changed();
+}
+
+const RunState *PanelPresenter::run() const
+{
+    return m_panel ? displayedRun(m_panel->state(), m_panel->model()) : nullptr;
+}
+
+std::optional<PanelFiles> PanelPresenter::filesAnswer() const
+{
+    const RunState *shown = run();
+    if (!shown)
+        return std::nullopt;
+    SummonPanel *panel = m_panel;
+    return m_frames.files(*shown, [panel, shown] {
+        return PanelFiles::make(*shown, panel->context().home(), panel->now(), panel->fileCommands,
+                                panel->locale);
+    });
+}
+
+RunAreaChoice PanelPresenter::choice() const
+{
+    const RunState *shown = run();
+    if (!shown)
+        return {};
+    const auto &removal = m_panel->state().removal();
+    const RunState *removing = removal && removal->run ? m_panel->model().run(*removal->run) : nullptr;
+    return RunAreaChoice::of(*shown, m_panel->state(), removing, filesAnswer().has_value());
+}
+
+bool PanelPresenter::agentAvailable() const
+{
+    return m_panel && !m_panel->model().agentUnavailable();
+}
+
+QVariantMap PanelPresenter::listForView() const
+{
+    if (!m_panel)
+        return {};
+    const SummonState &state = m_panel->state();
+    const QuickSearch *search = m_panel->search();
+    const bool mentioning
+        = state.mention() && !state.mentionsClosed() && agentAvailable() && !state.shownRun();
+    const PanelListChoice list
+        = PanelListChoice::of(mentioning, search ? search->words() : QString(), search && search->isFinding(),
+                              agentAvailable(), state.list(), state.attachment().has_value());
+    static const char *const kinds[] = { "mentions", "search", "unavailable", "suggested", "recents" };
+    return { { QStringLiteral("kind"), QString::fromLatin1(kinds[int(list.kind)]) },
+             { QStringLiteral("title"), list.title },
+             { QStringLiteral("trailing"), list.trailing },
+             { QStringLiteral("empty"), list.empty.value_or(QString()) } };
+}
+
+QString PanelPresenter::placeholder() const
+{
+    return m_panel
+        ? PanelFieldWords::placeholder(m_panel->model().agentUnavailable(), m_panel->search() != nullptr)
+        : QString();
+}
+
+bool PanelPresenter::fieldEnabled() const
+{
+    return m_panel
+        && !PanelFieldWords::isDisabled(m_panel->model().agentUnavailable(), m_panel->search() != nullptr);
+}
+
+bool PanelPresenter::sendWorking() const
+{
+    const RunState *shown = run();
+    return shown && !shown->hasEnded();
+}
+
+bool PanelPresenter::isRunWorking() const
+{
+    const RunState *shown = run();
+    return shown && !shown->hasEnded() && !shown->waitingQuestion();
+}
+
+QVariantList PanelPresenter::historyForView() const
+{
+    QVariantList rows;
+    if (!m_panel)
+        return rows;
+    for (const auto &[id, line] : PanelHeaderWords::history(m_panel->model().runs()))
+        rows.append(QVariantMap { { QStringLiteral("id"), id.toString(QUuid::WithoutBraces) },
+                                  { QStringLiteral("title"), line } });
+    return rows;
+}
+
+QVariantMap PanelPresenter::contextForView() const
+{
+    if (!m_panel)
+        return {};
+    const SummonState &state = m_panel->state();
+    const ContextRowValues row = ContextRowValues::of(state.attachment(), state.attachmentWasRead(),
+                                                      state.frontApp(), state.files(), m_panel->locale);
+    QVariantList chips;
+    static const char *const kinds[] = { "attachment", "file", "mac" };
+    for (const ContextChip &chip : row.chips)
+        chips.append(QVariantMap { { QStringLiteral("kind"), QString::fromLatin1(kinds[int(chip.kind)]) },
+                                   { QStringLiteral("title"), chip.title },
+                                   { QStringLiteral("iconPath"), chip.iconPath },
+                                   { QStringLiteral("file"), chip.file },
+                                   { QStringLiteral("note"), chip.note } });
+    return { { QStringLiteral("chips"), chips }, { QStringLiteral("more"), row.more } };
+}
+
+QString PanelPresenter::runContent() const
+{
+    if (!run())
+        return {};
+    static const char *const kinds[] = { "heldQuestion", "question", "files", "ended", "working" };
+    return QString::fromLatin1(kinds[int(choice().kind)]);
+}
+
+QVariantMap PanelPresenter::questionForView() const
+{
+    const RunAreaChoice area = choice();
+    if (!area.question)
+        return {};
+    const PanelQuestion card = PanelQuestion::make(*area.question, m_panel->locale);
+    QVariantList items;
+    for (const auto &item : card.items)
+        items.append(itemForView(item));
+    QVariantList destinations;
+    for (const Outbound &outbound : card.outbound)
+        destinations.append(QVariantMap { { QStringLiteral("service"), toString(outbound.service) },
+                                          { QStringLiteral("destination"), outbound.destination },
+                                          { QStringLiteral("words"), outbound.words.value_or(QString()) },
+                                          { QStringLiteral("what"), outbound.what.value_or(QString()) },
+                                          { QStringLiteral("note"), outbound.note.value_or(QString()) } });
+    if (destinations.isEmpty() && card.payloadPreview())
+        destinations.append(
+            QVariantMap { { QStringLiteral("destination"), QStringLiteral("What would be sent") },
+                          { QStringLiteral("words"), *card.payloadPreview() } });
+    return { { QStringLiteral("iconKind"), iconKind(card.icon.kind) },
+             { QStringLiteral("icon"), card.icon.value },
+             { QStringLiteral("title"), card.title },
+             { QStringLiteral("subtitle"), card.subtitle },
+             { QStringLiteral("reason"), card.reason.value_or(QString()) },
+             { QStringLiteral("items"), items },
+             { QStringLiteral("more"), card.moreLine(m_panel->locale) },
+             { QStringLiteral("destinations"), destinations },
+             { QStringLiteral("whoSeesAddress"), card.whoSeesAddress.value_or(QString()) },
+             { QStringLiteral("confirm"), card.confirm },
+             { QStringLiteral("decline"), card.decline },
+             { QStringLiteral("confirmSymbol"), card.confirmSymbol.value_or(QString()) },
+             { QStringLiteral("isDestructive"), card.isDestructive },
+             { QStringLiteral("canConfirm"), card.canConfirm() },
+             { QStringLiteral("returnConfirms"), card.returnConfirms } };
+}
+
+QVariantMap PanelPresenter::filesForView() const
+{
+    if (choice().kind != RunAreaChoice::Kind::files)
+        return {};
+    const std::optional<PanelFiles> files = filesAnswer();
+    const SummonState &state = m_panel->state();
+    const bool removing = state.removal().has_value();
+    const bool canAct = (agentAvailable() && !m_panel->model().isWorking()) || removing;
+    QVariantList entries;
+    for (const PanelFiles::Entry &entry : files->entries) {
+        if (state.removed().contains(entry.path))
+            continue;
+        entries.append(
+            QVariantMap { { QStringLiteral("path"), entry.path },
+                          { QStringLiteral("name"), entry.name },
+                          { QStringLiteral("line"), entry.line },
+                          { QStringLiteral("size"), OrvaneFormat::bytes(entry.bytes, m_panel->locale) },
+                          { QStringLiteral("removable"), entry.removable },
+                          { QStringLiteral("contentType"), entry.fileItem().contentType } });
+    }
+    return { { QStringLiteral("header"), files->header },
+             { QStringLiteral("line"), files->line },
+             { QStringLiteral("offersRemoval"), files->offersRemoval },
+             { QStringLiteral("removeTitle"), PanelRunWords::removeTitle(*files, removing) },
+             { QStringLiteral("removeHelp"), PanelRunWords::removeHelp(*files) },
+             { QStringLiteral("removing"), removing },
+             { QStringLiteral("pressed"), state.previewPressed() },
+             { QStringLiteral("canAct"), canAct },
+             { QStringLiteral("rowsCanAct"), canAct && !removing },
+             { QStringLiteral("entries"), entries } };
+}
+
+QVariantMap PanelPresenter::receiptForView() const
+{
+    const RunState *shown = run();
+    if (!shown || choice().kind != RunAreaChoice::Kind::ended)
+        return {};
+    const std::optional<PanelReceipt> receipt = PanelReceipt::of(*shown, m_panel->locale);
+    if (!receipt)
+        return {};
+    return { { QStringLiteral("mark"), markName(receipt->mark) },
+             { QStringLiteral("symbol"), PanelReceipt::symbolOf(receipt->mark) },
+             { QStringLiteral("title"), receipt->title },
+             { QStringLiteral("detail"), receipt->detail },
+             { QStringLiteral("undo"), receipt->offersUndo } };
+}
+
+QString PanelPresenter::answer() const
+{
+    const RunState *shown = run();
+    if (!shown)
+        return {};
+    if (const auto restored = shown->restoredSettings())
+        return restored->join(u' ');
+    const RunAreaChoice::Kind kind = choice().kind;
+    if (kind == RunAreaChoice::Kind::ended && trashMoveLine(*shown, m_panel->locale))
+        return {};
+    if (kind != RunAreaChoice::Kind::ended && kind != RunAreaChoice::Kind::working)
+        return {};
+    return shown->isQuiet() ? QString() : shown->answer.trimmed();
+}
+
+QString PanelPresenter::workingLine() const
+{
+    const RunState *shown = run();
+    return shown ? PanelRunWords::workingLine(*shown, m_panel->locale) : QString();
+}
+
+int PanelPresenter::placeholderRows() const
+{
+    const RunState *shown = run();
+    const bool holds = shown && !shown->hasEnded() && shown->shown.isEmpty();
+    return PanelRunWords::placeholderRows(holds ? m_frames.listHeight : 0);
+}
+
+void PanelPresenter::setListHeight(double height)
+{
+    if (qFuzzyCompare(m_frames.listHeight + 1, height + 1))
+        return;
+    m_frames.listHeight = height;
+    emit listHeightChanged();
+}
+
+double PanelPresenter::maxBelowHeight(double belowHeight, double tallest) const
+{
+    return PanelHeights::maxBelow(tallest, showsMore(belowHeight, tallest));
+}
+
+bool PanelPresenter::showsMore(double belowHeight, double tallest) const
+{
+    return m_panel && agentui::showsMore(run(), m_panel->state(), belowHeight, tallest, m_panel->locale);
+}
+
+void PanelPresenter::type(const QString &text)
+{
+    if (!m_panel || m_panel->state().text() == text)
+        return;
+    m_panel->state().setText(text);
+    m_panel->textChanged(text);
+}
+
+void PanelPresenter::send()
+{
+    if (m_panel)
+        m_panel->perform(SummonPanel::Control::Send {});
+}
+
+void PanelPresenter::stop()
+{
+    if (m_panel)
+        m_panel->model().stop();
+}
+
+void PanelPresenter::toggleList()
+{
+    if (m_panel)
+        m_panel->toggleRecents();
+}
+
+void PanelPresenter::togglePin()
+{
+    if (m_panel)
+        m_panel->perform(SummonPanel::Control::Pin {});
+}
+
+void PanelPresenter::newChat()
+{
+    if (m_panel)
+        m_panel->newChat();
+}
+
+void PanelPresenter::openInOrvane()
+{
+    if (m_panel)
+        m_panel->openInOrvane();
+}
+
+void PanelPresenter::showRun(const QString &id)
+{
+    if (m_panel && !QUuid::fromString(id).isNull())
+        m_panel->showRun(QUuid::fromString(id));
+}
+
+void PanelPresenter::dropAttachment()
+{
+    if (m_panel)
+        m_panel->perform(SummonPanel::Control::DropAttachment {});
+}
+
+void PanelPresenter::dropFile(const QUrl &file)
+{
+    if (m_panel)
+        m_panel->detachFile(file);
+}
+
+void PanelPresenter::attach(const QList<QUrl> &files)
+{
+    if (m_panel && !files.isEmpty() && agentAvailable())
+        m_panel->addFiles(files);
+}
+
+void PanelPresenter::answerQuestion(bool granted)
+{
+    if (const RunAreaChoice area = choice(); area.question)
+        m_panel->model().answer(area.question->request.id, granted);
+}
+
+void PanelPresenter::openRun()
+{
+    if (const RunState *shown = run())
+        m_panel->perform(SummonPanel::Control::Chip { { SummonPanel::Place::Kind::run, {}, shown->id } });
+}
+
+void PanelPresenter::removeAll()
+{
+    const RunState *shown = run();
+    const std::optional<PanelFiles> files = filesAnswer();
+    if (shown && files && files->offersRemoval)
+        m_panel->removeFiles(files->removableEntries(), shown->id);
+}
+
+void PanelPresenter::removeFile(const QString &path)
+{
+    const RunState *shown = run();
+    const std::optional<PanelFiles> files = filesAnswer();
+    if (!shown || !files)
+        return;
+    for (const PanelFiles::Entry &entry : files->entries)
+        if (entry.path == path && entry.removable)
+            m_panel->removeFiles({ entry }, shown->id);
+}
+
+void PanelPresenter::undo()
+{
+    if (m_panel)
+        m_panel->perform(SummonPanel::Control::Undo {});
+}
+
+void PanelPresenter::openPlace(const QString &place)
+{
+    using Kind = SummonPanel::Place::Kind;
+    static const QHash<QString, Kind> places { { QStringLiteral("settings"), Kind::settings },
+                                               { QStringLiteral("privacy"), Kind::privacy },
+                                               { QStringLiteral("feedback"), Kind::feedback },
+                                               { QStringLiteral("support"), Kind::support } };
+    if (m_panel && places.contains(place))
+        m_panel->perform(SummonPanel::Control::Chip { { places.value(place), {}, std::nullopt } });
+}
+
+void PanelPresenter::openSettings(const QString &address)
+{
+    if (m_panel && !address.isEmpty())
+        m_panel->perform(SummonPanel::Control::Chip {
+            { SummonPanel::Place::Kind::settingsAddress, address, std::nullopt } });
+}
+
+void PanelPresenter::openFile(const QString &path)
+{
+    const std::optional<PanelFiles> files = filesAnswer();
+    if (!files)
+        return;
+    for (const PanelFiles::Entry &entry : files->entries)
+        if (entry.path == path)
+            m_panel->fileAction(entry.fileItem(), SummonPanel::FileAction::open);
+}
+
+void PanelPresenter::light(int row)
+{
+    if (m_panel && row >= 0 && row < m_panel->currentRows().size())
+        m_panel->state().setLit(row);
+}
+
+void PanelPresenter::choose(int row)
+{
+    if (!m_panel)
+        return;
+    const QList<PanelRow> rows = m_panel->currentRows();
+    if (row >= 0 && row < rows.size())
+        m_panel->choose(rows.at(row));
+}
+
+bool PanelPresenter::key(int qtKey, int modifiers, const QString &text)
+{
+    const std::optional<int> code = PanelKeys::codeOf(qtKey);
+    const quint32 flags = PanelKeys::modifiersOf(Qt::KeyboardModifiers(modifiers));
+    const bool plainKey = code
+        && (*code == PanelKeys::returnKey || *code == PanelKeys::keypadEnter || *code == PanelKeys::escape
+            || *code == PanelKeys::down || *code == PanelKeys::up);
+    // Letters and digits are typing unless Command is held.
+    if (!m_panel || !(plainKey || (flags & PanelKeys::command)))
+        return false;
+    return m_panel->handleKey(code.value_or(-1), flags, text);
+}
+
+} // namespace orvane::agentui

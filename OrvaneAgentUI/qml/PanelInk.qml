@@ -1,0 +1,19 @@
+pragma Singleton
+
+import QtQuick
+import OrvaneDesign
+
+// The summon panel's neutral tones: white at a low opacity in the dark scheme, black in the light one.
+QtObject {
+    readonly property bool dark: Appearance.dark
+    readonly property color hairline: dark ? Qt.rgba(1, 1, 1, 0.11) : Qt.rgba(0, 0, 0, 0.08)
+    readonly property color fill: dark ? Qt.rgba(1, 1, 1, 0.06) : Qt.rgba(0, 0, 0, 0.04)
+    readonly property color wash: dark ? Qt.rgba(1, 1, 1, 0.04) : Qt.rgba(0, 0, 0, 0.03)
+    readonly property color lit: dark ? Qt.rgba(1, 1, 1, 0.075) : Qt.rgba(0, 0, 0, 0.045)
+    readonly property color litRim: dark ? Qt.rgba(1, 1, 1, 0.085) : Qt.rgba(0, 0, 0, 0.05)
+    readonly property color raised: dark ? Qt.rgba(1, 1, 1, 0.08) : Qt.rgba(0, 0, 0, 0.055)
+    readonly property color keyEdge: dark ? Qt.rgba(1, 1, 1, 0.06) : Qt.rgba(0, 0, 0, 0.05)
+    readonly property color indigo: dark ? "#5e5ce6" : "#5856d6"
+    readonly property color blue: dark ? "#0a84ff" : "#007aff"
+    readonly property color pink: dark ? "#ff375f" : "#ff2d55"
+}
