@@ -74,15 +74,8 @@ QList<SuggestionCard> LocalSuggestions::gather(const QDateTime &date) const
     const PathDoor door(scope);
     FileSearch searching = search;
     searching.holding = door.holding;
-    // The four searches are independent and each bounded: they run side by side, each on a thread of
-    // its own, and the cards keep their order.
-    const auto start = [&searching](FileQuery query, QStringList folders) {
-        return std::async(std::launch::async,
-                          [&searching, query = std::move(query), folders = std::move(folders)] {
-                              return searching.find(query, folders, true);
-                          });
-    };
-
+    // The forgotten downloads are a listing of one folder, the other three searches share one walk of
+    // the allowed folders; the two run side by side, and the cards keep their order.
     std::optional<QString> downloadsFolder = downloads;
     if (!downloadsFolder)
         for (const QString &root : door.roots)
@@ -94,17 +87,19 @@ QList<SuggestionCard> LocalSuggestions::gather(const QDateTime &date) const
     if (downloadsFolder) {
         FileQuery query = filesBefore(date.addSecs(-7'776'000));
         query.isShallow = true;
-        forgotten = start(query, { *downloadsFolder });
+        forgotten = std::async(std::launch::async,
+                               [&searching, query = std::move(query), folder = *downloadsFolder] {
+                                   return searching.find(query, { folder }, true);
+                               });
     }
     FileQuery largeQuery;
     largeQuery.minimumBytes = largeFileBytes;
     largeQuery.filesOnly = true;
-    std::future<FileSearch::Answer> largeFiles = start(largeQuery, door.roots);
-    std::future<FileSearch::Answer> screenshots
-        = start(filesBefore(date.addSecs(-2'592'000), *FileKind::fromWords(QStringLiteral("screenshot"))),
-                door.roots);
-    std::future<FileSearch::Answer> installers = start(
-        filesBefore(date.addSecs(-1'209'600), *FileKind::fromWords(QStringLiteral("installer"))), door.roots);
+    const QList<FileSearch::Answer> inDepth = searching.findEach(
+        { largeQuery,
+          filesBefore(date.addSecs(-2'592'000), *FileKind::fromWords(QStringLiteral("screenshot"))),
+          filesBefore(date.addSecs(-1'209'600), *FileKind::fromWords(QStringLiteral("installer"))) },
+        door.roots, true);
 
     QList<SuggestionCard> cards;
     if (forgotten) {
@@ -122,20 +117,20 @@ QList<SuggestionCard> LocalSuggestions::gather(const QDateTime &date) const
         }
     }
     const QString large = byteCountText(largeFileBytes);
-    if (const FileSearch::Answer found = largeFiles.get(); !found.hits.isEmpty())
+    if (const FileSearch::Answer &found = inDepth[0]; !found.hits.isEmpty())
         cards.append({ QStringLiteral("large-files"), QStringLiteral("Large files"),
                        suggestionSizeText(found),
                        suggestionCountText(found, QStringLiteral("file")) + QStringLiteral(" over ") + large
                            + QStringLiteral(" in ") + door.allowedText(),
                        QStringLiteral("scalemass"), QStringLiteral("Find files larger than ") + large });
-    if (const FileSearch::Answer found = screenshots.get(); !found.hits.isEmpty())
+    if (const FileSearch::Answer &found = inDepth[1]; !found.hits.isEmpty())
         cards.append({ QStringLiteral("old-screenshots"), QStringLiteral("Old screenshots"),
                        suggestionSizeText(found),
                        suggestionCountText(found, QStringLiteral("screenshot"))
                            + QStringLiteral(" older than 30 days"),
                        QStringLiteral("camera.viewfinder"),
                        QStringLiteral("Delete the screenshots older than 30 days") });
-    if (const FileSearch::Answer found = installers.get(); !found.hits.isEmpty())
+    if (const FileSearch::Answer &found = inDepth[2]; !found.hits.isEmpty())
         cards.append(
             { QStringLiteral("old-installers"), QStringLiteral("Old installers"), suggestionSizeText(found),
               suggestionCountText(found, QStringLiteral("installer"))

@@ -35,6 +35,11 @@ std::optional<FileFacts> FileFacts::read(const QString &path)
                 STATX_BASIC_STATS | STATX_BTIME, &status)
         != 0)
         return std::nullopt;
+    return fromStatus(path, status);
+}
+
+FileFacts FileFacts::fromStatus(const QString &path, const struct statx &status)
+{
     FileFacts facts;
     facts.path = path;
     const qsizetype slash = path.lastIndexOf(u'/');

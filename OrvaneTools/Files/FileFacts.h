@@ -15,6 +15,8 @@
 
 #include <optional>
 
+struct statx;
+
 namespace orvane::tools {
 
 struct FileFacts {
@@ -32,6 +34,8 @@ struct FileFacts {
 
     // Nothing when the item cannot be looked at.
     static std::optional<FileFacts> read(const QString &path);
+    // From what a look at the item found already (its own status, with its birth time if kept).
+    static FileFacts fromStatus(const QString &path, const struct statx &status);
 
     // The latest of changed, added and opened.
     std::optional<QDateTime> latestActivity() const;

@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QSet>
 
+#include <future>
 #include <sys/stat.h>
 
 namespace orvane::tools {
@@ -46,38 +47,64 @@ public:
     {
     }
 
+    // Whether the item's status alone rules it out, before its type and its last opening are looked
+    // up: the size, the kind of item and the times the status holds decide as the full test would.
+    bool ruledOut(const struct statx &status) const
+    {
+        const bool directory = S_ISDIR(status.stx_mode);
+        if (directory && m_query.filesOnly)
+            return true;
+        if (m_query.minimumBytes && *m_query.minimumBytes > 0
+            && (directory || qint64(status.stx_size) < *m_query.minimumBytes))
+            return true;
+        if (m_query.activity && m_query.activity->side == DateFilter::Side::before) {
+            if (directory)
+                return true;
+            // The latest activity is at least the change and the birth: either on or after the date
+            // is not before it.
+            const qint64 date = m_query.activity->date.toMSecsSinceEpoch();
+            const auto milliseconds = [](const struct statx_timestamp &time) {
+                return qint64(time.tv_sec) * 1000 + qint64(time.tv_nsec) / 1'000'000;
+            };
+            if (milliseconds(status.stx_mtime) >= date
+                || ((status.stx_mask & STATX_BTIME) && milliseconds(status.stx_btime) >= date))
+                return true;
+        }
+        return false;
+    }
+
     // A hit, or nothing; counts files whose text was not read because they are not here.
-    std::optional<FileHit> test(const QString &path, const std::optional<QDateTime> &deadline,
+    std::optional<FileHit> test(const FileFacts &facts, const std::optional<QDateTime> &deadline,
                                 bool &stoppedByTime, qint64 &cloudSkipped) const
     {
-        std::optional<FileFacts> facts = FileFacts::read(path);
-        if (!facts || !m_query.matches(*facts))
+        if (!m_query.matches(facts))
             return std::nullopt;
         if (m_query.words.isEmpty())
-            return FileHit { std::move(*facts), FileHit::Reason::attributes };
-        if (m_query.nameHasAllWords(facts->name))
-            return FileHit { std::move(*facts), FileHit::Reason::name };
-        if (facts->isFolder || facts->isPackage)
+            return FileHit { facts, FileHit::Reason::attributes };
+        if (m_query.nameHasAllWords(facts.name))
+            return FileHit { facts, FileHit::Reason::name };
+        if (facts.isFolder || facts.isPackage)
             return std::nullopt;
         if (deadline && m_search.now() > *deadline) {
             stoppedByTime = true;
             return std::nullopt;
         }
-        if (m_search.cloud.isPlaceholder(path)) {
+        if (m_search.cloud.isPlaceholder(facts.path)) {
             ++cloudSkipped;
             return std::nullopt;
         }
-        if (facts->isLink)
+        if (facts.isLink)
             return std::nullopt; // a link's target is not read through it
-        const std::optional<QString> text = documentReader::textForMatching(path, facts->type, facts->size);
+        const std::optional<QString> text
+            = documentReader::textForMatching(facts.path, facts.type, facts.size);
         if (!text)
             return std::nullopt;
-        const QString foldedName = foldForMatching(facts->name);
+        const QString foldedName = foldForMatching(facts.name);
         const QString foldedText = foldForMatching(*text);
         for (const QString &word : m_query.words)
             if (!foldedName.contains(word) && !foldedText.contains(word))
                 return std::nullopt;
-        return FileHit { std::move(*facts), FileHit::Reason::text };
+        return FileHit { facts, FileHit::Reason::text };
     }
 
 private:
@@ -167,12 +194,21 @@ QString FileQuery::spotlightText(bool strict) const
 
 FileSearch::Answer FileSearch::find(const FileQuery &query, const QStringList &folders, bool useIndex) const
 {
-    const QDateTime deadline = now().addMSecs(qint64(scanTimeLimit * 1000));
-    const ItemTester tester(*this, query);
-    Answer answer;
-    QSet<QString> seen;
+    return findEach({ query }, folders, useIndex).constFirst();
+}
 
-    const auto throughIndex = [&](const QString &folder) -> std::optional<FolderAnswer> {
+QList<FileSearch::Answer> FileSearch::findEach(const QList<FileQuery> &queries, const QStringList &folders,
+                                               bool useIndex) const
+{
+    const QDateTime deadline = now().addMSecs(qint64(scanTimeLimit * 1000));
+    std::vector<ItemTester> testers;
+    for (const FileQuery &query : queries)
+        testers.emplace_back(*this, query);
+    QList<Answer> answers(queries.size());
+    std::vector<QSet<QString>> seen(size_t(queries.size()));
+
+    const auto throughIndex
+        = [&](const FileQuery &query, const QString &folder) -> std::optional<FolderAnswer> {
         std::optional<spotlight::Hits> hits
             = index(query.spotlightText(false), folder, ceiling, indexTimeLimit);
         if (!hits)
@@ -198,25 +234,50 @@ FileSearch::Answer FileSearch::find(const FileQuery &query, const QStringList &f
         return found;
     };
 
-    const auto walkFolder = [&](const QString &folder) {
-        FolderAnswer found;
-        bool stoppedByTime = false;
+    // One walk of the folder answers every query in `walking` (indices into `queries`): each item is
+    // looked at once, its facts read once, and only for queries its status does not rule out already. A
+    // query stops taking hits at the ceiling; the walk stops when every query has.
+    const auto walkFolder = [&](const QString &folder, const std::vector<qsizetype> &walking) {
+        std::vector<FolderAnswer> found(walking.size());
+        std::vector<char> stoppedByTime(walking.size(), 0);
+        std::vector<char> full(walking.size(), 0);
+        size_t taking = walking.size();
+        qint64 passedOver = 0;
         FolderWalk walk { 60'000, deadline,
                           holding.isEmpty() ? std::nullopt : std::optional<QString>(holding), now };
-        const bool whole = walk.walk(
+        const bool whole = walk.walkLooking(
             { folder },
-            [&](const QString &path) {
-                if (std::optional<FileHit> hit
-                    = tester.test(path, deadline, stoppedByTime, found.cloudSkipped))
-                    found.hits.append(std::move(*hit));
-                return found.hits.size() < ceiling;
+            [&](const QString &path, const struct statx *status) {
+                if (!status)
+                    return true; // gone, or not to be looked at
+                std::optional<FileFacts> facts;
+                for (size_t k = 0; k < walking.size(); ++k) {
+                    const ItemTester &tester = testers[size_t(walking[k])];
+                    if (full[k] || tester.ruledOut(*status))
+                        continue;
+                    if (!facts)
+                        facts = FileFacts::fromStatus(path, *status);
+                    bool stopped = false;
+                    if (std::optional<FileHit> hit
+                        = tester.test(*facts, deadline, stopped, found[k].cloudSkipped))
+                        found[k].hits.append(std::move(*hit));
+                    stoppedByTime[k] = stoppedByTime[k] || stopped;
+                    if (found[k].hits.size() >= ceiling) {
+                        full[k] = 1;
+                        --taking;
+                    }
+                }
+                return taking > 0;
             },
-            &found.passedOver);
-        found.complete = whole && !stoppedByTime;
+            &passedOver);
+        for (size_t k = 0; k < walking.size(); ++k) {
+            found[k].passedOver = passedOver;
+            found[k].complete = whole && !stoppedByTime[k] && !full[k];
+        }
         return found;
     };
 
-    const auto listFolder = [&](const QString &folder) {
+    const auto listFolder = [&](const ItemTester &tester, const QString &folder) {
         FolderAnswer found;
         QStringList names
             = folderNames(folder, HiddenNames::skipped, &found.passedOver).valueOr(QStringList {});
@@ -227,60 +288,93 @@ FileSearch::Answer FileSearch::find(const FileQuery &query, const QStringList &f
             const QString path = folder == u"/" ? QString(u'/' + name) : QString(folder + u'/' + name);
             if (path == holding)
                 continue;
-            if (std::optional<FileHit> hit
-                = tester.test(path, std::nullopt, stoppedByTime, found.cloudSkipped))
-                found.hits.append(std::move(*hit));
+            if (std::optional<FileFacts> facts = FileFacts::read(path))
+                if (std::optional<FileHit> hit
+                    = tester.test(*facts, std::nullopt, stoppedByTime, found.cloudSkipped))
+                    found.hits.append(std::move(*hit));
         }
         return found;
     };
 
-    for (const QString &folder : folders) {
+    struct FolderAnswers {
+        std::vector<FolderAnswer> found;
+        std::vector<char> fromDisk;
+    };
+    const auto answerFolder = [&](const QString &folder) -> std::optional<FolderAnswers> {
         struct stat status { };
         if (::stat(QFile::encodeName(folder).constData(), &status) != 0 || !S_ISDIR(status.st_mode))
-            continue;
-        FolderAnswer found;
-        bool fromDisk = false;
-        if (query.isShallow) {
-            found = listFolder(folder);
-            fromDisk = true;
-        } else if (useIndex) {
-            std::optional<FolderAnswer> indexed = throughIndex(folder);
-            if (!indexed || (indexed->hits.isEmpty() && !isIndexed(folder))) {
-                found = walkFolder(folder);
-                fromDisk = true;
+            return std::nullopt;
+        FolderAnswers answered { std::vector<FolderAnswer>(size_t(queries.size())),
+                                 std::vector<char>(size_t(queries.size()), 0) };
+        std::vector<FolderAnswer> &found = answered.found;
+        std::vector<qsizetype> walking;
+        for (qsizetype i = 0; i < queries.size(); ++i) {
+            const FileQuery &query = queries[i];
+            if (query.isShallow) {
+                found[size_t(i)] = listFolder(testers[size_t(i)], folder);
+                answered.fromDisk[size_t(i)] = 1;
+            } else if (useIndex) {
+                std::optional<FolderAnswer> indexed = throughIndex(query, folder);
+                if (!indexed || (indexed->hits.isEmpty() && !isIndexed(folder)))
+                    walking.push_back(i);
+                else
+                    found[size_t(i)] = std::move(*indexed);
             } else {
-                found = std::move(*indexed);
-            }
-        } else {
-            found = walkFolder(folder);
-            fromDisk = true;
-            if (!found.complete) {
-                if (std::optional<FolderAnswer> indexed = throughIndex(folder)) {
-                    QSet<QString> walked;
-                    for (const FileHit &hit : found.hits)
-                        walked.insert(hit.facts.path);
-                    for (FileHit &hit : indexed->hits)
-                        if (!walked.contains(hit.facts.path))
-                            found.hits.append(std::move(hit));
-                }
+                walking.push_back(i);
             }
         }
-        answer.complete = answer.complete && found.complete;
-        answer.walked = answer.walked || fromDisk;
-        answer.cloudSkipped += found.cloudSkipped;
-        answer.passedOver += found.passedOver;
-        for (FileHit &hit : found.hits) {
-            if (seen.contains(hit.facts.path))
+        if (walking.empty())
+            return answered;
+        std::vector<FolderAnswer> walked = walkFolder(folder, walking);
+        for (size_t k = 0; k < walking.size(); ++k) {
+            const size_t i = size_t(walking[k]);
+            found[i] = std::move(walked[k]);
+            answered.fromDisk[i] = 1;
+            if (useIndex || found[i].complete)
                 continue;
-            seen.insert(hit.facts.path);
-            answer.hits.append(std::move(hit));
+            if (std::optional<FolderAnswer> indexed = throughIndex(queries[qsizetype(i)], folder)) {
+                QSet<QString> paths;
+                for (const FileHit &hit : found[i].hits)
+                    paths.insert(hit.facts.path);
+                for (FileHit &hit : indexed->hits)
+                    if (!paths.contains(hit.facts.path))
+                        found[i].hits.append(std::move(hit));
+            }
+        }
+        return answered;
+    };
+
+    // The folders are searched side by side, each on a thread of its own (the first on this one), and
+    // their answers taken in the order the folders were given.
+    std::vector<std::future<std::optional<FolderAnswers>>> others;
+    for (qsizetype at = 1; at < folders.size(); ++at)
+        others.push_back(std::async(std::launch::async, answerFolder, folders[at]));
+    for (qsizetype at = 0; at < folders.size(); ++at) {
+        std::optional<FolderAnswers> answered
+            = at == 0 ? answerFolder(folders[0]) : others[size_t(at - 1)].get();
+        if (!answered)
+            continue;
+        for (size_t i = 0; i < answered->found.size(); ++i) {
+            FolderAnswer &found = answered->found[i];
+            Answer &answer = answers[qsizetype(i)];
+            answer.complete = answer.complete && found.complete;
+            answer.walked = answer.walked || answered->fromDisk[i];
+            answer.cloudSkipped += found.cloudSkipped;
+            answer.passedOver += found.passedOver;
+            for (FileHit &hit : found.hits) {
+                if (seen[i].contains(hit.facts.path))
+                    continue;
+                seen[i].insert(hit.facts.path);
+                answer.hits.append(std::move(hit));
+            }
         }
     }
-    if (answer.hits.size() > ceiling) {
-        answer.hits.resize(ceiling);
-        answer.complete = false;
-    }
-    return answer;
+    for (Answer &answer : answers)
+        if (answer.hits.size() > ceiling) {
+            answer.hits.resize(ceiling);
+            answer.complete = false;
+        }
+    return answers;
 }
 
 } // namespace orvane::tools

@@ -67,6 +67,9 @@ struct FileSearch {
     std::function<bool(const QString &)> isIndexed = spotlight::isIndexed;
 
     Answer find(const FileQuery &query, const QStringList &folders, bool useIndex) const;
+    // Several queries over the same folders, each answered as `find` answers it; where the disk is
+    // walked, one walk serves them all and looks at each item once.
+    QList<Answer> findEach(const QList<FileQuery> &queries, const QStringList &folders, bool useIndex) const;
 };
 
 } // namespace orvane::tools

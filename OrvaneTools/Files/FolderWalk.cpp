@@ -1,7 +1,7 @@
 #include "OrvaneTools/Files/FolderWalk.h"
 
 #include "OrvaneSpec/Tools/AppLibraries.h"
-#include "OrvaneTools/Files/Listing.h"
+#include "Platform/FileDescriptor.h"
 #include "Platform/FileNames.h"
 #include "Platform/OnThisMachine.h"
 
@@ -10,7 +10,10 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <vector>
 
 namespace orvane::tools {
 
@@ -19,6 +22,28 @@ namespace {
 QString joined(const QString &folder, const QString &name)
 {
     return folder == u"/" ? QString(u'/' + name) : QString(folder + u'/' + name);
+}
+
+struct WalkEntry {
+    QString name;
+    QByteArray bytes; // as the kernel has it
+};
+
+// The items of an open folder that are not hidden; those whose names are not UTF-8 are counted in
+// `notText` and left out.
+std::vector<WalkEntry> walkEntries(const platform::FolderStream &stream, qint64 &notText)
+{
+    std::vector<WalkEntry> entries;
+    while (const dirent *entry = ::readdir(stream.get())) {
+        const QByteArrayView name(entry->d_name);
+        if (name.startsWith('.'))
+            continue; // hidden, and the folder itself and its parent
+        if (std::optional<QString> text = platform::fileNameText(name))
+            entries.push_back({ std::move(*text), name.toByteArray() });
+        else
+            ++notText;
+    }
+    return entries;
 }
 
 } // namespace
@@ -42,27 +67,50 @@ const QSet<QString> &FolderWalk::packageExtensions()
 bool FolderWalk::walk(const QStringList &folders, const std::function<bool(const QString &)> &visit,
                       qint64 *passedOver) const
 {
+    return walkLooking(
+        folders, [&visit](const QString &path, const struct statx *) { return visit(path); }, passedOver);
+}
+
+bool FolderWalk::walkLooking(
+    const QStringList &folders,
+    const std::function<bool(const QString &path, const struct statx *status)> &visit,
+    qint64 *passedOver) const
+{
     qint64 count = 0;
     qint64 unreached = 0;
-    QStringList level = folders;
-    while (!level.isEmpty()) {
-        QStringList next;
-        for (const QString &folder : level) {
-            Expected<QStringList, platform::SystemError> names
-                = folderNames(folder, HiddenNames::skipped, &unreached);
-            if (!names) {
-                if (names.error().code == ENAMETOOLONG)
+    // Each folder with the device it is on, where the look at it from its parent found that already.
+    struct Level {
+        QString folder;
+        std::optional<dev_t> device;
+    };
+    std::vector<Level> level;
+    for (const QString &folder : folders)
+        level.push_back({ folder, std::nullopt });
+    while (!level.empty()) {
+        std::vector<Level> next;
+        for (const auto &[folder, device] : level) {
+            // The folder is opened once by its path; its items are looked at relative to it, so that the
+            // kernel does not walk the whole path again for each of them.
+            const QByteArray folderBytes = QFile::encodeName(folder);
+            const platform::FolderStream stream = platform::FolderStream::open(folderBytes.constData());
+            if (!stream) {
+                if (errno == ENAMETOOLONG)
                     ++unreached;
                 continue;
             }
-            std::sort(names->begin(), names->end());
-            struct stat folderStatus { };
-            const bool folderKnown = ::stat(QFile::encodeName(folder).constData(), &folderStatus) == 0;
-            for (const QString &name : *names) {
-                const QString path = joined(folder, name);
-                if ((excluded && path == *excluded) || appLibraries::isLibraryName(name))
+            std::vector<WalkEntry> entries = walkEntries(stream, unreached);
+            std::sort(entries.begin(), entries.end(),
+                      [](const WalkEntry &a, const WalkEntry &b) { return a.name < b.name; });
+            std::optional<dev_t> folderDevice = device;
+            if (struct stat folderStatus {};
+                !folderDevice && ::fstat(stream.descriptor(), &folderStatus) == 0)
+                folderDevice = folderStatus.st_dev;
+            const qsizetype folderLength = folderBytes == "/" ? 0 : folderBytes.size();
+            for (const WalkEntry &entry : entries) {
+                const QString path = joined(folder, entry.name);
+                if ((excluded && path == *excluded) || appLibraries::isLibraryName(entry.name))
                     continue;
-                if (QFile::encodeName(path).size() >= PATH_MAX) {
+                if (folderLength + 1 + entry.bytes.size() >= PATH_MAX) {
                     ++unreached;
                     continue;
                 }
@@ -71,21 +119,25 @@ bool FolderWalk::walk(const QStringList &folders, const std::function<bool(const
                     return false;
                 if (n % 256 == 0 && deadline.isValid() && now() > deadline)
                     return false;
-                if (!visit(path))
+                struct statx status { };
+                const bool looked = ::statx(stream.descriptor(), entry.bytes.constData(), AT_SYMLINK_NOFOLLOW,
+                                            STATX_BASIC_STATS | STATX_BTIME, &status)
+                    == 0;
+                if (!visit(path, looked ? &status : nullptr))
                     return false;
                 count = n;
-                struct stat status { };
-                if (::lstat(QFile::encodeName(path).constData(), &status) != 0 || !S_ISDIR(status.st_mode))
+                if (!looked || !S_ISDIR(status.stx_mode))
                     continue;
-                if (packageExtensions().contains(platform::extensionOf(name).toLower())
-                    || skippedFolders().contains(name))
+                if (packageExtensions().contains(platform::extensionOf(entry.name).toLower())
+                    || skippedFolders().contains(entry.name))
                     continue;
                 // A folder on another file system is entered only when that one is on this machine.
-                if (!folderKnown || status.st_dev != folderStatus.st_dev) {
+                const dev_t itemDevice = makedev(status.stx_dev_major, status.stx_dev_minor);
+                if (!folderDevice || itemDevice != *folderDevice) {
                     if (!platform::isOnThisMachine(path))
                         continue;
                 }
-                next.append(path);
+                next.push_back({ path, itemDevice });
             }
         }
         level = std::move(next);

@@ -13,6 +13,8 @@
 #include <functional>
 #include <optional>
 
+struct statx;
+
 namespace orvane::tools {
 
 struct FolderWalk {
@@ -33,6 +35,11 @@ struct FolderWalk {
     // are passed over and counted in `passedOver`; the walk is then not whole either.
     bool walk(const QStringList &folders, const std::function<bool(const QString &path)> &visit,
               qint64 *passedOver = nullptr) const;
+    // The same, handing each item over with what one look at it found (its own status, a link's not
+    // followed, with its birth time where the file system keeps one); null when it could not be looked at.
+    bool walkLooking(const QStringList &folders,
+                     const std::function<bool(const QString &path, const struct statx *status)> &visit,
+                     qint64 *passedOver = nullptr) const;
 
     // Whether the walk of root would leave path out (the root itself counts as outside).
     static bool isSkipped(const QString &path, const QString &root);

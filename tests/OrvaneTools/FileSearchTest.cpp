@@ -156,4 +156,66 @@ TEST_F(FileSearchTest, StopsReadingTextsAtItsTimeLimit)
     EXPECT_EQ(answer.cloudSkipped, 0);
 }
 
+TEST_F(FileSearchTest, OneWalkAnswersSeveralQueriesAsEachAloneWould)
+{
+    // Files are born now, so the date lies ahead and the change times decide what is older.
+    const QDateTime date = QDateTime::currentDateTimeUtc().addDays(1);
+    home.file("Mix/large.bin", 5000)
+        .modified("Mix/large.bin", date.addDays(-1))
+        .file("Mix/edge.bin", 4999)
+        .modified("Mix/edge.bin", date.addMSecs(-1))
+        .file("Mix/Screenshot 1.png", 10)
+        .modified("Mix/Screenshot 1.png", date)
+        .file("Mix/Screenshot 2.png", 10)
+        .modified("Mix/Screenshot 2.png", date.addMSecs(-1))
+        .file("Mix/Sub/Screenshot 3.png", 10)
+        .modified("Mix/Sub/Screenshot 3.png", date.addDays(-1))
+        .file("Mix/Sub/setup.dmg", 5000)
+        .modified("Mix/Sub/setup.dmg", date.addSecs(3600))
+        .file("Mix/old.dmg", 10)
+        .modified("Mix/old.dmg", date.addDays(-1));
+    ASSERT_TRUE(home.ok());
+    FileQuery large;
+    large.minimumBytes = 5000;
+    large.filesOnly = true;
+    const auto before = [&](const char *kind) {
+        FileQuery query;
+        query.kind = *FileKind::fromWords(QString::fromLatin1(kind));
+        query.activity = DateFilter { DateFilter::Side::before, date };
+        query.filesOnly = true;
+        return query;
+    };
+    const QList<FileQuery> queries { large, before("screenshot"), before("installer") };
+    struct Case {
+        qint64 ceiling;
+        QList<QStringList> hits;
+        QList<bool> complete;
+    };
+    const Case cases[] = {
+        { 2000,
+          { { "large.bin:attributes", "setup.dmg:attributes" },
+            { "Screenshot 2.png:attributes", "Screenshot 3.png:attributes" },
+            { "old.dmg:attributes" } },
+          { true, true, true } },
+        // Two queries reach the ceiling; the walk goes on for the third.
+        { 2,
+          { { "large.bin:attributes", "setup.dmg:attributes" },
+            { "Screenshot 2.png:attributes", "Screenshot 3.png:attributes" },
+            { "old.dmg:attributes" } },
+          { false, false, true } },
+    };
+    for (const Case &c : cases) {
+        search.ceiling = c.ceiling;
+        const QList<FileSearch::Answer> together = search.findEach(queries, { home.path("Mix") }, false);
+        ASSERT_EQ(together.size(), queries.size());
+        for (qsizetype i = 0; i < queries.size(); ++i) {
+            const FileSearch::Answer alone = search.find(queries[i], { home.path("Mix") }, false);
+            EXPECT_EQ(hitNames(together[i]), c.hits[i]) << c.ceiling << ' ' << i;
+            EXPECT_EQ(hitNames(alone), c.hits[i]) << c.ceiling << ' ' << i;
+            EXPECT_EQ(together[i].complete, c.complete[i]) << c.ceiling << ' ' << i;
+            EXPECT_EQ(alone.complete, c.complete[i]) << c.ceiling << ' ' << i;
+        }
+    }
+}
+
 } // namespace
