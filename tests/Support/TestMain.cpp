@@ -1,6 +1,6 @@
 // Test entry: a QCoreApplication exists for the whole run, so event loops, timers and coroutines work.
-#include "OrvaneSpec/Concurrency/Offload.h"
 #include "tests/Support/TestLocale.h"
+#include "tests/Support/TestProcess.h"
 
 #include <QCoreApplication>
 
@@ -9,10 +9,11 @@
 int main(int argc, char **argv)
 {
     orvane::test::takeRequestedLocale();
+    orvane::test::leaveOutOpenAlSink();
     QCoreApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     const int result = RUN_ALL_TESTS();
     // Nothing a test left on a worker may run on while the process ends.
-    orvane::waitForOffloadedWork(std::chrono::seconds(20));
+    orvane::test::finishLeftWork();
     return result;
 }

@@ -1,6 +1,6 @@
 // Test entry for tests that need a QGuiApplication (offscreen in CI).
-#include "OrvaneSpec/Concurrency/Offload.h"
 #include "tests/Support/TestLocale.h"
+#include "tests/Support/TestProcess.h"
 
 #include <QGuiApplication>
 
@@ -12,10 +12,11 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     orvane::test::takeRequestedLocale();
+    orvane::test::leaveOutOpenAlSink();
     QGuiApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     const int result = RUN_ALL_TESTS();
     // Nothing a test left on a worker may run on while the process ends.
-    orvane::waitForOffloadedWork(std::chrono::seconds(20));
+    orvane::test::finishLeftWork();
     return result;
 }
