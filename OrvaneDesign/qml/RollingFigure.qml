@@ -3,9 +3,10 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import OrvaneDesign
 
-// A figure whose changed digit columns slide to their new digit (up when the digit grows, down when it
-// shrinks) over `duration`, the length of the change that brought the new figure; under reduced motion
-// the columns cross-fade. Every digit sits in a cell as wide as the font's widest digit, so the figure
+// A figure whose changed digit columns slide to their new digit (upwards when the figure grows,
+// downwards when it shrinks) over `duration`, the length of the change that brought the new figure;
+// under reduced motion the columns cross-fade. Which columns move and which way is
+// `Motion.rolledPlaces`. Every digit sits in a cell as wide as the font's widest digit, so the figure
 // keeps its width as it changes (Qt 6.4 cannot switch on the font's own tabular figures). Columns are
 // kept by their place from the end, so units stay units when the figure grows. Read out as its text.
 Item {
@@ -21,7 +22,8 @@ Item {
                                                 metrics.advanceWidth("4"), metrics.advanceWidth("5"),
                                                 metrics.advanceWidth("6"), metrics.advanceWidth("7"),
                                                 metrics.advanceWidth("8"), metrics.advanceWidth("9"))
-    // The first figure shows as it is; only later changes move.
+    // The text the columns show now; the first shows as it is, only later changes move.
+    property string shownText: ""
     property bool moves: false
 
     implicitWidth: columns.implicitWidth
@@ -35,21 +37,28 @@ Item {
         font: rolling.font
     }
 
-    // One element per character, the last being the units. (The linter of this Qt version does not
-    // know ListModel.)
+    // One element per character, the last being the units; `turn` counts the column's moves. (The
+    // linter of this Qt version does not know ListModel.)
     // qmllint disable
     ListModel {
         id: places
     }
 
     function placeText() {
-        const text = rolling.text
-        while (places.count < text.length)
-            places.insert(0, { "character": "" })
-        while (places.count > text.length)
+        const planned = Motion.rolledPlaces(rolling.shownText, rolling.text, Motion.reduceMotion)
+        while (places.count < planned.length)
+            places.insert(0, { "leaving": "", "showing": "", "direction": 0, "turn": 0 })
+        while (places.count > planned.length)
             places.remove(0)
-        for (let i = 0; i < text.length; ++i)
-            places.setProperty(i, "character", text.charAt(i))
+        for (let i = 0; i < planned.length; ++i) {
+            const place = planned[i]
+            const moved = rolling.moves && place.leaving !== place.showing && place.leaving !== ""
+            // A column that keeps its character finishes the move it may be in.
+            places.set(i, { "leaving": moved ? place.leaving : places.get(i).leaving, "showing": place.showing,
+                            "direction": moved ? place.direction : places.get(i).direction,
+                            "turn": places.get(i).turn + (moved ? 1 : 0) })
+        }
+        rolling.shownText = rolling.text
     }
     // qmllint enable
 
@@ -68,11 +77,11 @@ Item {
             Item {
                 id: column
 
-                required property string character
-                property string leaving: ""
-                property string showing: ""
+                required property string leaving
+                required property string showing
                 // +1 slides up, -1 down, 0 cross-fades.
-                property int direction: 1
+                required property int direction
+                required property int turn
                 property real progress: 1
 
                 objectName: "figureColumn"
@@ -80,20 +89,10 @@ Item {
                 height: rolling.height
                 clip: true
 
-                onCharacterChanged: {
-                    column.leaving = column.showing
-                    column.showing = column.character
-                    if (!rolling.moves || column.leaving === column.showing || column.leaving === "") {
-                        column.progress = 1
-                        return
-                    }
-                    const bothDigits = /[0-9]/.test(column.leaving) && /[0-9]/.test(column.showing)
-                    column.direction = Motion.reduceMotion ? 0
-                                     : bothDigits && column.showing < column.leaving ? -1 : 1
+                onTurnChanged: {
                     column.progress = 0
                     slide.restart()
                 }
-                Component.onCompleted: column.showing = column.character
 
                 NumberAnimation {
                     id: slide

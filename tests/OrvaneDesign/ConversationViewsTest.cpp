@@ -244,6 +244,27 @@ Column {
                                [](QQuickItem *column) { return column->property("progress").toReal() == 1; });
         },
         5000));
+
+    // The columns move the way the figure does: up as it grows (above), down as it shrinks.
+    for (const auto &[value, direction] : { std::pair { 2.5, -1 }, std::pair { 3.5, 1 } }) {
+        figure->setProperty("value", value);
+        int moving = 0;
+        for (QQuickItem *column : allNamed(figure, "figureColumn")) {
+            if (column->property("progress").toReal() == 1)
+                continue;
+            ++moving;
+            EXPECT_EQ(column->property("direction").toInt(), direction) << value;
+        }
+        EXPECT_GT(moving, 0) << value;
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] {
+                const QList<QQuickItem *> now = allNamed(figure, "figureColumn");
+                return std::all_of(now.begin(), now.end(), [](QQuickItem *column) {
+                    return column->property("progress").toReal() == 1;
+                });
+            },
+            5000));
+    }
 }
 
 TEST_F(ConversationViewsTest, DoneViewButtonAndProgressBars)
