@@ -1,8 +1,8 @@
 #include "OrvaneSpec/Health/AwakeState.h"
 
 #include "OrvaneSpec/Core/Hashing.h"
-#include "OrvaneSpec/Library/Formats.h"
 #include "OrvaneSpec/Core/Wording.h"
+#include "OrvaneSpec/Library/Formats.h"
 
 #include <algorithm>
 #include <cmath>
