@@ -416,13 +416,13 @@ QVariantMap PanelPresenter::filesForView() const
     for (const PanelFiles::Entry &entry : files->entries) {
         if (state.removed().contains(entry.path))
             continue;
-        entries.append(
-            QVariantMap { { QStringLiteral("path"), entry.path },
-                          { QStringLiteral("name"), entry.name },
-                          { QStringLiteral("line"), entry.line },
-                          { QStringLiteral("size"), OrvaneFormat::bytes(entry.bytes, m_panel->locale) },
-                          { QStringLiteral("removable"), entry.removable },
-                          { QStringLiteral("contentType"), entry.fileItem().contentType } });
+        entries.append(QVariantMap {
+            { QStringLiteral("path"), entry.path },
+            { QStringLiteral("name"), entry.name },
+            { QStringLiteral("line"), entry.line },
+            { QStringLiteral("size"), design::OrvaneFormat::bytes(entry.bytes, m_panel->locale) },
+            { QStringLiteral("removable"), entry.removable },
+            { QStringLiteral("contentType"), entry.fileItem().contentType } });
     }
     return { { QStringLiteral("header"), files->header },
              { QStringLiteral("line"), files->line },
