@@ -32,6 +32,8 @@ packages=(
   libtesseract-dev tesseract-ocr-eng
   # the Wi-Fi transmit rate (nl80211); the desktop's settings and apps (GSettings, GDesktopAppInfo)
   libnl-genl-3-dev libglib2.0-dev
+  # the selected text of the front application over the accessibility bus; its bus and registry in tests
+  libatspi2.0-dev at-spi2-core
   # hands links and folders to the desktop's own apps
   xdg-utils
   # the computer's controls: the sound server's volume (libpulse), the displays' power (X11 DPMS)
