@@ -81,7 +81,9 @@ std::optional<QString> pdfText(const QString &path)
 
 std::optional<QString> fileText(const QString &path)
 {
-    if (platform::ContentType::forPath(path).conformsTo(QStringLiteral("com.adobe.pdf")))
+    // A name ending in ".pdf" is a PDF whatever else the catalogue knows: it is not loaded for those.
+    if (path.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive)
+        || platform::ContentType::forPath(path).conformsTo(QStringLiteral("com.adobe.pdf")))
         return pdfText(path);
     QImageReader reader(path);
     const std::optional<helperPictures::UprightPicture> picture

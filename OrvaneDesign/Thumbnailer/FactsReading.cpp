@@ -7,7 +7,9 @@
 #include <QImageWriter>
 
 #include <cmath>
+#include <dlfcn.h>
 #include <exiv2/exiv2.hpp>
+#include <type_traits>
 
 extern "C" {
 #include <libavformat/avformat.h>
@@ -25,6 +27,50 @@ namespace {
 constexpr const char *factsDemuxers
     = "mov,mp4,m4a,3gp,3g2,mj2,matroska,webm,avi,mp3,flac,ogg,wav,w64,aiff,asf,mpegts,mpeg,aac,flv,caf,ape,"
       "wv,tta,amr,au,dsf,m4v,yuv4mpegpipe,mpegvideo,h264,hevc,ac3,eac3,dts,mlp,truehd,opus";
+
+// FFmpeg's libraries are loaded the first time media facts are asked for, so that every other use of
+// the helper (thumbnails, text, shrinking, each in a process of its own) starts without the hundred
+// and more libraries they bring along. The functions are those of the major versions built against.
+struct MediaLibraries {
+    decltype(&av_log_set_level) logSetLevel = nullptr;
+    decltype(&av_dict_set) dictSet = nullptr;
+    decltype(&av_dict_get) dictGet = nullptr;
+    decltype(&av_dict_free) dictFree = nullptr;
+    decltype(&av_display_rotation_get) rotation = nullptr;
+    decltype(&avformat_open_input) openInput = nullptr;
+    decltype(&avformat_find_stream_info) findStreamInfo = nullptr;
+    decltype(&avformat_close_input) closeInput = nullptr;
+    decltype(&av_stream_get_side_data) streamSideData = nullptr;
+};
+
+// None when the libraries or one of their functions cannot be found.
+const MediaLibraries *mediaLibraries()
+{
+    static const std::optional<MediaLibraries> loaded = []() -> std::optional<MediaLibraries> {
+        void *util = ::dlopen("libavutil.so." AV_STRINGIFY(LIBAVUTIL_VERSION_MAJOR), RTLD_NOW | RTLD_LOCAL);
+        void *format
+            = ::dlopen("libavformat.so." AV_STRINGIFY(LIBAVFORMAT_VERSION_MAJOR), RTLD_NOW | RTLD_LOCAL);
+        if (!util || !format)
+            return std::nullopt;
+        MediaLibraries found;
+        bool all = true;
+        const auto take = [&all](auto &function, void *library, const char *name) {
+            function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(::dlsym(library, name));
+            all = all && function;
+        };
+        take(found.logSetLevel, util, "av_log_set_level");
+        take(found.dictSet, util, "av_dict_set");
+        take(found.dictGet, util, "av_dict_get");
+        take(found.dictFree, util, "av_dict_free");
+        take(found.rotation, util, "av_display_rotation_get");
+        take(found.openInput, format, "avformat_open_input");
+        take(found.findStreamInfo, format, "avformat_find_stream_info");
+        take(found.closeInput, format, "avformat_close_input");
+        take(found.streamSideData, format, "av_stream_get_side_data");
+        return all ? std::optional<MediaLibraries>(found) : std::nullopt;
+    }();
+    return loaded ? &*loaded : nullptr;
+}
 
 bool isNumber(Exiv2::TypeId type)
 {
@@ -93,9 +139,9 @@ void putNumber(QJsonObject &facts, const char *name, std::optional<double> numbe
         facts.insert(QLatin1String(name), *number);
 }
 
-QString tagText(const AVDictionary *tags, const char *key)
+QString tagText(const MediaLibraries &av, const AVDictionary *tags, const char *key)
 {
-    const AVDictionaryEntry *entry = av_dict_get(tags, key, nullptr, 0);
+    const AVDictionaryEntry *entry = av.dictGet(tags, key, nullptr, 0);
     return entry && entry->value ? QString::fromUtf8(entry->value).trimmed() : QString();
 }
 
@@ -124,7 +170,8 @@ QString pngBase64(const uint8_t *data, int size, int side)
 }
 
 struct FormatContextClose {
-    void operator()(AVFormatContext *context) const { avformat_close_input(&context); }
+    const MediaLibraries *av = nullptr;
+    void operator()(AVFormatContext *context) const { av->closeInput(&context); }
 };
 
 } // namespace
@@ -172,27 +219,31 @@ QJsonObject pictureFacts(const QString &path)
 QJsonObject mediaFacts(const QString &path, int artworkSide)
 {
     QJsonObject facts;
-    av_log_set_level(AV_LOG_QUIET);
+    const MediaLibraries *libraries = mediaLibraries();
+    if (!libraries)
+        return facts;
+    const MediaLibraries &av = *libraries;
+    av.logSetLevel(AV_LOG_QUIET);
     AVDictionary *options = nullptr;
-    av_dict_set(&options, "protocol_whitelist", "file", 0);
-    av_dict_set(&options, "format_whitelist", factsDemuxers, 0);
+    av.dictSet(&options, "protocol_whitelist", "file", 0);
+    av.dictSet(&options, "format_whitelist", factsDemuxers, 0);
     AVFormatContext *opened = nullptr;
     // "file:" in front, so that no part of the name is ever taken for another protocol.
     const QByteArray address = QByteArrayLiteral("file:") + QFile::encodeName(path);
-    const int status = avformat_open_input(&opened, address.constData(), nullptr, &options);
-    av_dict_free(&options);
+    const int status = av.openInput(&opened, address.constData(), nullptr, &options);
+    av.dictFree(&options);
     if (status < 0)
         return facts;
-    const std::unique_ptr<AVFormatContext, FormatContextClose> context(opened);
-    if (avformat_find_stream_info(context.get(), nullptr) < 0)
+    const std::unique_ptr<AVFormatContext, FormatContextClose> context(opened, FormatContextClose { &av });
+    if (av.findStreamInfo(context.get(), nullptr) < 0)
         return facts;
 
     if (context->duration != AV_NOPTS_VALUE && context->duration > 0)
         facts.insert(QStringLiteral("duration"), double(context->duration) / AV_TIME_BASE);
 
-    QString title = tagText(context->metadata, "title");
-    QString artist = tagText(context->metadata, "artist");
-    QString album = tagText(context->metadata, "album");
+    QString title = tagText(av, context->metadata, "title");
+    QString artist = tagText(av, context->metadata, "artist");
+    QString album = tagText(av, context->metadata, "album");
     bool sized = false;
     for (unsigned index = 0; index < context->nb_streams; ++index) {
         const AVStream *stream = context->streams[index];
@@ -212,8 +263,8 @@ QJsonObject mediaFacts(const QString &path, int artworkSide)
             int height = parameters->height;
             // A film recorded upright on its side is shown turned, with its sides swapped.
             if (const auto *matrix = reinterpret_cast<const int32_t *>(
-                    av_stream_get_side_data(stream, AV_PKT_DATA_DISPLAYMATRIX, nullptr))) {
-                const double turn = av_display_rotation_get(matrix);
+                    av.streamSideData(stream, AV_PKT_DATA_DISPLAYMATRIX, nullptr))) {
+                const double turn = av.rotation(matrix);
                 if (std::isfinite(turn) && std::lround(std::abs(turn)) % 180 == 90)
                     std::swap(width, height);
             }
@@ -223,11 +274,11 @@ QJsonObject mediaFacts(const QString &path, int artworkSide)
         }
         // Some containers (Ogg) keep their tags on the stream.
         if (title.isEmpty())
-            title = tagText(stream->metadata, "title");
+            title = tagText(av, stream->metadata, "title");
         if (artist.isEmpty())
-            artist = tagText(stream->metadata, "artist");
+            artist = tagText(av, stream->metadata, "artist");
         if (album.isEmpty())
-            album = tagText(stream->metadata, "album");
+            album = tagText(av, stream->metadata, "album");
     }
     if (!title.isEmpty())
         facts.insert(QStringLiteral("title"), title);
