@@ -48,11 +48,13 @@ QuickBar::QuickBar(RunModel &model, PanelContext &context, QObject *parent)
         connect(&m_state, signal, this, &QuickBar::followedRunChanged);
     connect(&m_model, &RunModel::runsChanged, this, &QuickBar::followedRunChanged);
     connect(&m_state, &SummonState::filesChanged, this, &QuickBar::attachedPathsChanged);
-    // The bar follows the run that starts working.
-    connect(&m_model, &RunModel::currentIDChanged, this, [this] {
-        if (m_model.isWorking() && m_model.currentID())
-            m_state.setShownRun(m_model.currentID());
-    });
+    // The bar follows the run that starts working (the model names it before it counts as working).
+    for (auto signal : { &RunModel::currentIDChanged, &RunModel::isWorkingChanged }) {
+        connect(&m_model, signal, this, [this] {
+            if (m_model.isWorking() && m_model.currentID())
+                m_state.setShownRun(m_model.currentID());
+        });
+    }
 }
 
 void QuickBar::useWindows(QQmlEngine &engine)
