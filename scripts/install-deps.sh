@@ -24,14 +24,16 @@ packages=(
   libpoppler-qt6-dev libxcb1-dev libattr1-dev libzip-dev
   # a photo's EXIF facts and the facts of audio and video, read in the thumbnail helper
   libexiv2-dev libavformat-dev libavutil-dev
-  # WebP pictures fetched from outside, shrunk in the thumbnail helper
-  qt6-image-formats-plugins
+  # WebP pictures fetched from outside, shrunk in the thumbnail helper; large PNGs shrunk row by row there
+  qt6-image-formats-plugins libpng-dev
   # the geodesic distances between places
   libgeographiclib-dev
   # the text in a picture, found in the thumbnail helper (English words)
   libtesseract-dev tesseract-ocr-eng
   # the Wi-Fi transmit rate (nl80211); the desktop's settings and apps (GSettings, GDesktopAppInfo)
   libnl-genl-3-dev libglib2.0-dev
+  # the selected text of the front application over the accessibility bus; its bus and registry in tests
+  libatspi2.0-dev at-spi2-core
   # hands links and folders to the desktop's own apps
   xdg-utils
   # the computer's controls: the sound server's volume (libpulse), the displays' power (X11 DPMS)

@@ -1,0 +1,212 @@
+// Reading the front application's selection through fake readers and elements: the trust check, the
+// walk up from the focused element that refuses secret fields, the trimming and the cut.
+#include "OrvaneAgentUI/Panel/FocusedSelection.h"
+
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace orvane::agentui {
+namespace {
+
+using platform::AttributeRead;
+using Element = std::shared_ptr<platform::AccessibleElement>;
+
+// One fake element: its string attributes and its parent, each a value, none or a failure. Every question
+// goes into the shared log as "element:attribute".
+class FocusedSelectionElement final : public platform::AccessibleElement {
+public:
+    FocusedSelectionElement(QString elementName, QStringList &log)
+        : name(std::move(elementName))
+        , m_log(log)
+    {
+    }
+
+    AttributeRead<QString> stringValue(const QString &attribute) const override
+    {
+        m_log.append(name + QLatin1Char(':') + attribute);
+        return strings.value(attribute, AttributeRead<QString>::none());
+    }
+    AttributeRead<Element> elementValue(const QString &attribute) const override
+    {
+        m_log.append(name + QLatin1Char(':') + attribute);
+        return elements.value(attribute, AttributeRead<Element>::none());
+    }
+
+    QString name;
+    QHash<QString, AttributeRead<QString>> strings;
+    QHash<QString, AttributeRead<Element>> elements;
+
+private:
+    QStringList &m_log;
+};
+
+class FocusedSelectionReader final : public platform::AccessibilityReading {
+public:
+    bool isTrusted() const override
+    {
+        log.append(QStringLiteral("isTrusted"));
+        return trusted;
+    }
+    std::optional<platform::FrontmostApp> application(qint32) override { return std::nullopt; }
+    std::optional<platform::FrontmostApp> frontmostApp() override
+    {
+        log.append(QStringLiteral("frontmostApp"));
+        return app;
+    }
+
+    bool trusted = true;
+    std::optional<platform::FrontmostApp> app;
+    mutable QStringList log;
+};
+
+using Attr = FocusedSelection::Attribute;
+
+// The application "Notes" with a focused text field four parents deep: field, then up1 to up4, each a
+// "text" or "group" with no subrole; the field's selection is "  hello\n", and up3 holds a selection of
+// its own that must never be read.
+struct FocusedSelectionScene {
+    FocusedSelectionReader reader;
+    std::shared_ptr<FocusedSelectionElement> app, field, up1, up2, up3, up4;
+
+    FocusedSelectionScene()
+    {
+        auto make = [this](const char *name) {
+            return std::make_shared<FocusedSelectionElement>(QString::fromUtf8(name), reader.log);
+        };
+        app = make("app");
+        field = make("field");
+        up1 = make("up1");
+        up2 = make("up2");
+        up3 = make("up3");
+        up4 = make("up4");
+        app->elements[Attr::focusedUIElement] = AttributeRead<Element>::of(field);
+        const QList<std::pair<std::shared_ptr<FocusedSelectionElement>, Element>> chain {
+            { field, up1 }, { up1, up2 }, { up2, up3 }, { up3, up4 }
+        };
+        for (const auto &[child, parent] : chain)
+            child->elements[Attr::parent] = AttributeRead<Element>::of(parent);
+        field->strings[Attr::role] = AttributeRead<QString>::of(QStringLiteral("AXTextField"));
+        for (const auto &up : { up1, up2, up3, up4 })
+            up->strings[Attr::role] = AttributeRead<QString>::of(QStringLiteral("AXGroup"));
+        field->strings[Attr::selectedText] = AttributeRead<QString>::of(QStringLiteral("  hello\n"));
+        up3->strings[Attr::selectedText] = AttributeRead<QString>::of(QStringLiteral("not this"));
+        reader.app = platform::FrontmostApp { app, QStringLiteral("Notes") };
+    }
+};
+
+struct FocusedSelectionCase {
+    const char *name;
+    std::function<void(FocusedSelectionScene &)> change;
+    std::optional<AttachedText> expected;
+    friend void PrintTo(const FocusedSelectionCase &c, std::ostream *out) { *out << c.name; }
+};
+
+AttachedText fromNotes(const QString &text)
+{
+    return { text, QStringLiteral("Notes") };
+}
+
+const QString secretWords[] = { QStringLiteral("AXSecureTextField"), QStringLiteral("password text") };
+
+class FocusedSelectionTest : public ::testing::TestWithParam<FocusedSelectionCase> { };
+
+TEST_P(FocusedSelectionTest, ReadsTheFocusedSelectionOnlyWhereItIsSafe)
+{
+    FocusedSelectionScene scene;
+    GetParam().change(scene);
+    EXPECT_EQ(FocusedSelection::read(scene.reader), GetParam().expected)
+        << scene.reader.log.join(u' ').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Reads, FocusedSelectionTest,
+    ::testing::Values(
+        FocusedSelectionCase { "plain", [](auto &) {}, fromNotes(QStringLiteral("hello")) },
+        FocusedSelectionCase { "untrusted", [](auto &s) { s.reader.trusted = false; }, std::nullopt },
+        FocusedSelectionCase { "noFrontApp", [](auto &s) { s.reader.app.reset(); }, std::nullopt },
+        FocusedSelectionCase { "noFocusedElement",
+                               [](auto &s) { s.app->elements.remove(Attr::focusedUIElement); },
+                               std::nullopt },
+        FocusedSelectionCase {
+            "focusedElementFails",
+            [](auto &s) { s.app->elements[Attr::focusedUIElement] = AttributeRead<Element>::failure(); },
+            std::nullopt },
+        FocusedSelectionCase { "focusedWithoutRole", [](auto &s) { s.field->strings.remove(Attr::role); },
+                               std::nullopt },
+        FocusedSelectionCase { "parentWithoutRole", [](auto &s) { s.up1->strings.remove(Attr::role); },
+                               fromNotes(QStringLiteral("hello")) },
+        FocusedSelectionCase {
+            "roleFailsAbove", [](auto &s) { s.up1->strings[Attr::role] = AttributeRead<QString>::failure(); },
+            std::nullopt },
+        FocusedSelectionCase {
+            "subroleFails",
+            [](auto &s) { s.up2->strings[Attr::subrole] = AttributeRead<QString>::failure(); },
+            std::nullopt },
+        FocusedSelectionCase {
+            "parentFails", [](auto &s) { s.up2->elements[Attr::parent] = AttributeRead<Element>::failure(); },
+            std::nullopt },
+        FocusedSelectionCase { "secureSubroleInAnyCase",
+                               [](auto &s) {
+                                   s.field->strings[Attr::subrole]
+                                       = AttributeRead<QString>::of(QStringLiteral("AXsEcUrEField"));
+                               },
+                               std::nullopt },
+        FocusedSelectionCase {
+            "passwordRoleOnGrandparent",
+            [](auto &s) { s.up2->strings[Attr::role] = AttributeRead<QString>::of(secretWords[1]); },
+            std::nullopt },
+        FocusedSelectionCase {
+            "secureRoleThreeUp",
+            [](auto &s) { s.up3->strings[Attr::role] = AttributeRead<QString>::of(secretWords[0]); },
+            std::nullopt },
+        FocusedSelectionCase { "passwordRoleFourUpIsNeverAsked",
+                               [](auto &s) {
+                                   s.up4->strings[Attr::role] = AttributeRead<QString>::of(secretWords[1]);
+                                   s.up3->elements[Attr::parent] = AttributeRead<Element>::failure();
+                               },
+                               fromNotes(QStringLiteral("hello")) },
+        FocusedSelectionCase { "walkEndsAtTheTop", [](auto &s) { s.up1->elements.remove(Attr::parent); },
+                               fromNotes(QStringLiteral("hello")) },
+        FocusedSelectionCase { "onlySpaces",
+                               [](auto &s) {
+                                   s.field->strings[Attr::selectedText]
+                                       = AttributeRead<QString>::of(QStringLiteral(" \n\t \r\n"));
+                               },
+                               std::nullopt },
+        FocusedSelectionCase { "noSelection", [](auto &s) { s.field->strings.remove(Attr::selectedText); },
+                               std::nullopt },
+        FocusedSelectionCase {
+            "selectionFails",
+            [](auto &s) { s.field->strings[Attr::selectedText] = AttributeRead<QString>::failure(); },
+            std::nullopt },
+        FocusedSelectionCase { "cutAfterTrimming",
+                               [](auto &s) {
+                                   s.field->strings[Attr::selectedText] = AttributeRead<QString>::of(
+                                       QStringLiteral("  ") + QString(40002, u'é') + QStringLiteral("\n"));
+                               },
+                               fromNotes(QString(40001, u'é')) },
+        FocusedSelectionCase { "unnamedApp", [](auto &s) { s.reader.app->name.reset(); },
+                               AttachedText { QStringLiteral("hello"), std::nullopt } }),
+    [](const ::testing::TestParamInfo<FocusedSelectionCase> &param) {
+        return std::string(param.param.name);
+    });
+
+TEST(FocusedSelectionAsking, AsksAnUntrustedReaderNothingElseAndNeverLooksAboveThreeParents)
+{
+    FocusedSelectionScene untrusted;
+    untrusted.reader.trusted = false;
+    FocusedSelection::read(untrusted.reader);
+    EXPECT_EQ(untrusted.reader.log, QStringList { QStringLiteral("isTrusted") });
+
+    FocusedSelectionScene scene;
+    FocusedSelection::read(scene.reader);
+    const QStringList asked = scene.reader.log;
+    EXPECT_FALSE(asked.contains(QStringLiteral("up3:AXParent")));
+    EXPECT_FALSE(asked.contains(QStringLiteral("up4:AXRole")));
+    EXPECT_TRUE(asked.contains(QStringLiteral("up3:AXSubrole")));
+    EXPECT_FALSE(asked.contains(QStringLiteral("up3:AXSelectedText")));
+    EXPECT_EQ(asked.last(), QStringLiteral("field:AXSelectedText"));
+}
+
+} // namespace
+} // namespace orvane::agentui
