@@ -48,31 +48,30 @@ QuickBar::QuickBar(RunModel &model, PanelContext &context, QObject *parent)
         connect(&m_state, signal, this, &QuickBar::followedRunChanged);
     connect(&m_model, &RunModel::runsChanged, this, &QuickBar::followedRunChanged);
     connect(&m_state, &SummonState::filesChanged, this, &QuickBar::attachedPathsChanged);
-    // The bar follows the run that starts working.
-    connect(&m_model, &RunModel::currentIDChanged, this, [this] {
-        if (m_model.isWorking() && m_model.currentID())
-            m_state.setShownRun(m_model.currentID());
-    });
+    // The bar follows the run that starts working (the model names it before it counts as working).
+    for (auto signal : { &RunModel::currentIDChanged, &RunModel::isWorkingChanged }) {
+        connect(&m_model, signal, this, [this] {
+            if (m_model.isWorking() && m_model.currentID())
+                m_state.setShownRun(m_model.currentID());
+        });
+    }
 }
 
 void QuickBar::useWindows(QQmlEngine &engine)
 {
-    QPointer<QQmlEngine> qml(&engine);
-    makeWindow = [qml](QuickBar &bar) -> std::unique_ptr<PanelWindowing> {
-        if (!qml)
+    makeWindow = [qml = QPointer<QQmlEngine>(&engine)](QuickBar &bar) -> std::unique_ptr<PanelWindowing> {
+        auto made = QuickPanelWindow::hosting(qml, QSize(int(windowWidth), 568),
+                                              QStringLiteral("qrc:/OrvaneAgentUI/qml/QuickBarRoot.qml"),
+                                              QStringLiteral("bar"), &bar);
+        if (!made)
             return nullptr;
-        auto made = std::make_unique<QuickPanelWindow>(*qml, QSize(int(windowWidth), 568),
-                                                       QStringLiteral("Ask Orvane"));
         QPointer<QuickBar> self(&bar);
+        // The bar reads key codes alone; modifiers do not matter to it.
         made->onKey = [self](const PanelKeys::Press &press) { return self && self->handleKey(press.code); };
         made->onResign = [self] {
             if (self)
                 self->resigned();
         };
-        made->setInitialProperties({ { QStringLiteral("bar"), QVariant::fromValue(&bar) } });
-        made->setSource(QUrl(QStringLiteral("qrc:/OrvaneAgentUI/qml/QuickBarRoot.qml")));
-        if (!made->rootObject())
-            qWarning("The quick bar's view could not be made.");
         return made;
     };
 }

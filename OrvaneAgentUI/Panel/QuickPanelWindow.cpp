@@ -75,6 +75,20 @@ QuickPanelWindow::QuickPanelWindow(QQmlEngine &engine, QSize size, const QString
     });
 }
 
+std::unique_ptr<QuickPanelWindow> QuickPanelWindow::hosting(QQmlEngine *engine, QSize size,
+                                                            const QString &source, const QString &property,
+                                                            QObject *controller)
+{
+    if (!engine)
+        return nullptr;
+    auto made = std::make_unique<QuickPanelWindow>(*engine, size, QStringLiteral("Ask Orvane"));
+    made->setInitialProperties({ { property, QVariant::fromValue(controller) } });
+    made->setSource(QUrl(source));
+    if (!made->rootObject())
+        qWarning("The view %s could not be made.", qPrintable(source));
+    return made;
+}
+
 void QuickPanelWindow::orderFront()
 {
     show();

@@ -14,6 +14,7 @@
 #include <QRectF>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QKeyEvent;
@@ -75,6 +76,11 @@ class QuickPanelWindow final : public QQuickView, public PanelWindowing {
 public:
     // A hidden window of this size and title over `engine` (not owned).
     QuickPanelWindow(QQmlEngine &engine, QSize size, const QString &title);
+
+    // A window showing the view at `source`, whose required property `property` is the controller;
+    // none when the engine is gone. A view that cannot be made is said in the log.
+    static std::unique_ptr<QuickPanelWindow> hosting(QQmlEngine *engine, QSize size, const QString &source,
+                                                     const QString &property, QObject *controller);
 
     // Told of each key pressed in the window before the focused item; answers whether it was handled.
     std::function<bool(const PanelKeys::Press &press)> onKey;

@@ -582,21 +582,19 @@ void SummonPanel::whenHidden(std::function<void()> action)
 
 void SummonPanel::useWindows(QQmlEngine &engine)
 {
-    QPointer<QQmlEngine> qml(&engine);
-    makeWindow = [qml](SummonPanel &panel) -> std::unique_ptr<PanelWindowing> {
-        if (!qml)
+    makeWindow
+        = [qml = QPointer<QQmlEngine>(&engine)](SummonPanel &panel) -> std::unique_ptr<PanelWindowing> {
+        auto made
+            = QuickPanelWindow::hosting(qml, size, QStringLiteral("qrc:/OrvaneAgentUI/qml/PanelRoot.qml"),
+                                        QStringLiteral("panel"), &panel);
+        if (!made)
             return nullptr;
-        auto made = std::make_unique<QuickPanelWindow>(*qml, size, QStringLiteral("Ask Orvane"));
         QPointer<SummonPanel> self(&panel);
         made->onKey = [self](const PanelKeys::Press &press) { return self && self->keyPressed(press); };
         made->onResign = [self] {
             if (self)
                 self->resigned();
         };
-        made->setInitialProperties({ { QStringLiteral("panel"), QVariant::fromValue(&panel) } });
-        made->setSource(QUrl(QStringLiteral("qrc:/OrvaneAgentUI/qml/PanelRoot.qml")));
-        if (!made->rootObject())
-            qWarning("The summon panel's view could not be made.");
         return made;
     };
 }
@@ -615,15 +613,20 @@ std::optional<HotKeyChord> SummonPanel::registerHotKey(const QList<HotKeyChord> 
         });
     }
     const std::optional<HotKeyChord> chord = m_hotKey ? m_hotKey->registerFirst(chords) : std::nullopt;
-    m_shape.setShortcut(chord ? chord->symbols : QString());
+    setShortcut(chord);
     return chord;
+}
+
+void SummonPanel::setShortcut(const std::optional<HotKeyChord> &chord)
+{
+    m_shape.setShortcut(chord ? chord->symbols : QString());
 }
 
 void SummonPanel::unregisterHotKey()
 {
     if (m_hotKey)
         m_hotKey->unregister();
-    m_shape.setShortcut(QString());
+    setShortcut(std::nullopt);
 }
 
 void SummonPanel::toggle()

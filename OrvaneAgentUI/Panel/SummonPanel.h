@@ -181,6 +181,8 @@ public:
     // none was taken, or there are none); dropping it shows none.
     std::optional<HotKeyChord> registerHotKey(const QList<HotKeyChord> &chords);
     void unregisterHotKey();
+    // Shows a chord in the panel without registering it.
+    void setShortcut(const std::optional<HotKeyChord> &chord);
     const HotKey *hotKey() const { return m_hotKey.get(); }
 
     // Showing. `toggle` hides a panel on screen, else reads the selection and shows; `summon` reads the

@@ -212,12 +212,18 @@ Item {
             }
         }
 
-        // Under the capsule: the followed run, or the recent list.
+        // Under the capsule: the followed run, or the recent list. Content taller than the room scrolls
+        // with its last 28 points fading; a run cut that way offers to open in Orvane under it.
         Rectangle {
             id: below
 
+            readonly property real measured: belowContent.implicitHeight + 4
+            readonly property bool cut: view.bar.followedRun.length > 0 && below.measured > view.bar.layout.room
+            readonly property real most: below.cut ? Math.max(view.bar.layout.room - 46, 120) : view.bar.layout.room
+            readonly property bool scrolls: below.measured > below.most
+
             width: 560
-            height: visible ? Math.min(belowContent.implicitHeight + 12, view.bar.layout.room) : 0
+            height: visible ? Math.min(below.measured, below.most) + 8 + (below.cut ? 46 : 0) : 0
             visible: view.showsBelow
             radius: 22
             clip: true
@@ -228,130 +234,187 @@ Item {
             onHeightChanged: view.reportBelow()
             onYChanged: view.reportBelow()
 
-            Column {
-                id: belowContent
+            Flickable {
+                id: scroller
 
-                y: 4
                 width: parent.width
+                height: Math.min(below.measured, below.most)
+                contentHeight: below.measured + (below.scrolls ? 28 : 0)
+                interactive: below.scrolls
+                boundsBehavior: Flickable.StopAtBounds
+                clip: true
 
-                RunView {
-                    x: 12
-                    width: parent.width - 24
-                    visible: view.bar.followedRun.length > 0
-                    model: view.bar.model
-                    runID: view.bar.followedRun
-                    compact: true
-                }
+                Column {
+                    id: belowContent
 
-                Text {
-                    x: 18
-                    height: 28
-                    visible: view.bar.followedRun.length === 0
-                    verticalAlignment: Text.AlignVCenter
-                    text: "Recents"
-                    color: Appearance.secondaryText
-                    font.pixelSize: TextStyle.subheadline
-                    font.weight: Font.DemiBold
-                }
+                    y: 4
+                    width: scroller.width
 
-                Text {
-                    x: 18
-                    height: 40
-                    visible: view.bar.followedRun.length === 0 && view.bar.recentRows.length === 0
-                    verticalAlignment: Text.AlignVCenter
-                    text: "Nothing yet: your downloads and requests show here."
-                    color: Appearance.tertiaryText
-                    font.pixelSize: TextStyle.body
-                }
+                    RunView {
+                        x: 12
+                        width: parent.width - 24
+                        visible: view.bar.followedRun.length > 0
+                        model: view.bar.model
+                        runID: view.bar.followedRun
+                        compact: false
+                    }
 
-                Repeater {
-                    model: view.bar.followedRun.length === 0 ? view.bar.recentRows : []
+                    Text {
+                        x: 18
+                        height: 28
+                        visible: view.bar.followedRun.length === 0
+                        verticalAlignment: Text.AlignVCenter
+                        text: "Recents"
+                        color: Appearance.secondaryText
+                        font.pixelSize: TextStyle.subheadline
+                        font.weight: Font.DemiBold
+                    }
 
-                    Rectangle {
-                        id: row
+                    Text {
+                        x: 18
+                        height: 40
+                        visible: view.bar.followedRun.length === 0 && view.bar.recentRows.length === 0
+                        verticalAlignment: Text.AlignVCenter
+                        text: "Nothing yet: your downloads and requests show here."
+                        color: Appearance.tertiaryText
+                        font.pixelSize: TextStyle.body
+                    }
 
-                        required property var modelData
-                        required property int index
+                    Repeater {
+                        model: view.bar.followedRun.length === 0 ? view.bar.recentRows : []
 
-                        x: 6
-                        width: below.width - 12
-                        height: 48
-                        radius: 10
-                        color: view.state.lit === row.index ? Appearance.quaternaryFill : "transparent"
+                        Rectangle {
+                            id: row
 
-                        Item {
-                            id: rowIcon
+                            required property var modelData
+                            required property int index
 
-                            x: 12
-                            anchors.verticalCenter: parent.verticalCenter
-                            width: 28
-                            height: 28
+                            x: 6
+                            width: scroller.width - 12
+                            height: 48
+                            radius: 10
+                            color: view.state.lit === row.index ? Appearance.quaternaryFill : "transparent"
 
-                            Rectangle {
-                                anchors.fill: parent
-                                radius: 7
-                                visible: row.modelData.icon === "tile" || row.modelData.icon === "orb"
-                                color: row.modelData.icon === "orb" ? Appearance.purple : Appearance.accent
+                            Item {
+                                id: rowIcon
 
-                                SymbolImage {
-                                    anchors.centerIn: parent
-                                    width: 15
-                                    height: 15
-                                    name: row.modelData.symbol || "bubble.left.fill"
-                                    color: "white"
+                                x: 12
+                                anchors.verticalCenter: parent.verticalCenter
+                                width: 28
+                                height: 28
+
+                                Rectangle {
+                                    anchors.fill: parent
+                                    radius: 7
+                                    visible: row.modelData.icon === "tile" || row.modelData.icon === "orb"
+                                    color: row.modelData.icon === "orb" ? Appearance.purple : Appearance.accent
+
+                                    SymbolImage {
+                                        anchors.centerIn: parent
+                                        width: 15
+                                        height: 15
+                                        name: row.modelData.symbol || "bubble.left.fill"
+                                        color: "white"
+                                    }
+                                }
+
+                                FileThumbnail {
+                                    anchors.fill: parent
+                                    visible: row.modelData.icon === "file"
+                                    size: 28
+                                    style: "icon"
+                                    path: row.modelData.path || ""
+                                    contentType: row.modelData.contentType || ""
+                                    FlightSpot.path: row.modelData.icon === "file" ? (row.modelData.path || "") : ""
                                 }
                             }
 
-                            FileThumbnail {
+                            Column {
+                                anchors.left: rowIcon.right
+                                anchors.leftMargin: 12
+                                anchors.right: parent.right
+                                anchors.rightMargin: 12
+                                anchors.verticalCenter: parent.verticalCenter
+                                spacing: 1
+
+                                Text {
+                                    width: parent.width
+                                    text: row.modelData.title
+                                    textFormat: Text.PlainText
+                                    color: Appearance.text
+                                    font.pixelSize: TextStyle.body
+                                    font.weight: Font.Medium
+                                    elide: Text.ElideRight
+                                }
+
+                                Text {
+                                    width: parent.width
+                                    text: row.modelData.line
+                                    textFormat: Text.PlainText
+                                    color: Appearance.secondaryText
+                                    font.pixelSize: TextStyle.subheadline
+                                    elide: Text.ElideRight
+                                }
+                            }
+
+                            MouseArea {
                                 anchors.fill: parent
-                                visible: row.modelData.icon === "file"
-                                size: 28
-                                style: "icon"
-                                path: row.modelData.path || ""
-                                contentType: row.modelData.contentType || ""
-                                FlightSpot.path: row.modelData.icon === "file" ? (row.modelData.path || "") : ""
-                            }
-                        }
-
-                        Column {
-                            anchors.left: rowIcon.right
-                            anchors.leftMargin: 12
-                            anchors.right: parent.right
-                            anchors.rightMargin: 12
-                            anchors.verticalCenter: parent.verticalCenter
-                            spacing: 1
-
-                            Text {
-                                width: parent.width
-                                text: row.modelData.title
-                                textFormat: Text.PlainText
-                                color: Appearance.text
-                                font.pixelSize: TextStyle.body
-                                font.weight: Font.Medium
-                                elide: Text.ElideRight
+                                hoverEnabled: true
+                                onEntered: view.bar.light(row.index)
+                                onClicked: view.bar.chooseRecent(row.index)
                             }
 
-                            Text {
-                                width: parent.width
-                                text: row.modelData.line
-                                textFormat: Text.PlainText
-                                color: Appearance.secondaryText
-                                font.pixelSize: TextStyle.subheadline
-                                elide: Text.ElideRight
-                            }
+                            Accessible.role: Accessible.ListItem
+                            Accessible.name: row.modelData.title + ", " + row.modelData.line
                         }
-
-                        MouseArea {
-                            anchors.fill: parent
-                            hoverEnabled: true
-                            onEntered: view.bar.light(row.index)
-                            onClicked: view.bar.chooseRecent(row.index)
-                        }
-
-                        Accessible.role: Accessible.ListItem
-                        Accessible.name: row.modelData.title + ", " + row.modelData.line
                     }
                 }
+            }
+
+            Rectangle {
+                anchors.bottom: scroller.bottom
+                width: scroller.width
+                height: 28
+                visible: below.scrolls
+                gradient: Gradient {
+                    GradientStop {
+                        position: 0
+                        color: Qt.rgba(view.glass.r, view.glass.g, view.glass.b, 0)
+                    }
+                    GradientStop {
+                        position: 1
+                        color: view.glass
+                    }
+                }
+            }
+
+            Rectangle {
+                anchors.horizontalCenter: parent.horizontalCenter
+                anchors.top: scroller.bottom
+                anchors.topMargin: 8
+                width: pill.implicitWidth + 28
+                height: 30
+                radius: 15
+                visible: below.cut
+                color: Appearance.quaternaryFill
+
+                Text {
+                    id: pill
+
+                    anchors.centerIn: parent
+                    text: "Open in Orvane"
+                    color: Appearance.text
+                    font.pixelSize: TextStyle.subheadline
+                    font.weight: Font.Medium
+                }
+
+                MouseArea {
+                    anchors.fill: parent
+                    onClicked: view.bar.openInOrvane()
+                }
+
+                Accessible.role: Accessible.Button
+                Accessible.name: "Open in Orvane"
             }
         }
     }

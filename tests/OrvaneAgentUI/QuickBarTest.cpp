@@ -118,9 +118,11 @@ TEST(QuickBarTest, ShowingHidingAndShowingAgain)
     EXPECT_TRUE(world.window.visible);
     EXPECT_TRUE(bar.isShown());
 
-    // A show while a run works shows that run and keeps the typed text.
+    // A run started elsewhere is followed at once; a show while it works keeps it and the typed text.
     bar.state().setText(QStringLiteral("find the lease"));
     const auto working = world.model.ask(QStringLiteral("find the lease"));
+    EXPECT_EQ(bar.state().shownRun(), working);
+    bar.state().setShownRun(std::nullopt);
     world.window.visible = false;
     bar.show();
     EXPECT_EQ(bar.state().shownRun(), working);
@@ -139,6 +141,8 @@ TEST(QuickBarTest, KeysMoveInTheRecentsAndEscapeGoesInStages)
     EXPECT_FALSE(bar.handleKey(PanelKeys::down)) << "an empty recent list";
     world.ended("first");
     world.ended("second");
+    // The bar followed each run as it started; back to the list.
+    bar.state().setShownRun(std::nullopt);
     bar.state().setLit(std::nullopt);
     EXPECT_TRUE(bar.handleKey(PanelKeys::up));
     EXPECT_EQ(bar.state().lit(), 0);

@@ -104,6 +104,13 @@ TEST(SummonWindowTest, TheFirstShowMakesThePlacedWindowWithItsView)
 
     QTest::keyClick(window, Qt::Key_Y, Qt::ControlModifier);
     EXPECT_EQ(panel.state().list(), SummonState::ListMode::recents);
+    // A click on the content stays there; one in the margin left of it hides the panel.
+    QTest::mouseClick(window, Qt::LeftButton, {}, QPoint(200, 20));
+    EXPECT_FALSE(panel.isHiding());
+    QTest::mouseClick(window, Qt::LeftButton, {}, QPoint(12, 20));
+    EXPECT_TRUE(panel.isHiding());
+    EXPECT_TRUE(test::settleUntil([&] { return !window->isVisible(); }));
+    panel.show();
     QTest::keyClick(window, Qt::Key_Escape);
     EXPECT_TRUE(panel.isHiding());
     EXPECT_TRUE(test::settleUntil([&] { return !window->isVisible(); }));
