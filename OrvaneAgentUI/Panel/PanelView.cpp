@@ -655,7 +655,14 @@ bool PanelPresenter::key(int qtKey, int modifiers, const QString &text)
     // Letters and digits are typing unless Command is held.
     if (!m_panel || !(plainKey || (flags & PanelKeys::command)))
         return false;
-    return m_panel->handleKey(code.value_or(-1), flags, text);
+    if (m_panel->handleKey(code.value_or(-1), flags, text))
+        return true;
+    // Return that the controller leaves is the field's own: it asks.
+    if (code == PanelKeys::returnKey || code == PanelKeys::keypadEnter) {
+        send();
+        return true;
+    }
+    return false;
 }
 
 } // namespace orvane::agentui
