@@ -68,13 +68,7 @@ struct SummonPanelShown {
             QCoreApplication::processEvents();
     }
 
-    void settle()
-    {
-        for (int i = 0; i < 10; ++i)
-            QCoreApplication::processEvents();
-        model.flush();
-        QCoreApplication::processEvents();
-    }
+    void settle() { testing::settleModel(model); }
     QQuickItem *item(const char *name) const
     {
         return view ? testing::findItem(view.get(), QString::fromLatin1(name)) : nullptr;
