@@ -620,14 +620,18 @@ void PanelPresenter::openSettings(const QString &address)
             { SummonPanel::Place::Kind::settingsAddress, address, std::nullopt } });
 }
 
-void PanelPresenter::openFile(const QString &path)
+void PanelPresenter::fileAction(const QString &path, const QString &action)
 {
+    using Action = SummonPanel::FileAction;
+    static const QHash<QString, Action> actions { { QStringLiteral("open"), Action::open },
+                                                  { QStringLiteral("showInOrvane"), Action::showInOrvane },
+                                                  { QStringLiteral("showInFinder"), Action::showInFinder } };
     const std::optional<PanelFiles> files = filesAnswer();
-    if (!files)
+    if (!files || !actions.contains(action))
         return;
     for (const PanelFiles::Entry &entry : files->entries)
         if (entry.path == path)
-            m_panel->fileAction(entry.fileItem(), SummonPanel::FileAction::open);
+            m_panel->fileAction(entry.fileItem(), actions.value(action));
 }
 
 void PanelPresenter::light(int row)

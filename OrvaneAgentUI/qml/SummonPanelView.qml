@@ -822,7 +822,7 @@ Rectangle {
                             files: visible ? presenter.files : ({ header: "", line: "", offersRemoval: false, removeTitle: "", removeHelp: "", removing: false, pressed: false, canAct: false, rowsCanAct: false, entries: [] })
                             onRemoveAll: presenter.removeAll()
                             onRemoveFile: path => presenter.removeFile(path)
-                            onOpenFile: path => presenter.openFile(path)
+                            onFileAction: (path, action) => presenter.fileAction(path, action)
                             onOpenRequested: presenter.openRun()
                         }
 
