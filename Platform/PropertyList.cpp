@@ -468,6 +468,11 @@ void PlistValue::put(const QString &key, PlistValue value)
     entries.push_back({ key, std::move(value) });
 }
 
+bool PlistValue::remove(const QString &key)
+{
+    return std::erase_if(entries, [&key](const PlistEntry &entry) { return entry.key == key; }) > 0;
+}
+
 bool PlistValue::operator==(const PlistValue &other) const
 {
     return kind == other.kind && flag == other.flag && text == other.text && items == other.items

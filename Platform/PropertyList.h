@@ -50,6 +50,8 @@ struct PlistValue {
     std::optional<QDateTime> moment() const;
     // Replaces the value of the key, or appends a new entry.
     void put(const QString &key, PlistValue value);
+    // Takes the key's entries out of a dictionary; false when it had none.
+    bool remove(const QString &key);
 
     bool operator==(const PlistValue &other) const;
 };

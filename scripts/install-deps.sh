@@ -24,8 +24,8 @@ packages=(
   libpoppler-qt6-dev libxcb1-dev libattr1-dev libzip-dev
   # a photo's EXIF facts and the facts of audio and video, read in the thumbnail helper
   libexiv2-dev libavformat-dev libavutil-dev
-  # WebP pictures fetched from outside, shrunk in the thumbnail helper
-  qt6-image-formats-plugins
+  # WebP pictures fetched from outside, shrunk in the thumbnail helper; large PNGs shrunk row by row there
+  qt6-image-formats-plugins libpng-dev
   # the geodesic distances between places
   libgeographiclib-dev
   # the text in a picture, found in the thumbnail helper (English words)

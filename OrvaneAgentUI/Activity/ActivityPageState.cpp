@@ -4,9 +4,6 @@
 #include "OrvaneAgentUI/Runs/RunSummary.h"
 #include "OrvaneDesign/Format/OrvaneFormat.h"
 #include "OrvaneDesign/Motion/Motion.h"
-#include "OrvaneDesign/Prompt/RequestListing.h"
-
-#include <QUrl>
 
 namespace orvane::agentui {
 
@@ -59,11 +56,7 @@ ActivityRow ActivityRow::of(const RunState &run, const QLocale &locale, const QT
         row.answer = run.answer.trimmed();
     row.putBackSentence = RunSummary::undoSentence(run.undo, locale).value_or(QString());
     row.undoTitle = summary.undoTitle;
-    if (run.receipt) {
-        const QList<Change> changes = run.changes();
-        row.changeCount = changes.size();
-        row.changes = changes.first(std::min<qsizetype>(changes.size(), changeLimit));
-    }
+    row.showsChanges = run.receipt && !run.changes().isEmpty();
     row.showsDetails = run.hasEnded();
     return row;
 }
@@ -136,13 +129,6 @@ QVariantList ActivityPageState::rowsForView() const
     QVariantList shown;
     int position = 0;
     for (const ActivityRow &row : m_rows) {
-        QVariantList changes;
-        for (const Change &change : row.changes)
-            changes.append(
-                QVariantMap { { QStringLiteral("summary"), change.summary },
-                              { QStringLiteral("name"),
-                                design::RequestListing::fileName(QUrl::fromLocalFile(change.path)) },
-                              { QStringLiteral("putBack"), false } });
         shown.append(
             QVariantMap { { QStringLiteral("id"), row.id.toString(QUuid::WithoutBraces) },
                           { QStringLiteral("frameName"),
@@ -157,8 +143,7 @@ QVariantList ActivityPageState::rowsForView() const
                           { QStringLiteral("answer"), row.answer },
                           { QStringLiteral("putBackSentence"), row.putBackSentence },
                           { QStringLiteral("undoTitle"), row.undoTitle.value_or(QString()) },
-                          { QStringLiteral("changes"), changes },
-                          { QStringLiteral("changeCount"), int(row.changeCount) },
+                          { QStringLiteral("showsChanges"), row.showsChanges },
                           { QStringLiteral("showsDetails"), row.showsDetails } });
         ++position;
     }

@@ -36,11 +36,8 @@ struct ActivityRow {
     QString answer; // empty unless the run answered a question
     QString putBackSentence; // empty until a put back was asked
     std::optional<QString> undoTitle; // none hides the put-back button
-    QList<Change> changes; // at most `changeLimit`; empty hides the list
-    qsizetype changeCount = 0; // of all the changes listed under a receipt
+    bool showsChanges = false; // what the run changed, listed only under a receipt
     bool showsDetails = false; // "How it was done", once the run ended
-
-    static constexpr int changeLimit = 6;
 
     // The card of `run` for this locale and time zone.
     static ActivityRow of(const RunState &run, const QLocale &locale, const QTimeZone &zone);

@@ -4,6 +4,13 @@
 
 namespace orvane::agentui {
 
+std::optional<QDateTime> MemoryGettingReadyStore::date() const
+{
+    if (m_value.typeId() != QMetaType::QDateTime || !m_value.toDateTime().isValid())
+        return std::nullopt;
+    return m_value.toDateTime();
+}
+
 namespace gettingReady {
 
 namespace {
@@ -19,20 +26,16 @@ GettingReadyStore *&gettingReadyShared()
 
 QDateTime since(const QDateTime &now, GettingReadyStore &store)
 {
-    const QVariant kept = store.value();
-    if (kept.typeId() == QMetaType::QDateTime) {
-        const QDateTime date = kept.toDateTime();
-        if (date.isValid() && date <= now && date.secsTo(now) < keptSeconds)
-            return date;
-    }
+    const std::optional<QDateTime> kept = store.date();
+    if (kept && *kept <= now && kept->secsTo(now) < keptSeconds)
+        return *kept;
     store.setDate(now);
     return now;
 }
 
 void forget(GettingReadyStore &store)
 {
-    if (store.value().isValid())
-        store.remove();
+    store.remove();
 }
 
 GettingReadyStore &sharedStore()

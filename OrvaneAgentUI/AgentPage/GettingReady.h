@@ -10,6 +10,7 @@
 #include <QtQmlIntegration>
 
 #include <functional>
+#include <optional>
 
 namespace orvane::agentui {
 
@@ -17,19 +18,21 @@ namespace orvane::agentui {
 class GettingReadyStore {
 public:
     virtual ~GettingReadyStore() = default;
-    // What is stored under the key, of whatever type; invalid when nothing is.
-    virtual QVariant value() const = 0;
+    // The date stored under the key; none when nothing is, or a value of another kind.
+    virtual std::optional<QDateTime> date() const = 0;
     virtual void setDate(const QDateTime &date) = 0;
+    // Takes the key out, whatever it holds; writes nothing when it is absent.
     virtual void remove() = 0;
 };
 
 class MemoryGettingReadyStore final : public GettingReadyStore {
 public:
-    QVariant value() const override { return m_value; }
+    std::optional<QDateTime> date() const override;
     void setDate(const QDateTime &date) override { m_value = date; }
     void remove() override { m_value = QVariant(); }
     // Stores anything, for a value of the wrong type.
     void setValue(const QVariant &value) { m_value = value; }
+    QVariant value() const { return m_value; }
 
 private:
     QVariant m_value;
@@ -42,7 +45,7 @@ inline constexpr qint64 keptSeconds = 48 * 60 * 60;
 
 QDateTime since(const QDateTime &now, GettingReadyStore &store);
 void forget(GettingReadyStore &store);
-// The process's store (in memory until its owner hands over the settings' one); never null.
+// The process's store (in memory until the application hands over its settings' one); never null.
 GettingReadyStore &sharedStore();
 void setSharedStore(GettingReadyStore *store);
 

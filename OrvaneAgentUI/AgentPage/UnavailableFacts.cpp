@@ -1,5 +1,6 @@
 #include "OrvaneAgentUI/AgentPage/UnavailableFacts.h"
 
+#include "OrvaneAgentUI/AgentPage/GettingReady.h"
 #include "OrvaneDesign/Chrome/OffScreenCapture.h"
 
 namespace orvane::agentui {
@@ -14,6 +15,9 @@ void UnavailableFacts::setAvailability(AgentAvailability availability)
     if (availability == m_availability)
         return;
     m_availability = availability;
+    // Once the agent can run, the download is over: a later one counts from its own start.
+    if (availability == AgentAvailability::ready)
+        gettingReady::forget(gettingReady::sharedStore());
     emit changed();
 }
 

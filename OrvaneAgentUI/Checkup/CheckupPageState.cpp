@@ -8,6 +8,7 @@
 #include "OrvaneSpec/Health/ProcessAbout.h"
 #include "OrvaneSpec/HealthServices/ActivityProviding.h"
 #include "OrvaneSpec/HealthServices/CheckupProviding.h"
+#include "OrvaneSpec/Library/Formats.h"
 #include "Platform/DesktopApps.h"
 #include "Platform/ProcessTable.h"
 
@@ -272,8 +273,7 @@ void CheckupPageState::update()
                                             { "look", statusLook(section.status) },
                                             { "readings", readings } });
         }
-        m_readLine = QStringLiteral("Read ")
-            + m_locale.toString(checkup->read.toLocalTime().time(), QLocale::ShortFormat);
+        m_readLine = QStringLiteral("Read ") + shortTime(checkup->read.toLocalTime().time(), m_locale);
 
         QVariantList parts;
         for (const CheckupScore::Part &part : checkup->score.parts) {

@@ -143,61 +143,31 @@ ColumnLayout {
         }
     }
 
+    // Read only for a run whose changes are listed.
+    RunCard {
+        id: card
+
+        model: row.run.showsChanges ? row.model : null
+        runID: row.run.id
+    }
+
+    // Nothing in it reads as put back: the put-back sentence above tells that.
     ChangeList {
         objectName: "activity.changes"
         Layout.fillWidth: true
-        visible: row.run.changes.length > 0
-        changes: row.run.changes
-        total: row.run.changeCount
+        visible: row.run.showsChanges
+        gallery: card.heldChanges
+        restorable: card.restorableIDs
+        limit: 6
+        total: card.changeCount
         collapsible: false
     }
 
-    // "How it was done" once the run ended, closed at first.
-    ColumnLayout {
-        id: details
-
-        property bool expanded: false
-
+    RunDetails {
         objectName: "activity.details"
         Layout.fillWidth: true
         visible: row.run.showsDetails
-        spacing: 8
-
-        RunCard {
-            id: facts
-
-            model: details.expanded ? row.model : null
-            runID: row.run.id
-        }
-
-        RowLayout {
-            spacing: 6
-
-            SymbolImage {
-                Layout.preferredWidth: 10
-                Layout.preferredHeight: 10
-                name: "chevron.right"
-                color: Appearance.secondaryText
-                rotation: details.expanded ? 90 : 0
-            }
-            Text {
-                text: qsTr("How it was done")
-                font.family: Appearance.fontFamily
-                font.pixelSize: TextStyle.callout
-                color: Appearance.secondaryText
-            }
-            TapHandler {
-                onTapped: details.expanded = !details.expanded
-            }
-            Accessible.role: Accessible.Button
-            Accessible.name: qsTr("How it was done")
-        }
-
-        RunFacts {
-            Layout.fillWidth: true
-            visible: details.expanded
-            sections: facts.factSections
-            footer: facts.factFooter
-        }
+        model: row.model
+        runID: row.run.id
     }
 }

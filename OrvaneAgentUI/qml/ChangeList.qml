@@ -4,19 +4,17 @@ import QtQuick
 import QtQuick.Layouts
 import OrvaneDesign
 
-// What a run changed, under a header that folds the list away, on the inset surface. Given `gallery`
-// (the run's changes held for QML, `RunCard.heldChanges`) it shows the changes gallery with `restorable`
-// and `putBack` (change ids) cut to `limit`; otherwise one row per map of `changes` (summary, name,
-// putBack).
+// What a run changed, under a header that folds the list away, on the inset surface: the changes gallery
+// of `gallery` (the run's changes held for QML, `RunCard.heldChanges`) with `restorable` and `putBack`
+// (change ids), cut to `limit` until its "Show all"; `total` is the number of all the changes.
 Item {
     id: changeList
 
-    property var changes: []
     property var gallery
     property var restorable: []
     property var putBack: []
     property int limit: 12
-    property int total: changes.length
+    property int total: 0
     property bool collapsible: true
     property bool expanded: true
 
@@ -74,46 +72,11 @@ Item {
         ChangesGallery {
             objectName: "changesGallery"
             Layout.fillWidth: true
-            visible: changeList.gallery !== undefined && (!changeList.collapsible || changeList.expanded)
+            visible: !changeList.collapsible || changeList.expanded
             changes: changeList.gallery
             restorable: changeList.restorable
             putBack: changeList.putBack
             limit: changeList.limit
-        }
-
-        ColumnLayout {
-            objectName: "changeRows"
-            Layout.fillWidth: true
-            visible: changeList.gallery === undefined && (!changeList.collapsible || changeList.expanded)
-            spacing: 6
-
-            Repeater {
-                model: changeList.changes
-
-                delegate: RowLayout {
-                    id: changeRow
-
-                    required property var modelData
-
-                    Layout.fillWidth: true
-                    spacing: 8
-
-                    SymbolImage {
-                        Layout.preferredWidth: 13
-                        Layout.preferredHeight: 13
-                        name: changeRow.modelData.putBack ? "arrow.uturn.backward" : "checkmark"
-                        color: changeRow.modelData.putBack ? Appearance.secondaryText : Appearance.green
-                    }
-                    Text {
-                        Layout.fillWidth: true
-                        text: changeRow.modelData.summary || changeRow.modelData.name
-                        elide: Text.ElideMiddle
-                        color: changeRow.modelData.putBack ? Appearance.secondaryText : Appearance.text
-                        font.pixelSize: TextStyle.callout
-                        font.strikeout: changeRow.modelData.putBack
-                    }
-                }
-            }
         }
     }
 }

@@ -1,10 +1,7 @@
 #include "OrvaneDesign/Media/ArtworkPicture.h"
 
 #include <QBuffer>
-#include <QImage>
 #include <QImageReader>
-#include <QPainter>
-#include <QPainterPath>
 
 namespace orvane::design {
 
@@ -15,6 +12,8 @@ constexpr int largestCoverSide = 1024;
 
 QImage artworkImage(const QByteArray &data)
 {
+    if (data.isEmpty())
+        return {};
     QByteArray bytes = data;
     QBuffer buffer(&bytes);
     QImageReader reader(&buffer, "png");
@@ -27,9 +26,8 @@ QImage artworkImage(const QByteArray &data)
 } // namespace
 
 ArtworkPicture::ArtworkPicture(QQuickItem *parent)
-    : QQuickPaintedItem(parent)
+    : RoundedPicture(parent)
 {
-    setAntialiasing(true);
 }
 
 void ArtworkPicture::setBytes(const QByteArray &bytes)
@@ -37,36 +35,13 @@ void ArtworkPicture::setBytes(const QByteArray &bytes)
     if (bytes == m_bytes)
         return;
     m_bytes = bytes;
-    m_hasPicture = !bytes.isEmpty() && !artworkImage(bytes).isNull();
     emit bytesChanged();
-    update();
+    pictureReplaced(!artworkImage(bytes).isNull());
 }
 
-void ArtworkPicture::setRadius(double radius)
+QImage ArtworkPicture::picture() const
 {
-    if (radius == m_radius)
-        return;
-    m_radius = radius;
-    emit radiusChanged();
-    update();
-}
-
-void ArtworkPicture::paint(QPainter *painter)
-{
-    const QImage image = m_bytes.isEmpty() ? QImage() : artworkImage(m_bytes);
-    if (image.isNull() || width() <= 0 || height() <= 0)
-        return;
-    const QRectF square(0, 0, width(), height());
-    // Filled edge to edge, the overflow of the longer side cut evenly.
-    const QSizeF covered = QSizeF(image.size()).scaled(square.size(), Qt::KeepAspectRatioByExpanding);
-    const QRectF target(square.center().x() - covered.width() / 2, square.center().y() - covered.height() / 2,
-                        covered.width(), covered.height());
-    QPainterPath rounded;
-    rounded.addRoundedRect(square, m_radius, m_radius);
-    painter->setRenderHint(QPainter::Antialiasing);
-    painter->setRenderHint(QPainter::SmoothPixmapTransform);
-    painter->setClipPath(rounded);
-    painter->drawImage(target, image);
+    return artworkImage(m_bytes);
 }
 
 } // namespace orvane::design

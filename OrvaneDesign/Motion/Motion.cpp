@@ -1,6 +1,9 @@
 #include "OrvaneDesign/Motion/Motion.h"
 
+#include "OrvaneDesign/Motion/ContentTransition.h"
+
 #include <QQmlEngine>
+#include <QVariantMap>
 
 #include <algorithm>
 #include <cmath>
@@ -96,7 +99,7 @@ MotionTokens::MotionTokens(QObject *parent)
 
 MotionTokens &MotionTokens::shared()
 {
-    static MotionTokens *tokens = new MotionTokens;
+    static MotionTokens *tokens = new MotionTokens(nullptr);
     return *tokens;
 }
 
@@ -156,6 +159,21 @@ QEasingCurve MotionTokens::easingOf(const QString &name, bool reduce) const
 int MotionTokens::delay(int index) const
 {
     return int(std::lround(Motion::delay(index) * 1000.0));
+}
+
+QString MotionTokens::leadingFigure(const QString &text) const
+{
+    return ContentTransition::leadingFigure(text);
+}
+
+QVariantList MotionTokens::rolledPlaces(const QString &before, const QString &after, bool reduce) const
+{
+    QVariantList places;
+    for (const RolledPlace &place : ContentTransition::rolledPlaces(before, after, reduce))
+        places.append(QVariantMap { { QStringLiteral("leaving"), place.leaving },
+                                    { QStringLiteral("showing"), place.showing },
+                                    { QStringLiteral("direction"), place.direction } });
+    return places;
 }
 
 } // namespace orvane::design

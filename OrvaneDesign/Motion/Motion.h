@@ -9,6 +9,7 @@
 #include <QEasingCurve>
 #include <QObject>
 #include <QPointF>
+#include <QVariantList>
 #include <qqmlintegration.h>
 
 #include <optional>
@@ -109,7 +110,9 @@ class MotionTokens : public QObject {
     Q_PROPERTY(QEasingCurve glideEasing READ glideEasing CONSTANT)
 
 public:
-    explicit MotionTokens(QObject *parent = nullptr);
+    // Not default-constructible, so that every QML engine takes the one instance of create(), which
+    // follows the desktop's reduced-motion setting (Qt prefers a default constructor to create()).
+    explicit MotionTokens(QObject *parent);
 
     static MotionTokens *create(QQmlEngine *, QJSEngine *);
     static MotionTokens &shared();
@@ -140,6 +143,11 @@ public:
 
     // Milliseconds of delay of the item at `index` of a staggered list.
     Q_INVOKABLE int delay(int index) const;
+
+    // A rolling figure's change (`ContentTransition`): the figure a line starts with, and the places of
+    // two figures as [{ leaving, showing, direction }] aligned from their ends.
+    Q_INVOKABLE QString leadingFigure(const QString &text) const;
+    Q_INVOKABLE QVariantList rolledPlaces(const QString &before, const QString &after, bool reduce) const;
 
 signals:
     void reduceMotionChanged();

@@ -24,10 +24,55 @@ bool hasTransparency(const QImage &image)
     return false;
 }
 
+namespace {
+
+// PNG when any pixel is not fully opaque, else JPEG at quality 85.
+std::optional<ShrunkPicture> encoded(const QImage &image)
+{
+    QByteArray bytes;
+    QBuffer target(&bytes);
+    target.open(QIODevice::WriteOnly);
+    bool written = false;
+    if (hasTransparency(image)) {
+        written = QImageWriter(&target, "png").write(image);
+    } else {
+        QImageWriter writer(&target, "jpeg");
+        writer.setQuality(85);
+        written = writer.write(image.convertToFormat(QImage::Format_RGB32));
+    }
+    if (!written || bytes.isEmpty())
+        return std::nullopt;
+    return ShrunkPicture { bytes, image.width(), image.height() };
+}
+
+} // namespace
+
+bool isShrunkAsItArrives(const QByteArray &head, int side)
+{
+    const std::optional<PngHeader> header = pngHeader(head);
+    return header && !header->interlaced
+        && qint64(header->size.width()) * qint64(header->size.height()) <= largestFetchedPixels
+        && (header->size.width() > side || header->size.height() > side);
+}
+
+std::optional<ShrunkPicture> shrinkArriving(const QByteArray &head, const MoreBytes &more, int side)
+{
+    if (side < 1 || !isShrunkAsItArrives(head, side))
+        return std::nullopt;
+    const QSize declared = pngHeader(head)->size;
+    const QImage image
+        = shrinkPngRows(head, more, declared.scaled(side, side, Qt::KeepAspectRatio).expandedTo(QSize(1, 1)));
+    if (image.isNull())
+        return std::nullopt;
+    return encoded(image);
+}
+
 std::optional<ShrunkPicture> shrinkFetched(const QByteArray &bytes, int side)
 {
     if (side < 1 || bytes.isEmpty())
         return std::nullopt;
+    if (isShrunkAsItArrives(bytes, side))
+        return shrinkArriving(bytes, {}, side);
     QByteArray input = bytes;
     QBuffer source(&input);
     source.open(QIODevice::ReadOnly);
@@ -43,21 +88,7 @@ std::optional<ShrunkPicture> shrinkFetched(const QByteArray &bytes, int side)
     const QImage image = readPicture(reader, side);
     if (image.isNull())
         return std::nullopt;
-
-    QByteArray encoded;
-    QBuffer target(&encoded);
-    target.open(QIODevice::WriteOnly);
-    bool written = false;
-    if (hasTransparency(image)) {
-        written = QImageWriter(&target, "png").write(image);
-    } else {
-        QImageWriter writer(&target, "jpeg");
-        writer.setQuality(85);
-        written = writer.write(image.convertToFormat(QImage::Format_RGB32));
-    }
-    if (!written || encoded.isEmpty())
-        return std::nullopt;
-    return ShrunkPicture { encoded, image.width(), image.height() };
+    return encoded(image);
 }
 
 QByteArray helperOutput(const ShrunkPicture &picture)

@@ -42,6 +42,8 @@
 #include <QSaveFile>
 #include <QStandardPaths>
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <poppler-qt6.h>
 #include <sys/resource.h>
@@ -229,41 +231,83 @@ int writeFileText(const QString &path)
     return output.write(json) == json.size() ? 0 : 2;
 }
 
-// Standard input to its end: from a pipe one read gives only what has arrived so far. None when there is
-// more than the helper takes.
-std::optional<QByteArray> readStandardInput()
+// Reads standard input into `into`, at most `room` bytes: how many, 0 at its end, negative on a failure.
+qint64 readInput(char *into, qint64 room)
 {
-    QFile input;
-    if (!input.open(stdin, QIODevice::ReadOnly))
-        return std::nullopt;
-    QByteArray bytes;
-    while (bytes.size() <= largestInput) {
-        const QByteArray chunk = input.read(1 << 20);
-        if (chunk.isEmpty())
-            return bytes;
-        bytes += chunk;
+    for (;;) {
+        const ssize_t got = ::read(STDIN_FILENO, into, size_t(room));
+        if (got >= 0 || errno != EINTR)
+            return qint64(got);
     }
-    return std::nullopt;
 }
 
-// A fetched picture from standard input, shrunk to `side`, written to standard output.
+// Standard input to its end, after the `start` already read: from a pipe one read gives only what has
+// arrived so far. None when there is more than the helper takes, or on a read error. The buffer doubles
+// as it fills, so that a picture of a hundred megabytes is not copied over and over as it arrives.
+std::optional<QByteArray> readStandardInput(QByteArray start = {})
+{
+    QByteArray bytes = std::move(start);
+    qsizetype used = bytes.size();
+    for (;;) {
+        if (used == bytes.size()) {
+            if (used > largestInput)
+                return std::nullopt;
+            bytes.resize(std::min<qsizetype>(std::max<qsizetype>(1 << 20, used * 2), largestInput + 1));
+        }
+        const qint64 got = readInput(bytes.data() + used, bytes.size() - used);
+        if (got < 0)
+            return std::nullopt;
+        if (got == 0)
+            break;
+        used += got;
+    }
+    bytes.truncate(used);
+    return bytes;
+}
+
+// A fetched picture from standard input, shrunk to `side`, written to standard output. A large PNG is
+// shrunk as it arrives; any other picture is read whole first.
 int writeShrunk(const char *sideText)
 {
+    using namespace orvane::design::helperPictures;
     bool whole = false;
     const int side = QByteArray(sideText).toInt(&whole);
     if (!whole || side < 1 || side > 4096)
         return 1;
-    const std::optional<QByteArray> bytes = readStandardInput();
-    if (!bytes)
-        return 2;
-    const std::optional<orvane::design::helperPictures::ShrunkPicture> shrunk
-        = orvane::design::helperPictures::shrinkFetched(*bytes, side);
+    // Enough to tell a PNG's declared size and interlacing.
+    QByteArray head(64 * 1024, Qt::Uninitialized);
+    qsizetype used = 0;
+    while (used < 64) {
+        const qint64 got = readInput(head.data() + used, head.size() - used);
+        if (got < 0)
+            return 2;
+        if (got == 0)
+            break;
+        used += got;
+    }
+    head.truncate(used);
+    std::optional<ShrunkPicture> shrunk;
+    if (isShrunkAsItArrives(head, side)) {
+        qint64 left = largestInput - head.size();
+        shrunk = shrinkArriving(
+            head,
+            [&left](char *into, qint64 room) -> qint64 {
+                const qint64 got = readInput(into, std::min(room, left + 1));
+                if (got > left)
+                    return -1;
+                left -= std::max<qint64>(got, 0);
+                return got;
+            },
+            side);
+    } else if (std::optional<QByteArray> bytes = readStandardInput(std::move(head))) {
+        shrunk = shrinkFetched(*bytes, side);
+    }
     if (!shrunk)
         return 2;
     QFile output;
     if (!output.open(stdout, QIODevice::WriteOnly))
         return 2;
-    const QByteArray written = orvane::design::helperPictures::helperOutput(*shrunk);
+    const QByteArray written = helperOutput(*shrunk);
     return output.write(written) == written.size() ? 0 : 2;
 }
 

@@ -13,6 +13,9 @@ Item {
     property var result
     property string answer: ""
     property bool isQuiet: false
+    // For pictures: the answer shown as changing from this text, held at this point (0…1).
+    property string answerFrom: ""
+    property real answerHeld: -1
     readonly property var fact: WorldCards.factCard(card.result)
     readonly property ReplyActionsValue actions: card.PageContext.replyActions
     readonly property bool hasPicture: (card.fact.picture ?? "").length > 0
@@ -94,15 +97,16 @@ Item {
                     implicitHeight: answerText.implicitHeight + 8
                     kind: "fade"
 
-                    Text {
+                    // Morphs as the answer changes; fades under reduced motion.
+                    ChangingText {
                         id: answerText
 
+                        objectName: "factAnswer"
                         y: 8
                         width: texts.width
                         text: card.answer
-                        textFormat: Text.PlainText
-                        wrapMode: Text.Wrap
-                        lineHeightMode: Text.FixedHeight
+                        from: card.answerFrom
+                        held: card.answerHeld
                         lineHeight: TextStyle.body + 6
                         font.family: Appearance.fontFamily
                         font.pixelSize: TextStyle.body

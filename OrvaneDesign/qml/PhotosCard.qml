@@ -14,6 +14,8 @@ Item {
 
     property var result
     property string pinned: ""
+    // For pictures: the counter shown rolling from one match fewer, held at this point (0…1).
+    property real counterHeld: -1
     readonly property ReplyActionsValue actions: card.PageContext.replyActions
     readonly property bool compact: card.PageContext.compactReply
     readonly property bool fenced: !card.PageContext.fileCommands.handsOver
@@ -279,11 +281,18 @@ Item {
             color: Qt.rgba(Appearance.window.r, Appearance.window.g, Appearance.window.b, 0.85)
             opacity: reveal.stage === "narrowing" && reveal.lit > 0 ? 1 : 0
 
-            Text {
+            // Its digits roll with the spring that lights each match.
+            RollingText {
                 id: counterText
 
+                objectName: "matchCounter"
                 anchors.centerIn: parent
                 text: WorldCards.matchCounter(reveal.lit)
+                equalDigits: true
+                duration: reveal.springDuration
+                easing: reveal.springEasing
+                from: card.counterHeld >= 0 && reveal.lit > 0 ? WorldCards.matchCounter(reveal.lit - 1) : ""
+                held: card.counterHeld
                 font.family: Appearance.fontFamily
                 font.pixelSize: TextStyle.caption
                 font.weight: Font.DemiBold

@@ -1,6 +1,7 @@
 #include "OrvaneSpec/Health/AwakeState.h"
 
 #include "OrvaneSpec/Core/Hashing.h"
+#include "OrvaneSpec/Library/Formats.h"
 
 #include <algorithm>
 #include <cmath>
@@ -24,7 +25,7 @@ QString AwakeState::untilText(const QLocale &locale) const
     if (!until)
         return QStringLiteral("Until you let it sleep");
     const QDateTime end = until->toLocalTime();
-    const QString time = locale.toString(end.time(), QLocale::ShortFormat);
+    const QString time = shortTime(end.time(), locale);
     if (end.date() == since.toLocalTime().date())
         return QStringLiteral("Until ") + time;
     return QStringLiteral("Until ") + locale.dayName(end.date().dayOfWeek(), QLocale::LongFormat) + u' '

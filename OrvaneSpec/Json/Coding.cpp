@@ -84,8 +84,10 @@ bool Coder<QUuid>::decode(const QJsonValue &j, QUuid &out, Context &c)
         return typeMismatch(c, "a string", j);
     const QString text = j.toString();
     const QUuid uuid = QUuid::fromString(text);
-    // Only the bare 36-character form, as written.
-    if (uuid.isNull() || text.size() != 36)
+    // Only the bare 36-character form, as written. The nil identifier is written like any other, so it
+    // reads back too, although the parser answers it as it answers text that is no identifier.
+    const bool nil = text == QUuid().toString(QUuid::WithoutBraces);
+    if (text.size() != 36 || (uuid.isNull() && !nil))
         return c.fail(QStringLiteral("\"%1\" is not an identifier.").arg(text));
     out = uuid;
     return true;

@@ -45,6 +45,13 @@ QString englishLocaleName(const QLocale &locale)
     return QStringLiteral("en_") + QLocale::territoryToCode(locale.territory());
 }
 
+QString shortTime(const QTime &time, const QLocale &locale)
+{
+    if (locale.language() == QLocale::C)
+        return time.toString(QStringLiteral("HH:mm"));
+    return locale.toString(time, QLocale::ShortFormat);
+}
+
 QString currencyCode(const QLocale &locale)
 {
     if (locale.language() == QLocale::C)

@@ -19,6 +19,10 @@ QLocale inEnglish(const QLocale &locale);
 // "en_JP", "en_GB"; "en" for a locale without language or region.
 QString englishLocaleName(const QLocale &locale);
 
+// A time of day in the locale's short style, hours and minutes: "11:50 PM" in the United States, "23:50"
+// in Germany. The C locale's short style carries seconds; it gets the 24-hour "23:50" instead.
+QString shortTime(const QTime &time, const QLocale &locale);
+
 // The identifier of the locale's currency ("EUR"), or the empty text when it has none.
 QString currencyCode(const QLocale &locale);
 

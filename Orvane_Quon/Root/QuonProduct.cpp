@@ -26,6 +26,7 @@
 #include "OrvaneSpec/Update/UpdateSource.h"
 #include "Orvane_Quon/Root/PinnedFolders.h"
 #include "Orvane_Quon/Root/SavedSearches.h"
+#include "Orvane_Quon/Settings/GettingReadySettings.h"
 #include "Orvane_Quon/Settings/SettingsWords.h"
 #include "Platform/DesktopApps.h"
 #include "Platform/MemoryRelief.h"
@@ -99,11 +100,13 @@ QuonProduct::QuonProduct(live::OrvaneQuon quon, std::unique_ptr<SettingsStore> s
     : QObject(parent)
     , m_live(std::move(quon))
     , m_store(std::move(store))
+    , m_gettingReady(std::make_unique<GettingReadySettings>(*m_store))
     , m_welcomed(m_store->boolValue(settingsKey::welcomed).value_or(false))
     , m_updateStatus(std::make_unique<UpdateStatus>(UpdateStatus { UpdateStatus::Idle {} }))
 {
     m_home = std::make_unique<homeui::HomeModel>(*m_live.library, m_live.storage.get(),
                                                  std::move(homeOptions), Clock::system());
+    agentui::gettingReady::setSharedStore(m_gettingReady.get());
     m_homePage = std::make_unique<homeui::HomePageState>();
     m_homePage->setModel(m_home.get());
     m_homePage->setAppName(QCoreApplication::applicationName());
@@ -290,6 +293,8 @@ QCoro::Task<bool> QuonProduct::askBalance(QList<BalanceCandidate> candidates)
 QuonProduct::~QuonProduct()
 {
     finish();
+    if (&agentui::gettingReady::sharedStore() == m_gettingReady.get())
+        agentui::gettingReady::setSharedStore(nullptr);
     m_privacyPage.reset();
     m_checkupPage.reset();
     m_storagePage.reset();

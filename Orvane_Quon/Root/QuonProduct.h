@@ -61,6 +61,7 @@ struct Confirmation;
 
 namespace orvane::quon {
 
+class GettingReadySettings;
 class PinnedFolders;
 class SavedSearches;
 
@@ -352,6 +353,7 @@ private:
 
     live::OrvaneQuon m_live;
     std::unique_ptr<SettingsStore> m_store;
+    std::unique_ptr<GettingReadySettings> m_gettingReady;
     std::unique_ptr<homeui::HomeModel> m_home;
     std::unique_ptr<homeui::HomePageState> m_homePage;
     std::unique_ptr<homeui::HomeNavigation> m_navigation;

@@ -1,6 +1,7 @@
 #include "Orvane_Quon/Settings/DefaultsSettingsStore.h"
 
 #include "OrvaneSpec/Core/Mutex.h"
+#include "OrvaneSpec/Json/Coding.h"
 #include "OrvaneSpec/Json/JsonFile.h"
 #include "Orvane_Quon/Settings/DamagedFile.h"
 
@@ -37,13 +38,26 @@ public:
     void set(const QString &key, const QJsonValue &value)
     {
         m_values.insert(key, value);
+        save();
+    }
+
+    void remove(const QString &key)
+    {
+        if (!m_values.contains(key))
+            return;
+        m_values.remove(key);
+        save();
+    }
+
+private:
+    void save() const
+    {
         // Failures are silent: the value stays in memory and the next successful write stores it.
         if (!m_writable || !json::makeFolder(QFileInfo(m_file).absolutePath()))
             return;
         (void)json::writeFileWhole(m_file, json::writeDocument(m_values, json::Layout::pretty));
     }
 
-private:
     QString m_file;
     QJsonObject m_values;
     bool m_writable = true;
@@ -127,6 +141,33 @@ bool DefaultsSettingsStore::setStrings(const QStringList &value, const QString &
     }
     m_shared->set(key, QJsonArray::fromStringList(value));
     return true;
+}
+
+std::optional<QDateTime> DefaultsSettingsStore::date(const QString &key) const
+{
+    const QJsonValue value = m_shared->value(key);
+    if (!value.isString())
+        return std::nullopt;
+    const QDateTime moment = QDateTime::fromString(value.toString(), Qt::ISODateWithMs);
+    // Only text that names its moment exactly: without its offset from UTC it is no stored date.
+    if (!moment.isValid() || moment.timeSpec() == Qt::LocalTime)
+        return std::nullopt;
+    return moment.toUTC();
+}
+
+bool DefaultsSettingsStore::setDate(const QDateTime &value, const QString &key)
+{
+    json::Context writing(true);
+    const QJsonValue text = json::Iso8601Millis::encode(value, writing);
+    if (writing.failed())
+        return false;
+    m_shared->set(key, text);
+    return true;
+}
+
+void DefaultsSettingsStore::remove(const QString &key)
+{
+    m_shared->remove(key);
 }
 
 std::optional<QString> DefaultsSettingsStore::notice() const

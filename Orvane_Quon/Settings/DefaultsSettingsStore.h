@@ -1,6 +1,7 @@
 // The settings of a normal run against the real home folder, kept typed in a JSON file in the XDG
 // configuration folder ("$XDG_CONFIG_HOME/Orvane Quon/settings.json"), written whole and atomically
-// after every change. JSON keeps a one-string list apart from a string, which QSettings does not.
+// after every change. JSON keeps a one-string list apart from a string, which QSettings does not. A date
+// is ISO 8601 text in UTC with milliseconds ("2026-12-18T02:57:55.120Z").
 #pragma once
 
 #include "Orvane_Quon/Settings/SettingsStore.h"
@@ -30,6 +31,9 @@ public:
     void setBool(bool value, const QString &key) override;
     std::optional<QStringList> strings(const QString &key) const override;
     bool setStrings(const QStringList &value, const QString &key) override;
+    std::optional<QDateTime> date(const QString &key) const override;
+    bool setDate(const QDateTime &value, const QString &key) override;
+    void remove(const QString &key) override;
     std::optional<QString> notice() const override;
 
 private:

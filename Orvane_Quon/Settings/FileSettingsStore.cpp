@@ -57,9 +57,7 @@ std::optional<bool> FileSettingsStore::boolValue(const QString &key) const
 
 void FileSettingsStore::setBool(bool value, const QString &key)
 {
-    m_values.put(key, PlistValue::boolean(value));
-    if (const std::optional<QByteArray> document = platform::writePropertyList(m_values))
-        save(*document);
+    put(key, PlistValue::boolean(value));
 }
 
 std::optional<QStringList> FileSettingsStore::strings(const QString &key) const
@@ -86,10 +84,39 @@ bool FileSettingsStore::setStrings(const QStringList &value, const QString &key)
             return false;
         items.push_back(PlistValue::string(text));
     }
-    m_values.put(key, PlistValue::array(std::move(items)));
+    put(key, PlistValue::array(std::move(items)));
+    return true;
+}
+
+std::optional<QDateTime> FileSettingsStore::date(const QString &key) const
+{
+    return m_values.dateAt(key);
+}
+
+bool FileSettingsStore::setDate(const QDateTime &value, const QString &key)
+{
+    if (!value.isValid())
+        return false;
+    put(key, PlistValue::date(value));
+    return true;
+}
+
+void FileSettingsStore::remove(const QString &key)
+{
+    if (m_values.remove(key))
+        saveAll();
+}
+
+void FileSettingsStore::put(const QString &key, PlistValue value)
+{
+    m_values.put(key, std::move(value));
+    saveAll();
+}
+
+void FileSettingsStore::saveAll() const
+{
     if (const std::optional<QByteArray> document = platform::writePropertyList(m_values))
         save(*document);
-    return true;
 }
 
 void FileSettingsStore::save(const QByteArray &document) const

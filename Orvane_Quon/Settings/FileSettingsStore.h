@@ -1,6 +1,6 @@
 // The settings of a sandbox run: a property list whose root is a dictionary of the settings keys, read
 // once when the store is made (XML or binary) and rewritten whole and atomically, as XML, after every
-// change.
+// change. Dates are the property list's own dates.
 #pragma once
 
 #include "Orvane_Quon/Settings/SettingsStore.h"
@@ -24,9 +24,15 @@ public:
     void setBool(bool value, const QString &key) override;
     std::optional<QStringList> strings(const QString &key) const override;
     bool setStrings(const QStringList &value, const QString &key) override;
+    std::optional<QDateTime> date(const QString &key) const override;
+    bool setDate(const QDateTime &value, const QString &key) override;
+    void remove(const QString &key) override;
     std::optional<QString> notice() const override { return m_notice; }
 
 private:
+    // Stores the value under the key and saves the whole list.
+    void put(const QString &key, platform::PlistValue value);
+    void saveAll() const;
     // Makes the file's folder and writes the document. Failures are ignored: the values stay in memory
     // and the next successful save stores them all.
     void save(const QByteArray &document) const;

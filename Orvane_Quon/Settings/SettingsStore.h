@@ -1,9 +1,10 @@
-// The user's choices that outlive a run, kept by key. Two kinds of value exist: a boolean and a list of
-// strings. A normal run keeps them in the user's own settings file (DefaultsSettingsStore); a sandbox run
-// keeps them in "settings.plist" in the sandbox's support folder (FileSettingsStore), so that it never
-// reads or changes the real user's settings.
+// The user's choices that outlive a run, kept by key. Three kinds of value exist: a boolean, a list of
+// strings and a date. A normal run keeps them in the user's own settings file (DefaultsSettingsStore); a
+// sandbox run keeps them in "settings.plist" in the sandbox's support folder (FileSettingsStore), so that it
+// never reads or changes the real user's settings.
 #pragma once
 
+#include <QDateTime>
 #include <QString>
 #include <QStringList>
 
@@ -30,6 +31,17 @@ public:
     // (a control character other than tab, line feed and carriage return; a lone surrogate). A value is
     // stored as given or not at all, never changed.
     [[nodiscard]] virtual bool setStrings(const QStringList &value, const QString &key) = 0;
+
+    // The moment stored under the key, in UTC; none when the key is absent or holds anything else. A
+    // date is kept to the millisecond, as ISO 8601 text in UTC in a JSON file and as a property list's
+    // own date in a property list.
+    virtual std::optional<QDateTime> date(const QString &key) const = 0;
+    // False, storing nothing, for a date that is not valid.
+    [[nodiscard]] virtual bool setDate(const QDateTime &value, const QString &key) = 0;
+
+    // Takes the key and its value, of whatever kind, out of the store; nothing is written when the key
+    // is absent.
+    virtual void remove(const QString &key) = 0;
 
     // The sentence about a settings file that was damaged when the store started; none when it was not.
     virtual std::optional<QString> notice() const = 0;

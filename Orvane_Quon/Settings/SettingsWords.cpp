@@ -1,6 +1,7 @@
 #include "Orvane_Quon/Settings/SettingsWords.h"
 
 #include "OrvaneAgentUI/HotKey/HotKey.h"
+#include "OrvaneSpec/Library/Formats.h"
 #include "OrvaneSpec/Update/UpdateSource.h"
 
 namespace orvane::quon {
@@ -9,7 +10,7 @@ QString updateLine(const UpdateStatus &status, const QLocale &locale)
 {
     if (const auto *upToDate = status.as<UpdateStatus::UpToDate>()) {
         return QStringLiteral("Up to date · checked ")
-            + locale.toString(upToDate->checked.toLocalTime().time(), QLocale::ShortFormat);
+            + shortTime(upToDate->checked.toLocalTime().time(), locale);
     }
     if (const auto *downloading = status.as<UpdateStatus::Downloading>())
         return QStringLiteral("Downloading ") + downloading->version + QStringLiteral("…");

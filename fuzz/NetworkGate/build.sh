@@ -18,4 +18,5 @@ clang++ $flags "$here/RelayAnswerFuzz.cpp" "$outside/BraveRelay.cpp" $text $libs
 clang++ $flags "$here/WikipediaAnswerFuzz.cpp" "$outside/WikipediaAnswers.cpp" $text $libs -o "$out/WikipediaAnswerFuzz"
 pictures="$top/OrvaneDesign/Thumbnailer"
 clang++ $flags $(pkg-config --cflags Qt6Gui) "$here/PictureShrinkFuzz.cpp" "$pictures/PictureShrinking.cpp" \
-  "$pictures/PictureDecoding.cpp" $(pkg-config --libs Qt6Gui) $libs -o "$out/PictureShrinkFuzz"
+  "$pictures/PictureDecoding.cpp" "$pictures/PngRows.cpp" $(pkg-config --libs Qt6Gui libpng) $libs \
+  -o "$out/PictureShrinkFuzz"

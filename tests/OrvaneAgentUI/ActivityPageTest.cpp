@@ -150,7 +150,7 @@ TEST(ActivityPage, LineAnswerPutBackAndChangesOfOneCard)
     emptyAnswer.answer = QStringLiteral(" \n");
     EXPECT_EQ(ActivityRow::of(emptyAnswer, activityPageUs, utc).answer, QString());
 
-    // Changes show only under a receipt, at most six of them, counted whole.
+    // Changes show only under a receipt, and only when there are some.
     QList<Change> eight;
     for (int n = 1; n <= 8; ++n)
         eight.append(
@@ -160,16 +160,14 @@ TEST(ActivityPage, LineAnswerPutBackAndChangesOfOneCard)
     step.changes = eight;
     stepsOnly.steps = { step };
     stepsOnly.endedWithoutReceipt = true;
-    EXPECT_TRUE(ActivityRow::of(stepsOnly, activityPageUs, utc).changes.isEmpty());
+    EXPECT_FALSE(ActivityRow::of(stepsOnly, activityPageUs, utc).showsChanges);
     RunState noChanges = activityPageRun();
     noChanges.receipt = test::runTestReceipt(Outcome::completed);
-    EXPECT_TRUE(ActivityRow::of(noChanges, activityPageUs, utc).changes.isEmpty());
+    EXPECT_FALSE(ActivityRow::of(noChanges, activityPageUs, utc).showsChanges);
     RunState removed = activityPageRun();
     removed.receipt = test::runTestReceipt(Outcome::completed, eight, true);
     const ActivityRow removedRow = ActivityRow::of(removed, activityPageUs, utc);
-    ASSERT_EQ(removedRow.changes.size(), ActivityRow::changeLimit);
-    EXPECT_EQ(removedRow.changes.first(), eight.first());
-    EXPECT_EQ(removedRow.changeCount, 8);
+    EXPECT_TRUE(removedRow.showsChanges);
     EXPECT_TRUE(removedRow.undoTitle.has_value());
     EXPECT_EQ(removedRow.putBackSentence, QString());
 

@@ -1,6 +1,6 @@
 // The Activity page and the removal sheet in a QML engine over replayed runs: the empty state until a run
-// arrives, one card per run with its status, line, change list and buttons, the show button only for a
-// host that shows runs, and the sheet's card answering the run's question.
+// arrives, one card per run with its status, line, changes gallery, details and buttons, the show button
+// only for a host that shows runs, and the sheet's card answering the run's question.
 #include "OrvaneAgentUI/Activity/ActivityPageState.h"
 #include "OrvaneAgentUI/AgentUIModule.h"
 #include "OrvaneAgentUI/Runs/RemovalSheet.h"
@@ -106,6 +106,23 @@ TEST(ActivityPageViewTest, EmptyUntilARunArrivesThenOneCardPerRun)
         EXPECT_TRUE(activityViewInCard(shown, position, QStringLiteral("activity.details"))->isVisible());
         EXPECT_TRUE(activityViewInCard(shown, position, QStringLiteral("activity.show"))->isVisible());
     }
+    // The removal's seven screenshots: six tiles until "Show all", none marked as put back.
+    const QQuickItem *gallery = activityViewInCard(shown, 1, QStringLiteral("changesGallery"));
+    ASSERT_NE(gallery, nullptr);
+    const QVariantMap listed = gallery->property("model").toMap();
+    EXPECT_EQ(listed.value(QStringLiteral("total")).toInt(), 7);
+    EXPECT_TRUE(listed.value(QStringLiteral("hasToggle")).toBool());
+    const QVariantList tiles = listed.value(QStringLiteral("others")).toList();
+    EXPECT_EQ(tiles.size(), 6);
+    for (const QVariant &tile : tiles)
+        EXPECT_EQ(tile.toMap().value(QStringLiteral("badge")).toString(), QString());
+    // Its details are the run's own facts, folded at first.
+    const QQuickItem *facts = activityViewInCard(shown, 1, QStringLiteral("runDetailsFacts"));
+    ASSERT_NE(facts, nullptr);
+    EXPECT_FALSE(facts->isVisible());
+    EXPECT_FALSE(facts->property("sections").toList().isEmpty());
+    ASSERT_NE(activityViewInCard(shown, 1, QStringLiteral("runDetailsToggle")), nullptr);
+
     const QQuickItem *request = activityViewInCard(shown, 0, QStringLiteral("activity.request"));
     ASSERT_NE(request, nullptr);
     EXPECT_EQ(request->property("text").toString(), played.model.runs().first().request);

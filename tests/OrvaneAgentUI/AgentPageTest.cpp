@@ -708,18 +708,23 @@ TEST(UnavailableFacts, WhatThePanelAndBarOffer)
         bool prominent;
         const char *barButton;
         bool progress;
+        bool endsDownload; // the download's kept start is forgotten
     } rows[] = {
-        { "ready", "", {}, true, "", false },
-        { "needsAppleSilicon", "", {}, true, "", false },
-        { "notEligible", "", {}, true, "", false },
-        { "needsNewerMacOS", "Open Software Update", update, true, "Open Software Update", false },
+        { "ready", "", {}, true, "", false, true },
+        { "needsAppleSilicon", "", {}, true, "", false, false },
+        { "notEligible", "", {}, true, "", false, false },
+        { "needsNewerMacOS", "Open Software Update", update, true, "Open Software Update", false, false },
         { "appleIntelligenceOff", "Open Apple Intelligence Settings", intelligence, true,
-          "Open Apple Intelligence Settings", false },
-        { "gettingReady", "Show Progress", intelligence, false, "", true },
-        { "unavailable", "", {}, true, "", false },
-        { "nonsense", "", {}, true, "", false },
+          "Open Apple Intelligence Settings", false, false },
+        { "gettingReady", "Show Progress", intelligence, false, "", true, false },
+        { "unavailable", "", {}, true, "", false, false },
+        { "nonsense", "", {}, true, "", false, false },
     };
+    const QDateTime started(QDate(2026, 5, 1), QTime(12, 0), QTimeZone::utc());
     for (const auto &row : rows) {
+        MemoryGettingReadyStore kept;
+        kept.setDate(started);
+        gettingReady::setSharedStore(&kept);
         UnavailableFacts facts;
         facts.setAvailabilityName(QString::fromLatin1(row.availability));
         EXPECT_EQ(facts.buttonTitle(), row.button) << row.availability;
@@ -727,6 +732,8 @@ TEST(UnavailableFacts, WhatThePanelAndBarOffer)
         EXPECT_EQ(facts.buttonProminent(), row.prominent) << row.availability;
         EXPECT_EQ(facts.barButtonTitle(), row.barButton) << row.availability;
         EXPECT_EQ(facts.showsProgress(), row.progress) << row.availability;
+        EXPECT_EQ(kept.date(), row.endsDownload ? std::nullopt : std::optional(started)) << row.availability;
+        gettingReady::setSharedStore(nullptr);
     }
     UnavailableFacts facts;
     facts.setAvailabilityName(QStringLiteral("ready"));

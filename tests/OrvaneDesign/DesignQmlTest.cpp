@@ -1,10 +1,14 @@
 // The design module's QML types, made offscreen on the software renderer.
 #include "OrvaneDesign/Chrome/Appearance.h"
 #include "OrvaneDesign/DesignModule.h"
+#include "OrvaneDesign/Motion/ContentTransition.h"
+#include "OrvaneDesign/Motion/Motion.h"
 #include "OrvaneDesign/Orb/OrbDriver.h"
 #include "OrvaneDesign/Page/PageContext.h"
 #include "OrvaneDesign/Page/PageShowing.h"
 
+#include <QFontMetricsF>
+#include <QGuiApplication>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -196,6 +200,118 @@ TEST_F(DesignQmlTest, RollingTextRollsTheChangedDigitsOfItsLeadingFigure)
         EXPECT_EQ(line->property("figure").toString(), QString::fromUtf8(f.figure)) << f.text;
         EXPECT_EQ(line->property("figure").toString() + line->property("rest").toString(),
                   QString::fromUtf8(f.text));
+    }
+}
+
+TEST_F(DesignQmlTest, RollingDigitsGoTheWayTheFigureMovesAndHoldWhereTheyAreStopped)
+{
+    QQuickItem *line = make(R"(RollingText { text: "10 matches"; equalDigits: true })");
+    ASSERT_TRUE(line);
+    const auto places = [&] {
+        QList<QQuickItem *> found;
+        for (QQuickItem *child : line->childItems().first()->childItems())
+            if (child->objectName() == QStringLiteral("rollingPlace"))
+                found.append(child);
+        return found;
+    };
+    ASSERT_EQ(places().size(), 2);
+    EXPECT_EQ(places()[0]->width(), places()[1]->width()) << "a 1 takes the cell of any digit";
+
+    // Counting down: the tens leave and the units roll downwards.
+    line->setProperty("text", QStringLiteral("9 matches"));
+    ASSERT_EQ(places().size(), 2);
+    EXPECT_EQ(places()[0]->property("direction").toInt(), -1);
+    EXPECT_EQ(places()[1]->property("leaving").toString(), "0");
+    EXPECT_EQ(places()[1]->property("showing").toString(), "9");
+    EXPECT_EQ(places()[1]->property("direction").toInt(), -1);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return places()[1]->property("progress").toDouble() == 1.0; }, 10'000));
+
+    // Rolling in from another line, stopped halfway (a picture's frame): it stays there.
+    line->setProperty("held", 0.5);
+    line->setProperty("from", QStringLiteral("5 matches"));
+    ASSERT_EQ(places().size(), 1);
+    EXPECT_EQ(places()[0]->property("leaving").toString(), "5");
+    EXPECT_EQ(places()[0]->property("direction").toInt(), 1);
+    QTest::qWait(100);
+    EXPECT_EQ(places()[0]->property("progress").toDouble(), 0.5);
+    line->setProperty("held", -1);
+    line->setProperty("from", QString());
+
+    // Under reduced motion the changed digit cross-fades in place.
+    MotionTokens::shared().setReduceMotion(true);
+    line->setProperty("text", QStringLiteral("8 matches"));
+    MotionTokens::shared().setReduceMotion(false);
+    EXPECT_EQ(places()[0]->property("direction").toInt(), 0);
+    EXPECT_LT(places()[0]->property("progress").toDouble(), 1.0);
+}
+
+TEST_F(DesignQmlTest, AChangingTextKeepsItsStartWhileTheRestDissolves)
+{
+    QQuickItem *block
+        = make(R"(ChangingText { width: 240; text: "Lisbon"; font.pixelSize: 13; lineHeight: 19 })");
+    ASSERT_TRUE(block);
+    const auto looks = [&] {
+        QStringList found;
+        for (const QVariant &piece : block->property("pieces").toList())
+            found.append(piece.toMap().value(QStringLiteral("look")).toString());
+        return found;
+    };
+    EXPECT_FALSE(block->property("changing").toBool()) << "the first text shows as it is";
+    EXPECT_EQ(block->implicitHeight(), 19.0);
+
+    // A growing answer keeps what it had; the new words arrive and the block grows with them.
+    const QString grown
+        = QStringLiteral("Lisbon is the capital and the largest city of Portugal, on the Tagus.");
+    block->setProperty("text", grown);
+    EXPECT_TRUE(block->property("changing").toBool());
+    EXPECT_TRUE(looks().contains(QStringLiteral("kept")));
+    EXPECT_TRUE(looks().contains(QStringLiteral("arriving")));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !block->property("changing").toBool(); }, 10'000));
+    EXPECT_TRUE(looks().isEmpty());
+    EXPECT_GT(block->implicitHeight(), 19.0);
+    const double grownHeight = block->implicitHeight();
+
+    // Under reduced motion nothing is kept in place: the whole block fades and its height changes at
+    // once.
+    MotionTokens::shared().setReduceMotion(true);
+    block->setProperty("text", QStringLiteral("Lisbon"));
+    MotionTokens::shared().setReduceMotion(false);
+    EXPECT_TRUE(block->property("changing").toBool());
+    EXPECT_FALSE(looks().contains(QStringLiteral("kept")));
+    EXPECT_TRUE(looks().contains(QStringLiteral("leaving")));
+    EXPECT_EQ(block->implicitHeight(), 19.0);
+
+    // Held halfway from another text, for a picture: half of each, and the height halfway.
+    block->setProperty("held", 0.5);
+    block->setProperty("from", grown);
+    QTest::qWait(100);
+    EXPECT_EQ(block->property("progress").toDouble(), 0.5);
+    EXPECT_DOUBLE_EQ(block->implicitHeight(), (grownHeight + 19.0) / 2);
+}
+
+TEST_F(DesignQmlTest, TheKeptStartOfATextEndsWhereItsLinesPutIt)
+{
+    QFont font = QGuiApplication::font();
+    font.setPixelSize(13);
+    const QFontMetricsF metrics(font);
+    const double wrapWidth = metrics.horizontalAdvance(QStringLiteral("aaa bbb ")) + 2;
+    const struct {
+        QString text;
+        qsizetype steady;
+        double width;
+        QString before; // what stands before the end on its line
+        double top;
+    } cases[] = {
+        { QStringLiteral("Paris is"), 6, 400, QStringLiteral("Paris "), 0 },
+        { QStringLiteral("aaa bbb ccc ddd"), 12, wrapWidth, QStringLiteral("ccc "),
+          19 }, // on the second line
+        { QStringLiteral("one\ntwo three"), 8, 400, QStringLiteral("two "), 19 }, // after a line feed
+        { QStringLiteral("Paris"), 0, 400, QString(), 0 },
+    };
+    for (const auto &each : cases) {
+        const QPointF end = ContentTransition::steadyEnd(each.text, each.steady, font, each.width, 19);
+        EXPECT_NEAR(end.x(), metrics.horizontalAdvance(each.before), 1.0) << each.text.toStdString();
+        EXPECT_EQ(end.y(), each.top) << each.text.toStdString();
     }
 }
 

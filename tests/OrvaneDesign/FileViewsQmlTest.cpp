@@ -1,6 +1,6 @@
 // The file views on a window: a thumbnail shows the type icon at once and the file's picture once it is
-// made; the draft preview reads a message and refuses a folder; the file menu model reads its files'
-// facts off the main thread and carries out Copy Path itself.
+// made, and only the type icon for a file that is not there; the draft preview reads a message and refuses a
+// folder; the file menu model reads its files' facts off the main thread and carries out Copy Path itself.
 #include "OrvaneDesign/Files/FileMenuModel.h"
 #include "OrvaneDesign/Files/FilePreviews.h"
 #include "OrvaneDesign/Files/ThumbnailCache.h"
@@ -15,14 +15,18 @@
 #include <QClipboard>
 #include <QDir>
 #include <QGuiApplication>
+#include <QIcon>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QScopeGuard>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
+#include <memory>
 
 namespace orvane::design {
 namespace {
@@ -43,6 +47,37 @@ TEST_F(FileViewsQmlTest, AThumbnailShowsTheIconThenThePicture)
     // The picture takes the icon's place with a short spring.
     EXPECT_TRUE(
         QTest::qWaitFor([&] { return window.grabWindow().pixelColor(32, 32) == QColor(Qt::red); }, 5'000));
+}
+
+TEST_F(FileViewsQmlTest, AFileThatIsNotThereShowsItsTypeIcon)
+{
+    // A file a run moved away, or one only recorded, is drawn as its type's icon in every style. The
+    // offscreen platform names no icon folders, as a desktop does.
+    const QStringList before = QIcon::themeSearchPaths();
+    QStringList folders = before;
+    for (const QString &data : QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation))
+        folders.append(data + QStringLiteral("/icons"));
+    QIcon::setThemeSearchPaths(folders);
+    const auto restore = qScopeGuard([&] { QIcon::setThemeSearchPaths(before); });
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    const QString gone = files.filePath(QStringLiteral("gone/Screenshot 2026-03-01.png"));
+    const auto inked = [&] {
+        const QImage drawn = window.grabWindow();
+        const QColor ground = drawn.pixelColor(300, 250);
+        int count = 0;
+        for (int y = 0; y < 64; ++y)
+            for (int x = 0; x < 64; ++x)
+                count += drawn.pixelColor(x, y) != ground ? 1 : 0;
+        return count;
+    };
+    for (const char *style : { "icon", "fill", "page" }) {
+        std::unique_ptr<QQuickItem> thumbnail(make(
+            "FileThumbnail { width: 64; height: 64; size: 64 }",
+            { { QStringLiteral("path"), gone }, { QStringLiteral("style"), QString::fromLatin1(style) } }));
+        ASSERT_TRUE(thumbnail);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return inked() > 64 * 64 / 8; }, 5'000)) << style;
+        EXPECT_FALSE(thumbnail->property("hasPicture").toBool()) << style;
+    }
 }
 
 TEST_F(FileViewsQmlTest, TheDraftPreviewShowsAMessageAndRefusesAFolder)

@@ -1,5 +1,8 @@
-// The shared springs, their conversion to the springs our animations run, the stagger and the glide.
+// The shared springs, their conversion to the springs our animations run, the stagger, the glide, and
+// how a changing figure rolls and a changing text keeps its start.
 #include "OrvaneDesign/Motion/Motion.h"
+
+#include "OrvaneDesign/Motion/ContentTransition.h"
 
 #include <QVariantAnimation>
 
@@ -91,7 +94,7 @@ TEST(MotionTest, ReducedMotionSwapsEverySpring)
     EXPECT_EQ(Motion::choose(Motion::arrival, true), Motion::reduced);
     EXPECT_EQ(Motion::choose(Motion::arrival, false), Motion::arrival);
 
-    MotionTokens tokens;
+    MotionTokens tokens(nullptr);
     EXPECT_EQ(tokens.choose(tokens.state()), tokens.state());
     EXPECT_EQ(tokens.glideDuration(), 750);
     tokens.setReduceMotion(true);
@@ -146,6 +149,67 @@ TEST(MotionTest, GlideCurveRunsFromZeroToOne)
     }
     // The curve starts slowly (control point 0.1, 0.05): a fifth of the time covers under a fifth.
     EXPECT_LT(Motion::glideCurve(0.2), 0.3);
+}
+
+// Each place as "leaving>showing" with "+", "-" or "=" for its direction.
+QStringList motionTestPlaces(const QList<RolledPlace> &places)
+{
+    QStringList written;
+    for (const RolledPlace &place : places)
+        written.append(place.leaving + u'>' + place.showing
+                       + (place.direction > 0       ? u'+'
+                              : place.direction < 0 ? u'-'
+                                                    : u'='));
+    return written;
+}
+
+TEST(ContentTransitionTest, ChangedDigitsRollTheWayTheValueMoves)
+{
+    const struct {
+        const char *before, *after;
+        bool reduceMotion;
+        QStringList places;
+    } cases[] = {
+        { "9", "10", false, { ">1+", "9>0+" } }, // units stay units, the tens come in
+        { "10", "9", false, { "1>-", "0>9-" } }, // the tens leave downwards
+        { "1,299", "1,300", false, { "1>1=", ",>,=", "2>3+", "9>0+", "9>0+" } },
+        { "999", "1,000", false, { ">1+", ">,=", "9>0+", "9>0+", "9>0+" } }, // a new separator fades in
+        { "1.000", "1,000", false, { "1>1=", ".>,=", "0>0=", "0>0=", "0>0=" } }, // same value, new form
+        { "007", "10", false, { "0>+", "0>1+", "7>0+" } }, // leading zeros do not count
+        { "3", "4", true, { "3>4=" } }, // reduced motion cross-fades
+        { "", "5", false, { ">5+" } },
+    };
+    for (const auto &each : cases)
+        EXPECT_EQ(motionTestPlaces(ContentTransition::rolledPlaces(
+                      QString::fromUtf8(each.before), QString::fromUtf8(each.after), each.reduceMotion)),
+                  each.places)
+            << each.before << " to " << each.after;
+}
+
+TEST(ContentTransitionTest, AChangingTextKeepsTheWholeWordsItStartsWith)
+{
+    const struct {
+        const char16_t *before, *after;
+        bool reduceMotion;
+        qsizetype steady;
+    } cases[] = {
+        { u"Paris", u"Paris is the capital", false, 5 }, // a growing answer keeps all it had
+        { u"Paris", u"Paris.", false, 5 },
+        { u"Paris is", u"Paris was", false, 6 },
+        { u"The tower", u"The towers", false, 4 }, // a word that changes changes whole
+        { u"built 1514 and 1520", u"built 1514 and 1519", false, 15 },
+        { u"Le cafe\u0301", u"Le cafe\u0300 noir", false, 3 }, // an accent belongs to its letter
+        { u"a \U0001F600", u"a \U0001F601", false, 2 }, // so does half of a character
+        { u"same", u"same", false, 4 },
+        { u"", u"New", false, 0 },
+        { u"Paris", u"Paris is the capital", true, 0 }, // reduced motion fades the whole block
+    };
+    for (const auto &each : cases)
+        EXPECT_EQ(ContentTransition::steadyLength(QString::fromUtf16(each.before),
+                                                  QString::fromUtf16(each.after), each.reduceMotion),
+                  each.steady)
+            << QString::fromUtf16(each.before).toStdString() << " to "
+            << QString::fromUtf16(each.after).toStdString();
 }
 
 } // namespace

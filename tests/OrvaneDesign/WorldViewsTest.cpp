@@ -1,7 +1,8 @@
 // The cards of personal data and the world on a window: the dispatcher draws each kind with its card,
-// source chips open only receipt links and only where the host allows it, the photos card's actions
-// switch to their short labels when the card is narrow, and the places card calls the host with the
-// row's place.
+// the fact's answer morphs or fades as it changes, source chips open only receipt links and only where
+// the host allows it, the photos card's actions switch to their short labels when the card is narrow,
+// and the places card calls the host with the row's place.
+#include "OrvaneDesign/Motion/Motion.h"
 #include "OrvaneDesign/Page/PageContext.h"
 #include "OrvaneDesign/Reply/ReplyParts.h"
 #include "OrvaneDesign/Reply/WorldCards.h"
@@ -119,6 +120,32 @@ TEST_F(WorldViewsTest, SourceChipsOpenOnlyReceiptLinksWhereTheHostAllows)
         delete chips;
     }
     EXPECT_EQ(opened, QStringList { QStringLiteral("https://example.com/port") });
+}
+
+TEST_F(WorldViewsTest, TheFactsAnswerMorphsAsItChangesOrFadesUnderReducedMotion)
+{
+    const QVariant fact = heldResult(RichResult::fact(
+        { QStringLiteral("Porto"), QString(), QString(), QString(), QStringLiteral("Wikipedia"), {} }));
+    for (const bool reduce : { false, true }) {
+        QQuickItem *card
+            = make("FactCard { width: 460 }",
+                   { { "result", fact }, { "answer", QStringLiteral("Porto lies on the Douro.") } });
+        ASSERT_TRUE(card);
+        QQuickItem *answer = card->findChild<QQuickItem *>(QStringLiteral("factAnswer"));
+        ASSERT_TRUE(answer);
+        MotionTokens::shared().setReduceMotion(reduce);
+        card->setProperty("answer", QStringLiteral("Porto lies on the Douro, near the sea."));
+        MotionTokens::shared().setReduceMotion(false);
+        QStringList looks;
+        for (const QVariant &piece : answer->property("pieces").toList())
+            looks.append(piece.toMap().value(QStringLiteral("look")).toString());
+        // What the answer keeps stays in place while it morphs; a fade keeps nothing in place.
+        EXPECT_EQ(looks.contains(QStringLiteral("kept")), !reduce) << looks.join(u',').toStdString();
+        EXPECT_TRUE(looks.contains(QStringLiteral("arriving"))) << reduce;
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !answer->property("changing").toBool(); }, 10'000));
+        EXPECT_TRUE(worldTexts(card).contains(QStringLiteral("Porto lies on the Douro, near the sea.")));
+        delete card;
+    }
 }
 
 TEST_F(WorldViewsTest, PhotoActionsTakeTheirShortLabelsWhenNarrow)

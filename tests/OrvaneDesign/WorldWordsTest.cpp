@@ -1,6 +1,7 @@
 // The words and rules of the cards of personal data and the world: the sources an answer names, the fact
 // card's picture, the agenda's layout and lines, the mail card's names, dates and captions, the places
 // card's tints and pins, and the weather card's temperatures, labels and bars.
+#include "OrvaneDesign/Media/ArtworkPicture.h"
 #include "OrvaneDesign/Reply/AgendaCard.h"
 #include "OrvaneDesign/Reply/FactCard.h"
 #include "OrvaneDesign/Reply/MailCards.h"
@@ -13,6 +14,7 @@
 
 #include <QBuffer>
 #include <QImage>
+#include <QPainter>
 
 #include <cmath>
 #include <gtest/gtest.h>
@@ -179,7 +181,65 @@ TEST(FactCardTest, APictureFillsItsFrameCroppedAboutItsMiddle)
         { { 300, 400 }, { 0, 100 }, { 0, 0, 300, 400 } },
     };
     for (const auto &each : cases)
-        EXPECT_EQ(ReplyPicture::filledPart(each.picture, each.frame), each.part) << each.frame.width();
+        EXPECT_EQ(RoundedPicture::filledPart(each.picture, each.frame), each.part) << each.frame.width();
+}
+
+// A 40 by 20 PNG: its left half red, its right half blue.
+QByteArray worldWordsHalves()
+{
+    QImage image(40, 20, QImage::Format_ARGB32);
+    image.fill(Qt::red);
+    for (int y = 0; y < 20; ++y)
+        for (int x = 20; x < 40; ++x)
+            image.setPixelColor(x, y, Qt::blue);
+    QByteArray data;
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return data;
+}
+
+// The reply cards' pictures and the song covers share one painter: round corners, filled or fitted.
+TEST(FactCardTest, EveryPictureKindPaintsRoundCornersFilledOrFitted)
+{
+    const QByteArray halves = worldWordsHalves();
+    ReplyPicture reply;
+    reply.setSource(ReplyImages::shared().source(halves));
+    ArtworkPicture artwork;
+    artwork.setBytes(halves);
+    const struct {
+        bool fill;
+        QPoint at;
+        QColor colour; // transparent: nothing painted there
+    } points[] = {
+        { true, { 0, 0 }, Qt::transparent }, // a rounded corner
+        { true, { 3, 10 }, Qt::red }, // the middle of the picture fills the square
+        { true, { 16, 10 }, Qt::blue },        { true, { 5, 1 }, Qt::red },
+        { false, { 10, 2 }, Qt::transparent }, // fitted: 20 by 10, centred
+        { false, { 4, 10 }, Qt::red },         { false, { 16, 10 }, Qt::blue },
+    };
+    for (RoundedPicture *picture : std::initializer_list<RoundedPicture *> { &reply, &artwork }) {
+        ASSERT_TRUE(picture->hasPicture()) << picture->metaObject()->className();
+        picture->setSize({ 20, 20 });
+        picture->setRadius(6);
+        for (const auto &point : points) {
+            picture->setFill(point.fill);
+            QImage drawn(20, 20, QImage::Format_ARGB32_Premultiplied);
+            drawn.fill(Qt::transparent);
+            QPainter painter(&drawn);
+            picture->paint(&painter);
+            painter.end();
+            EXPECT_EQ(drawn.pixelColor(point.at), point.colour)
+                << picture->metaObject()->className() << " fill " << point.fill << " at " << point.at.x()
+                << "," << point.at.y();
+        }
+    }
+
+    // Bytes that are no picture draw nothing and say so.
+    artwork.setBytes("not a picture");
+    reply.setSource(QString());
+    EXPECT_FALSE(artwork.hasPicture());
+    EXPECT_FALSE(reply.hasPicture());
 }
 
 // ---- Agenda card

@@ -259,6 +259,8 @@ TEST(QuonSettingsWordsTest, UpdateLineForEachStatus)
         EXPECT_EQ(updateLine(c.status, QLocale(QLocale::English, QLocale::UnitedStates)), c.english);
         EXPECT_EQ(updateLine(c.status, QLocale(QLocale::German, QLocale::Germany)), c.german);
     }
+    // Without a language the time still reads as a clock does, with no seconds.
+    EXPECT_EQ(updateLine({ UpdateStatus::UpToDate { checked } }, QLocale::c()), "Up to date · checked 14:05");
 }
 
 TEST_F(QuonProductTest, SidebarGivesWayBelowItsWidthAndReturnsOnlyWhenHiddenForRoom)

@@ -1,13 +1,16 @@
 // Both settings stores: the contract they share, and what each does with its file.
 #include "../Support/BinaryPlist.h"
+#include "OrvaneAgentUI/AgentPage/UnavailableFacts.h"
 #include "Orvane_Quon/Settings/DefaultsSettingsStore.h"
 #include "Orvane_Quon/Settings/FileSettingsStore.h"
+#include "Orvane_Quon/Settings/GettingReadySettings.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTimeZone>
 
 #include <functional>
 #include <gtest/gtest.h>
@@ -178,6 +181,88 @@ TEST_P(SettingsStoreContract, AStringIsStoredAsGivenOrRefusedNeverChanged)
     }
 }
 
+TEST_P(SettingsStoreContract, DatesKeepTheirMomentAcrossARestart)
+{
+    const QDateTime withMillis(QDate(2026, 12, 18), QTime(2, 57, 55, 120), QTimeZone::utc());
+    const QDateTime berlinEvening(QDate(2026, 7, 1), QTime(23, 30), QTimeZone(2 * 3600));
+    {
+        auto store = make();
+        EXPECT_EQ(store->date(QStringLiteral("since")), std::nullopt);
+        EXPECT_TRUE(store->setDate(withMillis, QStringLiteral("since")));
+        EXPECT_TRUE(store->setDate(berlinEvening, QStringLiteral("evening")));
+        EXPECT_FALSE(store->setDate(QDateTime(), QStringLiteral("invalid")));
+        store->setBool(true, settingsKey::welcomed);
+    }
+    const auto store = make();
+    EXPECT_EQ(store->date(QStringLiteral("since")), withMillis);
+    const std::optional<QDateTime> evening = store->date(QStringLiteral("evening"));
+    ASSERT_TRUE(evening.has_value());
+    EXPECT_EQ(*evening, berlinEvening) << "the same moment";
+    EXPECT_EQ(evening->timeSpec(), Qt::UTC);
+    EXPECT_EQ(store->date(QStringLiteral("invalid")), std::nullopt);
+    // A date is no value of the other kinds, and they are no date.
+    EXPECT_EQ(store->boolValue(QStringLiteral("since")), std::nullopt);
+    EXPECT_EQ(store->strings(QStringLiteral("since")), std::nullopt);
+    EXPECT_EQ(store->date(settingsKey::welcomed), std::nullopt);
+}
+
+TEST_P(SettingsStoreContract, RemovingTakesOutAValueOfAnyKindAndLeavesTheOthers)
+{
+    const QDateTime moment(QDate(2026, 1, 2), QTime(3, 4, 5), QTimeZone::utc());
+    {
+        auto store = make();
+        // Removing what is not there writes nothing.
+        store->remove(QStringLiteral("absent"));
+        EXPECT_FALSE(QFile::exists(file()));
+        store->setBool(true, settingsKey::welcomed);
+        EXPECT_TRUE(store->setStrings({ QStringLiteral("/a") }, settingsKey::pinnedFolders));
+        EXPECT_TRUE(store->setDate(moment, QStringLiteral("since")));
+        EXPECT_TRUE(store->setDate(moment, QStringLiteral("kept")));
+        for (const QString &key :
+             { settingsKey::welcomed, settingsKey::pinnedFolders, QStringLiteral("since") })
+            store->remove(key);
+        EXPECT_EQ(store->boolValue(settingsKey::welcomed), std::nullopt);
+        EXPECT_EQ(store->strings(settingsKey::pinnedFolders), std::nullopt);
+        EXPECT_EQ(store->date(QStringLiteral("since")), std::nullopt);
+    }
+    const QByteArray written = readAll(file());
+    for (const char *gone : { "welcomed", "pinnedFolders", "since" })
+        EXPECT_FALSE(written.contains(gone)) << gone << " in " << written.constData();
+    const auto store = make();
+    EXPECT_EQ(store->date(QStringLiteral("kept")), moment);
+    EXPECT_EQ(store->boolValue(settingsKey::welcomed), std::nullopt);
+}
+
+TEST_P(SettingsStoreContract, TheAgentDownloadsStartSurvivesARestartUntilTheAgentIsReady)
+{
+    using agentui::gettingReady::since;
+    const QDateTime start(QDate(2026, 5, 1), QTime(12, 0, 0, 340), QTimeZone::utc());
+    {
+        auto store = make();
+        GettingReadySettings kept(*store);
+        EXPECT_EQ(since(start, kept), start);
+    }
+    {
+        auto store = make();
+        GettingReadySettings kept(*store);
+        EXPECT_EQ(since(start.addSecs(47 * 3600), kept), start) << "read back after a restart";
+        agentui::gettingReady::setSharedStore(&kept);
+        agentui::UnavailableFacts facts;
+        facts.setAvailabilityName(QStringLiteral("gettingReady"));
+        EXPECT_EQ(store->date(agentui::gettingReady::key), start);
+        facts.setAvailabilityName(QStringLiteral("ready"));
+        agentui::gettingReady::setSharedStore(nullptr);
+    }
+    EXPECT_FALSE(readAll(file()).contains("agentGettingReadySince")) << readAll(file()).constData();
+    // A value of another kind under the key gives way to a date.
+    auto store = make();
+    store->setBool(true, agentui::gettingReady::key);
+    GettingReadySettings kept(*store);
+    const QDateTime later = start.addDays(3);
+    EXPECT_EQ(since(later, kept), later);
+    EXPECT_EQ(make()->date(agentui::gettingReady::key), later);
+}
+
 INSTANTIATE_TEST_SUITE_P(Stores, SettingsStoreContract, ::testing::ValuesIn(storeKinds),
                          [](const auto &testCase) { return std::string(testCase.param.name); });
 
@@ -318,6 +403,46 @@ TEST_F(FileSettingsStoreTest, ABinaryFileIsReadAndItsEntriesSurviveTheFirstSave)
     EXPECT_EQ(written->find(QStringLiteral("count"))->text, QStringLiteral("7"));
     EXPECT_TRUE(readAll(file()).startsWith("<?xml")) << "the file is written back in the XML form";
     EXPECT_TRUE(setAside(file()).isEmpty());
+}
+
+TEST_F(FileSettingsStoreTest, ADateIsThePropertyListsOwnDate)
+{
+    FileSettingsStore store(file());
+    EXPECT_TRUE(
+        store.setDate(QDateTime(QDate(2026, 3, 5), QTime(14, 4), QTimeZone(3600)), QStringLiteral("since")));
+    EXPECT_TRUE(readAll(file()).contains("<key>since</key>\n\t<date>2026-03-05T13:04:00Z</date>"))
+        << readAll(file()).constData();
+}
+
+TEST(DefaultsSettingsStoreTest, ADateIsIsoTextInUtcAndOnlyTextNamingItsMomentReadsAsOne)
+{
+    QTemporaryDir folder;
+    const QString file = folder.filePath(QStringLiteral("settings.json"));
+    {
+        DefaultsSettingsStore store(file);
+        EXPECT_TRUE(store.setDate(QDateTime(QDate(2026, 3, 5), QTime(14, 4, 0, 7), QTimeZone(3600)),
+                                  QStringLiteral("since")));
+        EXPECT_TRUE(readAll(file).contains(R"("since": "2026-03-05T13:04:00.007Z")"))
+            << readAll(file).constData();
+    }
+    const struct {
+        const char *text;
+        std::optional<QDateTime> date;
+    } cases[] = {
+        { R"("2026-03-05T13:04:00Z")", QDateTime(QDate(2026, 3, 5), QTime(13, 4), QTimeZone::utc()) },
+        { R"("2026-03-05T13:04:00.250Z")",
+          QDateTime(QDate(2026, 3, 5), QTime(13, 4, 0, 250), QTimeZone::utc()) },
+        { R"("2026-03-05T15:04:00+02:00")", QDateTime(QDate(2026, 3, 5), QTime(13, 4), QTimeZone::utc()) },
+        { R"("2026-03-05T13:04:00")", std::nullopt }, // no offset: which moment is unknown
+        { R"("yesterday")", std::nullopt },
+        { R"("")", std::nullopt },
+        { "1772715840", std::nullopt },
+        { R"(["2026-03-05T13:04:00Z"])", std::nullopt },
+    };
+    for (const auto &each : cases) {
+        ASSERT_TRUE(writeAll(file, QByteArray(R"({"since": )") + each.text + "}"));
+        EXPECT_EQ(DefaultsSettingsStore(file).date(QStringLiteral("since")), each.date) << each.text;
+    }
 }
 
 TEST(DefaultsSettingsStoreTest, KeepsTheUserSettingsApartFromASandboxAndSharesThemInTheProcess)

@@ -260,6 +260,7 @@ Window {
                     case "Headline": return headline
                     case "RichResultView": return richResult
                     case "PhotosCard": return photosCard
+                    case "FactCard": return factCard
                     case "SourceChips": return sourceChips
                     case "ChangesGallery": return changesGallery
                     case "DuplicatesCard": return duplicatesCard
@@ -340,6 +341,7 @@ Window {
     Component { id: headline; Headline {} }
     Component { id: richResult; RichResultView {} }
     Component { id: photosCard; PhotosCard {} }
+    Component { id: factCard; FactCard {} }
     Component { id: sourceChips; SourceChips {} }
     Component { id: changesGallery; ChangesGallery {} }
     Component { id: duplicatesCard; DuplicatesCard {} }

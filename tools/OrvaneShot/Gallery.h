@@ -15,7 +15,9 @@ class QQuickWindow;
 
 namespace orvane::shot {
 
-// The offscreen platform names no icon folders: file icons are looked up in the XDG data folders.
+// The offscreen platform names no icon folders: file and app icons are looked up in the XDG data folders
+// (again once a sandbox changed them). Without it every type icon, such as that of a file that is not
+// there, would be empty.
 void findIconsInDataFolders();
 
 // Makes the gallery's window, shown; none with the sentence of what is wrong.

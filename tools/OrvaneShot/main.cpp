@@ -123,6 +123,7 @@ int main(int argc, char *argv[])
     qputenv("QT_QPA_PLATFORM", *platform);
     QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
     QGuiApplication application(argc, argv);
+    shot::findIconsInDataFolders();
 
     QCommandLineParser parser;
     parser.setApplicationDescription(

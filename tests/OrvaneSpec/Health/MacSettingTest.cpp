@@ -205,6 +205,20 @@ TEST(AwakeState, UntilText)
     const AwakeState sameDay { earlyMorning, sameDayLate };
     EXPECT_EQ(sameDay.untilText(english),
               QStringLiteral("Until ") + english.toString(QTime(23, 50), QLocale::ShortFormat));
+    // Times read as a clock does, hours and minutes, in every locale, the one without a language too.
+    const struct {
+        const char *locale;
+        QLocale value;
+        AwakeState state;
+        const char *text;
+    } clocks[] = {
+        { "German, same day", german, sameDay, "Until 23:50" },
+        { "German, next day", german, overMidnight, "Until Mittwoch 00:10" },
+        { "C, same day", QLocale::c(), sameDay, "Until 23:50" },
+        { "C, next day", QLocale::c(), overMidnight, "Until Wednesday 00:10" },
+    };
+    for (const auto &each : clocks)
+        EXPECT_EQ(each.state.untilText(each.value), QString::fromUtf8(each.text)) << each.locale;
 }
 
 TEST(SettingsChanged, SymbolsAndUndoing)

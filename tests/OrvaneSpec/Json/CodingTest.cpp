@@ -223,6 +223,25 @@ TEST(Coding, EnumerationByNumberDatesInIsoFormAndBareValues)
         QStringLiteral("The data could not be read at at: \"yesterday\" is not a date in ISO 8601 form."));
 }
 
+TEST(Coding, IdentifiersReadBackAsWrittenNilIncluded)
+{
+    const QUuid some = QUuid::fromString(QStringLiteral("E621E1F8-C36C-495A-93FC-0C247A3E6E5F"));
+    for (const QUuid &id : { some, QUuid() }) {
+        const QByteArray text = compact(QList<QUuid> { id });
+        const auto back = json::decode<QList<QUuid>>(text);
+        ASSERT_TRUE(back.hasValue()) << text.constData() << ": " << qPrintable(back.error().sentence());
+        EXPECT_EQ(*back, QList<QUuid> { id }) << text.constData();
+    }
+    EXPECT_EQ(compact(QList<QUuid> { QUuid() }), QByteArray(R"(["00000000-0000-0000-0000-000000000000"])"));
+    const auto lower = json::decode<QUuid>(QByteArray(R"("e621e1f8-c36c-495a-93fc-0c247a3e6e5f")"));
+    ASSERT_TRUE(lower.hasValue());
+    EXPECT_EQ(*lower, some);
+    for (const char *text :
+         { R"("{E621E1F8-C36C-495A-93FC-0C247A3E6E5F}")", R"("E621E1F8C36C495A93FC0C247A3E6E5F")",
+           R"("00000000-0000-0000-0000-00000000000G")", R"("")", R"("not-an-identifier-at-all-000000000")" })
+        EXPECT_TRUE(readFailure<QUuid>(text).endsWith(QStringLiteral("is not an identifier."))) << text;
+}
+
 TEST(Coding, TaggedUnionForms)
 {
     const struct {
