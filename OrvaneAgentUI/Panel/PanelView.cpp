@@ -620,14 +620,18 @@ void PanelPresenter::openSettings(const QString &address)
             { SummonPanel::Place::Kind::settingsAddress, address, std::nullopt } });
 }
 
-void PanelPresenter::openFile(const QString &path)
+void PanelPresenter::fileAction(const QString &path, const QString &action)
 {
+    using Action = SummonPanel::FileAction;
+    static const QHash<QString, Action> actions { { QStringLiteral("open"), Action::open },
+                                                  { QStringLiteral("showInOrvane"), Action::showInOrvane },
+                                                  { QStringLiteral("showInFinder"), Action::showInFinder } };
     const std::optional<PanelFiles> files = filesAnswer();
-    if (!files)
+    if (!files || !actions.contains(action))
         return;
     for (const PanelFiles::Entry &entry : files->entries)
         if (entry.path == path)
-            m_panel->fileAction(entry.fileItem(), SummonPanel::FileAction::open);
+            m_panel->fileAction(entry.fileItem(), actions.value(action));
 }
 
 void PanelPresenter::light(int row)
@@ -655,7 +659,14 @@ bool PanelPresenter::key(int qtKey, int modifiers, const QString &text)
     // Letters and digits are typing unless Command is held.
     if (!m_panel || !(plainKey || (flags & PanelKeys::command)))
         return false;
-    return m_panel->handleKey(code.value_or(-1), flags, text);
+    if (m_panel->handleKey(code.value_or(-1), flags, text))
+        return true;
+    // Return that the controller leaves is the field's own: it asks.
+    if (code == PanelKeys::returnKey || code == PanelKeys::keypadEnter) {
+        send();
+        return true;
+    }
+    return false;
 }
 
 } // namespace orvane::agentui

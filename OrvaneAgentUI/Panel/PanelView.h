@@ -177,7 +177,8 @@ public:
     // "settings", "privacy", "feedback" or "support", from the chip's menu.
     Q_INVOKABLE void openPlace(const QString &place);
     Q_INVOKABLE void openSettings(const QString &address);
-    Q_INVOKABLE void openFile(const QString &path);
+    // "open", "showInOrvane" or "showInFinder" on one file of the files answer.
+    Q_INVOKABLE void fileAction(const QString &path, const QString &action);
     // The row under the pointer becomes the lit one; a chosen row is carried out.
     Q_INVOKABLE void light(int row);
     Q_INVOKABLE void choose(int row);

@@ -1,6 +1,7 @@
 pragma ComponentBehavior: Bound
 
 import QtQuick
+import QtQuick.Controls
 import OrvaneDesign
 import OrvaneAgentUI
 
@@ -13,7 +14,7 @@ Column {
 
     signal removeAll
     signal removeFile(string path)
-    signal openFile(string path)
+    signal fileAction(string path, string action)
     signal openRequested
 
     Item {
@@ -91,7 +92,33 @@ Column {
                 }
 
                 TapHandler {
-                    onDoubleTapped: list.openFile(row.modelData.path)
+                    onDoubleTapped: list.fileAction(row.modelData.path, "open")
+                }
+
+                TapHandler {
+                    acceptedButtons: Qt.RightButton
+                    onTapped: fileMenu.popup()
+                }
+
+                Accessible.onPressAction: list.fileAction(row.modelData.path, "open")
+
+                Menu {
+                    id: fileMenu
+
+                    MenuItem {
+                        text: "Open"
+                        onTriggered: list.fileAction(row.modelData.path, "open")
+                    }
+
+                    MenuItem {
+                        text: "Show in Orvane"
+                        onTriggered: list.fileAction(row.modelData.path, "showInOrvane")
+                    }
+
+                    MenuItem {
+                        text: "Show in Finder"
+                        onTriggered: list.fileAction(row.modelData.path, "showInFinder")
+                    }
                 }
 
                 // Under the picture: the file's mark while no icon or thumbnail is drawn.

@@ -474,6 +474,7 @@ Rectangle {
                         TextEdit {
                             id: field
 
+                            objectName: "field"
                             width: fieldScroller.width
                             text: view.state.text
                             enabled: presenter.fieldEnabled
@@ -500,6 +501,7 @@ Rectangle {
                             }
 
                             Text {
+                                objectName: "placeholder"
                                 anchors.fill: parent
                                 visible: field.text.length === 0
                                 text: presenter.placeholder
@@ -566,6 +568,7 @@ Rectangle {
                         Rectangle {
                             id: send
 
+                            objectName: "send"
                             readonly property bool working: presenter.sendWorking
                             readonly property bool usable: send.working || (presenter.agentAvailable && view.state.hasWords)
 
@@ -649,6 +652,7 @@ Rectangle {
                     onHeightChanged: if (visible) presenter.listHeight = height
 
                     PanelUnavailableLine {
+                        objectName: "unavailableLine"
                         width: lists.width
                         visible: view.list.kind === "unavailable"
                         line: view.panel.unavailable
@@ -665,6 +669,7 @@ Rectangle {
                             height: 13 + 12 + 8
 
                             Text {
+                                objectName: "listTitle"
                                 x: 8
                                 y: 12
                                 text: view.list.title ?? ""
@@ -817,7 +822,7 @@ Rectangle {
                             files: visible ? presenter.files : ({ header: "", line: "", offersRemoval: false, removeTitle: "", removeHelp: "", removing: false, pressed: false, canAct: false, rowsCanAct: false, entries: [] })
                             onRemoveAll: presenter.removeAll()
                             onRemoveFile: path => presenter.removeFile(path)
-                            onOpenFile: path => presenter.openFile(path)
+                            onFileAction: (path, action) => presenter.fileAction(path, action)
                             onOpenRequested: presenter.openRun()
                         }
 
@@ -855,6 +860,7 @@ Rectangle {
                         }
 
                         PanelWorkingRows {
+                            objectName: "workingRows"
                             width: runArea.width
                             topPadding: 10
                             bottomPadding: 10

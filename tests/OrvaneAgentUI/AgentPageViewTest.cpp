@@ -62,13 +62,7 @@ struct AgentPageShown {
             QCoreApplication::processEvents();
     }
 
-    void settle()
-    {
-        for (int i = 0; i < 10; ++i)
-            QCoreApplication::processEvents();
-        model.flush();
-        QCoreApplication::processEvents();
-    }
+    void settle() { testing::settleModel(model); }
     void ask(const QString &request)
     {
         model.ask(request);

@@ -5,6 +5,7 @@
 
 #include "OrvaneSpec/HealthServices/VitalsProviding.h"
 
+#include <QCoreApplication>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QString>
@@ -29,6 +30,15 @@ public:
 private:
     Channel<VitalsSnapshot, Keep::newest> m_channel;
 };
+
+// Lets queued events run, folds what a run model holds back into its runs, and lets the views follow.
+template <typename Model> void settleModel(Model &model)
+{
+    for (int i = 0; i < 10; ++i)
+        QCoreApplication::processEvents();
+    model.flush();
+    QCoreApplication::processEvents();
+}
 
 inline QQuickItem *findItem(QQuickItem *item, const QString &name)
 {
