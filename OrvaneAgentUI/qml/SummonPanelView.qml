@@ -2,7 +2,6 @@ pragma ComponentBehavior: Bound
 
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Dialogs
 import OrvaneDesign
 import OrvaneAgentUI
 
@@ -524,6 +523,7 @@ Rectangle {
                         height: 28
 
                         Rectangle {
+                            objectName: "addFile"
                             width: 28
                             height: 28
                             radius: 14
@@ -550,18 +550,9 @@ Rectangle {
                                 id: plusHover
                             }
 
+                            // The window's chooser: while it has the keyboard the panel stays up.
                             TapHandler {
-                                onTapped: chooser.open()
-                            }
-
-                            FileDialog {
-                                id: chooser
-
-                                title: "Add file"
-                                fileMode: FileDialog.OpenFiles
-                                acceptLabel: "Add"
-                                currentFolder: "file://" + view.panel.context.home
-                                onAccepted: presenter.attach(chooser.selectedFiles)
+                                onTapped: view.panel.chooseFiles()
                             }
                         }
 

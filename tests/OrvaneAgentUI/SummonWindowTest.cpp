@@ -15,6 +15,7 @@
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -118,6 +119,20 @@ TEST(SummonWindowTest, TheFirstShowMakesThePlacedWindowWithItsView)
     panel.show();
     EXPECT_EQ(panel.window, window);
     EXPECT_TRUE(window->isVisible());
+
+    // The add button asks for the window's chooser, which keeps the panel up while it is open.
+    ASSERT_TRUE(test::settleUntil([&] { return panel.state().presented(); }));
+    QSignalSpy choosing(&panel, &SummonPanel::choosingFiles);
+    auto *add = window->rootObject()->findChild<QQuickItem *>(QStringLiteral("addFile"));
+    ASSERT_TRUE(add);
+    ASSERT_TRUE(add->isEnabled());
+    QTest::mouseClick(window, Qt::LeftButton, {},
+                      add->mapToScene(QPointF(add->width() / 2, add->height() / 2)).toPoint());
+    ASSERT_EQ(choosing.size(), 1);
+    EXPECT_EQ(choosing.first().first().toUrl(), QUrl::fromLocalFile(QStringLiteral("/home/ada")));
+    QTest::mouseClick(window, Qt::LeftButton, {}, QPoint(12, 20));
+    EXPECT_FALSE(panel.isHiding()) << "a click beside the panel while files are chosen keeps it";
+    panel.filesChosen({}, false);
 }
 
 TEST(SummonWindowTest, TheQuickBarReportsWhereItLiesAndTakesItsKeys)
