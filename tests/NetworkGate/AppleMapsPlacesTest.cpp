@@ -3,6 +3,7 @@
 #include "NetworkGate/EgressLedger.h"
 #include "OrvaneSpec/Concurrency/ManualClock.h"
 #include "OrvaneSpec/Concurrency/Offload.h"
+#include "OrvaneSpec/Concurrency/SerialExecutor.h"
 #include "Platform/PictureShrinking.h"
 #include "tests/NetworkGate/GateTestSupport.h"
 #include "tests/Support/QtPrinting.h"
@@ -208,12 +209,14 @@ struct MapsRig {
         return result.value_or(unexpected(FrameworkFailure(Cancelled {})));
     }
 
+    // Each round waits until every worker and actor is idle, then lets what they handed back run: a
+    // busy machine slows the hops down but cannot let the clock move before they end.
     static void settle()
     {
         for (int round = 0; round < 20; ++round) {
-            poolFor(Quality::programs).waitForDone();
+            waitForOffloadedWork(std::chrono::seconds(10));
+            SerialExecutor::waitUntilAllIdle(std::chrono::seconds(10));
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-            QThread::msleep(2);
         }
     }
 
