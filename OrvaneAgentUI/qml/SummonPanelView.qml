@@ -41,27 +41,6 @@ Rectangle {
         panel: view.panel
     }
 
-    function tintColor(name: string): color {
-        switch (name) {
-        case "purple":
-            return Appearance.purple
-        case "indigo":
-            return PanelInk.indigo
-        case "orange":
-            return Appearance.orange
-        case "green":
-            return Appearance.green
-        case "teal":
-            return Appearance.teal
-        case "pink":
-            return PanelInk.pink
-        case "gray":
-            return Appearance.gray
-        default:
-            return PanelInk.blue
-        }
-    }
-
     // The glow that rises at the foot of the panel while a run works.
     Canvas {
         anchors.bottom: parent.bottom
@@ -721,9 +700,12 @@ Rectangle {
                                     width: parent?.width ?? 0
                                     row: modelData
                                     lit: index === view.state.lit
-                                    tint: view.tintColor(modelData.tint ?? "")
+                                    // Found files, recent downloads: drag out and the file menu.
+                                    dragsFile: view.list.kind === "search" || view.list.kind === "recents" || view.list.kind === "unavailable"
+                                    hasFileMenu: dragsFile
                                     onHovered: if (view.list.kind !== "search" && view.list.kind !== "unavailable") presenter.light(index)
                                     onChosen: presenter.choose(index)
+                                    onFileChosen: (action, code) => view.panel.fileAt(file, code)
                                 }
                             }
                         }

@@ -7,6 +7,7 @@
 #include "OrvaneDesign/Chrome/OrvaneWindow.h"
 #include "OrvaneQuonLive/Replay/ReplayEngine.h"
 #include "OrvaneSpec/Concurrency/Clock.h"
+#include "tools/OrvaneShot/RunShots.h"
 #include "tools/OrvaneShot/WindowShots.h"
 
 #include <QCoreApplication>
@@ -115,6 +116,10 @@ std::unique_ptr<SummonPanelShot> SummonPanelShot::show(const Choice &choice, QSt
             QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
             parts.model->flush();
         }
+        if (choice.putBack && !putBackAndWait(*parts.model, *id, deadline)) {
+            problem = QStringLiteral("The recorded run could not be put back.");
+            return nullptr;
+        }
         if (choice.state != u"recents")
             panel.showRun(*id);
     }
@@ -135,9 +140,10 @@ std::unique_ptr<SummonPanelShot> SummonPanelShot::show(const Choice &choice, QSt
     const QSize size(496, 480);
     design::OrvaneWindow::make(parts.window, design::OrvaneWindow::Kind::window, size, std::nullopt);
     parts.window.setObjectName(
-        QStringLiteral("summon-panel-%1%2")
+        QStringLiteral("summon-panel-%1%2%3")
             .arg(choice.state,
-                 choice.recording ? u'-' + QFileInfo(*choice.recording).completeBaseName() : QString()));
+                 choice.recording ? u'-' + QFileInfo(*choice.recording).completeBaseName() : QString(),
+                 choice.putBack ? QStringLiteral("-put-back") : QString()));
     parts.window.resize(size);
     QQmlComponent component(&parts.qml);
     component.setData(
@@ -180,9 +186,10 @@ std::unique_ptr<SummonPanelShot> SummonPanelShot::showBar(std::unique_ptr<Summon
     const QSize size(852, 600);
     design::OrvaneWindow::make(parts.window, design::OrvaneWindow::Kind::window, size, std::nullopt);
     parts.window.setObjectName(
-        QStringLiteral("quick-bar-%1%2")
+        QStringLiteral("quick-bar-%1%2%3")
             .arg(choice.state,
-                 choice.recording ? u'-' + QFileInfo(*choice.recording).completeBaseName() : QString()));
+                 choice.recording ? u'-' + QFileInfo(*choice.recording).completeBaseName() : QString(),
+                 choice.putBack ? QStringLiteral("-put-back") : QString()));
     QQmlComponent component(&parts.qml);
     component.setData("import QtQuick\nimport OrvaneDesign\nimport OrvaneAgentUI\n"
                       "Item { id: root; required property QuickBar bar; anchors.fill: parent\n"
