@@ -18,6 +18,7 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QThread>
 
 namespace orvane::shot {
 
@@ -161,8 +162,17 @@ std::unique_ptr<SummonPanelShot> SummonPanelShot::show(const Choice &choice, QSt
     if (!showInWindow(component, { { QStringLiteral("panel"), QVariant::fromValue(parts.panel.get()) } },
                       parts.window, problem))
         return nullptr;
-    QCoreApplication::processEvents();
-    if (const QQuickItem *root = parts.window.contentItem()->childItems().value(0))
+    // The run area's pieces size themselves after their content is laid out and their pictures are read:
+    // wait (at most two seconds) until the height has held for a tenth of a second.
+    const QQuickItem *root = parts.window.contentItem()->childItems().value(0);
+    double height = -1;
+    for (int turn = 0, held = 0; root && turn < 100 && held < 5; ++turn) {
+        held = root->implicitHeight() == height ? held + 1 : 0;
+        height = root->implicitHeight();
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(20);
+    }
+    if (root)
         parts.window.resize(size.width(), std::max(160, int(root->implicitHeight())));
     return shot;
 }
