@@ -344,6 +344,16 @@ std::optional<QUuid> SummonPanel::ask(const QString &request, const QList<Duplic
         return std::nullopt;
     }
     m_state.setShownRun(id);
+    clearRunContext();
+    // Asking from the field keeps the typed words; a row's request replaces them.
+    const bool keepsText = !m_state.text().isEmpty() && duplicates.isEmpty() && !attachment;
+    if (!keepsText)
+        m_state.setText(firstLine(request));
+    return id;
+}
+
+void SummonPanel::clearRunContext()
+{
     m_state.setRemoval(std::nullopt);
     m_state.setRemoved({});
     m_state.setFiles({});
@@ -351,11 +361,6 @@ std::optional<QUuid> SummonPanel::ask(const QString &request, const QList<Duplic
     m_state.setAttachmentWasRead(false);
     if (m_search)
         m_search->clear();
-    // Asking from the field keeps the typed words; a row's request replaces them.
-    const bool keepsText = !m_state.text().isEmpty() && duplicates.isEmpty() && !attachment;
-    if (!keepsText)
-        m_state.setText(firstLine(request));
-    return id;
 }
 
 void SummonPanel::choose(const PanelRow &row)
@@ -896,13 +901,7 @@ void SummonPanel::newChat()
     m_state.setText(QString());
     m_state.setList(SummonState::ListMode::suggested);
     m_state.setLit(0);
-    m_state.setRemoval(std::nullopt);
-    m_state.setRemoved({});
-    m_state.setFiles({});
-    m_state.setAttachment(std::nullopt);
-    m_state.setAttachmentWasRead(false);
-    if (m_search)
-        m_search->clear();
+    clearRunContext();
     m_state.setFocusRequests(m_state.focusRequests() + 1);
 }
 

@@ -312,6 +312,9 @@ private:
     QList<RunningApp> apps() const;
     bool agentAvailable() const;
     void escape(const RunState *shown);
+    // What a request carries along and what it left behind: the removal and its marked rows, the
+    // attached files and text, and the quick search's words. A new request and a new chat start without.
+    void clearRunContext();
     void prepareForShow();
     void place();
     void runFolded();
