@@ -749,7 +749,7 @@ void SummonPanel::place()
 
 void SummonPanel::resigned()
 {
-    if (!m_state.pinned() && !m_choosingFiles)
+    if (!m_state.pinned() && !m_chooser.isOpen())
         dismiss();
 }
 
@@ -758,7 +758,7 @@ bool SummonPanel::clickedAt(QPointF inWindow)
     const QPointF inContent = inWindow - QPointF(SummonPlacement::contentLeft, SummonPlacement::contentTop);
     const bool outside = inContent.x() < 0 || inContent.x() > SummonPlacement::contentWidth
         || inContent.y() < 0 || inContent.y() > m_panelHeight;
-    if (outside && !m_state.pinned() && !m_choosingFiles)
+    if (outside && !m_state.pinned() && !m_chooser.isOpen())
         dismiss();
     return outside;
 }
@@ -832,20 +832,14 @@ void SummonPanel::undo(const QString &run)
 
 void SummonPanel::chooseFiles()
 {
-    if (!window)
-        return;
-    m_choosingFiles = true;
-    emit choosingFiles(QUrl::fromLocalFile(m_context.home()));
+    if (m_chooser.open(window))
+        emit choosingFiles(QUrl::fromLocalFile(m_context.home()));
 }
 
 void SummonPanel::filesChosen(const QList<QUrl> &files, bool confirmed)
 {
-    m_choosingFiles = false;
-    if (confirmed)
-        addFiles(files);
-    if (window)
-        window->orderFront();
-    m_state.setFocusRequests(m_state.focusRequests() + 1);
+    m_chooser.closed(files, confirmed, window, m_state,
+                     [this](const QList<QUrl> &chosen) { addFiles(chosen); });
 }
 
 bool SummonPanel::canRemove(const QUrl &file) const

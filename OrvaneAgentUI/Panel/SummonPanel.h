@@ -226,7 +226,7 @@ public:
     Q_INVOKABLE void undo(const QString &run);
     Q_INVOKABLE void chooseFiles();
     Q_INVOKABLE void filesChosen(const QList<QUrl> &files, bool confirmed);
-    bool isChoosingFiles() const { return m_choosingFiles; }
+    bool isChoosingFiles() const { return m_chooser.isOpen(); }
     Q_INVOKABLE bool canRemove(const QUrl &file) const;
     Q_INVOKABLE void chooseRow(int index);
     Q_INVOKABLE void showRunText(const QString &run);
@@ -344,7 +344,7 @@ private:
     PanelShape m_shape;
     std::unique_ptr<PanelWindowing> m_ownWindow;
     std::unique_ptr<HotKey> m_hotKey;
-    bool m_choosingFiles = false;
+    PanelFileChooser m_chooser;
     double m_panelHeight = 0;
 };
 
