@@ -771,8 +771,16 @@ void SummonPanel::notePanelHeight(double height)
 SummonPanel::Moment SummonPanel::moment() const
 {
     const auto &removal = m_state.removal();
+    std::optional<QPointF> removeAll;
+    if (window && m_removeAll && m_removeAll->isVisible())
+        removeAll = m_removeAll->mapToScene(m_removeAll->boundingRect().center());
     return Moment { m_state.shownRun(), removal ? removal->run : std::nullopt, int(m_state.removed().size()),
-                    m_panelHeight };
+                    removeAll, m_panelHeight };
+}
+
+void SummonPanel::noteRemoveAll(QQuickItem *button)
+{
+    m_removeAll = button;
 }
 
 std::optional<SummonPanel::Place> SummonPanel::placeNamed(const QString &kind, const QString &text)

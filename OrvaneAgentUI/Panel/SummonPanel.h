@@ -20,6 +20,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QQuickItem>
 #include <QSet>
 #include <QTimer>
 #include <QVariantList>
@@ -209,12 +210,16 @@ public:
     // The content's laid-out height, which bounds where a click still is on the content.
     Q_INVOKABLE void notePanelHeight(double height);
     double panelHeight() const { return m_panelHeight; }
+    // The remove-all button of the files answer on show (null: none is shown). Its place is read when
+    // asked, so that a scrolled or moved list still gives the right one.
+    Q_INVOKABLE void noteRemoveAll(QQuickItem *button);
 
     // What the panel is doing at this moment, for the host's checks.
     struct Moment {
         std::optional<QUuid> shownRun;
         std::optional<QUuid> removalRun;
         int removed = 0;
+        std::optional<QPointF> removeAll; // the remove-all button's centre in the window
         double height = 0;
         bool operator==(const Moment &) const = default;
     };
@@ -346,6 +351,7 @@ private:
     std::unique_ptr<HotKey> m_hotKey;
     PanelFileChooser m_chooser;
     double m_panelHeight = 0;
+    QPointer<QQuickItem> m_removeAll;
 };
 
 } // namespace orvane::agentui

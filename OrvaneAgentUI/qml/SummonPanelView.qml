@@ -808,10 +808,13 @@ Rectangle {
                         }
 
                         PanelFileList {
+                            id: fileList
+
                             width: runArea.width
                             visible: presenter.runContent === "files"
                             files: visible ? presenter.files : ({ header: "", line: "", offersRemoval: false, removeTitle: "", removeHelp: "", removing: false, pressed: false, canAct: false, rowsCanAct: false, entries: [] })
                             onRemoveAll: presenter.removeAll()
+                            onRemoveAllButtonChanged: view.panel.noteRemoveAll(fileList.removeAllButton)
                             onRemoveFile: path => presenter.removeFile(path)
                             onFileAction: (path, action) => presenter.fileAction(path, action)
                             onOpenRequested: presenter.openRun()
