@@ -45,6 +45,13 @@ public:
     virtual bool isTrusted() const = 0;
     // The application of one process, none when it has no accessible application.
     virtual std::optional<FrontmostApp> application(qint32 pid) = 0;
+    // Follows which object of each application last took the focus, or stops and forgets; whether it
+    // follows now. A reader without focus events never does.
+    virtual bool followFocus(bool on)
+    {
+        static_cast<void>(on);
+        return false;
+    }
     virtual std::optional<FrontmostApp> frontmostApp() = 0;
 };
 
@@ -72,7 +79,7 @@ public:
     // Follows which object of each application last took the focus, while the user lets selections be
     // read; off stops listening and forgets them. Whether it follows now: never where this thread's
     // event loop is not GLib's (QT_NO_GLIB), nor off the main thread, nor without the accessibility bus.
-    bool followFocus(bool on);
+    bool followFocus(bool on) override;
     bool followsFocus() const;
     // The applications with a remembered object; those that left the bus are dropped first.
     int rememberedApplications();

@@ -3,7 +3,12 @@
 // AT-SPI, or refuses it when the field is a password field; following the focus, the reader reads the
 // field that last took it, also where no bounded search reaches, until that field goes.
 #include "OrvaneAgentUI/Panel/FocusedSelection.h"
+#include "OrvaneAgentUI/Panel/PanelHost.h"
+#include "OrvaneAgentUI/Panel/SummonPanel.h"
 #include "Platform/Permissions.h"
+#include "tests/OrvaneAgentUI/FakePanelWindow.h"
+#include "tests/OrvaneAgentUI/PanelTestRuns.h"
+#include "tests/Support/PlatformFakes.h"
 #include "tests/Support/PrivateBus.h"
 #include "tests/Support/XServer.h"
 
@@ -255,6 +260,54 @@ TEST(SelectionFollowingTest, TheFieldThatLastTookTheFocusIsReadUntilItGoes)
     EXPECT_EQ(reader.rememberedApplications(), 1);
     scene.endProgram();
     EXPECT_TRUE(selectionSettles([&] { return reader.rememberedApplications() == 0; }, 5000));
+}
+
+TEST(SelectionHostTest, SummoningReadsTheSelectionOfTheActiveWindowsProgram)
+{
+    SelectionScene scene({});
+    if (!scene.problem.isEmpty())
+        GTEST_SKIP() << scene.problem.toStdString();
+    auto windows = std::make_shared<platform::FakeWindowManager>();
+    const std::unique_ptr<PanelHost> host = PanelHost::onDesktop(windows, *scene.support);
+    test::PanelTestRuns runs;
+    test::FakePanelWindow window;
+    SummonPanel panel(runs.model, runs.context, nullptr);
+    panel.window = &window;
+    host->wire(panel);
+    // The program registers with the accessibility bus a moment after it shows its window.
+    windows->setAvailable(true);
+    windows->activate(scene.pid);
+    host->setSelectionAllowed(true);
+    EXPECT_TRUE(selectionSettles([&] { return host->selection().has_value(); }, 15000));
+
+    enum class Front { program, thisOne, none };
+    const struct {
+        const char *name;
+        bool allowed;
+        bool x11;
+        Front front;
+        std::optional<AttachedText> expected;
+    } cases[] = {
+        { "the program in front", true, true, Front::program,
+          AttachedText { QStringLiteral("the chosen words"), QStringLiteral("Selection Field") } },
+        { "the setting off", false, true, Front::program, std::nullopt },
+        { "this application in front", true, true, Front::thisOne, std::nullopt },
+        { "no window active", true, true, Front::none, std::nullopt },
+        { "no X11", true, false, Front::program, std::nullopt },
+    };
+    for (const auto &c : cases) {
+        host->setSelectionAllowed(c.allowed);
+        windows->setAvailable(c.x11);
+        windows->activate(c.front == Front::program ? std::optional(scene.pid)
+                              : c.front == Front::thisOne
+                              ? std::optional(qint32(QCoreApplication::applicationPid()))
+                              : std::nullopt);
+        window.visible = false;
+        panel.state().setPresented(false);
+        panel.state().setAttachment(std::nullopt);
+        panel.summon();
+        EXPECT_EQ(panel.state().attachment(), c.expected) << c.name;
+    }
 }
 
 } // namespace
