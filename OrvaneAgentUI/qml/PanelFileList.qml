@@ -11,6 +11,8 @@ Column {
     id: list
 
     required property var files
+    // The remove-all button while removal is offered, else null.
+    readonly property Item removeAllButton: list.files.offersRemoval ? button : null
 
     signal removeAll
     signal removeFile(string path)

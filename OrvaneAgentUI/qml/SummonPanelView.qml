@@ -844,9 +844,12 @@ Rectangle {
                             values: ({ header: "", line: "", offersRemoval: false, removeTitle: "", removeHelp: "", removing: false, pressed: false, canAct: false, rowsCanAct: false, entries: [] })
 
                             PanelFileList {
+                                id: fileList
+
                                 width: filesSwap.width
                                 files: filesSwap.values
                                 onRemoveAll: presenter.removeAll()
+                                onRemoveAllButtonChanged: view.panel.noteRemoveAll(fileList.removeAllButton)
                                 onRemoveFile: path => presenter.removeFile(path)
                                 onFileAction: (path, action) => presenter.fileAction(path, action)
                                 onOpenRequested: presenter.openRun()
