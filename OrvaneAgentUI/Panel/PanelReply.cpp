@@ -241,6 +241,10 @@ std::optional<design::Spring> PanelMotion::named(const QString &name, bool reduc
         return snap;
     if (name == u"removal")
         return removal;
+    if (name == u"glowOn")
+        return glowOn;
+    if (name == u"glowOff")
+        return glowOff;
     return std::nullopt;
 }
 

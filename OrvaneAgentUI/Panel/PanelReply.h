@@ -139,10 +139,13 @@ struct PanelMotion {
     static constexpr design::Spring snap { 0.24, 1.0 };
     static constexpr design::Spring reduced { 0.18, 1.0 };
     static constexpr design::Spring removal { 0.2, 1.0 };
+    static constexpr design::Spring glowOn { 0.7, 1.0 }; // the working glow rising
+    static constexpr design::Spring glowOff { 0.4, 1.0 }; // and sinking away
     static constexpr int fadeOutMs = 140; // ease-out
     static constexpr int arrivalDelayMs = 160; // what replaces a leaving piece waits for it
 
-    // "content", "snap" or "removal"; the content spring turns into `reduced` under reduced motion.
+    // "content", "snap", "removal", "glowOn" or "glowOff"; the content spring turns into `reduced` under
+    // reduced motion.
     static std::optional<design::Spring> named(const QString &name, bool reduceMotion);
     // Milliseconds and curve of a named spring, of "fadeOut" (ease-out) or of "arrivalDelay" (a pause);
     // 0 and linear for other names.
