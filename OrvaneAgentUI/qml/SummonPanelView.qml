@@ -27,10 +27,15 @@ Rectangle {
     // moment) move its height; keystrokes and the lit row do not.
     readonly property string animationKey: presenter.animationKey
     property bool keyed: false
+    property string keyBefore: ""
 
+    // The first key, as the panel binds to its controller, moves nothing: the panel opens at its height.
     onAnimationKeyChanged: {
-        view.keyed = true
-        keyedEnd.restart()
+        if (view.keyBefore.length > 0) {
+            view.keyed = true
+            keyedEnd.restart()
+        }
+        view.keyBefore = view.animationKey
     }
 
     implicitWidth: 460

@@ -258,6 +258,25 @@ TEST(SummonPanelView, TheOfferButtonFollowsTheOffer)
     EXPECT_EQ(searched, QStringLiteral("Lisbon population"));
 }
 
+TEST(SummonPanelView, OnlyChangesOfWhatShowsMoveThePanel)
+{
+    SummonPanelShown shown;
+    QQuickItem *field = shown.item("field");
+    ASSERT_TRUE(field);
+    ASSERT_FALSE(shown.view->property("keyed").toBool());
+
+    field->setProperty("text", QStringLiteral("tidy my desk"));
+    shown.panel->state().setLit(1);
+    shown.settle();
+    EXPECT_FALSE(shown.view->property("keyed").toBool()) << "typing and the lit row move nothing";
+
+    shown.panel->toggleRecents();
+    shown.settle();
+    EXPECT_TRUE(shown.view->property("keyed").toBool()) << "another list moves the panel";
+    EXPECT_TRUE(shown.waitFor([&] { return !shown.view->property("keyed").toBool(); }))
+        << "for as long as the content spring runs";
+}
+
 // A piece of the run area keeps what it showed while it fades out, gives its height up at once, and is
 // hidden once faded, with full motion and with reduced motion alike.
 TEST(SummonPanelView, APieceKeepsItsValuesWhileItLeaves)
