@@ -120,13 +120,16 @@ struct PanelRunLayout {
     bool answer = false;
     bool changes = false;
     int placeholders = 0; // rows; 0 when none show
+    double heldHeight
+        = 0; // what the area keeps at least: a working run's lists' height until it shows a result
 
     // A run that moved files to the Trash shows its receipt only; otherwise its answer when it has one
     // to show, then its changes when it has a receipt and changed something.
     static PanelRunLayout ended(const RunState &run, const QLocale &locale);
     // The working line over the answer so far (anything shown or any answer text, even blank), else over
-    // placeholder rows that fill `heldHeight`.
-    static PanelRunLayout working(const RunState &run, double heldHeight);
+    // placeholder rows; until the run shows a result it holds `listHeight`, the height the lists had, and
+    // its placeholder rows fill it.
+    static PanelRunLayout working(const RunState &run, double listHeight);
     bool operator==(const PanelRunLayout &) const = default;
 };
 

@@ -1086,7 +1086,7 @@ Rectangle {
                     Item {
                         y: runContent.implicitHeight
                         width: 1
-                        height: Math.max(0, (presenter.runContent === "working" ? presenter.listHeight : 0) - runContent.implicitHeight)
+                        height: Math.max(0, (view.layout.heldHeight ?? 0) - runContent.implicitHeight)
                     }
                 }
             }
