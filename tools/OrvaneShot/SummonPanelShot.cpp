@@ -49,7 +49,7 @@ const QStringList &SummonPanelShot::states()
                                      QStringLiteral("mentions"),  QStringLiteral("working"),
                                      QStringLiteral("answer"),    QStringLiteral("unavailable"),
                                      QStringLiteral("question"),  QStringLiteral("files"),
-                                     QStringLiteral("receipt") };
+                                     QStringLiteral("receipt"),   QStringLiteral("put-back") };
     return names;
 }
 
@@ -115,6 +115,17 @@ std::unique_ptr<SummonPanelShot> SummonPanelShot::show(const Choice &choice, QSt
         while (!deadline.hasExpired() && parts.model->isWorking() && parts.model->run(*id)->lastSeq < last) {
             QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
             parts.model->flush();
+        }
+        if (choice.state == u"put-back") {
+            // The recording's own put back plays when the model asks for it.
+            [[maybe_unused]] QCoro::Task<> puttingBack = parts.model->putBack(*id);
+            const QDeadlineTimer putting(5000);
+            while (!putting.hasExpired()
+                   && (parts.model->run(*id)->undo.is<agentui::RunState::UndoState::NotAsked>()
+                       || parts.model->run(*id)->undo.is<agentui::RunState::UndoState::Working>())) {
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+                parts.model->flush();
+            }
         }
         if (choice.state != u"recents")
             panel.showRun(*id);

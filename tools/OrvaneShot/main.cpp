@@ -312,7 +312,7 @@ int main(int argc, char *argv[])
     const QCommandLineOption panelState(
         QStringLiteral("panel-state"),
         QStringLiteral("With --summon-panel: suggested, recents, mentions, working, answer, question, "
-                       "files, receipt or unavailable."),
+                       "files, receipt, put-back (the played run, then put back) or unavailable."),
         QStringLiteral("state"), QStringLiteral("suggested"));
     const QCommandLineOption quickBar(
         QStringLiteral("quick-bar"),
