@@ -515,8 +515,7 @@ std::optional<PanelRunLayout> PanelPresenter::runLayout() const
     case RunAreaChoice::Kind::ended:
         return PanelRunLayout::ended(*shown, m_panel->locale);
     case RunAreaChoice::Kind::working:
-        // A new run holds the height the lists had until it shows something.
-        return PanelRunLayout::working(*shown, shown->shown.isEmpty() ? m_frames.listHeight : 0);
+        return PanelRunLayout::working(*shown, m_frames.listHeight);
     default:
         return std::nullopt;
     }
@@ -528,7 +527,8 @@ QVariantMap PanelPresenter::layoutForView() const
     return { { QStringLiteral("workingLine"), layout && layout->workingLine },
              { QStringLiteral("answer"), layout && layout->answer },
              { QStringLiteral("changes"), layout && layout->changes },
-             { QStringLiteral("placeholders"), layout ? layout->placeholders : 0 } };
+             { QStringLiteral("placeholders"), layout ? layout->placeholders : 0 },
+             { QStringLiteral("heldHeight"), layout ? layout->heldHeight : 0.0 } };
 }
 
 QVariantMap PanelPresenter::answerForView() const
