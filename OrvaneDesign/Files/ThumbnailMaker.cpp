@@ -34,12 +34,14 @@ ThumbnailMaker::Options ThumbnailMaker::Options::forHome()
     Options options;
     options.cacheRoot = platform::joinPath(
         QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation), QStringLiteral("thumbnails"));
-    const QString beside
-        = platform::joinPath(QCoreApplication::applicationDirPath(), QStringLiteral("orvane-thumbnailer"));
+    const QString program = QCoreApplication::applicationDirPath();
+    const QString beside = platform::joinPath(program, QStringLiteral("orvane-thumbnailer"));
+    const QString installed
+        = QDir::cleanPath(platform::joinPath(program, QStringLiteral(ORVANE_THUMBNAILER_FROM_PROGRAM)));
+    options.helper = QFileInfo::exists(beside) || !QFileInfo::exists(installed) ? beside : installed;
 #ifdef ORVANE_THUMBNAILER_BUILT
-    options.helper = QFileInfo::exists(beside) ? beside : QStringLiteral(ORVANE_THUMBNAILER_BUILT);
-#else
-    options.helper = beside;
+    if (!QFileInfo::exists(options.helper))
+        options.helper = QStringLiteral(ORVANE_THUMBNAILER_BUILT);
 #endif
     return options;
 }
