@@ -34,8 +34,7 @@ SingleInstance::~SingleInstance()
                 bus.unregisterObject(singleInstancePath);
             }
         }
-        if (m_busAddress)
-            QDBusConnection::disconnectFromBus(m_connectionName);
+        QDBusConnection::disconnectFromBus(m_connectionName);
     }
     // The door is gone from the bus: its thread ends, and then nothing can reach it.
     m_doorThread.quit();
@@ -53,11 +52,13 @@ QString SingleInstance::busName(const QString &home)
 
 InstanceClaim SingleInstance::claim()
 {
+    // A connection of its own: the application's shared session connection, made on the main thread,
+    // hands incoming calls on only once that thread's event loop runs, and a later launch must be
+    // answered while the window is still being made.
+    m_connectionName = QStringLiteral("orvane-instance-") + QUuid::createUuid().toString();
     QDBusConnection bus = m_busAddress
-        ? QDBusConnection::connectToBus(*m_busAddress,
-                                        QStringLiteral("orvane-instance-") + QUuid::createUuid().toString())
-        : QDBusConnection::sessionBus();
-    m_connectionName = bus.name();
+        ? QDBusConnection::connectToBus(*m_busAddress, m_connectionName)
+        : QDBusConnection::connectToBus(QDBusConnection::SessionBus, m_connectionName);
     if (!bus.isConnected())
         return InstanceClaim::unguarded;
 

@@ -19,8 +19,9 @@ enum class InstanceClaim {
     unguarded, // no session bus, or the owner did not answer: this process runs without the guard
 };
 
-// What the bus reaches: it answers a later launch from a thread of its own, so the answer never waits
-// for a main thread that is busy (opening the window, or on a loaded machine), and passes the request on.
+// What the bus reaches: it answers a later launch from a thread of its own, on a connection of its own,
+// so the answer never waits for a main thread that is busy (opening the window, or on a loaded
+// machine), and passes the request on.
 class InstanceDoor final : public QObject {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "org.orvane.Quon.Instance")

@@ -1,5 +1,6 @@
 // The built programs run as a user runs them: the application without a usable display or with a bad
 // command line, and the screenshot tool against the real main window.
+#include "Platform/HelperClock.h"
 #include "Platform/SingleInstance.h"
 #include "tests/Support/PrivateBus.h"
 
@@ -42,16 +43,25 @@ QProcessEnvironment withoutDisplay(const QList<std::pair<QString, QString>> &ext
     return environment;
 }
 
+// Waits for the program's end; only a minute of the program's own time (Platform/HelperClock.h), not
+// the time a loaded machine keeps it waiting for a processor, counts as never ending.
 ProgramRun run(const QString &program, const QStringList &arguments, const QProcessEnvironment &environment)
 {
     QProcess process;
     process.setProcessEnvironment(environment);
     process.start(program, arguments);
     ProgramRun result;
-    if (!process.waitForStarted() || !process.waitForFinished(60000)) {
+    const bool started = process.waitForStarted();
+    if (started) {
+        const platform::HelperClock clock(process.processId(), std::chrono::minutes(1));
+        while (process.state() != QProcess::NotRunning && !clock.hasExpired())
+            process.waitForFinished(50);
+    }
+    if (!started || process.state() != QProcess::NotRunning) {
         process.kill();
         process.waitForFinished();
-        result.standardError = QStringLiteral("did not finish: ") + process.errorString();
+        result.standardError = QStringLiteral("did not finish: ") + process.errorString() + u'\n'
+            + QString::fromLocal8Bit(process.readAllStandardError());
         return result;
     }
     if (process.exitStatus() == QProcess::NormalExit)
@@ -226,13 +236,13 @@ TEST(QuonScreenshotToolTest, RefusesToRunWithoutAnOutputFolder)
     EXPECT_TRUE(result.standardError.contains(QStringLiteral("--out"))) << result.standardError.toStdString();
 }
 
-// Runs the event loop of nobody: waits, polling, until `done`, or until `program` ends without it. A
-// start under a heavy load can take long, so only a minute (a program's time in `run`) counts as hung.
+// Runs the event loop of nobody: waits, polling, until `done`, or until `program` ends without it, or
+// has spent a minute of its own time (as in `run`) without it.
 template <typename Done> bool waitUntil(const QProcess &program, Done done)
 {
-    const QDeadlineTimer deadline(60000);
+    const platform::HelperClock clock(program.processId(), std::chrono::minutes(1));
     while (!done()) {
-        if (deadline.hasExpired() || program.state() == QProcess::NotRunning)
+        if (clock.hasExpired() || program.state() == QProcess::NotRunning)
             return done();
         QThread::msleep(20);
     }

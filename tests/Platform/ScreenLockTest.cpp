@@ -104,29 +104,35 @@ TEST(SingleInstanceTest, TheNameIsTheHomeFoldersOwn)
 }
 
 // The first launch's main thread may be busy for seconds (opening its window on a loaded machine): a
-// later launch is answered all the same, and the request reaches the main thread once it is free.
+// later launch is answered all the same, and the request reaches the main thread once it is free. The
+// same on a bus given by address and on the session bus of the environment, as the application uses.
 TEST(SingleInstanceTest, ALaterLaunchIsAnsweredWhileTheFirstIsBusy)
 {
     testing::PrivateBus bus;
     if (bus.address.isEmpty())
         GTEST_SKIP() << "dbus-daemon is not installed";
-    QTemporaryDir home;
-    ASSERT_TRUE(home.isValid());
-    SingleInstance first(home.path(), bus.address);
-    ASSERT_EQ(first.claim(), InstanceClaim::owned);
-    QSignalSpy shown(&first, &SingleInstance::showRequested);
+    const QByteArray sessionBefore = qgetenv("DBUS_SESSION_BUS_ADDRESS");
+    qputenv("DBUS_SESSION_BUS_ADDRESS", bus.address.toUtf8());
+    for (const bool sessionBus : { false, true }) {
+        QTemporaryDir home;
+        ASSERT_TRUE(home.isValid());
+        SingleInstance first(home.path(), sessionBus ? std::nullopt : std::optional(bus.address));
+        ASSERT_EQ(first.claim(), InstanceClaim::owned) << sessionBus;
+        QSignalSpy shown(&first, &SingleInstance::showRequested);
 
-    // This thread waits for the later launch without running its events, as a busy one would.
-    std::optional<InstanceClaim> later;
-    std::thread launch([&] {
-        SingleInstance second(home.path() + QStringLiteral("/."), bus.address);
-        later = second.claim();
-    });
-    launch.join();
-    EXPECT_EQ(later, InstanceClaim::shownElsewhere);
-    EXPECT_TRUE(shown.isEmpty()) << "the request waits for this thread";
-    EXPECT_TRUE(shown.wait(5000));
-    EXPECT_EQ(shown.size(), 1);
+        // This thread waits for the later launch without running its events, as a busy one would.
+        std::optional<InstanceClaim> later;
+        std::thread launch([&] {
+            SingleInstance second(home.path() + QStringLiteral("/."), bus.address);
+            later = second.claim();
+        });
+        launch.join();
+        EXPECT_EQ(later, InstanceClaim::shownElsewhere) << sessionBus;
+        EXPECT_TRUE(shown.isEmpty()) << "the request waits for this thread";
+        EXPECT_TRUE(shown.wait(5000)) << sessionBus;
+        EXPECT_EQ(shown.size(), 1) << sessionBus;
+    }
+    qputenv("DBUS_SESSION_BUS_ADDRESS", sessionBefore);
 }
 
 } // namespace
