@@ -131,7 +131,7 @@ QString PanelQuestion::moreLine(const QLocale &locale) const
     if (moreItems < 1)
         return {};
     return QStringLiteral("And ")
-        + OrvaneFormat::count(moreItems, QStringLiteral("more"), QStringLiteral("more"), locale)
+        + design::OrvaneFormat::count(moreItems, QStringLiteral("more"), QStringLiteral("more"), locale)
         + QStringLiteral(": see them all in Orvane");
 }
 

@@ -62,27 +62,6 @@ Rectangle {
         onTriggered: view.keyed = false
     }
 
-    function tintColor(name: string): color {
-        switch (name) {
-        case "purple":
-            return Appearance.purple
-        case "indigo":
-            return PanelInk.indigo
-        case "orange":
-            return Appearance.orange
-        case "green":
-            return Appearance.green
-        case "teal":
-            return Appearance.teal
-        case "pink":
-            return PanelInk.pink
-        case "gray":
-            return Appearance.gray
-        default:
-            return PanelInk.blue
-        }
-    }
-
     // The glow that rises at the foot of the panel while a run works, and sinks 26 points as it fades
     // (fades in place under reduced motion).
     Canvas {
@@ -809,9 +788,12 @@ Rectangle {
                                         width: parent?.width ?? 0
                                         row: modelData
                                         lit: index === view.state.lit
-                                        tint: view.tintColor(modelData.tint ?? "")
+                                        // Found files, recent downloads: drag out and the file menu.
+                                        dragsFile: view.list.kind === "search" || view.list.kind === "recents" || view.list.kind === "unavailable"
+                                        hasFileMenu: dragsFile
                                         onHovered: if (view.list.kind !== "search" && view.list.kind !== "unavailable") presenter.light(index)
                                         onChosen: presenter.choose(index)
+                                        onFileChosen: (action, code) => view.panel.fileAt(file, code)
                                     }
                                 }
                             }
@@ -918,9 +900,12 @@ Rectangle {
                             values: ({ header: "", line: "", offersRemoval: false, removeTitle: "", removeHelp: "", removing: false, pressed: false, canAct: false, rowsCanAct: false, entries: [] })
 
                             PanelFileList {
+                                id: fileList
+
                                 width: filesSwap.width
                                 files: filesSwap.values
                                 onRemoveAll: presenter.removeAll()
+                                onRemoveAllButtonChanged: view.panel.noteRemoveAll(fileList.removeAllButton)
                                 onRemoveFile: path => presenter.removeFile(path)
                                 onFileAction: (path, action) => presenter.fileAction(path, action)
                                 onOpenRequested: presenter.openRun()

@@ -4,13 +4,13 @@
 #include "OrvaneSpec/Concurrency/Offload.h"
 #include "OrvaneSpec/Tools/AppLibraries.h"
 #include "Platform/ContentTypes.h"
+#include "Platform/HelperClock.h"
 #include "Platform/OnThisMachine.h"
 #include "Platform/Paths.h"
 #include "Platform/ThumbnailCachePaths.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
 #include <QIcon>
@@ -34,12 +34,14 @@ ThumbnailMaker::Options ThumbnailMaker::Options::forHome()
     Options options;
     options.cacheRoot = platform::joinPath(
         QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation), QStringLiteral("thumbnails"));
-    const QString beside
-        = platform::joinPath(QCoreApplication::applicationDirPath(), QStringLiteral("orvane-thumbnailer"));
+    const QString program = QCoreApplication::applicationDirPath();
+    const QString beside = platform::joinPath(program, QStringLiteral("orvane-thumbnailer"));
+    const QString installed
+        = QDir::cleanPath(platform::joinPath(program, QStringLiteral(ORVANE_THUMBNAILER_FROM_PROGRAM)));
+    options.helper = QFileInfo::exists(beside) || !QFileInfo::exists(installed) ? beside : installed;
 #ifdef ORVANE_THUMBNAILER_BUILT
-    options.helper = QFileInfo::exists(beside) ? beside : QStringLiteral(ORVANE_THUMBNAILER_BUILT);
-#else
-    options.helper = beside;
+    if (!QFileInfo::exists(options.helper))
+        options.helper = QStringLiteral(ORVANE_THUMBNAILER_BUILT);
 #endif
     return options;
 }
@@ -142,11 +144,12 @@ ThumbnailMaker::HelperRun ThumbnailMaker::runProgram(const Options &options, con
         helper.write(input);
         helper.closeWriteChannel();
     }
-    const QDeadlineTimer deadline(options.timeLimit);
+    // The limit counts the helper's own time: a busy machine makes a helper late, not stopped.
+    const platform::HelperClock clock(helper.processId(), options.timeLimit);
     while (!helper.waitForFinished(50)) {
         if (helper.state() == QProcess::NotRunning)
             break;
-        if (cancel.isCancelled() || deadline.hasExpired() || helper.bytesAvailable() > largestHelperOutput) {
+        if (cancel.isCancelled() || clock.hasExpired() || helper.bytesAvailable() > largestHelperOutput) {
             const bool tooMuch = helper.bytesAvailable() > largestHelperOutput;
             helper.kill();
             helper.waitForFinished(1'000);

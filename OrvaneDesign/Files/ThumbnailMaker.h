@@ -23,9 +23,11 @@ public:
     struct Options {
         QString cacheRoot; // holds the size folders "normal", "large", "x-large" and "xx-large"
         QString helper; // the helper program
+        // Counted in the helper's own time (Platform/HelperClock.h), not in the time a busy machine adds.
         std::chrono::milliseconds timeLimit { 10'000 };
 
-        // $XDG_CACHE_HOME/thumbnails, the helper beside the application (or in the build tree).
+        // $XDG_CACHE_HOME/thumbnails, the helper beside the application, else in the application's
+        // installed helper folder, else in the build tree.
         static Options forHome();
         // A sandbox keeps its thumbnails inside its support folder.
         static Options forSandbox(const QString &supportFolder);

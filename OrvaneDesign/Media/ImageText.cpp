@@ -7,9 +7,6 @@
 #include "Platform/OnThisMachine.h"
 #include "Platform/Paths.h"
 
-#include <QJsonDocument>
-#include <QJsonObject>
-
 namespace orvane::design::imageText {
 
 namespace {
@@ -83,11 +80,9 @@ std::optional<QString> text(const QString &path, const QString &helper, std::chr
         = ThumbnailMaker::runProgram(options, { QStringLiteral("--read-text"), path }, QByteArray(), cancel);
     if (run.end != ThumbnailMaker::HelperRun::End::finished)
         return std::nullopt;
-    const QJsonDocument answer = QJsonDocument::fromJson(run.output);
-    const QJsonValue found = answer.object().value(QLatin1String("text"));
-    if (!answer.isObject() || !found.isString())
-        return std::nullopt;
-    return found.toString();
+    // The helper answers the text itself in UTF-8: a document's text can run to megabytes, and wrapping
+    // it in JSON cost more than the helper's start.
+    return QString::fromUtf8(run.output);
 }
 
 } // namespace orvane::design::imageText

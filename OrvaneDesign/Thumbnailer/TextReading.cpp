@@ -1,17 +1,19 @@
 #include "OrvaneDesign/Thumbnailer/TextReading.h"
 
 #include "OrvaneDesign/Media/TextLines.h"
+#include "OrvaneDesign/Thumbnailer/Recogniser.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QJsonArray>
 #include <QLocale>
 
 #include <algorithm>
-#include <memory>
-#include <tesseract/baseapi.h>
-#include <tesseract/resultiterator.h>
+#include <cstdio>
+#include <dlfcn.h>
 
 namespace orvane::design::helperText {
 
@@ -31,6 +33,45 @@ QString languagePacksFolder()
     return QStringLiteral(TESSERACT_DATA_FOLDER);
 }
 
+// The recogniser module's entry, loaded from the helper's own folder the first time a picture is
+// recognised; null when the module or its entry is missing, the reason written to standard error once.
+OrvaneRecognise recogniserEntry()
+{
+    static const OrvaneRecognise entry = []() -> OrvaneRecognise {
+        const QString path
+            = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral(ORVANE_RECOGNISER_MODULE));
+        void *module = ::dlopen(QFile::encodeName(path).constData(), RTLD_NOW | RTLD_LOCAL);
+        if (!module) {
+            std::fprintf(stderr, "orvane-thumbnailer: the recogniser cannot be loaded: %s\n", ::dlerror());
+            return nullptr;
+        }
+        const auto found = reinterpret_cast<OrvaneRecognise>(::dlsym(module, ORVANE_RECOGNISER_ENTRY));
+        if (!found)
+            std::fprintf(stderr, "orvane-thumbnailer: %s has no entry %s\n", qPrintable(path),
+                         ORVANE_RECOGNISER_ENTRY);
+        return found;
+    }();
+    return entry;
+}
+
+// A word as the module hands it out, before any is left out.
+struct RawWord {
+    QString text;
+    int left = 0;
+    int top = 0;
+    int right = 0;
+    int bottom = 0;
+    float confidence = 0.0F;
+    bool beginsLine = false;
+};
+
+void takeWord(void *context, const OrvaneRecognisedWord *word)
+{
+    static_cast<QList<RawWord> *>(context)->append({ QString::fromUtf8(word->text).trimmed(), word->left,
+                                                     word->top, word->right, word->bottom, word->confidence,
+                                                     word->beginsLine != 0 });
+}
+
 } // namespace
 
 QString recogniserLanguages()
@@ -47,43 +88,32 @@ std::optional<QList<FoundWord>> recognise(const QImage &picture)
 {
     if (picture.isNull())
         return std::nullopt;
-    tesseract::TessBaseAPI recogniser;
-    if (recogniser.Init(nullptr, recogniserLanguages().toLatin1().constData(), tesseract::OEM_LSTM_ONLY) != 0)
+    const OrvaneRecognise recogniser = recogniserEntry();
+    if (!recogniser)
         return std::nullopt;
     QImage gray = picture.convertToFormat(QImage::Format_Grayscale8);
     const int longer = std::max(gray.width(), gray.height());
     if (longer * 2 <= readSide)
         gray = gray.scaled(gray.size() * 2, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-    recogniser.SetImage(gray.constBits(), gray.width(), gray.height(), 1, int(gray.bytesPerLine()));
-    recogniser.SetSourceResolution(144);
-    if (recogniser.Recognize(nullptr) != 0) {
-        recogniser.End();
+    QList<RawWord> found;
+    if (recogniser(gray.constBits(), gray.width(), gray.height(), int(gray.bytesPerLine()), 144,
+                   recogniserLanguages().toLatin1().constData(), &takeWord, &found)
+        != 0)
         return std::nullopt;
-    }
     QList<FoundWord> words;
-    const std::unique_ptr<tesseract::ResultIterator> at(recogniser.GetIterator());
     int line = -1;
-    if (at && !at->Empty(tesseract::RIL_WORD)) {
-        do {
-            if (at->IsAtBeginningOf(tesseract::RIL_TEXTLINE))
-                ++line;
-            const std::unique_ptr<char[]> found(at->GetUTF8Text(tesseract::RIL_WORD));
-            const QString text = found ? QString::fromUtf8(found.get()).trimmed() : QString();
-            int left = 0;
-            int top = 0;
-            int right = 0;
-            int bottom = 0;
-            if (text.isEmpty() || at->Confidence(tesseract::RIL_WORD) < leastConfidence
-                || !at->BoundingBox(tesseract::RIL_WORD, &left, &top, &right, &bottom) || right <= left
-                || bottom <= top)
-                continue;
-            words.append({ text,
-                           QRectF(double(left) / gray.width(), double(top) / gray.height(),
-                                  double(right - left) / gray.width(), double(bottom - top) / gray.height()),
-                           std::max(line, 0) });
-        } while (at->Next(tesseract::RIL_WORD));
+    for (const RawWord &word : found) {
+        if (word.beginsLine)
+            ++line;
+        if (word.text.isEmpty() || word.confidence < leastConfidence || word.right <= word.left
+            || word.bottom <= word.top)
+            continue;
+        words.append({ word.text,
+                       QRectF(double(word.left) / gray.width(), double(word.top) / gray.height(),
+                              double(word.right - word.left) / gray.width(),
+                              double(word.bottom - word.top) / gray.height()),
+                       std::max(line, 0) });
     }
-    recogniser.End();
     return words;
 }
 

@@ -1,6 +1,7 @@
 // The text in a picture, found by Tesseract in the thumbnail helper alone, never in the application. One
 // recogniser serves the inspector's picture whose words the user can select and copy, and the text of
-// pictures and PDF pages copied as plain text.
+// pictures and PDF pages copied as plain text. Tesseract sits in the recogniser module (Recogniser.h),
+// loaded only when a picture is recognised; without the module every recognition fails.
 #pragma once
 
 #include <QJsonObject>

@@ -16,12 +16,14 @@
 // Exit status 0 with the PNG on standard output; 2 when the file has no picture; 1 on a usage error.
 // With --facts, the file's picture facts (EXIF and TIFF) and media facts (duration, size, tags, cover
 // art) as one JSON object on standard output, {"picture": {...}, "media": {...}}, each asked kind present.
-// With --text, the words Tesseract finds in a picture, decoded upright at most 2048 pixels a side, as
-// {"words": [...]}; exit status 2 when the file is no picture that can be decoded. With --read-text, the
-// text of a picture or a PDF file as {"text": "..."} (empty for a picture that cannot be decoded, or is
-// too large to be); exit status 2 when recognition fails. With --shrink, a picture fetched from outside made
-// at most that many pixels a side, written as "<width> <height>", a line feed and the PNG or JPEG bytes;
-// exit status 2 when it is refused (no declared size, or more than 50,000,000 pixels) or does not decode.
+// With --text, the words the recogniser (Tesseract, in the module beside the helper) finds in a picture,
+// decoded upright at most 2048 pixels a side, as {"words": [...]}; exit status 2 when the file is no
+// picture that can be decoded, or recognition fails. With --read-text, the text of a picture or a PDF file
+// in UTF-8 (none for a picture that cannot be decoded, or is too large to be); exit status 2 when
+// recognition fails (the recogniser module missing included). With --shrink, a picture fetched from
+// outside made at most that many pixels a side, written as "<width> <height>", a line feed and the PNG or
+// JPEG bytes; exit status 2 when it is refused (no declared size, or more than 50,000,000 pixels) or does not
+// decode.
 #include "OrvaneDesign/Thumbnailer/DocumentText.h"
 #include "OrvaneDesign/Thumbnailer/FactsReading.h"
 #include "OrvaneDesign/Thumbnailer/PictureDecoding.h"
@@ -226,9 +228,8 @@ int writeFileText(const QString &path)
     QFile output;
     if (!output.open(stdout, QIODevice::WriteOnly))
         return 2;
-    const QByteArray json
-        = QJsonDocument(QJsonObject { { QStringLiteral("text"), *text } }).toJson(QJsonDocument::Compact);
-    return output.write(json) == json.size() ? 0 : 2;
+    const QByteArray utf8 = text->toUtf8();
+    return output.write(utf8) == utf8.size() ? 0 : 2;
 }
 
 // Reads standard input into `into`, at most `room` bytes: how many, 0 at its end, negative on a failure.

@@ -1,12 +1,15 @@
 // The text of pictures and PDFs for copying: the reading order of recognised words, the sentence that
 // reports a copy and its noun, the gathering of several files' texts, and the helper's reading of real
 // files (words drawn in Inter, PDFs with and without a text layer, pages too large to draw, a locked
-// PDF, a picture that declares an enormous size).
+// PDF, a picture that declares an enormous size, the recogniser module beside the helper or missing, no
+// library taken from the folder the helper runs in).
 #include "OrvaneDesign/Media/ImageText.h"
 
+#include "OrvaneDesign/Files/PictureText.h"
 #include "OrvaneDesign/Files/ThumbnailMaker.h"
 #include "OrvaneDesign/Media/CopyTextWords.h"
 #include "OrvaneDesign/Media/TextLines.h"
+#include "OrvaneDesign/Thumbnailer/Recogniser.h"
 #include "tests/Support/QtPrinting.h"
 
 #include <QBuffer>
@@ -386,6 +389,81 @@ TEST_F(ImageTextFilesTest, ALockedPdfGivesNoTextAndStillCountsAsRead)
                                                        [this](const QString &path) { return text(path); });
     EXPECT_EQ(reading, (imageText::Reading { QString(), 0, 1 }));
     EXPECT_EQ(text(open), std::optional<QString>(QStringLiteral("Secret words")));
+}
+
+// The recogniser module is looked for in the helper's own folder, wherever that is. Without it only
+// recognising fails, the way a failing recogniser does, for the text of files and the picture view's
+// words alike; a PDF's text layer is still read.
+TEST_F(ImageTextFilesTest, TheRecogniserIsLoadedFromBesideTheHelperOnlyToRecognise)
+{
+    const QString module = QFileInfo(helper).dir().filePath(QStringLiteral(ORVANE_RECOGNISER_MODULE));
+    ASSERT_TRUE(QFileInfo::exists(module)) << module.toStdString();
+    const QImage sign = printed({ QStringLiteral("QUIET HARBOR") }, QSize(900, 300));
+    const QString picture = files.filePath(QStringLiteral("sign.png"));
+    ASSERT_TRUE(sign.save(picture));
+    const QString layer = pdf(QStringLiteral("layer.pdf"), 1, QSizeF(300, 200), [](QPainter &painter, int) {
+        painter.setFont(QFont(QStringLiteral("Inter"), 14));
+        painter.drawText(20, 60, QStringLiteral("Plain layer words"));
+    });
+    const QString scanned
+        = pdf(QStringLiteral("scanned.pdf"), 1, QSizeF(450, 150),
+              [&sign](QPainter &painter, int) { painter.drawImage(QRectF(0, 0, 450, 150), sign); });
+    struct Case {
+        bool withModule;
+        QString path;
+        std::optional<QString> text;
+    };
+    const std::optional<QString> failed;
+    const Case cases[] = {
+        { false, layer, QStringLiteral("Plain layer words") },
+        { false, picture, failed },
+        { false, scanned, failed },
+        { true, layer, QStringLiteral("Plain layer words") },
+        { true, picture, QStringLiteral("QUIET HARBOR") },
+        { true, scanned, QStringLiteral("QUIET HARBOR") },
+    };
+    for (const Case &each : cases) {
+        const QTemporaryDir elsewhere;
+        const QString moved = QDir(elsewhere.path()).filePath(QStringLiteral("orvane-thumbnailer"));
+        ASSERT_TRUE(QFile::copy(helper, moved));
+        if (each.withModule) {
+            ASSERT_TRUE(QFile::copy(
+                module, QDir(elsewhere.path()).filePath(QStringLiteral(ORVANE_RECOGNISER_MODULE))));
+        }
+        const QString name = QFileInfo(each.path).fileName() + (each.withModule ? " with" : " without");
+        EXPECT_EQ(imageText::text(each.path, moved, std::chrono::seconds(300), CancellationFlag()), each.text)
+            << name.toStdString();
+        if (each.path != picture)
+            continue;
+        const std::optional<PictureText> words
+            = PictureText::read(each.path, moved, std::chrono::seconds(300), CancellationFlag());
+        ASSERT_EQ(words.has_value(), each.withModule) << name.toStdString();
+        if (words) {
+            QStringList found;
+            for (const PictureWord &word : words->words)
+                found.append(word.text);
+            EXPECT_EQ(found, QStringList({ "QUIET", "HARBOR" }));
+        }
+    }
+}
+
+TEST_F(ImageTextFilesTest, TheHelperAndItsRecogniserLoadNoLibraryFromTheFolderTheyRunIn)
+{
+    // Files named after libraries the helper and the recogniser load: a loader that searched the current
+    // folder would fail on them (and would run a real library put there).
+    const QTemporaryDir hostile;
+    for (const char *name : { "libQt6Core.so.6", "libpng16.so.16", "libz.so.1", "libtesseract.so.5" }) {
+        QFile file(QDir(hostile.path()).filePath(QString::fromLatin1(name)));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("not a library");
+    }
+    const QString path = files.filePath(QStringLiteral("lantern.png"));
+    ASSERT_TRUE(printed({ QStringLiteral("LANTERN") }, QSize(600, 200)).save(path));
+    const QString before = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(hostile.path()));
+    const std::optional<QString> found = text(path);
+    QDir::setCurrent(before);
+    EXPECT_EQ(found, std::optional<QString>(QStringLiteral("LANTERN")));
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "OrvaneDesign/Chrome/OrvaneWindow.h"
 #include "OrvaneQuonLive/Replay/ReplayEngine.h"
 #include "OrvaneSpec/Concurrency/Clock.h"
+#include "tools/OrvaneShot/RunShots.h"
 #include "tools/OrvaneShot/WindowShots.h"
 
 #include <QCoreApplication>
@@ -49,7 +50,7 @@ const QStringList &SummonPanelShot::states()
                                      QStringLiteral("mentions"),  QStringLiteral("working"),
                                      QStringLiteral("answer"),    QStringLiteral("unavailable"),
                                      QStringLiteral("question"),  QStringLiteral("files"),
-                                     QStringLiteral("receipt"),   QStringLiteral("put-back") };
+                                     QStringLiteral("receipt") };
     return names;
 }
 
@@ -116,16 +117,9 @@ std::unique_ptr<SummonPanelShot> SummonPanelShot::show(const Choice &choice, QSt
             QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
             parts.model->flush();
         }
-        if (choice.state == u"put-back") {
-            // The recording's own put back plays when the model asks for it.
-            [[maybe_unused]] QCoro::Task<> puttingBack = parts.model->putBack(*id);
-            const QDeadlineTimer putting(5000);
-            while (!putting.hasExpired()
-                   && (parts.model->run(*id)->undo.is<agentui::RunState::UndoState::NotAsked>()
-                       || parts.model->run(*id)->undo.is<agentui::RunState::UndoState::Working>())) {
-                QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-                parts.model->flush();
-            }
+        if (choice.putBack && !putBackAndWait(*parts.model, *id, deadline)) {
+            problem = QStringLiteral("The recorded run could not be put back.");
+            return nullptr;
         }
         if (choice.state != u"recents")
             panel.showRun(*id);
@@ -147,9 +141,10 @@ std::unique_ptr<SummonPanelShot> SummonPanelShot::show(const Choice &choice, QSt
     const QSize size(496, 480);
     design::OrvaneWindow::make(parts.window, design::OrvaneWindow::Kind::window, size, std::nullopt);
     parts.window.setObjectName(
-        QStringLiteral("summon-panel-%1%2")
+        QStringLiteral("summon-panel-%1%2%3")
             .arg(choice.state,
-                 choice.recording ? u'-' + QFileInfo(*choice.recording).completeBaseName() : QString()));
+                 choice.recording ? u'-' + QFileInfo(*choice.recording).completeBaseName() : QString(),
+                 choice.putBack ? QStringLiteral("-put-back") : QString()));
     parts.window.resize(size);
     QQmlComponent component(&parts.qml);
     component.setData(
@@ -201,9 +196,10 @@ std::unique_ptr<SummonPanelShot> SummonPanelShot::showBar(std::unique_ptr<Summon
     const QSize size(852, 600);
     design::OrvaneWindow::make(parts.window, design::OrvaneWindow::Kind::window, size, std::nullopt);
     parts.window.setObjectName(
-        QStringLiteral("quick-bar-%1%2")
+        QStringLiteral("quick-bar-%1%2%3")
             .arg(choice.state,
-                 choice.recording ? u'-' + QFileInfo(*choice.recording).completeBaseName() : QString()));
+                 choice.recording ? u'-' + QFileInfo(*choice.recording).completeBaseName() : QString(),
+                 choice.putBack ? QStringLiteral("-put-back") : QString()));
     QQmlComponent component(&parts.qml);
     component.setData("import QtQuick\nimport OrvaneDesign\nimport OrvaneAgentUI\n"
                       "Item { id: root; required property QuickBar bar; anchors.fill: parent\n"

@@ -312,7 +312,7 @@ int main(int argc, char *argv[])
     const QCommandLineOption panelState(
         QStringLiteral("panel-state"),
         QStringLiteral("With --summon-panel: suggested, recents, mentions, working, answer, question, "
-                       "files, receipt, put-back (the played run, then put back) or unavailable."),
+                       "files, receipt or unavailable."),
         QStringLiteral("state"), QStringLiteral("suggested"));
     const QCommandLineOption quickBar(
         QStringLiteral("quick-bar"),
@@ -527,6 +527,7 @@ int main(int argc, char *argv[])
             choice.recording = parser.value(agentReplay);
         if (parser.isSet(until))
             choice.until = parser.value(until).toInt();
+        choice.putBack = parser.isSet(runPutBack);
         QString problem;
         const std::unique_ptr<shot::SummonPanelShot> shown = shot::SummonPanelShot::show(choice, problem);
         if (!shown) {
