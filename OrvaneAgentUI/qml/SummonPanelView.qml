@@ -898,6 +898,8 @@ Rectangle {
                             kind: "fade"
                             live: presenter.files
                             values: ({ header: "", line: "", offersRemoval: false, removeTitle: "", removeHelp: "", removing: false, pressed: false, canAct: false, rowsCanAct: false, entries: [] })
+                            // A list that is leaving offers its button no more, though it still shows it.
+                            onShownChanged: view.panel.noteRemoveAll(filesSwap.shown ? fileList.removeAllButton : null)
 
                             PanelFileList {
                                 id: fileList
@@ -905,7 +907,7 @@ Rectangle {
                                 width: filesSwap.width
                                 files: filesSwap.values
                                 onRemoveAll: presenter.removeAll()
-                                onRemoveAllButtonChanged: view.panel.noteRemoveAll(fileList.removeAllButton)
+                                onRemoveAllButtonChanged: view.panel.noteRemoveAll(filesSwap.shown ? fileList.removeAllButton : null)
                                 onRemoveFile: path => presenter.removeFile(path)
                                 onFileAction: (path, action) => presenter.fileAction(path, action)
                                 onOpenRequested: presenter.openRun()
