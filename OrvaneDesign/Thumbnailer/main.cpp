@@ -47,6 +47,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <fcntl.h>
 #include <memory>
 #include <poppler-qt6.h>
 #include <sys/resource.h>
@@ -230,6 +231,10 @@ int writeFileText(const QString &path)
     if (!output.open(stdout, QIODevice::WriteOnly))
         return 2;
     const QByteArray utf8 = text->toUtf8();
+    // A document's text can run to megabytes: with room for it in the pipe, it is written at once and the
+    // helper ends, rather than waking for every 64 KB the application takes.
+    if (utf8.size() > 64 * 1024)
+        ::fcntl(STDOUT_FILENO, F_SETPIPE_SZ, int(std::min<qsizetype>(utf8.size(), 1 << 20)));
     return output.write(utf8) == utf8.size() ? 0 : 2;
 }
 
