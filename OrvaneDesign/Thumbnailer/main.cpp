@@ -43,6 +43,7 @@
 #include <QProcess>
 #include <QSaveFile>
 #include <QStandardPaths>
+#include <QThreadPool>
 
 #include <algorithm>
 #include <cerrno>
@@ -348,6 +349,10 @@ int main(int argc, char **argv)
     const bool readsDocument = argc == 3 && qstrcmp(argv[1], "--read-text") == 0;
     const bool shrinks = argc == 4 && qstrcmp(argv[1], "--shrink") == 0 && qstrcmp(argv[3], "-") == 0;
     limitResources(readsDocument ? documentTextSeconds : pictureSeconds);
+    // Qt draws, scales and converts large pictures on the threads of its global pool. Each thread ends as
+    // soon as it has nothing to do, rather than idling until the helper exits and still ending then, when
+    // what it frees at its end would be left behind.
+    QThreadPool::globalInstance()->setExpiryTimeout(0);
     if (shrinks)
         return writeShrunk(argv[2], argc, argv);
     if (readsDocument) {
