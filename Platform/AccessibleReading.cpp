@@ -2,8 +2,15 @@
 
 #include "Platform/Permissions.h"
 
+#include <QAbstractEventDispatcher>
+#include <QByteArray>
+#include <QCoreApplication>
+#include <QThread>
+
 #include <atspi/atspi.h>
 #include <deque>
+#include <map>
+#include <unistd.h>
 #include <vector>
 
 namespace orvane::platform {
@@ -55,6 +62,36 @@ bool inState(AtspiAccessible *object, AtspiStateType state)
     return contains;
 }
 
+// The bus name of the application the object belongs to; empty once that application left.
+QByteArray busNameOf(AtspiAccessible *object)
+{
+    AtspiApplication *application = object ? object->parent.app : nullptr;
+    return application && application->bus_name ? QByteArray(application->bus_name) : QByteArray();
+}
+
+// Whether the object is gone: its application says so, or no longer answers for it.
+bool isDefunct(AtspiAccessible *object)
+{
+    atspi_accessible_clear_cache(object);
+    AtspiStateSet *states = atspi_accessible_get_state_set(object);
+    if (!states)
+        return true;
+    const bool defunct = atspi_state_set_contains(states, ATSPI_STATE_DEFUNCT);
+    g_object_unref(states);
+    return defunct;
+}
+
+// AT-SPI's events are dispatched by the GLib main context of the main thread, which Qt's event loop runs
+// unless Qt was told not to use GLib.
+bool onGlibMainThread()
+{
+    const QCoreApplication *application = QCoreApplication::instance();
+    if (!application || QThread::currentThread() != application->thread())
+        return false;
+    const QAbstractEventDispatcher *dispatcher = QAbstractEventDispatcher::instance();
+    return dispatcher && dispatcher->inherits("QEventDispatcherGlib");
+}
+
 std::vector<Held> childrenOf(AtspiAccessible *object, int &budget)
 {
     std::vector<Held> children;
@@ -97,11 +134,116 @@ Held focusedIn(AtspiAccessible *application)
     return nullptr;
 }
 
+} // namespace
+
+// The last object of each application that reported taking the focus, by the application's bus name.
+// AT-SPI calls back on the main thread, also from inside another AT-SPI call that waits for its answer.
+struct AtspiReading::FocusMemory {
+    static constexpr const char *focused = "object:state-changed:focused";
+    static constexpr const char *defunct = "object:state-changed:defunct";
+
+    std::map<QByteArray, Held> last;
+    AtspiEventListener *listener = nullptr;
+
+    ~FocusMemory() { stop(); }
+
+    bool listen()
+    {
+        if (listener)
+            return true;
+        if (!onGlibMainThread() || !readyToCall())
+            return false;
+        listener = atspi_event_listener_new(&FocusMemory::heard, this, nullptr);
+        bool registered = true;
+        for (const char *type : { focused, defunct }) {
+            GError *error = nullptr;
+            registered
+                = atspi_event_listener_register(listener, type, &error) && !failed(error) && registered;
+        }
+        if (!registered)
+            stop();
+        return registered;
+    }
+
+    void stop()
+    {
+        if (listener) {
+            for (const char *type : { focused, defunct }) {
+                GError *error = nullptr;
+                atspi_event_listener_deregister(listener, type, &error);
+                failed(error);
+            }
+            g_object_unref(listener);
+            listener = nullptr;
+        }
+        last.clear();
+    }
+
+    static void heard(AtspiEvent *event, void *data)
+    {
+        const std::unique_ptr<AtspiEvent, void (*)(AtspiEvent *)> held(
+            event, [](AtspiEvent *e) { g_boxed_free(ATSPI_TYPE_EVENT, e); });
+        auto *memory = static_cast<FocusMemory *>(data);
+        // Only an object taking the focus, or one going: detail1 is the state's new value.
+        if (!event->source || !event->type || event->detail1 != 1)
+            return;
+        const QByteArray type(event->type);
+        if (type == focused) {
+            const QByteArray bus = busNameOf(event->source);
+            if (bus.isEmpty())
+                return;
+            const bool known = memory->last.contains(bus);
+            memory->last.insert_or_assign(bus,
+                                          Held(static_cast<AtspiAccessible *>(g_object_ref(event->source))));
+            if (!known)
+                memory->forgetGone();
+        } else if (type == defunct) {
+            std::erase_if(memory->last,
+                          [&](const auto &entry) { return entry.second.get() == event->source; });
+        }
+    }
+
+    // Drops the objects of applications that left the accessibility bus.
+    void forgetGone()
+    {
+        DBusConnection *bus = atspi_get_a11y_bus();
+        if (!bus)
+            return;
+        std::erase_if(last, [bus](const auto &entry) {
+            DBusError error;
+            dbus_error_init(&error);
+            const bool present = dbus_bus_name_has_owner(bus, entry.first.constData(), &error);
+            const bool unknown = dbus_error_is_set(&error);
+            dbus_error_free(&error);
+            return !present && !unknown;
+        });
+    }
+
+    // The application's remembered object, unless it has gone (then it is forgotten).
+    Held take(AtspiAccessible *application)
+    {
+        const QByteArray bus = busNameOf(application);
+        const auto found = last.find(bus);
+        if (bus.isEmpty() || found == last.end())
+            return nullptr;
+        Held object(static_cast<AtspiAccessible *>(g_object_ref(found->second.get())));
+        if (!isDefunct(object.get()))
+            return object;
+        // Asking may have let newer events in: forget only the object asked about.
+        if (const auto now = last.find(bus); now != last.end() && now->second.get() == object.get())
+            last.erase(now);
+        return nullptr;
+    }
+};
+
+namespace {
+
 class AtspiElement final : public AccessibleElement {
 public:
-    AtspiElement(Held object, bool isApplication)
+    AtspiElement(Held object, bool isApplication, std::weak_ptr<AtspiReading::FocusMemory> focus = {})
         : m_object(std::move(object))
         , m_isApplication(isApplication)
+        , m_focus(std::move(focus))
     {
     }
 
@@ -130,6 +272,9 @@ public:
             return parent ? Read::of(std::make_shared<AtspiElement>(std::move(parent), false)) : Read::none();
         }
         if (attribute == QLatin1String("AXFocusedUIElement") && m_isApplication) {
+            if (const auto memory = m_focus.lock())
+                if (Held last = memory->take(m_object.get()))
+                    return Read::of(std::make_shared<AtspiElement>(std::move(last), false));
             Held focused = focusedIn(m_object.get());
             return focused ? Read::of(std::make_shared<AtspiElement>(std::move(focused), false))
                            : Read::none();
@@ -166,6 +311,7 @@ private:
 
     Held m_object;
     bool m_isApplication;
+    std::weak_ptr<AtspiReading::FocusMemory> m_focus;
 };
 
 } // namespace
@@ -175,7 +321,30 @@ AtspiReading::AtspiReading(std::function<bool()> allowed, AccessibilitySupport &
     : m_allowed(std::move(allowed))
     , m_support(support)
     , m_frontPid(std::move(frontPid))
+    , m_focus(std::make_shared<FocusMemory>())
 {
+}
+
+AtspiReading::~AtspiReading() = default;
+
+bool AtspiReading::followFocus(bool on)
+{
+    if (!on) {
+        m_focus->stop();
+        return false;
+    }
+    return m_focus->listen();
+}
+
+bool AtspiReading::followsFocus() const
+{
+    return m_focus->listener != nullptr;
+}
+
+int AtspiReading::rememberedApplications()
+{
+    m_focus->forgetGone();
+    return int(m_focus->last.size());
 }
 
 bool AtspiReading::isTrusted() const
@@ -185,8 +354,10 @@ bool AtspiReading::isTrusted() const
 
 std::optional<FrontmostApp> AtspiReading::application(qint32 pid)
 {
-    if (pid <= 0 || !readyToCall())
+    // This process would wait on its own answers.
+    if (pid <= 0 || pid == qint32(::getpid()) || !readyToCall())
         return std::nullopt;
+    m_focus->forgetGone();
     Held desktop(atspi_get_desktop(0));
     if (!desktop)
         return std::nullopt;
@@ -198,7 +369,7 @@ std::optional<FrontmostApp> AtspiReading::application(qint32 pid)
             continue;
         QString name = takeText(atspi_accessible_get_name(app.get(), &error));
         const bool named = !failed(error) && !name.isEmpty();
-        return FrontmostApp { std::make_shared<AtspiElement>(std::move(app), true),
+        return FrontmostApp { std::make_shared<AtspiElement>(std::move(app), true, m_focus),
                               named ? std::optional<QString>(name) : std::nullopt };
     }
     return std::nullopt;

@@ -45,32 +45,55 @@ public:
     virtual bool isTrusted() const = 0;
     // The application of one process, none when it has no accessible application.
     virtual std::optional<FrontmostApp> application(qint32 pid) = 0;
+    // Follows which object of each application last took the focus, or stops and forgets; whether it
+    // follows now. A reader without focus events never does.
+    virtual bool followFocus(bool on)
+    {
+        static_cast<void>(on);
+        return false;
+    }
     virtual std::optional<FrontmostApp> frontmostApp() = 0;
 };
 
 // The reader over AT-SPI. Trusted while `allowed` says the user let the application read selections and
 // the desktop's accessibility support is on. The front application is the AT-SPI application of the
-// process `frontPid` gives. An application's "AXFocusedUIElement" is the first element in the state
-// focused, searched breadth first from its active window (every window when none is active), at most
-// 2,000 elements; "AXRole" is the role's name ("password text" for a password field), "AXParent" the
-// parent, "AXSubrole" always none, "AXSelectedText" the first selection of the element's text.
-// Blocking; call it from one thread at a time.
+// process `frontPid` gives; this process itself is never read over the bus (it would wait on its own
+// answers). An application's "AXFocusedUIElement" is the last of its objects to report taking the focus
+// while focus is followed (`followFocus`); without one, or when that object has gone, it is the first
+// element in the state focused, searched breadth first from its active window (every window when none is
+// active), at most 2,000 elements. "AXRole" is the role's name ("password text" for a password field),
+// "AXParent" the parent, "AXSubrole" always none, "AXSelectedText" the first selection of the element's
+// text. Blocking, main thread only: focus events arrive through the GLib main loop Qt's event loop runs.
 class AtspiReading final : public AccessibilityReading {
 public:
     AtspiReading(std::function<bool()> allowed, AccessibilitySupport &support,
                  std::function<std::optional<qint32>()> frontPid);
+    ~AtspiReading() override;
+    AtspiReading(const AtspiReading &) = delete;
+    AtspiReading &operator=(const AtspiReading &) = delete;
 
     bool isTrusted() const override;
     std::optional<FrontmostApp> application(qint32 pid) override;
     std::optional<FrontmostApp> frontmostApp() override;
 
+    // Follows which object of each application last took the focus, while the user lets selections be
+    // read; off stops listening and forgets them. Whether it follows now: never where this thread's
+    // event loop is not GLib's (QT_NO_GLIB), nor off the main thread, nor without the accessibility bus.
+    bool followFocus(bool on) override;
+    bool followsFocus() const;
+    // The applications with a remembered object; those that left the bus are dropped first.
+    int rememberedApplications();
+
     // How many elements the focus search looks at, at most.
     static constexpr int searchLimit = 2000;
+
+    struct FocusMemory;
 
 private:
     std::function<bool()> m_allowed;
     AccessibilitySupport &m_support;
     std::function<std::optional<qint32>()> m_frontPid;
+    std::shared_ptr<FocusMemory> m_focus;
 };
 
 } // namespace orvane::platform

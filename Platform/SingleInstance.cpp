@@ -26,17 +26,21 @@ SingleInstance::SingleInstance(QString home, std::optional<QString> busAddress, 
 
 SingleInstance::~SingleInstance()
 {
-    if (m_connectionName.isEmpty())
-        return;
-    {
-        QDBusConnection bus(m_connectionName);
-        if (m_owns) {
-            bus.unregisterService(busName(m_home));
-            bus.unregisterObject(singleInstancePath);
+    if (!m_connectionName.isEmpty()) {
+        {
+            QDBusConnection bus(m_connectionName);
+            if (m_owns) {
+                bus.unregisterService(busName(m_home));
+                bus.unregisterObject(singleInstancePath);
+            }
         }
+        if (m_busAddress)
+            QDBusConnection::disconnectFromBus(m_connectionName);
     }
-    if (m_busAddress)
-        QDBusConnection::disconnectFromBus(m_connectionName);
+    // The door is gone from the bus: its thread ends, and then nothing can reach it.
+    m_doorThread.quit();
+    m_doorThread.wait();
+    m_door.reset();
 }
 
 QString SingleInstance::busName(const QString &home)
@@ -58,8 +62,14 @@ InstanceClaim SingleInstance::claim()
         return InstanceClaim::unguarded;
 
     const QString name = busName(m_home);
+    m_door = std::make_unique<InstanceDoor>();
+    connect(m_door.get(), &InstanceDoor::showAsked, this, &SingleInstance::showRequested,
+            Qt::QueuedConnection);
+    m_doorThread.setObjectName(QStringLiteral("instance door"));
+    m_door->moveToThread(&m_doorThread);
+    m_doorThread.start();
     // The object first, so that a launch that finds the name finds the object behind it.
-    if (!bus.registerObject(singleInstancePath, singleInstanceInterface, this,
+    if (!bus.registerObject(singleInstancePath, singleInstanceInterface, m_door.get(),
                             QDBusConnection::ExportScriptableSlots))
         return InstanceClaim::unguarded;
     if (bus.interface()
@@ -77,11 +87,6 @@ InstanceClaim SingleInstance::claim()
     const QDBusMessage reply = bus.call(call, QDBus::Block, singleInstanceAnswerMs);
     return reply.type() == QDBusMessage::ReplyMessage ? InstanceClaim::shownElsewhere
                                                       : InstanceClaim::unguarded;
-}
-
-void SingleInstance::Show()
-{
-    emit showRequested();
 }
 
 } // namespace orvane::platform

@@ -6,7 +6,9 @@
 
 #include <QObject>
 #include <QString>
+#include <QThread>
 
+#include <memory>
 #include <optional>
 
 namespace orvane::platform {
@@ -17,9 +19,22 @@ enum class InstanceClaim {
     unguarded, // no session bus, or the owner did not answer: this process runs without the guard
 };
 
-class SingleInstance : public QObject {
+// What the bus reaches: it answers a later launch from a thread of its own, so the answer never waits
+// for a main thread that is busy (opening the window, or on a loaded machine), and passes the request on.
+class InstanceDoor final : public QObject {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "org.orvane.Quon.Instance")
+
+public slots:
+    // Called over the bus by a later launch.
+    Q_SCRIPTABLE void Show() { emit showAsked(); }
+
+signals:
+    void showAsked();
+};
+
+class SingleInstance : public QObject {
+    Q_OBJECT
 
 public:
     // `busAddress`: the session bus of the environment when none.
@@ -33,12 +48,8 @@ public:
     // Owns the name when nobody does, else asks its owner to show its window. Call once.
     InstanceClaim claim();
 
-public slots:
-    // Called over the bus by a later launch.
-    Q_SCRIPTABLE void Show();
-
 signals:
-    // A later launch asked for the main window.
+    // A later launch asked for the main window; delivered on this object's thread.
     void showRequested();
 
 private:
@@ -46,6 +57,8 @@ private:
     std::optional<QString> m_busAddress;
     QString m_connectionName;
     bool m_owns = false;
+    QThread m_doorThread;
+    std::unique_ptr<InstanceDoor> m_door;
 };
 
 } // namespace orvane::platform

@@ -7,14 +7,6 @@
 
 namespace orvane::agentui {
 
-Starter Starter::make(QString title, QString line, QString request, QString symbol,
-                      QList<DuplicateGroup> duplicates, std::optional<QString> kind)
-{
-    QString identity = kind.value_or(symbol);
-    return Starter { std::move(title),  std::move(line),       std::move(request),
-                     std::move(symbol), std::move(duplicates), std::move(identity) };
-}
-
 namespace starters {
 
 namespace {

@@ -4,6 +4,7 @@
 // the places of the tiles that stay. Pure values; any thread.
 #pragma once
 
+#include "OrvaneSpec/Agent/Starter.h"
 #include "OrvaneSpec/Health/VitalsSnapshot.h"
 #include "OrvaneSpec/Library/LibraryRecords.h"
 
@@ -13,26 +14,6 @@
 #include <optional>
 
 namespace orvane::agentui {
-
-struct Starter {
-    QString title; // also the identity
-    QString line;
-    QString request;
-    QString symbol;
-    QList<DuplicateGroup> duplicates; // handed to the run with the request
-    QString kind; // identity across refreshes; the symbol when not given
-
-    static Starter make(QString title, QString line, QString request, QString symbol,
-                        QList<DuplicateGroup> duplicates = {}, std::optional<QString> kind = std::nullopt);
-    QString id() const { return title; }
-    bool operator==(const Starter &) const = default;
-};
-
-struct WelcomeStarters {
-    QList<Starter> noticed;
-    QList<Starter> work;
-    bool operator==(const WelcomeStarters &) const = default;
-};
 
 struct NoticedFacts {
     int desktopScreenshots = 0;

@@ -1,5 +1,6 @@
 #include "OrvaneAgentUI/Panel/PanelReply.h"
 
+#include "OrvaneAgentUI/Runs/RunCard.h"
 #include "OrvaneAgentUI/Runs/RunSummary.h"
 #include "OrvaneAgentUI/Runs/StepGroup.h"
 #include "OrvaneAgentUI/Runs/StepWords.h"
@@ -130,7 +131,7 @@ QString PanelQuestion::moreLine(const QLocale &locale) const
     if (moreItems < 1)
         return {};
     return QStringLiteral("And ")
-        + OrvaneFormat::count(moreItems, QStringLiteral("more"), QStringLiteral("more"), locale)
+        + design::OrvaneFormat::count(moreItems, QStringLiteral("more"), QStringLiteral("more"), locale)
         + QStringLiteral(": see them all in Orvane");
 }
 
@@ -187,6 +188,78 @@ QString PanelReceipt::symbolOf(Mark mark)
         return QStringLiteral("questionmark");
     }
     return {};
+}
+
+PanelAnswer PanelAnswer::of(const RunState &run, const QList<QUuid> &thread, bool modelWorking,
+                            const EncyclopediaDomains &domains)
+{
+    PanelAnswer answer;
+    const bool quiet = run.isQuiet();
+    const QString answerText = RunCard::answerText(run, domains);
+    for (const RunState::Shown &shown : run.shownResults())
+        answer.cards.append({ RunCard::shownResult(run, shown.result), quiet ? answerText : QString() });
+    if (const std::optional<QStringList> restored = run.restoredSettings()) {
+        answer.text = restored->join(u' ');
+    } else if (!quiet && !answerText.isEmpty()) {
+        answer.text = answerText;
+        answer.copies = true;
+    }
+    answer.sources = RunCard::sourceItems(run, domains);
+    if (run.receipt && run.receipt->context && run.receipt->context->offer && !thread.isEmpty()
+        && thread.constLast() == run.id) {
+        answer.offer = run.receipt->context->offer;
+        answer.offerEnabled = !modelWorking;
+    }
+    return answer;
+}
+
+PanelRunLayout PanelRunLayout::ended(const RunState &run, const QLocale &locale)
+{
+    PanelRunLayout layout;
+    layout.receipt = PanelReceipt::of(run, locale);
+    if (trashMoveLine(run, locale))
+        return layout;
+    layout.answer = PanelRunWords::hasAnswer(run);
+    layout.changes = run.receipt && !run.changes().isEmpty();
+    return layout;
+}
+
+PanelRunLayout PanelRunLayout::working(const RunState &run, double heldHeight)
+{
+    PanelRunLayout layout;
+    layout.workingLine = true;
+    layout.answer = !run.shown.isEmpty() || !run.answer.isEmpty();
+    layout.placeholders = layout.answer ? 0 : PanelRunWords::placeholderRows(heldHeight);
+    return layout;
+}
+
+std::optional<design::Spring> PanelMotion::named(const QString &name, bool reduceMotion)
+{
+    if (name == u"content")
+        return reduceMotion ? reduced : content;
+    if (name == u"snap")
+        return snap;
+    if (name == u"removal")
+        return removal;
+    return std::nullopt;
+}
+
+int PanelMotion::durationOf(const QString &name, bool reduceMotion)
+{
+    if (name == u"fadeOut")
+        return fadeOutMs;
+    if (name == u"arrivalDelay")
+        return arrivalDelayMs;
+    const std::optional<design::Spring> spring = named(name, reduceMotion);
+    return spring ? int(std::lround(spring->settleSeconds() * 1000)) : 0;
+}
+
+QEasingCurve PanelMotion::easingOf(const QString &name, bool reduceMotion)
+{
+    if (name == u"fadeOut")
+        return QEasingCurve(QEasingCurve::OutCubic);
+    const std::optional<design::Spring> spring = named(name, reduceMotion);
+    return spring ? spring->easing() : QEasingCurve(QEasingCurve::Linear);
 }
 
 QString PanelRunWords::workingLine(const RunState &run, const QLocale &locale)

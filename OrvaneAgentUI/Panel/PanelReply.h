@@ -1,13 +1,18 @@
 // What the summon panel shows of one run, as values: the question card made from a run's waiting
-// question, the receipt line of an ended run with its mark and its Undo, the working line and the number
-// of placeholder rows, whether an answer is long, the titles of the files answer's remove button, and the
-// book of measured frames that the views share with the controller, with its memo of a files answer.
+// question, the receipt line of an ended run with its mark and its Undo, the answer area (result cards,
+// answer text, source chips, the follow-up offer), which pieces an ended or working run's layout holds,
+// the working line and the number of placeholder rows, whether an answer is long, the titles of the
+// files answer's remove button, the panel's springs, and the book of measured frames that the views
+// share with the controller, with its memo of a files answer.
 #pragma once
 
 #include "OrvaneAgentUI/Panel/PanelFiles.h"
 #include "OrvaneAgentUI/Runs/RunState.h"
 #include "OrvaneDesign/Conversation/QuestionCard.h"
+#include "OrvaneDesign/Motion/Spring.h"
+#include "OrvaneDesign/Reply/SourceLinks.h"
 
+#include <QEasingCurve>
 #include <QHash>
 #include <QLocale>
 #include <QRectF>
@@ -79,6 +84,70 @@ struct PanelReceipt {
     static QString symbolOf(Mark mark);
 
     bool operator==(const PanelReceipt &) const = default;
+};
+
+// The answer area of a run: its result cards, its answer text, the chips of its sources and the
+// follow-up offer, each present only when it has something to show.
+struct PanelAnswer {
+    struct Card {
+        RichResult result; // with the settings put back: settings read as undone, a balance as put back
+        QString answer; // a quiet run's answer, which its card carries; empty otherwise
+        bool operator==(const Card &) const = default;
+    };
+
+    QList<Card> cards;
+    QString text; // the put-back sentences, or the answer without its source lines; empty: none
+    bool copies = false; // the text is the run's answer and offers Copy
+    QList<design::SourceChipItem> sources;
+    std::optional<ReplyOffer> offer; // only on the conversation's newest run, once it ended with one
+    bool offerEnabled = false; // greyed while any run of the model works
+
+    // `thread`: the conversation's run ids, oldest first; `modelWorking`: whether any run works.
+    static PanelAnswer of(const RunState &run, const QList<QUuid> &thread, bool modelWorking,
+                          const EncyclopediaDomains &domains);
+    bool isEmpty() const { return cards.isEmpty() && text.isEmpty() && sources.isEmpty() && !offer; }
+    bool operator==(const PanelAnswer &) const = default;
+};
+
+// Which pieces an ended or a working run shows, top to bottom: the receipt line or the working line,
+// then the answer area or the placeholder rows, then (ended) the list of what it changed.
+struct PanelRunLayout {
+    // Changes listed before the list folds.
+    static constexpr int changeLimit = 4;
+
+    std::optional<PanelReceipt> receipt;
+    bool workingLine = false;
+    bool answer = false;
+    bool changes = false;
+    int placeholders = 0; // rows; 0 when none show
+
+    // A run that moved files to the Trash shows its receipt only; otherwise its answer when it has one
+    // to show, then its changes when it has a receipt and changed something.
+    static PanelRunLayout ended(const RunState &run, const QLocale &locale);
+    // The working line over the answer so far (anything shown or any answer text, even blank), else over
+    // placeholder rows that fill `heldHeight`.
+    static PanelRunLayout working(const RunState &run, double heldHeight);
+    bool operator==(const PanelRunLayout &) const = default;
+};
+
+// The panel's springs and fades. Under reduced motion the content spring gives way to a quick one
+// without overshoot and the transitions become plain fades.
+struct PanelMotion {
+    PanelMotion() = delete;
+
+    static constexpr design::Spring content { 0.42, 0.86 };
+    static constexpr design::Spring snap { 0.24, 1.0 };
+    static constexpr design::Spring reduced { 0.18, 1.0 };
+    static constexpr design::Spring removal { 0.2, 1.0 };
+    static constexpr int fadeOutMs = 140; // ease-out
+    static constexpr int arrivalDelayMs = 160; // what replaces a leaving piece waits for it
+
+    // "content", "snap" or "removal"; the content spring turns into `reduced` under reduced motion.
+    static std::optional<design::Spring> named(const QString &name, bool reduceMotion);
+    // Milliseconds and curve of a named spring, of "fadeOut" (ease-out) or of "arrivalDelay" (a pause);
+    // 0 and linear for other names.
+    static int durationOf(const QString &name, bool reduceMotion);
+    static QEasingCurve easingOf(const QString &name, bool reduceMotion);
 };
 
 struct PanelRunWords {

@@ -225,6 +225,13 @@ QList<RunningApp> regularApps(const QList<tools::MacApp> &running, const std::op
     return apps;
 }
 
+std::optional<QUrl> panelRowDragURL(const PanelRow &row)
+{
+    if (const auto *open = std::get_if<PanelRow::OpenFile>(&row.action); open && !open->file.path.isEmpty())
+        return QUrl::fromLocalFile(open->file.path);
+    return std::nullopt;
+}
+
 QVariantList panelRowsForView(const QList<PanelRow> &list)
 {
     QVariantList rows;
@@ -255,6 +262,8 @@ QVariantList panelRowsForView(const QList<PanelRow> &list)
                 }
             },
             row.icon);
+        if (const std::optional<QUrl> file = panelRowDragURL(row))
+            shown.insert(QStringLiteral("file"), file->toLocalFile());
         rows.append(shown);
     }
     return rows;

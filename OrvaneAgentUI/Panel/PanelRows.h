@@ -10,8 +10,10 @@
 
 #include <QDateTime>
 #include <QLocale>
+#include <QUrl>
 #include <QVariantList>
 
+#include <optional>
 #include <variant>
 
 namespace orvane::agentui {
@@ -171,8 +173,11 @@ QList<PanelRow> suggestedPanelRows(const SummonState &state, const PanelRuns &ru
 // The downloads (while shown), then the first five ended runs.
 QList<PanelRow> recentPanelRows(const PanelRuns &runs, const PanelContext &context, const QDateTime &now,
                                 const QLocale &locale);
+// The file a row can be dragged out as: the address of the file it opens; none for any other row.
+std::optional<QUrl> panelRowDragURL(const PanelRow &row);
 // Rows as views read them: id, title, line, key, icon ("app", "file", "folder", "tile", "orb"), symbol,
-// tint, path and content type.
+// tint, path and content type, and for a row that opens a file, that file's path as `file` (what a drag
+// of the row carries).
 QVariantList panelRowsForView(const QList<PanelRow> &rows);
 // The matching running apps, then the matching folders of `home`; at most seven.
 QList<PanelRow> mentionRows(const QString &query, const QString &home, const QList<RunningApp> &apps);

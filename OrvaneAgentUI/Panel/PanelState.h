@@ -216,19 +216,19 @@ class PanelContext : public QObject {
     Q_PROPERTY(QString home READ home CONSTANT)
 
 public:
-    PanelContext(PanelAccount account, QString chip, QList<orvane::Starter> noticed,
-                 QList<orvane::Starter> work, RecentDownloads *downloads, bool showsDownloads,
-                 AwakeModel *awake, QString home, QObject *parent = nullptr);
+    PanelContext(PanelAccount account, QString chip, QList<Starter> noticed, QList<Starter> work,
+                 RecentDownloads *downloads, bool showsDownloads, AwakeModel *awake, QString home,
+                 QObject *parent = nullptr);
 
     const PanelAccount &account() const { return m_account; }
     void setAccount(PanelAccount account);
     QString firstName() const { return m_account.firstName; }
     const QString &chip() const { return m_chip; }
     void setChip(const QString &chip);
-    const QList<orvane::Starter> &noticed() const { return m_noticed; }
-    void setNoticed(QList<orvane::Starter> starters);
-    const QList<orvane::Starter> &work() const { return m_work; }
-    void setWork(QList<orvane::Starter> starters);
+    const QList<Starter> &noticed() const { return m_noticed; }
+    void setNoticed(QList<Starter> starters);
+    const QList<Starter> &work() const { return m_work; }
+    void setWork(QList<Starter> starters);
     RecentDownloads *downloads() const { return m_downloads; }
     // Always notifies: a model is a reference.
     void setDownloads(RecentDownloads *downloads);
@@ -259,8 +259,8 @@ private:
 
     PanelAccount m_account;
     QString m_chip;
-    QList<orvane::Starter> m_noticed;
-    QList<orvane::Starter> m_work;
+    QList<Starter> m_noticed;
+    QList<Starter> m_work;
     QPointer<RecentDownloads> m_downloads;
     bool m_showsDownloads = false;
     bool m_isShown = false;

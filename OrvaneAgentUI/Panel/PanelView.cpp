@@ -3,6 +3,8 @@
 #include "OrvaneAgentUI/Panel/SummonPanel.h"
 #include "OrvaneAgentUI/Runs/RunModel.h"
 #include "OrvaneDesign/Format/OrvaneFormat.h"
+#include "OrvaneDesign/Reply/ChangesCard.h"
+#include "OrvaneDesign/Reply/ReplyParts.h"
 #include "Platform/ContentTypes.h"
 
 namespace orvane::agentui {
@@ -56,6 +58,25 @@ QString markName(PanelReceipt::Mark mark)
         return QStringLiteral("question");
     }
     return {};
+}
+
+QString momentName(RunState::Moment moment)
+{
+    static const char *const names[]
+        = { "understanding", "planning", "working", "asking", "answering", "finished" };
+    return QString::fromLatin1(names[int(moment)]);
+}
+
+QString undoName(const RunState::UndoState &undo)
+{
+    static const char *const names[]
+        = { "notAsked", "working", "restored", "nothingToPutBack", "partlyRestored", "failed" };
+    return QString::fromLatin1(names[undo.value.index()]);
+}
+
+QString flagText(bool flag)
+{
+    return flag ? QStringLiteral("true") : QStringLiteral("false");
 }
 
 } // namespace
@@ -204,6 +225,25 @@ QString PanelFieldWords::sendTip(bool isWorking)
     return isWorking ? QStringLiteral("Stop (Esc)") : QStringLiteral("Ask (Return)");
 }
 
+QStringList panelAnimationKey(const SummonState &state, const RunState *displayed, bool mentioning,
+                              qsizetype searchRows, bool searchWordsEmpty)
+{
+    QStringList key { state.shownRun() ? state.shownRun()->toString(QUuid::WithoutBraces).toUpper()
+                                       : QStringLiteral("-"),
+                      state.list() == SummonState::ListMode::suggested ? QStringLiteral("suggested")
+                                                                       : QStringLiteral("recents"),
+                      QString::number(state.removed().size()),
+                      QString::number(state.files().size()),
+                      flagText(mentioning),
+                      QString::number(searchRows),
+                      flagText(searchWordsEmpty) };
+    if (displayed)
+        key << momentName(displayed->moment()) << QString::number(displayed->shownResults().size())
+            << QString::number(displayed->questions.size()) << undoName(displayed->undo)
+            << flagText(displayed->answer.isEmpty());
+    return key;
+}
+
 QStringList keycapsOf(const QString &shortcut)
 {
     QStringList keys;
@@ -287,17 +327,21 @@ bool PanelPresenter::agentAvailable() const
     return m_panel && !m_panel->model().agentUnavailable();
 }
 
+bool PanelPresenter::mentioning() const
+{
+    const SummonState &state = m_panel->state();
+    return state.mention() && !state.mentionsClosed() && agentAvailable() && !state.shownRun();
+}
+
 QVariantMap PanelPresenter::listForView() const
 {
     if (!m_panel)
         return {};
     const SummonState &state = m_panel->state();
     const QuickSearch *search = m_panel->search();
-    const bool mentioning
-        = state.mention() && !state.mentionsClosed() && agentAvailable() && !state.shownRun();
-    const PanelListChoice list
-        = PanelListChoice::of(mentioning, search ? search->words() : QString(), search && search->isFinding(),
-                              agentAvailable(), state.list(), state.attachment().has_value());
+    const PanelListChoice list = PanelListChoice::of(mentioning(), search ? search->words() : QString(),
+                                                     search && search->isFinding(), agentAvailable(),
+                                                     state.list(), state.attachment().has_value());
     static const char *const kinds[] = { "mentions", "search", "unavailable", "suggested", "recents" };
     return { { QStringLiteral("kind"), QString::fromLatin1(kinds[int(list.kind)]) },
              { QStringLiteral("title"), list.title },
@@ -451,32 +495,110 @@ QVariantMap PanelPresenter::receiptForView() const
              { QStringLiteral("undo"), receipt->offersUndo } };
 }
 
-QString PanelPresenter::answer() const
-{
-    const RunState *shown = run();
-    if (!shown)
-        return {};
-    if (const auto restored = shown->restoredSettings())
-        return restored->join(u' ');
-    const RunAreaChoice::Kind kind = choice().kind;
-    if (kind == RunAreaChoice::Kind::ended && trashMoveLine(*shown, m_panel->locale))
-        return {};
-    if (kind != RunAreaChoice::Kind::ended && kind != RunAreaChoice::Kind::working)
-        return {};
-    return shown->isQuiet() ? QString() : shown->answer.trimmed();
-}
-
 QString PanelPresenter::workingLine() const
 {
     const RunState *shown = run();
     return shown ? PanelRunWords::workingLine(*shown, m_panel->locale) : QString();
 }
 
-int PanelPresenter::placeholderRows() const
+std::optional<PanelRunLayout> PanelPresenter::runLayout() const
 {
     const RunState *shown = run();
-    const bool holds = shown && !shown->hasEnded() && shown->shown.isEmpty();
-    return PanelRunWords::placeholderRows(holds ? m_frames.listHeight : 0);
+    if (!shown)
+        return std::nullopt;
+    switch (choice().kind) {
+    case RunAreaChoice::Kind::ended:
+        return PanelRunLayout::ended(*shown, m_panel->locale);
+    case RunAreaChoice::Kind::working:
+        // A new run holds the height the lists had until it shows something.
+        return PanelRunLayout::working(*shown, shown->shown.isEmpty() ? m_frames.listHeight : 0);
+    default:
+        return std::nullopt;
+    }
+}
+
+QVariantMap PanelPresenter::layoutForView() const
+{
+    const std::optional<PanelRunLayout> layout = runLayout();
+    return { { QStringLiteral("workingLine"), layout && layout->workingLine },
+             { QStringLiteral("answer"), layout && layout->answer },
+             { QStringLiteral("changes"), layout && layout->changes },
+             { QStringLiteral("placeholders"), layout ? layout->placeholders : 0 } };
+}
+
+QVariantMap PanelPresenter::answerForView() const
+{
+    const RunState *shown = run();
+    const std::optional<PanelRunLayout> layout = runLayout();
+    if (!shown || !layout || !layout->answer)
+        return {};
+    const RunModel &model = m_panel->model();
+    const PanelAnswer answer
+        = PanelAnswer::of(*shown, model.thread(), model.isWorking(), model.encyclopediaDomains());
+    QVariantList cards;
+    for (const PanelAnswer::Card &card : answer.cards)
+        cards.append(QVariantMap { { QStringLiteral("result"), design::heldResult(card.result) },
+                                   { QStringLiteral("answer"), card.answer } });
+    return { { QStringLiteral("cards"), cards },
+             { QStringLiteral("text"), answer.text },
+             { QStringLiteral("copies"), answer.copies },
+             { QStringLiteral("sources"), design::AnswerAddresses::toVariant(answer.sources) },
+             { QStringLiteral("offerTitle"), answer.offer ? answer.offer->title : QString() },
+             { QStringLiteral("offerEnabled"), answer.offerEnabled } };
+}
+
+QVariantMap PanelPresenter::changesForView() const
+{
+    const RunState *shown = run();
+    const std::optional<PanelRunLayout> layout = runLayout();
+    if (!shown || !layout || !layout->changes)
+        return {};
+    const QList<Change> changes = shown->changes();
+    QStringList restorable;
+    for (const QUuid &id : shown->receipt->restorable)
+        restorable.append(id.toString(QUuid::WithoutBraces));
+    QStringList putBack;
+    for (const Change &change : changes)
+        if (shown->wasPutBack(change))
+            putBack.append(change.id.toString(QUuid::WithoutBraces));
+    return { { QStringLiteral("gallery"), design::heldChanges(changes) },
+             { QStringLiteral("restorable"), restorable },
+             { QStringLiteral("putBack"), putBack },
+             { QStringLiteral("total"), int(changes.size()) },
+             { QStringLiteral("limit"), PanelRunLayout::changeLimit } };
+}
+
+QString PanelPresenter::animationKey() const
+{
+    if (!m_panel)
+        return {};
+    const SummonState &state = m_panel->state();
+    const QuickSearch *search = m_panel->search();
+    return panelAnimationKey(state, run(), mentioning(), search ? search->rows().size() : 0,
+                             !search || search->words().isEmpty())
+        .join(u' ');
+}
+
+int PanelPresenter::motionDuration(const QString &name, bool reduceMotion) const
+{
+    return PanelMotion::durationOf(name, reduceMotion);
+}
+
+QEasingCurve PanelPresenter::motionEasing(const QString &name, bool reduceMotion) const
+{
+    return PanelMotion::easingOf(name, reduceMotion);
+}
+
+void PanelPresenter::takeOffer()
+{
+    const RunState *shown = run();
+    if (!shown)
+        return;
+    const RunModel &model = m_panel->model();
+    const PanelAnswer answer
+        = PanelAnswer::of(*shown, model.thread(), model.isWorking(), model.encyclopediaDomains());
+    if (answer.offer && answer.offerEnabled)
+        m_panel->takeOffer(*answer.offer);
 }
 
 void PanelPresenter::setListHeight(double height)

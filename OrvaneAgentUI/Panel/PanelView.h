@@ -10,6 +10,7 @@
 #include "OrvaneAgentUI/Panel/SummonPanel.h"
 #include "OrvaneSpec/Agent/AgentAvailability.h"
 
+#include <QEasingCurve>
 #include <QObject>
 #include <QPointer>
 #include <QVariantList>
@@ -101,6 +102,13 @@ struct PanelFieldWords {
     static QString sendTip(bool isWorking);
 };
 
+// What the panel animates on, so that only changes of what it shows move it (keystrokes and the lit row
+// do not): the shown run, the list, the numbers of removed paths, attached files and search rows, whether
+// mentions show and whether search words are empty; and for a displayed run its moment, the numbers of
+// its results and questions, its put-back state and whether its answer is still empty.
+QStringList panelAnimationKey(const SummonState &state, const RunState *displayed, bool mentioning,
+                              qsizetype searchRows, bool searchWordsEmpty);
+
 // Splits a shortcut into its key caps: each leading modifier sign on its own, the rest as one key.
 QStringList keycapsOf(const QString &shortcut);
 
@@ -121,9 +129,14 @@ class PanelPresenter : public QObject {
     Q_PROPERTY(QVariantMap question READ questionForView NOTIFY changed)
     Q_PROPERTY(QVariantMap files READ filesForView NOTIFY changed)
     Q_PROPERTY(QVariantMap receipt READ receiptForView NOTIFY changed)
-    Q_PROPERTY(QString answer READ answer NOTIFY changed)
     Q_PROPERTY(QString workingLine READ workingLine NOTIFY changed)
-    Q_PROPERTY(int placeholderRows READ placeholderRows NOTIFY changed)
+    // Which pieces the ended or working run shows: workingLine, answer, changes (flags), placeholders.
+    Q_PROPERTY(QVariantMap layout READ layoutForView NOTIFY changed)
+    // The answer area: cards [{ result, answer }], text, copies, sources, offerTitle, offerEnabled.
+    Q_PROPERTY(QVariantMap answerArea READ answerForView NOTIFY changed)
+    // What an ended run changed: gallery (held changes), restorable and putBack ids, total, limit.
+    Q_PROPERTY(QVariantMap changeList READ changesForView NOTIFY changed)
+    Q_PROPERTY(QString animationKey READ animationKey NOTIFY changed)
     Q_PROPERTY(double listHeight READ listHeight WRITE setListHeight NOTIFY listHeightChanged)
 
 public:
@@ -144,9 +157,11 @@ public:
     QVariantMap questionForView() const;
     QVariantMap filesForView() const;
     QVariantMap receiptForView() const;
-    QString answer() const;
     QString workingLine() const;
-    int placeholderRows() const;
+    QVariantMap layoutForView() const;
+    QVariantMap answerForView() const;
+    QVariantMap changesForView() const;
+    QString animationKey() const;
     double listHeight() const { return m_frames.listHeight; }
     void setListHeight(double height);
     FrameBook &frames() { return m_frames; }
@@ -155,6 +170,9 @@ public:
     Q_INVOKABLE double maxBelowHeight(double belowHeight, double tallest) const;
     Q_INVOKABLE bool showsMore(double belowHeight, double tallest) const;
     Q_INVOKABLE QString pinTitle(bool pinned) const { return PanelHeaderWords::pinTitle(pinned); }
+    // A panel spring ("content", "snap", "removal") or "fadeOut" as milliseconds and an easing curve.
+    Q_INVOKABLE int motionDuration(const QString &name, bool reduceMotion) const;
+    Q_INVOKABLE QEasingCurve motionEasing(const QString &name, bool reduceMotion) const;
 
     // Presses.
     Q_INVOKABLE void type(const QString &text);
@@ -174,6 +192,8 @@ public:
     Q_INVOKABLE void removeAll();
     Q_INVOKABLE void removeFile(const QString &path);
     Q_INVOKABLE void undo();
+    // Follows the displayed run's offer, while no run works.
+    Q_INVOKABLE void takeOffer();
     // "settings", "privacy", "feedback" or "support", from the chip's menu.
     Q_INVOKABLE void openPlace(const QString &place);
     Q_INVOKABLE void openSettings(const QString &address);
@@ -194,6 +214,8 @@ private:
     const RunState *run() const;
     RunAreaChoice choice() const;
     std::optional<PanelFiles> filesAnswer() const;
+    std::optional<PanelRunLayout> runLayout() const;
+    bool mentioning() const; // the at-mention list may show
 
     QPointer<SummonPanel> m_panel;
     QList<QMetaObject::Connection> m_connections;

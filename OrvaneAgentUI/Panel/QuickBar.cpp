@@ -319,20 +319,14 @@ void QuickBar::undo(QUuid run)
 
 void QuickBar::chooseFiles()
 {
-    if (!window)
-        return;
-    m_choosingFiles = true;
-    emit choosingFiles(QUrl::fromLocalFile(m_context.home()));
+    if (m_chooser.open(window))
+        emit choosingFiles(QUrl::fromLocalFile(m_context.home()));
 }
 
 void QuickBar::filesChosen(const QList<QUrl> &files, bool confirmed)
 {
-    m_choosingFiles = false;
-    if (confirmed)
-        attach(files);
-    if (window)
-        window->orderFront();
-    m_state.setFocusRequests(m_state.focusRequests() + 1);
+    m_chooser.closed(files, confirmed, window, m_state,
+                     [this](const QList<QUrl> &chosen) { attach(chosen); });
 }
 
 bool QuickBar::handleKey(int keyCode)
@@ -366,14 +360,14 @@ bool QuickBar::clickedAt(QPointF inWindow)
 {
     const QPointF at = inWindow - QPointF(margin, margin);
     const bool outside = !m_layout.bar.contains(at) && !(m_layout.below && m_layout.below->contains(at));
-    if (outside && !m_choosingFiles)
+    if (outside && !m_chooser.isOpen())
         hide();
     return outside;
 }
 
 void QuickBar::resigned()
 {
-    if (!m_choosingFiles)
+    if (!m_chooser.isOpen())
         hide();
 }
 

@@ -137,7 +137,7 @@ public:
     void undo(QUuid run);
     Q_INVOKABLE void chooseFiles();
     Q_INVOKABLE void filesChosen(const QList<QUrl> &files, bool confirmed);
-    bool isChoosingFiles() const { return m_choosingFiles; }
+    bool isChoosingFiles() const { return m_chooser.isOpen(); }
     // The text field's caret goes to the end after a request was sent.
     int caretRequests() const { return m_caretRequests; }
 
@@ -183,7 +183,7 @@ private:
     std::unique_ptr<PanelWindowing> m_ownWindow;
     QTimer m_hide;
     bool m_hiding = false;
-    bool m_choosingFiles = false;
+    PanelFileChooser m_chooser;
     int m_caretRequests = 0;
 };
 

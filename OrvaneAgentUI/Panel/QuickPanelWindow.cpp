@@ -1,5 +1,6 @@
 #include "OrvaneAgentUI/Panel/QuickPanelWindow.h"
 
+#include "OrvaneAgentUI/Panel/PanelState.h"
 #include "OrvaneDesign/Chrome/OrvaneWindow.h"
 
 #include <QCursor>
@@ -8,6 +9,25 @@
 #include <QScreen>
 
 namespace orvane::agentui {
+
+bool PanelFileChooser::open(const PanelWindowing *window)
+{
+    if (!window)
+        return false;
+    m_open = true;
+    return true;
+}
+
+void PanelFileChooser::closed(const QList<QUrl> &files, bool confirmed, PanelWindowing *window,
+                              SummonState &state, const std::function<void(const QList<QUrl> &)> &attach)
+{
+    m_open = false;
+    if (confirmed)
+        attach(files);
+    if (window)
+        window->orderFront();
+    state.setFocusRequests(state.focusRequests() + 1);
+}
 
 std::optional<int> PanelKeys::codeOf(int qtKey)
 {

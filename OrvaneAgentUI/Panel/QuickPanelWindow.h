@@ -12,6 +12,7 @@
 #include <QPointF>
 #include <QQuickView>
 #include <QRectF>
+#include <QUrl>
 
 #include <functional>
 #include <memory>
@@ -20,6 +21,8 @@
 class QKeyEvent;
 
 namespace orvane::agentui {
+
+class SummonState;
 
 // The keys the panels handle, by the Mac key codes their rules are written in, and the modifiers.
 struct PanelKeys {
@@ -68,6 +71,21 @@ public:
     virtual QList<SummonPlacement::Screen> screens() const = 0;
     virtual qsizetype mainScreen() const = 0;
     virtual QPointF mouse() const = 0;
+};
+
+// The "Add" file chooser a panel opens over its window. While it is open, a click beside the window and
+// the window losing the keyboard hide nothing. When it closes, the chosen files are attached unless it
+// was cancelled; either way the window comes back in front and the field asks for the keyboard again.
+class PanelFileChooser {
+public:
+    bool isOpen() const { return m_open; }
+    // Opens over `window`; without a window nothing opens (false).
+    bool open(const PanelWindowing *window);
+    void closed(const QList<QUrl> &files, bool confirmed, PanelWindowing *window, SummonState &state,
+                const std::function<void(const QList<QUrl> &)> &attach);
+
+private:
+    bool m_open = false;
 };
 
 class QuickPanelWindow final : public QQuickView, public PanelWindowing {

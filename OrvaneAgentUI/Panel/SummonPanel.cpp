@@ -344,6 +344,16 @@ std::optional<QUuid> SummonPanel::ask(const QString &request, const QList<Duplic
         return std::nullopt;
     }
     m_state.setShownRun(id);
+    clearRunContext();
+    // Asking from the field keeps the typed words; a row's request replaces them.
+    const bool keepsText = !m_state.text().isEmpty() && duplicates.isEmpty() && !attachment;
+    if (!keepsText)
+        m_state.setText(firstLine(request));
+    return id;
+}
+
+void SummonPanel::clearRunContext()
+{
     m_state.setRemoval(std::nullopt);
     m_state.setRemoved({});
     m_state.setFiles({});
@@ -351,11 +361,6 @@ std::optional<QUuid> SummonPanel::ask(const QString &request, const QList<Duplic
     m_state.setAttachmentWasRead(false);
     if (m_search)
         m_search->clear();
-    // Asking from the field keeps the typed words; a row's request replaces them.
-    const bool keepsText = !m_state.text().isEmpty() && duplicates.isEmpty() && !attachment;
-    if (!keepsText)
-        m_state.setText(firstLine(request));
-    return id;
 }
 
 void SummonPanel::choose(const PanelRow &row)
@@ -744,7 +749,7 @@ void SummonPanel::place()
 
 void SummonPanel::resigned()
 {
-    if (!m_state.pinned() && !m_choosingFiles)
+    if (!m_state.pinned() && !m_chooser.isOpen())
         dismiss();
 }
 
@@ -753,7 +758,7 @@ bool SummonPanel::clickedAt(QPointF inWindow)
     const QPointF inContent = inWindow - QPointF(SummonPlacement::contentLeft, SummonPlacement::contentTop);
     const bool outside = inContent.x() < 0 || inContent.x() > SummonPlacement::contentWidth
         || inContent.y() < 0 || inContent.y() > m_panelHeight;
-    if (outside && !m_state.pinned() && !m_choosingFiles)
+    if (outside && !m_state.pinned() && !m_chooser.isOpen())
         dismiss();
     return outside;
 }
@@ -766,8 +771,16 @@ void SummonPanel::notePanelHeight(double height)
 SummonPanel::Moment SummonPanel::moment() const
 {
     const auto &removal = m_state.removal();
+    std::optional<QPointF> removeAll;
+    if (window && m_removeAll && m_removeAll->isVisible())
+        removeAll = m_removeAll->mapToScene(m_removeAll->boundingRect().center());
     return Moment { m_state.shownRun(), removal ? removal->run : std::nullopt, int(m_state.removed().size()),
-                    m_panelHeight };
+                    removeAll, m_panelHeight };
+}
+
+void SummonPanel::noteRemoveAll(QQuickItem *button)
+{
+    m_removeAll = button;
 }
 
 std::optional<SummonPanel::Place> SummonPanel::placeNamed(const QString &kind, const QString &text)
@@ -827,20 +840,14 @@ void SummonPanel::undo(const QString &run)
 
 void SummonPanel::chooseFiles()
 {
-    if (!window)
-        return;
-    m_choosingFiles = true;
-    emit choosingFiles(QUrl::fromLocalFile(m_context.home()));
+    if (m_chooser.open(window))
+        emit choosingFiles(QUrl::fromLocalFile(m_context.home()));
 }
 
 void SummonPanel::filesChosen(const QList<QUrl> &files, bool confirmed)
 {
-    m_choosingFiles = false;
-    if (confirmed)
-        addFiles(files);
-    if (window)
-        window->orderFront();
-    m_state.setFocusRequests(m_state.focusRequests() + 1);
+    m_chooser.closed(files, confirmed, window, m_state,
+                     [this](const QList<QUrl> &chosen) { addFiles(chosen); });
 }
 
 bool SummonPanel::canRemove(const QUrl &file) const
@@ -896,13 +903,7 @@ void SummonPanel::newChat()
     m_state.setText(QString());
     m_state.setList(SummonState::ListMode::suggested);
     m_state.setLit(0);
-    m_state.setRemoval(std::nullopt);
-    m_state.setRemoved({});
-    m_state.setFiles({});
-    m_state.setAttachment(std::nullopt);
-    m_state.setAttachmentWasRead(false);
-    if (m_search)
-        m_search->clear();
+    clearRunContext();
     m_state.setFocusRequests(m_state.focusRequests() + 1);
 }
 

@@ -20,6 +20,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QQuickItem>
 #include <QSet>
 #include <QTimer>
 #include <QVariantList>
@@ -209,12 +210,16 @@ public:
     // The content's laid-out height, which bounds where a click still is on the content.
     Q_INVOKABLE void notePanelHeight(double height);
     double panelHeight() const { return m_panelHeight; }
+    // The remove-all button of the files answer on show (null: none is shown). Its place is read when
+    // asked, so that a scrolled or moved list still gives the right one.
+    Q_INVOKABLE void noteRemoveAll(QQuickItem *button);
 
     // What the panel is doing at this moment, for the host's checks.
     struct Moment {
         std::optional<QUuid> shownRun;
         std::optional<QUuid> removalRun;
         int removed = 0;
+        std::optional<QPointF> removeAll; // the remove-all button's centre in the window
         double height = 0;
         bool operator==(const Moment &) const = default;
     };
@@ -226,7 +231,7 @@ public:
     Q_INVOKABLE void undo(const QString &run);
     Q_INVOKABLE void chooseFiles();
     Q_INVOKABLE void filesChosen(const QList<QUrl> &files, bool confirmed);
-    bool isChoosingFiles() const { return m_choosingFiles; }
+    bool isChoosingFiles() const { return m_chooser.isOpen(); }
     Q_INVOKABLE bool canRemove(const QUrl &file) const;
     Q_INVOKABLE void chooseRow(int index);
     Q_INVOKABLE void showRunText(const QString &run);
@@ -312,6 +317,9 @@ private:
     QList<RunningApp> apps() const;
     bool agentAvailable() const;
     void escape(const RunState *shown);
+    // What a request carries along and what it left behind: the removal and its marked rows, the
+    // attached files and text, and the quick search's words. A new request and a new chat start without.
+    void clearRunContext();
     void prepareForShow();
     void place();
     void runFolded();
@@ -341,8 +349,9 @@ private:
     PanelShape m_shape;
     std::unique_ptr<PanelWindowing> m_ownWindow;
     std::unique_ptr<HotKey> m_hotKey;
-    bool m_choosingFiles = false;
+    PanelFileChooser m_chooser;
     double m_panelHeight = 0;
+    QPointer<QQuickItem> m_removeAll;
 };
 
 } // namespace orvane::agentui

@@ -199,15 +199,18 @@ QString RunCard::answerText(const RunState &run, const EncyclopediaDomains &doma
     return design::AnswerAddresses::parse(run.answer.trimmed(), domains).text;
 }
 
+QList<design::SourceChipItem> RunCard::sourceItems(const RunState &run, const EncyclopediaDomains &domains)
+{
+    const design::AnswerAddresses::Parsed parsed = design::AnswerAddresses::parse(run.answer, domains);
+    return design::AnswerAddresses::chipItems(run.receipt ? run.receipt->sources : QList<SourceLink>(),
+                                              parsed.addresses, domains);
+}
+
 QVariantList RunCard::sources() const
 {
     if (!m_run || m_compact || !m_model)
         return {};
-    const EncyclopediaDomains &domains = m_model->encyclopediaDomains();
-    const design::AnswerAddresses::Parsed parsed
-        = design::AnswerAddresses::parse(m_run->answer.trimmed(), domains);
-    return design::AnswerAddresses::toVariant(design::AnswerAddresses::chipItems(
-        m_run->receipt ? m_run->receipt->sources : QList<SourceLink>(), parsed.addresses, domains));
+    return design::AnswerAddresses::toVariant(sourceItems(*m_run, m_model->encyclopediaDomains()));
 }
 
 QVariantList RunCard::results() const

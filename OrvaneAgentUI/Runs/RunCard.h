@@ -9,6 +9,7 @@
 #include "OrvaneAgentUI/Runs/RunModel.h"
 #include "OrvaneDesign/Conversation/QuestionCardModel.h"
 #include "OrvaneDesign/Reply/ReplyParts.h"
+#include "OrvaneDesign/Reply/SourceLinks.h"
 #include "OrvaneSpec/Concurrency/Clock.h"
 
 #include <QObject>
@@ -115,6 +116,8 @@ public:
     static bool givesWay(const RunState &run);
     // The answer without its source lines, other addresses named by their sites.
     static QString answerText(const RunState &run, const EncyclopediaDomains &domains);
+    // The answer's sources: the receipt's links, then the addresses the answer names.
+    static QList<design::SourceChipItem> sourceItems(const RunState &run, const EncyclopediaDomains &domains);
 
     // The note once some or all of the run's changes were put back; none when its settings were.
     static std::optional<QString> undoNote(const RunState &run, const QLocale &locale);

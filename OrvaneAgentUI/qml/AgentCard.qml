@@ -99,7 +99,7 @@ Item {
                 anchors.right: parent.right
                 spacing: 2
 
-                TabularText {
+                RollingText {
                     objectName: "agents.share"
                     anchors.right: parent.right
                     text: agentCard.card.share
@@ -108,7 +108,7 @@ Item {
                     color: Appearance.text
                 }
 
-                TabularText {
+                RollingText {
                     anchors.right: parent.right
                     text: agentCard.card.memory
                     font.pixelSize: TextStyle.callout
@@ -192,7 +192,7 @@ Item {
                             model: [session.modelData.now, session.modelData.average, session.modelData.memory,
                                 session.modelData.energy]
 
-                            TabularText {
+                            RollingText {
                                 required property string modelData
 
                                 text: modelData

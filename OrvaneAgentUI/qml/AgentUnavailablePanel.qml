@@ -125,7 +125,7 @@ Column {
                         }
                     }
                 }
-                TabularText {
+                RollingText {
                     objectName: "downloadText"
                     anchors.horizontalCenter: parent.horizontalCenter
                     visible: !facts.stillPicture

@@ -68,7 +68,7 @@ Row {
                 color: Appearance.secondaryText
             }
 
-            TabularText {
+            RollingText {
                 id: time
 
                 anchors.right: parent.right

@@ -49,7 +49,7 @@ RowLayout {
         radius: height / 2
         color: Appearance.quaternaryFill
 
-        TabularText {
+        RollingText {
             id: badgeText
 
             anchors.centerIn: parent

@@ -1,16 +1,18 @@
 pragma ComponentBehavior: Bound
 
 import QtQuick
-import QtQuick.Controls
 import OrvaneDesign
 import OrvaneAgentUI
 
 // A run's files answer: its count and size lines, the red remove button (or "Show in Orvane" when
 // removal is not offered), and one row per file with its picture, place and age, size and trash button.
+// A row opens its file on a double click, can be dragged out as the file and has the file menu.
 Column {
     id: list
 
     required property var files
+    // The remove-all button while removal is offered, else null.
+    readonly property Item removeAllButton: list.files.offersRemoval ? button : null
 
     signal removeAll
     signal removeFile(string path)
@@ -100,25 +102,18 @@ Column {
                     onTapped: fileMenu.popup()
                 }
 
+                Keys.onMenuPressed: fileMenu.popup()
                 Accessible.onPressAction: list.fileAction(row.modelData.path, "open")
 
-                Menu {
+                FileDrag {
+                    objectName: "entryDrag"
+                    path: row.modelData.path
+                }
+
+                PanelFileMenu {
                     id: fileMenu
 
-                    MenuItem {
-                        text: "Open"
-                        onTriggered: list.fileAction(row.modelData.path, "open")
-                    }
-
-                    MenuItem {
-                        text: "Show in Orvane"
-                        onTriggered: list.fileAction(row.modelData.path, "showInOrvane")
-                    }
-
-                    MenuItem {
-                        text: "Show in Finder"
-                        onTriggered: list.fileAction(row.modelData.path, "showInFinder")
-                    }
+                    onChosen: action => list.fileAction(row.modelData.path, action)
                 }
 
                 // Under the picture: the file's mark while no icon or thumbnail is drawn.

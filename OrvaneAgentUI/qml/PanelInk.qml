@@ -5,6 +5,8 @@ import OrvaneDesign
 
 // The summon panel's neutral tones: white at a low opacity in the dark scheme, black in the light one.
 QtObject {
+    id: ink
+
     readonly property bool dark: Appearance.dark
     readonly property color hairline: dark ? Qt.rgba(1, 1, 1, 0.11) : Qt.rgba(0, 0, 0, 0.08)
     readonly property color fill: dark ? Qt.rgba(1, 1, 1, 0.06) : Qt.rgba(0, 0, 0, 0.04)
@@ -16,4 +18,26 @@ QtObject {
     readonly property color indigo: dark ? "#5e5ce6" : "#5856d6"
     readonly property color blue: dark ? "#0a84ff" : "#007aff"
     readonly property color pink: dark ? "#ff375f" : "#ff2d55"
+
+    // A row tile's colour by its tint's name; blue for any other name.
+    function tint(name: string): color {
+        switch (name) {
+        case "purple":
+            return Appearance.purple
+        case "indigo":
+            return ink.indigo
+        case "orange":
+            return Appearance.orange
+        case "green":
+            return Appearance.green
+        case "teal":
+            return Appearance.teal
+        case "pink":
+            return ink.pink
+        case "gray":
+            return Appearance.gray
+        default:
+            return ink.blue
+        }
+    }
 }

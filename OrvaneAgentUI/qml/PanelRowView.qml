@@ -3,16 +3,25 @@ import OrvaneDesign
 import OrvaneAgentUI
 
 // One row of a panel list: its icon, title and line, and its key (or Return on a lit file row). It is
-// lit only when its list says so; hovering and clicking are reported.
+// lit only when its list says so; hovering and clicking are reported. In a list that offers them, a
+// row that opens a file can be dragged out as that file and has the file menu; other rows have
+// neither.
 Rectangle {
     id: rowView
 
     required property var row
     property bool lit: false
-    property color tint: PanelInk.blue
+    property color tint: PanelInk.tint(rowView.row.tint ?? "")
+    // What the row's list offers of a file row.
+    property bool dragsFile: false
+    property bool hasFileMenu: false
+    // The file the row opens; empty for every other row.
+    readonly property string file: rowView.row.file ?? ""
 
     signal hovered
     signal chosen
+    // One of the file menu's entries, by its action's name and number.
+    signal fileChosen(string action, int code)
 
     height: 42
     radius: 10
@@ -33,6 +42,29 @@ Rectangle {
         id: tap
 
         onTapped: rowView.chosen()
+    }
+
+    FileDrag {
+        objectName: "rowDrag"
+        enabled: rowView.dragsFile && rowView.file.length > 0
+        path: enabled ? rowView.file : ""
+    }
+
+    TapHandler {
+        acceptedButtons: Qt.RightButton
+        enabled: rowView.hasFileMenu && rowView.file.length > 0
+        onTapped: menu.popup()
+    }
+
+    Keys.onMenuPressed: {
+        if (rowView.hasFileMenu && rowView.file.length > 0)
+            menu.popup()
+    }
+
+    PanelFileMenu {
+        id: menu
+
+        onChosen: (action, code) => rowView.fileChosen(action, code)
     }
 
     Item {

@@ -100,6 +100,7 @@ Item {
                         objectName: "privacy.countLine"
                         width: parent.width
                         text: page.state.countLine
+                        equalDigits: false
                         font.family: Appearance.fontFamily
                         font.pixelSize: TextStyle.title2
                         font.weight: Font.DemiBold

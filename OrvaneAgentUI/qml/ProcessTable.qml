@@ -188,7 +188,7 @@ Item {
                 }
             }
 
-            TabularText {
+            RollingText {
                 visible: !cell.isName
                 anchors.verticalCenter: parent.verticalCenter
                 anchors.right: parent.right

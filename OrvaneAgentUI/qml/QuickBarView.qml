@@ -250,122 +250,63 @@ Item {
                     y: 4
                     width: scroller.width
 
+                    // The run draws no frame of its own: the area's rounded edge is its one frame.
                     RunView {
-                        x: 12
-                        width: parent.width - 24
+                        width: parent.width
                         visible: view.bar.followedRun.length > 0
                         model: view.bar.model
                         runID: view.bar.followedRun
                         compact: false
+                        framed: false
                     }
 
-                    Text {
-                        x: 18
-                        height: 28
+                    // The recent list, drawn as the panel's lists are; its file rows drag out as files.
+                    Column {
+                        objectName: "recentList"
+                        x: 10
+                        width: parent.width - 20
+                        bottomPadding: 4
                         visible: view.bar.followedRun.length === 0
-                        verticalAlignment: Text.AlignVCenter
-                        text: "Recents"
-                        color: Appearance.secondaryText
-                        font.pixelSize: TextStyle.subheadline
-                        font.weight: Font.DemiBold
-                    }
 
-                    Text {
-                        x: 18
-                        height: 40
-                        visible: view.bar.followedRun.length === 0 && view.bar.recentRows.length === 0
-                        verticalAlignment: Text.AlignVCenter
-                        text: "Nothing yet: your downloads and requests show here."
-                        color: Appearance.tertiaryText
-                        font.pixelSize: TextStyle.body
-                    }
+                        Text {
+                            x: 8
+                            topPadding: 12
+                            bottomPadding: 8
+                            height: 13 + 12 + 8
+                            text: "Recents"
+                            color: Appearance.secondaryText
+                            font.pixelSize: 11
+                        }
 
-                    Repeater {
-                        model: view.bar.followedRun.length === 0 ? view.bar.recentRows : []
+                        Text {
+                            x: 8
+                            height: 42
+                            visible: view.bar.recentRows.length === 0
+                            verticalAlignment: Text.AlignVCenter
+                            text: "Nothing yet: your downloads and requests show here."
+                            color: Appearance.secondaryText
+                            font.pixelSize: 11
+                        }
 
-                        Rectangle {
-                            id: row
+                        Column {
+                            width: parent.width
+                            spacing: 1
 
-                            required property var modelData
-                            required property int index
+                            Repeater {
+                                model: view.bar.followedRun.length === 0 ? view.bar.recentRows : []
 
-                            x: 6
-                            width: scroller.width - 12
-                            height: 48
-                            radius: 10
-                            color: view.state.lit === row.index ? Appearance.quaternaryFill : "transparent"
+                                delegate: PanelRowView {
+                                    required property var modelData
+                                    required property int index
 
-                            Item {
-                                id: rowIcon
-
-                                x: 12
-                                anchors.verticalCenter: parent.verticalCenter
-                                width: 28
-                                height: 28
-
-                                Rectangle {
-                                    anchors.fill: parent
-                                    radius: 7
-                                    visible: row.modelData.icon === "tile" || row.modelData.icon === "orb"
-                                    color: row.modelData.icon === "orb" ? Appearance.purple : Appearance.accent
-
-                                    SymbolImage {
-                                        anchors.centerIn: parent
-                                        width: 15
-                                        height: 15
-                                        name: row.modelData.symbol || "bubble.left.fill"
-                                        color: "white"
-                                    }
-                                }
-
-                                FileThumbnail {
-                                    anchors.fill: parent
-                                    visible: row.modelData.icon === "file"
-                                    size: 28
-                                    style: "icon"
-                                    path: row.modelData.path || ""
-                                    contentType: row.modelData.contentType || ""
-                                    FlightSpot.path: row.modelData.icon === "file" ? (row.modelData.path || "") : ""
+                                    width: parent?.width ?? 0
+                                    row: modelData
+                                    lit: index === view.state.lit
+                                    dragsFile: true
+                                    onHovered: view.bar.light(index)
+                                    onChosen: view.bar.chooseRecent(index)
                                 }
                             }
-
-                            Column {
-                                anchors.left: rowIcon.right
-                                anchors.leftMargin: 12
-                                anchors.right: parent.right
-                                anchors.rightMargin: 12
-                                anchors.verticalCenter: parent.verticalCenter
-                                spacing: 1
-
-                                Text {
-                                    width: parent.width
-                                    text: row.modelData.title
-                                    textFormat: Text.PlainText
-                                    color: Appearance.text
-                                    font.pixelSize: TextStyle.body
-                                    font.weight: Font.Medium
-                                    elide: Text.ElideRight
-                                }
-
-                                Text {
-                                    width: parent.width
-                                    text: row.modelData.line
-                                    textFormat: Text.PlainText
-                                    color: Appearance.secondaryText
-                                    font.pixelSize: TextStyle.subheadline
-                                    elide: Text.ElideRight
-                                }
-                            }
-
-                            MouseArea {
-                                anchors.fill: parent
-                                hoverEnabled: true
-                                onEntered: view.bar.light(row.index)
-                                onClicked: view.bar.chooseRecent(row.index)
-                            }
-
-                            Accessible.role: Accessible.ListItem
-                            Accessible.name: row.modelData.title + ", " + row.modelData.line
                         }
                     }
                 }

@@ -17,6 +17,8 @@ Item {
     required property string runID
     property bool compact: false
     property bool showsSteps: false
+    // Whether the card draws its own surface; off where its host already frames it.
+    property bool framed: true
 
     readonly property var answerTop: answerArrival.shown ? stack.y + answerArrival.y : undefined
     readonly property real gap: runView.compact ? 10 : 14
@@ -36,6 +38,7 @@ Item {
     DrawnSurface {
         anchors.fill: parent
         radius: 20
+        visible: runView.framed
     }
 
     ColumnLayout {

@@ -22,7 +22,16 @@ Rectangle {
     readonly property real maxBelow: presenter.maxBelowHeight(view.belowHeight, view.tallest)
     readonly property var list: presenter.list
     readonly property var contextRow: presenter.context
-    readonly property var receipt: presenter.receipt
+    readonly property var layout: presenter.layout
+    // Only changes of what the panel shows (which list, which run, how many rows and files, the run's
+    // moment) move its height; keystrokes and the lit row do not.
+    readonly property string animationKey: presenter.animationKey
+    property bool keyed: false
+
+    onAnimationKeyChanged: {
+        view.keyed = true
+        keyedEnd.restart()
+    }
 
     implicitWidth: 460
     implicitHeight: stack.implicitHeight
@@ -41,25 +50,11 @@ Rectangle {
         panel: view.panel
     }
 
-    function tintColor(name: string): color {
-        switch (name) {
-        case "purple":
-            return Appearance.purple
-        case "indigo":
-            return PanelInk.indigo
-        case "orange":
-            return Appearance.orange
-        case "green":
-            return Appearance.green
-        case "teal":
-            return Appearance.teal
-        case "pink":
-            return PanelInk.pink
-        case "gray":
-            return Appearance.gray
-        default:
-            return PanelInk.blue
-        }
+    Timer {
+        id: keyedEnd
+
+        interval: presenter.motionDuration("content", Motion.reduceMotion)
+        onTriggered: view.keyed = false
     }
 
     // The glow that rises at the foot of the panel while a run works.
@@ -629,239 +624,342 @@ Rectangle {
             clip: true
             boundsBehavior: Flickable.StopAtBounds
 
+            Behavior on height {
+                enabled: view.keyed
+
+                NumberAnimation {
+                    duration: presenter.motionDuration("content", Motion.reduceMotion)
+                    easing: presenter.motionEasing("content", Motion.reduceMotion)
+                }
+            }
+
             Column {
                 id: lower
 
                 width: lowerScroller.width
 
-                // Lists and footer.
-                Column {
-                    id: lists
+                // Lists and footer, which give way to the run.
+                PanelSwap {
+                    id: listsSwap
 
                     width: lower.width
-                    visible: !view.showsRun
-                    onHeightChanged: if (visible) presenter.listHeight = height
-
-                    PanelUnavailableLine {
-                        objectName: "unavailableLine"
-                        width: lists.width
-                        visible: view.list.kind === "unavailable"
-                        line: view.panel.unavailable
-                        onSettingsRequested: address => presenter.openSettings(address)
-                    }
+                    presenter: presenter
+                    kind: "receipt"
+                    shown: !view.showsRun
 
                     Column {
-                        x: 10
-                        width: lists.width - 20
-                        visible: view.list.kind !== "unavailable" || rows.count > 0
+                        id: lists
 
-                        Item {
-                            width: parent.width
-                            height: 13 + 12 + 8
+                        width: lower.width
+                        onHeightChanged: if (!view.showsRun) presenter.listHeight = height
+
+                        PanelUnavailableLine {
+                            objectName: "unavailableLine"
+                            width: lists.width
+                            visible: view.list.kind === "unavailable"
+                            line: view.panel.unavailable
+                            onSettingsRequested: address => presenter.openSettings(address)
+                        }
+
+                        Column {
+                            x: 10
+                            width: lists.width - 20
+                            visible: view.list.kind !== "unavailable" || rows.count > 0
+
+                            Item {
+                                width: parent.width
+                                height: 13 + 12 + 8
+
+                                Text {
+                                    objectName: "listTitle"
+                                    x: 8
+                                    y: 12
+                                    text: view.list.title ?? ""
+                                    color: Appearance.secondaryText
+                                    font.pixelSize: 11
+                                }
+
+                                Row {
+                                    anchors.right: parent.right
+                                    anchors.rightMargin: 8
+                                    y: 12
+                                    spacing: 3
+                                    visible: (view.list.trailing ?? "").length > 0
+                                    Accessible.role: Accessible.Button
+                                    Accessible.name: view.list.trailing ?? ""
+
+                                    Text {
+                                        text: view.list.trailing ?? ""
+                                        color: Appearance.tertiaryText
+                                        font.pixelSize: 11
+                                    }
+
+                                    Text {
+                                        text: "⌘Y"
+                                        color: Appearance.tertiaryText
+                                        font.pixelSize: 11
+                                    }
+
+                                    TapHandler {
+                                        onTapped: presenter.toggleList()
+                                    }
+                                }
+                            }
 
                             Text {
-                                objectName: "listTitle"
                                 x: 8
-                                y: 12
-                                text: view.list.title ?? ""
+                                height: 42
+                                visible: rows.count === 0 && text.length > 0
+                                verticalAlignment: Text.AlignVCenter
+                                text: view.list.empty ?? ""
                                 color: Appearance.secondaryText
                                 font.pixelSize: 11
                             }
 
+                            Column {
+                                width: parent.width
+                                spacing: 1
+
+                                Repeater {
+                                    id: rows
+
+                                    model: view.panel.rows
+
+                                    delegate: PanelRowView {
+                                        required property var modelData
+                                        required property int index
+
+                                        width: parent?.width ?? 0
+                                        row: modelData
+                                        lit: index === view.state.lit
+                                        // Found files, recent downloads: drag out and the file menu.
+                                        dragsFile: view.list.kind === "search" || view.list.kind === "recents" || view.list.kind === "unavailable"
+                                        hasFileMenu: dragsFile
+                                        onHovered: if (view.list.kind !== "search" && view.list.kind !== "unavailable") presenter.light(index)
+                                        onChosen: presenter.choose(index)
+                                        onFileChosen: (action, code) => view.panel.fileAt(file, code)
+                                    }
+                                }
+                            }
+                        }
+
+                        // Footer: the summon shortcut and where data goes.
+                        Item {
+                            width: lists.width
+                            height: 18 + 13 + 11
+
+                            Row {
+                                x: 18
+                                y: 13
+                                height: 18
+                                spacing: 4
+                                visible: view.panel.shape.shortcut.length > 0
+
+                                Repeater {
+                                    model: presenter.keycaps(view.panel.shape.shortcut)
+
+                                    delegate: PanelKeycap {
+                                        required property string modelData
+
+                                        key: modelData
+                                        minWidth: 20
+                                        implicitHeight: 18
+                                    }
+                                }
+
+                                Text {
+                                    leftPadding: 5
+                                    anchors.verticalCenter: parent.verticalCenter
+                                    text: "to summon anywhere"
+                                    color: Appearance.tertiaryText
+                                    font.pixelSize: 11
+                                }
+                            }
+
                             Row {
                                 anchors.right: parent.right
-                                anchors.rightMargin: 8
-                                y: 12
-                                spacing: 3
-                                visible: (view.list.trailing ?? "").length > 0
-                                Accessible.role: Accessible.Button
-                                Accessible.name: view.list.trailing ?? ""
+                                anchors.rightMargin: 18
+                                y: 13
+                                height: 18
+                                spacing: 4
+
+                                SymbolImage {
+                                    anchors.verticalCenter: parent.verticalCenter
+                                    width: 9.5
+                                    height: 9.5
+                                    name: "lock"
+                                    color: Appearance.tertiaryText
+                                }
 
                                 Text {
-                                    text: view.list.trailing ?? ""
+                                    anchors.verticalCenter: parent.verticalCenter
+                                    text: "On-device · What leaves is in Privacy"
                                     color: Appearance.tertiaryText
                                     font.pixelSize: 11
                                 }
-
-                                Text {
-                                    text: "⌘Y"
-                                    color: Appearance.tertiaryText
-                                    font.pixelSize: 11
-                                }
-
-                                TapHandler {
-                                    onTapped: presenter.toggleList()
-                                }
-                            }
-                        }
-
-                        Text {
-                            x: 8
-                            height: 42
-                            visible: rows.count === 0 && text.length > 0
-                            verticalAlignment: Text.AlignVCenter
-                            text: view.list.empty ?? ""
-                            color: Appearance.secondaryText
-                            font.pixelSize: 11
-                        }
-
-                        Column {
-                            width: parent.width
-                            spacing: 1
-
-                            Repeater {
-                                id: rows
-
-                                model: view.panel.rows
-
-                                delegate: PanelRowView {
-                                    required property var modelData
-                                    required property int index
-
-                                    width: parent?.width ?? 0
-                                    row: modelData
-                                    lit: index === view.state.lit
-                                    tint: view.tintColor(modelData.tint ?? "")
-                                    onHovered: if (view.list.kind !== "search" && view.list.kind !== "unavailable") presenter.light(index)
-                                    onChosen: presenter.choose(index)
-                                }
-                            }
-                        }
-                    }
-
-                    // Footer: the summon shortcut and where data goes.
-                    Item {
-                        width: lists.width
-                        height: 18 + 13 + 11
-
-                        Row {
-                            x: 18
-                            y: 13
-                            height: 18
-                            spacing: 4
-                            visible: view.panel.shape.shortcut.length > 0
-
-                            Repeater {
-                                model: presenter.keycaps(view.panel.shape.shortcut)
-
-                                delegate: PanelKeycap {
-                                    required property string modelData
-
-                                    key: modelData
-                                    minWidth: 20
-                                    implicitHeight: 18
-                                }
-                            }
-
-                            Text {
-                                leftPadding: 5
-                                anchors.verticalCenter: parent.verticalCenter
-                                text: "to summon anywhere"
-                                color: Appearance.tertiaryText
-                                font.pixelSize: 11
-                            }
-                        }
-
-                        Row {
-                            anchors.right: parent.right
-                            anchors.rightMargin: 18
-                            y: 13
-                            height: 18
-                            spacing: 4
-
-                            SymbolImage {
-                                anchors.verticalCenter: parent.verticalCenter
-                                width: 9.5
-                                height: 9.5
-                                name: "lock"
-                                color: Appearance.tertiaryText
-                            }
-
-                            Text {
-                                anchors.verticalCenter: parent.verticalCenter
-                                text: "On-device · What leaves is in Privacy"
-                                color: Appearance.tertiaryText
-                                font.pixelSize: 11
                             }
                         }
                     }
                 }
 
-                // The run the panel follows.
-                Column {
+                // The run the panel follows: one state of it at a time, each piece coming and going
+                // as its kind says.
+                PanelSwap {
                     id: runArea
 
                     width: lower.width
-                    visible: view.showsRun
+                    presenter: presenter
+                    kind: "receipt"
+                    shown: view.showsRun
 
                     Column {
                         id: runContent
 
                         width: runArea.width
 
-                        PanelQuestionCard {
-                            width: runArea.width
-                            visible: presenter.runContent === "question" || presenter.runContent === "heldQuestion"
-                            question: visible ? presenter.question : ({ iconKind: "", icon: "", title: "", subtitle: "", reason: "", items: [], more: "", destinations: [], whoSeesAddress: "", confirm: "", decline: "", confirmSymbol: "", isDestructive: false, canConfirm: false, returnConfirms: false })
-                            onAnswered: granted => presenter.answerQuestion(granted)
-                            onOpenRequested: presenter.openRun()
+                        PanelSwap {
+                            id: questionSwap
+
+                            width: runContent.width
+                            presenter: presenter
+                            kind: "swap"
+                            live: presenter.question
+                            values: ({ iconKind: "", icon: "", title: "", subtitle: "", reason: "", items: [], more: "", destinations: [], whoSeesAddress: "", confirm: "", decline: "", confirmSymbol: "", isDestructive: false, canConfirm: false, returnConfirms: false })
+
+                            PanelQuestionCard {
+                                width: questionSwap.width
+                                question: questionSwap.values
+                                onAnswered: granted => presenter.answerQuestion(granted)
+                                onOpenRequested: presenter.openRun()
+                            }
                         }
 
-                        PanelFileList {
-                            width: runArea.width
-                            visible: presenter.runContent === "files"
-                            files: visible ? presenter.files : ({ header: "", line: "", offersRemoval: false, removeTitle: "", removeHelp: "", removing: false, pressed: false, canAct: false, rowsCanAct: false, entries: [] })
-                            onRemoveAll: presenter.removeAll()
-                            onRemoveFile: path => presenter.removeFile(path)
-                            onFileAction: (path, action) => presenter.fileAction(path, action)
-                            onOpenRequested: presenter.openRun()
+                        PanelSwap {
+                            id: filesSwap
+
+                            width: runContent.width
+                            presenter: presenter
+                            kind: "fade"
+                            live: presenter.files
+                            values: ({ header: "", line: "", offersRemoval: false, removeTitle: "", removeHelp: "", removing: false, pressed: false, canAct: false, rowsCanAct: false, entries: [] })
+
+                            PanelFileList {
+                                id: fileList
+
+                                width: filesSwap.width
+                                files: filesSwap.values
+                                onRemoveAll: presenter.removeAll()
+                                onRemoveAllButtonChanged: view.panel.noteRemoveAll(fileList.removeAllButton)
+                                onRemoveFile: path => presenter.removeFile(path)
+                                onFileAction: (path, action) => presenter.fileAction(path, action)
+                                onOpenRequested: presenter.openRun()
+                            }
                         }
 
-                        PanelReceiptRow {
-                            width: runArea.width
-                            visible: presenter.runContent === "ended" && view.receipt.title !== undefined
-                            values: visible ? presenter.receipt : ({ mark: "done", symbol: "", title: "", detail: "", undo: false })
-                            onUndoRequested: presenter.undo()
+                        PanelSwap {
+                            id: receiptSwap
+
+                            width: runContent.width
+                            presenter: presenter
+                            kind: "receipt"
+                            live: presenter.receipt
+                            values: ({ mark: "done", symbol: "", title: "", detail: "", undo: false })
+
+                            PanelReceiptRow {
+                                width: receiptSwap.width
+                                values: receiptSwap.values
+                                onUndoRequested: presenter.undo()
+                            }
                         }
 
-                        Text {
-                            x: 19
-                            width: runArea.width - 38
-                            topPadding: 15
-                            visible: presenter.runContent === "working"
-                            text: presenter.workingLine
-                            textFormat: Text.PlainText
-                            elide: Text.ElideRight
-                            color: Appearance.secondaryText
-                            font.pixelSize: 13
+                        PanelSwap {
+                            id: lineSwap
+
+                            width: runContent.width
+                            presenter: presenter
+                            kind: "receipt"
+                            live: view.layout.workingLine ? { text: presenter.workingLine } : {}
+
+                            Text {
+                                objectName: "workingLine"
+                                x: 19
+                                width: lineSwap.width - 38
+                                topPadding: 15
+                                text: lineSwap.values.text ?? ""
+                                textFormat: Text.PlainText
+                                elide: Text.ElideRight
+                                color: Appearance.secondaryText
+                                font.pixelSize: 13
+                            }
                         }
 
-                        Text {
-                            x: 18
-                            width: runArea.width - 36
-                            topPadding: presenter.runContent === "working" ? 8 : 13
-                            bottomPadding: 14
-                            visible: (presenter.runContent === "ended" || presenter.runContent === "working") && presenter.answer.length > 0
-                            text: presenter.answer
-                            textFormat: Text.PlainText
-                            wrapMode: Text.Wrap
-                            lineHeight: 1.15
-                            color: Appearance.text
-                            font.pixelSize: 13
+                        PanelSwap {
+                            id: answerSwap
+
+                            width: runContent.width
+                            presenter: presenter
+                            kind: "answer"
+                            live: presenter.answerArea
+
+                            PanelAnswer {
+                                objectName: "panelAnswer"
+                                width: answerSwap.width
+                                // Under the working line the answer keeps 8 points more above it.
+                                topPadding: view.layout.workingLine ? 21 : 13
+                                values: answerSwap.values
+                                onOfferChosen: presenter.takeOffer()
+                            }
                         }
 
-                        PanelWorkingRows {
-                            objectName: "workingRows"
-                            width: runArea.width
-                            topPadding: 10
-                            bottomPadding: 10
-                            visible: presenter.runContent === "working" && presenter.answer.length === 0
-                            count: presenter.placeholderRows
+                        PanelSwap {
+                            id: rowsSwap
+
+                            width: runContent.width
+                            presenter: presenter
+                            kind: "fade"
+                            live: view.layout.placeholders > 0 ? { count: view.layout.placeholders } : {}
+
+                            PanelWorkingRows {
+                                objectName: "workingRows"
+                                width: rowsSwap.width
+                                topPadding: 10
+                                bottomPadding: 10
+                                count: rowsSwap.values.count ?? 3
+                            }
+                        }
+
+                        PanelSwap {
+                            id: changesSwap
+
+                            width: runContent.width
+                            presenter: presenter
+                            kind: "answer"
+                            live: presenter.changeList
+
+                            Item {
+                                width: changesSwap.width
+                                implicitHeight: changeList.implicitHeight + 10
+
+                                ChangeList {
+                                    id: changeList
+
+                                    objectName: "panelChanges"
+                                    x: 10
+                                    width: changesSwap.width - 20
+                                    gallery: changesSwap.values.gallery
+                                    restorable: changesSwap.values.restorable ?? []
+                                    putBack: changesSwap.values.putBack ?? []
+                                    limit: changesSwap.values.limit ?? 4
+                                    total: changesSwap.values.total ?? 0
+                                    collapsible: true
+                                }
+                            }
                         }
                     }
 
                     // A new run holds the height the lists had until it shows something.
                     Item {
+                        y: runContent.implicitHeight
                         width: 1
                         height: Math.max(0, (presenter.runContent === "working" ? presenter.listHeight : 0) - runContent.implicitHeight)
                     }

@@ -129,7 +129,7 @@ Item {
                     color: Appearance.secondaryText
                 }
 
-                TabularText {
+                RollingText {
                     text: figure.modelData.value
                     font.pixelSize: TextStyle.title3
                     font.weight: Font.Medium

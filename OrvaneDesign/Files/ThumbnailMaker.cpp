@@ -4,13 +4,13 @@
 #include "OrvaneSpec/Concurrency/Offload.h"
 #include "OrvaneSpec/Tools/AppLibraries.h"
 #include "Platform/ContentTypes.h"
+#include "Platform/HelperClock.h"
 #include "Platform/OnThisMachine.h"
 #include "Platform/Paths.h"
 #include "Platform/ThumbnailCachePaths.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
 #include <QIcon>
@@ -144,11 +144,12 @@ ThumbnailMaker::HelperRun ThumbnailMaker::runProgram(const Options &options, con
         helper.write(input);
         helper.closeWriteChannel();
     }
-    const QDeadlineTimer deadline(options.timeLimit);
+    // The limit counts the helper's own time: a busy machine makes a helper late, not stopped.
+    const platform::HelperClock clock(helper.processId(), options.timeLimit);
     while (!helper.waitForFinished(50)) {
         if (helper.state() == QProcess::NotRunning)
             break;
-        if (cancel.isCancelled() || deadline.hasExpired() || helper.bytesAvailable() > largestHelperOutput) {
+        if (cancel.isCancelled() || clock.hasExpired() || helper.bytesAvailable() > largestHelperOutput) {
             const bool tooMuch = helper.bytesAvailable() > largestHelperOutput;
             helper.kill();
             helper.waitForFinished(1'000);

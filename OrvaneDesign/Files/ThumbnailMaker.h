@@ -23,6 +23,7 @@ public:
     struct Options {
         QString cacheRoot; // holds the size folders "normal", "large", "x-large" and "xx-large"
         QString helper; // the helper program
+        // Counted in the helper's own time (Platform/HelperClock.h), not in the time a busy machine adds.
         std::chrono::milliseconds timeLimit { 10'000 };
 
         // $XDG_CACHE_HOME/thumbnails, the helper beside the application, else in the application's

@@ -223,6 +223,7 @@ constexpr Mapping table[] = {
     { "safari", "web-browser" },
     { "scalemass", "power-profile-balanced" },
     { "shippingbox", "package-x-generic" },
+    { "sparkle.magnifyingglass", "edit-find" },
     { "sparkles", "starred" },
     { "speaker.slash", "audio-volume-muted" },
     { "speaker.wave.2", "audio-volume-medium" },

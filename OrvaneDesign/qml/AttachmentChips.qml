@@ -143,7 +143,7 @@ Row {
             radius: height / 2
             color: Appearance.quaternaryFill
 
-            TabularText {
+            RollingText {
                 anchors.centerIn: parent
                 text: more.text
                 color: Appearance.text

@@ -51,7 +51,7 @@ CardButton {
                 visible: !card.counting
                 spacing: 0
 
-                TabularText {
+                RollingText {
                     id: number
 
                     text: card.amount.figure
@@ -124,7 +124,7 @@ CardButton {
                 anchors.verticalCenter: parent.verticalCenter
                 spacing: 6
 
-                TabularText {
+                RollingText {
                     anchors.verticalCenter: parent.verticalCenter
                     text: card.cleanUp.detail
                     font: Qt.font({ family: Appearance.fontFamily, pixelSize: TextStyle.subheadline })

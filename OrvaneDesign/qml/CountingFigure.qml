@@ -20,7 +20,7 @@ Row {
     Accessible.role: Accessible.StaticText
     Accessible.name: counting.unit.length > 0 ? counting.figureText + " " + counting.unit : counting.figureText
 
-    RollingFigure {
+    RollingText {
         anchors.verticalCenter: parent.verticalCenter
         text: counting.figureText
         duration: counting.duration

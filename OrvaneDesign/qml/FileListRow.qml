@@ -71,7 +71,7 @@ Item {
         }
     }
 
-    TabularText {
+    RollingText {
         id: size
 
         anchors.right: parent.right

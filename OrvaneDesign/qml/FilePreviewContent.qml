@@ -189,7 +189,7 @@ Item {
                         onMoved: player.seek(place.value)
                     }
 
-                    TabularText {
+                    RollingText {
                         id: times
 
                         anchors.verticalCenter: parent.verticalCenter

@@ -104,7 +104,7 @@ Item {
                 elide: Text.ElideMiddle
             }
 
-            TabularText {
+            RollingText {
                 anchors.horizontalCenter: parent.horizontalCenter
                 visible: panel.count > 1 && panel.index >= 0
                 text: qsTr("%1 of %2").arg(FileBlocks.count(panel.index + 1)).arg(FileBlocks.count(panel.count))

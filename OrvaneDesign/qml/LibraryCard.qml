@@ -58,7 +58,7 @@ CardButton {
                     elide: Text.ElideRight
                 }
 
-                TabularText {
+                RollingText {
                     id: detail
 
                     text: FileBlocks.countAndBytes(card.count, card.bytes, "item", "items")

@@ -288,7 +288,6 @@ Item {
                 objectName: "matchCounter"
                 anchors.centerIn: parent
                 text: WorldCards.matchCounter(reveal.lit)
-                equalDigits: true
                 duration: reveal.springDuration
                 easing: reveal.springEasing
                 from: card.counterHeld >= 0 && reveal.lit > 0 ? WorldCards.matchCounter(reveal.lit - 1) : ""

@@ -82,7 +82,7 @@ Item {
                 anchors.verticalCenter: parent.verticalCenter
                 spacing: 4
 
-                RollingFigure {
+                RollingText {
                     objectName: "progressFigure"
                     anchors.verticalCenter: parent.verticalCenter
                     text: card.figureText

@@ -4,24 +4,27 @@ import QtQuick
 import QtQml.Models
 import OrvaneDesign
 
-// A line that starts with a figure ("12 requests have left this Mac") whose digits roll when it changes:
-// each changed digit slides out while its successor slides in, upwards when the figure grows and
-// downwards when it shrinks; the words after the figure change in place. Digits are kept by their place
-// from the end, so the units stay the units when the figure grows. Under reduced motion the changed
-// digits cross-fade. Which places roll and which way is `Motion.rolledPlaces`; a roll lasts `duration`
-// with `easing` (the state spring unless the change comes with a spring of its own). `from` makes the
-// figure roll in from another line and `held` stops the rolls at a point (0…1), for pictures. Read out
-// as the whole line.
+// A text whose figures change in place: counts, sizes, times, "12 requests have left this Mac". The
+// figure the text starts with rolls when it changes: each changed digit slides out while its successor
+// slides in, upwards when the figure grows and downwards when it shrinks; the words after the figure
+// change in place. Digits are kept by their place from the end, so the units stay the units when the
+// figure grows. Under reduced motion the changed digits cross-fade; with `rolls` off a change is a plain
+// swap. Which places roll and which way is `Motion.rolledPlaces`; a roll lasts `duration` with `easing`
+// (the state spring unless the change comes with a spring of its own). With `equalDigits` (the default)
+// every digit of the text sits in a cell as wide as the font's widest digit, so that figures keep their
+// width as they change and line up in columns (Qt 6.4 cannot switch on the font's own tabular figures);
+// other characters keep their own widths. `from` makes the figure roll in from another text and `held`
+// stops the rolls at a point (0…1), for pictures. Read out as the whole text.
 Item {
     id: rolling
 
     property string text
-    property font font
+    property font font: Qt.font({ family: Appearance.fontFamily, pixelSize: TextStyle.body })
     property color color: Appearance.text
     property int duration: Motion.durationOf("state", Motion.reduceMotion)
     property var easing: Motion.easingOf("state", Motion.reduceMotion)
-    // Every digit in a cell as wide as the font's widest digit, so the line keeps its width as it counts.
-    property bool equalDigits: false
+    property bool equalDigits: true
+    property bool rolls: true
     property string from: ""
     property real held: -1
 
@@ -32,9 +35,11 @@ Item {
                                                 metrics.advanceWidth("4"), metrics.advanceWidth("5"),
                                                 metrics.advanceWidth("6"), metrics.advanceWidth("7"),
                                                 metrics.advanceWidth("8"), metrics.advanceWidth("9"))
+    // The words after the figure, drawn a character a cell when digits among them need equal cells.
+    readonly property bool restInCells: rolling.equalDigits && /[0-9]/.test(rolling.rest)
     // The figure the places show now; the first is shown as it is, only later changes roll.
     property string shownFigure: ""
-    property bool rolls: false
+    property bool started: false
 
     implicitWidth: line.implicitWidth
     implicitHeight: Math.max(restText.implicitHeight, 1)
@@ -60,9 +65,10 @@ Item {
             places.insert(0, { "leaving": "", "showing": "", "direction": 0, "turn": 0 })
         while (places.count > planned.length)
             places.remove(0)
+        const rollsNow = rolling.started && rolling.rolls && rolling.visible
         for (let i = 0; i < planned.length; ++i) {
             const place = planned[i]
-            const moves = rolling.rolls && place.leaving !== place.showing
+            const moves = rollsNow && place.leaving !== place.showing
             // A place that keeps its character finishes the roll it may be in.
             places.set(i, { "leaving": moves ? place.leaving : places.get(i).leaving, "showing": place.showing,
                             "direction": moves ? place.direction : places.get(i).direction,
@@ -72,16 +78,16 @@ Item {
     }
     // qmllint enable
 
-    // A line rolling in from `from` always rolls from there.
+    // A figure rolling in from `from` always rolls from there.
     function startFrom(): string {
         return rolling.from.length > 0 ? Motion.leadingFigure(rolling.from) : rolling.shownFigure
     }
 
-    onFigureChanged: if (rolling.rolls) rolling.roll(rolling.startFrom(), rolling.figure)
-    onFromChanged: if (rolling.rolls) rolling.roll(rolling.startFrom(), rolling.figure)
+    onFigureChanged: if (rolling.started) rolling.roll(rolling.startFrom(), rolling.figure)
+    onFromChanged: if (rolling.started) rolling.roll(rolling.startFrom(), rolling.figure)
     Component.onCompleted: {
         rolling.roll("", rolling.figure)
-        rolling.rolls = true
+        rolling.started = true
         if (rolling.from.length > 0)
             rolling.roll(rolling.startFrom(), rolling.figure)
     }
@@ -97,6 +103,7 @@ Item {
 
                 required property string leaving
                 required property string showing
+                // +1 slides up, -1 down, 0 cross-fades.
                 required property int direction
                 required property int turn
                 property real run: 1
@@ -165,9 +172,30 @@ Item {
         Text {
             id: restText
 
+            visible: !rolling.restInCells
             text: rolling.rest
             font: rolling.font
             color: rolling.color
+        }
+
+        Row {
+            objectName: "restCells"
+            visible: rolling.restInCells
+
+            Repeater {
+                // By code point, so that a character outside the basic plane stays whole.
+                model: rolling.restInCells ? Array.from(rolling.rest) : []
+
+                Text {
+                    required property string modelData
+
+                    width: /^[0-9]$/.test(modelData) ? rolling.digitWidth : implicitWidth
+                    horizontalAlignment: Text.AlignHCenter
+                    text: modelData
+                    font: rolling.font
+                    color: rolling.color
+                }
+            }
         }
     }
 }

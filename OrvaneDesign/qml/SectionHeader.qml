@@ -44,7 +44,7 @@ Item {
             radius: height / 2
             color: Appearance.quaternaryFill
 
-            TabularText {
+            RollingText {
                 id: countText
 
                 anchors.centerIn: parent

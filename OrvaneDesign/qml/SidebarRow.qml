@@ -78,7 +78,7 @@ Item {
                : row.trailing.badge !== undefined ? badge.width : 0
         height: 18
 
-        TabularText {
+        RollingText {
             id: count
 
             anchors.verticalCenter: parent.verticalCenter
@@ -98,7 +98,7 @@ Item {
             radius: height / 2
             color: Appearance.quaternaryFill
 
-            TabularText {
+            RollingText {
                 id: badgeText
 
                 anchors.centerIn: parent

@@ -51,7 +51,7 @@ CardButton {
                 elide: Text.ElideRight
             }
 
-            TabularText {
+            RollingText {
                 id: detail
 
                 text: FileBlocks.countAndBytes(card.count, card.bytes, "file", "files")

@@ -68,7 +68,7 @@ Item {
             spacing: 3
             clip: true
 
-            RollingFigure {
+            RollingText {
                 id: reading
 
                 objectName: "vitalFigure"

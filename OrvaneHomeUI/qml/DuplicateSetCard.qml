@@ -63,7 +63,7 @@ Item {
                     color: Appearance.text
                 }
 
-                TabularText {
+                RollingText {
                     text: card.group.detail
                     font: Qt.font({ family: Appearance.fontFamily, pixelSize: TextStyle.subheadline })
                     color: Appearance.secondaryText

@@ -95,7 +95,7 @@ Item {
                     font.weight: Font.DemiBold
                     color: Appearance.text
                 }
-                TabularText {
+                RollingText {
                     text: column.model.subtitle
                     font: Qt.font({ family: Appearance.fontFamily, pixelSize: TextStyle.callout })
                     color: Appearance.secondaryText

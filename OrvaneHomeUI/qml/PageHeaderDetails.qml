@@ -43,7 +43,7 @@ Column {
                 Repeater {
                     model: details.lineRoom
 
-                    TabularText {
+                    RollingText {
                         required property string modelData
                         text: modelData
                         font: lineText.font
@@ -52,7 +52,7 @@ Column {
             }
         }
 
-        TabularText {
+        RollingText {
             id: lineText
 
             objectName: "headerLine"

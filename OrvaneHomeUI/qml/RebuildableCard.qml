@@ -37,7 +37,7 @@ CardButton {
             height: number.implicitHeight
 
             Row {
-                TabularText {
+                RollingText {
                     id: number
 
                     text: card.figure

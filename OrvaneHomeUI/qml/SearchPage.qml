@@ -97,7 +97,7 @@ Item {
                         title: "Understood as"
                     }
 
-                    TabularText {
+                    RollingText {
                         id: reading
 
                         anchors.right: parent.right

@@ -70,7 +70,7 @@ Item {
                         color: Appearance.text
                     }
 
-                    TabularText {
+                    RollingText {
                         text: bar.words.sizeLine
                         font: Qt.font({ family: Appearance.fontFamily, pixelSize: TextStyle.subheadline })
                         color: Appearance.secondaryText

@@ -3,6 +3,7 @@
 #include "OrvaneSpec/Concurrency/Offload.h"
 #include "OrvaneTools/Documents/DocumentReader.h"
 #include "OrvaneTools/Files/Listing.h"
+#include "OrvaneTools/Files/LocalOnly.h"
 #include "OrvaneTools/Wording/Arguments.h"
 #include "OrvaneTools/Wording/FileFailure.h"
 #include "OrvaneTools/Wording/ToolWording.h"
@@ -100,18 +101,6 @@ Expected<PathDoor::Item, ToolFailure> namedItem(const ToolCall &call, const Tool
     return door.existingItem(**text, want);
 }
 
-// The refusal of an item whose contents are not on this machine: "Reading it ... download it".
-ToolFailure notHere(const QString &shown, const QString &gerund, const QString &pronoun)
-{
-    return ToolFailure { Kind::precondition,
-                         shown + QStringLiteral(" is in iCloud and not on this Mac. ") + gerund + u' '
-                             + pronoun + QStringLiteral(" would make the Mac download ") + pronoun
-                             + QStringLiteral(
-                                 ", and Orvane never downloads anything without it showing in the network "
-                                 "ledger, so nothing was done. Tell the user to download ")
-                             + pronoun + QStringLiteral(" first in Finder (Download Now), then ask again.") };
-}
-
 } // namespace
 
 // ---- list_folder ----------------------------------------------------------------------------------
@@ -131,7 +120,7 @@ Expected<PathDoor::Item, ToolFailure> ListFolderTool::check(const ToolCall &call
     const auto item = namedItem(call, m_spec, QStringLiteral("folder"), door, PathDoor::Want::folder);
     if (item && m_cloud.isPlaceholder(realOr(item->path)))
         return failed<PathDoor::Item>(
-            notHere(door.shownPath(item->path), QStringLiteral("Listing"), QStringLiteral("them")));
+            notHereRefusal(door.shownPath(item->path), QStringLiteral("Listing"), QStringLiteral("them")));
     return item;
 }
 
@@ -275,7 +264,7 @@ Expected<PathDoor::Item, ToolFailure> ReadFileTool::check(const ToolCall &call, 
     const auto item = namedItem(call, m_spec, QStringLiteral("path"), door, PathDoor::Want::file);
     if (item && m_cloud.isPlaceholder(realOr(item->path)))
         return failed<PathDoor::Item>(
-            notHere(door.shownPath(item->path), QStringLiteral("Reading"), QStringLiteral("it")));
+            notHereRefusal(door.shownPath(item->path), QStringLiteral("Reading"), QStringLiteral("it")));
     return item;
 }
 

@@ -9,6 +9,10 @@
 
 namespace orvane::tools {
 
+// The refusal of an item that is not on this machine: "<shown> is ... <Gerund> <pronoun> would ...",
+// the pronoun "it" for a file and "them" for a folder's items.
+ToolFailure notHereRefusal(const QString &shown, const QString &gerund, const QString &pronoun);
+
 // Fails as precondition when the item is, or holds, such an item, or holds too many items to be sure.
 // The verb is a capitalised gerund that starts a sentence ("Opening", "Zipping").
 Expected<Done, ToolFailure> requireLocal(const PathDoor::Item &item, const PathDoor &door,

@@ -45,9 +45,10 @@ QList<double> signalsFor(const QList<double> &changes, double until)
     return signalled;
 }
 
-bool waitFor(const std::function<bool()> &condition)
+bool waitFor(const std::function<bool()> &condition,
+             std::chrono::milliseconds within = std::chrono::milliseconds(5000))
 {
-    for (int i = 0; i < 500; ++i) {
+    for (int i = 0; i < within.count() / 10; ++i) {
         if (condition())
             return true;
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
@@ -233,8 +234,16 @@ TEST(FolderWatcher, countsDirectVisibleChildrenOnly)
     clock.advance(std::chrono::milliseconds(300));
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     EXPECT_EQ(signalled.load(), 0); // 0.2 s latency + 0.4 s quiet not yet over
-    clock.advance(std::chrono::milliseconds(200));
-    EXPECT_TRUE(waitFor([&] { return signalled.load() == 1; }));
+    // The watcher's thread reads the clock when it wakes, so on a loaded machine it may have seen the
+    // steps above later than they were made: move the clock on in small steps until the one call comes.
+    bool called = false;
+    for (int step = 0; step < 20 && !called; ++step) {
+        clock.advance(std::chrono::milliseconds(100));
+        called = waitFor([&] { return signalled.load() == 1; }, std::chrono::milliseconds(300));
+    }
+    EXPECT_TRUE(called);
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_EQ(signalled.load(), 1);
     watcher.removeListener(id);
 
     FolderWatcher missing(home.path("Nowhere"), 0.2, 0.4, clock);

@@ -1,6 +1,12 @@
 // Reading the front application's selection through fake readers and elements: the trust check, the
-// walk up from the focused element that refuses secret fields, the trimming and the cut.
+// walk up from the focused element that refuses secret fields, the trimming and the cut; and the host
+// handing the reader to the summon panel, which reads it once on summoning.
 #include "OrvaneAgentUI/Panel/FocusedSelection.h"
+
+#include "OrvaneAgentUI/Panel/PanelHost.h"
+#include "OrvaneAgentUI/Panel/SummonPanel.h"
+#include "tests/OrvaneAgentUI/FakePanelWindow.h"
+#include "tests/OrvaneAgentUI/PanelTestRuns.h"
 
 #include <functional>
 #include <gtest/gtest.h>
@@ -48,6 +54,11 @@ public:
         return trusted;
     }
     std::optional<platform::FrontmostApp> application(qint32) override { return std::nullopt; }
+    bool followFocus(bool on) override
+    {
+        log.append(on ? QStringLiteral("follow") : QStringLiteral("stop"));
+        return on;
+    }
     std::optional<platform::FrontmostApp> frontmostApp() override
     {
         log.append(QStringLiteral("frontmostApp"));
@@ -206,6 +217,48 @@ TEST(FocusedSelectionAsking, AsksAnUntrustedReaderNothingElseAndNeverLooksAboveT
     EXPECT_TRUE(asked.contains(QStringLiteral("up3:AXSubrole")));
     EXPECT_FALSE(asked.contains(QStringLiteral("up3:AXSelectedText")));
     EXPECT_EQ(asked.last(), QStringLiteral("field:AXSelectedText"));
+}
+
+TEST(PanelHostTest, SummoningReadsTheSelectionOnceAndTheSettingFollowsTheFocus)
+{
+    test::PanelTestRuns runs;
+    test::FakePanelWindow window;
+    window.visible = false;
+    SummonPanel panel(runs.model, runs.context, nullptr);
+    panel.window = &window;
+    auto scene = std::make_shared<FocusedSelectionScene>();
+    QStringList &log = scene->reader.log;
+    {
+        PanelHost host(std::shared_ptr<platform::AccessibilityReading>(scene, &scene->reader));
+        host.setSelectionAllowed(true);
+        EXPECT_EQ(log, QStringList { "follow" });
+        host.wire(panel);
+        log.clear();
+        panel.summon();
+        EXPECT_EQ(panel.state().attachment(), fromNotes(QStringLiteral("hello")));
+        EXPECT_TRUE(panel.state().attachmentWasRead());
+        EXPECT_EQ(log.count(QStringLiteral("frontmostApp")), 1) << log.join(u' ').toStdString();
+        EXPECT_EQ(host.selection(), fromNotes(QStringLiteral("hello")));
+        log.clear();
+        host.setSelectionAllowed(false);
+        EXPECT_EQ(log, QStringList { "stop" });
+        log.clear();
+    }
+    EXPECT_EQ(log, QStringList { "stop" }) << "the host stops following as it goes";
+
+    // A host that held its reader alone takes it along: summoning then reads nothing and drops what the
+    // reader gave.
+    {
+        auto own = std::make_shared<FocusedSelectionScene>();
+        PanelHost other(std::shared_ptr<platform::AccessibilityReading>(own, &own->reader));
+        other.wire(panel);
+        own.reset();
+    }
+    window.visible = false;
+    panel.state().setPresented(false);
+    panel.summon();
+    EXPECT_EQ(panel.state().attachment(), std::nullopt);
+    EXPECT_FALSE(panel.state().attachmentWasRead());
 }
 
 } // namespace

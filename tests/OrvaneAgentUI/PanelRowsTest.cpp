@@ -313,3 +313,46 @@ TEST(PanelRowsTest, TintsAndRunningApps)
     // Without an identifier of its own, apps without one are taken for this application.
     EXPECT_EQ(regularApps(running, std::nullopt).size(), 2);
 }
+
+TEST(PanelRowsTest, OnlyARowThatOpensAFileDragsItOut)
+{
+    FileItem odd;
+    odd.path = QStringLiteral("/home/ada/Downloads/Notes #2 100%.txt");
+    odd.name = QStringLiteral("Notes #2 100%.txt");
+    const auto row = [](PanelRow::Icon icon, PanelRow::Action action) {
+        return PanelRow { QStringLiteral("row"), std::move(icon), QStringLiteral("Title"), QString(),
+                          std::move(action),     std::nullopt };
+    };
+    const QUuid run = QUuid::createUuid();
+    const struct {
+        const char *name;
+        PanelRow row;
+        std::optional<QString> dragged; // the encoded address
+    } cases[] = {
+        { "a download", row(PanelRow::FileIcon { odd }, PanelRow::OpenFile { odd }),
+          QStringLiteral("file:///home/ada/Downloads/Notes%20%232%20100%25.txt") },
+        { "a file's picture on a request row", row(PanelRow::FileIcon { odd }, PanelRow::Show { run }),
+          std::nullopt },
+        { "a request",
+          row(PanelRow::TileIcon { QStringLiteral("bubble.left.fill"), PanelTint::gray },
+              PanelRow::Show { run }),
+          std::nullopt },
+        { "a folder mention",
+          row(PanelRow::FolderIcon { QStringLiteral("/home/ada/Documents") },
+              PanelRow::Mention { QStringLiteral("Documents") }),
+          std::nullopt },
+        { "an ask row", row(PanelRow::OrbIcon {}, PanelRow::Ask { QStringLiteral("tidy"), {}, false }),
+          std::nullopt },
+        { "a file row without a path",
+          row(PanelRow::FileIcon { FileItem {} }, PanelRow::OpenFile { FileItem {} }), std::nullopt },
+    };
+    for (const auto &c : cases) {
+        const std::optional<QUrl> url = panelRowDragURL(c.row);
+        EXPECT_EQ(url ? std::optional(QString::fromLatin1(url->toEncoded())) : std::nullopt, c.dragged)
+            << c.name;
+        // Views read the same file, as a path, and nothing for the other rows.
+        const QVariantMap shown = panelRowsForView({ c.row }).value(0).toMap();
+        EXPECT_EQ(shown.value(QStringLiteral("file")).toString(), c.dragged ? odd.path : QString()) << c.name;
+        EXPECT_EQ(shown.contains(QStringLiteral("file")), c.dragged.has_value()) << c.name;
+    }
+}

@@ -1,6 +1,7 @@
 // The panel view's decisions as values: key caps, the height budget, the question card, the receipt and
-// its Undo, the placeholder rows, long answers, the remove button, which list and which run state show,
-// the history, the context row and the frame book's memo.
+// its Undo, the answer area (cards, text, chips, offer), which pieces an ended or working run shows, the
+// placeholder rows, long answers, the remove button, which list and which run state show, what the panel
+// animates on, the history, the context row and the frame book's memo.
 #include "OrvaneAgentUI/Panel/PanelView.h"
 
 #include "tests/OrvaneAgentUI/RunTestRecords.h"
@@ -336,6 +337,302 @@ TEST(PanelViewLists, ChoosesTheListAndItsTitleLine)
                                       c.list, c.attachment),
                   c.expected)
             << c.expected.title.toStdString();
+}
+
+const QString panelViewLisbon = QStringLiteral("https://en.wikipedia.org/wiki/Lisbon");
+const EncyclopediaDomains panelViewDomains { QStringLiteral("wikipedia.org"),
+                                             QStringLiteral("wikidata.org") };
+
+RunState panelViewAnswered(const QString &answer, QList<SourceLink> sources = {},
+                           std::optional<ReplyOffer> offer = std::nullopt)
+{
+    RunState run = panelViewRun();
+    run.answer = answer;
+    TurnContext context;
+    context.offer = std::move(offer);
+    run.receipt = test::runTestReceipt(Outcome::answered, {}, false, {}, context);
+    run.receipt->sources = std::move(sources);
+    return run;
+}
+
+RunState panelViewShowing(RichResult result, const QString &answer, RiskTier tier = RiskTier::read)
+{
+    RunState run = panelViewAnswered(answer);
+    RunState::Step step;
+    step.index = 1;
+    step.tier = tier;
+    step.state = StepState::done;
+    run.steps = { step };
+    run.shown = { { 1, std::move(result) } };
+    return run;
+}
+
+TEST(PanelViewAnswerArea, ShowsCardsTextAndChipsByTheirRules)
+{
+    FactResult fact;
+    fact.title = QStringLiteral("Lisbon");
+    SettingsChanged settings;
+    settings.rows.append({ MacSetting::appearance, QStringLiteral("Light"), QStringLiteral("Dark") });
+    const QString twoLines = QStringLiteral("About 545,000 people.\nSource: ") + panelViewLisbon;
+    const struct {
+        const char *name;
+        RunState run;
+        qsizetype cards;
+        QString cardAnswer; // of the first card
+        QString text;
+        bool copies;
+        QStringList chips; // addresses
+    } cases[] = {
+        { "nothing to show", panelViewAnswered(QString()), 0, {}, {}, false, {} },
+        { "blank answer", panelViewAnswered(QStringLiteral("  \n \n")), 0, {}, {}, false, {} },
+        { "only source lines",
+          panelViewAnswered(QStringLiteral("Sources: ") + panelViewLisbon),
+          0,
+          {},
+          {},
+          false,
+          { panelViewLisbon } },
+        { "text and a source line",
+          panelViewAnswered(QStringLiteral("\n ") + twoLines + QStringLiteral("  ")),
+          0,
+          {},
+          QStringLiteral("About 545,000 people."),
+          true,
+          { panelViewLisbon } },
+        { "receipt link and the same address named",
+          panelViewAnswered(twoLines,
+                            { { QStringLiteral("Lisbon"), panelViewLisbon, QStringLiteral("Wikipedia") } }),
+          0,
+          {},
+          QStringLiteral("About 545,000 people."),
+          true,
+          { panelViewLisbon } },
+        { "receipt link and another address",
+          panelViewAnswered(twoLines,
+                            { { QStringLiteral("Census"), QStringLiteral("https://www.ine.pt/census"),
+                                QStringLiteral("ine.pt") } }),
+          0,
+          {},
+          QStringLiteral("About 545,000 people."),
+          true,
+          { QStringLiteral("https://www.ine.pt/census"), panelViewLisbon } },
+        { "quiet run carries its answer in its card",
+          panelViewShowing(RichResult::fact(fact), twoLines),
+          1,
+          QStringLiteral("About 545,000 people."),
+          {},
+          false,
+          { panelViewLisbon } },
+        { "a card and the text under it",
+          panelViewShowing(RichResult::settings(settings), QStringLiteral("Dark mode is on."),
+                           RiskTier::reversibleWrite),
+          1,
+          {},
+          QStringLiteral("Dark mode is on."),
+          true,
+          {} },
+    };
+    for (const auto &c : cases) {
+        const PanelAnswer answer = PanelAnswer::of(c.run, {}, false, panelViewDomains);
+        EXPECT_EQ(answer.cards.size(), c.cards) << c.name;
+        EXPECT_EQ(answer.cards.isEmpty() ? QString() : answer.cards.first().answer, c.cardAnswer) << c.name;
+        EXPECT_EQ(answer.text, c.text) << c.name;
+        EXPECT_EQ(answer.copies, c.copies) << c.name;
+        QStringList chips;
+        for (const design::SourceChipItem &item : answer.sources)
+            chips.append(item.address);
+        EXPECT_EQ(chips, c.chips) << c.name;
+        EXPECT_EQ(answer.isEmpty(), c.cards == 0 && c.text.isEmpty() && c.chips.isEmpty()) << c.name;
+    }
+}
+
+TEST(PanelViewAnswerArea, PutBackSettingsReadAsUndone)
+{
+    const Change appearance
+        = test::runTestChange(1, Change::Kind::setting, QStringLiteral("system:appearance"),
+                              QStringLiteral("Turned on Dark mode."));
+    const Change balance = test::runTestChange(2, Change::Kind::setting, QStringLiteral("system:balance"),
+                                               QStringLiteral("Lowered 3 tasks."));
+    const Change quit
+        = test::runTestChange(3, Change::Kind::quit, QStringLiteral("/usr/share/applications/x.desktop"));
+    SettingsChanged settings;
+    settings.rows.append({ MacSetting::appearance, QStringLiteral("Light"), QStringLiteral("Dark") });
+    LoadBalanced balanced;
+    RunState run = panelViewShowing(RichResult::settings(settings), QStringLiteral("Done."),
+                                    RiskTier::reversibleWrite);
+    run.shown.append({ 1, RichResult::balance(balanced) });
+    run.receipt = test::runTestReceipt(Outcome::completed, { appearance, balance, quit }, true);
+
+    const PanelAnswer before = PanelAnswer::of(run, {}, false, panelViewDomains);
+    EXPECT_EQ(before.text, QStringLiteral("Done."));
+    ASSERT_EQ(before.cards.size(), 2);
+    EXPECT_EQ(before.cards[0].result, RichResult::settings(settings));
+
+    run.putBackSucceeded({ test::runTestChange(1, Change::Kind::setting, QStringLiteral("system:appearance"),
+                                               QStringLiteral("Dark mode is off again.")),
+                           test::runTestChange(2, Change::Kind::setting, QStringLiteral("system:balance"),
+                                               QStringLiteral("The tasks run as before.")) });
+    const PanelAnswer after = PanelAnswer::of(run, {}, false, panelViewDomains);
+    EXPECT_EQ(after.text, QStringLiteral("Dark mode is off again. The tasks run as before."));
+    EXPECT_FALSE(after.copies) << "the sentences are the panel's, not the answer";
+    ASSERT_EQ(after.cards.size(), 2);
+    EXPECT_EQ(after.cards[0].result, RichResult::settings(settings.undone()));
+    LoadBalanced back = balanced;
+    back.putBack = true;
+    EXPECT_EQ(after.cards[1].result, RichResult::balance(back));
+}
+
+TEST(PanelViewAnswerArea, OffersAFollowUpOnTheNewestRunOnly)
+{
+    const ReplyOffer offer { QStringLiteral("Search the web for more"),
+                             QStringLiteral("search Lisbon"),
+                             std::nullopt,
+                             std::nullopt,
+                             QStringLiteral("Lisbon population"),
+                             std::nullopt };
+    const RunState offering = panelViewAnswered(QStringLiteral("About 545,000."), {}, offer);
+    const RunState plain = panelViewAnswered(QStringLiteral("About 545,000."));
+    RunState working = offering;
+    working.receipt.reset();
+    const QUuid other = QUuid::createUuid();
+    const struct {
+        const char *name;
+        const RunState &run;
+        QList<QUuid> thread;
+        bool modelWorking;
+        QString title; // empty: no offer
+        bool enabled;
+    } cases[] = {
+        { "newest, idle", offering, { other, offering.id }, false, offer.title, true },
+        { "newest, another run works", offering, { other, offering.id }, true, offer.title, false },
+        { "an older run", offering, { offering.id, other }, false, {}, false },
+        { "no conversation", offering, {}, false, {}, false },
+        { "nothing offered", plain, { plain.id }, false, {}, false },
+        { "not ended", working, { working.id }, false, {}, false },
+    };
+    for (const auto &c : cases) {
+        const PanelAnswer answer = PanelAnswer::of(c.run, c.thread, c.modelWorking, panelViewDomains);
+        EXPECT_EQ(answer.offer ? answer.offer->title : QString(), c.title) << c.name;
+        EXPECT_EQ(answer.offerEnabled, c.enabled) << c.name;
+    }
+}
+
+TEST(PanelViewRunLayout, EndedAndWorkingRunsShowTheirPieces)
+{
+    const QList<Change> moved { panelViewChange(1, Change::Kind::trashed),
+                                panelViewChange(2, Change::Kind::trashed) };
+    RunState trashed = panelViewAnswered(QStringLiteral("Moved them."));
+    trashed.receipt = test::runTestReceipt(Outcome::completed, moved, true);
+    RunState answered = panelViewAnswered(QStringLiteral("Your desktop is tidy."));
+    RunState blank = panelViewAnswered(QStringLiteral(" \n "));
+    RunState changed = panelViewAnswered(QStringLiteral("Moved 5 files."));
+    changed.receipt = test::runTestReceipt(Outcome::completed, panelViewChanges(5), true);
+    RunState answeredChanges = changed;
+    answeredChanges.receipt->outcome = Outcome::answered;
+    RunState noReceipt = panelViewRun();
+    noReceipt.endedWithoutReceipt = true;
+    RunState::Step step;
+    step.changes = panelViewChanges(2);
+    noReceipt.steps = { step };
+    const struct {
+        const char *name;
+        const RunState &run;
+        bool receipt;
+        bool answer;
+        bool changes;
+    } ended[] = {
+        { "moved to the Trash: the receipt only", trashed, true, false, false },
+        { "answered: the answer alone", answered, false, true, false },
+        { "answered blank: the headline", blank, true, false, false },
+        { "completed with changes", changed, true, true, true },
+        { "answered with changes", answeredChanges, false, true, true },
+        { "ended without a receipt", noReceipt, true, false, false },
+    };
+    for (const auto &c : ended) {
+        const PanelRunLayout layout = PanelRunLayout::ended(c.run, panelViewLocale);
+        EXPECT_EQ(layout.receipt.has_value(), c.receipt) << c.name;
+        EXPECT_EQ(layout.answer, c.answer) << c.name;
+        EXPECT_EQ(layout.changes, c.changes) << c.name;
+        EXPECT_FALSE(layout.workingLine) << c.name;
+        EXPECT_EQ(layout.placeholders, 0) << c.name;
+    }
+
+    RunState fresh = panelViewRun();
+    RunState spaces = panelViewRun();
+    spaces.answer = QStringLiteral(" ");
+    RunState showing = panelViewRun();
+    showing.shown = { { 1, RichResult::files({}) } };
+    const struct {
+        const char *name;
+        const RunState &run;
+        double held;
+        bool answer;
+        int placeholders;
+    } working[] = {
+        { "nothing yet", fresh, 0, false, 3 },
+        { "nothing yet, lists 250 high", fresh, 250, false, 5 },
+        { "blank answer so far", spaces, 250, true, 0 },
+        { "a result shown", showing, 250, true, 0 },
+    };
+    for (const auto &c : working) {
+        const PanelRunLayout layout = PanelRunLayout::working(c.run, c.held);
+        EXPECT_TRUE(layout.workingLine) << c.name;
+        EXPECT_EQ(layout.answer, c.answer) << c.name;
+        EXPECT_EQ(layout.placeholders, c.placeholders) << c.name;
+        EXPECT_FALSE(layout.receipt) << c.name;
+        EXPECT_FALSE(layout.changes) << c.name;
+    }
+}
+
+TEST(PanelViewAnimation, MovesOnlyWhenWhatShowsChanges)
+{
+    SummonState state;
+    RunState run = panelViewRun();
+    const auto key
+        = [&](const RunState *displayed = nullptr, bool mentioning = false, qsizetype rows = 0,
+              bool noWords = true) { return panelAnimationKey(state, displayed, mentioning, rows, noWords); };
+    const QStringList start = key();
+    EXPECT_EQ(start,
+              (QStringList { QStringLiteral("-"), QStringLiteral("suggested"), QStringLiteral("0"),
+                             QStringLiteral("0"), QStringLiteral("false"), QStringLiteral("0"),
+                             QStringLiteral("true") }));
+
+    // Edits that change nothing shown keep the key.
+    state.setText(QStringLiteral("tidy my"));
+    state.setLit(2);
+    EXPECT_EQ(key(), start);
+
+    // Each of these changes it.
+    EXPECT_NE(key(nullptr, true), start) << "mentions";
+    EXPECT_NE(key(nullptr, false, 3, false), start) << "search rows";
+    state.setList(SummonState::ListMode::recents);
+    EXPECT_NE(key(), start) << "list";
+    state.setList(SummonState::ListMode::suggested);
+    state.setFiles({ QUrl::fromLocalFile(QStringLiteral("/home/ada/a.txt")) });
+    EXPECT_NE(key(), start) << "files";
+    state.setFiles({});
+    state.setShownRun(run.id);
+    const QStringList shown = key(&run);
+    EXPECT_EQ(shown.first(), run.id.toString(QUuid::WithoutBraces).toUpper());
+    EXPECT_EQ(shown.mid(7),
+              (QStringList { QStringLiteral("understanding"), QStringLiteral("0"), QStringLiteral("0"),
+                             QStringLiteral("notAsked"), QStringLiteral("true") }));
+
+    // A streaming answer moves the panel once, when it starts, not with every word.
+    run.answer = QStringLiteral("About");
+    const QStringList answering = key(&run);
+    EXPECT_NE(answering, shown);
+    run.answer += QStringLiteral(" 545,000 people.");
+    EXPECT_EQ(key(&run), answering);
+
+    run.questions = { panelViewQuestion(panelViewChanges(1)) };
+    EXPECT_EQ(key(&run).at(7), QStringLiteral("asking"));
+    EXPECT_EQ(key(&run).at(9), QStringLiteral("1"));
+    run.questions.clear();
+    run.receipt = test::runTestReceipt(Outcome::completed, panelViewChanges(1), true);
+    run.undo.value = RunState::UndoState::Failed { QStringLiteral("It was gone.") };
+    EXPECT_EQ(key(&run).at(7), QStringLiteral("finished"));
+    EXPECT_EQ(key(&run).at(10), QStringLiteral("failed"));
 }
 
 TEST(PanelViewRunArea, ShowsTheFirstStateThatApplies)

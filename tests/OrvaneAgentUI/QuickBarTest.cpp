@@ -5,6 +5,7 @@
 
 #include "OrvaneAgentUI/Runs/RunModel.h"
 #include "tests/OrvaneAgentUI/FakePanelWindow.h"
+#include "tests/OrvaneAgentUI/PanelTestRuns.h"
 #include "tests/OrvaneAgentUI/RunTestEngine.h"
 #include "tests/OrvaneAgentUI/RunTestRecords.h"
 #include "tests/Support/EventSettle.h"
@@ -18,22 +19,8 @@ namespace orvane::agentui {
 namespace {
 
 // A bar over a model and a context, on one screen, with the host's hooks recorded.
-struct QuickBarWorld {
-    struct Settle {
-        ~Settle() { test::runTestSettle(); }
-    } settle;
-    ManualClock clock;
-    test::RunTestEngine engine;
+struct QuickBarWorld : test::PanelTestRuns {
     int seq = 0;
-    RunModel model { engine, clock };
-    PanelContext context { { QStringLiteral("Ada"), std::nullopt },
-                           QStringLiteral("Home"),
-                           {},
-                           {},
-                           nullptr,
-                           false,
-                           nullptr,
-                           QStringLiteral("/home/ada") };
     test::FakePanelWindow window;
     QuickBar bar { model, context };
     QList<SummonPanel::Place> opened;

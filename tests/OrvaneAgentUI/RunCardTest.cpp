@@ -9,11 +9,13 @@
 #include "OrvaneDesign/Reply/DuplicatesCard.h"
 #include "OrvaneDesign/Reply/ReplyParts.h"
 #include "OrvaneSpec/Concurrency/ManualClock.h"
+#include "tests/OrvaneAgentUI/ReplayedRuns.h"
 #include "tests/OrvaneAgentUI/RunTestEngine.h"
 #include "tests/OrvaneAgentUI/RunTestRecords.h"
 #include "tests/Support/QtPrinting.h"
 
 #include <QCoreApplication>
+#include <QLocale>
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
@@ -413,5 +415,38 @@ TEST(TurningIndicator, TintByLookWithContrastBeforeTransparency)
                                                           row.look.reducedTransparency);
         EXPECT_NEAR(colour.redF(), row.tint.white, 1e-3);
         EXPECT_NEAR(colour.alphaF(), row.tint.opacity, 1e-3);
+    }
+}
+
+TEST_F(RunCardTest, AFolderARecordedRunMadeShowsAsAFolder)
+{
+    const QString invoices = QStringLiteral("/home/ada/Documents/Invoices");
+    for (const char *name :
+         { "completed.jsonl", "failed.jsonl", "put-back-part.jsonl", "put-back-whole.jsonl" }) {
+        test::ReplayedRuns played({ QString::fromLatin1(name) }, false);
+        const std::optional<QUuid> id = played.model.ask(QStringLiteral("gather the invoices"));
+        ASSERT_TRUE(id) << name;
+        played.fold();
+        const RunState *run = played.model.run(*id);
+        ASSERT_TRUE(run) << name;
+        const QList<Change> changes = run->changes();
+        const auto made = std::find_if(changes.begin(), changes.end(), [&](const Change &change) {
+            return change.kind == Change::Kind::created && change.path == invoices;
+        });
+        ASSERT_NE(made, changes.end()) << name;
+        EXPECT_EQ(made->madeFolder(), true) << name;
+
+        // The changes gallery draws it with a folder's picture.
+        const QVariantMap gallery = design::ChangesGallery { changes, {}, 12 }.toVariant(true, QLocale::c());
+        const QVariantList others = gallery.value(QStringLiteral("others")).toList();
+        const auto tile = std::find_if(others.begin(), others.end(), [&](const QVariant &shown) {
+            return shown.toMap().value(QStringLiteral("id")).toString()
+                == made->id.toString(QUuid::WithoutBraces);
+        });
+        ASSERT_NE(tile, others.end()) << name;
+        EXPECT_EQ(
+            tile->toMap().value(QStringLiteral("picture")).toMap().value(QStringLiteral("kind")).toString(),
+            QStringLiteral("folder"))
+            << name;
     }
 }

@@ -1,11 +1,13 @@
 // The summon panel's view in a window over a run model whose runs end at once: typing into the field
 // reaches the panel's state and picks the list, the send button follows the words, Return asks and the
-// view follows the new run, and an agent that cannot run disables the field and shows why.
+// view follows the new run, an agent that cannot run disables the field and shows why, and recorded runs
+// show their answers: result cards, text, source chips, the offer and what they changed.
 #include "OrvaneAgentUI/AgentUIModule.h"
 #include "OrvaneAgentUI/Panel/SummonPanel.h"
 #include "OrvaneAgentUI/Runs/RunModel.h"
 #include "OrvaneQuonLive/Replay/ReplayEngine.h"
 #include "OrvaneSpec/Concurrency/ManualClock.h"
+#include "tests/OrvaneAgentUI/ReplayedRuns.h"
 #include "tests/OrvaneAgentUI/ViewTestSupport.h"
 #include "tests/Support/QtPrinting.h"
 
@@ -23,7 +25,7 @@ namespace {
 
 struct SummonPanelShown {
     ManualClock clock;
-    live::ReplayEngine engine { {}, live::ReplayEngine::Options {}, clock };
+    live::ReplayEngine engine;
     std::optional<RunModel> runs { std::in_place, engine, clock };
     RunModel &model = *runs;
     PanelContext context { PanelAccount { QStringLiteral("Ada"), std::nullopt },
@@ -40,7 +42,10 @@ struct SummonPanelShown {
     std::unique_ptr<QQuickItem> view;
     std::optional<testing::ShownView> shown;
 
-    explicit SummonPanelShown(std::optional<AgentAvailability> unavailable = std::nullopt)
+    // `recordings`: file names of recorded runs that the model's requests play, in order.
+    explicit SummonPanelShown(std::optional<AgentAvailability> unavailable = std::nullopt,
+                              const QStringList &recordings = {})
+        : engine(test::ReplayedRuns::recorded(recordings), live::ReplayEngine::Options {}, clock)
     {
         if (unavailable)
             model.setAgentUnavailable(*unavailable);
@@ -69,6 +74,44 @@ struct SummonPanelShown {
     }
 
     void settle() { testing::settleModel(model); }
+    // Asks for the next recorded run, shows it in the panel and lets it play to its end.
+    std::optional<QUuid> play(const QString &request)
+    {
+        const std::optional<QUuid> id = model.ask(request);
+        if (!id)
+            return id;
+        panel->showRun(*id);
+        for (int turn = 0; turn < 40 && model.run(*id) && !model.run(*id)->hasEnded(); ++turn) {
+            QCoreApplication::processEvents();
+            clock.advance(RunModel::batchWindow);
+            settle();
+        }
+        return id;
+    }
+    // The named items that show, once their arrivals and departures are over.
+    QList<QQuickItem *> showing(const char *name) const
+    {
+        QList<QQuickItem *> found;
+        const auto visit = [&](const auto &self, QQuickItem *item) -> void {
+            if (item->objectName() == QLatin1String(name) && item->isVisible())
+                found.append(item);
+            for (QQuickItem *child : item->childItems())
+                self(self, child);
+        };
+        if (view)
+            visit(visit, view.get());
+        return found;
+    }
+    // Drawn at full opacity, its arrival over.
+    static bool opaque(const QQuickItem *item)
+    {
+        for (; item; item = item->parentItem())
+            if (item->opacity() < 1)
+                return false;
+        return true;
+    }
+    // Waits for the panel's pieces to finish coming and going.
+    bool waitFor(const std::function<bool()> &condition) { return QTest::qWaitFor(condition, 3000); }
     QQuickItem *item(const char *name) const
     {
         return view ? testing::findItem(view.get(), QString::fromLatin1(name)) : nullptr;
@@ -118,7 +161,8 @@ TEST(SummonPanelView, ReturnAsksAndTheViewFollowsTheRun)
     ASSERT_EQ(shown.model.runs().size(), 1);
     EXPECT_EQ(shown.model.runs().first().request, QStringLiteral("how much space is left?"));
     EXPECT_EQ(shown.panel->state().shownRun(), shown.model.runs().first().id);
-    EXPECT_FALSE(shown.item("listTitle")->isVisible()) << "the run takes the lists' place";
+    QQuickItem *title = shown.item("listTitle");
+    EXPECT_TRUE(shown.waitFor([&] { return !title->isVisible(); })) << "the run takes the lists' place";
 }
 
 TEST(SummonPanelView, AnAgentThatCannotRunDisablesTheFieldAndSaysWhy)
@@ -128,6 +172,89 @@ TEST(SummonPanelView, AnAgentThatCannotRunDisablesTheFieldAndSaysWhy)
     EXPECT_FALSE(shown.item("field")->isEnabled());
     EXPECT_EQ(shown.text("placeholder"), availability::sentence(AgentAvailability::appleIntelligenceOff));
     EXPECT_TRUE(shown.item("unavailableLine")->isVisible());
+}
+
+TEST(SummonPanelView, AnEndedRunShowsItsCardsItsAnswerAndWhatItChanged)
+{
+    const struct {
+        const char *recording;
+        const char *request;
+        bool putBack; // asked to put back what it changed
+        QString card; // the kind of the one result card; empty: none
+        QString text; // the answer text shown
+        int changes; // the change list's total; 0: no list
+        int sources;
+        QString offer;
+    } cases[] = {
+        // clang-format off
+        { "balance.jsonl", "balance the load", false, QStringLiteral("balance"), {}, 3, 0, {} },
+        { "settings-put-back.jsonl", "turn on dark mode and turn the sound down", false,
+          QStringLiteral("settings"), QStringLiteral("Dark Mode is on and the volume is at 30%."), 2, 0, {} },
+        { "settings-put-back.jsonl", "turn on dark mode and turn the sound down", true,
+          QStringLiteral("settings"), QStringLiteral("Appearance is Light again. The volume is back at 70%."),
+          2, 0, {} },
+        { "web-answer.jsonl", "how many people live in Lisbon", false, {},
+          QStringLiteral("About 545,000 people live in the city of Lisbon, and about 2.9 million in its "
+                         "metropolitan area."),
+          0, 1, QStringLiteral("Search the web for more") },
+        // clang-format on
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.recording) + (c.putBack ? " put back" : ""));
+        SummonPanelShown shown(std::nullopt, { QString::fromLatin1(c.recording) });
+        const std::optional<QUuid> id = shown.play(QString::fromLatin1(c.request));
+        ASSERT_TRUE(id);
+        ASSERT_TRUE(shown.model.run(*id)->hasEnded());
+        if (c.putBack) {
+            [[maybe_unused]] QCoro::Task<> puttingBack = shown.model.putBack(*id);
+            for (int turn = 0; turn < 20 && !shown.model.run(*id)->restoredSettings(); ++turn)
+                shown.settle();
+            ASSERT_TRUE(shown.model.run(*id)->restoredSettings());
+        }
+        QQuickItem *answer = shown.item("panelAnswer");
+        ASSERT_TRUE(answer);
+        EXPECT_TRUE(shown.waitFor([&] {
+            return SummonPanelShown::opaque(answer) && shown.showing("workingRows").isEmpty();
+        })) << "the answer arrives and the placeholder rows leave";
+
+        const QList<QQuickItem *> cards = shown.showing("panelResultCard");
+        ASSERT_EQ(cards.size(), c.card.isEmpty() ? 0 : 1);
+        if (!cards.isEmpty()) {
+            EXPECT_EQ(cards.first()->property("kind").toString(), c.card);
+            EXPECT_GT(cards.first()->height(), 0) << "the card is drawn";
+        }
+        EXPECT_EQ(shown.showing("panelAnswerText").isEmpty() ? QString() : shown.text("panelAnswerText"),
+                  c.text);
+        const QList<QQuickItem *> changes = shown.showing("panelChanges");
+        ASSERT_EQ(changes.size(), c.changes > 0 ? 1 : 0);
+        if (!changes.isEmpty()) {
+            EXPECT_EQ(changes.first()->property("total").toInt(), c.changes);
+            EXPECT_EQ(changes.first()->property("limit").toInt(), 4);
+        }
+        const QList<QQuickItem *> sources = shown.showing("panelSources");
+        EXPECT_EQ(sources.isEmpty() ? 0 : sources.first()->property("items").toList().size(), c.sources);
+        const QList<QQuickItem *> offer = shown.showing("offerButton");
+        EXPECT_EQ(offer.isEmpty() ? QString() : offer.first()->property("title").toString(), c.offer);
+    }
+}
+
+TEST(SummonPanelView, TheOfferButtonFollowsTheOffer)
+{
+    SummonPanelShown shown(std::nullopt, { QStringLiteral("web-answer.jsonl") });
+    QString searched;
+    shown.panel->replyActions.searchInSafari = [&](const QString &words) { searched = words; };
+    const std::optional<QUuid> id = shown.play(QStringLiteral("how many people live in Lisbon"));
+    ASSERT_TRUE(id);
+    ASSERT_TRUE(shown.model.run(*id)->hasEnded());
+    ASSERT_TRUE(shown.waitFor([&] { return !shown.showing("offerButton").isEmpty(); }));
+
+    QQuickItem *offer = shown.showing("offerButton").first();
+    EXPECT_EQ(offer->property("title").toString(), QStringLiteral("Search the web for more"));
+    ASSERT_TRUE(offer->isEnabled());
+    EXPECT_TRUE(shown.waitFor([&] { return SummonPanelShown::opaque(offer); })) << "arrived";
+    const QPointF middle = offer->mapToScene(QPointF(offer->width() / 2, offer->height() / 2));
+    QTest::mouseClick(&shown.window, Qt::LeftButton, {}, middle.toPoint());
+    EXPECT_EQ(searched, QStringLiteral("Lisbon population"));
 }
 
 } // namespace

@@ -7,6 +7,8 @@
 #include "OrvaneAgentUI/Panel/SummonPanel.h"
 #include "OrvaneAgentUI/Runs/RunModel.h"
 #include "OrvaneSpec/Concurrency/ManualClock.h"
+#include "tests/OrvaneAgentUI/FakePanelWindow.h"
+#include "tests/OrvaneAgentUI/PanelTestRuns.h"
 #include "tests/OrvaneAgentUI/RunTestEngine.h"
 #include "tests/Support/EventSettle.h"
 #include "tests/Support/QtPrinting.h"
@@ -137,14 +139,9 @@ TEST(SummonWindowTest, TheFirstShowMakesThePlacedWindowWithItsView)
 
 TEST(SummonWindowTest, TheQuickBarReportsWhereItLiesAndTakesItsKeys)
 {
-    struct Settle {
-        ~Settle() { test::runTestSettle(); }
-    } settle;
-    ManualClock clock;
-    test::RunTestEngine engine;
-    RunModel model(engine, clock);
-    PanelContext context({ QStringLiteral("Ada"), std::nullopt }, QStringLiteral("Home"), {}, {}, nullptr,
-                         false, nullptr, QStringLiteral("/home/ada"));
+    test::PanelTestRuns runs;
+    RunModel &model = runs.model;
+    PanelContext &context = runs.context;
     QuickBar bar(model, context);
     QQmlEngine qml;
     installAgentUI(qml);
@@ -170,6 +167,59 @@ TEST(SummonWindowTest, TheQuickBarReportsWhereItLiesAndTakesItsKeys)
     EXPECT_TRUE(test::settleUntil([&] { return !bar.layout().below.has_value(); }));
     QTest::keyClick(window, Qt::Key_Escape);
     EXPECT_TRUE(test::settleUntil([&] { return !window->isVisible(); }));
+}
+
+TEST(SummonWindowTest, TheMomentFindsTheRemoveAllButtonWhereItIsNow)
+{
+    test::PanelTestRuns runs;
+    RunModel &model = runs.model;
+    PanelContext &context = runs.context;
+    QQmlEngine qml;
+    // The window's scene: the content 32 in and 6 down, a scrolled list in it, the button in the list.
+    QQmlComponent component(&qml);
+    component.setData("import QtQuick\n"
+                      "Item { width: 524; height: 558\n"
+                      "  Item { objectName: 'content'; x: 32; y: 6; width: 460; height: 400\n"
+                      "    Item { objectName: 'list'; y: 40; width: 460; height: 300\n"
+                      "      Item { objectName: 'button'; x: 300; y: 12; width: 120; height: 26 } } } }",
+                      QUrl());
+    const struct {
+        const char *name;
+        bool noted;
+        double scrolled; // how far the list moved up
+        bool hidden;
+        bool gone;
+        bool windowed;
+        std::optional<QPointF> centre;
+    } cases[] = {
+        { "no button noted", false, 0, false, false, true, std::nullopt },
+        { "the button in the list", true, 0, false, false, true, QPointF(32 + 360, 6 + 40 + 25) },
+        { "the list scrolled up since", true, 30, false, false, true, QPointF(32 + 360, 6 + 10 + 25) },
+        { "a hidden button", true, 0, true, false, true, std::nullopt },
+        { "a button that went", true, 0, false, true, true, std::nullopt },
+        { "no window yet", true, 0, false, false, false, std::nullopt },
+    };
+    for (const auto &c : cases) {
+        std::unique_ptr<QObject> root(component.create());
+        ASSERT_TRUE(root) << component.errorString().toStdString();
+        auto *list = root->findChild<QQuickItem *>(QStringLiteral("list"));
+        auto *button = root->findChild<QQuickItem *>(QStringLiteral("button"));
+        ASSERT_TRUE(list && button);
+        SummonPanel panel(model, context, nullptr);
+        test::FakePanelWindow window;
+        if (c.windowed)
+            panel.window = &window;
+        panel.notePanelHeight(400);
+        if (c.noted)
+            panel.noteRemoveAll(button);
+        list->setY(list->y() - c.scrolled);
+        button->setVisible(!c.hidden);
+        if (c.gone)
+            delete button;
+        const SummonPanel::Moment moment = panel.moment();
+        EXPECT_EQ(moment.removeAll, c.centre) << c.name;
+        EXPECT_EQ(moment.height, 400) << c.name;
+    }
 }
 
 } // namespace

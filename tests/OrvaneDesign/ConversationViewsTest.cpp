@@ -232,7 +232,7 @@ Column {
 
     // The change of a figure rolls its changed column.
     figure->setProperty("value", 4.5);
-    const QList<QQuickItem *> columns = allNamed(figure, "figureColumn");
+    const QList<QQuickItem *> columns = allNamed(figure, "rollingPlace");
     ASSERT_FALSE(columns.isEmpty());
     const bool rolling = std::any_of(columns.begin(), columns.end(), [](QQuickItem *column) {
         return column->property("progress").toReal() < 1;
@@ -249,7 +249,7 @@ Column {
     for (const auto &[value, direction] : { std::pair { 2.5, -1 }, std::pair { 3.5, 1 } }) {
         figure->setProperty("value", value);
         int moving = 0;
-        for (QQuickItem *column : allNamed(figure, "figureColumn")) {
+        for (QQuickItem *column : allNamed(figure, "rollingPlace")) {
             if (column->property("progress").toReal() == 1)
                 continue;
             ++moving;
@@ -258,7 +258,7 @@ Column {
         EXPECT_GT(moving, 0) << value;
         EXPECT_TRUE(QTest::qWaitFor(
             [&] {
-                const QList<QQuickItem *> now = allNamed(figure, "figureColumn");
+                const QList<QQuickItem *> now = allNamed(figure, "rollingPlace");
                 return std::all_of(now.begin(), now.end(), [](QQuickItem *column) {
                     return column->property("progress").toReal() == 1;
                 });

@@ -7,6 +7,7 @@
 #include "OrvaneDesign/Page/PageContext.h"
 #include "OrvaneDesign/Page/PageShowing.h"
 
+#include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QQmlComponent>
@@ -16,7 +17,9 @@
 #include <QTest>
 
 #include <algorithm>
+#include <functional>
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace orvane::design {
 namespace {
@@ -243,6 +246,60 @@ TEST_F(DesignQmlTest, RollingDigitsGoTheWayTheFigureMovesAndHoldWhereTheyAreStop
     MotionTokens::shared().setReduceMotion(false);
     EXPECT_EQ(places()[0]->property("direction").toInt(), 0);
     EXPECT_LT(places()[0]->property("progress").toDouble(), 1.0);
+}
+
+TEST_F(DesignQmlTest, EveryDigitOfARollingTextTakesAnEqualCellSoItsWidthHoldsAsItCounts)
+{
+    // A font that draws its digits at their own widths (many draw them all alike already).
+    std::optional<QFont> proportional;
+    for (const QString &family : QFontDatabase::families()) {
+        QFont candidate(family);
+        candidate.setPixelSize(13);
+        const QFontMetricsF metrics(candidate);
+        if (metrics.horizontalAdvance(u'1') != metrics.horizontalAdvance(u'8')) {
+            proportional = candidate;
+            break;
+        }
+    }
+    if (!proportional)
+        GTEST_SKIP() << "no font here draws its digits at their own widths";
+    QQuickItem *line = make(R"(RollingText { rolls: false })");
+    ASSERT_TRUE(line);
+    line->setProperty("font", *proportional);
+    const QFontMetricsF font(*proportional);
+    // The rows lay out their cells when polished: the inner rows first.
+    const std::function<void(QQuickItem *)> laidOut = [&](QQuickItem *item) {
+        for (QQuickItem *child : item->childItems())
+            laidOut(child);
+        item->ensurePolished();
+    };
+    const auto widthOf = [&](const char *text) {
+        line->setProperty("text", QString::fromUtf8(text));
+        laidOut(line);
+        return line->implicitWidth();
+    };
+
+    // Digits in the leading figure, after it and in a text without one.
+    const struct {
+        const char *ones;
+        const char *eights;
+    } shapes[] = {
+        { "1 of 11", "8 of 88" },
+        { "1,111 items", "8,888 items" },
+        { "1:11 / 11:11", "8:88 / 88:88" },
+        { "Page 1 of 11", "Page 8 of 88" },
+    };
+    for (const auto &shape : shapes) {
+        line->setProperty("equalDigits", true);
+        const qreal ones = widthOf(shape.ones);
+        EXPECT_GT(ones, font.horizontalAdvance(QString::fromUtf8(shape.ones)) / 2) << shape.ones;
+        EXPECT_EQ(widthOf(shape.eights), ones) << shape.eights;
+
+        // A line of prose keeps the font's own widths.
+        line->setProperty("equalDigits", false);
+        const qreal prose = widthOf(shape.ones);
+        EXPECT_NE(widthOf(shape.eights), prose) << shape.eights;
+    }
 }
 
 TEST_F(DesignQmlTest, AChangingTextKeepsItsStartWhileTheRestDissolves)

@@ -160,8 +160,12 @@ TEST_F(FileToolsTest, ListsAFolder)
         = ListFolderTool(cloud).answer(call("list_folder", { { "folder", "Documents/Archive" } }), scope);
     ASSERT_FALSE(remote);
     EXPECT_EQ(remote.error().kind, Kind::precondition);
-    EXPECT_TRUE(remote.error().message.startsWith(
-        "Documents/Archive is in iCloud and not on this Mac. Listing them would"));
+    EXPECT_EQ(
+        remote.error().message,
+        "Documents/Archive is in iCloud and not on this Mac. Listing them would make the Mac download "
+        "them, and Orvane never downloads anything without it showing in the network ledger, so nothing "
+        "was done. Tell the user to download them first in the file manager (copy them to a folder on "
+        "this computer), then ask again.");
 
     // The coroutine runs the same work off the calling thread.
     ListFolderTool asynchronous;

@@ -150,16 +150,15 @@ TEST(CloudFiles, FindsItemsNotHere)
     };
     EXPECT_EQ(refusal("remote-file.txt", false),
               "remote-file.txt is in iCloud and not on this Mac. Zipping it would make the Mac download it, "
-              "and Orvane never "
-              "downloads anything without it showing in the network ledger, so nothing was done. Tell the "
-              "user to download it "
-              "first in Finder (Download Now), then ask again.");
+              "and Orvane never downloads anything without it showing in the network ledger, so nothing was "
+              "done. Tell the user to download it first in the file manager (copy it to a folder on this "
+              "computer), then ask again.");
     cloud.walkLimit = 20;
-    EXPECT_TRUE(
-        refusal("Mixed", true)
-            .startsWith(
-                "Mixed holds items that are in iCloud and not on this Mac "
-                "(Mixed/sub/deep/remote.txt is one). Zipping them would make the Mac download them,"));
+    EXPECT_EQ(refusal("Mixed", true),
+              "Mixed holds items that are in iCloud and not on this Mac (Mixed/sub/deep/remote.txt is one). "
+              "Zipping them would make the Mac download them, and Orvane never downloads anything without it "
+              "showing in the network ledger, so nothing was done. Tell the user to download them first in "
+              "the file manager (copy them to a folder on this computer), then ask again.");
     cloud.walkLimit = 2;
     EXPECT_EQ(refusal("Library/Mobile Documents/Big", true),
               "Library/Mobile Documents/Big holds more than 2 items, more than Orvane checks in one go for "

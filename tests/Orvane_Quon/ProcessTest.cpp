@@ -226,13 +226,14 @@ TEST(QuonScreenshotToolTest, RefusesToRunWithoutAnOutputFolder)
     EXPECT_TRUE(result.standardError.contains(QStringLiteral("--out"))) << result.standardError.toStdString();
 }
 
-// Runs the event loop of nobody: waits, polling, until `done` or ten seconds have passed.
-template <typename Done> bool waitUntil(Done done)
+// Runs the event loop of nobody: waits, polling, until `done`, or until `program` ends without it. A
+// start under a heavy load can take long, so only a minute (a program's time in `run`) counts as hung.
+template <typename Done> bool waitUntil(const QProcess &program, Done done)
 {
-    const QDeadlineTimer deadline(10000);
+    const QDeadlineTimer deadline(60000);
     while (!done()) {
-        if (deadline.hasExpired())
-            return false;
+        if (deadline.hasExpired() || program.state() == QProcess::NotRunning)
+            return done();
         QThread::msleep(20);
     }
     return true;
@@ -262,7 +263,7 @@ TEST(QuonSingleInstanceTest, SecondLaunchOnTheSameHomeEndsAndAnotherHomeRuns)
         running.setProcessEnvironment(environment);
         running.start(quonBinary, { QStringLiteral("-sandbox"), first.path() });
         ASSERT_TRUE(running.waitForStarted());
-        EXPECT_TRUE(waitUntil([&] { return owned(first.path()); }))
+        EXPECT_TRUE(waitUntil(running, [&] { return owned(first.path()); }))
             << "the first launch owns its home's name";
 
         const ProgramRun second
@@ -274,7 +275,8 @@ TEST(QuonSingleInstanceTest, SecondLaunchOnTheSameHomeEndsAndAnotherHomeRuns)
         elsewhere.setProcessEnvironment(environment);
         elsewhere.start(quonBinary, { QStringLiteral("-sandbox"), other.path() });
         ASSERT_TRUE(elsewhere.waitForStarted());
-        EXPECT_TRUE(waitUntil([&] { return owned(other.path()); })) << "another home is not the first's";
+        EXPECT_TRUE(waitUntil(elsewhere, [&] { return owned(other.path()); }))
+            << "another home is not the first's";
         EXPECT_EQ(elsewhere.state(), QProcess::Running);
 
         for (QProcess *process : { &running, &elsewhere }) {

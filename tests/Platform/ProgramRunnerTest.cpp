@@ -1,7 +1,15 @@
 // Running a program by path with a fixed environment, a kill at its time-out and its output collected.
 #include "Platform/ProgramRunner.h"
 
+#include "Platform/HelperClock.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
 #include <gtest/gtest.h>
+#include <thread>
+#include <unistd.h>
 
 using namespace orvane::platform;
 using namespace std::chrono_literals;
@@ -70,4 +78,51 @@ TEST(ProgramRunner, ADescendantHoldingThePipeDoesNotHoldTheRun)
     EXPECT_EQ(run.ending, ProgramRun::Ending::exited);
     EXPECT_EQ(run.output, QByteArray("done\n"));
     EXPECT_FALSE(run.timedOut);
+}
+
+TEST(HelperClock, CountsTheHelpersOwnTimeAndNotItsWaitForAProcessor)
+{
+    QTemporaryDir root;
+    ASSERT_TRUE(root.isValid() && QDir(root.path()).mkpath(QStringLiteral("proc/42")));
+    const SystemRoot fixture(root.path());
+    const auto schedstat = [&](const QByteArray &text) {
+        QFile file(root.filePath(QStringLiteral("proc/42/schedstat")));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(text);
+    };
+
+    const struct {
+        QByteArray text;
+        std::optional<std::chrono::nanoseconds> waited;
+    } readings[] = {
+        { "8501533 1471954 1\n", std::chrono::nanoseconds(1471954) },
+        { "0 0 0", std::chrono::nanoseconds(0) },
+        { "8501533", std::nullopt },
+        { "8501533 -5 1", std::nullopt },
+        { "8501533 12x 1", std::nullopt },
+        { "", std::nullopt },
+    };
+    for (const auto &reading : readings) {
+        schedstat(reading.text);
+        EXPECT_EQ(runQueueWait(42, fixture), reading.waited) << reading.text.constData();
+    }
+    EXPECT_EQ(runQueueWait(43, fixture), std::nullopt) << "no such process";
+
+    schedstat("100 1000 1");
+    const HelperClock clock(42, 50ms, fixture);
+    std::this_thread::sleep_for(80ms);
+    EXPECT_TRUE(clock.hasExpired()) << "a helper that never waited for a processor used all the time";
+    schedstat("100 10000001000 5");
+    EXPECT_FALSE(clock.hasExpired()) << "the ten seconds the machine kept it waiting are not the helper's";
+    schedstat("100 500 1");
+    EXPECT_TRUE(clock.hasExpired()) << "a reading that went back counts nothing off";
+    schedstat("");
+    EXPECT_TRUE(clock.hasExpired()) << "without readings the time since the start counts";
+
+    // This process's own statistics, where the kernel keeps them.
+    if (!runQueueWait(::getpid()))
+        GTEST_SKIP() << "this kernel keeps no scheduler statistics";
+    const HelperClock own(::getpid(), 20ms);
+    std::this_thread::sleep_for(30ms);
+    EXPECT_TRUE(own.hasExpired()) << "sleeping is the helper's own time";
 }

@@ -8,8 +8,11 @@
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+#include <optional>
+#include <thread>
 
 namespace orvane::platform {
 namespace {
@@ -98,6 +101,32 @@ TEST(SingleInstanceTest, TheNameIsTheHomeFoldersOwn)
               SingleInstance::busName(QStringLiteral("/home/ada/sandbox")));
     EXPECT_TRUE(
         SingleInstance::busName(QStringLiteral("/home/ada")).startsWith(QStringLiteral("org.orvane.Quon.h")));
+}
+
+// The first launch's main thread may be busy for seconds (opening its window on a loaded machine): a
+// later launch is answered all the same, and the request reaches the main thread once it is free.
+TEST(SingleInstanceTest, ALaterLaunchIsAnsweredWhileTheFirstIsBusy)
+{
+    testing::PrivateBus bus;
+    if (bus.address.isEmpty())
+        GTEST_SKIP() << "dbus-daemon is not installed";
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    SingleInstance first(home.path(), bus.address);
+    ASSERT_EQ(first.claim(), InstanceClaim::owned);
+    QSignalSpy shown(&first, &SingleInstance::showRequested);
+
+    // This thread waits for the later launch without running its events, as a busy one would.
+    std::optional<InstanceClaim> later;
+    std::thread launch([&] {
+        SingleInstance second(home.path() + QStringLiteral("/."), bus.address);
+        later = second.claim();
+    });
+    launch.join();
+    EXPECT_EQ(later, InstanceClaim::shownElsewhere);
+    EXPECT_TRUE(shown.isEmpty()) << "the request waits for this thread";
+    EXPECT_TRUE(shown.wait(5000));
+    EXPECT_EQ(shown.size(), 1);
 }
 
 } // namespace

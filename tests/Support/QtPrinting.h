@@ -1,6 +1,7 @@
 // Readable failure messages for the Qt values these tests compare.
 #pragma once
 
+#include <QPointF>
 #include <QString>
 #include <QStringList>
 
@@ -14,4 +15,9 @@ inline void PrintTo(const QString &text, std::ostream *out)
 inline void PrintTo(const QStringList &list, std::ostream *out)
 {
     *out << '[' << list.join(QStringLiteral(", ")).toStdString() << ']';
+}
+
+inline void PrintTo(const QPointF &point, std::ostream *out)
+{
+    *out << '(' << point.x() << ", " << point.y() << ')';
 }

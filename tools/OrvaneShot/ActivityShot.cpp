@@ -7,6 +7,7 @@
 #include "OrvaneDesign/Chrome/OrvaneWindow.h"
 #include "OrvaneQuonLive/Replay/ReplayEngine.h"
 #include "OrvaneSpec/Concurrency/Clock.h"
+#include "tools/OrvaneShot/RunShots.h"
 #include "tools/OrvaneShot/WindowShots.h"
 
 #include <QCoreApplication>
@@ -20,12 +21,6 @@
 namespace orvane::shot {
 
 namespace {
-
-QCoro::Task<> activityShotPutBack(agentui::RunModel *model, QUuid run, bool *done)
-{
-    co_await model->putBack(run);
-    *done = true;
-}
 
 // Lets the model fold until `finished` says so or the time is up.
 template <typename Finished> void activityShotWait(agentui::RunModel &model, Finished finished)
@@ -108,11 +103,8 @@ std::unique_ptr<ActivityShot> ActivityShot::show(View view, const QString &recor
             }
             return run && run->hasEnded();
         });
-        if (played[i].putBack) {
-            bool done = false;
-            [[maybe_unused]] QCoro::Task<> puttingBack = activityShotPutBack(&model, *id, &done);
-            activityShotWait(model, [&] { return done; });
-        }
+        if (played[i].putBack)
+            putBackAndWait(model, *id, QDeadlineTimer(5000));
     }
 
     agentui::installAgentUI(parts.qml);

@@ -34,7 +34,7 @@ FileItem conversationShotFile(const QString &path)
 
 // What a tidy home folder might show: screenshots on the Desktop, a document kept three times, old
 // installers in Downloads.
-agentui::WelcomeStarters conversationShotStarters()
+WelcomeStarters conversationShotStarters()
 {
     const QString home = QDir::homePath();
     agentui::NoticedFacts facts;

@@ -7,6 +7,7 @@
 #include "OrvaneDesign/Reply/ReplyImages.h"
 #include "OrvaneQuonLive/Replay/ReplayEngine.h"
 #include "OrvaneSpec/Concurrency/Clock.h"
+#include "tools/OrvaneShot/RunShots.h"
 #include "tools/OrvaneShot/WindowShots.h"
 
 #include <QCoreApplication>
@@ -18,16 +19,6 @@
 #include <QQuickWindow>
 
 namespace orvane::shot {
-
-namespace {
-
-QCoro::Task<> runViewShotPutBack(agentui::RunModel *model, QUuid run, bool *done)
-{
-    co_await model->putBack(run);
-    *done = true;
-}
-
-} // namespace
 
 struct RunViewShot::Parts {
     std::unique_ptr<live::ReplayEngine> engine;
@@ -78,12 +69,8 @@ std::unique_ptr<RunViewShot> RunViewShot::show(const Choice &choice, QString &pr
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
         parts.model->flush();
     }
-    if (choice.putBack) {
-        bool done = false;
-        [[maybe_unused]] QCoro::Task<> puttingBack = runViewShotPutBack(parts.model.get(), *id, &done);
-        while (!done && !deadline.hasExpired())
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
+    if (choice.putBack)
+        putBackAndWait(*parts.model, *id, deadline);
 
     agentui::installAgentUI(parts.qml);
     const QSize size(600, 760);

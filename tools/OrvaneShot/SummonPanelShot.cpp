@@ -7,6 +7,7 @@
 #include "OrvaneDesign/Chrome/OrvaneWindow.h"
 #include "OrvaneQuonLive/Replay/ReplayEngine.h"
 #include "OrvaneSpec/Concurrency/Clock.h"
+#include "tools/OrvaneShot/RunShots.h"
 #include "tools/OrvaneShot/WindowShots.h"
 
 #include <QCoreApplication>
@@ -17,6 +18,7 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QThread>
 
 namespace orvane::shot {
 
@@ -115,6 +117,10 @@ std::unique_ptr<SummonPanelShot> SummonPanelShot::show(const Choice &choice, QSt
             QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
             parts.model->flush();
         }
+        if (choice.putBack && !putBackAndWait(*parts.model, *id, deadline)) {
+            problem = QStringLiteral("The recorded run could not be put back.");
+            return nullptr;
+        }
         if (choice.state != u"recents")
             panel.showRun(*id);
     }
@@ -135,9 +141,10 @@ std::unique_ptr<SummonPanelShot> SummonPanelShot::show(const Choice &choice, QSt
     const QSize size(496, 480);
     design::OrvaneWindow::make(parts.window, design::OrvaneWindow::Kind::window, size, std::nullopt);
     parts.window.setObjectName(
-        QStringLiteral("summon-panel-%1%2")
+        QStringLiteral("summon-panel-%1%2%3")
             .arg(choice.state,
-                 choice.recording ? u'-' + QFileInfo(*choice.recording).completeBaseName() : QString()));
+                 choice.recording ? u'-' + QFileInfo(*choice.recording).completeBaseName() : QString(),
+                 choice.putBack ? QStringLiteral("-put-back") : QString()));
     parts.window.resize(size);
     QQmlComponent component(&parts.qml);
     component.setData(
@@ -155,8 +162,17 @@ std::unique_ptr<SummonPanelShot> SummonPanelShot::show(const Choice &choice, QSt
     if (!showInWindow(component, { { QStringLiteral("panel"), QVariant::fromValue(parts.panel.get()) } },
                       parts.window, problem))
         return nullptr;
-    QCoreApplication::processEvents();
-    if (const QQuickItem *root = parts.window.contentItem()->childItems().value(0))
+    // The run area's pieces size themselves after their content is laid out and their pictures are read:
+    // wait (at most two seconds) until the height has held for a tenth of a second.
+    const QQuickItem *root = parts.window.contentItem()->childItems().value(0);
+    double height = -1;
+    for (int turn = 0, held = 0; root && turn < 100 && held < 5; ++turn) {
+        held = root->implicitHeight() == height ? held + 1 : 0;
+        height = root->implicitHeight();
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(20);
+    }
+    if (root)
         parts.window.resize(size.width(), std::max(160, int(root->implicitHeight())));
     return shot;
 }
@@ -180,9 +196,10 @@ std::unique_ptr<SummonPanelShot> SummonPanelShot::showBar(std::unique_ptr<Summon
     const QSize size(852, 600);
     design::OrvaneWindow::make(parts.window, design::OrvaneWindow::Kind::window, size, std::nullopt);
     parts.window.setObjectName(
-        QStringLiteral("quick-bar-%1%2")
+        QStringLiteral("quick-bar-%1%2%3")
             .arg(choice.state,
-                 choice.recording ? u'-' + QFileInfo(*choice.recording).completeBaseName() : QString()));
+                 choice.recording ? u'-' + QFileInfo(*choice.recording).completeBaseName() : QString(),
+                 choice.putBack ? QStringLiteral("-put-back") : QString()));
     QQmlComponent component(&parts.qml);
     component.setData("import QtQuick\nimport OrvaneDesign\nimport OrvaneAgentUI\n"
                       "Item { id: root; required property QuickBar bar; anchors.fill: parent\n"

@@ -20,6 +20,7 @@ public:
         std::optional<QString> recording; // the recorded run's file
         std::optional<int> until; // the last event played
         bool quickBar = false; // the quick bar instead of the panel
+        bool putBack = false; // the played run put back before it is shown
     };
 
     static const QStringList &states();

@@ -527,6 +527,7 @@ int main(int argc, char *argv[])
             choice.recording = parser.value(agentReplay);
         if (parser.isSet(until))
             choice.until = parser.value(until).toInt();
+        choice.putBack = parser.isSet(runPutBack);
         QString problem;
         const std::unique_ptr<shot::SummonPanelShot> shown = shot::SummonPanelShot::show(choice, problem);
         if (!shown) {

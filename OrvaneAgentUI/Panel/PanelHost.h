@@ -1,0 +1,52 @@
+// What the desktop gives the summon panel through its host: the text selected in the application in
+// front, read as the panel is summoned. The application in front is the process of the active window as
+// the window manager says (none without X11); this application itself is never read over the
+// accessibility bus. Reading is allowed while the selected-text setting is on and unlocked, and only then
+// does the reader follow which object takes the focus; it stops when the setting goes off and when the
+// host goes. The one place a host hands these hooks to a panel controller. Main thread only.
+#pragma once
+
+#include "OrvaneSpec/Agent/Receipt.h"
+#include "Platform/AccessibleReading.h"
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace orvane::platform {
+class AccessibilitySupport;
+class WindowManagerLink;
+} // namespace orvane::platform
+
+namespace orvane::agentui {
+
+class SummonPanel;
+
+class PanelHost {
+public:
+    // Over a reader that consults `selectionAllowed` for its trust.
+    explicit PanelHost(std::shared_ptr<platform::AccessibilityReading> reader);
+    ~PanelHost();
+    PanelHost(const PanelHost &) = delete;
+    PanelHost &operator=(const PanelHost &) = delete;
+
+    // The host of this desktop: AT-SPI through `support` (which outlives the host), the front process
+    // from `windows`.
+    static std::unique_ptr<PanelHost> onDesktop(std::shared_ptr<platform::WindowManagerLink> windows,
+                                                platform::AccessibilitySupport &support);
+
+    // The selected-text setting, on and unlocked.
+    void setSelectionAllowed(bool allowed);
+    bool selectionAllowed() const { return *m_allowed; }
+
+    // The front application's selection now; none when none may or can be read.
+    std::optional<AttachedText> selection() const;
+    // Gives the panel its selection reader, which reads nothing once the host has gone.
+    void wire(SummonPanel &panel) const;
+
+private:
+    std::shared_ptr<bool> m_allowed = std::make_shared<bool>(false);
+    std::shared_ptr<platform::AccessibilityReading> m_reader;
+};
+
+} // namespace orvane::agentui

@@ -1,0 +1,29 @@
+// A run model fed by hand on a manual clock and a panel context without starters, for tests of the
+// panels' controllers. Its first member goes last: it lets the tasks the model's teardown ended finish.
+#pragma once
+
+#include "OrvaneAgentUI/Panel/PanelState.h"
+#include "OrvaneAgentUI/Runs/RunModel.h"
+#include "OrvaneSpec/Concurrency/ManualClock.h"
+#include "tests/OrvaneAgentUI/RunTestEngine.h"
+
+namespace orvane::test {
+
+struct PanelTestRuns {
+    struct Settle {
+        ~Settle() { runTestSettle(); }
+    } settle;
+    ManualClock clock;
+    RunTestEngine engine;
+    agentui::RunModel model { engine, clock };
+    agentui::PanelContext context { { QStringLiteral("Ada"), std::nullopt },
+                                    QStringLiteral("Home"),
+                                    {},
+                                    {},
+                                    nullptr,
+                                    false,
+                                    nullptr,
+                                    QStringLiteral("/home/ada") };
+};
+
+} // namespace orvane::test
