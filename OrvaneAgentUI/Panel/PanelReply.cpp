@@ -224,12 +224,13 @@ PanelRunLayout PanelRunLayout::ended(const RunState &run, const QLocale &locale)
     return layout;
 }
 
-PanelRunLayout PanelRunLayout::working(const RunState &run, double heldHeight)
+PanelRunLayout PanelRunLayout::working(const RunState &run, double listHeight)
 {
     PanelRunLayout layout;
     layout.workingLine = true;
+    layout.heldHeight = run.shown.isEmpty() ? std::max(listHeight, 0.0) : 0;
     layout.answer = !run.shown.isEmpty() || !run.answer.isEmpty();
-    layout.placeholders = layout.answer ? 0 : PanelRunWords::placeholderRows(heldHeight);
+    layout.placeholders = layout.answer ? 0 : PanelRunWords::placeholderRows(layout.heldHeight);
     return layout;
 }
 
@@ -241,6 +242,10 @@ std::optional<design::Spring> PanelMotion::named(const QString &name, bool reduc
         return snap;
     if (name == u"removal")
         return removal;
+    if (name == u"glowOn")
+        return glowOn;
+    if (name == u"glowOff")
+        return glowOff;
     return std::nullopt;
 }
 

@@ -120,13 +120,16 @@ struct PanelRunLayout {
     bool answer = false;
     bool changes = false;
     int placeholders = 0; // rows; 0 when none show
+    double heldHeight
+        = 0; // what the area keeps at least: a working run's lists' height until it shows a result
 
     // A run that moved files to the Trash shows its receipt only; otherwise its answer when it has one
     // to show, then its changes when it has a receipt and changed something.
     static PanelRunLayout ended(const RunState &run, const QLocale &locale);
     // The working line over the answer so far (anything shown or any answer text, even blank), else over
-    // placeholder rows that fill `heldHeight`.
-    static PanelRunLayout working(const RunState &run, double heldHeight);
+    // placeholder rows; until the run shows a result it holds `listHeight`, the height the lists had, and
+    // its placeholder rows fill it.
+    static PanelRunLayout working(const RunState &run, double listHeight);
     bool operator==(const PanelRunLayout &) const = default;
 };
 
@@ -139,10 +142,13 @@ struct PanelMotion {
     static constexpr design::Spring snap { 0.24, 1.0 };
     static constexpr design::Spring reduced { 0.18, 1.0 };
     static constexpr design::Spring removal { 0.2, 1.0 };
+    static constexpr design::Spring glowOn { 0.7, 1.0 }; // the working glow rising
+    static constexpr design::Spring glowOff { 0.4, 1.0 }; // and sinking away
     static constexpr int fadeOutMs = 140; // ease-out
     static constexpr int arrivalDelayMs = 160; // what replaces a leaving piece waits for it
 
-    // "content", "snap" or "removal"; the content spring turns into `reduced` under reduced motion.
+    // "content", "snap", "removal", "glowOn" or "glowOff"; the content spring turns into `reduced` under
+    // reduced motion.
     static std::optional<design::Spring> named(const QString &name, bool reduceMotion);
     // Milliseconds and curve of a named spring, of "fadeOut" (ease-out) or of "arrivalDelay" (a pause);
     // 0 and linear for other names.

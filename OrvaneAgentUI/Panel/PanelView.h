@@ -130,7 +130,8 @@ class PanelPresenter : public QObject {
     Q_PROPERTY(QVariantMap files READ filesForView NOTIFY changed)
     Q_PROPERTY(QVariantMap receipt READ receiptForView NOTIFY changed)
     Q_PROPERTY(QString workingLine READ workingLine NOTIFY changed)
-    // Which pieces the ended or working run shows: workingLine, answer, changes (flags), placeholders.
+    // Which pieces the ended or working run shows: workingLine, answer, changes (flags), placeholders,
+    // and the height it holds at least (heldHeight).
     Q_PROPERTY(QVariantMap layout READ layoutForView NOTIFY changed)
     // The answer area: cards [{ result, answer }], text, copies, sources, offerTitle, offerEnabled.
     Q_PROPERTY(QVariantMap answerArea READ answerForView NOTIFY changed)

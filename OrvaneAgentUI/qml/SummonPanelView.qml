@@ -27,10 +27,15 @@ Rectangle {
     // moment) move its height; keystrokes and the lit row do not.
     readonly property string animationKey: presenter.animationKey
     property bool keyed: false
+    property string keyBefore: ""
 
+    // The first key, as the panel binds to its controller, moves nothing: the panel opens at its height.
     onAnimationKeyChanged: {
-        view.keyed = true
-        keyedEnd.restart()
+        if (view.keyBefore.length > 0) {
+            view.keyed = true
+            keyedEnd.restart()
+        }
+        view.keyBefore = view.animationKey
     }
 
     implicitWidth: 460
@@ -57,13 +62,19 @@ Rectangle {
         onTriggered: view.keyed = false
     }
 
-    // The glow that rises at the foot of the panel while a run works.
+    // The glow that rises at the foot of the panel while a run works, and sinks 26 points as it fades
+    // (fades in place under reduced motion).
     Canvas {
+        id: glow
+
         anchors.bottom: parent.bottom
         anchors.horizontalCenter: parent.horizontalCenter
         width: 460
         height: 200
-        opacity: presenter.isRunWorking ? (Appearance.dark ? 1 : 0.6) : 0
+        opacity: 0
+        transform: Translate {
+            id: glowShift
+        }
         Accessible.ignored: true
         onPaint: {
             const context = getContext("2d")
@@ -83,11 +94,56 @@ Rectangle {
             blot(250, 200 + 50 - 50, 190, 100, [[0, Qt.rgba(1, 0.36, 0.56, 0.14)], [1, "transparent"]])
         }
 
-        Behavior on opacity {
-            NumberAnimation {
-                duration: 400
+        states: [
+            State {
+                name: "on"
+                when: presenter.isRunWorking
+
+                PropertyChanges {
+                    target: glow
+                    opacity: Appearance.dark ? 1 : 0.6
+                }
+                PropertyChanges {
+                    target: glowShift
+                    y: 0
+                }
+            },
+            State {
+                name: "off"
+                when: !presenter.isRunWorking
+
+                PropertyChanges {
+                    target: glow
+                    opacity: 0
+                }
+                PropertyChanges {
+                    target: glowShift
+                    y: Motion.reduceMotion ? 0 : 26
+                }
             }
-        }
+        ]
+        transitions: [
+            Transition {
+                from: "off"
+                to: "on"
+
+                NumberAnimation {
+                    properties: "opacity,y"
+                    duration: presenter.motionDuration("glowOn", false)
+                    easing: presenter.motionEasing("glowOn", false)
+                }
+            },
+            Transition {
+                from: "on"
+                to: "off"
+
+                NumberAnimation {
+                    properties: "opacity,y"
+                    duration: presenter.motionDuration("glowOff", false)
+                    easing: presenter.motionEasing("glowOff", false)
+                }
+            }
+        ]
     }
 
     Column {
@@ -731,7 +787,7 @@ Rectangle {
 
                                         width: parent?.width ?? 0
                                         row: modelData
-                                        lit: index === view.state.lit
+                                        lit: index === view.list.lit
                                         // Found files, recent downloads: drag out and the file menu.
                                         dragsFile: view.list.kind === "search" || view.list.kind === "recents" || view.list.kind === "unavailable"
                                         hasFileMenu: dragsFile
@@ -880,16 +936,70 @@ Rectangle {
                             kind: "receipt"
                             live: view.layout.workingLine ? { text: presenter.workingLine } : {}
 
-                            Text {
-                                objectName: "workingLine"
-                                x: 19
-                                width: lineSwap.width - 38
-                                topPadding: 15
-                                text: lineSwap.values.text ?? ""
-                                textFormat: Text.PlainText
-                                elide: Text.ElideRight
-                                color: Appearance.secondaryText
-                                font.pixelSize: 13
+                            // A new line cross-fades with the one before it.
+                            Item {
+                                id: workingLine
+
+                                readonly property string line: lineSwap.values.text ?? ""
+                                property string shownLine: ""
+
+                                width: lineSwap.width
+                                implicitHeight: lineNow.implicitHeight
+                                onLineChanged: {
+                                    lineBefore.text = workingLine.shownLine
+                                    workingLine.shownLine = workingLine.line
+                                    lineChange.restart()
+                                }
+                                Component.onCompleted: workingLine.shownLine = workingLine.line
+
+                                Text {
+                                    id: lineNow
+
+                                    objectName: "workingLine"
+                                    x: 19
+                                    width: workingLine.width - 38
+                                    topPadding: 15
+                                    text: workingLine.shownLine
+                                    textFormat: Text.PlainText
+                                    elide: Text.ElideRight
+                                    color: Appearance.secondaryText
+                                    font.pixelSize: 13
+                                }
+
+                                Text {
+                                    id: lineBefore
+
+                                    x: lineNow.x
+                                    width: lineNow.width
+                                    topPadding: 15
+                                    opacity: 0
+                                    textFormat: Text.PlainText
+                                    elide: Text.ElideRight
+                                    color: Appearance.secondaryText
+                                    font.pixelSize: 13
+                                    Accessible.ignored: true
+                                }
+
+                                ParallelAnimation {
+                                    id: lineChange
+
+                                    NumberAnimation {
+                                        target: lineNow
+                                        property: "opacity"
+                                        from: 0
+                                        to: 1
+                                        duration: presenter.motionDuration("snap", Motion.reduceMotion)
+                                        easing: presenter.motionEasing("snap", Motion.reduceMotion)
+                                    }
+                                    NumberAnimation {
+                                        target: lineBefore
+                                        property: "opacity"
+                                        from: 1
+                                        to: 0
+                                        duration: presenter.motionDuration("snap", Motion.reduceMotion)
+                                        easing: presenter.motionEasing("snap", Motion.reduceMotion)
+                                    }
+                                }
                             }
                         }
 
@@ -961,26 +1071,35 @@ Rectangle {
                     Item {
                         y: runContent.implicitHeight
                         width: 1
-                        height: Math.max(0, (presenter.runContent === "working" ? presenter.listHeight : 0) - runContent.implicitHeight)
+                        height: Math.max(0, (view.layout.heldHeight ?? 0) - runContent.implicitHeight)
                     }
                 }
             }
         }
 
         // The row that opens a long answer in the main window.
-        Item {
-            width: stack.width
-            height: view.showsMore ? 46 : 0
-            visible: view.showsMore
+        PanelSwap {
+            id: moreRow
 
-            PanelPillButton {
-                anchors.right: parent.right
-                anchors.rightMargin: 18
-                y: 8
-                title: "Open in Orvane"
-                style: "quiet"
-                symbol: "arrow.up.left.and.arrow.down.right"
-                onClicked: presenter.openInOrvane()
+            width: stack.width
+            presenter: presenter
+            kind: "fade"
+            shown: view.showsMore
+
+            Item {
+                width: moreRow.width
+                implicitHeight: 46
+
+                PanelPillButton {
+                    objectName: "moreButton"
+                    anchors.right: parent.right
+                    anchors.rightMargin: 18
+                    y: 8
+                    title: "Open in Orvane"
+                    style: "quiet"
+                    symbol: "arrow.up.left.and.arrow.down.right"
+                    onClicked: presenter.openInOrvane()
+                }
             }
         }
     }

@@ -555,6 +555,7 @@ TEST(PanelViewRunLayout, EndedAndWorkingRunsShowTheirPieces)
         EXPECT_EQ(layout.changes, c.changes) << c.name;
         EXPECT_FALSE(layout.workingLine) << c.name;
         EXPECT_EQ(layout.placeholders, 0) << c.name;
+        EXPECT_EQ(layout.heldHeight, 0) << c.name;
     }
 
     RunState fresh = panelViewRun();
@@ -568,17 +569,19 @@ TEST(PanelViewRunLayout, EndedAndWorkingRunsShowTheirPieces)
         double held;
         bool answer;
         int placeholders;
+        double holds;
     } working[] = {
-        { "nothing yet", fresh, 0, false, 3 },
-        { "nothing yet, lists 250 high", fresh, 250, false, 5 },
-        { "blank answer so far", spaces, 250, true, 0 },
-        { "a result shown", showing, 250, true, 0 },
+        { "nothing yet", fresh, 0, false, 3, 0 },
+        { "nothing yet, lists 250 high", fresh, 250, false, 5, 250 },
+        { "blank answer so far", spaces, 250, true, 0, 250 },
+        { "a result shown", showing, 250, true, 0, 0 },
     };
     for (const auto &c : working) {
         const PanelRunLayout layout = PanelRunLayout::working(c.run, c.held);
         EXPECT_TRUE(layout.workingLine) << c.name;
         EXPECT_EQ(layout.answer, c.answer) << c.name;
         EXPECT_EQ(layout.placeholders, c.placeholders) << c.name;
+        EXPECT_EQ(layout.heldHeight, c.holds) << c.name;
         EXPECT_FALSE(layout.receipt) << c.name;
         EXPECT_FALSE(layout.changes) << c.name;
     }

@@ -5,6 +5,7 @@
 #include "OrvaneAgentUI/AgentUIModule.h"
 #include "OrvaneAgentUI/Panel/SummonPanel.h"
 #include "OrvaneAgentUI/Runs/RunModel.h"
+#include "OrvaneDesign/Motion/Motion.h"
 #include "OrvaneQuonLive/Replay/ReplayEngine.h"
 #include "OrvaneSpec/Concurrency/ManualClock.h"
 #include "tests/OrvaneAgentUI/ReplayedRuns.h"
@@ -255,6 +256,65 @@ TEST(SummonPanelView, TheOfferButtonFollowsTheOffer)
     const QPointF middle = offer->mapToScene(QPointF(offer->width() / 2, offer->height() / 2));
     QTest::mouseClick(&shown.window, Qt::LeftButton, {}, middle.toPoint());
     EXPECT_EQ(searched, QStringLiteral("Lisbon population"));
+}
+
+TEST(SummonPanelView, OnlyChangesOfWhatShowsMoveThePanel)
+{
+    SummonPanelShown shown;
+    QQuickItem *field = shown.item("field");
+    ASSERT_TRUE(field);
+    ASSERT_FALSE(shown.view->property("keyed").toBool());
+
+    field->setProperty("text", QStringLiteral("tidy my desk"));
+    shown.panel->state().setLit(1);
+    shown.settle();
+    EXPECT_FALSE(shown.view->property("keyed").toBool()) << "typing and the lit row move nothing";
+
+    shown.panel->toggleRecents();
+    shown.settle();
+    EXPECT_TRUE(shown.view->property("keyed").toBool()) << "another list moves the panel";
+    EXPECT_TRUE(shown.waitFor([&] { return !shown.view->property("keyed").toBool(); }))
+        << "for as long as the content spring runs";
+}
+
+// A piece of the run area keeps what it showed while it fades out, gives its height up at once, and is
+// hidden once faded, with full motion and with reduced motion alike.
+TEST(SummonPanelView, APieceKeepsItsValuesWhileItLeaves)
+{
+    for (const bool reduced : { false, true }) {
+        SCOPED_TRACE(reduced ? "reduced motion" : "full motion");
+        design::MotionTokens::shared().setReduceMotion(reduced);
+        QQmlEngine qml;
+        installAgentUI(qml);
+        QQmlComponent component(&qml);
+        component.setData("import QtQuick\nimport OrvaneAgentUI\n"
+                          "PanelSwap { id: swap; kind: 'swap'; width: 200\n"
+                          "  presenter: PanelPresenter { }\n"
+                          "  Rectangle { width: 200; height: 40; objectName: swap.values.title ?? '' } }",
+                          QUrl());
+        ASSERT_TRUE(component.isReady()) << component.errorString().toStdString();
+        QQuickWindow window;
+        std::unique_ptr<QQuickItem> swap(qobject_cast<QQuickItem *>(component.create()));
+        ASSERT_TRUE(swap);
+        {
+            testing::ShownView shownSwap(window, swap, QSize(200, 100));
+            EXPECT_FALSE(swap->isVisible()) << "nothing to show";
+            EXPECT_EQ(swap->implicitHeight(), 0);
+
+            swap->setProperty("live",
+                              QVariantMap { { QStringLiteral("title"), QStringLiteral("Move 3 files?") } });
+            EXPECT_EQ(swap->implicitHeight(), 40);
+            EXPECT_TRUE(QTest::qWaitFor([&] { return swap->opacity() == 1; }, 3000));
+            EXPECT_TRUE(testing::findItem(swap.get(), QStringLiteral("Move 3 files?")));
+
+            swap->setProperty("live", QVariantMap());
+            EXPECT_EQ(swap->implicitHeight(), 0) << "what follows takes its place at once";
+            EXPECT_TRUE(testing::findItem(swap.get(), QStringLiteral("Move 3 files?")))
+                << "kept while leaving";
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !swap->isVisible(); }, 3000));
+        }
+    }
+    design::MotionTokens::shared().setReduceMotion(false);
 }
 
 } // namespace
