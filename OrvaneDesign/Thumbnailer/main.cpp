@@ -43,10 +43,12 @@
 #include <QProcess>
 #include <QSaveFile>
 #include <QStandardPaths>
+#include <QThreadPool>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <fcntl.h>
 #include <memory>
 #include <poppler-qt6.h>
 #include <sys/resource.h>
@@ -230,6 +232,10 @@ int writeFileText(const QString &path)
     if (!output.open(stdout, QIODevice::WriteOnly))
         return 2;
     const QByteArray utf8 = text->toUtf8();
+    // A document's text can run to megabytes: with room for it in the pipe, it is written at once and the
+    // helper ends, rather than waking for every 64 KB the application takes.
+    if (utf8.size() > 64 * 1024)
+        ::fcntl(STDOUT_FILENO, F_SETPIPE_SZ, int(std::min<qsizetype>(utf8.size(), 1 << 20)));
     return output.write(utf8) == utf8.size() ? 0 : 2;
 }
 
@@ -343,6 +349,10 @@ int main(int argc, char **argv)
     const bool readsDocument = argc == 3 && qstrcmp(argv[1], "--read-text") == 0;
     const bool shrinks = argc == 4 && qstrcmp(argv[1], "--shrink") == 0 && qstrcmp(argv[3], "-") == 0;
     limitResources(readsDocument ? documentTextSeconds : pictureSeconds);
+    // Qt draws, scales and converts large pictures on the threads of its global pool. Each thread ends as
+    // soon as it has nothing to do, rather than idling until the helper exits and still ending then, when
+    // what it frees at its end would be left behind.
+    QThreadPool::globalInstance()->setExpiryTimeout(0);
     if (shrinks)
         return writeShrunk(argv[2], argc, argv);
     if (readsDocument) {
