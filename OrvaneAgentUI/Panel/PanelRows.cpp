@@ -1,5 +1,6 @@
 #include "OrvaneAgentUI/Panel/PanelRows.h"
 
+#include "OrvaneAgentUI/Panel/QuickSearch.h"
 #include "OrvaneAgentUI/Runs/RunModel.h"
 #include "OrvaneAgentUI/Runs/RunSummary.h"
 #include "OrvaneDesign/Chrome/StyleValues.h"
@@ -196,6 +197,26 @@ QList<PanelRow> mentionRows(const QString &query, const QString &home, const QLi
                           folder, QStringLiteral("Folder"), PanelRow::Mention { folder }, std::nullopt });
     }
     return rows.mid(0, PanelRowLimits::mentions);
+}
+
+QList<PanelRow> searchPanelRows(const QuickSearch &search, const QDateTime &now, const QLocale &locale)
+{
+    QList<PanelRow> rows;
+    for (const QuickSearch::Row &row : search.rows()) {
+        if (const auto *ask = std::get_if<QuickSearch::AskRow>(&row)) {
+            rows.append({ QStringLiteral("ask"), PanelRow::OrbIcon {},
+                          QStringLiteral("Ask Orvane \u201C") + ask->words + QStringLiteral("\u201D"),
+                          QStringLiteral("Orvane decides how"), PanelRow::Ask { ask->words, {}, false },
+                          std::nullopt });
+            continue;
+        }
+        const FileItem &file = std::get<QuickSearch::FileRow>(row).file;
+        const QString line = search.lines().value(file.path);
+        rows.append({ file.path, PanelRow::FileIcon { file }, file.name,
+                      line.isEmpty() ? panelFileLine(file, now, locale) : line, PanelRow::OpenFile { file },
+                      std::nullopt });
+    }
+    return rows;
 }
 
 QString panelFileLine(const FileItem &file, const QDateTime &now, const QLocale &locale)

@@ -18,6 +18,7 @@
 
 namespace orvane::agentui {
 
+class QuickSearch;
 class RunModel;
 
 enum class PanelTint { purple, blue, orange, green, teal, pink, indigo, gray };
@@ -181,6 +182,11 @@ std::optional<QUrl> panelRowDragURL(const PanelRow &row);
 QVariantList panelRowsForView(const QList<PanelRow> &rows);
 // The matching running apps, then the matching folders of `home`; at most seven.
 QList<PanelRow> mentionRows(const QString &query, const QString &home, const QList<RunningApp> &apps);
+// The quick search's rows as panel rows, in order: the ask row ("ask", the orb, "Ask Orvane “words”",
+// "Orvane decides how") when the words may go to the agent, then one row per file (id its path, its
+// name, the search's detail line for it, else its own), each opening its file.
+QList<PanelRow> searchPanelRows(const QuickSearch &search, const QDateTime &now,
+                                const QLocale &locale = QLocale());
 // A found or recent file's second line: its folder's name, its size (none when 0) and how long ago it
 // changed.
 QString panelFileLine(const FileItem &file, const QDateTime &now, const QLocale &locale = QLocale());

@@ -287,8 +287,9 @@ void PanelPresenter::setPanel(SummonPanel *panel)
                              &RunModel::agentUnavailableChanged, &RunModel::threadChanged })
             m_connections.append(connect(model, signal, this, notify));
         if (QuickSearch *search = panel->search()) {
-            m_connections.append(connect(search, &QuickSearch::wordsChanged, this, notify));
-            m_connections.append(connect(search, &QuickSearch::isFindingChanged, this, notify));
+            for (auto signal : { &QuickSearch::wordsChanged, &QuickSearch::isFindingChanged,
+                                 &QuickSearch::foundChanged, &QuickSearch::chosenChanged })
+                m_connections.append(connect(search, signal, this, notify));
         }
     }
     emit panelChanged();
@@ -346,7 +347,11 @@ QVariantMap PanelPresenter::listForView() const
     return { { QStringLiteral("kind"), QString::fromLatin1(kinds[int(list.kind)]) },
              { QStringLiteral("title"), list.title },
              { QStringLiteral("trailing"), list.trailing },
-             { QStringLiteral("empty"), list.empty.value_or(QString()) } };
+             { QStringLiteral("empty"), list.empty.value_or(QString()) },
+             // The search list lights the search's own chosen row; the others the state's.
+             { QStringLiteral("lit"),
+               list.kind == PanelListChoice::Kind::search ? search->chosenValue()
+                                                          : state.lit().value_or(-1) } };
 }
 
 QString PanelPresenter::placeholder() const
@@ -758,7 +763,7 @@ void PanelPresenter::fileAction(const QString &path, const QString &action)
 
 void PanelPresenter::light(int row)
 {
-    if (m_panel && row >= 0 && row < m_panel->currentRows().size())
+    if (m_panel && row >= 0 && row < m_panel->listedRows().size())
         m_panel->state().setLit(row);
 }
 
@@ -766,7 +771,7 @@ void PanelPresenter::choose(int row)
 {
     if (!m_panel)
         return;
-    const QList<PanelRow> rows = m_panel->currentRows();
+    const QList<PanelRow> rows = m_panel->listedRows();
     if (row >= 0 && row < rows.size())
         m_panel->choose(rows.at(row));
 }

@@ -59,6 +59,9 @@ SummonPanel::SummonPanel(RunModel &model, PanelContext &context, QuickSearch *se
     if (m_search) {
         QPointer<RunModel> runs(&m_model);
         m_search->asksAgent = [runs] { return !runs || !runs->agentUnavailable(); };
+        for (auto signal : { &QuickSearch::wordsChanged, &QuickSearch::foundChanged,
+                             &QuickSearch::linesChanged, &QuickSearch::recentsChanged })
+            connect(m_search, signal, this, &SummonPanel::rowsChanged);
     }
     // The rows follow what they are made of.
     for (auto signal :
@@ -100,7 +103,18 @@ QVariantMap SummonPanel::unavailableLine() const
 
 QVariantList SummonPanel::rowsForView() const
 {
-    return panelRowsForView(currentRows());
+    return panelRowsForView(listedRows());
+}
+
+QList<PanelRow> SummonPanel::listedRows() const
+{
+    if (!mentionQuery(m_state.text())) {
+        if (m_search && !m_search->words().isEmpty())
+            return searchPanelRows(*m_search, now(), locale);
+        if (!agentAvailable())
+            return recentPanelRows(runs(), m_context, now(), locale);
+    }
+    return currentRows();
 }
 
 const RunState *SummonPanel::shownRunState() const
@@ -857,7 +871,7 @@ bool SummonPanel::canRemove(const QUrl &file) const
 
 void SummonPanel::chooseRow(int index)
 {
-    const auto rows = currentRows();
+    const auto rows = listedRows();
     if (index >= 0 && index < rows.size())
         choose(rows.at(index));
 }

@@ -286,8 +286,12 @@ public:
     bool isRemovalRun(QUuid run) const { return m_removalRuns.contains(run); }
     // The run Command-Z puts back: the removal's run, else the shown run, when it may be put back.
     std::optional<QUuid> undoTarget() const;
-    // The rows the list under the field shows now.
+    // The rows the arrows move through: the mention rows while a mention is typed, else the rows of the
+    // chosen list (none while the agent is unavailable).
     QList<PanelRow> currentRows() const;
+    // The rows the list under the field shows: the current rows, except the quick search's rows while
+    // it has words and the recent rows while the agent is unavailable.
+    QList<PanelRow> listedRows() const;
 
     // The content fades for this long before the window leaves the screen (less under reduced motion),
     // and is presented this long after the window came up.

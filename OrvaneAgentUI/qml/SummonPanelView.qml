@@ -787,7 +787,7 @@ Rectangle {
 
                                         width: parent?.width ?? 0
                                         row: modelData
-                                        lit: index === view.state.lit
+                                        lit: index === view.list.lit
                                         // Found files, recent downloads: drag out and the file menu.
                                         dragsFile: view.list.kind === "search" || view.list.kind === "recents" || view.list.kind === "unavailable"
                                         hasFileMenu: dragsFile

@@ -79,10 +79,15 @@ std::optional<QString> pdfText(const QString &path)
     return texts.join(QStringLiteral("\n\n"));
 }
 
+bool isReadAsPdfByName(const QString &path)
+{
+    return path.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive);
+}
+
 std::optional<QString> fileText(const QString &path)
 {
     // A name ending in ".pdf" is a PDF whatever else the catalogue knows: it is not loaded for those.
-    if (path.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive)
+    if (isReadAsPdfByName(path)
         || platform::ContentType::forPath(path).conformsTo(QStringLiteral("com.adobe.pdf")))
         return pdfText(path);
     QImageReader reader(path);

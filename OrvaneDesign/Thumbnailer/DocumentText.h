@@ -12,8 +12,11 @@ namespace orvane::design::helperText {
 // locked; none when recognising a drawn page fails.
 std::optional<QString> pdfText(const QString &path);
 
-// The text of a picture file or a PDF file (by the file's type); a picture that does not decode, or
-// declares no size or too large a one, gives empty text. None when recognition fails.
+// Whether a file is read as a PDF by its name alone (it ends in ".pdf"), without the type catalogue.
+bool isReadAsPdfByName(const QString &path);
+
+// The text of a picture file or a PDF file (by the file's name, else its type); a picture that does not
+// decode, or declares no size or too large a one, gives empty text. None when recognition fails.
 std::optional<QString> fileText(const QString &path);
 
 } // namespace orvane::design::helperText

@@ -47,6 +47,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <memory>
 #include <poppler-qt6.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -268,7 +269,29 @@ std::optional<QByteArray> readStandardInput(QByteArray start = {})
 
 // A fetched picture from standard input, shrunk to `side`, written to standard output. A large PNG is
 // shrunk as it arrives; any other picture is read whole first.
-int writeShrunk(const char *sideText)
+// Whether a picture's first bytes are markup (an SVG, or gzip-compressed as SVGZ), which may draw text as it
+// decodes: no raster format begins with '<' or gzip's mark.
+bool mayDrawText(const QByteArray &head)
+{
+    if (head.startsWith("\x1f\x8b"))
+        return true;
+    qsizetype at = head.startsWith("\xef\xbb\xbf") ? 3 : 0;
+    while (at < head.size() && QChar::isSpace(uchar(head.at(at))))
+        ++at;
+    return at < head.size() && head.at(at) == '<';
+}
+
+// The application the helper needs: fonts, for a picture that may draw text, need the graphical one; the
+// rest starts faster without it.
+std::unique_ptr<QCoreApplication> applicationFor(bool drawsText, int &argc, char **argv)
+{
+    if (!drawsText)
+        return std::make_unique<QCoreApplication>(argc, argv);
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    return std::make_unique<QGuiApplication>(argc, argv);
+}
+
+int writeShrunk(const char *sideText, int &argc, char **argv)
 {
     using namespace orvane::design::helperPictures;
     bool whole = false;
@@ -287,6 +310,7 @@ int writeShrunk(const char *sideText)
         used += got;
     }
     head.truncate(used);
+    const std::unique_ptr<QCoreApplication> application = applicationFor(mayDrawText(head), argc, argv);
     std::optional<ShrunkPicture> shrunk;
     if (isShrunkAsItArrives(head, side)) {
         qint64 left = largestInput - head.size();
@@ -319,16 +343,14 @@ int main(int argc, char **argv)
     const bool readsDocument = argc == 3 && qstrcmp(argv[1], "--read-text") == 0;
     const bool shrinks = argc == 4 && qstrcmp(argv[1], "--shrink") == 0 && qstrcmp(argv[3], "-") == 0;
     limitResources(readsDocument ? documentTextSeconds : pictureSeconds);
-    if (shrinks) {
-        // Image readers and writers need no windows: the helper starts faster without them.
-        QCoreApplication application(argc, argv);
-        return writeShrunk(argv[2]);
-    }
+    if (shrinks)
+        return writeShrunk(argv[2], argc, argv);
     if (readsDocument) {
-        // Decoding, drawing pages and recognising need no fonts or windows: without them the helper
-        // starts in a fraction of the time.
-        QCoreApplication application(argc, argv);
-        return writeFileText(QString::fromLocal8Bit(argv[2]));
+        // Drawing a PDF's pages and recognising them need no fonts; any other file is a picture.
+        const QString path = QString::fromLocal8Bit(argv[2]);
+        const std::unique_ptr<QCoreApplication> application
+            = applicationFor(!orvane::design::helperText::isReadAsPdfByName(path), argc, argv);
+        return writeFileText(path);
     }
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication application(argc, argv);

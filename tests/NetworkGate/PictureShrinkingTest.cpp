@@ -161,6 +161,33 @@ QByteArray shrinkingFormat(const QByteArray &data)
     return QImageReader(&buffer).format();
 }
 
+// An SVG that draws a word, as decoding it needs fonts.
+QByteArray shrinkingSvg()
+{
+    return R"(<?xml version="1.0"?>)"
+           "\n"
+           R"(<svg xmlns="http://www.w3.org/2000/svg" width="900" height="300">)"
+           R"(<rect width="900" height="300" fill="white"/>)"
+           R"(<text x="50" y="180" font-size="90" font-family="Inter">LANTERN</text></svg>)";
+}
+
+// Bytes compressed as a gzip file (an SVGZ picture).
+QByteArray shrinkingGzip(const QByteArray &bytes)
+{
+    z_stream stream {};
+    if (deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY) != Z_OK)
+        return {};
+    QByteArray out(int(deflateBound(&stream, uLong(bytes.size()))), '\0');
+    stream.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(bytes.constData()));
+    stream.avail_in = uInt(bytes.size());
+    stream.next_out = reinterpret_cast<Bytef *>(out.data());
+    stream.avail_out = uInt(out.size());
+    const bool done = deflate(&stream, Z_FINISH) == Z_STREAM_END;
+    out.truncate(qsizetype(stream.total_out));
+    deflateEnd(&stream);
+    return done ? out : QByteArray();
+}
+
 } // namespace
 
 TEST(PictureShrinking, SizesFormatsAndRefusals)
@@ -198,6 +225,8 @@ TEST(PictureShrinking, SizesFormatsAndRefusals)
         { "a PNG whose rows are damaged", damaged, 720, std::nullopt },
         { "a header that declares no size", QByteArray("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR", 16), 720,
           std::nullopt },
+        { "an SVG that draws text", shrinkingSvg(), 300, QSize(300, 100), "jpeg" },
+        { "an SVGZ that draws text", shrinkingGzip(shrinkingSvg()), 300, QSize(300, 100), "jpeg" },
         { "not a picture", QByteArray("<html><body>no</body></html>"), 720, std::nullopt },
         { "nothing", QByteArray(), 720, std::nullopt },
     };

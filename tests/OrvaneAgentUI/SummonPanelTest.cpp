@@ -940,6 +940,61 @@ TEST_F(SummonPanelTest, PlatformKeysAndTheRowsViewsRead)
     EXPECT_EQ(starter.value("key").toString(), QStringLiteral("⌘1"));
 }
 
+TEST_F(SummonPanelTest, TheListShowsTheSearchRowsAndTheRecentsWhileUnavailable)
+{
+    SummonWorld world;
+    FileItem lease = summonFile(QStringLiteral("/home/ada/Documents/Lease.pdf"));
+    world.finder.found = { lease };
+    const auto search = [&](const QString &words) {
+        world.panel.typed(words);
+        world.clock.advance(QuickSearch::pause);
+        for (int i = 0; i < 5; ++i)
+            QCoreApplication::processEvents();
+    };
+
+    QSignalSpy rows(&world.panel, &SummonPanel::rowsChanged);
+    search(QStringLiteral("lease"));
+    EXPECT_GE(rows.size(), 2) << "the rows follow the search's answer";
+    QList<PanelRow> listed = world.panel.listedRows();
+    ASSERT_EQ(listed.size(), 2);
+    EXPECT_EQ(listed[0].id, "ask");
+    EXPECT_EQ(listed[0].title, QStringLiteral("Ask Orvane “lease”"));
+    EXPECT_EQ(listed[0].line, "Orvane decides how");
+    EXPECT_EQ(listed[0].icon, PanelRow::Icon(PanelRow::OrbIcon {}));
+    EXPECT_EQ(listed[1].id, lease.path);
+    EXPECT_EQ(listed[1].title, "Lease.pdf");
+    EXPECT_EQ(listed[1].line, "Documents") << "the search's own detail line";
+    EXPECT_EQ(listed[1].action, PanelRow::Action(PanelRow::OpenFile { lease }));
+    EXPECT_EQ(world.panel.rowsForView().value(1).toMap().value("file").toString(), lease.path);
+    EXPECT_EQ(world.panel.rowCount(), 3) << "the arrows keep to the suggested rows; the search moves its own";
+
+    // A mention typed after the words lists apps and places instead.
+    world.panel.typed(QStringLiteral("lease @Doc"));
+    EXPECT_EQ(world.panel.listedRows().value(0).id, "folder-Documents");
+
+    // Choosing the ask row asks the agent the words.
+    search(QStringLiteral("lease"));
+    world.panel.chooseRow(0);
+    world.settle();
+    EXPECT_EQ(world.requests(), QStringList { "lease" });
+    ASSERT_TRUE(world.panel.state().shownRun());
+    world.finish(*world.panel.state().shownRun());
+
+    // Unavailable: no ask row for words, and with nothing typed the recent requests are listed, while
+    // the arrows have no rows to move through.
+    world.panel.newChat();
+    world.model.setAgentUnavailable(AgentAvailability::appleIntelligenceOff);
+    search(QStringLiteral("leases"));
+    listed = world.panel.listedRows();
+    ASSERT_EQ(listed.size(), 1);
+    EXPECT_EQ(listed[0].id, lease.path);
+    world.panel.typed(QString());
+    listed = world.panel.listedRows();
+    ASSERT_FALSE(listed.isEmpty());
+    EXPECT_TRUE(std::holds_alternative<PanelRow::Show>(listed.first().action));
+    EXPECT_EQ(world.panel.rowCount(), 0);
+}
+
 TEST_F(SummonPanelTest, TheUnavailableLineOffersSettingsWhereTheyHelp)
 {
     SummonWorld world;

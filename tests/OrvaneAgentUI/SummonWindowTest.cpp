@@ -222,5 +222,45 @@ TEST(SummonWindowTest, TheMomentFindsTheRemoveAllButtonWhereItIsNow)
     }
 }
 
+TEST(SummonWindowTest, TheFileListShowsItsRemoveAllButtonOnlyWhileRemovalIsOffered)
+{
+    test::PanelTestRuns runs;
+    QQmlEngine qml;
+    installAgentUI(qml);
+    QQmlComponent component(&qml);
+    component.setData(
+        "import QtQuick\nimport OrvaneAgentUI\n"
+        "Item { width: 524; height: 558\n"
+        "  property bool offers: true\n"
+        "  PanelFileList { objectName: 'list'; x: 32; y: 6; width: 460\n"
+        "    files: ({ header: '3 files', line: '147 KB total', offersRemoval: parent.offers,\n"
+        "              removeTitle: 'Remove All', removeHelp: '', removing: false, pressed: false,\n"
+        "              canAct: true, rowsCanAct: true, entries: [] }) } }",
+        QUrl());
+    std::unique_ptr<QObject> root(component.create());
+    ASSERT_TRUE(root) << component.errorString().toStdString();
+    auto *list = root->findChild<QQuickItem *>(QStringLiteral("list"));
+    ASSERT_TRUE(list);
+    auto *button = list->property("removeAllButton").value<QQuickItem *>();
+    ASSERT_TRUE(button) << "offered: the red button";
+    EXPECT_EQ(button->property("title").toString(), "Remove All");
+
+    SummonPanel panel(runs.model, runs.context, nullptr);
+    test::FakePanelWindow window;
+    panel.window = &window;
+    panel.noteRemoveAll(button);
+    const auto centre = panel.moment().removeAll;
+    ASSERT_TRUE(centre);
+    // On the header's right, inside the content.
+    EXPECT_GT(centre->x(), 32 + 230);
+    EXPECT_LT(centre->x(), 32 + 460);
+    EXPECT_GT(centre->y(), 6);
+    EXPECT_LT(centre->y(), 6 + list->height());
+
+    root->setProperty("offers", false);
+    EXPECT_EQ(list->property("removeAllButton").value<QQuickItem *>(), nullptr)
+        << "not offered: the button says Show in Orvane";
+}
+
 } // namespace
 } // namespace orvane::agentui

@@ -236,6 +236,20 @@ TEST_F(ImageTextFilesTest, WordsDrawnInInterAreReadBackInOrder)
     EXPECT_EQ(text(path), std::optional<QString>(QStringLiteral("QUIET HARBOR\nMORNING TIDE")));
 }
 
+TEST_F(ImageTextFilesTest, AnSvgPictureIsReadWithTheTextItDraws)
+{
+    // Decoding it draws text, which needs fonts in the helper.
+    const QString path = files.filePath(QStringLiteral("sign.svg"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(
+        R"(<svg xmlns="http://www.w3.org/2000/svg" width="900" height="300">)"
+        R"(<rect width="900" height="300" fill="white"/>)"
+        R"(<text x="50" y="180" font-size="90" font-family="Inter" font-weight="600">LANTERN</text></svg>)");
+    file.close();
+    EXPECT_EQ(text(path), std::optional<QString>(QStringLiteral("LANTERN")));
+}
+
 TEST_F(ImageTextFilesTest, APictureTurnedByItsOrientationIsReadUpright)
 {
     // Stored a quarter turn to the left, with the orientation that turns it back.

@@ -2,11 +2,13 @@
 
 #include "OrvaneAgentUI/AgentUIModule.h"
 #include "OrvaneAgentUI/Panel/QuickBar.h"
+#include "OrvaneAgentUI/Panel/QuickSearch.h"
 #include "OrvaneAgentUI/Panel/SummonPanel.h"
 #include "OrvaneAgentUI/Runs/RunModel.h"
 #include "OrvaneDesign/Chrome/OrvaneWindow.h"
 #include "OrvaneQuonLive/Replay/ReplayEngine.h"
 #include "OrvaneSpec/Concurrency/Clock.h"
+#include "OrvaneSpec/Library/QuickFinding.h"
 #include "tools/OrvaneShot/RunShots.h"
 #include "tools/OrvaneShot/WindowShots.h"
 
@@ -22,10 +24,57 @@
 
 namespace orvane::shot {
 
+namespace {
+
+// The quick search's files for the picture: a few documents of the home folder, the newest first.
+class SummonShotFinder final : public QuickFinding {
+public:
+    QCoro::Task<QList<FileItem>> recentFiles(int limit) override { co_return files().mid(0, limit); }
+    QCoro::Task<QList<FileItem>> filesMatching(QString words, int limit) override
+    {
+        QList<FileItem> found;
+        for (const FileItem &file : files())
+            if (file.name.contains(words.trimmed(), Qt::CaseInsensitive) && found.size() < limit)
+                found.append(file);
+        co_return found;
+    }
+
+private:
+    static QList<FileItem> files()
+    {
+        const QString home = QDir::homePath();
+        const QDateTime now = QDateTime::currentDateTime();
+        auto file
+            = [&](const QString &relative, const QString &type, LibraryKind kind, qint64 bytes, int daysAgo) {
+                  FileItem item;
+                  item.path = home + u'/' + relative;
+                  item.name = QFileInfo(relative).fileName();
+                  item.contentType = type;
+                  item.kind = kind;
+                  item.size = bytes;
+                  item.length = bytes;
+                  item.modified = now.addDays(-daysAgo);
+                  item.added = item.modified;
+                  return item;
+              };
+        return { file(QStringLiteral("Documents/Lease Agreement 2026.pdf"), QStringLiteral("com.adobe.pdf"),
+                      LibraryKind::documents, 482'000, 2),
+                 file(QStringLiteral("Downloads/Lease renewal letter.pdf"), QStringLiteral("com.adobe.pdf"),
+                      LibraryKind::documents, 96'000, 9),
+                 file(QStringLiteral("Documents/Leasing costs.ods"),
+                      QStringLiteral("org.oasis-open.opendocument.spreadsheet"), LibraryKind::documents,
+                      31'000, 40) };
+    }
+};
+
+} // namespace
+
 struct SummonPanelShot::Parts {
     std::unique_ptr<live::ReplayEngine> engine;
     std::unique_ptr<agentui::RunModel> model;
     std::unique_ptr<agentui::PanelContext> context;
+    std::unique_ptr<SummonShotFinder> finder;
+    std::unique_ptr<agentui::QuickSearch> search;
     std::unique_ptr<agentui::SummonPanel> panel;
     std::unique_ptr<agentui::QuickBar> bar;
     QQmlEngine qml;
@@ -46,11 +95,17 @@ QQuickWindow *SummonPanelShot::window() const
 
 const QStringList &SummonPanelShot::states()
 {
-    static const QStringList names { QStringLiteral("suggested"), QStringLiteral("recents"),
-                                     QStringLiteral("mentions"),  QStringLiteral("working"),
-                                     QStringLiteral("answer"),    QStringLiteral("unavailable"),
-                                     QStringLiteral("question"),  QStringLiteral("files"),
-                                     QStringLiteral("receipt") };
+    static const QStringList names { QStringLiteral("suggested"),
+                                     QStringLiteral("recents"),
+                                     QStringLiteral("mentions"),
+                                     QStringLiteral("working"),
+                                     QStringLiteral("answer"),
+                                     QStringLiteral("unavailable"),
+                                     QStringLiteral("question"),
+                                     QStringLiteral("files"),
+                                     QStringLiteral("receipt"),
+                                     QStringLiteral("search"),
+                                     QStringLiteral("unavailable-search") };
     return names;
 }
 
@@ -69,7 +124,7 @@ std::unique_ptr<SummonPanelShot> SummonPanelShot::show(const Choice &choice, QSt
         }
         recorded = *read;
     } else if (choice.state != u"suggested" && choice.state != u"mentions"
-               && choice.state != u"unavailable") {
+               && !choice.state.startsWith(u"unavailable") && choice.state != u"search") {
         problem = QStringLiteral("--panel-state ") + choice.state + QStringLiteral(" needs --agent-replay.");
         return nullptr;
     }
@@ -92,7 +147,12 @@ std::unique_ptr<SummonPanelShot> SummonPanelShot::show(const Choice &choice, QSt
             QStringLiteral("Find a document"), QStringLiteral("Search by what it says"),
             QStringLiteral("Find the lease agreement"), QStringLiteral("doc.text.magnifyingglass")) },
         nullptr, false, nullptr, home);
-    parts.panel = std::make_unique<agentui::SummonPanel>(*parts.model, *parts.context, nullptr);
+    const bool searching = choice.state.endsWith(u"search");
+    if (searching) {
+        parts.finder = std::make_unique<SummonShotFinder>();
+        parts.search = std::make_unique<agentui::QuickSearch>(*parts.finder, Clock::system());
+    }
+    parts.panel = std::make_unique<agentui::SummonPanel>(*parts.model, *parts.context, parts.search.get());
     agentui::SummonPanel &panel = *parts.panel;
     panel.shape().setShortcut(QStringLiteral("⌥Space"));
     panel.runningApps = [] {
@@ -130,10 +190,18 @@ std::unique_ptr<SummonPanelShot> SummonPanelShot::show(const Choice &choice, QSt
                                            QStringLiteral("Text Editor") });
     else if (choice.state == u"recents")
         state.setList(agentui::SummonState::ListMode::recents);
-    else if (choice.state == u"unavailable")
+    else if (choice.state.startsWith(u"unavailable"))
         parts.model->setAgentUnavailable(AgentAvailability::appleIntelligenceOff);
     else if (choice.state == u"mentions")
         state.setText(QStringLiteral("Summarize the PDF in @D"));
+    if (searching) {
+        // The words as typed, then the search's pause and its answer.
+        panel.typed(QStringLiteral("lease"));
+        const QDeadlineTimer deadline(3000);
+        do
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        while (!deadline.hasExpired() && (parts.search->isFinding() || parts.search->found().isEmpty()));
+    }
 
     agentui::installAgentUI(parts.qml);
     if (choice.quickBar)

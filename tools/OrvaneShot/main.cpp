@@ -311,8 +311,9 @@ int main(int argc, char *argv[])
             "Picture the summon panel's content (with --panel-state; --agent-replay plays a run in it)."));
     const QCommandLineOption panelState(
         QStringLiteral("panel-state"),
-        QStringLiteral("With --summon-panel: suggested, recents, mentions, working, answer, question, "
-                       "files, receipt or unavailable."),
+        QStringLiteral(
+            "With --summon-panel: suggested, recents, mentions, working, answer, question, "
+            "files, receipt, unavailable, search (typed words finding files) or unavailable-search."),
         QStringLiteral("state"), QStringLiteral("suggested"));
     const QCommandLineOption quickBar(
         QStringLiteral("quick-bar"),
