@@ -1,10 +1,69 @@
 #include "OrvaneAgentUI/Panel/PanelHost.h"
 
 #include "OrvaneAgentUI/Panel/FocusedSelection.h"
+#include "OrvaneAgentUI/Panel/PanelRows.h"
 #include "OrvaneAgentUI/Panel/SummonPanel.h"
 #include "Platform/WindowManager.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+
 namespace orvane::agentui {
+
+struct PanelHost::Apps {
+    AppSource source;
+    std::function<std::optional<qint32>()> activePid;
+    std::optional<QString> ownBundleID;
+    QList<tools::MacApp> running;
+    QElapsedTimer read; // invalid until the first answer
+    bool reading = false;
+};
+
+namespace {
+
+QCoro::Task<> panelHostKeep(std::weak_ptr<PanelHost::Apps> weak, QCoro::Task<QList<tools::MacApp>> reading)
+{
+    QList<tools::MacApp> running = co_await std::move(reading);
+    if (const auto held = weak.lock()) {
+        held->running = std::move(running);
+        held->read.start();
+        held->reading = false;
+    }
+}
+
+// Starts a new reading of the running apps when the last one is older than a second; the answer is
+// kept for the next question, so a question is answered at once from what is known.
+void panelHostRefresh(const std::shared_ptr<PanelHost::Apps> &apps)
+{
+    if (apps->reading || !apps->source
+        || (apps->read.isValid() && apps->read.elapsed() < PanelHost::appsKeptFor.count()))
+        return;
+    apps->reading = true;
+    [[maybe_unused]] QCoro::Task<> keeping = panelHostKeep(apps, apps->source());
+}
+
+std::optional<SummonState::FrontApp> panelHostFrontApp(const PanelHost::Apps &apps)
+{
+    const std::optional<qint32> pid = apps.activePid ? apps.activePid() : std::nullopt;
+    if (!pid)
+        return std::nullopt;
+    // This application is known by its own process, whatever the workspace lists.
+    if (*pid == qint32(QCoreApplication::applicationPid()))
+        return SummonState::FrontApp { QGuiApplication::applicationDisplayName(), std::nullopt,
+                                       apps.ownBundleID };
+    for (const tools::MacApp &app : apps.running) {
+        if (app.processIdentifier == pid)
+            return SummonState::FrontApp { app.name,
+                                           app.location.isLocalFile()
+                                               ? std::optional(app.location.toLocalFile())
+                                               : std::nullopt,
+                                           app.bundleIdentifier };
+    }
+    return std::nullopt;
+}
+
+} // namespace
 
 PanelHost::PanelHost(std::shared_ptr<platform::AccessibilityReading> reader)
     : m_reader(std::move(reader))
@@ -44,8 +103,34 @@ std::optional<AttachedText> PanelHost::selection() const
     return m_reader ? FocusedSelection::read(*m_reader) : std::nullopt;
 }
 
+void PanelHost::watchApps(AppSource source, std::function<std::optional<qint32>()> activePid,
+                          std::optional<QString> ownBundleID)
+{
+    m_apps = std::make_shared<Apps>();
+    m_apps->source = std::move(source);
+    m_apps->activePid = std::move(activePid);
+    m_apps->ownBundleID = std::move(ownBundleID);
+    panelHostRefresh(m_apps);
+}
+
 void PanelHost::wire(SummonPanel &panel) const
 {
+    if (m_apps) {
+        panel.frontApp = [weak = std::weak_ptr(m_apps)]() -> std::optional<SummonState::FrontApp> {
+            const auto apps = weak.lock();
+            if (!apps)
+                return std::nullopt;
+            panelHostRefresh(apps);
+            return panelHostFrontApp(*apps);
+        };
+        panel.runningApps = [weak = std::weak_ptr(m_apps)] {
+            const auto apps = weak.lock();
+            if (!apps)
+                return QList<RunningApp>();
+            panelHostRefresh(apps);
+            return regularApps(apps->running, apps->ownBundleID);
+        };
+    }
     panel.selection = [reader = std::weak_ptr(m_reader)]() -> std::optional<AttachedText> {
         const auto held = reader.lock();
         return held ? FocusedSelection::read(*held) : std::nullopt;

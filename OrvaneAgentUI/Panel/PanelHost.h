@@ -7,8 +7,12 @@
 #pragma once
 
 #include "OrvaneSpec/Agent/Receipt.h"
+#include "OrvaneTools/Workspace/MacApp.h"
 #include "Platform/AccessibleReading.h"
 
+#include <QCoroTask>
+
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -41,12 +45,24 @@ public:
 
     // The front application's selection now; none when none may or can be read.
     std::optional<AttachedText> selection() const;
-    // Gives the panel its selection reader, which reads nothing once the host has gone.
+    // Where the running apps come from (the workspace's ordinary apps), the process of the active
+    // window (none when it cannot be told), and this application's own identifier. The apps are read
+    // again at most once a second, when asked: the panel asks on every keystroke.
+    using AppSource = std::function<QCoro::Task<QList<tools::MacApp>>()>;
+    static constexpr std::chrono::milliseconds appsKeptFor { 1000 };
+    void watchApps(AppSource source, std::function<std::optional<qint32>()> activePid,
+                   std::optional<QString> ownBundleID);
+
+    // Gives the panel its selection reader, the application in front and the running apps for
+    // mentions; each gives nothing once the host has gone.
     void wire(SummonPanel &panel) const;
+
+    struct Apps;
 
 private:
     std::shared_ptr<bool> m_allowed = std::make_shared<bool>(false);
     std::shared_ptr<platform::AccessibilityReading> m_reader;
+    std::shared_ptr<Apps> m_apps;
 };
 
 } // namespace orvane::agentui

@@ -8,6 +8,9 @@
 #include "tests/OrvaneAgentUI/FakePanelWindow.h"
 #include "tests/OrvaneAgentUI/PanelTestRuns.h"
 
+#include <QCoreApplication>
+#include <QGuiApplication>
+
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -259,6 +262,62 @@ TEST(PanelHostTest, SummoningReadsTheSelectionOnceAndTheSettingFollowsTheFocus)
     panel.summon();
     EXPECT_EQ(panel.state().attachment(), std::nullopt);
     EXPECT_FALSE(panel.state().attachmentWasRead());
+}
+
+TEST(PanelHostTest, TheAppInFrontAndTheRunningAppsComeFromTheWorkspace)
+{
+    tools::MacApp editor;
+    editor.name = QStringLiteral("Text Editor");
+    editor.bundleIdentifier = QStringLiteral("org.gnome.TextEditor");
+    editor.location
+        = QUrl::fromLocalFile(QStringLiteral("/usr/share/applications/org.gnome.TextEditor.desktop"));
+    editor.processIdentifier = 4242;
+    tools::MacApp own;
+    own.name = QStringLiteral("Orvane Quon");
+    own.bundleIdentifier = QStringLiteral("own.app");
+    own.location = QUrl::fromLocalFile(QStringLiteral("/usr/share/applications/own.app.desktop"));
+    own.processIdentifier = 7;
+    int readings = 0;
+    std::optional<qint32> active;
+
+    test::PanelTestRuns runs;
+    SummonPanel panel(runs.model, runs.context, nullptr);
+    {
+        PanelHost host(nullptr);
+        host.watchApps(
+            [&]() -> QCoro::Task<QList<tools::MacApp>> {
+                ++readings;
+                co_return QList<tools::MacApp> { own, editor };
+            },
+            [&] { return active; }, QStringLiteral("own.app"));
+        host.wire(panel);
+        ASSERT_TRUE(panel.frontApp && panel.runningApps);
+
+        const qint32 ownPid = qint32(QCoreApplication::applicationPid());
+        const struct {
+            std::optional<qint32> pid;
+            std::optional<SummonState::FrontApp> front;
+        } cases[] = {
+            { 4242,
+              SummonState::FrontApp { "Text Editor", "/usr/share/applications/org.gnome.TextEditor.desktop",
+                                      "org.gnome.TextEditor" } },
+            { ownPid,
+              SummonState::FrontApp { QGuiApplication::applicationDisplayName(), std::nullopt, "own.app" } },
+            { 99, std::nullopt },
+            { std::nullopt, std::nullopt },
+        };
+        for (const auto &c : cases) {
+            active = c.pid;
+            EXPECT_EQ(panel.frontApp(), c.front) << c.pid.value_or(-1);
+        }
+        EXPECT_EQ(panel.runningApps(),
+                  (QList<RunningApp> { { "Text Editor", editor.location.toLocalFile() } }))
+            << "this application is not offered as a mention";
+        EXPECT_GE(readings, 1);
+    }
+    active = 4242;
+    EXPECT_EQ(panel.frontApp(), std::nullopt) << "nothing once the host has gone";
+    EXPECT_TRUE(panel.runningApps().isEmpty());
 }
 
 } // namespace
