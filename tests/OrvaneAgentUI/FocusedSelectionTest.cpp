@@ -321,7 +321,10 @@ TEST(PanelHostTest, TheAppInFrontAndTheRunningAppsComeFromTheWorkspace)
         EXPECT_EQ(panel.runningApps(),
                   (QList<RunningApp> { { "Text Editor", editor.location.toLocalFile() } }))
             << "this application is not offered as a mention";
+        // Eight questions in far less than a second: the apps were read once (twice at most, on a
+        // machine that stalled), not once per question.
         EXPECT_GE(readings, 1);
+        EXPECT_LE(readings, 2);
     }
     active = 4242;
     EXPECT_EQ(panel.frontApp(), std::nullopt) << "nothing once the host has gone";
