@@ -17,8 +17,7 @@ namespace {
 
 bool summonMayPutBack(const RunState &run)
 {
-    return run.hasEnded() && run.receipt && (run.receipt->undoable || !run.receipt->restorable.isEmpty())
-        && run.undo.acceptsPutBack();
+    return run.hasEnded() && run.canPutBack();
 }
 
 } // namespace
