@@ -79,11 +79,13 @@ struct X11HotKeys::State {
         return !refused;
     }
 
+    // Lets go of every lock variant and waits for the server to have done so: the key is free for
+    // other clients once this returns, not merely once the server gets round to this connection.
     void ungrabAll(xcb_keycode_t keycode, quint16 modifiers)
     {
         for (const quint16 variant : lockVariants(modifiers))
             xcb_ungrab_key(connection, keycode, root, variant);
-        xcb_flush(connection);
+        std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
     }
 };
 
@@ -127,10 +129,11 @@ bool X11HotKeys::grab(quint32 id, quint32 keysym, quint16 modifiers, std::functi
 {
     release(id);
     const std::optional<xcb_keycode_t> keycode = m_state->keycodeOf(keysym);
-    if (!keycode || !m_state->grabAll(*keycode, modifiers))
-        return false;
-    m_state->held.insert(id, GrabbedKey { *keycode, modifiers, std::move(action) });
-    return true;
+    const bool grabbed = keycode && m_state->grabAll(*keycode, modifiers);
+    if (grabbed)
+        m_state->held.insert(id, GrabbedKey { *keycode, modifiers, std::move(action) });
+    readQueuedEventsLater();
+    return grabbed;
 }
 
 void X11HotKeys::release(quint32 id)
@@ -140,6 +143,15 @@ void X11HotKeys::release(quint32 id)
         return;
     m_state->ungrabAll(held->keycode, held->modifiers);
     m_state->held.erase(held);
+    readQueuedEventsLater();
+}
+
+// Waiting for a reply reads whatever else the server had sent, and xcb keeps those events in its own
+// queue: the socket then has nothing more to read, so the notifier would not wake for them.
+void X11HotKeys::readQueuedEventsLater()
+{
+    QMetaObject::invokeMethod(
+        m_state->notifier.get(), [this] { readEvents(); }, Qt::QueuedConnection);
 }
 
 void X11HotKeys::readEvents()

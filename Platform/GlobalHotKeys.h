@@ -27,12 +27,14 @@ public:
     // object's thread. False when the key is not on the keyboard or another client holds that grab.
     // Grabbing an id again first lets go of its earlier key.
     bool grab(quint32 id, quint32 keysym, quint16 modifiers, std::function<void()> action);
+    // Lets go of the id's key; once this returns, another client can grab it.
     void release(quint32 id);
 
 private:
     struct State;
     explicit X11HotKeys(std::unique_ptr<State> state);
     void readEvents();
+    void readQueuedEventsLater();
 
     std::unique_ptr<State> m_state;
 };

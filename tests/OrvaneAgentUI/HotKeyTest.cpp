@@ -157,7 +157,10 @@ TEST(HotKeyTest, GrabbedKeysRunTheirActionAndAKeyHeldElsewhereIsRefused)
         xdotool.start(QStringLiteral("xdotool"), { QStringLiteral("key"), chord });
         return xdotool.waitForFinished(10'000) && xdotool.exitCode() == 0;
     };
+    // The press reaches this client while it grabs another key: waiting for that answer reads the press
+    // off the connection, and it still runs its action.
     ASSERT_TRUE(press(QStringLiteral("ctrl+alt+space")));
+    ASSERT_TRUE(keys->grab(2, 0x61, controlAlt, [] {}));
     EXPECT_TRUE(QTest::qWaitFor([&] { return presses == 1; }, 10'000));
     ASSERT_TRUE(press(QStringLiteral("ctrl+space")));
     ASSERT_TRUE(press(QStringLiteral("ctrl+alt+space")));
