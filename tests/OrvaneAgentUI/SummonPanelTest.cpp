@@ -549,6 +549,67 @@ TEST_F(SummonPanelTest, RemovalFollowUpGrantsHoldsAndMarks)
     EXPECT_EQ(panel.state().text(), "find installers");
 }
 
+// Pressing Remove is all the user does: the panel itself notices the removal run asking, granting the
+// question for exactly the chosen files and holding any other, and marks the trashed rows once the run
+// moved them, with no view telling it that the run moved on.
+TEST_F(SummonPanelTest, TheRemovalRunIsFollowedAsItMovesOn)
+{
+    QTemporaryDir root;
+    const QString home = root.path();
+    QDir().mkpath(home + "/Downloads");
+    for (const char *name : { "Downloads/a.dmg", "Downloads/b.dmg" }) {
+        QFile file(home + "/" + name);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("x");
+    }
+    const QString a = home + "/Downloads/a.dmg";
+    const QString b = home + "/Downloads/b.dmg";
+    const struct {
+        const char *name;
+        QList<Change> asked;
+        bool granted;
+    } cases[] = {
+        { "exactly the chosen files",
+          { test::runTestChange(1, Change::Kind::trashed, a),
+            test::runTestChange(2, Change::Kind::trashed, b) },
+          true },
+        { "one file more than chosen",
+          { test::runTestChange(1, Change::Kind::trashed, a),
+            test::runTestChange(2, Change::Kind::trashed, b),
+            test::runTestChange(3, Change::Kind::trashed, home + "/Downloads") },
+          false },
+    };
+    for (const auto &c : cases) {
+        SummonWorld world(home);
+        SummonPanel &panel = world.panel;
+        panel.fileCommands.canRemove = [](const QUrl &) { return true; };
+        const auto listing = world.model.ask(QStringLiteral("find old installers"));
+        ASSERT_TRUE(listing) << c.name;
+        world.finish(*listing);
+        panel.removeFiles(
+            { { a, "a.dmg", {}, 10, std::nullopt, true }, { b, "b.dmg", {}, 20, std::nullopt, true } },
+            *listing);
+        ASSERT_TRUE(panel.state().removal()) << c.name;
+        const QUuid run = *panel.state().removal()->run;
+        const ApprovalRequest question = summonQuestion(c.asked);
+        world.askQuestion(run, question);
+        world.settle();
+        if (!c.granted) {
+            EXPECT_TRUE(world.engine.answers.isEmpty()) << c.name;
+            EXPECT_EQ(panel.state().heldQuestion(), question.id) << c.name;
+            continue;
+        }
+        EXPECT_EQ(world.engine.answers, (QList<std::pair<QUuid, bool>> { { question.id, true } })) << c.name;
+        EXPECT_EQ(panel.state().heldQuestion(), std::nullopt) << c.name;
+        world.finish(run, c.asked, Outcome::completed, true);
+        EXPECT_TRUE(test::settleUntil([&] {
+            return panel.state().removed() == QSet<QString> { a, b };
+        })) << c.name;
+        EXPECT_TRUE(test::settleUntil([&] { return panel.state().shownRun() == run; })) << c.name;
+        EXPECT_EQ(world.engine.answers.size(), 1) << c.name << ": the question is answered once";
+    }
+}
+
 TEST_F(SummonPanelTest, TheLibraryFindsRecentAndMatchingFiles)
 {
     quon::PanelLibrary library;
