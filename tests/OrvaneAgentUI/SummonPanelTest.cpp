@@ -60,6 +60,26 @@ FileItem summonFile(const QString &path)
     return file;
 }
 
+// Makes a small file for each name under `home`, with the folders on the way; whether all were made.
+bool summonFiles(const QString &home, const QStringList &names)
+{
+    for (const QString &name : names) {
+        const QString path = home + u'/' + name;
+        QFile file(path);
+        if (!QDir().mkpath(QFileInfo(path).path()) || !file.open(QIODevice::WriteOnly)
+            || file.write("x") != 1)
+            return false;
+    }
+    return true;
+}
+
+// What a removal run asks, and whether the panel grants it for the user.
+struct SummonRemovalCase {
+    const char *name;
+    QList<Change> asked;
+    bool granted;
+};
+
 ApprovalRequest summonQuestion(QList<Change> changes)
 {
     ApprovalRequest request;
@@ -435,21 +455,12 @@ TEST_F(SummonPanelTest, RemovalFollowUpGrantsHoldsAndMarks)
 {
     QTemporaryDir root;
     const QString home = root.path();
-    QDir().mkpath(home + "/Downloads");
-    for (const char *name : { "Downloads/a.dmg", "Downloads/b.dmg", "elsewhere.dmg" }) {
-        QFile file(home + "/" + name);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write("x");
-    }
+    ASSERT_TRUE(summonFiles(home, { "Downloads/a.dmg", "Downloads/b.dmg", "elsewhere.dmg" }));
     ASSERT_TRUE(QFile::link(home + "/elsewhere.dmg", home + "/Downloads/link.dmg"));
     const QString a = home + "/Downloads/a.dmg";
     const QString b = home + "/Downloads/b.dmg";
 
-    const struct {
-        const char *name;
-        QList<Change> asked;
-        bool granted;
-    } cases[] = {
+    const SummonRemovalCase cases[] = {
         { "exactly the chosen files",
           { test::runTestChange(1, Change::Kind::trashed, b),
             test::runTestChange(2, Change::Kind::trashed, a) },
@@ -556,19 +567,10 @@ TEST_F(SummonPanelTest, TheRemovalRunIsFollowedAsItMovesOn)
 {
     QTemporaryDir root;
     const QString home = root.path();
-    QDir().mkpath(home + "/Downloads");
-    for (const char *name : { "Downloads/a.dmg", "Downloads/b.dmg" }) {
-        QFile file(home + "/" + name);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write("x");
-    }
+    ASSERT_TRUE(summonFiles(home, { "Downloads/a.dmg", "Downloads/b.dmg" }));
     const QString a = home + "/Downloads/a.dmg";
     const QString b = home + "/Downloads/b.dmg";
-    const struct {
-        const char *name;
-        QList<Change> asked;
-        bool granted;
-    } cases[] = {
+    const SummonRemovalCase cases[] = {
         { "exactly the chosen files",
           { test::runTestChange(1, Change::Kind::trashed, a),
             test::runTestChange(2, Change::Kind::trashed, b) },
