@@ -1,7 +1,7 @@
 // A small Qt Quick program with one file row that offers the named accessibility actions "Open" and
 // "Show in Finder" beside its press action, for the test that reads and runs them over the accessibility
 // bus. It says "shown" on its standard output once its window is drawn and "ran NAME" each time a named
-// action runs, and ends when its standard input closes.
+// action runs, until it is ended.
 #include "OrvaneDesign/Chrome/AccessibleActions.h"
 #include "OrvaneDesign/DesignModule.h"
 
@@ -9,12 +9,10 @@
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickWindow>
-#include <QSocketNotifier>
 #include <QtQml/qqml.h>
 
 #include <cstdio>
 #include <memory>
-#include <unistd.h>
 
 namespace {
 
@@ -56,12 +54,5 @@ int main(int argc, char *argv[])
                      [](const QString &name) { say("ran " + name.toUtf8()); });
     QObject::connect(
         window, &QQuickWindow::frameSwapped, &application, [] { say("shown"); }, Qt::SingleShotConnection);
-
-    QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
-    QObject::connect(&input, &QSocketNotifier::activated, &application, [&] {
-        char buffer[64];
-        if (::read(STDIN_FILENO, buffer, sizeof buffer) <= 0)
-            application.quit();
-    });
     return application.exec();
 }
