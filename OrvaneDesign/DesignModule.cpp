@@ -1,5 +1,6 @@
 #include "OrvaneDesign/DesignModule.h"
 
+#include "OrvaneDesign/Chrome/AccessibleActions.h"
 #include "OrvaneDesign/Chrome/Appearance.h"
 #include "OrvaneDesign/Icons/SymbolImages.h"
 #include "OrvaneDesign/Icons/SystemIcon.h"
@@ -17,6 +18,7 @@ namespace orvane::design {
 void installDesign(QQmlEngine &engine)
 {
     [[maybe_unused]] volatile auto registration = &qml_register_types_OrvaneDesign;
+    AccessibleActionsAttached::install();
     // Modules of this application live in the resource system under their own names.
     engine.addImportPath(QStringLiteral("qrc:/"));
     if (!engine.imageProvider(QStringLiteral("symbol")))

@@ -104,6 +104,9 @@ Column {
 
                 Keys.onMenuPressed: fileMenu.popup()
                 Accessible.onPressAction: list.fileAction(row.modelData.path, "open")
+                AccessibleActions.names: ["Open", "Show in Finder"]
+                AccessibleActions.onTriggered: name => list.fileAction(row.modelData.path,
+                                                                       name === "Open" ? "open" : "showInFinder")
 
                 FileDrag {
                     objectName: "entryDrag"

@@ -6,8 +6,9 @@ import OrvaneDesign
 // Makes the file view it lies in (filling it, under its content) one file of the enclosing set of
 // previewable files: it draws the selection, turns clicks into the set's selection (Control toggles,
 // Shift adds a run), a double-click into the preview (or plays an audio file when the file commands
-// offer that), and a drag into the files' addresses (the selection, when the file is in it). Outside a
-// set it draws no selection and clicks do nothing; a drag still carries the file.
+// offer that), and a drag into the files' addresses (the selection, when the file is in it); assistive
+// technology's "Quick Look" previews it. Outside a set it draws no selection and clicks and "Quick Look"
+// do nothing; a drag still carries the file.
 Item {
     id: previewable
 
@@ -29,6 +30,11 @@ Item {
     Accessible.role: Accessible.Button
     Accessible.selected: previewable.selected
     Accessible.onPressAction: previewable.chooseAlone()
+    AccessibleActions.names: ["Quick Look"]
+    AccessibleActions.onTriggered: {
+        if (previewable.previews)
+            previewable.previews.previewFile(previewable.file)
+    }
 
     SelectionFill {
         anchors.fill: parent

@@ -384,6 +384,13 @@ void FileBrowserState::reveal()
         emit revealFiles(files);
 }
 
+void FileBrowserState::revealTargets(const QString &path)
+{
+    const QList<QUrl> files = targetUrls(path);
+    if (!files.isEmpty())
+        emit revealFiles(files);
+}
+
 void FileBrowserState::clear()
 {
     if (m_page)

@@ -97,6 +97,8 @@ public:
     Q_INVOKABLE void askAbout(const QStringList &paths);
     Q_INVOKABLE void send(const QString &sentence);
     Q_INVOKABLE void reveal();
+    // Shows a file's targets (below) in the file manager: a tile's or row's "Show in Finder".
+    Q_INVOKABLE void revealTargets(const QString &path);
     Q_INVOKABLE void clear();
     // The chosen files, in list order, as file URLs on the clipboard.
     Q_INVOKABLE void copy() const;

@@ -265,6 +265,15 @@ FocusScope {
             Accessible.name: cell.values.name || ""
             Accessible.selected: cell.chosen
             Accessible.onPressAction: browserState.click(cell.path, 0)
+            AccessibleActions.names: ["Quick Look", "Open", "Show in Finder"]
+            AccessibleActions.onTriggered: name => {
+                if (name === "Quick Look")
+                    browserState.previewFile(cell.path);
+                else if (name === "Open")
+                    browserState.open(cell.path);
+                else
+                    browserState.revealTargets(cell.path);
+            }
         }
     }
 

@@ -13,6 +13,7 @@
 #include "tests/Support/EventSettle.h"
 #include "tests/Support/QtPrinting.h"
 
+#include <QAccessible>
 #include <QKeyEvent>
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -260,6 +261,58 @@ TEST(SummonWindowTest, TheFileListShowsItsRemoveAllButtonOnlyWhileRemovalIsOffer
     root->setProperty("offers", false);
     EXPECT_EQ(list->property("removeAllButton").value<QQuickItem *>(), nullptr)
         << "not offered: the button says Show in Orvane";
+}
+
+TEST(SummonWindowTest, AFileRowOffersOpenAndShowInFinderToAssistiveTechnology)
+{
+    QQmlEngine qml;
+    installAgentUI(qml);
+    QQmlComponent component(&qml);
+    component.setData(
+        "import QtQuick\nimport OrvaneAgentUI\n"
+        "PanelFileList { width: 460\n"
+        "  files: ({ header: '1 file', line: '1 KB total', offersRemoval: true, removeTitle: 'Remove',\n"
+        "            removeHelp: '', removing: false, pressed: false, canAct: true, rowsCanAct: true,\n"
+        "            entries: [{ name: 'notes.txt', line: 'Documents · Today', size: '1 KB',\n"
+        "                        path: '/home/u/Documents/notes.txt', contentType: 'public.plain-text',\n"
+        "                        removable: true }] }) }",
+        QUrl());
+    std::unique_ptr<QObject> list(component.create());
+    ASSERT_TRUE(list) << component.errorString().toStdString();
+    // The row is the list's one element of a list item (a delegate: an item child, not an object child).
+    QAccessibleInterface *row = nullptr;
+    QList<QQuickItem *> items { qobject_cast<QQuickItem *>(list.get()) };
+    while (!items.isEmpty()) {
+        QQuickItem *item = items.takeFirst();
+        items.append(item->childItems());
+        QAccessibleInterface *element = QAccessible::queryAccessibleInterface(item);
+        if (element && element->role() == QAccessible::ListItem)
+            row = element;
+    }
+    ASSERT_TRUE(row && row->actionInterface());
+    EXPECT_EQ(row->text(QAccessible::Name), "notes.txt, Documents · Today, 1 KB");
+    // The double click's open stays the row's press; "Show in Orvane" is the menu's only.
+    EXPECT_EQ(row->actionInterface()->actionNames(), QStringList({ "Press", "Open", "Show in Finder" }));
+
+    const struct {
+        QString action;
+        QStringList ran;
+    } cases[] = {
+        { "Open", { "open" } },
+        { "Show in Finder", { "showInFinder" } },
+        { "Press", { "open" } },
+        { "Show in Orvane", {} },
+    };
+    for (const auto &c : cases) {
+        QSignalSpy ran(list.get(), SIGNAL(fileAction(QString, QString)));
+        row->actionInterface()->doAction(c.action);
+        QStringList actions;
+        for (const QList<QVariant> &call : ran) {
+            EXPECT_EQ(call.at(0).toString(), "/home/u/Documents/notes.txt") << c.action.toStdString();
+            actions.append(call.at(1).toString());
+        }
+        EXPECT_EQ(actions, c.ran) << c.action.toStdString();
+    }
 }
 
 } // namespace

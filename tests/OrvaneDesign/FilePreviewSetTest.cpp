@@ -12,6 +12,7 @@
 #include "OrvaneDesign/Page/PageContext.h"
 #include "tests/OrvaneDesign/FileViewsFixture.h"
 
+#include <QAccessible>
 #include <QDir>
 #include <QFile>
 #include <QQmlComponent>
@@ -280,6 +281,30 @@ TEST_F(FilePreviewSetTest, ClicksSelectAndADoubleClickPreviewsOrPlays)
     doubleClick("b.txt");
     EXPECT_EQ(previews->previewing(), url("b.txt"));
     EXPECT_EQ(played.size(), 1);
+}
+
+TEST_F(FilePreviewSetTest, AssistiveTechnologyQuickLooksAFileAndPressChoosesIt)
+{
+    makeSet({ url("a.png"), url("b.txt") });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return previews->files().size() == 2; }, 10'000));
+    QQuickItem *tile = tileOf("b.txt");
+    ASSERT_TRUE(tile && !tile->childItems().isEmpty());
+    QAccessibleInterface *file = QAccessible::queryAccessibleInterface(tile->childItems().first());
+    ASSERT_TRUE(file && file->actionInterface());
+    EXPECT_EQ(file->role(), QAccessible::Button);
+    EXPECT_EQ(file->actionInterface()->actionNames().last(), QStringLiteral("Quick Look"));
+
+    click("a.png");
+    file->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(previews->selected(), QList<QUrl> { url("b.txt") }) << "press chooses the file alone";
+    EXPECT_FALSE(previews->previewing());
+
+    file->actionInterface()->doAction(QStringLiteral("Quick Look"));
+    EXPECT_EQ(previews->previewing(), url("b.txt"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return preview->isVisible(); }, 5'000));
+    EXPECT_EQ(preview->title(), QStringLiteral("b.txt"));
+    previews->togglePreview();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !preview->isVisible(); }, 5'000));
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "OrvaneHomeUI/Browser/FilesModel.h"
 #include "OrvaneHomeUI/HomeUIModule.h"
 
+#include <QAccessible>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMimeData>
@@ -13,6 +14,7 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -149,6 +151,61 @@ TEST_F(BrowserViewTest, GridColumnsFollowTheWidth)
     page->click(QStringLiteral("/h/Desktop/0.txt"), 0);
     press(Qt::Key_Down);
     EXPECT_EQ(chosen(), QStringList { QStringLiteral("/h/Desktop/7.txt") }) << "down moves by a drawn row";
+}
+
+TEST_F(BrowserViewTest, AFileOffersQuickLookOpenAndShowInFinderToAssistiveTechnology)
+{
+    page->setLayout(FileLayout::list);
+    show(800);
+    // A file's cell: the accessibility element that carries the file's path.
+    const auto cellOf = [this](const QString &path) -> QAccessibleInterface * {
+        QList<QQuickItem *> items { browser };
+        while (!items.isEmpty()) {
+            QQuickItem *item = items.takeFirst();
+            items.append(item->childItems());
+            if (item->property("path").toString() == path)
+                if (QAccessibleInterface *element = QAccessible::queryAccessibleInterface(item))
+                    return element;
+        }
+        return nullptr;
+    };
+    QAccessibleInterface *cell = cellOf(QStringLiteral("/h/Desktop/1.txt"));
+    ASSERT_TRUE(cell && cell->actionInterface());
+    EXPECT_EQ(cell->role(), QAccessible::Button);
+    EXPECT_EQ(cell->text(QAccessible::Name), QStringLiteral("1.txt"));
+    const QStringList actions = cell->actionInterface()->actionNames();
+    ASSERT_GE(actions.size(), 4);
+    EXPECT_EQ(actions.first(), QAccessibleActionInterface::pressAction()) << "the default action stays first";
+    EXPECT_EQ(actions.mid(actions.size() - 3), (QStringList { "Quick Look", "Open", "Show in Finder" }));
+
+    // Quick Look previews this file; the default action chooses it.
+    cell->actionInterface()->doAction(QStringLiteral("Quick Look"));
+    EXPECT_EQ(state()->preview(), QStringLiteral("/h/Desktop/1.txt"));
+    state()->dismiss();
+    ASSERT_TRUE(test::settle([&] { return state()->preview().isEmpty(); }));
+    cell->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(chosen(), QStringList { QStringLiteral("/h/Desktop/1.txt") });
+
+    // Show in Finder reveals the choice when this file is in it, else this file alone.
+    QSignalSpy revealed(state(), &FileBrowserState::revealFiles);
+    page->click(QStringLiteral("/h/Desktop/2.txt"), Qt::ControlModifier);
+    cell->actionInterface()->doAction(QStringLiteral("Show in Finder"));
+    cellOf(QStringLiteral("/h/Desktop/5.txt"))->actionInterface()->doAction(QStringLiteral("Show in Finder"));
+    ASSERT_EQ(revealed.size(), 2);
+    EXPECT_EQ(
+        revealed.at(0).at(0).value<QList<QUrl>>(),
+        (QList<QUrl> { QUrl::fromLocalFile("/h/Desktop/1.txt"), QUrl::fromLocalFile("/h/Desktop/2.txt") }));
+    EXPECT_EQ(revealed.at(1).at(0).value<QList<QUrl>>(),
+              QList<QUrl> { QUrl::fromLocalFile("/h/Desktop/5.txt") });
+
+    // Open acts only where the window can open files.
+    QSignalSpy opened(state(), &FileBrowserState::openFile);
+    for (const bool opener : { false, true }) {
+        browser->setProperty("hasOpener", opener);
+        cell->actionInterface()->doAction(QStringLiteral("Open"));
+        EXPECT_EQ(opened.size(), opener ? 1 : 0) << "with an opener: " << opener;
+    }
+    EXPECT_EQ(opened.at(0).at(0).toString(), QStringLiteral("/h/Desktop/1.txt"));
 }
 
 } // namespace
