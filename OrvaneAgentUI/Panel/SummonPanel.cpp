@@ -80,6 +80,11 @@ SummonPanel::SummonPanel(RunModel &model, PanelContext &context, QuickSearch *se
            &PanelContext::downloadsChanged, &PanelContext::awakeChanged })
         connect(&m_context, signal, this, &SummonPanel::rowsChanged);
     connect(&m_model, &RunModel::agentUnavailableChanged, this, &SummonPanel::unavailableChanged);
+    // The removal moves on with its run, whether or not a view is there to see it; queued, so that the
+    // follow-up never runs inside the operation that moved it (a removal being recorded, a question
+    // being answered).
+    connect(&m_model, &RunModel::runsChanged, this, &SummonPanel::removalMoved, Qt::QueuedConnection);
+    connect(&m_state, &SummonState::removalChanged, this, &SummonPanel::removalMoved, Qt::QueuedConnection);
     m_foldAway.setSingleShot(true);
     connect(&m_foldAway, &QTimer::timeout, this, [this] {
         if (window)
@@ -1084,6 +1089,28 @@ void SummonPanel::followRemoval()
     }
     if (run->hasEnded() && (m_launched.isEmpty() || run->changes().isEmpty()))
         m_state.setShownRun(run->id);
+}
+
+QStringList SummonPanel::removalKey() const
+{
+    const auto &removal = m_state.removal();
+    const RunState *run = removal && removal->run ? m_model.run(*removal->run) : nullptr;
+    if (!run)
+        return {};
+    const RunState::Question *waiting = run->waitingQuestion();
+    return { waiting ? waiting->request.id.toString(QUuid::WithoutBraces).toUpper() : QStringLiteral("-"),
+             QString::number(run->changes().size()),
+             run->hasEnded() ? QStringLiteral("true") : QStringLiteral("false") };
+}
+
+void SummonPanel::removalMoved()
+{
+    QStringList key = removalKey();
+    if (key == m_removalKey)
+        return;
+    m_removalKey = std::move(key);
+    if (!m_removalKey.isEmpty())
+        followRemoval();
 }
 
 void SummonPanel::pollEvery(int ms, int looks, std::function<bool()> look)

@@ -341,6 +341,11 @@ private:
     void prepareForShow();
     void place();
     void runFolded();
+    // The removal run as its follow-up watches it: the id of its latest waiting question ("-" for
+    // none), how many changes it made and whether it has ended; empty without a removal run the model
+    // holds. Each change of it, after the operation that made it, follows the removal once.
+    QStringList removalKey() const;
+    void removalMoved();
     // Calls `look` every `ms` until it answers true, at most `looks` times, while the panel exists.
     void pollEvery(int ms, int looks, std::function<bool()> look);
     void watchRemoval(QUuid run);
@@ -360,6 +365,7 @@ private:
     QPointer<QuickSearch> m_search;
     SummonState m_state;
     QSet<QUuid> m_removalRuns;
+    QStringList m_removalKey;
     QSet<QString> m_launched;
     bool m_hiding = false;
     QTimer m_foldAway;

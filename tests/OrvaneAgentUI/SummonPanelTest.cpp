@@ -60,6 +60,26 @@ FileItem summonFile(const QString &path)
     return file;
 }
 
+// Makes a small file for each name under `home`, with the folders on the way; whether all were made.
+bool summonFiles(const QString &home, const QStringList &names)
+{
+    for (const QString &name : names) {
+        const QString path = home + u'/' + name;
+        QFile file(path);
+        if (!QDir().mkpath(QFileInfo(path).path()) || !file.open(QIODevice::WriteOnly)
+            || file.write("x") != 1)
+            return false;
+    }
+    return true;
+}
+
+// What a removal run asks, and whether the panel grants it for the user.
+struct SummonRemovalCase {
+    const char *name;
+    QList<Change> asked;
+    bool granted;
+};
+
 ApprovalRequest summonQuestion(QList<Change> changes)
 {
     ApprovalRequest request;
@@ -435,21 +455,12 @@ TEST_F(SummonPanelTest, RemovalFollowUpGrantsHoldsAndMarks)
 {
     QTemporaryDir root;
     const QString home = root.path();
-    QDir().mkpath(home + "/Downloads");
-    for (const char *name : { "Downloads/a.dmg", "Downloads/b.dmg", "elsewhere.dmg" }) {
-        QFile file(home + "/" + name);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write("x");
-    }
+    ASSERT_TRUE(summonFiles(home, { "Downloads/a.dmg", "Downloads/b.dmg", "elsewhere.dmg" }));
     ASSERT_TRUE(QFile::link(home + "/elsewhere.dmg", home + "/Downloads/link.dmg"));
     const QString a = home + "/Downloads/a.dmg";
     const QString b = home + "/Downloads/b.dmg";
 
-    const struct {
-        const char *name;
-        QList<Change> asked;
-        bool granted;
-    } cases[] = {
+    const SummonRemovalCase cases[] = {
         { "exactly the chosen files",
           { test::runTestChange(1, Change::Kind::trashed, b),
             test::runTestChange(2, Change::Kind::trashed, a) },
@@ -547,6 +558,58 @@ TEST_F(SummonPanelTest, RemovalFollowUpGrantsHoldsAndMarks)
     EXPECT_EQ(panel.state().removal(), std::nullopt);
     EXPECT_EQ(panel.state().shownRun(), listing);
     EXPECT_EQ(panel.state().text(), "find installers");
+}
+
+// Pressing Remove is all the user does: the panel itself notices the removal run asking, granting the
+// question for exactly the chosen files and holding any other, and marks the trashed rows once the run
+// moved them, with no view telling it that the run moved on.
+TEST_F(SummonPanelTest, TheRemovalRunIsFollowedAsItMovesOn)
+{
+    QTemporaryDir root;
+    const QString home = root.path();
+    ASSERT_TRUE(summonFiles(home, { "Downloads/a.dmg", "Downloads/b.dmg" }));
+    const QString a = home + "/Downloads/a.dmg";
+    const QString b = home + "/Downloads/b.dmg";
+    const SummonRemovalCase cases[] = {
+        { "exactly the chosen files",
+          { test::runTestChange(1, Change::Kind::trashed, a),
+            test::runTestChange(2, Change::Kind::trashed, b) },
+          true },
+        { "one file more than chosen",
+          { test::runTestChange(1, Change::Kind::trashed, a),
+            test::runTestChange(2, Change::Kind::trashed, b),
+            test::runTestChange(3, Change::Kind::trashed, home + "/Downloads") },
+          false },
+    };
+    for (const auto &c : cases) {
+        SummonWorld world(home);
+        SummonPanel &panel = world.panel;
+        panel.fileCommands.canRemove = [](const QUrl &) { return true; };
+        const auto listing = world.model.ask(QStringLiteral("find old installers"));
+        ASSERT_TRUE(listing) << c.name;
+        world.finish(*listing);
+        panel.removeFiles(
+            { { a, "a.dmg", {}, 10, std::nullopt, true }, { b, "b.dmg", {}, 20, std::nullopt, true } },
+            *listing);
+        ASSERT_TRUE(panel.state().removal()) << c.name;
+        const QUuid run = *panel.state().removal()->run;
+        const ApprovalRequest question = summonQuestion(c.asked);
+        world.askQuestion(run, question);
+        world.settle();
+        if (!c.granted) {
+            EXPECT_TRUE(world.engine.answers.isEmpty()) << c.name;
+            EXPECT_EQ(panel.state().heldQuestion(), question.id) << c.name;
+            continue;
+        }
+        EXPECT_EQ(world.engine.answers, (QList<std::pair<QUuid, bool>> { { question.id, true } })) << c.name;
+        EXPECT_EQ(panel.state().heldQuestion(), std::nullopt) << c.name;
+        world.finish(run, c.asked, Outcome::completed, true);
+        EXPECT_TRUE(test::settleUntil([&] {
+            return panel.state().removed() == QSet<QString> { a, b };
+        })) << c.name;
+        EXPECT_TRUE(test::settleUntil([&] { return panel.state().shownRun() == run; })) << c.name;
+        EXPECT_EQ(world.engine.answers.size(), 1) << c.name << ": the question is answered once";
+    }
 }
 
 TEST_F(SummonPanelTest, TheLibraryFindsRecentAndMatchingFiles)
