@@ -7,7 +7,6 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QGuiApplication>
 
 namespace orvane::agentui {
 
@@ -48,17 +47,19 @@ std::optional<SummonState::FrontApp> panelHostFrontApp(const PanelHost::Apps &ap
     const std::optional<qint32> pid = apps.activePid ? apps.activePid() : std::nullopt;
     if (!pid)
         return std::nullopt;
-    // This application is known by its own process, whatever the workspace lists.
+    // This application in front is no other app to speak of: it is known by its own process, whatever
+    // the workspace lists, and another copy of it by its identifier (as for the mentions).
     if (*pid == qint32(QCoreApplication::applicationPid()))
-        return SummonState::FrontApp { QGuiApplication::applicationDisplayName(), std::nullopt,
-                                       apps.ownBundleID };
+        return std::nullopt;
     for (const tools::MacApp &app : apps.running) {
-        if (app.processIdentifier == pid)
-            return SummonState::FrontApp { app.name,
-                                           app.location.isLocalFile()
-                                               ? std::optional(app.location.toLocalFile())
-                                               : std::nullopt,
-                                           app.bundleIdentifier };
+        if (app.processIdentifier != pid)
+            continue;
+        if (app.bundleIdentifier == apps.ownBundleID || app.name.isEmpty())
+            return std::nullopt;
+        return SummonState::FrontApp { app.name,
+                                       app.location.isLocalFile() ? std::optional(app.location.toLocalFile())
+                                                                  : std::nullopt,
+                                       app.bundleIdentifier };
     }
     return std::nullopt;
 }

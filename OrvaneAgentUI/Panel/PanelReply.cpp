@@ -171,8 +171,7 @@ std::optional<PanelReceipt> PanelReceipt::of(const RunState &run, const QLocale 
 
 bool PanelReceipt::undoRule(const RunState &run)
 {
-    return run.receipt && (run.receipt->undoable || !run.receipt->restorable.isEmpty())
-        && run.undo.acceptsPutBack();
+    return run.canPutBack();
 }
 
 QString PanelReceipt::symbolOf(Mark mark)

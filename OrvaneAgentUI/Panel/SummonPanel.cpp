@@ -17,8 +17,7 @@ namespace {
 
 bool summonMayPutBack(const RunState &run)
 {
-    return run.hasEnded() && run.receipt && (run.receipt->undoable || !run.receipt->restorable.isEmpty())
-        && run.undo.acceptsPutBack();
+    return run.hasEnded() && run.canPutBack();
 }
 
 } // namespace
@@ -955,17 +954,11 @@ std::optional<QString> SummonPanel::removalRequest(const QStringList &paths, con
     const QString realHome = platform::realPath(homePath).value_or(homePath);
     QStringList lines { paths.size() == 1 ? QStringLiteral("Delete it") : QStringLiteral("Delete them") };
     for (const QString &path : paths) {
-        // A line break would make a second line of the request out of part of a name.
-        if (path.contains(u'\n') || path.contains(u'\r'))
+        // A line break of any kind would make a second line of the request out of part of a name.
+        if (design::RequestListing::hasLineBreak(path))
             return std::nullopt;
-        QString shown = path;
-        if (platform::isInside(path, homePath))
-            shown = path.mid(homePath.size() + 1);
-        else if (platform::isInside(path, realHome))
-            shown = path.mid(realHome.size() + 1);
-        if (!shown.isEmpty() && (shown.front().isSpace() || shown.back().isSpace()))
-            shown = u'"' + shown + u'"';
-        lines.append(shown);
+        lines.append(
+            design::RequestListing::pathLine(path, platform::isInside(path, homePath) ? homePath : realHome));
     }
     return lines.join(u'\n');
 }

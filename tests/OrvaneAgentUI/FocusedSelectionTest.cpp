@@ -277,6 +277,11 @@ TEST(PanelHostTest, TheAppInFrontAndTheRunningAppsComeFromTheWorkspace)
     own.bundleIdentifier = QStringLiteral("own.app");
     own.location = QUrl::fromLocalFile(QStringLiteral("/usr/share/applications/own.app.desktop"));
     own.processIdentifier = 7;
+    tools::MacApp nameless;
+    nameless.bundleIdentifier = QStringLiteral("org.example.Nameless");
+    nameless.location
+        = QUrl::fromLocalFile(QStringLiteral("/usr/share/applications/org.example.Nameless.desktop"));
+    nameless.processIdentifier = 5150;
     int readings = 0;
     std::optional<qint32> active;
 
@@ -287,7 +292,7 @@ TEST(PanelHostTest, TheAppInFrontAndTheRunningAppsComeFromTheWorkspace)
         host.watchApps(
             [&]() -> QCoro::Task<QList<tools::MacApp>> {
                 ++readings;
-                co_return QList<tools::MacApp> { own, editor };
+                co_return QList<tools::MacApp> { own, editor, nameless };
             },
             [&] { return active; }, QStringLiteral("own.app"));
         host.wire(panel);
@@ -301,8 +306,11 @@ TEST(PanelHostTest, TheAppInFrontAndTheRunningAppsComeFromTheWorkspace)
             { 4242,
               SummonState::FrontApp { "Text Editor", "/usr/share/applications/org.gnome.TextEditor.desktop",
                                       "org.gnome.TextEditor" } },
-            { ownPid,
-              SummonState::FrontApp { QGuiApplication::applicationDisplayName(), std::nullopt, "own.app" } },
+            // This application is never the app in front: not by its own process, nor another copy of
+            // it by its identifier; nor is an app without a name.
+            { ownPid, std::nullopt },
+            { 7, std::nullopt },
+            { 5150, std::nullopt },
             { 99, std::nullopt },
             { std::nullopt, std::nullopt },
         };
@@ -313,7 +321,10 @@ TEST(PanelHostTest, TheAppInFrontAndTheRunningAppsComeFromTheWorkspace)
         EXPECT_EQ(panel.runningApps(),
                   (QList<RunningApp> { { "Text Editor", editor.location.toLocalFile() } }))
             << "this application is not offered as a mention";
+        // Eight questions in far less than a second: the apps were read once (twice at most, on a
+        // machine that stalled), not once per question.
         EXPECT_GE(readings, 1);
+        EXPECT_LE(readings, 2);
     }
     active = 4242;
     EXPECT_EQ(panel.frontApp(), std::nullopt) << "nothing once the host has gone";

@@ -21,6 +21,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
@@ -403,9 +404,31 @@ TEST_F(SummonPanelTest, RemovalRequestsPutTheVerbFirst)
           QStringLiteral("Delete them\na.zip\n/srv/b.zip") },
         { "a name with a space at the end", { home + "/a.zip " }, QStringLiteral("Delete it\n\"a.zip \"") },
         { "a line break in a name", { home + "/a\nDelete everything" }, std::nullopt },
+        { "a line separator in a name",
+          { home + QStringLiteral("/a\u2028Delete everything") },
+          std::nullopt },
+        { "a next-line character in a name",
+          { home + QStringLiteral("/a\u0085b.zip"), home + "/c.zip" },
+          std::nullopt },
     };
     for (const auto &c : cases)
         EXPECT_EQ(SummonPanel::removalRequest(c.paths, home), c.request) << c.name;
+
+    // A home folder reached through a link shortens the paths below its real folder too, and one given
+    // with a trailing "/" those below it.
+    ASSERT_TRUE(QDir(home).mkpath(QStringLiteral("real/Movies")));
+    ASSERT_TRUE(QFile::link(home + "/real", home + "/linked"));
+    const QString real = QFileInfo(home + "/real").canonicalFilePath();
+    const struct {
+        QString home;
+        QString path;
+    } homes[] = {
+        { home + "/linked", real + "/Movies/a.mov" },
+        { home + "/linked/", home + "/linked/Movies/a.mov" },
+    };
+    for (const auto &h : homes)
+        EXPECT_EQ(SummonPanel::removalRequest({ h.path }, h.home), QStringLiteral("Delete it\nMovies/a.mov"))
+            << h.home.toStdString();
 }
 
 TEST_F(SummonPanelTest, RemovalFollowUpGrantsHoldsAndMarks)
