@@ -2,10 +2,6 @@
 
 #include "OrvaneAgentUI/Panel/SummonPanel.h"
 #include "OrvaneAgentUI/Runs/RunModel.h"
-#include "OrvaneDesign/Format/OrvaneFormat.h"
-#include "OrvaneDesign/Reply/ChangesCard.h"
-#include "OrvaneDesign/Reply/ReplyParts.h"
-#include "Platform/ContentTypes.h"
 
 namespace orvane::agentui {
 namespace {
@@ -15,63 +11,6 @@ const QString modifierSigns = QStringLiteral("⌃⌥⇧⌘");
 bool removalUnderWay(const SummonState &state)
 {
     return state.removal().has_value();
-}
-
-QVariantMap itemForView(const design::QuestionCard::Item &item)
-{
-    return { { QStringLiteral("id"), item.id },
-             { QStringLiteral("title"), item.title },
-             { QStringLiteral("name"), item.name },
-             { QStringLiteral("caption"), item.caption.value_or(QString()) },
-             { QStringLiteral("symbol"), item.symbol },
-             { QStringLiteral("path"), item.path.value_or(QString()) },
-             { QStringLiteral("contentType"),
-               item.path ? platform::ContentType::forPath(*item.path, item.isFolder).identifier()
-                         : QString() },
-             { QStringLiteral("isApp"), item.isApp },
-             { QStringLiteral("isFolder"), item.isFolder } };
-}
-
-QString iconKind(PanelQuestion::Icon::Kind kind)
-{
-    switch (kind) {
-    case PanelQuestion::Icon::Kind::path:
-        return QStringLiteral("path");
-    case PanelQuestion::Icon::Kind::app:
-        return QStringLiteral("app");
-    case PanelQuestion::Icon::Kind::symbol:
-        return QStringLiteral("symbol");
-    }
-    return {};
-}
-
-QString markName(PanelReceipt::Mark mark)
-{
-    switch (mark) {
-    case PanelReceipt::Mark::done:
-        return QStringLiteral("done");
-    case PanelReceipt::Mark::putBack:
-        return QStringLiteral("putBack");
-    case PanelReceipt::Mark::failed:
-        return QStringLiteral("failed");
-    case PanelReceipt::Mark::question:
-        return QStringLiteral("question");
-    }
-    return {};
-}
-
-QString momentName(RunState::Moment moment)
-{
-    static const char *const names[]
-        = { "understanding", "planning", "working", "asking", "answering", "finished" };
-    return QString::fromLatin1(names[int(moment)]);
-}
-
-QString undoName(const RunState::UndoState &undo)
-{
-    static const char *const names[]
-        = { "notAsked", "working", "restored", "nothingToPutBack", "partlyRestored", "failed" };
-    return QString::fromLatin1(names[undo.value.index()]);
 }
 
 QString flagText(bool flag)
@@ -85,13 +24,6 @@ double PanelHeights::maxBelow(double tallest, bool showsMore)
 {
     const double limit = std::max(tallest - header - requestBlock, least);
     return showsMore ? std::max(limit - moreRow, least) : limit;
-}
-
-const RunState *displayedRun(const SummonState &state, const RunModel &model)
-{
-    if (const RunState *preview = state.previewRun())
-        return preview;
-    return state.shownRun() ? model.run(*state.shownRun()) : nullptr;
 }
 
 bool runOverflows(const RunState &run, const SummonState &state, double height, double limit)
@@ -136,23 +68,6 @@ PanelListChoice PanelListChoice::of(bool mentioning, const QString &searchWords,
                  QStringLiteral("Recents"), std::nullopt };
     return { Kind::recents, QStringLiteral("Recents"), QStringLiteral("Suggested"),
              QStringLiteral("Nothing yet: your downloads and requests show here.") };
-}
-
-RunAreaChoice RunAreaChoice::of(const RunState &run, const SummonState &state, const RunState *removing,
-                                bool hasFilesAnswer)
-{
-    if (removing && state.removal()) {
-        if (const RunState::Question *latest = removing->waitingQuestion();
-            latest && state.heldQuestion() == latest->request.id)
-            return { Kind::heldQuestion, latest };
-    }
-    if (const RunState::Question *waiting = run.waitingQuestion())
-        return { Kind::question, waiting };
-    if (hasFilesAnswer)
-        return { Kind::files, nullptr };
-    if (run.hasEnded())
-        return { Kind::ended, nullptr };
-    return { Kind::working, nullptr };
 }
 
 QList<std::pair<QUuid, QString>> PanelHeaderWords::history(const QList<RunState> &runs)
@@ -238,9 +153,7 @@ QStringList panelAnimationKey(const SummonState &state, const RunState *displaye
                       QString::number(searchRows),
                       flagText(searchWordsEmpty) };
     if (displayed)
-        key << momentName(displayed->moment()) << QString::number(displayed->shownResults().size())
-            << QString::number(displayed->questions.size()) << undoName(displayed->undo)
-            << flagText(displayed->answer.isEmpty());
+        key << runMotionKey(*displayed);
     return key;
 }
 
@@ -258,7 +171,7 @@ QStringList keycapsOf(const QString &shortcut)
 }
 
 PanelPresenter::PanelPresenter(QObject *parent)
-    : QObject(parent)
+    : PanelMotionSource(parent)
 {
 }
 
@@ -301,26 +214,14 @@ const RunState *PanelPresenter::run() const
     return m_panel ? displayedRun(m_panel->state(), m_panel->model()) : nullptr;
 }
 
-std::optional<PanelFiles> PanelPresenter::filesAnswer() const
+QString PanelPresenter::runContent() const
 {
-    const RunState *shown = run();
-    if (!shown)
-        return std::nullopt;
-    SummonPanel *panel = m_panel;
-    return m_frames.files(*shown, [panel, shown] {
-        return PanelFiles::make(*shown, panel->context().home(), panel->now(), panel->fileCommands,
-                                panel->locale);
-    });
+    return m_panel ? m_panel->runArea().runContent() : QString();
 }
 
-RunAreaChoice PanelPresenter::choice() const
+bool PanelPresenter::isRunWorking() const
 {
-    const RunState *shown = run();
-    if (!shown)
-        return {};
-    const auto &removal = m_panel->state().removal();
-    const RunState *removing = removal && removal->run ? m_panel->model().run(*removal->run) : nullptr;
-    return RunAreaChoice::of(*shown, m_panel->state(), removing, filesAnswer().has_value());
+    return m_panel && m_panel->runArea().isRunWorking();
 }
 
 bool PanelPresenter::agentAvailable() const
@@ -373,12 +274,6 @@ bool PanelPresenter::sendWorking() const
     return shown && !shown->hasEnded();
 }
 
-bool PanelPresenter::isRunWorking() const
-{
-    const RunState *shown = run();
-    return shown && !shown->hasEnded() && !shown->waitingQuestion();
-}
-
 QVariantList PanelPresenter::historyForView() const
 {
     QVariantList rows;
@@ -408,171 +303,6 @@ QVariantMap PanelPresenter::contextForView() const
     return { { QStringLiteral("chips"), chips }, { QStringLiteral("more"), row.more } };
 }
 
-QString PanelPresenter::runContent() const
-{
-    if (!run())
-        return {};
-    static const char *const kinds[] = { "heldQuestion", "question", "files", "ended", "working" };
-    return QString::fromLatin1(kinds[int(choice().kind)]);
-}
-
-QVariantMap PanelPresenter::questionForView() const
-{
-    const RunAreaChoice area = choice();
-    if (!area.question)
-        return {};
-    const PanelQuestion card = PanelQuestion::make(*area.question, m_panel->locale);
-    QVariantList items;
-    for (const auto &item : card.items)
-        items.append(itemForView(item));
-    QVariantList destinations;
-    for (const Outbound &outbound : card.outbound)
-        destinations.append(QVariantMap { { QStringLiteral("service"), toString(outbound.service) },
-                                          { QStringLiteral("destination"), outbound.destination },
-                                          { QStringLiteral("words"), outbound.words.value_or(QString()) },
-                                          { QStringLiteral("what"), outbound.what.value_or(QString()) },
-                                          { QStringLiteral("note"), outbound.note.value_or(QString()) } });
-    if (destinations.isEmpty() && card.payloadPreview())
-        destinations.append(
-            QVariantMap { { QStringLiteral("destination"), QStringLiteral("What would be sent") },
-                          { QStringLiteral("words"), *card.payloadPreview() } });
-    return { { QStringLiteral("iconKind"), iconKind(card.icon.kind) },
-             { QStringLiteral("icon"), card.icon.value },
-             { QStringLiteral("title"), card.title },
-             { QStringLiteral("subtitle"), card.subtitle },
-             { QStringLiteral("reason"), card.reason.value_or(QString()) },
-             { QStringLiteral("items"), items },
-             { QStringLiteral("more"), card.moreLine(m_panel->locale) },
-             { QStringLiteral("destinations"), destinations },
-             { QStringLiteral("whoSeesAddress"), card.whoSeesAddress.value_or(QString()) },
-             { QStringLiteral("confirm"), card.confirm },
-             { QStringLiteral("decline"), card.decline },
-             { QStringLiteral("confirmSymbol"), card.confirmSymbol.value_or(QString()) },
-             { QStringLiteral("isDestructive"), card.isDestructive },
-             { QStringLiteral("canConfirm"), card.canConfirm() },
-             { QStringLiteral("returnConfirms"), card.returnConfirms } };
-}
-
-QVariantMap PanelPresenter::filesForView() const
-{
-    if (choice().kind != RunAreaChoice::Kind::files)
-        return {};
-    const std::optional<PanelFiles> files = filesAnswer();
-    const SummonState &state = m_panel->state();
-    const bool removing = state.removal().has_value();
-    const bool canAct = (agentAvailable() && !m_panel->model().isWorking()) || removing;
-    QVariantList entries;
-    for (const PanelFiles::Entry &entry : files->entries) {
-        if (state.removed().contains(entry.path))
-            continue;
-        entries.append(QVariantMap {
-            { QStringLiteral("path"), entry.path },
-            { QStringLiteral("name"), entry.name },
-            { QStringLiteral("line"), entry.line },
-            { QStringLiteral("size"), design::OrvaneFormat::bytes(entry.bytes, m_panel->locale) },
-            { QStringLiteral("removable"), entry.removable },
-            { QStringLiteral("contentType"), entry.fileItem().contentType } });
-    }
-    return { { QStringLiteral("header"), files->header },
-             { QStringLiteral("line"), files->line },
-             { QStringLiteral("offersRemoval"), files->offersRemoval },
-             { QStringLiteral("removeTitle"), PanelRunWords::removeTitle(*files, removing) },
-             { QStringLiteral("removeHelp"), PanelRunWords::removeHelp(*files) },
-             { QStringLiteral("removing"), removing },
-             { QStringLiteral("pressed"), state.previewPressed() },
-             { QStringLiteral("canAct"), canAct },
-             { QStringLiteral("rowsCanAct"), canAct && !removing },
-             { QStringLiteral("entries"), entries } };
-}
-
-QVariantMap PanelPresenter::receiptForView() const
-{
-    const RunState *shown = run();
-    if (!shown || choice().kind != RunAreaChoice::Kind::ended)
-        return {};
-    const std::optional<PanelReceipt> receipt = PanelReceipt::of(*shown, m_panel->locale);
-    if (!receipt)
-        return {};
-    return { { QStringLiteral("mark"), markName(receipt->mark) },
-             { QStringLiteral("symbol"), PanelReceipt::symbolOf(receipt->mark) },
-             { QStringLiteral("title"), receipt->title },
-             { QStringLiteral("detail"), receipt->detail },
-             { QStringLiteral("undo"), receipt->offersUndo } };
-}
-
-QString PanelPresenter::workingLine() const
-{
-    const RunState *shown = run();
-    return shown ? PanelRunWords::workingLine(*shown, m_panel->locale) : QString();
-}
-
-std::optional<PanelRunLayout> PanelPresenter::runLayout() const
-{
-    const RunState *shown = run();
-    if (!shown)
-        return std::nullopt;
-    switch (choice().kind) {
-    case RunAreaChoice::Kind::ended:
-        return PanelRunLayout::ended(*shown, m_panel->locale);
-    case RunAreaChoice::Kind::working:
-        return PanelRunLayout::working(*shown, m_frames.listHeight);
-    default:
-        return std::nullopt;
-    }
-}
-
-QVariantMap PanelPresenter::layoutForView() const
-{
-    const std::optional<PanelRunLayout> layout = runLayout();
-    return { { QStringLiteral("workingLine"), layout && layout->workingLine },
-             { QStringLiteral("answer"), layout && layout->answer },
-             { QStringLiteral("changes"), layout && layout->changes },
-             { QStringLiteral("placeholders"), layout ? layout->placeholders : 0 },
-             { QStringLiteral("heldHeight"), layout ? layout->heldHeight : 0.0 } };
-}
-
-QVariantMap PanelPresenter::answerForView() const
-{
-    const RunState *shown = run();
-    const std::optional<PanelRunLayout> layout = runLayout();
-    if (!shown || !layout || !layout->answer)
-        return {};
-    const RunModel &model = m_panel->model();
-    const PanelAnswer answer
-        = PanelAnswer::of(*shown, model.thread(), model.isWorking(), model.encyclopediaDomains());
-    QVariantList cards;
-    for (const PanelAnswer::Card &card : answer.cards)
-        cards.append(QVariantMap { { QStringLiteral("result"), design::heldResult(card.result) },
-                                   { QStringLiteral("answer"), card.answer } });
-    return { { QStringLiteral("cards"), cards },
-             { QStringLiteral("text"), answer.text },
-             { QStringLiteral("copies"), answer.copies },
-             { QStringLiteral("sources"), design::AnswerAddresses::toVariant(answer.sources) },
-             { QStringLiteral("offerTitle"), answer.offer ? answer.offer->title : QString() },
-             { QStringLiteral("offerEnabled"), answer.offerEnabled } };
-}
-
-QVariantMap PanelPresenter::changesForView() const
-{
-    const RunState *shown = run();
-    const std::optional<PanelRunLayout> layout = runLayout();
-    if (!shown || !layout || !layout->changes)
-        return {};
-    const QList<Change> changes = shown->changes();
-    QStringList restorable;
-    for (const QUuid &id : shown->receipt->restorable)
-        restorable.append(id.toString(QUuid::WithoutBraces));
-    QStringList putBack;
-    for (const Change &change : changes)
-        if (shown->wasPutBack(change))
-            putBack.append(change.id.toString(QUuid::WithoutBraces));
-    return { { QStringLiteral("gallery"), design::heldChanges(changes) },
-             { QStringLiteral("restorable"), restorable },
-             { QStringLiteral("putBack"), putBack },
-             { QStringLiteral("total"), int(changes.size()) },
-             { QStringLiteral("limit"), PanelRunLayout::changeLimit } };
-}
-
 QString PanelPresenter::animationKey() const
 {
     if (!m_panel)
@@ -584,33 +314,11 @@ QString PanelPresenter::animationKey() const
         .join(u' ');
 }
 
-int PanelPresenter::motionDuration(const QString &name, bool reduceMotion) const
-{
-    return PanelMotion::durationOf(name, reduceMotion);
-}
-
-QEasingCurve PanelPresenter::motionEasing(const QString &name, bool reduceMotion) const
-{
-    return PanelMotion::easingOf(name, reduceMotion);
-}
-
-void PanelPresenter::takeOffer()
-{
-    const RunState *shown = run();
-    if (!shown)
-        return;
-    const RunModel &model = m_panel->model();
-    const PanelAnswer answer
-        = PanelAnswer::of(*shown, model.thread(), model.isWorking(), model.encyclopediaDomains());
-    if (answer.offer && answer.offerEnabled)
-        m_panel->takeOffer(*answer.offer);
-}
-
 void PanelPresenter::setListHeight(double height)
 {
-    if (qFuzzyCompare(m_frames.listHeight + 1, height + 1))
+    if (!m_panel || qFuzzyCompare(m_panel->frames().listHeight + 1, height + 1))
         return;
-    m_frames.listHeight = height;
+    m_panel->frames().listHeight = height;
     emit listHeightChanged();
 }
 
@@ -692,43 +400,6 @@ void PanelPresenter::attach(const QList<QUrl> &files)
         m_panel->addFiles(files);
 }
 
-void PanelPresenter::answerQuestion(bool granted)
-{
-    if (const RunAreaChoice area = choice(); area.question)
-        m_panel->model().answer(area.question->request.id, granted);
-}
-
-void PanelPresenter::openRun()
-{
-    if (const RunState *shown = run())
-        m_panel->perform(SummonPanel::Control::Chip { { SummonPanel::Place::Kind::run, {}, shown->id } });
-}
-
-void PanelPresenter::removeAll()
-{
-    const RunState *shown = run();
-    const std::optional<PanelFiles> files = filesAnswer();
-    if (shown && files && files->offersRemoval)
-        m_panel->removeFiles(files->removableEntries(), shown->id);
-}
-
-void PanelPresenter::removeFile(const QString &path)
-{
-    const RunState *shown = run();
-    const std::optional<PanelFiles> files = filesAnswer();
-    if (!shown || !files)
-        return;
-    for (const PanelFiles::Entry &entry : files->entries)
-        if (entry.path == path && entry.removable)
-            m_panel->removeFiles({ entry }, shown->id);
-}
-
-void PanelPresenter::undo()
-{
-    if (m_panel)
-        m_panel->perform(SummonPanel::Control::Undo {});
-}
-
 void PanelPresenter::openPlace(const QString &place)
 {
     using Kind = SummonPanel::Place::Kind;
@@ -745,20 +416,6 @@ void PanelPresenter::openSettings(const QString &address)
     if (m_panel && !address.isEmpty())
         m_panel->perform(SummonPanel::Control::Chip {
             { SummonPanel::Place::Kind::settingsAddress, address, std::nullopt } });
-}
-
-void PanelPresenter::fileAction(const QString &path, const QString &action)
-{
-    using Action = SummonPanel::FileAction;
-    static const QHash<QString, Action> actions { { QStringLiteral("open"), Action::open },
-                                                  { QStringLiteral("showInOrvane"), Action::showInOrvane },
-                                                  { QStringLiteral("showInFinder"), Action::showInFinder } };
-    const std::optional<PanelFiles> files = filesAnswer();
-    if (!files || !actions.contains(action))
-        return;
-    for (const PanelFiles::Entry &entry : files->entries)
-        if (entry.path == path)
-            m_panel->fileAction(entry.fileItem(), actions.value(action));
 }
 
 void PanelPresenter::light(int row)

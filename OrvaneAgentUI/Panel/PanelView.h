@@ -6,6 +6,7 @@
 #pragma once
 
 #include "OrvaneAgentUI/Panel/PanelReply.h"
+#include "OrvaneAgentUI/Panel/PanelRunArea.h"
 #include "OrvaneAgentUI/Panel/PanelState.h"
 #include "OrvaneAgentUI/Panel/SummonPanel.h"
 #include "OrvaneSpec/Agent/AgentAvailability.h"
@@ -30,8 +31,6 @@ struct PanelHeights {
     static double maxBelow(double tallest, bool showsMore);
 };
 
-// The run the panel displays: the preview when there is one, else the shown run the model holds.
-const RunState *displayedRun(const SummonState &state, const RunModel &model);
 // Ended (a receipt, or ended without one), waiting on no answer, no removal under way, then `height`
 // over `limit`.
 bool runOverflows(const RunState &run, const SummonState &state, double height, double limit);
@@ -52,17 +51,6 @@ struct PanelListChoice {
     static PanelListChoice of(bool mentioning, const QString &searchWords, bool searchFinding,
                               bool agentAvailable, SummonState::ListMode list, bool hasAttachment);
     bool operator==(const PanelListChoice &) const = default;
-};
-
-// What the run area shows of a displayed run, the first that applies.
-struct RunAreaChoice {
-    enum class Kind { heldQuestion, question, files, ended, working };
-    Kind kind = Kind::working;
-    const RunState::Question *question = nullptr; // for the question kinds
-
-    // `removing`: the run carrying out the state's removal, when the model holds it.
-    static RunAreaChoice of(const RunState &run, const SummonState &state, const RunState *removing,
-                            bool hasFilesAnswer);
 };
 
 struct PanelHeaderWords {
@@ -112,8 +100,9 @@ QStringList panelAnimationKey(const SummonState &state, const RunState *displaye
 // Splits a shortcut into its key caps: each leading modifier sign on its own, the rest as one key.
 QStringList keycapsOf(const QString &shortcut);
 
-// The panel view's values and presses, over its controller. Made by the view with its `panel`.
-class PanelPresenter : public QObject {
+// The panel view's values and presses, over its controller. Made by the view with its `panel`. (The base
+// is named in full: the QML type registry reads it as written.)
+class PanelPresenter : public orvane::agentui::PanelMotionSource {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(orvane::agentui::SummonPanel *panel READ panel WRITE setPanel NOTIFY panelChanged)
@@ -126,17 +115,6 @@ class PanelPresenter : public QObject {
     Q_PROPERTY(QVariantMap context READ contextForView NOTIFY changed)
     Q_PROPERTY(QString runContent READ runContent NOTIFY changed)
     Q_PROPERTY(bool isRunWorking READ isRunWorking NOTIFY changed)
-    Q_PROPERTY(QVariantMap question READ questionForView NOTIFY changed)
-    Q_PROPERTY(QVariantMap files READ filesForView NOTIFY changed)
-    Q_PROPERTY(QVariantMap receipt READ receiptForView NOTIFY changed)
-    Q_PROPERTY(QString workingLine READ workingLine NOTIFY changed)
-    // Which pieces the ended or working run shows: workingLine, answer, changes (flags), placeholders,
-    // and the height it holds at least (heldHeight).
-    Q_PROPERTY(QVariantMap layout READ layoutForView NOTIFY changed)
-    // The answer area: cards [{ result, answer }], text, copies, sources, offerTitle, offerEnabled.
-    Q_PROPERTY(QVariantMap answerArea READ answerForView NOTIFY changed)
-    // What an ended run changed: gallery (held changes), restorable and putBack ids, total, limit.
-    Q_PROPERTY(QVariantMap changeList READ changesForView NOTIFY changed)
     Q_PROPERTY(QString animationKey READ animationKey NOTIFY changed)
     Q_PROPERTY(double listHeight READ listHeight WRITE setListHeight NOTIFY listHeightChanged)
 
@@ -155,25 +133,14 @@ public:
     QVariantMap contextForView() const;
     QString runContent() const;
     bool isRunWorking() const;
-    QVariantMap questionForView() const;
-    QVariantMap filesForView() const;
-    QVariantMap receiptForView() const;
-    QString workingLine() const;
-    QVariantMap layoutForView() const;
-    QVariantMap answerForView() const;
-    QVariantMap changesForView() const;
     QString animationKey() const;
-    double listHeight() const { return m_frames.listHeight; }
+    double listHeight() const { return m_panel ? m_panel->frames().listHeight : 0; }
     void setListHeight(double height);
-    FrameBook &frames() { return m_frames; }
 
     Q_INVOKABLE QStringList keycaps(const QString &shortcut) const { return keycapsOf(shortcut); }
     Q_INVOKABLE double maxBelowHeight(double belowHeight, double tallest) const;
     Q_INVOKABLE bool showsMore(double belowHeight, double tallest) const;
     Q_INVOKABLE QString pinTitle(bool pinned) const { return PanelHeaderWords::pinTitle(pinned); }
-    // A panel spring ("content", "snap", "removal") or "fadeOut" as milliseconds and an easing curve.
-    Q_INVOKABLE int motionDuration(const QString &name, bool reduceMotion) const;
-    Q_INVOKABLE QEasingCurve motionEasing(const QString &name, bool reduceMotion) const;
 
     // Presses.
     Q_INVOKABLE void type(const QString &text);
@@ -188,18 +155,9 @@ public:
     Q_INVOKABLE void dropFile(const QUrl &file);
     // Files chosen with the add button or dropped on the request block; each is attached once.
     Q_INVOKABLE void attach(const QList<QUrl> &files);
-    Q_INVOKABLE void answerQuestion(bool granted);
-    Q_INVOKABLE void openRun();
-    Q_INVOKABLE void removeAll();
-    Q_INVOKABLE void removeFile(const QString &path);
-    Q_INVOKABLE void undo();
-    // Follows the displayed run's offer, while no run works.
-    Q_INVOKABLE void takeOffer();
     // "settings", "privacy", "feedback" or "support", from the chip's menu.
     Q_INVOKABLE void openPlace(const QString &place);
     Q_INVOKABLE void openSettings(const QString &address);
-    // "open", "showInOrvane" or "showInFinder" on one file of the files answer.
-    Q_INVOKABLE void fileAction(const QString &path, const QString &action);
     // The row under the pointer becomes the lit one; a chosen row is carried out.
     Q_INVOKABLE void light(int row);
     Q_INVOKABLE void choose(int row);
@@ -213,14 +171,10 @@ signals:
 
 private:
     const RunState *run() const;
-    RunAreaChoice choice() const;
-    std::optional<PanelFiles> filesAnswer() const;
-    std::optional<PanelRunLayout> runLayout() const;
     bool mentioning() const; // the at-mention list may show
 
     QPointer<SummonPanel> m_panel;
     QList<QMetaObject::Connection> m_connections;
-    mutable FrameBook m_frames;
 };
 
 } // namespace orvane::agentui

@@ -1,5 +1,6 @@
 #include "OrvaneAgentUI/Panel/QuickBar.h"
 
+#include "OrvaneAgentUI/Panel/PanelView.h"
 #include "OrvaneDesign/Motion/Motion.h"
 #include "OrvaneDesign/Prompt/RequestListing.h"
 #include "OrvaneSpec/Agent/AgentAvailability.h"
@@ -26,11 +27,48 @@ QuickBar::Frame QuickBar::windowFrame(const QRectF &available)
     return Frame { QRectF(x, top - margin, windowWidth, room + 128), room };
 }
 
+QStringList QuickBar::motionKey(const SummonState &state, const RunState *followed)
+{
+    QStringList key { state.shownRun() ? state.shownRun()->toString(QUuid::WithoutBraces).toUpper()
+                                       : QStringLiteral("-"),
+                      state.list() == SummonState::ListMode::suggested ? QStringLiteral("suggested")
+                                                                       : QStringLiteral("recents"),
+                      QString::number(state.files().size()) };
+    if (followed)
+        key << runMotionKey(*followed);
+    return key;
+}
+
+QuickBar::Below QuickBar::belowLimit(const RunState *followed, const SummonState &state, double height,
+                                     double room, const QLocale &locale)
+{
+    if (followed && (runNeedsMore(*followed, state, locale) || runOverflows(*followed, state, height, room)))
+        return { std::max(room - pillRow, leastCut), true };
+    return { room, false };
+}
+
+QuickBar::Below QuickBar::below() const
+{
+    return belowLimit(followedRunState(), m_state, m_belowHeight, m_layout.room(), locale);
+}
+
+void QuickBar::setBelowHeight(double height)
+{
+    if (height == m_belowHeight)
+        return;
+    m_belowHeight = height;
+    emit belowChanged();
+}
+
 QuickBar::QuickBar(RunModel &model, PanelContext &context, QObject *parent)
     : QObject(parent)
     , m_model(model)
     , m_context(context)
 {
+    m_runArea = std::make_unique<PanelRunPresenter>(PanelRunPresenter::Sources {
+        m_model, m_state, m_context, m_frames, panelActions(),
+        [self = QPointer<QuickBar>(this)] { return self ? self->now() : QDateTime::currentDateTimeUtc(); },
+        locale, PanelRunPresenter::Held::none });
     m_hide.setSingleShot(true);
     connect(&m_hide, &QTimer::timeout, this, [this] {
         if (window)
@@ -44,9 +82,13 @@ QuickBar::QuickBar(RunModel &model, PanelContext &context, QObject *parent)
     if (RecentDownloads *downloads = m_context.downloads())
         connect(downloads, &RecentDownloads::filesChanged, this, &QuickBar::recentRowsChanged);
     connect(&m_model, &RunModel::agentUnavailableChanged, this, &QuickBar::placeholderChanged);
-    for (auto signal : { &SummonState::shownRunChanged, &SummonState::listChanged })
+    for (auto signal :
+         { &SummonState::shownRunChanged, &SummonState::listChanged, &SummonState::previewRunChanged,
+           &SummonState::filesChanged, &SummonState::removalChanged })
         connect(&m_state, signal, this, &QuickBar::followedRunChanged);
     connect(&m_model, &RunModel::runsChanged, this, &QuickBar::followedRunChanged);
+    connect(this, &QuickBar::followedRunChanged, this, &QuickBar::belowChanged);
+    connect(&m_layout, &QuickBarLayout::roomChanged, this, &QuickBar::belowChanged);
     connect(&m_state, &SummonState::filesChanged, this, &QuickBar::attachedPathsChanged);
     // The bar follows the run that starts working (the model names it before it counts as working).
     for (auto signal : { &RunModel::currentIDChanged, &RunModel::isWorkingChanged }) {
@@ -162,9 +204,31 @@ const RunState *QuickBar::shownRunState() const
 
 const RunState *QuickBar::followedRunState() const
 {
-    if (const RunState *preview = m_state.previewRun())
-        return preview;
-    return shownRunState();
+    return displayedRun(m_state, m_model);
+}
+
+QuickBar::~QuickBar() = default;
+
+PanelActions QuickBar::panelActions()
+{
+    // Each action reaches the bar only while it exists.
+    const auto with = [this](auto act) { return PanelActions::reaching(this, act); };
+    PanelActions actions;
+    actions.open = with([](QuickBar &bar, const SummonPanel::Place &place) { bar.open(place); });
+    actions.file = with([](QuickBar &bar, const FileItem &item, SummonPanel::FileAction action) {
+        bar.fileAction(item, action);
+    });
+    actions.undo = with([](QuickBar &bar, QUuid run) { bar.undo(run); });
+    actions.attachFiles = with([](QuickBar &bar) { bar.chooseFiles(); });
+    actions.canRemove = [](const QUrl &) { return false; };
+    actions.ask = with([](QuickBar &bar) { bar.send(); });
+    actions.choose = with([](QuickBar &bar, const PanelRow &row) { bar.choose(row); });
+    actions.typed = with([](QuickBar &bar, const QString &text) { bar.typed(text); });
+    actions.dropFile = with([](QuickBar &bar, const QUrl &file) { bar.dropFile(file); });
+    actions.attach = with([](QuickBar &bar, const QList<QUrl> &files) { bar.attach(files); });
+    actions.openInOrvane = with([](QuickBar &bar) { bar.openInOrvane(); });
+    actions.offer = with([](QuickBar &bar, const ReplyOffer &offer) { bar.takeOffer(offer); });
+    return actions;
 }
 
 QList<PanelRow> QuickBar::recentRows() const

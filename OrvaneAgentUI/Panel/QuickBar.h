@@ -6,6 +6,7 @@
 // reports the bar's geometry. Main thread only.
 #pragma once
 
+#include "OrvaneAgentUI/Panel/PanelRunArea.h"
 #include "OrvaneAgentUI/Panel/PanelState.h"
 #include "OrvaneAgentUI/Panel/QuickPanelWindow.h"
 #include "OrvaneAgentUI/Panel/SummonPanel.h"
@@ -68,6 +69,14 @@ class QuickBar : public QObject {
     Q_PROPERTY(QString placeholder READ placeholder NOTIFY placeholderChanged)
     Q_PROPERTY(bool available READ agentAvailable NOTIFY placeholderChanged)
     Q_PROPERTY(QStringList attachedPaths READ attachedPaths NOTIFY attachedPathsChanged)
+    Q_PROPERTY(orvane::agentui::PanelRunPresenter *runArea READ runAreaPointer CONSTANT)
+    // What the bar's motion follows; only its changes animate the area under the bar.
+    Q_PROPERTY(QString motionKey READ motionKeyText NOTIFY followedRunChanged)
+    // The measured height of the content under the bar (written by the view), how tall that area may
+    // be, and whether the followed run is cut there.
+    Q_PROPERTY(double belowHeight READ belowHeight WRITE setBelowHeight NOTIFY belowChanged)
+    Q_PROPERTY(double belowMost READ belowMost NOTIFY belowChanged)
+    Q_PROPERTY(bool belowCut READ belowCut NOTIFY belowChanged)
 
 public:
     // The bar is 816 points wide, 32 points in from the window's sides; the window is 880 wide.
@@ -89,8 +98,26 @@ public:
     };
     static Frame windowFrame(const QRectF &available);
 
+    // The shown run (or "-"), the list mode, the number of attached files, and the followed run's own
+    // motion key when there is one.
+    static QStringList motionKey(const SummonState &state, const RunState *followed);
+
+    // How tall the area under the bar may grow, and whether a followed run is cut there (scrolled, with
+    // the "Open in Orvane" pill under it): an ended run with a long answer, or one whose content
+    // (`height`) is taller than the room. A cut run leaves room for the pill, keeping at least 120.
+    struct Below {
+        double most = largestRoom;
+        bool cut = false;
+        bool operator==(const Below &) const = default;
+    };
+    static constexpr double pillRow = 46;
+    static constexpr double leastCut = 120;
+    static Below belowLimit(const RunState *followed, const SummonState &state, double height, double room,
+                            const QLocale &locale = QLocale());
+
     // `model` and `context` outlive the bar.
     QuickBar(RunModel &model, PanelContext &context, QObject *parent = nullptr);
+    ~QuickBar() override;
 
     SummonState &state() { return m_state; }
     SummonState *statePointer() { return &m_state; }
@@ -98,6 +125,14 @@ public:
     RunModel *modelPointer() { return &m_model; }
     QuickBarLayout &layout() { return m_layout; }
     QuickBarLayout *layoutPointer() { return &m_layout; }
+    // The measured frames the bar's views share with it.
+    FrameBook &frames() { return m_frames; }
+    // What the bar's views report: open, files, undo, the chooser, asking, rows, typing, attaching,
+    // opening in Orvane and offers reach the bar; it removes nothing and has no chat, pin or list switch.
+    PanelActions panelActions();
+    // The run area under the bar, over the bar's state, frames and actions; it holds no height.
+    PanelRunPresenter &runArea() { return *m_runArea; }
+    PanelRunPresenter *runAreaPointer() { return m_runArea.get(); }
 
     // Host hooks, each optional.
     design::FileCommands fileCommands;
@@ -160,12 +195,18 @@ public:
     QString placeholder() const;
     bool agentAvailable() const { return !m_model.agentUnavailable().has_value(); }
     QStringList attachedPaths() const;
+    QString motionKeyText() const { return motionKey(m_state, followedRunState()).join(u' '); }
+    double belowHeight() const { return m_belowHeight; }
+    void setBelowHeight(double height);
+    double belowMost() const { return below().most; }
+    bool belowCut() const { return below().cut; }
 
 signals:
     void recentRowsChanged();
     void followedRunChanged();
     void placeholderChanged();
     void attachedPathsChanged();
+    void belowChanged();
     void choosingFiles(const QUrl &folder);
     void caretRequested();
 
@@ -174,17 +215,21 @@ private:
     const RunState *followedRunState() const;
     QList<PanelRow> recentRows() const;
     void prepareForShow();
+    Below below() const;
     void place();
 
     RunModel &m_model;
     PanelContext &m_context;
     SummonState m_state;
     QuickBarLayout m_layout;
+    FrameBook m_frames;
+    std::unique_ptr<PanelRunPresenter> m_runArea;
     std::unique_ptr<PanelWindowing> m_ownWindow;
     QTimer m_hide;
     bool m_hiding = false;
     PanelFileChooser m_chooser;
     int m_caretRequests = 0;
+    double m_belowHeight = 0;
 };
 
 } // namespace orvane::agentui

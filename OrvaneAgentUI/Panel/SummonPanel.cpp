@@ -1,5 +1,6 @@
 #include "OrvaneAgentUI/Panel/SummonPanel.h"
 
+#include "OrvaneAgentUI/Panel/PanelRunArea.h"
 #include "OrvaneAgentUI/Panel/QuickSearch.h"
 #include "OrvaneAgentUI/Runs/RunModel.h"
 #include "OrvaneDesign/Flight/FlightSpots.h"
@@ -55,6 +56,10 @@ SummonPanel::SummonPanel(RunModel &model, PanelContext &context, QuickSearch *se
     , m_context(context)
     , m_search(search)
 {
+    m_runArea = std::make_unique<PanelRunPresenter>(PanelRunPresenter::Sources {
+        m_model, m_state, m_context, m_frames, panelActions(),
+        [self = QPointer<SummonPanel>(this)] { return self ? self->now() : QDateTime::currentDateTimeUtc(); },
+        locale, PanelRunPresenter::Held::lists });
     if (m_search) {
         QPointer<RunModel> runs(&m_model);
         m_search->asksAgent = [runs] { return !runs || !runs->agentUnavailable(); };
@@ -114,6 +119,41 @@ QList<PanelRow> SummonPanel::listedRows() const
             return recentPanelRows(runs(), m_context, now(), locale);
     }
     return currentRows();
+}
+
+SummonPanel::~SummonPanel() = default;
+
+PanelActions SummonPanel::panelActions()
+{
+    // Each action reaches the panel only while it exists.
+    const auto with = [this](auto act) { return PanelActions::reaching(this, act); };
+    PanelActions actions;
+    actions.open
+        = with([](SummonPanel &panel, const Place &place) { panel.perform(Control::Chip { place }); });
+    actions.file = with(
+        [](SummonPanel &panel, const FileItem &item, FileAction action) { panel.fileAction(item, action); });
+    actions.remove = with([](SummonPanel &panel, const QList<PanelFiles::Entry> &entries, QUuid list) {
+        panel.removeFiles(entries, list);
+    });
+    // Undo goes the way of Command-Z, which knows a removal's run from the run that listed its files.
+    actions.undo = with([](SummonPanel &panel, QUuid) { panel.perform(Control::Undo {}); });
+    actions.attachFiles = with([](SummonPanel &panel) { panel.chooseFiles(); });
+    actions.newChat = with([](SummonPanel &panel) { panel.newChat(); });
+    actions.removalChanged = with([](SummonPanel &panel) { panel.followRemoval(); });
+    actions.canRemove
+        = [self = QPointer<SummonPanel>(this)](const QUrl &file) { return self && self->canRemove(file); };
+    actions.ask = with([](SummonPanel &panel) { panel.submit(); });
+    actions.choose = with([](SummonPanel &panel, const PanelRow &row) { panel.choose(row); });
+    actions.showRun = with([](SummonPanel &panel, QUuid run) { panel.showRun(run); });
+    actions.toggleList = with([](SummonPanel &panel) { panel.toggleRecents(); });
+    actions.typed = with([](SummonPanel &panel, const QString &text) { panel.textChanged(text); });
+    actions.togglePin = with([](SummonPanel &panel) { panel.perform(Control::Pin {}); });
+    actions.dropAttachment = with([](SummonPanel &panel) { panel.perform(Control::DropAttachment {}); });
+    actions.dropFile = with([](SummonPanel &panel, const QUrl &file) { panel.detachFile(file); });
+    actions.attach = with([](SummonPanel &panel, const QList<QUrl> &files) { panel.addFiles(files); });
+    actions.openInOrvane = with([](SummonPanel &panel) { panel.openInOrvane(); });
+    actions.offer = with([](SummonPanel &panel, const ReplyOffer &offer) { panel.takeOffer(offer); });
+    return actions;
 }
 
 const RunState *SummonPanel::shownRunState() const
@@ -770,7 +810,7 @@ bool SummonPanel::clickedAt(QPointF inWindow)
 {
     const QPointF inContent = inWindow - QPointF(SummonPlacement::contentLeft, SummonPlacement::contentTop);
     const bool outside = inContent.x() < 0 || inContent.x() > SummonPlacement::contentWidth
-        || inContent.y() < 0 || inContent.y() > m_panelHeight;
+        || inContent.y() < 0 || inContent.y() > m_frames.panelHeight;
     if (outside && !m_state.pinned() && !m_chooser.isOpen())
         dismiss();
     return outside;
@@ -778,7 +818,7 @@ bool SummonPanel::clickedAt(QPointF inWindow)
 
 void SummonPanel::notePanelHeight(double height)
 {
-    m_panelHeight = height;
+    m_frames.panelHeight = height;
 }
 
 SummonPanel::Moment SummonPanel::moment() const
@@ -788,7 +828,7 @@ SummonPanel::Moment SummonPanel::moment() const
     if (window && m_removeAll && m_removeAll->isVisible())
         removeAll = m_removeAll->mapToScene(m_removeAll->boundingRect().center());
     return Moment { m_state.shownRun(), removal ? removal->run : std::nullopt, int(m_state.removed().size()),
-                    removeAll, m_panelHeight };
+                    removeAll, m_frames.panelHeight };
 }
 
 void SummonPanel::noteRemoveAll(QQuickItem *button)

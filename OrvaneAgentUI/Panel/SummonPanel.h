@@ -7,6 +7,7 @@
 
 #include "OrvaneAgentUI/HotKey/HotKey.h"
 #include "OrvaneAgentUI/Panel/PanelFiles.h"
+#include "OrvaneAgentUI/Panel/PanelReply.h"
 #include "OrvaneAgentUI/Panel/PanelRows.h"
 #include "OrvaneAgentUI/Panel/PanelState.h"
 #include "OrvaneAgentUI/Panel/QuickPanelWindow.h"
@@ -33,6 +34,9 @@
 
 namespace orvane::agentui {
 
+class PanelRunPresenter;
+struct PanelActions;
+
 class SummonPanel : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -43,6 +47,8 @@ class SummonPanel : public QObject {
     Q_PROPERTY(QVariantList rows READ rowsForView NOTIFY rowsChanged)
     Q_PROPERTY(orvane::agentui::PanelShape *shape READ shapePointer CONSTANT)
     Q_PROPERTY(QVariant unavailable READ unavailableForView NOTIFY unavailableChanged)
+    Q_PROPERTY(orvane::agentui::PanelRunPresenter *runArea READ runAreaPointer CONSTANT)
+    Q_MOC_INCLUDE("OrvaneAgentUI/Panel/PanelRunArea.h")
 
 public:
     enum class FileAction { open, showInOrvane, showInFinder };
@@ -130,6 +136,7 @@ public:
 
     // `model` and `context` outlive the panel; `search` may be null.
     SummonPanel(RunModel &model, PanelContext &context, QuickSearch *search, QObject *parent = nullptr);
+    ~SummonPanel() override;
 
     SummonState &state() { return m_state; }
     SummonState *statePointer() { return &m_state; }
@@ -150,6 +157,13 @@ public:
     RunModel &model() { return m_model; }
     PanelContext &context() { return m_context; }
     QuickSearch *search() const { return m_search; }
+    // The measured frames and heights the panel's views share with it.
+    FrameBook &frames() { return m_frames; }
+    // What the panel's views report, carried out by this panel; each action does nothing once it is gone.
+    PanelActions panelActions();
+    // The run area's values and presses over this panel.
+    PanelRunPresenter &runArea() { return *m_runArea; }
+    PanelRunPresenter *runAreaPointer() { return m_runArea.get(); }
 
     // Host hooks, each optional.
     design::FileCommands fileCommands;
@@ -209,7 +223,7 @@ public:
     Q_INVOKABLE bool clickedAt(QPointF inWindow);
     // The content's laid-out height, which bounds where a click still is on the content.
     Q_INVOKABLE void notePanelHeight(double height);
-    double panelHeight() const { return m_panelHeight; }
+    double panelHeight() const { return m_frames.panelHeight; }
     // The remove-all button of the files answer on show (null: none is shown). Its place is read when
     // asked, so that a scrolled or moved list still gives the right one.
     Q_INVOKABLE void noteRemoveAll(QQuickItem *button);
@@ -354,7 +368,8 @@ private:
     std::unique_ptr<PanelWindowing> m_ownWindow;
     std::unique_ptr<HotKey> m_hotKey;
     PanelFileChooser m_chooser;
-    double m_panelHeight = 0;
+    FrameBook m_frames;
+    std::unique_ptr<PanelRunPresenter> m_runArea;
     QPointer<QQuickItem> m_removeAll;
 };
 

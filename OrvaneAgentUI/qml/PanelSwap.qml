@@ -16,7 +16,7 @@ import OrvaneAgentUI
 Item {
     id: swap
 
-    required property PanelPresenter presenter
+    required property PanelMotionSource presenter
     property string kind: "fade"
     property var live: ({})
     property var values: ({})

@@ -36,11 +36,33 @@ Item {
         }
     }
 
+    // Only changes of what the bar shows (the run, the list, the files, the run's moment) move it; the
+    // first key, as the bar binds to its controller, moves nothing.
+    readonly property string motionKey: view.bar.motionKey
+    property bool keyed: false
+    property string keyBefore: ""
+
+    onShowsBelowChanged: view.reportBelow()
+    onMotionKeyChanged: {
+        if (view.keyBefore.length > 0) {
+            view.keyed = true
+            keyedEnd.restart()
+        }
+        view.keyBefore = view.motionKey
+    }
+
+    Timer {
+        id: keyedEnd
+
+        interval: view.bar.runArea.motionDuration("content", Motion.reduceMotion)
+        onTriggered: view.keyed = false
+    }
+
     function reportBar() {
         view.bar.layout.noteBar(Qt.rect(barRow.x, barRow.y, barRow.width, barRow.height))
     }
     function reportBelow() {
-        view.bar.layout.noteBelow(Qt.rect(below.x, below.y, below.width, below.height), below.visible)
+        view.bar.layout.noteBelow(Qt.rect(below.x, below.y, below.width, below.height), view.showsBelow)
     }
 
     Connections {
@@ -212,33 +234,62 @@ Item {
             }
         }
 
-        // Under the capsule: the followed run, or the recent list. Content taller than the room scrolls
-        // with its last 28 points fading; a run cut that way offers to open in Orvane under it.
+        // Under the capsule: the followed run, drawn by the panels' own run area, or the recent list.
+        // Content taller than the area's limit scrolls with its last 28 points fading; a run cut that way
+        // offers to open in Orvane under it. The area's rounded edge is the one frame of what it holds.
         Rectangle {
             id: below
 
-            readonly property real measured: belowContent.implicitHeight + 4
-            readonly property bool cut: view.bar.followedRun.length > 0 && below.measured > view.bar.layout.room
-            readonly property real most: below.cut ? Math.max(view.bar.layout.room - 46, 120) : view.bar.layout.room
-            readonly property bool scrolls: below.measured > below.most
+            readonly property bool following: view.bar.followedRun.length > 0
+            readonly property real measured: belowContent.implicitHeight
+            readonly property bool scrolls: below.measured > view.bar.belowMost
 
+            objectName: "belowBar"
             width: 560
-            height: visible ? Math.min(below.measured, below.most) + 8 + (below.cut ? 46 : 0) : 0
-            visible: view.showsBelow
+            height: 4 + Math.min(below.measured, view.bar.belowMost) + (view.bar.belowCut ? 46 : 0) + 8
             radius: 22
             clip: true
             color: view.glass
             border.width: 0.5
             border.color: view.edge
+            visible: below.opacity > 0
+            opacity: view.showsBelow ? 1 : 0
+            transformOrigin: Item.Top
+            scale: view.showsBelow || Motion.reduceMotion ? 1 : 0.98
+            onMeasuredChanged: view.bar.belowHeight = below.measured
             onVisibleChanged: view.reportBelow()
             onHeightChanged: view.reportBelow()
             onYChanged: view.reportBelow()
+            Component.onCompleted: view.bar.belowHeight = below.measured
+
+            Behavior on opacity {
+                NumberAnimation {
+                    duration: view.bar.runArea.motionDuration("content", Motion.reduceMotion)
+                    easing: view.bar.runArea.motionEasing("content", Motion.reduceMotion)
+                }
+            }
+            Behavior on scale {
+                NumberAnimation {
+                    duration: view.bar.runArea.motionDuration("content", Motion.reduceMotion)
+                    easing: view.bar.runArea.motionEasing("content", Motion.reduceMotion)
+                }
+            }
+            // Only changes of what the bar shows move the area's height; a growing answer does not.
+            Behavior on height {
+                enabled: view.keyed
+
+                NumberAnimation {
+                    duration: view.bar.runArea.motionDuration("content", Motion.reduceMotion)
+                    easing: view.bar.runArea.motionEasing("content", Motion.reduceMotion)
+                }
+            }
 
             Flickable {
                 id: scroller
 
+                y: 4
                 width: parent.width
-                height: Math.min(below.measured, below.most)
+                height: Math.min(below.measured, view.bar.belowMost)
                 contentHeight: below.measured + (below.scrolls ? 28 : 0)
                 interactive: below.scrolls
                 boundsBehavior: Flickable.StopAtBounds
@@ -247,64 +298,76 @@ Item {
                 Column {
                     id: belowContent
 
-                    y: 4
                     width: scroller.width
 
-                    // The run draws no frame of its own: the area's rounded edge is its one frame.
-                    RunView {
-                        width: parent.width
-                        visible: view.bar.followedRun.length > 0
-                        model: view.bar.model
-                        runID: view.bar.followedRun
-                        compact: false
-                        framed: false
+                    PanelSwap {
+                        id: runSwap
+
+                        width: belowContent.width
+                        presenter: view.bar.runArea
+                        kind: "receipt"
+                        shown: below.following
+
+                        PanelRunArea {
+                            objectName: "barRunArea"
+                            width: runSwap.width
+                            presenter: view.bar.runArea
+                        }
                     }
 
                     // The recent list, drawn as the panel's lists are; its file rows drag out as files.
-                    Column {
-                        objectName: "recentList"
-                        x: 10
-                        width: parent.width - 20
-                        bottomPadding: 4
-                        visible: view.bar.followedRun.length === 0
+                    PanelSwap {
+                        id: listSwap
 
-                        Text {
-                            x: 8
-                            topPadding: 12
-                            bottomPadding: 8
-                            height: 13 + 12 + 8
-                            text: "Recents"
-                            color: Appearance.secondaryText
-                            font.pixelSize: 11
-                        }
-
-                        Text {
-                            x: 8
-                            height: 42
-                            visible: view.bar.recentRows.length === 0
-                            verticalAlignment: Text.AlignVCenter
-                            text: "Nothing yet: your downloads and requests show here."
-                            color: Appearance.secondaryText
-                            font.pixelSize: 11
-                        }
+                        width: belowContent.width
+                        presenter: view.bar.runArea
+                        kind: "receipt"
+                        shown: !below.following && view.state.list === 1
 
                         Column {
-                            width: parent.width
-                            spacing: 1
+                            objectName: "recentList"
+                            x: 10
+                            width: listSwap.width - 20
+                            bottomPadding: 4
 
-                            Repeater {
-                                model: view.bar.followedRun.length === 0 ? view.bar.recentRows : []
+                            Text {
+                                x: 8
+                                topPadding: 12
+                                bottomPadding: 8
+                                height: 13 + 12 + 8
+                                text: "Recents"
+                                color: Appearance.secondaryText
+                                font.pixelSize: 11
+                            }
 
-                                delegate: PanelRowView {
-                                    required property var modelData
-                                    required property int index
+                            Text {
+                                x: 8
+                                height: 42
+                                visible: view.bar.recentRows.length === 0
+                                verticalAlignment: Text.AlignVCenter
+                                text: "Nothing yet: your downloads and requests show here."
+                                color: Appearance.secondaryText
+                                font.pixelSize: 11
+                            }
 
-                                    width: parent?.width ?? 0
-                                    row: modelData
-                                    lit: index === view.state.lit
-                                    dragsFile: true
-                                    onHovered: view.bar.light(index)
-                                    onChosen: view.bar.chooseRecent(index)
+                            Column {
+                                width: parent.width
+                                spacing: 1
+
+                                Repeater {
+                                    model: below.following ? [] : view.bar.recentRows
+
+                                    delegate: PanelRowView {
+                                        required property var modelData
+                                        required property int index
+
+                                        width: parent?.width ?? 0
+                                        row: modelData
+                                        lit: index === view.state.lit
+                                        dragsFile: true
+                                        onHovered: view.bar.light(index)
+                                        onChosen: view.bar.chooseRecent(index)
+                                    }
                                 }
                             }
                         }
@@ -329,33 +392,31 @@ Item {
                 }
             }
 
-            Rectangle {
-                anchors.horizontalCenter: parent.horizontalCenter
+            // The pill that opens a cut run in the main window.
+            PanelSwap {
+                id: pillSwap
+
                 anchors.top: scroller.bottom
-                anchors.topMargin: 8
-                width: pill.implicitWidth + 28
-                height: 30
-                radius: 15
-                visible: below.cut
-                color: Appearance.quaternaryFill
+                width: below.width
+                presenter: view.bar.runArea
+                kind: "fade"
+                shown: view.bar.belowCut
 
-                Text {
-                    id: pill
+                Item {
+                    width: pillSwap.width
+                    implicitHeight: 46
 
-                    anchors.centerIn: parent
-                    text: "Open in Orvane"
-                    color: Appearance.text
-                    font.pixelSize: TextStyle.subheadline
-                    font.weight: Font.Medium
+                    PanelPillButton {
+                        objectName: "barMoreButton"
+                        anchors.right: parent.right
+                        anchors.rightMargin: 18
+                        y: 8
+                        title: "Open in Orvane"
+                        style: "quiet"
+                        symbol: "arrow.up.left.and.arrow.down.right"
+                        onClicked: view.bar.openInOrvane()
+                    }
                 }
-
-                MouseArea {
-                    anchors.fill: parent
-                    onClicked: view.bar.openInOrvane()
-                }
-
-                Accessible.role: Accessible.Button
-                Accessible.name: "Open in Orvane"
             }
         }
     }

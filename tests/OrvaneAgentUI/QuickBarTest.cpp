@@ -12,6 +12,8 @@
 #include "tests/Support/QtPrinting.h"
 
 #include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -257,6 +259,140 @@ TEST(QuickBarTest, TheSummarySaysWhatIsUnderTheField)
     EXPECT_EQ(bar.summary(), "shown true, run “tidy” working, field “”, files []");
     world.send(*run, engineEvent::RunFinished { test::runTestReceipt(Outcome::completed, {}, false) });
     EXPECT_EQ(bar.summary(), "shown true, run “tidy” completed, field “”, files []");
+}
+
+// A run of the bar's own, made by hand: working, or ended with an answer.
+RunState quickBarRun(std::optional<QString> endedWith)
+{
+    RunState run(QUuid::createUuid(), QStringLiteral("what is in my downloads?"),
+                 QDateTime::fromSecsSinceEpoch(1700000000, Qt::UTC));
+    if (endedWith) {
+        run.answer = *endedWith;
+        run.receipt = test::runTestReceipt(Outcome::answered);
+    }
+    return run;
+}
+
+TEST(QuickBarTest, TheMotionKeyFollowsWhatTheBarShows)
+{
+    SummonState state;
+    const RunState working = quickBarRun(std::nullopt);
+    RunState answered = quickBarRun(QStringLiteral("Three installers and a photo."));
+    EXPECT_EQ(QuickBar::motionKey(state, nullptr), (QStringList { "-", "suggested", "0" }));
+
+    state.setText(QStringLiteral("what is in"));
+    state.setLit(2);
+    EXPECT_EQ(QuickBar::motionKey(state, nullptr), (QStringList { "-", "suggested", "0" }))
+        << "typing and the lit row move nothing";
+    state.setList(SummonState::ListMode::recents);
+    state.setFiles({ QUrl::fromLocalFile("/home/ada/a.pdf"), QUrl::fromLocalFile("/home/ada/b.pdf") });
+    EXPECT_EQ(QuickBar::motionKey(state, nullptr), (QStringList { "-", "recents", "2" }));
+
+    state.setShownRun(working.id);
+    const QString id = working.id.toString(QUuid::WithoutBraces).toUpper();
+    EXPECT_EQ(QuickBar::motionKey(state, &working),
+              (QStringList { id, "recents", "2", "understanding", "0", "0", "notAsked", "true" }));
+    RunState answering = working;
+    answering.answer = QStringLiteral("Three");
+    const QStringList firstWords = QuickBar::motionKey(state, &answering);
+    EXPECT_EQ(firstWords.last(), "false") << "the first words of the answer";
+    answering.answer += QStringLiteral(" installers");
+    EXPECT_EQ(QuickBar::motionKey(state, &answering), firstWords) << "a growing answer keeps the key";
+    answered.id = working.id;
+    EXPECT_EQ(QuickBar::motionKey(state, &answered),
+              (QStringList { id, "recents", "2", "finished", "0", "0", "notAsked", "false" }));
+    answered.undo.value = RunState::UndoState::Working {};
+    EXPECT_EQ(QuickBar::motionKey(state, &answered)[6], "working") << "putting it back";
+}
+
+TEST(QuickBarTest, TheAreaUnderTheBarCutsLongAndTallEndedRuns)
+{
+    const RunState working = quickBarRun(std::nullopt);
+    const RunState shortAnswer = quickBarRun(QStringLiteral("Three installers and a photo."));
+    const RunState longAnswer = quickBarRun(QString(401, u'a'));
+    SummonState removing;
+    removing.setRemoval(SummonState::Removal { QUuid::createUuid(), std::nullopt, { "/home/ada/a.pdf" } });
+    const SummonState plain;
+    const struct {
+        const char *name;
+        const RunState *run;
+        const SummonState *state;
+        double height;
+        double room;
+        QuickBar::Below below;
+    } cases[] = {
+        { "no run, however tall the list", nullptr, &plain, 900, 440, { 440, false } },
+        { "a working run taller than the room scrolls uncut", &working, &plain, 900, 440, { 440, false } },
+        { "an ended run exactly as tall as the room", &shortAnswer, &plain, 440, 440, { 440, false } },
+        { "one point taller", &shortAnswer, &plain, 441, 440, { 394, true } },
+        { "a long answer, however short its content", &longAnswer, &plain, 100, 440, { 394, true } },
+        { "a removal under way holds the cut back", &longAnswer, &removing, 900, 440, { 440, false } },
+        { "a small room keeps at least 120", &shortAnswer, &plain, 300, 150, { 120, true } },
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(QuickBar::belowLimit(c.run, *c.state, c.height, c.room), c.below) << c.name;
+}
+
+TEST(QuickBarTest, ThePanelActionsReachTheBar)
+{
+    QuickBarWorld world;
+    QuickBar &bar = world.bar;
+    QList<QUrl> opened;
+    bar.fileCommands.open = [&opened](const QUrl &file) { opened.append(file); };
+    bar.fileCommands.canRemove = [](const QUrl &) { return true; };
+    const PanelActions actions = bar.panelActions();
+    QTemporaryDir home;
+    QFile attached(home.filePath(QStringLiteral("a.pdf")));
+    ASSERT_TRUE(attached.open(QIODevice::WriteOnly));
+    const QUrl file = QUrl::fromLocalFile(attached.fileName());
+
+    // The bar removes nothing, whatever its host could remove.
+    EXPECT_FALSE(actions.mayRemove(file));
+    ASSERT_TRUE(actions.remove == nullptr && actions.newChat == nullptr && actions.togglePin == nullptr
+                && actions.toggleList == nullptr && actions.showRun == nullptr
+                && actions.dropAttachment == nullptr && actions.removalChanged == nullptr);
+
+    actions.attach({ file, file });
+    EXPECT_EQ(bar.state().files(), QList<QUrl> { file });
+    actions.dropFile(file);
+    EXPECT_TRUE(bar.state().files().isEmpty());
+    actions.typed(QStringLiteral("find the lease"));
+    EXPECT_EQ(bar.state().text(), QStringLiteral("find the lease"));
+    world.window.visible = true;
+    actions.ask();
+    ASSERT_EQ(world.engine.started.size(), 1);
+    EXPECT_EQ(world.engine.started.last().request, QStringLiteral("find the lease"));
+    ASSERT_TRUE(bar.state().shownRun());
+    const QUuid run = *bar.state().shownRun();
+    world.send(run, engineEvent::RunFinished { test::runTestReceipt(Outcome::completed, {}, true) });
+
+    actions.undo(run);
+    world.fold();
+    EXPECT_EQ(world.engine.putBacks, QList<QUuid> { run }) << "undo puts the run back";
+
+    FileItem item;
+    item.path = attached.fileName();
+    actions.file(item, SummonPanel::FileAction::open);
+    EXPECT_EQ(opened, QList<QUrl> { file });
+    EXPECT_TRUE(bar.isHiding()) << "opening a file hides the bar";
+
+    QuickBarWorld places;
+    const PanelActions placing = places.bar.panelActions();
+    places.window.visible = true;
+    placing.open({ SummonPanel::Place::Kind::run, {}, run });
+    EXPECT_EQ(places.opened, (QList<SummonPanel::Place> { { SummonPanel::Place::Kind::run, {}, run } }));
+    ReplyOffer offer;
+    offer.opens = QStringLiteral("privacy");
+    placing.offer(offer);
+    EXPECT_EQ(places.hosted, QStringList { "settings privacy" });
+
+    // Once the bar is gone its actions do nothing.
+    std::optional<QuickBarWorld> gone(std::in_place);
+    const PanelActions orphaned = gone->bar.panelActions();
+    gone.reset();
+    orphaned.typed(QStringLiteral("still here?"));
+    orphaned.undo(run);
+    EXPECT_FALSE(orphaned.mayRemove(file));
 }
 
 } // namespace

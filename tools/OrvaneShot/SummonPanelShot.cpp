@@ -67,6 +67,19 @@ private:
     }
 };
 
+// The run area's pieces size themselves after their content is laid out and their pictures are read:
+// waits (at most two seconds) until the item's height has held for a tenth of a second.
+void waitForSteadyHeight(const QQuickItem *item)
+{
+    double height = -1;
+    for (int turn = 0, held = 0; item && turn < 100 && held < 5; ++turn) {
+        held = item->implicitHeight() == height ? held + 1 : 0;
+        height = item->implicitHeight();
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(20);
+    }
+}
+
 } // namespace
 
 struct SummonPanelShot::Parts {
@@ -230,16 +243,8 @@ std::unique_ptr<SummonPanelShot> SummonPanelShot::show(const Choice &choice, QSt
     if (!showInWindow(component, { { QStringLiteral("panel"), QVariant::fromValue(parts.panel.get()) } },
                       parts.window, problem))
         return nullptr;
-    // The run area's pieces size themselves after their content is laid out and their pictures are read:
-    // wait (at most two seconds) until the height has held for a tenth of a second.
     const QQuickItem *root = parts.window.contentItem()->childItems().value(0);
-    double height = -1;
-    for (int turn = 0, held = 0; root && turn < 100 && held < 5; ++turn) {
-        held = root->implicitHeight() == height ? held + 1 : 0;
-        height = root->implicitHeight();
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::msleep(20);
-    }
+    waitForSteadyHeight(root);
     if (root)
         parts.window.resize(size.width(), std::max(160, int(root->implicitHeight())));
     return shot;
@@ -252,7 +257,11 @@ std::unique_ptr<SummonPanelShot> SummonPanelShot::showBar(std::unique_ptr<Summon
     parts.bar = std::make_unique<agentui::QuickBar>(*parts.model, *parts.context);
     agentui::QuickBar &bar = *parts.bar;
     bar.locale = QLocale(QLocale::English, QLocale::UnitedStates);
-    if (shot->m_run && (choice.state == u"working" || choice.state == u"answer")) {
+    // Every state of a played run shows it under the bar, in the panels' own run area.
+    static const QStringList followed { QStringLiteral("question"), QStringLiteral("files"),
+                                        QStringLiteral("receipt"), QStringLiteral("working"),
+                                        QStringLiteral("answer") };
+    if (shot->m_run && followed.contains(choice.state)) {
         bar.state().setShownRun(shot->m_run);
         bar.state().setText(agentui::firstLine(parts.model->run(*shot->m_run)->request));
     } else if (choice.state == u"recents") {
@@ -281,11 +290,11 @@ std::unique_ptr<SummonPanelShot> SummonPanelShot::showBar(std::unique_ptr<Summon
     if (!showInWindow(component, { { QStringLiteral("bar"), QVariant::fromValue(parts.bar.get()) } },
                       parts.window, problem))
         return nullptr;
-    QCoreApplication::processEvents();
-    if (const QQuickItem *root = parts.window.contentItem()->childItems().value(0)) {
-        if (const QQuickItem *content = root->childItems().value(1))
-            parts.window.resize(size.width(), std::max(120, int(content->implicitHeight()) + 36));
-    }
+    const QQuickItem *root = parts.window.contentItem()->childItems().value(0);
+    const QQuickItem *content = root ? root->childItems().value(1) : nullptr;
+    waitForSteadyHeight(content);
+    if (content)
+        parts.window.resize(size.width(), std::max(120, int(content->implicitHeight()) + 36));
     return shot;
 }
 
