@@ -92,8 +92,22 @@ SummonPanel::SummonPanel(RunModel &model, PanelContext &context, QuickSearch *se
         m_hiding = false;
         runFolded();
     });
+    followContextModels();
+    for (auto signal : { &PanelContext::downloadsChanged, &PanelContext::awakeChanged })
+        connect(&m_context, signal, this, &SummonPanel::followContextModels);
+}
+
+void SummonPanel::followContextModels()
+{
+    for (const QMetaObject::Connection &connection : std::as_const(m_contextModels))
+        disconnect(connection);
+    m_contextModels.clear();
+    // The downloads fill the recent rows and the keep-awake state makes the sleep row.
     if (RecentDownloads *downloads = m_context.downloads())
-        connect(downloads, &RecentDownloads::filesChanged, this, &SummonPanel::rowsChanged);
+        m_contextModels.append(
+            connect(downloads, &RecentDownloads::filesChanged, this, &SummonPanel::rowsChanged));
+    if (AwakeModel *awake = m_context.awake())
+        m_contextModels.append(connect(awake, &AwakeModel::stateChanged, this, &SummonPanel::rowsChanged));
 }
 
 QVariantMap SummonPanel::unavailableLine() const

@@ -334,6 +334,8 @@ private:
     PanelRuns runs() const;
     QList<RunningApp> apps() const;
     bool agentAvailable() const;
+    // Follows the models the context holds now, for the rows made of them.
+    void followContextModels();
     void escape(const RunState *shown);
     // What a request carries along and what it left behind: the removal and its marked rows, the
     // attached files and text, and the quick search's words. A new request and a new chat start without.
@@ -366,6 +368,7 @@ private:
     SummonState m_state;
     QSet<QUuid> m_removalRuns;
     QStringList m_removalKey;
+    QList<QMetaObject::Connection> m_contextModels;
     QSet<QString> m_launched;
     bool m_hiding = false;
     QTimer m_foldAway;

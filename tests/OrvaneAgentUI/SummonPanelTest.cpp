@@ -4,12 +4,14 @@
 // a manual clock.
 #include "OrvaneAgentUI/Panel/SummonPanel.h"
 
+#include "OrvaneAgentUI/MenuBarItem/AwakeModel.h"
 #include "OrvaneAgentUI/Panel/QuickSearch.h"
 #include "OrvaneAgentUI/Runs/RunModel.h"
 #include "OrvaneQuonLive/Panel/LibraryQuickFinder.h"
 #include "OrvaneSpec/Concurrency/ManualClock.h"
 #include "OrvaneSpec/Library/QuickFinding.h"
 #include "tests/OrvaneAgentUI/ChoosyRegistrar.h"
+#include "tests/OrvaneAgentUI/FakeKeepingAwake.h"
 #include "tests/OrvaneAgentUI/FakePanelWindow.h"
 #include "tests/OrvaneAgentUI/RunTestEngine.h"
 #include "tests/OrvaneAgentUI/RunTestRecords.h"
@@ -1024,6 +1026,36 @@ TEST_F(SummonPanelTest, PlatformKeysAndTheRowsViewsRead)
     EXPECT_EQ(starter.value("icon").toString(), "tile");
     EXPECT_EQ(starter.value("tint").toString(), "blue");
     EXPECT_EQ(starter.value("key").toString(), QStringLiteral("⌘1"));
+}
+
+// The rows are made of the context's keep-awake and downloads models too: a change of either tells the
+// view to read them again, also for a model the context was given after the panel was made.
+TEST_F(SummonPanelTest, TheRowsFollowTheContextsModels)
+{
+    test::FakeKeepingAwake keepingAwake;
+    test::SettleAtEnd settleAtEnd;
+    AwakeModel awake { keepingAwake };
+    awake.follow();
+    quon::PanelLibrary library;
+    RecentDownloads later { library, QStringLiteral("/home/ada/Downloads") };
+    SummonWorld world;
+    world.context.setAwake(&awake);
+    world.context.setDownloads(&later);
+    QSignalSpy rows(&world.panel, &SummonPanel::rowsChanged);
+    const auto firstRow = [&] { return world.panel.rowsForView().value(0).toMap().value("id").toString(); };
+
+    AwakeState kept;
+    kept.since = QDateTime::fromSecsSinceEpoch(1700000000, Qt::UTC);
+    keepingAwake.set(kept);
+    ASSERT_EQ(firstRow(), "sleep");
+    EXPECT_FALSE(rows.isEmpty()) << "the sleep row arrives";
+    rows.clear();
+    keepingAwake.set(std::nullopt);
+    ASSERT_NE(firstRow(), "sleep");
+    EXPECT_FALSE(rows.isEmpty()) << "the sleep row goes";
+    rows.clear();
+    emit later.filesChanged();
+    EXPECT_FALSE(rows.isEmpty()) << "the downloads given later";
 }
 
 TEST_F(SummonPanelTest, TheListShowsTheSearchRowsAndTheRecentsWhileUnavailable)
