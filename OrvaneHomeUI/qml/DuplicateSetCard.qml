@@ -78,6 +78,9 @@ Item {
                 id: copyRow
 
                 required property var modelData
+                // qmllint disable
+                readonly property FilePreviews previews: PageContext.filePreviews as FilePreviews
+                // qmllint enable
 
                 width: content.width
                 height: row.implicitHeight
@@ -85,6 +88,15 @@ Item {
                 Accessible.role: Accessible.ListItem
                 Accessible.name: modelData.name
                 Accessible.description: modelData.kept ? "Kept" : "Extra copy"
+                // The hover button's choice for assistive technology, and Quick Look where the page
+                // holds a set of previewable files.
+                AccessibleActions.names: copyRow.previews ? ["Keep this one", "Quick Look"] : ["Keep this one"]
+                AccessibleActions.onTriggered: name => {
+                    if (name === "Quick Look")
+                        copyRow.previews.previewFile(copyRow.modelData.url);
+                    else if (card.group.included && !copyRow.modelData.kept)
+                        card.keepChosen(copyRow.modelData.path);
+                }
 
                 HoverHandler {
                     id: hover

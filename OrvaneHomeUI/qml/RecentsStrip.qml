@@ -62,7 +62,16 @@ FocusScope {
                 Accessible.role: Accessible.Button
                 Accessible.name: file.name || ""
                 Accessible.selected: isChosen
-                Accessible.onPressAction: strip.open(index)
+                // As a previewable file: pressing chooses the tile alone and "Quick Look" previews it;
+                // "Open" opens it.
+                Accessible.onPressAction: previews.chooseOnly(tile.file.url)
+                AccessibleActions.names: ["Quick Look", "Open"]
+                AccessibleActions.onTriggered: name => {
+                    if (name === "Open")
+                        strip.open(tile.index)
+                    else
+                        previews.previewFile(tile.file.url)
+                }
                 ToolTip.visible: hover.hovered
                 ToolTip.delay: 800
                 ToolTip.text: file.name || ""

@@ -1,7 +1,8 @@
 // The quick bar's view following recorded runs: under the bar it shows the summon panel's own run area
 // over the bar's state and actions. A question answered there reaches the run model, a files answer there
-// offers no removal even where the host could remove files (the panel, given the same host, does), and a
-// receipt's Undo puts the run back through the bar.
+// offers no removal even where the host could remove files (the panel, given the same host, does), a
+// receipt's Undo puts the run back through the bar, an ended run with more to show is cut with the pill
+// that opens it in Orvane, and only changes of what the bar shows move it.
 #include "OrvaneAgentUI/AgentUIModule.h"
 #include "OrvaneAgentUI/Panel/QuickBar.h"
 #include "OrvaneAgentUI/Runs/RunModel.h"
@@ -257,6 +258,65 @@ TEST(QuickBarView, AReceiptsUndoUnderTheBarPutsTheRunBack)
         3000))
         << "the bar puts the run back";
     EXPECT_TRUE(shown.opened.isEmpty()) << "undo keeps the bar where it is";
+}
+
+TEST(QuickBarView, AnEndedRunWithMoreToShowIsCutAndOpensInOrvane)
+{
+    const struct {
+        const char *recording;
+        const char *request;
+        bool cut; // scrolled, with the "Open in Orvane" pill under it
+    } cases[] = {
+        { "web-answer.jsonl", "how many people live in Lisbon", false },
+        // A card other than files is a long answer, however little room it takes.
+        { "balance.jsonl", "balance the load", true },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.recording);
+        QuickBarRunShown shown({ QString::fromLatin1(c.recording) });
+        const std::optional<QUuid> id = shown.ask(c.request);
+        ASSERT_TRUE(id);
+        ASSERT_TRUE(shown.model().run(*id)->hasEnded());
+        EXPECT_EQ(shown.bar->belowCut(), c.cut);
+        QQuickItem *pill = testing::findItem(shown.view.get(), QStringLiteral("barMoreButton"));
+        ASSERT_TRUE(pill);
+        const auto pillShows = [&] {
+            for (const QQuickItem *item = pill; item; item = item->parentItem())
+                if (!item->isVisible() || item->opacity() < 1)
+                    return false;
+            return true;
+        };
+        EXPECT_EQ(QTest::qWaitFor(pillShows, c.cut ? 3000 : 500), c.cut);
+        QQuickItem *below = testing::findItem(shown.view.get(), QStringLiteral("belowBar"));
+        ASSERT_TRUE(below);
+        EXPECT_LE(below->height(), 4 + shown.bar->layout().room() + 46 + 8) << "never past the room";
+        if (!c.cut)
+            continue;
+        const QPointF middle = pill->mapToScene(QPointF(pill->width() / 2, pill->height() / 2));
+        QTest::mouseClick(&shown.window, Qt::LeftButton, {}, middle.toPoint());
+        ASSERT_EQ(shown.opened.size(), 1);
+        EXPECT_EQ(shown.opened.first().kind, SummonPanel::Place::Kind::conversation);
+        EXPECT_EQ(shown.opened.first().run, id);
+    }
+}
+
+TEST(QuickBarView, OnlyChangesOfWhatTheBarShowsMoveIt)
+{
+    QuickBarRunShown shown({ QStringLiteral("web-answer.jsonl") });
+    ASSERT_FALSE(shown.view->property("keyed").toBool()) << "the first key moves nothing";
+    shown.bar->typed(QStringLiteral("how many"));
+    shown.bar->light(1);
+    testing::settleModel(shown.model());
+    EXPECT_FALSE(shown.view->property("keyed").toBool()) << "typing and the lit row move nothing";
+
+    shown.bar->recents();
+    testing::settleModel(shown.model());
+    EXPECT_TRUE(shown.view->property("keyed").toBool()) << "the recent list opening moves the bar";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !shown.view->property("keyed").toBool(); }, 3000))
+        << "for as long as the content spring runs";
+
+    ASSERT_TRUE(shown.ask("how many people live in Lisbon"));
+    EXPECT_TRUE(shown.view->property("keyed").toBool()) << "a run to follow moves the bar";
 }
 
 } // namespace

@@ -8,17 +8,11 @@
 #include "Platform/Permissions.h"
 #include "tests/OrvaneAgentUI/FakePanelWindow.h"
 #include "tests/OrvaneAgentUI/PanelTestRuns.h"
+#include "tests/Support/AccessibilityScene.h"
 #include "tests/Support/PlatformFakes.h"
-#include "tests/Support/PrivateBus.h"
-#include "tests/Support/XServer.h"
 
 #include <QCoreApplication>
-#include <QDBusConnection>
-#include <QDBusConnectionInterface>
 #include <QElapsedTimer>
-#include <QFileInfo>
-#include <QProcess>
-#include <QTemporaryDir>
 #include <QThread>
 
 #include <gtest/gtest.h>
@@ -27,103 +21,13 @@
 namespace orvane::agentui {
 namespace {
 
-const QString busLauncher = QStringLiteral("/usr/libexec/at-spi-bus-launcher");
-
-// The session bus, the accessibility bus its launcher starts, an X server and the program showing its
-// field; `problem` says why one of them could not start.
-class SelectionScene {
+// The program with the field on a private X server, seen over a private accessibility bus.
+class SelectionScene : public testing::AccessibilityScene {
 public:
     explicit SelectionScene(const QStringList &arguments)
+        : AccessibilityScene(QStringLiteral(ORVANE_SELECTION_FIELD), arguments)
     {
-        if (m_bus.address.isEmpty() || !m_x.isRunning() || !m_runtime.isValid()
-            || !QFileInfo::exists(busLauncher)) {
-            problem = QStringLiteral("needs dbus-daemon, Xvfb and at-spi2-core");
-            return;
-        }
-        // The reader finds the accessibility bus through the session bus, as on a desktop.
-        qputenv("DBUS_SESSION_BUS_ADDRESS", m_bus.address.toLocal8Bit());
-        qunsetenv("AT_SPI_BUS_ADDRESS");
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), m_bus.address);
-        environment.remove(QStringLiteral("AT_SPI_BUS_ADDRESS"));
-        environment.insert(QStringLiteral("GSETTINGS_BACKEND"), QStringLiteral("memory"));
-        // The launcher puts the accessibility bus's socket in the runtime folder, named after the display:
-        // a folder of its own keeps it from any other bus.
-        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_runtime.path());
-        environment.insert(QStringLiteral("DISPLAY"), m_x.display());
-        m_launcher.setProcessEnvironment(environment);
-        m_launcher.start(busLauncher, { QStringLiteral("--launch-immediately") });
-        const QDBusConnection session
-            = QDBusConnection::connectToBus(m_bus.address, QStringLiteral("selection-scene"));
-        const bool launched = testing::waitOnBus(
-            [&] { return session.interface()->isServiceRegistered(QStringLiteral("org.a11y.Bus")).value(); });
-        QDBusConnection::disconnectFromBus(QStringLiteral("selection-scene"));
-        if (!launched) {
-            problem = QStringLiteral("the accessibility bus did not start");
-            return;
-        }
-        support = std::make_unique<platform::AccessibilityBus>(2000, m_bus.address);
-        support->enable();
-
-        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-        environment.insert(QStringLiteral("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"), QStringLiteral("1"));
-        environment.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0"));
-        m_program.setProcessEnvironment(environment);
-        m_program.start(QStringLiteral(ORVANE_SELECTION_FIELD), arguments);
-        if (!said("shown", 20000)) {
-            problem = QStringLiteral("the program with the field did not show it");
-            return;
-        }
-        pid = qint32(m_program.processId());
     }
-
-    ~SelectionScene()
-    {
-        for (QProcess *process : { &m_program, &m_launcher }) {
-            process->terminate();
-            if (!process->waitForFinished(3000))
-                process->kill();
-            process->waitForFinished(3000);
-        }
-    }
-
-    // Has the program carry out a command and waits until it has.
-    bool command(const QByteArray &command)
-    {
-        m_program.write(command + '\n');
-        return said("done", 5000);
-    }
-
-    void endProgram()
-    {
-        m_program.terminate();
-        m_program.waitForFinished(5000);
-    }
-
-    QString problem;
-    qint32 pid = 0;
-    std::unique_ptr<platform::AccessibilitySupport> support;
-
-private:
-    bool said(const QByteArray &line, int ms)
-    {
-        QElapsedTimer clock;
-        clock.start();
-        while (clock.elapsed() < ms) {
-            while (m_program.canReadLine()) {
-                if (m_program.readLine().trimmed() == line)
-                    return true;
-            }
-            m_program.waitForReadyRead(100);
-        }
-        return false;
-    }
-
-    testing::PrivateBus m_bus;
-    testing::XServer m_x;
-    QTemporaryDir m_runtime;
-    QProcess m_launcher;
-    QProcess m_program;
 };
 
 // The role of the program's focused element once the reader reaches it (the program registers with the

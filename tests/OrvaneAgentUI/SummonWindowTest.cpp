@@ -10,6 +10,7 @@
 #include "tests/OrvaneAgentUI/FakePanelWindow.h"
 #include "tests/OrvaneAgentUI/PanelTestRuns.h"
 #include "tests/OrvaneAgentUI/RunTestEngine.h"
+#include "tests/Support/AccessibleElements.h"
 #include "tests/Support/EventSettle.h"
 #include "tests/Support/QtPrinting.h"
 
@@ -279,16 +280,9 @@ TEST(SummonWindowTest, AFileRowOffersOpenAndShowInFinderToAssistiveTechnology)
         QUrl());
     std::unique_ptr<QObject> list(component.create());
     ASSERT_TRUE(list) << component.errorString().toStdString();
-    // The row is the list's one element of a list item (a delegate: an item child, not an object child).
-    QAccessibleInterface *row = nullptr;
-    QList<QQuickItem *> items { qobject_cast<QQuickItem *>(list.get()) };
-    while (!items.isEmpty()) {
-        QQuickItem *item = items.takeFirst();
-        items.append(item->childItems());
-        QAccessibleInterface *element = QAccessible::queryAccessibleInterface(item);
-        if (element && element->role() == QAccessible::ListItem)
-            row = element;
-    }
+    QAccessibleInterface *row = test::accessibleElement(
+        qobject_cast<QQuickItem *>(list.get()),
+        [](QQuickItem *, QAccessibleInterface *element) { return element->role() == QAccessible::ListItem; });
     ASSERT_TRUE(row && row->actionInterface());
     EXPECT_EQ(row->text(QAccessible::Name), "notes.txt, Documents · Today, 1 KB");
     // The double click's open stays the row's press; "Show in Orvane" is the menu's only.

@@ -5,6 +5,7 @@
 #include "OrvaneHomeUI/Browser/FileBrowserState.h"
 #include "OrvaneHomeUI/Browser/FilesModel.h"
 #include "OrvaneHomeUI/HomeUIModule.h"
+#include "tests/Support/AccessibleElements.h"
 
 #include <QAccessible>
 #include <QClipboard>
@@ -158,16 +159,10 @@ TEST_F(BrowserViewTest, AFileOffersQuickLookOpenAndShowInFinderToAssistiveTechno
     page->setLayout(FileLayout::list);
     show(800);
     // A file's cell: the accessibility element that carries the file's path.
-    const auto cellOf = [this](const QString &path) -> QAccessibleInterface * {
-        QList<QQuickItem *> items { browser };
-        while (!items.isEmpty()) {
-            QQuickItem *item = items.takeFirst();
-            items.append(item->childItems());
-            if (item->property("path").toString() == path)
-                if (QAccessibleInterface *element = QAccessible::queryAccessibleInterface(item))
-                    return element;
-        }
-        return nullptr;
+    const auto cellOf = [this](const QString &path) {
+        return orvane::test::accessibleElement(browser, [&path](QQuickItem *item, QAccessibleInterface *) {
+            return item->property("path") == path;
+        });
     };
     QAccessibleInterface *cell = cellOf(QStringLiteral("/h/Desktop/1.txt"));
     ASSERT_TRUE(cell && cell->actionInterface());

@@ -8,7 +8,9 @@
 #include "OrvaneHomeUI/Shell/HomeCommands.h"
 #include "OrvaneSpec/Concurrency/ManualClock.h"
 #include "tests/OrvaneHomeUI/HomeFakes.h"
+#include "tests/Support/AccessibleElements.h"
 
+#include <QAccessible>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -400,6 +402,44 @@ TEST_F(HomePageTest, TheStripReportsTheChosenRecentsInShownOrder)
               (QStringList { QStringLiteral("/home/a/a.pdf"), QStringLiteral("/home/a/c.pdf") }));
     home.stopReporting();
     EXPECT_TRUE(commands.chosenPaths().isEmpty());
+}
+
+TEST_F(HomePageTest, TheStripsTilesOfferQuickLookAndOpenToAssistiveTechnology)
+{
+    const QList<FileItem> files { recent(QStringLiteral("/home/a/a.pdf")),
+                                  recent(QStringLiteral("/home/a/b.pdf")) };
+    model->apply(HomeModel::RecentsPart { files });
+    model->apply(HomeModel::SourcesPart {
+        { SourceGroup { QStringLiteral("web"), QStringLiteral("Web"), 1, 1, {} } } });
+    model->apply(HomeModel::CleanUpPart { {} });
+    model->apply(HomeModel::StoragePart { std::nullopt, true });
+    QList<QString> opened;
+    home.opener = [&opened](const FileItem &file) { opened.append(file.path); };
+    QQuickItem *page = makePage(false);
+    ASSERT_TRUE(page);
+    QTest::qWait(30);
+    auto *previews = page->findChild<design::FilePreviews *>();
+    ASSERT_TRUE(previews);
+    // The second tile: the element named after its file.
+    QAccessibleInterface *tile
+        = orvane::test::accessibleElement(page, [](QQuickItem *, QAccessibleInterface *element) {
+              return element->role() == QAccessible::Button && element->text(QAccessible::Name) == "b.pdf";
+          });
+    ASSERT_TRUE(tile && tile->actionInterface());
+    const QStringList actions = tile->actionInterface()->actionNames();
+    ASSERT_GE(actions.size(), 3);
+    EXPECT_EQ(actions.first(), QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(actions.mid(actions.size() - 2), (QStringList { "Quick Look", "Open" }));
+
+    tile->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(previews->selected(), QList<QUrl> { files[1].url() }) << "pressing chooses the tile";
+    EXPECT_TRUE(opened.isEmpty());
+    tile->actionInterface()->doAction(QStringLiteral("Open"));
+    EXPECT_EQ(opened, QList<QString> { files[1].path });
+    tile->actionInterface()->doAction(QStringLiteral("Quick Look"));
+    EXPECT_EQ(previews->previewing(), files[1].url());
+    previews->exit();
+    delete page;
 }
 
 } // namespace

@@ -1,0 +1,154 @@
+// A set of identical copies read by assistive technology: each copy row offers "Keep this one", which
+// makes it the keeper only while the set is included and the copy is not already kept, and "Quick
+// Look" only inside a set of previewable files.
+#include "HeldLibrary.h"
+#include "OrvaneDesign/Files/FilePreviews.h"
+#include "OrvaneDesign/Files/FileViews.h"
+#include "OrvaneHomeUI/HomeUIModule.h"
+#include "tests/Support/AccessibleElements.h"
+
+#include <QAccessible>
+#include <QFile>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace orvane::homeui {
+namespace {
+
+class DuplicateSetCardTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { QQuickWindow::setGraphicsApi(QSGRendererInterface::Software); }
+
+    void SetUp() override
+    {
+        installHomeUI(engine);
+        for (const QString &path : { kept(), extra() }) {
+            QFile made(path);
+            ASSERT_TRUE(made.open(QIODevice::WriteOnly));
+            made.write("same contents");
+        }
+        window.resize(600, 400);
+        window.show();
+    }
+
+    // The scene graph lets go of a removed item's textures from the event loop.
+    void TearDown() override { QTest::qWait(20); }
+
+    QString kept() const { return folder.filePath(QStringLiteral("a.txt")); }
+    QString extra() const { return folder.filePath(QStringLiteral("a copy.txt")); }
+
+    // The card of the two copies, the first kept; inside a set of previewable files when asked.
+    QQuickItem *makeCard(bool included, bool inPreviewSet)
+    {
+        const QVariantList copies { withKept(kept(), true), withKept(extra(), false) };
+        const QVariantMap group { { "fingerprint", "f1" },
+                                  { "name", "a.txt" },
+                                  { "detail", "2 copies" },
+                                  { "included", included },
+                                  { "copies", copies } };
+        const QByteArray card = "DuplicateSetCard { objectName: 'card'; width: 500; group: root.group }";
+        QQmlComponent component(&engine);
+        component.setData(QByteArray("import QtQuick\nimport OrvaneDesign\nimport OrvaneHomeUI\n")
+                              + (inPreviewSet
+                                     ? "FilePreviewSet { id: root; width: 500; height: 300; "
+                                       "property var group\n  files: root.group.copies.map(c => c.url)\n  "
+                                     : "Item { id: root; width: 500; height: 300; property var group\n  ")
+                              + card + " }",
+                          QUrl(QStringLiteral("qrc:/duplicate-set-test.qml")));
+        auto *root = qobject_cast<QQuickItem *>(
+            component.createWithInitialProperties({ { QStringLiteral("group"), group } }));
+        EXPECT_TRUE(root) << component.errorString().toStdString();
+        if (!root)
+            return nullptr;
+        root->setParentItem(window.contentItem());
+        root->setParent(&window);
+        return root;
+    }
+
+    static QVariantMap withKept(const QString &path, bool isKept)
+    {
+        QVariantMap values = design::fileViewValues(test::file(path, 13));
+        values.insert(QStringLiteral("kept"), isKept);
+        return values;
+    }
+
+    // The copy row of that path: the card's list item element.
+    static QAccessibleInterface *rowOf(QQuickItem *root, const QString &path)
+    {
+        return orvane::test::accessibleElement(
+            root, [&path](QQuickItem *item, QAccessibleInterface *element) {
+                return element->role() == QAccessible::ListItem
+                    && item->property("modelData").toMap().value("path").toString() == path;
+            });
+    }
+
+    QTemporaryDir folder;
+    QQmlEngine engine;
+    QQuickWindow window;
+};
+
+TEST_F(DuplicateSetCardTest, KeepThisOneActsOnlyOnAnExtraCopyOfAnIncludedSet)
+{
+    struct Case {
+        const char *name;
+        bool included;
+        bool extraCopy;
+        bool chosen;
+    };
+    const Case cases[] = {
+        { "an extra copy of an included set", true, true, true },
+        { "the kept copy", true, false, false },
+        { "an extra copy of a set left alone", false, true, false },
+    };
+    for (const Case &c : cases) {
+        QQuickItem *root = makeCard(c.included, false);
+        ASSERT_TRUE(root) << c.name;
+        auto *card = root->findChild<QQuickItem *>(QStringLiteral("card"));
+        ASSERT_TRUE(card) << c.name;
+        const QString path = c.extraCopy ? extra() : kept();
+        QAccessibleInterface *row = rowOf(root, path);
+        ASSERT_TRUE(row && row->actionInterface()) << c.name;
+        EXPECT_EQ(row->actionInterface()->actionNames(), QStringList { "Keep this one" })
+            << c.name << ": no Quick Look outside a set of previewable files";
+        EXPECT_EQ(row->text(QAccessible::Description), c.extraCopy ? "Extra copy" : "Kept") << c.name;
+
+        QSignalSpy chose(card, SIGNAL(keepChosen(QString)));
+        row->actionInterface()->doAction(QStringLiteral("Keep this one"));
+        ASSERT_EQ(chose.size(), c.chosen ? 1 : 0) << c.name;
+        if (c.chosen) {
+            EXPECT_EQ(chose.first().first().toString(), path) << c.name;
+        }
+        delete root;
+    }
+}
+
+TEST_F(DuplicateSetCardTest, QuickLookPreviewsTheCopyInsideASetOfPreviewableFiles)
+{
+    QQuickItem *root = makeCard(true, true);
+    ASSERT_TRUE(root);
+    auto *previews = qvariant_cast<design::FilePreviews *>(root->property("previews"));
+    ASSERT_TRUE(previews);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return previews->files().size() == 2; }, 10'000));
+    QAccessibleInterface *row = rowOf(root, extra());
+    ASSERT_TRUE(row && row->actionInterface());
+    EXPECT_EQ(row->actionInterface()->actionNames(), (QStringList { "Keep this one", "Quick Look" }));
+    row->actionInterface()->doAction(QStringLiteral("Quick Look"));
+    EXPECT_EQ(previews->previewing(), QUrl::fromLocalFile(extra()));
+    auto *previewWindow = qvariant_cast<QQuickWindow *>(root->property("previewWindow"));
+    ASSERT_TRUE(previewWindow);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return previewWindow->isVisible(); }, 5'000));
+    previews->exit();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !previewWindow->isVisible(); }, 5'000));
+    delete root;
+}
+
+} // namespace
+} // namespace orvane::homeui
