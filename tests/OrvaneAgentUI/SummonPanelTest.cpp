@@ -5,6 +5,7 @@
 #include "OrvaneAgentUI/Panel/SummonPanel.h"
 
 #include "OrvaneAgentUI/MenuBarItem/AwakeModel.h"
+#include "OrvaneAgentUI/Panel/PanelRunArea.h"
 #include "OrvaneAgentUI/Panel/QuickSearch.h"
 #include "OrvaneAgentUI/Runs/RunModel.h"
 #include "OrvaneQuonLive/Panel/LibraryQuickFinder.h"
@@ -216,6 +217,51 @@ TEST_F(SummonPanelTest, EscapeGoesInStages)
     EXPECT_TRUE(panel.handleKey(PanelKeys::escape, 0, QString()));
     EXPECT_EQ(panel.state().text(), "summarize ");
     EXPECT_TRUE(world.window.visible);
+}
+
+TEST_F(SummonPanelTest, AQuestionCardAnswersOnlyTheQuestionItShows)
+{
+    // A press on a card still showing an earlier question (or before a new one shows) answers nothing;
+    // only the card of the waiting question answers it.
+    struct Case {
+        const char *name;
+        int pressed; // 0: the earlier question's card, 1: the waiting one's, -1: a card without one
+        bool answered;
+    };
+    const Case cases[] = {
+        { "the waiting question's card", 1, true },
+        { "the earlier question's card", 0, false },
+        { "a card without a question", -1, false },
+    };
+    for (const Case &c : cases) {
+        for (const bool granted : { true, false }) {
+            SummonWorld world;
+            SummonPanel &panel = world.panel;
+            const auto run = panel.ask(QStringLiteral("tidy"), {}, std::nullopt);
+            ASSERT_TRUE(run);
+            const ApprovalRequest earlier
+                = summonQuestion({ test::runTestChange(1, Change::Kind::trashed, "/home/ada/a") });
+            world.askQuestion(*run, earlier);
+            world.send(*run, engineEvent::ApprovalResolved { earlier.id, true });
+            const ApprovalRequest waiting
+                = summonQuestion({ test::runTestChange(2, Change::Kind::trashed, "/home/ada/b") });
+            world.askQuestion(*run, waiting);
+            world.engine.answers.clear();
+
+            PanelRunPresenter &area = panel.runArea();
+            const QString waitingId = waiting.id.toString(QUuid::WithoutBraces);
+            ASSERT_EQ(area.questionForView().value(QStringLiteral("id")).toString(), waitingId) << c.name;
+            const QString pressed = c.pressed < 0
+                ? QString()
+                : (c.pressed == 0 ? earlier.id : waiting.id).toString(QUuid::WithoutBraces);
+            area.answerQuestion(pressed, granted);
+            world.settle();
+            const QList<std::pair<QUuid, bool>> expected = c.answered
+                ? QList<std::pair<QUuid, bool>> { { waiting.id, granted } }
+                : QList<std::pair<QUuid, bool>> {};
+            EXPECT_EQ(world.engine.answers, expected) << c.name << (granted ? " granting" : " declining");
+        }
+    }
 }
 
 TEST_F(SummonPanelTest, CommandKeysAndArrows)
