@@ -198,7 +198,7 @@ bool SummonPanel::agentAvailable() const
 QList<PanelRow> SummonPanel::currentRows() const
 {
     if (const auto mention = mentionQuery(m_state.text()))
-        return mentionRows(*mention, m_context.home(), apps());
+        return mentionRows(*mention, m_context.mentionFolders(), apps());
     if (m_state.list() == SummonState::ListMode::recents)
         return recentPanelRows(runs(), m_context, now(), locale);
     return agentAvailable() ? suggestedPanelRows(m_state, runs(), m_context, now(), locale)
@@ -368,7 +368,7 @@ void SummonPanel::escape(const RunState *shown)
 void SummonPanel::submit()
 {
     if (const auto mention = typedMention()) {
-        const auto rows = mentionRows(*mention, m_context.home(), apps());
+        const auto rows = mentionRows(*mention, m_context.mentionFolders(), apps());
         if (const auto lit = m_state.lit(); lit && *lit >= 0 && *lit < rows.size())
             choose(rows.at(*lit));
         return;
