@@ -85,6 +85,11 @@ SummonPanel::SummonPanel(RunModel &model, PanelContext &context, QuickSearch *se
     // being answered).
     connect(&m_model, &RunModel::runsChanged, this, &SummonPanel::removalMoved, Qt::QueuedConnection);
     connect(&m_state, &SummonState::removalChanged, this, &SummonPanel::removalMoved, Qt::QueuedConnection);
+    // The panel follows a run that starts elsewhere. The model names the run before it counts as
+    // working, so both changes are watched; queued, so that a removal being recorded around its own
+    // run's start is seen as under way.
+    for (auto signal : { &RunModel::currentIDChanged, &RunModel::isWorkingChanged })
+        connect(&m_model, signal, this, &SummonPanel::followCurrentRun, Qt::QueuedConnection);
     m_foldAway.setSingleShot(true);
     connect(&m_foldAway, &QTimer::timeout, this, [this] {
         if (window)
@@ -1115,6 +1120,12 @@ QStringList SummonPanel::removalKey() const
     return { waiting ? waiting->request.id.toString(QUuid::WithoutBraces).toUpper() : QStringLiteral("-"),
              QString::number(run->changes().size()),
              run->hasEnded() ? QStringLiteral("true") : QStringLiteral("false") };
+}
+
+void SummonPanel::followCurrentRun()
+{
+    if (m_model.isWorking() && m_model.currentID() && !m_state.removal())
+        m_state.setShownRun(m_model.currentID());
 }
 
 void SummonPanel::removalMoved()

@@ -264,6 +264,55 @@ TEST_F(SummonPanelTest, AQuestionCardAnswersOnlyTheQuestionItShows)
     }
 }
 
+TEST_F(SummonPanelTest, ARunStartedElsewhereIsFollowedUnlessARemovalIsUnderWay)
+{
+    // While the panel shows an earlier run, a run that starts from elsewhere (the main window, a
+    // routine) becomes the shown run; a removal under way keeps the panel where it is, and the model
+    // dropping its current run moves nothing.
+    enum class Then { startElsewhere, startDuringRemoval, newConversation };
+    const struct {
+        const char *name;
+        Then then;
+        bool follows;
+    } cases[] = {
+        { "a run starts elsewhere", Then::startElsewhere, true },
+        { "a run starts while a removal is under way", Then::startDuringRemoval, false },
+        { "a new conversation clears the current run", Then::newConversation, false },
+    };
+    for (const auto &c : cases) {
+        SummonWorld world;
+        SummonPanel &panel = world.panel;
+        const auto earlier = panel.ask(QStringLiteral("tidy"), {}, std::nullopt);
+        ASSERT_TRUE(earlier) << c.name;
+        world.finish(*earlier);
+        ASSERT_FALSE(world.model.isWorking()) << c.name;
+        ASSERT_EQ(panel.state().shownRun(), earlier) << c.name;
+
+        std::optional<QUuid> started;
+        switch (c.then) {
+        case Then::startDuringRemoval: {
+            SummonState::Removal removal;
+            removal.list = *earlier;
+            panel.state().setRemoval(removal);
+            started = world.model.ask(QStringLiteral("sort my photos"), {}, std::nullopt, false);
+            break;
+        }
+        case Then::startElsewhere:
+            started = world.model.ask(QStringLiteral("sort my photos"), {}, std::nullopt, false);
+            break;
+        case Then::newConversation:
+            world.model.newConversation();
+            ASSERT_EQ(world.model.currentID(), std::nullopt) << c.name;
+            break;
+        }
+        world.settle();
+        if (c.then != Then::newConversation) {
+            ASSERT_TRUE(started) << c.name;
+        }
+        EXPECT_EQ(panel.state().shownRun(), c.follows ? started : earlier) << c.name;
+    }
+}
+
 TEST_F(SummonPanelTest, CommandKeysAndArrows)
 {
     SummonWorld world;
