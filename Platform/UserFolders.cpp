@@ -19,17 +19,31 @@ UserFolderPlaces UserFolderPlaces::read()
              place(QStandardPaths::PublicShareLocation) };
 }
 
-QStringList userFolders()
+UserFolderPlaces UserFolderPlaces::of(const QString &home)
 {
-    const UserFolderPlaces places = UserFolderPlaces::read();
+    if (QDir::cleanPath(home) == QDir::cleanPath(QDir::homePath()))
+        return read();
+    const auto inside
+        = [&home](const char *name) -> QString { return home + u'/' + QString::fromLatin1(name); };
+    return { inside("Desktop"), inside("Documents"), inside("Downloads"), inside("Pictures"),
+             inside("Movies"),  inside("Music"),     inside("Public") };
+}
+
+QStringList existingFolders(const UserFolderPlaces &places)
+{
     QStringList folders;
     for (const QString &path : { places.desktop, places.documents, places.downloads, places.pictures,
                                  places.videos, places.music }) {
-        if (path.isEmpty() || folders.contains(path) || !QFileInfo::exists(path))
+        if (path.isEmpty() || folders.contains(path) || !QFileInfo(path).isDir())
             continue;
         folders.append(path);
     }
     return folders;
+}
+
+QStringList userFolders()
+{
+    return existingFolders(UserFolderPlaces::read());
 }
 
 } // namespace orvane::platform

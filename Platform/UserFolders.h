@@ -22,12 +22,19 @@ struct UserFolderPlaces {
     QString publicShare;
 
     static UserFolderPlaces read();
+    // The standard folders of the home folder `home`: the desktop's own (`read`) when it is the real
+    // home folder, else (a sandbox) the plain names under it: "Desktop", "Documents", "Downloads",
+    // "Pictures", "Movies", "Music" and "Public". Reads no folder.
+    static UserFolderPlaces of(const QString &home);
     bool operator==(const UserFolderPlaces &) const = default;
 };
 
-// The user's standard folders on the real home folder, in the order Desktop, Documents, Downloads,
-// Pictures, Movies, Music: only those where a file or folder exists, and never the home folder itself
-// (xdg-user-dirs turns a folder off by naming the home folder).
+// The folders of `places` in the order Desktop, Documents, Downloads, Pictures, Movies, Music: only
+// those that exist as folders, each once. Reads the disk.
+QStringList existingFolders(const UserFolderPlaces &places);
+
+// The user's standard folders on the real home folder (`existingFolders` of `read`): never the home
+// folder itself (xdg-user-dirs turns a folder off by naming the home folder).
 QStringList userFolders();
 
 } // namespace orvane::platform

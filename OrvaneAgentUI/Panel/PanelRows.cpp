@@ -181,7 +181,7 @@ QList<PanelRow> recentPanelRows(const PanelRuns &runs, const PanelContext &conte
     return rows;
 }
 
-QList<PanelRow> mentionRows(const QString &query, const QString &home, const QList<RunningApp> &apps)
+QList<PanelRow> mentionRows(const QString &query, const QStringList &folders, const QList<RunningApp> &apps)
 {
     const QString q = query.toLower();
     QList<PanelRow> rows;
@@ -190,11 +190,11 @@ QList<PanelRow> mentionRows(const QString &query, const QString &home, const QLi
             rows.append({ QStringLiteral("app-") + app.path, PanelRow::AppIcon { app.path }, app.name,
                           QStringLiteral("App · open now"), PanelRow::Mention { app.name }, std::nullopt });
     }
-    for (const QString &folder :
-         { QStringLiteral("Desktop"), QStringLiteral("Documents"), QStringLiteral("Downloads") }) {
-        if (panelMentionMatches(folder, q))
-            rows.append({ QStringLiteral("folder-") + folder, PanelRow::FolderIcon { home + u'/' + folder },
-                          folder, QStringLiteral("Folder"), PanelRow::Mention { folder }, std::nullopt });
+    for (const QString &folder : folders) {
+        const QString name = folder.section(u'/', -1, -1, QString::SectionSkipEmpty);
+        if (panelMentionMatches(name, q))
+            rows.append({ QStringLiteral("folder-") + name, PanelRow::FolderIcon { folder }, name,
+                          QStringLiteral("Folder"), PanelRow::Mention { name }, std::nullopt });
     }
     return rows.mid(0, PanelRowLimits::mentions);
 }

@@ -180,8 +180,9 @@ std::optional<QUrl> panelRowDragURL(const PanelRow &row);
 // tint, path and content type, and for a row that opens a file, that file's path as `file` (what a drag
 // of the row carries).
 QVariantList panelRowsForView(const QList<PanelRow> &rows);
-// The matching running apps, then the matching folders of `home`; at most seven.
-QList<PanelRow> mentionRows(const QString &query, const QString &home, const QList<RunningApp> &apps);
+// The matching running apps, then the matching `folders` (paths, each named by its last component);
+// at most seven.
+QList<PanelRow> mentionRows(const QString &query, const QStringList &folders, const QList<RunningApp> &apps);
 // The quick search's rows as panel rows, in order: the ask row ("ask", the orb, "Ask Orvane “words”",
 // "Orvane decides how") when the words may go to the agent, then one row per file (id its path, its
 // name, the search's detail line for it, else its own), each opening its file.

@@ -176,7 +176,8 @@ QVariantMap PanelRunPresenter::questionForView() const
         destinations.append(
             QVariantMap { { QStringLiteral("destination"), QStringLiteral("What would be sent") },
                           { QStringLiteral("words"), *card.payloadPreview() } });
-    return { { QStringLiteral("iconKind"), iconKind(card.icon.kind) },
+    return { { QStringLiteral("id"), area.question->request.id.toString(QUuid::WithoutBraces) },
+             { QStringLiteral("iconKind"), iconKind(card.icon.kind) },
              { QStringLiteral("icon"), card.icon.value },
              { QStringLiteral("title"), card.title },
              { QStringLiteral("subtitle"), card.subtitle },
@@ -337,9 +338,13 @@ void PanelRunPresenter::takeOffer()
         m_sources.actions.offer(*answer.offer);
 }
 
-void PanelRunPresenter::answerQuestion(bool granted)
+void PanelRunPresenter::answerQuestion(const QString &questionId, bool granted)
 {
-    if (const RunAreaChoice area = choice(); area.question)
+    // A card may still show a question that has since been answered or replaced: its press answers
+    // nothing rather than the question now waiting.
+    const RunAreaChoice area = choice();
+    if (area.question && !questionId.isEmpty()
+        && area.question->request.id.toString(QUuid::WithoutBraces) == questionId)
         m_sources.model.answer(area.question->request.id, granted);
 }
 

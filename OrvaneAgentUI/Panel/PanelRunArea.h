@@ -141,7 +141,9 @@ public:
     QVariantMap changesForView() const;
 
     // Presses.
-    Q_INVOKABLE void answerQuestion(bool granted);
+    // Answers the question whose card was pressed (`questionId`, as the question's values name it), only
+    // while it is the one waiting.
+    Q_INVOKABLE void answerQuestion(const QString &questionId, bool granted);
     Q_INVOKABLE void openRun();
     Q_INVOKABLE void removeAll();
     Q_INVOKABLE void removeFile(const QString &path);

@@ -2,6 +2,7 @@
 
 #include "OrvaneAgentUI/Runs/RunState.h"
 #include "Platform/UserAccount.h"
+#include "Platform/UserFolders.h"
 
 #include <QBuffer>
 #include <QImageReader>
@@ -250,6 +251,10 @@ PanelContext::PanelContext(PanelAccount account, QString chip, QList<Starter> no
     , m_awake(awake)
     , m_home(std::move(home))
 {
+    const auto places = platform::UserFolderPlaces::of(m_home);
+    for (const QString &folder : { places.desktop, places.documents, places.downloads })
+        if (!folder.isEmpty() && !m_mentionFolders.contains(folder))
+            m_mentionFolders.append(folder);
 }
 
 void PanelContext::setAccount(PanelAccount account)

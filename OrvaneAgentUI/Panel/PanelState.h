@@ -242,6 +242,10 @@ public:
     // Always notifies: a model is a reference.
     void setAwake(AwakeModel *awake);
     const QString &home() const { return m_home; }
+    // The folders the mention rows offer, read once when the context is made: the home folder's
+    // desktop, documents and downloads folders, each once, as the desktop names them on the real home
+    // folder (one it turned off is left out) and under their plain names in a sandbox.
+    const QStringList &mentionFolders() const { return m_mentionFolders; }
 
 signals:
     void accountChanged();
@@ -266,6 +270,7 @@ private:
     bool m_isShown = false;
     QPointer<AwakeModel> m_awake;
     QString m_home;
+    QStringList m_mentionFolders;
 };
 
 } // namespace orvane::agentui

@@ -85,6 +85,11 @@ SummonPanel::SummonPanel(RunModel &model, PanelContext &context, QuickSearch *se
     // being answered).
     connect(&m_model, &RunModel::runsChanged, this, &SummonPanel::removalMoved, Qt::QueuedConnection);
     connect(&m_state, &SummonState::removalChanged, this, &SummonPanel::removalMoved, Qt::QueuedConnection);
+    // The panel follows a run that starts elsewhere. The model names the run before it counts as
+    // working, so both changes are watched; queued, so that a removal being recorded around its own
+    // run's start is seen as under way.
+    for (auto signal : { &RunModel::currentIDChanged, &RunModel::isWorkingChanged })
+        connect(&m_model, signal, this, &SummonPanel::followCurrentRun, Qt::QueuedConnection);
     m_foldAway.setSingleShot(true);
     connect(&m_foldAway, &QTimer::timeout, this, [this] {
         if (window)
@@ -198,7 +203,7 @@ bool SummonPanel::agentAvailable() const
 QList<PanelRow> SummonPanel::currentRows() const
 {
     if (const auto mention = mentionQuery(m_state.text()))
-        return mentionRows(*mention, m_context.home(), apps());
+        return mentionRows(*mention, m_context.mentionFolders(), apps());
     if (m_state.list() == SummonState::ListMode::recents)
         return recentPanelRows(runs(), m_context, now(), locale);
     return agentAvailable() ? suggestedPanelRows(m_state, runs(), m_context, now(), locale)
@@ -368,7 +373,7 @@ void SummonPanel::escape(const RunState *shown)
 void SummonPanel::submit()
 {
     if (const auto mention = typedMention()) {
-        const auto rows = mentionRows(*mention, m_context.home(), apps());
+        const auto rows = mentionRows(*mention, m_context.mentionFolders(), apps());
         if (const auto lit = m_state.lit(); lit && *lit >= 0 && *lit < rows.size())
             choose(rows.at(*lit));
         return;
@@ -1115,6 +1120,12 @@ QStringList SummonPanel::removalKey() const
     return { waiting ? waiting->request.id.toString(QUuid::WithoutBraces).toUpper() : QStringLiteral("-"),
              QString::number(run->changes().size()),
              run->hasEnded() ? QStringLiteral("true") : QStringLiteral("false") };
+}
+
+void SummonPanel::followCurrentRun()
+{
+    if (m_model.isWorking() && m_model.currentID() && !m_state.removal())
+        m_state.setShownRun(m_model.currentID());
 }
 
 void SummonPanel::removalMoved()

@@ -348,6 +348,8 @@ private:
     // holds. Each change of it, after the operation that made it, follows the removal once.
     QStringList removalKey() const;
     void removalMoved();
+    // Shows the model's current run while it works, unless a removal is under way.
+    void followCurrentRun();
     // Calls `look` every `ms` until it answers true, at most `looks` times, while the panel exists.
     void pollEvery(int ms, int looks, std::function<bool()> look);
     void watchRemoval(QUuid run);

@@ -200,7 +200,11 @@ Column {
                     border.color: PanelInk.hairline
                     Accessible.role: Accessible.Button
                     Accessible.name: "Remove " + row.modelData.name
-                    Accessible.onPressAction: list.removeFile(row.modelData.path)
+                    // Pressed for assistive technology only when a click could press it.
+                    Accessible.onPressAction: {
+                        if (trash.enabled)
+                            list.removeFile(row.modelData.path);
+                    }
 
                     SymbolImage {
                         anchors.centerIn: parent

@@ -33,12 +33,12 @@ Item {
             presenter: area.presenter
             kind: "swap"
             live: area.presenter.question
-            values: ({ iconKind: "", icon: "", title: "", subtitle: "", reason: "", items: [], more: "", destinations: [], whoSeesAddress: "", confirm: "", decline: "", confirmSymbol: "", isDestructive: false, canConfirm: false, returnConfirms: false })
+            values: ({ id: "", iconKind: "", icon: "", title: "", subtitle: "", reason: "", items: [], more: "", destinations: [], whoSeesAddress: "", confirm: "", decline: "", confirmSymbol: "", isDestructive: false, canConfirm: false, returnConfirms: false })
 
             PanelQuestionCard {
                 width: questionSwap.width
                 question: questionSwap.values
-                onAnswered: granted => area.presenter.answerQuestion(granted)
+                onAnswered: granted => area.presenter.answerQuestion(questionSwap.values.id, granted)
                 onOpenRequested: area.presenter.openRun()
             }
         }

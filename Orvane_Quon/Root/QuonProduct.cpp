@@ -75,15 +75,7 @@ QStringList QuonProduct::standardFolders(const QString &home)
 {
     // The user's own home names its folders through the desktop, in the user's language; a sandbox
     // folder has them under their plain names.
-    if (QDir::cleanPath(home) == QDir::cleanPath(QDir::homePath()))
-        return platform::userFolders();
-    QStringList folders;
-    for (const char *name : { "Desktop", "Documents", "Downloads", "Pictures", "Movies", "Music" }) {
-        const QString folder = home + u'/' + QString::fromLatin1(name);
-        if (QFileInfo(folder).isDir())
-            folders.append(folder);
-    }
-    return folders;
+    return platform::existingFolders(platform::UserFolderPlaces::of(home));
 }
 
 homeui::HomeModel::Options QuonProduct::homeOptions(const QString &home, const QString &support)

@@ -9,6 +9,7 @@
 #include "tests/Orvane_Quon/PanelLibrary.h"
 #include "tests/Support/EventSettle.h"
 #include "tests/Support/QtPrinting.h"
+#include "tests/Support/ScopedUserHome.h"
 
 #include <QCoreApplication>
 
@@ -54,9 +55,10 @@ struct PanelRowsContext {
     AwakeModel awake { keepingAwake };
     PanelContext context;
 
-    PanelRowsContext(QList<Starter> noticed, QList<Starter> work, bool showsDownloads = true)
+    PanelRowsContext(QList<Starter> noticed, QList<Starter> work, bool showsDownloads = true,
+                     const QString &home = QStringLiteral("/home/ada"))
         : context({ QStringLiteral("Ada"), std::nullopt }, QStringLiteral("Home"), std::move(noticed),
-                  std::move(work), &downloads, showsDownloads, &awake, QStringLiteral("/home/ada"))
+                  std::move(work), &downloads, showsDownloads, &awake, home)
     {
         awake.follow();
     }
@@ -262,18 +264,73 @@ TEST(PanelRowsTest, MentionRowsMatchAtTheStartOfAWord)
           QStringLiteral("d"),
           { "app-/apps/baobab.desktop", "folder-Desktop", "folder-Documents", "folder-Downloads" } },
     };
+    const QStringList folders { QStringLiteral("/home/ada/Desktop"), QStringLiteral("/home/ada/Documents"),
+                                QStringLiteral("/home/ada/Downloads") };
     for (const auto &c : cases)
-        EXPECT_EQ(panelRowIds(mentionRows(c.query, QStringLiteral("/home/ada"), apps)), c.ids) << c.name;
+        EXPECT_EQ(panelRowIds(mentionRows(c.query, folders, apps)), c.ids) << c.name;
 
-    const auto rows = mentionRows(QStringLiteral("down"), QStringLiteral("/home/ada"), apps);
+    const auto rows = mentionRows(QStringLiteral("down"), folders, apps);
     ASSERT_EQ(rows.size(), 1);
     EXPECT_EQ(rows[0],
               (PanelRow { "folder-Downloads", PanelRow::FolderIcon { "/home/ada/Downloads" }, "Downloads",
                           "Folder", PanelRow::Mention { "Downloads" }, std::nullopt }));
-    const auto app = mentionRows(QStringLiteral("web"), QStringLiteral("/home/ada"), apps);
+    const auto app = mentionRows(QStringLiteral("web"), folders, apps);
     ASSERT_EQ(app.size(), 1);
     EXPECT_EQ(app[0].line, "App · open now");
     EXPECT_EQ(app[0].action, PanelRow::Action(PanelRow::Mention { "Web" }));
+}
+
+TEST(PanelRowsTest, MentionFoldersAreTheDesktopsOnTheRealHomeAndThePlainNamesInASandbox)
+{
+    // The real home is the test's own folder, whose user-dirs file names other folders; any other home
+    // is a sandbox, with the plain names.
+    const struct {
+        const char *name;
+        QByteArray userDirs;
+        bool realHome;
+        QStringList folders; // under the home folder
+        QStringList titles; // of the mention rows of an empty query
+    } cases[] = {
+        { "the real home's renamed folders, one turned off",
+          "XDG_DESKTOP_DIR=\"$HOME/Schreibtisch\"\nXDG_DOCUMENTS_DIR=\"$HOME/Dokumente\"\n"
+          "XDG_DOWNLOAD_DIR=\"$HOME/\"\n",
+          true,
+          { "Schreibtisch", "Dokumente" },
+          { "Schreibtisch", "Dokumente" } },
+        { "two uses named by one folder count once",
+          "XDG_DESKTOP_DIR=\"$HOME/Desk\"\nXDG_DOCUMENTS_DIR=\"$HOME/Files\"\n"
+          "XDG_DOWNLOAD_DIR=\"$HOME/Files\"\n",
+          true,
+          { "Desk", "Files" },
+          { "Desk", "Files" } },
+        { "a sandbox keeps the plain names",
+          "XDG_DESKTOP_DIR=\"$HOME/Schreibtisch\"\n",
+          false,
+          { "Desktop", "Documents", "Downloads" },
+          { "Desktop", "Documents", "Downloads" } },
+    };
+    for (const auto &c : cases) {
+        test::ScopedUserHome scoped;
+        ASSERT_TRUE(scoped.userDirs(c.userDirs)) << c.name;
+        const QString home = c.realHome ? scoped.home() : scoped.home() + QStringLiteral("/sandbox");
+        PanelRowsContext world({}, {}, true, home);
+        QStringList folders;
+        for (const QString &folder : c.folders)
+            folders.append(home + u'/' + folder);
+        EXPECT_EQ(world.context.mentionFolders(), folders) << c.name;
+
+        const QList<PanelRow> rows = mentionRows(QString(), world.context.mentionFolders(), {});
+        QStringList titles;
+        for (const PanelRow &row : rows) {
+            titles.append(row.title);
+            EXPECT_EQ(row.id, QStringLiteral("folder-") + row.title) << c.name;
+            EXPECT_EQ(row.action, PanelRow::Action(PanelRow::Mention { row.title })) << c.name;
+        }
+        EXPECT_EQ(titles, c.titles) << c.name;
+        if (!rows.isEmpty()) {
+            EXPECT_EQ(rows[0].icon, PanelRow::Icon(PanelRow::FolderIcon { folders.value(0) })) << c.name;
+        }
+    }
 }
 
 TEST(PanelRowsTest, TintsAndRunningApps)

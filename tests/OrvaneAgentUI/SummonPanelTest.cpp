@@ -5,6 +5,7 @@
 #include "OrvaneAgentUI/Panel/SummonPanel.h"
 
 #include "OrvaneAgentUI/MenuBarItem/AwakeModel.h"
+#include "OrvaneAgentUI/Panel/PanelRunArea.h"
 #include "OrvaneAgentUI/Panel/QuickSearch.h"
 #include "OrvaneAgentUI/Runs/RunModel.h"
 #include "OrvaneQuonLive/Panel/LibraryQuickFinder.h"
@@ -216,6 +217,100 @@ TEST_F(SummonPanelTest, EscapeGoesInStages)
     EXPECT_TRUE(panel.handleKey(PanelKeys::escape, 0, QString()));
     EXPECT_EQ(panel.state().text(), "summarize ");
     EXPECT_TRUE(world.window.visible);
+}
+
+TEST_F(SummonPanelTest, AQuestionCardAnswersOnlyTheQuestionItShows)
+{
+    // A press on a card still showing an earlier question (or before a new one shows) answers nothing;
+    // only the card of the waiting question answers it.
+    struct Case {
+        const char *name;
+        int pressed; // 0: the earlier question's card, 1: the waiting one's, -1: a card without one
+        bool answered;
+    };
+    const Case cases[] = {
+        { "the waiting question's card", 1, true },
+        { "the earlier question's card", 0, false },
+        { "a card without a question", -1, false },
+    };
+    for (const Case &c : cases) {
+        for (const bool granted : { true, false }) {
+            SummonWorld world;
+            SummonPanel &panel = world.panel;
+            const auto run = panel.ask(QStringLiteral("tidy"), {}, std::nullopt);
+            ASSERT_TRUE(run);
+            const ApprovalRequest earlier
+                = summonQuestion({ test::runTestChange(1, Change::Kind::trashed, "/home/ada/a") });
+            world.askQuestion(*run, earlier);
+            world.send(*run, engineEvent::ApprovalResolved { earlier.id, true });
+            const ApprovalRequest waiting
+                = summonQuestion({ test::runTestChange(2, Change::Kind::trashed, "/home/ada/b") });
+            world.askQuestion(*run, waiting);
+            world.engine.answers.clear();
+
+            PanelRunPresenter &area = panel.runArea();
+            const QString waitingId = waiting.id.toString(QUuid::WithoutBraces);
+            ASSERT_EQ(area.questionForView().value(QStringLiteral("id")).toString(), waitingId) << c.name;
+            const QString pressed = c.pressed < 0
+                ? QString()
+                : (c.pressed == 0 ? earlier.id : waiting.id).toString(QUuid::WithoutBraces);
+            area.answerQuestion(pressed, granted);
+            world.settle();
+            const QList<std::pair<QUuid, bool>> expected = c.answered
+                ? QList<std::pair<QUuid, bool>> { { waiting.id, granted } }
+                : QList<std::pair<QUuid, bool>> {};
+            EXPECT_EQ(world.engine.answers, expected) << c.name << (granted ? " granting" : " declining");
+        }
+    }
+}
+
+TEST_F(SummonPanelTest, ARunStartedElsewhereIsFollowedUnlessARemovalIsUnderWay)
+{
+    // While the panel shows an earlier run, a run that starts from elsewhere (the main window, a
+    // routine) becomes the shown run; a removal under way keeps the panel where it is, and the model
+    // dropping its current run moves nothing.
+    enum class Then { startElsewhere, startDuringRemoval, newConversation };
+    const struct {
+        const char *name;
+        Then then;
+        bool follows;
+    } cases[] = {
+        { "a run starts elsewhere", Then::startElsewhere, true },
+        { "a run starts while a removal is under way", Then::startDuringRemoval, false },
+        { "a new conversation clears the current run", Then::newConversation, false },
+    };
+    for (const auto &c : cases) {
+        SummonWorld world;
+        SummonPanel &panel = world.panel;
+        const auto earlier = panel.ask(QStringLiteral("tidy"), {}, std::nullopt);
+        ASSERT_TRUE(earlier) << c.name;
+        world.finish(*earlier);
+        ASSERT_FALSE(world.model.isWorking()) << c.name;
+        ASSERT_EQ(panel.state().shownRun(), earlier) << c.name;
+
+        std::optional<QUuid> started;
+        switch (c.then) {
+        case Then::startDuringRemoval: {
+            SummonState::Removal removal;
+            removal.list = *earlier;
+            panel.state().setRemoval(removal);
+            started = world.model.ask(QStringLiteral("sort my photos"), {}, std::nullopt, false);
+            break;
+        }
+        case Then::startElsewhere:
+            started = world.model.ask(QStringLiteral("sort my photos"), {}, std::nullopt, false);
+            break;
+        case Then::newConversation:
+            world.model.newConversation();
+            ASSERT_EQ(world.model.currentID(), std::nullopt) << c.name;
+            break;
+        }
+        world.settle();
+        if (c.then != Then::newConversation) {
+            ASSERT_TRUE(started) << c.name;
+        }
+        EXPECT_EQ(panel.state().shownRun(), c.follows ? started : earlier) << c.name;
+    }
 }
 
 TEST_F(SummonPanelTest, CommandKeysAndArrows)

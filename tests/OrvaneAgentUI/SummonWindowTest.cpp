@@ -309,5 +309,52 @@ TEST(SummonWindowTest, AFileRowOffersOpenAndShowInFinderToAssistiveTechnology)
     }
 }
 
+TEST(SummonWindowTest, ARowsRemoveButtonPressesOnlyWhileRowsMayAct)
+{
+    // Assistive technology presses the row's remove button as a click would: not while the rows may
+    // not act (a removal under way).
+    const struct {
+        const char *name;
+        bool rowsCanAct;
+        QStringList removed;
+    } cases[] = {
+        { "rows may act", true, { "/home/u/Documents/notes.txt" } },
+        { "rows may not act", false, {} },
+    };
+    for (const auto &c : cases) {
+        QQmlEngine qml;
+        installAgentUI(qml);
+        QQmlComponent component(&qml);
+        component.setData(
+            QStringLiteral(
+                "import QtQuick\nimport OrvaneAgentUI\n"
+                "PanelFileList { width: 460\n"
+                "  files: ({ header: '1 file', line: '1 KB total', offersRemoval: true, removeTitle: "
+                "'Remove',\n"
+                "            removeHelp: '', removing: false, pressed: false, canAct: true, rowsCanAct: %1,\n"
+                "            entries: [{ name: 'notes.txt', line: 'Documents · Today', size: '1 KB',\n"
+                "                        path: '/home/u/Documents/notes.txt', contentType: "
+                "'public.plain-text',\n"
+                "                        removable: true }] }) }")
+                .arg(c.rowsCanAct ? "true" : "false")
+                .toUtf8(),
+            QUrl());
+        std::unique_ptr<QObject> list(component.create());
+        ASSERT_TRUE(list) << component.errorString().toStdString();
+        QAccessibleInterface *button = test::accessibleElement(
+            qobject_cast<QQuickItem *>(list.get()), [](QQuickItem *, QAccessibleInterface *element) {
+                return element->role() == QAccessible::Button
+                    && element->text(QAccessible::Name) == "Remove notes.txt";
+            });
+        ASSERT_TRUE(button && button->actionInterface()) << c.name;
+        QSignalSpy removed(list.get(), SIGNAL(removeFile(QString)));
+        button->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        QStringList paths;
+        for (const QList<QVariant> &call : removed)
+            paths.append(call.at(0).toString());
+        EXPECT_EQ(paths, c.removed) << c.name;
+    }
+}
+
 } // namespace
 } // namespace orvane::agentui

@@ -1,6 +1,8 @@
 // The standard folders read from xdg-user-dirs, on a home folder and configuration made for the test.
 #include "Platform/UserFolders.h"
 
+#include "tests/Support/ScopedUserHome.h"
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -10,46 +12,7 @@
 namespace orvane::platform {
 namespace {
 
-// Points HOME and XDG_CONFIG_HOME at a temporary folder for the life of the object.
-class ScopedHome {
-public:
-    ScopedHome()
-        : m_home(qgetenv("HOME"))
-        , m_config(qgetenv("XDG_CONFIG_HOME"))
-    {
-        QDir(root.path()).mkpath(QStringLiteral("home"));
-        QDir(root.path()).mkpath(QStringLiteral("config"));
-        qputenv("HOME", home().toLocal8Bit());
-        qputenv("XDG_CONFIG_HOME", root.filePath(QStringLiteral("config")).toLocal8Bit());
-    }
-    ~ScopedHome()
-    {
-        qputenv("HOME", m_home);
-        if (m_config.isEmpty())
-            qunsetenv("XDG_CONFIG_HOME");
-        else
-            qputenv("XDG_CONFIG_HOME", m_config);
-    }
-
-    QString home() const { return root.filePath(QStringLiteral("home")); }
-    void makeFolders(const QStringList &names) const
-    {
-        for (const QString &name : names)
-            QDir(home()).mkpath(name);
-    }
-    void userDirs(const QByteArray &text) const
-    {
-        QFile file(root.filePath(QStringLiteral("config/user-dirs.dirs")));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(text);
-    }
-
-    QTemporaryDir root;
-
-private:
-    QByteArray m_home;
-    QByteArray m_config;
-};
+using ScopedHome = test::ScopedUserHome;
 
 TEST(UserFoldersTest, WithoutUserDirsTheUsualNamesThatExistInTheMacOrder)
 {
@@ -64,13 +27,13 @@ TEST(UserFoldersTest, WithoutUserDirsTheUsualNamesThatExistInTheMacOrder)
 TEST(UserFoldersTest, FollowsRenamedFoldersAndSkipsTurnedOffOnes)
 {
     ScopedHome scoped;
-    scoped.userDirs("# written by xdg-user-dirs-update\n"
-                    "XDG_DESKTOP_DIR=\"$HOME/\"\n"
-                    "XDG_DOCUMENTS_DIR=\"$HOME/Dokumente\"\n"
-                    "XDG_DOWNLOAD_DIR=\"$HOME/Downloads\"\n"
-                    "XDG_PICTURES_DIR=\"$HOME/Bilder\"\n"
-                    "XDG_VIDEOS_DIR=\"$HOME/Videos\"\n"
-                    "XDG_MUSIC_DIR=\"$HOME/Musik\"\n");
+    ASSERT_TRUE(scoped.userDirs("# written by xdg-user-dirs-update\n"
+                                "XDG_DESKTOP_DIR=\"$HOME/\"\n"
+                                "XDG_DOCUMENTS_DIR=\"$HOME/Dokumente\"\n"
+                                "XDG_DOWNLOAD_DIR=\"$HOME/Downloads\"\n"
+                                "XDG_PICTURES_DIR=\"$HOME/Bilder\"\n"
+                                "XDG_VIDEOS_DIR=\"$HOME/Videos\"\n"
+                                "XDG_MUSIC_DIR=\"$HOME/Musik\"\n"));
     // Downloads is named but missing; Desktop is turned off by naming the home folder itself.
     scoped.makeFolders({ QStringLiteral("Dokumente"), QStringLiteral("Bilder"), QStringLiteral("Videos"),
                          QStringLiteral("Musik"), QStringLiteral("Desktop") });
@@ -82,10 +45,10 @@ TEST(UserFoldersTest, FollowsRenamedFoldersAndSkipsTurnedOffOnes)
 TEST(UserFoldersTest, PlacesNameEachFolderByItsUseThePublicOneToo)
 {
     ScopedHome scoped;
-    scoped.userDirs("XDG_DESKTOP_DIR=\"$HOME/\"\n"
-                    "XDG_DOWNLOAD_DIR=\"$HOME/Ladattavat\"\n"
-                    "XDG_VIDEOS_DIR=\"$HOME/Videot\"\n"
-                    "XDG_PUBLICSHARE_DIR=\"$HOME/Julkinen\"\n");
+    ASSERT_TRUE(scoped.userDirs("XDG_DESKTOP_DIR=\"$HOME/\"\n"
+                                "XDG_DOWNLOAD_DIR=\"$HOME/Ladattavat\"\n"
+                                "XDG_VIDEOS_DIR=\"$HOME/Videot\"\n"
+                                "XDG_PUBLICSHARE_DIR=\"$HOME/Julkinen\"\n"));
     const QString home = scoped.home();
     const UserFolderPlaces places = UserFolderPlaces::read();
     EXPECT_EQ(places.desktop, QString()); // turned off
@@ -93,6 +56,58 @@ TEST(UserFoldersTest, PlacesNameEachFolderByItsUseThePublicOneToo)
     EXPECT_EQ(places.videos, home + "/Videot");
     EXPECT_EQ(places.publicShare, home + "/Julkinen");
     EXPECT_EQ(places.documents, home + "/Documents"); // not named: the usual name, whether it exists or not
+}
+
+TEST(UserFoldersTest, AHomesPlacesAreTheDesktopsOnTheRealHomeAndThePlainNamesElsewhere)
+{
+    ScopedHome scoped;
+    ASSERT_TRUE(scoped.userDirs("XDG_DESKTOP_DIR=\"$HOME/Schreibtisch\"\n"
+                                "XDG_DOWNLOAD_DIR=\"$HOME/\"\n"
+                                "XDG_VIDEOS_DIR=\"$HOME/Videos\"\n"));
+    const QString home = scoped.home();
+    const QString sandbox = scoped.root.filePath(QStringLiteral("sandbox"));
+    const struct {
+        const char *name;
+        QString home;
+        UserFolderPlaces places;
+    } cases[] = {
+        { "the real home",
+          home,
+          { home + "/Schreibtisch", home + "/Documents", QString(), home + "/Pictures", home + "/Videos",
+            home + "/Music", home + "/Public" } },
+        { "the real home written with a trailing slash",
+          home + "/",
+          { home + "/Schreibtisch", home + "/Documents", QString(), home + "/Pictures", home + "/Videos",
+            home + "/Music", home + "/Public" } },
+        { "a sandbox",
+          sandbox,
+          { sandbox + "/Desktop", sandbox + "/Documents", sandbox + "/Downloads", sandbox + "/Pictures",
+            sandbox + "/Movies", sandbox + "/Music", sandbox + "/Public" } },
+    };
+    for (const auto &c : cases) {
+        const UserFolderPlaces places = UserFolderPlaces::of(c.home);
+        EXPECT_EQ(places.desktop, c.places.desktop) << c.name;
+        EXPECT_EQ(places.documents, c.places.documents) << c.name;
+        EXPECT_EQ(places.downloads, c.places.downloads) << c.name;
+        EXPECT_EQ(places.pictures, c.places.pictures) << c.name;
+        EXPECT_EQ(places.videos, c.places.videos) << c.name;
+        EXPECT_EQ(places.music, c.places.music) << c.name;
+        EXPECT_EQ(places.publicShare, c.places.publicShare) << c.name;
+    }
+}
+
+TEST(UserFoldersTest, ExistingFoldersAreTheFoldersOnlyEachOnce)
+{
+    ScopedHome scoped;
+    const QString home = scoped.home();
+    scoped.makeFolders({ QStringLiteral("Desktop"), QStringLiteral("Music") });
+    QFile file(home + "/Documents");
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly)); // a file, not a folder
+    file.close();
+    const UserFolderPlaces places { home + "/Desktop",  home + "/Documents", home + "/Desktop",
+                                    home + "/Pictures", QString(),           home + "/Music",
+                                    home + "/Desktop" };
+    EXPECT_EQ(existingFolders(places), (QStringList { home + "/Desktop", home + "/Music" }));
 }
 
 } // namespace
