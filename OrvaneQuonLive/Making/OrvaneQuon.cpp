@@ -248,6 +248,12 @@ Expected<OrvaneQuon, OrvaneQuon::Failure> OrvaneQuon::make(Options options)
     HomeTrash::Options trashOptions;
     trashOptions.home = quon.home;
     trashOptions.appFolders = appFolders;
+    // The home folder's own standard folders are never moved to the Trash (what is in them may be): the
+    // desktop's folders on the user's real home folder, the plain names elsewhere.
+    trashOptions.standardFolders
+        = !quon.isSandbox && QDir::cleanPath(quon.home) == QDir::cleanPath(QDir::homePath())
+        ? HomeTrash::userStandardFolders(quon.home)
+        : HomeTrash::macStandardFolders(quon.home);
     if (quon.isSandbox)
         trashOptions.place
             = Scope::StandInTrash { QUrl::fromLocalFile(QDir(quon.home).filePath(QStringLiteral(".Trash"))) };

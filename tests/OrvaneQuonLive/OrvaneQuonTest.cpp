@@ -11,6 +11,7 @@
 #include "OrvaneQuonLive/StandIn/StandInMac.h"
 #include "OrvaneQuonLive/StandIn/StandInProcesses.h"
 #include "OrvaneQuonLive/StandIn/StandInVitals.h"
+#include "OrvaneQuonLive/Trash/HomeTrash.h"
 #include "OrvaneTools/SystemMac/SystemMac.h"
 #include "OrvaneTools/Workspace/SystemWorkspace.h"
 #include "OrvaneVitals/Activity/LiveProcesses.h"
@@ -136,6 +137,11 @@ TEST_F(OrvaneQuonTest, EachServiceIsRealOrAStandInAsTheOptionsSay)
         EXPECT_EQ(isA<tools::SystemMac>(quon.mac), !c.sandbox);
         for (const char *folder : { "Desktop", "Documents", "Downloads" })
             EXPECT_EQ(QFileInfo(QDir(quon.home).filePath(QString::fromLatin1(folder))).isDir(), c.sandbox);
+        // The home folder's standard folders stay where they are; what is in them may go to the Trash.
+        QDir(quon.home).mkpath(QStringLiteral("Documents/Letters"));
+        EXPECT_EQ(quon.trash->refusalNow(quon.home + QStringLiteral("/Documents")).value_or(QString()),
+                  QStringLiteral("Documents is one of your Mac's own folders."));
+        EXPECT_EQ(quon.trash->refusalNow(quon.home + QStringLiteral("/Documents/Letters")), std::nullopt);
         QStringList records
             = QDir(quon.support).entryList({ QStringLiteral("stand-in-*.json") }, QDir::Files, QDir::Name);
         EXPECT_EQ(records, c.recordFiles);
