@@ -528,19 +528,45 @@ TEST(SongPlayerBusTest, NoAddressCanBeOpenedAndStaleSongsAreNotMoved)
     QFile(path).open(QIODevice::WriteOnly);
     songs.playFile(QUrl::fromLocalFile(path));
     QDBusConnection caller = QDBusConnection::connectToBus(bus.address, QStringLiteral("song-player-caller"));
-    const auto call = [&](const QString &member, const QVariantList &arguments) {
-        QDBusMessage message = QDBusMessage::createMethodCall(
-            platform::SystemNowPlaying::busName(), QStringLiteral("/org/mpris/MediaPlayer2"),
-            QStringLiteral("org.mpris.MediaPlayer2.Player"), member);
+    const auto callOn = [&](const QString &interface, const QString &member, const QVariantList &arguments) {
+        QDBusMessage message
+            = QDBusMessage::createMethodCall(platform::SystemNowPlaying::busName(),
+                                             QStringLiteral("/org/mpris/MediaPlayer2"), interface, member);
         message.setArguments(arguments);
         // Answered by this thread, so waited for while it runs its events.
         QDBusPendingCall pending = caller.asyncCall(message);
         EXPECT_TRUE(QTest::qWaitFor([&] { return pending.isFinished(); }, 10'000)) << member.toStdString();
         return pending.reply();
     };
+    const auto call = [&](const QString &member, const QVariantList &arguments) {
+        return callOn(QStringLiteral("org.mpris.MediaPlayer2.Player"), member, arguments);
+    };
     const QDBusMessage opened
         = call(QStringLiteral("OpenUri"), { QStringLiteral("http://127.0.0.1:9/song.mp3") });
     EXPECT_EQ(opened.type(), QDBusMessage::ErrorMessage);
+    // Whichever interface a call names, an address is never taken and a method that does not exist is
+    // not answered as done.
+    struct Asked {
+        const char *interface;
+        const char *member;
+        QVariantList arguments;
+        QDBusMessage::MessageType answer;
+    };
+    const QVariantList address { QStringLiteral("http://127.0.0.1:9/song.mp3") };
+    const Asked asked[] = {
+        { "", "OpenUri", address, QDBusMessage::ErrorMessage },
+        { "org.mpris.MediaPlayer2", "OpenUri", address, QDBusMessage::ErrorMessage },
+        { "org.mpris.MediaPlayer2", "Frobnicate", {}, QDBusMessage::ErrorMessage },
+        { "org.mpris.MediaPlayer2.Player", "Frobnicate", {}, QDBusMessage::ErrorMessage },
+        { "org.mpris.MediaPlayer2", "Raise", {}, QDBusMessage::ReplyMessage },
+        { "", "Quit", {}, QDBusMessage::ReplyMessage },
+    };
+    for (const Asked &each : asked)
+        EXPECT_EQ(
+            callOn(QString::fromLatin1(each.interface), QString::fromLatin1(each.member), each.arguments)
+                .type(),
+            each.answer)
+            << each.interface << "." << each.member;
     const QDBusMessage stale
         = call(QStringLiteral("SetPosition"),
                { QVariant::fromValue(QDBusObjectPath(QStringLiteral("/org/orvane_quon/track/999"))),
