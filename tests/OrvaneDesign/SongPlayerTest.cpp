@@ -9,6 +9,7 @@
 #include "tests/Support/PrivateBus.h"
 #include "tests/Support/QtPrinting.h"
 
+#include <QAccessible>
 #include <QBuffer>
 #include <QDBusConnection>
 #include <QDBusObjectPath>
@@ -401,6 +402,28 @@ TEST_F(SongPlayerTest, TheStripShowsThePlayerAndDrivesIt)
     ASSERT_TRUE(QMetaObject::invokeMethod(named("stopButton"), "clicked"));
     EXPECT_EQ(player->index(), -1);
     EXPECT_EQ(named("title")->property("text").toString(), QString());
+
+    // A title and an artist are the song's own words: whatever they hold, the strip speaks them as they are.
+    struct Spoken {
+        const char *title;
+        const char *artist;
+        const char *name;
+    };
+    const Spoken spokenCases[] = {
+        { "Harbor Lights", "The Band", "Now playing: Harbor Lights, The Band" },
+        { "100%1 Pure", "The Band", "Now playing: 100%1 Pure, The Band" },
+        { "Side %2", "The Band", "Now playing: Side %2, The Band" },
+        { "Harbor Lights", "DJ %1", "Now playing: Harbor Lights, DJ %1" },
+    };
+    for (const Spoken &each : spokenCases) {
+        player->playFile(song("Track 2.m4a"));
+        MediaFacts read = facts(each.title, 200);
+        read.artist = QString::fromUtf8(each.artist);
+        deliveries.last()(read);
+        QAccessibleInterface *spoken = QAccessible::queryAccessibleInterface(strip);
+        ASSERT_TRUE(spoken);
+        EXPECT_EQ(spoken->text(QAccessible::Name), QString::fromUtf8(each.name)) << each.title;
+    }
 }
 
 TEST(SongPlayerFilesTest, APlaylistNamedAsASongFetchesNothing)
