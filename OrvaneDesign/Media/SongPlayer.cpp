@@ -159,7 +159,9 @@ QList<QUrl> SongPlayer::folderQueue(const QUrl &file)
     // One level, hidden files aside; a folder that cannot be listed lists nothing.
     for (const QFileInfo &entry : folder.entryInfoList(QDir::Files | QDir::NoDotAndDotDot | QDir::System)) {
         const QUrl song = QUrl::fromLocalFile(entry.filePath());
-        if (!entry.isHidden() && localMedia::isPlayableAudio(song))
+        // Regular files only (through links too): a pipe, socket or device named like a song would hold
+        // the player that opens it.
+        if (!entry.isHidden() && entry.isFile() && localMedia::isPlayableAudio(song))
             songs.append(song);
     }
     const QCollator collator = nameCollator();

@@ -27,6 +27,7 @@
 
 #include <cmath>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace orvane::design {
 namespace {
@@ -137,6 +138,11 @@ TEST_F(SongPlayerTest, TheQueueIsTheFoldersAudioInNameOrder)
         { "clip.mp4", { "clip.mp4" }, 0 },
         { ".hidden.mp3", { ".hidden.mp3" }, 0 },
     };
+    // Named like a song, but a pipe (and a link to it): opening it waits for a writer, and would hold the
+    // player there.
+    const QString pipe = QDir(album).filePath(QStringLiteral("Track 4.mp3"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    ASSERT_TRUE(QFile::link(pipe, QDir(album).filePath(QStringLiteral("Track 5.mp3"))));
     for (const Case &each : cases) {
         player->playFile(song(each.chosen));
         EXPECT_EQ(names(player->queue()), each.queue) << each.chosen;
