@@ -2,11 +2,25 @@
 
 #include "OrvaneDesign/Media/LocalMedia.h"
 #include "Platform/LocalMediaOnly.h"
+#include "Platform/Paths.h"
 
 #include <QAudioOutput>
+#include <QFileInfo>
 #include <QMediaPlayer>
 
 namespace orvane::design {
+
+namespace {
+
+// A local item that exists and is not a regular file (through a link too); a missing file is left to
+// the framework, which reports it.
+bool isPresentButNoFile(const QUrl &file)
+{
+    const QFileInfo item(platform::urlPath(file));
+    return item.exists() && !item.isFile();
+}
+
+} // namespace
 
 LocalPlayer::LocalPlayer(QObject *parent)
     : QObject(parent)
@@ -44,10 +58,11 @@ void LocalPlayer::setFile(const QUrl &file)
     m_file = file;
     m_problem.clear();
     m_player->stop();
-    // The framework is handed local playable files only.
+    // The framework is handed local playable files only. A pipe, socket, device or folder named like
+    // media is no file: opening a pipe would wait for a writer, holding the thread that loads it.
     if (file.isEmpty()) {
         m_player->setSource(QUrl());
-    } else if (!localMedia::isPlayable(file)) {
+    } else if (!localMedia::isPlayable(file) || isPresentButNoFile(file)) {
         m_player->setSource(QUrl());
         m_problem = tr("This file can't be played.");
     } else {

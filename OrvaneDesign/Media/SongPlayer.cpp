@@ -51,11 +51,15 @@ bool LocalSongOutput::load(const QUrl &file)
 {
     if (!localMedia::isPlayable(file))
         return false;
+    // Nothing the player says while the file is handed over reaches the song player, which is in the
+    // middle of starting the song: a file refused at once is answered here, as no item.
     m_ended = true;
     // The same song again starts from its beginning.
     m_player->setFile(QUrl());
-    m_ended = false;
     m_player->setFile(file);
+    if (m_player->state() == QLatin1String("failed"))
+        return false;
+    m_ended = false;
     return true;
 }
 

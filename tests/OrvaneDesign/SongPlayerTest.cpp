@@ -460,6 +460,24 @@ TEST(SongPlayerFilesTest, APlaylistNamedAsASongFetchesNothing)
     EXPECT_FALSE(requested);
 }
 
+// Chosen itself, a pipe named like a song (or a link to it) is no song: the player stops at once
+// rather than wait on it, and nothing is left half-started.
+TEST(SongPlayerFilesTest, APipeNamedAsASongStopsThePlayerAtOnce)
+{
+    QTemporaryDir folder;
+    const QString pipe = folder.filePath(QStringLiteral("pipe.mp3"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    const QString link = folder.filePath(QStringLiteral("link.mp3"));
+    ASSERT_TRUE(QFile::link(pipe, link));
+    for (const QString &chosen : { pipe, link }) {
+        SongPlayer player(nullptr);
+        player.playFile(QUrl::fromLocalFile(chosen));
+        EXPECT_EQ(player.index(), -1) << chosen.toStdString();
+        EXPECT_TRUE(player.queue().isEmpty()) << chosen.toStdString();
+        EXPECT_FALSE(player.isPlaying()) << chosen.toStdString();
+    }
+}
+
 // playerctl, run against the private bus while this thread answers the bus.
 QString songPlayerCtl(const QString &address, const QStringList &arguments)
 {
