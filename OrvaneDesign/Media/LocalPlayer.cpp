@@ -5,22 +5,9 @@
 #include "Platform/Paths.h"
 
 #include <QAudioOutput>
-#include <QFileInfo>
 #include <QMediaPlayer>
 
 namespace orvane::design {
-
-namespace {
-
-// A local item that exists and is not a regular file (through a link too); a missing file is left to
-// the framework, which reports it.
-bool isPresentButNoFile(const QUrl &file)
-{
-    const QFileInfo item(platform::urlPath(file));
-    return item.exists() && !item.isFile();
-}
-
-} // namespace
 
 LocalPlayer::LocalPlayer(QObject *parent)
     : QObject(parent)
@@ -62,7 +49,8 @@ void LocalPlayer::setFile(const QUrl &file)
     // media is no file: opening a pipe would wait for a writer, holding the thread that loads it.
     if (file.isEmpty()) {
         m_player->setSource(QUrl());
-    } else if (!localMedia::isPlayable(file) || isPresentButNoFile(file)) {
+    } else if (!localMedia::isPlayable(file) || platform::isFolder(platform::urlPath(file))
+               || platform::isSpecialFile(platform::urlPath(file))) {
         m_player->setSource(QUrl());
         m_problem = tr("This file can't be played.");
     } else {
