@@ -248,6 +248,33 @@ TEST(ThreadScroller, ReadingsMinimumHeightAndTheLatestEdge)
     EXPECT_EQ(scroller.liveTurnSlack(), 242);
 }
 
+// The view lays out a new newest turn while it hears of the changed thread, and reports the turn's height
+// then: that height is the new turn's, kept, not forgotten as the old newest turn's.
+TEST(ThreadScroller, TheNewTurnsHeightReportedWhileItIsAddedIsKept)
+{
+    AgentPageRuns runs;
+    ThreadScroller scroller;
+    scroller.setModel(&runs.model);
+    scroller.read(0, 600, 900, 0, 0);
+    double laidOut = 150;
+    QObject::connect(&scroller, &ThreadScroller::turnsChanged, [&] { scroller.setLiveTurnHeight(laidOut); });
+    const struct {
+        const char *name;
+        double height;
+        double minimum;
+    } rows[] = {
+        { "the first turn", 150, 542 }, // under the small orb
+        { "a second turn", 220, 600 },
+        { "a third turn", 90, 600 },
+    };
+    for (const auto &row : rows) {
+        laidOut = row.height;
+        ASSERT_TRUE(runs.askAndSettle(QString::fromLatin1(row.name))) << row.name;
+        EXPECT_EQ(scroller.liveTurnMinimumHeight(), row.minimum) << row.name;
+        EXPECT_EQ(scroller.liveTurnSlack(), row.minimum - row.height) << row.name;
+    }
+}
+
 TEST(ThreadScroller, FollowsTheThreadAndTheOwner)
 {
     AgentPageRuns runs;
