@@ -201,6 +201,43 @@ TEST(AgentPageView, AStarterAsksAndASentRequestBecomesATurn)
     EXPECT_EQ(composer->text(), "");
 }
 
+// Scrolling by the thread's scroll bar is the owner scrolling as much as a drag of the thread itself:
+// let go above the newest turn, the thread stops following and offers the way back to the latest.
+TEST(AgentPageView, TheScrollBarIsTheOwnerScrolling)
+{
+    AgentPageShown page("AgentPage", QStringLiteral("ready"), QSize(720, 600), 6);
+    QQuickItem *thread = page.item("thread");
+    auto *scroller = page.view->property("scroller").value<QObject *>();
+    ASSERT_TRUE(thread && scroller);
+    QQuickItem *bar = nullptr;
+    QList<QQuickItem *> todo { page.view.get() };
+    while (!todo.isEmpty() && !bar) {
+        QQuickItem *next = todo.takeLast();
+        if (next->inherits("QQuickScrollBar"))
+            bar = next;
+        todo << next->childItems();
+    }
+    ASSERT_TRUE(bar);
+    // At the latest turn once laid out.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return scroller->property("isAtLatest").toBool(); }, 3000));
+    ASSERT_GT(thread->property("contentHeight").toDouble(), 2 * thread->height());
+    QTest::qWait(300);
+
+    const double handle = bar->property("position").toDouble() + bar->property("size").toDouble() / 2;
+    const QPoint grip = bar->mapToScene(QPointF(bar->width() / 2, handle * bar->height())).toPoint();
+    QTest::mousePress(&page.window, Qt::LeftButton, {}, grip);
+    // Up to the first turns, far above the newest one.
+    for (int step = 1; step <= 10; ++step)
+        QTest::mouseMove(&page.window, grip - QPoint(0, 40 * step));
+    EXPECT_TRUE(scroller->property("ownerIsScrolling").toBool());
+    QTest::mouseRelease(&page.window, Qt::LeftButton, {}, grip - QPoint(0, 400));
+    QTest::qWait(50);
+    EXPECT_FALSE(scroller->property("ownerIsScrolling").toBool());
+    EXPECT_FALSE(scroller->property("isAtLatest").toBool());
+    EXPECT_FALSE(scroller->property("isFollowing").toBool());
+    EXPECT_TRUE(scroller->property("showsBackToLatest").toBool());
+}
+
 TEST(AgentPageView, TheClassicPageShowsTurnsOverTheBar)
 {
     AgentPageShown page("ClassicAgentPage", QStringLiteral("needsNewerMacOS"), QSize(720, 600), 2);
