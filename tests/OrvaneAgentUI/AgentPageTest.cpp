@@ -12,6 +12,8 @@
 #include "OrvaneAgentUI/Runs/RunModel.h"
 #include "OrvaneQuonLive/Replay/ReplayEngine.h"
 #include "OrvaneSpec/Concurrency/ManualClock.h"
+#include "tests/OrvaneAgentUI/RunTestEngine.h"
+#include "tests/OrvaneAgentUI/RunTestRecords.h"
 #include "tests/Support/QtPrinting.h"
 
 #include <QCoreApplication>
@@ -444,6 +446,53 @@ TEST(AgentComposer, StartersKeepFilesAndWaitingFilesJoinOnce)
     EXPECT_EQ(runs.model.current()->duplicates, QList<DuplicateGroup> { group });
     EXPECT_EQ(composer.text(), "");
     EXPECT_EQ(composer.attachments().size(), 1);
+}
+
+// Whether a request may carry on from the previous turn: typed words alone may; words with files, and a
+// starter, start afresh.
+TEST(AgentComposer, OnlyARequestWithoutFilesContinuesThePreviousTurn)
+{
+    QTemporaryDir folder;
+    const QString attached = folder.filePath(QStringLiteral("Plan.pdf"));
+    QFile(attached).open(QIODevice::WriteOnly);
+    TurnContext context;
+    context.request = QStringLiteral("tidy up");
+    context.followUp = FollowUp {};
+    const struct {
+        const char *name;
+        bool withFile;
+        bool starter;
+        bool continues;
+    } rows[] = {
+        { "typed words", false, false, true },
+        { "typed words and a file", true, false, false },
+        { "a starter", false, true, false },
+    };
+    for (const auto &row : rows) {
+        ManualClock clock;
+        test::RunTestEngine engine;
+        std::optional<RunModel> model(std::in_place, engine, clock);
+        AgentComposer composer;
+        composer.setModel(&*model);
+        // A turn that ended with a receipt the next request can carry on from.
+        const std::optional<QUuid> first = model->ask(QStringLiteral("tidy up"));
+        ASSERT_TRUE(first) << row.name;
+        engine.send(
+            *first, 0,
+            engineEvent::RunFinished { test::runTestReceipt(Outcome::completed, {}, false, {}, context) });
+        test::runTestFold(clock);
+        ASSERT_EQ(model->followUpContext(), context) << row.name;
+
+        composer.setText(QStringLiteral("and the rest"));
+        if (row.withFile)
+            composer.setAttachments({ QUrl::fromLocalFile(attached) });
+        EXPECT_TRUE(row.starter ? composer.askStarter(QStringLiteral("work"), 0) : composer.send())
+            << row.name;
+        EXPECT_EQ(engine.started.last().context, row.continues ? std::optional(context) : std::nullopt)
+            << row.name;
+        model.reset();
+        test::runTestSettle();
+    }
 }
 
 TEST(Welcome, GreetingPlacesAndDelays)
