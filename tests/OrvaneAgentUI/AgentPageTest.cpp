@@ -346,6 +346,27 @@ TEST(ThreadScroller, FollowsTheThreadAndTheOwner)
     EXPECT_TRUE(scroller.turns().isEmpty());
 }
 
+// Showing a run of an earlier conversation widens the thread in front of its newest turn: that change of
+// the thread scrolls nothing, only the reveal does, to the top edge for the first turn.
+TEST(ThreadScroller, AnEarlierRunBroughtIntoTheThreadScrollsOnlyForItsReveal)
+{
+    AgentPageRuns runs;
+    ThreadScroller scroller;
+    scroller.setModel(&runs.model);
+    const QUuid earlier = *runs.askAndSettle(QStringLiteral("earlier"));
+    runs.model.newConversation();
+    const QUuid newest = *runs.askAndSettle(QStringLiteral("newest"));
+    QList<std::tuple<int, QString, bool>> scrolls;
+    QObject::connect(&scroller, &ThreadScroller::scrollRequested,
+                     [&](int kind, const QString &run, bool animated) {
+                         scrolls.append({ kind, run, animated });
+                     });
+    runs.model.reveal(earlier);
+    ASSERT_EQ(runs.model.thread(), (QList<QUuid> { earlier, newest }));
+    EXPECT_EQ(scrolls, (QList<std::tuple<int, QString, bool>> { { 0, QString(), true } }));
+    EXPECT_FALSE(scroller.isFollowing());
+}
+
 TEST(ThreadScroller, ComingBackWhileARunWorks)
 {
     AgentPageRuns runs(agentPageRecorded("completed.jsonl"), 3);

@@ -2,6 +2,7 @@
 // (ready or not, with or without turns), where the orb and the unavailable panel sit in short and tall
 // windows, a starter tile asking its request, and a sent request becoming a turn.
 #include "OrvaneAgentUI/AgentPage/AgentComposer.h"
+#include "OrvaneAgentUI/AgentPage/ThreadScroller.h"
 #include "OrvaneAgentUI/AgentUIModule.h"
 #include "OrvaneAgentUI/Runs/RunModel.h"
 #include "OrvaneDesign/Motion/Travel.h"
@@ -236,6 +237,42 @@ TEST(AgentPageView, TheScrollBarIsTheOwnerScrolling)
     EXPECT_FALSE(scroller->property("isAtLatest").toBool());
     EXPECT_FALSE(scroller->property("isFollowing").toBool());
     EXPECT_TRUE(scroller->property("showsBackToLatest").toBool());
+}
+
+// The way back to the latest turn floats over the request field: it shows once the owner left the latest
+// turn, and never while the agent cannot run (there is no request field then).
+TEST(AgentPageView, TheLatestButtonOnlyOverTheRequestField)
+{
+    const struct {
+        const char *availability;
+        bool shown;
+    } rows[] = { { "ready", true }, { "unavailable", false }, { "gettingReady", false } };
+    for (const auto &row : rows) {
+        AgentPageShown page("AgentPage", QString::fromLatin1(row.availability), QSize(720, 600), 6);
+        auto *scroller = page.view->property("scroller").value<ThreadScroller *>();
+        QQuickItem *thread = page.item("thread");
+        ASSERT_TRUE(scroller && thread);
+        scroller->setOwnerScrolling(true);
+        thread->setProperty("contentY", 0);
+        scroller->setOwnerScrolling(false);
+        ASSERT_TRUE(scroller->showsBackToLatest()) << row.availability;
+        QTest::qWait(400);
+        EXPECT_EQ(page.shows("latestButton"), row.shown) << row.availability;
+    }
+}
+
+// "Go to Home" shows only on a panel whose page offers the way home.
+TEST(AgentPageView, GoToHomeOnlyWhenOffered)
+{
+    for (const char *type : { "AgentPage", "ClassicAgentPage" }) {
+        for (const bool offered : { true, false }) {
+            AgentPageShown page(type, QStringLiteral("appleIntelligenceOff"), QSize(720, 600), 0);
+            page.view->setProperty("offersHome", offered);
+            QCoreApplication::processEvents();
+            EXPECT_TRUE(page.shows("settingsButton")) << type;
+            EXPECT_EQ(page.shows("homeButton"), offered) << type << " " << offered;
+        }
+    }
 }
 
 TEST(AgentPageView, TheClassicPageShowsTurnsOverTheBar)
