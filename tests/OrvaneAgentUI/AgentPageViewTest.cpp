@@ -239,6 +239,35 @@ TEST(AgentPageView, TheScrollBarIsTheOwnerScrolling)
     EXPECT_TRUE(scroller->property("showsBackToLatest").toBool());
 }
 
+// A new turn after the first is scrolled to the thread's bottom edge, where the newest turn's minimum
+// height puts its top at the top of the visible part; the first turn stays under the small orb.
+TEST(AgentPageView, ANewTurnComesToTheTop)
+{
+    for (const int earlier : { 0, 1, 4 }) {
+        AgentPageShown page("AgentPage", QStringLiteral("ready"), QSize(720, 600), earlier);
+        QQuickItem *thread = page.item("thread");
+        ASSERT_TRUE(thread);
+        QTest::qWait(300);
+        page.ask(QStringLiteral("the newest request"));
+        QQuickItem *newest = nullptr;
+        for (QQuickItem *turn : page.all("turn")) {
+            if (turn->property("runID").toString()
+                == page.model.thread().constLast().toString(QUuid::WithoutBraces))
+                newest = turn;
+        }
+        ASSERT_TRUE(newest) << earlier;
+        // Once the scroll and the turn's forming have settled.
+        QTest::qWait(1200);
+        const double contentY = thread->property("contentY").toDouble();
+        if (earlier == 0) {
+            EXPECT_NEAR(contentY, 0, 1) << "the first turn: the top edge";
+            EXPECT_NEAR(newest->y(), 58, 1);
+        } else {
+            EXPECT_NEAR(newest->y(), contentY, 1) << earlier << " earlier turns";
+        }
+    }
+}
+
 // The way back to the latest turn floats over the request field: it shows once the owner left the latest
 // turn, and never while the agent cannot run (there is no request field then).
 TEST(AgentPageView, TheLatestButtonOnlyOverTheRequestField)
