@@ -167,19 +167,21 @@ void ThreadScroller::threadChanged()
 {
     const QList<QUuid> old = m_thread;
     m_thread = m_model->thread();
+    const bool newLast = m_thread.isEmpty() || old.isEmpty() || old.constLast() != m_thread.constLast();
+    // A new newest turn is measured afresh, and before the view hears of it: the view lays the turn out
+    // and reports its height while it handles the change.
+    if (newLast)
+        m_liveTurnHeight = 0;
     emit turnsChanged();
     emit liveTurnChanged();
     if (m_thread.isEmpty()) {
         ThreadFollowing following = m_following;
         following.reset();
         write(following);
-        m_liveTurnHeight = 0;
         return;
     }
-    if (!old.isEmpty() && old.constLast() == m_thread.constLast())
+    if (!newLast)
         return;
-    // A new newest turn: its natural height is measured afresh.
-    m_liveTurnHeight = 0;
     ThreadFollowing following = m_following;
     const ThreadFollowing::Scroll target = following.turnAdded(m_thread.constLast(), m_thread.size() == 1);
     write(following);

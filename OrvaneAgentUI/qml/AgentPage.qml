@@ -117,7 +117,14 @@ Item {
         clip: true
         // Bounces only when there is something to scroll.
         boundsBehavior: contentHeight + bottomMargin > height ? Flickable.DragAndOvershootBounds : Flickable.StopAtBounds
-        ScrollBar.vertical: ScrollBar {}
+        ScrollBar.vertical: ScrollBar {
+            id: threadBar
+            onPressedChanged: {
+                if (threadBar.pressed)
+                    scrollMotion.stop();
+                thread.noteOwnerScrolling();
+            }
+        }
         PageContext.travelSpace: page.PageContext.travelSpace ? page.PageContext.travelSpace : ownTravel
 
         function reading(): void {
@@ -137,8 +144,12 @@ Item {
         }
         onContentYChanged: thread.reading()
         onHeightChanged: thread.reading()
-        onDraggingChanged: scroller.setOwnerScrolling(thread.dragging || thread.flicking)
-        onFlickingChanged: scroller.setOwnerScrolling(thread.dragging || thread.flicking)
+        // The owner scrolls by dragging or flicking the thread, or by holding its scroll bar.
+        function noteOwnerScrolling(): void {
+            scroller.setOwnerScrolling(thread.dragging || thread.flicking || threadBar.pressed);
+        }
+        onDraggingChanged: thread.noteOwnerScrolling()
+        onFlickingChanged: thread.noteOwnerScrolling()
         onMovementStarted: scrollMotion.stop()
 
         Column {

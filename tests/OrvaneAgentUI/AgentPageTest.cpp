@@ -12,6 +12,8 @@
 #include "OrvaneAgentUI/Runs/RunModel.h"
 #include "OrvaneQuonLive/Replay/ReplayEngine.h"
 #include "OrvaneSpec/Concurrency/ManualClock.h"
+#include "tests/OrvaneAgentUI/RunTestEngine.h"
+#include "tests/OrvaneAgentUI/RunTestRecords.h"
 #include "tests/Support/QtPrinting.h"
 
 #include <QCoreApplication>
@@ -248,6 +250,33 @@ TEST(ThreadScroller, ReadingsMinimumHeightAndTheLatestEdge)
     EXPECT_EQ(scroller.liveTurnSlack(), 242);
 }
 
+// The view lays out a new newest turn while it hears of the changed thread, and reports the turn's height
+// then: that height is the new turn's, kept, not forgotten as the old newest turn's.
+TEST(ThreadScroller, TheNewTurnsHeightReportedWhileItIsAddedIsKept)
+{
+    AgentPageRuns runs;
+    ThreadScroller scroller;
+    scroller.setModel(&runs.model);
+    scroller.read(0, 600, 900, 0, 0);
+    double laidOut = 150;
+    QObject::connect(&scroller, &ThreadScroller::turnsChanged, [&] { scroller.setLiveTurnHeight(laidOut); });
+    const struct {
+        const char *name;
+        double height;
+        double minimum;
+    } rows[] = {
+        { "the first turn", 150, 542 }, // under the small orb
+        { "a second turn", 220, 600 },
+        { "a third turn", 90, 600 },
+    };
+    for (const auto &row : rows) {
+        laidOut = row.height;
+        ASSERT_TRUE(runs.askAndSettle(QString::fromLatin1(row.name))) << row.name;
+        EXPECT_EQ(scroller.liveTurnMinimumHeight(), row.minimum) << row.name;
+        EXPECT_EQ(scroller.liveTurnSlack(), row.minimum - row.height) << row.name;
+    }
+}
+
 TEST(ThreadScroller, FollowsTheThreadAndTheOwner)
 {
     AgentPageRuns runs;
@@ -315,6 +344,27 @@ TEST(ThreadScroller, FollowsTheThreadAndTheOwner)
     runs.model.newConversation();
     EXPECT_EQ(scroller.following(), ThreadFollowing {});
     EXPECT_TRUE(scroller.turns().isEmpty());
+}
+
+// Showing a run of an earlier conversation widens the thread in front of its newest turn: that change of
+// the thread scrolls nothing, only the reveal does, to the top edge for the first turn.
+TEST(ThreadScroller, AnEarlierRunBroughtIntoTheThreadScrollsOnlyForItsReveal)
+{
+    AgentPageRuns runs;
+    ThreadScroller scroller;
+    scroller.setModel(&runs.model);
+    const QUuid earlier = *runs.askAndSettle(QStringLiteral("earlier"));
+    runs.model.newConversation();
+    const QUuid newest = *runs.askAndSettle(QStringLiteral("newest"));
+    QList<std::tuple<int, QString, bool>> scrolls;
+    QObject::connect(&scroller, &ThreadScroller::scrollRequested,
+                     [&](int kind, const QString &run, bool animated) {
+                         scrolls.append({ kind, run, animated });
+                     });
+    runs.model.reveal(earlier);
+    ASSERT_EQ(runs.model.thread(), (QList<QUuid> { earlier, newest }));
+    EXPECT_EQ(scrolls, (QList<std::tuple<int, QString, bool>> { { 0, QString(), true } }));
+    EXPECT_FALSE(scroller.isFollowing());
 }
 
 TEST(ThreadScroller, ComingBackWhileARunWorks)
@@ -417,6 +467,53 @@ TEST(AgentComposer, StartersKeepFilesAndWaitingFilesJoinOnce)
     EXPECT_EQ(runs.model.current()->duplicates, QList<DuplicateGroup> { group });
     EXPECT_EQ(composer.text(), "");
     EXPECT_EQ(composer.attachments().size(), 1);
+}
+
+// Whether a request may carry on from the previous turn: typed words alone may; words with files, and a
+// starter, start afresh.
+TEST(AgentComposer, OnlyARequestWithoutFilesContinuesThePreviousTurn)
+{
+    QTemporaryDir folder;
+    const QString attached = folder.filePath(QStringLiteral("Plan.pdf"));
+    QFile(attached).open(QIODevice::WriteOnly);
+    TurnContext context;
+    context.request = QStringLiteral("tidy up");
+    context.followUp = FollowUp {};
+    const struct {
+        const char *name;
+        bool withFile;
+        bool starter;
+        bool continues;
+    } rows[] = {
+        { "typed words", false, false, true },
+        { "typed words and a file", true, false, false },
+        { "a starter", false, true, false },
+    };
+    for (const auto &row : rows) {
+        ManualClock clock;
+        test::RunTestEngine engine;
+        std::optional<RunModel> model(std::in_place, engine, clock);
+        AgentComposer composer;
+        composer.setModel(&*model);
+        // A turn that ended with a receipt the next request can carry on from.
+        const std::optional<QUuid> first = model->ask(QStringLiteral("tidy up"));
+        ASSERT_TRUE(first) << row.name;
+        engine.send(
+            *first, 0,
+            engineEvent::RunFinished { test::runTestReceipt(Outcome::completed, {}, false, {}, context) });
+        test::runTestFold(clock);
+        ASSERT_EQ(model->followUpContext(), context) << row.name;
+
+        composer.setText(QStringLiteral("and the rest"));
+        if (row.withFile)
+            composer.setAttachments({ QUrl::fromLocalFile(attached) });
+        EXPECT_TRUE(row.starter ? composer.askStarter(QStringLiteral("work"), 0) : composer.send())
+            << row.name;
+        EXPECT_EQ(engine.started.last().context, row.continues ? std::optional(context) : std::nullopt)
+            << row.name;
+        model.reset();
+        test::runTestSettle();
+    }
 }
 
 TEST(Welcome, GreetingPlacesAndDelays)

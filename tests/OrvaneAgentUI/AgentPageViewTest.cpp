@@ -2,6 +2,7 @@
 // (ready or not, with or without turns), where the orb and the unavailable panel sit in short and tall
 // windows, a starter tile asking its request, and a sent request becoming a turn.
 #include "OrvaneAgentUI/AgentPage/AgentComposer.h"
+#include "OrvaneAgentUI/AgentPage/ThreadScroller.h"
 #include "OrvaneAgentUI/AgentUIModule.h"
 #include "OrvaneAgentUI/Runs/RunModel.h"
 #include "OrvaneDesign/Motion/Travel.h"
@@ -199,6 +200,108 @@ TEST(AgentPageView, AStarterAsksAndASentRequestBecomesATurn)
     ASSERT_TRUE(sentence);
     EXPECT_TRUE(sentence->isVisible());
     EXPECT_EQ(composer->text(), "");
+}
+
+// Scrolling by the thread's scroll bar is the owner scrolling as much as a drag of the thread itself:
+// let go above the newest turn, the thread stops following and offers the way back to the latest.
+TEST(AgentPageView, TheScrollBarIsTheOwnerScrolling)
+{
+    AgentPageShown page("AgentPage", QStringLiteral("ready"), QSize(720, 600), 6);
+    QQuickItem *thread = page.item("thread");
+    auto *scroller = page.view->property("scroller").value<QObject *>();
+    ASSERT_TRUE(thread && scroller);
+    QQuickItem *bar = nullptr;
+    QList<QQuickItem *> todo { page.view.get() };
+    while (!todo.isEmpty() && !bar) {
+        QQuickItem *next = todo.takeLast();
+        if (next->inherits("QQuickScrollBar"))
+            bar = next;
+        todo << next->childItems();
+    }
+    ASSERT_TRUE(bar);
+    // At the latest turn once laid out.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return scroller->property("isAtLatest").toBool(); }, 3000));
+    ASSERT_GT(thread->property("contentHeight").toDouble(), 2 * thread->height());
+    QTest::qWait(300);
+
+    const double handle = bar->property("position").toDouble() + bar->property("size").toDouble() / 2;
+    const QPoint grip = bar->mapToScene(QPointF(bar->width() / 2, handle * bar->height())).toPoint();
+    QTest::mousePress(&page.window, Qt::LeftButton, {}, grip);
+    // Up to the first turns, far above the newest one.
+    for (int step = 1; step <= 10; ++step)
+        QTest::mouseMove(&page.window, grip - QPoint(0, 40 * step));
+    EXPECT_TRUE(scroller->property("ownerIsScrolling").toBool());
+    QTest::mouseRelease(&page.window, Qt::LeftButton, {}, grip - QPoint(0, 400));
+    QTest::qWait(50);
+    EXPECT_FALSE(scroller->property("ownerIsScrolling").toBool());
+    EXPECT_FALSE(scroller->property("isAtLatest").toBool());
+    EXPECT_FALSE(scroller->property("isFollowing").toBool());
+    EXPECT_TRUE(scroller->property("showsBackToLatest").toBool());
+}
+
+// A new turn after the first is scrolled to the thread's bottom edge, where the newest turn's minimum
+// height puts its top at the top of the visible part; the first turn stays under the small orb.
+TEST(AgentPageView, ANewTurnComesToTheTop)
+{
+    for (const int earlier : { 0, 1, 4 }) {
+        AgentPageShown page("AgentPage", QStringLiteral("ready"), QSize(720, 600), earlier);
+        QQuickItem *thread = page.item("thread");
+        ASSERT_TRUE(thread);
+        QTest::qWait(300);
+        page.ask(QStringLiteral("the newest request"));
+        QQuickItem *newest = nullptr;
+        for (QQuickItem *turn : page.all("turn")) {
+            if (turn->property("runID").toString()
+                == page.model.thread().constLast().toString(QUuid::WithoutBraces))
+                newest = turn;
+        }
+        ASSERT_TRUE(newest) << earlier;
+        // Once the scroll and the turn's forming have settled.
+        QTest::qWait(1200);
+        const double contentY = thread->property("contentY").toDouble();
+        if (earlier == 0) {
+            EXPECT_NEAR(contentY, 0, 1) << "the first turn: the top edge";
+            EXPECT_NEAR(newest->y(), 58, 1);
+        } else {
+            EXPECT_NEAR(newest->y(), contentY, 1) << earlier << " earlier turns";
+        }
+    }
+}
+
+// The way back to the latest turn floats over the request field: it shows once the owner left the latest
+// turn, and never while the agent cannot run (there is no request field then).
+TEST(AgentPageView, TheLatestButtonOnlyOverTheRequestField)
+{
+    const struct {
+        const char *availability;
+        bool shown;
+    } rows[] = { { "ready", true }, { "unavailable", false }, { "gettingReady", false } };
+    for (const auto &row : rows) {
+        AgentPageShown page("AgentPage", QString::fromLatin1(row.availability), QSize(720, 600), 6);
+        auto *scroller = page.view->property("scroller").value<ThreadScroller *>();
+        QQuickItem *thread = page.item("thread");
+        ASSERT_TRUE(scroller && thread);
+        scroller->setOwnerScrolling(true);
+        thread->setProperty("contentY", 0);
+        scroller->setOwnerScrolling(false);
+        ASSERT_TRUE(scroller->showsBackToLatest()) << row.availability;
+        QTest::qWait(400);
+        EXPECT_EQ(page.shows("latestButton"), row.shown) << row.availability;
+    }
+}
+
+// "Go to Home" shows only on a panel whose page offers the way home.
+TEST(AgentPageView, GoToHomeOnlyWhenOffered)
+{
+    for (const char *type : { "AgentPage", "ClassicAgentPage" }) {
+        for (const bool offered : { true, false }) {
+            AgentPageShown page(type, QStringLiteral("appleIntelligenceOff"), QSize(720, 600), 0);
+            page.view->setProperty("offersHome", offered);
+            QCoreApplication::processEvents();
+            EXPECT_TRUE(page.shows("settingsButton")) << type;
+            EXPECT_EQ(page.shows("homeButton"), offered) << type << " " << offered;
+        }
+    }
 }
 
 TEST(AgentPageView, TheClassicPageShowsTurnsOverTheBar)
