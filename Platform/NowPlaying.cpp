@@ -302,6 +302,17 @@ struct SystemNowPlaying::Served final : QDBusVirtualObject {
         bus.bus().send(changed);
     }
 
+    // Listeners count the position on from the last one they were told, at the rate they were told;
+    // each publishing of the same song sets it afresh, as a move of the position does.
+    void tellPosition()
+    {
+        if (!exported || !info)
+            return;
+        QDBusMessage moved = QDBusMessage::createSignal(mprisPath, playerInterface, QStringLiteral("Seeked"));
+        moved << microseconds(info->elapsed);
+        bus.bus().send(moved);
+    }
+
     void removeCover()
     {
         if (!coverPath.isEmpty())
@@ -355,13 +366,15 @@ QString SystemNowPlaying::busName()
 void SystemNowPlaying::publish(const std::optional<NowPlayingInfo> &info, PlaybackState state)
 {
     Served &served = *m_served;
-    const bool newCover
-        = !info || !served.info || served.info->track != info->track || served.info->artwork != info->artwork;
+    const bool sameSong = info && served.info && served.info->track == info->track;
+    const bool newCover = !sameSong || served.info->artwork != info->artwork;
     served.info = info;
     served.state = state;
     if (newCover)
         served.writeCover();
     served.announce();
+    if (sameSong)
+        served.tellPosition();
 }
 
 void SystemNowPlaying::startCommands(std::weak_ptr<NowPlayingCommands> commands)

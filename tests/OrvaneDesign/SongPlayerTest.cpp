@@ -11,9 +11,11 @@
 
 #include <QAccessible>
 #include <QBuffer>
+#include <QDBusArgument>
 #include <QDBusConnection>
 #include <QDBusObjectPath>
 #include <QDBusPendingCall>
+#include <QDBusVariant>
 #include <QFile>
 #include <QProcess>
 #include <QQmlComponent>
@@ -562,6 +564,17 @@ TEST_F(SongPlayerTest, PlayerctlDrivesThePlayerOverTheDesktopsInterface)
     EXPECT_TRUE(songPlayerCtl(bus.address, { QStringLiteral("play") }).startsWith(QStringLiteral("failed")));
 }
 
+// The positions the player's Seeked signal tells.
+class SongPlayerSeekedRecorder : public QObject {
+    Q_OBJECT
+
+public:
+    QList<qlonglong> positions;
+
+public slots:
+    void take(qlonglong position) { positions.append(position); }
+};
+
 TEST(SongPlayerBusTest, NoAddressCanBeOpenedAndStaleSongsAreNotMoved)
 {
     testing::PrivateBus bus;
@@ -621,8 +634,44 @@ TEST(SongPlayerBusTest, NoAddressCanBeOpenedAndStaleSongsAreNotMoved)
     EXPECT_EQ(stale.type(), QDBusMessage::ErrorMessage);
     QTest::qWait(50);
     EXPECT_EQ(songs.elapsed(), 0.0);
+
+    // A move of the position, asked over the bus or made in the application, is told to the desktop,
+    // which otherwise goes on counting from where the song was.
+    SongPlayerSeekedRecorder seeked;
+    ASSERT_TRUE(caller.connect(platform::SystemNowPlaying::busName(),
+                               QStringLiteral("/org/mpris/MediaPlayer2"),
+                               QStringLiteral("org.mpris.MediaPlayer2.Player"), QStringLiteral("Seeked"),
+                               &seeked, SLOT(take(qlonglong))));
+    struct Moved {
+        const char *name;
+        std::function<void()> move;
+        qlonglong told;
+    };
+    const Moved moves[] = {
+        { "Seek over the bus", [&] { call(QStringLiteral("Seek"), { qlonglong(7'000'000) }); }, 7'000'000 },
+        { "a seek in the application", [&] { songs.seek(42.5); }, 42'500'000 },
+        { "SetPosition over the bus",
+          [&] {
+              const QDBusMessage metadata
+                  = callOn(QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"),
+                           { QStringLiteral("org.mpris.MediaPlayer2.Player"), QStringLiteral("Metadata") });
+              const QVariantMap values = qdbus_cast<QVariantMap>(
+                  metadata.arguments().value(0).value<QDBusVariant>().variant().value<QDBusArgument>());
+              call(QStringLiteral("SetPosition"),
+                   { values.value(QStringLiteral("mpris:trackid")), qlonglong(3'000'000) });
+          },
+          3'000'000 },
+    };
+    for (const Moved &each : moves) {
+        seeked.positions.clear();
+        each.move();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return seeked.positions.contains(each.told); }, 10'000))
+            << each.name << ": " << ::testing::PrintToString(seeked.positions);
+    }
     QDBusConnection::disconnectFromBus(QStringLiteral("song-player-caller"));
 }
 
 } // namespace
 } // namespace orvane::design
+
+#include "SongPlayerTest.moc"
