@@ -268,6 +268,36 @@ TEST(AgentPageView, ANewTurnComesToTheTop)
     }
 }
 
+// The page measures the newest turn as it lays it out: the room its minimum height adds under the turn's
+// content is known, so a thread scrolled a little above the bottom edge still shows the latest turn.
+TEST(AgentPageView, TheNewestTurnIsMeasured)
+{
+    for (const int earlier : { 0, 1, 3 }) {
+        AgentPageShown page("AgentPage", QStringLiteral("ready"), QSize(720, 600), earlier);
+        QTest::qWait(300);
+        page.ask(QStringLiteral("the newest request"));
+        QTest::qWait(1200);
+        auto *scroller = page.view->property("scroller").value<ThreadScroller *>();
+        QQuickItem *thread = page.item("thread");
+        QQuickItem *newest = nullptr;
+        for (QQuickItem *turn : page.all("turn")) {
+            if (turn->property("runID").toString()
+                == page.model.thread().constLast().toString(QUuid::WithoutBraces))
+                newest = turn;
+        }
+        ASSERT_TRUE(scroller && thread && newest) << earlier;
+        const double natural = newest->property("naturalHeight").toDouble();
+        ASSERT_GT(natural, 0) << earlier;
+        ASSERT_LT(natural + 100, scroller->liveTurnMinimumHeight()) << earlier;
+        const double room = scroller->liveTurnMinimumHeight() - natural;
+        EXPECT_NEAR(scroller->liveTurnSlack(), room, 1) << earlier;
+        // Up by half the empty room: the newest turn's content is still in view.
+        const double bottom = thread->property("contentY").toDouble();
+        thread->setProperty("contentY", std::max(0.0, bottom - room / 2));
+        EXPECT_TRUE(scroller->isAtLatest()) << earlier;
+    }
+}
+
 // The way back to the latest turn floats over the request field: it shows once the owner left the latest
 // turn, and never while the agent cannot run (there is no request field then).
 TEST(AgentPageView, TheLatestButtonOnlyOverTheRequestField)
