@@ -112,8 +112,10 @@ struct SystemNowPlaying::Served final : QDBusVirtualObject {
         }
         if (message.interface() == propertiesInterface)
             return answerProperties(message, connection);
-        if (message.interface() == rootInterface
-            || (message.interface().isEmpty() && isRootMethod(message))) {
+        // Raising and quitting are declined quietly (CanRaise and CanQuit are false); nothing else of the
+        // root interface exists, so it is answered as unknown rather than as done.
+        if ((message.interface() == rootInterface || message.interface().isEmpty())
+            && isRootMethod(message)) {
             connection.send(message.createReply());
             return true;
         }

@@ -13,10 +13,10 @@ UserFolderPlaces UserFolderPlaces::read()
         const QString path = QDir::cleanPath(QStandardPaths::writableLocation(location));
         return path == home || path == u"." ? QString() : path;
     };
-    return { place(QStandardPaths::DesktopLocation),    place(QStandardPaths::DocumentsLocation),
-             place(QStandardPaths::DownloadLocation),   place(QStandardPaths::PicturesLocation),
-             place(QStandardPaths::MoviesLocation),     place(QStandardPaths::MusicLocation),
-             place(QStandardPaths::PublicShareLocation) };
+    return { place(QStandardPaths::DesktopLocation),     place(QStandardPaths::DocumentsLocation),
+             place(QStandardPaths::DownloadLocation),    place(QStandardPaths::PicturesLocation),
+             place(QStandardPaths::MoviesLocation),      place(QStandardPaths::MusicLocation),
+             place(QStandardPaths::PublicShareLocation), place(QStandardPaths::TemplatesLocation) };
 }
 
 UserFolderPlaces UserFolderPlaces::of(const QString &home)
@@ -26,7 +26,7 @@ UserFolderPlaces UserFolderPlaces::of(const QString &home)
     const auto inside
         = [&home](const char *name) -> QString { return home + u'/' + QString::fromLatin1(name); };
     return { inside("Desktop"), inside("Documents"), inside("Downloads"), inside("Pictures"),
-             inside("Movies"),  inside("Music"),     inside("Public") };
+             inside("Movies"),  inside("Music"),     inside("Public"),    QString() };
 }
 
 QStringList existingFolders(const UserFolderPlaces &places)

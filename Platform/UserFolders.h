@@ -10,8 +10,8 @@
 namespace orvane::platform {
 
 // The user's standard folders by their use, as the desktop names them for the real home folder (the
-// public folder too, which macOS keeps at ~/Public); empty where the desktop names none or names the
-// home folder itself. Whether each exists is not tested.
+// public folder too, which macOS keeps at ~/Public, and the templates folder, which macOS has not);
+// empty where the desktop names none or names the home folder itself. Whether each exists is not tested.
 struct UserFolderPlaces {
     QString desktop;
     QString documents;
@@ -20,11 +20,13 @@ struct UserFolderPlaces {
     QString videos;
     QString music;
     QString publicShare;
+    QString templates;
 
     static UserFolderPlaces read();
     // The standard folders of the home folder `home`: the desktop's own (`read`) when it is the real
     // home folder, else (a sandbox) the plain names under it: "Desktop", "Documents", "Downloads",
-    // "Pictures", "Movies", "Music" and "Public". Reads no folder.
+    // "Pictures", "Movies", "Music" and "Public", and no templates folder (a macOS home has none). Reads
+    // no folder.
     static UserFolderPlaces of(const QString &home);
     bool operator==(const UserFolderPlaces &) const = default;
 };

@@ -9,12 +9,13 @@ std::optional<SummonPlacement> SummonPlacement::place(const QList<Screen> &scree
 {
     const Screen *chosen = nullptr;
     // An anchor on no screen would place the window off every screen (with a negative height when it
-    // lies below): it counts as no anchor.
+    // lies below), and one that reaches below its screen's free area (a tray icon in a bottom panel)
+    // leaves no room to hang from it: either counts as no anchor.
     std::optional<QRectF> anchorRect;
     if (anchorGiven) {
         const auto found = std::find_if(screens.begin(), screens.end(),
                                         [&](const Screen &s) { return s.frame.intersects(*anchorGiven); });
-        if (found != screens.end()) {
+        if (found != screens.end() && anchorGiven->bottom() < found->available.bottom()) {
             chosen = &*found;
             anchorRect = anchorGiven;
         }

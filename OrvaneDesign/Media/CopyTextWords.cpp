@@ -9,13 +9,14 @@ namespace orvane::design::copyTextWords {
 
 namespace {
 
-// The type of a URL's path by its name; none for a URL that names no path.
+// The type of a URL's path by its name, a local folder being a folder whatever its name; none for a URL
+// that names no path.
 std::optional<platform::ContentType> copiedType(const QUrl &url)
 {
     const QString path = url.isLocalFile() ? platform::urlPath(url) : url.path();
     if (path.isEmpty())
         return std::nullopt;
-    return platform::ContentType::forPath(path);
+    return platform::ContentType::forPath(path, url.isLocalFile() && platform::isFolder(path));
 }
 
 bool allConform(const QList<QUrl> &urls, const QString &identifier)

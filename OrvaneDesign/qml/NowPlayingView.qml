@@ -15,7 +15,10 @@ RowLayout {
 
     spacing: 10
     Accessible.role: Accessible.Grouping
-    Accessible.name: qsTr("Now playing: %1, %2").arg(strip.player.title).arg(strip.player.artist)
+    // Both places filled in one pass: a title or an artist may itself hold "%1" or "%2", which a second
+    // arg() would fill again.
+    Accessible.name: qsTr("Now playing: %1, %2").replace(/%([12])/g, (marker, place) => place === "1"
+                                                          ? strip.player.title : strip.player.artist)
 
     Artwork {
         Layout.leftMargin: 4

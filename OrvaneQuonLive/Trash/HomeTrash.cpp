@@ -2,9 +2,9 @@
 
 #include "OrvaneQuonLive/Sandbox/Sandboxes.h"
 #include "Platform/Paths.h"
+#include "Platform/UserFolders.h"
 
 #include <QFile>
-#include <QStandardPaths>
 
 #include <cerrno>
 #include <sys/stat.h>
@@ -120,21 +120,14 @@ QStringList HomeTrash::macStandardFolders(const QString &home)
 
 QStringList HomeTrash::userStandardFolders(const QString &home)
 {
-    const QStandardPaths::StandardLocation locations[] = {
-        QStandardPaths::DesktopLocation,     QStandardPaths::DocumentsLocation,
-        QStandardPaths::DownloadLocation,    QStandardPaths::PicturesLocation,
-        QStandardPaths::MoviesLocation,      QStandardPaths::MusicLocation,
-        QStandardPaths::PublicShareLocation, QStandardPaths::TemplatesLocation,
-    };
-    const QString cleanHome = platform::lexicalPath(home);
+    const platform::UserFolderPlaces places = platform::UserFolderPlaces::of(home);
     QStringList folders;
-    for (const QStandardPaths::StandardLocation location : locations) {
-        const QString path = QStandardPaths::writableLocation(location);
-        // xdg-user-dirs turns a folder off by naming the home folder itself.
-        if (!path.isEmpty() && platform::lexicalPath(path) != cleanHome)
-            folders.append(platform::lexicalPath(path));
+    for (const QString &path : { places.desktop, places.documents, places.downloads, places.pictures,
+                                 places.videos, places.music, places.publicShare, places.templates }) {
+        if (!path.isEmpty())
+            folders.append(path);
     }
-    folders.append(platform::joinPath(cleanHome, QStringLiteral("Applications")));
+    folders.append(platform::joinPath(platform::lexicalPath(home), QStringLiteral("Applications")));
     return folders;
 }
 

@@ -71,8 +71,9 @@ public:
     // The standard folders of a sandbox shaped like a macOS home folder: Desktop, Documents, Downloads,
     // Pictures, Movies, Music and Applications.
     static QStringList macStandardFolders(const QString &home);
-    // Those of the real home folder: the XDG user folders (in the user's language, wherever the user
-    // put them; Public and Templates included) and "Applications".
+    // Those of the real home folder: its standard folders as `UserFolderPlaces::of` names them (the
+    // desktop's own, in the user's language, wherever the user put them; Public and Templates included)
+    // and "Applications".
     static QStringList userStandardFolders(const QString &home);
 
     QCoro::Task<std::optional<QString>> refusal(QString path);

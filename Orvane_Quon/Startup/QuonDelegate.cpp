@@ -74,8 +74,11 @@ void QuonDelegate::applicationWillFinishLaunching()
     QGuiApplication::setWindowIcon(QIcon(QStringLiteral(":/OrvaneQuon/Desktop/org.orvane.Quon.svg")));
     design::AppName::set(applicationName);
     QGuiApplication::setQuitOnLastWindowClosed(true);
+    useTheLook();
+}
 
-    // One look on every desktop: the Basic style draws everything itself and follows no platform theme.
+void QuonDelegate::useTheLook()
+{
     QQuickStyle::setStyle(QStringLiteral("Basic"));
     if (QFontDatabase::families().contains(typeFace)) {
         QFont font = QGuiApplication::font();

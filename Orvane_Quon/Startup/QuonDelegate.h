@@ -44,6 +44,10 @@ public:
     // Before any window: the application's name, the Qt Quick Controls style and the type face. Needs the
     // QGuiApplication to exist.
     void applicationWillFinishLaunching();
+    // The one look on every desktop, before the first QML engine: the Basic style, which draws
+    // everything itself and follows no platform theme, and the type face when it is installed. The
+    // screenshot program pictures every view in it too.
+    static void useTheLook();
 
     // Keeps the launch options and shows the main window. Answers false when the window could not be
     // made (its QML failed to load; the reasons have been logged).

@@ -17,7 +17,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -112,21 +111,16 @@ struct RowDragShown {
         }
 
         installAgentUI(qml);
-        QQmlComponent component(&qml);
-        QVariantMap properties;
         if (host == Host::quickBar) {
             bar.emplace(model, context);
             bar->recents();
             bar->state().setPresented(true);
-            component.setData("import QtQuick\nimport OrvaneAgentUI\nQuickBarView { }", QUrl());
-            properties.insert(QStringLiteral("bar"), QVariant::fromValue(&*bar));
+            view = testing::madeView(qml, "QuickBarView",
+                                     { { QStringLiteral("bar"), QVariant::fromValue(&*bar) } });
         } else {
-            component.setData("import QtQuick\nimport OrvaneAgentUI\nSummonPanelView { }", QUrl());
-            properties.insert(QStringLiteral("panel"), QVariant::fromValue(&*panel));
+            view = testing::madeView(qml, "SummonPanelView",
+                                     { { QStringLiteral("panel"), QVariant::fromValue(&*panel) } });
         }
-        EXPECT_TRUE(component.isReady()) << component.errorString().toStdString();
-        view.reset(qobject_cast<QQuickItem *>(component.createWithInitialProperties(properties)));
-        EXPECT_TRUE(view) << component.errorString().toStdString();
         if (!view)
             return;
         shown.emplace(window, view, host == Host::quickBar ? QSize(820, 520) : QSize(460, 520));

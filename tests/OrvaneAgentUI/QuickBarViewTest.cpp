@@ -15,7 +15,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -94,26 +93,21 @@ struct QuickBarRunShown {
         const auto onOpen = [this](const SummonPanel::Place &place) { opened.append(place); };
         const auto removable = [](const QUrl &file) { return QFileInfo::exists(file.toLocalFile()); };
         installAgentUI(qml);
-        QQmlComponent component(&qml);
-        QVariantMap properties;
         if (host == Host::bar) {
             bar.emplace(*runs, context);
             bar->onOpen = onOpen;
             bar->fileCommands.canRemove = removable;
             bar->state().setPresented(true);
-            component.setData("import QtQuick\nimport OrvaneAgentUI\nQuickBarView { }", QUrl());
-            properties.insert(QStringLiteral("bar"), QVariant::fromValue(&*bar));
+            view = testing::madeView(qml, "QuickBarView",
+                                     { { QStringLiteral("bar"), QVariant::fromValue(&*bar) } });
         } else {
             panel.emplace(*runs, context, nullptr);
             panel->onOpen = onOpen;
             panel->fileCommands.canRemove = removable;
             panel->state().setContentShown(true);
-            component.setData("import QtQuick\nimport OrvaneAgentUI\nSummonPanelView { }", QUrl());
-            properties.insert(QStringLiteral("panel"), QVariant::fromValue(&*panel));
+            view = testing::madeView(qml, "SummonPanelView",
+                                     { { QStringLiteral("panel"), QVariant::fromValue(&*panel) } });
         }
-        EXPECT_TRUE(component.isReady()) << component.errorString().toStdString();
-        view.reset(qobject_cast<QQuickItem *>(component.createWithInitialProperties(properties)));
-        EXPECT_TRUE(view) << component.errorString().toStdString();
         if (!view)
             return;
         shown.emplace(window, view, host == Host::bar ? QSize(820, 560) : QSize(460, 520));

@@ -1,15 +1,18 @@
-// What the view tests of this module share: a vitals source that only gives what a test offers, and the
+// What the view tests of this module share: a vitals source that only gives what a test offers, the
 // search of an item by name through the item tree (loaded and repeated items belong to it, not always to
-// the object tree).
+// the object tree), and a view of this module made from QML.
 #pragma once
 
 #include "OrvaneSpec/HealthServices/VitalsProviding.h"
 
 #include <QCoreApplication>
+#include <QQmlComponent>
+#include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QString>
 #include <QTest>
+#include <QVariantMap>
 
 #include <atomic>
 #include <gtest/gtest.h>
@@ -49,6 +52,19 @@ inline QQuickItem *findItem(QQuickItem *item, const QString &name)
             return found;
     }
     return nullptr;
+}
+
+// A view of this module's QML type `type` (the module installed in `qml`), made with `properties` set;
+// null, with the component's errors reported, when it cannot be made.
+inline std::unique_ptr<QQuickItem> madeView(QQmlEngine &qml, const char *type, const QVariantMap &properties)
+{
+    QQmlComponent component(&qml);
+    component.setData(QByteArray("import QtQuick\nimport OrvaneAgentUI\n") + type + " { }", QUrl());
+    EXPECT_TRUE(component.isReady()) << component.errorString().toStdString();
+    std::unique_ptr<QQuickItem> view(
+        qobject_cast<QQuickItem *>(component.createWithInitialProperties(properties)));
+    EXPECT_TRUE(view) << component.errorString().toStdString();
+    return view;
 }
 
 // Shows a view in a window, and at its end ends the view before the window and lets the window draw once

@@ -125,6 +125,26 @@ TEST(ImageTextTest, TheNounNamesWhatEveryFileIs)
     }
     EXPECT_EQ(copyTextWords::noun({ QUrl(QStringLiteral("https://example.org/a.pdf")) }).plural,
               QStringLiteral("PDFs"));
+
+    // A folder is a folder whatever its name says.
+    QTemporaryDir home;
+    for (const char *folder : { "Holiday.png", "Scans.pdf" })
+        ASSERT_TRUE(QDir(home.path()).mkdir(QString::fromUtf8(folder)));
+    const auto at
+        = [&home](const char *name) { return QUrl::fromLocalFile(home.filePath(QString::fromUtf8(name))); };
+    struct Held {
+        QList<QUrl> urls;
+        const char *singular;
+    };
+    const Held held[] = {
+        { { at("Holiday.png") }, "file" },
+        { { at("Holiday.png"), at("beach.png") }, "file" },
+        { { at("Scans.pdf"), at("letter.pdf") }, "file" },
+        { { at("beach.png"), at("shore.jpg") }, "image" },
+    };
+    for (const Held &each : held)
+        EXPECT_EQ(copyTextWords::noun(each.urls).singular, QString::fromUtf8(each.singular))
+            << each.urls.first().fileName().toStdString() << " and " << each.urls.size() - 1 << " more";
 }
 
 TEST(ImageTextTest, ReadingGathersTheTextsOfTheReadableFilesInOrder)

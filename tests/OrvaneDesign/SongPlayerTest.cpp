@@ -9,6 +9,7 @@
 #include "tests/Support/PrivateBus.h"
 #include "tests/Support/QtPrinting.h"
 
+#include <QAccessible>
 #include <QBuffer>
 #include <QDBusConnection>
 #include <QDBusObjectPath>
@@ -401,6 +402,28 @@ TEST_F(SongPlayerTest, TheStripShowsThePlayerAndDrivesIt)
     ASSERT_TRUE(QMetaObject::invokeMethod(named("stopButton"), "clicked"));
     EXPECT_EQ(player->index(), -1);
     EXPECT_EQ(named("title")->property("text").toString(), QString());
+
+    // A title and an artist are the song's own words: whatever they hold, the strip speaks them as they are.
+    struct Spoken {
+        const char *title;
+        const char *artist;
+        const char *name;
+    };
+    const Spoken spokenCases[] = {
+        { "Harbor Lights", "The Band", "Now playing: Harbor Lights, The Band" },
+        { "100%1 Pure", "The Band", "Now playing: 100%1 Pure, The Band" },
+        { "Side %2", "The Band", "Now playing: Side %2, The Band" },
+        { "Harbor Lights", "DJ %1", "Now playing: Harbor Lights, DJ %1" },
+    };
+    for (const Spoken &each : spokenCases) {
+        player->playFile(song("Track 2.m4a"));
+        MediaFacts read = facts(each.title, 200);
+        read.artist = QString::fromUtf8(each.artist);
+        deliveries.last()(read);
+        QAccessibleInterface *spoken = QAccessible::queryAccessibleInterface(strip);
+        ASSERT_TRUE(spoken);
+        EXPECT_EQ(spoken->text(QAccessible::Name), QString::fromUtf8(each.name)) << each.title;
+    }
 }
 
 TEST(SongPlayerFilesTest, APlaylistNamedAsASongFetchesNothing)
@@ -528,19 +551,45 @@ TEST(SongPlayerBusTest, NoAddressCanBeOpenedAndStaleSongsAreNotMoved)
     QFile(path).open(QIODevice::WriteOnly);
     songs.playFile(QUrl::fromLocalFile(path));
     QDBusConnection caller = QDBusConnection::connectToBus(bus.address, QStringLiteral("song-player-caller"));
-    const auto call = [&](const QString &member, const QVariantList &arguments) {
-        QDBusMessage message = QDBusMessage::createMethodCall(
-            platform::SystemNowPlaying::busName(), QStringLiteral("/org/mpris/MediaPlayer2"),
-            QStringLiteral("org.mpris.MediaPlayer2.Player"), member);
+    const auto callOn = [&](const QString &interface, const QString &member, const QVariantList &arguments) {
+        QDBusMessage message
+            = QDBusMessage::createMethodCall(platform::SystemNowPlaying::busName(),
+                                             QStringLiteral("/org/mpris/MediaPlayer2"), interface, member);
         message.setArguments(arguments);
         // Answered by this thread, so waited for while it runs its events.
         QDBusPendingCall pending = caller.asyncCall(message);
         EXPECT_TRUE(QTest::qWaitFor([&] { return pending.isFinished(); }, 10'000)) << member.toStdString();
         return pending.reply();
     };
+    const auto call = [&](const QString &member, const QVariantList &arguments) {
+        return callOn(QStringLiteral("org.mpris.MediaPlayer2.Player"), member, arguments);
+    };
     const QDBusMessage opened
         = call(QStringLiteral("OpenUri"), { QStringLiteral("http://127.0.0.1:9/song.mp3") });
     EXPECT_EQ(opened.type(), QDBusMessage::ErrorMessage);
+    // Whichever interface a call names, an address is never taken and a method that does not exist is
+    // not answered as done.
+    struct Asked {
+        const char *interface;
+        const char *member;
+        QVariantList arguments;
+        QDBusMessage::MessageType answer;
+    };
+    const QVariantList address { QStringLiteral("http://127.0.0.1:9/song.mp3") };
+    const Asked asked[] = {
+        { "", "OpenUri", address, QDBusMessage::ErrorMessage },
+        { "org.mpris.MediaPlayer2", "OpenUri", address, QDBusMessage::ErrorMessage },
+        { "org.mpris.MediaPlayer2", "Frobnicate", {}, QDBusMessage::ErrorMessage },
+        { "org.mpris.MediaPlayer2.Player", "Frobnicate", {}, QDBusMessage::ErrorMessage },
+        { "org.mpris.MediaPlayer2", "Raise", {}, QDBusMessage::ReplyMessage },
+        { "", "Quit", {}, QDBusMessage::ReplyMessage },
+    };
+    for (const Asked &each : asked)
+        EXPECT_EQ(
+            callOn(QString::fromLatin1(each.interface), QString::fromLatin1(each.member), each.arguments)
+                .type(),
+            each.answer)
+            << each.interface << "." << each.member;
     const QDBusMessage stale
         = call(QStringLiteral("SetPosition"),
                { QVariant::fromValue(QDBusObjectPath(QStringLiteral("/org/orvane_quon/track/999"))),

@@ -265,37 +265,53 @@ TEST_F(HomeTrashTest, TheStandInTrashNumbersClashingNamesAndPutsBack)
 // the user has them, and "Applications"; a folder set to the home folder itself is turned off.
 TEST(HomeTrashFoldersTest, TheRealHomeFoldersOwnFoldersAreItsXdgUserFolders)
 {
-    HomeBuilder home;
-    home.file(".config/user-dirs.dirs",
-              QByteArray("XDG_DESKTOP_DIR=\"$HOME/Schreibtisch\"\nXDG_DOCUMENTS_DIR=\"$HOME/Dokumente\"\n"
-                         "XDG_DOWNLOAD_DIR=\"$HOME/Downloads\"\nXDG_PICTURES_DIR=\"$HOME/Bilder\"\n"
-                         "XDG_VIDEOS_DIR=\"$HOME/Videos\"\nXDG_MUSIC_DIR=\"$HOME/Musik\"\n"
-                         "XDG_PUBLICSHARE_DIR=\"$HOME/Öffentlich\"\nXDG_TEMPLATES_DIR=\"$HOME/\"\n"));
-    ASSERT_TRUE(home.ok());
-    const QByteArray oldHome = qgetenv("HOME");
-    const QByteArray oldConfig = qgetenv("XDG_CONFIG_HOME");
-    qputenv("HOME", QFile::encodeName(home.root()));
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.path(".config")));
-    const QStringList folders = HomeTrash::userStandardFolders(home.root());
-    qputenv("HOME", oldHome);
-    if (oldConfig.isEmpty())
-        qunsetenv("XDG_CONFIG_HOME");
-    else
-        qputenv("XDG_CONFIG_HOME", oldConfig);
+    const struct {
+        const char *name;
+        QByteArray templatesLine;
+        QStringList last; // after "Öffentlich"
+    } cases[] = {
+        { "templates turned off", "XDG_TEMPLATES_DIR=\"$HOME/\"\n", { "Applications" } },
+        { "templates named", "XDG_TEMPLATES_DIR=\"$HOME/Vorlagen\"\n", { "Vorlagen", "Applications" } },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        HomeBuilder home;
+        home.file(".config/user-dirs.dirs",
+                  QByteArray("XDG_DESKTOP_DIR=\"$HOME/Schreibtisch\"\nXDG_DOCUMENTS_DIR=\"$HOME/Dokumente\"\n"
+                             "XDG_DOWNLOAD_DIR=\"$HOME/Downloads\"\nXDG_PICTURES_DIR=\"$HOME/Bilder\"\n"
+                             "XDG_VIDEOS_DIR=\"$HOME/Videos\"\nXDG_MUSIC_DIR=\"$HOME/Musik\"\n"
+                             "XDG_PUBLICSHARE_DIR=\"$HOME/Öffentlich\"\n")
+                      + c.templatesLine);
+        ASSERT_TRUE(home.ok());
+        const QByteArray oldHome = qgetenv("HOME");
+        const QByteArray oldConfig = qgetenv("XDG_CONFIG_HOME");
+        qputenv("HOME", QFile::encodeName(home.root()));
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.path(".config")));
+        const QStringList folders = HomeTrash::userStandardFolders(home.root());
+        qputenv("HOME", oldHome);
+        if (oldConfig.isEmpty())
+            qunsetenv("XDG_CONFIG_HOME");
+        else
+            qputenv("XDG_CONFIG_HOME", oldConfig);
 
-    QStringList expected;
-    for (const char *name : { "Schreibtisch", "Dokumente", "Downloads", "Bilder", "Videos", "Musik",
-                              "Öffentlich", "Applications" })
-        expected.append(home.path(QString::fromUtf8(name)));
-    EXPECT_EQ(folders, expected);
+        QStringList expected;
+        for (const char *name :
+             { "Schreibtisch", "Dokumente", "Downloads", "Bilder", "Videos", "Musik", "Öffentlich" })
+            expected.append(home.path(QString::fromUtf8(name)));
+        for (const QString &name : c.last)
+            expected.append(home.path(name));
+        EXPECT_EQ(folders, expected);
 
-    HomeTrash trash(
-        { home.root(), {}, Scope::MacTrash {}, folders, FreedesktopTrash(home.path("Trash"), ::getuid()), [] {
-             return fixedNow;
-         } });
-    EXPECT_EQ(QCoro::waitFor(trash.refusal(home.path("Öffentlich"))).value_or(QString()),
-              "Öffentlich is one of your Mac's own folders.");
-    EXPECT_EQ(QCoro::waitFor(trash.refusal(home.path("Public"))), std::nullopt);
+        HomeTrash trash({ home.root(),
+                          {},
+                          Scope::MacTrash {},
+                          folders,
+                          FreedesktopTrash(home.path("Trash"), ::getuid()),
+                          [] { return fixedNow; } });
+        EXPECT_EQ(QCoro::waitFor(trash.refusal(home.path("Öffentlich"))).value_or(QString()),
+                  "Öffentlich is one of your Mac's own folders.");
+        EXPECT_EQ(QCoro::waitFor(trash.refusal(home.path("Public"))), std::nullopt);
+    }
 }
 
 // An item on another file system than the home Trash goes to the Trash at the top of its own file

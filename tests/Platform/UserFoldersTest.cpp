@@ -42,19 +42,21 @@ TEST(UserFoldersTest, FollowsRenamedFoldersAndSkipsTurnedOffOnes)
               (QStringList { home + "/Dokumente", home + "/Bilder", home + "/Videos", home + "/Musik" }));
 }
 
-TEST(UserFoldersTest, PlacesNameEachFolderByItsUseThePublicOneToo)
+TEST(UserFoldersTest, PlacesNameEachFolderByItsUseThePublicAndTemplatesOnesToo)
 {
     ScopedHome scoped;
     ASSERT_TRUE(scoped.userDirs("XDG_DESKTOP_DIR=\"$HOME/\"\n"
                                 "XDG_DOWNLOAD_DIR=\"$HOME/Ladattavat\"\n"
                                 "XDG_VIDEOS_DIR=\"$HOME/Videot\"\n"
-                                "XDG_PUBLICSHARE_DIR=\"$HOME/Julkinen\"\n"));
+                                "XDG_PUBLICSHARE_DIR=\"$HOME/Julkinen\"\n"
+                                "XDG_TEMPLATES_DIR=\"$HOME/Mallit\"\n"));
     const QString home = scoped.home();
     const UserFolderPlaces places = UserFolderPlaces::read();
     EXPECT_EQ(places.desktop, QString()); // turned off
     EXPECT_EQ(places.downloads, home + "/Ladattavat");
     EXPECT_EQ(places.videos, home + "/Videot");
     EXPECT_EQ(places.publicShare, home + "/Julkinen");
+    EXPECT_EQ(places.templates, home + "/Mallit");
     EXPECT_EQ(places.documents, home + "/Documents"); // not named: the usual name, whether it exists or not
 }
 
@@ -63,7 +65,8 @@ TEST(UserFoldersTest, AHomesPlacesAreTheDesktopsOnTheRealHomeAndThePlainNamesEls
     ScopedHome scoped;
     ASSERT_TRUE(scoped.userDirs("XDG_DESKTOP_DIR=\"$HOME/Schreibtisch\"\n"
                                 "XDG_DOWNLOAD_DIR=\"$HOME/\"\n"
-                                "XDG_VIDEOS_DIR=\"$HOME/Videos\"\n"));
+                                "XDG_VIDEOS_DIR=\"$HOME/Videos\"\n"
+                                "XDG_TEMPLATES_DIR=\"$HOME/Vorlagen\"\n"));
     const QString home = scoped.home();
     const QString sandbox = scoped.root.filePath(QStringLiteral("sandbox"));
     const struct {
@@ -74,15 +77,15 @@ TEST(UserFoldersTest, AHomesPlacesAreTheDesktopsOnTheRealHomeAndThePlainNamesEls
         { "the real home",
           home,
           { home + "/Schreibtisch", home + "/Documents", QString(), home + "/Pictures", home + "/Videos",
-            home + "/Music", home + "/Public" } },
+            home + "/Music", home + "/Public", home + "/Vorlagen" } },
         { "the real home written with a trailing slash",
           home + "/",
           { home + "/Schreibtisch", home + "/Documents", QString(), home + "/Pictures", home + "/Videos",
-            home + "/Music", home + "/Public" } },
+            home + "/Music", home + "/Public", home + "/Vorlagen" } },
         { "a sandbox",
           sandbox,
           { sandbox + "/Desktop", sandbox + "/Documents", sandbox + "/Downloads", sandbox + "/Pictures",
-            sandbox + "/Movies", sandbox + "/Music", sandbox + "/Public" } },
+            sandbox + "/Movies", sandbox + "/Music", sandbox + "/Public", QString() } },
     };
     for (const auto &c : cases) {
         const UserFolderPlaces places = UserFolderPlaces::of(c.home);
@@ -93,6 +96,7 @@ TEST(UserFoldersTest, AHomesPlacesAreTheDesktopsOnTheRealHomeAndThePlainNamesEls
         EXPECT_EQ(places.videos, c.places.videos) << c.name;
         EXPECT_EQ(places.music, c.places.music) << c.name;
         EXPECT_EQ(places.publicShare, c.places.publicShare) << c.name;
+        EXPECT_EQ(places.templates, c.places.templates) << c.name;
     }
 }
 
@@ -106,7 +110,7 @@ TEST(UserFoldersTest, ExistingFoldersAreTheFoldersOnlyEachOnce)
     file.close();
     const UserFolderPlaces places { home + "/Desktop",  home + "/Documents", home + "/Desktop",
                                     home + "/Pictures", QString(),           home + "/Music",
-                                    home + "/Desktop" };
+                                    home + "/Desktop",  home + "/Desktop" };
     EXPECT_EQ(existingFolders(places), (QStringList { home + "/Desktop", home + "/Music" }));
 }
 

@@ -124,6 +124,8 @@ int main(int argc, char *argv[])
     QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
     QGuiApplication application(argc, argv);
     shot::findIconsInDataFolders();
+    // Every view is pictured in the application's own style and type face, not only the main window.
+    QuonDelegate::useTheLook();
 
     QCommandLineParser parser;
     parser.setApplicationDescription(
