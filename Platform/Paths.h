@@ -49,5 +49,8 @@ QString parentResolved(const QString &path);
 bool itemExists(const QString &path);
 // The item, following links, is a folder.
 bool isFolder(const QString &path);
+// The item, following links, is a pipe, socket or device: no file to read, whatever its name says
+// (opening a pipe waits for a writer). False for a missing item, a regular file and a folder.
+bool isSpecialFile(const QString &path);
 
 } // namespace orvane::platform

@@ -32,7 +32,8 @@ bool canRead(const QUrl &url)
     if (!url.isLocalFile())
         return false;
     const QString path = platform::urlPath(url);
-    return !path.isEmpty()
+    // A pipe, socket or device is no picture or PDF, whatever its name says.
+    return !path.isEmpty() && !platform::isSpecialFile(path)
         && canRead(platform::ContentType::forPath(path, platform::isFolder(path)).identifier());
 }
 

@@ -2,6 +2,7 @@
 
 #include "OrvaneDesign/Media/LocalMedia.h"
 #include "Platform/LocalMediaOnly.h"
+#include "Platform/Paths.h"
 
 #include <QAudioOutput>
 #include <QMediaPlayer>
@@ -44,10 +45,12 @@ void LocalPlayer::setFile(const QUrl &file)
     m_file = file;
     m_problem.clear();
     m_player->stop();
-    // The framework is handed local playable files only.
+    // The framework is handed local playable files only. A pipe, socket, device or folder named like
+    // media is no file: opening a pipe would wait for a writer, holding the thread that loads it.
     if (file.isEmpty()) {
         m_player->setSource(QUrl());
-    } else if (!localMedia::isPlayable(file)) {
+    } else if (!localMedia::isPlayable(file) || platform::isFolder(platform::urlPath(file))
+               || platform::isSpecialFile(platform::urlPath(file))) {
         m_player->setSource(QUrl());
         m_problem = tr("This file can't be played.");
     } else {

@@ -51,11 +51,15 @@ bool LocalSongOutput::load(const QUrl &file)
 {
     if (!localMedia::isPlayable(file))
         return false;
+    // Nothing the player says while the file is handed over reaches the song player, which is in the
+    // middle of starting the song: a file refused at once is answered here, as no item.
     m_ended = true;
     // The same song again starts from its beginning.
     m_player->setFile(QUrl());
-    m_ended = false;
     m_player->setFile(file);
+    if (m_player->state() == QLatin1String("failed"))
+        return false;
+    m_ended = false;
     return true;
 }
 
@@ -159,7 +163,9 @@ QList<QUrl> SongPlayer::folderQueue(const QUrl &file)
     // One level, hidden files aside; a folder that cannot be listed lists nothing.
     for (const QFileInfo &entry : folder.entryInfoList(QDir::Files | QDir::NoDotAndDotDot | QDir::System)) {
         const QUrl song = QUrl::fromLocalFile(entry.filePath());
-        if (!entry.isHidden() && localMedia::isPlayableAudio(song))
+        // Regular files only (through links too): a pipe, socket or device named like a song would hold
+        // the player that opens it.
+        if (!entry.isHidden() && entry.isFile() && localMedia::isPlayableAudio(song))
             songs.append(song);
     }
     const QCollator collator = nameCollator();

@@ -28,6 +28,7 @@
 #include <QtEndian>
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <zlib.h>
 
 namespace orvane::design {
@@ -151,6 +152,8 @@ TEST(ImageTextTest, ReadingGathersTheTextsOfTheReadableFilesInOrder)
 {
     QTemporaryDir home;
     QDir(home.path()).mkdir(QStringLiteral("Pictures.png"));
+    // A pipe named like a picture: nothing to read, and its opening would wait for a writer.
+    ASSERT_EQ(::mkfifo(QFile::encodeName(home.filePath(QStringLiteral("pipe.png"))).constData(), 0600), 0);
     const auto at
         = [&home](const char *name) { return QUrl::fromLocalFile(home.filePath(QString::fromUtf8(name))); };
     // What each readable file holds; a missing entry is a file that fails.
@@ -173,9 +176,9 @@ TEST(ImageTextTest, ReadingGathersTheTextsOfTheReadableFilesInOrder)
     };
     const Case cases[] = {
         { "nothing", {}, { QString(), 0, 0 }, {} },
-        { "nothing readable: a web address, a folder, a text file and a drawing",
+        { "nothing readable: a web address, a folder, a text file, a drawing and a pipe",
           { QUrl(QStringLiteral("https://example.org/one.png")), at("Pictures.png"), at("notes.txt"),
-            at("logo.svg") },
+            at("logo.svg"), at("pipe.png") },
           { QString(), 0, 0 },
           {} },
         { "texts trimmed and a blank line between them",

@@ -5,12 +5,14 @@
 
 #include "Platform/LocalMediaOnly.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace orvane::design {
 namespace {
@@ -72,13 +74,21 @@ TEST(LocalPlayerTest, APlaylistNamedAsASongFetchesNothing)
 
 TEST(LocalPlayerTest, WhatIsNotLocalPlayableMediaIsRefusedAtOnce)
 {
+    // Named like songs but no files: a pipe, whose opening would wait for a writer and hold the thread
+    // that loads it, and a folder.
+    QTemporaryDir folder;
+    const QString pipe = folder.filePath(QStringLiteral("pipe.mp3"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("album.mp3")));
     LocalPlayer player;
-    for (const char *address :
-         { "http://127.0.0.1:9/song.mp3", "file:///h/list.m3u8", "file:///h/notes.txt" }) {
-        player.setFile(QUrl(QString::fromLatin1(address)));
-        EXPECT_EQ(player.state(), QStringLiteral("failed")) << address;
+    for (const QUrl &address :
+         { QUrl(QStringLiteral("http://127.0.0.1:9/song.mp3")), QUrl(QStringLiteral("file:///h/list.m3u8")),
+           QUrl(QStringLiteral("file:///h/notes.txt")), QUrl::fromLocalFile(pipe),
+           QUrl::fromLocalFile(folder.filePath(QStringLiteral("album.mp3"))) }) {
+        player.setFile(address);
+        EXPECT_EQ(player.state(), QStringLiteral("failed")) << address.toString().toStdString();
         player.play();
-        EXPECT_EQ(player.state(), QStringLiteral("failed")) << address;
+        EXPECT_EQ(player.state(), QStringLiteral("failed")) << address.toString().toStdString();
     }
 }
 

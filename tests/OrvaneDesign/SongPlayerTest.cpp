@@ -27,6 +27,7 @@
 
 #include <cmath>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace orvane::design {
 namespace {
@@ -137,6 +138,11 @@ TEST_F(SongPlayerTest, TheQueueIsTheFoldersAudioInNameOrder)
         { "clip.mp4", { "clip.mp4" }, 0 },
         { ".hidden.mp3", { ".hidden.mp3" }, 0 },
     };
+    // Named like a song, but a pipe (and a link to it): opening it waits for a writer, and would hold the
+    // player there.
+    const QString pipe = QDir(album).filePath(QStringLiteral("Track 4.mp3"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    ASSERT_TRUE(QFile::link(pipe, QDir(album).filePath(QStringLiteral("Track 5.mp3"))));
     for (const Case &each : cases) {
         player->playFile(song(each.chosen));
         EXPECT_EQ(names(player->queue()), each.queue) << each.chosen;
@@ -452,6 +458,24 @@ TEST(SongPlayerFilesTest, APlaylistNamedAsASongFetchesNothing)
     ASSERT_TRUE(QTest::qWaitFor([&] { return player.index() == -1; }, 60'000));
     QTest::qWait(200);
     EXPECT_FALSE(requested);
+}
+
+// Chosen itself, a pipe named like a song (or a link to it) is no song: the player stops at once
+// rather than wait on it, and nothing is left half-started.
+TEST(SongPlayerFilesTest, APipeNamedAsASongStopsThePlayerAtOnce)
+{
+    QTemporaryDir folder;
+    const QString pipe = folder.filePath(QStringLiteral("pipe.mp3"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    const QString link = folder.filePath(QStringLiteral("link.mp3"));
+    ASSERT_TRUE(QFile::link(pipe, link));
+    for (const QString &chosen : { pipe, link }) {
+        SongPlayer player(nullptr);
+        player.playFile(QUrl::fromLocalFile(chosen));
+        EXPECT_EQ(player.index(), -1) << chosen.toStdString();
+        EXPECT_TRUE(player.queue().isEmpty()) << chosen.toStdString();
+        EXPECT_FALSE(player.isPlaying()) << chosen.toStdString();
+    }
 }
 
 // playerctl, run against the private bus while this thread answers the bus.

@@ -3,9 +3,11 @@
 #include "tests/Support/HomeBuilder.h"
 #include "tests/Support/QtPrinting.h"
 
+#include <QFile>
 #include <QUrl>
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 using namespace orvane::platform;
 using orvane::testing::HomeBuilder;
@@ -81,4 +83,26 @@ TEST(Paths, RealAndResolvedForms)
     EXPECT_FALSE(isFolder(home.path("Dangling")));
     EXPECT_TRUE(isFolder(home.path("Link")));
     EXPECT_FALSE(itemExists(home.path("missing")));
+}
+
+TEST(Paths, SpecialFilesArePipesSocketsAndDevicesThroughLinks)
+{
+    HomeBuilder home;
+    home.file("song.mp3", QByteArray("a")).folder("album.mp3").symlink("Dangling", "nowhere");
+    ASSERT_TRUE(home.ok());
+    ASSERT_EQ(::mkfifo(QFile::encodeName(home.path("pipe.mp3")).constData(), 0600), 0);
+    home.symlink("to-pipe.mp3", home.path("pipe.mp3")).symlink("to-song.mp3", home.path("song.mp3"));
+    ASSERT_TRUE(home.ok());
+    struct Case {
+        QString path;
+        bool special;
+    };
+    const Case cases[] = {
+        { home.path("pipe.mp3"), true },       { home.path("to-pipe.mp3"), true },
+        { QStringLiteral("/dev/null"), true }, { home.path("song.mp3"), false },
+        { home.path("to-song.mp3"), false },   { home.path("album.mp3"), false },
+        { home.path("Dangling"), false },      { home.path("missing.mp3"), false },
+    };
+    for (const Case &each : cases)
+        EXPECT_EQ(isSpecialFile(each.path), each.special) << each.path.toStdString();
 }
