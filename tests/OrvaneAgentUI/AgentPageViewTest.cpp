@@ -5,6 +5,7 @@
 #include "OrvaneAgentUI/AgentPage/ThreadScroller.h"
 #include "OrvaneAgentUI/AgentUIModule.h"
 #include "OrvaneAgentUI/Runs/RunModel.h"
+#include "OrvaneDesign/Motion/Motion.h"
 #include "OrvaneDesign/Motion/Travel.h"
 #include "OrvaneQuonLive/Replay/ReplayEngine.h"
 #include "OrvaneSpec/Concurrency/ManualClock.h"
@@ -266,6 +267,64 @@ TEST(AgentPageView, ANewTurnComesToTheTop)
             EXPECT_NEAR(newest->y(), contentY, 1) << earlier << " earlier turns";
         }
     }
+}
+
+// The page measures the newest turn as it lays it out: the room its minimum height adds under the turn's
+// content is known, so a thread scrolled a little above the bottom edge still shows the latest turn.
+TEST(AgentPageView, TheNewestTurnIsMeasured)
+{
+    for (const int earlier : { 0, 1, 3 }) {
+        AgentPageShown page("AgentPage", QStringLiteral("ready"), QSize(720, 600), earlier);
+        QTest::qWait(300);
+        page.ask(QStringLiteral("the newest request"));
+        QTest::qWait(1200);
+        auto *scroller = page.view->property("scroller").value<ThreadScroller *>();
+        QQuickItem *thread = page.item("thread");
+        QQuickItem *newest = nullptr;
+        for (QQuickItem *turn : page.all("turn")) {
+            if (turn->property("runID").toString()
+                == page.model.thread().constLast().toString(QUuid::WithoutBraces))
+                newest = turn;
+        }
+        ASSERT_TRUE(scroller && thread && newest) << earlier;
+        const double natural = newest->property("naturalHeight").toDouble();
+        ASSERT_GT(natural, 0) << earlier;
+        ASSERT_LT(natural + 100, scroller->liveTurnMinimumHeight()) << earlier;
+        const double room = scroller->liveTurnMinimumHeight() - natural;
+        EXPECT_NEAR(scroller->liveTurnSlack(), room, 1) << earlier;
+        // Up by half the empty room: the newest turn's content is still in view.
+        const double bottom = thread->property("contentY").toDouble();
+        thread->setProperty("contentY", std::max(0.0, bottom - room / 2));
+        EXPECT_TRUE(scroller->isAtLatest()) << earlier;
+    }
+}
+
+// A new turn shows the owner's message first and the run's card a moment later; under reduced motion the
+// card comes at once. A turn of a run that started long ago shows both at once.
+TEST(AgentPageView, ANewTurnShowsTheRequestFirst)
+{
+    const struct {
+        const char *name;
+        bool reduced;
+        qint64 startedAgo; // ms
+        bool cardAtOnce;
+    } rows[] = {
+        { "new", false, 0, false },
+        { "new, reduced motion", true, 0, true },
+        { "started long ago", false, 5000, true },
+    };
+    for (const auto &row : rows) {
+        design::MotionTokens::shared().setReduceMotion(row.reduced);
+        AgentPageShown page("AgentPage", QStringLiteral("ready"), QSize(720, 600), 0);
+        page.clock.setWallTime(QDateTime::currentDateTimeUtc().addMSecs(-row.startedAgo));
+        page.ask(QStringLiteral("tidy my Desktop"));
+        QQuickItem *card = page.item("turnCard");
+        ASSERT_TRUE(card && page.item("ownerSentence")) << row.name;
+        EXPECT_TRUE(page.shows("ownerSentence")) << row.name;
+        EXPECT_EQ(card->isVisible(), row.cardAtOnce) << row.name;
+        EXPECT_TRUE(QTest::qWaitFor([card] { return card->isVisible(); }, 2000)) << row.name;
+    }
+    design::MotionTokens::shared().setReduceMotion(false);
 }
 
 // The way back to the latest turn floats over the request field: it shows once the owner left the latest

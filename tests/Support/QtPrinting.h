@@ -2,6 +2,8 @@
 #pragma once
 
 #include <QPointF>
+#include <QRectF>
+#include <QSizeF>
 #include <QString>
 #include <QStringList>
 
@@ -20,4 +22,14 @@ inline void PrintTo(const QStringList &list, std::ostream *out)
 inline void PrintTo(const QPointF &point, std::ostream *out)
 {
     *out << '(' << point.x() << ", " << point.y() << ')';
+}
+
+inline void PrintTo(const QSizeF &size, std::ostream *out)
+{
+    *out << size.width() << " × " << size.height();
+}
+
+inline void PrintTo(const QRectF &rect, std::ostream *out)
+{
+    *out << '(' << rect.x() << ", " << rect.y() << ") " << rect.width() << " × " << rect.height();
 }
