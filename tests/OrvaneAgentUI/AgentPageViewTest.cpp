@@ -301,10 +301,16 @@ TEST(AgentPageView, APageOpenedOverEndedTurnsStaysWhereItAppears)
         const char *name;
         QStringList runs; // played in order, the last one the newest turn
         bool hiddenFirst; // laid out while hidden, then shown
+        bool hiddenAgain; // hidden once it appeared, then shown again
     } rows[] = {
-        { "one long turn", { "long-answer.jsonl" }, false },
-        { "one long turn, shown after it was laid out hidden", { "long-answer.jsonl" }, true },
-        { "a long turn, then a short one", { "long-answer.jsonl", "answered.jsonl" }, false },
+        { "one long turn", { "long-answer.jsonl" }, false, false },
+        { "one long turn, shown after it was laid out hidden", { "long-answer.jsonl" }, true, false },
+        { "one long turn, hidden and shown again", { "long-answer.jsonl" }, false, true },
+        { "a long turn, then a short one", { "long-answer.jsonl", "answered.jsonl" }, false, false },
+        { "a long turn, then a short one, hidden and shown again",
+          { "long-answer.jsonl", "answered.jsonl" },
+          false,
+          true },
     };
     for (const auto &row : rows) {
         QList<live::RecordedRun> recorded;
@@ -321,6 +327,12 @@ TEST(AgentPageView, APageOpenedOverEndedTurnsStaysWhereItAppears)
         if (row.hiddenFirst) {
             page.view->setVisible(true);
             QTest::qWait(600);
+        }
+        if (row.hiddenAgain) {
+            page.view->setVisible(false);
+            QTest::qWait(300);
+            page.view->setVisible(true);
+            QTest::qWait(300);
         }
         const QList<QQuickItem *> shown = page.all("turn");
         ASSERT_EQ(shown.size(), turns) << row.name;
