@@ -102,8 +102,9 @@ void ThreadScroller::readingChanged(const Reading &old, const Reading &fresh)
         emit liveTurnChanged();
     }
     checkLatest(fresh);
-    // A growing thread stays at its bottom edge while it is followed and the owner does not scroll.
-    if (!m_thread.isEmpty() && m_following.isFollowing && !m_following.ownerIsScrolling
+    // A growing thread stays at its bottom edge while it is followed and the owner does not scroll. What
+    // is laid out before the page appears is where the thread starts, not growth.
+    if (m_hasAppeared && !m_thread.isEmpty() && m_following.isFollowing && !m_following.ownerIsScrolling
         && fresh.contentHeight > old.contentHeight + 0.5 && !m_following.isAtLatest)
         scroll(ThreadFollowing::Scroll::latest(), Motion::none);
 }
@@ -140,6 +141,7 @@ void ThreadScroller::setLiveTurnHeight(double height)
 
 void ThreadScroller::appeared()
 {
+    m_hasAppeared = true;
     if (!m_model || m_thread.isEmpty())
         return;
     const std::optional<RunModel::Reveal> revealed = m_model->revealed();

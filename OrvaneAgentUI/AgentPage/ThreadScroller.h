@@ -85,6 +85,7 @@ public:
                               double bottomMargin);
     Q_INVOKABLE void read(double contentY, double height, double contentHeight, double topMargin,
                           double bottomMargin);
+    // Content growth is followed only once the page has appeared.
     void readingChanged(const Reading &old, const Reading &fresh);
     // The owner drags or flicks the thread.
     Q_INVOKABLE void setOwnerScrolling(bool scrolling);
@@ -114,6 +115,7 @@ private:
     QPointer<RunModel> m_model;
     QList<QUuid> m_thread;
     bool m_pageShown = true;
+    bool m_hasAppeared = false;
     ThreadFollowing m_following;
     double m_visibleHeight = startingVisibleHeight;
     double m_liveTurnHeight = 0;

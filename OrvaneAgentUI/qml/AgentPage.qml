@@ -62,16 +62,18 @@ Item {
         }
     }
 
-    Component.onCompleted: {
-        page.composer.appeared();
-        appearing.start();
-    }
+    Component.onCompleted: page.composer.appeared()
 
-    // The page's own scroll on appearing waits for the turns to be laid out.
-    Timer {
-        id: appearing
-        interval: 0
-        onTriggered: scroller.appeared()
+    // The page appears once it is shown and its first frame is laid out; its own scroll on appearing
+    // waits for that. What the thread lays out until then is where it starts, not growth to follow.
+    property bool hasAppeared: false
+    Connections {
+        target: page.Window.window
+        enabled: !page.hasAppeared && page.visible
+        function onAfterAnimating(): void {
+            page.hasAppeared = true;
+            scroller.appeared();
+        }
     }
 
     // Scrolls the thread: 0 its top edge, 1 the top of a turn, 2 its bottom edge.
@@ -136,7 +138,7 @@ Item {
         onContentHeightChanged: {
             const grown = thread.contentHeight - thread.laidOutHeight;
             thread.laidOutHeight = thread.contentHeight;
-            if (page.hasTurns && scroller.isFollowing && !thread.moving && !scrollMotion.running && grown !== 0) {
+            if (page.hasAppeared && page.hasTurns && scroller.isFollowing && !thread.moving && !scrollMotion.running && grown !== 0) {
                 const bottom = Math.max(-thread.topMargin, thread.contentHeight + thread.bottomMargin - thread.height);
                 thread.contentY = Math.max(-thread.topMargin, Math.min(bottom, thread.contentY + grown));
             }
@@ -162,7 +164,9 @@ Item {
                 objectName: "orbBlock"
                 width: column.width
                 visible: page.isReady
-                height: visible ? (page.hasTurns ? 8 + 44 + 6 : page.topInset + 132 + 22) : 0
+                // Each block's height follows the page's state, never whether the page is shown, so
+                // hiding the page leaves the thread's size (and its scroll) alone.
+                height: page.isReady ? (page.hasTurns ? 8 + 44 + 6 : page.topInset + 132 + 22) : 0
                 Accessible.ignored: true
 
                 OrbView {
@@ -180,7 +184,7 @@ Item {
             Item {
                 width: column.width
                 visible: page.isReady && !page.hasTurns
-                height: visible ? welcome.height : 0
+                height: page.isReady && !page.hasTurns ? welcome.height : 0
 
                 Welcome {
                     id: welcome
@@ -194,7 +198,7 @@ Item {
             Item {
                 width: column.width
                 visible: !page.isReady && !page.hasTurns
-                height: visible ? panel.height + panelSpace : 0
+                height: !page.isReady && !page.hasTurns ? panel.height + panelSpace : 0
                 readonly property real panelSpace: Math.max(24, (page.height - 330) / 2)
 
                 AgentUnavailablePanel {

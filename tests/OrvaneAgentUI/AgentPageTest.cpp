@@ -346,6 +346,30 @@ TEST(ThreadScroller, FollowsTheThreadAndTheOwner)
     EXPECT_TRUE(scroller.turns().isEmpty());
 }
 
+// The page lays its thread out in steps before it appears; that first layout is where the thread starts,
+// not growth to follow. Growth once the page has appeared keeps the thread at its bottom edge.
+TEST(ThreadScroller, OnlyGrowthAfterThePageAppearsIsFollowed)
+{
+    AgentPageRuns runs;
+    ThreadScroller scroller;
+    scroller.setModel(&runs.model);
+    ASSERT_TRUE(runs.askAndSettle(QStringLiteral("one long turn")));
+    QList<std::tuple<int, QString, bool>> scrolls;
+    QObject::connect(&scroller, &ThreadScroller::scrollRequested,
+                     [&](int kind, const QString &id, bool animated) {
+                         scrolls.append({ kind, id, animated });
+                     });
+    scroller.read(0, 500, 58, 0, 0);
+    scroller.read(0, 500, 3000, 0, 0);
+    EXPECT_TRUE(scrolls.isEmpty());
+    EXPECT_FALSE(scroller.isAtLatest());
+    EXPECT_TRUE(scroller.isFollowing());
+    scroller.appeared(); // one turn: it stays where it is
+    EXPECT_TRUE(scrolls.isEmpty());
+    scroller.read(0, 500, 3600, 0, 0);
+    EXPECT_EQ(scrolls, (QList<std::tuple<int, QString, bool>> { { 2, QString(), false } }));
+}
+
 // Showing a run of an earlier conversation widens the thread in front of its newest turn: that change of
 // the thread scrolls nothing, only the reveal does, to the top edge for the first turn.
 TEST(ThreadScroller, AnEarlierRunBroughtIntoTheThreadScrollsOnlyForItsReveal)

@@ -7,6 +7,7 @@
 #include "OrvaneAgentUI/Runs/RunModel.h"
 #include "OrvaneDesign/Motion/Motion.h"
 #include "OrvaneDesign/Motion/Travel.h"
+#include "OrvaneQuonLive/Replay/RecordedRuns.h"
 #include "OrvaneQuonLive/Replay/ReplayEngine.h"
 #include "OrvaneSpec/Concurrency/ManualClock.h"
 #include "tests/OrvaneAgentUI/ViewTestSupport.h"
@@ -26,7 +27,7 @@ namespace {
 
 struct AgentPageShown {
     ManualClock clock;
-    live::ReplayEngine engine { {}, live::ReplayEngine::Options {}, clock };
+    live::ReplayEngine engine;
     std::optional<RunModel> runs { std::in_place, engine, clock };
     RunModel &model = *runs;
     QQmlEngine qml;
@@ -34,7 +35,11 @@ struct AgentPageShown {
     std::unique_ptr<QQuickItem> view;
     std::optional<testing::ShownView> shown;
 
-    AgentPageShown(const char *type, const QString &availability, QSize size, int turns)
+    // The first requests play `recorded` in order; the rest end at once.
+    AgentPageShown(const char *type, const QString &availability, QSize size, int turns,
+                   QList<live::RecordedRun> recorded = {}, live::ReplayEngine::Options options = {},
+                   bool hidden = false)
+        : engine(std::move(recorded), options, clock)
     {
         for (int i = 0; i < turns; ++i)
             ask(QStringLiteral("request %1").arg(i + 1));
@@ -44,8 +49,10 @@ struct AgentPageShown {
         EXPECT_TRUE(component.isReady()) << component.errorString().toStdString();
         if (!component.isReady())
             return;
-        view.reset(qobject_cast<QQuickItem *>(component.createWithInitialProperties(
-            { { "model", QVariant::fromValue(&model) }, { "availability", availability } })));
+        view.reset(qobject_cast<QQuickItem *>(
+            component.createWithInitialProperties({ { "model", QVariant::fromValue(&model) },
+                                                    { "availability", availability },
+                                                    { "visible", !hidden } })));
         EXPECT_TRUE(view) << component.errorString().toStdString();
         if (!view)
             return;
@@ -93,6 +100,22 @@ struct AgentPageShown {
         return found && found->isVisible() && found->height() > 0;
     }
 };
+
+QList<live::RecordedRun> agentPageViewRecorded(const char *name)
+{
+    const auto runs
+        = live::readRecordedRunFile(QStringLiteral(ORVANE_RUN_FIXTURES "/") + QString::fromUtf8(name));
+    EXPECT_TRUE(runs) << name;
+    return runs.valueOr(QList<live::RecordedRun>());
+}
+
+// The thread's bottom edge: where contentY rests when the end of the content is in view.
+double agentPageViewBottom(const QQuickItem *thread)
+{
+    return std::max(-thread->property("topMargin").toDouble(),
+                    thread->property("contentHeight").toDouble() + thread->property("bottomMargin").toDouble()
+                        - thread->height());
+}
 
 } // namespace
 
@@ -267,6 +290,104 @@ TEST(AgentPageView, ANewTurnComesToTheTop)
             EXPECT_NEAR(newest->y(), contentY, 1) << earlier << " earlier turns";
         }
     }
+}
+
+// A page opened over a thread that is already there is laid out once, and that first layout is no growth
+// to follow: over one long, ended turn the page stays at the thread's top; over more turns it shows the
+// newest turn's top. Only what grows after that is followed.
+TEST(AgentPageView, APageOpenedOverEndedTurnsStaysWhereItAppears)
+{
+    const struct {
+        const char *name;
+        QStringList runs; // played in order, the last one the newest turn
+        bool hiddenFirst; // laid out while hidden, then shown
+        bool hiddenAgain; // hidden once it appeared, then shown again
+    } rows[] = {
+        { "one long turn", { "long-answer.jsonl" }, false, false },
+        { "one long turn, shown after it was laid out hidden", { "long-answer.jsonl" }, true, false },
+        { "one long turn, hidden and shown again", { "long-answer.jsonl" }, false, true },
+        { "a long turn, then a short one", { "long-answer.jsonl", "answered.jsonl" }, false, false },
+        { "a long turn, then a short one, hidden and shown again",
+          { "long-answer.jsonl", "answered.jsonl" },
+          false,
+          true },
+    };
+    for (const auto &row : rows) {
+        QList<live::RecordedRun> recorded;
+        for (const QString &name : row.runs)
+            recorded << agentPageViewRecorded(name.toUtf8().constData());
+        const int turns = int(row.runs.size());
+        AgentPageShown page("AgentPage", QStringLiteral("ready"), QSize(700, 500), turns, recorded, {},
+                            row.hiddenFirst);
+        QQuickItem *thread = page.item("thread");
+        auto *scroller = page.view->property("scroller").value<ThreadScroller *>();
+        ASSERT_TRUE(thread && scroller) << row.name;
+        ASSERT_FALSE(page.model.isWorking()) << row.name;
+        QTest::qWait(600);
+        if (row.hiddenFirst) {
+            page.view->setVisible(true);
+            QTest::qWait(600);
+        }
+        if (row.hiddenAgain) {
+            page.view->setVisible(false);
+            QTest::qWait(300);
+            page.view->setVisible(true);
+            QTest::qWait(300);
+        }
+        const QList<QQuickItem *> shown = page.all("turn");
+        ASSERT_EQ(shown.size(), turns) << row.name;
+        QQuickItem *first = nullptr;
+        QQuickItem *newest = nullptr;
+        for (QQuickItem *turn : shown) {
+            const QString id = turn->property("runID").toString();
+            if (id == page.model.thread().constFirst().toString(QUuid::WithoutBraces))
+                first = turn;
+            if (id == page.model.thread().constLast().toString(QUuid::WithoutBraces))
+                newest = turn;
+        }
+        ASSERT_TRUE(first && newest) << row.name;
+        // The long turn alone is taller than the view, so a first layout taken for growth scrolls it.
+        ASSERT_GT(first->height(), thread->height()) << row.name;
+        const double contentY = thread->property("contentY").toDouble();
+        if (turns == 1) {
+            EXPECT_NEAR(contentY, -thread->property("topMargin").toDouble(), 1) << row.name;
+            EXPECT_LT(contentY + 100, agentPageViewBottom(thread)) << row.name << ": not at the bottom edge";
+        } else {
+            EXPECT_NEAR(newest->y(), contentY, 1) << row.name;
+        }
+        EXPECT_TRUE(scroller->isFollowing()) << row.name;
+    }
+}
+
+// A run that works and writes a long answer grows its turn while the page follows it: the thread keeps
+// its bottom edge in view as the answer grows past the view.
+TEST(AgentPageView, AGrowingTurnIsFollowedToItsEnd)
+{
+    AgentPageShown page("AgentPage", QStringLiteral("ready"), QSize(700, 500), 0,
+                        agentPageViewRecorded("long-answer.jsonl"), live::ReplayEngine::Options { true });
+    QQuickItem *thread = page.item("thread");
+    ASSERT_TRUE(thread);
+    QTest::qWait(300);
+    page.ask(QStringLiteral("tell me the story of the Lisbon earthquake"));
+    ASSERT_TRUE(page.model.isWorking());
+    double tallest = 0;
+    bool grewPastTheView = false;
+    for (int step = 0; step < 400 && page.model.isWorking(); ++step) {
+        page.clock.advance(std::chrono::milliseconds(25));
+        page.settle();
+        QTest::qWait(5);
+        const double content = thread->property("contentHeight").toDouble();
+        if (content > tallest + 0.5
+            && content + thread->property("bottomMargin").toDouble() > thread->height()) {
+            tallest = content;
+            grewPastTheView = true;
+            // Any scroll in flight (the turn's arrival) has ended, so the thread rests at its bottom.
+            QTest::qWait(20);
+            EXPECT_NEAR(thread->property("contentY").toDouble(), agentPageViewBottom(thread), 1)
+                << "content " << content;
+        }
+    }
+    EXPECT_TRUE(grewPastTheView) << "the answer never outgrew the view";
 }
 
 // The page measures the newest turn as it lays it out: the room its minimum height adds under the turn's
