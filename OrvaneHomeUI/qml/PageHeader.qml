@@ -47,11 +47,12 @@ Column {
                 Accessible.role: Accessible.Heading
             }
 
+            // The details keep to the title's side: under the controls they would run into them.
             PageHeaderDetails {
                 line: header.line
                 rule: header.rule
                 note: header.note
-                maxWidth: header.width
+                maxWidth: beside.width
             }
         }
 
