@@ -143,12 +143,13 @@ TEST(FileStepsTest, AFailedStepTakesTheBatchBack)
         h.home.file("Documents/a.txt", QByteArray("a"))
             .folder("Documents/Moved")
             .file("Documents/taken.txt", QByteArray("mine"));
-        const FileMoves moves { [&](const QString &from, const QString &to) {
+        FileMoves moves = FileMoves::standard();
+        moves.renameAt = [&](const Spot &from, const Spot &to) {
             if (c.sabotage)
-                if (const int error = c.sabotage(h, from, to))
+                if (const int error = c.sabotage(h, from.path, to.path))
                     return error;
-            return platform::moveWithoutReplacing(from, to);
-        } };
+            return FileMoves::standard().renameAt(from, to);
+        };
         QList<std::pair<int, int>> progress;
         h.context.progress = [&](int done, int total) { progress.append({ done, total }); };
         const QList<FileStep> steps {
@@ -182,11 +183,12 @@ TEST(FileStepsTest, AFolderTheBatchMadeStaysWhenSomethingElseFilledIt)
 {
     ChangeHome h;
     h.home.file("Documents/b.txt").folder("Documents/Other");
-    const FileMoves moves { [&](const QString &, const QString &) {
+    FileMoves moves = FileMoves::standard();
+    moves.renameAt = [&](const Spot &, const Spot &) {
         // Another program puts a file into the new folder while the batch runs; then the move fails.
         platform::writeNewFile(h.path("Documents/New/theirs.txt"), "theirs", 0644);
         return EACCES;
-    } };
+    };
     const QList<FileStep> steps {
         { FileStep::MakeFolder { h.path("Documents/New") }, Change::Kind::created,
           "Create the folder Documents/New", "Created the folder Documents/New", std::nullopt },
@@ -237,9 +239,16 @@ TEST(FileStepsTest, RunRecordsChangesAndUndoStepsOfEveryAction)
     ASSERT_TRUE(copyUndo);
     EXPECT_TRUE(copyUndo->to.contains(QRegularExpression(h.path("Holding/undone") + "/[0-9a-f]{8}/a\\.txt$")))
         << copyUndo->to.toStdString();
-    EXPECT_EQ(ran->undo[1],
-              UndoStep(undo::Untrash { h.path("Holding/Trash/c.txt"), h.path("Documents/c.txt") }));
-    EXPECT_EQ(ran->undo[2], UndoStep(undo::Remove { h.path("Documents/w.txt") }));
+    EXPECT_EQ(copyUndo->item, ChangeHome::identity(h.path("Documents/To/a.txt")));
+    // What undo checks before it acts: the item in the Trash and the folder it left, the file written.
+    undo::Untrash untrash { h.path("Holding/Trash/c.txt"), h.path("Documents/c.txt") };
+    untrash.item = ChangeHome::identity(h.path("Holding/Trash/c.txt"));
+    untrash.folder = ChangeHome::identity(h.path("Documents"));
+    ASSERT_TRUE(untrash.item && untrash.folder);
+    EXPECT_EQ(ran->undo[1], UndoStep(untrash));
+    EXPECT_EQ(ran->undo[2],
+              UndoStep(undo::Remove { h.path("Documents/w.txt"),
+                                      ChangeHome::identity(h.path("Documents/w.txt")) }));
     EXPECT_EQ(ChangeHome::read(h.path("Documents/To/a.txt")), "abc");
     EXPECT_EQ(QFileInfo(h.path("Documents/w.txt")).permissions() & QFile::WriteOther, 0);
     EXPECT_TRUE(hiddenCopies(h.path("Documents/To")).isEmpty());
