@@ -123,7 +123,10 @@ std::optional<FileIdentity> Folder::entryIdentity(const QByteArray &name) const
 
 QString Folder::entryPathThrough(const QByteArray &name) const
 {
-    return QStringLiteral("/proc/self/fd/") + QString::number(descriptor()) + u'/' + QFile::decodeName(name);
+    // "/." after the descriptor: the entry's parent path then names the folder itself, not the magic
+    // link, for the calls that look at a parent without following its last step.
+    return QStringLiteral("/proc/self/fd/") + QString::number(descriptor()) + QStringLiteral("/./")
+        + QFile::decodeName(name);
 }
 
 namespace {

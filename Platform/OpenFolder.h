@@ -55,7 +55,7 @@ public:
     std::optional<FileIdentity> identity() const;
     // The device and inode of an entry, the entry itself (a link is not followed).
     std::optional<FileIdentity> entryIdentity(const QByteArray &name) const;
-    // A path that reaches the entry through this open folder ("/proc/self/fd/N/name"), for the calls that
+    // A path that reaches the entry through this open folder ("/proc/self/fd/N/./name"), for the calls that
     // take paths: the folder is not found again by its own path, so a link put in its place is never
     // followed. Valid while this Folder lives, in this process only.
     QString entryPathThrough(const QByteArray &name) const;
