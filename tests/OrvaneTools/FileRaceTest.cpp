@@ -259,8 +259,15 @@ TEST(FileRaceTest, NoUndoPutsBackThroughAFolderSwappedForALink)
 {
     struct UndoRace {
         const char *name;
-        Batch batch;
+        Batch batch; // none: the item is held, as the storage tools hold items they put aside
         ToolCall call;
+    };
+    // An item set aside in the holding folder from Documents/sub, to be brought back there.
+    const auto held = [](RaceHome &home) -> QList<UndoStep> {
+        QFile::remove(home.h.path("Documents/sub/back.txt"));
+        home.h.home.file("Holding/aside/back.txt", QByteArray("held"));
+        return { undo::Restore { home.h.path("Holding/aside/back.txt"),
+                                 home.h.path("Documents/sub/back.txt") } };
     };
     const QList<UndoRace> races {
         { "move",
@@ -282,6 +289,7 @@ TEST(FileRaceTest, NoUndoPutsBackThroughAFolderSwappedForALink)
         { "remove folder",
           batchOf<MakeFolderTool>(),
           { "make_folder", { { "path", "Documents/sub/New" } } } },
+        { "restore", {}, {} },
     };
     for (const UndoRace &race : races) {
         RaceHome home;
@@ -295,10 +303,16 @@ TEST(FileRaceTest, NoUndoPutsBackThroughAFolderSwappedForALink)
                 home.resetHome();
                 QDir(home.h.path("Holding")).removeRecursively();
                 home.h.home.folder("Holding");
-                const auto ran = runCall(race.batch, race.call, home);
-                ASSERT_TRUE(ran) << race.name << ": " << ran.error().message.toStdString();
+                QList<UndoStep> steps;
+                if (race.batch) {
+                    const auto ran = runCall(race.batch, race.call, home);
+                    ASSERT_TRUE(ran) << race.name << ": " << ran.error().message.toStdString();
+                    steps = ran->undo;
+                } else {
+                    steps = held(home);
+                }
                 swapper.resume();
-                undone += undo.replayAll(ran->undo, PathDoor(home.h.scope)).isComplete() ? 1 : 0;
+                undone += undo.replayAll(steps, PathDoor(home.h.scope)).isComplete() ? 1 : 0;
                 swapper.pause();
                 home.count();
             }
