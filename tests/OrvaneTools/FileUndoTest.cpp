@@ -186,6 +186,46 @@ TEST(FileUndoTest, ADifferentItemThatTookTheNameInTheTrashIsLeftThere)
     }
 }
 
+// Undo of a move puts back only the item the move left, and only into the folder it came from: a
+// different file under the moved item's name, or another folder made where the old one was, is refused.
+TEST(FileUndoTest, AMoveIsUndoneOnlyForTheSameItemIntoTheSameFolder)
+{
+    struct Case {
+        const char *name;
+        std::function<void(ChangeHome &)> meanwhile;
+        QString failure;
+    };
+    const QList<Case> cases {
+        { "another file took its name",
+          [](ChangeHome &h) {
+              ASSERT_TRUE(QFile::rename(h.path("Desktop/a.txt"), h.path("Desktop/kept.txt")));
+              h.home.file("Desktop/a.txt", QByteArray("other"));
+          },
+          "Desktop/a.txt is not the item this run left there (another item took its place since), so undo "
+          "left it alone." },
+        { "another folder took the old one's place",
+          [](ChangeHome &h) {
+              ASSERT_TRUE(QFile::rename(h.path("Documents/Sub"), h.path("Documents/Old")));
+              h.home.folder("Documents/Sub");
+          },
+          "a.txt could not be put back: the folder Documents/Sub is not the folder it came from (it is a "
+          "link now, or another folder took its place), so undo left a.txt where it is." },
+    };
+    for (const Case &c : cases) {
+        ChangeHome h;
+        h.home.file("Documents/Sub/a.txt", QByteArray("a"));
+        const auto ran
+            = FileSteps::run({ move(h.path("Documents/Sub/a.txt"), h.path("Desktop/a.txt")) }, h.context);
+        ASSERT_TRUE(ran) << c.name;
+        c.meanwhile(h);
+        const UndoReport report = FileUndo().replayAll(ran->undo, PathDoor(h.scope));
+        EXPECT_EQ(report.failures, QStringList { c.failure }) << c.name;
+        EXPECT_EQ(report.remaining, ran->undo) << c.name;
+        EXPECT_FALSE(QFile::exists(h.path("Documents/Sub/a.txt"))) << c.name;
+        EXPECT_TRUE(QFile::exists(h.path("Desktop/a.txt"))) << c.name;
+    }
+}
+
 // A record stored before undo kept identities (its path alone) still reads and still puts back.
 TEST(FileUndoTest, ARecordThatKeptOnlyPathsStillPutsBack)
 {
