@@ -37,6 +37,12 @@ bool sameItem(const struct stat &a, const struct stat &b)
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
+// Two names (or paths) that are not the same text but read the same ignoring letter case.
+bool differOnlyInCase(const QString &a, const QString &b)
+{
+    return a != b && a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
 // The same item under a name that differs only in letter case: on a file system that ignores case
 // the target "exists" because it is the source itself, and a plain rename replaces nothing. Two
 // hard links of one file under unrelated names do not count: renaming one onto the other would do
@@ -45,7 +51,7 @@ int renameIfOnlyCaseDiffers(const QString &from, const QString &to, const NoRepl
 {
     const QString source = lexicalPath(from);
     const QString target = lexicalPath(to);
-    if (source == target || source.compare(target, Qt::CaseInsensitive) != 0)
+    if (!differOnlyInCase(source, target))
         return EEXIST;
     struct stat sourceStat { };
     struct stat targetStat { };
@@ -118,10 +124,34 @@ int moveWithoutReplacing(const QString &from, const QString &to, const NoReplace
     return 0;
 }
 
+namespace {
+
+// The same for two entries of open folders: one folder, and one item under both names.
+int renameAtIfOnlyCaseDiffers(int fromFolder, const QByteArray &fromName, int toFolder,
+                              const QByteArray &toName)
+{
+    struct stat fromFacts { };
+    struct stat toFacts { };
+    struct stat sourceStat { };
+    struct stat targetStat { };
+    if (!differOnlyInCase(QFile::decodeName(fromName), QFile::decodeName(toName))
+        || ::fstat(fromFolder, &fromFacts) != 0 || ::fstat(toFolder, &toFacts) != 0
+        || !sameItem(fromFacts, toFacts)
+        || ::fstatat(fromFolder, fromName.constData(), &sourceStat, AT_SYMLINK_NOFOLLOW) != 0
+        || ::fstatat(toFolder, toName.constData(), &targetStat, AT_SYMLINK_NOFOLLOW) != 0
+        || !sameItem(sourceStat, targetStat))
+        return EEXIST;
+    return result(::renameat(fromFolder, fromName.constData(), toFolder, toName.constData()));
+}
+
+} // namespace
+
 int moveWithoutReplacingAt(int fromFolder, const QByteArray &fromName, int toFolder, const QByteArray &toName)
 {
     const int exclusive = result(
         ::renameat2(fromFolder, fromName.constData(), toFolder, toName.constData(), RENAME_NOREPLACE));
+    if (exclusive == EEXIST)
+        return renameAtIfOnlyCaseDiffers(fromFolder, fromName, toFolder, toName);
     if (exclusive == 0 || !flagRefused(exclusive))
         return exclusive;
     struct stat sourceStat { };
@@ -130,6 +160,8 @@ int moveWithoutReplacingAt(int fromFolder, const QByteArray &fromName, int toFol
     if (S_ISDIR(sourceStat.st_mode))
         return ENOTSUP; // a folder cannot be linked, and a plain rename could replace
     const int linked = result(::linkat(fromFolder, fromName.constData(), toFolder, toName.constData(), 0));
+    if (linked == EEXIST)
+        return renameAtIfOnlyCaseDiffers(fromFolder, fromName, toFolder, toName);
     if (linkRefused(linked))
         return ENOTSUP;
     if (linked != 0)

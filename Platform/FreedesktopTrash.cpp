@@ -257,39 +257,6 @@ Expected<TrashedItem, SystemError> FreedesktopTrash::trash(const Folder &from, c
                          placed->infoText };
 }
 
-Expected<QString, SystemError> FreedesktopTrash::trash(const QString &path, const QDateTime &now,
-                                                       const Rename &rename) const
-{
-    struct stat itemFacts { };
-    if (::lstat(QFile::encodeName(path).constData(), &itemFacts) != 0)
-        return unexpected(SystemError::last());
-    const auto placed = place(
-        resolvedPath(parentPath(path)), itemFacts.st_dev, QFile::encodeName(itemName(path)), now,
-        [&](const Folder &files, const QByteArray &candidate) {
-            return rename(path, joinPath(currentPathOf(files, QString()), QFile::decodeName(candidate)));
-        });
-    if (!placed)
-        return unexpected(placed.error());
-    return joinPath(currentPathOf(*placed->files, placed->filesPath), QFile::decodeName(placed->name));
-}
-
-int FreedesktopTrash::restore(const QString &trashed, const QString &original, const Rename &rename)
-{
-    const int moved = rename(trashed, original);
-    if (moved == 0)
-        forgetInfo(trashed);
-    return moved;
-}
-
-void FreedesktopTrash::forgetInfo(const QString &trashed)
-{
-    const QString files = parentPath(trashed);
-    if (itemName(files) != u"files")
-        return;
-    const QString info = joinPath(parentPath(files), QStringLiteral("info"));
-    ::unlink(QFile::encodeName(joinPath(info, itemName(trashed) + QStringLiteral(".trashinfo"))).constData());
-}
-
 bool FreedesktopTrash::contains(const QString &path) const
 {
     const QString standard = lexicalPath(path);
@@ -328,29 +295,79 @@ FreedesktopTrash::moveIntoFolder(const Folder &from, const QByteArray &name, con
     return unexpected(SystemError { EEXIST });
 }
 
-Expected<Done, SystemError> FreedesktopTrash::restore(const TrashedItem &item, const Folder &into,
-                                                      const QByteArray &name)
+namespace {
+
+// The Trash's folder and info folder, opened, and whether they still hold the item as it was left.
+struct Holding {
+    FolderRef folder;
+    FolderRef info; // none in a stand-in Trash
+    bool holds = false;
+};
+
+Expected<Holding, SystemError> openHolding(const TrashedItem &item)
 {
+    Holding holding;
     const Expected<FolderRef, SystemError> folder = openReal(item.folder);
     if (!folder)
         return unexpected(folder.error());
-    // The item itself, not another that took its name in the Trash since.
-    if ((*folder)->entryIdentity(item.name) != item.identity)
-        return unexpected(SystemError { ENOENT });
-    FolderRef info;
+    holding.folder = *folder;
     if (!item.infoFolder.isEmpty()) {
-        Expected<FolderRef, SystemError> opened = openReal(item.infoFolder);
-        if (!opened)
-            return unexpected(opened.error());
-        info = *opened;
-        if (readSmallFile(*info, infoName(item.name)) != item.infoText)
-            return unexpected(SystemError { ENOENT });
+        const Expected<FolderRef, SystemError> info = openReal(item.infoFolder);
+        if (!info)
+            return unexpected(info.error());
+        holding.info = *info;
     }
-    if (const int moved = moveWithoutReplacingAt((*folder)->descriptor(), item.name, into.descriptor(), name);
+    holding.holds = holding.folder->entryIdentity(item.name) == item.identity
+        && (!holding.info || readSmallFile(*holding.info, infoName(item.name)) == item.infoText);
+    return holding;
+}
+
+} // namespace
+
+bool FreedesktopTrash::holds(const TrashedItem &item)
+{
+    const Expected<Holding, SystemError> holding = openHolding(item);
+    return holding && holding->holds;
+}
+
+std::optional<TrashedItem> FreedesktopTrash::itemNow(const QString &trashed)
+{
+    const QString folderPath = parentPath(lexicalPath(trashed));
+    const Expected<FolderRef, SystemError> folder = openReal(folderPath);
+    if (!folder)
+        return std::nullopt;
+    TrashedItem item;
+    item.folder = currentPathOf(**folder, folderPath);
+    item.name = QFile::encodeName(itemName(lexicalPath(trashed)));
+    const std::optional<FileIdentity> identity = (*folder)->entryIdentity(item.name);
+    if (!identity)
+        return std::nullopt;
+    item.identity = *identity;
+    if (itemName(folderPath) == u"files") {
+        const QString infoPath = joinPath(parentPath(folderPath), QStringLiteral("info"));
+        if (const Expected<FolderRef, SystemError> info = openReal(infoPath)) {
+            item.infoFolder = currentPathOf(**info, infoPath);
+            item.infoText = readSmallFile(**info, infoName(item.name)).value_or(QByteArray());
+        }
+    }
+    return item;
+}
+
+Expected<Done, SystemError> FreedesktopTrash::restore(const TrashedItem &item, const Folder &into,
+                                                      const QByteArray &name)
+{
+    const Expected<Holding, SystemError> holding = openHolding(item);
+    if (!holding)
+        return unexpected(holding.error());
+    // The item itself, not another that took its name in the Trash since.
+    if (!holding->holds)
+        return unexpected(SystemError { ENOENT });
+    if (const int moved
+        = moveWithoutReplacingAt(holding->folder->descriptor(), item.name, into.descriptor(), name);
         moved != 0)
         return unexpected(SystemError { moved });
-    if (info)
-        ::unlinkat(info->descriptor(), infoName(item.name).constData(), 0);
+    if (holding->info)
+        ::unlinkat(holding->info->descriptor(), infoName(item.name).constData(), 0);
     return Done {};
 }
 

@@ -7,9 +7,8 @@
 // The item is named by a folder opened without following links and its name there (the file system's
 // bytes), so what was judged is what moves: nothing on the way is resolved again. The info file is
 // reserved first (created exclusively, so two trashing programs never take the same name), then the
-// item is moved without replacing anything; on a clash the next name is tried. The same works by path,
-// with the caller's rename that never replaces (the file change tools pass their own, so tests can
-// play a file system without the exclusive rename). Synchronous; any thread.
+// item is moved without replacing anything; on a clash the next name is tried. Nothing is done by path:
+// a path could be a link by the time it is used. Synchronous; any thread.
 #pragma once
 
 #include "OrvaneSpec/Core/Expected.h"
@@ -21,6 +20,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 #include <sys/types.h>
 
 namespace orvane::platform {
@@ -59,23 +59,20 @@ public:
     static Expected<TrashedItem, SystemError> moveIntoFolder(const Folder &from, const QByteArray &name,
                                                              const QString &folder);
 
+    // Whether the Trash still holds the item as it was left there: the same item under its name, and its
+    // info file (if it has one) as written. An item that another program put back, and a different one
+    // that took its name in the Trash since, are not it.
+    static bool holds(const TrashedItem &item);
+    // The item at `trashed` ("…/files/NAME", or an entry of a stand-in Trash folder) as the Trash holds
+    // it now, for a record that kept only its path: its identity and the text of its info file, which
+    // lies in the "info" folder beside "files". None when nothing is there.
+    static std::optional<TrashedItem> itemNow(const QString &trashed);
+
     // Moves a trashed item back into `into` as `name` without replacing anything, then removes its
     // info file. ENOENT when the item is no longer in the Trash as it was left there.
     static Expected<Done, SystemError> restore(const TrashedItem &item, const Folder &into,
                                                const QByteArray &name);
 
-    // The move of the path-based calls: 0 or the errno value; it must never replace an item.
-    using Rename = std::function<int(const QString &from, const QString &to)>;
-
-    // Moves the item at the absolute path (a link as a link) into the Trash of its file system, its info
-    // file reserved first. The item's new path there ("…/files/NAME").
-    Expected<QString, SystemError> trash(const QString &path, const QDateTime &now,
-                                         const Rename &rename) const;
-    // Moves the item at `trashed` ("…/files/NAME") to `original` with `rename`, then removes its info
-    // file. 0, or the errno value of the move.
-    static int restore(const QString &trashed, const QString &original, const Rename &rename);
-    // Removes the info file of an item that left the Trash in another way.
-    static void forgetInfo(const QString &trashed);
     // Whether the absolute, resolved path lies inside the "files" folder of the home Trash or of a
     // "$topdir/.Trash-$uid" (the folder itself does not).
     bool contains(const QString &path) const;

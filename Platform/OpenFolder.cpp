@@ -1,7 +1,9 @@
 #include "Platform/OpenFolder.h"
 
 #include "Platform/FileNames.h"
+#include "Platform/Paths.h"
 
+#include <QFile>
 #include <QHashFunctions>
 
 #include <algorithm>
@@ -119,6 +121,14 @@ std::optional<FileIdentity> Folder::entryIdentity(const QByteArray &name) const
     return FileIdentity { qint64(status.st_dev), quint64(status.st_ino) };
 }
 
+QString Folder::entryPathThrough(const QByteArray &name) const
+{
+    // "/." after the descriptor: the entry's parent path then names the folder itself, not the magic
+    // link, for the calls that look at a parent without following its last step.
+    return QStringLiteral("/proc/self/fd/") + QString::number(descriptor()) + QStringLiteral("/./")
+        + QFile::decodeName(name);
+}
+
 namespace {
 
 constexpr int folderFlags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
@@ -162,6 +172,22 @@ std::variant<FolderRef, int> openBelow(const Folder &parent, const QString &name
     if (bytes.isEmpty() || bytes.contains('/'))
         return EINVAL;
     return wrap(::openat(parent.descriptor(), bytes.constData(), folderFlags));
+}
+
+std::variant<FolderRef, int> openOrMakeFolder(const QString &absolutePath)
+{
+    auto opened = openFolderRefusingLinks(absolutePath);
+    if (!std::holds_alternative<int>(opened) || std::get<int>(opened) != ENOENT
+        || absolutePath == QLatin1String("/"))
+        return opened;
+    auto parent = openOrMakeFolder(parentPath(absolutePath));
+    if (std::holds_alternative<int>(parent))
+        return parent;
+    const FolderRef &above = std::get<FolderRef>(parent);
+    const QString name = itemName(absolutePath);
+    if (::mkdirat(above->descriptor(), QFile::encodeName(name).constData(), 0777) != 0 && errno != EEXIST)
+        return errno;
+    return openBelow(*above, name);
 }
 
 std::variant<FolderRef, int> openChain(const QStringList &names, const FolderRef &start)

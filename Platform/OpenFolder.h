@@ -55,6 +55,10 @@ public:
     std::optional<FileIdentity> identity() const;
     // The device and inode of an entry, the entry itself (a link is not followed).
     std::optional<FileIdentity> entryIdentity(const QByteArray &name) const;
+    // A path that reaches the entry through this open folder ("/proc/self/fd/N/./name"), for the calls that
+    // take paths: the folder is not found again by its own path, so a link put in its place is never
+    // followed. Valid while this Folder lives, in this process only.
+    QString entryPathThrough(const QByteArray &name) const;
 
 private:
     FileDescriptor m_descriptor;
@@ -66,6 +70,9 @@ using FolderRef = std::shared_ptr<Folder>;
 std::variant<FolderRef, int> openFolderRefusingLinks(const QString &absolutePath);
 // Opens one name below a folder: no-follow, directory-only, close-on-exec.
 std::variant<FolderRef, int> openBelow(const Folder &parent, const QString &name);
+// Opens an absolute path as openFolderRefusingLinks does; missing folders on the way are made first, each
+// inside the one before it (mode 0777 less the umask), so nothing is ever made through a link.
+std::variant<FolderRef, int> openOrMakeFolder(const QString &absolutePath);
 // Opens each name in turn below `start`; an empty list gives `start` itself.
 std::variant<FolderRef, int> openChain(const QStringList &names, const FolderRef &start);
 

@@ -7,7 +7,6 @@
 #include <QFile>
 
 #include <cerrno>
-#include <sys/stat.h>
 
 namespace orvane::live {
 
@@ -72,23 +71,6 @@ Expected<QByteArray, QString> bytesOf(const QString &name, const platform::Folde
                                            "the same, so Orvane Quon cannot tell which is meant and leaves "
                                            "both alone."));
     return matches.value(0, encoded);
-}
-
-// A folder by its real path, opened without following links; missing folders on the way are made,
-// each inside the one before it, so nothing is made through a link.
-std::variant<FolderRef, int> openOrMake(const QString &path)
-{
-    auto opened = platform::openFolderRefusingLinks(path);
-    if (!std::holds_alternative<int>(opened) || std::get<int>(opened) != ENOENT || path == QLatin1String("/"))
-        return opened;
-    auto parent = openOrMake(platform::parentPath(path));
-    if (std::holds_alternative<int>(parent))
-        return parent;
-    const FolderRef &above = std::get<FolderRef>(parent);
-    const QString name = platform::itemName(path);
-    if (::mkdirat(above->descriptor(), QFile::encodeName(name).constData(), 0777) != 0 && errno != EEXIST)
-        return errno;
-    return platform::openBelow(*above, name);
 }
 
 } // namespace
@@ -253,7 +235,7 @@ QCoro::Task<QStringList> HomeTrash::putBack(QUuid id)
             // or a folder moved there since).
             const bool existed
                 = std::holds_alternative<FolderRef>(platform::openFolderRefusingLinks(back.folder));
-            auto opened = openOrMake(back.folder);
+            auto opened = platform::openOrMakeFolder(back.folder);
             if (std::holds_alternative<int>(opened))
                 continue;
             const FolderRef &folder = std::get<FolderRef>(opened);

@@ -5,14 +5,25 @@
 namespace orvane::undo {
 namespace {
 
+struct IdentityForm : json::FieldsForm<IdentityForm, Identity> {
+    static auto fields()
+    {
+        return std::tuple { json::field("device", &Identity::device),
+                            json::field("inode", &Identity::inode) };
+    }
+};
 struct MoveForm : json::FieldsForm<MoveForm, Move> {
     static auto fields()
     {
-        return std::tuple { json::field("from", &Move::from), json::field("to", &Move::to) };
+        return std::tuple { json::field("from", &Move::from), json::field("to", &Move::to),
+                            json::field("item", &Move::item), json::field("folder", &Move::folder) };
     }
 };
 struct RemoveForm : json::FieldsForm<RemoveForm, Remove> {
-    static auto fields() { return std::tuple { json::field("path", &Remove::path) }; }
+    static auto fields()
+    {
+        return std::tuple { json::field("path", &Remove::path), json::field("item", &Remove::item) };
+    }
 };
 struct RestoreForm : json::FieldsForm<RestoreForm, Restore> {
     static auto fields()
@@ -24,8 +35,11 @@ struct RestoreForm : json::FieldsForm<RestoreForm, Restore> {
 struct UntrashForm : json::FieldsForm<UntrashForm, Untrash> {
     static auto fields()
     {
-        return std::tuple { json::field("trashed", &Untrash::trashed),
-                            json::field("original", &Untrash::original) };
+        return std::tuple {
+            json::field("trashed", &Untrash::trashed),   json::field("original", &Untrash::original),
+            json::field("item", &Untrash::item),         json::field("infoFolder", &Untrash::infoFolder),
+            json::field("infoText", &Untrash::infoText), json::field("folder", &Untrash::folder)
+        };
     }
 };
 struct DomainForm : json::FieldsForm<DomainForm, Domain> {
@@ -35,6 +49,7 @@ struct DomainForm : json::FieldsForm<DomainForm, Domain> {
 } // namespace
 } // namespace orvane::undo
 
+ORVANE_DEFINE_CODER(orvane::undo::Identity, orvane::undo::IdentityForm)
 ORVANE_DEFINE_CODER(orvane::undo::Move, orvane::undo::MoveForm)
 ORVANE_DEFINE_CODER(orvane::undo::Remove, orvane::undo::RemoveForm)
 ORVANE_DEFINE_CODER(orvane::undo::Restore, orvane::undo::RestoreForm)

@@ -76,11 +76,42 @@ MoveResult<Done> FileMoves::move(const QString &from, const QString &to) const
     return unexpected(MoveFailure(fileError(moved, moved == EEXIST ? to : from)));
 }
 
+namespace {
+
+QString temporaryName()
+{
+    return QStringLiteral(".orvane-") + QUuid::createUuid().toString(QUuid::WithoutBraces).left(13);
+}
+
+} // namespace
+
+MoveResult<Done> FileMoves::moveAt(const Spot &from, const Spot &to) const
+{
+    const int moved = renameAt(from, to);
+    if (moved == 0)
+        return Done {};
+    if (moved == EXDEV)
+        return moveAcrossVolumes(from.through(), to.through(), from.path, to.path);
+    return unexpected(MoveFailure(fileError(moved, moved == EEXIST ? to.path : from.path)));
+}
+
+MoveResult<Done> FileMoves::copyAt(const Spot &from, const Spot &to) const
+{
+    const Spot temporary { to.folder, QFile::encodeName(temporaryName()), to.path };
+    if (const int copied = platform::copyTree(from.through(), temporary.through()); copied != 0) {
+        (void)removeOwn(temporary.through());
+        return unexpected(MoveFailure(fileError(copied, from.path)));
+    }
+    if (const int renamed = renameAt(temporary, to); renamed != 0) {
+        (void)removeOwn(temporary.through());
+        return unexpected(MoveFailure(fileError(renamed, to.path)));
+    }
+    return Done {};
+}
+
 MoveResult<Done> FileMoves::copy(const QString &from, const QString &to) const
 {
-    const QString temporary = platform::joinPath(
-        platform::parentPath(to),
-        QStringLiteral(".orvane-") + QUuid::createUuid().toString(QUuid::WithoutBraces).left(13));
+    const QString temporary = platform::joinPath(platform::parentPath(to), temporaryName());
     if (const int copied = platform::copyTree(from, temporary); copied != 0) {
         (void)removeOwn(temporary);
         return unexpected(MoveFailure(fileError(copied, from)));
@@ -92,7 +123,8 @@ MoveResult<Done> FileMoves::copy(const QString &from, const QString &to) const
     return Done {};
 }
 
-MoveResult<Done> FileMoves::moveAcrossVolumes(const QString &from, const QString &to) const
+MoveResult<Done> FileMoves::moveAcrossVolumes(const QString &from, const QString &to,
+                                              const QString &shownFrom, const QString &shownTo) const
 {
     const QString name = platform::itemName(from);
     if (const std::optional<QString> blocker = lockedItem(from)) {
@@ -119,7 +151,8 @@ MoveResult<Done> FileMoves::moveAcrossVolumes(const QString &from, const QString
         name
         + QStringLiteral(" could not be moved to the other disk, and the attempt could not be undone: a "
                          "complete copy is at ")
-        + to + QStringLiteral(" and part of the original is still at ") + from
+        + (shownTo.isEmpty() ? to : shownTo) + QStringLiteral(" and part of the original is still at ")
+        + (shownFrom.isEmpty() ? from : shownFrom)
         + QStringLiteral(". Nothing was lost. Tell the user exactly this.") }));
 }
 

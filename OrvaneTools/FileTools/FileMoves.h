@@ -2,13 +2,18 @@
 // one. Everything is built on one rename that refuses a taken target: a copy is made under a hidden
 // temporary name beside its target and renamed into place; a move to another file system is a copy,
 // then the removal of the source, after checking that the source can be removed at all, and when the
-// removal fails half-way the source is rebuilt from the copy. Synchronous; any thread; no state.
+// removal fails half-way the source is rebuilt from the copy. The file steps and file undo move between
+// open folders (Spot), so that no folder on the way is found again by its path after it was checked.
+// Synchronous; any thread; no state.
 #pragma once
 
 #include "OrvaneSpec/Core/Expected.h"
 #include "OrvaneSpec/Tools/ToolFailure.h"
+#include "Platform/FileSystem.h"
+#include "Platform/OpenFolder.h"
 #include "Platform/SystemError.h"
 
+#include <QByteArray>
 #include <QString>
 
 #include <functional>
@@ -38,10 +43,28 @@ template <typename T> using MoveResult = Expected<T, MoveFailure>;
 // transient with its own message.
 ToolFailure moveFailure(const MoveFailure &failure, const QString &verb);
 
+// One end of a move or copy: an open folder, opened without following links and judged where it is, and
+// an entry's name in it as the file system's bytes. `path` is the checked path it stands for, which
+// sentences name.
+struct Spot {
+    platform::FolderRef folder;
+    QByteArray name;
+    QString path;
+
+    // The entry reached through the open folder, for the calls that take paths.
+    QString through() const { return folder->entryPathThrough(name); }
+    std::optional<platform::FileIdentity> identity() const { return folder->entryIdentity(name); }
+};
+
 struct FileMoves {
     // Renames only when the target is free: 0, or the errno value (EEXIST for a taken target, EXDEV
     // across file systems).
     std::function<int(const QString &from, const QString &to)> rename;
+    // The same between open folders; nothing on the way is resolved again.
+    std::function<int(const Spot &from, const Spot &to)> renameAt = [](const Spot &from, const Spot &to) {
+        return platform::moveWithoutReplacingAt(from.folder->descriptor(), from.name, to.folder->descriptor(),
+                                                to.name);
+    };
 
     // The rename that never replaces (Platform's moveWithoutReplacing).
     static FileMoves standard();
@@ -53,8 +76,14 @@ struct FileMoves {
     // nothing is left behind when it fails.
     MoveResult<Done> copy(const QString &from, const QString &to) const;
     // Copy, then remove the source; refused before anything is written when the source cannot be
-    // removed; the source rebuilt when its removal fails half-way; Stranded when even that fails.
-    MoveResult<Done> moveAcrossVolumes(const QString &from, const QString &to) const;
+    // removed; the source rebuilt when its removal fails half-way; Stranded when even that fails, its
+    // sentence naming the shown paths (by default the paths themselves).
+    MoveResult<Done> moveAcrossVolumes(const QString &from, const QString &to, const QString &shownFrom = {},
+                                       const QString &shownTo = {}) const;
+    // move and copy between open folders, with renameAt; the errors name the spots' paths. The copy is
+    // made through the open folders, its temporary name beside the target in the target's folder.
+    MoveResult<Done> moveAt(const Spot &from, const Spot &to) const;
+    MoveResult<Done> copyAt(const Spot &from, const Spot &to) const;
 
     // Removes an item the program made, a folder with everything inside, clearing locks when the
     // first try fails. Nothing at the path is success.

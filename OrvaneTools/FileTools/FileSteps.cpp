@@ -1,6 +1,7 @@
 #include "OrvaneTools/FileTools/FileSteps.h"
 
 #include "OrvaneTools/Files/LocalOnly.h"
+#include "OrvaneTools/Wording/FileFailure.h"
 #include "OrvaneTools/Wording/ToolWording.h"
 #include "Platform/FileTree.h"
 #include "Platform/Paths.h"
@@ -11,6 +12,7 @@
 #include <QUuid>
 
 #include <cerrno>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -59,14 +61,22 @@ bool takeBack(const FileSteps::TakeBack &takeBack, const TrashBin &bin, const Fi
 {
     if (const auto *own = std::get_if<FileSteps::RemoveOwn>(&takeBack)) {
         if (!own->onlyWhenEmpty)
-            return bool(FileMoves::removeOwn(own->path));
+            return bool(FileMoves::removeOwn(own->item.through()));
         // A folder the batch made goes only while empty: another program may have put things there.
-        return ::rmdir(QFile::encodeName(own->path).constData()) == 0 || errno == ENOENT;
+        return ::unlinkat(own->item.folder->descriptor(), own->item.name.constData(), AT_REMOVEDIR) == 0
+            || errno == ENOENT;
     }
     if (const auto *back = std::get_if<FileSteps::MoveBack>(&takeBack))
-        return bool(moves.move(back->from, back->to));
+        return bool(moves.moveAt(back->from, back->to));
     const auto &untrash = std::get<FileSteps::Untrash>(takeBack);
     return bool(bin.untrash(untrash.trashed, untrash.original, moves));
+}
+
+std::optional<undo::Identity> identityOf(const std::optional<platform::FileIdentity> &identity)
+{
+    if (!identity)
+        return std::nullopt;
+    return undo::Identity { identity->device, identity->inode };
 }
 
 } // namespace
@@ -153,46 +163,123 @@ QList<Change> FileSteps::changes(const QList<FileStep> &steps)
     return made;
 }
 
-MoveResult<FileSteps::Done> FileSteps::perform(const FileStep::Action &action, const QString &holding,
+FileSteps::Result<Spot> FileSteps::spotOf(const QString &path, const PathDoor &door, const QString &verb,
+                                          const QString &replacedSentence, bool make)
+{
+    const QString standard = platform::lexicalPath(path);
+    const QString folder = platform::parentPath(standard);
+    const QString replaced = !replacedSentence.isEmpty()
+        ? replacedSentence
+        : QStringLiteral("Could not ") + verb + QStringLiteral(": the folder ") + door.shownPath(folder)
+            + QStringLiteral(
+                " changed while this ran (it is a link now, or another folder took its place), so it "
+                "was left alone.");
+    auto opened = make ? platform::openOrMakeFolder(folder) : platform::openFolderRefusingLinks(folder);
+    if (const int *error = std::get_if<int>(&opened)) {
+        if (*error == ELOOP || *error == ENOTDIR)
+            return unexpected(ToolFailure { Kind::precondition, replaced });
+        return unexpected(fileFailure(platform::SystemError { *error }, verb));
+    }
+    Spot spot { std::get<platform::FolderRef>(std::move(opened)),
+                QFile::encodeName(platform::itemName(standard)), standard };
+    const std::optional<QString> real = spot.folder->currentPath();
+    const bool held = !door.holding.isEmpty() && platform::isSameOrInside(folder, door.holding);
+    if (!real || *real != folder || !(door.isAllowed(*real) || held))
+        return unexpected(ToolFailure { Kind::precondition, replaced });
+    return spot;
+}
+
+MoveResult<FileSteps::Done> FileSteps::perform(const FileStep::Action &action, const QString &verb,
+                                               const PathDoor &door, const QString &holding,
                                                const TrashBin &bin, const FileMoves &moves)
 {
+    const auto spot = [&](const QString &path) -> MoveResult<Spot> {
+        Result<Spot> opened = spotOf(path, door, verb);
+        if (!opened)
+            return unexpected(MoveFailure(opened.error()));
+        return std::move(opened).value();
+    };
     if (const auto *folder = std::get_if<FileStep::MakeFolder>(&action)) {
-        if (::mkdir(QFile::encodeName(folder->path).constData(), 0777) != 0)
+        const MoveResult<Spot> made = spot(folder->path);
+        if (!made)
+            return unexpected(made.error());
+        if (::mkdirat(made->folder->descriptor(), made->name.constData(), 0777) != 0)
             return unexpected(MoveFailure(FileMoves::fileError(errno, folder->path)));
-        return Done { undo::Remove { folder->path }, RemoveOwn { folder->path, true } };
+        return Done { undo::Remove { folder->path, identityOf(made->identity()) },
+                      RemoveOwn { *made, true } };
     }
+    // Both ends of a move or a copy, each in its open folder.
+    const auto ends
+        = [&](const QString &fromPath, const QString &toPath) -> MoveResult<std::pair<Spot, Spot>> {
+        MoveResult<Spot> from = spot(fromPath);
+        if (!from)
+            return unexpected(from.error());
+        MoveResult<Spot> to = spot(toPath);
+        if (!to)
+            return unexpected(to.error());
+        return std::pair { std::move(from).value(), std::move(to).value() };
+    };
     if (const auto *move = std::get_if<FileStep::Move>(&action)) {
-        if (MoveResult<orvane::Done> moved = moves.move(move->from, move->to); !moved)
+        const auto both = ends(move->from, move->to);
+        if (!both)
+            return unexpected(both.error());
+        const auto &[from, to] = *both;
+        if (MoveResult<orvane::Done> moved = moves.moveAt(from, to); !moved)
             return unexpected(moved.error());
-        return Done { undo::Move { move->to, move->from }, MoveBack { move->to, move->from } };
+        return Done { undo::Move { move->to, move->from, identityOf(to.identity()),
+                                   identityOf(from.folder->identity()) },
+                      MoveBack { to, from } };
     }
     if (const auto *copy = std::get_if<FileStep::Copy>(&action)) {
-        if (MoveResult<orvane::Done> copied = moves.copy(copy->from, copy->to); !copied)
+        const auto both = ends(copy->from, copy->to);
+        if (!both)
+            return unexpected(both.error());
+        const auto &[from, to] = *both;
+        if (MoveResult<orvane::Done> copied = moves.copyAt(from, to); !copied)
             return unexpected(copied.error());
         const QString setAside = platform::joinPath(
             undoFolder(holding), QStringList { shortUuid(8), platform::itemName(copy->to) });
-        return Done { undo::Move { copy->to, setAside }, RemoveOwn { copy->to, false } };
+        return Done { undo::Move { copy->to, setAside, identityOf(to.identity()) }, RemoveOwn { to, false } };
     }
     if (const auto *trash = std::get_if<FileStep::Trash>(&action)) {
-        const MoveResult<QString> trashed = bin.trash(trash->path, moves);
+        const MoveResult<Spot> from = spot(trash->path);
+        if (!from)
+            return unexpected(from.error());
+        const std::optional<platform::FileIdentity> folder = from->folder->identity();
+        MoveResult<platform::TrashedItem> trashed = bin.trash(*from, moves);
         if (!trashed)
             return unexpected(trashed.error());
-        return Done { undo::Untrash { *trashed, trash->path }, Untrash { *trashed, trash->path } };
+        const undo::Untrash step { trashed->path(),
+                                   trash->path,
+                                   identityOf(trashed->identity),
+                                   trashed->infoFolder.isEmpty() ? std::nullopt
+                                                                 : std::optional(trashed->infoFolder),
+                                   trashed->infoFolder.isEmpty()
+                                       ? std::nullopt
+                                       : std::optional(QString::fromUtf8(trashed->infoText)),
+                                   identityOf(folder) };
+        return Done { step, Untrash { std::move(trashed).value(), *from } };
     }
     const auto &write = std::get<FileStep::Write>(action);
-    if (const int written = platform::writeNewFile(write.path, write.bytes, 0644); written != 0)
+    const MoveResult<Spot> into = spot(write.path);
+    if (!into)
+        return unexpected(into.error());
+    if (const int written
+        = platform::writeNewFileAt(into->folder->descriptor(), into->name, write.bytes, 0644);
+        written != 0)
         return unexpected(MoveFailure(FileMoves::fileError(written, write.path)));
-    return Done { undo::Remove { write.path }, RemoveOwn { write.path, false } };
+    return Done { undo::Remove { write.path, identityOf(into->identity()) }, RemoveOwn { *into, false } };
 }
 
 QString FileSteps::sentence(const TakeBack &takeBack)
 {
     if (const auto *own = std::get_if<RemoveOwn>(&takeBack))
-        return own->path + QStringLiteral(" was created and is still there");
+        return own->item.path + QStringLiteral(" was created and is still there");
     if (const auto *back = std::get_if<MoveBack>(&takeBack))
-        return QStringLiteral("an item is now at ") + back->from;
+        return QStringLiteral("an item is now at ") + back->from.path;
     const auto &untrash = std::get<Untrash>(takeBack);
-    return platform::itemName(untrash.original) + QStringLiteral(" is in the Trash at ") + untrash.trashed;
+    return platform::itemName(untrash.original.path) + QStringLiteral(" is in the Trash at ")
+        + untrash.trashed.path();
 }
 
 FileSteps::Result<FileSteps::Ran> FileSteps::run(const QList<FileStep> &steps, const ToolContext &context,
@@ -201,9 +288,13 @@ FileSteps::Result<FileSteps::Ran> FileSteps::run(const QList<FileStep> &steps, c
 {
     const QString holding = platform::resolvedPath(platform::urlPath(context.scope.holding));
     const TrashBin bin { context.scope.trash, desktop };
+    const PathDoor door(context.scope);
     QList<Done> done;
     for (qsizetype index = 0; index < steps.size(); ++index) {
-        MoveResult<Done> performed = perform(steps[index].action, holding, bin, moves);
+        QString verb = steps[index].will;
+        if (!verb.isEmpty())
+            verb[0] = verb[0].toLower();
+        MoveResult<Done> performed = perform(steps[index].action, verb, door, holding, bin, moves);
         if (!performed) {
             QStringList leftovers;
             for (qsizetype back = done.size() - 1; back >= 0; --back) {
@@ -217,9 +308,6 @@ FileSteps::Result<FileSteps::Ran> FileSteps::run(const QList<FileStep> &steps, c
                     + QStringLiteral(". List the folders to see where things are now.");
             if (const auto *stranded = std::get_if<Stranded>(&performed.error()))
                 return unexpected(ToolFailure { Kind::transient, stranded->message + note });
-            QString verb = steps[index].will;
-            if (!verb.isEmpty())
-                verb[0] = verb[0].toLower();
             ToolFailure failure = moveFailure(performed.error(), verb);
             failure.message += note.isEmpty() ? QStringLiteral(" Nothing was changed.") : note;
             return unexpected(failure);

@@ -3,8 +3,12 @@
 // leaves an undo step (handed to the caller, for file undo later) and a take-back (used at once when a
 // later step of the same batch fails, most recent first). Nothing existing is ever replaced: folders
 // and files are created exclusively, moves go through the rename that refuses a taken target, copies
-// are renamed into place the same way, and deleting means moving to the Trash. Synchronous; the tools
-// call it inside their one hand-off to a worker thread.
+// are renamed into place the same way, and deleting means moving to the Trash. Each step acts through
+// the open folders of its items: a folder is opened without following links and judged where the
+// descriptor is (still the folder the step names, inside the allowed folders or the holding folder), so
+// a folder swapped for a link after the call was checked is refused, never acted through. The undo
+// steps keep the identities the run saw, so that undo acts only on the same items and folders.
+// Synchronous; the tools call it inside their one hand-off to a worker thread.
 #pragma once
 
 #include "OrvaneSpec/Tools/Change.h"
@@ -57,16 +61,16 @@ public:
     template <typename T> using Result = Expected<T, ToolFailure>;
 
     struct RemoveOwn {
-        QString path;
+        Spot item;
         bool onlyWhenEmpty = false; // a folder the batch made, which others may have filled since
     };
     struct MoveBack {
-        QString from;
-        QString to;
+        Spot from;
+        Spot to;
     };
     struct Untrash {
-        QString trashed;
-        QString original;
+        platform::TrashedItem trashed;
+        Spot original;
     };
     using TakeBack = std::variant<RemoveOwn, MoveBack, Untrash>;
 
@@ -99,8 +103,16 @@ public:
                            const FileMoves &moves = FileMoves::standard(),
                            const platform::FreedesktopTrash &desktop
                            = platform::FreedesktopTrash::ofThisUser());
-    static MoveResult<Done> perform(const FileStep::Action &action, const QString &holding,
-                                    const TrashBin &bin, const FileMoves &moves);
+    // One action; `verb` (such as "move report.pdf to Documents") names it in a refusal.
+    static MoveResult<Done> perform(const FileStep::Action &action, const QString &verb, const PathDoor &door,
+                                    const QString &holding, const TrashBin &bin, const FileMoves &moves);
+    // The folder of the item at `path` (whose folder the plan resolved to its real path), opened without
+    // following links and judged where the descriptor is: still that folder, inside the allowed folders
+    // or the holding folder. Missing folders are made on the way when `make` says so. A folder that is
+    // now a link or another folder is refused with `replaced`, by default a sentence that begins
+    // "Could not " and the verb; other errors are the file failure of the verb.
+    static Result<Spot> spotOf(const QString &path, const PathDoor &door, const QString &verb,
+                               const QString &replaced = {}, bool make = false);
 
     // The sentence that names a take-back that failed.
     static QString sentence(const TakeBack &takeBack);

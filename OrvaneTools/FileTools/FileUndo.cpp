@@ -8,11 +8,11 @@
 #include "Platform/FileTree.h"
 #include "Platform/Paths.h"
 
-#include <QDir>
 #include <QFile>
 #include <QUuid>
 
 #include <cerrno>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -39,11 +39,11 @@ Change undoChange(Change::Kind kind, const QString &path, std::optional<QString>
     return change;
 }
 
-Result<Done> makeFolders(const QString &folder, const QString &verb)
+bool sameAs(const std::optional<platform::FileIdentity> &now, const std::optional<undo::Identity> &kept)
 {
-    if (QDir().mkpath(folder))
-        return Done {};
-    return unexpected(fileFailure(platform::SystemError { errno != 0 ? errno : EACCES }, verb));
+    if (!kept)
+        return true; // a record from before identities were kept
+    return now && now->device == kept->device && now->inode == kept->inode;
 }
 
 // The item a step acts on, resolved and inside the allowed folders.
@@ -68,45 +68,80 @@ Result<PathDoor::Item> currentItem(const QString &path, const PathDoor &door)
     return item;
 }
 
-// Where an item goes back to: its old place, which must be free (or hold the item itself) and lie in
-// the allowed folders; a missing folder is made again when `remake` says so.
-Result<QString> placeBack(const QString &old, const QString &name, const std::optional<QString> &allowedItem,
-                          bool remake, const PathDoor &door)
+// The item a step acts on, in its open folder, when it is still the item the change left there.
+Result<Spot> spotOfItem(const PathDoor::Item &item, const PathDoor &door, const QString &verb,
+                        const std::optional<undo::Identity> &kept)
 {
-    const QString standard = platform::lexicalPath(old);
-    const QString folder = platform::resolvedPath(platform::parentPath(standard));
-    const QString target = platform::joinPath(folder, platform::itemName(standard));
+    Result<Spot> spot = FileSteps::spotOf(item.path, door, verb);
+    if (!spot)
+        return spot;
+    const QString name = platform::itemName(item.path);
+    const std::optional<platform::FileIdentity> now = spot->identity();
+    if (!now)
+        return unexpected(ToolFailure { Kind::notFound,
+                                        name + QStringLiteral(" is no longer at ") + door.shownPath(item.path)
+                                            + QStringLiteral(", so that step could not be undone.") });
+    if (!sameAs(now, kept))
+        return unexpected(
+            ToolFailure { Kind::precondition,
+                          door.shownPath(item.path)
+                              + QStringLiteral(" is not the item this run left there (another item took its "
+                                               "place since), so undo left it alone.") });
+    return spot;
+}
+
+// Where an item goes back to: its old place in its open folder, which must be free (or hold the item
+// itself) and lie in the allowed folders, in the very folder the change saw when that was kept; a
+// missing folder is made again when `remake` says so.
+Result<Spot> placeBack(const QString &old, const QString &name,
+                       const std::optional<platform::FileIdentity> &allowedItem, bool remake,
+                       const PathDoor &door, const QString &verb,
+                       const std::optional<undo::Identity> &keptFolder)
+{
+    const QString target = platform::lexicalPath(old);
+    const QString folder = platform::parentPath(target);
     if (!door.isAllowed(folder) || isHeld(folder, door))
         return unexpected(ToolFailure {
             Kind::refused,
             door.shownPath(target) + QStringLiteral(" is outside the allowed folders, so undo did not put ")
                 + name + QStringLiteral(" there.") });
-    if (platform::itemExists(target) && (!allowedItem || resolveUnlessLink(target) != *allowedItem))
+    const QString replaced = name + QStringLiteral(" could not be put back: the folder ")
+        + door.shownPath(folder)
+        + QStringLiteral(" is not the folder it came from (it is a link now, or another folder took its "
+                         "place), so undo left ")
+        + name + QStringLiteral(" where it is.");
+    const auto existing = platform::openFolderRefusingLinks(folder);
+    if (const int *error = std::get_if<int>(&existing); error && *error == ENOENT) {
+        if (!remake)
+            return unexpected(ToolFailure { Kind::precondition,
+                                            name + QStringLiteral(" could not be put back: the folder ")
+                                                + door.shownPath(folder)
+                                                + QStringLiteral(" no longer exists.") });
+        // Made anew: there is no folder it came from to compare with.
+        return FileSteps::spotOf(
+            target, door, QStringLiteral("recreate the folder ") + door.shownPath(folder), replaced, true);
+    }
+    Result<Spot> spot = FileSteps::spotOf(target, door, verb, replaced);
+    if (!spot)
+        return spot;
+    if (const std::optional<platform::FileIdentity> standing = spot->identity();
+        standing && (!allowedItem || *standing != *allowedItem))
         return unexpected(ToolFailure {
             Kind::precondition,
             name + QStringLiteral(" could not be put back: ") + door.shownPath(target)
                 + QStringLiteral(" is taken by another item now. Move or rename that item, then "
                                  "undo again.") });
-    if (platform::isFolder(folder))
-        return target;
-    if (!remake)
-        return unexpected(ToolFailure { Kind::precondition,
-                                        name + QStringLiteral(" could not be put back: the folder ")
-                                            + door.shownPath(folder)
-                                            + QStringLiteral(" no longer exists.") });
-    if (const auto made
-        = makeFolders(folder, QStringLiteral("recreate the folder ") + door.shownPath(folder));
-        !made)
-        return unexpected(made.error());
-    return target;
+    if (!sameAs(spot->folder->identity(), keptFolder))
+        return unexpected(ToolFailure { Kind::precondition, replaced });
+    return spot;
 }
 
-// Whatever the folder holds, a .DS_Store left by another computer aside; an unreadable folder holds nothing.
-qsizetype heldEntries(const QString &folder)
+// The sentence of an item in the Trash that is not the one the change moved there.
+QString notTheTrashedItem(const QString &name)
 {
-    const QStringList names
-        = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-    return names.size() - names.count(QStringLiteral(".DS_Store"));
+    return name
+        + QStringLiteral(" in the Trash is not the item this run moved there: another program took that one "
+                         "out, and a different item has its name now. Undo left it in the Trash.");
 }
 
 } // namespace
@@ -199,8 +234,8 @@ Expected<std::optional<Change>, ToolFailure> FileUndo::undoOne(const UndoStep &s
                                                                const PathDoor &door) const
 {
     const QString undoFolder = FileSteps::undoFolder(door.holding);
-    const auto moved = [&](const QString &from, const QString &to, const QString &verb) -> Result<Done> {
-        if (MoveResult<Done> done = m_moves.move(from, to); !done)
+    const auto moved = [&](const Spot &from, const Spot &to, const QString &verb) -> Result<Done> {
+        if (MoveResult<Done> done = m_moves.moveAt(from, to); !done)
             return unexpected(moveFailure(done.error(), verb));
         return Done {};
     };
@@ -216,9 +251,13 @@ Expected<std::optional<Change>, ToolFailure> FileUndo::undoOne(const UndoStep &s
             if (!item)
                 return unexpected(item.error());
             const QString verb = QStringLiteral("delete the copy ") + platform::itemName(item->path);
-            if (const auto made = makeFolders(platform::parentPath(back), verb); !made)
-                return unexpected(made.error());
-            if (const auto done = moved(item->path, back, verb); !done)
+            const Result<Spot> from = spotOfItem(*item, door, verb, move->item);
+            if (!from)
+                return unexpected(from.error());
+            const Result<Spot> aside = FileSteps::spotOf(back, door, verb, {}, true);
+            if (!aside)
+                return unexpected(aside.error());
+            if (const auto done = moved(*from, *aside, verb); !done)
                 return unexpected(done.error());
             return std::optional(
                 undoChange(Change::Kind::trashed, item->path, std::nullopt,
@@ -228,20 +267,22 @@ Expected<std::optional<Change>, ToolFailure> FileUndo::undoOne(const UndoStep &s
         if (!item)
             return unexpected(item.error());
         const QString name = platform::itemName(item->path);
-        const Result<QString> target = placeBack(back, name, item->path, false, door);
+        const QString verb = QStringLiteral("move ") + name + QStringLiteral(" back");
+        const Result<Spot> from = spotOfItem(*item, door, verb, move->item);
+        if (!from)
+            return unexpected(from.error());
+        const Result<Spot> target = placeBack(back, name, from->identity(), false, door, verb, move->folder);
         if (!target)
             return unexpected(target.error());
-        if (const auto done
-            = moved(item->path, *target, QStringLiteral("move ") + name + QStringLiteral(" back"));
-            !done)
+        if (const auto done = moved(*from, *target, verb); !done)
             return unexpected(done.error());
-        if (platform::parentPath(item->path) == platform::parentPath(*target))
-            return std::optional(undoChange(Change::Kind::renamed, *target, item->path,
+        if (platform::parentPath(item->path) == platform::parentPath(target->path))
+            return std::optional(undoChange(Change::Kind::renamed, target->path, item->path,
                                             QStringLiteral("Renamed ") + name + QStringLiteral(" back to ")
-                                                + platform::itemName(*target)));
-        return std::optional(undoChange(Change::Kind::moved, *target, item->path,
+                                                + platform::itemName(target->path)));
+        return std::optional(undoChange(Change::Kind::moved, target->path, item->path,
                                         QStringLiteral("Moved ") + name + QStringLiteral(" back to ")
-                                            + door.shownPath(platform::parentPath(*target))));
+                                            + door.shownPath(platform::parentPath(target->path))));
     }
 
     if (const auto *remove = std::get_if<undo::Remove>(&step)) {
@@ -253,27 +294,43 @@ Expected<std::optional<Change>, ToolFailure> FileUndo::undoOne(const UndoStep &s
             return unexpected(item.error());
         const QString name = platform::itemName(item->path);
         if (item->isFolder && !item->isLink) {
-            if (const qsizetype held = heldEntries(item->path); held > 0)
+            const QString verb = QStringLiteral("delete the folder ") + name;
+            const Result<Spot> spot = spotOfItem(*item, door, verb, remove->item);
+            if (!spot)
+                return unexpected(spot.error());
+            // Whatever the folder holds, a .DS_Store left by another computer aside; an unreadable
+            // folder holds nothing.
+            const auto inner = platform::openBelow(*spot->folder, name);
+            QList<QByteArray> names;
+            if (const auto *opened = std::get_if<platform::FolderRef>(&inner))
+                names = (*opened)->entryNameBytes().value_or(QList<QByteArray> {});
+            const qsizetype held = names.size() - names.count(QByteArrayLiteral(".DS_Store"));
+            if (held > 0)
                 return unexpected(ToolFailure {
                     Kind::precondition,
                     QStringLiteral("The folder ") + door.shownPath(item->path)
                         + QStringLiteral(" was created by this run but now holds ") + groupedNumber(held)
                         + (held == 1 ? QStringLiteral(" item") : QStringLiteral(" items"))
                         + QStringLiteral(", so it was left in place.") });
-            if (const int removed = platform::removeTree(item->path); removed != 0)
-                return unexpected(fileFailure(platform::SystemError { removed },
-                                              QStringLiteral("delete the folder ") + name));
+            if (names.size() > 0)
+                ::unlinkat(std::get<platform::FolderRef>(inner)->descriptor(), ".DS_Store", 0);
+            if (::unlinkat(spot->folder->descriptor(), spot->name.constData(), AT_REMOVEDIR) != 0)
+                return unexpected(fileFailure(platform::SystemError { errno }, verb));
             Change change = undoChange(Change::Kind::trashed, item->path, std::nullopt,
                                        QStringLiteral("Deleted the folder ") + door.shownPath(item->path));
             change.isFolder = true;
             return std::optional(change);
         }
         const QString verb = QStringLiteral("delete ") + name;
+        const Result<Spot> spot = spotOfItem(*item, door, verb, remove->item);
+        if (!spot)
+            return unexpected(spot.error());
         const QString aside
             = platform::joinPath(undoFolder, QUuid::createUuid().toString(QUuid::WithoutBraces).left(8));
-        if (const auto made = makeFolders(aside, verb); !made)
-            return unexpected(made.error());
-        if (const auto done = moved(item->path, platform::joinPath(aside, name), verb); !done)
+        const Result<Spot> target = FileSteps::spotOf(platform::joinPath(aside, name), door, verb, {}, true);
+        if (!target)
+            return unexpected(target.error());
+        if (const auto done = moved(*spot, *target, verb); !done)
             return unexpected(done.error());
         return std::optional(undoChange(Change::Kind::trashed, item->path, std::nullopt,
                                         QStringLiteral("Deleted ") + door.shownPath(item->path)));
@@ -287,11 +344,15 @@ Expected<std::optional<Change>, ToolFailure> FileUndo::undoOne(const UndoStep &s
             return unexpected(ToolFailure {
                 Kind::notFound,
                 name + QStringLiteral(" is no longer being held, so it cannot be brought back.") });
-        const Result<QString> target = placeBack(restore->original, name, std::nullopt, true, door);
+        const QString verb = QStringLiteral("bring ") + name + QStringLiteral(" back");
+        const Result<Spot> from = FileSteps::spotOf(held, door, verb);
+        if (!from)
+            return unexpected(from.error());
+        const Result<Spot> target
+            = placeBack(restore->original, name, std::nullopt, true, door, verb, std::nullopt);
         if (!target)
             return unexpected(target.error());
-        if (const auto done = moved(held, *target, QStringLiteral("bring ") + name + QStringLiteral(" back"));
-            !done)
+        if (const auto done = moved(*from, *target, verb); !done)
             return unexpected(done.error());
         // The folders it was held in go when empty, never the holding folder itself.
         const QString heldIn = platform::parentPath(held);
@@ -299,9 +360,9 @@ Expected<std::optional<Change>, ToolFailure> FileUndo::undoOne(const UndoStep &s
             if (platform::isInside(folder, door.holding))
                 ::rmdir(QFile::encodeName(folder).constData());
         }
-        return std::optional(undoChange(Change::Kind::moved, *target, held,
+        return std::optional(undoChange(Change::Kind::moved, target->path, held,
                                         QStringLiteral("Brought ") + name + QStringLiteral(" back to ")
-                                            + door.shownPath(platform::parentPath(*target))));
+                                            + door.shownPath(platform::parentPath(target->path))));
     }
 
     if (const auto *untrash = std::get_if<undo::Untrash>(&step)) {
@@ -319,15 +380,32 @@ Expected<std::optional<Change>, ToolFailure> FileUndo::undoOne(const UndoStep &s
             return unexpected(ToolFailure {
                 Kind::refused,
                 name + QStringLiteral(" is no longer in the Trash, so it was left where it is.") });
-        const Result<QString> target = placeBack(original, name, std::nullopt, true, door);
+        // What the change left in the Trash; a record that kept only the path takes what is there now.
+        std::optional<platform::TrashedItem> item;
+        if (untrash->item)
+            item = platform::TrashedItem { platform::parentPath(trashed),
+                                           QFile::encodeName(platform::itemName(trashed)),
+                                           { untrash->item->device, untrash->item->inode },
+                                           untrash->infoFolder.value_or(QString()),
+                                           untrash->infoText.value_or(QString()).toUtf8() };
+        else
+            item = platform::FreedesktopTrash::itemNow(trashed);
+        if (!item || !platform::FreedesktopTrash::holds(*item))
+            return unexpected(ToolFailure { Kind::refused, notTheTrashedItem(name) });
+        const QString verb = QStringLiteral("put ") + name + QStringLiteral(" back");
+        const Result<Spot> target
+            = placeBack(original, name, std::nullopt, true, door, verb, untrash->folder);
         if (!target)
             return unexpected(target.error());
-        if (MoveResult<Done> done = bin.untrash(resolved, *target, m_moves); !done)
-            return unexpected(
-                moveFailure(done.error(), QStringLiteral("put ") + name + QStringLiteral(" back")));
-        return std::optional(undoChange(Change::Kind::moved, *target, resolved,
+        if (MoveResult<Done> done = bin.untrash(*item, *target, m_moves); !done) {
+            if (const auto *failed = std::get_if<FileError>(&done.error());
+                failed && failed->error.code == ENOENT)
+                return unexpected(ToolFailure { Kind::refused, notTheTrashedItem(name) });
+            return unexpected(moveFailure(done.error(), verb));
+        }
+        return std::optional(undoChange(Change::Kind::moved, target->path, resolved,
                                         QStringLiteral("Put ") + name + QStringLiteral(" back in ")
-                                            + door.shownPath(platform::parentPath(*target))));
+                                            + door.shownPath(platform::parentPath(target->path))));
     }
 
     const auto &domain = std::get<undo::Domain>(step);

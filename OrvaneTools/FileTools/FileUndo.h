@@ -3,7 +3,10 @@
 // could not put back (an item moved and then renamed; a folder made and then filled). It never
 // deletes what the user may still want: a file or a copy the run made goes into a folder of its own
 // under "undone" in the holding folder, and only an empty folder the run made is removed. It never
-// replaces an item: a taken old place is refused with a sentence.
+// replaces an item: a taken old place is refused with a sentence. It acts only on what the change
+// left: each item and each folder it goes back to is opened without following links and judged where
+// it is, and where the step kept identities (the item, the folder it left, what the Trash held) an item
+// or folder that is not the same one any more is refused with a sentence, never acted on.
 #pragma once
 
 #include "OrvaneSpec/Concurrency/CancellationFlag.h"

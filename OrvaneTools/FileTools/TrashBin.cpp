@@ -33,44 +33,56 @@ QString TrashBin::freePlace(const QString &name, const QString &folder)
     }
 }
 
-MoveResult<QString> TrashBin::trash(const QString &path, const FileMoves &moves) const
+MoveResult<platform::TrashedItem> TrashBin::trash(const Spot &item, const FileMoves &moves) const
 {
     if (std::holds_alternative<Scope::MacTrash>(place)) {
-        const auto trashed = desktop.trash(path, QDateTime::currentDateTime(), moves.rename);
+        const QString folder = item.folder->currentPath().value_or(platform::parentPath(item.path));
+        auto trashed = desktop.trash(*item.folder, folder, item.name, QDateTime::currentDateTime());
         if (!trashed)
-            return unexpected(MoveFailure(FileError { trashed.error(), path }));
-        return *trashed;
+            return unexpected(MoveFailure(FileError { trashed.error(), item.path }));
+        return std::move(trashed).value();
     }
     const QString wanted = platform::urlPath(std::get<Scope::StandInTrash>(place).folder);
     if (!QDir().mkpath(wanted))
         return unexpected(MoveFailure(FileMoves::fileError(EACCES, wanted)));
-    const QString target
-        = freePlace(platform::itemName(path), standInFolder(std::get<Scope::StandInTrash>(place)));
-    const int moved = moves.rename(path, target);
-    if (moved == 0)
-        return target;
-    if (moved == EXDEV) {
-        if (MoveResult<Done> across = moves.moveAcrossVolumes(path, target); !across)
-            return unexpected(across.error());
-        return target;
+    const QString folder = standInFolder(std::get<Scope::StandInTrash>(place));
+    auto opened = platform::openFolderRefusingLinks(folder);
+    if (const int *error = std::get_if<int>(&opened))
+        return unexpected(MoveFailure(FileMoves::fileError(*error, folder)));
+    const platform::FolderRef into = std::get<platform::FolderRef>(std::move(opened));
+    for (int attempt = 1; attempt <= platform::trashNames::mostAttempts; ++attempt) {
+        const QByteArray candidate = platform::trashNames::candidate(item.name, attempt);
+        const Spot target { into, candidate, platform::joinPath(folder, QFile::decodeName(candidate)) };
+        const MoveResult<Done> moved = moves.moveAt(item, target);
+        if (moved) {
+            const std::optional<platform::FileIdentity> identity = target.identity();
+            return platform::TrashedItem { folder, candidate, identity.value_or(platform::FileIdentity {}),
+                                           QString(), QByteArray() };
+        }
+        const auto *failed = std::get_if<FileError>(&moved.error());
+        if (!failed || failed->error.code != EEXIST || failed->path != target.path)
+            return unexpected(moved.error());
     }
-    return unexpected(MoveFailure(FileMoves::fileError(moved, moved == EEXIST ? target : path)));
+    return unexpected(MoveFailure(FileMoves::fileError(EEXIST, item.path)));
 }
 
-MoveResult<Done> TrashBin::untrash(const QString &trashed, const QString &original,
+MoveResult<Done> TrashBin::untrash(const platform::TrashedItem &item, const Spot &into,
                                    const FileMoves &moves) const
 {
-    const bool fromDesktop = std::holds_alternative<Scope::MacTrash>(place);
-    const int moved = fromDesktop ? platform::FreedesktopTrash::restore(trashed, original, moves.rename)
-                                  : moves.rename(trashed, original);
-    if (moved == 0)
+    if (std::holds_alternative<Scope::MacTrash>(place)) {
+        if (const auto restored = platform::FreedesktopTrash::restore(item, *into.folder, into.name);
+            !restored)
+            return unexpected(MoveFailure(FileError { restored.error(), into.path }));
         return Done {};
-    if (moved != EXDEV)
-        return unexpected(MoveFailure(FileMoves::fileError(moved, moved == EEXIST ? original : trashed)));
-    MoveResult<Done> across = moves.moveAcrossVolumes(trashed, original);
-    if (across && fromDesktop)
-        platform::FreedesktopTrash::forgetInfo(trashed);
-    return across;
+    }
+    auto opened = platform::openFolderRefusingLinks(item.folder);
+    if (const int *error = std::get_if<int>(&opened))
+        return unexpected(MoveFailure(FileMoves::fileError(*error, item.path())));
+    const Spot from { std::get<platform::FolderRef>(opened), item.name, item.path() };
+    // The item itself, not another that took its name in the Trash since.
+    if (from.identity() != item.identity)
+        return unexpected(MoveFailure(FileMoves::fileError(ENOENT, item.path())));
+    return moves.moveAt(from, into);
 }
 
 bool TrashBin::contains(const QString &path) const

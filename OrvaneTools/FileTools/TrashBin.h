@@ -1,7 +1,9 @@
 // The one place where the file change tools move an item to the Trash and take it out again. The
 // scope names the Trash: the desktop's own (the freedesktop Trash, which the file manager and
 // trash-cli read, with an info file for every item) or a plain folder standing in for it in a
-// sandbox. Moving gives back the item's new path inside the Trash, which the file steps keep for undo.
+// sandbox. An item is moved from its open folder, and what the Trash then holds (the item's place,
+// identity and info text) is handed back, which the file steps keep for undo; taking it out again
+// checks all of that first, so a different item that took its name in the Trash since is never taken.
 #pragma once
 
 #include "OrvaneSpec/Tools/Scope.h"
@@ -17,10 +19,13 @@ struct TrashBin {
     // The desktop's Trash, used when `place` is the computer's own Trash.
     platform::FreedesktopTrash desktop = platform::FreedesktopTrash::ofThisUser();
 
-    // Moves the item at the absolute path to the Trash with the moves' rename and answers its new path.
-    MoveResult<QString> trash(const QString &path, const FileMoves &moves) const;
-    // Moves the trashed item back to its former place; from the desktop's Trash its info file goes too.
-    MoveResult<Done> untrash(const QString &trashed, const QString &original, const FileMoves &moves) const;
+    // Moves the entry of the open folder to the Trash (a stand-in Trash with the moves' renameAt, under
+    // its own name or the next free one) and answers what the Trash holds.
+    MoveResult<platform::TrashedItem> trash(const Spot &item, const FileMoves &moves) const;
+    // Moves the trashed item back into the open folder while the Trash still holds it as it was left
+    // there (ENOENT otherwise); from the desktop's Trash its info file goes too.
+    MoveResult<Done> untrash(const platform::TrashedItem &item, const Spot &into,
+                             const FileMoves &moves) const;
     // Whether an absolute, resolved path lies inside this Trash (the Trash folder itself does not).
     bool contains(const QString &path) const;
     // The first of "name", "name 2", "name 3", … (the number before the extension) free in the folder.

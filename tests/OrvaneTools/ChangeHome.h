@@ -4,12 +4,14 @@
 #pragma once
 
 #include "OrvaneSpec/Tools/ToolContext.h"
+#include "OrvaneSpec/Tools/UndoStep.h"
 #include "tests/Support/HomeBuilder.h"
 
 #include <QFile>
 #include <QUrl>
 
 #include <memory>
+#include <sys/stat.h>
 
 namespace orvane::testing {
 
@@ -37,6 +39,15 @@ struct ChangeHome {
             return nullptr;
         auto other = std::make_unique<HomeBuilder>(QStringLiteral("/dev/shm"));
         return other->root().isEmpty() ? nullptr : std::move(other);
+    }
+
+    // The item itself (a link not followed) as an undo record keeps it; none when nothing is there.
+    static std::optional<undo::Identity> identity(const QString &path)
+    {
+        struct stat facts { };
+        if (::lstat(QFile::encodeName(path).constData(), &facts) != 0)
+            return std::nullopt;
+        return undo::Identity { qint64(facts.st_dev), quint64(facts.st_ino) };
     }
 
     static QByteArray read(const QString &path)

@@ -21,15 +21,16 @@ using Kind = ToolFailure::Kind;
 
 namespace {
 
-// Sets or clears the immutable flag as root; false where the file system or the process cannot.
-bool setImmutable(const QString &path, bool on)
+// Sets or clears the immutable flag (or another inode flag) as root; false where the file system or
+// the process cannot.
+bool setImmutable(const QString &path, bool on, int flag = FS_IMMUTABLE_FL)
 {
     const int descriptor = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (descriptor < 0)
         return false;
     int flags = 0;
     bool done = ::ioctl(descriptor, FS_IOC_GETFLAGS, &flags) == 0;
-    flags = on ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
+    flags = on ? flags | flag : flags & ~flag;
     done = done && ::ioctl(descriptor, FS_IOC_SETFLAGS, &flags) == 0;
     ::close(descriptor);
     return done;
@@ -143,12 +144,13 @@ TEST(FileStepsTest, AFailedStepTakesTheBatchBack)
         h.home.file("Documents/a.txt", QByteArray("a"))
             .folder("Documents/Moved")
             .file("Documents/taken.txt", QByteArray("mine"));
-        const FileMoves moves { [&](const QString &from, const QString &to) {
+        FileMoves moves = FileMoves::standard();
+        moves.renameAt = [&](const Spot &from, const Spot &to) {
             if (c.sabotage)
-                if (const int error = c.sabotage(h, from, to))
+                if (const int error = c.sabotage(h, from.path, to.path))
                     return error;
-            return platform::moveWithoutReplacing(from, to);
-        } };
+            return FileMoves::standard().renameAt(from, to);
+        };
         QList<std::pair<int, int>> progress;
         h.context.progress = [&](int done, int total) { progress.append({ done, total }); };
         const QList<FileStep> steps {
@@ -182,11 +184,12 @@ TEST(FileStepsTest, AFolderTheBatchMadeStaysWhenSomethingElseFilledIt)
 {
     ChangeHome h;
     h.home.file("Documents/b.txt").folder("Documents/Other");
-    const FileMoves moves { [&](const QString &, const QString &) {
+    FileMoves moves = FileMoves::standard();
+    moves.renameAt = [&](const Spot &, const Spot &) {
         // Another program puts a file into the new folder while the batch runs; then the move fails.
         platform::writeNewFile(h.path("Documents/New/theirs.txt"), "theirs", 0644);
         return EACCES;
-    } };
+    };
     const QList<FileStep> steps {
         { FileStep::MakeFolder { h.path("Documents/New") }, Change::Kind::created,
           "Create the folder Documents/New", "Created the folder Documents/New", std::nullopt },
@@ -237,9 +240,16 @@ TEST(FileStepsTest, RunRecordsChangesAndUndoStepsOfEveryAction)
     ASSERT_TRUE(copyUndo);
     EXPECT_TRUE(copyUndo->to.contains(QRegularExpression(h.path("Holding/undone") + "/[0-9a-f]{8}/a\\.txt$")))
         << copyUndo->to.toStdString();
-    EXPECT_EQ(ran->undo[1],
-              UndoStep(undo::Untrash { h.path("Holding/Trash/c.txt"), h.path("Documents/c.txt") }));
-    EXPECT_EQ(ran->undo[2], UndoStep(undo::Remove { h.path("Documents/w.txt") }));
+    EXPECT_EQ(copyUndo->item, ChangeHome::identity(h.path("Documents/To/a.txt")));
+    // What undo checks before it acts: the item in the Trash and the folder it left, the file written.
+    undo::Untrash untrash { h.path("Holding/Trash/c.txt"), h.path("Documents/c.txt") };
+    untrash.item = ChangeHome::identity(h.path("Holding/Trash/c.txt"));
+    untrash.folder = ChangeHome::identity(h.path("Documents"));
+    ASSERT_TRUE(untrash.item && untrash.folder);
+    EXPECT_EQ(ran->undo[1], UndoStep(untrash));
+    EXPECT_EQ(ran->undo[2],
+              UndoStep(undo::Remove { h.path("Documents/w.txt"),
+                                      ChangeHome::identity(h.path("Documents/w.txt")) }));
     EXPECT_EQ(ChangeHome::read(h.path("Documents/To/a.txt")), "abc");
     EXPECT_EQ(QFileInfo(h.path("Documents/w.txt")).permissions() & QFile::WriteOther, 0);
     EXPECT_TRUE(hiddenCopies(h.path("Documents/To")).isEmpty());
@@ -344,6 +354,47 @@ TEST(FileMovesTest, MovesAcrossFileSystemsAndRefusesLockedItems)
     EXPECT_TRUE(FileMoves::removeOwn(h.path("Documents/alone.txt")));
     EXPECT_FALSE(QFile::exists(h.path("Documents/Locked")));
     EXPECT_TRUE(FileMoves::removeOwn(h.path("Documents/Locked")));
+}
+
+// Between open folders on two file systems the move is a copy through the open folders and the
+// removal of the source; a locked item, or one in an append-only folder, is still refused before
+// anything is copied.
+TEST(FileMovesTest, MovesAcrossFileSystemsBetweenOpenFolders)
+{
+    const auto other = ChangeHome::elsewhere();
+    if (!other)
+        GTEST_SKIP() << "no second file system at /dev/shm";
+    ChangeHome h;
+    h.home.file("Documents/Tree/a.txt", QByteArray("a"))
+        .file("Documents/alone.txt")
+        .file("Documents/Append/kept.txt");
+    other->folder("Into");
+    ASSERT_TRUE(h.home.ok() && other->ok());
+    const auto spot = [](const QString &folder, const QByteArray &name) {
+        return Spot { std::get<platform::FolderRef>(platform::openFolderRefusingLinks(folder)), name,
+                      folder + '/' + QString::fromUtf8(name) };
+    };
+    const FileMoves moves = FileMoves::standard();
+    ASSERT_TRUE(moves.moveAt(spot(h.path("Documents"), "Tree"), spot(other->path("Into"), "Tree")));
+    EXPECT_FALSE(QFile::exists(h.path("Documents/Tree")));
+    EXPECT_EQ(ChangeHome::read(other->path("Into/Tree/a.txt")), "a");
+
+    if (!setImmutable(h.path("Documents/alone.txt"), true)
+        || !setImmutable(h.path("Documents/Append"), true, FS_APPEND_FL))
+        GTEST_SKIP() << "this file system takes no immutable or append-only flag";
+    for (const auto &[folder, name] :
+         { std::pair { "Documents", "alone.txt" }, std::pair { "Documents/Append", "kept.txt" } }) {
+        const auto refused = moves.moveAt(spot(h.path(folder), name), spot(other->path("Into"), name));
+        ASSERT_FALSE(refused) << name;
+        const auto *failure = std::get_if<ToolFailure>(&refused.error());
+        ASSERT_TRUE(failure) << name;
+        EXPECT_TRUE(
+            failure->message.startsWith(QString(name) + " is on a different disk from where it would go"))
+            << failure->message.toStdString();
+        EXPECT_FALSE(QFile::exists(other->path(QString("Into/") + name))) << name;
+    }
+    setImmutable(h.path("Documents/alone.txt"), false);
+    setImmutable(h.path("Documents/Append"), false, FS_APPEND_FL);
 }
 
 // As an ordinary user: a folder that cannot be changed is refused before anything is copied, and a

@@ -1,6 +1,7 @@
 #include "OrvaneTools/FileTools/FileUndo.h"
 
 #include "ChangeHome.h"
+#include "OrvaneSpec/Json/Coding.h"
 #include "OrvaneTools/FileTools/FileSteps.h"
 
 #include <QCoroTask>
@@ -8,6 +9,7 @@
 #include <QRegularExpression>
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 using namespace orvane;
 using namespace orvane::tools;
@@ -131,6 +133,115 @@ TEST(FileUndoTest, TrashedItemsGoneOrPutBackByHandAndOtherServicesSteps)
                              trashEmptiedSentence() }));
     EXPECT_EQ(report.remaining, (QList<UndoStep> { undo[0], undo[2] }));
     EXPECT_TRUE(QFile::exists(h.path("Documents/kept.txt")));
+}
+
+// Another program took the trashed item out of the Trash (trash-restore, a file manager), and a
+// different file of the same name was trashed from the same folder since: undo refuses, and leaves that
+// file in the Trash with its info file, where other programs still list it.
+TEST(FileUndoTest, ADifferentItemThatTookTheNameInTheTrashIsLeftThere)
+{
+    for (const bool desktopTrash : { true, false }) {
+        ChangeHome h;
+        h.home.file("Documents/file.txt", QByteArray("first")).folder("Data");
+        const platform::FreedesktopTrash desktop(h.path("Data/Trash"), ::getuid());
+        if (desktopTrash) {
+            h.scope.trash = Scope::MacTrash {};
+            h.context.scope = h.scope;
+        }
+        const QString trashed
+            = desktopTrash ? h.path("Data/Trash/files/file.txt") : h.path("Holding/Trash/file.txt");
+        const QString info = h.path("Data/Trash/info/file.txt.trashinfo");
+        const QList<FileStep> steps { { FileStep::Trash { h.path("Documents/file.txt") },
+                                        Change::Kind::trashed, "Trash", "Trashed", std::nullopt } };
+        const auto ran = FileSteps::run(steps, h.context, FileMoves::standard(), desktop);
+        ASSERT_TRUE(ran) << ran.error().message.toStdString();
+        ASSERT_EQ(ChangeHome::read(trashed), "first");
+
+        // Put back by the other program, kept under another name, and a new file.txt trashed there.
+        ASSERT_TRUE(QFile::rename(trashed, h.path("Documents/file.txt")));
+        QFile::remove(info);
+        ASSERT_TRUE(QFile::rename(h.path("Documents/file.txt"), h.path("Documents/first.txt")));
+        h.home.file("Documents/file.txt", QByteArray("second"));
+        ASSERT_TRUE(QFile::rename(h.path("Documents/file.txt"), trashed));
+        QByteArray otherInfo = "[Trash Info]\nPath=" + QFile::encodeName(h.path("Documents/file.txt"))
+            + "\nDeletionDate=2026-12-19T08:00:00\n";
+        if (desktopTrash)
+            h.home.file("Data/Trash/info/file.txt.trashinfo", otherInfo);
+
+        const UndoReport report
+            = FileUndo(FileMoves::standard(), desktop).replayAll(ran->undo, PathDoor(h.scope));
+        EXPECT_TRUE(report.restored.isEmpty()) << desktopTrash;
+        EXPECT_EQ(report.remaining, ran->undo) << desktopTrash;
+        EXPECT_EQ(report.failures,
+                  QStringList { "file.txt in the Trash is not the item this run moved there: another program "
+                                "took that one out, and a different item has its name now. Undo left it in "
+                                "the Trash." })
+            << desktopTrash;
+        EXPECT_FALSE(QFile::exists(h.path("Documents/file.txt"))) << desktopTrash;
+        EXPECT_EQ(ChangeHome::read(trashed), "second") << desktopTrash;
+        EXPECT_EQ(ChangeHome::read(h.path("Documents/first.txt")), "first") << desktopTrash;
+        if (desktopTrash) {
+            EXPECT_EQ(ChangeHome::read(info), otherInfo);
+        }
+    }
+}
+
+// Undo of a move puts back only the item the move left, and only into the folder it came from: a
+// different file under the moved item's name, or another folder made where the old one was, is refused.
+TEST(FileUndoTest, AMoveIsUndoneOnlyForTheSameItemIntoTheSameFolder)
+{
+    struct Case {
+        const char *name;
+        std::function<void(ChangeHome &)> meanwhile;
+        QString failure;
+    };
+    const QList<Case> cases {
+        { "another file took its name",
+          [](ChangeHome &h) {
+              ASSERT_TRUE(QFile::rename(h.path("Desktop/a.txt"), h.path("Desktop/kept.txt")));
+              h.home.file("Desktop/a.txt", QByteArray("other"));
+          },
+          "Desktop/a.txt is not the item this run left there (another item took its place since), so undo "
+          "left it alone." },
+        { "another folder took the old one's place",
+          [](ChangeHome &h) {
+              ASSERT_TRUE(QFile::rename(h.path("Documents/Sub"), h.path("Documents/Old")));
+              h.home.folder("Documents/Sub");
+          },
+          "a.txt could not be put back: the folder Documents/Sub is not the folder it came from (it is a "
+          "link now, or another folder took its place), so undo left a.txt where it is." },
+    };
+    for (const Case &c : cases) {
+        ChangeHome h;
+        h.home.file("Documents/Sub/a.txt", QByteArray("a"));
+        const auto ran
+            = FileSteps::run({ move(h.path("Documents/Sub/a.txt"), h.path("Desktop/a.txt")) }, h.context);
+        ASSERT_TRUE(ran) << c.name;
+        c.meanwhile(h);
+        const UndoReport report = FileUndo().replayAll(ran->undo, PathDoor(h.scope));
+        EXPECT_EQ(report.failures, QStringList { c.failure }) << c.name;
+        EXPECT_EQ(report.remaining, ran->undo) << c.name;
+        EXPECT_FALSE(QFile::exists(h.path("Documents/Sub/a.txt"))) << c.name;
+        EXPECT_TRUE(QFile::exists(h.path("Desktop/a.txt"))) << c.name;
+    }
+}
+
+// A record stored before undo kept identities (its path alone) still reads and still puts back.
+TEST(FileUndoTest, ARecordThatKeptOnlyPathsStillPutsBack)
+{
+    ChangeHome h;
+    h.home.file("Holding/Trash/old.txt", QByteArray("old")).file("Documents/Moved/a.txt", QByteArray("a"));
+    const QByteArray stored = R"([{"untrash":{"original":")" + h.path("Documents/old.txt").toUtf8()
+        + R"(","trashed":")" + h.path("Holding/Trash/old.txt").toUtf8() + R"("}},{"move":{"from":")"
+        + h.path("Documents/Moved/a.txt").toUtf8() + R"(","to":")" + h.path("Documents/a.txt").toUtf8()
+        + R"("}}])";
+    const auto steps = json::decode<QList<UndoStep>>(stored);
+    ASSERT_TRUE(steps.hasValue()) << steps.error().message.toStdString();
+    const UndoReport report = FileUndo().replayAll(*steps, PathDoor(h.scope));
+    EXPECT_EQ(summaries(report),
+              (QStringList { "Moved a.txt back to Documents", "Put old.txt back in Documents" }));
+    EXPECT_EQ(ChangeHome::read(h.path("Documents/old.txt")), "old");
+    EXPECT_EQ(ChangeHome::read(h.path("Documents/a.txt")), "a");
 }
 
 TEST(FileUndoTest, ACanceledUndoChangesNothing)

@@ -60,7 +60,9 @@ TEST_F(MakeZipTest, OneFolderIsZippedAsItselfWithItsLinksStoredAsLinks)
     const auto made = run({ { "paths", "Documents/Handover" }, { "path", "Desktop/Hand.ZIP" } });
     ASSERT_TRUE(made) << made.error().message.toStdString();
     EXPECT_EQ(made->digest, "Made Desktop/Hand.ZIP from Handover.");
-    EXPECT_EQ(made->undo, QList<UndoStep> { undo::Remove { h.path("Desktop/Hand.ZIP") } });
+    const QList<UndoStep> undo { undo::Remove { h.path("Desktop/Hand.ZIP"),
+                                                ChangeHome::identity(h.path("Desktop/Hand.ZIP")) } };
+    EXPECT_EQ(made->undo, undo);
     QStringList names = zipInfo(h.path("Desktop/Hand.ZIP"), "-1");
     names.sort();
     EXPECT_EQ(names,

@@ -78,9 +78,14 @@ TEST(TrashBinTest, TrashCliAgreesBeforeAndAfterUndo)
     ASSERT_TRUE(batch) << batch.error().message.toStdString();
     const auto ran = FileSteps::run(batch->steps, h.context, FileMoves::standard(), desktop);
     ASSERT_TRUE(ran) << ran.error().message.toStdString();
-    const QList<UndoStep> expected { undo::Untrash { h.path("Data/Trash/files/old report.pdf"),
-                                                     h.path("Documents/old report.pdf") } };
-    EXPECT_EQ(ran->undo, expected);
+    undo::Untrash untrash { h.path("Data/Trash/files/old report.pdf"), h.path("Documents/old report.pdf") };
+    untrash.item = ChangeHome::identity(untrash.trashed);
+    untrash.infoFolder = h.path("Data/Trash/info");
+    untrash.infoText
+        = QString::fromUtf8(ChangeHome::read(h.path("Data/Trash/info/old report.pdf.trashinfo")));
+    untrash.folder = ChangeHome::identity(h.path("Documents"));
+    EXPECT_TRUE(untrash.infoText->startsWith("[Trash Info]\nPath=")) << untrash.infoText->toStdString();
+    EXPECT_EQ(ran->undo, QList<UndoStep> { untrash });
     EXPECT_TRUE(listed().contains(h.path("Documents/old report.pdf"))) << listed().toStdString();
 
     const UndoReport report

@@ -5,7 +5,9 @@
 #include <QFileInfo>
 
 #include <cerrno>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 using namespace orvane::platform;
 using orvane::testing::HomeBuilder;
@@ -169,4 +171,25 @@ TEST_F(MoveWithoutReplacing, ACaseOnlyRenameThatTheExclusiveRenameRefusesStillHa
     EXPECT_TRUE(QFileInfo::exists(at("A.txt")));
     EXPECT_EQ(contents(at("taken.txt")), QByteArray("keep me"));
     EXPECT_EQ(contents(at("TAKEN.txt")), QByteArray("other"));
+}
+
+// Between open folders the same holds: the item itself under another letter case is renamed, another
+// item in the way never is, nor the same file under an unrelated name.
+TEST_F(MoveWithoutReplacing, BetweenOpenFoldersACaseOnlyRenameHappensAndNothingIsReplaced)
+{
+    home.hardLink("A.txt", "a.txt").hardLink("second.txt", "a.txt").file("TAKEN.txt", QByteArray("other"));
+    if (!home.skipReason().isEmpty())
+        GTEST_SKIP() << home.skipReason().toStdString();
+    const int folder = ::open(QFile::encodeName(home.root()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(folder, 0);
+    const int other = ::open(QFile::encodeName(at("Other")).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(other, 0);
+    EXPECT_EQ(moveWithoutReplacingAt(folder, "A.txt", folder, "second.txt"), EEXIST);
+    EXPECT_EQ(moveWithoutReplacingAt(folder, "taken.txt", folder, "TAKEN.txt"), EEXIST);
+    EXPECT_EQ(contents(at("TAKEN.txt")), QByteArray("other"));
+    EXPECT_EQ(moveWithoutReplacingAt(folder, "a.txt", folder, "A.txt"), 0);
+    EXPECT_EQ(moveWithoutReplacingAt(folder, "taken.txt", other, "taken.txt"), 0);
+    EXPECT_EQ(contents(at("Other/taken.txt")), QByteArray("keep me"));
+    ::close(folder);
+    ::close(other);
 }

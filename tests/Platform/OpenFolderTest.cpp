@@ -6,6 +6,7 @@
 #include <QFile>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -51,6 +52,41 @@ TEST(OpenFolder, ListsWithoutFollowingLinks)
     EXPECT_TRUE(std::holds_alternative<int>(openFolderRefusingLinks(home.path("a/link"))));
     EXPECT_TRUE(std::holds_alternative<FolderRef>(openFolderRefusingLinks(home.path("a/sub"))));
     ::close(sock);
+}
+
+// Missing folders are made one inside the other, never through a link; a path through an open folder
+// keeps reaching that folder when its own path is a link to somewhere else.
+TEST(OpenFolder, MakesMissingFoldersAndReachesEntriesThroughTheOpenFolder)
+{
+    HomeBuilder home;
+    HomeBuilder elsewhere;
+    home.file("a/x.txt", QByteArray("inside"));
+    elsewhere.file("Target/x.txt", QByteArray("outside"));
+    home.symlink("link", elsewhere.path("Target"));
+    ASSERT_TRUE(home.ok() && elsewhere.ok());
+
+    const auto made = openOrMakeFolder(home.path("new/deeper"));
+    ASSERT_TRUE(std::holds_alternative<FolderRef>(made));
+    EXPECT_EQ(std::get<FolderRef>(made)->currentPath(), home.path("new/deeper"));
+    const auto through = openOrMakeFolder(home.path("link/made"));
+    ASSERT_TRUE(std::holds_alternative<int>(through));
+    EXPECT_EQ(std::get<int>(through), ELOOP);
+    EXPECT_FALSE(QFile::exists(elsewhere.path("Target/made")));
+
+    const FolderRef a = std::get<FolderRef>(openFolderRefusingLinks(home.path("a")));
+    ASSERT_EQ(::rename(QFile::encodeName(home.path("a")).constData(),
+                       QFile::encodeName(home.path("aside")).constData()),
+              0);
+    ASSERT_EQ(::symlink(QFile::encodeName(elsewhere.path("Target")).constData(),
+                        QFile::encodeName(home.path("a")).constData()),
+              0);
+    QFile file(a->entryPathThrough("x.txt"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), "inside");
+    struct stat facts { };
+    ASSERT_EQ(
+        ::lstat(QFile::encodeName(a->entryPathThrough("x.txt").section(u'/', 0, -2)).constData(), &facts), 0);
+    EXPECT_TRUE(S_ISDIR(facts.st_mode)); // its folder is the folder, not a link
 }
 
 TEST(OpenFolder, NamesAsBytesAndIdentities)

@@ -20,6 +20,14 @@ TEST(UndoStep, EveryCaseRoundTripsUnderItsOneKey)
         { undo::Remove { "/a/copy" }, R"({"remove":{"path":"/a/copy"}})" },
         { undo::Restore { "/h/1/x", "/a/x" }, R"({"restore":{"held":"/h/1/x","original":"/a/x"}})" },
         { undo::Untrash { "/t/x", "/a/x" }, R"({"untrash":{"original":"/a/x","trashed":"/t/x"}})" },
+        // What the change saw, kept beside the paths; a record without it (above) reads as before.
+        { undo::Move { "/a/x", "/b/x", undo::Identity { 64769, 12 }, undo::Identity { 64769, 3 } },
+          R"({"move":{"folder":{"device":64769,"inode":3},"from":"/a/x","item":{"device":64769,"inode":12},"to":"/b/x"}})" },
+        { undo::Remove { "/a/new", undo::Identity { 7, 8 } },
+          R"({"remove":{"item":{"device":7,"inode":8},"path":"/a/new"}})" },
+        { undo::Untrash { "/t/files/x", "/a/x", undo::Identity { 7, 9 }, "/t/info",
+                          "[Trash Info]\nPath=/a/x\n", undo::Identity { 7, 2 } },
+          R"({"untrash":{"folder":{"device":7,"inode":2},"infoFolder":"/t/info","infoText":"[Trash Info]\nPath=/a/x\n","item":{"device":7,"inode":9},"original":"/a/x","trashed":"/t/files/x"}})" },
         { undo::Domain {
               DomainUndo { "mac", "Dark mode back off", JSONValue::fromPairs({ { "on", false } }) } },
           R"({"domain":{"_0":{"domain":"mac","payload":{"on":false},"summary":"Dark mode back off"}}})" },
