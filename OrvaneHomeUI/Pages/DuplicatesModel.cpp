@@ -176,6 +176,32 @@ std::optional<FileItem> DuplicatesModel::keeper(const QString &fingerprint,
     return copies.first();
 }
 
+QList<FileItem> DuplicatesModel::allCopies() const
+{
+    QList<FileItem> copies;
+    for (const DuplicateGroup &group : m_groups.value_or(QList<DuplicateGroup> {}))
+        copies.append(group.items);
+    return copies;
+}
+
+QList<QUrl> DuplicatesModel::copyFiles() const
+{
+    QList<QUrl> files;
+    for (const FileItem &copy : allCopies())
+        files.append(QUrl::fromLocalFile(copy.path));
+    return files;
+}
+
+QList<FileItem> DuplicatesModel::copiesAt(const QList<QUrl> &files) const
+{
+    const QSet<QUrl> wanted(files.cbegin(), files.cend());
+    QList<FileItem> copies;
+    for (const FileItem &copy : allCopies())
+        if (wanted.contains(QUrl::fromLocalFile(copy.path)))
+            copies.append(copy);
+    return copies;
+}
+
 QList<FileItem> DuplicatesModel::extraCopies() const
 {
     QList<FileItem> extra;
