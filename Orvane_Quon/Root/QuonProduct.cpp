@@ -213,6 +213,12 @@ void QuonProduct::makeHomeWindow()
         = [navigation](const homeui::HomeDestination &destination) { navigation->go(destination); };
 }
 
+QString QuonProduct::agentUnavailableText() const
+{
+    const std::optional<AgentAvailability> why = agentUnavailable();
+    return why ? toString(*why) : QString();
+}
+
 QuonTarget QuonProduct::target() const
 {
     if (m_page == QuonPage::home)
