@@ -54,9 +54,11 @@ Item {
         anchors.right: parent.right
         anchors.top: parent.top
         anchors.bottom: parent.bottom
-        // Every page's file views offer the root model's file commands and never the agent's.
+        // Every page's file views offer the root model's file commands and never the agent's; while the
+        // agent cannot run (always, in this edition), no file menu offers to ask it.
         PageContext.fileCommands: shell.product.fileCommands
         PageContext.asksOrvane: false
+        PageContext.agentUnavailable: shell.product.agentUnavailable
 
         // The pages read this file's ids; ComponentBehavior: Bound, which would let qmllint see that,
         // breaks components loaded by a Loader on Qt 6.4.

@@ -127,6 +127,15 @@ bool LibraryCore::needsScan(const QDateTime &cutoff)
     });
 }
 
+bool LibraryCore::isBehind()
+{
+    return desk.withLock([&](const Desk &d) {
+        if (d.running)
+            return true;
+        return d.latest && stale.withLock([](bool flag) { return flag; });
+    });
+}
+
 DuplicateScan LibraryCore::runDesk()
 {
     DuplicateScan scan = runDuplicateSearch();
@@ -139,6 +148,9 @@ DuplicateScan LibraryCore::runDesk()
         if (scan.isComplete)
             d.followUps = 0;
     });
+    // Only now: a reader woken by the signal asks the desk at once, and must find this search there
+    // rather than the one before it.
+    signalChange();
     return scan;
 }
 
@@ -154,7 +166,6 @@ DuplicateScan LibraryCore::runDuplicateSearch()
     scan.isComplete = scan.isComplete && reading.isComplete;
     scan.at = options.now();
     desk.withLock([](Desk &d) { ++d.searches; });
-    signalChange();
     ::malloc_trim(0);
     return scan;
 }
@@ -333,8 +344,14 @@ QCoro::Task<QList<CleanUpCard>> Library::cleanUp()
         if (card)
             cards.append(*card);
     }
-    const std::optional<DuplicateScan> latest
-        = core->desk.withLock([](const LibraryCore::Desk &d) { return d.latest; });
+    // A card made from a search that files changed after, or that a newer search is replacing, would
+    // show the copies from before the change (those just deleted, or none of those just put back):
+    // the card waits for the search that answers for the files as they are now.
+    std::optional<DuplicateScan> latest;
+    if (core->isBehind())
+        latest = co_await duplicateScan(core, false, false);
+    else
+        latest = core->desk.withLock([](const LibraryCore::Desk &d) { return d.latest; });
     if (!core->options.duplicatesOnDemand) {
         const QDateTime cutoff
             = core->options.now().addMSecs(qint64(-core->options.duplicateFreshness * 1000));

@@ -49,6 +49,9 @@ struct LibraryCore : std::enable_shared_from_this<LibraryCore> {
     // The duplicate desk: answers a fresh latest search or the running one, or starts a search.
     std::variant<DuplicateScan, QFuture<DuplicateScan>> decide(bool again, bool unlimited);
     bool needsScan(const QDateTime &cutoff);
+    // Whether the latest search no longer answers for the files: one runs, or files changed since the
+    // latest started. Before the first search there is nothing to be behind.
+    bool isBehind();
     DuplicateScan runDesk();
     DuplicateScan runDuplicateSearch();
 

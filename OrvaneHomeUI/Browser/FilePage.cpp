@@ -1,6 +1,7 @@
 #include "OrvaneHomeUI/Browser/FilePage.h"
 
 #include "OrvaneDesign/Format/OrvaneFormat.h"
+#include "OrvaneHomeUI/HomeModel/HomeSpace.h"
 
 #include <QLocale>
 #include <QVariantMap>
@@ -38,6 +39,28 @@ void FilePage::setItems(QList<FileItem> items)
         return;
     m_items = std::move(items);
     emit itemsChanged();
+}
+
+QList<FileItem> FilePage::dropItems(const QSet<QString> &paths)
+{
+    if (paths.isEmpty() || m_items.isEmpty())
+        return {};
+    const QSet<QString> gone = paths | removalForms(paths);
+    QList<FileItem> kept;
+    QList<FileItem> dropped;
+    for (const FileItem &item : std::as_const(m_items))
+        (gone.contains(item.path) ? dropped : kept).append(item);
+    if (dropped.isEmpty())
+        return {};
+    setItems(std::move(kept));
+    const QStringList listed = listedPaths();
+    changeSelection([&listed](FileSelection &s) { s.keepListed(listed); }, false);
+    return dropped;
+}
+
+void FilePage::takeAway(const QSet<QString> &paths)
+{
+    dropItems(paths);
 }
 
 void FilePage::setLayout(FileLayout layout)

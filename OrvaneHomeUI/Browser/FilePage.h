@@ -10,6 +10,7 @@
 #include "OrvaneSpec/Concurrency/CancellationFlag.h"
 
 #include <QObject>
+#include <QSet>
 #include <QUuid>
 #include <QVariantList>
 #include <QtQmlIntegration>
@@ -85,6 +86,10 @@ public:
     QString focusPath() const { return m_selection.focus.value_or(QString()); }
     int reveals() const { return m_selection.reveals; }
 
+    // Files just moved to the Trash leave the page at once (and the selection with them), before any
+    // new reading of the library; the page models adjust the totals they hold as well.
+    virtual void takeAway(const QSet<QString> &paths);
+
     // The browser's gestures on the selection.
     Q_INVOKABLE void click(const QString &path, int modifier);
     Q_INVOKABLE void chooseAll();
@@ -107,6 +112,9 @@ protected:
     void readSettings(FileLayout defaultLayout, FileOrder defaultOrder);
     // Stores the list, telling observers only when it differs.
     void setItems(QList<FileItem> items);
+    // Drops the listed items at the paths (as given or in their removal form) and keeps the selection
+    // to what is still listed; gives the items dropped, in list order.
+    QList<FileItem> dropItems(const QSet<QString> &paths);
     // Applies a change to the selection and tells observers (`always`: even when it compares equal).
     template <typename Change> void changeSelection(Change &&change, bool always)
     {

@@ -167,6 +167,20 @@ void FilesModel::reveal(const QSet<QString> &paths)
     changeSelection([&](FileSelection &s) { s.reveal(paths, listed); }, true);
 }
 
+void FilesModel::takeAway(const QSet<QString> &paths)
+{
+    const QList<FileItem> dropped = dropItems(paths);
+    if (dropped.isEmpty() || !m_known)
+        return;
+    KnownTotals left = *m_known;
+    for (const FileItem &item : dropped) {
+        left.count = std::max<qint64>(left.count - 1, 0);
+        const quint64 size = quint64(std::max<qint64>(item.shownSize(), 0)); // as the library counts them
+        left.bytes = left.bytes > size ? left.bytes - size : 0;
+    }
+    setKnown(left);
+}
+
 void FilesModel::orderWasSet()
 {
     if (destination().is<HomeDestination::Kind>()) {

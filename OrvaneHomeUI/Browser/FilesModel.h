@@ -68,6 +68,8 @@ public:
     QCoro::Task<> watch(CancellationFlag task);
     // Chooses the paths once they are listed (at once when the page has loaded).
     void reveal(const QSet<QString> &paths);
+    // Also takes the dropped files out of the known totals, so the header counts what is left.
+    void takeAway(const QSet<QString> &paths) override;
 
     Q_INVOKABLE void startLoad() { load(); }
     // The watch of a page on screen: a new one ends the one before.

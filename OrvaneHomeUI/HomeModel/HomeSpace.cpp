@@ -4,6 +4,7 @@
 #include "OrvaneSpec/Json/Coding.h"
 #include "OrvaneSpec/Library/LibraryProviding.h"
 #include "OrvaneSpec/Storage/StorageOverviewJson.h"
+#include "Platform/Paths.h"
 
 #include <QSet>
 
@@ -115,6 +116,20 @@ bool isInsideFolders(const QStringList &folders, const QString &path)
             return true;
     }
     return false;
+}
+
+QString removalForm(const QString &path)
+{
+    const QString folder = platform::parentPath(path);
+    return platform::joinPath(platform::realPath(folder).value_or(folder), platform::itemName(path));
+}
+
+QSet<QString> removalForms(const QSet<QString> &paths)
+{
+    QSet<QString> forms;
+    for (const QString &path : paths)
+        forms.insert(removalForm(path));
+    return forms;
 }
 
 namespace FreeableSpace {

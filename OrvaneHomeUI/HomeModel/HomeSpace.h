@@ -11,6 +11,7 @@
 #include <QCoroTask>
 #include <QDateTime>
 #include <QList>
+#include <QSet>
 #include <QStringList>
 
 #include <optional>
@@ -51,6 +52,12 @@ inline size_t qHash(const RebuildableSpace &space, size_t seed = 0)
 
 // Whether `path` lies below one of `folders` (a folder itself is not inside itself).
 bool isInsideFolders(const QStringList &folders, const QString &path);
+
+// The form in which the pages match paths just moved to the Trash against the items they list: the
+// real path of the item's folder and its own name, so a folder reached through a link still matches.
+QString removalForm(const QString &path);
+// The paths of `paths` in that form.
+QSet<QString> removalForms(const QSet<QString> &paths);
 
 namespace FreeableSpace {
 

@@ -25,13 +25,6 @@ std::optional<QStringList> realFolders(std::optional<QStringList> folders)
     return folders;
 }
 
-// The form copies are matched in: the real path of the item's folder and its own name.
-QString matchForm(const QString &path)
-{
-    const QString folder = platform::parentPath(path);
-    return platform::joinPath(platform::realPath(folder).value_or(folder), platform::itemName(path));
-}
-
 } // namespace
 
 DuplicatesModel::DuplicatesModel(std::shared_ptr<LibraryProviding> library, qint64 limit,
@@ -113,9 +106,7 @@ void DuplicatesModel::takeAway(const QSet<QString> &paths)
 {
     if (!m_groups || paths.isEmpty())
         return;
-    QSet<QString> removed;
-    for (const QString &path : paths)
-        removed.insert(matchForm(path));
+    const QSet<QString> removed = removalForms(paths);
     QList<DuplicateGroup> remaining;
     for (const DuplicateGroup &group : *m_groups) {
         DuplicateGroup left = group;
@@ -183,6 +174,32 @@ std::optional<FileItem> DuplicatesModel::keeper(const QString &fingerprint,
             if (copy.path == *chosen)
                 return copy;
     return copies.first();
+}
+
+QList<FileItem> DuplicatesModel::allCopies() const
+{
+    QList<FileItem> copies;
+    for (const DuplicateGroup &group : m_groups.value_or(QList<DuplicateGroup> {}))
+        copies.append(group.items);
+    return copies;
+}
+
+QList<QUrl> DuplicatesModel::copyFiles() const
+{
+    QList<QUrl> files;
+    for (const FileItem &copy : allCopies())
+        files.append(QUrl::fromLocalFile(copy.path));
+    return files;
+}
+
+QList<FileItem> DuplicatesModel::copiesAt(const QList<QUrl> &files) const
+{
+    const QSet<QUrl> wanted(files.cbegin(), files.cend());
+    QList<FileItem> copies;
+    for (const FileItem &copy : allCopies())
+        if (wanted.contains(QUrl::fromLocalFile(copy.path)))
+            copies.append(copy);
+    return copies;
 }
 
 QList<FileItem> DuplicatesModel::extraCopies() const

@@ -13,6 +13,7 @@
 #include <QObject>
 #include <QSet>
 #include <QStringList>
+#include <QUrl>
 #include <QUuid>
 #include <QVariantList>
 #include <QtQmlIntegration>
@@ -41,6 +42,7 @@ class DuplicatesModel : public QObject {
     Q_PROPERTY(QString deleteTitle READ deleteTitle NOTIFY choicesChanged)
     Q_PROPERTY(QString outsideNote READ outsideNote NOTIFY choicesChanged)
     Q_PROPERTY(QString appName READ appName CONSTANT)
+    Q_PROPERTY(QList<QUrl> copyFiles READ copyFiles NOTIFY groupsChanged)
 
 public:
     DuplicatesModel(std::shared_ptr<LibraryProviding> library, qint64 limit, std::optional<QStringList> reach,
@@ -71,6 +73,15 @@ public:
 
     std::optional<QString> headerLine() const;
     std::optional<HomeRequest> request() const;
+
+    // Every copy of every set, set by set and in each set's order: the files the page lists, and its
+    // set of previewable files (as file URLs).
+    QList<FileItem> allCopies() const;
+    QList<QUrl> copyFiles() const;
+    // The copies whose file URL is among `files`, in the page's order.
+    QList<FileItem> copiesAt(const QList<QUrl> &files) const;
+    // The page's identity when it reports its chosen and listed copies to the command hub.
+    const QUuid &reportId() const { return m_reportId; }
 
     // For views.
     Q_INVOKABLE void startLoad(bool fresh) { load(fresh); }
@@ -116,6 +127,7 @@ private:
     int m_loads = 0;
     int m_applied = 0;
     CancellationFlag m_alive;
+    QUuid m_reportId = QUuid::createUuid();
 };
 
 class SourcesModel : public QObject {

@@ -80,6 +80,16 @@ void FileSearchModel::reveal(const QSet<QString> &paths)
     changeSelection([&](FileSelection &s) { s.reveal(paths, listed); }, true);
 }
 
+void FileSearchModel::takeAway(const QSet<QString> &paths)
+{
+    const QList<FileItem> dropped = dropItems(paths);
+    if (dropped.isEmpty() || !m_result)
+        return;
+    m_result->items.removeIf([&dropped](const FileItem &item) { return dropped.contains(item); });
+    m_result->total = std::max<qint64>(m_result->total - dropped.size(), 0);
+    emit resultChanged();
+}
+
 void FileSearchModel::orderWasSet()
 {
     if (m_result)

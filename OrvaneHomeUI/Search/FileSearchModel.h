@@ -51,6 +51,8 @@ public:
 
     QCoro::Task<> search(CancellationFlag task = CancellationFlag::never());
     void reveal(const QSet<QString> &paths);
+    // Also takes the dropped files out of the held result and its total.
+    void takeAway(const QSet<QString> &paths) override;
     Q_INVOKABLE void startSearch() { search(); }
 
     std::optional<QString> headerLine() const;

@@ -123,6 +123,18 @@ void HomeCommands::stopReportingPage(FilePage *page)
         stopReporting(page->reportId());
 }
 
+void HomeCommands::reportCopies(DuplicatesModel *page, const QList<QUrl> &chosen)
+{
+    if (page)
+        report(page->reportId(), page->copiesAt(chosen), page->allCopies());
+}
+
+void HomeCommands::stopReportingCopies(DuplicatesModel *page)
+{
+    if (page)
+        stopReporting(page->reportId());
+}
+
 void HomeCommands::stopReporting(const QUuid &page)
 {
     if (m_reporter != page)

@@ -5,12 +5,14 @@
 #pragma once
 
 #include "OrvaneHomeUI/Browser/FilePage.h"
+#include "OrvaneHomeUI/Pages/DuplicatesModel.h"
 #include "OrvaneSpec/Library/FileItem.h"
 
 #include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QTimer>
+#include <QUrl>
 #include <QUuid>
 #include <QVariantList>
 #include <QtQmlIntegration>
@@ -108,6 +110,9 @@ public:
     // The page's chosen and listed files, under the page's own identity (views call these).
     Q_INVOKABLE void reportPage(orvane::homeui::FilePage *page);
     Q_INVOKABLE void stopReportingPage(orvane::homeui::FilePage *page);
+    // The duplicates page's chosen copies (those of its copies at `chosen`) among all its copies.
+    Q_INVOKABLE void reportCopies(orvane::homeui::DuplicatesModel *page, const QList<QUrl> &chosen);
+    Q_INVOKABLE void stopReportingCopies(orvane::homeui::DuplicatesModel *page);
     void stopReporting(const QUuid &page);
     Q_INVOKABLE void requestPreview();
     Q_INVOKABLE void requestAsk();

@@ -1,5 +1,6 @@
 #include "OrvaneHomeUI/Shell/HomeShell.h"
 
+#include "OrvaneHomeUI/HomeModel/HomeModel.h"
 #include "OrvaneHomeUI/HomeModel/HomeRequests.h"
 #include "OrvaneSpec/Library/LibraryProviding.h"
 
@@ -112,6 +113,13 @@ int HomeShell::storedModels() const
     return int(m_files.size() + m_searches.size()) + (m_duplicates ? 1 : 0) + (m_sources ? 1 : 0);
 }
 
+void HomeShell::follow(HomeModel *model)
+{
+    connect(model, &HomeModel::generationChanged, this, &HomeShell::refreshPages);
+    connect(model, &HomeModel::takenAwayChanged, this,
+            [this, model] { passTakenAway(model->takenAway().paths); });
+}
+
 void HomeShell::refreshPages()
 {
     const HomeDestination current = m_navigation->current();
@@ -133,6 +141,12 @@ void HomeShell::refreshPages()
 
 void HomeShell::passTakenAway(const QSet<QString> &paths)
 {
+    // Every kept page lets the files go at once, not only the duplicates page: the pages not shown are
+    // dropped at the next Home reading anyway, but one may be shown again before it.
+    for (FilesModel *files : std::as_const(m_files))
+        files->takeAway(paths);
+    for (FileSearchModel *search : std::as_const(m_searches))
+        search->takeAway(paths);
     if (m_duplicates)
         m_duplicates->takeAway(paths);
 }

@@ -23,6 +23,8 @@
 
 namespace orvane::homeui {
 
+class HomeModel;
+
 // What the shell reads of the Home model.
 struct HomeFacts {
     std::shared_ptr<LibraryProviding> library;
@@ -92,8 +94,12 @@ public:
     // How many page models the store holds (for tests).
     int storedModels() const;
 
+    // Follows the Home model for as long as both live: every new reading refreshes the pages
+    // (`refreshPages`) and every removal is passed on to them (`passTakenAway`).
+    void follow(HomeModel *model);
     // After each Home reading: keep only the shown page's model and load it again.
     void refreshPages();
+    // Files just moved to the Trash leave every kept page at once.
     void passTakenAway(const QSet<QString> &paths);
     void applyChoice();
 

@@ -7,7 +7,8 @@ import OrvaneHomeUI
 
 // One set of identical copies: a check box for whether its extra copies go, its name and detail line,
 // and one row per copy with the "Keep" mark on the copy that stays ("Keep this one" on the others
-// while the pointer is over them and the set is included).
+// while the pointer is over them and the set is included). Each row is a previewable file of the
+// surrounding set (chosen by a click, looked at with Space or a double-click) with the file menu.
 Item {
     id: card
 
@@ -100,6 +101,15 @@ Item {
 
                 HoverHandler {
                     id: hover
+                }
+
+                PreviewableFile {
+                    file: copyRow.modelData.url
+                    radius: 12
+                }
+
+                SetFileMenu {
+                    file: copyRow.modelData.url
                 }
 
                 FileListRow {

@@ -254,6 +254,7 @@ Item {
 
         DuplicatesPage {
             model: tab.shell.page as DuplicatesModel
+            commands: tab.commands
         }
     }
 

@@ -198,6 +198,9 @@ void QuonProduct::makeHomeWindow()
     m_homeShell = std::make_unique<homeui::HomeShell>(facts, m_navigation.get(), m_commands.get(),
                                                       m_live.isSandbox ? homeui::ViewMemory::inMemory()
                                                                        : productViewMemory(*m_store));
+    // Removed files leave the pages as soon as they are in the Trash, and each new reading (after a
+    // removal, an Undo or a change on disk) loads the shown page again.
+    m_homeShell->follow(model);
     connect(m_navigation.get(), &homeui::HomeNavigation::currentChanged, this, [this] {
         if (m_page == QuonPage::home)
             emit targetChanged();
@@ -208,6 +211,12 @@ void QuonProduct::makeHomeWindow()
     homeui::HomeNavigation *navigation = m_navigation.get();
     m_homePage->onGo
         = [navigation](const homeui::HomeDestination &destination) { navigation->go(destination); };
+}
+
+QString QuonProduct::agentUnavailableText() const
+{
+    const std::optional<AgentAvailability> why = agentUnavailable();
+    return why ? toString(*why) : QString();
 }
 
 QuonTarget QuonProduct::target() const

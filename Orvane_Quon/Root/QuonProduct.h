@@ -7,6 +7,7 @@
 #include "OrvaneDesign/Files/FileCommands.h"
 #include "OrvaneHomeUI/HomeModel/HomeModel.h"
 #include "OrvaneQuonLive/Making/OrvaneQuon.h"
+#include "OrvaneSpec/Agent/AgentAvailability.h"
 #include "OrvaneSpec/Health/Checkup.h"
 #include "OrvaneSpec/Library/FileItem.h"
 #include "Orvane_Quon/Settings/SettingsStore.h"
@@ -110,6 +111,7 @@ class QuonProduct : public QObject {
     Q_PROPERTY(bool windowVisible READ windowVisible WRITE setWindowVisible NOTIFY windowVisibleChanged)
     Q_PROPERTY(bool panelOpen READ panelOpen WRITE setPanelOpen NOTIFY panelOpenChanged)
     Q_PROPERTY(bool isSandbox READ isSandbox CONSTANT)
+    Q_PROPERTY(QString agentUnavailable READ agentUnavailableText CONSTANT)
     Q_PROPERTY(QString updateLine READ updateLine NOTIFY updateStatusChanged)
     Q_PROPERTY(bool checksForUpdates READ checksForUpdates NOTIFY updateStatusChanged)
     Q_PROPERTY(QString panelShortcut READ panelShortcut WRITE setPanelShortcut NOTIFY panelShortcutChanged)
@@ -177,6 +179,10 @@ public:
     agentui::LedgerModel &ledger() const { return *m_ledger; }
     agentui::PrivacyPageState *privacyPage() const { return m_privacyPage.get(); }
     bool isSandbox() const { return m_live.isSandbox; }
+    // Why the agent cannot run: this edition makes no agent engine, so never none. The window's pages
+    // hold it (`PageContext.agentUnavailable`), and their file menus then offer no Ask entry.
+    std::optional<AgentAvailability> agentUnavailable() const { return AgentAvailability::unavailable; }
+    QString agentUnavailableText() const;
 
     QuonPage page() const { return m_page; }
     // The page in front, or the home window's destination while Home is in front.

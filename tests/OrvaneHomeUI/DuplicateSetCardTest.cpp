@@ -2,9 +2,12 @@
 // makes it the keeper only while the set is included and the copy is not already kept, and "Quick
 // Look" only inside a set of previewable files.
 #include "HeldLibrary.h"
+#include "OrvaneDesign/Files/FileCommands.h"
 #include "OrvaneDesign/Files/FilePreviews.h"
 #include "OrvaneDesign/Files/FileViews.h"
 #include "OrvaneHomeUI/HomeUIModule.h"
+#include "OrvaneHomeUI/Pages/DuplicatesModel.h"
+#include "OrvaneHomeUI/Shell/HomeCommands.h"
 #include "tests/Support/AccessibleElements.h"
 
 #include <QAccessible>
@@ -17,6 +20,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -148,6 +152,104 @@ TEST_F(DuplicateSetCardTest, QuickLookPreviewsTheCopyInsideASetOfPreviewableFile
     previews->exit();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !previewWindow->isVisible(); }, 5'000));
     delete root;
+}
+
+// The duplicates page made as the home window makes it: a click chooses a copy (the command hub, and so
+// the inspector, sees it among the page's copies), Space looks at it, and a right click gives its file
+// menu with the root's file commands.
+QStringList menuTitles(QObject *menu)
+{
+    QStringList titles;
+    const int count = menu->property("count").toInt();
+    for (int n = 0; n < count; ++n) {
+        QQuickItem *entry = nullptr;
+        QMetaObject::invokeMethod(menu, "itemAt", Q_RETURN_ARG(QQuickItem *, entry), Q_ARG(int, n));
+        if (entry)
+            titles.append(entry->property("text").toString());
+    }
+    return titles;
+}
+
+TEST_F(DuplicateSetCardTest, ThePagesCopiesAreChosenLookedAtAndGivenTheFileMenu)
+{
+    auto library = std::make_shared<test::HeldLibrary>();
+    DuplicatesModel model(library, 500, std::nullopt);
+    HomeCommands commands;
+    QList<QUrl> revealed;
+    design::FileCommands fileCommands;
+    fileCommands.open = [](const QUrl &) {};
+    fileCommands.reveal = [&revealed](const QList<QUrl> &files) { revealed = files; };
+    design::FileCommandsValue commandsValue(fileCommands);
+
+    QQmlComponent component(&engine);
+    component.setData("import QtQuick\nimport OrvaneDesign\nimport OrvaneHomeUI\n"
+                      "Item { id: root; width: 600; height: 400\n"
+                      "  property var model; property var commands; property var fileCommands\n"
+                      "  PageContext.fileCommands: root.fileCommands\n"
+                      "  DuplicatesPage { objectName: 'page'; anchors.fill: parent; model: root.model;"
+                      " commands: root.commands } }",
+                      QUrl(QStringLiteral("qrc:/duplicates-page-test.qml")));
+    std::unique_ptr<QQuickItem> root(qobject_cast<QQuickItem *>(
+        component.createWithInitialProperties({ { "model", QVariant::fromValue(&model) },
+                                                { "commands", QVariant::fromValue(&commands) },
+                                                { "fileCommands", QVariant::fromValue(&commandsValue) } })));
+    ASSERT_TRUE(root) << component.errorString().toStdString();
+    root->setParentItem(window.contentItem());
+
+    ASSERT_EQ(library->duplicateCalls.size(), 1u);
+    DuplicateGroup group;
+    group.fingerprint = QStringLiteral("f1");
+    group.size = 13;
+    group.items = { test::file(kept(), 13), test::file(extra(), 13) };
+    library->duplicateCalls.first().release(DuplicateLook { { group }, true });
+    auto *page = root->findChild<QQuickItem *>(QStringLiteral("page"));
+    ASSERT_TRUE(page);
+    auto *previews = qvariant_cast<design::FilePreviews *>(page->property("previews"));
+    ASSERT_TRUE(previews);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return previews->files().size() == 2; }, 10'000));
+    EXPECT_EQ(commands.listed(), group.items) << "the page lists its copies to the hub";
+
+    QAccessibleInterface *row = rowOf(root.get(), extra());
+    ASSERT_TRUE(row);
+    const QRect place = row->rect();
+    ASSERT_TRUE(place.isValid());
+    const QPoint onName = window.mapFromGlobal(place.topLeft()) + QPoint(60, place.height() / 2);
+    QTest::mouseClick(&window, Qt::LeftButton, {}, onName);
+    EXPECT_EQ(previews->selected(), QList<QUrl> { QUrl::fromLocalFile(extra()) });
+    EXPECT_EQ(commands.chosen(), QList<FileItem> { group.items.at(1) }) << "the inspector sees the copy";
+
+    QTest::keyClick(&window, Qt::Key_Space);
+    EXPECT_EQ(previews->previewing(), QUrl::fromLocalFile(extra()));
+    auto *previewWindow = qvariant_cast<QQuickWindow *>(page->property("previewWindow"));
+    ASSERT_TRUE(previewWindow);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return previewWindow->isVisible(); }, 5'000));
+    previews->exit();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !previewWindow->isVisible(); }, 5'000));
+
+    QTest::mouseClick(&window, Qt::RightButton, {}, onName);
+    QObject *menu = nullptr;
+    // The file menu of the copy's row.
+    const std::function<void(QQuickItem *)> findShown = [&](QQuickItem *item) {
+        if (QObject *held = item->property("menu").value<QObject *>();
+            held && item->property("file").toUrl() == QUrl::fromLocalFile(extra()))
+            menu = held;
+        const QList<QQuickItem *> children = item->childItems();
+        for (QQuickItem *child : children)
+            findShown(child);
+    };
+    findShown(page);
+    ASSERT_TRUE(menu) << "every copy carries the file menu";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return menu->property("visible").toBool(); }, 5'000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return menuTitles(menu).contains("Copy Path"); }, 10'000));
+    const QStringList titles = menuTitles(menu);
+    EXPECT_TRUE(titles.contains("Quick Look")) << titles.join(", ").toStdString();
+    EXPECT_TRUE(titles.contains("Open")) << titles.join(", ").toStdString();
+    EXPECT_EQ(titles.filter(QStringLiteral("Show in")).size(), 1) << titles.join(", ").toStdString();
+    QMetaObject::invokeMethod(menu, "close");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !menu->property("visible").toBool(); }, 5'000));
+
+    root.reset();
+    QTest::qWait(50); // the scene graph lets go of the page's textures from the event loop
 }
 
 } // namespace

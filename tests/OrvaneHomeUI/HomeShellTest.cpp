@@ -87,6 +87,46 @@ TEST(HomeShellTest, AReadingKeepsAndReloadsOnlyTheShownPage)
     EXPECT_EQ(s.library->searchCalls.size(), 2u);
 }
 
+// A removal reaches every page the store keeps, not only the duplicates page: a kept folder page and a
+// search page drop the files (and their choice) before any new reading, the folder's known totals
+// with them; a page that lists none of them is left as it was.
+TEST(HomeShellTest, ARemovalLeavesEveryKeptPage)
+{
+    Shell s;
+    const QString gone = QStringLiteral("/h/f1/gone.txt");
+    s.navigation.go(folderAt(1));
+    s.known = KnownTotals { 2, 300 };
+    FilesModel *folder = s.shell.filesPageModel(folderAt(1));
+    folder->load();
+    s.library->fileCalls.last().release(
+        { test::file(gone, 100), test::file(QStringLiteral("/h/f1/kept.txt"), 200) });
+    ASSERT_TRUE(test::settle([&] { return folder->hasLoaded(); }));
+    folder->click(gone, 0);
+    ASSERT_EQ(folder->chosenCount(), 1);
+
+    s.navigation.go(HomeDestination::search(QStringLiteral("notes")));
+    FileSearchModel *search = s.shell.searchPageModel(QStringLiteral("notes"));
+    search->search();
+    SearchResult found;
+    found.items = { test::file(gone, 100) };
+    found.total = 1;
+    s.library->searchCalls.last().release(found);
+    ASSERT_TRUE(test::settle([&] { return search->hasResult(); }));
+
+    s.navigation.go(folderAt(2));
+    FilesModel *other = s.shell.filesPageModel(folderAt(2));
+    QSignalSpy otherItems(other, &FilePage::itemsChanged);
+
+    s.shell.passTakenAway({ gone });
+    EXPECT_EQ(folder->listedPaths(), QStringList { QStringLiteral("/h/f1/kept.txt") });
+    EXPECT_EQ(folder->chosenCount(), 0);
+    EXPECT_EQ(folder->known(), (KnownTotals { 1, 200 }));
+    EXPECT_TRUE(search->items().isEmpty());
+    ASSERT_TRUE(search->result());
+    EXPECT_EQ(search->result()->total, 0);
+    EXPECT_EQ(otherItems.size(), 0);
+}
+
 TEST(HomeShellTest, TypingSubmittingAndChoices)
 {
     Shell s;

@@ -1,11 +1,16 @@
 // The main window made in this process, the way the application and the screenshot tool make it.
 #include "OrvaneDesign/Chrome/Appearance.h"
+#include "OrvaneHomeUI/Navigation/HomeNavigation.h"
+#include "OrvaneHomeUI/Shell/HomeShell.h"
 #include "OrvaneSpec/Concurrency/Offload.h"
+#include "Orvane_Quon/Root/QuonProduct.h"
 #include "Orvane_Quon/Settings/DefaultsSettingsStore.h"
 #include "Orvane_Quon/Startup/QuonDelegate.h"
 #include "Orvane_Quon/Startup/WindowFrame.h"
 #include "tests/Orvane_Quon/OffscreenScreens.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QQuickItem>
@@ -13,6 +18,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace orvane::quon {
@@ -31,6 +37,19 @@ int visibleTextCount(const QQuickItem *item, const QString &text)
         count += visibleTextCount(child, text);
     }
     return count;
+}
+
+// The first item below `item` (visual children, depth first) that `wanted` accepts.
+QQuickItem *itemBelow(QQuickItem *item, const std::function<bool(QQuickItem *)> &wanted)
+{
+    const QList<QQuickItem *> children = item->childItems();
+    for (QQuickItem *child : children) {
+        if (wanted(child))
+            return child;
+        if (QQuickItem *found = itemBelow(child, wanted))
+            return found;
+    }
+    return nullptr;
 }
 
 int shownQuickWindows()
@@ -100,6 +119,69 @@ TEST_F(QuonMainWindowTest, ASandboxRunBecomesReadyWithItsOwnSettingsAndShowsTheW
         2000));
     EXPECT_EQ(visibleTextCount(delegate.window()->contentItem(), QStringLiteral("Welcome to Orvane Quon")),
               1);
+}
+
+// With no agent engine, no file menu of the window's pages offers to ask the agent, whatever the view
+// that made the menu passes: the Home page's files page and its file menu, as a right click opens it.
+TEST_F(QuonMainWindowTest, WithoutAnAgentEngineNoFileMenuOffersToAsk)
+{
+    QTemporaryDir sandbox;
+    ASSERT_TRUE(QDir(sandbox.path()).mkpath(QStringLiteral("Documents")));
+    const QString note = sandbox.filePath(QStringLiteral("Documents/note.txt"));
+    QFile written(note);
+    ASSERT_TRUE(written.open(QIODevice::WriteOnly));
+    written.write("a note");
+    written.close();
+    QuonLaunch launch;
+    launch.sandbox = QUrl::fromLocalFile(sandbox.path());
+    ASSERT_TRUE(delegate.applicationDidFinishLaunching(launch));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return delegate.state().phase() == QuonState::Phase::ready; }, 20'000));
+    ASSERT_TRUE(delegate.product());
+    delegate.product()->setWelcomed(true);
+    QQuickWindow *window = delegate.window();
+    QQuickItem *browser = nullptr;
+    delegate.product()->homeShell()->navigation()->go(
+        homeui::HomeDestination::folder(sandbox.filePath(QStringLiteral("Documents"))));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            browser = itemBelow(window->contentItem(), [](QQuickItem *item) {
+                return item->objectName() == QStringLiteral("fileView");
+            });
+            return browser && browser->isVisible() && browser->property("count").toInt() == 1;
+        },
+        20'000));
+
+    // The files page's own menu asks for the Ask entry; the page's reason takes it away.
+    QObject *menu = nullptr;
+    for (QObject *found : browser->parentItem()->findChildren<QObject *>())
+        if (found->inherits("QQuickMenu") && found->property("hasAsk").toBool())
+            menu = found;
+    ASSERT_TRUE(menu);
+    QQuickItem *cell = itemBelow(browser, [&note](QQuickItem *item) {
+        return item->isVisible() && item->property("path").toString() == note;
+    });
+    ASSERT_TRUE(cell);
+    const QPointF centre = cell->mapToScene(QPointF(cell->width() / 2, cell->height() / 2));
+    QTest::mouseClick(window, Qt::RightButton, {}, centre.toPoint());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return menu->property("visible").toBool(); }, 5'000));
+    const auto titles = [&] {
+        QStringList found;
+        for (int n = 0; n < menu->property("count").toInt(); ++n) {
+            QQuickItem *entry = nullptr;
+            QMetaObject::invokeMethod(menu, "itemAt", Q_RETURN_ARG(QQuickItem *, entry), Q_ARG(int, n));
+            if (entry)
+                found.append(entry->property("text").toString());
+        }
+        return found;
+    };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return titles().contains(QStringLiteral("Copy Path")); }, 10'000));
+    EXPECT_FALSE(titles().contains(QStringLiteral("Ask Orvane About This…")))
+        << titles().join(", ").toStdString();
+    QMetaObject::invokeMethod(menu, "close");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !menu->property("visible").toBool(); }, 5'000));
+    // The entries' icons are the window's textures: the menu goes while the window still draws.
+    delete menu;
+    QTest::qWait(50);
 }
 
 TEST_F(QuonMainWindowTest, AMissingSandboxFolderFailsWithASentence)

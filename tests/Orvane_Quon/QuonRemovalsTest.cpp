@@ -4,14 +4,20 @@
 #include "OrvaneAgentUI/BalanceModel/BalanceModel.h"
 #include "OrvaneAgentUI/Checkup/CheckupModel.h"
 #include "OrvaneAgentUI/StoragePage/StoragePageState.h"
+#include "OrvaneHomeUI/Browser/FilesModel.h"
 #include "OrvaneHomeUI/HomeModel/HomeRequests.h"
+#include "OrvaneHomeUI/HomeModel/HomeSnapshot.h"
 #include "OrvaneHomeUI/Navigation/HomeNavigation.h"
+#include "OrvaneHomeUI/Pages/DuplicatesModel.h"
+#include "OrvaneHomeUI/Shell/HomeShell.h"
 #include "OrvaneQuonLive/Trash/HomeTrash.h"
 #include "Orvane_Quon/Root/PinnedFolders.h"
 #include "Orvane_Quon/Root/SavedSearches.h"
 #include "tests/Orvane_Quon/QuonProductFixture.h"
 
+#include <QCoroTask>
 #include <QFile>
+#include <QImage>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -303,6 +309,116 @@ TEST_F(QuonProductTest, CheckupActionsAreCarriedOut)
     product->perform(checkup::OpenSettings { "https://example.com/settings", "Example" });
     ASSERT_TRUE(removalsConfirmed(*product, "Only System Settings opens from here."));
     EXPECT_EQ(removalsSymbol(*product), "exclamationmark.circle");
+}
+
+// The pages of the home window follow a removal at once and an Undo after Home's reading: a picture's
+// files page (its list, selection, header count) and the duplicates page (its sets and delete button),
+// as the views read them from the shell.
+QList<QString> removalsListed(const homeui::FilePage &page)
+{
+    return page.listedPaths();
+}
+
+void removalsWriteBytes(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
+    file.write(bytes);
+}
+
+TEST_F(QuonProductTest, RemovedFilesLeaveTheShownPagesAtOnceAndComeBackWithUndo)
+{
+    const QString pictures = product->live().home + "/Documents";
+    const QImage dot = [] {
+        QImage image(8, 8, QImage::Format_RGB32);
+        image.fill(Qt::red);
+        return image;
+    }();
+    for (const char *name : { "one.png", "two.png", "three.png" })
+        ASSERT_TRUE(dot.save(pictures + "/" + QLatin1String(name)));
+    const QByteArray copyBytes(60 * 1024, 'd');
+    for (const char *name : { "copy-a.bin", "copy-b.bin", "copy-c.bin" })
+        removalsWriteBytes(pictures + "/" + QLatin1String(name), copyBytes);
+    QCoro::waitFor(product->home().read(false));
+
+    homeui::HomeShell *shell = product->homeShell();
+    const homeui::HomeDestination images = homeui::HomeDestination::kind(LibraryKind::images);
+    shell->navigation()->go(images);
+    auto *page = qobject_cast<homeui::FilesModel *>(shell->page());
+    ASSERT_NE(page, nullptr);
+    QCoro::waitFor(page->load());
+    ASSERT_EQ(page->items().size(), 3);
+    const QString removed = pictures + "/two.png";
+    ASSERT_TRUE(removalsListed(*page).contains(removed));
+    page->click(removed, 0);
+    ASSERT_EQ(page->chosenPaths(), QStringList { removed });
+    EXPECT_TRUE(page->headerLine().value_or(QString()).startsWith("3 items"))
+        << page->headerLineText().toStdString();
+
+    static_cast<void>(product->handle(homeui::HomeRequest::deleteFiles(page->chosenItems())));
+    ASSERT_TRUE(removalsAsked(*product));
+    product->answerQuestion(true);
+    ASSERT_TRUE(removalsConfirmed(*product, "Moved 1 item to the Trash · ⌘Z puts it back"));
+    // At once, before any new reading: the list, the choice and the header's count.
+    EXPECT_FALSE(removalsListed(*page).contains(removed));
+    EXPECT_EQ(page->chosenCount(), 0);
+    EXPECT_TRUE(page->headerLine().value_or(QString()).startsWith("2 items"))
+        << page->headerLineText().toStdString();
+    // Once Home's reading is in, the header counts what the sidebar counts.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !product->home().isReading() && !product->home().readsNow(); },
+                                removalsPatience));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !page->isLoading(); }, removalsPatience));
+    EXPECT_EQ(page->known(), product->home().knownTotals(images));
+    ASSERT_TRUE(page->known());
+    EXPECT_EQ(page->known()->count, 2);
+
+    static_cast<void>(product->undo());
+    ASSERT_TRUE(removalsConfirmed(*product, "Put back 1 item"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return removalsListed(*page).contains(removed); }, removalsPatience))
+        << "the page lists the picture again after Undo";
+
+    // The duplicates page: its sets and its delete button go with the copies, and return with Undo.
+    shell->navigation()->go(homeui::HomeDestination::list(SmartList::duplicates));
+    auto *duplicates = qobject_cast<homeui::DuplicatesModel *>(shell->page());
+    ASSERT_NE(duplicates, nullptr);
+    QCoro::waitFor(duplicates->load(false));
+    ASSERT_TRUE(duplicates->groups());
+    ASSERT_EQ(duplicates->groups()->size(), 1);
+    ASSERT_EQ(duplicates->deleteTitle(), "Delete 2 extra copies");
+    duplicates->sendRequest();
+    ASSERT_TRUE(removalsAsked(*product));
+    product->answerQuestion(true);
+    ASSERT_TRUE(removalsConfirmed(*product, "Moved 2 items to the Trash · ⌘Z puts them back"));
+    EXPECT_TRUE(duplicates->groups() && duplicates->groups()->isEmpty());
+    EXPECT_EQ(duplicates->deleteTitle(), QString());
+    // The sidebar's count and Home's card (and the snapshot a new start shows) follow the copies, not
+    // the comparison from before the deletion.
+    const auto duplicatesCount = [&] {
+        const auto card = product->home().cleanUpCard(SmartList::duplicates);
+        return card ? card->count : -1;
+    };
+    const QString snapshotFile = product->live().support + "/Library/home.json";
+    const auto keptCount = [&] {
+        const std::optional<homeui::HomeSnapshot> kept = homeui::HomeSnapshot::readFile(snapshotFile);
+        for (const CleanUpCard &card : kept && kept->cleanUp ? *kept->cleanUp : QList<CleanUpCard> {})
+            if (card.list == SmartList::duplicates)
+                return card.count;
+        return qint64(-1);
+    };
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !product->home().readsNow() && duplicatesCount() == 0; },
+                                removalsPatience))
+        << duplicatesCount();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return keptCount() == 0; }, removalsPatience)) << keptCount();
+
+    static_cast<void>(product->undo());
+    ASSERT_TRUE(removalsConfirmed(*product, "Put back 2 items"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return duplicates->deleteTitle() == "Delete 2 extra copies"; },
+                                removalsPatience))
+        << duplicates->deleteTitle().toStdString();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !product->home().readsNow() && duplicatesCount() == 2; },
+                                removalsPatience))
+        << duplicatesCount();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return keptCount() == 2; }, removalsPatience)) << keptCount();
 }
 
 } // namespace

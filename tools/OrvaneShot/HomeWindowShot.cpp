@@ -10,6 +10,7 @@
 #include "OrvaneHomeUI/Shell/HomeCommands.h"
 #include "OrvaneHomeUI/Shell/HomeShell.h"
 #include "OrvaneHomeUI/Sidebar/HomeSidebar.h"
+#include "OrvaneQuonLive/Trash/HomeTrash.h"
 #include "OrvaneSpec/Concurrency/Clock.h"
 #include "Orvane_Quon/Root/QuonProduct.h"
 #include "tools/OrvaneShot/Gallery.h"
@@ -26,6 +27,8 @@
 #include <QQuickWindow>
 #include <QTimer>
 
+#include <functional>
+
 namespace orvane::shot {
 
 struct HomeWindowShot::Parts {
@@ -35,6 +38,7 @@ struct HomeWindowShot::Parts {
     homeui::HomeNavigation navigation;
     homeui::HomeCommands commands;
     std::unique_ptr<homeui::HomeShell> shell;
+    std::unique_ptr<live::HomeTrash> trash;
     QQmlEngine engine;
     QQuickWindow window;
 };
@@ -87,7 +91,65 @@ template <typename Done> bool waitUntil(Done done, int milliseconds)
     return done();
 }
 
+// Home's reading after a change has ended, and the shown page has loaded what it started.
+bool settled(homeui::HomeModel &model, QObject *page)
+{
+    return waitUntil(
+        [&] {
+            if (model.readsNow() || model.isReading())
+                return false;
+            if (auto *files = qobject_cast<homeui::FilesModel *>(page))
+                return !files->isLoading();
+            if (auto *duplicates = qobject_cast<homeui::DuplicatesModel *>(page))
+                return !duplicates->isLoading();
+            return true;
+        },
+        60000);
+}
+
 } // namespace
+
+// The road of the application's removals: the files go to the sandbox's own Trash, Home is told which
+// paths left and that the library changed; with `undo`, they are put back and Home is told again.
+bool HomeWindowShot::removeAndPutBack(Parts &parts, const QString &home, QObject *page, bool undo,
+                                      QString &problem)
+{
+    QStringList paths;
+    if (auto *files = qobject_cast<homeui::FilePage *>(page)) {
+        for (const FileItem &file : files->chosenItems())
+            paths.append(file.path);
+    } else if (auto *duplicates = qobject_cast<homeui::DuplicatesModel *>(page)) {
+        if (const auto request = duplicates->request())
+            for (const FileItem &file : request->files)
+                paths.append(file.path);
+    }
+    if (paths.isEmpty()) {
+        problem = QStringLiteral("--remove: nothing chosen to remove on this page");
+        return false;
+    }
+    live::HomeTrash::Options options;
+    options.home = home;
+    options.standardFolders = live::HomeTrash::macStandardFolders(home);
+    options.place = Scope::StandInTrash { QUrl::fromLocalFile(home + QStringLiteral("/.Trash")) };
+    parts.trash = std::make_unique<live::HomeTrash>(options);
+    const live::HomeTrash::Receipt receipt = QCoro::waitFor(parts.trash->moveToTrash(paths));
+    QStringList moved;
+    for (const live::HomeTrash::Moved &item : receipt.moved)
+        moved.append(item.from);
+    if (moved.isEmpty()) {
+        problem = QStringLiteral("--remove: nothing was moved to the Trash");
+        return false;
+    }
+    parts.model->takeAway(moved);
+    static_cast<void>(parts.model->libraryDidChange());
+    settled(*parts.model, page);
+    if (undo) {
+        QCoro::waitFor(parts.trash->putBack(receipt.id));
+        static_cast<void>(parts.model->libraryDidChange());
+        settled(*parts.model, page);
+    }
+    return true;
+}
 
 std::unique_ptr<HomeWindowShot> HomeWindowShot::show(const QString &sandbox, QSize size,
                                                      const HomeWindowScene &scene, QString &problem)
@@ -133,6 +195,8 @@ std::unique_ptr<HomeWindowShot> HomeWindowShot::show(const QString &sandbox, QSi
                                           [saved](const QString &words) { saved->append(words); } };
     parts.shell = std::make_unique<homeui::HomeShell>(facts, &parts.navigation, &parts.commands,
                                                       homeui::ViewMemory::inMemory());
+    // As the application's window: removals reach the pages, and each new reading reloads the shown one.
+    parts.shell->follow(model);
 
     // A whole reading first, so the sidebar and the clean-up cards have their counts; the duplicate
     // search runs once its list is asked for.
@@ -184,6 +248,14 @@ std::unique_ptr<HomeWindowShot> HomeWindowShot::show(const QString &sandbox, QSi
     }
     item->setParentItem(parts.window.contentItem());
     item->setParent(&parts.window);
+    // The sidebar follows the model's figures, as the application's does.
+    QObject::connect(model, &homeui::HomeModel::sidebarChanged, item, [item, model, locations, &parts] {
+        item->setProperty("sections",
+                          homeui::HomeSidebar::forViews(
+                              homeui::HomeSidebar::sections(model->summary(), model->cleanUp(),
+                                                            model->largeFiles(), model->sources(), locations),
+                              parts.navigation.current()));
+    });
     parts.window.show();
 
     // Let the page load, then choose what the scene asks for.
@@ -212,6 +284,33 @@ std::unique_ptr<HomeWindowShot> HomeWindowShot::show(const QString &sandbox, QSi
             selection.focus = selection.anchor = *selection.ids.begin();
         files->setSelection(selection);
     }
+    if (auto *duplicates = qobject_cast<homeui::DuplicatesModel *>(page);
+        duplicates && !scene.choose.isEmpty()) {
+        // The duplicates page keeps its choice in its set of previewable files: the copy of that name
+        // in the page's order (the first set's first, when several copies share it).
+        QObject *previews = nullptr;
+        const std::function<void(QQuickItem *)> find = [&](QQuickItem *below) {
+            if (below->metaObject()->indexOfProperty("previewWindow") >= 0
+                && below->property("model").value<QObject *>() == page)
+                previews = below->property("previews").value<QObject *>();
+            const QList<QQuickItem *> children = below->childItems();
+            for (QQuickItem *child : children)
+                find(child);
+        };
+        find(parts.window.contentItem());
+        for (const FileItem &copy : duplicates->allCopies())
+            if (previews && copy.name == scene.choose) {
+                waitUntil([&] { return previews->property("files").value<QList<QUrl>>().size() > 0; }, 10000);
+                QMetaObject::invokeMethod(previews, "chooseOnly",
+                                          Q_ARG(QUrl, QUrl::fromLocalFile(copy.path)));
+                if (scene.quickLook)
+                    QMetaObject::invokeMethod(previews, "previewFile",
+                                              Q_ARG(QUrl, QUrl::fromLocalFile(copy.path)));
+                break;
+            }
+    }
+    if (scene.remove && !removeAndPutBack(parts, home, page, scene.undo, problem))
+        return nullptr;
     if (scene.quickLook)
         parts.shell->commands()->requestPreview();
     if (scene.flight) {

@@ -9,6 +9,7 @@
 
 #include <memory>
 
+class QObject;
 class QQuickWindow;
 
 namespace orvane::shot {
@@ -25,6 +26,10 @@ struct HomeWindowScene {
     QString typed; // text in the search field, with the live chips shown
     bool quickLook = false; // the preview window of the chosen file
     bool flight = false; // the chosen files flying to a point under the window, pictured mid-way
+    // The chosen files (on the duplicates page: the files of its deletion request) moved to the
+    // sandbox's Trash the way the application moves them, pictured once Home has read again.
+    bool remove = false;
+    bool undo = false; // with `remove`: then put back, pictured once Home has read again
 };
 
 class HomeWindowShot {
@@ -38,6 +43,8 @@ public:
 private:
     HomeWindowShot();
     struct Parts;
+    static bool removeAndPutBack(Parts &parts, const QString &home, QObject *page, bool undo,
+                                 QString &problem);
     std::unique_ptr<Parts> m_parts;
 };
 

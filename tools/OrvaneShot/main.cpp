@@ -195,6 +195,13 @@ int main(int argc, char *argv[])
     const QCommandLineOption flight(
         QStringLiteral("flight"),
         QStringLiteral("With --page window: the chosen files flying towards the window's bottom edge."));
+    const QCommandLineOption removeChosen(
+        QStringLiteral("remove"),
+        QStringLiteral("With --page window: move the chosen files (on the duplicates page, the extra "
+                       "copies its delete button names) to the sandbox's Trash as the application does, "
+                       "and picture the window once Home has read again."));
+    const QCommandLineOption undoRemoval(
+        QStringLiteral("undo"), QStringLiteral("With --remove: then put the files back, as Undo does."));
     const QCommandLineOption typed(QStringLiteral("typed"),
                                    QStringLiteral("With --page window: text typed into the search field."),
                                    QStringLiteral("text"));
@@ -287,7 +294,7 @@ int main(int argc, char *argv[])
         QStringLiteral("Picture the now-playing strip over this audio file, before and after its facts are "
                        "read, in a window of --size."),
         QStringLiteral("file"));
-    parser.addOptions({ front, ask, banner, quickLook, flight, nowPlaying });
+    parser.addOptions({ front, ask, banner, quickLook, flight, nowPlaying, removeChosen, undoRemoval });
     const QCommandLineOption menuBarItem(
         QStringLiteral("menu-bar-item"),
         QStringLiteral("Picture the full menu bar item with readouts, and the tray's square icon."));
@@ -467,7 +474,8 @@ int main(int argc, char *argv[])
                 parser.value(sandbox), pageSize,
                 { parser.value(destination), parser.value(layout), parser.value(chosen).toInt(),
                   parser.value(choose), parser.isSet(inspector), parser.isSet(sidebar), parser.value(typed),
-                  parser.isSet(quickLook), parser.isSet(flight) },
+                  parser.isSet(quickLook), parser.isSet(flight), parser.isSet(removeChosen),
+                  parser.isSet(undoRemoval) },
                 problem);
         } else if (pageName == QStringLiteral("gauges")) {
             shot::GaugesShot::Choice choice;

@@ -5,6 +5,8 @@
 #include "tests/Support/QtPrinting.h"
 
 #include <QCoroTask>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QThread>
 #include <QTimeZone>
 
@@ -217,6 +219,55 @@ TEST(LibraryService, CardsOnDemandStartNothing)
     EXPECT_EQ(cards.first().detail, QStringLiteral("Open to compare"));
     EXPECT_FALSE(library->isSearchingDuplicates());
     EXPECT_EQ(library->duplicateSearches(), 0);
+}
+
+// The duplicates card answers for the files as they are after each change, never with the search
+// from before it: once a search was asked for, deleting a copy and putting it back each show at the
+// next reading of the cards, and a reader woken by a search's signal finds that search's figures.
+TEST(LibraryService, TheDuplicatesCardFollowsEveryChangeOnceCompared)
+{
+    Fixture f;
+    const QByteArray contents(60'000, 'z');
+    f.home.file(QStringLiteral("Documents/first.bin"), contents)
+        .file(QStringLiteral("Documents/second.bin"), contents);
+    ASSERT_TRUE(f.home.ok());
+    LibraryOptions options = f.options();
+    options.duplicatesOnDemand = true;
+    auto library = f.make(options);
+    const auto card = [&library] {
+        const QList<CleanUpCard> cards = QCoro::waitFor(library->cleanUp());
+        const auto found = std::find_if(cards.cbegin(), cards.cend(),
+                                        [](const CleanUpCard &c) { return c.list == SmartList::duplicates; });
+        return found == cards.cend() ? CleanUpCard {} : *found;
+    };
+    EXPECT_EQ(card().detail, QStringLiteral("Open to compare"));
+
+    // The page asks; the cards read again when the search signals, as Home does.
+    LatestValueStream<LibraryChange> changes = library->changes();
+    QCoro::Task<DuplicateLook> look = library->duplicateLook(10, false);
+    ASSERT_TRUE(QCoro::waitFor(changes.next()).has_value());
+    const CleanUpCard compared = card();
+    EXPECT_EQ(compared.count, 1);
+    EXPECT_EQ(compared.detail, QStringLiteral("1 extra copy"));
+    EXPECT_EQ(QCoro::waitFor(std::move(look)).groups.size(), 1);
+
+    // A copy deleted: the next cards say so, without waiting for the page to ask again.
+    const QString second = f.home.path(QStringLiteral("Documents/second.bin"));
+    QTemporaryDir trash;
+    const QString away = trash.filePath(QStringLiteral("second.bin"));
+    ASSERT_TRUE(QFile::rename(second, away));
+    library->filesChanged();
+    const CleanUpCard afterDeletion = card();
+    EXPECT_EQ(afterDeletion.count, 0);
+    EXPECT_EQ(afterDeletion.detail, QStringLiteral("No extra copies"));
+
+    // Put back: the copy counts again.
+    ASSERT_TRUE(QFile::rename(away, second));
+    library->filesChanged();
+    const CleanUpCard afterUndo = card();
+    EXPECT_EQ(afterUndo.count, 1);
+    EXPECT_EQ(afterUndo.detail, QStringLiteral("1 extra copy"));
+    EXPECT_EQ(afterUndo.bytes, 60'000);
 }
 
 TEST(LibraryService, ChangeStreamsOverAFakeWatcher)
