@@ -9,7 +9,6 @@
 #include <QFile>
 
 #include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <fts.h>
 #include <sys/stat.h>
@@ -125,14 +124,27 @@ qint64 emptyTrashFolders(const QStringList &folders)
         const FileDescriptor trash(::open(path.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
         if (!trash)
             continue;
-        for (const char *part : { "files", "info" }) {
-            const FileDescriptor inner = openTrashPart(trash.get(), part);
-            if (!inner)
-                continue;
-            for (const QByteArray &name : folderEntryNames(inner.get()).value_or(QList<QByteArray>()))
-                treeRemoval::removeEntry(inner.get(), name);
-            if (std::strcmp(part, "files") == 0)
-                left += folderEntryNames(inner.get()).value_or(QList<QByteArray>()).size();
+        const FileDescriptor files = openTrashPart(trash.get(), "files");
+        // An item that could not be deleted keeps its info file, so that it can still be put back; when
+        // "files" cannot be read, no info file is known to be free to go.
+        std::optional<QList<QByteArray>> kept;
+        if (files) {
+            for (const QByteArray &name : folderEntryNames(files.get()).value_or(QList<QByteArray>()))
+                treeRemoval::removeEntry(files.get(), name);
+            kept = folderEntryNames(files.get());
+        } else if (errno == ENOENT) {
+            kept.emplace();
+        }
+        if (kept)
+            left += kept->size();
+        const FileDescriptor info = openTrashPart(trash.get(), "info");
+        if (info && kept) {
+            constexpr QByteArrayView suffix(".trashinfo");
+            for (const QByteArray &name : folderEntryNames(info.get()).value_or(QList<QByteArray>())) {
+                if (name.endsWith(suffix) && kept->contains(name.chopped(suffix.size())))
+                    continue;
+                treeRemoval::removeEntry(info.get(), name);
+            }
         }
         ::unlinkat(trash.get(), "directorysizes", 0);
     }

@@ -25,8 +25,9 @@ QStringList localTrashFolders(const QString &homeTrash, uid_t uid);
 // Adds up the folders; a folder that does not exist holds nothing. None when a "files" folder that
 // exists cannot be listed.
 std::optional<TrashTally> tallyTrash(const QStringList &folders);
-// Removes everything in the folders' "files" and "info" folders and their "directorysizes" file; the
-// number of entries of "files" still there afterwards (0 when the Trash is empty).
+// Removes everything in the folders' "files" folders and their "directorysizes" file, and the info file of
+// each item that is gone (an item that could not be deleted keeps its own, so that it can still be put
+// back); the number of entries of "files" still there afterwards (0 when the Trash is empty).
 qint64 emptyTrashFolders(const QStringList &folders);
 
 } // namespace orvane::platform

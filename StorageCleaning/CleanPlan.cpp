@@ -52,10 +52,15 @@ size_t qHash(const Tally &t, size_t seed)
                       t.cloudOnlyFolders, t.closedLibraries);
 }
 
+size_t qHash(const Lineage &l, size_t seed)
+{
+    return hashFields(seed, l.born, l.changed, l.size);
+}
+
 size_t qHash(const ItemFacts &f, size_t seed)
 {
-    return hashFields(seed, f.kind, f.identity, f.tally, f.modified, f.added, f.ownersRecord, f.wasInspected,
-                      f.opened, f.isEncryptedImage);
+    return hashFields(seed, f.kind, f.identity, f.lineage, f.tally, f.modified, f.added, f.ownersRecord,
+                      f.wasInspected, f.opened, f.isEncryptedImage);
 }
 
 size_t qHash(const CleanPlan::Item &i, size_t seed)

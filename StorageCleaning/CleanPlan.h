@@ -103,6 +103,7 @@ struct CleanReceipt {
 };
 
 size_t qHash(const Tally &tally, size_t seed = 0);
+size_t qHash(const Lineage &lineage, size_t seed = 0);
 size_t qHash(const ItemFacts &facts, size_t seed = 0);
 size_t qHash(const CleanPlan::Item &item, size_t seed = 0);
 size_t qHash(const CleanPlan::LeftAlone &entry, size_t seed = 0);

@@ -3,6 +3,7 @@
 #include "StorageCleaning/Wording.h"
 
 #include <fcntl.h>
+#include <sys/sysmacros.h>
 
 namespace orvane::storage {
 namespace {
@@ -10,6 +11,18 @@ namespace {
 ItemGuard::Refusal refusal(const char *reason, bool lasting = false)
 {
     return ItemGuard::Refusal { QString::fromUtf8(reason), lasting };
+}
+
+// The item at `name` in `at` (or the open item `at` itself for an empty name) is the one `facts` were
+// measured of: its device and inode, and the marks that tell it from a later item on a reused inode.
+bool isTheMeasuredItem(int at, const QByteArray &name, const ItemFacts &facts)
+{
+    struct statx status { };
+    const int flags = AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT | (name.isEmpty() ? AT_EMPTY_PATH : 0);
+    if (::statx(at, name.constData(), flags, STATX_INO | Lineage::statxMask, &status) != 0)
+        return false;
+    return qint64(makedev(status.stx_dev_major, status.stx_dev_minor)) == facts.identity.device
+        && status.stx_ino == facts.identity.inode && facts.lineage.isSameItem(Lineage::of(status));
 }
 
 } // namespace
@@ -67,7 +80,8 @@ ItemGuard::admit(const QString &ruleID, const QStringList &parts, const ItemFact
           || (S_ISDIR(mode) && facts.kind == EntryKind::folder)))
         return refusal("It is not the item that was scanned: something replaced it.");
     if (qint64(admitted.status.st_dev) != facts.identity.device
-        || admitted.status.st_ino != facts.identity.inode)
+        || admitted.status.st_ino != facts.identity.inode
+        || !isTheMeasuredItem(parent->descriptor(), nameBytes, facts))
         return refusal("It is not the item that was scanned: something replaced it.");
     if (admitted.status.st_dev != homeStatus.st_dev)
         return refusal(
@@ -84,7 +98,8 @@ ItemGuard::admit(const QString &ruleID, const QStringList &parts, const ItemFact
         const FolderRef folder = std::get<FolderRef>(opened);
         struct stat folderStatus { };
         if (::fstat(folder->descriptor(), &folderStatus) != 0 || folderStatus.st_dev != admitted.status.st_dev
-            || folderStatus.st_ino != admitted.status.st_ino)
+            || folderStatus.st_ino != admitted.status.st_ino
+            || !isTheMeasuredItem(folder->descriptor(), QByteArray(), facts))
             return refusal("It was replaced while Orvane was checking it.");
         if (!locationFits(folder->currentPath(), {}, *rule))
             return Refusal { outside, false };

@@ -50,7 +50,31 @@ bool isDotOrDotDot(const char *name)
 
 constexpr int folderFlags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
 
+qint64 nanoseconds(const struct statx_timestamp &stamp)
+{
+    return qint64(stamp.tv_sec) * 1'000'000'000 + stamp.tv_nsec;
+}
+
 } // namespace
+
+Lineage Lineage::of(const struct statx &status)
+{
+    Lineage lineage;
+    if (status.stx_mask & STATX_BTIME)
+        lineage.born = nanoseconds(status.stx_btime);
+    lineage.changed = nanoseconds(status.stx_ctime);
+    lineage.size = qint64(status.stx_size);
+    return lineage;
+}
+
+bool Lineage::isSameItem(const Lineage &now) const
+{
+    // A birth time never changes while the item lives; the change time and size change with any write, so
+    // without a birth time an item written to since is taken for another.
+    if (born)
+        return now.born == born;
+    return now.changed == changed && now.size == size;
+}
 
 void keepSample(QStringList &samples, const QString &name)
 {
@@ -261,7 +285,7 @@ std::optional<ItemFacts> TreeSizer::measureItem(const QString &name, const Folde
 
     const QByteArray bytes = name.toUtf8();
     struct statx status { };
-    if (!statAt(parent.descriptor(), bytes.constData(), statxMask | STATX_BTIME, &status))
+    if (!statAt(parent.descriptor(), bytes.constData(), statxMask | Lineage::statxMask, &status))
         return std::nullopt;
     ItemFacts facts;
     const mode_t mode = status.stx_mode;
@@ -270,6 +294,7 @@ std::optional<ItemFacts> TreeSizer::measureItem(const QString &name, const Folde
         : S_ISLNK(mode)        ? EntryKind::link
                                : EntryKind::other;
     facts.identity = { deviceOf(status), status.stx_ino };
+    facts.lineage = Lineage::of(status);
     facts.modified = status.stx_mtime.tv_sec;
     if (status.stx_mask & STATX_BTIME)
         facts.added = status.stx_btime.tv_sec;

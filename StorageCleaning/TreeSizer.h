@@ -14,6 +14,7 @@
 #include <QStringList>
 
 #include <optional>
+#include <sys/stat.h>
 #include <vector>
 
 namespace orvane::storage {
@@ -47,9 +48,26 @@ struct Tally {
 // Keeps the four first names in text order, whichever order the walks met them in.
 void keepSample(QStringList &samples, const QString &name);
 
+// What tells an item apart from one made later on its device and inode number (a file system hands a
+// freed inode to the next item): its birth time where the file system records one, else its change time
+// and size. Times in nanoseconds since 1970.
+struct Lineage {
+    static constexpr unsigned statxMask = STATX_BTIME | STATX_CTIME | STATX_SIZE;
+    static Lineage of(const struct statx &status);
+
+    std::optional<qint64> born;
+    qint64 changed = 0;
+    qint64 size = 0;
+
+    // Whether `now`, read of the item at this moment, is of the same item these marks were kept of.
+    bool isSameItem(const Lineage &now) const;
+    bool operator==(const Lineage &) const = default;
+};
+
 struct ItemFacts {
     EntryKind kind = EntryKind::other;
     FileIdentity identity;
+    Lineage lineage;
     Tally tally;
     qint64 modified = 0;
     qint64 added = 0; // the birth time where the file system records one, else 0

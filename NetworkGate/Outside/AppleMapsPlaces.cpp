@@ -260,7 +260,8 @@ QCoro::Task<QList<std::pair<qint64, WebImage>>> AppleMapsPlaces::photos(QList<Pl
         co_await m_clock.sleep(m_photoBudget, collection->allAnswered);
     collection->stopped = true;
     // The tasks still running are not waited for: they finish their ledger lines on their own.
-    co_return collection->photos;
+    // A copy: QCoro's promise would move from the collection the late tasks still hold.
+    co_return std::as_const(collection->photos);
 }
 
 QCoro::Task<Expected<QList<PlaceResult>, FrameworkFailure>>

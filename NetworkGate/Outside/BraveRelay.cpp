@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <cstring>
 #include <unistd.h>
 
@@ -181,8 +182,15 @@ std::optional<EgressError> BraveRelay::failure(qint64 status, const QByteArray &
     const QString error = refusal.value(u"error").toString();
     if (status == 429 && error == u"limit") {
         QString sentence = QStringLiteral("Orvane has used ");
-        if (refusal.value(u"limit").isDouble())
-            sentence += QStringLiteral("all %1 of ").arg(qint64(refusal.value(u"limit").toDouble()));
+        if (refusal.value(u"limit").isDouble()) {
+            // A count of searches is a whole number from 1 up to the largest a double holds exactly; any
+            // other number (1e30 would not even fit the integer it is shown as) makes the answer malformed.
+            constexpr double largestCount = 9'007'199'254'740'992.0; // 2^53
+            const double limit = refusal.value(u"limit").toDouble();
+            if (!std::isfinite(limit) || limit < 1 || limit > largestCount || limit != std::floor(limit))
+                return std::nullopt;
+            sentence += QStringLiteral("all %1 of ").arg(qint64(limit));
+        }
         sentence += QStringLiteral("this month's searches of the open web on this Mac.");
         const std::optional<QString> day = refusal.value(u"resets").isString()
             ? resetDay(refusal.value(u"resets").toString())

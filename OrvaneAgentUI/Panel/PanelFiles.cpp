@@ -121,7 +121,9 @@ std::optional<PanelFiles> PanelFiles::make(const RunState &run, const QString &h
             continue;
         Entry entry;
         entry.bytes = std::max(measuredSize(file.path), file.bytes.value_or(0));
-        entry.path = platform::realPath(file.path).value_or(file.path);
+        // The item the user sees: a link is listed, opened and removed as the link itself, never as the
+        // file it points to; only the folders on the way are resolved.
+        entry.path = platform::parentResolved(file.path);
         entry.name = platform::itemName(file.path);
         entry.line = placeLine(file.path, home, file.modified, now, locale);
         entry.modified = file.modified;

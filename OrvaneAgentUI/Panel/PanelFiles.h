@@ -21,7 +21,7 @@ struct RunState;
 
 struct PanelFiles {
     struct Entry {
-        QString path; // the real path, or the card's path when it does not resolve
+        QString path; // its folder resolved, a link kept as the link (the item the user sees)
         QString name;
         QString line; // place and age
         quint64 bytes = 0;

@@ -1049,7 +1049,8 @@ void SummonPanel::removeFiles(const QList<PanelFiles::Entry> &entries, QUuid lis
     m_launched.clear();
     SummonState::Removal removal { list, run, {}, {} };
     for (const PanelFiles::Entry &entry : kept) {
-        const QString real = platform::realPath(entry.path).value_or(entry.path);
+        // A link is removed as itself: its own place, not the file it points to.
+        const QString real = platform::parentResolved(entry.path);
         removal.paths.append(real);
         // Two entries of one real path keep the first size.
         if (!removal.bytes.contains(real))
@@ -1068,7 +1069,7 @@ bool SummonPanel::requestMatchesRemoval(const ApprovalRequest &request, const QS
     for (const Change &change : request.changes) {
         if (change.kind != Change::Kind::trashed)
             return false;
-        asked.insert(platform::resolvedPath(change.from.value_or(change.path)));
+        asked.insert(platform::parentResolved(change.from.value_or(change.path)));
     }
     return asked == QSet<QString>(paths.begin(), paths.end());
 }
@@ -1095,7 +1096,7 @@ void SummonPanel::followRemoval()
     for (const Change &change : run->changes()) {
         if (change.kind != Change::Kind::trashed)
             continue;
-        const QString real = platform::resolvedPath(change.from.value_or(change.path));
+        const QString real = platform::parentResolved(change.from.value_or(change.path));
         if (removal->paths.contains(real) && !m_state.removed().contains(real) && !m_launched.contains(real)
             && !fresh.contains(real))
             fresh.append(real);
@@ -1177,7 +1178,7 @@ std::optional<QRectF> SummonPanel::screenFrame(const QString &path) const
     if (auto frame = spots.frame(path, at))
         return frame;
     for (auto it = spots.spots().constBegin(); it != spots.spots().constEnd(); ++it) {
-        if (platform::resolvedPath(it.key()) == path)
+        if (platform::parentResolved(it.key()) == path)
             return spots.frame(it.key(), at);
     }
     return std::nullopt;
@@ -1284,7 +1285,7 @@ void SummonPanel::restoreRows(const QList<Change> &restored, const SummonState::
 {
     QStringList back;
     for (const Change &change : restored) {
-        const QString real = platform::resolvedPath(change.path);
+        const QString real = platform::parentResolved(change.path);
         if (m_state.removed().contains(real) && !back.contains(real))
             back.append(real);
     }

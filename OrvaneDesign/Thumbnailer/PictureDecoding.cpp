@@ -67,4 +67,10 @@ std::optional<UprightPicture> decodeChecked(QImageReader &reader, int side)
     return UprightPicture { std::move(image), turned ? std::optional<int>(orientation) : std::nullopt };
 }
 
+QImage readChecked(QImageReader &reader, int side)
+{
+    std::optional<UprightPicture> picture = decodeChecked(reader, side);
+    return picture ? std::move(picture->image) : QImage();
+}
+
 } // namespace orvane::design::helperPictures

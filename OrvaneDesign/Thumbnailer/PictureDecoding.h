@@ -25,5 +25,8 @@ struct UprightPicture {
 // For reading the text of an untrusted picture: never decoded blind. The declared size is read first;
 // a picture that declares none, or 40,000,000 pixels or more, is not decoded at all.
 std::optional<UprightPicture> decodeChecked(QImageReader &reader, int side);
+// The picture decodeChecked gives, upright; null when it is refused or does not decode. Every mode of
+// the helper that decodes a picture reads it so.
+QImage readChecked(QImageReader &reader, int side);
 
 } // namespace orvane::design::helperPictures

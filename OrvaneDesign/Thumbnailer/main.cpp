@@ -13,7 +13,9 @@
 //   orvane-thumbnailer --read-text PATH
 //   orvane-thumbnailer --shrink 720 -       (a fetched picture's bytes on standard input)
 //
-// Exit status 0 with the PNG on standard output; 2 when the file has no picture; 1 on a usage error.
+// Exit status 0 with the PNG on standard output; 2 when the file has no picture, or one that declares no
+// size or 40,000,000 pixels or more (no mode decodes a picture before reading its declared size); 1 on a
+// usage error.
 // With --facts, the file's picture facts (EXIF and TIFF) and media facts (duration, size, tags, cover
 // art) as one JSON object on standard output, {"picture": {...}, "media": {...}}, each asked kind present.
 // With --text, the words the recogniser (Tesseract, in the module beside the helper) finds in a picture,
@@ -61,7 +63,7 @@ namespace {
 constexpr qint64 largestInput = 256 * 1024 * 1024;
 
 using orvane::design::helperPictures::fitted;
-using orvane::design::helperPictures::readPicture;
+using orvane::design::helperPictures::readChecked;
 
 // Reading the text of a whole document recognises up to ten drawn pages.
 constexpr rlim_t pictureSeconds = 10;
@@ -115,7 +117,7 @@ QImage videoFrame(const QString &path, int side)
     QByteArray png = frame.readAllStandardOutput();
     QBuffer buffer(&png);
     QImageReader reader(&buffer, "png");
-    return readPicture(reader, side);
+    return readChecked(reader, side);
 }
 
 QImage pictureOfFile(const QString &path, int side)
@@ -126,7 +128,7 @@ QImage pictureOfFile(const QString &path, int side)
     if (type.conformsTo(QStringLiteral("public.movie")))
         return videoFrame(path, side);
     QImageReader reader(path);
-    return readPicture(reader, side);
+    return readChecked(reader, side);
 }
 
 // The PNG with text chunks added after its header. Qt's writer cannot write keys that hold a colon, and
@@ -209,7 +211,7 @@ int writeText(const QString &path)
 {
     constexpr int textSide = 2048;
     QImageReader reader(path);
-    const QImage picture = readPicture(reader, textSide);
+    const QImage picture = readChecked(reader, textSide);
     if (picture.isNull())
         return 2;
     const QJsonObject words = orvane::design::helperText::recognisedWords(picture);
@@ -397,7 +399,7 @@ int main(int argc, char **argv)
             return 2;
         QBuffer buffer(&*bytes);
         QImageReader reader(&buffer);
-        image = readPicture(reader, side);
+        image = readChecked(reader, side);
     } else {
         image = pictureOfFile(path, side);
         if (!image.isNull() && !cacheRoot.isEmpty())

@@ -177,7 +177,8 @@ QCoro::Task<QStringList> StandInMac::browsers()
 
 QCoro::Task<std::optional<bool>> StandInMac::screenLockSettings()
 {
-    co_return m_locksAtOnce;
+    // A copy: QCoro's promise moves from any other lvalue handed to co_return, emptying the member.
+    co_return std::as_const(m_locksAtOnce);
 }
 
 QCoro::Task<std::optional<bool>> StandInMac::screenState(MacAct act)

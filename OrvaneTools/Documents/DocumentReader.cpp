@@ -251,7 +251,7 @@ Expected<Document, ToolFailure> readPDF(const QString &path, qint64 limit,
         count += pieceCount;
     }
     return Document {
-        QStringLiteral("PDF"), clipText(collected, limit), count, exact, qint64(pages), lastShown
+        QStringLiteral("PDF"), clipText(collected, limit), count, exact, qint64(pages), lastShown, !exact
     };
 }
 
@@ -301,12 +301,12 @@ Expected<Document, ToolFailure> readRichText(const QString &path, RichFormat for
     };
 }
 
-Expected<Document, ToolFailure> read(const QString &path, qint64 limit)
+Expected<Document, ToolFailure> read(const QString &path, qint64 limit, std::chrono::milliseconds timeLimit)
 {
     const QString name = nameOf(path);
     const std::optional<platform::ContentType> type = typeOf(path);
     if (type && type->conformsTo(QStringLiteral("com.adobe.pdf")))
-        return readPDF(path, limit);
+        return readPDF(path, limit, timeLimit);
     if (type) {
         if (const std::optional<RichFormat> format = richFormatOf(*type))
             return readRichText(path, *format, limit);
@@ -345,16 +345,20 @@ Expected<Document, ToolFailure> read(const QString &path, qint64 limit)
 }
 
 std::optional<QString> textForMatching(const QString &path, const std::optional<platform::ContentType> &type,
-                                       qint64 size)
+                                       qint64 size, std::chrono::milliseconds timeLimit, bool *isWhole)
 {
+    if (isWhole)
+        *isWhole = true;
     if (!type || size <= 0)
         return std::nullopt;
     if (type->conformsTo(QStringLiteral("com.adobe.pdf")) || richFormatOf(*type)) {
         if (size > 2'000'000)
             return std::nullopt;
-        const Expected<Document, ToolFailure> document = read(path, 400'000);
+        const Expected<Document, ToolFailure> document = read(path, 400'000, timeLimit);
         if (!document)
             return std::nullopt;
+        if (isWhole)
+            *isWhole = !document->isUnfinished;
         return document->text;
     }
     if (countsAsText(*type) && size <= 1'000'000) {

@@ -24,6 +24,9 @@ struct Document {
     bool isCountExact = true;
     std::optional<qint64> pages; // PDF only
     std::optional<qint64> pagesShown; // PDF only: the last page whose text is in `text`
+    // PDF only: reading stopped at its time limit before the end, so what is missing says nothing of the
+    // file.
+    bool isUnfinished = false;
 
     bool operator==(const Document &) const = default;
 };
@@ -31,11 +34,15 @@ struct Document {
 // The formats of the rich-text table, in its order.
 enum class RichFormat { rtf, wordprocessingML, openDocument };
 
-Expected<Document, ToolFailure> read(const QString &path, qint64 limit);
+// How long the pages of one PDF are read at most.
+inline constexpr std::chrono::milliseconds pdfTimeLimit = std::chrono::seconds(2);
+
+Expected<Document, ToolFailure> read(const QString &path, qint64 limit,
+                                     std::chrono::milliseconds timeLimit = pdfTimeLimit);
 // Pages are read until `timeLimit` after the start has passed, whatever the count; a page still being
-// read then is cut where it stands. Either way the count is no longer exact.
+// read then is cut where it stands. Either way the count is no longer exact and the document unfinished.
 Expected<Document, ToolFailure> readPDF(const QString &path, qint64 limit,
-                                        std::chrono::milliseconds timeLimit = std::chrono::seconds(2));
+                                        std::chrono::milliseconds timeLimit = pdfTimeLimit);
 Expected<Document, ToolFailure> readRichText(const QString &path, RichFormat format, qint64 limit);
 
 struct PlainText {
@@ -47,9 +54,11 @@ Expected<PlainText, ToolFailure> readPlainText(const QString &path, bool strict)
 // dropped when not whole); unless strict, Windows-1252 and then ISO 8859-1.
 std::optional<QString> decodeText(QByteArrayView bytes, bool isWhole, bool strict);
 
-// Text of small documents only; none on any failure.
+// Text of small documents only; none on any failure. `isWhole`, when given, is set false when the
+// reading stopped at its time limit, so that only part of the text is there.
 std::optional<QString> textForMatching(const QString &path, const std::optional<platform::ContentType> &type,
-                                       qint64 size);
+                                       qint64 size, std::chrono::milliseconds timeLimit = pdfTimeLimit,
+                                       bool *isWhole = nullptr);
 
 // The format of the rich-text table a type conforms to, first row first.
 std::optional<RichFormat> richFormatOf(const platform::ContentType &type);

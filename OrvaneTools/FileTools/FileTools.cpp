@@ -246,7 +246,7 @@ QCoro::Task<Expected<ToolResult, ToolFailure>> ListFolderTool::run(ToolCall call
 
 // ---- read_file ------------------------------------------------------------------------------------
 
-ReadFileTool::ReadFileTool(qint64 maximumCharacters, CloudFiles cloud)
+ReadFileTool::ReadFileTool(qint64 maximumCharacters, CloudFiles cloud, std::chrono::milliseconds pdfTimeLimit)
     : m_spec(fileSpec(
         "read_file", "Read the text inside one document: plain text, Markdown, RTF, Word or PDF.",
         "Read a document",
@@ -256,6 +256,7 @@ ReadFileTool::ReadFileTool(qint64 maximumCharacters, CloudFiles cloud)
         { Effect::reads }, Provenance::untrusted))
     , m_maximumCharacters(std::max<qint64>(1, maximumCharacters))
     , m_cloud(std::move(cloud))
+    , m_pdfTimeLimit(pdfTimeLimit)
 {
 }
 
@@ -274,7 +275,7 @@ Expected<ToolResult, ToolFailure> ReadFileTool::answer(const ToolCall &call, con
     const auto item = check(call, door);
     if (!item)
         return failed<ToolResult>(item.error());
-    const auto document = documentReader::read(realOr(item->path), m_maximumCharacters);
+    const auto document = documentReader::read(realOr(item->path), m_maximumCharacters, m_pdfTimeLimit);
     if (!document)
         return failed<ToolResult>(document.error());
     const QString shown = door.shownPath(item->path);
@@ -315,8 +316,10 @@ Expected<ToolResult, ToolFailure> ReadFileTool::answer(const ToolCall &call, con
     } else {
         result.digest = shown + QStringLiteral(": ") + parts.join(QStringLiteral(", "))
             + QStringLiteral(". No text could be read: ")
-            + (document->pages ? QStringLiteral("it has no text layer, so it is probably a scan")
-                               : QStringLiteral("it is empty"))
+            + (document->isUnfinished
+                   ? QStringLiteral("reading stopped at its time limit before any text was found")
+                   : document->pages ? QStringLiteral("it has no text layer, so it is probably a scan")
+                                     : QStringLiteral("it is empty"))
             + u'.';
     }
     result.data = JSONValue::fromPairs(data);
@@ -426,7 +429,8 @@ QCoro::Task<Expected<ToolResult, ToolFailure>> RevealInFinderTool::run(ToolCall 
 
 // ---- find_files -----------------------------------------------------------------------------------
 
-FindFilesTool::FindFilesTool(std::function<QDateTime()> now, CloudFiles cloud)
+FindFilesTool::FindFilesTool(std::function<QDateTime()> now, CloudFiles cloud,
+                             std::chrono::milliseconds pdfTimeLimit)
     : m_spec(fileSpec(
         "find_files", "Find files and folders by words in their name or text, by kind, by date or by size.",
         "Find files",
@@ -452,6 +456,7 @@ FindFilesTool::FindFilesTool(std::function<QDateTime()> now, CloudFiles cloud)
         { Effect::reads }, Provenance::personal))
     , m_now(std::move(now))
     , m_cloud(std::move(cloud))
+    , m_pdfTimeLimit(pdfTimeLimit)
 {
 }
 
@@ -589,6 +594,23 @@ ToolResult FindFilesTool::result(const Request &request, FileSearch::Answer answ
             + (one ? QStringLiteral("its") : QStringLiteral("their"))
             + QStringLiteral(" text was not searched.");
     }
+    // A file read only in part is no answer about it: it is counted and named, as those not here are.
+    QString cutShortNote;
+    if (!answer.cutShort.isEmpty()) {
+        constexpr qsizetype namedAtMost = 5;
+        const qsizetype count = answer.cutShort.size();
+        QStringList named;
+        for (const QString &path : answer.cutShort.mid(0, namedAtMost))
+            named.append(door.shownPath(path));
+        cutShortNote = QStringLiteral(" Reading ") + counted(count, "file", "files")
+            + QStringLiteral(" stopped at its time limit, so ")
+            + (count == 1 ? QStringLiteral("its") : QStringLiteral("their"))
+            + QStringLiteral(" text was searched only in part: ") + named.join(QStringLiteral(", "))
+            + (count > namedAtMost
+                   ? QStringLiteral(" and ") + groupedNumber(count - namedAtMost) + QStringLiteral(" more")
+                   : QString())
+            + u'.';
+    }
     const QString source = answer.walked ? QStringLiteral("disk") : QStringLiteral("spotlight");
     // Items passed over are no time limit: the sentence says what could not be looked at instead.
     const QString passedOverNote = answer.passedOver == 0
@@ -607,7 +629,7 @@ ToolResult FindFilesTool::result(const Request &request, FileSearch::Answer answ
                    ? QString(passedOverNote + QStringLiteral(", so this is not certain."))
                    : QStringLiteral(" The search ran out of time before it had looked everywhere, so this is "
                                     "not certain."))
-            + cloudNote;
+            + cloudNote + cutShortNote;
         result.data = JSONValue::fromPairs({ { "total", JSONValue(0) },
                                              { "complete", JSONValue(answer.complete) },
                                              { "source", JSONValue(source) },
@@ -632,7 +654,7 @@ ToolResult FindFilesTool::result(const Request &request, FileSearch::Answer answ
                          "folder or a date.");
     if (answer.passedOver > 0)
         digest += passedOverNote + u'.';
-    digest += cloudNote;
+    digest += cloudNote + cutShortNote;
     QStringList lines;
     JSONValue::Array items;
     QList<FilesFound::File> cards;
@@ -676,6 +698,7 @@ Expected<ToolResult, ToolFailure> FindFilesTool::answer(const ToolCall &call, co
     search.indexTimeLimit = 4;
     search.now = m_now;
     search.cloud = m_cloud;
+    search.pdfTimeLimit = m_pdfTimeLimit;
     return result(*asked, search.find(asked->query, asked->folders, true), door);
 }
 

@@ -38,7 +38,8 @@ private:
 
 class ReadFileTool : public Tool {
 public:
-    explicit ReadFileTool(qint64 maximumCharacters = 24'000, CloudFiles cloud = CloudFiles::standard());
+    explicit ReadFileTool(qint64 maximumCharacters = 24'000, CloudFiles cloud = CloudFiles::standard(),
+                          std::chrono::milliseconds pdfTimeLimit = documentReader::pdfTimeLimit);
 
     ToolSpec spec() const override { return m_spec; }
     QCoro::Task<Expected<QList<Change>, ToolFailure>> plan(ToolCall call, ToolContext context) override;
@@ -51,6 +52,7 @@ private:
     ToolSpec m_spec;
     qint64 m_maximumCharacters;
     CloudFiles m_cloud;
+    std::chrono::milliseconds m_pdfTimeLimit;
 };
 
 class RevealInFinderTool : public Tool {
@@ -82,7 +84,8 @@ public:
 
     FindFilesTool(
         std::function<QDateTime()> now = [] { return QDateTime::currentDateTimeUtc(); },
-        CloudFiles cloud = CloudFiles::standard());
+        CloudFiles cloud = CloudFiles::standard(),
+        std::chrono::milliseconds pdfTimeLimit = documentReader::pdfTimeLimit);
 
     ToolSpec spec() const override { return m_spec; }
     QCoro::Task<Expected<QList<Change>, ToolFailure>> plan(ToolCall call, ToolContext context) override;
@@ -99,6 +102,7 @@ private:
     ToolSpec m_spec;
     std::function<QDateTime()> m_now;
     CloudFiles m_cloud;
+    std::chrono::milliseconds m_pdfTimeLimit;
 };
 
 } // namespace orvane::tools

@@ -242,6 +242,13 @@ Expected<MakeZipTool::Plan, ToolFailure> MakeZipTool::makePlan(const ToolCall &c
         const auto item = door.existingItem(path, PathDoor::Want::fileOrFolder);
         if (!item)
             return unexpected(item.error());
+        // A pipe, socket or device holds nothing to keep: zipping one would store an empty entry.
+        if (platform::isSpecialFile(item->path))
+            return unexpected(ToolFailure {
+                Kind::invalid,
+                door.shownPath(item->path)
+                    + QStringLiteral(" is a named pipe, socket or device, not a file or folder, so "
+                                     "it cannot be zipped.") });
         if (const auto local = requireLocal(*item, door, QStringLiteral("Zipping"), m_cloud); !local)
             return unexpected(local.error());
         plan.items.append(*item);

@@ -36,6 +36,7 @@ struct FolderAnswer {
     QList<FileHit> hits;
     bool complete = true;
     qint64 cloudSkipped = 0;
+    QStringList cutShort;
     qint64 passedOver = 0;
 };
 
@@ -73,9 +74,10 @@ public:
         return false;
     }
 
-    // A hit, or nothing; counts files whose text was not read because they are not here.
+    // A hit, or nothing; counts files whose text was not read because they are not here, and notes those
+    // that did not match in the part of their text read before the reader's time limit.
     std::optional<FileHit> test(const FileFacts &facts, const std::optional<QDateTime> &deadline,
-                                bool &stoppedByTime, qint64 &cloudSkipped) const
+                                bool &stoppedByTime, FolderAnswer &found) const
     {
         if (!m_query.matches(facts))
             return std::nullopt;
@@ -90,20 +92,24 @@ public:
             return std::nullopt;
         }
         if (m_search.cloud.isPlaceholder(facts.path)) {
-            ++cloudSkipped;
+            ++found.cloudSkipped;
             return std::nullopt;
         }
         if (facts.isLink)
             return std::nullopt; // a link's target is not read through it
-        const std::optional<QString> text
-            = documentReader::textForMatching(facts.path, facts.type, facts.size);
+        bool isWhole = true;
+        const std::optional<QString> text = documentReader::textForMatching(
+            facts.path, facts.type, facts.size, m_search.pdfTimeLimit, &isWhole);
         if (!text)
             return std::nullopt;
         const QString foldedName = foldForMatching(facts.name);
         const QString foldedText = foldForMatching(*text);
         for (const QString &word : m_query.words)
-            if (!foldedName.contains(word) && !foldedText.contains(word))
+            if (!foldedName.contains(word) && !foldedText.contains(word)) {
+                if (!isWhole)
+                    found.cutShort.append(facts.path);
                 return std::nullopt;
+            }
         return FileHit { facts, FileHit::Reason::text };
     }
 
@@ -258,8 +264,7 @@ QList<FileSearch::Answer> FileSearch::findEach(const QList<FileQuery> &queries, 
                     if (!facts)
                         facts = FileFacts::fromStatus(path, *status);
                     bool stopped = false;
-                    if (std::optional<FileHit> hit
-                        = tester.test(*facts, deadline, stopped, found[k].cloudSkipped))
+                    if (std::optional<FileHit> hit = tester.test(*facts, deadline, stopped, found[k]))
                         found[k].hits.append(std::move(*hit));
                     stoppedByTime[k] = stoppedByTime[k] || stopped;
                     if (found[k].hits.size() >= ceiling) {
@@ -289,8 +294,7 @@ QList<FileSearch::Answer> FileSearch::findEach(const QList<FileQuery> &queries, 
             if (path == holding)
                 continue;
             if (std::optional<FileFacts> facts = FileFacts::read(path))
-                if (std::optional<FileHit> hit
-                    = tester.test(*facts, std::nullopt, stoppedByTime, found.cloudSkipped))
+                if (std::optional<FileHit> hit = tester.test(*facts, std::nullopt, stoppedByTime, found))
                     found.hits.append(std::move(*hit));
         }
         return found;
@@ -360,6 +364,7 @@ QList<FileSearch::Answer> FileSearch::findEach(const QList<FileQuery> &queries, 
             answer.complete = answer.complete && found.complete;
             answer.walked = answer.walked || answered->fromDisk[i];
             answer.cloudSkipped += found.cloudSkipped;
+            answer.cutShort += found.cutShort;
             answer.passedOver += found.passedOver;
             for (FileHit &hit : found.hits) {
                 if (seen[i].contains(hit.facts.path))

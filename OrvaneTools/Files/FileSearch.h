@@ -5,6 +5,7 @@
 // contents are not on this machine. Synchronous, stateless; any thread.
 #pragma once
 
+#include "OrvaneTools/Documents/DocumentReader.h"
 #include "OrvaneTools/Files/CloudFiles.h"
 #include "OrvaneTools/Files/DateFilter.h"
 #include "OrvaneTools/Files/FileFacts.h"
@@ -50,6 +51,9 @@ struct FileSearch {
         bool complete = true;
         bool walked = false;
         qint64 cloudSkipped = 0;
+        // Files whose text was read only in part, the reader stopped at its time limit, and none of
+        // which matched in the part that was read; in the order they were met.
+        QStringList cutShort;
         // Items the walk could not reach (nested deeper than the longest path, or named in bytes that
         // are not UTF-8); the answer is then not complete.
         qint64 passedOver = 0;
@@ -62,6 +66,7 @@ struct FileSearch {
     // The time limits are measured on this clock.
     std::function<QDateTime()> now = [] { return QDateTime::currentDateTimeUtc(); };
     CloudFiles cloud = CloudFiles::standard();
+    std::chrono::milliseconds pdfTimeLimit = documentReader::pdfTimeLimit; // for each PDF's text
     std::function<std::optional<spotlight::Hits>(const QString &, const QString &, qint64, double)> index
         = spotlight::run;
     std::function<bool(const QString &)> isIndexed = spotlight::isIndexed;

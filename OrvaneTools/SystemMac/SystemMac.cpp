@@ -72,8 +72,9 @@ SystemMac::Desktop SystemMac::Desktop::live(std::shared_ptr<MacWorkspace> worksp
     desktop.session = std::make_shared<platform::LinuxSessionControl>();
     desktop.holds = std::make_shared<platform::LogindAwakeHolds>();
     desktop.launcher = std::make_shared<platform::GioDesktopLauncher>();
-    desktop.trashFolders
-        = platform::localTrashFolders(platform::FreedesktopTrash::ofThisUser().homeTrash(), ::getuid());
+    desktop.trashFolders = [homeTrash = platform::FreedesktopTrash::ofThisUser().homeTrash()] {
+        return platform::localTrashFolders(homeTrash, ::getuid());
+    };
     desktop.picturesFolder = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
     if (desktop.picturesFolder.isEmpty())
         desktop.picturesFolder = QDir(home).filePath(QStringLiteral("Pictures"));

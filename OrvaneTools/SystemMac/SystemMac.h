@@ -47,7 +47,9 @@ public:
         std::shared_ptr<platform::SessionControl> session;
         std::shared_ptr<platform::AwakeHolds> holds;
         std::shared_ptr<platform::DesktopLauncher> launcher;
-        QStringList trashFolders; // the Trash folders, the home Trash first
+        // The Trash folders, the home Trash first, of the drives mounted at the moment of asking (a drive
+        // mounted after start is counted and emptied too). Asked off the caller's thread.
+        std::function<QStringList()> trashFolders;
         QString picturesFolder; // where the desktop saves screenshots, in its "Screenshots"
         std::shared_ptr<Clock> clock;
 

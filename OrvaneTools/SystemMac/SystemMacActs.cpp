@@ -155,9 +155,9 @@ QCoro::Task<std::optional<bool>> SystemMac::screenLockSettings()
 
 QCoro::Task<std::optional<TrashContents>> SystemMac::trashContents()
 {
-    const QStringList folders = m_desktop.trashFolders;
     QFuture<std::optional<platform::TrashTally>> counted
-        = offload(Quality::userInitiated, [folders] { return platform::tallyTrash(folders); });
+        = offload(Quality::userInitiated,
+                  [folders = m_desktop.trashFolders] { return platform::tallyTrash(folders()); });
     const std::optional<platform::TrashTally> tally = co_await counted;
     if (!tally)
         co_return std::nullopt;
@@ -167,9 +167,9 @@ QCoro::Task<std::optional<TrashContents>> SystemMac::trashContents()
 QCoro::Task<MacControl::Outcome> SystemMac::emptyTrash()
 {
     // What stays behind is found by the caller's own count afterwards.
-    const QStringList folders = m_desktop.trashFolders;
-    QFuture<qint64> emptied
-        = offload(Quality::userInitiated, [folders] { return platform::emptyTrashFolders(folders); });
+    QFuture<qint64> emptied = offload(Quality::userInitiated, [folders = m_desktop.trashFolders] {
+        return platform::emptyTrashFolders(folders());
+    });
     co_await emptied;
     co_return Done {};
 }

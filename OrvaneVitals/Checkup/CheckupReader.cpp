@@ -2,6 +2,7 @@
 
 #include "OrvaneSpec/Concurrency/Offload.h"
 #include "OrvaneSpec/Health/CheckupJson.h"
+#include "OrvaneSpec/Json/DamagedFile.h"
 #include "OrvaneSpec/Json/JsonFile.h"
 #include "OrvaneVitals/BatteryDetails.h"
 
@@ -177,7 +178,18 @@ QList<CheckupPoint> CheckupReader::readHistory(const QString &historyFile)
 
 void CheckupReader::record(const MacCheckup &checkup, const QString &historyFile)
 {
-    QList<CheckupPoint> points = readHistory(historyFile); // a damaged file starts over
+    auto read = json::readJsonFile<QList<CheckupPoint>>(historyFile);
+    if (!read) {
+        const auto *failure = std::get_if<json::FileError>(&read.error());
+        // A history that is there but cannot be read or decoded is moved aside whole, never overwritten,
+        // and a new one started; when it cannot be moved, this point is not recorded.
+        if (!(failure && failure->missing) && !json::moveDamagedAside(historyFile, checkup.read)) {
+            qWarning("The checkup history \"%s\" could not be read or moved aside; this score is not kept.",
+                     qPrintable(historyFile));
+            return;
+        }
+    }
+    QList<CheckupPoint> points = read ? *read : QList<CheckupPoint>();
     const CheckupPoint newest = point(checkup);
     if (!points.isEmpty() && points.last().date.secsTo(checkup.read) < anHour)
         points.last() = newest;

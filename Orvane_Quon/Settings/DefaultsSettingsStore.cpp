@@ -2,8 +2,8 @@
 
 #include "OrvaneSpec/Core/Mutex.h"
 #include "OrvaneSpec/Json/Coding.h"
+#include "OrvaneSpec/Json/DamagedFile.h"
 #include "OrvaneSpec/Json/JsonFile.h"
-#include "Orvane_Quon/Settings/DamagedFile.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -21,8 +21,8 @@ public:
     explicit DefaultsFile(QString file)
         : m_file(std::move(file))
     {
-        SettingsFileStart start
-            = startSettingsFile(m_file, 16 * 1024 * 1024, [this](const QByteArray &bytes) {
+        json::SettingsFileStart start
+            = json::startSettingsFile(m_file, 16 * 1024 * 1024, [this](const QByteArray &bytes) {
                   const QJsonDocument document = QJsonDocument::fromJson(bytes);
                   m_values = document.object();
                   return document.isObject();

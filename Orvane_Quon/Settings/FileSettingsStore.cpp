@@ -1,7 +1,7 @@
 #include "Orvane_Quon/Settings/FileSettingsStore.h"
 
+#include "OrvaneSpec/Json/DamagedFile.h"
 #include "OrvaneSpec/Json/JsonFile.h"
-#include "Orvane_Quon/Settings/DamagedFile.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -29,8 +29,8 @@ FileSettingsStore::FileSettingsStore(QString file)
     , m_values(emptyDictionary())
 {
     std::optional<PlistValue> root;
-    SettingsFileStart start
-        = startSettingsFile(m_file, largestSettingsFile, [&root](const QByteArray &bytes) {
+    json::SettingsFileStart start
+        = json::startSettingsFile(m_file, largestSettingsFile, [&root](const QByteArray &bytes) {
               // A binary file may hold text that XML cannot carry; the store could never save it again
               // unchanged, so it counts as damaged too.
               root = platform::readPropertyList(bytes);

@@ -22,7 +22,7 @@ public:
     FrameworkAnswer<std::optional<LocatedPlace>> locate(QString name) override
     {
         asked->append(name);
-        co_return answer;
+        co_return std::as_const(answer);
     }
 };
 
@@ -33,7 +33,7 @@ public:
     FrameworkAnswer<WeatherReport> forecast(LocatedPlace place) override
     {
         asked->append(place);
-        co_return answer;
+        co_return std::as_const(answer);
     }
 };
 

@@ -61,7 +61,7 @@ public:
         if (cancel.isCancelled() || m_answers.empty()) {
             gate::TransferOutcome cancelled;
             cancelled.failure = gate::TransferFailure { gate::TransferFailure::Kind::cancelled, 42 };
-            co_return cancelled;
+            co_return std::as_const(cancelled);
         }
         Answer next = std::move(m_answers.front());
         m_answers.pop_front();

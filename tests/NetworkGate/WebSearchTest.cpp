@@ -155,6 +155,12 @@ TEST(BraveRelay, Refusals)
           "to "
           "Brave." },
         { 429, R"({"error":"busy"})", "(none)" },
+        // A count that is no whole number of searches is a malformed answer, not a sentence to say.
+        { 429, R"({"error":"limit","limit":1e30})", "(none)" },
+        { 429, R"({"error":"limit","limit":-3})", "(none)" },
+        { 429, R"({"error":"limit","limit":0})", "(none)" },
+        { 429, R"({"error":"limit","limit":2.5})", "(none)" },
+        { 429, R"({"error":"limit","limit":1e400})", "(none)" },
         { 503, R"({"error":"limit"})", "(none)" },
         { 429, "Too many", "(none)" },
     };

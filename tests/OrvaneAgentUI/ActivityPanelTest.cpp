@@ -31,14 +31,17 @@ public:
     std::optional<ActivitySample> next;
     QList<QPair<qint32, bool>> quits;
 
-    QCoro::Task<std::optional<ActivitySample>> sample(ActivityNeeds) override { co_return next; }
+    QCoro::Task<std::optional<ActivitySample>> sample(ActivityNeeds) override
+    {
+        co_return std::as_const(next);
+    }
     ProcessDetails nextDetails;
     int detailReads = 0;
 
     QCoro::Task<ProcessDetails> details(ProcessRow) override
     {
         ++detailReads;
-        co_return nextDetails;
+        co_return std::as_const(nextDetails);
     }
     std::optional<QString> refusalToQuit(const ProcessRow &row) const override
     {

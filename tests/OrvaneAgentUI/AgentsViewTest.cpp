@@ -46,7 +46,10 @@ public:
     std::optional<ActivitySample> next;
     qint32 refused = -1;
 
-    QCoro::Task<std::optional<ActivitySample>> sample(ActivityNeeds) override { co_return next; }
+    QCoro::Task<std::optional<ActivitySample>> sample(ActivityNeeds) override
+    {
+        co_return std::as_const(next);
+    }
     QCoro::Task<ProcessDetails> details(ProcessRow) override { co_return ProcessDetails(); }
     std::optional<QString> refusalToQuit(const ProcessRow &) const override { return std::nullopt; }
     QCoro::Task<QuitOutcome> quit(ProcessRow, bool) override { co_return QuitOutcome(); }

@@ -40,7 +40,7 @@ public:
     {
         ++checkups;
         if (!hold)
-            co_return next;
+            co_return std::as_const(next);
         auto promise = std::make_shared<QPromise<MacCheckup>>();
         promise->start();
         m_held.push_back(promise);
@@ -87,7 +87,7 @@ public:
     QCoro::Task<QuitOutcome> quit(ProcessRow row, bool force) override
     {
         quits.append(row.name + (force ? "!" : ""));
-        co_return outcome;
+        co_return std::as_const(outcome);
     }
     std::optional<QString> refusalToQuitSession(const AgentSession &session) const override
     {
@@ -96,7 +96,7 @@ public:
     QCoro::Task<QuitOutcome> quitSession(AgentSession session, bool force) override
     {
         quits.append("session " + session.root.name + (force ? "!" : ""));
-        co_return outcome;
+        co_return std::as_const(outcome);
     }
 };
 

@@ -17,7 +17,10 @@ namespace {
 class OneCheckup : public CheckupProviding {
 public:
     MacCheckup checkupValue;
-    QCoro::Task<MacCheckup> checkup(std::optional<VitalsSnapshot>) override { co_return checkupValue; }
+    QCoro::Task<MacCheckup> checkup(std::optional<VitalsSnapshot>) override
+    {
+        co_return std::as_const(checkupValue);
+    }
     QCoro::Task<QList<CheckupPoint>> history() override { co_return QList<CheckupPoint>(); }
     QCoro::Task<void> forgetSlowChecks() override { co_return; }
 };

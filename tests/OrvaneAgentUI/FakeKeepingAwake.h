@@ -10,7 +10,7 @@ namespace orvane::test {
 
 class FakeKeepingAwake final : public KeepingAwake {
 public:
-    QCoro::Task<std::optional<AwakeState>> awakeState() override { co_return current; }
+    QCoro::Task<std::optional<AwakeState>> awakeState() override { co_return std::as_const(current); }
     QCoro::Task<void> stopKeepingAwake() override
     {
         ++stops;

@@ -48,7 +48,7 @@ public:
         waiting.push_back(promise);
         co_return co_await promise->future();
     }
-    QCoro::Task<std::optional<QDateTime>> firstDate() override { co_return firstDateAnswer; }
+    QCoro::Task<std::optional<QDateTime>> firstDate() override { co_return std::as_const(firstDateAnswer); }
 
     void answer(const QList<HealthPoint> &points)
     {

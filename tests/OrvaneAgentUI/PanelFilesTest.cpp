@@ -248,6 +248,34 @@ TEST(PanelFilesTest, AnAnswerIsMadeOnlyFromAPureFileSearch)
     PanelFiles::forgetSizes({ home + "/Movies/big.mov", home + "/Movies/small.mov", home + "/notes.txt" });
 }
 
+TEST(PanelFilesTest, ALinkIsListedAsItselfNotAsTheFileItPointsTo)
+{
+    // Removing a listed item removes the item the user saw: a link's entry is the link, in its folder's
+    // real place, and only the folders on the way are resolved.
+    QTemporaryDir root;
+    const QString home = root.path() + QStringLiteral("/home");
+    panelFilesWrite(home + "/Elsewhere/film.mov", 3000);
+    ASSERT_TRUE(QDir().mkpath(home + "/Movies"));
+    ASSERT_TRUE(QFile::link(home + "/Elsewhere/film.mov", home + "/Movies/film link.mov"));
+    ASSERT_TRUE(QFile::link(home + "/Movies", home + "/Films"));
+    const QString realHome = QFileInfo(home).canonicalFilePath();
+    const QList<FilesFound::File> files {
+        { home + "/Movies/film link.mov", std::nullopt, std::nullopt, false },
+        { home + "/Films/film link.mov", std::nullopt, std::nullopt, false },
+        { home + "/Films/../Elsewhere/film.mov", std::nullopt, std::nullopt, false },
+    };
+    const auto answer = PanelFiles::make(
+        panelFilesRun("old videos", files), home, [](const QUrl &) { return true; }, panelFilesNow,
+        panelFilesLocale);
+    ASSERT_TRUE(answer);
+    ASSERT_EQ(answer->entries.size(), 3);
+    EXPECT_EQ(answer->entries[0].path, realHome + "/Movies/film link.mov");
+    EXPECT_EQ(answer->entries[1].path, realHome + "/Movies/film link.mov");
+    EXPECT_EQ(answer->entries[2].path, realHome + "/Elsewhere/film.mov");
+    EXPECT_EQ(answer->entries[0].name, "film link.mov");
+    PanelFiles::forgetSizes({ files[0].path, files[1].path, files[2].path });
+}
+
 TEST(PanelFilesTest, TheTrashLineOfARunThatMovedFiles)
 {
     using Undo = RunState::UndoState;

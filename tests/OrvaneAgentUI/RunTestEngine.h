@@ -45,7 +45,7 @@ public:
     QCoro::Task<Expected<QList<Change>, UndoError>> putBack(QUuid run) override
     {
         putBacks.append(run);
-        co_return nextPutBack;
+        co_return std::as_const(nextPutBack);
     }
     EveryValueStream<EngineEvent> events() override { return all.subscribe(); }
 

@@ -709,6 +709,38 @@ TEST_F(SummonPanelTest, TheRemovalRunIsFollowedAsItMovesOn)
     }
 }
 
+// A listed link is removed as itself: the run is asked to trash the link, the question trashing it is
+// granted, and its row is marked once the link is in the Trash; the file it points to stays.
+TEST_F(SummonPanelTest, RemovingAListedLinkRemovesTheLink)
+{
+    QTemporaryDir root;
+    const QString home = QFileInfo(root.path()).canonicalFilePath();
+    ASSERT_TRUE(summonFiles(home, { "elsewhere.dmg", "Downloads/a.dmg" }));
+    const QString link = home + "/Downloads/link.dmg";
+    ASSERT_TRUE(QFile::link(home + "/elsewhere.dmg", link));
+    SummonWorld world(home);
+    SummonPanel &panel = world.panel;
+    panel.fileCommands.canRemove = [](const QUrl &) { return true; };
+    const auto listing = world.model.ask(QStringLiteral("find old installers"));
+    ASSERT_TRUE(listing);
+    world.finish(*listing);
+    panel.removeFiles({ { link, "link.dmg", {}, 10, std::nullopt, true } }, *listing);
+    ASSERT_TRUE(panel.state().removal());
+    EXPECT_EQ(world.requests().last(), "Delete it\nDownloads/link.dmg");
+    EXPECT_EQ(panel.state().removal()->paths, QStringList { link });
+    const QUuid run = *panel.state().removal()->run;
+    const QList<Change> asked { test::runTestChange(1, Change::Kind::trashed, link) };
+    const ApprovalRequest question = summonQuestion(asked);
+    world.askQuestion(run, question);
+    world.settle();
+    EXPECT_EQ(world.engine.answers, (QList<std::pair<QUuid, bool>> { { question.id, true } }));
+    ASSERT_TRUE(QFile::remove(link));
+    Change trashed = test::runTestChange(1, Change::Kind::trashed, home + "/Trash/link.dmg");
+    trashed.from = link;
+    world.finish(run, { trashed }, Outcome::completed, true);
+    EXPECT_TRUE(test::settleUntil([&] { return panel.state().removed() == QSet<QString> { link }; }));
+}
+
 TEST_F(SummonPanelTest, TheLibraryFindsRecentAndMatchingFiles)
 {
     quon::PanelLibrary library;

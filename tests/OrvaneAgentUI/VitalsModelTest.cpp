@@ -31,7 +31,7 @@ public:
     Channel<VitalsSnapshot, Keep::newest> channel;
     VitalsSnapshot now;
 
-    QCoro::Task<VitalsSnapshot> snapshot() override { co_return now; }
+    QCoro::Task<VitalsSnapshot> snapshot() override { co_return std::as_const(now); }
     LatestValueStream<VitalsSnapshot> subscribe(std::chrono::milliseconds every, bool processes) override
     {
         subscriptions.append({ every, processes });

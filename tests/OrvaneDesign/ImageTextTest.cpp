@@ -357,6 +357,55 @@ TEST_F(ImageTextFilesTest, APictureIsDecodedOnlyWhenItDeclaresFewerThanFortyMill
     }
 }
 
+TEST_F(ImageTextFilesTest, EveryModeThatDecodesAPictureChecksItsDeclaredSizeFirst)
+{
+    // Live Text's words (--text) and the thumbnail of a file or of bytes on standard input (--size), as
+    // the text reading and the shrinking already do: a picture that declares 40 million pixels or more is
+    // never decoded, one that declares fewer is.
+    const auto write = [this](const char *name, const QByteArray &bytes) {
+        QFile file(files.filePath(QString::fromUtf8(name)));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        return file.fileName();
+    };
+    QByteArray small;
+    {
+        QBuffer buffer(&small);
+        buffer.open(QIODevice::WriteOnly);
+        printed({ QStringLiteral("QUIET HARBOR") }, QSize(900, 300)).save(&buffer, "png");
+    }
+    const QByteArray forty = imageTextLargePrint(8'000, 5'000);
+    const QByteArray huge = imageTextHugePng(100'000, 100'000);
+    const struct {
+        const char *name;
+        QStringList mode;
+        QByteArray bytes;
+        bool onInput;
+        bool decoded;
+    } cases[] = {
+        { "small.png", { "--text" }, small, false, true },
+        { "forty.png", { "--text" }, forty, false, false },
+        { "huge.png", { "--text" }, huge, false, false },
+        { "small.png", { "--size", "256" }, small, false, true },
+        { "forty.png", { "--size", "256" }, forty, false, false },
+        { "huge.png", { "--size", "256" }, huge, false, false },
+        { "small.png", { "--size", "256" }, small, true, true },
+        { "forty.png", { "--size", "256" }, forty, true, false },
+        { "huge.png", { "--size", "256" }, huge, true, false },
+    };
+    ThumbnailMaker::Options options;
+    options.helper = helper;
+    options.timeLimit = std::chrono::seconds(300);
+    for (const auto &each : cases) {
+        const QString path = write(each.name, each.bytes);
+        const auto run
+            = ThumbnailMaker::runProgram(options, each.mode + QStringList { each.onInput ? "-" : path },
+                                         each.onInput ? each.bytes : QByteArray(), CancellationFlag());
+        EXPECT_EQ(run.end == ThumbnailMaker::HelperRun::End::finished, each.decoded)
+            << each.name << " " << each.mode.join(u' ').toStdString() << (each.onInput ? " from input" : "");
+    }
+}
+
 TEST_F(ImageTextFilesTest, APdfIsReadFromItsTextLayerUpTo200Pages)
 {
     const QString path

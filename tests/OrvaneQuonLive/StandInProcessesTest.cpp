@@ -218,7 +218,7 @@ TEST(StandInVitals, TheKeepAwakePartAnswersTheQuestion)
 {
     for (const bool keeping : { false, true }) {
         StandInVitals vitals(std::make_shared<StandInProcesses>(Scene::calm), nullptr,
-                             [keeping]() -> QCoro::Task<bool> { co_return keeping; });
+                             [keeping]() -> QCoro::Task<bool> { co_return std::as_const(keeping); });
         const auto awake = QCoro::waitFor(vitals.awake());
         ASSERT_TRUE(awake);
         EXPECT_EQ(awake->sleepMinutes, 10);

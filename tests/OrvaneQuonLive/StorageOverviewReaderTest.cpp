@@ -33,7 +33,7 @@ public:
         std::optional<Scanned> copy = kept;
         co_return copy;
     }
-    QCoro::Task<bool> nothingChanged() override { co_return unchanged; }
+    QCoro::Task<bool> nothingChanged() override { co_return std::as_const(unchanged); }
     QCoro::Task<std::optional<Scanned>> scan(QString, Depth depth, std::optional<QString>) override
     {
         depths.append(depth);

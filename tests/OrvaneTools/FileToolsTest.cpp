@@ -213,6 +213,17 @@ TEST_F(FileToolsTest, ReadsAFile)
     EXPECT_EQ(tool.answer(call("read_file", { { "path", "Documents/scan.pdf" } }), scope)->digest,
               "Documents/scan.pdf: PDF, 3 pages. No text could be read: it has no text layer, so it is "
               "probably a scan.");
+    // Reading that stopped at its time limit before any text was found says so, never that the file has
+    // no text.
+    const ReadFileTool stopped(24'000, CloudFiles::standard(), std::chrono::milliseconds(0));
+    for (const char *path : { "Documents/report.pdf", "Documents/scan.pdf" }) {
+        const auto unfinished = stopped.answer(call("read_file", { { "path", path } }), scope);
+        ASSERT_TRUE(unfinished) << path;
+        EXPECT_EQ(unfinished->digest,
+                  QString::fromUtf8(path)
+                      + ": PDF, 3 pages. No text could be read: reading stopped at its time limit before any "
+                        "text was found.");
+    }
 
     const auto folder = tool.answer(call("read_file", { { "path", "Documents/Projects" } }), scope);
     EXPECT_EQ(folder.error().message,
@@ -298,6 +309,17 @@ TEST_F(FileToolsTest, FindsFiles)
     EXPECT_EQ(hurried.answer(call("find_files", { { "words", "zebra" } }), scope)->digest,
               "No items match \"zebra\" in Documents and Many. The search ran out of time before it had "
               "looked everywhere, so this is not certain.");
+
+    // A PDF whose reading stopped at its time limit is not dropped unsaid: it is counted and named.
+    home.file("Documents/minutes.pdf", makePDF({ "The zebra crossing" }));
+    const FindFilesTool stopped([start] { return start; }, CloudFiles::standard(),
+                                std::chrono::milliseconds(0));
+    EXPECT_EQ(
+        stopped.answer(call("find_files", { { "words", "zebra" } }), scope)->digest,
+        "No items match \"zebra\" in Documents and Many. Reading 1 file stopped at its time limit, so its "
+        "text was searched only in part: Documents/minutes.pdf.");
+    EXPECT_EQ(tool.answer(call("find_files", { { "words", "zebra" } }), scope)->count, 1);
+    ASSERT_TRUE(QFile::remove(home.path("Documents/minutes.pdf")));
 
     const auto many = tool.answer(call("find_files", { { "kind", "text" }, { "folder", "Many" } }), scope);
     EXPECT_EQ(many->count, 150);

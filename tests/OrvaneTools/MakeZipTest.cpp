@@ -6,6 +6,7 @@
 #include <QStandardPaths>
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 using namespace orvane;
 using namespace orvane::tools;
@@ -92,6 +93,9 @@ TEST_F(MakeZipTest, SeveralItemsGoIntoAFolderNamedLikeTheArchive)
 TEST_F(MakeZipTest, RefusesTakenPlacesMissingFoldersAndBlankPaths)
 {
     h.home.file("Documents/report.pdf").file("Desktop/Hand.zip");
+    // A named pipe has no contents to keep: it is refused, also through a link, never stored as a folder.
+    ASSERT_EQ(::mkfifo(QFile::encodeName(h.path("Documents/pipe.txt")).constData(), 0600), 0);
+    h.home.symlink("Documents/pipe link", h.path("Documents/pipe.txt"));
     const auto planned = QCoro::waitFor(
         tool.plan({ "make_zip", { { "paths", "Documents/report.pdf" }, { "path", "Desktop/report.pdf" } } },
                   h.context));
@@ -117,6 +121,17 @@ TEST_F(MakeZipTest, RefusesTakenPlacesMissingFoldersAndBlankPaths)
               Kind::invalid,
               "make_zip needs paths. paths: The folder or the files to zip, each as a path ending in its own "
               "name, e.g. Desktop/Tidewick Handover." },
+          Refusal {
+              { { "paths", "Documents/pipe.txt" }, { "path", "Desktop/pipe" } },
+              Kind::invalid,
+              "Documents/pipe.txt is a named pipe, socket or device, not a file or folder, so it cannot "
+              "be zipped." },
+          Refusal {
+              { { "paths", list({ "Documents/report.pdf", "Documents/pipe link" }) },
+                { "path", "Desktop/pipe" } },
+              Kind::invalid,
+              "Documents/pipe link is a named pipe, socket or device, not a file or folder, so it cannot "
+              "be zipped." },
           Refusal { { { "paths", "Documents/report.pdf" } },
                     Kind::invalid,
                     "make_zip needs path. path: Where the archive goes, as a path ending in its name, e.g. "

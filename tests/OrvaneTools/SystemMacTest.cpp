@@ -17,7 +17,10 @@
 #include <QProcess>
 #include <QStandardPaths>
 
+#include <cerrno>
+#include <cstring>
 #include <gtest/gtest.h>
+#include <sys/mount.h>
 #include <unistd.h>
 
 using namespace orvane;
@@ -88,13 +91,15 @@ protected:
         desktop.session = session;
         desktop.holds = holds;
         desktop.launcher = launcher;
-        desktop.trashFolders = { home.path(".local/share/Trash") };
+        desktop.trashFolders = [this] { return trashFolders; };
         desktop.picturesFolder = home.path("Pictures");
         desktop.clock = clock;
         return std::make_unique<SystemMac>(home.root(), desktop);
     }
 
     HomeBuilder home;
+    // The Trash folders as the mounts of the moment give them.
+    QStringList trashFolders { home.path(".local/share/Trash") };
     std::shared_ptr<FakeDesktopSettings> settings = std::make_shared<FakeDesktopSettings>();
     std::shared_ptr<FakeSoundOutput> sound = std::make_shared<FakeSoundOutput>();
     std::shared_ptr<FakeWifiSwitch> wifi = std::make_shared<FakeWifiSwitch>();
@@ -527,6 +532,46 @@ TEST_F(SystemMacTest, TheTrashOfALocalMountIsOneOfTheTrashFolders)
     EXPECT_EQ(platform::emptyTrashFolders({ shmTrash }), 0);
     EXPECT_TRUE(QDir(shmTrash + QStringLiteral("/files")).isEmpty());
     QDir(shmTrash).removeRecursively();
+}
+
+TEST_F(SystemMacTest, ADriveMountedAfterStartIsCountedAndEmptied)
+{
+    const auto mac = make();
+    ASSERT_EQ(QCoro::waitFor(mac->trashContents()), (TrashContents { 0, 0 }));
+    home.file("drive/.Trash-1000/files/old.txt", QByteArray(100, 'o'))
+        .file("drive/.Trash-1000/info/old.txt.trashinfo",
+              QByteArray("[Trash Info]\nPath=old.txt\nDeletionDate=2024-01-01T10:00:00\n"));
+    trashFolders << home.path("drive/.Trash-1000");
+    const auto contents = QCoro::waitFor(mac->trashContents());
+    ASSERT_TRUE(contents);
+    EXPECT_EQ(contents->items, 1);
+    ASSERT_TRUE(QCoro::waitFor(mac->emptyTrash()));
+    EXPECT_FALSE(QFileInfo::exists(home.path("drive/.Trash-1000/files/old.txt")));
+    EXPECT_FALSE(QFileInfo::exists(home.path("drive/.Trash-1000/info/old.txt.trashinfo")));
+}
+
+TEST_F(SystemMacTest, AnItemThatCannotBeDeletedKeepsItsInfoFile)
+{
+    // An item with a file system mounted inside cannot be deleted: its info file stays, so that it can
+    // still be put back. The info file of an item that is gone goes, also one whose item was already gone.
+    const QString trash = home.path(".local/share/Trash");
+    const QByteArray info = "[Trash Info]\nPath=/x\nDeletionDate=2024-01-01T10:00:00\n";
+    home.file(".local/share/Trash/files/gone.txt", 10)
+        .file(".local/share/Trash/info/gone.txt.trashinfo", info)
+        .folder(".local/share/Trash/files/kept/mounted")
+        .file(".local/share/Trash/info/kept.trashinfo", info)
+        .file(".local/share/Trash/info/lost.trashinfo", info);
+    ASSERT_TRUE(home.ok());
+    const QByteArray mountPoint = QFile::encodeName(trash + "/files/kept/mounted");
+    if (::mount("tmpfs", mountPoint.constData(), "tmpfs", 0, "size=1m") != 0)
+        GTEST_SKIP() << "cannot mount a tmpfs here: " << std::strerror(errno);
+    const qint64 left = platform::emptyTrashFolders({ trash });
+    ::umount2(mountPoint.constData(), MNT_DETACH);
+    EXPECT_EQ(left, 1);
+    EXPECT_EQ(QDir(trash + "/files").entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList { "kept" });
+    EXPECT_EQ(QDir(trash + "/info").entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList { "kept.trashinfo" });
 }
 
 TEST_F(SystemMacTest, BrowsersAreNamedOnceInCodePointOrder)

@@ -6,8 +6,10 @@
 #include <QDir>
 #include <QFile>
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/mount.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace orvane::storage;
@@ -141,6 +143,90 @@ TEST(StorageItemGuard, RefusesItemsThatChangedSinceTheScan)
     const ItemGuard linkedHome(RuleTable::builtIn(), outer.path("home"));
     EXPECT_EQ(refusalOf(linkedHome.admit("pip_cache", pip, pipFacts)),
               "The home folder could not be opened.");
+}
+
+// The birth time of the item at the path where the file system keeps one, else its change time; in
+// nanoseconds.
+qint64 bornOrChanged(const QString &path)
+{
+    struct statx status { };
+    const QByteArray bytes = QFile::encodeName(path);
+    if (::statx(AT_FDCWD, bytes.constData(), AT_SYMLINK_NOFOLLOW, STATX_BTIME | STATX_CTIME, &status) != 0)
+        return -1;
+    const struct statx_timestamp &stamp
+        = (status.stx_mask & STATX_BTIME) ? status.stx_btime : status.stx_ctime;
+    return qint64(stamp.tv_sec) * 1'000'000'000 + stamp.tv_nsec;
+}
+
+TEST(StorageItemGuard, RefusesAnItemMadeLaterOnTheMeasuredInode)
+{
+    // A file system may give a deleted item's inode number to the next item made. The facts measured of
+    // the first item are given the device and inode of the one made in its place, which is what a reused
+    // inode looks like to the guard.
+    struct Case {
+        const char *rule;
+        QStringList parts;
+        bool isFolder;
+    };
+    const Case cases[] = {
+        { "pip_cache", { "Library", "Caches", "pip" }, true },
+        { "old_installers", { "Downloads", "Tool.dmg" }, false },
+    };
+    for (const Case &c : cases) {
+        HomeBuilder home;
+        home.macHome().file("Library/Caches/pip/a", 10).file("Downloads/Tool.dmg", 3000);
+        ASSERT_TRUE(home.ok());
+        const ItemGuard guard(RuleTable::builtIn(), home.root());
+        const QString relative = c.parts.join(u'/');
+        const QString path = home.path(relative);
+        const ItemFacts planned = measured(home, c.parts);
+        const qint64 first = bornOrChanged(path);
+        // Made again until the clock of the file system has moved on, as it has for any later item.
+        for (int round = 0; round < 1'000'000 && bornOrChanged(path) == first; ++round) {
+            ASSERT_TRUE(c.isFolder ? QDir(path).removeRecursively() : QFile::remove(path));
+            if (c.isFolder)
+                home.folder(relative);
+            else
+                home.file(relative, 3000);
+        }
+        ASSERT_TRUE(home.ok());
+        ASSERT_NE(bornOrChanged(path), first);
+        ItemFacts reused = planned;
+        reused.identity = measured(home, c.parts).identity;
+        EXPECT_EQ(refusalOf(guard.admit(c.rule, c.parts, reused)),
+                  "It is not the item that was scanned: something replaced it.")
+            << c.rule;
+        EXPECT_EQ(refusalOf(guard.admit(c.rule, c.parts, measured(home, c.parts))), "admitted") << c.rule;
+    }
+}
+
+TEST(StorageItemGuard, WithoutABirthTimeTheChangeTimeAndSizeTellTheItem)
+{
+    // Measured on a file system that keeps no birth time: the change time and size kept at planning must
+    // both still hold.
+    HomeBuilder home;
+    home.macHome().file("Downloads/Tool.dmg", 3000);
+    ASSERT_TRUE(home.ok());
+    const ItemGuard guard(RuleTable::builtIn(), home.root());
+    const QStringList parts { "Downloads", "Tool.dmg" };
+    ItemFacts planned = measured(home, parts);
+    planned.lineage.born.reset();
+    const struct {
+        const char *name;
+        qint64 changed;
+        qint64 size;
+        const char *refusal;
+    } cases[] = {
+        { "as measured", 0, 0, "admitted" },
+        { "another change time", -1, 0, "It is not the item that was scanned: something replaced it." },
+        { "another size", 0, 1, "It is not the item that was scanned: something replaced it." },
+    };
+    for (const auto &c : cases) {
+        ItemFacts facts = planned;
+        facts.lineage.changed += c.changed;
+        facts.lineage.size += c.size;
+        EXPECT_EQ(refusalOf(guard.admit("old_installers", parts, facts)), c.refusal) << c.name;
+    }
 }
 
 TEST(StorageItemGuard, RefusesAnItemOnAVolumeMountedInsideTheHomeFolder)

@@ -23,7 +23,7 @@ auto slowOperation(ManualClock &clock, std::chrono::milliseconds duration, std::
     return [&clock, duration, value, progress]() -> QCoro::Task<std::optional<int>> {
         co_await clock.sleep(duration);
         progress->finished = true;
-        co_return value;
+        co_return std::as_const(value);
     };
 }
 

@@ -34,7 +34,7 @@ public:
     OutsideAnswer<WeatherReport> weather(QString place, std::optional<QUuid>) override
     {
         asked.append(place);
-        co_return answer;
+        co_return std::as_const(answer);
     }
 };
 
@@ -51,7 +51,7 @@ public:
     {
         asked.append(query);
         counts.append(count);
-        co_return answer;
+        co_return std::as_const(answer);
     }
 };
 

@@ -19,7 +19,7 @@ public:
     OutsideAnswer<PageText> read(QUrl address, qint64, std::optional<QUuid>) override
     {
         asked.append(address);
-        co_return answer;
+        co_return std::as_const(answer);
     }
 };
 

@@ -26,7 +26,7 @@ public:
     OutsideAnswer<QList<FactResult>> lookUp(QString topic, qint64, std::optional<QUuid>) override
     {
         asked.append(topic);
-        co_return answer;
+        co_return std::as_const(answer);
     }
 };
 
@@ -35,11 +35,11 @@ public:
     Expected<QList<WebResult>, OutsideFailure> answer = QList<WebResult> {};
     std::optional<QString> reason;
     QList<QString> asked;
-    QCoro::Task<std::optional<QString>> unavailableReason() override { co_return reason; }
+    QCoro::Task<std::optional<QString>> unavailableReason() override { co_return std::as_const(reason); }
     OutsideAnswer<QList<WebResult>> search(QString query, qint64, std::optional<QUuid>) override
     {
         asked.append(query);
-        co_return answer;
+        co_return std::as_const(answer);
     }
 };
 
@@ -219,12 +219,16 @@ TEST(WebSearchTool, KeepsTheCountAndCleansLines)
         ToolContext context;
         context.web = search;
         WebSearchTool tool(50);
-        const auto result = QCoro::waitFor(tool.run(webToolsCall("web_search", "query", "news"), context));
-        ASSERT_TRUE(result) << c.name;
-        EXPECT_EQ(result->digest, c.digest) << c.name;
-        EXPECT_EQ(result->count, c.count) << c.name;
-        const auto data = result->data->objectValue().value();
-        EXPECT_EQ(data.at(QStringLiteral("total")), JSONValue::integer(c.count)) << c.name;
+        // Asked again, the service answers the same: the answer it handed over is still its own.
+        for (int round = 1; round <= 2; ++round) {
+            const auto result
+                = QCoro::waitFor(tool.run(webToolsCall("web_search", "query", "news"), context));
+            ASSERT_TRUE(result) << c.name;
+            EXPECT_EQ(result->digest, c.digest) << c.name << ", round " << round;
+            EXPECT_EQ(result->count, c.count) << c.name << ", round " << round;
+            const auto data = result->data->objectValue().value();
+            EXPECT_EQ(data.at(QStringLiteral("total")), JSONValue::integer(c.count)) << c.name;
+        }
     }
     EXPECT_EQ(WebSearchTool::resultLine(1, broken),
               QStringLiteral("1. First Second Third\n   https://b.example/\n   one two"));

@@ -132,11 +132,26 @@ TEST(CheckupHistory, PointsAreReplacedWithinTheHourAndKeptForNinetyDays)
     CheckupReader::record(scored(newest, 3), file);
     EXPECT_EQ(datesIn(file), (QList<QDateTime> { newest.addSecs(-7776000), newest }));
 
-    // A damaged file reads as empty and holds only the next point afterwards.
-    home.file(checkupReaderText("support/Health/checkups.json"), QByteArray("{\"not\": \"points\"}"));
-    EXPECT_TRUE(CheckupReader::readHistory(file).isEmpty());
-    CheckupReader::record(scored(newest, 4), file);
-    EXPECT_EQ(datesIn(file), QList<QDateTime> { newest });
+    // A damaged file reads as empty. Recording moves it aside whole, beside it under a name dated by the
+    // checkup (numbered when that name is taken), and starts afresh with the next point: the days it
+    // held stay for the user to recover.
+    const QString dated = newest.toUTC().toString(checkupReaderText("yyyy-MM-dd HH.mm.ss"));
+    const struct {
+        QByteArray contents;
+        QString aside;
+    } damaged[] = {
+        { "{\"not\": \"points\"}", checkupReaderText("support/Health/checkups (damaged ") + dated + u')' },
+        { "[{\"date\": 7700", checkupReaderText("support/Health/checkups (damaged ") + dated + u" 2)" },
+    };
+    for (const auto &d : damaged) {
+        home.file(checkupReaderText("support/Health/checkups.json"), d.contents);
+        EXPECT_TRUE(CheckupReader::readHistory(file).isEmpty());
+        CheckupReader::record(scored(newest, 4), file);
+        EXPECT_EQ(datesIn(file), QList<QDateTime> { newest });
+        QFile kept(home.path(d.aside + checkupReaderText(".json")));
+        ASSERT_TRUE(kept.open(QIODevice::ReadOnly)) << d.aside.toStdString();
+        EXPECT_EQ(kept.readAll(), d.contents);
+    }
     QFile written(file);
     ASSERT_TRUE(written.open(QIODevice::ReadOnly));
     EXPECT_FALSE(written.readAll().contains(' ')); // compact

@@ -1,4 +1,4 @@
-#include "Orvane_Quon/Settings/DamagedFile.h"
+#include "OrvaneSpec/Json/DamagedFile.h"
 
 #include "OrvaneSpec/Json/JsonFile.h"
 
@@ -7,13 +7,11 @@
 #include <QFile>
 #include <QFileInfo>
 
-namespace orvane::quon {
-
-namespace {
+namespace orvane::json {
 
 // Qt renames without replacing (renameat2 with RENAME_NOREPLACE), so a taken name is skipped, never
 // overwritten.
-std::optional<QString> moveAside(const QString &file, const QDateTime &now)
+std::optional<QString> moveDamagedAside(const QString &file, const QDateTime &now)
 {
     const QFileInfo info(file);
     const QString stamp = now.toUTC().toString(QStringLiteral("yyyy-MM-dd HH.mm.ss"));
@@ -31,20 +29,18 @@ std::optional<QString> moveAside(const QString &file, const QDateTime &now)
     return std::nullopt;
 }
 
-} // namespace
-
 SettingsFileStart startSettingsFile(const QString &file, qint64 sizeLimit,
                                     const std::function<bool(const QByteArray &)> &isUsable,
                                     const QDateTime &now)
 {
-    const auto bytes = json::readFileWhole(file, sizeLimit);
+    const auto bytes = readFileWhole(file, sizeLimit);
     if (!bytes && bytes.error().missing)
         return {};
     if (bytes && isUsable(*bytes))
         return { *bytes, true, std::nullopt };
 
     SettingsFileStart start;
-    if (const std::optional<QString> aside = moveAside(file, now)) {
+    if (const std::optional<QString> aside = moveDamagedAside(file, now)) {
         start.notice
             = QStringLiteral("The settings file “%1” could not be read. It was kept as “%2”, and new "
                              "settings were started.")
@@ -60,4 +56,4 @@ SettingsFileStart startSettingsFile(const QString &file, qint64 sizeLimit,
     return start;
 }
 
-} // namespace orvane::quon
+} // namespace orvane::json

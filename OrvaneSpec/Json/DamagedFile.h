@@ -1,5 +1,6 @@
-// A settings file that is there but cannot be used is moved aside, never overwritten: what it still
-// holds stays for the user to recover, and the store starts a new file in its place.
+// A file that is there but cannot be used (a settings file, the checkup history) is moved aside, never
+// overwritten: what it still holds stays for the user to recover, and its owner starts a new file in its
+// place.
 #pragma once
 
 #include <QByteArray>
@@ -9,7 +10,12 @@
 #include <functional>
 #include <optional>
 
-namespace orvane::quon {
+namespace orvane::json {
+
+// Renames `file` in its folder to "NAME (damaged yyyy-MM-dd HH.mm.ss).EXT" of `now` (UTC), with " 2",
+// " 3"… added when that name is taken, never replacing anything; where it went, or none when it could not
+// be moved.
+std::optional<QString> moveDamagedAside(const QString &file, const QDateTime &now);
 
 // The bytes of a settings file, as a store starts from them.
 struct SettingsFileStart {
@@ -21,10 +27,9 @@ struct SettingsFileStart {
 };
 
 // Reads `file` (at most `sizeLimit` bytes). A missing file starts empty; one that cannot be read or
-// whose contents `isUsable` refuses is renamed in its folder to "NAME (damaged yyyy-MM-dd HH.mm.ss).EXT"
-// of `now` (UTC), with " 2", " 3"… added when that name is taken.
+// whose contents `isUsable` refuses is moved aside (moveDamagedAside) at `now`.
 SettingsFileStart startSettingsFile(const QString &file, qint64 sizeLimit,
                                     const std::function<bool(const QByteArray &)> &isUsable,
                                     const QDateTime &now = QDateTime::currentDateTimeUtc());
 
-} // namespace orvane::quon
+} // namespace orvane::json
