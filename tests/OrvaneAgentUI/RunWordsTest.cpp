@@ -4,7 +4,11 @@
 #include "OrvaneAgentUI/Runs/StepGroup.h"
 #include "OrvaneAgentUI/Runs/StepWords.h"
 #include "OrvaneDesign/Format/OrvaneFormat.h"
+#include "OrvaneQuonLive/StandIn/StandInMac.h"
+#include "OrvaneQuonLive/StandIn/StandInProcesses.h"
+#include "OrvaneTools/Catalogue/ToolCatalog.h"
 #include "tests/OrvaneAgentUI/RunTestRecords.h"
+#include "tests/Support/FakeWorkspace.h"
 #include "tests/Support/QtPrinting.h"
 
 #include <QTemporaryDir>
@@ -262,6 +266,13 @@ TEST(StepWords, SymbolsTitlesAndProgressiveForms)
         { "Cancel the order", "Canceling the order\u2026" },
         { "sum the totals", "Summing the totals\u2026" },
         { "write", "Writing\u2026" },
+        // The verbs the catalogue's tools are named for.
+        { "Open Safari.", "Opening Safari\u2026" },
+        { "Read report.pdf", "Reading report.pdf\u2026" },
+        { "Trash 3 items", "Trashing 3 items\u2026" },
+        { "Let the computer sleep", "Letting the computer sleep\u2026" },
+        { "Balance the load", "Balancing the load\u2026" },
+        { "Power off the computer", "Powering off the computer\u2026" },
     };
     for (const auto &row : forms)
         EXPECT_EQ(StepWords::progressive(QString::fromUtf8(row.sentence)), QString::fromUtf8(row.progressive))
@@ -604,4 +615,28 @@ TEST(RequestFiles, ChipsThumbnailsAndTheRest)
     for (const auto &row : styles)
         EXPECT_EQ(RequestFiles::thumbnailStyle(QString::fromUtf8(row.path)), row.style) << row.path;
     EXPECT_EQ(RequestFiles::name(QStringLiteral("/home/ada/Documents/")), "Documents");
+}
+
+// A running step is worded by its first verb: every tool of the catalogue is named for the verb its
+// steps start with ("open_app": "Open Safari"), so each such verb has its in-progress form.
+TEST(StepWordsTest, EveryVerbOfTheToolCatalogueHasItsInProgressForm)
+{
+    QTemporaryDir sandbox;
+    ASSERT_TRUE(sandbox.isValid());
+    const auto catalogue = tools::ToolCatalog::tools(
+        std::make_shared<orvane::testing::FakeWorkspace>(), [] { return QDateTime::currentDateTimeUtc(); },
+        std::make_shared<live::StandInMac>(sandbox.path(), live::RecordFile(), false),
+        std::make_shared<live::StandInProcesses>(live::StandInProcesses::Scene::busy),
+        tools::LoadTiming::standard());
+    ASSERT_EQ(catalogue.size(), 31);
+    // First words of tool names that are nouns, not what a step does.
+    const QStringList nouns { "mac", "web", "screen" };
+    QStringList missing;
+    for (const auto &tool : catalogue) {
+        const QString name = tool->spec().name;
+        const QString verb = name.section(u'_', 0, 0);
+        if (!nouns.contains(verb) && !StepWords::ingForm(verb))
+            missing << verb + QStringLiteral(" (") + name + u')';
+    }
+    EXPECT_TRUE(missing.isEmpty()) << missing.join(QStringLiteral(", ")).toStdString();
 }
