@@ -465,10 +465,20 @@ void network(Area &area)
 void system(Area &area)
 {
     const CheckupMachine &machine = area.machine;
-    area.reading(QStringLiteral("model"), QStringLiteral("Model"),
-                 machine.model.value_or(QStringLiteral("Mac")),
-                 QStringLiteral("This Mac's model identifier."), std::nullopt, CheckupStatus::good,
-                 area.source("sysctl hw.model", "/sys/class/dmi/id/product_name"));
+    // Only what the firmware names: a container has no DMI, so then no maker or model is claimed.
+    if (machine.maker)
+        area.reading(QStringLiteral("maker"), QStringLiteral("Maker"), *machine.maker,
+                     QStringLiteral("Who made this computer, as its firmware says."), std::nullopt,
+                     CheckupStatus::good, area.source("sysctl hw.model", "/sys/class/dmi/id/sys_vendor"));
+    if (machine.model)
+        area.reading(QStringLiteral("model"), QStringLiteral("Model"), *machine.model,
+                     QStringLiteral("This computer's model, as its firmware names it."), std::nullopt,
+                     CheckupStatus::good, area.source("sysctl hw.model", "/sys/class/dmi/id/product_name"));
+    if (machine.virtualMachine)
+        area.reading(
+            QStringLiteral("virtual"), QStringLiteral("Virtual machine"), *machine.virtualMachine,
+            QStringLiteral("This computer is a virtual machine; this is the hypervisor it runs under."),
+            std::nullopt, CheckupStatus::good, area.source("sysctl hw.model", "systemd-detect-virt --vm"));
     if (machine.processorBrand)
         area.reading(QStringLiteral("chip"), QStringLiteral("Chip"), *machine.processorBrand,
                      QStringLiteral("The processor."), std::nullopt, CheckupStatus::good,
@@ -492,9 +502,12 @@ void system(Area &area)
         area.source("mdutil -s /", notOnLinux),
         indexing == Indexing::off ? std::optional<CheckupAction>(W::settings(W::Link::spotlight))
                                   : std::nullopt);
+    const QString kind
+        = machine.virtualMachine ? QStringLiteral("A virtual machine") : QStringLiteral("A computer");
     area.section.verdict = machine.processorBrand
-        ? QStringLiteral("A Mac with ") + *machine.processorBrand + u'.'
-        : QStringLiteral("This Mac.");
+        ? kind + QStringLiteral(" with ") + *machine.processorBrand + u'.'
+        : machine.virtualMachine ? kind + u'.'
+                                 : QStringLiteral("This computer.");
     area.section.status = status;
 }
 

@@ -438,8 +438,39 @@ TEST(CheckupAreas, ReadingsOfNote)
     EXPECT_EQ(value(CheckupArea::updates, "version").first, builderText("12.8"));
     EXPECT_EQ(value(CheckupArea::updates, "waiting").first,
               builderText("p0, p1, p2, p3, p4, p5, p6, p7, p8, p9, p10, p11 and 2 more"));
-    EXPECT_EQ(value(CheckupArea::system, "model").first, builderText("Mac")); // no product name read
-    EXPECT_EQ(sectionOf(checkup, CheckupArea::system).verdict, builderText("This Mac."));
+    // No firmware names read (a container): no maker or model is claimed.
+    EXPECT_EQ(value(CheckupArea::system, "model").first, builderText("(none)"));
+    EXPECT_EQ(value(CheckupArea::system, "maker").first, builderText("(none)"));
+    EXPECT_EQ(sectionOf(checkup, CheckupArea::system).verdict, builderText("This computer."));
+    const struct {
+        std::optional<QString> maker, model, hypervisor, processor;
+        const char *makerShown, *modelShown, *virtualShown, *verdict;
+    } machines[] = {
+        { builderText("LENOVO"), builderText("ThinkPad T14 Gen 4"), std::nullopt,
+          builderText("AMD Ryzen 7 7840U"), "LENOVO", "ThinkPad T14 Gen 4", "(none)",
+          "A computer with AMD Ryzen 7 7840U." },
+        { builderText("QEMU"), builderText("Standard PC (Q35 + ICH9, 2009)"), builderText("kvm"),
+          builderText("AMD EPYC"), "QEMU", "Standard PC (Q35 + ICH9, 2009)", "kvm",
+          "A virtual machine with AMD EPYC." },
+        { std::nullopt, std::nullopt, builderText("kvm"), std::nullopt, "(none)", "(none)", "kvm",
+          "A virtual machine." },
+    };
+    for (const auto &row : machines) {
+        CheckupMachine read = machine();
+        read.maker = row.maker;
+        read.model = row.model;
+        read.virtualMachine = row.hypervisor;
+        read.processorBrand = row.processor;
+        const MacCheckup made = makeCheckup(in, read);
+        const auto shown = [&](const char *id) {
+            const auto reading = readingOf(sectionOf(made, CheckupArea::system), id);
+            return reading ? reading->value : builderText("(none)");
+        };
+        EXPECT_EQ(shown("maker"), builderText(row.makerShown)) << row.verdict;
+        EXPECT_EQ(shown("model"), builderText(row.modelShown)) << row.verdict;
+        EXPECT_EQ(shown("virtual"), builderText(row.virtualShown)) << row.verdict;
+        EXPECT_EQ(sectionOf(made, CheckupArea::system).verdict, builderText(row.verdict));
+    }
 
     CheckupInputs desktop = healthy();
     desktop.adapterDetails = QVariantMap { { builderText("Watts"), 96 } };
