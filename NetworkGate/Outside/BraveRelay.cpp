@@ -183,7 +183,7 @@ std::optional<EgressError> BraveRelay::failure(qint64 status, const QByteArray &
         QString sentence = QStringLiteral("Orvane has used ");
         if (refusal.value(u"limit").isDouble())
             sentence += QStringLiteral("all %1 of ").arg(qint64(refusal.value(u"limit").toDouble()));
-        sentence += QStringLiteral("this month's searches of the open web on this Mac.");
+        sentence += QStringLiteral("this month's searches of the open web on this computer.");
         const std::optional<QString> day = refusal.value(u"resets").isString()
             ? resetDay(refusal.value(u"resets").toString())
             : std::nullopt;

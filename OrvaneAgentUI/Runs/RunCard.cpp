@@ -497,7 +497,7 @@ QVariantList RunCard::factSections() const
     rows.clear();
     for (const LedgerEntry &entry : m_run->egress)
         rows.append(runCardRow(entry.host, entry.query ? u'\u201c' + *entry.query + u'\u201d' : entry.url));
-    section(QStringLiteral("Left this Mac"), rows);
+    section(QStringLiteral("Left this computer"), rows);
     return sections;
 }
 
@@ -511,7 +511,7 @@ QString RunCard::factFooter() const
         { OrvaneFormat::count(receipt.steps, QStringLiteral("step"), QStringLiteral("steps"), locale),
           OrvaneFormat::count(receipt.modelCalls, QStringLiteral("model call"), QStringLiteral("model calls"),
                               locale)
-              + QStringLiteral(" on this Mac"),
+              + QStringLiteral(" on this computer"),
           UnderstoodWords::duration(receipt.milliseconds, locale),
           RunSummary::egressSentence(receipt.egressCount, locale) });
 }

@@ -120,8 +120,8 @@ TEST(RunSummary, ChangesSentence)
     for (int i = 0; i < 1200; ++i)
         thousand.append(trash1);
     EXPECT_EQ(RunSummary::changesSentence(thousand, runWordsDE), "1.200 items moved to the Trash");
-    EXPECT_EQ(RunSummary::egressSentence(1200, runWordsUS), "1,200 requests left this Mac");
-    EXPECT_EQ(RunSummary::egressSentence(0, runWordsUS), "Nothing left this Mac");
+    EXPECT_EQ(RunSummary::egressSentence(1200, runWordsUS), "1,200 requests left this computer");
+    EXPECT_EQ(RunSummary::egressSentence(0, runWordsUS), "Nothing left this computer");
 }
 
 TEST(RunSummary, HeadlinesByOutcomeAndPutBack)
@@ -154,43 +154,44 @@ TEST(RunSummary, HeadlinesByOutcomeAndPutBack)
         O outcome;
         std::optional<QString> undo;
     } rows[] = {
-        { "working", running, "Working", "2 requests left this Mac", O::done, std::nullopt },
-        { "ended without receipt", cut, "Orvane stopped without finishing", "Nothing left this Mac",
+        { "working", running, "Working", "2 requests left this computer", O::done, std::nullopt },
+        { "ended without receipt", cut, "Orvane stopped without finishing", "Nothing left this computer",
           O::failed, std::nullopt },
-        { "one change, checked", checked, "Moved a", "Checked on this Mac · Nothing left this Mac", O::done,
-          "Undo" },
-        { "nothing done", runWordsFinished(Outcome::completed, {}), "Done", "Nothing left this Mac", O::done,
-          std::nullopt },
+        { "one change, checked", checked, "Moved a", "Checked on this computer · Nothing left this computer",
+          O::done, "Undo" },
+        { "nothing done", runWordsFinished(Outcome::completed, {}), "Done", "Nothing left this computer",
+          O::done, std::nullopt },
         { "trashed only", runWordsFinished(Outcome::completed, { trashA, trashB }),
-          "2 items moved to the Trash", "Nothing left this Mac", O::done, std::nullopt },
+          "2 items moved to the Trash", "Nothing left this computer", O::done, std::nullopt },
         { "trashed and renamed",
           runWordsFinished(Outcome::completed, { trashA, trashB, renamed }, false, { trashA.id }),
-          "3 changes made", "Deleted items are in the Trash · Nothing left this Mac", O::done,
+          "3 changes made", "Deleted items are in the Trash · Nothing left this computer", O::done,
           "Put back 1 item" },
-        { "answered", runWordsFinished(Outcome::answered, {}), "Answered", "Nothing left this Mac", O::done,
-          std::nullopt },
+        { "answered", runWordsFinished(Outcome::answered, {}), "Answered", "Nothing left this computer",
+          O::done, std::nullopt },
         { "partial", runWordsFinished(Outcome::partial, { one }), "Done in part",
-          "Moved a · Nothing left this Mac", O::partial, std::nullopt },
+          "Moved a · Nothing left this computer", O::partial, std::nullopt },
         { "declined without changes", runWordsFinished(Outcome::declined, {}), "Nothing was changed",
-          "You said no · Nothing left this Mac", O::done, std::nullopt },
+          "You said no · Nothing left this computer", O::done, std::nullopt },
         { "declined with changes", runWordsFinished(Outcome::declined, { one }), "Stopped when you said no",
-          "You said no · Moved a · Nothing left this Mac", O::partial, std::nullopt },
+          "You said no · Moved a · Nothing left this computer", O::partial, std::nullopt },
         { "unable", runWordsFinished(Outcome::unable, {}), "Nothing was changed",
-          "Orvane could not do this · Nothing left this Mac", O::partial, std::nullopt },
-        { "failed", runWordsFinished(Outcome::failed, {}), "That did not work", "Nothing left this Mac",
+          "Orvane could not do this · Nothing left this computer", O::partial, std::nullopt },
+        { "failed", runWordsFinished(Outcome::failed, {}), "That did not work", "Nothing left this computer",
           O::failed, std::nullopt },
         { "failed after a change", runWordsFinished(Outcome::failed, { one }), "That did not work",
-          "Before that: Moved a · Nothing left this Mac", O::failed, std::nullopt },
+          "Before that: Moved a · Nothing left this computer", O::failed, std::nullopt },
         { "cancelled", runWordsFinished(Outcome::cancelled, {}), "Stopped. Nothing was changed",
-          "Nothing left this Mac", O::partial, std::nullopt },
+          "Nothing left this computer", O::partial, std::nullopt },
         { "asked", runWordsFinished(Outcome::asked, {}), "One question first",
           "Nothing changes until you answer", O::question, std::nullopt },
-        { "undone", undone, "Undone", "Put back 2 items · Nothing left this Mac", O::done, std::nullopt },
+        { "undone", undone, "Undone", "Put back 2 items · Nothing left this computer", O::done,
+          std::nullopt },
         { "put back, rest not", putBackSome, "Put back 1 item",
-          "The rest cannot be put back · Nothing left this Mac", O::done, std::nullopt },
-        { "partly", part, "Put back 1 item", "Some of it could not be put back · Nothing left this Mac",
+          "The rest cannot be put back · Nothing left this computer", O::done, std::nullopt },
+        { "partly", part, "Put back 1 item", "Some of it could not be put back · Nothing left this computer",
           O::partial, "Try again" },
-        { "failed put back", failed, "Moved a", "Nothing left this Mac", O::done, "Try again" },
+        { "failed put back", failed, "Moved a", "Nothing left this computer", O::done, "Try again" },
     };
     for (const auto &row : rows) {
         const RunSummary summary(row.run, runWordsUS);
@@ -423,8 +424,8 @@ TEST(DecisionWords, NotesAndDurations)
           QStringLiteral("Understood by the on-device model in 1.3 s · 80% sure"),
           QStringLiteral("Understood by the on-device model in 1,3 s · 80\u00a0% sure") },
         { { web },
-          QStringLiteral("Understood on this Mac in 40 ms · 100% sure"),
-          QStringLiteral("Understood on this Mac in 40 ms · 100\u00a0% sure") },
+          QStringLiteral("Understood on this computer in 40 ms · 100% sure"),
+          QStringLiteral("Understood on this computer in 40 ms · 100\u00a0% sure") },
     };
     for (const auto &row : notes) {
         EXPECT_EQ(UnderstoodWords::note(row.decisions, runWordsUS), row.en);
@@ -453,7 +454,7 @@ TEST(StepGroup, GroupsStatesAndDetails)
     doneWithSummary.summary = QStringLiteral("Summary one");
     RunState::Step webRunning = runWordsStep(1, "web_search", S::running);
     webRunning.domain = QStringLiteral("web");
-    webRunning.summary = QStringLiteral("Searching on this Mac");
+    webRunning.summary = QStringLiteral("Searching on this computer");
     const struct {
         const char *name;
         StepGroup group;
