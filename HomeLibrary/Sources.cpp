@@ -106,7 +106,7 @@ const QList<Family> &allFamilies()
         QList<Family> list = families();
         list.append(family("mail", "Mail", { "mail app", "apple mail" }, {}));
         list.append(family("extension", "Browser extension", { "extension", "browser extension" }, {}));
-        list.append(family("thismac", "This Mac", { "localhost" }, {}));
+        list.append(family("thismac", "This computer", { "localhost" }, {}));
         return list;
     }();
     return all;

@@ -42,7 +42,7 @@ QString EgressError::sentence() const
                 return u"Apple Maps found no place called \u201C"_s + c.name + u"\u201D."_s;
             },
             [](const TimedOut &) -> QString { return u"The site took too long to answer."_s; },
-            [](const Offline &) -> QString { return u"This Mac is not connected to the internet."_s; },
+            [](const Offline &) -> QString { return u"This computer is not connected to the internet."_s; },
             [](const NoReadableText &) -> QString {
                 return u"The page has no readable text. It may need JavaScript to show its content."_s;
             },

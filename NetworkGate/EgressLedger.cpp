@@ -20,8 +20,9 @@ using namespace Qt::StringLiterals;
 
 namespace orvane::gate {
 
-const QString EgressLedger::pendingText = u"leaving this Mac; the result is on a later line with this id"_s;
-const QString EgressLedger::unrecordedText = u"left this Mac; its result was never recorded"_s;
+const QString EgressLedger::pendingText
+    = u"leaving this computer; the result is on a later line with this id"_s;
+const QString EgressLedger::unrecordedText = u"left this computer; its result was never recorded"_s;
 
 namespace {
 

@@ -20,7 +20,7 @@ QString EgressRefusal::sentence() const
                 return u"The address carries a user name or password."_s;
             },
             [](const LocalName &c) -> QString {
-                return c.host + u" is a name on this Mac or the local network, not a public site."_s;
+                return c.host + u" is a name on this computer or the local network, not a public site."_s;
             },
             [](const PrivateAddress &c) -> QString {
                 return c.address + u" is a private or local address, not a public site."_s;

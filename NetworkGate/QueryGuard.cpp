@@ -251,30 +251,30 @@ std::optional<QString> findLongNumber(const QString &text, int longestNumber)
 
 QString QueryGuard::Refusal::message() const
 {
-    return std::visit(Overloaded {
-                          [](const Empty &) -> QString { return u"The search has no words."_s; },
-                          [](const TooLong &c) -> QString {
-                              return u"The search is longer than "_s + QString::number(c.limit)
-                                  + u" characters."_s;
-                          },
-                          [](const FilePath &c) -> QString {
-                              return u"The search contains a file path ("_s + c.path + u")."_s;
-                          },
-                          [](const EmailAddress &c) -> QString {
-                              return u"The search contains an email address ("_s + c.address + u")."_s;
-                          },
-                          [](const UserName &c) -> QString {
-                              return u"The search contains the user name of this Mac ("_s + c.name + u")."_s;
-                          },
-                          [](const LongNumber &c) -> QString {
-                              return u"The search contains a long number ("_s + c.number
-                                  + u") that could be a phone, card or account number."_s;
-                          },
-                          [](const Secret &) -> QString {
-                              return u"The search contains what looks like a password or key."_s;
-                          },
-                      },
-                      m_case);
+    return std::visit(
+        Overloaded {
+            [](const Empty &) -> QString { return u"The search has no words."_s; },
+            [](const TooLong &c) -> QString {
+                return u"The search is longer than "_s + QString::number(c.limit) + u" characters."_s;
+            },
+            [](const FilePath &c) -> QString {
+                return u"The search contains a file path ("_s + c.path + u")."_s;
+            },
+            [](const EmailAddress &c) -> QString {
+                return u"The search contains an email address ("_s + c.address + u")."_s;
+            },
+            [](const UserName &c) -> QString {
+                return u"The search contains the user name of this computer ("_s + c.name + u")."_s;
+            },
+            [](const LongNumber &c) -> QString {
+                return u"The search contains a long number ("_s + c.number
+                    + u") that could be a phone, card or account number."_s;
+            },
+            [](const Secret &) -> QString {
+                return u"The search contains what looks like a password or key."_s;
+            },
+        },
+        m_case);
 }
 
 QSet<QString> QueryGuard::standardUserNames()

@@ -28,7 +28,9 @@ QString UpdateFailure::sentence() const
             [](const WrongVersion &c) -> QString {
                 return u"The update is version "_s + c.build + u", not the one the feed names."_s;
             },
-            [](const TooNew &c) -> QString { return u"The update needs macOS "_s + c.version + u"."_s; },
+            [](const TooNew &c) -> QString {
+                return u"The update needs version "_s + c.version + u" of the system."_s;
+            },
             [](const UnreadableFeed &) -> QString { return u"The update feed could not be read."_s; },
             [](const WrongLength &) -> QString {
                 return u"The update came to a different size than the feed says, so it was not used."_s;

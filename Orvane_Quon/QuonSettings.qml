@@ -142,7 +142,7 @@ Item {
 
                     Text {
                         width: parent.width
-                        text: qsTr("Health reads this Mac while its page is open, and the activity lists only while they are on screen. Its score's history is kept on this Mac, in Orvane Quon's own folder.")
+                        text: qsTr("Health reads this computer while its page is open, and the activity lists only while they are on screen. Its score's history is kept on this computer, in Orvane Quon's own folder.")
                         wrapMode: Text.Wrap
                         font.family: Appearance.fontFamily
                         font.pixelSize: TextStyle.body

@@ -20,9 +20,9 @@ FocusScope {
         { symbol: "house", title: qsTr("Home"),
           text: qsTr("Finds, sorts and cleans up the files in your home folder. Nothing is deleted without your yes, and Undo puts it back.") },
         { symbol: "gauge.with.dots.needle.67percent", title: qsTr("Health"),
-          text: qsTr("Reads this Mac's processor, memory, storage, battery, security and backups, and says what to do about anything that needs it.") },
+          text: qsTr("Reads this computer's processor, memory, storage, battery, security and backups, and says what to do about anything that needs it.") },
         { symbol: "lock.shield", title: qsTr("Private"),
-          text: qsTr("Everything is read on this Mac and stays here. Only the update check goes online, and the Privacy page lists every request that leaves this Mac.") }
+          text: qsTr("Everything is read on this computer and stays here. Only the update check goes online, and the Privacy page lists every request that leaves this computer.") }
     ]
 
     Flickable {
@@ -66,7 +66,7 @@ FocusScope {
                 Text {
                     width: parent.width
                     wrapMode: Text.Wrap
-                    text: qsTr("Your files and your Mac's health, in one calm place.")
+                    text: qsTr("Your files and your computer's health, in one calm place.")
                     font.family: Appearance.fontFamily
                     font.pixelSize: TextStyle.title3
                     color: Appearance.secondaryText
@@ -147,7 +147,7 @@ FocusScope {
             Text {
                 width: parent.width
                 wrapMode: Text.Wrap
-                text: qsTr("macOS may ask whether Orvane Quon can see your Desktop, Documents and Downloads. Say yes to see your files in Home.")
+                text: qsTr("Orvane Quon sees the files your account may read. Your Desktop, Documents and Downloads show in Home.")
                 font.family: Appearance.fontFamily
                 font.pixelSize: TextStyle.callout
                 lineHeight: 1.15

@@ -1,6 +1,7 @@
 #include "Platform/CheckupFacts.h"
 
 #include "Platform/FileDescriptor.h"
+#include "Platform/ProgramRunner.h"
 
 #include <QDBusConnection>
 #include <QDBusMessage>
@@ -118,12 +119,14 @@ std::optional<bool> firewallState(std::optional<bool> firewalldActive, std::opti
 }
 
 LinuxCheckupFacts::LinuxCheckupFacts(SystemRoot root, QString home, UnitActive unitActive,
-                                     BlockDevice blockDevice, FolderEncrypted folderEncrypted)
+                                     BlockDevice blockDevice, FolderEncrypted folderEncrypted,
+                                     DetectVirtualMachine detectVirtualMachine)
     : m_root(std::move(root))
     , m_home(std::move(home))
     , m_unitActive(std::move(unitActive))
     , m_blockDevice(std::move(blockDevice))
     , m_folderEncrypted(std::move(folderEncrypted))
+    , m_detectVirtualMachine(std::move(detectVirtualMachine))
 {
 }
 
@@ -180,12 +183,58 @@ std::optional<bool> LinuxCheckupFacts::firewallOn() const
                          m_unitActive(QStringLiteral("nftables.service")), ufwInstalled, conf);
 }
 
+std::optional<QString> dmiName(QByteArrayView line)
+{
+    const QString name = QString::fromUtf8(line).trimmed();
+    static const QStringList placeholders { "To Be Filled By O.E.M.",
+                                            "To be filled by O.E.M.",
+                                            "System manufacturer",
+                                            "System Product Name",
+                                            "Default string",
+                                            "Not Applicable",
+                                            "Not Specified",
+                                            "None",
+                                            "O.E.M.",
+                                            "OEM" };
+    if (name.isEmpty() || placeholders.contains(name, Qt::CaseInsensitive))
+        return std::nullopt;
+    return name;
+}
+
 std::optional<QString> LinuxCheckupFacts::productName() const
 {
     const auto name = procfs::readLine(m_root.path("sys/class/dmi/id/product_name"));
-    if (!name || name->isEmpty())
-        return std::nullopt;
-    return QString::fromUtf8(*name);
+    return name ? dmiName(*name) : std::nullopt;
+}
+
+std::optional<QString> LinuxCheckupFacts::makerName() const
+{
+    const auto name = procfs::readLine(m_root.path("sys/class/dmi/id/sys_vendor"));
+    return name ? dmiName(*name) : std::nullopt;
+}
+
+std::optional<QString> LinuxCheckupFacts::virtualMachine() const
+{
+    return m_detectVirtualMachine ? m_detectVirtualMachine() : std::nullopt;
+}
+
+std::optional<QString> LinuxCheckupFacts::systemdDetectVirtualMachine()
+{
+    for (const char *path : { "/usr/bin/systemd-detect-virt", "/bin/systemd-detect-virt" }) {
+        const QString program = QString::fromLatin1(path);
+        if (!QFileInfo(program).isExecutable())
+            continue;
+        using namespace std::chrono_literals;
+        const ProgramRun run
+            = runProgram(program, { QStringLiteral("--vm") }, 3s, ProgramOutput::standardOutput);
+        if (run.ending != ProgramRun::Ending::exited || run.exitStatus != 0)
+            return std::nullopt;
+        const QString name = QString::fromUtf8(run.output).trimmed();
+        if (name.isEmpty() || name == u"none")
+            return std::nullopt;
+        return name;
+    }
+    return std::nullopt;
 }
 
 std::optional<QString> LinuxCheckupFacts::processorName() const

@@ -10,9 +10,11 @@
 //   ufw installed and disabled with neither firewalld nor nftables active is off; anything else needs
 //   the ruleset, which only CAP_NET_ADMIN may read, so it cannot be told. Unit states come from
 //   systemd over D-Bus;
-// - the product name (/sys/class/dmi/id/product_name), the processor's name (/proc/cpuinfo), the
-//   system's name and version (/etc/os-release, /etc/debian_version), and the time apt's daily job
-//   last refreshed the package lists (/var/lib/apt/periodic/update-stamp).
+// - the maker and product names (/sys/class/dmi/id/sys_vendor, product_name: a container has no DMI,
+//   and a board maker's placeholders such as "To Be Filled By O.E.M." name nothing), the hypervisor of a
+//   virtual machine (`systemd-detect-virt --vm`, which leaves containers out), the processor's name
+//   (/proc/cpuinfo), the system's name and version (/etc/os-release, /etc/debian_version), and the time apt's
+//   daily job last refreshed the package lists (/var/lib/apt/periodic/update-stamp).
 #pragma once
 
 #include "Platform/ProcFs.h"
@@ -48,6 +50,10 @@ std::optional<bool> ufwEnabled(QByteArrayView conf);
 std::optional<bool> firewallState(std::optional<bool> firewalldActive, std::optional<bool> nftablesActive,
                                   bool ufwInstalled, std::optional<bool> ufwConfEnabled);
 
+// A DMI name as the firmware wrote it, or none when it is empty or one of the placeholders boards ship
+// with ("To Be Filled By O.E.M.", "System manufacturer", "Default string").
+std::optional<QString> dmiName(QByteArrayView line);
+
 // The value of a KEY=value line of an os-release style file, quotes removed.
 std::optional<QString> osReleaseValue(QByteArrayView text, QByteArrayView key);
 
@@ -66,6 +72,9 @@ public:
     // Whether a firewall filters incoming connections; none when it cannot be told.
     virtual std::optional<bool> firewallOn() const = 0;
     virtual std::optional<QString> productName() const = 0;
+    virtual std::optional<QString> makerName() const = 0;
+    // The hypervisor when this is a virtual machine ("kvm"); none on real hardware or when not told.
+    virtual std::optional<QString> virtualMachine() const = 0;
     virtual std::optional<QString> processorName() const = 0;
     virtual SystemRelease release() const = 0;
     // When the package lists were last refreshed by apt's daily job.
@@ -82,15 +91,20 @@ public:
     using BlockDevice = std::function<std::optional<std::pair<int, int>>(const QByteArray &path)>;
     // A folder to whether it has an fscrypt policy; none when that cannot be asked.
     using FolderEncrypted = std::function<std::optional<bool>(const QString &folder)>;
+    // The hypervisor's name a virtual machine runs under; none when there is none or it cannot be asked.
+    using DetectVirtualMachine = std::function<std::optional<QString>()>;
 
     // Reads under `root`; the home folder is `home` as the processes see it.
     LinuxCheckupFacts(SystemRoot root, QString home, UnitActive unitActive = systemdUnitActive,
                       BlockDevice blockDevice = blockDeviceOf,
-                      FolderEncrypted folderEncrypted = fscryptPolicy);
+                      FolderEncrypted folderEncrypted = fscryptPolicy,
+                      DetectVirtualMachine detectVirtualMachine = systemdDetectVirtualMachine);
 
     std::optional<bool> homeEncrypted() const override;
     std::optional<bool> firewallOn() const override;
     std::optional<QString> productName() const override;
+    std::optional<QString> makerName() const override;
+    std::optional<QString> virtualMachine() const override;
     std::optional<QString> processorName() const override;
     SystemRelease release() const override;
     std::optional<QDateTime> packageListsRefreshed() const override;
@@ -99,6 +113,8 @@ public:
     static std::optional<bool> systemdUnitActive(const QString &unit);
     static std::optional<std::pair<int, int>> blockDeviceOf(const QByteArray &path);
     static std::optional<bool> fscryptPolicy(const QString &folder);
+    // `systemd-detect-virt --vm`: its answer when it says a virtual machine runs (exit status 0).
+    static std::optional<QString> systemdDetectVirtualMachine();
 
     // Whether the block device MAJ:MIN or anything below it is a dm-crypt layer; none when the chain
     // cannot be read whole.
@@ -112,6 +128,7 @@ private:
     UnitActive m_unitActive;
     BlockDevice m_blockDevice;
     FolderEncrypted m_folderEncrypted;
+    DetectVirtualMachine m_detectVirtualMachine;
 };
 
 } // namespace orvane::platform

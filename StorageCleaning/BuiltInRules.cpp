@@ -303,18 +303,18 @@ QList<Rule> rows()
              { ".orbstack", "Library/Group Containers/HUAQ24HBR6.dev.orbstack" },
              "Every OrbStack container, image and machine. Free space from inside OrbStack.");
 
-    r = row("iphone_backups", "iPhone and iPad backups", B, home, rules, Kind::ownersTool,
-            { "Library/Application Support/MobileSync/Backup/*" },
-            "Backups of your devices kept on this Mac. An old one may be the only copy of what was on that "
-            "device.");
-    tool(r, "In Finder, select the device and choose Manage Backups.");
+    r = row(
+        "iphone_backups", "iPhone and iPad backups", B, home, rules, Kind::ownersTool,
+        { "Library/Application Support/MobileSync/Backup/*" },
+        "Backups of your devices kept on this computer. An old one may be the only copy of what was on that "
+        "device.");
+    tool(r, "In the file manager, open the folder of device backups and remove the ones you no longer need.");
     t << r;
 
-    t << row(
-        "device_software", "iPhone and iPad software", B, home, rules, Kind::hold,
-        { "Library/iTunes/iPhone Software Updates/*", "Library/iTunes/iPad Software Updates/*" },
-        "System installers Finder downloaded for your devices. They are only needed to restore a device and "
-        "can be downloaded again.");
+    t << row("device_software", "iPhone and iPad software", B, home, rules, Kind::hold,
+             { "Library/iTunes/iPhone Software Updates/*", "Library/iTunes/iPad Software Updates/*" },
+             "System installers downloaded for your devices. They are only needed to restore a device and "
+             "can be downloaded again.");
 
     r = row(
         "old_installers", "Old installers and disk images", B, home, rules, Kind::hold,
@@ -326,16 +326,18 @@ QList<Rule> rows()
     r.precondition.ageSignal = Signal::added;
     t << r;
 
-    r = row("macos_installers", "macOS installers", B, system, rules, Kind::ownersTool,
+    r = row("macos_installers", "System installers", B, system, rules, Kind::ownersTool,
             { "Applications/Install macOS*.app" },
-            "A full macOS installer. It is only needed to install that "
+            "A full system installer. It is only needed to install that "
             "version again.");
-    tool(r, "Move it to the Trash in Finder.");
+    tool(r, "Move it to the Trash in the file manager.");
     t << r;
 
     r = row("trash", "The Trash", B, home, rules, Kind::ownersTool, { ".Trash", ".local/share/Trash" },
             "What you moved to the Trash. Emptying it is final.");
-    tool(r, "Choose Empty Trash in Finder, or let macOS empty it after 30 days in Storage settings.");
+    tool(r,
+         "Choose Empty Trash in the file manager, or let the desktop empty it after 30 days in its privacy "
+         "settings (File History & Trash).");
     t << r;
 
     r = row(
@@ -368,10 +370,10 @@ QList<Rule> rows()
     r.comesBack = false;
     t << r;
 
-    r = row(
-        "sandboxed_app_caches", "Caches of App Store apps", A, home, rules, Kind::remove,
-        { "Library/Containers/*/Data/Library/Caches/*" },
-        "Files apps keep so they open faster. macOS lets apps lose these at any time; they make them again.");
+    r = row("sandboxed_app_caches", "Caches of App Store apps", A, home, rules, Kind::remove,
+            { "Library/Containers/*/Data/Library/Caches/*" },
+            "Files apps keep so they open faster. The system lets apps lose these at any time; they make "
+            "them again.");
     r.exclusions = QStringList { "Library/Containers/com.apple.*" };
     r.precondition = ownedByName(OwnerKind::pathComponent, 2);
     r.cost = QStringLiteral("its app makes again");
@@ -390,12 +392,12 @@ QList<Rule> rows()
     r.cost = QStringLiteral("its app makes again");
     t << r;
 
-    t << row(
-        "apple_caches", "Caches of macOS", D, home, rules, Kind::never,
-        { "Library/Caches/com.apple.*", "Library/Caches/CloudKit", "Library/Caches/FamilyCircle",
-          "Library/Caches/GeoServices", "Library/Caches/PassKit", "Library/Caches/Metadata" },
-        "Caches of macOS itself. Services that are always running own them, and macOS clears them when space "
-        "is needed.");
+    t << row("apple_caches", "Caches of the system", D, home, rules, Kind::never,
+             { "Library/Caches/com.apple.*", "Library/Caches/CloudKit", "Library/Caches/FamilyCircle",
+               "Library/Caches/GeoServices", "Library/Caches/PassKit", "Library/Caches/Metadata" },
+             "Caches of the system itself. Services that are always running own them, and the system clears "
+             "them when space "
+             "is needed.");
 
     r = row(
         "huggingface_downloads", "Hugging Face downloads", A, home, rules, Kind::ownersTool,
@@ -445,10 +447,10 @@ QList<Rule> rows()
     r.takesUnknownFolders = true;
     t << r;
 
-    r = row(
-        "app_caches", "App caches", A, home, rules, Kind::remove, { "Library/Caches/*" },
-        "Folders apps keep in Library/Caches, which is meant for files an app can make again; macOS itself "
-        "may clear it. A folder known to hold more than that is left out.");
+    r = row("app_caches", "App caches", A, home, rules, Kind::remove, { "Library/Caches/*" },
+            "Folders apps keep in Library/Caches, which is meant for files an app can make again; the system "
+            "itself "
+            "may clear it. A folder known to hold more than that is left out.");
     r.exclusions = QStringList { "Library/Caches/com.apple.*",  "Library/Caches/CloudKit",
                                  "Library/Caches/FamilyCircle", "Library/Caches/GeoServices",
                                  "Library/Caches/PassKit",      "Library/Caches/Metadata",
@@ -468,12 +470,14 @@ QList<Rule> rows()
     t << row("app_data", "App data", C, home, full, Kind::show, { "Library/Application Support" },
              "What your apps saved: settings, libraries, projects and their own files.");
     t << row("applications", "Applications", C, system, full, Kind::show, { "Applications" },
-             "The apps installed on this Mac.");
-    t << row("system_assets", "System assets", D, system, full, Kind::never, { "System/Library/AssetsV2" },
-             "What macOS downloaded for itself: voices, fonts, and the on-device models Orvane runs on.");
-    t << row("system_working_data", "System working data", D, system, full, Kind::never,
-             { "private/var/db", "private/var/folders", "private/var/log", "private/tmp", "Library/Updates" },
-             "Databases, temporary files, logs and staged updates of macOS. macOS cleans these itself.");
+             "The apps installed on this computer.");
+    t << row(
+        "system_assets", "System assets", D, system, full, Kind::never, { "System/Library/AssetsV2" },
+        "What the system downloaded for itself: voices, fonts, and the on-device models Orvane runs on.");
+    t << row(
+        "system_working_data", "System working data", D, system, full, Kind::never,
+        { "private/var/db", "private/var/folders", "private/var/log", "private/tmp", "Library/Updates" },
+        "Databases, temporary files, logs and staged updates of the system. The system cleans these itself.");
     t << row("shared_tools", "Tools shared by all users", C, system, full, Kind::show,
              { "opt", "usr/local", "Library/Developer", "Users/Shared" },
              "Developer tools and shared files outside your home folder, such as Homebrew in /opt.");

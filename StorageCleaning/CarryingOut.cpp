@@ -76,7 +76,7 @@ QString StorageCleaner::problemSentence(int error)
     case ENOTEMPTY:
         return text("Something was added to it while it was being deleted; what is left stays.");
     default:
-        return QStringLiteral("This Mac did not allow it (error ") + QString::number(error)
+        return QStringLiteral("This computer did not allow it (error ") + QString::number(error)
             + QStringLiteral(").");
     }
 }

@@ -42,7 +42,7 @@ std::optional<QString> StorageReport::Category::overviewNote() const
 {
     if (isUnreadable())
         // Linux has no Full Disk Access: the sentence ends after its first part.
-        return QStringLiteral("This Mac did not let Orvane read it.");
+        return QStringLiteral("This computer did not let Orvane read it.");
     if (method.kind == FreeMethod::Kind::ownersTool)
         return method.instruction;
     const auto group = largestWaiting();

@@ -56,7 +56,7 @@ QString StorageCleaner::neverFreedReason(const Rule &rule)
     case FreeMethod::Kind::show:
         return rule.title + QStringLiteral(" is yours, so Orvane only shows its size and never deletes it.");
     case FreeMethod::Kind::never:
-        return rule.title + QStringLiteral(" is looked after by macOS. Orvane never touches it.");
+        return rule.title + QStringLiteral(" is looked after by the system. Orvane never touches it.");
     case FreeMethod::Kind::ownersTool:
         break;
     }

@@ -122,8 +122,8 @@ Expected<Change, QString> StorageCleaner::restore(const QString &held, const QSt
     if (moved == EEXIST)
         return failure("Something with that name is there now, and Orvane never replaces an item.");
     if (moved != 0)
-        return unexpected(QStringLiteral("This Mac did not allow the move (error ") + QString::number(moved)
-                          + QStringLiteral(")."));
+        return unexpected(QStringLiteral("This computer did not allow the move (error ")
+                          + QString::number(moved) + QStringLiteral(")."));
     removeEmptiedFolders(*heldFolderPath, *holding + QStringLiteral("/Storage"));
     Change change;
     change.id = QUuid::createUuid();

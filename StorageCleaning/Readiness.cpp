@@ -146,8 +146,8 @@ Readiness Readiness::assess(const ItemFacts &facts, const Rule &rule, const QStr
         if (tally.privacyRefusals > 0)
             return unreadable(reason("It can only be read with Full Disk Access.",
                                      "The rest can only be read with Full Disk Access."));
-        return unreadable(
-            reason("This Mac did not let Orvane read it.", "This Mac did not let Orvane read the rest."));
+        return unreadable(reason("This computer did not let Orvane read it.",
+                                 "This computer did not let Orvane read the rest."));
     }
     if (tally.mountPoints > 0)
         return notNow(

@@ -205,7 +205,7 @@ QString StorageReport::detail(StorageAbilities abilities) const
     if (volume) {
         lines << QStringLiteral("Disk: ") + byteCountText(volume->importantBytes)
                 + QStringLiteral(" free of ") + byteCountText(volume->totalBytes)
-                + QStringLiteral("; macOS can clear ")
+                + QStringLiteral("; the system can clear ")
                 + byteCountText(std::max<qint64>(0, volume->importantBytes - volume->availableBytes))
                 + QStringLiteral(" of that by itself when space is needed.");
     }
@@ -267,7 +267,7 @@ QString StorageReport::detail(StorageAbilities abilities) const
             lines << QStringLiteral("- and ") + groupedNumber(held.size() - 20) + QStringLiteral(" more.");
     }
     classSection(SafetyClass::c, QStringLiteral("Yours, shown only (class C)"));
-    classSection(SafetyClass::d, QStringLiteral("Looked after by macOS, never touched (class D)"));
+    classSection(SafetyClass::d, QStringLiteral("Looked after by the system, never touched (class D)"));
     lines << QString();
     if (gapCount > 0)
         lines << groupedNumber(gapCount) + plural(gapCount, " place", " places")
@@ -277,9 +277,9 @@ QString StorageReport::detail(StorageAbilities abilities) const
         const qint64 used = std::max<qint64>(0, volume->totalBytes - volume->availableBytes);
         lines << QStringLiteral("Of the ") + byteCountText(used) + QStringLiteral(" in use on this disk, ")
                 + byteCountText(std::min(used, measuredBytes()))
-                + QStringLiteral(
-                     " is in these figures. The rest is macOS itself with its recovery and update volumes, "
-                     "other users' files, and what could not be read.");
+                + QStringLiteral(" is in these figures. The rest is the system itself with its recovery and "
+                                 "update volumes, "
+                                 "other users' files, and what could not be read.");
     } else {
         lines << QStringLiteral(
             "This scan measured only what Orvane can free or point at. Scan everything to see the "

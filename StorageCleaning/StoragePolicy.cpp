@@ -183,7 +183,7 @@ QString StoragePolicy::adviceMessage(const StorageAdvice::Reason &reason, qint64
     QString body;
     if (const auto *below = std::get_if<StorageAdvice::BelowThreshold>(&reason)) {
         body = (below->isCritical ? QStringLiteral("Only ") : QString()) + byteCountText(below->freeBytes)
-            + QStringLiteral(" is free on this Mac.");
+            + QStringLiteral(" is free on this computer.");
     } else if (const auto *filling = std::get_if<StorageAdvice::FillingUp>(&reason)) {
         qint64 days = nearest(secondsBetween(now, filling->fullBy) / daySeconds);
         if (days < 2)

@@ -173,7 +173,7 @@ QList<SuggestionCard> StorageSuggestions::cards(const StorageReport &report, Sto
             byteCountText(review),
             QStringLiteral("In ") + nameList(names, 2) + QStringLiteral(". ") + explanation,
             QStringLiteral("eye"),
-            QStringLiteral("Show me what is taking up space on this Mac that I may not need")
+            QStringLiteral("Show me what is taking up space on this computer that I may not need")
         };
     }
     return result;

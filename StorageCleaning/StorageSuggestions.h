@@ -13,8 +13,8 @@
 namespace orvane::storage {
 
 constexpr qint64 storageSuggestionMinimumBytes = 1'000'000'000;
-inline const char *const freeSafelyRequest = "Free up disk space on this Mac safely";
-inline const char *const couldBeFreedRequest = "Show me what could be freed on this Mac";
+inline const char *const freeSafelyRequest = "Free up disk space on this computer safely";
+inline const char *const couldBeFreedRequest = "Show me what could be freed on this computer";
 
 // Keeps at most one background refresh running; an urgent start replaces a running one that is not urgent.
 class Refresher {

@@ -24,6 +24,8 @@ public:
     std::optional<bool> homeEncrypted() const override { return true; }
     std::optional<bool> firewallOn() const override { return true; }
     std::optional<QString> productName() const override { return QStringLiteral("Bench"); }
+    std::optional<QString> makerName() const override { return QStringLiteral("Bench maker"); }
+    std::optional<QString> virtualMachine() const override { return std::nullopt; }
     std::optional<QString> processorName() const override { return QStringLiteral("Bench processor"); }
     platform::SystemRelease release() const override
     {

@@ -201,7 +201,7 @@ ModelRequest SearchModel::makeRequest(const QString &sentence, const SearchReadi
     const QString toRead = (reading.unplaced + reading.terms).join(u' ');
     ModelRequest request;
     request.purpose = QStringLiteral("understand file search");
-    request.instructions = QStringLiteral("You read a person's search for files on their Mac, in any "
+    request.instructions = QStringLiteral("You read a person's search for files on their computer, in any "
                                           "language. You get the whole search, what is "
                                           "already understood, and the words still to read. Fill in each "
                                           "field from those words only, copying them as "

@@ -278,14 +278,13 @@ QCoro::Task<LibrarySummary> Library::summary()
     summary.readAt = core->options.now();
     summary.isPartial = !allComplete;
     if (someDisk && allComplete)
-        summary.note
-            = QStringLiteral("Spotlight has not indexed these folders, so Orvane read them directly.");
+        summary.note = QStringLiteral("Search has not indexed these folders, so Orvane read them directly.");
     else if (someDisk)
-        summary.note = QStringLiteral(
-            "Spotlight has not indexed these folders, and reading them directly stopped at its "
-            "limit, so the figures are partial.");
+        summary.note
+            = QStringLiteral("Search has not indexed these folders, and reading them directly stopped at its "
+                             "limit, so the figures are partial.");
     else if (!allComplete)
-        summary.note = QStringLiteral("Spotlight did not answer in time, so the figures are partial.");
+        summary.note = QStringLiteral("Search did not answer in time, so the figures are partial.");
     core->kept.withLock([&](std::optional<LibrarySummary> &kept) { kept = summary; });
     if (const std::optional<QString> file = core->options.summaryFile) {
         const Expected<QByteArray, json::CodingError> bytes = json::encode(summary);

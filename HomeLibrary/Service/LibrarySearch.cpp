@@ -281,7 +281,8 @@ QCoro::Task<SearchResult> Library::searchWithLimit(QString sentence, std::option
     result.items = pass.ranked.finishItems();
     result.total = pass.ranked.count();
     if (pass.reading.missedContents)
-        result.note = QStringLiteral("Spotlight cannot search here, so words were looked for in names only.");
+        result.note
+            = QStringLiteral("No search index covers this place, so words were looked for in names only.");
     else if (!pass.reading.isComplete)
         result.note = QStringLiteral("The search stopped at its time limit, so there may be more.");
     co_return result;

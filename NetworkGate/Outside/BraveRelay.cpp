@@ -191,7 +191,7 @@ std::optional<EgressError> BraveRelay::failure(qint64 status, const QByteArray &
                 return std::nullopt;
             sentence += QStringLiteral("all %1 of ").arg(qint64(limit));
         }
-        sentence += QStringLiteral("this month's searches of the open web on this Mac.");
+        sentence += QStringLiteral("this month's searches of the open web on this computer.");
         const std::optional<QString> day = refusal.value(u"resets").isString()
             ? resetDay(refusal.value(u"resets").toString())
             : std::nullopt;

@@ -4,6 +4,7 @@
 #include "OrvaneAgentUI/Checkup/CheckupModel.h"
 #include "OrvaneAgentUI/Checkup/CheckupWords.h"
 #include "OrvaneDesign/Format/OrvaneFormat.h"
+#include "OrvaneSpec/Core/ComputerWords.h"
 #include "OrvaneSpec/Health/ProcessAbout.h"
 
 #include <algorithm>
@@ -116,7 +117,7 @@ QList<ProcessColumn> processColumns(ActivityTab tab, bool perCore, int cores, co
     case ActivityTab::cpu:
         return { name,
                  { "cpu",
-                   perCore ? "% CPU (per core)" : "% of Mac",
+                   perCore ? "% CPU (per core)" : "% of the computer",
                    {},
                    perCore ? 104.0 : 70.0,
                    false,
@@ -351,7 +352,7 @@ QVariantList ProcessTableModel::menuFor(const QString &lineId) const
                         entry("Force Quit " + line->name + u'…', "forceQuit") };
     if (line->main.path) {
         menu.append(entry({}, "-"));
-        menu.append(entry(QStringLiteral("Show in Finder"), "reveal"));
+        menu.append(entry(words::showInFileManager.toString(), "reveal"));
     }
     return menu;
 }

@@ -54,7 +54,7 @@ QList<TotalsFigure> totalsFigures(ActivityTab tab, const QList<ActivityTotals> &
     switch (tab) {
     case ActivityTab::cpu:
         return { { QStringLiteral("Yours"), totalsCardPercent(t.cpuUser) },
-                 { QStringLiteral("macOS"), totalsCardPercent(t.cpuSystem) },
+                 { QStringLiteral("System"), totalsCardPercent(t.cpuSystem) },
                  { QStringLiteral("Idle"), totalsCardPercent(1 - t.cpu) },
                  { QStringLiteral("Processes · threads"),
                    QString::number(t.processes) + QStringLiteral(" · ")
@@ -85,7 +85,7 @@ QList<TotalsFigure> totalsFigures(ActivityTab tab, const QList<ActivityTotals> &
 QString totalsCaption(bool paused, const QList<ActivityTotals> &totals, const QLocale &locale)
 {
     if (!paused)
-        return QStringLiteral("The whole Mac, over the last few minutes");
+        return QStringLiteral("The whole computer, over the last few minutes");
     QString caption = QStringLiteral("Paused while the window is hidden");
     if (!totals.isEmpty())
         caption += QStringLiteral(" · read at ") + totalsCardTime(totals.last().date, locale);
@@ -116,7 +116,7 @@ std::optional<TotalsChart> totalsChart(ActivityTab tab, const QList<ActivityTota
         for (qsizetype i = 0; i < both.size(); ++i)
             both[i].ry() += yours[i].y();
         chart.marks = { { QStringLiteral("Yours"), yours, true, {}, QStringLiteral("blue"), 1 },
-                        { QStringLiteral("macOS"), both, true, yours, QStringLiteral("red"), 0.8 } };
+                        { QStringLiteral("System"), both, true, yours, QStringLiteral("red"), 0.8 } };
         return chart;
     }
     case ActivityTab::memory: {

@@ -58,7 +58,8 @@ QList<Starter> allNoticed(const NoticedFacts &facts, const QString &home, const 
         found << Starter::make(
             QStringLiteral("See what is weighing on memory"),
             QStringLiteral("Busiest apps and what to close"),
-            QStringLiteral("Why is my Mac slow right now? Show what is using memory and what I could close"),
+            QStringLiteral(
+                "Why is my computer slow right now? Show what is using memory and what I could close"),
             QStringLiteral("memorychip"));
     if (facts.desktopScreenshots >= 3) {
         const QString count = design::OrvaneFormat::count(

@@ -324,11 +324,11 @@ void CheckupModel::updateLoadFinding(const VitalsSnapshot &snapshot)
     finding.id = QStringLiteral("sustained-load");
     finding.area = CheckupArea::performance;
     finding.status = CheckupStatus::attention;
-    finding.title = "Your Mac has been working hard for " + QString::number(minutes) + " minutes";
+    finding.title = "Your computer has been working hard for " + QString::number(minutes) + " minutes";
     finding.detail = "The processor has stayed over " + QString::number(70) + "% busy." + busiest
         + " Balance the Load finds what can be eased.";
-    finding.why = QStringLiteral(
-        "A processor kept this busy makes everything else slower, warms the Mac and runs the battery down.");
+    finding.why = QStringLiteral("A processor kept this busy makes everything else slower, warms the "
+                                 "computer and runs the battery down.");
     finding.action = checkup::BalanceLoad {};
     if (!m_loadFinding || m_loadFinding->title != finding.title || m_loadFinding->detail != finding.detail) {
         m_loadFinding = finding;

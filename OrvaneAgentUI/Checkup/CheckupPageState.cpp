@@ -84,7 +84,7 @@ QString CheckupPageState::readingDetail() const
 {
     const qsizetype count = platform::countProcesses();
     if (count < 1)
-        return QStringLiteral("Reading every process on this Mac…");
+        return QStringLiteral("Reading every process on this computer…");
     return QStringLiteral("Reading ") + m_locale.toString(count) + QStringLiteral(" processes…");
 }
 
@@ -132,7 +132,7 @@ QString CheckupPageState::groupFigure(const QString &group) const
     for (const UsageItem &item : slice->items())
         count += item.processes.size();
     return processesText(count) + QStringLiteral(" \u00B7 ") + shareText(slice->total()->share, m_locale)
-        + QStringLiteral(" of the Mac");
+        + QStringLiteral(" of the computer");
 }
 
 void CheckupPageState::showAll(const QString &group)
@@ -239,7 +239,7 @@ void CheckupPageState::update()
         return;
     const std::optional<MacCheckup> checkup = m_model->checkup();
     m_hasCheckup = checkup.has_value();
-    m_headingLine = checkup ? checkup->headline() : QStringLiteral("Looking over this Mac…");
+    m_headingLine = checkup ? checkup->headline() : QStringLiteral("Looking over this computer…");
     m_findings.clear();
     m_sections.clear();
     m_importantCount = 0;

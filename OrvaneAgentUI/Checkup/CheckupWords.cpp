@@ -78,16 +78,17 @@ QList<Metric> metrics(ActivityTab tab, int cores)
     switch (tab) {
     case ActivityTab::cpu:
         return {
-            { "% of Mac",
+            { "% of the computer",
               "How much of the whole processor it used over the last few seconds, as the chart above counts "
               "it: 100% is every core busy.",
               "The same figure as Health's CPU and the menu bar's: what it takes from everything else." },
             { "% of one core",
               "The same use as Activity Monitor counts it, chosen in the CPU menu: 100% is one whole core, "
               "so "
-              "a busy program can show several hundred. This Mac has "
+              "a busy program can show several hundred. This computer has "
                   + QString::number(cores) + " cores.",
-              "An app near 100% or above for long keeps the Mac warm, drains the battery and slows other "
+              "An app near 100% or above for long keeps the computer warm, drains the battery and slows "
+              "other "
               "apps." },
             { "CPU time", "All the processor time it has used since it started.",
               "A large figure on something you barely use means it works hard in the background." },
@@ -97,38 +98,44 @@ QList<Metric> metrics(ActivityTab tab, int cores)
               "Every wake-up costs energy: many of them stop a laptop's processor resting, even when the app "
               "looks idle." },
             { "Kind",
-              "An app you opened, something in the background for an app or for you, or part of macOS.",
-              "Background items and apps are yours to quit; macOS's parts are left alone." },
+              "An app you opened, something in the background for an app or for you, or part of the system.",
+              "Background items and apps are yours to quit; the system's parts are left alone." },
         };
     case ActivityTab::memory:
         return {
             { "Memory",
-              "The memory it holds now, as macOS counts it (its footprint): what Activity Monitor shows as "
+              "The memory it holds now, as the system counts it (its footprint): what Activity Monitor shows "
+              "as "
               "Memory.",
-              "When the apps you have open hold more than the Mac has, macOS squeezes and swaps, and "
+              "When the apps you have open hold more than the computer has, the system squeezes and swaps, "
+              "and "
               "everything slows." },
-            { "Real memory", "The part of its memory that sits in the Mac's memory chips right now.",
+            { "Real memory", "The part of its memory that sits in the computer's memory chips right now.",
               "Shared and squeezed memory make it differ from Memory; for most choices, Memory is the figure "
               "to watch." },
             { "Compressed",
-              "Memory macOS squeezed to make room. macOS reports it for the whole Mac, not each app.",
+              "Memory the system squeezed to make room. The system reports it for the whole computer, not "
+              "each app.",
               "A lot of it means memory is tight." },
             { "Swap", "Memory written to the disk because it did not fit.",
-              "The disk is far slower than memory: a lot of swap slows the Mac." },
+              "The disk is far slower than memory: a lot of swap slows the computer." },
         };
     case ActivityTab::energy:
         return {
             { "Energy impact",
-              "macOS's own measure of the energy an app uses, as Activity Monitor shows it: lower is better.",
-              "On a laptop, high figures drain the battery; on any Mac, they mean heat and fan noise." },
+              "The system's own measure of the energy an app uses, as Activity Monitor shows it: lower is "
+              "better.",
+              "On a laptop, high figures drain the battery; on any computer, they mean heat and fan noise." },
             { "Watts",
               "The power its work drew over the last few seconds, as the processor counted it, including "
               "work "
-              "macOS did for it.",
+              "the system did for it.",
               "The same thing in real units: a few watts is a lot for one app at rest." },
             { "Prevents sleep",
-              "It has asked macOS to keep the Mac or its display awake, as a video or a download does.",
-              "Fine while it works; an app that holds it for no reason keeps the Mac awake for nothing." },
+              "It has asked the system to keep the computer or its display awake, as a video or a download "
+              "does.",
+              "Fine while it works; an app that holds it for no reason keeps the computer awake for "
+              "nothing." },
         };
     case ActivityTab::disk:
         return {
@@ -140,25 +147,26 @@ QList<Metric> metrics(ActivityTab tab, int cores)
     case ActivityTab::network:
         return {
             { "Received and sent each second",
-              "What it moved over the network over the last few seconds, from macOS's own nettop.",
+              "What it moved over the network over the last few seconds, from the system's own nettop.",
               "A busy app can slow everything else online, and use up a capped plan." },
-            { "Received and sent in all", "Everything it moved since macOS started counting it.",
+            { "Received and sent in all", "Everything it moved since the system started counting it.",
               "Large totals show who uses your connection most." },
         };
     case ActivityTab::agents:
         return {
             { "Cost to the computer",
-              "What the AI agents running here take from this Mac together: the processor, memory and "
+              "What the AI agents running here take from this computer together: the processor, memory and "
               "energy.",
-              "Agents run builds, tests and models: they can take much of the Mac while you do something "
+              "Agents run builds, tests and models: they can take much of the computer while you do "
+              "something "
               "else." },
             { "Sessions",
               "Each separate run of an agent, with every process it started: its helpers, language servers "
               "and shells.",
-              "Ending a session you forgot gives the Mac back what it held." },
+              "Ending a session you forgot gives the computer back what it held." },
             { "Processor",
               "Its share of the whole processor, across every core, now and on average since it started.",
-              "Above about a third, the rest of the Mac waits its turn." },
+              "Above about a third, the rest of the computer waits its turn." },
             { "Memory", "The memory its processes hold together.",
               "Local models hold gigabytes until they unload." },
             { "Light, moderate, heavy",

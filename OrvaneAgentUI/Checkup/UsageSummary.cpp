@@ -74,18 +74,18 @@ QString usageSummaryGatheredSentence(const UsageItem &item, int cores, const QLo
         case UsageLoad::moderate:
             return "Busy, with " + memory + " in use. Normal while you work in it.";
         case UsageLoad::heavy:
-            return "Using a lot right now: " + percent + " of the Mac and " + memory
+            return "Using a lot right now: " + percent + " of the computer and " + memory
                 + ". Quit it if you are not using it.";
         }
         break;
     case UsageGroup::background:
         if (item.cpu >= 20)
             return "Working in the background, using " + percent
-                + " of the Mac. If you don't need it now, quitting it frees the processor.";
+                + " of the computer. If you don't need it now, quitting it frees the processor.";
         return QStringLiteral("Running in the background, quietly.");
     case UsageGroup::macOS:
-        return item.cpu >= 20 ? QStringLiteral("Part of macOS, busy right now.")
-                              : QStringLiteral("Part of macOS. Quiet.");
+        return item.cpu >= 20 ? QStringLiteral("Part of the system, busy right now.")
+                              : QStringLiteral("Part of the system. Quiet.");
     case UsageGroup::agents:
         break;
     }
@@ -115,8 +115,8 @@ QString usageSummaryDetail(const UsageSummary &summary, const ActivityTotals &to
             label = busiest->name + ", part of " + *busiest->main.app;
         else
             label = processDisplayName(busiest->name);
-        detail
-            = label + " is the busiest, at " + formatProcessorPercent(busiest->cpu, cores) + " of the Mac.";
+        detail = label + " is the busiest, at " + formatProcessorPercent(busiest->cpu, cores)
+            + " of the computer.";
     }
     if (totals.pressure != VitalsSnapshot::Pressure::normal)
         detail += QStringLiteral(" Memory is tight: quitting an app you are not using would help.");
@@ -135,7 +135,7 @@ QString title(UsageGroup group)
     case UsageGroup::background:
         return QStringLiteral("Background helpers");
     case UsageGroup::macOS:
-        return QStringLiteral("macOS itself");
+        return QStringLiteral("System itself");
     }
     return QString();
 }
@@ -274,13 +274,13 @@ UsageSummary UsageSummary::of(const ActivitySample &sample, int cores, const QDa
     const ActivityTotals &totals = sample.totals;
     using Pressure = VitalsSnapshot::Pressure;
     if (totals.cpu >= 0.6 || totals.pressure == Pressure::critical) {
-        summary.verdict = QStringLiteral("Your Mac is working hard.");
+        summary.verdict = QStringLiteral("Your computer is working hard.");
         summary.mood = UsageLoad::heavy;
     } else if (totals.cpu >= 0.25 || totals.pressure == Pressure::warning) {
-        summary.verdict = QStringLiteral("Your Mac is busy.");
+        summary.verdict = QStringLiteral("Your computer is busy.");
         summary.mood = UsageLoad::moderate;
     } else {
-        summary.verdict = QStringLiteral("Your Mac is relaxed.");
+        summary.verdict = QStringLiteral("Your computer is relaxed.");
         summary.mood = UsageLoad::light;
     }
     return summary;

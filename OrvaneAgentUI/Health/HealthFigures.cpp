@@ -346,7 +346,7 @@ MemoryFigure HealthFigures::makeMemory(const VitalsSnapshot::Memory &memory, con
     };
     MemoryFigure figure;
     figure.parts
-        = { part(u"app", u"Apps", memory.appBytes), part(u"wired", u"Kept by macOS", memory.wiredBytes),
+        = { part(u"app", u"Apps", memory.appBytes), part(u"wired", u"Kept by the system", memory.wiredBytes),
             part(u"compressed", u"Compressed", memory.compressedBytes) };
     const double used = memory.totalBytes == 0
         ? 0
@@ -384,7 +384,8 @@ QList<HealthFooter> HealthFigures::makeFooters(const VitalsSnapshot &snapshot, c
     }
     footers.append(
         { std::nullopt,
-          QStringLiteral("Includes space macOS frees by itself when it needs it, as Finder counts it."),
+          QStringLiteral(
+              "Includes space the system frees by itself when it needs it, as the file manager counts it."),
           std::nullopt });
     if (const auto settings
         = VitalsWords::sleepSettings(snapshot.awake, sleepPane(snapshot.power.hasBattery), locale))

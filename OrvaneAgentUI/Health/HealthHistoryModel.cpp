@@ -364,7 +364,7 @@ QString sentence(const std::optional<HealthSummary> &summary, HistorySpan span,
         return text;
     }
     if (!first)
-        return QStringLiteral("Kept on this Mac only.");
+        return QStringLiteral("Kept on this computer only.");
     return QStringLiteral("The record begins ") + WhenWords(zone, locale).dayAndTime(*first, false)
         + QStringLiteral(", and holds nothing for this span.");
 }

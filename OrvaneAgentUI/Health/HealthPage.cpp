@@ -77,11 +77,11 @@ const QList<HealthScoreWords::Part> &HealthScoreWords::parts()
                          "cores over 60%; the most at 100%."),
           QStringLiteral("cpu") },
         { Kind::memory, QStringLiteral("Memory pressure"), 30,
-          QString::number(15) + QStringLiteral(" when macOS warns of memory pressure, ") + QString::number(30)
-              + QStringLiteral(" when it is critical."),
+          QString::number(15) + QStringLiteral(" when the system warns of memory pressure, ")
+              + QString::number(30) + QStringLiteral(" when it is critical."),
           QStringLiteral("memorychip") },
         { Kind::swap, QStringLiteral("Swap"), 10,
-          QStringLiteral("Points as swap grows, the most once it is a quarter of this Mac's memory."),
+          QStringLiteral("Points as swap grows, the most once it is a quarter of this computer's memory."),
           QStringLiteral("arrow.left.arrow.right") },
         { Kind::heat, QStringLiteral("Heat"), 30,
           QString::number(5) + QStringLiteral(" warm, ") + QString::number(15) + QStringLiteral(" hot, ")

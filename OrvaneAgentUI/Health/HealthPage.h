@@ -149,8 +149,8 @@ private:
 };
 
 namespace HealthBalance {
-inline const QString request = QStringLiteral("balance the load on my Mac");
-inline const QString title = QStringLiteral("Balance the load on this Mac");
+inline const QString request = QStringLiteral("balance the load on my computer");
+inline const QString title = QStringLiteral("Balance the load on this computer");
 // The score after the newest shown balancing that was not put back and carries scores.
 std::optional<qint64> balancedAfter(const QList<LoadBalanced> &shown);
 // The reveal's clip of a rectangle at `shown` (0 hidden to 1 shown): it wipes open from the top down.

@@ -82,10 +82,10 @@ QVariantMap row(const std::optional<VitalsSnapshot::AppUsage> &app, int index, H
              { QStringLiteral("second"), second },
              { QStringLiteral("resident"), resident },
              { QStringLiteral("help"),
-               resident
-                   ? QStringLiteral("Resident size: the only figure macOS gives for another user's process, "
-                                    "and usually larger.")
-                   : QString() } };
+               resident ? QStringLiteral(
+                   "Resident size: the only figure the system gives for another user's process, "
+                   "and usually larger.")
+                        : QString() } };
 }
 
 } // namespace UsingRows

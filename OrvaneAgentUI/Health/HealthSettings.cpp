@@ -21,7 +21,7 @@ QString HealthSettingsWords::recordDetail(std::optional<quint64> bytes, bool exc
         sentence += QStringLiteral(" ") + OrvaneFormat::bytes(*bytes, locale)
             + QStringLiteral(" in Orvane's own folder")
             + (excludedFromBackup ? QStringLiteral(", left out of backups.") : QStringLiteral("."));
-    return sentence + QStringLiteral(" It never leaves this Mac.");
+    return sentence + QStringLiteral(" It never leaves this computer.");
 }
 
 QString HealthSettingsWords::alertsNote(const std::optional<QString> &lock, bool isOn,
@@ -37,7 +37,7 @@ QString HealthSettingsWords::alertsNote(const std::optional<QString> &lock, bool
 QString HealthSettingsWords::erased(quint64 bytes, const QLocale &locale)
 {
     return QStringLiteral("Erased: ") + OrvaneFormat::bytes(bytes, locale)
-        + QStringLiteral(" deleted from this Mac.");
+        + QStringLiteral(" deleted from this computer.");
 }
 
 QString HealthSettingsWords::choice(const QString &field, qint64 value)

@@ -31,7 +31,7 @@ struct HealthSettingsWords {
     static inline const QString notificationsOff = QStringLiteral(
         "Notifications for Orvane are off in your desktop's notification settings. Turn them on "
         "there to get alerts.");
-    static inline const QString recordTitle = QStringLiteral("Keep a record of this Mac's health");
+    static inline const QString recordTitle = QStringLiteral("Keep a record of this computer's health");
 
     // The record's sentence: what is kept, its size, where, and whether backups leave it out (only
     // said when they do).

@@ -81,7 +81,7 @@ bool GaugeEasing::take(const MacFigures &figures)
 QString GaugeEasing::sentence(const MacFigures &shown, const QLocale &locale)
 {
     if (shown.isReading)
-        return QStringLiteral("Reading this Mac");
+        return QStringLiteral("Reading this computer");
     return OrvaneFormat::joined(
         { QString(QStringLiteral("CPU ") + readingsPercent(shown.cpu)),
           QString(QStringLiteral("Memory ") + readingsPercent(shown.memory)),

@@ -29,7 +29,7 @@ QString RunawayAlert::detail(qint64 activeCores) const
     if (const auto *processor = std::get_if<Processor>(&kind))
         return QStringLiteral("For ") + QString::number(processor->minutes) + QStringLiteral(" minutes now, ")
             + formatProcessorPercent(processor->average, activeCores)
-            + QStringLiteral(" of the Mac on average.") + tail;
+            + QStringLiteral(" of the computer on average.") + tail;
     return QStringLiteral("Over the ") + QString::number(std::get<Memory>(kind).gigabytes)
         + QStringLiteral(" GB you set.") + tail;
 }

@@ -16,7 +16,7 @@ QString RunawayBannerWords::details(const std::optional<VitalsSnapshot::AppUsage
         return stillRunning ? QStringLiteral("It is no longer among the apps using the most.")
                             : QStringLiteral("It has quit since.");
     return QStringLiteral("Now: ") + formatProcessorPercent(now->cpuPercent, activeCores)
-        + QStringLiteral(" of the Mac and ") + VitalsWords::memorySize(now->memoryBytes, locale)
+        + QStringLiteral(" of the computer and ") + VitalsWords::memorySize(now->memoryBytes, locale)
         + QStringLiteral(" of memory, with its helpers.");
 }
 

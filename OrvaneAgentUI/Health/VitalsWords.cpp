@@ -84,9 +84,10 @@ VitalsWords::Words VitalsWords::heat(VitalsSnapshot::Thermal thermal)
     case VitalsSnapshot::Thermal::fair:
         return { QStringLiteral("Warm"), QStringLiteral("The fans may run. Nothing is slowed down.") };
     case VitalsSnapshot::Thermal::serious:
-        return { QStringLiteral("Hot"), QStringLiteral("macOS is slowing the chip to cool it.") };
+        return { QStringLiteral("Hot"), QStringLiteral("The system is slowing the chip to cool it.") };
     case VitalsSnapshot::Thermal::critical:
-        return { QStringLiteral("Very hot"), QStringLiteral("macOS is slowing everything down to cool it.") };
+        return { QStringLiteral("Very hot"),
+                 QStringLiteral("The system is slowing everything down to cool it.") };
     }
     return {};
 }
@@ -98,7 +99,7 @@ VitalsWords::Words VitalsWords::pressure(VitalsSnapshot::Pressure pressure)
         return { QStringLiteral("Normal"), QStringLiteral("Apps have the memory they need.") };
     case VitalsSnapshot::Pressure::warning:
         return { QStringLiteral("Under pressure"),
-                 QStringLiteral("macOS is squeezing memory to make room: things can slow down.") };
+                 QStringLiteral("The system is squeezing memory to make room: things can slow down.") };
     case VitalsSnapshot::Pressure::critical:
         return { QStringLiteral("Nearly full"), QStringLiteral("Apps slow down until something is closed.") };
     }
@@ -119,7 +120,7 @@ QString VitalsWords::awakeWord(const std::optional<VitalsSnapshot::Awake> &awake
 QString VitalsWords::awakeHolders(const std::optional<VitalsSnapshot::Awake> &awake)
 {
     if (!awake)
-        return QStringLiteral("Asking macOS");
+        return QStringLiteral("Asking the system");
     if (awake->holders.isEmpty())
         return QStringLiteral("Nothing is keeping it awake");
     if (awake->holders.size() == 1)
@@ -190,7 +191,7 @@ QString VitalsWords::batteryHealthNote(const std::optional<VitalsSnapshot::Power
 {
     using Condition = VitalsSnapshot::Power::Battery::Condition;
     if (battery && battery->condition == Condition::serviceRecommended) {
-        const QString lead = QStringLiteral("macOS recommends having the battery serviced.\n");
+        const QString lead = QStringLiteral("The system recommends having the battery serviced.\n");
         if (battery->conditionWords)
             return lead + QStringLiteral("It says \u201C") + *battery->conditionWords
                 + QStringLiteral("\u201D.");
@@ -246,7 +247,7 @@ QString VitalsWords::wattsText(std::optional<double> watts)
 QString VitalsWords::emptyNote(HealthRanking ranking)
 {
     if (ranking == HealthRanking::energy)
-        return QStringLiteral("macOS reports no energy for apps on this Mac.");
+        return QStringLiteral("The system reports no energy for apps on this computer.");
     return QStringLiteral("Reading\u2026");
 }
 
@@ -255,27 +256,28 @@ QString VitalsWords::usingNote(HealthRanking ranking, const VitalsSnapshot &snap
     switch (ranking) {
     case HealthRanking::processor:
         return QStringLiteral(
-            "Each app with its helpers, as a share of the whole Mac, as the CPU figure above counts it.");
+            "Each app with its helpers, as a share of the computer, as the CPU figure counts "
+            "it.");
     case HealthRanking::memory:
         return QStringLiteral(
             "The memory each app holds, its helpers included, as Activity Monitor counts it.");
     case HealthRanking::energy:
         return QStringLiteral(
-            "Watts each app uses with its helpers. macOS reports no energy for its own services.");
+            "Watts each app uses with its helpers. The system reports no energy for its own services.");
     case HealthRanking::disk:
         if (!snapshot.diskActivity)
             return QStringLiteral("Bytes each app reads and writes a second.");
         return QStringLiteral("All disks: reading ")
             + formatByteRate(snapshot.diskActivity->readPerSecond, locale) + QStringLiteral(", writing ")
             + formatByteRate(snapshot.diskActivity->writtenPerSecond, locale)
-            + QStringLiteral(", macOS's own work included.");
+            + QStringLiteral(", the system's own work included.");
     }
     return {};
 }
 
 QString VitalsWords::noBattery()
 {
-    static const QString text = QStringLiteral("This Mac has no battery: it runs on wall power.");
+    static const QString text = QStringLiteral("This computer has no battery: it runs on wall power.");
     return text;
 }
 

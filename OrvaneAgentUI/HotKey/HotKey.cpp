@@ -1,5 +1,6 @@
 #include "OrvaneAgentUI/HotKey/HotKey.h"
 
+#include "OrvaneSpec/Core/ComputerWords.h"
 #include "Platform/GlobalHotKeys.h"
 #include "Platform/PortalShortcuts.h"
 
@@ -92,21 +93,24 @@ public:
 
 const HotKeyChord &HotKeyChord::optionSpace()
 {
-    static const HotKeyChord chord { hotKeySpaceCode, hotKeyOption, QStringLiteral("⌥Space"),
+    static const HotKeyChord chord { hotKeySpaceCode, hotKeyOption,
+                                     words::chord({ words::altKey, words::spaceKey }),
                                      QStringLiteral("Option-Space") };
     return chord;
 }
 
 const HotKeyChord &HotKeyChord::controlOptionSpace()
 {
-    static const HotKeyChord chord { hotKeySpaceCode, hotKeyControl | hotKeyOption, QStringLiteral("⌃⌥Space"),
+    static const HotKeyChord chord { hotKeySpaceCode, hotKeyControl | hotKeyOption,
+                                     words::chord({ words::ctrlKey, words::altKey, words::spaceKey }),
                                      QStringLiteral("Control-Option-Space") };
     return chord;
 }
 
 const HotKeyChord &HotKeyChord::shiftCommandSpace()
 {
-    static const HotKeyChord chord { hotKeySpaceCode, hotKeyShift | hotKeyCommand, QStringLiteral("⇧⌘Space"),
+    static const HotKeyChord chord { hotKeySpaceCode, hotKeyShift | hotKeyCommand,
+                                     words::chord({ words::ctrlKey, words::shiftKey, words::spaceKey }),
                                      QStringLiteral("Shift-Command-Space") };
     return chord;
 }

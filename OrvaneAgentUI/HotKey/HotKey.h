@@ -18,7 +18,7 @@ namespace orvane::agentui {
 struct HotKeyChord {
     quint32 keyCode = 0; // the Mac's virtual key code (49: Space)
     quint32 modifiers = 0; // command 0x0100, shift 0x0200, option 0x0800, control 0x1000
-    QString symbols; // "⌃⌥Space"
+    QString symbols; // "Ctrl+Alt+Space", the desktop's form shown to the user
     QString words; // "Control-Option-Space", also what the settings store
 
     static const HotKeyChord &optionSpace();
@@ -88,7 +88,7 @@ QString unavailableShortcutsSentence();
 ORVANE_ENUM(SummonShortcut, optionSpace, controlOptionSpace, shiftCommandSpace, off)
 
 namespace summonShortcut {
-QString label(SummonShortcut shortcut); // "⌥Space", …, "None"
+QString label(SummonShortcut shortcut); // "Alt+Space", …, "None"
 // The chords tried in order: Option-Space falls back to Control-Option-Space; none for off.
 QList<HotKeyChord> chords(SummonShortcut shortcut);
 std::optional<QString> words(SummonShortcut shortcut);

@@ -20,7 +20,7 @@ bool knowledgeKeepsNothing(const std::optional<KnowledgeSummary> &summary)
 QString KnowledgeWords::headingLine(const std::optional<KnowledgeSummary> &summary, const QLocale &locale)
 {
     if (!summary)
-        return QStringLiteral("A private index of your work, on this Mac");
+        return QStringLiteral("A private index of your work, on this computer");
     qint64 items = 0;
     qint64 on = 0;
     for (const KnowledgeSourceState &state : summary->sources) {
@@ -34,20 +34,20 @@ QString KnowledgeWords::headingLine(const std::optional<KnowledgeSummary> &summa
     return OrvaneFormat::count(items, QStringLiteral("item"), QStringLiteral("items"), locale)
         + QStringLiteral(" from ") + QString::number(on)
         + (on == 1 ? QStringLiteral(" source") : QStringLiteral(" sources"))
-        + QStringLiteral(", kept on this Mac only");
+        + QStringLiteral(", kept on this computer only");
 }
 
 QString KnowledgeWords::storageLine(const std::optional<KnowledgeSummary> &summary, const QLocale &locale)
 {
     if (knowledgeKeepsNothing(summary))
         return QStringLiteral(
-            "Nothing is kept yet. What Orvane reads stays in its own folder on this Mac, left out "
+            "Nothing is kept yet. What Orvane reads stays in its own folder on this computer, left out "
             "of backups, and never leaves.");
     return OrvaneFormat::bytes(static_cast<quint64>(std::max<qint64>(summary->bytes, 0)), locale)
         + QStringLiteral(" in Orvane's own folder, ")
-        + (summary->isExcludedFromBackup ? QStringLiteral("left out of Time Machine backups")
+        + (summary->isExcludedFromBackup ? QStringLiteral("left out of backups")
                                          : QStringLiteral("not yet left out of backups"))
-        + QStringLiteral(". Nothing in it leaves this Mac.");
+        + QStringLiteral(". Nothing in it leaves this computer.");
 }
 
 QString KnowledgeWords::untouchedList(const std::optional<KnowledgeSummary> &summary)
@@ -72,7 +72,7 @@ QString KnowledgeWords::untouchedList(const std::optional<KnowledgeSummary> &sum
 QString KnowledgeWords::eraseLine(const std::optional<KnowledgeSummary> &summary, bool erasesHealthRecord)
 {
     return (erasesHealthRecord
-                ? QStringLiteral("Deletes the whole index and Health's record of this Mac at once, "
+                ? QStringLiteral("Deletes the whole index and Health's record of this computer at once, "
                                  "and turns every source off. ")
                 : QStringLiteral("Deletes the whole index at once and turns every source off. "))
         + untouchedList(summary) + QStringLiteral(" are not touched.");
@@ -91,7 +91,7 @@ QString KnowledgeWords::eraseMessage(const std::optional<KnowledgeSummary> &summ
 {
     return QStringLiteral("Orvane forgets everything it read from ")
         + summary.value_or(KnowledgeSummary {}).sourcesInWords()
-        + (erasesHealthRecord ? QStringLiteral(" and how this Mac has done") : QString())
+        + (erasesHealthRecord ? QStringLiteral(" and how this computer has done") : QString())
         + QStringLiteral(
                ", and every source turns off. Your own files and apps are not touched. This cannot be "
                "undone.");
@@ -101,7 +101,7 @@ QString KnowledgeWords::erased(qint64 bytes, const QLocale &locale)
 {
     return QStringLiteral("Erased: ")
         + OrvaneFormat::bytes(static_cast<quint64>(std::max<qint64>(bytes, 0)), locale)
-        + QStringLiteral(" deleted from this Mac, and every source turned off.");
+        + QStringLiteral(" deleted from this computer, and every source turned off.");
 }
 
 QString KnowledgeWords::eraseFailed(const QString &reason)
@@ -176,7 +176,7 @@ QString KnowledgeWords::description(KnowledgeSource source)
     case KnowledgeSource::files:
         return QStringLiteral("The words in your documents: PDF, Word, RTF, plain text and Markdown.");
     case KnowledgeSource::images:
-        return QStringLiteral("The words in your pictures and scans, read on this Mac.");
+        return QStringLiteral("The words in your pictures and scans, read on this computer.");
     case KnowledgeSource::calendar:
         return QStringLiteral(
             "Your events from three months back to three months ahead, with who is in them.");
@@ -190,8 +190,8 @@ QString KnowledgeWords::description(KnowledgeSource source)
     case KnowledgeSource::notes:
         return QStringLiteral("Your notes, except locked ones. A shared note is quoted only by its name.");
     case KnowledgeSource::photos:
-        return QStringLiteral(
-            "What's in your photos, seen on this Mac: scenes, things and colors, with each photo's date.");
+        return QStringLiteral("What's in your photos, seen on this computer: scenes, things and colors, with "
+                              "each photo's date.");
     }
     return {};
 }
@@ -249,7 +249,7 @@ QString KnowledgeWords::sourceDetail(const KnowledgeSourceState &state, bool not
                                      const WhenWords &words)
 {
     if (notAsked)
-        return description(state.source) + QStringLiteral(" macOS asks you first.");
+        return description(state.source) + QStringLiteral(" The system asks you first.");
     if (!state.isAvailable)
         return state.unavailable.value_or(QStringLiteral("Not connected."));
     if (!state.isOn)

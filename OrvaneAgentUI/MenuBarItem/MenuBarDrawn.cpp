@@ -44,7 +44,7 @@ double AwakeGlyph::textWidth(const QString &text)
 
 QString AwakeGlyph::accessibilityLabel(const AwakeState &state, const QLocale &locale)
 {
-    return QStringLiteral("Keeping your Mac awake, ") + state.untilText(locale);
+    return QStringLiteral("Keeping your computer awake, ") + state.untilText(locale);
 }
 
 MenuBarDrawn MenuBarDrawn::of(const MenuBarReadouts *readouts, const std::optional<AwakeState> &awake)

@@ -307,7 +307,7 @@ QString PanelRunWords::removeTitle(const PanelFiles &files, bool removing)
 QString PanelRunWords::removeHelp(const PanelFiles &files)
 {
     return files.removableEntries().size() == files.entries.size()
-        ? QStringLiteral("Move these files to the Trash. ⌘Z puts them back.")
+        ? QStringLiteral("Move these files to the Trash. Ctrl+Z puts them back.")
         : QStringLiteral("Only files in Desktop, Documents and Downloads can be removed");
 }
 

@@ -118,7 +118,7 @@ QList<PanelRow> suggestedPanelRows(const SummonState &state, const PanelRuns &ru
               PanelRow::TileIcon { design::SymbolName::newest(QStringLiteral("cup.and.heat.waves.fill"),
                                                               QStringLiteral("cup.and.saucer.fill")),
                                    PanelTint::orange },
-              QStringLiteral("Let your Mac sleep"), line, PanelRow::LetSleep {}, std::nullopt });
+              QStringLiteral("Let your computer sleep"), line, PanelRow::LetSleep {}, std::nullopt });
     }
     const RunState *last = runs.thread.isEmpty() ? nullptr : runs.run(runs.thread.constLast());
     if (last && last->hasEnded() && last->finishedAt
@@ -142,7 +142,7 @@ QList<PanelRow> suggestedPanelRows(const SummonState &state, const PanelRuns &ru
     }
     rows = rows.mid(0, PanelRowLimits::suggested);
     for (qsizetype i = 0; i < rows.size(); ++i)
-        rows[i].key = QStringLiteral("⌘") + QString::number(i + 1);
+        rows[i].key = QStringLiteral("Ctrl+") + QString::number(i + 1);
     return rows;
 }
 

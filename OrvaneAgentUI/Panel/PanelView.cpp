@@ -2,11 +2,10 @@
 
 #include "OrvaneAgentUI/Panel/SummonPanel.h"
 #include "OrvaneAgentUI/Runs/RunModel.h"
+#include "OrvaneSpec/Core/ComputerWords.h"
 
 namespace orvane::agentui {
 namespace {
-
-const QString modifierSigns = QStringLiteral("⌃⌥⇧⌘");
 
 bool removalUnderWay(const SummonState &state)
 {
@@ -64,7 +63,7 @@ PanelListChoice PanelListChoice::of(bool mentioning, const QString &searchWords,
     if (list == SummonState::ListMode::suggested)
         return { Kind::suggested,
                  hasAttachment ? QStringLiteral("Suggested for this window")
-                               : QStringLiteral("Suggested on this Mac"),
+                               : QStringLiteral("Suggested on this computer"),
                  QStringLiteral("Recents"), std::nullopt };
     return { Kind::recents, QStringLiteral("Recents"), QStringLiteral("Suggested"),
              QStringLiteral("Nothing yet: your downloads and requests show here.") };
@@ -116,7 +115,7 @@ ContextRowValues ContextRowValues::of(const std::optional<AttachedText> &attachm
         row.more = QStringLiteral("and ") + locale.toString(files.size() - 2) + QStringLiteral(" more");
     if (!attachment && files.isEmpty()) {
         ContextChip chip;
-        chip.title = QStringLiteral("This Mac");
+        chip.title = words::thisComputerTitle.toString();
         chip.note = QStringLiteral("Your files and settings");
         row.chips.append(chip);
     }
@@ -159,13 +158,17 @@ QStringList panelAnimationKey(const SummonState &state, const RunState *displaye
 
 QStringList keycapsOf(const QString &shortcut)
 {
+    // The desktop's chord form: keys joined by "+", where a last "+" is the plus key itself.
     QStringList keys;
-    for (qsizetype i = 0; i < shortcut.size(); ++i) {
-        if (!modifierSigns.contains(shortcut[i])) {
-            keys.append(shortcut.mid(i));
+    qsizetype start = 0;
+    while (start < shortcut.size()) {
+        const qsizetype plus = shortcut.indexOf(u'+', start + 1);
+        if (plus < 0) {
+            keys.append(shortcut.mid(start));
             break;
         }
-        keys.append(QString(shortcut[i]));
+        keys.append(shortcut.mid(start, plus - start));
+        start = plus + 1;
     }
     return keys;
 }

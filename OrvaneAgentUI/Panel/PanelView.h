@@ -97,7 +97,7 @@ struct PanelFieldWords {
 QStringList panelAnimationKey(const SummonState &state, const RunState *displayed, bool mentioning,
                               qsizetype searchRows, bool searchWordsEmpty);
 
-// Splits a shortcut into its key caps: each leading modifier sign on its own, the rest as one key.
+// Splits a shortcut in the desktop's chord form ("Ctrl+Alt+Space") into its key caps.
 QStringList keycapsOf(const QString &shortcut);
 
 // The panel view's values and presses, over its controller. Made by the view with its `panel`. (The base

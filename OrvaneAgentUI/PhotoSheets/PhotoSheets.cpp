@@ -24,12 +24,13 @@ QString PhotoSheets::noPhotos()
 
 QString PhotoSheets::noAirDrop()
 {
-    return QStringLiteral("This Mac has no AirDrop: copy the photos to a folder and send them from there.");
+    return QStringLiteral(
+        "This computer has no AirDrop: copy the photos to a folder and send them from there.");
 }
 
 QString PhotoSheets::noShareMenu()
 {
-    return QStringLiteral("There is no share menu on this Mac, so the photos were not sent.");
+    return QStringLiteral("There is no share menu on this computer, so the photos were not sent.");
 }
 
 QCoro::Task<PhotoSharingOutcome> PhotoSheets::share(QList<QUrl> files, PhotoSharingService service)

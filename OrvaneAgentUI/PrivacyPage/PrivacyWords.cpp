@@ -14,9 +14,9 @@ using design::OrvaneFormat;
 QString PrivacyWords::countLine(qint64 count, const QLocale &locale)
 {
     if (count == 0)
-        return QStringLiteral("Nothing has left this Mac");
+        return QStringLiteral("Nothing has left this computer");
     return OrvaneFormat::count(count, QStringLiteral("request has"), QStringLiteral("requests have"), locale)
-        + QStringLiteral(" left this Mac");
+        + QStringLiteral(" left this computer");
 }
 
 QStringList PrivacyWords::explanation(const QList<WebSource> &sources, const QString &appName,
@@ -24,8 +24,8 @@ QStringList PrivacyWords::explanation(const QList<WebSource> &sources, const QSt
 {
     const QString listed = QStringLiteral("Each request is listed here.");
     if (sources.isEmpty()) {
-        QString first
-            = appName + QStringLiteral(" reads this Mac on this Mac, and sends none of it anywhere.");
+        QString first = appName
+            + QStringLiteral(" reads this computer on this computer, and sends none of it anywhere.");
         if (updateHost)
             first += QStringLiteral(" It asks ") + *updateHost
                 + QStringLiteral(" whether a new version is out.");
@@ -33,10 +33,10 @@ QStringList PrivacyWords::explanation(const QList<WebSource> &sources, const QSt
     }
 
     const QString destinations = InternetWords::services(sources);
-    QString first = QStringLiteral("Orvane's AI runs on this Mac.");
+    QString first = QStringLiteral("Orvane's AI runs on this computer.");
     if (!destinations.isEmpty())
-        first
-            += QStringLiteral(" When a request needs the internet, the words it looks up leave this Mac: to ")
+        first += QStringLiteral(
+                     " When a request needs the internet, the words it looks up leave this computer: to ")
             + destinations + QStringLiteral(".");
 
     QStringList parties;
@@ -54,14 +54,15 @@ QStringList PrivacyWords::explanation(const QList<WebSource> &sources, const QSt
         const QString who = nameList(parties);
         if (openWeb)
             second.append(
-                who + QStringLiteral(" see this Mac's IP address, as with any browser; Brave does not."));
+                who
+                + QStringLiteral(" see this computer's IP address, as with any browser; Brave does not."));
         else
             second.append(who + (parties.size() == 1 ? QStringLiteral(" sees") : QStringLiteral(" see"))
-                          + QStringLiteral(" this Mac's IP address, as with any browser."));
+                          + QStringLiteral(" this computer's IP address, as with any browser."));
     }
     if (openWeb)
         second.append(QStringLiteral("A web search also carries a random install code, tied to no person, so "
-                                     "the relay can count this Mac's searches."));
+                                     "the relay can count this computer's searches."));
     second.append(listed);
     return { first, second.join(u' ') };
 }

@@ -70,7 +70,7 @@ std::optional<QString> UnderstoodWords::note(const QList<DecisionRecord> &decisi
         total += record.milliseconds;
     const QString how = lead.source == DecisionRecord::Source::model
         ? QStringLiteral("Understood by the on-device model in ")
-        : QStringLiteral("Understood on this Mac in ");
+        : QStringLiteral("Understood on this computer in ");
     return OrvaneFormat::joined(
         { how + duration(total, locale), percent(lead.confidence, locale) + QStringLiteral(" sure") });
 }
@@ -155,7 +155,7 @@ QString DecisionWords::answer(const DecisionRecord &record)
         { "recall_memory", "Remember something" },
         { "control_app", "Control an app" },
         { "web_research", "Look on the web" },
-        { "mac_status", "Check this Mac" },
+        { "mac_status", "Check this computer" },
         { "change_setting", "Change a setting" },
         { "manage_storage", "Look after storage" },
         { "chat", "Talk" },

@@ -342,31 +342,6 @@ QVariantList RunCard::stepLines() const
     return lines;
 }
 
-QVariantMap RunCard::question() const
-{
-    const RunState::Question *waiting = m_run ? m_run->waitingQuestion() : nullptr;
-    if (!waiting)
-        return {};
-    const ApprovalRequest &request = waiting->request;
-    QVariantList items;
-    const int limit = m_compact ? 2 : QuestionWords::itemLimit(request);
-    for (qsizetype i = 0; i < request.changes.size() && i < limit; ++i)
-        items.append(request.changes[i].summary.isEmpty() ? request.changes[i].path
-                                                          : request.changes[i].summary);
-    return { { QStringLiteral("title"), request.title },
-             { QStringLiteral("symbol"), QuestionWords::symbol(request) },
-             { QStringLiteral("note"), QuestionWords::undoNote(request, QLocale()) },
-             { QStringLiteral("items"), items },
-             { QStringLiteral("more"),
-               request.changes.size() > limit && limit > 0
-                   ? QStringLiteral("and ") + OrvaneFormat::count(request.changes.size() - limit, QLocale())
-                       + QStringLiteral(" more")
-                   : QString() },
-             { QStringLiteral("confirm"),
-               request.confirmLabel.isEmpty() ? QStringLiteral("Continue") : request.confirmLabel },
-             { QStringLiteral("decline"), request.declineLabel.value_or(QStringLiteral("Not now")) } };
-}
-
 QString RunCard::answer() const
 {
     if (!m_run)
@@ -522,7 +497,7 @@ QVariantList RunCard::factSections() const
     rows.clear();
     for (const LedgerEntry &entry : m_run->egress)
         rows.append(runCardRow(entry.host, entry.query ? u'\u201c' + *entry.query + u'\u201d' : entry.url));
-    section(QStringLiteral("Left this Mac"), rows);
+    section(QStringLiteral("Left this computer"), rows);
     return sections;
 }
 
@@ -536,7 +511,7 @@ QString RunCard::factFooter() const
         { OrvaneFormat::count(receipt.steps, QStringLiteral("step"), QStringLiteral("steps"), locale),
           OrvaneFormat::count(receipt.modelCalls, QStringLiteral("model call"), QStringLiteral("model calls"),
                               locale)
-              + QStringLiteral(" on this Mac"),
+              + QStringLiteral(" on this computer"),
           UnderstoodWords::duration(receipt.milliseconds, locale),
           RunSummary::egressSentence(receipt.egressCount, locale) });
 }

@@ -36,7 +36,6 @@ class RunCard : public QObject {
     Q_PROPERTY(bool givesWay READ givesWay NOTIFY shownChanged)
     Q_PROPERTY(bool asking READ asking NOTIFY shownChanged)
     Q_PROPERTY(orvane::design::QuestionCardModel *questionCard READ questionCard CONSTANT)
-    Q_PROPERTY(QVariantMap question READ question NOTIFY shownChanged)
     Q_PROPERTY(QString answer READ answer NOTIFY shownChanged)
     // The answer's sources as chips (window style only): the receipt's links, then the addresses the
     // answer names.
@@ -84,7 +83,6 @@ public:
     bool givesWay() const { return m_run && givesWay(*m_run); }
     bool asking() const { return m_run && m_run->waitingQuestion(); }
     design::QuestionCardModel *questionCard() { return &m_questionCard; }
-    QVariantMap question() const;
     QString answer() const;
     QString copiedAnswer() const;
     QVariantList sources() const;

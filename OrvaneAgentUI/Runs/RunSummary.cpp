@@ -23,9 +23,9 @@ QString RunSummary::countedItems(qsizetype count, const QLocale &locale)
 QString RunSummary::egressSentence(int count, const QLocale &locale)
 {
     if (count == 0)
-        return QStringLiteral("Nothing left this Mac");
+        return QStringLiteral("Nothing left this computer");
     return OrvaneFormat::count(count, QStringLiteral("request"), QStringLiteral("requests"), locale)
-        + QStringLiteral(" left this Mac");
+        + QStringLiteral(" left this computer");
 }
 
 RunSummary::Words RunSummary::kindWords(Change::Kind kind)
@@ -180,7 +180,7 @@ RunSummary::RunSummary(const RunState &run, const QLocale &locale)
         checked = std::any_of(run.checks.cbegin(), run.checks.cend(),
                               [](const RunState::Check &c) { return !c.passed; })
             ? QStringLiteral("A check did not pass")
-            : QStringLiteral("Checked on this Mac");
+            : QStringLiteral("Checked on this computer");
     std::optional<QString> trashNote;
     if (std::any_of(receipt.changes.cbegin(), receipt.changes.cend(),
                     [](const Change &c) { return c.isTrashedPath(); })

@@ -90,7 +90,7 @@ QString StepGroup::detail(const QLocale &locale) const
             if (done != steps.crend())
                 return done->line();
         }
-        return steps.first().domain == u"web" ? QStringLiteral("Online") : QStringLiteral("On this Mac");
+        return steps.first().domain == u"web" ? QStringLiteral("Online") : QStringLiteral("On this computer");
     }
     case StepState::done: {
         QStringList digests;

@@ -19,24 +19,25 @@ const QHash<QString, QString> &stepWordsVerbs()
 {
     static const QHash<QString, QString> verbs = [] {
         QHash<QString, QString> table;
+        // With the verbs every tool of the catalogue is named for: open, read, trash, power, let, balance.
         const char *plain[]
-            = { "add",     "append",  "ask",    "book",     "bring",  "call",   "check",  "clean",
-                "clear",   "convert", "copy",   "download", "draft",  "empty",  "export", "find",
-                "forward", "free",    "gather", "import",   "keep",   "launch", "list",   "lock",
-                "look",    "mark",    "pay",    "play",     "recall", "remind", "reply",  "reveal",
-                "search",  "see",     "send",   "show",     "sort",   "tell",   "turn",   "verify" };
+            = { "add",     "append", "ask",      "book",   "bring",  "call",   "check", "clean",   "clear",
+                "convert", "copy",   "download", "draft",  "empty",  "export", "find",  "forward", "free",
+                "gather",  "import", "keep",     "launch", "list",   "lock",   "look",  "mark",    "open",
+                "pay",     "play",   "power",    "read",   "recall", "remind", "reply", "reveal",  "search",
+                "see",     "send",   "show",     "sort",   "tell",   "trash",  "turn",  "verify" };
         for (const char *verb : plain)
             table.insert(QString::fromLatin1(verb), QString::fromLatin1(verb) + QStringLiteral("ing"));
         const char *dropE[]
-            = { "archive",   "change",    "compare", "create",    "delete", "erase",    "file",     "give",
-                "invite",    "make",      "measure", "move",      "note",   "organise", "organize", "pause",
-                "prepare",   "quote",     "remove",  "rename",    "resume", "save",     "schedule", "share",
-                "summarise", "summarize", "take",    "translate", "use",    "write" };
+            = { "archive", "balance",   "change",    "compare", "create",    "delete", "erase",    "file",
+                "give",    "invite",    "make",      "measure", "move",      "note",   "organise", "organize",
+                "pause",   "prepare",   "quote",     "remove",  "rename",    "resume", "save",     "schedule",
+                "share",   "summarise", "summarize", "take",    "translate", "use",    "write" };
         for (const char *verb : dropE) {
             const QString base = QString::fromLatin1(verb);
             table.insert(base, base.chopped(1) + QStringLiteral("ing"));
         }
-        const char *doubled[] = { "get", "put", "quit", "scan", "set", "stop", "sum" };
+        const char *doubled[] = { "get", "let", "put", "quit", "scan", "set", "stop", "sum" };
         for (const char *verb : doubled) {
             const QString base = QString::fromLatin1(verb);
             table.insert(base, base + base.back() + QStringLiteral("ing"));

@@ -76,9 +76,9 @@ QString InternetWords::explanation(bool asksFirst, const QList<WebSource> &sourc
     const QString where = destinations(sources);
     const QString sentence = where.isEmpty()
         ? QStringLiteral(
-            "Nothing can leave this Mac in this copy of Orvane: it has no way online. Each request "
+            "Nothing can leave this computer in this copy of Orvane: it has no way online. Each request "
             "would be listed in Privacy.")
-        : QStringLiteral("Only words you type leave this Mac: ") + where
+        : QStringLiteral("Only words you type leave this computer: ") + where
             + QStringLiteral(". Each request is listed in Privacy.");
     return asksFirst ? QStringLiteral("Orvane asks the first time a request needs it. ") + sentence
                      : sentence;
@@ -91,7 +91,7 @@ QString SelectionWords::title()
 
 QString SelectionWords::waiting()
 {
-    return QStringLiteral("Orvane reads nothing while this Mac's accessibility support is off.");
+    return QStringLiteral("Orvane reads nothing while this computer's accessibility support is off.");
 }
 
 QString SelectionWords::sandbox()
@@ -114,7 +114,7 @@ QString SelectionWords::explanation(const std::optional<QString> &shortcut)
     return QStringLiteral("Press ") + agentSettingsShortcutOr(shortcut)
         + QStringLiteral(
                " with text selected in another app, and it comes with your request. Orvane only reads "
-               "it, on this Mac, and never reads a password field.");
+               "it, on this computer, and never reads a password field.");
 }
 
 QString SelectionWords::confirmation(const std::optional<QString> &shortcut)
@@ -122,8 +122,9 @@ QString SelectionWords::confirmation(const std::optional<QString> &shortcut)
     return QStringLiteral("When you press ") + agentSettingsShortcutOr(shortcut)
         + QStringLiteral(
                " in another app, Orvane reads the text selected there and adds it to your request. "
-               "Orvane only reads it: the text stays on this Mac, nothing is pasted back, and password "
-               "fields are never read. Next, Orvane turns on this Mac's accessibility support, through which "
+               "Orvane only reads it: the text stays on this computer, nothing is pasted back, and password "
+               "fields are never read. Next, Orvane turns on this computer's accessibility support, through "
+               "which "
                "apps share what you select.");
 }
 

@@ -117,7 +117,7 @@ QString ConnectionsSection::title()
 QString ConnectionsSection::note()
 {
     return QStringLiteral(
-        "Orvane reads these only when a request needs them. Nothing about them leaves this Mac.");
+        "Orvane reads these only when a request needs them. Nothing about them leaves this computer.");
 }
 
 QString ConnectionsSection::sentence(Connection connection)
@@ -163,7 +163,7 @@ QString ConnectionsSection::actionHelp(Connection connection, const ConnectionSt
         return QStringLiteral("Opens ") + connection::name(connection)
             + QStringLiteral(" in System Settings");
     if (state.kind == ConnectionState::Kind::notConnected)
-        return QStringLiteral("macOS asks whether Orvane may use ") + connection::usePhrase(connection);
+        return QStringLiteral("The system asks whether Orvane may use ") + connection::usePhrase(connection);
     return {};
 }
 

@@ -58,7 +58,7 @@ QVariantList SettingsPageState::windowRows() const
     if (m_options.showsReadings)
         rows.append(QVariantMap {
             { QStringLiteral("symbol"), QStringLiteral("gauge.with.dots.needle.33percent") },
-            { QStringLiteral("title"), QStringLiteral("Show Mac readings in the toolbar") },
+            { QStringLiteral("title"), QStringLiteral("Show this computer's readings in the toolbar") },
             { QStringLiteral("sentence"),
               QStringLiteral(
                   "The processor, memory and free space at the top right of the window. Click them "
@@ -72,7 +72,7 @@ QVariantList SettingsPageState::windowRows() const
             { QStringLiteral("title"), QStringLiteral("Show recent downloads in Recents") },
             { QStringLiteral("sentence"),
               QStringLiteral(
-                  "The last ten files to arrive in Downloads, under Recents (⌘Y) when Orvane drops "
+                  "The last ten files to arrive in Downloads, under Recents (Ctrl+Y) when Orvane drops "
                   "from the menu bar. Drag one into any app.") },
             { QStringLiteral("isOn"), *m_options.showsDownloads },
             { QStringLiteral("objectName"), QStringLiteral("settings.downloads") },

@@ -45,8 +45,9 @@ QString PermissionWords::explanation(Permission permission)
             "Lets Orvane work in your Desktop, Documents and Downloads. Linux asks nothing: "
             "your own permissions apply.");
     case Permission::fullDiskAccess:
-        return QStringLiteral("Linux has no such switch: Orvane measures all of this Mac's storage you may "
-                              "read.");
+        return QStringLiteral(
+            "Linux has no such switch: Orvane measures all of this computer's storage you may "
+            "read.");
     case Permission::accessibility:
         break;
     }
@@ -95,7 +96,7 @@ QString RoutineSettingsWords::note(const RoutinesHelper &helper, const std::opti
             "On: Orvane's helper runs your routines when Orvane is closed. It starts when you log in.");
     case RoutinesHelper::State::needsApproval:
         return QStringLiteral(
-            "macOS needs you to allow Orvane's helper: open Login Items and turn it on there.");
+            "The system needs you to allow Orvane's helper: open Login Items and turn it on there.");
     case RoutinesHelper::State::failed:
         break;
     }
@@ -168,8 +169,7 @@ QString AskAnywhereWords::shortcutLine(const std::optional<QString> &shortcut, S
     // Where the desktop lets no app hold a shortcut, no other app has taken it.
     if (!available)
         return unavailableShortcutsSentence();
-    return summonShortcut::words(choice).value_or(QStringLiteral("That shortcut"))
-        + QStringLiteral(" is taken by another app. Choose another.");
+    return summonShortcut::label(choice) + QStringLiteral(" is taken by another app. Choose another.");
 }
 
 QString AskAnywhereWords::fixedLine(const std::optional<QString> &shortcut, bool available)

@@ -59,14 +59,14 @@ StorageOutOfSight outOfSight(const StoragePageInput &input)
     const StorageOverview &overview = *input.overview;
     StorageOutOfSight card;
     card.title = overview.hasFullDiskAccess ? QStringLiteral("A quick scan")
-                                            : QStringLiteral("Some of this Mac is out of sight");
+                                            : QStringLiteral("Some of this computer is out of sight");
     if (!overview.hasFullDiskAccess) {
         card.accessLine = overview.unseenBytes > 0
             ? QString(
                 OrvaneFormat::bytes(overview.unseenBytes, input.locale) + QStringLiteral(" is in use where ")
                 + input.appName
                 + QStringLiteral(" cannot look without Full Disk Access: mail, messages, other apps' data "
-                                 "and macOS itself."))
+                                 "and the system itself."))
             : QStringLiteral("Without Full Disk Access, ") + input.appName
                 + QStringLiteral(" cannot look in mail, messages or other apps' data, so their size is not "
                                  "counted.");
@@ -109,8 +109,9 @@ StoragePageView presentStoragePage(const StoragePageInput &input)
             ? QStringLiteral("Freeing space is off, so Orvane shows what could be freed and deletes nothing. "
                              "You can turn it on in Settings.")
             : QString(input.appName)
-                + QStringLiteral(" shows what fills this Mac. To remove files, use Clean Up in Home: it asks "
-                                 "first, and Undo puts them back.");
+                + QStringLiteral(
+                    " shows what fills this computer. To remove files, use Clean Up in Home: it asks "
+                    "first, and Undo puts them back.");
 
     if (input.recentlyDeleted && input.recentlyDeleted->items >= 1)
         view.held = StorageHeld { StorageWords::removedTitle,

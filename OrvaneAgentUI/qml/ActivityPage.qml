@@ -31,7 +31,7 @@ Item {
             height: Math.max(280, implicitHeight)
             title: qsTr("Nothing yet")
             symbol: "clock"
-            message: qsTr("Each request shows here with what changed, what left this Mac and a way to undo it.")
+            message: qsTr("Each request shows here with what changed, what left this computer and a way to undo it.")
         }
 
         CardRows {

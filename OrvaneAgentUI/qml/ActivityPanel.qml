@@ -32,7 +32,7 @@ Item {
         objectName: "activity.show"
         width: 300
         label: qsTr("Show")
-        titles: [qsTr("Using Your Mac"), qsTr("All Processes")]
+        titles: [qsTr("Using Your Computer"), qsTr("All Processes")]
         currentIndex: panel.showsAll ? 1 : 0
         onCurrentIndexChanged: panel.model.showsAll = currentIndex === 1
     }
@@ -131,13 +131,13 @@ Item {
                     anchors.verticalCenter: parent.verticalCenter
                     visible: panel.model.tab === "cpu"
                     width: visible ? implicitWidth : 0
-                    model: [qsTr("% of Mac"), qsTr("% of one core")]
+                    model: [qsTr("% of the computer"), qsTr("% of one core")]
                     currentIndex: panel.model.perCore ? 1 : 0
                     onActivated: index => panel.model.perCore = index === 1
                     Accessible.name: qsTr("CPU")
                     ToolTip.visible: hovered
                     ToolTip.delay: 800
-                    ToolTip.text: qsTr("How the CPU column counts: a share of the whole Mac, or Activity Monitor's share of one core")
+                    ToolTip.text: qsTr("How the CPU column counts: a share of the whole computer, or Activity Monitor's share of one core")
                 }
 
                 TickBox {

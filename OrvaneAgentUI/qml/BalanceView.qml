@@ -149,7 +149,7 @@ Item {
                 objectName: "progressText"
                 Layout.fillWidth: true
                 text: card.phase === "reading" ? "Reading the load for three seconds…"
-                                               : "Balancing, then reading the Mac again…"
+                                               : "Balancing, then reading the computer again…"
                 font.family: Appearance.fontFamily
                 font.pixelSize: card.textSize
                 color: Appearance.secondaryText

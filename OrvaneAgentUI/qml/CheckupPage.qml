@@ -300,7 +300,7 @@ Item {
                             }
 
                             Text {
-                                text: qsTr("Reading this Mac")
+                                text: qsTr("Reading this computer")
                                 font.family: Appearance.fontFamily
                                 font.pixelSize: TextStyle.callout
                                 color: Appearance.secondaryText

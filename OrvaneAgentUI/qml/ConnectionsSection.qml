@@ -15,7 +15,7 @@ SettingsCard {
 
     visible: connections.model.rows.length > 0
     title: qsTr("Connections")
-    detail: qsTr("Orvane reads these only when a request needs them. Nothing about them leaves this Mac.")
+    detail: qsTr("Orvane reads these only when a request needs them. Nothing about them leaves this computer.")
 
     Component.onCompleted: {
         if (connections.visible)

@@ -21,7 +21,7 @@ SurfaceButton {
                                    && (button.model.phaseName === "reading" || button.model.phaseName === "working")
 
     objectName: "balance"
-    text: "Balance the load on this Mac"
+    text: "Balance the load on this computer"
     symbol: mark.state === "working" ? "circle.dotted"
           : mark.state === "done" ? "checkmark.circle.fill" : "gauge.with.dots.needle.33percent"
     large: true

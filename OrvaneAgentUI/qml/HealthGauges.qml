@@ -69,7 +69,7 @@ Column {
             }
 
             Text {
-                text: "Reading this Mac"
+                text: "Reading this computer"
                 font.family: Appearance.fontFamily
                 font.pixelSize: TextStyle.callout
                 color: Appearance.secondaryText

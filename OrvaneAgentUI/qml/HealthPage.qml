@@ -170,11 +170,11 @@ Item {
 
                 SurfaceButton {
                     objectName: "ask"
-                    text: "Why is my Mac slow?"
+                    text: "Why is my computer slow?"
                     symbol: "sparkles"
                     prominent: true
                     large: true
-                    onClicked: page.ask("Why is my Mac slow?")
+                    onClicked: page.ask("Why is my computer slow?")
                 }
             }
         }

@@ -155,7 +155,7 @@ Item {
                     Text {
                         width: parent.width
                         wrapMode: Text.Wrap
-                        text: "Worked out on this Mac from Health's readings: 100, less the points each part below takes now."
+                        text: "Worked out on this computer from Health's readings: 100, less the points each part below takes now."
                         font.family: Appearance.fontFamily
                         font.pixelSize: TextStyle.callout
                         color: Appearance.secondaryText

@@ -126,7 +126,7 @@ SettingsCard {
         objectName: "settings.health.record"
         width: parent.width
         symbol: "chart.xyaxis.line"
-        title: "Keep a record of this Mac's health"
+        title: "Keep a record of this computer's health"
         sentence: section.health.recordNote
 
         Row {
@@ -142,7 +142,7 @@ SettingsCard {
 
             SettingsSwitch {
                 anchors.verticalCenter: parent.verticalCenter
-                label: "Keep a record of this Mac's health"
+                label: "Keep a record of this computer's health"
                 isOn: section.health.keepsRecord
                 onFlipped: wanted => section.health.switchRecord(wanted)
             }
@@ -162,7 +162,7 @@ SettingsCard {
 
         Label {
             width: parent.width
-            text: "Orvane forgets how this Mac has done until now. The record starts again while Orvane is open. This cannot be undone."
+            text: "Orvane forgets how this computer has done until now. The record starts again while Orvane is open. This cannot be undone."
             wrapMode: Label.Wrap
             font.family: Appearance.fontFamily
             font.pixelSize: TextStyle.body

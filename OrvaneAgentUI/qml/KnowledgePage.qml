@@ -90,12 +90,12 @@ Item {
 
         SettingsCard {
             width: parent ? parent.width : 0
-            title: qsTr("On this Mac")
+            title: qsTr("On this computer")
 
             SettingsRow {
                 width: parent.width
                 symbol: "lock"
-                title: qsTr("Kept on this Mac")
+                title: qsTr("Kept on this computer")
                 sentence: page.state.storageLine
             }
 

@@ -145,7 +145,7 @@ Item {
                     running: parent.visible
                 }
                 Text {
-                    text: "Reading this Mac"
+                    text: "Reading this computer"
                     font.family: Appearance.fontFamily
                     font.pixelSize: TextStyle.body
                     color: Appearance.secondaryText

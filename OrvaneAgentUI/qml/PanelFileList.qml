@@ -104,7 +104,7 @@ Column {
 
                 Keys.onMenuPressed: fileMenu.popup()
                 Accessible.onPressAction: list.fileAction(row.modelData.path, "open")
-                AccessibleActions.names: ["Open", "Show in Finder"]
+                AccessibleActions.names: ["Open", "Show in File Manager"]
                 AccessibleActions.onTriggered: name => list.fileAction(row.modelData.path,
                                                                        name === "Open" ? "open" : "showInFinder")
 

@@ -14,7 +14,7 @@ Menu {
     readonly property var entries: [
         { title: "Open", symbol: "arrow.up.forward.app", action: "open", code: 0 },
         { title: "Show in Orvane", symbol: "sparkle.magnifyingglass", action: "showInOrvane", code: 1 },
-        { title: "Show in Finder", symbol: "folder", action: "showInFinder", code: 2 }
+        { title: "Show in File Manager", symbol: "folder", action: "showInFinder", code: 2 }
     ]
 
     signal chosen(string action, int code)

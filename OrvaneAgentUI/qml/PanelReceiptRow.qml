@@ -64,7 +64,7 @@ Item {
 
             Text {
                 visible: receipt.values.undo
-                text: "Undo ⌘Z"
+                text: "Undo Ctrl+Z"
                 color: Appearance.secondaryText
                 font.pixelSize: 11
                 font.underline: undoHover.hovered

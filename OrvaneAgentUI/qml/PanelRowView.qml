@@ -177,7 +177,7 @@ Rectangle {
         anchors.right: parent.right
         anchors.rightMargin: 10
         anchors.verticalCenter: parent.verticalCenter
-        readonly property string shown: rowView.row.key.length > 0 ? rowView.row.key : (rowView.lit && rowView.row.icon === "file" ? "↩" : "")
+        readonly property string shown: rowView.row.key.length > 0 ? rowView.row.key : (rowView.lit && rowView.row.icon === "file" ? "Enter" : "")
         visible: keys.shown.length > 0
         key: keys.shown
         width: visible ? implicitWidth : 0

@@ -41,7 +41,7 @@ Item {
 
         heading: PageHeading {
             title: qsTr("Privacy")
-            line: qsTr("Every request that leaves this Mac, with exactly what it carried")
+            line: qsTr("Every request that leaves this computer, with exactly what it carried")
         }
 
         PageCard {

@@ -197,7 +197,7 @@ Dialog {
             SurfaceButton {
                 id: reveal
 
-                text: qsTr("Show in Finder")
+                text: qsTr("Show in File Manager")
                 onClicked: sheet.state.revealDetail()
             }
         }

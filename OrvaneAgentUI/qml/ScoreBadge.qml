@@ -243,7 +243,7 @@ Item {
                 visible: (badge.score.history ?? []).length >= 2
                 width: parent.width
                 wrapMode: Text.Wrap
-                text: qsTr("Kept on this Mac, in Orvane Quon's own folder.")
+                text: qsTr("Kept on this computer, in Orvane Quon's own folder.")
                 font.family: Appearance.fontFamily
                 font.pixelSize: TextStyle.caption
                 color: Appearance.secondaryText

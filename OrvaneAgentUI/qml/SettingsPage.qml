@@ -23,7 +23,7 @@ Item {
 
         heading: PageHeading {
             title: qsTr("Settings")
-            line: qsTr("What Orvane may do on this Mac")
+            line: qsTr("What Orvane may do on this computer")
         }
 
         SettingsCard {

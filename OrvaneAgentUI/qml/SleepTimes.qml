@@ -14,7 +14,7 @@ Grid {
     columnSpacing: 18
     rowSpacing: 8
     Accessible.role: Accessible.StaticText
-    Accessible.name: "Mac sleeps " + sleepText + ", display turns off " + displayText
+    Accessible.name: "Computer sleeps " + sleepText + ", display turns off " + displayText
 
     component Label: Row {
         property string symbol
@@ -43,7 +43,7 @@ Grid {
         color: Appearance.text
     }
 
-    Label { symbol: "desktopcomputer"; word: "Mac sleeps" }
+    Label { symbol: "desktopcomputer"; word: "Computer sleeps" }
     Value { text: times.sleepText }
     Label { symbol: "display"; word: "Display turns off" }
     Value { text: times.displayText }

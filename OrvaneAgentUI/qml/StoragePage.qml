@@ -83,7 +83,7 @@ Item {
 
                 Callout {
                     anchors.horizontalCenter: parent.horizontalCenter
-                    text: qsTr("Measuring this Mac")
+                    text: qsTr("Measuring this computer")
                 }
             }
         }
@@ -159,7 +159,7 @@ Item {
 
                     SurfaceButton {
                         visible: page.state.showsHeld
-                        text: qsTr("Show in Finder")
+                        text: qsTr("Show in File Manager")
                         onClicked: page.state.showHeld()
                     }
 

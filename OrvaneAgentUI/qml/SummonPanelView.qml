@@ -266,7 +266,7 @@ Rectangle {
 
                 Repeater {
                     model: [
-                        { symbol: "square.and.pencil", title: "New Chat (⌘N)", on: false },
+                        { symbol: "square.and.pencil", title: "New Chat (Ctrl+N)", on: false },
                         { symbol: "clock", title: "History", on: false },
                         { symbol: view.state.pinned ? "pin.fill" : "pin", title: presenter.pinTitle(view.state.pinned), on: view.state.pinned },
                         { symbol: "arrow.up.left.and.arrow.down.right", title: "Open in Orvane", on: false }
@@ -750,7 +750,7 @@ Rectangle {
                                     }
 
                                     Text {
-                                        text: "⌘Y"
+                                        text: "Ctrl+Y"
                                         color: Appearance.tertiaryText
                                         font.pixelSize: 11
                                     }

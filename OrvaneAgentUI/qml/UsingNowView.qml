@@ -107,7 +107,7 @@ Flickable {
             }
 
             Text {
-                text: qsTr("Sandbox: only the stand-in processes Orvane Quon started here are listed. The Mac's own totals are real.")
+                text: qsTr("Sandbox: only the stand-in processes Orvane Quon started here are listed. The computer's own totals are real.")
                 font.family: Appearance.fontFamily
                 font.pixelSize: TextStyle.callout
                 color: Appearance.secondaryText
@@ -358,6 +358,26 @@ Flickable {
                             font.pixelSize: TextStyle.callout
                             color: Appearance.secondaryText
                         }
+                    }
+                }
+
+                // Two lines always kept, so the card does not change height with the wrapping.
+                Text {
+                    objectName: "memoryCaption"
+                    width: parent.width
+                    height: fontMetrics.lineSpacing * 2
+                    text: qsTr("The figure above is the system's own count. Processes share memory, so their parts can add up to more or less.")
+                    font.family: Appearance.fontFamily
+                    font.pixelSize: TextStyle.caption
+                    color: Appearance.tertiaryText
+                    wrapMode: Text.WordWrap
+                    maximumLineCount: 2
+                    elide: Text.ElideRight
+
+                    FontMetrics {
+                        id: fontMetrics
+                        font.family: Appearance.fontFamily
+                        font.pixelSize: TextStyle.caption
                     }
                 }
             }

@@ -29,9 +29,9 @@ Column {
         WelcomeSection {
             objectName: "noticedSection"
             width: parent.width
-            header: qsTr("Noticed on this Mac")
+            header: qsTr("Noticed on this computer")
             places: welcome.composer.noticedPlaces
-            note: welcome.composer.nothingNoticed ? qsTr("Nothing on this Mac needs a look right now.") : ""
+            note: welcome.composer.nothingNoticed ? qsTr("Nothing on this computer needs a look right now.") : ""
             onAsked: index => welcome.composer.askStarter("noticed", index)
         }
         WelcomeSection {

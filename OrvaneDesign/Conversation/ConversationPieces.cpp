@@ -56,8 +56,9 @@ QString vitalTile::spokenValue(double figure, int decimals, const QString &unit,
 QString agentWords::line(bool internet)
 {
     return internet
-        ? QStringLiteral("Ask for anything on this Mac. Web searches leave it and are listed in Privacy.")
-        : QStringLiteral("Ask for anything on this Mac. Anything that leaves it is listed in Privacy.");
+        ? QStringLiteral(
+            "Ask for anything on this computer. Web searches leave it and are listed in Privacy.")
+        : QStringLiteral("Ask for anything on this computer. Anything that leaves it is listed in Privacy.");
 }
 
 } // namespace orvane::design

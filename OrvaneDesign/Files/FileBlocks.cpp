@@ -106,10 +106,10 @@ QString FileBlocks::screenshotsSentence(const QString &place)
 
 QString FileBlocks::unusablePlaceSentence(const QString &place)
 {
-    return QStringLiteral("Your Mac saves screenshots in ") + place
+    return QStringLiteral("Your computer saves screenshots in ") + place
         + QStringLiteral(
-               ", where Orvane doesn't work. Choose Desktop, Documents or Downloads in Screenshot's "
-               "Options (⇧⌘5).");
+               ", where Orvane doesn't work. Choose Desktop, Documents or Downloads in your screenshot "
+               "tool's settings.");
 }
 
 QString FileBlocks::installersSentence(const QString &age)

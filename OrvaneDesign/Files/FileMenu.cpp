@@ -1,6 +1,7 @@
 #include "OrvaneDesign/Files/FileMenu.h"
 
 #include "OrvaneDesign/Format/OrvaneFormat.h"
+#include "OrvaneSpec/Core/ComputerWords.h"
 #include "OrvaneSpec/Core/NameOrder.h"
 #include "OrvaneSpec/Tools/AppLibraries.h"
 #include "OrvaneTools/Files/FileFacts.h"
@@ -89,7 +90,7 @@ QList<FileMenuEntry> fileMenuEntries(const FileMenuInput &input, const FileComma
         add(Kind::openWith, QStringLiteral("Open With"), QStringLiteral("arrow.up.right.square"),
             { *single });
     if (commands.reveal)
-        add(Kind::reveal, QStringLiteral("Show in Finder"), QStringLiteral("folder"), existing);
+        add(Kind::reveal, words::showInFileManager.toString(), QStringLiteral("folder"), existing);
 
     add(Kind::copy,
         one ? QStringLiteral("Copy") : counted(QStringLiteral("Copy "), n, QStringLiteral(" Items"), locale),

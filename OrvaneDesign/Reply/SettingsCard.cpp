@@ -47,8 +47,8 @@ SettingLine SettingsCardWords::awake(const AwakeState &state, const QDateTime &a
 
 SettingLine SettingsCardWords::sleepsAgain()
 {
-    return { QStringLiteral("moon.zzz"), QStringLiteral("Sleep"), QStringLiteral("As your Mac usually does"),
-             QStringLiteral("On") };
+    return { QStringLiteral("moon.zzz"), QStringLiteral("Sleep"),
+             QStringLiteral("As your computer usually does"), QStringLiteral("On") };
 }
 
 QVariantMap SettingsCardWords::toVariant(const SettingLine &line)

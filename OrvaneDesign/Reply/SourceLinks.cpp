@@ -6,6 +6,8 @@
 #include <QSet>
 #include <QVariantMap>
 
+#include <algorithm>
+
 namespace orvane::design {
 namespace {
 
@@ -23,6 +25,31 @@ bool isSourceLine(const QString &line)
 {
     const QString lead = RequestWords::trimmedOfBlanks(line).toLower();
     return lead.startsWith(u"source:") || lead.startsWith(u"sources:");
+}
+
+// The line with each whole address written as its site's name: the longest first, and only where the
+// address is not the start of a longer one ("https://example.com" in "https://example.com/page").
+QString withSiteNames(const QString &line, QStringList addresses, const EncyclopediaDomains &domains)
+{
+    std::stable_sort(addresses.begin(), addresses.end(),
+                     [](const QString &a, const QString &b) { return a.size() > b.size(); });
+    QString changed = line;
+    for (const QString &one : std::as_const(addresses)) {
+        const QString name = SourceLink::siteName(one, domains).value_or(one);
+        qsizetype from = 0;
+        while ((from = changed.indexOf(one, from)) >= 0) {
+            const qsizetype end = from + one.size();
+            const bool whole
+                = end == changed.size() || changed.at(end).isSpace() || closesSource(changed.at(end));
+            if (!whole) {
+                from = end;
+                continue;
+            }
+            changed.replace(from, one.size(), name);
+            from += name.size();
+        }
+    }
+    return changed;
 }
 
 } // namespace
@@ -46,7 +73,9 @@ std::optional<QString> AnswerAddresses::address(const QString &token, const Ency
 
 QStringList AnswerAddresses::addresses(const QString &line, const EncyclopediaDomains &domains)
 {
-    static const QRegularExpression space(QStringLiteral("\\s+"));
+    // Any Unicode white space, a no-break space too, ends a word.
+    static const QRegularExpression space(QStringLiteral("\\s+"),
+                                          QRegularExpression::UseUnicodePropertiesOption);
     QStringList found;
     for (const QString &piece : line.split(space, Qt::SkipEmptyParts))
         if (const std::optional<QString> one = address(piece, domains))
@@ -72,10 +101,7 @@ AnswerAddresses::Parsed AnswerAddresses::parse(const QString &answer, const Ency
             }
         if (isSourceLine(line))
             continue;
-        QString changed = line;
-        for (const QString &one : found)
-            changed.replace(one, SourceLink::siteName(one, domains).value_or(one));
-        kept.append(changed);
+        kept.append(withSiteNames(line, found, domains));
     }
     QStringList tidied;
     for (const QString &line : std::as_const(kept)) {

@@ -34,7 +34,7 @@ StorageGroup group(StorageSafety safety, const QString &appName)
         break;
     }
     return { QStringLiteral("Kept safe"),
-             QStringLiteral("macOS itself, keys, mail and photo libraries. ") + appName
+             QStringLiteral("The system itself, keys, mail and photo libraries. ") + appName
                  + QStringLiteral(" never touches them.") };
 }
 

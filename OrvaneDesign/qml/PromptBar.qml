@@ -136,7 +136,7 @@ Item {
         opacity: enabled ? 1 : 0.45
         Accessible.name: promptBar.isRunning ? "Stop" : "Send"
         ToolTip.visible: hovered
-        ToolTip.text: promptBar.isRunning ? "Stop (⌘.)" : "Send"
+        ToolTip.text: promptBar.isRunning ? "Stop (Ctrl+.)" : "Send"
         onClicked: promptBar.isRunning ? promptBar.stopRequested() : promptBar.sendRequested()
 
         background: Rectangle {

@@ -36,7 +36,7 @@ Item {
         font.family: Appearance.fontFamily
         font.pixelSize: 14
         font.weight: Font.DemiBold
-        text: "A suggestion for this Mac"
+        text: "A suggestion for this computer"
     }
 
     TextMetrics {

@@ -385,7 +385,7 @@ Item {
         Text {
             visible: card.model.partial === true
             width: parent.width
-            text: qsTr("Measured what Orvane can free or point at. The rest is macOS, apps and your own files.")
+            text: qsTr("Measured what Orvane can free or point at. The rest is the system, apps and your own files.")
             wrapMode: Text.Wrap
             font.family: Appearance.fontFamily
             font.pixelSize: TextStyle.caption

@@ -40,7 +40,7 @@ QString reachNote(qsizetype outside, qsizetype total, const QString &appName, co
     const QString pronoun = outside == 1 ? QStringLiteral("it") : QStringLiteral("them");
     if (outside == total)
         return appName + QStringLiteral(" can change files only in ") + reachFolders
-            + QStringLiteral(". Show ") + pronoun + QStringLiteral(" in Finder to move ") + pronoun
+            + QStringLiteral(". Show ") + pronoun + QStringLiteral(" in the file manager to move ") + pronoun
             + QStringLiteral(" yourself.");
     return design::OrvaneFormat::count(outside, QStringLiteral("of these is"), QStringLiteral("of these are"),
                                        locale)

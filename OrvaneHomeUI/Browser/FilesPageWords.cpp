@@ -130,7 +130,7 @@ QString loadingText(const HomeDestination &destination)
         return QStringLiteral("Finding files from ") + source->name;
     if (const auto *folder = destination.as<HomeDestination::Folder>())
         return QStringLiteral("Reading ") + displayName(folder->path);
-    return QStringLiteral("Looking through your Mac");
+    return QStringLiteral("Looking through your computer");
 }
 
 EmptyState emptyState(const HomeDestination &destination, FolderState folder, const BorrowedNames &names)
@@ -138,7 +138,7 @@ EmptyState emptyState(const HomeDestination &destination, FolderState folder, co
     if (const auto *kind = destination.as<HomeDestination::Kind>()) {
         const QString name = title(kind->kind);
         const QString message = kind->kind == LibraryKind::apps
-            ? QStringLiteral("Apps on this Mac show up here.")
+            ? QStringLiteral("Apps on this computer show up here.")
             : name + QStringLiteral(" in your folders show up here.");
         return { QStringLiteral("No ") + name.toLower(), symbol(kind->kind), message };
     }

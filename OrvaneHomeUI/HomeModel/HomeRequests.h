@@ -51,8 +51,8 @@ size_t qHash(const HomeRequest &request, size_t seed = 0);
 namespace HomeRequests {
 
 inline const QString keepsOneCopy = design::RequestListing::keepsOneCopy;
-inline const QString freeSpaceSafely = QStringLiteral("Free up disk space on this Mac safely");
-inline const QString showWhatCouldBeFreed = QStringLiteral("Show me what could be freed on this Mac");
+inline const QString freeSpaceSafely = QStringLiteral("Free up disk space on this computer safely");
+inline const QString showWhatCouldBeFreed = QStringLiteral("Show me what could be freed on this computer");
 
 // The ready-made sentences the selection bar offers for the chosen files, in display order.
 QStringList suggestions(const QList<FileItem> &files);

@@ -64,7 +64,7 @@ QString statusLine(const std::optional<LibrarySummary> &summary, bool isReading,
 {
     const std::optional<QString> line = libraryLine(summary, locale);
     if (!line)
-        return QStringLiteral("Looking through your Mac");
+        return QStringLiteral("Looking through your computer");
     QString freshness;
     if (isReading)
         freshness = QStringLiteral("Updating");
@@ -72,7 +72,7 @@ QString statusLine(const std::optional<LibrarySummary> &summary, bool isReading,
         freshness = QStringLiteral("Updated just now");
     else
         freshness = QStringLiteral("Updated ") + OrvaneFormat::ago(summary->readAt, now, locale);
-    return OrvaneFormat::joined({ *line + QStringLiteral(" on this Mac"), freshness });
+    return OrvaneFormat::joined({ *line + QStringLiteral(" on this computer"), freshness });
 }
 
 QList<CleanUpTile> cleanUpTiles(const std::optional<QList<CleanUpCard>> &cards,

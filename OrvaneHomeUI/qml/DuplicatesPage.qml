@@ -146,7 +146,7 @@ Item {
                         y: 48
                         width: parent.width
                         symbol: "plus.square.on.square"
-                        title: duplicatesPage.model.isPartial ? duplicatesPage.model.appName + " looked through part of your Mac"
+                        title: duplicatesPage.model.isPartial ? duplicatesPage.model.appName + " looked through part of your computer"
                                                               : "No duplicates"
                         message: duplicatesPage.model.isPartial
                                  ? "None of the files it compared so far are the same."

@@ -265,7 +265,7 @@ FocusScope {
             Accessible.name: cell.values.name || ""
             Accessible.selected: cell.chosen
             Accessible.onPressAction: browserState.click(cell.path, 0)
-            AccessibleActions.names: ["Quick Look", "Open", "Show in Finder"]
+            AccessibleActions.names: ["Quick Look", "Open", "Show in File Manager"]
             AccessibleActions.onTriggered: name => {
                 if (name === "Quick Look")
                     browserState.previewFile(cell.path);

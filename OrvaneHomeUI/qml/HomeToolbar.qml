@@ -65,7 +65,7 @@ Item {
                 objectName: "back"
                 text: "Back"
                 symbol: "chevron.left"
-                help: "Back (⌘[)"
+                help: "Back (Alt+Left)"
                 enabled: toolbar.shell.navigation.canGoBack
                 onClicked: toolbar.shell.navigation.back()
             }
@@ -74,7 +74,7 @@ Item {
                 objectName: "forward"
                 text: "Forward"
                 symbol: "chevron.right"
-                help: "Forward (⌘])"
+                help: "Forward (Alt+Right)"
                 enabled: toolbar.shell.navigation.canGoForward
                 onClicked: toolbar.shell.navigation.forward()
             }
@@ -86,7 +86,7 @@ Item {
             objectName: "searchField"
             anchors.verticalCenter: parent.verticalCenter
             width: Math.min(520, row.width - x - refresh.width - inspectorButton.width - 3 * 12 - 12)
-            placeholder: "Search anything on this Mac"
+            placeholder: "Search anything on this computer"
             isSearching: toolbar.shell.isSearching
             onSubmitted: toolbar.shell.submitSearch()
             Component.onCompleted: search.text = toolbar.shell.query
@@ -134,7 +134,7 @@ Item {
             text: "Inspector"
             symbol: toolbar.shell.commands.showsInspector ? "info.circle.fill" : "info.circle"
             filled: toolbar.shell.commands.showsInspector
-            help: toolbar.shell.commands.showsInspector ? "Hide Inspector (⌘I)" : "Show Inspector (⌘I)"
+            help: toolbar.shell.commands.showsInspector ? "Hide Inspector (Ctrl+I)" : "Show Inspector (Ctrl+I)"
             Accessible.description: toolbar.shell.commands.showsInspector ? "Shown" : "Hidden"
             onClicked: toolbar.shell.commands.toggleInspector()
         }

@@ -130,7 +130,7 @@ Item {
                     }
                     SurfaceButton {
                         id: reveal
-                        text: "Show in Finder"
+                        text: "Show in File Manager"
                         onClicked: column.revealRequested(column.model.path)
                     }
                 }

@@ -81,7 +81,7 @@ CardButton {
         Text {
             width: parent.width
             height: Math.ceil(2 * lineProbe.lineSpacing) + 1
-            text: qsTr("Rebuilt by apps and macOS when they need it.")
+            text: qsTr("Rebuilt by apps and the system when they need it.")
             font.family: Appearance.fontFamily
             font.pixelSize: TextStyle.subheadline
             color: Appearance.secondaryText

@@ -29,7 +29,7 @@ SurfaceButton {
 
     ToolTip.visible: helpHover.hovered
     ToolTip.delay: 600
-    ToolTip.text: saved ? "This search is in the sidebar, under Library" : "Keep this search in the sidebar, under Library (⌘S)"
+    ToolTip.text: saved ? "This search is in the sidebar, under Library" : "Keep this search in the sidebar, under Library (Ctrl+S)"
 
     TextMetrics {
         id: savedLabel

@@ -83,7 +83,7 @@ Item {
 
                     Repeater {
                         model: [{ "title": "Quick Look", "symbol": "eye", "help": "Quick Look (Space)" },
-                                { "title": "Show in Finder", "symbol": "folder", "help": "Show in Finder" },
+                                { "title": "Show in File Manager", "symbol": "folder", "help": "Show in File Manager" },
                                 { "title": "Clear choice", "symbol": "xmark.circle", "help": "Clear choice (Esc)" }]
 
                         AbstractButton {

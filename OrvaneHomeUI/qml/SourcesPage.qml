@@ -42,7 +42,7 @@ Item {
                 width: parent.width
                 title: "Downloaded from"
                 line: sourcesPage.model.headerLine
-                rule: "Where each file came from, as your Mac recorded it when the file was downloaded."
+                rule: "Where each file came from, as your computer recorded it when the file was downloaded."
                 titleOnItsOwnLine: false
             }
 

@@ -14,6 +14,19 @@ Row {
 
     spacing: 14
 
+    // The keys the layout switch's tooltip names.
+    Shortcut {
+        sequence: "Ctrl+1"
+        enabled: controls.visible
+        onActivated: controls.page.layout = "grid"
+    }
+
+    Shortcut {
+        sequence: "Ctrl+2"
+        enabled: controls.visible
+        onActivated: controls.page.layout = "list"
+    }
+
     SurfaceButton {
         id: sortButton
 
@@ -150,7 +163,7 @@ Row {
         Accessible.name: "View as"
         ToolTip.visible: layoutHover.hovered
         ToolTip.delay: 800
-        ToolTip.text: "Show as a grid (⌘1) or a list (⌘2)"
+        ToolTip.text: "Show as a grid (Ctrl+1) or a list (Ctrl+2)"
 
         HoverHandler {
             id: layoutHover

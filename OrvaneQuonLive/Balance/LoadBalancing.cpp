@@ -134,7 +134,7 @@ BalanceCandidate LoadBalancing::slowCandidate(const LoadProcess &process, qint64
     BalanceCandidate candidate { BalanceCandidate::Slow { process }, {}, longBusy };
     if (longBusy)
         candidate.why = QStringLiteral("Using ") + share
-            + QStringLiteral(" of the Mac in the background, and busy like this since it started ")
+            + QStringLiteral(" of the computer in the background, and busy like this since it started ")
             + durationWords(*process.age / 60)
             + (efficiencyCores
                    ? QStringLiteral(
@@ -145,7 +145,7 @@ BalanceCandidate LoadBalancing::slowCandidate(const LoadProcess &process, qint64
         candidate.why
             = QStringLiteral("Using ") + share
             + QStringLiteral(
-                  " of the Mac right now, but not for long: it may be a moment's work, so it is not "
+                  " of the computer right now, but not for long: it may be a moment's work, so it is not "
                   "ticked.");
     return candidate;
 }
@@ -264,7 +264,7 @@ QString LoadBalancing::nothingToBalance(const LoadReading &reading)
 {
     return QStringLiteral(
                "Nothing to balance: no idle app is holding much memory, no background work is running "
-               "away, and the Mac has ")
+               "away, and the computer has ")
         + (reading.pressure == VitalsSnapshot::Pressure::normal
                ? QStringLiteral("memory to spare")
                : QStringLiteral("memory tight, but every app holding much is in use or at work"))

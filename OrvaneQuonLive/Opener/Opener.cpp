@@ -18,7 +18,7 @@ namespace orvane::live {
 namespace {
 
 const QString onlyShown = QStringLiteral("Orvane opens only the files and apps it shows.");
-const QString notOffered = QStringLiteral("That app is not one this Mac offers for the file.");
+const QString notOffered = QStringLiteral("That app is not one this computer offers for the file.");
 
 QString pathOf(const QUrl &location)
 {

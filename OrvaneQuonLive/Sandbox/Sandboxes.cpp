@@ -107,7 +107,7 @@ std::optional<QString> Sandboxes::refusal(const QString &folder, const QStringLi
         const QString real = realPath(home);
         const std::optional<struct stat> homeFacts = facts(real);
         if (sandbox == real || (sandboxFacts && homeFacts && sameItem(*sandboxFacts, *homeFacts)))
-            return sentence(shown, QStringLiteral("it is a home folder on this Mac"));
+            return sentence(shown, QStringLiteral("it is a home folder on this computer"));
         if (holds(sandbox, real))
             return sentence(shown, QStringLiteral("it holds the home folder ") + real);
         for (const QString &library : libraryFolders()) {

@@ -25,7 +25,7 @@ QString couldNotMove(const QString &name, int error)
 QString StartupItems::notYours()
 {
     return QStringLiteral(
-        "Only your own launch agents can be turned off here; the Mac's need an administrator.");
+        "Only your own launch agents can be turned off here; the computer's need an administrator.");
 }
 
 StartupItems::Options StartupItems::ofHomeFolder(const QString &support)
@@ -95,7 +95,7 @@ StartupItems::Outcome StartupItems::Settings::turnOff(const QString &given) cons
         return Refused { couldNotMove(name, moved) };
     if (!platform::itemExists(path) && platform::itemExists(target))
         return TurnedOff { target };
-    return Refused { QStringLiteral("macOS did not move ") + name + u'.' };
+    return Refused { QStringLiteral("The system did not move ") + name + u'.' };
 }
 
 bool StartupItems::Settings::turnBackOn(const QString &givenFrom, const QString &givenTo) const

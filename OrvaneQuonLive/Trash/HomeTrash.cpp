@@ -126,7 +126,7 @@ std::optional<QString> HomeTrash::Settings::refusalOf(const QString &real, const
             return name + QStringLiteral(" is in your Library, where apps keep their own files.");
     }
     if (standardFolders.contains(real))
-        return name + QStringLiteral(" is one of your Mac's own folders.");
+        return name + QStringLiteral(" is one of your computer's own folders.");
     return std::nullopt;
 }
 
@@ -172,7 +172,7 @@ Expected<HomeTrash::Back, QString> HomeTrash::Settings::moveOne(const QString &g
         return unexpected(gone);
     // Items on FUSE or network file systems are not on this machine: never moved.
     if (!platform::isOnThisMachine(fileSystemOf(folder->descriptor())))
-        return unexpected(name + QStringLiteral(" is not on this Mac, so Orvane Quon leaves it alone."));
+        return unexpected(name + QStringLiteral(" is not on this computer, so Orvane Quon leaves it alone."));
 
     Expected<platform::TrashedItem, platform::SystemError> trashed
         = std::holds_alternative<Scope::MacTrash>(place)

@@ -4,7 +4,7 @@ namespace orvane::availability {
 
 namespace {
 
-const QString worksHere = QStringLiteral("Home, search, Clean up and Health work on this Mac.");
+const QString worksHere = QStringLiteral("Home, search, Clean up and Health work on this computer.");
 const QString intelligenceSettings
     = QStringLiteral("x-apple.systempreferences:com.apple.Siri-Settings.extension");
 
@@ -16,14 +16,14 @@ QString sentence(AgentAvailability state)
     case AgentAvailability::ready:
         return QStringLiteral("The agent is ready.");
     case AgentAvailability::needsAppleSilicon:
-        return QStringLiteral("The agent needs a Mac with Apple silicon.");
+        return QStringLiteral("The agent needs a computer with Apple silicon.");
     case AgentAvailability::underRosetta:
         return QStringLiteral("The agent can\u2019t run while Orvane is opened with Rosetta.");
     case AgentAvailability::needsNewerMacOS:
-        return QStringLiteral("The agent needs macOS ") + QString::number(requiredMacOSMajor)
-            + QStringLiteral(" or later.");
+        return QStringLiteral("The agent needs version ") + QString::number(requiredMacOSMajor)
+            + QStringLiteral(" of the system or later.");
     case AgentAvailability::notEligible:
-        return QStringLiteral("The agent needs a Mac that runs Apple Intelligence.");
+        return QStringLiteral("The agent needs a computer that runs Apple Intelligence.");
     case AgentAvailability::appleIntelligenceOff:
         return QStringLiteral("Turn on Apple Intelligence to use the agent.");
     case AgentAvailability::gettingReady:
@@ -44,18 +44,18 @@ QString detail(AgentAvailability state)
         return worksHere;
     case AgentAvailability::underRosetta:
         return QStringLiteral(
-            "In Finder, choose Orvane, then File \u25B8 Get Info, and turn off Open using Rosetta. "
+            "Start Orvane as a program of this computer's own processor, not under an emulator. "
             "Then open Orvane again.");
     case AgentAvailability::needsNewerMacOS:
         return QStringLiteral(
-            "Update this Mac in Software Update. Home, search, Clean up and Health work now.");
+            "Update the system with its software updates. Home, search, Clean up and Health work now.");
     case AgentAvailability::appleIntelligenceOff:
         return QStringLiteral(
             "It\u2019s in System Settings. The agent turns on as soon as it\u2019s on. Home, search, "
             "Clean up and Health work now.");
     case AgentAvailability::gettingReady:
         return QStringLiteral(
-            "macOS is downloading its model. It shows how far along it is in System Settings, and "
+            "The system is downloading its model. It shows how far along it is in System Settings, and "
             "the agent turns on by itself when it\u2019s done.");
     case AgentAvailability::unavailable:
         return QStringLiteral("Orvane checks again by itself. Home, search, Clean up and Health work now.");
@@ -88,7 +88,7 @@ std::optional<QString> actionTitle(AgentAvailability state)
 {
     switch (state) {
     case AgentAvailability::needsNewerMacOS:
-        return QStringLiteral("Open Software Update");
+        return QStringLiteral("Open Software Updates");
     case AgentAvailability::appleIntelligenceOff:
         return QStringLiteral("Open Apple Intelligence Settings");
     case AgentAvailability::gettingReady:

@@ -95,7 +95,7 @@ QString explanation(Connection connection)
         return QStringLiteral("Orvane looks people up in your contacts to know who you mean.");
     case Connection::photos:
         return QStringLiteral(
-            "Orvane looks through your photos on this Mac to find the ones you ask for, and "
+            "Orvane looks through your photos on this computer to find the ones you ask for, and "
             "makes albums only when you ask.");
     case Connection::mail:
         return QStringLiteral("Orvane reads the messages you point it to and writes drafts in Mail. It sends "

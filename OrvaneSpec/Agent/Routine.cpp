@@ -277,8 +277,9 @@ QString Routine::workTitle() const
 
 QString RoutineSummary::awayNote()
 {
-    return QStringLiteral("Anything that needs your yes waits until you're at the Mac. Nothing is sent or "
-                          "deleted while you're away.");
+    return QStringLiteral(
+        "Anything that needs your yes waits until you're at the computer. Nothing is sent or "
+        "deleted while you're away.");
 }
 
 } // namespace orvane

@@ -18,7 +18,7 @@ QString Presence::phrase() const
     if (isScreenLocked)
         return QStringLiteral("the screen locked");
     if (!(idleSeconds >= awayAfterSeconds))
-        return QStringLiteral("at the Mac");
+        return QStringLiteral("at the computer");
     // Beyond any real idle time the count stops growing instead of overflowing.
     const qint64 minutes = qint64(std::floor(std::min(idleSeconds, 1e15) / 60));
     if (minutes < 120)

@@ -21,7 +21,7 @@ bool Unattended::allows(const ToolSpec &spec)
 
 QString Unattended::needsYesMessage(const QString &title)
 {
-    return QStringLiteral("Left undone: nobody was at the Mac to say yes to \u201C") + title
+    return QStringLiteral("Left undone: nobody was at the computer to say yes to \u201C") + title
         + QStringLiteral("\u201D, so it was not done. It waits for you.");
 }
 
@@ -29,7 +29,7 @@ QString Unattended::outwardMessage(const QString &title)
 {
     return QStringLiteral("Left undone: \u201C") + title
         + QStringLiteral("\u201D would delete, send or go online, and Orvane never does that while nobody is "
-                         "at the Mac. It waits for you.");
+                         "at the computer. It waits for you.");
 }
 
 QString Unattended::refusedAnswer()

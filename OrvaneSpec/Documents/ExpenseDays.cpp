@@ -33,6 +33,14 @@ std::optional<qint64> expenseDayNumber(QStringView piece)
     return value;
 }
 
+// The days of a month of the Gregorian calendar, leap years counted back before its start as well.
+qint64 expenseDaysInMonth(qint64 year, qint64 month)
+{
+    static constexpr int days[] = { 31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31 };
+    const bool leap = year % 4 == 0 && (year % 100 != 0 || year % 400 == 0);
+    return month == 2 && leap ? 29 : days[month - 1];
+}
+
 QList<ExpenseDays::Day> expenseDaysSorted(const QStringList &texts)
 {
     QList<ExpenseDays::Day> days;
@@ -86,7 +94,7 @@ std::optional<ExpenseDays::Day> ExpenseDays::parseDay(const QString &text)
     if (numbers.size() != 3)
         return std::nullopt;
     const Day day { numbers[0], numbers[1], numbers[2] };
-    if (day.month < 1 || day.month > 12 || day.day < 1 || day.day > 31)
+    if (day.month < 1 || day.month > 12 || day.day < 1 || day.day > expenseDaysInMonth(day.year, day.month))
         return std::nullopt;
     return day;
 }

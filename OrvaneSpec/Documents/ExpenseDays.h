@@ -32,7 +32,7 @@ struct ExpenseDays {
     static const QStringList &monthNames();
 
     // The day a text writes: its pieces between "-" that are whole numbers must be exactly three, a
-    // year, a month from 1 to 12 and a day from 1 to 31.
+    // year, a month from 1 to 12 and a day the month has (no 31 April, 29 February only in a leap year).
     static std::optional<Day> parseDay(const QString &text);
     // The day with its year ("October 3, 2026", "3 October 2026") in the locale's English form.
     static QString longPhrase(const QLocale &locale, const Day &day);

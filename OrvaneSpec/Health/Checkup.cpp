@@ -1,5 +1,6 @@
 #include "OrvaneSpec/Health/Checkup.h"
 
+#include "OrvaneSpec/Core/ComputerWords.h"
 #include "OrvaneSpec/Core/Hashing.h"
 
 #include <algorithm>
@@ -32,7 +33,7 @@ QString title(CheckupArea area)
     case CheckupArea::network:
         return QStringLiteral("Network");
     case CheckupArea::system:
-        return QStringLiteral("This Mac");
+        return words::thisComputerTitle.toString();
     }
     return {};
 }
@@ -132,7 +133,7 @@ QString label(const CheckupAction &action)
             else if constexpr (std::is_same_v<A, Quit>)
                 return QStringLiteral("Quit ") + a.name;
             else if constexpr (std::is_same_v<A, Reveal>)
-                return QStringLiteral("Show in Finder");
+                return words::showInFileManager.toString();
             else if constexpr (std::is_same_v<A, Restart>)
                 return QStringLiteral("Restart\u2026");
             else if constexpr (std::is_same_v<A, TurnOffLaunchAgent>)
@@ -195,10 +196,10 @@ QString MacCheckup::headline() const
     if (attention >= 2)
         return QString::number(attention) + QStringLiteral(" things need your attention.");
     if (findings.isEmpty())
-        return QStringLiteral("Your Mac is in good shape.");
+        return QStringLiteral("Your computer is in good shape.");
     if (findings.size() == 1)
-        return QStringLiteral("Your Mac is fine. One thing is worth a look.");
-    return QStringLiteral("Your Mac is fine. ") + QString::number(findings.size())
+        return QStringLiteral("Your computer is fine. One thing is worth a look.");
+    return QStringLiteral("Your computer is fine. ") + QString::number(findings.size())
         + QStringLiteral(" things are worth a look.");
 }
 

@@ -172,7 +172,7 @@ HealthScore HealthScore::fromAssessment(const Assessment &a)
         return Penalty { Kind::swap, 0,
                          byteCountText(r.swapUsed, ByteCountStyle::memory)
                              + QStringLiteral(" of memory is swapped to the disk"),
-                         QStringLiteral("Quitting apps you aren't using lets macOS free it over time."),
+                         QStringLiteral("Quitting apps you aren't using lets the system free it over time."),
                          std::nullopt };
     });
 

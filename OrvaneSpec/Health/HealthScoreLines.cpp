@@ -118,17 +118,17 @@ QString HealthScore::heatLine(Thermal thermal, Thermal worst)
 {
     switch (thermal) {
     case Thermal::fair:
-        return QStringLiteral("Your Mac is warm");
+        return QStringLiteral("Your computer is warm");
     case Thermal::serious:
-        return QStringLiteral("Your Mac is hot, so macOS is slowing the chip to cool it");
+        return QStringLiteral("Your computer is hot, so the system is slowing the chip to cool it");
     case Thermal::critical:
-        return QStringLiteral("Your Mac is very hot, so macOS is slowing everything to cool it");
+        return QStringLiteral("Your computer is very hot, so the system is slowing everything to cool it");
     case Thermal::nominal:
         break;
     }
     if (worst == Thermal::nominal)
         return QStringLiteral("Normal: the chip is running cool");
-    return QStringLiteral("Your Mac was ")
+    return QStringLiteral("Your computer was ")
         + (worst == Thermal::fair ? QStringLiteral("warm") : QStringLiteral("hot"))
         + QStringLiteral(" in the last half minute");
 }
@@ -175,7 +175,7 @@ QMap<HealthScore::Penalty::Kind, QString> HealthScore::lines(const VitalsSnapsho
         out[Kind::disk] = QStringLiteral("The disk was not read");
 
     out[Kind::battery]
-        = r.batteryHealth ? batteryLine(*r.batteryHealth) : QStringLiteral("This Mac has no battery");
+        = r.batteryHealth ? batteryLine(*r.batteryHealth) : QStringLiteral("This computer has no battery");
     return out;
 }
 

@@ -12,13 +12,13 @@ QString title(MacAct act)
     case MacAct::startScreenSaver:
         return QStringLiteral("Start the screen saver");
     case MacAct::sleep:
-        return QStringLiteral("Put this Mac to sleep");
+        return QStringLiteral("Put this computer to sleep");
     case MacAct::restart:
-        return QStringLiteral("Restart this Mac");
+        return QStringLiteral("Restart this computer");
     case MacAct::shutDown:
-        return QStringLiteral("Shut down this Mac");
+        return QStringLiteral("Shut down this computer");
     case MacAct::logOut:
-        return QStringLiteral("Log out of this Mac");
+        return QStringLiteral("Log out of this computer");
     }
     return {};
 }
@@ -30,17 +30,17 @@ bool isPower(MacAct act)
 
 ToolFailure MacControlFailure::toolFailure(const QString &doing) const
 {
-    const QString lead = QStringLiteral("macOS didn't ");
+    const QString lead = QStringLiteral("The system didn't ");
     switch (kind) {
     case Kind::notAllowed:
         if (text == QLatin1String("Accessibility"))
             return { ToolFailure::Kind::permission,
-                     QStringLiteral("macOS didn't let Orvane ") + doing
+                     QStringLiteral("The system didn't let Orvane ") + doing
                          + QStringLiteral(
                              ". To allow it, open System Settings \u25B8 Privacy & Security \u25B8 "
                              "Accessibility and turn on Orvane.") };
         return { ToolFailure::Kind::permission,
-                 QStringLiteral("macOS didn't let Orvane ") + doing
+                 QStringLiteral("The system didn't let Orvane ") + doing
                      + QStringLiteral(": Orvane needs to control ") + text
                      + QStringLiteral(". To allow it, open System Settings \u25B8 Privacy & Security \u25B8 "
                                       "Automation and turn on ")

@@ -30,12 +30,12 @@ const Words &wordsOf(MacSetting setting)
         { "Dock size", "dock.rectangle", "in System Settings \u25B8 Desktop & Dock" },
         { "Dock magnification", "dock.rectangle", "in System Settings \u25B8 Desktop & Dock" },
         { "Dock position", "dock.rectangle", "in System Settings \u25B8 Desktop & Dock" },
-        { "Hidden files", "eye", "in Finder, with Shift-Command-Period" },
-        { "File extensions", "doc.text", "in Finder \u25B8 Settings \u25B8 Advanced" },
-        { "Path bar", "arrow.right.circle", "in Finder's View menu" },
-        { "Status bar", "rectangle.bottomthird.inset.filled", "in Finder's View menu" },
-        { "Screenshots", "folder", "in the Screenshot app's Options (Shift-Command-5)" },
-        { "Screenshot format", "camera.viewfinder", "in the Screenshot app's Options (Shift-Command-5)" },
+        { "Hidden files", "eye", "in the file manager, with Ctrl+H" },
+        { "File extensions", "doc.text", "in the file manager \u25B8 Settings \u25B8 Advanced" },
+        { "Path bar", "arrow.right.circle", "in the file manager's View menu" },
+        { "Status bar", "rectangle.bottomthird.inset.filled", "in the file manager's View menu" },
+        { "Screenshots", "folder", "in your screenshot tool's settings" },
+        { "Screenshot format", "camera.viewfinder", "in your screenshot tool's settings" },
         { "Default browser", "safari", "in System Settings \u25B8 Desktop & Dock" },
     };
     static_assert(std::size(words) == 16);

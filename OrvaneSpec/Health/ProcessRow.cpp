@@ -12,7 +12,7 @@ QString title(ProcessKind kind)
     case ProcessKind::background:
         return QStringLiteral("Background");
     case ProcessKind::system:
-        return QStringLiteral("macOS");
+        return QStringLiteral("System");
     }
     return {};
 }

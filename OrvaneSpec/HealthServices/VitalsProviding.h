@@ -20,7 +20,7 @@ class HealthRecordReading;
 // recognise the application's own lock by it.
 inline QString keepAwakeAssertionName()
 {
-    return QStringLiteral("Orvane is keeping this Mac awake, as you asked");
+    return QStringLiteral("Orvane is keeping this computer awake, as you asked");
 }
 
 class VitalsProviding {

@@ -17,15 +17,15 @@ Option option(const char *name, const QString &criterion)
 QString readsOneAtATime(const QString &request)
 {
     return QStringLiteral(
-               "Orvane, an agent on the user's Mac, reads a request about files one part at a time. "
+               "Orvane, an agent on the user's computer, reads a request about files one part at a time. "
                "The whole request is: ")
         + open + request + close;
 }
 
 QString isReading(const QString &request)
 {
-    return QStringLiteral("Orvane, an agent on the user's Mac, is reading this request about files: ") + open
-        + request + close;
+    return QStringLiteral("Orvane, an agent on the user's computer, is reading this request about files: ")
+        + open + request + close;
 }
 
 } // namespace

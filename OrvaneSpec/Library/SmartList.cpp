@@ -59,7 +59,7 @@ QString rule(SmartList list)
     case SmartList::largeFiles:
         return QStringLiteral("Files larger than 100 MB.");
     case SmartList::screenshots:
-        return QStringLiteral("Every screenshot on this Mac.");
+        return QStringLiteral("Every screenshot on this computer.");
     case SmartList::duplicates:
         return QStringLiteral(
             "Files with exactly the same contents, compared byte for byte, 50 KB or larger.");

@@ -18,18 +18,20 @@ const ChoiceQuestion &StandardQuestions::intent()
     static const ChoiceQuestion question {
         QStringLiteral("intent"),
         QStringLiteral(
-            "Which one kind of request is the user making to the agent on their Mac? If the request has "
+            "Which one kind of request is the user making to the agent on their computer? If the request has "
             "several steps, choose the kind of the final thing the user wants done."),
         {
             option("find_files",
-                   "Locate or list files or folders on this Mac by name, content, type, date, size or "
+                   "Locate or list files or folders on this computer by name, content, type, date, size or "
                    "location."),
-            option("organize_files",
-                   "Create folders, or move, copy, rename, sort, tag, compress or delete files or folders on "
-                   "this "
-                   "Mac. This includes deleting the files in a folder the request names, or emptying it."),
+            option(
+                "organize_files",
+                "Create folders, or move, copy, rename, sort, tag, compress or delete files or folders on "
+                "this "
+                "computer. This includes deleting the files in a folder the request names, or emptying it."),
             option("read_or_summarize_file",
-                   "Read a specific file or document on this Mac and report, summarize, explain, compare or "
+                   "Read a specific file or document on this computer and report, summarize, explain, "
+                   "compare or "
                    "extract what it says."),
             option("create_or_edit_document",
                    "Write a new document, note, spreadsheet or presentation, or change the content of an "
@@ -41,10 +43,10 @@ const ChoiceQuestion &StandardQuestions::intent()
             option("web_research",
                    "Answer or act on something that needs current or external information from the internet, "
                    "such as news, prices, weather, reviews, releases or a web page."),
-            option(
-                "mac_status",
-                "Report on the state of this Mac itself: CPU, memory, how much disk space is free or used, "
-                "battery, temperature, network connection, running processes, uptime or system version."),
+            option("mac_status",
+                   "Report on the state of this computer itself: CPU, memory, how much disk space is free or "
+                   "used, "
+                   "battery, temperature, network connection, running processes, uptime or system version."),
             option("change_setting",
                    "Change a system or app preference, such as appearance, volume, brightness, Wi-Fi, "
                    "Bluetooth, "
@@ -61,11 +63,12 @@ const ChoiceQuestion &StandardQuestions::intent()
                 "chat",
                 "A question or conversation that can be answered from general knowledge alone, with no tool, "
                 "file, app or internet lookup."),
-            option("manage_storage",
-                   "Find out what is taking up the disk space on this Mac, or free up space as a whole by "
-                   "clearing caches, build data, old installers and other things that are safe to remove, "
-                   "without naming a particular file or folder. Only asking how much space is free, left or "
-                   "used is mac_status, not this."),
+            option(
+                "manage_storage",
+                "Find out what is taking up the disk space on this computer, or free up space as a whole by "
+                "clearing caches, build data, old installers and other things that are safe to remove, "
+                "without naming a particular file or folder. Only asking how much space is free, left or "
+                "used is mac_status, not this."),
         },
     };
     return question;
@@ -95,7 +98,7 @@ const ScoreQuestion &StandardQuestions::risk()
                        "request?"),
         {
             QStringLiteral(
-                "Read-only: it only finds, reads, shows, checks or answers, and nothing on the Mac or "
+                "Read-only: it only finds, reads, shows, checks or answers, and nothing on the computer or "
                 "anywhere else is changed."),
             QStringLiteral(
                 "Creates or starts something new that is fully reversible and leaves existing things "
@@ -175,8 +178,9 @@ const ChoiceQuestion &CalendarQuestions::action()
 {
     static const ChoiceQuestion question {
         QStringLiteral("calendar_action"),
-        QStringLiteral("What does this request ask Orvane, an agent on the user's Mac, to do with the user's "
-                       "calendar or reminders?"),
+        QStringLiteral(
+            "What does this request ask Orvane, an agent on the user's computer, to do with the user's "
+            "calendar or reminders?"),
         {
             option("read_schedule",
                    "Tell what is on the calendar: a day, a week, the next meeting, or who is in one. Nothing "

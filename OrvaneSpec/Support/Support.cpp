@@ -25,7 +25,7 @@ QString Support::bodyStart(Kind kind)
 std::optional<QUrl> Support::mail(Kind kind, const QString &appVersion, const QString &systemVersion)
 {
     const QString body = bodyStart(kind) + QStringLiteral("\n\n\n\n\u2014\nOrvane ") + appVersion
-        + QStringLiteral(", macOS ") + systemVersion;
+        + QStringLiteral(", the system ") + systemVersion;
     // QUrlQuery takes its values half-encoded: a "%" must be given as "%25". It encodes "&", "="
     // and "#" inside a value itself, so a version text can never add a query item of its own.
     const auto literal = [](QString text) { return text.replace(u'%', QStringLiteral("%25")); };

@@ -6,7 +6,8 @@ namespace orvane {
 
 namespace {
 
-const QString appleSees = QStringLiteral("Apple sees this Mac's IP address, as it does for its own apps.");
+const QString appleSees
+    = QStringLiteral("Apple sees this computer's IP address, as it does for its own apps.");
 
 Outbound wordsTo(Outbound::Service service, const char *destination, const QString &words, const char *note)
 {
@@ -66,12 +67,12 @@ QString webSource::privacyLine(WebSource source, const QString &words)
         break;
     case WebSource::openWeb:
         account = QStringLiteral("\u201D goes to Orvane's relay, which asks Brave Search for it. Brave sees "
-                                 "the relay, not this Mac.");
+                                 "the relay, not this computer.");
         break;
     case WebSource::area:
         account = QStringLiteral(
             "\u201D goes to Apple Maps, to find the area it names. Your photos, and where they "
-            "were taken, stay on this Mac.");
+            "were taken, stay on this computer.");
         break;
     }
     return QStringLiteral("\u201C") + words + account;
@@ -85,10 +86,10 @@ QString webSource::whoSeesAddress(WebSource source)
     case WebSource::area:
         return appleSees;
     case WebSource::facts:
-        return QStringLiteral("Wikipedia sees this Mac's IP address, as with any browser.");
+        return QStringLiteral("Wikipedia sees this computer's IP address, as with any browser.");
     case WebSource::openWeb:
         return QStringLiteral(
-            "The relay sees this Mac's IP address and keeps no record of it; Brave does not see it.");
+            "The relay sees this computer's IP address and keeps no record of it; Brave does not see it.");
     }
     return {};
 }
@@ -114,10 +115,10 @@ QList<Outbound> webSource::outbound(WebSource source, const QString &words)
         };
     case WebSource::openWeb:
         return { wordsTo(S::relay, "Orvane's relay", words,
-                         "It asks Brave Search, which sees the relay, not this Mac") };
+                         "It asks Brave Search, which sees the relay, not this computer") };
     case WebSource::area:
         return { wordsTo(S::appleMaps, "Apple Maps", words,
-                         "To find the area. Your photos, and where they were taken, stay on this Mac") };
+                         "To find the area. Your photos, and where they were taken, stay on this computer") };
     }
     return {};
 }

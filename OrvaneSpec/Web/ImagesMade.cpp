@@ -28,7 +28,7 @@ QString sentence(ImageMakingProblem problem)
         return QStringLiteral("Making images isn't available on this computer, so none was made.");
     case ImageMakingProblem::notSupported:
         return QStringLiteral(
-            "This Mac can't make images: Image Playground needs a Mac with Apple Intelligence.");
+            "This computer can't make images: Image Playground needs a computer with Apple Intelligence.");
     case ImageMakingProblem::unsupportedLanguage:
         return QStringLiteral("Image Playground doesn't read that language yet: ask again in English.");
     case ImageMakingProblem::notInFront:

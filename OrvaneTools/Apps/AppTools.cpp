@@ -64,7 +64,7 @@ namespace {
 using Kind = ToolFailure::Kind;
 
 const QString installedAppsHint
-    = QStringLiteral("Use list_installed_apps to see the names of the apps on this Mac.");
+    = QStringLiteral("Use list_installed_apps to see the names of the apps on this computer.");
 
 QString appLocationPath(const MacApp &app)
 {
@@ -153,7 +153,7 @@ QCoro::Task<Expected<ToolResult, ToolFailure>> ListRunningAppsTool::run(ToolCall
 }
 
 ListInstalledAppsTool::ListInstalledAppsTool(std::shared_ptr<MacWorkspace> workspace)
-    : m_spec(appTools::spec("list_installed_apps", "List the apps installed on this Mac.",
+    : m_spec(appTools::spec("list_installed_apps", "List the apps installed on this computer.",
                             "See which apps are installed", {}, { Effect::reads }, RiskTier::read))
     , m_workspace(std::move(workspace))
 {

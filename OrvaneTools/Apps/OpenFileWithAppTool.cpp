@@ -133,7 +133,7 @@ OpenFileWithAppTool::target(ToolCall call, ToolContext context)
         const auto app
             = resolveAppName(**named, candidates,
                              QStringLiteral("Use list_installed_apps to see the names of the apps on "
-                                            "this Mac."));
+                                            "this computer."));
         if (!app)
             co_return unexpected(app.error());
         // Only an app that declares it opens this kind of file: any other (a program's interpreter) could
@@ -155,7 +155,7 @@ OpenFileWithAppTool::target(ToolCall call, ToolContext context)
         const QString extension = QFileInfo(fileName).suffix();
         co_return unexpected(ToolFailure {
             Kind::precondition,
-            QStringLiteral("No app on this Mac opens ")
+            QStringLiteral("No app on this computer opens ")
                 + (extension.isEmpty() ? fileName : QString(u'.' + extension + QStringLiteral(" files")))
                 + QStringLiteral(" yet, so ") + fileName
                 + QStringLiteral(" wasn't opened. Say which app to open it with, like \u201Copen ") + fileName

@@ -34,7 +34,7 @@ QCoro::Task<std::optional<ToolFailure>> quitRefusal(MacWorkspace &workspace, con
     if (partOfSystem)
         co_return ToolFailure {
             Kind::refused,
-            app.name + QStringLiteral(" is part of macOS and is not quit by Orvane.")
+            app.name + QStringLiteral(" is part of the system and is not quit by Orvane.")
                 + (longForm ? QStringLiteral(" Close its windows instead, or tell the user.") : QString())
         };
     if (app.processIdentifier && *app.processIdentifier == QCoreApplication::applicationPid())

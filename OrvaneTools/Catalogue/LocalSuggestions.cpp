@@ -142,9 +142,9 @@ QList<SuggestionCard> LocalSuggestions::gather(const QDateTime &date) const
         cards.append({ QStringLiteral("free-space"), QStringLiteral("Free space"),
                        byteCountText(capacity->availableBytes),
                        QStringLiteral("free of ") + byteCountText(capacity->totalBytes)
-                           + QStringLiteral(" on this Mac"),
+                           + QStringLiteral(" on this computer"),
                        QStringLiteral("internaldrive"),
-                       QStringLiteral("How much disk space is free on this Mac?") });
+                       QStringLiteral("How much disk space is free on this computer?") });
     return cards;
 }
 

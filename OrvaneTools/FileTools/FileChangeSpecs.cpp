@@ -172,8 +172,9 @@ Expected<Done, ToolFailure> RenameItemTool::checkKeepsKind(const QString &finalN
             ToolFailure::Kind::refused,
             QStringLiteral("A folder cannot be renamed to ") + finalName + QStringLiteral(": the ending .")
                 + newEnding
-                + QStringLiteral(" would make it something the Mac opens as a program or a package, not as a "
-                                 "folder. Choose a name without that ending.") });
+                + QStringLiteral(
+                    " would make it something the computer opens as a program or a package, not as a "
+                    "folder. Choose a name without that ending.") });
     }
     if (newEnding.isEmpty() || handOver::sameKind(newEnding, oldEnding))
         return Done {};

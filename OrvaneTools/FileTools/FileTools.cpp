@@ -348,7 +348,7 @@ QCoro::Task<Expected<ToolResult, ToolFailure>> ReadFileTool::run(ToolCall call, 
 
 RevealInFinderTool::RevealInFinderTool(std::shared_ptr<MacWorkspace> workspace)
     : m_spec(fileSpec(
-        "reveal_in_finder", "Show one file or folder in a Finder window.", "Show in Finder",
+        "reveal_in_finder", "Show one file or folder in a file manager window.", "Show in File Manager",
         { parameter("path", "The item to show, as a path ending in its name, e.g. Documents/notes.txt",
                     ParameterRole::existingItem) },
         { Effect::reads, Effect::controls }, Provenance::personal))
@@ -376,15 +376,15 @@ Change revealChange(const QString &shown, const QString &path, bool done)
     change.id = QUuid::createUuid();
     change.kind = Change::Kind::opened;
     change.path = path;
-    change.summary
-        = (done ? QStringLiteral("Showed ") : QStringLiteral("Show ")) + shown + QStringLiteral(" in Finder");
+    change.summary = (done ? QStringLiteral("Showed ") : QStringLiteral("Show ")) + shown
+        + QStringLiteral(" in the file manager");
     return change;
 }
 
 ToolResult revealResult(const QString &shown, const QString &path)
 {
     ToolResult result;
-    result.digest = QStringLiteral("Showed ") + shown + QStringLiteral(" in Finder.");
+    result.digest = QStringLiteral("Showed ") + shown + QStringLiteral(" in the file manager.");
     result.changes = { revealChange(shown, path, true) };
     return result;
 }
@@ -590,7 +590,8 @@ ToolResult FindFilesTool::result(const Request &request, FileSearch::Answer answ
         const bool one = answer.cloudSkipped == 1;
         cloudNote = u' ' + groupedNumber(answer.cloudSkipped)
             + (one ? QStringLiteral(" file") : QStringLiteral(" files")) + QStringLiteral(" in iCloud ")
-            + (one ? QStringLiteral("is") : QStringLiteral("are")) + QStringLiteral(" not on this Mac, so ")
+            + (one ? QStringLiteral("is") : QStringLiteral("are"))
+            + QStringLiteral(" not on this computer, so ")
             + (one ? QStringLiteral("its") : QStringLiteral("their"))
             + QStringLiteral(" text was not searched.");
     }

@@ -181,29 +181,30 @@ QString withoutExtension(const QString &name)
 } // namespace
 
 MakeZipTool::MakeZipTool(CloudFiles cloud)
-    : m_spec(QStringLiteral("make_zip"), QStringLiteral("files"),
-             QStringLiteral(
-                 "Make a ZIP archive of a folder or of files, as Finder's Compress does. The items stay "
-                 "as they are."),
-             QStringLiteral("Make a ZIP"),
-             { { QStringLiteral("paths"),
-                 QStringLiteral("The folder or the files to zip, each as a path ending in its own name, e.g. "
-                                "Desktop/Tidewick Handover"),
-                 ParameterRole::existingItem,
-                 false,
-                 true,
-                 false,
-                 {} },
-               { QStringLiteral("path"),
-                 QStringLiteral("Where the archive goes, as a path ending in its name, e.g. Desktop/Tidewick "
-                                "Handover.zip"),
-                 ParameterRole::newPath,
-                 false,
-                 false,
-                 false,
-                 {} } },
-             { Effect::writes }, RiskTier::reversibleWrite, Provenance::personal, true,
-             { QStringLiteral("zip"), QStringLiteral("compress") }, {}, {}, std::nullopt)
+    : m_spec(
+        QStringLiteral("make_zip"), QStringLiteral("files"),
+        QStringLiteral(
+            "Make a ZIP archive of a folder or of files, as the file manager's Compress does. The items stay "
+            "as they are."),
+        QStringLiteral("Make a ZIP"),
+        { { QStringLiteral("paths"),
+            QStringLiteral("The folder or the files to zip, each as a path ending in its own name, e.g. "
+                           "Desktop/Tidewick Handover"),
+            ParameterRole::existingItem,
+            false,
+            true,
+            false,
+            {} },
+          { QStringLiteral("path"),
+            QStringLiteral("Where the archive goes, as a path ending in its name, e.g. Desktop/Tidewick "
+                           "Handover.zip"),
+            ParameterRole::newPath,
+            false,
+            false,
+            false,
+            {} } },
+        { Effect::writes }, RiskTier::reversibleWrite, Provenance::personal, true,
+        { QStringLiteral("zip"), QStringLiteral("compress") }, {}, {}, std::nullopt)
     , m_cloud(std::move(cloud))
 {
 }
@@ -314,7 +315,7 @@ Expected<QByteArray, ToolFailure> MakeZipTool::archive(const QList<PathDoor::Ite
     if (!writer.ok() || !bytes.startsWith("PK"))
         return unexpected(
             ToolFailure { Kind::transient,
-                          QStringLiteral("macOS could not make the ZIP")
+                          QStringLiteral("The system could not make the ZIP")
                               + (writer.failure().isEmpty() ? QStringLiteral(".")
                                                             : QStringLiteral(": ") + writer.failure()) });
     return bytes;

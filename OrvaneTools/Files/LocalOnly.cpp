@@ -10,7 +10,7 @@ namespace {
 // that fetches an online-only item in place here, so the user copies it onto this computer.
 QString fetchRefusal(const QString &gerund, const QString &pronoun)
 {
-    return gerund + u' ' + pronoun + QStringLiteral(" would make the Mac download ") + pronoun
+    return gerund + u' ' + pronoun + QStringLiteral(" would make the computer download ") + pronoun
         + QStringLiteral(", and Orvane never downloads anything without it showing in the network ledger, so "
                          "nothing was done. Tell the user to download ")
         + pronoun + QStringLiteral(" first in the file manager (copy ") + pronoun
@@ -22,7 +22,7 @@ QString fetchRefusal(const QString &gerund, const QString &pronoun)
 ToolFailure notHereRefusal(const QString &shown, const QString &gerund, const QString &pronoun)
 {
     return ToolFailure { ToolFailure::Kind::precondition,
-                         shown + QStringLiteral(" is in iCloud and not on this Mac. ")
+                         shown + QStringLiteral(" is in iCloud and not on this computer. ")
                              + fetchRefusal(gerund, pronoun) };
 }
 
@@ -39,15 +39,15 @@ Expected<Done, ToolFailure> requireLocal(const PathDoor::Item &item, const PathD
         if (found->path == item.path)
             return unexpected(
                 notHereRefusal(shown, verb, item.isFolder ? QStringLiteral("them") : QStringLiteral("it")));
-        message = shown + QStringLiteral(" holds items that are in iCloud and not on this Mac (")
+        message = shown + QStringLiteral(" holds items that are in iCloud and not on this computer (")
             + door.shownPath(found->path) + QStringLiteral(" is one). ")
             + fetchRefusal(verb, QStringLiteral("them"));
     } else {
         message = shown + QStringLiteral(" holds more than ") + groupedNumber(cloud.walkLimit)
             + QStringLiteral(" items, more than Orvane checks in one go for items that are in iCloud and not "
-                             "on this Mac. ")
+                             "on this computer. ")
             + verb
-            + QStringLiteral(" one of those would make the Mac download it with nothing in the network "
+            + QStringLiteral(" one of those would make the computer download it with nothing in the network "
                              "ledger, so nothing was "
                              "done. Do it in parts: name the folders inside ")
             + shown + QStringLiteral(" one at a time.");

@@ -248,7 +248,7 @@ PathDoor::Result<PathDoor::Part> PathDoor::existingPart(const QString &path) con
         if (error == EACCES || error == EPERM)
             return unexpected(
                 failure(Kind::permission,
-                        QStringLiteral("This Mac did not let Orvane look inside ")
+                        QStringLiteral("This computer did not let Orvane look inside ")
                             + shownPath(platform::resolvedPath(current))
                             + QStringLiteral(". Tell the user: access to that folder is granted in System "
                                              "Settings, under Privacy & Security, Files and Folders.")));

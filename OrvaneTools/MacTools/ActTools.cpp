@@ -75,11 +75,11 @@ QString actStillSentence(MacAct act)
 {
     switch (act) {
     case MacAct::sleepDisplays:
-        return QStringLiteral("macOS still shows the displays awake.");
+        return QStringLiteral("The system still shows the displays awake.");
     case MacAct::lockScreen:
-        return QStringLiteral("macOS doesn't show the screen locked.");
+        return QStringLiteral("The system doesn't show the screen locked.");
     default:
-        return QStringLiteral("macOS doesn't show the screen saver running.");
+        return QStringLiteral("The system doesn't show the screen saver running.");
     }
 }
 
@@ -93,9 +93,9 @@ QString actDoneSummary(MacAct act)
     case MacAct::startScreenSaver:
         return QStringLiteral("Started the screen saver");
     case MacAct::restart:
-        return QStringLiteral("Restarted this Mac");
+        return QStringLiteral("Restarted this computer");
     case MacAct::logOut:
-        return QStringLiteral("Logged out of this Mac");
+        return QStringLiteral("Logged out of this computer");
     default:
         return title(act); // "Put the displays to sleep", "Put this Mac to sleep", "Shut down this Mac"
     }
@@ -111,11 +111,12 @@ QString actDigest(MacAct act)
     case MacAct::startScreenSaver:
         return QStringLiteral("The screen saver is on. Move the pointer or press a key to stop it.");
     case MacAct::sleep:
-        return QStringLiteral("Your Mac is going to sleep now.");
+        return QStringLiteral("Your computer is going to sleep now.");
     case MacAct::restart:
-        return QStringLiteral("Your Mac is restarting now. Apps with unsaved work may ask you first.");
+        return QStringLiteral("Your computer is restarting now. Apps with unsaved work may ask you first.");
     case MacAct::shutDown:
-        return QStringLiteral("Your Mac is shutting down now. Apps with unsaved work may ask you first.");
+        return QStringLiteral(
+            "Your computer is shutting down now. Apps with unsaved work may ask you first.");
     case MacAct::logOut:
         return QStringLiteral("Logging you out now. Apps with unsaved work may ask you first.");
     }
@@ -169,7 +170,7 @@ QCoro::Task<QStringList> ScreenActTool::recheck(QList<Change> changes)
 }
 
 PowerMacTool::PowerMacTool(std::shared_ptr<MacControl> control)
-    : m_spec(actToolSpec("power_mac", "Put this Mac to sleep, restart it, shut it down, or log out.",
+    : m_spec(actToolSpec("power_mac", "Put this computer to sleep, restart it, shut it down, or log out.",
                          "Sleep, restart or shut down", RiskTier::destructive,
                          { MacAct::sleep, MacAct::restart, MacAct::shutDown, MacAct::logOut }))
     , m_control(std::move(control))

@@ -20,7 +20,7 @@ namespace {
 const QString awakeMinutesParameter = QStringLiteral("minutes");
 const QString awakeDisplayParameter = QStringLiteral("display");
 const QString awakeDownloadParameter = QStringLiteral("download");
-const QString awakeLetSleepSummary = QStringLiteral("Let this Mac sleep again");
+const QString awakeLetSleepSummary = QStringLiteral("Let this computer sleep again");
 
 ToolSpec awakeToolSpec(const char *name, const char *phrase, const char *toolTitle,
                        QList<ToolParameter> parameters)
@@ -75,12 +75,12 @@ QString awakeChangeSentence(const AwakeRequest &request)
 {
     QString sentence;
     if (request.download)
-        sentence = QStringLiteral("Keep this Mac awake until ") + downloadDisplayName(*request.download)
+        sentence = QStringLiteral("Keep this computer awake until ") + downloadDisplayName(*request.download)
             + QStringLiteral(" finishes downloading");
     else if (!request.minutes)
-        sentence = QStringLiteral("Keep this Mac awake until you let it sleep");
+        sentence = QStringLiteral("Keep this computer awake until you let it sleep");
     else
-        sentence = QStringLiteral("Keep this Mac awake for ") + awakeDurationText(*request.minutes);
+        sentence = QStringLiteral("Keep this computer awake for ") + awakeDurationText(*request.minutes);
     if (request.display)
         sentence += QStringLiteral(", with the displays on");
     return sentence;
@@ -88,7 +88,7 @@ QString awakeChangeSentence(const AwakeRequest &request)
 
 QString awakeDigest(const AwakeState &state, const QLocale &locale)
 {
-    return QStringLiteral("Your Mac stays awake")
+    return QStringLiteral("Your computer stays awake")
         + (state.display ? QStringLiteral(", with the displays on,") : QString()) + QLatin1Char(' ')
         + lowerFirst(state.untilText(locale)) + QStringLiteral(", as long as Orvane is open.");
 }
@@ -96,9 +96,10 @@ QString awakeDigest(const AwakeState &state, const QLocale &locale)
 KeepAwakeTool::KeepAwakeTool(std::shared_ptr<MacControl> control)
     : m_spec(awakeToolSpec(
         "keep_awake",
-        "Keep this Mac from sleeping, for so many minutes, until a download finishes, or until it is let "
+        "Keep this computer from sleeping, for so many minutes, until a download finishes, or until it is "
+        "let "
         "sleep.",
-        "Keep this Mac awake",
+        "Keep this computer awake",
         { ToolParameter { awakeMinutesParameter,
                           QStringLiteral("For how many minutes; left out, until the person lets it sleep"),
                           ParameterRole::number,
@@ -135,7 +136,7 @@ Expected<AwakeRequest, ToolFailure> KeepAwakeTool::request(const ToolCall &call)
     if (*minutes && !(**minutes >= 1 && **minutes <= 10080))
         return unexpected(
             ToolFailure { ToolFailure::Kind::invalid,
-                          QStringLiteral("Orvane keeps the Mac awake for a minute to a week, not ")
+                          QStringLiteral("Orvane keeps the computer awake for a minute to a week, not ")
                               + awakeMinutesText(**minutes) + QStringLiteral(" minutes.") });
     const auto download = arguments->text(awakeDownloadParameter);
     if (!download)
@@ -168,19 +169,19 @@ QCoro::Task<Expected<ToolResult, ToolFailure>> KeepAwakeTool::run(ToolCall call,
     const std::optional<AwakeState> before = co_await m_control->awakeState();
     const auto held = co_await m_control->keepAwake(*asked);
     if (!held)
-        co_return unexpected(held.error().toolFailure(QStringLiteral("keep this Mac awake")));
+        co_return unexpected(held.error().toolFailure(QStringLiteral("keep this computer awake")));
     const std::optional<AwakeState> now = co_await m_control->awakeState();
     if (!now)
-        co_return unexpected(
-            ToolFailure { ToolFailure::Kind::transient,
-                          QStringLiteral("Orvane asked macOS to keep this Mac awake, but macOS "
-                                         "doesn't show it holding that, so it didn't take.") });
+        co_return unexpected(ToolFailure {
+            ToolFailure::Kind::transient,
+            QStringLiteral("Orvane asked the system to keep this computer awake, but the system "
+                           "doesn't show it holding that, so it didn't take.") });
     const QLocale locale = context.wordingLocale();
     ToolResult result;
     result.digest = awakeDigest(*now, locale);
     result.changes = { awakeChange(true, awakeDigest(*held, locale)) };
-    result.undo = { awakeUndo(before ? QStringLiteral("Keep this Mac awake as before") : awakeLetSleepSummary,
-                              before) };
+    result.undo = { awakeUndo(
+        before ? QStringLiteral("Keep this computer awake as before") : awakeLetSleepSummary, before) };
     SettingsChanged card;
     card.awake = now;
     result.rich = RichResult::settings(std::move(card));
@@ -191,13 +192,14 @@ QCoro::Task<QStringList> KeepAwakeTool::recheck(QList<Change>)
 {
     const std::optional<AwakeState> now = co_await m_control->awakeState();
     if (!now)
-        co_return QStringList { QStringLiteral("macOS doesn't show this Mac being kept awake.") };
+        co_return QStringList { QStringLiteral("The system doesn't show this computer being kept awake.") };
     co_return QStringList {};
 }
 
 LetMacSleepTool::LetMacSleepTool(std::shared_ptr<MacControl> control)
-    : m_spec(awakeToolSpec("let_mac_sleep", "Stop keeping this Mac awake, so it sleeps as it usually would.",
-                           "Let this Mac sleep", {}))
+    : m_spec(awakeToolSpec("let_mac_sleep",
+                           "Stop keeping this computer awake, so it sleeps as it usually would.",
+                           "Let this computer sleep", {}))
     , m_control(std::move(control))
 {
 }
@@ -219,7 +221,7 @@ QCoro::Task<Expected<ToolResult, ToolFailure>> LetMacSleepTool::run(ToolCall, To
     const std::optional<AwakeState> before = co_await m_control->awakeState();
     if (!before) {
         result.digest
-            = QStringLiteral("Orvane isn't keeping your Mac awake, so it sleeps as it usually does.");
+            = QStringLiteral("Orvane isn't keeping your computer awake, so it sleeps as it usually does.");
         co_return result;
     }
     co_await m_control->stopKeepingAwake();
@@ -227,11 +229,11 @@ QCoro::Task<Expected<ToolResult, ToolFailure>> LetMacSleepTool::run(ToolCall, To
     if (still)
         co_return unexpected(
             ToolFailure { ToolFailure::Kind::transient,
-                          QStringLiteral("Orvane let go of keeping your Mac awake, but macOS "
+                          QStringLiteral("Orvane let go of keeping your computer awake, but the system "
                                          "still shows it, so it didn't take.") });
     result.digest = sleepsAgainSentence();
     result.changes = { awakeChange(false, awakeLetSleepSummary) };
-    result.undo = { awakeUndo(QStringLiteral("Keep this Mac awake again"), before) };
+    result.undo = { awakeUndo(QStringLiteral("Keep this computer awake again"), before) };
     co_return result;
 }
 
@@ -239,7 +241,8 @@ QCoro::Task<QStringList> LetMacSleepTool::recheck(QList<Change>)
 {
     const std::optional<AwakeState> now = co_await m_control->awakeState();
     if (now)
-        co_return QStringList { QStringLiteral("macOS still shows Orvane keeping this Mac awake.") };
+        co_return QStringList { QStringLiteral(
+            "The system still shows Orvane keeping this computer awake.") };
     co_return QStringList {};
 }
 

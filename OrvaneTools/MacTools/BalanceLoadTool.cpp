@@ -55,8 +55,9 @@ QStringList balanceSortedNames(QStringList names)
 
 QString balanceKeptSentence(const QStringList &kept)
 {
-    return QStringLiteral("macOS kept ") + nameList(balanceSortedNames(kept), 12) + QStringLiteral(" as ")
-        + (kept.size() == 1 ? QStringLiteral("it was") : QStringLiteral("they were")) + QLatin1Char('.');
+    return QStringLiteral("The system kept ") + nameList(balanceSortedNames(kept), 12)
+        + QStringLiteral(" as ") + (kept.size() == 1 ? QStringLiteral("it was") : QStringLiteral("they were"))
+        + QLatin1Char('.');
 }
 
 QString balanceUpperFirst(const QString &text)
@@ -92,7 +93,7 @@ BalanceLoadTool::BalanceLoadTool(std::shared_ptr<ProcessControl> control, LoadTi
                                  std::shared_ptr<Clock> clock, CancellationFlag cancel)
     : m_spec(QStringLiteral("balance_load"), QStringLiteral("system"),
              QStringLiteral(
-                 "Balance the load: for a slow Mac, speed it up, free up memory. Moves heavy background "
+                 "Balance the load: for a slow computer, speed it up, free up memory. Moves heavy background "
                  "work onto the efficiency cores, read back."),
              QStringLiteral("Balance the load"),
              { ToolParameter { balanceMoveParameter,
@@ -153,9 +154,9 @@ QString BalanceLoadTool::balancedSentence(const LoadReading &reading, const QLis
     for (const LoadProcess &process : already)
         names << process.name;
     names = balanceSortedNames(names);
-    QString sentence = QStringLiteral("Your Mac is balanced: nothing in the background is using much.");
+    QString sentence = QStringLiteral("Your computer is balanced: nothing in the background is using much.");
     if (!names.isEmpty())
-        sentence = QStringLiteral("Your Mac is balanced: ") + nameList(names, 3)
+        sentence = QStringLiteral("Your computer is balanced: ") + nameList(names, 3)
             + (names.size() == 1 ? QStringLiteral(" is") : QStringLiteral(" are"))
             + QStringLiteral(" in the background already, and nothing else there is using much.");
     if (!kept.isEmpty())
@@ -197,7 +198,7 @@ QString BalanceLoadTool::resultSentence(const LoadBalanced &balanced, const QStr
                 + QStringLiteral(" in use");
         else
             clause = QStringLiteral("memory is at ") + balanceMemory(balanced.after.memoryUsed)
-                + QStringLiteral(" in use, as macOS has not handed back what the apps held yet");
+                + QStringLiteral(" in use, as the system has not handed back what the apps held yet");
         if (balanced.before.pressure != balanced.after.pressure)
             clause += QStringLiteral(", and its pressure from ")
                 + balancePressureWord(balanced.before.pressure) + QStringLiteral(" to ")
@@ -208,11 +209,11 @@ QString BalanceLoadTool::resultSentence(const LoadBalanced &balanced, const QStr
         sentences << balanceUpperFirst(clause) + QLatin1Char('.');
     if (balanced.score) {
         if (balanced.score->before < balanced.score->after)
-            sentences << QStringLiteral("Your Mac's health score went from ")
+            sentences << QStringLiteral("Your computer's health score went from ")
                     + QString::number(balanced.score->before) + QStringLiteral(" to ")
                     + QString::number(balanced.score->after) + QLatin1Char('.');
         else
-            sentences << QStringLiteral("Your Mac's health score is ")
+            sentences << QStringLiteral("Your computer's health score is ")
                     + QString::number(balanced.score->after) + QLatin1Char('.');
     }
     if (!balanced.moved.isEmpty())
@@ -243,7 +244,7 @@ QCoro::Task<Expected<ToolResult, ToolFailure>> BalanceLoadTool::run(ToolCall cal
     if (!first)
         co_return unexpected(
             ToolFailure { ToolFailure::Kind::transient,
-                          QStringLiteral("macOS didn't say what is running just now, so nothing was "
+                          QStringLiteral("The system didn't say what is running just now, so nothing was "
                                          "moved. Try again in a moment.") });
     const LoadPlan plan(*first, *moving, LoadPlan::Quitting::never);
     QList<LoadProcess> moved;

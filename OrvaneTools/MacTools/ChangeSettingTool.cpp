@@ -41,9 +41,9 @@ ToolSpec changeSettingSpec()
                                 {} };
     return ToolSpec(
         QStringLiteral("change_setting"), QStringLiteral("system"),
-        QStringLiteral("Change one of this Mac's settings to a value, and read it back from the "
+        QStringLiteral("Change one of this computer's settings to a value, and read it back from the "
                        "system: appearance (Dark or Light Mode), volume, mute, Wi-Fi, wallpaper, the "
-                       "Dock, Finder's views, screenshots."),
+                       "Dock, the file manager's views, screenshots."),
         QStringLiteral("Change a setting"), { setting, value }, { Effect::controls },
         RiskTier::reversibleWrite, Provenance::personal, false, {}, {}, {}, std::nullopt);
 }
@@ -109,8 +109,8 @@ SettingValue settingValueOfText(MacSetting setting, const QString &text)
 ToolFailure didNotTake(const QString &actionWords, const QString &shown)
 {
     return ToolFailure { ToolFailure::Kind::transient,
-                         QStringLiteral("Orvane asked macOS to ") + actionWords
-                             + QStringLiteral(", but macOS still reports ") + shown
+                         QStringLiteral("Orvane asked the system to ") + actionWords
+                             + QStringLiteral(", but the system still reports ") + shown
                              + QStringLiteral(", so it didn't take.") };
 }
 

@@ -49,21 +49,22 @@ QString statusCoreShare(double percent)
 
 ToolFailure noVitals()
 {
-    return ToolFailure { ToolFailure::Kind::precondition,
-                         QStringLiteral(
-                             "This Mac's status cannot be read: no source of live readings is connected. "
-                             "Tell the user the reading could not be taken; do not estimate any number.") };
+    return ToolFailure {
+        ToolFailure::Kind::precondition,
+        QStringLiteral("This computer's status cannot be read: no source of live readings is connected. "
+                       "Tell the user the reading could not be taken; do not estimate any number.")
+    };
 }
 
 } // namespace
 
 MacStatusTool::MacStatusTool(std::shared_ptr<Clock> clock, CancellationFlag cancel)
-    : m_spec(
-        QStringLiteral("mac_status"), QStringLiteral("system"),
-        QStringLiteral("Report this Mac's CPU, memory, disk space, battery, heat, network and busiest apps "
-                       "right now."),
-        QStringLiteral("Check this Mac"), {}, { Effect::reads }, RiskTier::read, Provenance::personal, false,
-        {}, {}, {}, std::nullopt)
+    : m_spec(QStringLiteral("mac_status"), QStringLiteral("system"),
+             QStringLiteral(
+                 "Report this computer's CPU, memory, disk space, battery, heat, network and busiest apps "
+                 "right now."),
+             QStringLiteral("Check this computer"), {}, { Effect::reads }, RiskTier::read,
+             Provenance::personal, false, {}, {}, {}, std::nullopt)
     , m_clock(clock ? std::move(clock) : std::shared_ptr<Clock>(std::shared_ptr<void>(), &Clock::system()))
     , m_cancel(std::move(cancel))
 {
@@ -98,7 +99,7 @@ QString MacStatusTool::statusDigest(const VitalsSnapshot &s)
     if (busiest && busiest->cpuPercent >= 1)
         parts << QStringLiteral("busiest app ") + busiest->name + QStringLiteral(" at ")
                 + statusCoreShare(busiest->cpuPercent) + QStringLiteral("% of one core");
-    return QStringLiteral("This Mac now: ") + parts.join(QStringLiteral("; ")) + QLatin1Char('.');
+    return QStringLiteral("This computer now: ") + parts.join(QStringLiteral("; ")) + QLatin1Char('.');
 }
 
 QString MacStatusTool::statusDetail(const VitalsSnapshot &s)

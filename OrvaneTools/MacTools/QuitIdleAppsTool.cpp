@@ -135,7 +135,7 @@ QCoro::Task<Expected<QList<LoadApp>, ToolFailure>> QuitIdleAppsTool::chooseApps(
     if (!reading)
         co_return unexpected(ToolFailure {
             ToolFailure::Kind::transient,
-            QStringLiteral("macOS didn't say which apps are open just now, so none was quit.") });
+            QStringLiteral("The system didn't say which apps are open just now, so none was quit.") });
     QList<LoadApp> chosen;
     for (const QString &key : *keys) {
         const auto found = std::find_if(reading->apps.cbegin(), reading->apps.cend(),

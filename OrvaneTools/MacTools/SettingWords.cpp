@@ -169,7 +169,7 @@ Expected<SettingValue, ToolFailure> wordsCheckedValue(MacSetting setting, const 
                 return SettingValue::text(name);
         return unexpected(
             wordsRefusal(RefusalKind::notFound,
-                         text + QStringLiteral(" isn't a browser on this Mac. The browsers here are ")
+                         text + QStringLiteral(" isn't a browser on this computer. The browsers here are ")
                              + nameList(browsers) + QLatin1Char('.')));
     }
     default:
@@ -238,13 +238,13 @@ QString settingChangeSentence(MacSetting setting, const SettingValue &value, boo
         return (done ? QStringLiteral("Moved") : QStringLiteral("Move")) + QStringLiteral(" the Dock to the ")
             + text;
     case MacSetting::hiddenFiles:
-        return wordsShowHide(flag, done) + QStringLiteral("hidden files in Finder");
+        return wordsShowHide(flag, done) + QStringLiteral("hidden files in the file manager");
     case MacSetting::fileExtensions:
-        return wordsShowHide(flag, done) + QStringLiteral("every file name's extension in Finder");
+        return wordsShowHide(flag, done) + QStringLiteral("every file name's extension in the file manager");
     case MacSetting::pathBar:
-        return wordsShowHide(flag, done) + QStringLiteral("the path bar in Finder");
+        return wordsShowHide(flag, done) + QStringLiteral("the path bar in the file manager");
     case MacSetting::statusBar:
-        return wordsShowHide(flag, done) + QStringLiteral("the status bar in Finder");
+        return wordsShowHide(flag, done) + QStringLiteral("the status bar in the file manager");
     case MacSetting::screenshotFolder:
         return (done ? QStringLiteral("Saved") : QStringLiteral("Save")) + QStringLiteral(" screenshots to ")
             + wordsLastComponent(text);
@@ -269,12 +269,12 @@ QString settingNowSentence(MacSetting setting, const SettingValue &now,
         = before ? QStringLiteral(" It was ") + displayValue(setting, *before) + QLatin1Char('.') : QString();
     switch (setting) {
     case MacSetting::appearance:
-        return QStringLiteral("Your Mac is in ") + wordsMode(text) + QStringLiteral(" Mode now.");
+        return QStringLiteral("Your computer is in ") + wordsMode(text) + QStringLiteral(" Mode now.");
     case MacSetting::volume:
         return QStringLiteral("The volume is at ") + wordsPercent(*now.asLevel()) + QStringLiteral("% now.")
             + wasBefore;
     case MacSetting::muted:
-        return flag ? QStringLiteral("Your Mac is muted now.") : QStringLiteral("The sound is back on.");
+        return flag ? QStringLiteral("Your computer is muted now.") : QStringLiteral("The sound is back on.");
     case MacSetting::wifi:
         return flag ? QStringLiteral("Wi-Fi is on now.")
                     : QStringLiteral("Wi-Fi is off now. Say \u201Cturn on Wi-Fi\u201D to turn it back on.");
@@ -293,17 +293,17 @@ QString settingNowSentence(MacSetting setting, const SettingValue &now,
     case MacSetting::dockPosition:
         return QStringLiteral("The Dock is on the ") + text + QStringLiteral(" now.");
     case MacSetting::hiddenFiles:
-        return flag ? QStringLiteral("Finder shows hidden files now.")
-                    : QStringLiteral("Finder hides hidden files again.");
+        return flag ? QStringLiteral("The file manager shows hidden files now.")
+                    : QStringLiteral("The file manager hides hidden files again.");
     case MacSetting::fileExtensions:
-        return flag ? QStringLiteral("Finder shows every file name's extension now.")
-                    : QStringLiteral("Finder hides the extensions it usually hides again.");
+        return flag ? QStringLiteral("The file manager shows every file name's extension now.")
+                    : QStringLiteral("The file manager hides the extensions it usually hides again.");
     case MacSetting::pathBar:
-        return flag ? QStringLiteral("Finder's windows show the path bar now.")
-                    : QStringLiteral("Finder's windows hide the path bar now.");
+        return flag ? QStringLiteral("The file manager's windows show the path bar now.")
+                    : QStringLiteral("The file manager's windows hide the path bar now.");
     case MacSetting::statusBar:
-        return flag ? QStringLiteral("Finder's windows show the status bar now.")
-                    : QStringLiteral("Finder's windows hide the status bar now.");
+        return flag ? QStringLiteral("The file manager's windows show the status bar now.")
+                    : QStringLiteral("The file manager's windows hide the status bar now.");
     case MacSetting::screenshotFolder:
         return QStringLiteral("Screenshots are saved to ") + wordsLastComponent(text)
             + QStringLiteral(" now.");
@@ -322,12 +322,13 @@ QString settingAlreadySentence(MacSetting setting, const SettingValue &value)
         const QString text = value.asText().value_or(QString());
         switch (setting) {
         case MacSetting::appearance:
-            return QStringLiteral("Your Mac is already in ") + wordsMode(text) + QStringLiteral(" Mode.");
+            return QStringLiteral("Your computer is already in ") + wordsMode(text)
+                + QStringLiteral(" Mode.");
         case MacSetting::volume:
             return QStringLiteral("The volume is already at ") + wordsPercent(*value.asLevel())
                 + QStringLiteral("%.");
         case MacSetting::muted:
-            return *value.asFlag() ? QStringLiteral("Your Mac is already muted.")
+            return *value.asFlag() ? QStringLiteral("Your computer is already muted.")
                                    : QStringLiteral("The sound is already on.");
         case MacSetting::wallpaper:
             return wordsLastComponent(text) + QStringLiteral(" is already your wallpaper.");
@@ -371,17 +372,17 @@ QString settingPutBackSummary(MacSetting setting, const SettingValue &before)
     case MacSetting::dockPosition:
         return QStringLiteral("Put the Dock back on the ") + text;
     case MacSetting::hiddenFiles:
-        return flag ? QStringLiteral("Finder shows hidden files again")
-                    : QStringLiteral("Finder hides hidden files again");
+        return flag ? QStringLiteral("The file manager shows hidden files again")
+                    : QStringLiteral("The file manager hides hidden files again");
     case MacSetting::fileExtensions:
-        return flag ? QStringLiteral("Finder shows every extension again")
-                    : QStringLiteral("Finder hides the extensions it usually hides again");
+        return flag ? QStringLiteral("The file manager shows every extension again")
+                    : QStringLiteral("The file manager hides the extensions it usually hides again");
     case MacSetting::pathBar:
-        return flag ? QStringLiteral("Finder's windows show the path bar again")
-                    : QStringLiteral("Finder's windows hide the path bar again");
+        return flag ? QStringLiteral("The file manager's windows show the path bar again")
+                    : QStringLiteral("The file manager's windows hide the path bar again");
     case MacSetting::statusBar:
-        return flag ? QStringLiteral("Finder's windows show the status bar again")
-                    : QStringLiteral("Finder's windows hide the status bar again");
+        return flag ? QStringLiteral("The file manager's windows show the status bar again")
+                    : QStringLiteral("The file manager's windows hide the status bar again");
     case MacSetting::screenshotFolder:
         return QStringLiteral("Screenshots are saved to ") + wordsLastComponent(text)
             + QStringLiteral(" again");
@@ -401,12 +402,13 @@ QString settingBackSentence(MacSetting setting, const SettingValue &value)
     const QString text = value.asText().value_or(QString());
     switch (setting) {
     case MacSetting::appearance:
-        return QStringLiteral("Your Mac is back in ") + wordsMode(text) + QStringLiteral(" Mode.");
+        return QStringLiteral("Your computer is back in ") + wordsMode(text) + QStringLiteral(" Mode.");
     case MacSetting::volume:
         return QStringLiteral("The volume is back at ") + wordsPercent(*value.asLevel())
             + QStringLiteral("%.");
     case MacSetting::muted:
-        return flag ? QStringLiteral("Your Mac is muted again.") : QStringLiteral("The sound is back on.");
+        return flag ? QStringLiteral("Your computer is muted again.")
+                    : QStringLiteral("The sound is back on.");
     case MacSetting::wifi:
         return flag ? QStringLiteral("Wi-Fi is back on.") : QStringLiteral("Wi-Fi is off again.");
     case MacSetting::wallpaper:
@@ -423,17 +425,17 @@ QString settingBackSentence(MacSetting setting, const SettingValue &value)
     case MacSetting::dockPosition:
         return QStringLiteral("The Dock is back on the ") + text + QLatin1Char('.');
     case MacSetting::hiddenFiles:
-        return flag ? QStringLiteral("Finder shows hidden files again.")
-                    : QStringLiteral("Finder hides hidden files again.");
+        return flag ? QStringLiteral("The file manager shows hidden files again.")
+                    : QStringLiteral("The file manager hides hidden files again.");
     case MacSetting::fileExtensions:
-        return flag ? QStringLiteral("Finder shows every file name's extension again.")
-                    : QStringLiteral("Finder hides the extensions it usually hides again.");
+        return flag ? QStringLiteral("The file manager shows every file name's extension again.")
+                    : QStringLiteral("The file manager hides the extensions it usually hides again.");
     case MacSetting::pathBar:
-        return flag ? QStringLiteral("Finder's windows show the path bar again.")
-                    : QStringLiteral("Finder's windows hide the path bar again.");
+        return flag ? QStringLiteral("The file manager's windows show the path bar again.")
+                    : QStringLiteral("The file manager's windows hide the path bar again.");
     case MacSetting::statusBar:
-        return flag ? QStringLiteral("Finder's windows show the status bar again.")
-                    : QStringLiteral("Finder's windows hide the status bar again.");
+        return flag ? QStringLiteral("The file manager's windows show the status bar again.")
+                    : QStringLiteral("The file manager's windows hide the status bar again.");
     case MacSetting::screenshotFolder:
         return QStringLiteral("Screenshots are saved to ") + wordsLastComponent(text)
             + QStringLiteral(" again.");

@@ -193,7 +193,7 @@ OpenSettingsPaneTool::resolve(ToolCall call)
     if (!opener)
         co_return unexpected(ToolFailure {
             ToolFailure::Kind::precondition,
-            QStringLiteral("Nothing on this Mac opens the desktop's settings, so ") + pane->title
+            QStringLiteral("Nothing on this computer opens the desktop's settings, so ") + pane->title
                 + QStringLiteral(" cannot be opened. Tell the user to open the "
                                  "desktop's settings.") });
     co_return Resolved { *pane, *link };

@@ -26,7 +26,7 @@ UndoOutcome undoNotBack(const QString &reason)
 
 QString sleepsAgainSentence()
 {
-    return QStringLiteral("Your Mac sleeps as it usually does again.");
+    return QStringLiteral("Your computer sleeps as it usually does again.");
 }
 
 JSONValue settingUndoPayload(MacSetting setting, const SettingValue &before)
@@ -81,7 +81,7 @@ QCoro::Task<UndoReport> SystemUndo::replay(QList<UndoStep> steps, Scope)
         const auto *domain = std::get_if<undo::Domain>(&step);
         if (!domain || domain->record.domain != QLatin1String("system")) {
             report.remaining.prepend(step);
-            report.failures.prepend(QStringLiteral("That change isn't one of the Mac's settings."));
+            report.failures.prepend(QStringLiteral("That change isn't one of the computer's settings."));
             continue;
         }
         const UndoOutcome outcome = co_await putBack(domain->record.payload);
@@ -147,8 +147,9 @@ QCoro::Task<UndoOutcome> SystemUndo::putBackSetting(MacSetting setting, SettingV
                              settingBackSentence(setting, *now) };
         co_await m_clock->sleep(std::chrono::milliseconds(150));
     }
-    co_return undoNotBack(QStringLiteral("Orvane asked macOS to put ") + name + QStringLiteral(" back to ")
-                          + displayValue(setting, value) + QStringLiteral(", but it doesn't read that way."));
+    co_return undoNotBack(QStringLiteral("Orvane asked the system to put ") + name
+                          + QStringLiteral(" back to ") + displayValue(setting, value)
+                          + QStringLiteral(", but it doesn't read that way."));
 }
 
 QCoro::Task<UndoOutcome> SystemUndo::putBackAwake(std::optional<AwakeState> state)
@@ -158,7 +159,8 @@ QCoro::Task<UndoOutcome> SystemUndo::putBackAwake(std::optional<AwakeState> stat
         co_await m_control->stopKeepingAwake();
         const std::optional<AwakeState> still = co_await m_control->awakeState();
         if (still)
-            co_return undoNotBack(QStringLiteral("macOS still shows Orvane keeping this Mac awake."));
+            co_return undoNotBack(
+                QStringLiteral("The system still shows Orvane keeping this computer awake."));
         co_return Back { path, sleepsAgainSentence() };
     }
     const QDateTime now = m_clock->wallNow();
@@ -172,11 +174,11 @@ QCoro::Task<UndoOutcome> SystemUndo::putBackAwake(std::optional<AwakeState> stat
     request.display = state->display;
     const auto kept = co_await m_control->keepAwake(request);
     if (!kept)
-        co_return undoNotBack(QStringLiteral("Orvane couldn't keep this Mac awake again."));
+        co_return undoNotBack(QStringLiteral("Orvane couldn't keep this computer awake again."));
     const std::optional<AwakeState> keptNow = co_await m_control->awakeState();
     if (!keptNow)
-        co_return undoNotBack(QStringLiteral("macOS doesn't show this Mac kept awake again."));
-    co_return Back { path, QStringLiteral("Your Mac is kept awake again, as before.") };
+        co_return undoNotBack(QStringLiteral("The system doesn't show this computer kept awake again."));
+    co_return Back { path, QStringLiteral("Your computer is kept awake again, as before.") };
 }
 
 QCoro::Task<UndoOutcome> SystemUndo::putBackMoves(JSONValue::Array entries, QStringList quit)
@@ -214,7 +216,7 @@ QCoro::Task<UndoOutcome> SystemUndo::putBackMoves(JSONValue::Array entries, QStr
     if (!stillBackground.isEmpty()) {
         stillBackground.removeDuplicates();
         std::sort(stillBackground.begin(), stillBackground.end());
-        co_return undoNotBack(QStringLiteral("macOS still runs ") + nameList(stillBackground, 12)
+        co_return undoNotBack(QStringLiteral("The system still runs ") + nameList(stillBackground, 12)
                               + QStringLiteral(" in the background."));
     }
     QString sentence;

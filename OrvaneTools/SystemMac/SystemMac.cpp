@@ -196,14 +196,14 @@ MacControl::Outcome SystemMac::changeSetting(MacSetting setting, const SettingVa
         if (m_desktop.sound->setVolume(std::clamp(level, 0.0, 100.0) / 100)
             != platform::SoundOutput::Change::done)
             return macNotHere(
-                "The sound output this Mac uses now takes no volume from apps: use its own volume "
+                "The sound output this computer uses now takes no volume from apps: use its own volume "
                 "control.");
         return Done {};
     }
     case MacSetting::muted:
         if (m_desktop.sound->setMuted(*value.asFlag()) != platform::SoundOutput::Change::done)
             return macNotHere(
-                "The sound output this Mac uses now can't be muted by apps: use its own controls.");
+                "The sound output this computer uses now can't be muted by apps: use its own controls.");
         return Done {};
     case MacSetting::wifi:
         switch (m_desktop.wifi->turn(*value.asFlag())) {
@@ -211,12 +211,12 @@ MacControl::Outcome SystemMac::changeSetting(MacSetting setting, const SettingVa
             return Done {};
         case platform::WifiSwitch::Change::noManager:
             return macNotHere(
-                "Orvane turns Wi-Fi on and off through NetworkManager, which this Mac does not run.");
+                "Orvane turns Wi-Fi on and off through NetworkManager, which this computer does not run.");
         case platform::WifiSwitch::Change::noDevice:
-            return macFailed(QStringLiteral("This Mac has no Wi-Fi."));
+            return macFailed(QStringLiteral("This computer has no Wi-Fi."));
         case platform::WifiSwitch::Change::notAuthorized:
             return macNotHere(
-                "This Mac is set to ask an administrator before Wi-Fi is turned on or off, so use the "
+                "This computer is set to ask an administrator before Wi-Fi is turned on or off, so use the "
                 "Wi-Fi switch in the system menu.");
         case platform::WifiSwitch::Change::failed:
             break;
@@ -249,7 +249,7 @@ MacControl::Outcome SystemMac::changeSetting(MacSetting setting, const SettingVa
         return Done {};
     }
     case MacSetting::dockMagnifies:
-        return macNotHere("This Mac's Dock does not magnify.");
+        return macNotHere("This computer's Dock does not magnify.");
     case MacSetting::hiddenFiles: {
         // GNOME Files reads the GTK 4 key; the GTK 3 one keeps older file dialogs alike.
         const bool shown = *value.asFlag();
@@ -262,11 +262,11 @@ MacControl::Outcome SystemMac::changeSetting(MacSetting setting, const SettingVa
     }
     case MacSetting::fileExtensions:
         if (!*value.asFlag())
-            return macNotHere("The file manager of this Mac always shows every file name's extension.");
+            return macNotHere("The file manager of this computer always shows every file name's extension.");
         return Done {};
     case MacSetting::pathBar:
     case MacSetting::statusBar:
-        return macNotHere("The file manager of this Mac has no setting for that.");
+        return macNotHere("The file manager of this computer has no setting for that.");
     case MacSetting::screenshotFolder:
     case MacSetting::screenshotFormat:
         return macNotHere(
@@ -350,8 +350,8 @@ QCoro::Task<MacControl::Outcome> SystemMac::changeDefaultBrowser(QString name)
           });
     const std::pair<std::optional<QString>, QString> found = co_await looked;
     if (!found.first)
-        co_return unexpected(MacControlFailure { MacControlFailure::Kind::notHere,
-                                                 name + QStringLiteral(" isn't a browser on this Mac.") });
+        co_return unexpected(MacControlFailure {
+            MacControlFailure::Kind::notHere, name + QStringLiteral(" isn't a browser on this computer.") });
     const QUrl app = QUrl::fromLocalFile(*found.first);
     const auto done = co_await m_desktop.workspace->setDefaultBrowser(app);
     if (!done)

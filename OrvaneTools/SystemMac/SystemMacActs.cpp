@@ -113,7 +113,7 @@ QCoro::Task<MacControl::Outcome> SystemMac::perform(MacAct act)
         if (can != QStringLiteral("yes") && can != QStringLiteral("challenge"))
             co_return unexpected(
                 MacControlFailure { MacControlFailure::Kind::notHere,
-                                    QStringLiteral("This Mac can't be put to sleep just now.") });
+                                    QStringLiteral("This computer can't be put to sleep just now.") });
         suspendAfterPause(m_desktop.clock, session); // runs on by itself
         co_return Done {};
     }

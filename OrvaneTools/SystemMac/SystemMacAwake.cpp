@@ -112,8 +112,9 @@ QCoro::Task<Expected<AwakeState, MacControlFailure>> SystemMac::keepAwake(AwakeR
     if (!hold) {
         // The earlier hold is gone too, so every follower learns that nothing holds the computer awake.
         m_awake->followers.publish(std::nullopt);
-        co_return unexpected(MacControlFailure { MacControlFailure::Kind::failed,
-                                                 QStringLiteral("the system wouldn't hold the Mac awake.") });
+        co_return unexpected(
+            MacControlFailure { MacControlFailure::Kind::failed,
+                                QStringLiteral("the system wouldn't hold the computer awake.") });
     }
 
     AwakeState state;

@@ -118,7 +118,7 @@ Expected<WeatherTool::Checked, ToolFailure> WeatherTool::checkPlace(const ToolCa
         return unexpected(ToolFailure {
             ToolFailure::Kind::unavailable,
             QStringLiteral("Say which place the weather is for, such as a city. Orvane does not send where "
-                           "this Mac is, so it cannot look up the weather here.") });
+                           "this computer is, so it cannot look up the weather here.") });
     if (!context.weather)
         return unexpected(ToolFailure {
             ToolFailure::Kind::unavailable,

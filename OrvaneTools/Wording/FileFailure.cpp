@@ -17,7 +17,7 @@ ToolFailure fileFailure(const platform::SystemError &error, const QString &actio
     case EPERM:
     case EROFS:
         return { Kind::permission,
-                 start + QStringLiteral("this Mac did not allow it. ") + reason
+                 start + QStringLiteral("this computer did not allow it. ") + reason
                      + QStringLiteral(" Tell the user which item needs permission.") };
     case ENOENT:
         return {

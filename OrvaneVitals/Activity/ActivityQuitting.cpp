@@ -27,7 +27,7 @@ QString ActivityReader::ownSentence()
 
 QString ActivityReader::neededSentence()
 {
-    return QStringLiteral("macOS needs it to keep running.");
+    return QStringLiteral("The system needs it to keep running.");
 }
 
 QString ActivityReader::sandboxSentence()
@@ -40,24 +40,24 @@ QString ActivityReader::otherUserSentence(const QString &user)
 {
     return QStringLiteral("It runs as ") + user
         + QStringLiteral(
-               ", not as you: it belongs to macOS or another account, and Orvane Quon never quits it.");
+               ", not as you: it belongs to the system or another account, and Orvane Quon never quits it.");
 }
 
 QString ActivityReader::protectedSentence(const QString &name)
 {
-    return QStringLiteral("macOS needs ") + name
+    return QStringLiteral("The system needs ") + name
         + QStringLiteral(" to keep running, so Orvane Quon never quits it.");
 }
 
 QString ActivityReader::partOfSystemSentence()
 {
     return QStringLiteral(
-        "It is part of macOS, which starts it again when it is needed, so Orvane Quon leaves it alone.");
+        "It is part of the system, which starts it again when it is needed, so Orvane Quon leaves it alone.");
 }
 
 QString ActivityReader::holdsOwnSentence()
 {
-    return QStringLiteral("It holds Orvane Quon or macOS's own launcher.");
+    return QStringLiteral("It holds Orvane Quon or the system's own launcher.");
 }
 
 QString ActivityReader::holdsOtherUserSentence(const QString &user)
@@ -67,12 +67,13 @@ QString ActivityReader::holdsOtherUserSentence(const QString &user)
 
 QString ActivityReader::holdsProtectedSentence(const QString &name)
 {
-    return QStringLiteral("It holds ") + name + QStringLiteral(", which macOS needs.");
+    return QStringLiteral("It holds ") + name + QStringLiteral(", which the system needs.");
 }
 
 QString ActivityReader::refusedSentence(const platform::SystemError &error)
 {
-    return QStringLiteral("macOS would not let Orvane Quon quit it (") + error.text() + QStringLiteral(").");
+    return QStringLiteral("The system would not let Orvane Quon quit it (") + error.text()
+        + QStringLiteral(").");
 }
 
 bool ActivityReader::isSessionService(qint32 pid) const
@@ -194,8 +195,8 @@ QString ActivityReader::describe(const ProcessRow &row, const std::optional<QStr
         return QStringLiteral("A background program.");
     case ProcessKind::system:
         if (row.isOwn)
-            return QStringLiteral("Part of macOS, running for you.");
-        return QStringLiteral("Part of macOS, running as ") + row.user + u'.';
+            return QStringLiteral("Part of the system, running for you.");
+        return QStringLiteral("Part of the system, running as ") + row.user + u'.';
     }
     return QString();
 }

@@ -2,6 +2,9 @@
 
 #include "OrvaneVitals/Activity/ProcessProbes.h"
 #include "OrvaneVitals/Checkup/CheckupAreas.h"
+#include "Platform/DesktopHandOver.h"
+
+#include <QUrl>
 
 #include <algorithm>
 
@@ -20,6 +23,19 @@ bool CheckupMachine::isSystemPath(const QString &path) const
 {
     return vitals::isSystemPath(path, apps);
 }
+
+namespace {
+
+// A settings link is offered only where this computer has a settings page for it: a button whose only
+// answer would be that there is no such page is not shown at all.
+void dropSettingsWithoutPage(std::optional<CheckupAction> &action)
+{
+    if (const auto *settings = action ? std::get_if<checkup::OpenSettings>(&*action) : nullptr)
+        if (!platform::settingsPanelFor(QUrl(settings->address)))
+            action.reset();
+}
+
+} // namespace
 
 MacCheckup makeCheckup(const CheckupInputs &inputs, const CheckupMachine &machine)
 {
@@ -65,6 +81,11 @@ MacCheckup makeCheckup(const CheckupInputs &inputs, const CheckupMachine &machin
                                area.scoreLine.value_or(section.verdict) });
         checkup.sections.append(section);
     }
+    for (CheckupSection &section : checkup.sections)
+        for (CheckupReading &reading : section.readings)
+            dropSettingsWithoutPage(reading.action);
+    for (CheckupFinding &finding : checkup.findings)
+        dropSettingsWithoutPage(finding.action);
     CheckupWords::sortFindings(checkup.findings);
     checkup.score = CheckupScore::fromParts(parts);
     checkup.read = inputs.now;

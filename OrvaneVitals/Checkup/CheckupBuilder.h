@@ -19,7 +19,9 @@ namespace orvane::vitals {
 
 // What the builder knows of the running system besides its inputs.
 struct CheckupMachine {
-    std::optional<QString> model; // the product name
+    std::optional<QString> model; // the product name from the firmware; none in a container
+    std::optional<QString> maker; // the maker's name from the firmware
+    std::optional<QString> virtualMachine; // the hypervisor, when this is a virtual machine
     std::optional<QString> processorBrand;
     quint64 physicalMemory = 0;
     QString systemName; // "Debian GNU/Linux"

@@ -431,7 +431,7 @@ std::optional<CheckupParsers::Report> CheckupParsers::report(const QString &name
     if (lower.startsWith(u"sfa-") || lower.startsWith(u"analytics"))
         return std::nullopt;
     auto made = [&](QString app, ReportKind kind) { return Report { std::move(app), kind, date, path }; };
-    const QString macOS = QStringLiteral("macOS");
+    const QString macOS = QStringLiteral("System");
     const QString memory = QStringLiteral("Memory");
     if (extension == u"panic")
         return made(macOS, ReportKind::panic);
@@ -490,7 +490,7 @@ QString CheckupParsers::wakeReason(const QString &raw)
         { { u"bluetooth", u"bt.", nullptr }, "A Bluetooth device" },
         { { u"usb", u"xhc", nullptr }, "A USB device" },
         { { u"smc", nullptr }, "Power or the charger" },
-        { { u"rtc", u"alarm", u"sleepservice", nullptr }, "A timer set by macOS or an app" },
+        { { u"rtc", u"alarm", u"sleepservice", nullptr }, "A timer set by the system or an app" },
         { { u"notification", u"push", nullptr }, "A notification" },
     };
     const QString lower = raw.toLower();

@@ -69,6 +69,8 @@ CheckupMachine CheckupReader::machine() const
     CheckupMachine machine;
     if (m_sources.facts) {
         machine.model = m_sources.facts->productName();
+        machine.maker = m_sources.facts->makerName();
+        machine.virtualMachine = m_sources.facts->virtualMachine();
         machine.processorBrand = m_sources.facts->processorName();
         const platform::SystemRelease release = m_sources.facts->release();
         machine.systemName = release.name;

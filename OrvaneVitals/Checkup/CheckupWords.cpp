@@ -17,17 +17,17 @@ CheckupAction CheckupWords::settings(Link link)
     };
     switch (link) {
     case Link::timeMachine:
-        return open("x-apple.systempreferences:com.apple.Time-Machine-Settings.extension", "Time Machine");
+        return open("x-apple.systempreferences:com.apple.Time-Machine-Settings.extension", "Backups");
     case Link::battery:
         return open("x-apple.systempreferences:com.apple.Battery-Settings.extension", "Battery Settings");
     case Link::softwareUpdate:
         return open("x-apple.systempreferences:com.apple.Software-Update-Settings.extension",
-                    "Software Update");
+                    "The system's updates");
     case Link::loginItems:
         return open("x-apple.systempreferences:com.apple.LoginItems-Settings.extension", "Login Items");
     case Link::fileVault:
         return open("x-apple.systempreferences:com.apple.settings.PrivacySecurity.extension?FileVault",
-                    "FileVault Settings");
+                    "Disk Encryption Settings");
     case Link::firewall:
         return open("x-apple.systempreferences:com.apple.Network-Settings.extension?Firewall",
                     "Firewall Settings");
@@ -37,7 +37,7 @@ CheckupAction CheckupWords::settings(Link link)
     case Link::wifi:
         return open("x-apple.systempreferences:com.apple.wifi-settings-extension", "Wi-Fi Settings");
     case Link::spotlight:
-        return open("x-apple.systempreferences:com.apple.Spotlight-Settings.extension", "Spotlight Settings");
+        return open("x-apple.systempreferences:com.apple.Spotlight-Settings.extension", "Search Settings");
     }
     return open("", "");
 }

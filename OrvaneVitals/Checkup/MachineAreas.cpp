@@ -44,7 +44,7 @@ void performance(Area &area)
     area.reading(
         QStringLiteral("cpu"), QStringLiteral("Processor in use"), W::percentText(snapshot.cpu.total),
         QStringLiteral("How much of the processor is working right now, across all its cores."),
-        QStringLiteral("Above about 80% for long, apps wait for their turn and the Mac feels slow."),
+        QStringLiteral("Above about 80% for long, apps wait for their turn and the computer feels slow."),
         busy ? CheckupStatus::note : CheckupStatus::good, area.source("host_processor_info", "/proc/stat"),
         checkup::ShowActivity { ActivityTab::cpu });
     struct Heat {
@@ -58,15 +58,15 @@ void performance(Area &area)
     const Heat heat = heats[int(snapshot.thermal)];
     area.reading(
         QStringLiteral("heat"), QStringLiteral("Heat"), QString::fromUtf8(heat.value),
-        QStringLiteral("macOS's own reading of how warm the Mac is running."),
+        QStringLiteral("The system's own reading of how warm the computer is running."),
         QStringLiteral(
-            "When it is hot, macOS slows the processor to cool it down, and everything takes longer."),
+            "When it is hot, the system slows the processor to cool it down, and everything takes longer."),
         heat.status, area.source("ProcessInfo.thermalState", "/sys/class/thermal"));
     const bool longUp = std::floor(snapshot.uptimeSeconds / 86400) >= 14;
     const QString uptime = W::durationText(snapshot.uptimeSeconds);
     area.reading(
         QStringLiteral("uptime"), QStringLiteral("Since restart"), uptime,
-        QStringLiteral("How long the Mac has run since it last restarted."),
+        QStringLiteral("How long the computer has run since it last restarted."),
         QStringLiteral("A restart now and then clears memory that apps did not give back and finishes "
                        "installing updates."),
         longUp ? CheckupStatus::note : CheckupStatus::good,
@@ -81,9 +81,9 @@ void performance(Area &area)
     if (longUp)
         area.points += 2;
     if (snapshot.thermal == Thermal::critical)
-        area.section.verdict = QStringLiteral("The Mac is very hot, so macOS is slowing it down.");
+        area.section.verdict = QStringLiteral("The computer is very hot, so the system is slowing it down.");
     else if (snapshot.thermal == Thermal::serious)
-        area.section.verdict = QStringLiteral("The Mac is hot, so macOS is slowing it down.");
+        area.section.verdict = QStringLiteral("The computer is hot, so the system is slowing it down.");
     else if (busy)
         area.section.verdict = QStringLiteral("The processor is busy.");
     else
@@ -92,7 +92,8 @@ void performance(Area &area)
         area.findings.append(
             { QStringLiteral("uptime"), CheckupArea::performance, CheckupStatus::note,
               QStringLiteral("Restart when it suits you"),
-              QStringLiteral("This Mac has been on for ") + uptime + QStringLiteral(" without a restart."),
+              QStringLiteral("This computer has been on for ") + uptime
+                  + QStringLiteral(" without a restart."),
               QStringLiteral("A restart clears memory apps did not give back and finishes installing "
                              "updates."),
               checkup::Restart {} });
@@ -108,8 +109,8 @@ void memory(Area &area)
     const QString pressure = QString::fromUtf8(values[int(memory.pressure)]);
     const CheckupAction showMemory = checkup::ShowActivity { ActivityTab::memory };
     area.reading(QStringLiteral("pressure"), QStringLiteral("Memory pressure"), pressure,
-                 QStringLiteral("How hard macOS is working to fit everything open into memory."),
-                 QStringLiteral("When it is high, macOS squeezes and swaps memory, and apps slow down."),
+                 QStringLiteral("How hard the system is working to fit everything open into memory."),
+                 QStringLiteral("When it is high, the system squeezes and swaps memory, and apps slow down."),
                  statuses[int(memory.pressure)],
                  area.source("sysctl kern.memorystatus_vm_pressure_level", "/proc/pressure/memory"),
                  showMemory);
@@ -117,21 +118,23 @@ void memory(Area &area)
         QStringLiteral("used"), QStringLiteral("Memory used"),
         W::bytes(memory.usedBytes, W::ByteStyle::memory) + QStringLiteral(" of ")
             + W::bytes(memory.totalBytes, W::ByteStyle::memory),
-        QStringLiteral("Memory apps and macOS hold now. macOS keeps memory busy on purpose: free memory is "
-                       "wasted memory."),
+        QStringLiteral(
+            "Memory apps and the system hold now. The system keeps memory busy on purpose: free memory is "
+            "wasted memory."),
         std::nullopt, CheckupStatus::good, area.source("host_statistics64 (vm_stat)", "/proc/meminfo"));
     area.reading(
         QStringLiteral("compressed"), QStringLiteral("Compressed"),
         W::bytes(memory.compressedBytes, W::ByteStyle::memory),
-        QStringLiteral("Memory macOS squeezed to make room, instead of writing it to disk."),
+        QStringLiteral("Memory the system squeezed to make room, instead of writing it to disk."),
         QStringLiteral("A lot of it means memory is tight; reading it back costs a little processor time."),
         CheckupStatus::good, area.source("vm_stat: Pages occupied by compressor", "/proc/meminfo: Zswap"));
-    area.reading(QStringLiteral("swap"), QStringLiteral("Swap used"),
-                 W::bytes(memory.swapUsedBytes, W::ByteStyle::memory),
-                 QStringLiteral("Memory written out to the disk because it did not fit."),
-                 QStringLiteral("The disk is much slower than memory, so a lot of swap slows the Mac down."),
-                 swapShare > 0.5 ? CheckupStatus::note : CheckupStatus::good,
-                 area.source("sysctl vm.swapusage", "/proc/meminfo: SwapTotal, SwapFree"));
+    area.reading(
+        QStringLiteral("swap"), QStringLiteral("Swap used"),
+        W::bytes(memory.swapUsedBytes, W::ByteStyle::memory),
+        QStringLiteral("Memory written out to the disk because it did not fit."),
+        QStringLiteral("The disk is much slower than memory, so a lot of swap slows the computer down."),
+        swapShare > 0.5 ? CheckupStatus::note : CheckupStatus::good,
+        area.source("sysctl vm.swapusage", "/proc/meminfo: SwapTotal, SwapFree"));
     if (memory.pressure == Pressure::warning)
         area.points += 8;
     if (memory.pressure == Pressure::critical)
@@ -148,7 +151,7 @@ void memory(Area &area)
           QStringLiteral("Memory is tight"),
           QStringLiteral("Memory pressure is ") + pressure.toLower()
               + QStringLiteral(". The Memory list shows which apps hold the most."),
-          QStringLiteral("When memory runs short, macOS swaps to disk and everything slows down."),
+          QStringLiteral("When memory runs short, the system swaps to disk and everything slows down."),
           showMemory });
 }
 
@@ -169,10 +172,12 @@ void storage(Area &area)
             QStringLiteral("free"), QStringLiteral("Free space"),
             W::bytes(disk.availableBytes, W::ByteStyle::file) + QStringLiteral(" of ")
                 + W::bytes(disk.totalBytes, W::ByteStyle::file),
-            QStringLiteral("Space you can use now, counting what macOS frees by itself when it needs it, as "
-                           "Finder counts it."),
-            QStringLiteral("Below about 10% free, macOS has no room for updates, swap and caches, and slows "
-                           "down."),
+            QStringLiteral(
+                "Space you can use now, counting what the system frees by itself when it needs it, as "
+                "the file manager counts it."),
+            QStringLiteral(
+                "Below about 10% free, the system has no room for updates, swap and caches, and slows "
+                "down."),
             status,
             area.source("statfs, URLResourceKey.volumeAvailableCapacityForImportantUsage", "statvfs /"),
             cleanUp);
@@ -185,7 +190,7 @@ void storage(Area &area)
                       + W::percentText(*freeShare)
                       + QStringLiteral("). Clean Up shows what is safe to remove, and asks before "
                                        "anything goes."),
-                  QStringLiteral("With little free space macOS cannot install updates or swap memory, "
+                  QStringLiteral("With little free space the system cannot install updates or swap memory, "
                                  "and slows down."),
                   cleanUp });
         }
@@ -248,8 +253,9 @@ void storage(Area &area)
             *slow.snapshots > 0
                 ? W::countText(*slow.snapshots, QStringLiteral("snapshot"), QStringLiteral("snapshots"))
                 : QStringLiteral("None"),
-            QStringLiteral("Copies of the disk Time Machine keeps on this Mac between backups. macOS deletes "
-                           "them by itself when space runs low."),
+            QStringLiteral(
+                "Copies of the disk that backups keep on this computer between backups. The system deletes "
+                "them by itself when space runs low."),
             std::nullopt, CheckupStatus::good, QStringLiteral("tmutil listlocalsnapshots /"));
 }
 
@@ -258,7 +264,7 @@ void battery(Area &area)
     const auto &snapshot = area.in.snapshot;
     const QString powerSource = area.source("IOPSCopyExternalPowerAdapterDetails", "/sys/class/power_supply");
     if (!snapshot || !snapshot->power.hasBattery || !snapshot->power.battery) {
-        area.section.verdict = QStringLiteral("This Mac has no battery: it runs on its power adapter.");
+        area.section.verdict = QStringLiteral("This computer has no battery: it runs on its power adapter.");
         if (!area.in.adapterDetails)
             return;
         const QVariantMap &details = *area.in.adapterDetails;
@@ -267,7 +273,7 @@ void battery(Area &area)
             value = W::adapterText(details.value(QStringLiteral("Watts")));
         if (value)
             area.reading(QStringLiteral("adapter"), QStringLiteral("Power"), *value,
-                         QStringLiteral("What powers this Mac."), std::nullopt, CheckupStatus::good,
+                         QStringLiteral("What powers this computer."), std::nullopt, CheckupStatus::good,
                          powerSource);
         return;
     }
@@ -285,12 +291,13 @@ void battery(Area &area)
                      area.source("IOKit: AppleSmartBattery (System Settings \u25b8 Battery)",
                                  "/sys/class/power_supply"));
     if (battery.cycleCount)
-        area.reading(QStringLiteral("cycles"), QStringLiteral("Charge cycles"), count(*battery.cycleCount),
-                     QStringLiteral(
-                         "Full charges used so far: two half charges are one cycle. Mac batteries are rated "
-                         "for 1,000."),
-                     std::nullopt, *battery.cycleCount < 1000 ? CheckupStatus::good : CheckupStatus::note,
-                     area.source("IOKit: AppleSmartBattery CycleCount", "/sys/class/power_supply"));
+        area.reading(
+            QStringLiteral("cycles"), QStringLiteral("Charge cycles"), count(*battery.cycleCount),
+            QStringLiteral(
+                "Full charges used so far: two half charges are one cycle. Laptop batteries are rated "
+                "for 1,000."),
+            std::nullopt, *battery.cycleCount < 1000 ? CheckupStatus::good : CheckupStatus::note,
+            area.source("IOKit: AppleSmartBattery CycleCount", "/sys/class/power_supply"));
     if (battery.designCapacity && battery.fullChargeCapacity)
         area.reading(QStringLiteral("capacity"), QStringLiteral("Capacity"),
                      count(*battery.fullChargeCapacity) + QStringLiteral(" of ")
@@ -301,9 +308,9 @@ void battery(Area &area)
     area.reading(QStringLiteral("condition"), QStringLiteral("Condition"),
                  service ? battery.conditionWords.value_or(QStringLiteral("Service recommended"))
                          : QStringLiteral("Normal"),
-                 QStringLiteral("macOS's own judgement of the battery."),
+                 QStringLiteral("The system's own judgement of the battery."),
                  service ? std::optional<QString>(
-                     QStringLiteral("macOS found the battery holds much less than new, or "
+                     QStringLiteral("The system found the battery holds much less than new, or "
                                     "has a fault. The laptop's maker or a repair service "
                                     "can replace it."))
                          : std::nullopt,
@@ -327,10 +334,10 @@ void battery(Area &area)
             value += QStringLiteral(", ") + W::fullInText(*battery.minutesToFull);
         else if (battery.minutesToEmpty)
             value += QStringLiteral(", ") + W::leftText(*battery.minutesToEmpty);
-        area.reading(QStringLiteral("charge"), QStringLiteral("Charge"), value,
-                     QStringLiteral("How full it is now, and macOS's estimate of the time to full or empty."),
-                     std::nullopt, CheckupStatus::good,
-                     area.source("IOPowerSources", "/sys/class/power_supply"));
+        area.reading(
+            QStringLiteral("charge"), QStringLiteral("Charge"), value,
+            QStringLiteral("How full it is now, and the system's estimate of the time to full or empty."),
+            std::nullopt, CheckupStatus::good, area.source("IOPowerSources", "/sys/class/power_supply"));
     }
     if (battery.adapterWatts)
         area.reading(QStringLiteral("adapter"), QStringLiteral("Charger"),
@@ -348,14 +355,14 @@ void battery(Area &area)
         area.points += 5;
     if (service)
         area.points += 10;
-    area.section.verdict = service ? QStringLiteral("macOS recommends servicing the battery.")
+    area.section.verdict = service ? QStringLiteral("The system recommends servicing the battery.")
         : worn                     ? QStringLiteral("The battery has worn down.")
                                    : QStringLiteral("The battery is healthy.");
     if (service)
         area.findings.append(
             { QStringLiteral("battery-service"), CheckupArea::battery, CheckupStatus::attention,
               QStringLiteral("Battery service recommended"),
-              QStringLiteral("macOS says the battery needs service. It still works, but holds less "
+              QStringLiteral("The system says the battery needs service. It still works, but holds less "
                              "charge and may not last the day."),
               QStringLiteral("The laptop's maker or a repair service can replace it."),
               W::settings(W::Link::battery) });
@@ -373,9 +380,10 @@ void energy(Area &area)
         area.reading(
             QStringLiteral("awake"), QStringLiteral("Keeping it awake now"),
             shown.isEmpty() ? QStringLiteral("Nothing") : names.join(QStringLiteral(", ")),
-            QStringLiteral("Apps that have told macOS not to sleep, such as a video playing or a download."),
             QStringLiteral(
-                "An app that keeps the Mac awake for no reason uses energy and wears the battery."),
+                "Apps that have told the system not to sleep, such as a video playing or a download."),
+            QStringLiteral(
+                "An app that keeps the computer awake for no reason uses energy and wears the battery."),
             shown.isEmpty() ? CheckupStatus::good : CheckupStatus::note,
             area.source("IOPMCopyAssertionsByProcess (pmset -g assertions)", "logind inhibitors"),
             shown.isEmpty()
@@ -384,18 +392,19 @@ void energy(Area &area)
         if (const auto minutes = snapshot->awake->sleepMinutes)
             area.reading(QStringLiteral("sleep"), QStringLiteral("Sleeps after"),
                          *minutes == 0 ? QStringLiteral("Never") : W::minutesText(*minutes),
-                         QStringLiteral("How long the Mac waits, idle, before it sleeps."), std::nullopt,
+                         QStringLiteral("How long the computer waits, idle, before it sleeps."), std::nullopt,
                          CheckupStatus::good, area.source("pmset -g", "GNOME power settings"));
     }
     if (const auto &wake = area.in.slow.lastWake)
         area.reading(
             QStringLiteral("wake"), QStringLiteral("Last woke"), CheckupParsers::wakeReason(*wake),
-            QStringLiteral("What woke this Mac from sleep last time, as its power manager recorded it."),
-            QStringLiteral("A Mac that wakes for a network or a device again and again uses energy while you "
-                           "are away."),
+            QStringLiteral("What woke this computer from sleep last time, as its power manager recorded it."),
+            QStringLiteral(
+                "A computer that wakes for a network or a device again and again uses energy while you "
+                "are away."),
             CheckupStatus::good, QStringLiteral("IOKit: IOPMrootDomain Wake Type"));
-    area.section.verdict = shown.isEmpty() ? QStringLiteral("Nothing is keeping the Mac awake now.")
-                                           : QStringLiteral("An app is keeping the Mac awake.");
+    area.section.verdict = shown.isEmpty() ? QStringLiteral("Nothing is keeping the computer awake now.")
+                                           : QStringLiteral("An app is keeping the computer awake.");
 }
 
 void network(Area &area)
@@ -413,7 +422,7 @@ void network(Area &area)
                 QStringLiteral("rssi"), QStringLiteral("Wi-Fi signal"),
                 words + QStringLiteral(" (") + count(rssi) + QStringLiteral(" dBm)"),
                 QStringLiteral(
-                    "How strongly this Mac hears the Wi-Fi router. Closer to 0 is stronger; \u221267 "
+                    "How strongly this computer hears the Wi-Fi router. Closer to 0 is stronger; \u221267 "
                     "dBm is enough for video calls."),
                 QStringLiteral(
                     "A weak signal makes everything online slow and calls choppy. Moving closer to "
@@ -426,18 +435,18 @@ void network(Area &area)
                     count(*noise) + QStringLiteral(" dBm (") + count(rssi - *noise)
                         + QStringLiteral(" dB above it)"),
                     QStringLiteral(
-                        "Radio noise around the Mac. The further the signal is above it, the cleaner "
+                        "Radio noise around the computer. The further the signal is above it, the cleaner "
                         "the connection; 25 dB or more is good."),
                     std::nullopt, rssi - *noise < 20 ? CheckupStatus::note : CheckupStatus::good,
                     area.source("CoreWLAN: noiseMeasurement", "/proc/net/wireless"));
             if (const auto rate = link->transmitRate)
-                area.reading(QStringLiteral("rate"), QStringLiteral("Link speed"),
-                             QString::number(qint64(wholeBytes(*rate))) + QStringLiteral(" Mbit/s"),
-                             QStringLiteral(
-                                 "How fast this Mac and the router can talk right now. Your internet may be "
-                                 "slower than this."),
-                             std::nullopt, CheckupStatus::good,
-                             area.source("CoreWLAN: transmitRate", "nl80211"));
+                area.reading(
+                    QStringLiteral("rate"), QStringLiteral("Link speed"),
+                    QString::number(qint64(wholeBytes(*rate))) + QStringLiteral(" Mbit/s"),
+                    QStringLiteral(
+                        "How fast this computer and the router can talk right now. Your internet may be "
+                        "slower than this."),
+                    std::nullopt, CheckupStatus::good, area.source("CoreWLAN: transmitRate", "nl80211"));
             area.section.verdict = QStringLiteral("Wi-Fi signal is ") + words.toLower() + u'.';
         } else if (link->isOn) {
             area.reading(QStringLiteral("wifi"), QStringLiteral("Wi-Fi"), QStringLiteral("Not connected"),
@@ -445,8 +454,9 @@ void network(Area &area)
                          CheckupStatus::good, area.source("CoreWLAN", "/proc/net/wireless"));
         } else {
             area.reading(QStringLiteral("wifi"), QStringLiteral("Wi-Fi"), QStringLiteral("Off"),
-                         QStringLiteral("This Mac's Wi-Fi is turned off."), std::nullopt, CheckupStatus::good,
-                         area.source("CoreWLAN: powerOn", "/sys/class/net"), W::settings(W::Link::wifi));
+                         QStringLiteral("This computer's Wi-Fi is turned off."), std::nullopt,
+                         CheckupStatus::good, area.source("CoreWLAN: powerOn", "/sys/class/net"),
+                         W::settings(W::Link::wifi));
             area.section.verdict = QStringLiteral("Wi-Fi is off.");
         }
     }
@@ -457,7 +467,7 @@ void network(Area &area)
                 + QStringLiteral("/s in, ")
                 + W::bytes(wholeBytes(snapshot->network.bytesOutPerSecond), W::ByteStyle::file)
                 + QStringLiteral("/s out"),
-            QStringLiteral("What this Mac is receiving and sending right now, over every connection."),
+            QStringLiteral("What this computer is receiving and sending right now, over every connection."),
             std::nullopt, CheckupStatus::good, area.source("getifaddrs", "/proc/net/dev"),
             checkup::ShowActivity { ActivityTab::network });
 }
@@ -465,36 +475,48 @@ void network(Area &area)
 void system(Area &area)
 {
     const CheckupMachine &machine = area.machine;
-    area.reading(QStringLiteral("model"), QStringLiteral("Model"),
-                 machine.model.value_or(QStringLiteral("Mac")),
-                 QStringLiteral("This Mac's model identifier."), std::nullopt, CheckupStatus::good,
-                 area.source("sysctl hw.model", "/sys/class/dmi/id/product_name"));
+    // Only what the firmware names: a container has no DMI, so then no maker or model is claimed.
+    if (machine.maker)
+        area.reading(QStringLiteral("maker"), QStringLiteral("Maker"), *machine.maker,
+                     QStringLiteral("Who made this computer, as its firmware says."), std::nullopt,
+                     CheckupStatus::good, area.source("sysctl hw.model", "/sys/class/dmi/id/sys_vendor"));
+    if (machine.model)
+        area.reading(QStringLiteral("model"), QStringLiteral("Model"), *machine.model,
+                     QStringLiteral("This computer's model, as its firmware names it."), std::nullopt,
+                     CheckupStatus::good, area.source("sysctl hw.model", "/sys/class/dmi/id/product_name"));
+    if (machine.virtualMachine)
+        area.reading(
+            QStringLiteral("virtual"), QStringLiteral("Virtual machine"), *machine.virtualMachine,
+            QStringLiteral("This computer is a virtual machine; this is the hypervisor it runs under."),
+            std::nullopt, CheckupStatus::good, area.source("sysctl hw.model", "systemd-detect-virt --vm"));
     if (machine.processorBrand)
         area.reading(QStringLiteral("chip"), QStringLiteral("Chip"), *machine.processorBrand,
                      QStringLiteral("The processor."), std::nullopt, CheckupStatus::good,
                      area.source("sysctl machdep.cpu.brand_string", "/proc/cpuinfo"));
     area.reading(QStringLiteral("ram"), QStringLiteral("Memory"),
                  W::bytes(machine.physicalMemory, W::ByteStyle::memory),
-                 QStringLiteral("Memory built into this Mac."), std::nullopt, CheckupStatus::good,
+                 QStringLiteral("Memory built into this computer."), std::nullopt, CheckupStatus::good,
                  area.source("ProcessInfo.physicalMemory", "/proc/meminfo"));
     using Indexing = CheckupParsers::Indexing;
     const Indexing indexing = area.in.slow.indexing;
     const CheckupStatus status = indexing == Indexing::on ? CheckupStatus::good
         : indexing == Indexing::off                       ? CheckupStatus::note
                                                           : CheckupStatus::unknown;
-    area.reading(
-        QStringLiteral("spotlight"), QStringLiteral("Spotlight"),
-        indexing == Indexing::on        ? QStringLiteral("Indexing on")
-            : indexing == Indexing::off ? QStringLiteral("Indexing off")
-                                        : QStringLiteral("Not readable"),
-        QStringLiteral("Whether Spotlight keeps the startup disk's index, so search finds your files."),
-        QStringLiteral("With indexing off, Spotlight and many apps' searches find nothing new."), status,
-        area.source("mdutil -s /", notOnLinux),
-        indexing == Indexing::off ? std::optional<CheckupAction>(W::settings(W::Link::spotlight))
-                                  : std::nullopt);
+    area.reading(QStringLiteral("spotlight"), QStringLiteral("Search index"),
+                 indexing == Indexing::on        ? QStringLiteral("Indexing on")
+                     : indexing == Indexing::off ? QStringLiteral("Indexing off")
+                                                 : QStringLiteral("Not readable"),
+                 QStringLiteral("Whether search keeps the startup disk's index, so search finds your files."),
+                 QStringLiteral("With indexing off, search and many apps' searches find nothing new."),
+                 status, area.source("mdutil -s /", notOnLinux),
+                 indexing == Indexing::off ? std::optional<CheckupAction>(W::settings(W::Link::spotlight))
+                                           : std::nullopt);
+    const QString kind
+        = machine.virtualMachine ? QStringLiteral("A virtual machine") : QStringLiteral("A computer");
     area.section.verdict = machine.processorBrand
-        ? QStringLiteral("A Mac with ") + *machine.processorBrand + u'.'
-        : QStringLiteral("This Mac.");
+        ? kind + QStringLiteral(" with ") + *machine.processorBrand + u'.'
+        : machine.virtualMachine ? kind + u'.'
+                                 : QStringLiteral("This computer.");
     area.section.status = status;
 }
 

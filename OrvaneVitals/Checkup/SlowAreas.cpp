@@ -71,21 +71,22 @@ void stability(Area &area)
         "~/Library/Logs/DiagnosticReports", "coredumpctl");
     add(Kind::hang, "hangs", "Hangs", hangs.size(),
         hangs.size() < 10 ? CheckupStatus::good : CheckupStatus::note,
-        "Times an app stopped responding and macOS wrote down why.", std::nullopt,
+        "Times an app stopped responding and the system wrote down why.", std::nullopt,
         "DiagnosticReports: .hang, .spin", notOnLinux);
     add(Kind::panic, "panics", "Restarts after a problem", panics.size(),
         panics.isEmpty()         ? CheckupStatus::good
             : panics.size() == 1 ? CheckupStatus::note
                                  : CheckupStatus::attention,
-        "Times macOS itself hit a problem and restarted (a kernel panic).",
+        "Times the system itself hit a problem and restarted (a kernel panic).",
         QStringLiteral("More than one in a month can mean a hardware or driver problem."),
         "/Library/Logs/DiagnosticReports: .panic", notOnLinux);
     add(Kind::outOfMemory, "memory-events", "Memory ran out", memoryEvents.size(),
         memoryEvents.size() < 4 ? CheckupStatus::good : CheckupStatus::note,
-        "Times macOS closed apps in the background because memory ran out.", std::nullopt,
+        "Times the system closed apps in the background because memory ran out.", std::nullopt,
         "DiagnosticReports: JetsamEvent", notOnLinux);
     add(Kind::heavyUse, "heavy", "Heavy-use reports", heavy.size(), CheckupStatus::good,
-        "Times an app used far more processor or wrote far more to disk than macOS allows for, and macOS "
+        "Times an app used far more processor or wrote far more to disk than the system allows for, and the "
+        "system "
         "noted it.",
         std::nullopt, "DiagnosticReports: cpu_resource, disk writes", notOnLinux);
 
@@ -128,9 +129,9 @@ void stability(Area &area)
                   + QStringLiteral(" times in the last 24 hours, most recently ") + when
                   + QStringLiteral(". ")
                   + (isApp ? QStringLiteral("Quit it and open it again; if it keeps crashing, update it.")
-                           : QStringLiteral(
-                               "If you started it, check what it is doing; if it is part of macOS, install "
-                               "the latest update.")),
+                           : QStringLiteral("If you started it, check what it is doing; if it is part of the "
+                                            "system, install "
+                                            "the latest update.")),
               QStringLiteral("A program that keeps crashing loses what it was doing each time."),
               checkup::Reveal { newest ? newest->path : QString() } });
     }
@@ -155,15 +156,16 @@ void stability(Area &area)
             const auto known = knownProcessName(app);
             area.findings.append(
                 { QStringLiteral("crashes-") + app, CheckupArea::stability, CheckupStatus::note,
-                  known ? W::keepsCrashingTitle(*known) : QStringLiteral("A part of macOS keeps crashing"),
-                  known.value_or(QStringLiteral("macOS's ") + app) + QStringLiteral(" (") + app
+                  known ? W::keepsCrashingTitle(*known)
+                        : QStringLiteral("A part of the system keeps crashing"),
+                  known.value_or(QStringLiteral("The system's ") + app) + QStringLiteral(" (") + app
                       + QStringLiteral(") crashed ") + n
                       + QStringLiteral(
-                          " times in the last 30 days. It restarts by itself; installing the latest macOS "
+                          " times in the last 30 days. It restarts by itself; installing the latest system "
                           "update usually fixes it."),
-                  QStringLiteral(
-                      "A part of macOS that crashes again and again can make what it does unreliable, and "
-                      "wastes a little energy each time."),
+                  QStringLiteral("A part of the system that crashes again and again can make what it does "
+                                 "unreliable, and "
+                                 "wastes a little energy each time."),
                   W::settings(W::Link::softwareUpdate) });
         }
     }
@@ -173,10 +175,10 @@ void stability(Area &area)
         area.findings.append(
             { QStringLiteral("panics"), CheckupArea::stability,
               n == 1 ? CheckupStatus::note : CheckupStatus::attention,
-              n == 1 ? QStringLiteral("macOS restarted after a problem")
-                     : QStringLiteral("macOS restarted after a problem ") + QString::number(n)
+              n == 1 ? QStringLiteral("The system restarted after a problem")
+                     : QStringLiteral("The system restarted after a problem ") + QString::number(n)
                       + QStringLiteral(" times"),
-              QStringLiteral("In the last 30 days. Updating macOS and unplugging accessories you do not "
+              QStringLiteral("In the last 30 days. Updating the system and unplugging accessories you do not "
                              "need often helps."),
               QStringLiteral("Repeated restarts like these can point to a hardware or driver problem."),
               W::settings(W::Link::softwareUpdate) });
@@ -184,7 +186,7 @@ void stability(Area &area)
     const QString crashCount
         = W::countText(crashes.size(), QStringLiteral("crash"), QStringLiteral("crashes"));
     if (!readable(Kind::crash))
-        area.section.verdict = QStringLiteral("Orvane cannot read this Mac's problem reports.");
+        area.section.verdict = QStringLiteral("Orvane cannot read this computer's problem reports.");
     else if (!readable(Kind::hang))
         area.section.verdict = crashCount + QStringLiteral(" in the last 30 days.");
     else if (slow.reports.isEmpty())
@@ -194,7 +196,7 @@ void stability(Area &area)
             + W::countText(hangs.size(), QStringLiteral("hang"), QStringLiteral("hangs"))
             + QStringLiteral(" in the last 30 days.");
     else
-        area.section.verdict = QStringLiteral("macOS restarted after a problem in the last 30 days.");
+        area.section.verdict = QStringLiteral("The system restarted after a problem in the last 30 days.");
 }
 
 void startup(Area &area)
@@ -206,7 +208,7 @@ void startup(Area &area)
     for (const CheckupAgent &agent : agents) {
         const auto &item = agent.item;
         const QString who = agent.place == Place::mine ? QStringLiteral("Runs for you")
-            : agent.place == Place::everyone           ? QStringLiteral("Runs for everyone on this Mac")
+            : agent.place == Place::everyone           ? QStringLiteral("Runs for everyone on this computer")
                                                        : QStringLiteral("Runs as the system");
         const QString when = item.disabled ? QStringLiteral("turned off")
             : item.keepsAlive              ? QStringLiteral("always running")
@@ -219,7 +221,7 @@ void startup(Area &area)
             what = QStringLiteral("its program is gone");
         else if (item.script && area.machine.isSystemPath(*item.program))
             what = QStringLiteral("a script, ") + W::lastPathComponent(*item.script)
-                + QStringLiteral(", run by macOS's ") + W::lastPathComponent(*item.program);
+                + QStringLiteral(", run by the system's ") + W::lastPathComponent(*item.program);
         else if (agent.signer)
             what = agent.signer->signerName().value_or(QStringLiteral("unsigned"));
         else // signatures cannot be read here: the program's own name says what runs
@@ -241,10 +243,12 @@ void startup(Area &area)
         area.findings.append(
             { QStringLiteral("orphan-") + orphan.file, CheckupArea::startup, CheckupStatus::note,
               QStringLiteral("A startup item was left behind"),
-              orphan.item.program ? label
-                      + QStringLiteral(" starts a program that is no longer on this Mac, probably from an "
-                                       "app you removed.")
-                                  : label
+              orphan.item.program
+                  ? label
+                      + QStringLiteral(
+                          " starts a program that is no longer on this computer, probably from an "
+                          "app you removed.")
+                  : label
                       + QStringLiteral(" is set to start at login but names no program, probably left by an "
                                        "app you removed."),
               QStringLiteral(
@@ -257,7 +261,7 @@ void startup(Area &area)
         const CheckupAgent &agent = unsignedOnes.front();
         area.findings.append(
             { QStringLiteral("unsigned-") + agent.file, CheckupArea::startup, CheckupStatus::note,
-              QStringLiteral("An unsigned program starts with this Mac"),
+              QStringLiteral("An unsigned program starts with this computer"),
               agent.item.label + QStringLiteral(" runs ")
                   + (agent.item.program ? W::lastPathComponent(*agent.item.program)
                                         : QStringLiteral("a program"))
@@ -269,16 +273,15 @@ void startup(Area &area)
                   : CheckupAction(checkup::Reveal { agent.file }) });
     }
     const bool worthALook = !orphans.isEmpty() || !unsignedOnes.isEmpty();
-    area.reading(
-        QStringLiteral("agents"), QStringLiteral("Background items"), QString::number(agents.size()),
-        QStringLiteral(
-            "Programs set to run in the background: your own, everyone's on this Mac, and the system's."),
-        QStringLiteral(
-            "Each one can use memory and energy all the time. Ones from apps you removed do nothing "
-            "useful."),
-        worthALook ? CheckupStatus::note : CheckupStatus::good,
-        area.source("~/Library/LaunchAgents, /Library/LaunchAgents, /Library/LaunchDaemons",
-                    "~/.config/autostart, /etc/xdg/autostart, /etc/systemd/system"));
+    area.reading(QStringLiteral("agents"), QStringLiteral("Background items"), QString::number(agents.size()),
+                 QStringLiteral("Programs set to run in the background: your own, everyone's on this "
+                                "computer, and the system's."),
+                 QStringLiteral(
+                     "Each one can use memory and energy all the time. Ones from apps you removed do nothing "
+                     "useful."),
+                 worthALook ? CheckupStatus::note : CheckupStatus::good,
+                 area.source("~/Library/LaunchAgents, /Library/LaunchAgents, /Library/LaunchDaemons",
+                             "~/.config/autostart, /etc/xdg/autostart, /etc/systemd/system"));
     area.section.verdict = worthALook
         ? QStringLiteral("Some background items are worth a look.")
         : W::countText(agents.size(), QStringLiteral("background item"), QStringLiteral("background items"))
@@ -294,20 +297,23 @@ void security(Area &area)
     const QString on = QStringLiteral("On");
     const QString off = QStringLiteral("Off");
     const QList<W::SettingRow> rows = {
-        { QStringLiteral("filevault"), QStringLiteral("FileVault"), slow.fileVault,
+        { QStringLiteral("filevault"), QStringLiteral("Disk encryption"), slow.fileVault,
           QStringLiteral("Encrypts everything on the disk, so nobody can read it without your password."),
           QStringLiteral(
-              "Without it, anyone who has your Mac can read your files, even without your password."),
-          6, on, off, area.source("fdesetup status", "/proc/self/mountinfo, /sys/dev/block"),
-          W::Link::fileVault, CheckupStatus::attention, std::nullopt },
+              "Without it, anyone who has your computer can read your files, even without your password. "
+              "Disk encryption is chosen when the system is installed: turning it on takes a new "
+              "installation with encryption chosen, after a backup."),
+          6, on, off, area.source("fdesetup status", "/proc/self/mountinfo, /sys/dev/block"), std::nullopt,
+          CheckupStatus::attention, std::nullopt },
         { QStringLiteral("firewall"), QStringLiteral("Firewall"), firewall,
-          QStringLiteral("Blocks connections to this Mac that apps did not ask for."),
+          QStringLiteral("Blocks connections to this computer that apps did not ask for."),
           QStringLiteral("It matters most on public Wi-Fi, such as in caf\u00e9s and airports."), 2, on, off,
-          area.source("socketfilterfw --getglobalstate", "firewalld, ufw"), W::Link::firewall,
-          CheckupStatus::note, QStringLiteral("the firewall") },
+          area.source("socketfilterfw --getglobalstate", "firewalld, ufw"), std::nullopt, CheckupStatus::note,
+          QStringLiteral("the firewall") },
         { QStringLiteral("sip"), QStringLiteral("System Integrity Protection"), slow.integrity,
-          QStringLiteral("Stops anything, even with your password, from changing macOS's own files."),
-          QStringLiteral("With it off, malware can hide inside macOS. It is turned back on from Recovery."),
+          QStringLiteral("Stops anything, even with your password, from changing the system's own files."),
+          QStringLiteral(
+              "With it off, malware can hide inside the system. It is turned back on from Recovery."),
           4, on, off, area.source("csrutil status", notOnLinux), std::nullopt, CheckupStatus::attention,
           std::nullopt },
         { QStringLiteral("gatekeeper"), QStringLiteral("Gatekeeper"), slow.gatekeeper,
@@ -324,11 +330,12 @@ void security(Area &area)
             QStringLiteral("Version ") + rules->version
                 + (rules->date ? QStringLiteral(", ") + W::relativeText(*rules->date, area.in.now)
                                : QString()),
-            QStringLiteral("XProtect, Apple's built-in malware check, and when its rules last changed. macOS "
-                           "updates them by itself."),
+            QStringLiteral(
+                "XProtect, Apple's built-in malware check, and when its rules last changed. The system "
+                "updates them by itself."),
             std::nullopt, CheckupStatus::good, QStringLiteral("XProtect.bundle Info.plist"));
-    area.section.verdict = area.points == 0 ? QStringLiteral("This Mac's protections are on.")
-                                            : QStringLiteral("Some of this Mac's protections are off.");
+    area.section.verdict = area.points == 0 ? QStringLiteral("This computer's protections are on.")
+                                            : QStringLiteral("Some of this computer's protections are off.");
 }
 
 void updates(Area &area)
@@ -345,14 +352,14 @@ void updates(Area &area)
     area.reading(QStringLiteral("version"),
                  machine.systemName.isEmpty() ? QStringLiteral("System") : machine.systemName,
                  machine.systemVersion.value_or(QStringLiteral("Not readable")),
-                 QStringLiteral("The version of the system this Mac runs."), std::nullopt,
+                 QStringLiteral("The version of the system this computer runs."), std::nullopt,
                  machine.systemVersion ? CheckupStatus::good : CheckupStatus::unknown,
                  QStringLiteral("/etc/os-release"));
     const bool waits = !updates.waiting.isEmpty();
     area.reading(QStringLiteral("waiting"), QStringLiteral("Updates waiting"),
                  waits ? waitingNames(updates.waiting) : QStringLiteral("None"),
-                 QStringLiteral("Updates Software Update found and has not installed yet."),
-                 QStringLiteral("Updates fix security holes; installing them soon keeps this Mac safe."),
+                 QStringLiteral("Updates the system found and has not installed yet."),
+                 QStringLiteral("Updates fix security holes; installing them soon keeps this computer safe."),
                  macOS       ? CheckupStatus::attention
                      : waits ? CheckupStatus::note
                              : CheckupStatus::good,
@@ -360,23 +367,25 @@ void updates(Area &area)
                  waits ? std::optional(softwareUpdate) : std::nullopt);
     if (updates.installsSecurity)
         area.reading(
-            QStringLiteral("security-auto"), QStringLiteral("Security responses installed automatically"),
+            QStringLiteral("security-auto"), QStringLiteral("Security fixes installed automatically"),
             *updates.installsSecurity ? QStringLiteral("On") : QStringLiteral("Off"),
-            QStringLiteral("Rapid security fixes and malware rules that macOS can install by itself."),
-            QStringLiteral("With it off, urgent fixes wait for you."),
+            QStringLiteral("Security fixes that the system installs by itself (unattended-upgrades)."),
+            QStringLiteral(
+                "With it off, urgent fixes wait for you. Install the unattended-upgrades package and "
+                "turn it on (dpkg-reconfigure unattended-upgrades) to have them installed by themselves."),
             *updates.installsSecurity ? CheckupStatus::good : CheckupStatus::note,
             area.source("SoftwareUpdate: CriticalUpdateInstall, ConfigDataInstall",
                         "apt-config: APT::Periodic::Unattended-Upgrade"),
             *updates.installsSecurity ? std::nullopt : std::optional(softwareUpdate));
     if (updates.installsMacOS)
-        area.reading(QStringLiteral("macos-auto"), QStringLiteral("macOS updates installed automatically"),
+        area.reading(QStringLiteral("macos-auto"), QStringLiteral("System updates installed automatically"),
                      *updates.installsMacOS ? QStringLiteral("On") : QStringLiteral("Off"),
-                     QStringLiteral("Whether macOS installs its own updates overnight."), std::nullopt,
+                     QStringLiteral("Whether the system installs its own updates overnight."), std::nullopt,
                      CheckupStatus::good, QStringLiteral("SoftwareUpdate: AutomaticallyInstallMacOSUpdates"));
     if (updates.lastCheck)
         area.reading(QStringLiteral("checked"), QStringLiteral("Last checked"),
                      W::relativeText(*updates.lastCheck, area.in.now),
-                     QStringLiteral("When Software Update last looked for updates."), std::nullopt,
+                     QStringLiteral("When the system last looked for updates."), std::nullopt,
                      CheckupStatus::good,
                      area.source("SoftwareUpdate: LastSuccessfulDate", "/var/lib/apt/periodic/update-stamp"));
     const bool securityOff = updates.installsSecurity == false;
@@ -387,7 +396,7 @@ void updates(Area &area)
         area.findings.append(
             { QStringLiteral("update-macos"), CheckupArea::updates, CheckupStatus::attention,
               QStringLiteral("Install ") + *macOS,
-              QStringLiteral("Software Update has found ") + *macOS
+              QStringLiteral("The system has found ") + *macOS
                   + QStringLiteral(" and it is not installed yet."),
               QStringLiteral("Updates fix security holes and bugs. Installing takes a restart."),
               softwareUpdate });
@@ -399,53 +408,57 @@ void updates(Area &area)
     if (securityOff)
         area.findings.append(
             { QStringLiteral("security-auto"), CheckupArea::updates, CheckupStatus::note,
-              QStringLiteral("Let macOS install security fixes by itself"),
-              QStringLiteral("Security responses and system files are not installed automatically."),
-              QStringLiteral("Urgent fixes then wait for you to notice them."), softwareUpdate });
-    area.section.verdict = macOS ? QStringLiteral("A macOS update is waiting.")
+              QStringLiteral("Let the system install security fixes by itself"),
+              QStringLiteral(
+                  "Security fixes are not installed automatically: unattended-upgrades is off or not "
+                  "installed."),
+              QStringLiteral("Urgent fixes then wait for you to notice them. Install the unattended-upgrades "
+                             "package and turn it on (dpkg-reconfigure unattended-upgrades)."),
+              softwareUpdate });
+    area.section.verdict = macOS ? QStringLiteral("A system update is waiting.")
         : waits                  ? QStringLiteral("Updates are waiting.")
-                                 : QStringLiteral("macOS is up to date.");
+                                 : QStringLiteral("The system is up to date.");
 }
 
 void backups(Area &area)
 {
     const CheckupSlow &slow = area.in.slow;
-    const QString meaning = QStringLiteral("Where Time Machine backs up to.");
-    const QString why = QStringLiteral("Without a backup, a lost or broken Mac means lost files.");
+    const QString meaning = QStringLiteral("Where the backups go.");
+    const QString why = QStringLiteral("Without a backup, a lost or broken computer means lost files.");
     const QString source = area.source("tmutil destinationinfo", notOnLinux);
     if (!slow.destinations) {
         // Nothing could be read: no advice, no points.
-        area.reading(QStringLiteral("destination"), QStringLiteral("Time Machine"),
-                     QStringLiteral("Not readable"), meaning, why, CheckupStatus::unknown, source);
-        area.section.verdict = QStringLiteral("Orvane cannot read this Mac's backups.");
+        area.reading(QStringLiteral("destination"), QStringLiteral("Backups"), QStringLiteral("Not readable"),
+                     meaning, why, CheckupStatus::unknown, source);
+        area.section.verdict = QStringLiteral("Orvane cannot read this computer's backups.");
         return;
     }
     const CheckupAction timeMachine = W::settings(W::Link::timeMachine);
     if (slow.destinations->isEmpty()) {
-        area.reading(QStringLiteral("destination"), QStringLiteral("Time Machine"),
-                     QStringLiteral("Not set up"), meaning, why, CheckupStatus::attention, source,
-                     timeMachine);
+        area.reading(QStringLiteral("destination"), QStringLiteral("Backups"), QStringLiteral("Not set up"),
+                     meaning, why, CheckupStatus::attention, source, timeMachine);
         area.findings.append(
             { QStringLiteral("backup-none"), CheckupArea::backups, CheckupStatus::attention,
-              QStringLiteral("Set up Time Machine"),
-              QStringLiteral("Nothing on this Mac is backed up by Time Machine."),
-              QStringLiteral("If the Mac is lost, stolen or broken, files that are not backed up are gone."),
+              QStringLiteral("Set up backups"), QStringLiteral("Nothing on this computer is backed up."),
+              QStringLiteral(
+                  "If the computer is lost, stolen or broken, files that are not backed up are gone."),
               timeMachine });
         area.points += 5;
-        area.section.verdict = QStringLiteral("Time Machine is not set up.");
+        area.section.verdict = QStringLiteral("Backups are not set up.");
         return;
     }
     QStringList names;
     for (const auto &destination : *slow.destinations)
         names.append(destination.name);
-    area.reading(QStringLiteral("destination"), QStringLiteral("Time Machine"),
-                 names.join(QStringLiteral(", ")), meaning, why, CheckupStatus::good, source);
+    area.reading(QStringLiteral("destination"), QStringLiteral("Backups"), names.join(QStringLiteral(", ")),
+                 meaning, why, CheckupStatus::good, source);
     const QString latestSource = QStringLiteral("tmutil latestbackup");
     if (!slow.latestBackup) {
-        area.reading(QStringLiteral("latest"), QStringLiteral("Last backup"), QStringLiteral("Not readable"),
-                     QStringLiteral("macOS shows the latest backup only while the backup disk is connected."),
-                     std::nullopt, CheckupStatus::unknown, latestSource);
-        area.section.verdict = QStringLiteral("Time Machine is set up.");
+        area.reading(
+            QStringLiteral("latest"), QStringLiteral("Last backup"), QStringLiteral("Not readable"),
+            QStringLiteral("The system shows the latest backup only while the backup disk is connected."),
+            std::nullopt, CheckupStatus::unknown, latestSource);
+        area.section.verdict = QStringLiteral("Backups are set up.");
         return;
     }
     const qint64 age = slow.latestBackup->secsTo(area.in.now);
@@ -455,8 +468,8 @@ void backups(Area &area)
     const QString when = W::relativeText(*slow.latestBackup, area.in.now);
     const bool old = status != CheckupStatus::good;
     area.reading(QStringLiteral("latest"), QStringLiteral("Last backup"), when,
-                 QStringLiteral("When Time Machine last finished a backup."), std::nullopt, status,
-                 latestSource, old ? std::optional(timeMachine) : std::nullopt);
+                 QStringLiteral("When the last backup finished."), std::nullopt, status, latestSource,
+                 old ? std::optional(timeMachine) : std::nullopt);
     if (!old) {
         area.section.verdict = QStringLiteral("Backed up ") + when + u'.';
         return;
@@ -464,7 +477,7 @@ void backups(Area &area)
     area.section.verdict = QStringLiteral("The last backup was ") + when + u'.';
     area.findings.append({ QStringLiteral("backup-old"), CheckupArea::backups, status,
                            QStringLiteral("Back up soon"),
-                           QStringLiteral("Time Machine last backed up ") + when + u'.',
+                           QStringLiteral("The last backup was ") + when + u'.',
                            QStringLiteral("Anything made since then is not in a backup."), timeMachine });
     area.points += 3;
 }

@@ -74,11 +74,11 @@ QString BusyRows::kindLine(const BusyRow &row, const ProcessNaming &naming)
     if (row.isApp)
         return QStringLiteral("An app you have open.");
     if (auto agent = naming.agentName ? naming.agentName(row.pid, row.name) : std::nullopt)
-        return *agent + QStringLiteral(" at work: an AI agent running on this Mac.");
+        return *agent + QStringLiteral(" at work: an AI agent running on this computer.");
     if (auto entry = ProcessAbout::entry(row.name))
         return entry->busy.value_or(entry->about);
     if (naming.isSystem && naming.isSystem(row.pid))
-        return QStringLiteral("Part of macOS, busy right now.");
+        return QStringLiteral("Part of the system, busy right now.");
     if (row.cpuPercent >= 50)
         return QStringLiteral("A program you started, busy right now.");
     return QStringLiteral("A program you started, running in the background.");

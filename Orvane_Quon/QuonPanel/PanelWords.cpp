@@ -29,7 +29,7 @@ QString PanelWords::statusLine(const std::optional<VitalsSnapshot> &snapshot, co
                                const std::optional<QString> &checkupHeadline)
 {
     if (!snapshot)
-        return QStringLiteral("Looking over this Mac…");
+        return QStringLiteral("Looking over this computer…");
     const bool tight = snapshot->memory.pressure != VitalsSnapshot::Pressure::normal;
     const double total = snapshot->cpu.total;
     const QString word = total >= 0.8 ? QStringLiteral("Working hard")

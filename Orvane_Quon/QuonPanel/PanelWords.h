@@ -3,6 +3,7 @@
 // selection keys and what opening a file does.
 #pragma once
 
+#include "OrvaneSpec/Core/ComputerWords.h"
 #include "OrvaneSpec/Library/FileItem.h"
 #include "Orvane_Quon/QuonPanel/BusyRows.h"
 
@@ -42,8 +43,11 @@ struct PanelWords {
     static QString placeholder(const QString &typed, bool searching, bool loaded);
     // The folder that holds a file, and how long ago it changed, for a row that is not selected.
     static QString fileDetail(const FileItem &file, const QDateTime &now, const QLocale &locale);
-    static inline const QString selectedHint
-        = QStringLiteral("↩ Open   ⌘↩ Show in Orvane Quon   ⌥↩ Show in Finder");
+    // The keys the panel binds for the selected file: Enter opens it, Ctrl+Enter shows it in Orvane
+    // Quon, Alt+Enter in the file manager; short enough for one line of a row.
+    static inline const QString selectedHint = words::enterKey + QStringLiteral(" Open   ")
+        + words::chord({ words::ctrlKey, words::enterKey }) + QStringLiteral(" Orvane Quon   ")
+        + words::chord({ words::altKey, words::enterKey }) + QStringLiteral(" File Manager");
 
     // The selection after the arrow keys, over `count` shown files.
     static int down(int selected, qsizetype count);

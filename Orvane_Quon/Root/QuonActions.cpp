@@ -133,8 +133,8 @@ QCoro::Task<> QuonProduct::reveal(QString path)
         self->show(
             design::Confirmation::announce(live::Opener::sentence(shown.error()), actionsFailureSymbol()));
     else if (self->isSandbox())
-        self->show(design::Confirmation::announce(QStringLiteral("Shown in Finder (a sandbox's stand-in)"),
-                                                  QStringLiteral("folder")));
+        self->show(design::Confirmation::announce(
+            QStringLiteral("Shown in the file manager (a sandbox's stand-in)"), QStringLiteral("folder")));
 }
 
 QCoro::Task<> QuonProduct::open(QUrl file)
@@ -152,7 +152,7 @@ QCoro::Task<> QuonProduct::open(QUrl file)
 QCoro::Task<> QuonProduct::restart()
 {
     const QPointer<QuonProduct> self(this);
-    QFuture<bool> answer = ask(QStringLiteral("Restart this Mac?"),
+    QFuture<bool> answer = ask(QStringLiteral("Restart this computer?"),
                                QStringLiteral("Apps are asked to quit first, and may ask you to save. Orvane "
                                               "Quon opens again only if you open it."),
                                QStringLiteral("Restart"));
@@ -172,7 +172,7 @@ QCoro::Task<> QuonProduct::restart()
         co_return;
     if (done)
         self->show(design::Confirmation::announce(
-            self->isSandbox() ? QStringLiteral("Restart asked of the sandbox's stand-in Mac")
+            self->isSandbox() ? QStringLiteral("Restart asked of the sandbox's stand-in computer")
                               : QStringLiteral("Restarting"),
             QStringLiteral("restart")));
     else

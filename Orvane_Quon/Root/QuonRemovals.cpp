@@ -42,7 +42,8 @@ QString QuonProduct::trashQuestionMessage(const QList<FileItem> &files, const QL
     if (files.size() > named)
         message += QStringLiteral(" and ") + QString::number(files.size() - named) + QStringLiteral(" more");
     return message + QStringLiteral(" (") + design::OrvaneFormat::bytes(total, locale)
-        + QStringLiteral("). They go to the Trash, as Finder moves them, and \u2318Z puts them back.");
+        + QStringLiteral(
+               "). They go to the Trash, as the file manager moves them, and Ctrl+Z puts them back.");
 }
 
 void QuonProduct::setRemoval(std::optional<Removal> removal)
@@ -127,7 +128,7 @@ QCoro::Task<> QuonProduct::moveToTrash(Removal removal)
             QStringLiteral("Moved ")
                 + design::OrvaneFormat::count(count, QStringLiteral("item"), QStringLiteral("items"),
                                               QLocale())
-                + QStringLiteral(" to the Trash \u00B7 \u2318Z puts ")
+                + QStringLiteral(" to the Trash \u00B7 Ctrl+Z puts ")
                 + (count == 1 ? QStringLiteral("it") : QStringLiteral("them")) + QStringLiteral(" back"),
             QStringLiteral("trash")));
         co_return;
@@ -199,7 +200,7 @@ QCoro::Task<> QuonProduct::turnOff(QString path, QString name)
         co_return;
     }
     setUndoable(StartupUndo { std::get<live::StartupItems::TurnedOff>(outcome).kept, path, name });
-    show(design::Confirmation::announce(name + QStringLiteral(" is off \u00B7 \u2318Z turns it back on"),
+    show(design::Confirmation::announce(name + QStringLiteral(" is off \u00B7 Ctrl+Z turns it back on"),
                                         QStringLiteral("power")));
     co_await m_checkup->readCheckup();
 }

@@ -117,7 +117,7 @@ ToolSpec ScanStorageTool::standardSpec()
 {
     return makeSpec(
         "scan_storage",
-        "Measure what is taking up disk space and what can be freed safely: for clean my Mac, free up "
+        "Measure what is taking up disk space and what can be freed safely: for clean my computer, free up "
         "space, what is using my disk.",
         "Measure storage",
         parameter("everything",
@@ -363,7 +363,7 @@ Expected<QStringList, ToolFailure> categories(const QString &tool, const JSONVal
                 + rule->method.instruction;
             break;
         default:
-            reason = QStringLiteral("macOS looks after it and Orvane never touches it.");
+            reason = QStringLiteral("The system looks after it and Orvane never touches it.");
         }
         return unexpected(fail(
             ToolFailure::Kind::refused,
@@ -456,9 +456,9 @@ std::optional<QString> diskLagNote(qint64 freed, std::optional<qint64> measured)
     if (!measured || freed < 1'000'000'000 || *measured >= freed / 2)
         return std::nullopt;
     return QStringLiteral("The disk shows ") + byteCountText(*measured)
-        + QStringLiteral(
-               " more free space so far. The rest returns when macOS lets go of it: a snapshot, or a program "
-               "that still has a deleted file open, can hold it for a while.");
+        + QStringLiteral(" more free space so far. The rest returns when the system lets go of it: a "
+                         "snapshot, or a program "
+                         "that still has a deleted file open, can hold it for a while.");
 }
 
 ToolFailure toolFailure(const CleanRefusal &refusal)

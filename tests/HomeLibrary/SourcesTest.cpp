@@ -67,7 +67,7 @@ TEST(Sources, matchingKeysAndNames)
     EXPECT_EQ(src::registrableDomain("example.com"), "example.com");
 
     EXPECT_EQ(src::displayName("example.org"), "example.org");
-    EXPECT_EQ(src::displayName("thismac"), "This Mac");
+    EXPECT_EQ(src::displayName("thismac"), "This computer");
     EXPECT_EQ(src::displayName("email"), "Email");
     EXPECT_EQ(src::displayName("web"), "The web");
     ASSERT_NE(src::familyForWord("GOOGLE DRÎVE"), nullptr);

@@ -238,7 +238,7 @@ QStringList mapsNames(const QList<PlaceResult> &places)
 }
 
 const QString mapsPendingText
-    = QStringLiteral("leaving this Mac; the result is on a later line with this id");
+    = QStringLiteral("leaving this computer; the result is on a later line with this id");
 
 const LocatedPlace mapsLeeds { "Leeds, England", 53.7997, -1.5492, "Europe/London", "Leeds" };
 
@@ -393,7 +393,7 @@ TEST(AppleMapsPlaces, RefusalsAndFailuresStopTheSearch)
     EXPECT_EQ(lines[1].failure, QStringLiteral("no connection"));
     EXPECT_EQ(
         QCoro::waitFor(failing.service.findPlaces(QStringLiteral("Eiffel Tower"), 6, std::nullopt)).error(),
-        OutsideFailure::problem(QStringLiteral("This Mac is not connected to the internet.")));
+        OutsideFailure::problem(QStringLiteral("This computer is not connected to the internet.")));
 }
 
 TEST(AppleMapsPlaces, PicturesWithinTheBudget)

@@ -117,7 +117,7 @@ TEST(FrameworkCalls, RecordedBeforeAndAfter)
         EXPECT_EQ(lines[0].id, lines[1].id) << c.name;
         EXPECT_EQ(lines[0].at, lines[1].at) << c.name;
         EXPECT_EQ(lines[0].failure,
-                  QStringLiteral("leaving this Mac; the result is on a later line with this id"));
+                  QStringLiteral("leaving this computer; the result is on a later line with this id"));
         EXPECT_EQ(lines[1].failure, c.label) << c.name;
         for (const LedgerEntry &line : lines) {
             EXPECT_EQ(line.host, QStringLiteral("Apple Maps"));

@@ -13,7 +13,7 @@ TEST(EgressRefusal, SaysWhyInOneSentence)
         { EgressRefusal::noHost(), "The address has no usable site name." },
         { EgressRefusal::credentialsInURL(), "The address carries a user name or password." },
         { EgressRefusal::localName("printer"),
-          "printer is a name on this Mac or the local network, not a public site." },
+          "printer is a name on this computer or the local network, not a public site." },
         { EgressRefusal::privateAddress("10.0.0.5"),
           "10.0.0.5 is a private or local address, not a public site." },
         { EgressRefusal::urlTooLong(2000), "The address is longer than 2000 characters." },
@@ -78,7 +78,7 @@ TEST(EgressError, GivesItsSentenceAndTheToolFailureItBecomes)
         { EgressError::PlaceNotFound { "Atlantis" }, "Apple Maps found no place called \u201CAtlantis\u201D.",
           Kind::notFound },
         { EgressError::TimedOut {}, "The site took too long to answer.", Kind::transient },
-        { EgressError::Offline {}, "This Mac is not connected to the internet.", Kind::transient },
+        { EgressError::Offline {}, "This computer is not connected to the internet.", Kind::transient },
         { EgressError::NoReadableText {},
           "The page has no readable text. It may need JavaScript to show its content.", Kind::precondition },
     };

@@ -84,7 +84,7 @@ TEST_F(EgressLedgerTest, WritesPendingAndResultLinesInItsExactForm)
     // The pending line starts the empty file, and carries no status and no counts.
     EXPECT_EQ(lines(path()).value(0),
               QByteArray("{\"at\":\"2023-11-14T22:13:20.123Z\",\"bytesReceived\":0,\"bytesSent\":0,"
-                         "\"failure\":\"leaving this Mac; the result is on a later line with this id\","
+                         "\"failure\":\"leaving this computer; the result is on a later line with this id\","
                          "\"host\":\"example.com\",\"id\":\"0F1E2D3C-4B5A-6978-8796-A5B4C3D2E1F0\","
                          "\"method\":\"GET\",\"purpose\":\"page\",\"query\":\"caf\xc3\xa9 \\\"menu\\\"\\n\","
                          "\"url\":\"https://example.com/a/b?q=1\"}"));
@@ -121,7 +121,7 @@ TEST_F(EgressLedgerTest, ReadsBackTheLatestStateOfEachIdAndMarksResultsNeverReco
     ASSERT_EQ(held.size(), 3);
     EXPECT_EQ(held[0], finished(answered, 200, 10, 20)); // at the pending line's place
     EXPECT_EQ(held[1].id, lost.id);
-    EXPECT_EQ(held[1].failure, u"left this Mac; its result was never recorded"_s);
+    EXPECT_EQ(held[1].failure, u"left this computer; its result was never recorded"_s);
     EXPECT_EQ(held[2], finished(twice, 404, 2, 2)); // the later line wins
     EXPECT_EQ(reopened->unreadableLines(), 0);
 }
@@ -307,7 +307,7 @@ TEST_F(EgressLedgerTest, FrameworkCallsAreWrittenLikeRequestsAndNotMadeWhenTheyC
                                     run };
     const auto pending = QCoro::waitFor(beginFrameworkCall(*ledger, search, clock));
     ASSERT_TRUE(pending.hasValue());
-    EXPECT_TRUE(lines(path()).value(0).contains("\"failure\":\"leaving this Mac;"));
+    EXPECT_TRUE(lines(path()).value(0).contains("\"failure\":\"leaving this computer;"));
     ASSERT_TRUE(
         QCoro::waitFor(finishFrameworkCall(*ledger, *pending, SendFailure(EgressError::TimedOut {}))));
 

@@ -90,7 +90,7 @@ TEST(QueryGuard, RefusalsSayWhatWasFound)
         { Refusal::TooLong { 200 }, "The search is longer than 200 characters." },
         { Refusal::FilePath { u"~/a/b"_s }, "The search contains a file path (~/a/b)." },
         { Refusal::EmailAddress { u"a@b.co"_s }, "The search contains an email address (a@b.co)." },
-        { Refusal::UserName { u"JANE"_s }, "The search contains the user name of this Mac (JANE)." },
+        { Refusal::UserName { u"JANE"_s }, "The search contains the user name of this computer (JANE)." },
         { Refusal::LongNumber { u"555 1234"_s },
           "The search contains a long number (555 1234) that could be a phone, card or account number." },
         { Refusal::Secret {}, "The search contains what looks like a password or key." },

@@ -173,7 +173,7 @@ TEST(UpdateFailure, SaysWhatWentWrongInOneSentence)
         { UpdateFailure::WrongApp { u"none"_s }, u"The update is another app (none)." },
         { UpdateFailure::WrongVersion { u"120"_s },
           u"The update is version 120, not the one the feed names." },
-        { UpdateFailure::TooNew { u"99.0"_s }, u"The update needs macOS 99.0." },
+        { UpdateFailure::TooNew { u"99.0"_s }, u"The update needs version 99.0 of the system." },
         { UpdateFailure::UnreadableFeed {}, u"The update feed could not be read." },
         { UpdateFailure::WrongLength {},
           u"The update came to a different size than the feed says, so it was not used." },

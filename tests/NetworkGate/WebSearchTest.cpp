@@ -135,19 +135,23 @@ TEST(BraveRelay, Refusals)
     };
     const Case cases[] = {
         { 429, R"({"error":"limit","limit":500,"resets":"2026-08-01"})",
-          "Orvane has used all 500 of this month's searches of the open web on this Mac. They start again on "
+          "Orvane has used all 500 of this month's searches of the open web on this computer. They start "
+          "again on "
           "1 "
           "August. Nothing was sent to Brave." },
         { 429, R"({"error":"limit"})",
-          "Orvane has used this month's searches of the open web on this Mac. They start again next month. "
+          "Orvane has used this month's searches of the open web on this computer. They start again next "
+          "month. "
           "Nothing "
           "was sent to Brave." },
         { 429, R"({"error":"limit","resets":"2026-13-01"})",
-          "Orvane has used this month's searches of the open web on this Mac. They start again next month. "
+          "Orvane has used this month's searches of the open web on this computer. They start again next "
+          "month. "
           "Nothing "
           "was sent to Brave." },
         { 429, R"({"error":"limit","resets":"2026-08"})",
-          "Orvane has used this month's searches of the open web on this Mac. They start again next month. "
+          "Orvane has used this month's searches of the open web on this computer. They start again next "
+          "month. "
           "Nothing "
           "was sent to Brave." },
         { 503, R"({"error":"not_configured"})",

@@ -131,7 +131,7 @@ TEST(ActivityPage, LineAnswerPutBackAndChangesOfOneCard)
 
     RunState working = activityPageRun();
     const ActivityRow workingRow = ActivityRow::of(working, activityPageUs, utc);
-    EXPECT_EQ(workingRow.line, started + QStringLiteral(" · Working · Nothing left this Mac"));
+    EXPECT_EQ(workingRow.line, started + QStringLiteral(" · Working · Nothing left this computer"));
     EXPECT_FALSE(workingRow.showsDetails);
     EXPECT_EQ(workingRow.request, QStringLiteral("tidy my desktop"));
 
@@ -141,7 +141,7 @@ TEST(ActivityPage, LineAnswerPutBackAndChangesOfOneCard)
     answered.receipt = test::runTestReceipt(Outcome::answered);
     const ActivityRow answeredRow = ActivityRow::of(answered, activityPageUs, utc);
     EXPECT_EQ(answeredRow.answer, QStringLiteral("The Desktop holds 12 files."));
-    EXPECT_EQ(answeredRow.line, started + QStringLiteral(" · Answered · Nothing left this Mac"));
+    EXPECT_EQ(answeredRow.line, started + QStringLiteral(" · Answered · Nothing left this computer"));
     EXPECT_TRUE(answeredRow.showsDetails);
     RunState completedWithText = answered;
     completedWithText.receipt = test::runTestReceipt(Outcome::completed);

@@ -131,7 +131,7 @@ TEST(ActivityPanelTest, TotalsFiguresOfEachTab)
     t.diskWrittenPerSecond = 3500000;
     EXPECT_EQ(totalsFigures(ActivityTab::cpu, { t }, panelEnglish),
               (QList<TotalsFigure> { { "Yours", "13%" },
-                                     { "macOS", "8%" },
+                                     { "System", "8%" },
                                      { "Idle", "79%" },
                                      { "Processes · threads", "412 · —" } }));
     EXPECT_EQ(totalsFigures(ActivityTab::memory, { t }, panelEnglish).first(),
@@ -145,7 +145,7 @@ TEST(ActivityPanelTest, TotalsFiguresOfEachTab)
               (QList<TotalsFigure> { { "Reading", "0 KB/s" }, { "Writing", "3.5 MB/s" } }));
     EXPECT_TRUE(totalsFigures(ActivityTab::agents, { t }, panelEnglish).isEmpty());
 
-    EXPECT_EQ(totalsCaption(false, { t }, panelEnglish), "The whole Mac, over the last few minutes");
+    EXPECT_EQ(totalsCaption(false, { t }, panelEnglish), "The whole computer, over the last few minutes");
     EXPECT_EQ(totalsCaption(true, {}, panelEnglish), "Paused while the window is hidden");
     EXPECT_EQ(totalsCaption(true, { t }, panelEnglish),
               "Paused while the window is hidden · read at "
@@ -263,7 +263,7 @@ TEST(ActivityPanelTest, TableFollowsTheModelAndActsOnTheLineFound)
     };
     EXPECT_EQ(titles("p20"),
               (QStringList { "details:Show Details", "quit:Quit Mail…", "forceQuit:Force Quit Mail…",
-                             "-:", "reveal:Show in Finder" }));
+                             "-:", "reveal:Show in File Manager" }));
     EXPECT_EQ(titles("p21").size(), 3);
     EXPECT_TRUE(titles("gone").isEmpty());
 

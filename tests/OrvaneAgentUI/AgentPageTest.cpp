@@ -834,7 +834,7 @@ TEST(UnavailableFacts, WhatThePanelAndBarOffer)
         { "ready", "", {}, true, "", false, true },
         { "needsAppleSilicon", "", {}, true, "", false, false },
         { "notEligible", "", {}, true, "", false, false },
-        { "needsNewerMacOS", "Open Software Update", update, true, "Open Software Update", false, false },
+        { "needsNewerMacOS", "Open Software Updates", update, true, "Open Software Updates", false, false },
         { "appleIntelligenceOff", "Open Apple Intelligence Settings", intelligence, true,
           "Open Apple Intelligence Settings", false, false },
         { "gettingReady", "Show Progress", intelligence, false, "", true, false },

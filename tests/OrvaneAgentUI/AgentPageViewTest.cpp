@@ -491,7 +491,7 @@ TEST(AgentPageView, TheClassicPageShowsTurnsOverTheBar)
     EXPECT_FALSE(page.shows("unavailablePanel"));
     QQuickItem *button = page.item("barButton");
     ASSERT_TRUE(button);
-    EXPECT_EQ(button->property("text").toString(), "Open Software Update");
+    EXPECT_EQ(button->property("text").toString(), "Open Software Updates");
 }
 
 TEST(AgentPageView, TheClassicPageScrollsToANewTurnOnly)

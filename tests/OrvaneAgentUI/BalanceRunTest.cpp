@@ -77,7 +77,7 @@ TEST(BalanceRunTest, AWaitingQuestionIsNotBusyAndARunThatFailedIsNoSuccess)
 TEST(BalanceRunTest, WhichRunsShowAReplyAndWhichEndedWell)
 {
     const auto run = [] {
-        return RunState(QUuid::createUuid(), QStringLiteral("balance the load on my Mac"),
+        return RunState(QUuid::createUuid(), QStringLiteral("balance the load on my computer"),
                         QDateTime(QDate(2026, 3, 4), QTime(9, 0), Qt::UTC));
     };
     const auto ended = [&](Outcome outcome) {

@@ -130,7 +130,7 @@ TEST(BalanceViewTest, IdleDiffersByFormAndProgressSaysWhatIsAwaited)
         card.press("choice-slow-20:5");
         card.press("balance");
         ASSERT_TRUE(cardSettles(
-            [&] { return card.text("progressText") == "Balancing, then reading the Mac again…"; }));
+            [&] { return card.text("progressText") == "Balancing, then reading the computer again…"; }));
         // Nothing may be left waiting when the card goes.
         card.applies.answer({ "Nothing was changed.", {} });
         ASSERT_TRUE(cardSettles([&] { return card.shows("sentence"); }));

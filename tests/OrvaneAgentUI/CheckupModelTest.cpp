@@ -315,9 +315,10 @@ TEST(CheckupModelTest, SustainedLoadFinding)
     QSignalSpy spy(f.model.get(), &CheckupModel::checkupChanged);
     f.model->updateLoadFinding(busy);
     ASSERT_TRUE(f.model->loadFinding());
-    EXPECT_EQ(f.model->loadFinding()->title, QStringLiteral("Your Mac has been working hard for 2 minutes"));
+    EXPECT_EQ(f.model->loadFinding()->title,
+              QStringLiteral("Your computer has been working hard for 2 minutes"));
     const QString expectedDetail = QStringLiteral("The processor has stayed over 70% busy. Most of it is ")
-        + "Spotlight · mdworker (10%) and Notes (7.5%). Balance the Load finds what can be eased.";
+        + "Search index · mdworker (10%) and Notes (7.5%). Balance the Load finds what can be eased.";
     EXPECT_EQ(f.model->loadFinding()->detail, expectedDetail);
     EXPECT_FALSE(f.model->checkup()) << "no checkup read yet";
     f.clock.advance(59s);
@@ -325,7 +326,8 @@ TEST(CheckupModelTest, SustainedLoadFinding)
     EXPECT_EQ(spy.count(), 1) << "179 s still read 2 minutes: nothing is written";
     f.clock.advance(1s);
     f.model->updateLoadFinding(busy);
-    EXPECT_EQ(f.model->loadFinding()->title, QStringLiteral("Your Mac has been working hard for 3 minutes"));
+    EXPECT_EQ(f.model->loadFinding()->title,
+              QStringLiteral("Your computer has been working hard for 3 minutes"));
 
     f.run(f.model->readCheckup());
     ASSERT_EQ(f.model->checkup()->findings.size(), 2);

@@ -77,7 +77,7 @@ TEST(CheckupPageStateTest, FollowsTheCheckupAndSendsActsOut)
     CheckupPageState state(model, apps, QLocale(QLocale::English, QLocale::UnitedStates));
 
     EXPECT_FALSE(state.hasCheckup());
-    EXPECT_EQ(state.headingLine(), QStringLiteral("Looking over this Mac…"));
+    EXPECT_EQ(state.headingLine(), QStringLiteral("Looking over this computer…"));
     EXPECT_TRUE(state.readLine().isEmpty());
     QCoro::waitFor(model.readCheckup());
     EXPECT_TRUE(state.hasCheckup());

@@ -150,7 +150,7 @@ TEST(CheckupWordsTest, SharesCountsAndTheCoresOfTheProcessorExplanation)
 
     const QList<CheckupWords::Metric> cpu = CheckupWords::metrics(ActivityTab::cpu, 10);
     ASSERT_EQ(cpu.size(), 6);
-    EXPECT_TRUE(cpu[1].meaning.endsWith(QStringLiteral("This Mac has 10 cores.")));
+    EXPECT_TRUE(cpu[1].meaning.endsWith(QStringLiteral("This computer has 10 cores.")));
     const std::pair<ActivityTab, qsizetype> counts[] = { { ActivityTab::memory, 4 },
                                                          { ActivityTab::energy, 3 },
                                                          { ActivityTab::disk, 2 },

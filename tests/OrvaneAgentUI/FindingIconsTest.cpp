@@ -51,7 +51,7 @@ TEST(FindingIconsTest, FirstInstalledCandidateElseTheSettingsApp)
           "systemsettings" },
         { iconFinding(CheckupArea::stability, "c", "gedit keeps crashing"), "org.gnome.gedit",
           "systemsettings" },
-        { iconFinding(CheckupArea::stability, "c", "A part of macOS keeps crashing"), "org.gnome.Logs",
+        { iconFinding(CheckupArea::stability, "c", "A part of the system keeps crashing"), "org.gnome.Logs",
           "systemsettings" },
         { iconFinding(CheckupArea::stability, "c", "Firefox ESR crashed"), "org.gnome.Logs",
           "systemsettings" },

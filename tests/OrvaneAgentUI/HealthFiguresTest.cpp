@@ -230,7 +230,7 @@ TEST_F(HealthFiguresTest, WordsOfReadings)
     power.battery->condition = VitalsSnapshot::Power::Battery::Condition::serviceRecommended;
     power.battery->conditionWords = "Replace Soon";
     EXPECT_EQ(VitalsWords::batteryHealthNote(power.battery),
-              "macOS recommends having the battery serviced.\nIt says \u201CReplace Soon\u201D.");
+              "The system recommends having the battery serviced.\nIt says \u201CReplace Soon\u201D.");
 
     EXPECT_EQ(VitalsWords::cores(cores(4, 0)), "4 cores");
     EXPECT_EQ(VitalsWords::coreGroups(cores(4, 0)).size(), 1);
@@ -278,7 +278,7 @@ TEST_F(HealthFiguresTest, RowsOfTheAppsAndOfWhatKeepsTheMachineAwake)
     app.cpuPercent = 50;
     app.memoryIsResident = true;
     const QVariantMap processorRow = UsingRows::row(app, 0, HealthRanking::processor, 4);
-    EXPECT_EQ(processorRow["name"], "Spotlight \u00B7 mds_stores");
+    EXPECT_EQ(processorRow["name"], "Search index \u00B7 mds_stores");
     EXPECT_EQ(processorRow["first"], "13%");
     EXPECT_TRUE(processorRow["resident"].toBool());
     EXPECT_FALSE(processorRow["help"].toString().isEmpty());
@@ -288,7 +288,8 @@ TEST_F(HealthFiguresTest, RowsOfTheAppsAndOfWhatKeepsTheMachineAwake)
               QString(QString(QChar(0)) + "3"));
     EXPECT_EQ(UsingRows::heads(HealthRanking::disk), (UsingRows::Heads { "Read", "Write" }));
     EXPECT_EQ(UsingRows::emptyText(HealthRanking::processor), "Reading what is busy\u2026");
-    EXPECT_EQ(UsingRows::emptyText(HealthRanking::energy), "macOS reports no energy for apps on this Mac.");
+    EXPECT_EQ(UsingRows::emptyText(HealthRanking::energy),
+              "The system reports no energy for apps on this computer.");
 
     VitalsSnapshot::Awake::Holder holder { "caffeinate" };
     holder.reasons = { "Playing audio" };
@@ -312,10 +313,11 @@ TEST_F(HealthFiguresTest, RunawayAlertWords)
     EXPECT_TRUE(one.title().endsWith(" core"));
     EXPECT_EQ(two.title(), "Xcode is using over 2 cores");
     EXPECT_EQ(one.id(), "Xcode@1800000000.25");
-    EXPECT_EQ(one.detail(4),
-              "For 10 minutes now, 45% of the Mac on average. Click to see it in Health; nothing is quit "
-              "unless you "
-              "say so.");
+    EXPECT_EQ(
+        one.detail(4),
+        "For 10 minutes now, 45% of the computer on average. Click to see it in Health; nothing is quit "
+        "unless you "
+        "say so.");
     RunawayAlert memory = one;
     memory.kind = RunawayAlert::Memory { 8, 9'000'000'000 };
     EXPECT_NE(memory, one);

@@ -135,7 +135,7 @@ TEST(HealthHistoryTest, AnEmptyRecordAndNoRecord)
     EXPECT_TRUE(model.shown()->points.isEmpty());
     EXPECT_FALSE(model.shown()->summary);
     EXPECT_FALSE(model.first());
-    EXPECT_EQ(model.sentence(), "Kept on this Mac only.");
+    EXPECT_EQ(model.sentence(), "Kept on this computer only.");
     EXPECT_EQ(model.emptyNote(),
               "Nothing recorded over the past day yet. " + design::AppName::value()
                   + " keeps this record while it is open.");
@@ -213,7 +213,7 @@ TEST(HealthHistoryTest, SummarySentences)
         { "an older record that barely covers the span", young, HistorySpan::day, old, true, english,
           "Processor 20% on average. Memory 50% in use, never under pressure. Recorded for 1 min of it." },
         { "nothing at all", std::nullopt, HistorySpan::week, std::nullopt, true, english,
-          "Kept on this Mac only." },
+          "Kept on this computer only." },
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);

@@ -127,7 +127,7 @@ TEST(HealthPageTest, ScoreFace)
     EXPECT_EQ(memory.value("line").toString(), "critical") << "two penalties of a kind: the first";
     EXPECT_EQ(memory.value("points").toString(), QString(QChar(0x2212)) + "30");
     EXPECT_EQ(memory.value("rule").toString(),
-              "15 when macOS warns of memory pressure, 30 when it is critical.");
+              "15 when the system warns of memory pressure, 30 when it is critical.");
     const QVariantMap swap = rows.at(2).toMap();
     EXPECT_EQ(swap.value("points").toString(), "0");
     EXPECT_EQ(swap.value("reading").toString(), "No swap in use.");
@@ -300,7 +300,7 @@ TEST(HealthPageTest, BannerWords)
     now.cpuPercent = 250;
     now.memoryBytes = 2ULL << 30;
     EXPECT_EQ(RunawayBannerWords::details(now, true, 4),
-              "Now: 63% of the Mac and 2 GB of memory, with its helpers.");
+              "Now: 63% of the computer and 2 GB of memory, with its helpers.");
     EXPECT_EQ(RunawayBannerWords::details(std::nullopt, true, 4),
               "It is no longer among the apps using the most.");
     EXPECT_EQ(RunawayBannerWords::details(std::nullopt, false, 4), "It has quit since.");
@@ -372,11 +372,12 @@ TEST(HealthPageTest, SettingsWords)
         bool excluded;
         QString tail;
     } records[] = {
-        { std::nullopt, false, " Kept in Orvane's own folder. It never leaves this Mac." },
-        { 0, false, " Kept in Orvane's own folder. It never leaves this Mac." },
-        { 0, true, " Kept in Orvane's own folder, left out of backups. It never leaves this Mac." },
-        { 12'000'000, false, " 12 MB in Orvane's own folder. It never leaves this Mac." },
-        { 12'000'000, true, " 12 MB in Orvane's own folder, left out of backups. It never leaves this Mac." },
+        { std::nullopt, false, " Kept in Orvane's own folder. It never leaves this computer." },
+        { 0, false, " Kept in Orvane's own folder. It never leaves this computer." },
+        { 0, true, " Kept in Orvane's own folder, left out of backups. It never leaves this computer." },
+        { 12'000'000, false, " 12 MB in Orvane's own folder. It never leaves this computer." },
+        { 12'000'000, true,
+          " 12 MB in Orvane's own folder, left out of backups. It never leaves this computer." },
     };
     for (const auto &c : records)
         EXPECT_EQ(HealthSettingsWords::recordDetail(c.bytes, c.excluded, QLocale(QLocale::English)),

@@ -71,7 +71,7 @@ TEST(HotKeyTest, SummonShortcutChoices)
     EXPECT_EQ(summonShortcut::label(SummonShortcut::off), "None");
     EXPECT_EQ(summonShortcut::words(SummonShortcut::off), std::nullopt);
     EXPECT_EQ(summonShortcut::words(SummonShortcut::optionSpace), QStringLiteral("Option-Space"));
-    EXPECT_EQ(summonShortcut::label(SummonShortcut::shiftCommandSpace), "⇧⌘Space");
+    EXPECT_EQ(summonShortcut::label(SummonShortcut::shiftCommandSpace), "Ctrl+Shift+Space");
     EXPECT_EQ(HotKeyChord::shiftCommandSpace().modifiers, 0x0300u);
 }
 

@@ -182,7 +182,7 @@ TEST(ConnectionsModelTest, SectionWordsByState)
     EXPECT_EQ(ConnectionsSection::actionHelp(Connection::mail, ConnectionState::turnedOff()),
               "Opens Mail in System Settings");
     EXPECT_EQ(ConnectionsSection::actionHelp(Connection::photos, ConnectionState::notConnected()),
-              "macOS asks whether Orvane may use your photos");
+              "The system asks whether Orvane may use your photos");
 }
 
 TEST(AgentSectionModelTest, AFlipHandsBackTheSwitchesWithOneFieldChanged)
@@ -216,20 +216,22 @@ TEST(KnowledgeWordsTest, PageSentences)
     busy.bytes = 12'345'678;
     busy.isExcludedFromBackup = true;
 
-    EXPECT_EQ(KnowledgeWords::headingLine(std::nullopt, us), "A private index of your work, on this Mac");
+    EXPECT_EQ(KnowledgeWords::headingLine(std::nullopt, us),
+              "A private index of your work, on this computer");
     EXPECT_EQ(KnowledgeWords::headingLine(allOff, us),
               "Nothing yet: every source is off. Turn on what Orvane may read.");
-    EXPECT_EQ(KnowledgeWords::headingLine(oneItem, us), "1 item from 1 source, kept on this Mac only");
-    EXPECT_EQ(KnowledgeWords::headingLine(busy, de), "1.234 items from 2 sources, kept on this Mac only");
+    EXPECT_EQ(KnowledgeWords::headingLine(oneItem, us), "1 item from 1 source, kept on this computer only");
+    EXPECT_EQ(KnowledgeWords::headingLine(busy, de),
+              "1.234 items from 2 sources, kept on this computer only");
 
     const QString nothingKept
         = QStringLiteral("Nothing is kept yet. What Orvane reads stays in its own folder on "
-                         "this Mac, left out of backups, and never leaves.");
+                         "this computer, left out of backups, and never leaves.");
     EXPECT_EQ(KnowledgeWords::storageLine(std::nullopt, us), nothingKept);
     EXPECT_EQ(KnowledgeWords::storageLine(oneItem, us), nothingKept) << "nothing on the disk yet";
     EXPECT_EQ(KnowledgeWords::storageLine(busy, de),
-              "12,3\u00A0MB in Orvane's own folder, left out of Time Machine backups. Nothing in it leaves "
-              "this Mac.");
+              "12,3\u00A0MB in Orvane's own folder, left out of backups. Nothing in it leaves "
+              "this computer.");
     EXPECT_FALSE(KnowledgeWords::canErase(std::nullopt));
     EXPECT_FALSE(KnowledgeWords::canErase(oneItem));
     EXPECT_TRUE(KnowledgeWords::canErase(busy));
@@ -240,10 +242,10 @@ TEST(KnowledgeWordsTest, PageSentences)
     EXPECT_EQ(KnowledgeWords::untouchedList(std::nullopt), "Your calendar, reminders, contacts and files");
     EXPECT_EQ(KnowledgeWords::untouchedList(mailAndNotes), "Your mail, notes and files");
     EXPECT_EQ(KnowledgeWords::untouchedList(KnowledgeSummary {}), "Your files");
-    EXPECT_EQ(
-        KnowledgeWords::eraseLine(mailAndNotes, true),
-        "Deletes the whole index and Health's record of this Mac at once, and turns every source off. Your "
-        "mail, notes and files are not touched.");
+    EXPECT_EQ(KnowledgeWords::eraseLine(mailAndNotes, true),
+              "Deletes the whole index and Health's record of this computer at once, and turns every source "
+              "off. Your "
+              "mail, notes and files are not touched.");
     EXPECT_EQ(
         KnowledgeWords::eraseLine(std::nullopt, false),
         "Deletes the whole index at once and turns every source off. Your calendar, reminders, contacts and "
@@ -251,10 +253,10 @@ TEST(KnowledgeWordsTest, PageSentences)
 
     EXPECT_EQ(KnowledgeWords::eraseTitle(std::nullopt, us), "Erase what Orvane knows?");
     EXPECT_EQ(KnowledgeWords::eraseTitle(busy, us), "Erase what Orvane knows (12.3 MB)?");
-    EXPECT_EQ(
-        KnowledgeWords::eraseMessage(busy, true),
-        "Orvane forgets everything it read from your files, notes and mail and how this Mac has done, and "
-        "every source turns off. Your own files and apps are not touched. This cannot be undone.");
+    EXPECT_EQ(KnowledgeWords::eraseMessage(busy, true),
+              "Orvane forgets everything it read from your files, notes and mail and how this computer has "
+              "done, and "
+              "every source turns off. Your own files and apps are not touched. This cannot be undone.");
     EXPECT_TRUE(
         KnowledgeWords::eraseMessage(std::nullopt, false)
             .startsWith(
@@ -300,7 +302,8 @@ TEST(KnowledgeWordsTest, SourceAccessAndDetail)
         { photos, false, "10 photos · up to date at 10:42\u202FAM" },
         { sourceState(KnowledgeSource::reminders, false), false, "Your reminders and when they are due." },
         { sourceState(KnowledgeSource::calendar, false, 0, false), true,
-          "Your events from three months back to three months ahead, with who is in them. macOS asks you "
+          "Your events from three months back to three months ahead, with who is in them. The system asks "
+          "you "
           "first." },
         { refused, false, "Text recognition is not installed." },
         { sourceState(KnowledgeSource::mail, false, 0, false), false, "Not connected." },
@@ -323,7 +326,7 @@ TEST(KnowledgePageStateTest, EraseSucceedingAndFailingReadsTheSummaryAgain)
     knowledge.current.bytes = 0;
     QCoro::waitFor(page.eraseIndex());
     EXPECT_EQ(knowledge.calls, (QStringList { "erase", "summary" }));
-    EXPECT_EQ(page.eraseDetail(), "Erased: 12.3 MB deleted from this Mac, and every source turned off.");
+    EXPECT_EQ(page.eraseDetail(), "Erased: 12.3 MB deleted from this computer, and every source turned off.");
     EXPECT_FALSE(page.canErase()) << "the new summary is shown";
 
     knowledge.eraseAnswer = unexpected(KnowledgeFailure { QStringLiteral("The index is in use.") });
@@ -354,7 +357,7 @@ TEST(KnowledgePageStateTest, ChangeEventsAreReadOneAtATime)
     EXPECT_EQ(knowledge.calls.count("summary"), 3);
     ASSERT_EQ(page.summary()->sources.size(), 1);
     EXPECT_TRUE(page.summary()->sources[0].isOn);
-    EXPECT_EQ(page.headingLine(), "3 items from 1 source, kept on this Mac only");
+    EXPECT_EQ(page.headingLine(), "3 items from 1 source, kept on this computer only");
 
     page.disappear();
     knowledge.changed.publish({});

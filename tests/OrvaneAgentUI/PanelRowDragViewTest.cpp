@@ -260,7 +260,7 @@ TEST(PanelRowDrag, AnAddressIsEscaped)
 TEST(PanelRowDrag, TheFileMenuOfAPanelRowReachesTheController)
 {
     const QStringList titles { QStringLiteral("Open"), QStringLiteral("Show in Orvane"),
-                               QStringLiteral("Show in Finder") };
+                               QStringLiteral("Show in File Manager") };
     for (const auto host : { RowDragShown::Host::panel, RowDragShown::Host::filesAnswer }) {
         for (int entry = 0; entry < 3; ++entry) {
             SCOPED_TRACE(QStringLiteral("%1, entry %2").arg(int(host)).arg(entry).toStdString());

@@ -87,8 +87,8 @@ TEST(PanelRowsTest, SuggestedRowsComeInOrderAndStopAtThree)
     EXPECT_EQ(panelRowIds(starters),
               (QStringList { "starter-request 1", "starter-request 2", "starter-request 3" }));
     ASSERT_EQ(starters.size(), 3);
-    EXPECT_EQ(starters[0].key, QStringLiteral("⌘1"));
-    EXPECT_EQ(starters[2].key, QStringLiteral("⌘3"));
+    EXPECT_EQ(starters[0].key, QStringLiteral("Ctrl+1"));
+    EXPECT_EQ(starters[2].key, QStringLiteral("Ctrl+3"));
     EXPECT_EQ(starters[0].icon,
               PanelRow::Icon(PanelRow::TileIcon { "camera.viewfinder", PanelTint::purple }));
     EXPECT_EQ(starters[2].icon, PanelRow::Icon(PanelRow::TileIcon { "unknown.symbol", PanelTint::blue }));
@@ -116,13 +116,13 @@ TEST(PanelRowsTest, SuggestedRowsComeInOrderAndStopAtThree)
     EXPECT_EQ(full[0].title, "Summarize the selected text");
     EXPECT_EQ(full[0].line, "Reads the selection in Notes");
     EXPECT_EQ(full[0].action, PanelRow::Action(PanelRow::Ask { "Summarize this", {}, true }));
-    EXPECT_EQ(full[1].title, "Let your Mac sleep");
+    EXPECT_EQ(full[1].title, "Let your computer sleep");
     EXPECT_EQ(full[1].line, "Until you let it sleep") << "no end time: the until words alone";
     EXPECT_EQ(full[1].action, PanelRow::Action(PanelRow::LetSleep {}));
     EXPECT_EQ(full[2].title, "Tidy the Desktop");
     EXPECT_EQ(full[2].line, "Continue · 1 hour ago");
     EXPECT_EQ(full[2].action, PanelRow::Action(PanelRow::Show { last.id }));
-    EXPECT_EQ(full[2].key, QStringLiteral("⌘3"));
+    EXPECT_EQ(full[2].key, QStringLiteral("Ctrl+3"));
 }
 
 TEST(PanelRowsTest, SelectionWordsAndIcons)

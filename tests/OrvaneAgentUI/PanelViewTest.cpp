@@ -48,18 +48,18 @@ RunState panelViewRun()
     return RunState(QUuid::createUuid(), QStringLiteral("tidy my desktop\nplease"), panelViewNow);
 }
 
-TEST(PanelViewKeycaps, SplitsLeadingModifiersFromTheKey)
+TEST(PanelViewKeycaps, SplitsTheChordIntoItsKeys)
 {
     const QList<std::pair<QString, QStringList>> cases {
-        { QStringLiteral("⌥Space"), { QStringLiteral("⌥"), QStringLiteral("Space") } },
-        { QStringLiteral("⇧⌘Space"), { QStringLiteral("⇧"), QStringLiteral("⌘"), QStringLiteral("Space") } },
-        { QStringLiteral("⌃⌥⇧⌘K"),
-          { QStringLiteral("⌃"), QStringLiteral("⌥"), QStringLiteral("⇧"), QStringLiteral("⌘"),
-            QStringLiteral("K") } },
+        { QStringLiteral("Alt+Space"), { QStringLiteral("Alt"), QStringLiteral("Space") } },
+        { QStringLiteral("Ctrl+Shift+Space"),
+          { QStringLiteral("Ctrl"), QStringLiteral("Shift"), QStringLiteral("Space") } },
+        { QStringLiteral("Ctrl+Alt+Shift+K"),
+          { QStringLiteral("Ctrl"), QStringLiteral("Alt"), QStringLiteral("Shift"), QStringLiteral("K") } },
         { QStringLiteral("Space"), { QStringLiteral("Space") } },
-        { QStringLiteral("⌘"), { QStringLiteral("⌘") } },
+        { QStringLiteral("Ctrl++"), { QStringLiteral("Ctrl"), QStringLiteral("+") } },
+        { QStringLiteral("+"), { QStringLiteral("+") } },
         { QString(), {} },
-        { QStringLiteral("⌥F⌘"), { QStringLiteral("⌥"), QStringLiteral("F⌘") } },
     };
     for (const auto &[shortcut, keys] : cases)
         EXPECT_EQ(keycapsOf(shortcut), keys) << shortcut.toStdString();
@@ -322,7 +322,7 @@ TEST(PanelViewLists, ChoosesTheListAndItsTitleLine)
           true,
           Mode::suggested,
           false,
-          { Kind::suggested, QStringLiteral("Suggested on this Mac"), QStringLiteral("Recents"), {} } },
+          { Kind::suggested, QStringLiteral("Suggested on this computer"), QStringLiteral("Recents"), {} } },
         { false,
           "",
           false,
@@ -690,7 +690,7 @@ TEST(PanelViewContextRow, ShowsWhatARequestIsSentWith)
         return shown;
     };
     const ContextRowValues mac = ContextRowValues::of(std::nullopt, false, std::nullopt, {}, panelViewLocale);
-    EXPECT_EQ(titles(mac), QStringList { QStringLiteral("This Mac / Your files and settings") });
+    EXPECT_EQ(titles(mac), QStringList { QStringLiteral("This Computer / Your files and settings") });
 
     const SummonState::FrontApp editor { QStringLiteral("Text Editor"),
                                          QStringLiteral("/usr/bin/gedit"),
@@ -729,7 +729,7 @@ TEST(PanelViewFiles, NamesTheRemoveButtonAndMemoisesTheAnswer)
         files.entries.append(PanelFiles::Entry { QStringLiteral("/f%1").arg(i), {}, {}, 0, {}, true });
     EXPECT_EQ(PanelRunWords::removeTitle(files, false), QStringLiteral("Remove All"));
     EXPECT_EQ(PanelRunWords::removeHelp(files),
-              QStringLiteral("Move these files to the Trash. ⌘Z puts them back."));
+              QStringLiteral("Move these files to the Trash. Ctrl+Z puts them back."));
     files.entries[1].removable = files.entries[3].removable = false;
     EXPECT_EQ(PanelRunWords::removeTitle(files, false), QStringLiteral("Remove 3"));
     EXPECT_EQ(PanelRunWords::removeHelp(files),

@@ -49,17 +49,17 @@ TEST(PhotoSheetsTest, RefusalsAndTheHandOverToTheMailClient)
           program,
           { photo },
           Service::airDrop,
-          refused("This Mac has no AirDrop: copy the photos to a folder and send them from there.") },
+          refused("This computer has no AirDrop: copy the photos to a folder and send them from there.") },
         { "no mail hand-over",
           QString(),
           { photo },
           Service::share,
-          refused("There is no share menu on this Mac, so the photos were not sent.") },
+          refused("There is no share menu on this computer, so the photos were not sent.") },
         { "a hand-over that does not start",
           folder.filePath("missing"),
           { photo },
           Service::share,
-          refused("There is no share menu on this Mac, so the photos were not sent.") },
+          refused("There is no share menu on this computer, so the photos were not sent.") },
     };
     for (const Case &each : cases)
         EXPECT_EQ(PhotoSheets(each.program).send(each.files, each.service), each.outcome) << each.what;

@@ -106,7 +106,7 @@ TEST(PrivacyPageViewTest, PlaceholderUntilLoadedAndNoSectionsWhenEmpty)
     shown.ledger->load.finish();
     ASSERT_TRUE(QTest::qWaitFor([&] { return shown.model.isLoaded(); }, 10'000));
     EXPECT_FALSE(countLine->property("hidden").toBool());
-    EXPECT_EQ(countLine->property("text").toString(), "Nothing has left this Mac");
+    EXPECT_EQ(countLine->property("text").toString(), "Nothing has left this computer");
     EXPECT_EQ(shown.named(QStringLiteral("privacy.symbol"))->property("name").toString(), "checkmark.shield");
     EXPECT_TRUE(shown.namedStarting(QStringLiteral("privacy.day.")).isEmpty());
     settleAfter(made);

@@ -28,12 +28,12 @@ TEST(PrivacyWordsTest, CountLineInTwoLocales)
     const QLocale us(QLocale::English, QLocale::UnitedStates);
     const QLocale de(QLocale::German, QLocale::Germany);
     const QList<std::tuple<qint64, QLocale, QString>> cases = {
-        { 0, us, "Nothing has left this Mac" },
-        { 1, us, "1 request has left this Mac" },
-        { 2, us, "2 requests have left this Mac" },
-        { 1234, us, "1,234 requests have left this Mac" },
-        { 1234, de, "1.234 requests have left this Mac" },
-        { 0, de, "Nothing has left this Mac" },
+        { 0, us, "Nothing has left this computer" },
+        { 1, us, "1 request has left this computer" },
+        { 2, us, "2 requests have left this computer" },
+        { 1234, us, "1,234 requests have left this computer" },
+        { 1234, de, "1.234 requests have left this computer" },
+        { 0, de, "Nothing has left this computer" },
     };
     for (const auto &[count, locale, line] : cases)
         EXPECT_EQ(PrivacyWords::countLine(count, locale), line) << count << locale.name().toStdString();
@@ -113,45 +113,51 @@ TEST(PrivacyWordsTest, Explanation)
         { "no sources, updates not set up",
           {},
           std::nullopt,
-          { "Orvane Quon reads this Mac on this Mac, and sends none of it anywhere.", listed } },
+          { "Orvane Quon reads this computer on this computer, and sends none of it anywhere.", listed } },
         { "no sources, updates set up",
           {},
           QStringLiteral("updates.example.org"),
-          { "Orvane Quon reads this Mac on this Mac, and sends none of it anywhere. It asks "
+          { "Orvane Quon reads this computer on this computer, and sends none of it anywhere. It asks "
             "updates.example.org "
             "whether a new version is out.",
             listed } },
         { "places",
           { W::places },
           std::nullopt,
-          { "Orvane's AI runs on this Mac. When a request needs the internet, the words it looks up leave "
+          { "Orvane's AI runs on this computer. When a request needs the internet, the words it looks up "
+            "leave "
             "this "
-            "Mac: to Apple Maps.",
-            "Apple and the pages Orvane reads see this Mac's IP address, as with any browser. " + listed } },
+            "computer: to Apple Maps.",
+            "Apple and the pages Orvane reads see this computer's IP address, as with any browser. "
+                + listed } },
         { "facts",
           { W::facts },
           std::nullopt,
-          { "Orvane's AI runs on this Mac. When a request needs the internet, the words it looks up leave "
+          { "Orvane's AI runs on this computer. When a request needs the internet, the words it looks up "
+            "leave "
             "this "
-            "Mac: to Wikipedia.",
-            "Wikipedia and the pages Orvane reads see this Mac's IP address, as with any browser. "
+            "computer: to Wikipedia.",
+            "Wikipedia and the pages Orvane reads see this computer's IP address, as with any browser. "
                 + listed } },
         { "all four",
           { W::weather, W::places, W::facts, W::openWeb },
           std::nullopt,
-          { "Orvane's AI runs on this Mac. When a request needs the internet, the words it looks up leave "
+          { "Orvane's AI runs on this computer. When a request needs the internet, the words it looks up "
+            "leave "
             "this "
-            "Mac: to Apple Weather, Apple Maps, Wikipedia or Orvane's relay, which asks Brave Search for the "
+            "computer: to Apple Weather, Apple Maps, Wikipedia or Orvane's relay, which asks Brave Search "
+            "for the "
             "open web.",
-            "Apple, Wikipedia and the pages Orvane reads see this Mac's IP address, as with any browser; "
+            "Apple, Wikipedia and the pages Orvane reads see this computer's IP address, as with any "
+            "browser; "
             "Brave "
             "does not. A web search also carries a random install code, tied to no person, so the relay can "
-            "count this Mac's searches. "
+            "count this computer's searches. "
                 + listed } },
         { "area only",
           { W::area },
           QStringLiteral("updates.example.org"),
-          { "Orvane's AI runs on this Mac.", listed } },
+          { "Orvane's AI runs on this computer.", listed } },
     };
     for (const auto &[label, sources, host, paragraphs] : cases) {
         EXPECT_EQ(PrivacyWords::explanation(sources, name, host), paragraphs) << label;
@@ -183,7 +189,7 @@ TEST(AgentSettingsWordsTest, InternetWords)
     EXPECT_EQ(InternetWords::services({ W::area }), "");
 
     const QString none
-        = QStringLiteral("Nothing can leave this Mac in this copy of Orvane: it has no way online. "
+        = QStringLiteral("Nothing can leave this computer in this copy of Orvane: it has no way online. "
                          "Each request would be listed in Privacy.");
     const QString asks = QStringLiteral("Orvane asks the first time a request needs it. ");
     const QList<std::tuple<bool, QList<W>, QString>> cases = {
@@ -192,7 +198,7 @@ TEST(AgentSettingsWordsTest, InternetWords)
         { true, {}, asks + none },
         { false,
           { W::weather, W::places, W::facts, W::openWeb },
-          "Only words you type leave this Mac: to Apple for the weather, to Apple Maps for places, to "
+          "Only words you type leave this computer: to Apple for the weather, to Apple Maps for places, to "
           "Wikipedia "
           "for facts and through Orvane's relay to Brave Search for the rest of the web. Each request is "
           "listed "
@@ -200,7 +206,7 @@ TEST(AgentSettingsWordsTest, InternetWords)
         { true,
           { W::facts },
           asks
-              + "Only words you type leave this Mac: to Wikipedia for facts. Each request "
+              + "Only words you type leave this computer: to Wikipedia for facts. Each request "
                 "is listed in Privacy." },
     };
     for (const auto &[asksFirst, sources, sentence] : cases)
@@ -209,18 +215,18 @@ TEST(AgentSettingsWordsTest, InternetWords)
 
 TEST(AgentSettingsWordsTest, SelectionWordsWithAndWithoutAShortcut)
 {
-    EXPECT_EQ(
-        SelectionWords::explanation(QStringLiteral("⌥Space")),
-        "Press ⌥Space with text selected in another app, and it comes with your request. Orvane only reads "
-        "it, on this Mac, and never reads a password field.");
+    EXPECT_EQ(SelectionWords::explanation(QStringLiteral("Alt+Space")),
+              "Press Alt+Space with text selected in another app, and it comes with your request. Orvane "
+              "only reads "
+              "it, on this computer, and never reads a password field.");
     EXPECT_TRUE(
         SelectionWords::confirmation(std::nullopt)
             .startsWith("When you press the shortcut in another app, Orvane reads the text selected there"));
     EXPECT_TRUE(SelectionWords::confirmation(std::nullopt)
-                    .endsWith("Next, Orvane turns on this Mac's accessibility support, through "
+                    .endsWith("Next, Orvane turns on this computer's accessibility support, through "
                               "which apps share what you select."));
     EXPECT_EQ(SelectionWords::waiting(),
-              "Orvane reads nothing while this Mac's accessibility support is off.");
+              "Orvane reads nothing while this computer's accessibility support is off.");
     EXPECT_TRUE(
         SelectionWords::explanation(std::nullopt).startsWith("Press the shortcut with text selected"));
 }

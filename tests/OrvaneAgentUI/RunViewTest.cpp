@@ -176,8 +176,9 @@ TEST(RunView, HowItWasDoneAndPuttingBack)
     EXPECT_TRUE(window.shows("howItWasDone"));
     EXPECT_TRUE(window.shows("runFacts"));
     EXPECT_EQ(window.text("factFooter"),
-              QStringLiteral("2 steps · 1 model call on this Mac · ")
-                  + UnderstoodWords::duration(1400, QLocale()) + QStringLiteral(" · Nothing left this Mac"));
+              QStringLiteral("2 steps · 1 model call on this computer · ")
+                  + UnderstoodWords::duration(1400, QLocale())
+                  + QStringLiteral(" · Nothing left this computer"));
 
     RunViewCard compact("settings-put-back.jsonl", std::nullopt, true, true);
     EXPECT_TRUE(compact.shows("howItWasDone"));
@@ -250,7 +251,7 @@ TEST(RunView, RunDetailsOpensOnTheRunsFacts)
     QStringList headings;
     for (const QVariant &section : sections)
         headings.append(section.toMap().value(QStringLiteral("heading")).toString());
-    EXPECT_TRUE(headings.contains(QStringLiteral("Left this Mac"))) << headings.join(u',').toStdString();
+    EXPECT_TRUE(headings.contains(QStringLiteral("Left this computer"))) << headings.join(u',').toStdString();
 }
 
 TEST(RunView, TheTurningIndicatorTakesNoClicksAndFollowsTheLook)

@@ -4,7 +4,11 @@
 #include "OrvaneAgentUI/Runs/StepGroup.h"
 #include "OrvaneAgentUI/Runs/StepWords.h"
 #include "OrvaneDesign/Format/OrvaneFormat.h"
+#include "OrvaneQuonLive/StandIn/StandInMac.h"
+#include "OrvaneQuonLive/StandIn/StandInProcesses.h"
+#include "OrvaneTools/Catalogue/ToolCatalog.h"
 #include "tests/OrvaneAgentUI/RunTestRecords.h"
+#include "tests/Support/FakeWorkspace.h"
 #include "tests/Support/QtPrinting.h"
 
 #include <QTemporaryDir>
@@ -116,8 +120,8 @@ TEST(RunSummary, ChangesSentence)
     for (int i = 0; i < 1200; ++i)
         thousand.append(trash1);
     EXPECT_EQ(RunSummary::changesSentence(thousand, runWordsDE), "1.200 items moved to the Trash");
-    EXPECT_EQ(RunSummary::egressSentence(1200, runWordsUS), "1,200 requests left this Mac");
-    EXPECT_EQ(RunSummary::egressSentence(0, runWordsUS), "Nothing left this Mac");
+    EXPECT_EQ(RunSummary::egressSentence(1200, runWordsUS), "1,200 requests left this computer");
+    EXPECT_EQ(RunSummary::egressSentence(0, runWordsUS), "Nothing left this computer");
 }
 
 TEST(RunSummary, HeadlinesByOutcomeAndPutBack)
@@ -150,43 +154,44 @@ TEST(RunSummary, HeadlinesByOutcomeAndPutBack)
         O outcome;
         std::optional<QString> undo;
     } rows[] = {
-        { "working", running, "Working", "2 requests left this Mac", O::done, std::nullopt },
-        { "ended without receipt", cut, "Orvane stopped without finishing", "Nothing left this Mac",
+        { "working", running, "Working", "2 requests left this computer", O::done, std::nullopt },
+        { "ended without receipt", cut, "Orvane stopped without finishing", "Nothing left this computer",
           O::failed, std::nullopt },
-        { "one change, checked", checked, "Moved a", "Checked on this Mac · Nothing left this Mac", O::done,
-          "Undo" },
-        { "nothing done", runWordsFinished(Outcome::completed, {}), "Done", "Nothing left this Mac", O::done,
-          std::nullopt },
+        { "one change, checked", checked, "Moved a", "Checked on this computer · Nothing left this computer",
+          O::done, "Undo" },
+        { "nothing done", runWordsFinished(Outcome::completed, {}), "Done", "Nothing left this computer",
+          O::done, std::nullopt },
         { "trashed only", runWordsFinished(Outcome::completed, { trashA, trashB }),
-          "2 items moved to the Trash", "Nothing left this Mac", O::done, std::nullopt },
+          "2 items moved to the Trash", "Nothing left this computer", O::done, std::nullopt },
         { "trashed and renamed",
           runWordsFinished(Outcome::completed, { trashA, trashB, renamed }, false, { trashA.id }),
-          "3 changes made", "Deleted items are in the Trash · Nothing left this Mac", O::done,
+          "3 changes made", "Deleted items are in the Trash · Nothing left this computer", O::done,
           "Put back 1 item" },
-        { "answered", runWordsFinished(Outcome::answered, {}), "Answered", "Nothing left this Mac", O::done,
-          std::nullopt },
+        { "answered", runWordsFinished(Outcome::answered, {}), "Answered", "Nothing left this computer",
+          O::done, std::nullopt },
         { "partial", runWordsFinished(Outcome::partial, { one }), "Done in part",
-          "Moved a · Nothing left this Mac", O::partial, std::nullopt },
+          "Moved a · Nothing left this computer", O::partial, std::nullopt },
         { "declined without changes", runWordsFinished(Outcome::declined, {}), "Nothing was changed",
-          "You said no · Nothing left this Mac", O::done, std::nullopt },
+          "You said no · Nothing left this computer", O::done, std::nullopt },
         { "declined with changes", runWordsFinished(Outcome::declined, { one }), "Stopped when you said no",
-          "You said no · Moved a · Nothing left this Mac", O::partial, std::nullopt },
+          "You said no · Moved a · Nothing left this computer", O::partial, std::nullopt },
         { "unable", runWordsFinished(Outcome::unable, {}), "Nothing was changed",
-          "Orvane could not do this · Nothing left this Mac", O::partial, std::nullopt },
-        { "failed", runWordsFinished(Outcome::failed, {}), "That did not work", "Nothing left this Mac",
+          "Orvane could not do this · Nothing left this computer", O::partial, std::nullopt },
+        { "failed", runWordsFinished(Outcome::failed, {}), "That did not work", "Nothing left this computer",
           O::failed, std::nullopt },
         { "failed after a change", runWordsFinished(Outcome::failed, { one }), "That did not work",
-          "Before that: Moved a · Nothing left this Mac", O::failed, std::nullopt },
+          "Before that: Moved a · Nothing left this computer", O::failed, std::nullopt },
         { "cancelled", runWordsFinished(Outcome::cancelled, {}), "Stopped. Nothing was changed",
-          "Nothing left this Mac", O::partial, std::nullopt },
+          "Nothing left this computer", O::partial, std::nullopt },
         { "asked", runWordsFinished(Outcome::asked, {}), "One question first",
           "Nothing changes until you answer", O::question, std::nullopt },
-        { "undone", undone, "Undone", "Put back 2 items · Nothing left this Mac", O::done, std::nullopt },
+        { "undone", undone, "Undone", "Put back 2 items · Nothing left this computer", O::done,
+          std::nullopt },
         { "put back, rest not", putBackSome, "Put back 1 item",
-          "The rest cannot be put back · Nothing left this Mac", O::done, std::nullopt },
-        { "partly", part, "Put back 1 item", "Some of it could not be put back · Nothing left this Mac",
+          "The rest cannot be put back · Nothing left this computer", O::done, std::nullopt },
+        { "partly", part, "Put back 1 item", "Some of it could not be put back · Nothing left this computer",
           O::partial, "Try again" },
-        { "failed put back", failed, "Moved a", "Nothing left this Mac", O::done, "Try again" },
+        { "failed put back", failed, "Moved a", "Nothing left this computer", O::done, "Try again" },
     };
     for (const auto &row : rows) {
         const RunSummary summary(row.run, runWordsUS);
@@ -262,6 +267,13 @@ TEST(StepWords, SymbolsTitlesAndProgressiveForms)
         { "Cancel the order", "Canceling the order\u2026" },
         { "sum the totals", "Summing the totals\u2026" },
         { "write", "Writing\u2026" },
+        // The verbs the catalogue's tools are named for.
+        { "Open Safari.", "Opening Safari\u2026" },
+        { "Read report.pdf", "Reading report.pdf\u2026" },
+        { "Trash 3 items", "Trashing 3 items\u2026" },
+        { "Let the computer sleep", "Letting the computer sleep\u2026" },
+        { "Balance the load", "Balancing the load\u2026" },
+        { "Power off the computer", "Powering off the computer\u2026" },
     };
     for (const auto &row : forms)
         EXPECT_EQ(StepWords::progressive(QString::fromUtf8(row.sentence)), QString::fromUtf8(row.progressive))
@@ -412,8 +424,8 @@ TEST(DecisionWords, NotesAndDurations)
           QStringLiteral("Understood by the on-device model in 1.3 s · 80% sure"),
           QStringLiteral("Understood by the on-device model in 1,3 s · 80\u00a0% sure") },
         { { web },
-          QStringLiteral("Understood on this Mac in 40 ms · 100% sure"),
-          QStringLiteral("Understood on this Mac in 40 ms · 100\u00a0% sure") },
+          QStringLiteral("Understood on this computer in 40 ms · 100% sure"),
+          QStringLiteral("Understood on this computer in 40 ms · 100\u00a0% sure") },
     };
     for (const auto &row : notes) {
         EXPECT_EQ(UnderstoodWords::note(row.decisions, runWordsUS), row.en);
@@ -442,7 +454,7 @@ TEST(StepGroup, GroupsStatesAndDetails)
     doneWithSummary.summary = QStringLiteral("Summary one");
     RunState::Step webRunning = runWordsStep(1, "web_search", S::running);
     webRunning.domain = QStringLiteral("web");
-    webRunning.summary = QStringLiteral("Searching on this Mac");
+    webRunning.summary = QStringLiteral("Searching on this computer");
     const struct {
         const char *name;
         StepGroup group;
@@ -604,4 +616,28 @@ TEST(RequestFiles, ChipsThumbnailsAndTheRest)
     for (const auto &row : styles)
         EXPECT_EQ(RequestFiles::thumbnailStyle(QString::fromUtf8(row.path)), row.style) << row.path;
     EXPECT_EQ(RequestFiles::name(QStringLiteral("/home/ada/Documents/")), "Documents");
+}
+
+// A running step is worded by its first verb: every tool of the catalogue is named for the verb its
+// steps start with ("open_app": "Open Safari"), so each such verb has its in-progress form.
+TEST(StepWordsTest, EveryVerbOfTheToolCatalogueHasItsInProgressForm)
+{
+    QTemporaryDir sandbox;
+    ASSERT_TRUE(sandbox.isValid());
+    const auto catalogue = tools::ToolCatalog::tools(
+        std::make_shared<orvane::testing::FakeWorkspace>(), [] { return QDateTime::currentDateTimeUtc(); },
+        std::make_shared<live::StandInMac>(sandbox.path(), live::RecordFile(), false),
+        std::make_shared<live::StandInProcesses>(live::StandInProcesses::Scene::busy),
+        tools::LoadTiming::standard());
+    ASSERT_EQ(catalogue.size(), 31);
+    // First words of tool names that are nouns, not what a step does.
+    const QStringList nouns { "mac", "web", "screen" };
+    QStringList missing;
+    for (const auto &tool : catalogue) {
+        const QString name = tool->spec().name;
+        const QString verb = name.section(u'_', 0, 0);
+        if (!nouns.contains(verb) && !StepWords::ingForm(verb))
+            missing << verb + QStringLiteral(" (") + name + u')';
+    }
+    EXPECT_TRUE(missing.isEmpty()) << missing.join(QStringLiteral(", ")).toStdString();
 }

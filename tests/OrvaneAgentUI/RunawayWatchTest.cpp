@@ -436,7 +436,7 @@ TEST(RunawayWatchTest, FiguresOfASnapshot)
         EXPECT_EQ(MacFigures::fromSnapshot(c.snapshot), c.figures) << c.what;
 
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-    EXPECT_EQ(GaugeEasing::sentence(MacFigures {}), "Reading this Mac");
+    EXPECT_EQ(GaugeEasing::sentence(MacFigures {}), "Reading this computer");
     EXPECT_EQ(GaugeEasing::sentence(MacFigures { 0.526, 0.496, 0.6, 100'000'000'000, false }),
               "CPU 53% · Memory 50% · 100 GB free");
     QLocale::setDefault(QLocale::system());
@@ -469,7 +469,7 @@ TEST(RunawayWatchTest, ReadingsKeepNoAverageTheyDidNotShow)
     readings.setVitals(&vitals);
     QSignalSpy shown(&readings, &MacReadings::shownChanged);
     EXPECT_TRUE(readings.isReading());
-    EXPECT_EQ(readings.sentence(), "Reading this Mac");
+    EXPECT_EQ(readings.sentence(), "Reading this computer");
 
     auto offer = [&](double cpu) {
         VitalsSnapshot s;

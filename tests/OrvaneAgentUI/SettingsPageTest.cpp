@@ -42,7 +42,7 @@ TEST(SettingsSectionWordsTest, PermissionsAndTheirStatuses)
               "Lets Orvane work in your Desktop, Documents and Downloads. Linux asks nothing: your own "
               "permissions apply.");
     EXPECT_EQ(PermissionWords::explanation(Permission::fullDiskAccess),
-              "Linux has no such switch: Orvane measures all of this Mac's storage you may read.");
+              "Linux has no such switch: Orvane measures all of this computer's storage you may read.");
     const std::pair<PermissionStatus, const char *> statuses[] = {
         { PermissionStatus::allowed, "Allowed" },
         { PermissionStatus::notAllowed, "Not allowed" },
@@ -85,7 +85,7 @@ TEST(SettingsSectionWordsTest, TheRoutinesNoteByHelperAndLock)
         { { State::needsApproval, {} },
           std::nullopt,
           true,
-          "macOS needs you to allow Orvane's helper: open Login Items and turn it on there." },
+          "The system needs you to allow Orvane's helper: open Login Items and turn it on there." },
         { { State::failed, QStringLiteral("the autostart folder is read-only.") },
           std::nullopt,
           true,
@@ -173,7 +173,7 @@ TEST(SettingsSectionWordsTest, EveryUpdateLineAndWhetherACheckMayStart)
 TEST(SettingsSectionWordsTest, TheShortcutLines)
 {
     const std::optional<QString> none;
-    const std::optional<QString> registered = QStringLiteral("⌥Space");
+    const std::optional<QString> registered = QStringLiteral("Alt+Space");
     struct Case {
         std::optional<SummonShortcut> choice; // none: no chooser
         std::optional<QString> shortcut;
@@ -184,15 +184,15 @@ TEST(SettingsSectionWordsTest, TheShortcutLines)
         { SummonShortcut::off, registered, true,
           "No shortcut. Choose one to ask Orvane and find files from any app." },
         { SummonShortcut::optionSpace, registered, true,
-          "Press ⌥Space in any app to ask Orvane or find a file." },
-        { SummonShortcut::optionSpace, none, true, "Option-Space is taken by another app. Choose another." },
+          "Press Alt+Space in any app to ask Orvane or find a file." },
+        { SummonShortcut::optionSpace, none, true, "Alt+Space is taken by another app. Choose another." },
         { SummonShortcut::controlOptionSpace, none, true,
-          "Control-Option-Space is taken by another app. Choose another." },
+          "Ctrl+Alt+Space is taken by another app. Choose another." },
         { SummonShortcut::shiftCommandSpace, none, true,
-          "Shift-Command-Space is taken by another app. Choose another." },
+          "Ctrl+Shift+Space is taken by another app. Choose another." },
         { SummonShortcut::shiftCommandSpace, none, false,
           "Global shortcuts are not available on this desktop." },
-        { std::nullopt, registered, true, "Press ⌥Space in any app to ask Orvane." },
+        { std::nullopt, registered, true, "Press Alt+Space in any app to ask Orvane." },
         { std::nullopt, none, true,
           "No shortcut is set: Option-Space and Control-Option-Space are both taken by other apps." },
         { std::nullopt, none, false, "Global shortcuts are not available on this desktop." },
@@ -218,13 +218,13 @@ TEST(SettingsSectionWordsTest, TheSelectedTextLine)
     const QString explanationNone = SelectionWords::explanation(std::nullopt);
     const Case cases[] = {
         { true, std::nullopt, false, std::nullopt,
-          "Orvane reads nothing while this Mac's accessibility support is off." },
+          "Orvane reads nothing while this computer's accessibility support is off." },
         { false, std::nullopt, false, std::nullopt,
           "Press the shortcut with text selected in another app, and it comes with your request. Orvane only "
-          "reads it, on this Mac, and never reads a password field." },
+          "reads it, on this computer, and never reads a password field." },
         { true, std::nullopt, false, lock, lock },
-        { false, QStringLiteral("⌥Space"), true, lock,
-          SelectionWords::explanation(QStringLiteral("⌥Space")) },
+        { false, QStringLiteral("Alt+Space"), true, lock,
+          SelectionWords::explanation(QStringLiteral("Alt+Space")) },
         { true, std::nullopt, true, lock, SelectionWords::waiting() },
     };
     for (const Case &each : cases)
@@ -253,8 +253,11 @@ TEST(SettingsPageStateTest, OnlyTheSectionsGivenShow)
     };
     const Case cases[] = {
         { "downloads alone", std::nullopt, true, { "Show recent downloads in Recents" } },
-        { "readings alone", false, std::nullopt, { "Show Mac readings in the toolbar" } },
-        { "both", true, false, { "Show Mac readings in the toolbar", "Show recent downloads in Recents" } },
+        { "readings alone", false, std::nullopt, { "Show this computer's readings in the toolbar" } },
+        { "both",
+          true,
+          false,
+          { "Show this computer's readings in the toolbar", "Show recent downloads in Recents" } },
     };
     for (const Case &each : cases) {
         SettingsPageState::Options options = bare;
@@ -401,7 +404,8 @@ TEST(SettingsPageStateTest, ChoicesAreHandedOnAndLocksRefuseThem)
     SettingsPageState page(options);
 
     EXPECT_EQ(page.shortcutRow().value("choice").toInt(), 1);
-    EXPECT_EQ(page.shortcutLabels(), (QStringList { "⌥Space", "⌃⌥Space", "⇧⌘Space", "None" }));
+    EXPECT_EQ(page.shortcutLabels(),
+              (QStringList { "Alt+Space", "Ctrl+Alt+Space", "Ctrl+Shift+Space", "None" }));
     page.chooseShortcut(3);
     page.chooseShortcut(7);
     EXPECT_EQ(chosen, QList<SummonShortcut> { SummonShortcut::off });

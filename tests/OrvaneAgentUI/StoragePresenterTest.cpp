@@ -85,10 +85,10 @@ TEST(StoragePresenterTest, FreeButtonsOnlyWithCleaningOnAndOnlyForWhatCanGo)
                   cleaning ? QStringList({ "caches=Free 30 MB", "xcode=-", "npm=Free 20 MB", "photos=-" })
                            : QStringList({ "caches=-", "xcode=-", "npm=-", "photos=-" }));
     }
-    EXPECT_EQ(
-        presentStoragePage(input(sample())).cleaningNote,
-        "Orvane Quon shows what fills this Mac. To remove files, use Clean Up in Home: it asks first, and "
-        "Undo puts them back.");
+    EXPECT_EQ(presentStoragePage(input(sample())).cleaningNote,
+              "Orvane Quon shows what fills this computer. To remove files, use Clean Up in Home: it asks "
+              "first, and "
+              "Undo puts them back.");
 }
 
 TEST(StoragePresenterTest, OutOfSightCardFollowsAccessAndPartialReading)
@@ -103,8 +103,8 @@ TEST(StoragePresenterTest, OutOfSightCardFollowsAccessAndPartialReading)
     const QList<Case> cases = {
         { true, false, 0, std::nullopt, false, false },
         { true, true, 0, "A quick scan", false, true },
-        { false, false, 0, "Some of this Mac is out of sight", true, false },
-        { false, true, 5 * MB, "Some of this Mac is out of sight", true, true },
+        { false, false, 0, "Some of this computer is out of sight", true, false },
+        { false, true, 5 * MB, "Some of this computer is out of sight", true, true },
     };
     for (const Case &c : cases) {
         StorageOverview overview = sample();
@@ -127,7 +127,7 @@ TEST(StoragePresenterTest, OutOfSightCardFollowsAccessAndPartialReading)
     EXPECT_EQ(
         presentStoragePage(input(unseen)).outOfSight->accessLine,
         "5 MB is in use where Orvane Quon cannot look without Full Disk Access: mail, messages, other apps' "
-        "data and macOS itself.");
+        "data and the system itself.");
 }
 
 TEST(StoragePresenterTest, HeadingLineAndTheHoldingFolder)

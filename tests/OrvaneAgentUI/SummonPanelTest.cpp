@@ -1152,7 +1152,7 @@ TEST_F(SummonPanelTest, PlatformKeysAndTheRowsViewsRead)
     const QVariantMap starter = world.panel.rowsForView().first().toMap();
     EXPECT_EQ(starter.value("icon").toString(), "tile");
     EXPECT_EQ(starter.value("tint").toString(), "blue");
-    EXPECT_EQ(starter.value("key").toString(), QStringLiteral("⌘1"));
+    EXPECT_EQ(starter.value("key").toString(), QStringLiteral("Ctrl+1"));
 }
 
 // The rows are made of the context's keep-awake and downloads models too: a change of either tells the
@@ -1252,7 +1252,7 @@ TEST_F(SummonPanelTest, TheUnavailableLineOffersSettingsWhereTheyHelp)
     } cases[] = {
         { AgentAvailability::gettingReady, QStringLiteral("Show Progress"),
           QStringLiteral("x-apple.systempreferences:com.apple.Siri-Settings.extension") },
-        { AgentAvailability::needsNewerMacOS, QStringLiteral("Open Software Update"),
+        { AgentAvailability::needsNewerMacOS, QStringLiteral("Open Software Updates"),
           QStringLiteral("x-apple.systempreferences:com.apple.Software-Update-Settings.extension") },
         { AgentAvailability::notEligible, std::nullopt, std::nullopt },
     };

@@ -130,7 +130,7 @@ TEST(SummonPanelView, TypingReachesTheStateAndPicksTheList)
     QQuickItem *field = shown.item("field");
     ASSERT_TRUE(field);
     EXPECT_EQ(shown.text("placeholder"), QStringLiteral("Ask anything, or type @ for apps and places"));
-    EXPECT_EQ(shown.text("listTitle"), QStringLiteral("Suggested on this Mac"));
+    EXPECT_EQ(shown.text("listTitle"), QStringLiteral("Suggested on this computer"));
     EXPECT_DOUBLE_EQ(shown.item("send")->opacity(), 0.55) << "nothing to send";
 
     const struct {
@@ -138,8 +138,8 @@ TEST(SummonPanelView, TypingReachesTheStateAndPicksTheList)
         const char *title;
         double sendOpacity;
     } steps[] = { { "summarize @Do", "Apps and places", 1 },
-                  { "summarize it", "Suggested on this Mac", 1 },
-                  { "   ", "Suggested on this Mac", 0.55 } };
+                  { "summarize it", "Suggested on this computer", 1 },
+                  { "   ", "Suggested on this computer", 0.55 } };
     for (const auto &step : steps) {
         field->setProperty("text", QString::fromUtf8(step.typed));
         shown.settle();

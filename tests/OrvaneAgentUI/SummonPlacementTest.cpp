@@ -148,8 +148,8 @@ TEST(SummonPlacementTest, TheShapeNotifiesOnlyChanges)
     shape.setTallest(520);
     shape.setTallest(400);
     shape.setTallest(400);
-    shape.setShortcut(QStringLiteral("⌥Space"));
-    shape.setShortcut(QStringLiteral("⌥Space"));
+    shape.setShortcut(QStringLiteral("Alt+Space"));
+    shape.setShortcut(QStringLiteral("Alt+Space"));
     EXPECT_EQ(tallest.size(), 1);
     EXPECT_EQ(shortcut.size(), 1);
 }

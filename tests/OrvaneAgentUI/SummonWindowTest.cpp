@@ -286,14 +286,15 @@ TEST(SummonWindowTest, AFileRowOffersOpenAndShowInFinderToAssistiveTechnology)
     ASSERT_TRUE(row && row->actionInterface());
     EXPECT_EQ(row->text(QAccessible::Name), "notes.txt, Documents · Today, 1 KB");
     // The double click's open stays the row's press; "Show in Orvane" is the menu's only.
-    EXPECT_EQ(row->actionInterface()->actionNames(), QStringList({ "Press", "Open", "Show in Finder" }));
+    EXPECT_EQ(row->actionInterface()->actionNames(),
+              QStringList({ "Press", "Open", "Show in File Manager" }));
 
     const struct {
         QString action;
         QStringList ran;
     } cases[] = {
         { "Open", { "open" } },
-        { "Show in Finder", { "showInFinder" } },
+        { "Show in File Manager", { "showInFinder" } },
         { "Press", { "open" } },
         { "Show in Orvane", {} },
     };

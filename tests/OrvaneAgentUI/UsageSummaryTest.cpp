@@ -105,7 +105,7 @@ TEST(UsageSummaryTest, GathersRowsIntoItemsOfTheirGroups)
     ASSERT_EQ(summary.totals.size(), 4);
     EXPECT_EQ(summary.totals[1], (UsageGroupTotal { UsageGroup::agents, 35.0 / 500, 150, 1 }));
     EXPECT_EQ(summary.totals[0].count, 1);
-    EXPECT_EQ(summary.detail, QStringLiteral("Claude Code is the busiest, at 7.0% of the Mac."));
+    EXPECT_EQ(summary.detail, QStringLiteral("Claude Code is the busiest, at 7.0% of the computer."));
 }
 
 TEST(UsageSummaryTest, LoadRuleIsInclusive)
@@ -144,14 +144,14 @@ TEST(UsageSummaryTest, SentencesOfGatheredItems)
         { summaryRow(6, "Notes", ProcessKind::app, 30, 0, "Notes"),
           "Busy, with " + formatBytesOrDash(0, summaryEnglish) + " in use. Normal while you work in it." },
         { summaryRow(7, "Notes", ProcessKind::app, 90, 0, "Notes"),
-          "Using a lot right now: 45% of the Mac and " + formatBytesOrDash(0, summaryEnglish)
+          "Using a lot right now: 45% of the computer and " + formatBytesOrDash(0, summaryEnglish)
               + ". Quit it if you are not using it." },
         { summaryRow(8, "worker", ProcessKind::background, 20),
-          "Working in the background, using 10% of the Mac. If you don't need it now, quitting it "
+          "Working in the background, using 10% of the computer. If you don't need it now, quitting it "
           "frees "
           "the processor." },
-        { summaryRow(9, "kthread", ProcessKind::system, 20), "Part of macOS, busy right now." },
-        { summaryRow(10, "kthread", ProcessKind::system, 19), "Part of macOS. Quiet." },
+        { summaryRow(9, "kthread", ProcessKind::system, 20), "Part of the system, busy right now." },
+        { summaryRow(10, "kthread", ProcessKind::system, 19), "Part of the system. Quiet." },
     };
     for (const auto &c : cases) {
         const UsageSummary summary
@@ -173,11 +173,11 @@ TEST(UsageSummaryTest, VerdictAndDetail)
         QString verdict;
         UsageLoad mood;
     } verdicts[] = {
-        { 0.6, Pressure::normal, "Your Mac is working hard.", UsageLoad::heavy },
-        { 0.1, Pressure::critical, "Your Mac is working hard.", UsageLoad::heavy },
-        { 0.25, Pressure::normal, "Your Mac is busy.", UsageLoad::moderate },
-        { 0.2, Pressure::warning, "Your Mac is busy.", UsageLoad::moderate },
-        { 0.2, Pressure::normal, "Your Mac is relaxed.", UsageLoad::light },
+        { 0.6, Pressure::normal, "Your computer is working hard.", UsageLoad::heavy },
+        { 0.1, Pressure::critical, "Your computer is working hard.", UsageLoad::heavy },
+        { 0.25, Pressure::normal, "Your computer is busy.", UsageLoad::moderate },
+        { 0.2, Pressure::warning, "Your computer is busy.", UsageLoad::moderate },
+        { 0.2, Pressure::normal, "Your computer is relaxed.", UsageLoad::light },
     };
     for (const auto &c : verdicts) {
         ActivitySample sample = summarySample({ summaryRow(1, "tiny", ProcessKind::background, 0.9) });
@@ -199,14 +199,14 @@ TEST(UsageSummaryTest, VerdictAndDetail)
                         summaryRow(3, "helper", ProcessKind::background, 40, 0, "Pages") }),
         1, summaryNow, summaryEnglish);
     EXPECT_EQ(tie.itemsOf(UsageGroup::apps).first().name, QStringLiteral("Notes"));
-    EXPECT_EQ(tie.detail, QStringLiteral("Notes is the busiest, at 40% of the Mac."));
+    EXPECT_EQ(tie.detail, QStringLiteral("Notes is the busiest, at 40% of the computer."));
     EXPECT_EQ(tie.itemsOf(UsageGroup::background).first().name, QStringLiteral("Pages"));
     EXPECT_EQ(tie.totals[0].share, 0.8);
 
     const UsageSummary part = UsageSummary::of(
         summarySample({ summaryRow(1, "helper", ProcessKind::background, 500, 0, "Pages") }), 2, summaryNow,
         summaryEnglish);
-    EXPECT_EQ(part.detail, QStringLiteral("Pages is the busiest, at 250% of the Mac."))
+    EXPECT_EQ(part.detail, QStringLiteral("Pages is the busiest, at 250% of the computer."))
         << "named after its key";
     EXPECT_EQ(part.totals[2].share, 1);
     EXPECT_FALSE(part.items.contains(UsageGroup::agents));
@@ -214,7 +214,8 @@ TEST(UsageSummaryTest, VerdictAndDetail)
     const UsageSummary webkit
         = UsageSummary::of(summarySample({ summaryRow(1, "webkitd", ProcessKind::system, 50, 0, "Safari") }),
                            1, summaryNow, summaryEnglish);
-    EXPECT_EQ(webkit.detail, QStringLiteral("webkitd, part of Safari is the busiest, at 50% of the Mac."));
+    EXPECT_EQ(webkit.detail,
+              QStringLiteral("webkitd, part of Safari is the busiest, at 50% of the computer."));
     EXPECT_EQ(part.totals[1], (UsageGroupTotal { UsageGroup::agents, 0, 0, 0 }));
 }
 

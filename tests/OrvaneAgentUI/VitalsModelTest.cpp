@@ -186,7 +186,7 @@ TEST(VitalsModelTest, RowsFollowOnlyWhileProcessesAreShown)
     model.setRanking(HealthRanking::energy);
     EXPECT_EQ(model.using_(), VitalsModel::AppRows(5));
     EXPECT_EQ(model.figures()->using_().value().note,
-              "Watts each app uses with its helpers. macOS reports no energy for its own services.");
+              "Watts each app uses with its helpers. The system reports no energy for its own services.");
 
     // A memory alert ranks by memory; clearing it keeps the ranking.
     RunawayAlert alert { "proc1", 1, RunawayAlert::Memory { 4, 5'000'000'000 },

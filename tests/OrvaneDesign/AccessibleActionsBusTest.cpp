@@ -85,9 +85,9 @@ TEST(AccessibleActionsBusTest, AScreenReaderListsAndRunsTheNamedActions)
     QStringList names;
     for (int i = 0; i < count; ++i)
         names.append(busTestText(atspi_action_get_action_name(actions, i, &error), error));
-    EXPECT_EQ(names, (QStringList { "Press", "Open", "Show in Finder" }));
+    EXPECT_EQ(names, (QStringList { "Press", "Open", "Show in File Manager" }));
 
-    for (const QString &name : { QStringLiteral("Show in Finder"), QStringLiteral("Open") }) {
+    for (const QString &name : { QStringLiteral("Show in File Manager"), QStringLiteral("Open") }) {
         const int index = int(names.indexOf(name));
         ASSERT_GE(index, 0) << name.toStdString();
         EXPECT_TRUE(atspi_action_do_action(actions, index, &error)) << name.toStdString();

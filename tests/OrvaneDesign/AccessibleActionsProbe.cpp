@@ -38,7 +38,7 @@ int main(int argc, char *argv[])
                       "  Rectangle { objectName: 'row'; width: 300; height: 42\n"
                       "    Accessible.role: Accessible.ListItem; Accessible.name: 'notes.txt'\n"
                       "    Accessible.onPressAction: {}\n"
-                      "    AccessibleActions.names: ['Open', 'Show in Finder'] } }",
+                      "    AccessibleActions.names: ['Open', 'Show in File Manager'] } }",
                       QUrl(QStringLiteral("qrc:/accessible-actions-probe.qml")));
     std::unique_ptr<QObject> made(component.create());
     auto *window = qobject_cast<QQuickWindow *>(made.get());

@@ -75,8 +75,8 @@ TEST_F(AccessibleActionsTest, NamedActionsComeAfterQtQuicksStandardOnes)
           "Rectangle { width: 80; height: 20; Accessible.role: Accessible.ListItem; Accessible.name: "
           "'a.txt'\n"
           "  Accessible.onPressAction: {}\n"
-          "  AccessibleActions.names: ['Open', 'Show in Finder'] }",
-          { "Press", "Open", "Show in Finder" } },
+          "  AccessibleActions.names: ['Open', 'Show in File Manager'] }",
+          { "Press", "Open", "Show in File Manager" } },
         { "a button without a handler of its own",
           "Item { width: 80; height: 20; Accessible.role: Accessible.Button; Accessible.name: 'b.png'\n"
           "  AccessibleActions.names: ['Quick Look'] }",
@@ -115,7 +115,7 @@ TEST_F(AccessibleActionsTest, RunsTheActionOfTheGivenNameOnly)
     };
     const Case cases[] = {
         { "a named action", "Open", { "Open" } },
-        { "another named action", "Show in Finder", { "Show in Finder" } },
+        { "another named action", "Show in File Manager", { "Show in File Manager" } },
         { "the standard press action stays Qt Quick's", "Press", { "press" } },
         { "a name the item does not offer", "Quick Look", {} },
         { "names are matched exactly", "open", {} },
@@ -124,7 +124,7 @@ TEST_F(AccessibleActionsTest, RunsTheActionOfTheGivenNameOnly)
         QQuickItem *item = make("Rectangle { width: 80; height: 20; property var ran: []\n"
                                 "  Accessible.role: Accessible.ListItem; Accessible.name: 'a.txt'\n"
                                 "  Accessible.onPressAction: ran = ran.concat(['press'])\n"
-                                "  AccessibleActions.names: ['Open', 'Show in Finder']\n"
+                                "  AccessibleActions.names: ['Open', 'Show in File Manager']\n"
                                 "  AccessibleActions.onTriggered: name => ran = ran.concat([name]) }");
         ASSERT_TRUE(item) << c.name;
         QAccessibleInterface *element = QAccessible::queryAccessibleInterface(item);
@@ -137,13 +137,13 @@ TEST_F(AccessibleActionsTest, RunsTheActionOfTheGivenNameOnly)
 TEST_F(AccessibleActionsTest, ANamedActionIsReadAsItsOwnNameWithoutKeys)
 {
     QQuickItem *item = make("Item { width: 80; height: 20; Accessible.role: Accessible.Button\n"
-                            "  AccessibleActions.names: ['Show in Finder'] }");
+                            "  AccessibleActions.names: ['Show in File Manager'] }");
     ASSERT_TRUE(item);
     QAccessibleActionInterface *actions = QAccessible::queryAccessibleInterface(item)->actionInterface();
     ASSERT_TRUE(actions);
-    EXPECT_EQ(actions->localizedActionName("Show in Finder"), "Show in Finder");
-    EXPECT_EQ(actions->localizedActionDescription("Show in Finder"), "Show in Finder");
-    EXPECT_TRUE(actions->keyBindingsForAction("Show in Finder").isEmpty());
+    EXPECT_EQ(actions->localizedActionName("Show in File Manager"), "Show in File Manager");
+    EXPECT_EQ(actions->localizedActionDescription("Show in File Manager"), "Show in File Manager");
+    EXPECT_TRUE(actions->keyBindingsForAction("Show in File Manager").isEmpty());
     // The standard action keeps Qt's own wording.
     EXPECT_EQ(actions->localizedActionName("Press"),
               QAccessibleActionInterface::tr(qPrintable(QAccessibleActionInterface::pressAction())));
@@ -174,7 +174,7 @@ TEST_F(AccessibleActionsTest, EverythingElseIsQtQuicksOwn)
         "Rectangle { width: 120; height: 30; x: 10; y: 20; Accessible.role: Accessible.ListItem\n"
         "  Accessible.name: 'a.txt, Documents, 1 KB'; Accessible.description: 'a file'\n"
         "  Accessible.selected: true; Accessible.onPressAction: {}\n"
-        "  AccessibleActions.names: ['Open', 'Show in Finder']\n"
+        "  AccessibleActions.names: ['Open', 'Show in File Manager']\n"
         "  Text { text: 'a.txt' } Text { y: 12; text: '1 KB' } }",
         "Rectangle { width: 60; height: 20; Accessible.role: Accessible.Button; Accessible.name: 'Remove'\n"
         "  Accessible.checkable: true; Accessible.checked: true }",

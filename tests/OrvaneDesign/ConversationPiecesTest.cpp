@@ -57,9 +57,9 @@ TEST(ConversationPiecesTest, FiguresAndSpokenValues)
           vitalTile::spokenValue(38.5, 1, QStringLiteral("°C"), QStringLiteral("Normal"), piecesDe),
           "38,5 °C, Normal" },
         { "web on", agentWords::line(true),
-          "Ask for anything on this Mac. Web searches leave it and are listed in Privacy." },
+          "Ask for anything on this computer. Web searches leave it and are listed in Privacy." },
         { "web off", agentWords::line(false),
-          "Ask for anything on this Mac. Anything that leaves it is listed in Privacy." },
+          "Ask for anything on this computer. Anything that leaves it is listed in Privacy." },
     };
     for (const auto &c : cases)
         EXPECT_EQ(c.actual, c.expected) << c.name;

@@ -192,7 +192,7 @@ TEST_F(DesignQmlTest, RollingTextRollsTheChangedDigitsOfItsLeadingFigure)
         const char *text;
         const char *figure;
     } figures[] = {
-        { "Nothing has left this Mac", "" },
+        { "Nothing has left this computer", "" },
         { "1,234 requests have left", "1,234" },
         { "1.234 requests have left", "1.234" },
         { "12 345 requests", "12 345" },

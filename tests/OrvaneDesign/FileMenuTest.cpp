@@ -84,60 +84,64 @@ TEST(FileMenuTest, EntriesFollowTheFilesTheFactsAndTheCommands)
         { "one picture, every command",
           { { a }, { existing() }, true },
           everything(),
-          "Quick Look(1), Open(1), Open With(1), Show in Finder(1), | Copy(1), Copy Path(1), Copy Text(1), "
+          "Quick Look(1), Open(1), Open With(1), Show in File Manager(1), | Copy(1), Copy Path(1), Copy "
+          "Text(1), "
           "Share…(1), | Ask Orvane About This…(1), | Delete…(1)" },
         { "three given, one gone: titles count three, actions take two",
           { { a, b, pdf }, { existing(), {}, existing("com.adobe.pdf") } },
           everything(),
-          "Open 3 Items(2), Show in Finder(2), | Copy 3 Items(2), Copy Paths(2), Copy Text(2), Share…(2), "
+          "Open 3 Items(2), Show in File Manager(2), | Copy 3 Items(2), Copy Paths(2), Copy Text(2), "
+          "Share…(2), "
           "| Ask Orvane About These 3 Items…(2), | Delete 3 Items…(2)" },
         { "nothing exists: no entry at all", { { a, b }, { {}, {} }, true }, everything(), "" },
         { "an SVG alone gives no Copy Text",
           { { b }, { existing("public.svg-image") } },
           mainWindow,
-          "Open(1), Show in Finder(1), | Copy(1), Copy Path(1), Share…(1), | Delete…(1)" },
+          "Open(1), Show in File Manager(1), | Copy(1), Copy Path(1), Share…(1), | Delete…(1)" },
         { "PNG and SVG: Copy Text for the PNG only",
           { { a, b }, { existing(), existing("public.svg-image") } },
           everything(),
-          "Open 2 Items(2), Show in Finder(2), | Copy 2 Items(2), Copy Paths(2), Copy Text(1), Share…(2), "
+          "Open 2 Items(2), Show in File Manager(2), | Copy 2 Items(2), Copy Paths(2), Copy Text(1), "
+          "Share…(2), "
           "| Ask Orvane About These 2 Items…(2), | Delete 2 Items…(2)" },
         { "a fence takes Share away and nothing else",
           { { pdf }, { existing("com.adobe.pdf") } },
           fenced,
-          "Open(1), Open With(1), Show in Finder(1), | Copy(1), Copy Path(1), Copy Text(1), "
+          "Open(1), Open With(1), Show in File Manager(1), | Copy(1), Copy Path(1), Copy Text(1), "
           "| Ask Orvane About This…(1), | Delete…(1)" },
         { "a plain folder gets Pin",
           { { folder }, { existing("public.folder", true) } },
           mainWindow,
-          "Open(1), Show in Finder(1), | Copy(1), Copy Path(1), Share…(1), | Pin to Sidebar(1), | "
+          "Open(1), Show in File Manager(1), | Copy(1), Copy Path(1), Share…(1), | Pin to Sidebar(1), | "
           "Delete…(1)" },
         { "a pinned folder gets Unpin even when it could not be pinned",
           { { folder }, { existing("public.folder", true) } },
           pinned,
-          "Open(1), Open With(1), Show in Finder(1), | Copy(1), Copy Path(1), Share…(1), "
+          "Open(1), Open With(1), Show in File Manager(1), | Copy(1), Copy Path(1), Share…(1), "
           "| Unpin from Sidebar(1), | Ask Orvane About This…(1), | Delete…(1)" },
         { "a package gets no Pin",
           { { folder }, { existing("com.apple.package", false) } },
           mainWindow,
-          "Open(1), Show in Finder(1), | Copy(1), Copy Path(1), Share…(1), | Delete…(1)" },
+          "Open(1), Show in File Manager(1), | Copy(1), Copy Path(1), Share…(1), | Delete…(1)" },
         { "an app library is never pinned",
           { { file(QStringLiteral("Photos Library.photoslibrary")) }, { existing("public.folder", true) } },
           mainWindow,
-          "Open(1), Show in Finder(1), | Copy(1), Copy Path(1), Share…(1), | Delete…(1)" },
+          "Open(1), Show in File Manager(1), | Copy(1), Copy Path(1), Share…(1), | Delete…(1)" },
         { "one file that may not be removed hides Delete for all",
           { { a, b }, { existing(), existing() } },
           oneRefused,
-          "Open 2 Items(2), Show in Finder(2), | Copy 2 Items(2), Copy Paths(2), Copy Text(2), Share…(2), "
+          "Open 2 Items(2), Show in File Manager(2), | Copy 2 Items(2), Copy Paths(2), Copy Text(2), "
+          "Share…(2), "
           "| Ask Orvane About These 2 Items…(2)" },
         { "Delete needs the removal test too",
           { { a }, { existing() } },
           noRemoveTest,
-          "Open(1), Open With(1), Show in Finder(1), | Copy(1), Copy Path(1), Copy Text(1), Share…(1), "
+          "Open(1), Open With(1), Show in File Manager(1), | Copy(1), Copy Path(1), Copy Text(1), Share…(1), "
           "| Ask Orvane About This…(1)" },
         { "a known reason the agent cannot run hides Ask, even the caller's",
           { { a }, { existing() }, false, false, true, AgentAvailability::gettingReady },
           mainWindow,
-          "Open(1), Show in Finder(1), | Copy(1), Copy Path(1), Share…(1), | Delete…(1)" },
+          "Open(1), Show in File Manager(1), | Copy(1), Copy Path(1), Share…(1), | Delete…(1)" },
         { "the caller's own Open and Ask stand in for missing commands",
           { { a }, { existing() }, false, true, true },
           none,
@@ -151,7 +155,7 @@ TEST(FileMenuTest, EntriesFollowTheFilesTheFactsAndTheCommands)
               c.remove = nullptr;
               return c;
           }(),
-          "Open(1), Show in Finder(1), | Copy(1), Copy Path(1), Copy Text(1), Share…(1)" },
+          "Open(1), Show in File Manager(1), | Copy(1), Copy Path(1), Copy Text(1), Share…(1)" },
     };
     const QLocale us(QLocale::English, QLocale::UnitedStates);
     for (const MenuCase &c : cases)

@@ -130,7 +130,8 @@ TEST_F(ReplyViewsTest, TheSettingsCardDrawsNothingWhenNothingChanged)
     ASSERT_TRUE(sleeping);
     EXPECT_EQ(ofType(sleeping, "InsetSurface").size(), 1);
     const QStringList shown = texts(sleeping);
-    EXPECT_TRUE(shown.contains(QStringLiteral("As your Mac usually does"))) << shown.join(u'|').toStdString();
+    EXPECT_TRUE(shown.contains(QStringLiteral("As your computer usually does")))
+        << shown.join(u'|').toStdString();
     EXPECT_GT(sleeping->implicitHeight(), 0);
 }
 

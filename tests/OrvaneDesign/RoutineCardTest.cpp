@@ -63,9 +63,10 @@ TEST(RoutineCardTest, SymbolsAndPromises)
     EXPECT_EQ(card.value("symbol").toString(), QStringLiteral("clock.arrow.circlepath"))
         << "never the paused symbol";
     EXPECT_EQ(card.value("status").toString(), QStringLiteral("Paused"));
-    EXPECT_EQ(card.value("rule").toString(),
-              QStringLiteral("Anything that needs your yes waits until you're at the Mac. Nothing is sent or "
-                             "deleted while you're away."));
+    EXPECT_EQ(
+        card.value("rule").toString(),
+        QStringLiteral("Anything that needs your yes waits until you're at the computer. Nothing is sent or "
+                       "deleted while you're away."));
     EXPECT_EQ(card.value("closedSymbol").toString(), QStringLiteral("macwindow"));
     EXPECT_EQ(card.value("closedLine").toString(),
               QStringLiteral(

@@ -104,7 +104,7 @@ TEST(SettingsCardTest, TheLastLine)
               QStringLiteral("1 h 30 min left · Ends when Orvane quits"));
     EXPECT_EQ(SettingsCardWords::sleepsAgain(),
               (SettingLine { QStringLiteral("moon.zzz"), QStringLiteral("Sleep"),
-                             QStringLiteral("As your Mac usually does"), QStringLiteral("On") }));
+                             QStringLiteral("As your computer usually does"), QStringLiteral("On") }));
 
     SettingsChanged changed;
     EXPECT_TRUE(SettingsCardWords::card(changed).value("empty").toBool());

@@ -200,7 +200,7 @@ TEST(StorageWordsTest, GroupsNameTheApplication)
           "Your own files and apps, for their size only. Orvane Quon never offers to delete them from "
           "here." },
         { StorageSafety::protected_, "Kept safe",
-          "macOS itself, keys, mail and photo libraries. Orvane Quon never touches them." },
+          "The system itself, keys, mail and photo libraries. Orvane Quon never touches them." },
     };
     for (const auto &[safety, title, explanation] : cases) {
         const StorageGroup group = StorageWords::group(safety, QStringLiteral("Orvane Quon"));

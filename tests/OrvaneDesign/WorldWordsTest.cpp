@@ -88,6 +88,17 @@ TEST(SourceLinksTest, SourceLinesGoAndOtherAddressesBecomeSiteNames)
           "a.org or a.org",
           { "http://www.a.org/x/", "https://a.org/x" } },
         { "\n \nA\n\n\t\nB\n\n", "A\n\nB", {} },
+        // Whole addresses are replaced: a shorter address that begins a longer one leaves it whole.
+        { "Read https://example.com and https://example.com/page.",
+          "Read example.com and example.com.",
+          { "https://example.com", "https://example.com/page" } },
+        { "https://a.org/x/y, https://a.org/x and https://a.org/x/y",
+          "a.org, a.org and a.org",
+          { "https://a.org/x/y", "https://a.org/x" } },
+        // Any Unicode white space parts words: a no-break space, a narrow one, an ideographic one.
+        { "See\u00A0https://a.org/x\u202Fand\u3000https://b.org/y",
+          "See\u00A0a.org\u202Fand\u3000b.org",
+          { "https://a.org/x", "https://b.org/y" } },
     };
     for (const auto &each : cases) {
         const AnswerAddresses::Parsed parsed

@@ -338,7 +338,8 @@ TEST(SelectionBarWordsTest, WordsForEachChoice)
           "1 image",
           {},
           {},
-          "Orvane Quon can change files only in Desktop, Documents and Downloads. Show it in Finder to move "
+          "Orvane Quon can change files only in Desktop, Documents and Downloads. Show it in the file "
+          "manager to move "
           "it yourself.",
           {} },
         { "one inside",

@@ -129,6 +129,31 @@ TEST_F(BrowserViewTest, KeysReachTheBrowser)
     }
 }
 
+// The view controls' tooltip names Ctrl+1 and Ctrl+2: those keys switch the page between grid and list.
+TEST_F(BrowserViewTest, CtrlOneAndTwoChooseGridAndList)
+{
+    QQmlComponent component(&engine);
+    component.setData("import QtQuick\nimport OrvaneHomeUI\nViewControls {}",
+                      QUrl(QStringLiteral("qrc:/view-controls-test.qml")));
+    std::unique_ptr<QObject> made(component.createWithInitialProperties(
+        { { QStringLiteral("page"), QVariant::fromValue(static_cast<FilePage *>(page.get())) } }));
+    ASSERT_TRUE(made) << component.errorString().toStdString();
+    auto *controls = qobject_cast<QQuickItem *>(made.get());
+    controls->setParentItem(window.contentItem());
+    window.resize(600, 100);
+    window.show();
+    window.requestActivate();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    page->setLayout(FileLayout::list);
+    press(Qt::Key_1, Qt::ControlModifier);
+    EXPECT_EQ(page->layout(), FileLayout::grid);
+    press(Qt::Key_2, Qt::ControlModifier);
+    EXPECT_EQ(page->layout(), FileLayout::list);
+    press(Qt::Key_1);
+    EXPECT_EQ(page->layout(), FileLayout::list) << "a plain 1 is typed, not a shortcut";
+    controls->setParentItem(nullptr);
+}
+
 TEST_F(BrowserViewTest, GridColumnsFollowTheWidth)
 {
     page->setLayout(FileLayout::grid);
@@ -171,7 +196,8 @@ TEST_F(BrowserViewTest, AFileOffersQuickLookOpenAndShowInFinderToAssistiveTechno
     const QStringList actions = cell->actionInterface()->actionNames();
     ASSERT_GE(actions.size(), 4);
     EXPECT_EQ(actions.first(), QAccessibleActionInterface::pressAction()) << "the default action stays first";
-    EXPECT_EQ(actions.mid(actions.size() - 3), (QStringList { "Quick Look", "Open", "Show in Finder" }));
+    EXPECT_EQ(actions.mid(actions.size() - 3),
+              (QStringList { "Quick Look", "Open", "Show in File Manager" }));
 
     // Quick Look previews this file; the default action chooses it.
     cell->actionInterface()->doAction(QStringLiteral("Quick Look"));
@@ -184,8 +210,10 @@ TEST_F(BrowserViewTest, AFileOffersQuickLookOpenAndShowInFinderToAssistiveTechno
     // Show in Finder reveals the choice when this file is in it, else this file alone.
     QSignalSpy revealed(state(), &FileBrowserState::revealFiles);
     page->click(QStringLiteral("/h/Desktop/2.txt"), Qt::ControlModifier);
-    cell->actionInterface()->doAction(QStringLiteral("Show in Finder"));
-    cellOf(QStringLiteral("/h/Desktop/5.txt"))->actionInterface()->doAction(QStringLiteral("Show in Finder"));
+    cell->actionInterface()->doAction(QStringLiteral("Show in File Manager"));
+    cellOf(QStringLiteral("/h/Desktop/5.txt"))
+        ->actionInterface()
+        ->doAction(QStringLiteral("Show in File Manager"));
     ASSERT_EQ(revealed.size(), 2);
     EXPECT_EQ(
         revealed.at(0).at(0).value<QList<QUrl>>(),

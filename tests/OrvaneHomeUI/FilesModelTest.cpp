@@ -306,7 +306,7 @@ TEST(FilesPageWordsTest, ListSentencesLoadingWordsAndEmptyStates)
     const std::pair<SmartList, const char *> sentences[] = {
         { SmartList::recents, "Files you opened in the last 30 days." },
         { SmartList::largeFiles, "Files larger than 100 MB." },
-        { SmartList::screenshots, "Every screenshot on this Mac." },
+        { SmartList::screenshots, "Every screenshot on this computer." },
         { SmartList::duplicates,
           "Files with exactly the same contents, compared byte for byte, 50 KB or larger." },
         { SmartList::forgottenDownloads,
@@ -329,7 +329,8 @@ TEST(FilesPageWordsTest, ListSentencesLoadingWordsAndEmptyStates)
               QStringLiteral("Finding files from Safari"));
     EXPECT_EQ(words::loadingText(HomeDestination::folder(QStringLiteral("/h/Desktop"))),
               QStringLiteral("Reading Desktop"));
-    EXPECT_EQ(words::loadingText(HomeDestination::sources()), QStringLiteral("Looking through your Mac"));
+    EXPECT_EQ(words::loadingText(HomeDestination::sources()),
+              QStringLiteral("Looking through your computer"));
 
     using words::FolderState;
     const words::BorrowedNames names { QStringLiteral("Orvane"),
@@ -345,7 +346,7 @@ TEST(FilesPageWordsTest, ListSentencesLoadingWordsAndEmptyStates)
           { "No images", "photo.on.rectangle", "Images in your folders show up here." } },
         { HomeDestination::kind(LibraryKind::apps),
           FolderState::present,
-          { "No apps", "square.grid.2x2", "Apps on this Mac show up here." } },
+          { "No apps", "square.grid.2x2", "Apps on this computer show up here." } },
         { HomeDestination::list(SmartList::recents),
           FolderState::present,
           { "No recent files", "clock", "This list shows files you opened in the last 30 days." } },

@@ -52,8 +52,8 @@ TEST(HomeRequestTest, DeletionIsAnExactSentenceWithFiles)
     EXPECT_TRUE(HomeRequest::deleteFiles({ doc, photo }).isPlainDeletion());
     EXPECT_NE(HomeRequest::deleteFiles({ doc }).id, HomeRequest::deleteFiles({ doc }).id);
     EXPECT_EQ(HomeRequest::asked("  Summarize them \n", { doc }).sentence, "Summarize them");
-    EXPECT_EQ(HomeRequest::freeSpace(true).sentence, "Free up disk space on this Mac safely");
-    EXPECT_EQ(HomeRequest::freeSpace(false).sentence, "Show me what could be freed on this Mac");
+    EXPECT_EQ(HomeRequest::freeSpace(true).sentence, "Free up disk space on this computer safely");
+    EXPECT_EQ(HomeRequest::freeSpace(false).sentence, "Show me what could be freed on this computer");
 }
 
 TEST(HomeRequestTest, DuplicatesSentenceCountsInTheLocale)

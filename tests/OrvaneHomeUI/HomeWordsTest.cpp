@@ -52,7 +52,7 @@ TEST(HomeWordsTest, StatusLineSaysWhatTheLibraryHoldsAndHowFreshItIs)
     LibrarySummary summary;
     summary.totalFiles = 1;
     summary.totalBytes = 2000;
-    const QString holds = QStringLiteral("1 file · 2 KB on this Mac · ");
+    const QString holds = QStringLiteral("1 file · 2 KB on this computer · ");
     struct Case {
         qint64 age;
         bool reading;
@@ -67,7 +67,7 @@ TEST(HomeWordsTest, StatusLineSaysWhatTheLibraryHoldsAndHowFreshItIs)
         summary.readAt = now.addSecs(-c.age);
         EXPECT_EQ(HomeWords::statusLine(summary, c.reading, now, english), holds + c.freshness) << c.age;
     }
-    EXPECT_EQ(HomeWords::statusLine(std::nullopt, true, now, english), "Looking through your Mac");
+    EXPECT_EQ(HomeWords::statusLine(std::nullopt, true, now, english), "Looking through your computer");
     EXPECT_FALSE(HomeWords::libraryLine(std::nullopt, english));
 }
 

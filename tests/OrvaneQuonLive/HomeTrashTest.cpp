@@ -136,8 +136,8 @@ TEST_F(HomeTrashTest, RefusesWhatLiesOutsideTheHomeItsLibrariesAndItsOwnFolders)
         { home.path(".config/app"), "app" + library },
         { home.path(".local/share/keep"), "keep" + library },
         { home.path(".cache"), ".cache" + library },
-        { home.path("Desktop"), "Desktop is one of your Mac's own folders." },
-        { home.path("Applications"), "Applications is one of your Mac's own folders." },
+        { home.path("Desktop"), "Desktop is one of your computer's own folders." },
+        { home.path("Applications"), "Applications is one of your computer's own folders." },
         { home.path("Desktop/todo.txt"), "" },
         { home.path("Documents/never-there.txt"), "" },
         { elsewhere.path("Applications/Editor.app"), "" },
@@ -309,7 +309,7 @@ TEST(HomeTrashFoldersTest, TheRealHomeFoldersOwnFoldersAreItsXdgUserFolders)
                           FreedesktopTrash(home.path("Trash"), ::getuid()),
                           [] { return fixedNow; } });
         EXPECT_EQ(QCoro::waitFor(trash.refusal(home.path("Öffentlich"))).value_or(QString()),
-                  "Öffentlich is one of your Mac's own folders.");
+                  "Öffentlich is one of your computer's own folders.");
         EXPECT_EQ(QCoro::waitFor(trash.refusal(home.path("Public"))), std::nullopt);
     }
 }
@@ -395,7 +395,7 @@ TEST_F(HomeTrashTest, TrashItemLeavesWhatIsNotOnThisMachine)
     remote.fileSystemOf = [](int) { return platform::FileSystemKind::fuse; };
     HomeTrash trash(remote);
     const QString report = home.path("Documents/report.pdf");
-    const QString sentence = "report.pdf is not on this Mac, so Orvane Quon leaves it alone.";
+    const QString sentence = "report.pdf is not on this computer, so Orvane Quon leaves it alone.";
     EXPECT_EQ(QCoro::waitFor(trash.trashItem(report)).error(), sentence);
     EXPECT_EQ(QCoro::waitFor(trash.moveToTrash({ report })).refused.value(report), sentence);
     EXPECT_EQ(contents(report), "pdf");

@@ -142,13 +142,13 @@ TEST_F(Balancing, FindsIdleAppsAndRunawayWork)
     EXPECT_EQ(
         found.candidates[2].why,
         "Not used for 45 minutes, holding 600 MB of memory. Used within the hour, so it is not ticked.");
-    EXPECT_EQ(
-        found.candidates[5].why,
-        "Using 30% of the Mac in the background, and busy like this since it started 10 minutes ago. At a "
-        "lower priority it keeps working and leaves the processor to you.");
-    EXPECT_EQ(
-        found.candidates[4].why,
-        "Using 75% of the Mac right now, but not for long: it may be a moment's work, so it is not ticked.");
+    EXPECT_EQ(found.candidates[5].why,
+              "Using 30% of the computer in the background, and busy like this since it started 10 minutes "
+              "ago. At a "
+              "lower priority it keeps working and leaves the processor to you.");
+    EXPECT_EQ(found.candidates[4].why,
+              "Using 75% of the computer right now, but not for long: it may be a moment's work, so it is "
+              "not ticked.");
     EXPECT_EQ(found.reading, r);
 
     // A long-unused app counts with less memory and shows its own; a stand-in app is always offered.
@@ -166,10 +166,10 @@ TEST_F(Balancing, EfficiencyCoresChangeTheWords)
     r.efficiencyCores = 2;
     const BalanceFound found = LoadBalancing(processes, clock).rules(r);
     ASSERT_EQ(found.candidates.size(), 1);
-    EXPECT_EQ(
-        found.candidates[0].why,
-        "Using 100% of the Mac in the background, and busy like this since it started 10 minutes ago. On "
-        "the efficiency cores it keeps working and leaves the fast ones to you.");
+    EXPECT_EQ(found.candidates[0].why,
+              "Using 100% of the computer in the background, and busy like this since it started 10 minutes "
+              "ago. On "
+              "the efficiency cores it keeps working and leaves the fast ones to you.");
 
     processes.readings = { std::nullopt };
     LoadBalancing balancing(processes, clock);
@@ -185,13 +185,14 @@ TEST_F(Balancing, NothingToBalance)
     EXPECT_EQ(
         balancing.rules(r).nothing,
         "Nothing to balance: no idle app is holding much memory, no background work is running away, and "
-        "the Mac has memory to spare. The processor is 62% in use.");
+        "the computer has memory to spare. The processor is 62% in use.");
     r.pressure = VitalsSnapshot::Pressure::critical;
     r.processor = 0.005;
     EXPECT_EQ(
         balancing.rules(r).nothing,
         "Nothing to balance: no idle app is holding much memory, no background work is running away, and "
-        "the Mac has memory tight, but every app holding much is in use or at work. The processor is 1% in "
+        "the computer has memory tight, but every app holding much is in use or at work. The processor is 1% "
+        "in "
         "use.");
 
     EXPECT_FALSE(QCoro::waitFor(balancing.find()).has_value());

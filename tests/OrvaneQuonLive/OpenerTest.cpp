@@ -16,7 +16,7 @@ using orvane::testing::HomeBuilder;
 namespace {
 
 const QString onlyShown = QStringLiteral("Orvane opens only the files and apps it shows.");
-const QString notOffered = QStringLiteral("That app is not one this Mac offers for the file.");
+const QString notOffered = QStringLiteral("That app is not one this computer offers for the file.");
 
 class OpenerTest : public ::testing::Test {
 protected:

@@ -140,7 +140,7 @@ TEST_F(OrvaneQuonTest, EachServiceIsRealOrAStandInAsTheOptionsSay)
         // The home folder's standard folders stay where they are; what is in them may go to the Trash.
         QDir(quon.home).mkpath(QStringLiteral("Documents/Letters"));
         EXPECT_EQ(quon.trash->refusalNow(quon.home + QStringLiteral("/Documents")).value_or(QString()),
-                  QStringLiteral("Documents is one of your Mac's own folders."));
+                  QStringLiteral("Documents is one of your computer's own folders."));
         EXPECT_EQ(quon.trash->refusalNow(quon.home + QStringLiteral("/Documents/Letters")), std::nullopt);
         QStringList records
             = QDir(quon.support).entryList({ QStringLiteral("stand-in-*.json") }, QDir::Files, QDir::Name);

@@ -53,9 +53,9 @@ TEST_F(SandboxesTest, RefusesRealHomesWhatHoldsThemTheirLibrariesAndLinksOut)
         QString expected;
     } cases[] = {
         { "Users/ann",
-          machine.path("Users/ann") + " is not a sandbox: it is a home folder on this Mac" + tail },
+          machine.path("Users/ann") + " is not a sandbox: it is a home folder on this computer" + tail },
         { "ann-link",
-          machine.path("ann-link") + " is not a sandbox: it is a home folder on this Mac" + tail },
+          machine.path("ann-link") + " is not a sandbox: it is a home folder on this computer" + tail },
         { "Users", machine.path("Users") + " is not a sandbox: it holds the home folder " + ann + tail },
         { "Users/ann/Library/Caches",
           machine.path("Users/ann/Library/Caches") + " is not a sandbox: it is inside " + ann
@@ -77,7 +77,7 @@ TEST_F(SandboxesTest, RefusesRealHomesWhatHoldsThemTheirLibrariesAndLinksOut)
               + "/NotYet, outside it" + tail },
         // The sentence shows the path as given, standardised, not its real path.
         { "Work/../ann-link/",
-          machine.path("ann-link") + " is not a sandbox: it is a home folder on this Mac" + tail },
+          machine.path("ann-link") + " is not a sandbox: it is a home folder on this computer" + tail },
         { "Work/plain", "accepted" },
         { "plain-link", "accepted" },
         { "Work/inner", "accepted" },

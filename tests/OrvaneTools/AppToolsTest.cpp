@@ -255,7 +255,7 @@ TEST(OpenApp, OpensOrBringsForwardAndSaysOnlyWhatHappened)
           {},
           "notFound: No app named \"Zzyzx\" was found. Use list_installed_apps to see the names of the apps "
           "on "
-          "this Mac." },
+          "this computer." },
         { { { "app", "Safari" } },
           WorkspaceFailure { WorkspaceFailure::Kind::featureUnsupported,
                              QStringLiteral("it cannot come forward.") },
@@ -294,13 +294,15 @@ TEST(QuitApps, QuitsOnlyWhatMayBeAskedAndReportsWhatWent)
         { "quit_app",
           { { "app", "Finder" } },
           {},
-          "refused: Finder is part of macOS and is not quit by Orvane. Close its windows instead, or tell "
+          "refused: Finder is part of the system and is not quit by Orvane. Close its windows instead, or "
+          "tell "
           "the user.",
           {} },
         { "quit_app",
           { { "app", "Panel" } }, // a session service
           {},
-          "refused: Panel is part of macOS and is not quit by Orvane. Close its windows instead, or tell the "
+          "refused: Panel is part of the system and is not quit by Orvane. Close its windows instead, or "
+          "tell the "
           "user.",
           {} },
         { "quit_app",
@@ -351,7 +353,7 @@ TEST(QuitApps, QuitsOnlyWhatMayBeAskedAndReportsWhatWent)
         { "quit_apps",
           { { "apps", JSONValue::array({ "Mail", "Finder" }) } },
           {},
-          "refused: Finder is part of macOS and is not quit by Orvane.",
+          "refused: Finder is part of the system and is not quit by Orvane.",
           {} },
         { "quit_apps",
           { { "apps", JSONValue::array({ "Safari", "Mail", "Pages" }) } },
@@ -527,11 +529,11 @@ TEST_F(OpenFileWithAppTest, RefusesWhatIsNoDocumentOrNoAppOpens)
               "folder, use reveal_in_finder.") },
         { { { "path", "Documents/blob.zzqq" } },
           QStringLiteral(
-              "precondition: No app on this Mac opens .zzqq files yet, so blob.zzqq wasn't opened. Say "
+              "precondition: No app on this computer opens .zzqq files yet, so blob.zzqq wasn't opened. Say "
               "which app to open it with, like \u201Copen blob.zzqq in Text Editor\u201D.") },
         { { { "path", "Documents/README" } },
           QStringLiteral(
-              "precondition: No app on this Mac opens README yet, so README wasn't opened. Say which "
+              "precondition: No app on this computer opens README yet, so README wasn't opened. Say which "
               "app to open it with, like \u201Copen README in Text Editor\u201D.") },
         // Only an app that declares the kind of file: an interpreter would be handed it to run.
         { { { "path", "Documents/notes.txt" }, { "app", "Python" } },
@@ -541,7 +543,7 @@ TEST_F(OpenFileWithAppTest, RefusesWhatIsNoDocumentOrNoAppOpens)
         { { { "path", "Documents/notes.txt" }, { "app", "Zzyzx" } },
           QStringLiteral(
               "notFound: No app named \"Zzyzx\" was found. Use list_installed_apps to see the names of "
-              "the apps on this Mac.") },
+              "the apps on this computer.") },
         { {},
           QStringLiteral(
               "invalid: open_file_with_app needs path. path: The file to open, as a path ending in "

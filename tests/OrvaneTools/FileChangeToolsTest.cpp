@@ -271,11 +271,11 @@ TEST(FileChangeToolsTest, RenamesKeepTheKindOfFile)
         EXPECT_EQ(checked.error().kind, Kind::refused);
         const QString ending = QString(row.finalName).section(u'.', -1).toLower();
         const QString expected = refusal == u"folder"
-            ? QString(
-                "A folder cannot be renamed to " + QString(row.finalName) + ": the ending ." + ending
-                + " would make it something the Mac opens as a program or a package, not as a folder. Choose "
-                  "a "
-                  "name without that ending.")
+            ? QString("A folder cannot be renamed to " + QString(row.finalName) + ": the ending ." + ending
+                      + " would make it something the computer opens as a program or a package, not as a "
+                        "folder. Choose "
+                        "a "
+                        "name without that ending.")
             : QString("rename_item keeps the kind of file: Documents/" + QString(row.item) + " cannot become "
                       + row.finalName + ", because " + refusal + keep);
         EXPECT_EQ(checked.error().message, expected);

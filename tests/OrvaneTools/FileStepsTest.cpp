@@ -198,15 +198,16 @@ TEST(FileStepsTest, AFolderTheBatchMadeStaysWhenSomethingElseFilledIt)
     };
     const auto ran = FileSteps::run(steps, h.context, moves);
     ASSERT_FALSE(ran);
-    EXPECT_EQ(ran.error(),
-              (ToolFailure {
-                  Kind::permission,
-                  "Could not move b.txt to Documents/Other: this Mac did not allow it. Permission denied "
-                  "(EACCES). Tell the user which item needs permission. The earlier steps of this batch "
-                  "could not all be put back: "
-                      + h.path("Documents/New")
-                      + " was created and is still there. List the folders to see where things are "
-                        "now." }));
+    EXPECT_EQ(
+        ran.error(),
+        (ToolFailure {
+            Kind::permission,
+            "Could not move b.txt to Documents/Other: this computer did not allow it. Permission denied "
+            "(EACCES). Tell the user which item needs permission. The earlier steps of this batch "
+            "could not all be put back: "
+                + h.path("Documents/New")
+                + " was created and is still there. List the folders to see where things are "
+                  "now." }));
     EXPECT_EQ(ChangeHome::read(h.path("Documents/New/theirs.txt")), "theirs");
 }
 
@@ -434,9 +435,10 @@ TEST(FileMovesTest, OrdinaryUsersSeeUnchangeableFoldersAndPartialRemovals)
         lines[0].endsWith(": It is locked or its folder cannot be changed. Tell the user to unlock it (an "
                           "administrator can, with chattr -i) and ask again."))
         << lines[0].toStdString();
-    EXPECT_EQ(lines[1],
-              "Could not move Sticky: this Mac did not allow it. Operation not permitted (EPERM). Tell the "
-              "user which item needs permission.");
+    EXPECT_EQ(
+        lines[1],
+        "Could not move Sticky: this computer did not allow it. Operation not permitted (EPERM). Tell the "
+        "user which item needs permission.");
     EXPECT_EQ(ChangeHome::read(h.path("Documents/Sticky/mine/one.txt")), "1");
     EXPECT_TRUE(QFile::exists(h.path("Documents/Sticky/root.txt")));
     EXPECT_FALSE(QFile::exists(other->path("Sticky")));

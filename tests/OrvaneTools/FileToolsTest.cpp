@@ -162,7 +162,8 @@ TEST_F(FileToolsTest, ListsAFolder)
     EXPECT_EQ(remote.error().kind, Kind::precondition);
     EXPECT_EQ(
         remote.error().message,
-        "Documents/Archive is in iCloud and not on this Mac. Listing them would make the Mac download "
+        "Documents/Archive is in iCloud and not on this computer. Listing them would make the computer "
+        "download "
         "them, and Orvane never downloads anything without it showing in the network ledger, so nothing "
         "was done. Tell the user to download them first in the file manager (copy them to a folder on "
         "this computer), then ask again.");
@@ -243,15 +244,15 @@ TEST_F(FileToolsTest, RevealsInTheFileManager)
     const auto planned
         = QCoro::waitFor(tool.plan(call("reveal_in_finder", { { "path", "Documents/Projects" } }), context));
     ASSERT_TRUE(planned);
-    EXPECT_EQ(planned->first().summary, "Show Documents/Projects in Finder");
+    EXPECT_EQ(planned->first().summary, "Show Documents/Projects in the file manager");
     EXPECT_EQ(planned->first().kind, Change::Kind::opened);
     EXPECT_TRUE(workspace->revealed.isEmpty());
 
     const auto shown
         = QCoro::waitFor(tool.run(call("reveal_in_finder", { { "path", "Documents/Projects" } }), context));
     ASSERT_TRUE(shown);
-    EXPECT_EQ(shown->digest, "Showed Documents/Projects in Finder.");
-    EXPECT_EQ(shown->changes.first().summary, "Showed Documents/Projects in Finder");
+    EXPECT_EQ(shown->digest, "Showed Documents/Projects in the file manager.");
+    EXPECT_EQ(shown->changes.first().summary, "Showed Documents/Projects in the file manager");
     ASSERT_EQ(workspace->revealed.size(), 1);
     EXPECT_EQ(workspace->revealed[0],
               QList<QUrl> { QUrl::fromLocalFile(home.path("Documents/Projects") + u'/') });
@@ -398,15 +399,16 @@ TEST_F(FileToolsTest, WordsTheCloudNote)
     const PathDoor door(scope);
     FileSearch::Answer answer;
     answer.cloudSkipped = 3;
-    EXPECT_EQ(tool.result(*request, answer, door).digest,
-              "No items match \"zebra\" in Documents and Many. 3 files in iCloud are not on this Mac, so "
-              "their text was not searched.");
+    EXPECT_EQ(
+        tool.result(*request, answer, door).digest,
+        "No items match \"zebra\" in Documents and Many. 3 files in iCloud are not on this computer, so "
+        "their text was not searched.");
     answer.cloudSkipped = 1;
     answer.complete = false;
     EXPECT_EQ(tool.result(*request, answer, door).digest,
               "No items match \"zebra\" in Documents and Many. The search ran out of time before it had "
               "looked everywhere, so this is "
-              "not certain. 1 file in iCloud is not on this Mac, so its text was not searched.");
+              "not certain. 1 file in iCloud is not on this computer, so its text was not searched.");
 }
 
 } // namespace

@@ -149,21 +149,24 @@ TEST(CloudFiles, FindsItemsNotHere)
             .message;
     };
     EXPECT_EQ(refusal("remote-file.txt", false),
-              "remote-file.txt is in iCloud and not on this Mac. Zipping it would make the Mac download it, "
+              "remote-file.txt is in iCloud and not on this computer. Zipping it would make the computer "
+              "download it, "
               "and Orvane never downloads anything without it showing in the network ledger, so nothing was "
               "done. Tell the user to download it first in the file manager (copy it to a folder on this "
               "computer), then ask again.");
     cloud.walkLimit = 20;
-    EXPECT_EQ(refusal("Mixed", true),
-              "Mixed holds items that are in iCloud and not on this Mac (Mixed/sub/deep/remote.txt is one). "
-              "Zipping them would make the Mac download them, and Orvane never downloads anything without it "
-              "showing in the network ledger, so nothing was done. Tell the user to download them first in "
-              "the file manager (copy them to a folder on this computer), then ask again.");
+    EXPECT_EQ(
+        refusal("Mixed", true),
+        "Mixed holds items that are in iCloud and not on this computer (Mixed/sub/deep/remote.txt is one). "
+        "Zipping them would make the computer download them, and Orvane never downloads anything without it "
+        "showing in the network ledger, so nothing was done. Tell the user to download them first in "
+        "the file manager (copy them to a folder on this computer), then ask again.");
     cloud.walkLimit = 2;
     EXPECT_EQ(refusal("Library/Mobile Documents/Big", true),
               "Library/Mobile Documents/Big holds more than 2 items, more than Orvane checks in one go for "
               "items that are in iCloud "
-              "and not on this Mac. Zipping one of those would make the Mac download it with nothing in the "
+              "and not on this computer. Zipping one of those would make the computer download it with "
+              "nothing in the "
               "network ledger, so "
               "nothing was done. Do it in parts: name the folders inside Library/Mobile Documents/Big one at "
               "a time.");

@@ -90,8 +90,8 @@ TEST_F(LocalSuggestionsTest, OffersACardForEachThingToActOn)
           "camera.viewfinder", "Delete the screenshots older than 30 days" },
         { "old-installers", "Old installers", "5 KB", "1 installer (.dmg, .pkg) older than 2 weeks",
           "shippingbox", "Delete the installers older than 2 weeks" },
-        { "free-space", "Free space", "120 GB", "free of 500 GB on this Mac", "internaldrive",
-          "How much disk space is free on this Mac?" },
+        { "free-space", "Free space", "120 GB", "free of 500 GB on this computer", "internaldrive",
+          "How much disk space is free on this computer?" },
     };
     ASSERT_EQ(cards.size(), expected.size());
     for (qsizetype i = 0; i < cards.size(); ++i)

@@ -299,7 +299,7 @@ TEST_F(MacToolsTest, ARequestedTextBecomesAValueOfTheSettingsKind)
           {},
           {},
           ToolFailure::Kind::notFound,
-          "Opera isn't a browser on this Mac. The browsers here are Firefox and Safari." },
+          "Opera isn't a browser on this computer. The browsers here are Firefox and Safari." },
         { MacSetting::hiddenFiles, "Yes", {}, SettingValue::flag(true) },
         { MacSetting::wifi, "ON", {}, SettingValue::flag(true) },
         { MacSetting::muted, "off", {}, SettingValue::flag(false) },
@@ -331,7 +331,8 @@ TEST_F(MacToolsTest, SentencesOfAChangeItsStateAndItsPutBack)
     EXPECT_EQ(settingChangeSentence(S::volume, level(49.5), false), "Set the volume to 50%");
     EXPECT_EQ(settingChangeSentence(S::volume, flag(true), false), "Set volume to On");
     EXPECT_EQ(settingChangeSentence(S::wifi, flag(false), true), "Turned off Wi-Fi");
-    EXPECT_EQ(settingChangeSentence(S::hiddenFiles, flag(false), true), "Hid hidden files in Finder");
+    EXPECT_EQ(settingChangeSentence(S::hiddenFiles, flag(false), true),
+              "Hid hidden files in the file manager");
     EXPECT_EQ(settingChangeSentence(S::dockPosition, text("left"), true), "Moved the Dock to the left");
     EXPECT_EQ(settingChangeSentence(S::wallpaper, text("/p/sea.jpg"), false), "Set sea.jpg as the wallpaper");
     EXPECT_EQ(settingChangeSentence(S::screenshotFormat, text("jpg"), true), "Saved screenshots as JPEG");
@@ -345,7 +346,8 @@ TEST_F(MacToolsTest, SentencesOfAChangeItsStateAndItsPutBack)
     EXPECT_EQ(settingAlreadySentence(S::wifi, flag(true)), "Wi-Fi is on already.");
     EXPECT_EQ(settingAlreadySentence(S::wifi, flag(false)),
               "Wi-Fi is off already. Say \u201Cturn on Wi-Fi\u201D to turn it back on.");
-    EXPECT_EQ(settingAlreadySentence(S::hiddenFiles, flag(false)), "Finder hides hidden files again.");
+    EXPECT_EQ(settingAlreadySentence(S::hiddenFiles, flag(false)),
+              "The file manager hides hidden files again.");
     EXPECT_EQ(settingAlreadySentence(S::volume, level(30)), "The volume is already at 30%.");
     // Only " now." gives way to " already.": the Dock's "now:" stays.
     EXPECT_EQ(settingAlreadySentence(S::dockHides, flag(true)),
@@ -397,8 +399,8 @@ TEST_F(MacToolsTest, PutsSettingsBackLastFirstAndOnlyWhatReadsBack)
     EXPECT_EQ(report.restored[1].summary, "The volume is back at 30%.");
     EXPECT_EQ(report.remaining, (QList<UndoStep> { steps[2], steps[3] }));
     EXPECT_EQ(report.failures,
-              (QStringList { "That change isn't one of the Mac's settings.",
-                             "That change isn't one of the Mac's settings." }));
+              (QStringList { "That change isn't one of the computer's settings.",
+                             "That change isn't one of the computer's settings." }));
 }
 
 TEST_F(MacToolsTest, ASettingThatNeverReadsBackOrIsRefusedIsNotBack)
@@ -418,7 +420,7 @@ TEST_F(MacToolsTest, ASettingThatNeverReadsBackOrIsRefusedIsNotBack)
     }
     ASSERT_TRUE(done);
     EXPECT_EQ(outcome.error().reason,
-              "Orvane asked macOS to put dock size back to 40%, but it doesn't read that way.");
+              "Orvane asked the system to put dock size back to 40%, but it doesn't read that way.");
 
     mac->refusal = MacControlFailure { MacControlFailure::Kind::notHere,
                                        "This desktop has no Dock that apps can change." };
@@ -427,7 +429,7 @@ TEST_F(MacToolsTest, ASettingThatNeverReadsBackOrIsRefusedIsNotBack)
     mac->refusal
         = MacControlFailure { MacControlFailure::Kind::failed, "the Dock's setting couldn't be saved." };
     EXPECT_EQ(QCoro::waitFor(undo.putBack(settingPayload("dockSize", 40))).error().reason,
-              "macOS didn't put dock size back: the Dock's setting couldn't be saved.");
+              "The system didn't put dock size back: the Dock's setting couldn't be saved.");
 
     for (const JSONValue &payload :
          { JSONValue::fromPairs({ { "balance", "not a list" } }), settingPayload("Volume", 3),
@@ -444,7 +446,8 @@ TEST_F(MacToolsTest, PutsTheKeepAwakeStateBack)
     held.since = now;
     mac->awake = held;
     const auto asleep = QCoro::waitFor(undo.putBack(JSONValue::fromPairs({ { "awake", nullptr } })));
-    EXPECT_EQ(asleep, (SystemUndo::Back { "system:awake", "Your Mac sleeps as it usually does again." }));
+    EXPECT_EQ(asleep,
+              (SystemUndo::Back { "system:awake", "Your computer sleeps as it usually does again." }));
     EXPECT_FALSE(mac->awake);
 
     AwakeState ending;
@@ -453,7 +456,7 @@ TEST_F(MacToolsTest, PutsTheKeepAwakeStateBack)
     mac->awake = held;
     EXPECT_EQ(
         QCoro::waitFor(undo.putBack(JSONValue::fromPairs({ { "awake", awakeStateJSON(ending) } })))->said,
-        "Your Mac sleeps as it usually does again.");
+        "Your computer sleeps as it usually does again.");
     EXPECT_FALSE(mac->awake);
     EXPECT_TRUE(mac->requests.isEmpty());
 
@@ -462,7 +465,7 @@ TEST_F(MacToolsTest, PutsTheKeepAwakeStateBack)
     later.display = true;
     EXPECT_EQ(
         QCoro::waitFor(undo.putBack(JSONValue::fromPairs({ { "awake", awakeStateJSON(later) } })))->said,
-        "Your Mac is kept awake again, as before.");
+        "Your computer is kept awake again, as before.");
     ASSERT_EQ(mac->requests.size(), 1);
     EXPECT_EQ(mac->requests[0], (AwakeRequest { 30, true, std::nullopt }));
 
@@ -470,7 +473,7 @@ TEST_F(MacToolsTest, PutsTheKeepAwakeStateBack)
     EXPECT_EQ(QCoro::waitFor(undo.putBack(JSONValue::fromPairs({ { "awake", awakeStateJSON(later) } })))
                   .error()
                   .reason,
-              "Orvane couldn't keep this Mac awake again.");
+              "Orvane couldn't keep this computer awake again.");
 
     // The payload's form: seconds since 1970; a state only with a "since".
     EXPECT_EQ(awakeStateFromJSON(awakeStateJSON(later)), later);
@@ -513,7 +516,7 @@ TEST_F(MacToolsTest, PutsBackgroundTasksBackAndNamesThoseThatStay)
                                                     entry("6:60", "zip"), entry("1:10", "a") })))
                   .error()
                   .reason,
-              "macOS still runs backupd and zip in the background.");
+              "The system still runs backupd and zip in the background.");
 
     SystemUndo unreachable(mac, nullptr, clock);
     EXPECT_EQ(QCoro::waitFor(unreachable.putBack(balance({ entry("1:10", "a") }))).error().reason,
@@ -586,17 +589,17 @@ TEST_F(MacToolsTest, TheActToolsPlanAndReportOneChange)
     const auto shutDown
         = QCoro::waitFor(power.plan(actCall("power_mac", JSONValue("shutDown")), ToolContext {}));
     EXPECT_EQ(shutDown->first().path, "system:power:shutDown");
-    EXPECT_EQ(shutDown->first().summary, "Shut down this Mac");
+    EXPECT_EQ(shutDown->first().summary, "Shut down this computer");
     EXPECT_EQ(shutDown->first().item, std::nullopt);
     const auto sleeping = QCoro::waitFor(power.run(actCall("power_mac", JSONValue("sleep")), ToolContext {}));
-    EXPECT_EQ(sleeping->digest, "Your Mac is going to sleep now.");
+    EXPECT_EQ(sleeping->digest, "Your computer is going to sleep now.");
 
     mac->actRefusal = MacControlFailure { MacControlFailure::Kind::failed, "the screen didn't lock." };
     const auto refused
         = QCoro::waitFor(screen.run(actCall("screen_act", JSONValue("lockScreen")), ToolContext {}));
     EXPECT_EQ(refused.error(),
               (ToolFailure { ToolFailure::Kind::transient,
-                             "macOS didn't lock the screen: the screen didn't lock." }));
+                             "The system didn't lock the screen: the screen didn't lock." }));
 }
 
 TEST_F(MacToolsTest, TheScreenToolRereadsItsActUntilItShows)
@@ -624,7 +627,7 @@ TEST_F(MacToolsTest, TheScreenToolRereadsItsActUntilItShows)
     };
     mac->screenAnswers = { false };
     EXPECT_EQ(recheck({ lock->first(), sleepChange }),
-              QStringList { "macOS doesn't show the screen locked." });
+              QStringList { "The system doesn't show the screen locked." });
     EXPECT_EQ(mac->screenReadings, 22); // 21 for the lock, 1 for the power act
     mac->screenAnswers = { false, false, false, false, true };
     mac->screenReadings = 0;
@@ -809,11 +812,11 @@ TEST_F(MacToolsTest, AChangeThatDoesNotTakeFailsAndPutsBackOnlyWhatMoved)
     mac->settings = { { MacSetting::volume, SettingValue::level(20) } };
     mac->settleReadings = 1000;
     mac->readings = 0;
-    EXPECT_EQ(
-        runVolume("40").error(),
-        (ToolFailure { ToolFailure::Kind::transient,
-                       "Orvane asked macOS to set the volume to 40%, but macOS still reports 20%, so it "
-                       "didn't take." }));
+    EXPECT_EQ(runVolume("40").error(),
+              (ToolFailure {
+                  ToolFailure::Kind::transient,
+                  "Orvane asked the system to set the volume to 40%, but the system still reports 20%, so it "
+                  "didn't take." }));
     EXPECT_GE(mac->readings, 20);
     EXPECT_LE(mac->readings, 23);
     EXPECT_EQ(mac->changes.size(), 1);
@@ -823,7 +826,8 @@ TEST_F(MacToolsTest, AChangeThatDoesNotTakeFailsAndPutsBackOnlyWhatMoved)
     mac->settleReadings = 0;
     mac->takenInstead = SettingValue::level(70);
     EXPECT_EQ(runVolume("40").error().message,
-              "Orvane asked macOS to set the volume to 40%, but macOS still reports 70%, so it didn't take.");
+              "Orvane asked the system to set the volume to 40%, but the system still reports 70%, so it "
+              "didn't take.");
     EXPECT_EQ(mac->changes,
               (QList { std::pair(MacSetting::volume, SettingValue::level(40)),
                        std::pair(MacSetting::volume, SettingValue::level(20)) }));
@@ -835,7 +839,7 @@ TEST_F(MacToolsTest, AChangeThatDoesNotTakeFailsAndPutsBackOnlyWhatMoved)
     mac->changeForgets = true;
     const auto wifi = macToolsDrive(tool.run(settingCall("wifi", "false"), ToolContext {}), *clock).value();
     EXPECT_EQ(wifi.error().message,
-              "Orvane asked macOS to turn off Wi-Fi, but macOS still reports nothing Orvane "
+              "Orvane asked the system to turn off Wi-Fi, but the system still reports nothing Orvane "
               "can read, so it didn't take.");
     EXPECT_EQ(mac->changes.size(), 1);
     mac->changeForgets = false;
@@ -893,9 +897,9 @@ TEST_F(MacToolsTest, ACancelledChangeReadsOnceMoreAndRechecksTellWhatMoved)
     const auto stopped = QCoro::waitFor(tool.run(settingCall("appearance", "light"), ToolContext {}));
     EXPECT_EQ(
         stopped.error().message,
-        "Orvane asked macOS to "
+        "Orvane asked the system to "
             + lowerFirst(settingChangeSentence(MacSetting::appearance, SettingValue::text("light"), false))
-            + ", but macOS still reports Dark, so it didn't take.");
+            + ", but the system still reports Dark, so it didn't take.");
 
     ChangeSettingTool checker(mac, std::chrono::seconds(3), clock);
     mac->settleReadings = 0;
@@ -948,11 +952,11 @@ TEST_F(MacToolsTest, KeepAwakeReadsItsRequestAndReportsWhatIsHeld)
         { awakeCall({ { "minutes", 0.5 } }),
           {},
           { ToolFailure::Kind::invalid,
-            "Orvane keeps the Mac awake for a minute to a week, not 0.5 minutes." } },
+            "Orvane keeps the computer awake for a minute to a week, not 0.5 minutes." } },
         { awakeCall({ { "minutes", 10081 } }),
           {},
           { ToolFailure::Kind::invalid,
-            "Orvane keeps the Mac awake for a minute to a week, not 10081.0 minutes." } },
+            "Orvane keeps the computer awake for a minute to a week, not 10081.0 minutes." } },
         { awakeCall({ { "download", home.path("Downloads/gone.zip.part") } }),
           {},
           { ToolFailure::Kind::notFound,
@@ -971,7 +975,7 @@ TEST_F(MacToolsTest, KeepAwakeReadsItsRequestAndReportsWhatIsHeld)
 
     const auto planned = QCoro::waitFor(tool.plan(awakeCall({ { "minutes", 90 }, { "display", true } }), {}));
     ASSERT_EQ(planned->size(), 1);
-    EXPECT_EQ(planned->at(0).summary, "Keep this Mac awake for 1 hour 30 minutes, with the displays on");
+    EXPECT_EQ(planned->at(0).summary, "Keep this computer awake for 1 hour 30 minutes, with the displays on");
     EXPECT_EQ(planned->at(0).path, "system:awake");
     EXPECT_EQ(planned->at(0).item, (ItemReference { "system", "awake", "on" }));
     EXPECT_TRUE(mac->requests.isEmpty());
@@ -979,12 +983,12 @@ TEST_F(MacToolsTest, KeepAwakeReadsItsRequestAndReportsWhatIsHeld)
     // Not kept awake before: the put-back lets it sleep.
     const auto first = QCoro::waitFor(tool.run(awakeCall({ { "display", true } }), {}));
     ASSERT_TRUE(first);
-    EXPECT_EQ(
-        first->digest,
-        "Your Mac stays awake, with the displays on, until you let it sleep, as long as Orvane is open.");
+    EXPECT_EQ(first->digest,
+              "Your computer stays awake, with the displays on, until you let it sleep, as long as Orvane is "
+              "open.");
     ASSERT_EQ(first->undo.size(), 1);
     const DomainUndo &letSleep = std::get<undo::Domain>(first->undo[0]).record;
-    EXPECT_EQ(letSleep.summary, "Let this Mac sleep again");
+    EXPECT_EQ(letSleep.summary, "Let this computer sleep again");
     EXPECT_EQ(letSleep.payload, JSONValue::fromPairs({ { "awake", JSONValue(nullptr) } }));
     ASSERT_TRUE(first->rich && first->rich->settingsChanged());
     EXPECT_EQ(first->rich->settingsChanged()->awake, mac->awake);
@@ -996,20 +1000,20 @@ TEST_F(MacToolsTest, KeepAwakeReadsItsRequestAndReportsWhatIsHeld)
     const auto second = QCoro::waitFor(tool.run(awakeCall({ { "minutes", 45 } }), {}));
     ASSERT_TRUE(second);
     const DomainUndo &asBefore = std::get<undo::Domain>(second->undo[0]).record;
-    EXPECT_EQ(asBefore.summary, "Keep this Mac awake as before");
+    EXPECT_EQ(asBefore.summary, "Keep this computer awake as before");
     EXPECT_EQ(asBefore.payload, JSONValue::fromPairs({ { "awake", awakeStateJSON(earlier) } }));
 
     mac->awakeHidden = true;
     EXPECT_EQ(QCoro::waitFor(tool.run(awakeCall({}), {})).error(),
               (ToolFailure { ToolFailure::Kind::transient,
-                             "Orvane asked macOS to keep this Mac awake, but macOS "
+                             "Orvane asked the system to keep this computer awake, but the system "
                              "doesn't show it holding that, so it didn't take." }));
     EXPECT_EQ(QCoro::waitFor(tool.recheck({})),
-              QStringList { "macOS doesn't show this Mac being kept awake." });
+              QStringList { "The system doesn't show this computer being kept awake." });
     mac->awakeHidden = false;
     mac->awakeRefused = true;
     EXPECT_EQ(QCoro::waitFor(tool.run(awakeCall({}), {})).error(),
-              MacControlFailure {}.toolFailure("keep this Mac awake"));
+              MacControlFailure {}.toolFailure("keep this computer awake"));
 }
 
 TEST_F(MacToolsTest, LetSleepEndsOnlyWhatIsHeldAndReadsItBack)
@@ -1017,7 +1021,7 @@ TEST_F(MacToolsTest, LetSleepEndsOnlyWhatIsHeldAndReadsItBack)
     LetMacSleepTool tool(mac);
     const auto idle = QCoro::waitFor(tool.run(ToolCall { "let_mac_sleep", {} }, {}));
     ASSERT_TRUE(idle);
-    EXPECT_EQ(idle->digest, "Orvane isn't keeping your Mac awake, so it sleeps as it usually does.");
+    EXPECT_EQ(idle->digest, "Orvane isn't keeping your computer awake, so it sleeps as it usually does.");
     EXPECT_TRUE(idle->changes.isEmpty());
     EXPECT_TRUE(idle->undo.isEmpty());
     EXPECT_TRUE(idle->rich->settingsChanged()->sleepsAgain);
@@ -1029,18 +1033,19 @@ TEST_F(MacToolsTest, LetSleepEndsOnlyWhatIsHeldAndReadsItBack)
     ASSERT_EQ(planned->size(), 1);
     EXPECT_EQ(planned->at(0).item, (ItemReference { "system", "awake", "off" }));
     EXPECT_EQ(QCoro::waitFor(tool.recheck({})),
-              QStringList { "macOS still shows Orvane keeping this Mac awake." });
+              QStringList { "The system still shows Orvane keeping this computer awake." });
 
     mac->stopIgnored = true;
-    EXPECT_EQ(QCoro::waitFor(tool.run(ToolCall { "let_mac_sleep", {} }, {})).error().message,
-              "Orvane let go of keeping your Mac awake, but macOS still shows it, so it didn't take.");
+    EXPECT_EQ(
+        QCoro::waitFor(tool.run(ToolCall { "let_mac_sleep", {} }, {})).error().message,
+        "Orvane let go of keeping your computer awake, but the system still shows it, so it didn't take.");
     mac->stopIgnored = false;
     const auto done = QCoro::waitFor(tool.run(ToolCall { "let_mac_sleep", {} }, {}));
     ASSERT_TRUE(done);
-    EXPECT_EQ(done->digest, "Your Mac sleeps as it usually does again.");
-    EXPECT_EQ(done->changes.at(0).summary, "Let this Mac sleep again");
+    EXPECT_EQ(done->digest, "Your computer sleeps as it usually does again.");
+    EXPECT_EQ(done->changes.at(0).summary, "Let this computer sleep again");
     const DomainUndo &keepAgain = std::get<undo::Domain>(done->undo.at(0)).record;
-    EXPECT_EQ(keepAgain.summary, "Keep this Mac awake again");
+    EXPECT_EQ(keepAgain.summary, "Keep this computer awake again");
     EXPECT_EQ(awakeStateFromJSON(*keepAgain.payload.member("awake")),
               (AwakeState { held.since, held.until, true, {} }));
     EXPECT_FALSE(mac->awake);
@@ -1057,20 +1062,20 @@ TEST_F(MacToolsTest, WordsOfKeepingAwake)
     for (const auto &[minutes, words] : durations)
         EXPECT_EQ(awakeDurationText(minutes), words) << minutes;
 
-    EXPECT_EQ(awakeChangeSentence(AwakeRequest {}), "Keep this Mac awake until you let it sleep");
+    EXPECT_EQ(awakeChangeSentence(AwakeRequest {}), "Keep this computer awake until you let it sleep");
     EXPECT_EQ(awakeChangeSentence(AwakeRequest { 30.0, false, "/d/report.pdf.crdownload" }),
-              "Keep this Mac awake until report.pdf finishes downloading");
+              "Keep this computer awake until report.pdf finishes downloading");
     EXPECT_EQ(awakeChangeSentence(AwakeRequest { 61.0, true, {} }),
-              "Keep this Mac awake for 1 hour 1 minute, with the displays on");
+              "Keep this computer awake for 1 hour 1 minute, with the displays on");
     EXPECT_EQ(downloadDisplayName("/d/notes.txt"), "notes.txt");
 
     const QLocale english(QLocale::English, QLocale::UnitedStates);
     const QDateTime since = clock->wallNow();
     EXPECT_EQ(awakeDigest(AwakeState { since, {}, false, "report.pdf" }, english),
-              "Your Mac stays awake until report.pdf finishes downloading, as long as Orvane is open.");
+              "Your computer stays awake until report.pdf finishes downloading, as long as Orvane is open.");
     const AwakeState timed { since, since.addSecs(3600), false, {} };
     EXPECT_EQ(awakeDigest(timed, english),
-              "Your Mac stays awake " + lowerFirst(timed.untilText(english))
+              "Your computer stays awake " + lowerFirst(timed.untilText(english))
                   + ", as long as Orvane is open.");
     EXPECT_TRUE(lowerFirst(timed.untilText(english)).startsWith("until "));
 }
@@ -1228,15 +1233,16 @@ TEST_F(MacToolsTest, OpeningASettingsPaneChecksThePaneAndTheOpener)
           false,
           {},
           { ToolFailure::Kind::precondition,
-            "Nothing on this Mac opens the desktop's settings, so Sound cannot be opened. Tell the user to "
+            "Nothing on this computer opens the desktop's settings, so Sound cannot be opened. Tell the user "
+            "to "
             "open "
             "the desktop's settings." } },
         { paneCall("audio"),
           QSet<QString> { "com.apple.Sound-Settings.extension" },
           true,
-          WorkspaceFailure { WorkspaceFailure::Kind::failed, "This Mac has no settings page for that." },
+          WorkspaceFailure { WorkspaceFailure::Kind::failed, "This computer has no settings page for that." },
           { ToolFailure::Kind::transient,
-            "Could not open Sound in System Settings: This Mac has no settings page for that." } },
+            "Could not open Sound in System Settings: This computer has no settings page for that." } },
     };
     for (const Case &c : cases) {
         workspace->opened.clear();
@@ -1321,7 +1327,7 @@ TEST_F(MacToolsTest, TheMacStatusSaysOnlyWhatItRead)
     const QString memory = byteCountText(9'000'000'000) + " of " + byteCountText(16'000'000'000);
     const QString disk = byteCountText(120'000'000'000) + " free of " + byteCountText(500'000'000'000);
     EXPECT_EQ(MacStatusTool::statusDigest(s),
-              "This Mac now: CPU 13% busy; memory " + memory + " used, pressure warning; disk " + disk
+              "This computer now: CPU 13% busy; memory " + memory + " used, pressure warning; disk " + disk
                   + "; on wall power, no battery; heat fair; busiest app Firefox at 13% of one core.");
     EXPECT_EQ(MacStatusTool::statusDetail(s),
               "CPU: 13% busy across 4 cores\n"
@@ -1354,7 +1360,7 @@ TEST_F(MacToolsTest, TheMacStatusToolReadsTheSourceAndFillsTheCardsHistory)
     const ToolCall call { "mac_status", {} };
     const ToolFailure none {
         ToolFailure::Kind::precondition,
-        "This Mac's status cannot be read: no source of live readings is connected. Tell the "
+        "This computer's status cannot be read: no source of live readings is connected. Tell the "
         "user the reading could not be taken; do not estimate any number."
     };
     EXPECT_EQ(QCoro::waitFor(tool.plan(call, {})).error(), none);
@@ -1466,7 +1472,7 @@ TEST_F(MacToolsTest, QuitIdleAppsQuitsOnlyListedAppsStillIdle)
 
     EXPECT_EQ(QCoro::waitFor(tool.run(quitCall({ mail }), {})).error(),
               (ToolFailure { ToolFailure::Kind::transient,
-                             "macOS didn't say which apps are open just now, so none was quit." }));
+                             "The system didn't say which apps are open just now, so none was quit." }));
     processes->reading = reading;
     const ToolFailure noneLeft {
         ToolFailure::Kind::precondition,
@@ -1638,7 +1644,7 @@ TEST_F(MacToolsTest, BalancingMovesHeavyWorkAndReportsBeforeAndAfter)
     const ToolCall call { "balance_load", {} };
 
     EXPECT_EQ(QCoro::waitFor(tool.run(call, {})).error().message,
-              "macOS didn't say what is running just now, so nothing was moved. Try again in a moment.");
+              "The system didn't say what is running just now, so nothing was moved. Try again in a moment.");
     const auto planned = QCoro::waitFor(tool.plan(call, {}));
     ASSERT_EQ(planned->size(), 1);
     EXPECT_EQ(planned->at(0).summary, "Move heavy background work onto the efficiency cores");
@@ -1692,9 +1698,10 @@ TEST_F(MacToolsTest, BalancingMovesHeavyWorkAndReportsBeforeAndAfter)
                             { "12:7", ProcessControlFailure { ProcessControlFailure::Gone {} } } };
     processes->readings = { first };
     const auto kept = QCoro::waitFor(tool.run(call, {}));
-    EXPECT_EQ(kept->digest,
-              "Your Mac is balanced: nothing in the background is using much. macOS kept Builder as "
-              "they were.");
+    EXPECT_EQ(
+        kept->digest,
+        "Your computer is balanced: nothing in the background is using much. The system kept Builder as "
+        "they were.");
     EXPECT_TRUE(kept->changes.isEmpty());
     EXPECT_FALSE(kept->rich);
 
@@ -1779,14 +1786,14 @@ TEST_F(MacToolsTest, WordsOfABalancing)
         qint64 before, after;
         const char *sentence;
     };
-    const Case scores[] = { { 71, 71, "Your Mac's health score is 71." },
-                            { 68, 74, "Your Mac's health score went from 68 to 74." },
-                            { 74, 68, "Your Mac's health score is 68." } };
+    const Case scores[] = { { 71, 71, "Your computer's health score is 71." },
+                            { 68, 74, "Your computer's health score went from 68 to 74." },
+                            { 74, 68, "Your computer's health score is 68." } };
     LoadBalanced scored;
     for (const Case &c : scores) {
         scored.score = LoadBalanced::Scores { c.before, c.after };
         EXPECT_EQ(BalanceLoadTool::resultSentence(scored, { "b", "a", "b" }),
-                  QString(c.sentence) + " macOS kept a and b as they were.");
+                  QString(c.sentence) + " The system kept a and b as they were.");
     }
 
     LoadReading reading = loadOf({}, std::nullopt, 0);
@@ -1795,8 +1802,9 @@ TEST_F(MacToolsTest, WordsOfABalancing)
                                  heavyProcess("Zip", 4, 30) };
     EXPECT_EQ(
         BalanceLoadTool::balancedSentence(reading, already, true, { "Sync" }),
-        "Your Mac is balanced: Backup and Zip are in the background already, and nothing else there is using "
-        "much. macOS kept Sync as it was. Memory is short ("
+        "Your computer is balanced: Backup and Zip are in the background already, and nothing else there is "
+        "using "
+        "much. The system kept Sync as it was. Memory is short ("
             + byteCountText(8'000'000'000, ByteCountStyle::memory) + " of "
             + byteCountText(16'000'000'000, ByteCountStyle::memory)
             + " in use), but every app holding much of it was used in the last 30 minutes, so they stay "
@@ -1809,7 +1817,7 @@ TEST_F(MacToolsTest, ARequestToBalanceTheLoadIsReadFromItsWords)
     using Order = LoadWords::Order;
     const std::pair<const char *, std::optional<Order>> requests[] = {
         { "speed up my mac", Order { true, Q::underPressure } },
-        { "Speed up my Mac!", Order { true, Q::underPressure } },
+        { "Speed up my computer!", Order { true, Q::underPressure } },
         { "free up memory", Order { false, Q::asked } },
         { "why is my mac slow", std::nullopt },
         { "my mac is slow, fix it", Order { true, Q::underPressure } },

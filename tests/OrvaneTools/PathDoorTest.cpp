@@ -381,7 +381,7 @@ TEST(PathDoorPermissions, SaysWhichFolderCouldNotBeLookedInto)
     if (!result.inChild && HomeBuilder::isRoot())
         GTEST_SKIP() << "root reads every folder";
     EXPECT_EQ(QString::fromUtf8(result.output),
-              QStringLiteral("This Mac did not let Orvane look inside Documents/Locked. Tell the user: "
+              QStringLiteral("This computer did not let Orvane look inside Documents/Locked. Tell the user: "
                              "access to that folder is granted "
                              "in System Settings, under Privacy & Security, Files and Folders."));
 }

@@ -244,11 +244,11 @@ TEST_F(SystemMacTest, RefusesWhatTheDesktopCannotDoWithASentence)
         { MacSetting::appearance, SettingValue::text("dark"), MacKind::notHere,
           "This desktop takes no Dark or Light Mode from apps: use its own settings." },
         { MacSetting::volume, SettingValue::level(30), MacKind::notHere,
-          "The sound output this Mac uses now takes no volume from apps: use its own volume control." },
+          "The sound output this computer uses now takes no volume from apps: use its own volume control." },
         { MacSetting::muted, SettingValue::flag(true), MacKind::notHere,
-          "The sound output this Mac uses now can't be muted by apps: use its own controls." },
+          "The sound output this computer uses now can't be muted by apps: use its own controls." },
         { MacSetting::wifi, SettingValue::flag(true), MacKind::notHere,
-          "Orvane turns Wi-Fi on and off through NetworkManager, which this Mac does not run." },
+          "Orvane turns Wi-Fi on and off through NetworkManager, which this computer does not run." },
         { MacSetting::wallpaper, SettingValue::text("/p.png"), MacKind::notHere,
           "This desktop takes no wallpaper from apps: use its own settings." },
         { MacSetting::dockHides, SettingValue::flag(true), MacKind::notHere,
@@ -256,21 +256,21 @@ TEST_F(SystemMacTest, RefusesWhatTheDesktopCannotDoWithASentence)
         { MacSetting::dockSize, SettingValue::level(50), MacKind::notHere,
           "This desktop has no Dock that apps can change." },
         { MacSetting::dockMagnifies, SettingValue::flag(true), MacKind::notHere,
-          "This Mac's Dock does not magnify." },
+          "This computer's Dock does not magnify." },
         { MacSetting::hiddenFiles, SettingValue::flag(true), MacKind::notHere,
           "This desktop's file manager takes no setting from apps: use its own View menu." },
         { MacSetting::fileExtensions, SettingValue::flag(false), MacKind::notHere,
-          "The file manager of this Mac always shows every file name's extension." },
+          "The file manager of this computer always shows every file name's extension." },
         { MacSetting::pathBar, SettingValue::flag(true), MacKind::notHere,
-          "The file manager of this Mac has no setting for that." },
+          "The file manager of this computer has no setting for that." },
         { MacSetting::statusBar, SettingValue::flag(false), MacKind::notHere,
-          "The file manager of this Mac has no setting for that." },
+          "The file manager of this computer has no setting for that." },
         { MacSetting::screenshotFolder, SettingValue::text("Desktop"), MacKind::notHere,
           "This desktop chooses where and how screenshots are saved, and apps can't change it." },
         { MacSetting::screenshotFormat, SettingValue::text("jpg"), MacKind::notHere,
           "This desktop chooses where and how screenshots are saved, and apps can't change it." },
         { MacSetting::defaultBrowser, SettingValue::text("firefox"), MacKind::notHere,
-          "firefox isn't a browser on this Mac." },
+          "firefox isn't a browser on this computer." },
         { MacSetting::defaultBrowser, SettingValue::text("Chromium"), MacKind::declined,
           "You kept Firefox as your default browser." },
     };
@@ -291,10 +291,10 @@ TEST_F(SystemMacTest, RefusesWhatTheDesktopCannotDoWithASentence)
 
     // Wi-Fi's own refusals.
     const std::pair<platform::WifiSwitch::Change, MacControlFailure> wifiCases[] = {
-        { platform::WifiSwitch::Change::noDevice, { MacKind::failed, "This Mac has no Wi-Fi." } },
+        { platform::WifiSwitch::Change::noDevice, { MacKind::failed, "This computer has no Wi-Fi." } },
         { platform::WifiSwitch::Change::notAuthorized,
           { MacKind::notHere,
-            "This Mac is set to ask an administrator before Wi-Fi is turned on or off, so use the "
+            "This computer is set to ask an administrator before Wi-Fi is turned on or off, so use the "
             "Wi-Fi switch in the system menu." } },
     };
     for (const auto &[answer, failure] : wifiCases) {
@@ -367,7 +367,7 @@ TEST_F(SystemMacTest, SleepIsAskedForOnlyWhereLogindWouldSuspend)
          { std::optional<QString>("no"), std::optional<QString>("na"), std::optional<QString>() }) {
         session->suspendAnswer = answer;
         EXPECT_EQ(QCoro::waitFor(mac->perform(MacAct::sleep)).error(),
-                  (MacControlFailure { MacKind::notHere, "This Mac can't be put to sleep just now." }));
+                  (MacControlFailure { MacKind::notHere, "This computer can't be put to sleep just now." }));
     }
     for (const char *answer : { "yes", "challenge" }) {
         session->suspendAnswer = QString::fromLatin1(answer);
@@ -431,7 +431,7 @@ TEST_F(SystemMacTest, ANewRequestReplacesTheHoldAndAFailedOneLeavesNone)
     const auto failed = QCoro::waitFor(mac->keepAwake(AwakeRequest { 5, true, std::nullopt }));
     ASSERT_FALSE(failed);
     EXPECT_EQ(failed.error(),
-              (MacControlFailure { MacKind::failed, "the system wouldn't hold the Mac awake." }));
+              (MacControlFailure { MacKind::failed, "the system wouldn't hold the computer awake." }));
     EXPECT_TRUE(holds->locks().isEmpty());
     EXPECT_EQ(QCoro::waitFor(follower.next()), toldNone);
     EXPECT_EQ(QCoro::waitFor(mac->awakeState()), std::nullopt);

@@ -108,7 +108,7 @@ TEST(ToolSpecs, EveryToolDescribesItselfAsTheAgentIsTold)
           { "list_installed_apps",
             "apps",
             "See which apps are installed",
-            "List the apps installed on this Mac.",
+            "List the apps installed on this computer.",
             { reads },
             RiskTier::read,
             P,
@@ -296,8 +296,8 @@ TEST(ToolSpecs, EveryToolDescribesItselfAsTheAgentIsTold)
         { RevealInFinderTool(none).spec(),
           { "reveal_in_finder",
             "files",
-            "Show in Finder",
-            "Show one file or folder in a Finder window.",
+            "Show in File Manager",
+            "Show one file or folder in a file manager window.",
             { reads, controls },
             RiskTier::read,
             P,
@@ -308,7 +308,8 @@ TEST(ToolSpecs, EveryToolDescribesItselfAsTheAgentIsTold)
           { "make_zip",
             "files",
             "Make a ZIP",
-            "Make a ZIP archive of a folder or of files, as Finder's Compress does. The items stay as they "
+            "Make a ZIP archive of a folder or of files, as the file manager's Compress does. The items stay "
+            "as they "
             "are.",
             { writes },
             RiskTier::reversibleWrite,
@@ -327,7 +328,8 @@ TEST(ToolSpecs, EveryToolDescribesItselfAsTheAgentIsTold)
           { "balance_load",
             "system",
             "Balance the load",
-            "Balance the load: for a slow Mac, speed it up, free up memory. Moves heavy background work onto "
+            "Balance the load: for a slow computer, speed it up, free up memory. Moves heavy background work "
+            "onto "
             "the "
             "efficiency cores, read back.",
             { controls },
@@ -354,9 +356,9 @@ TEST(ToolSpecs, EveryToolDescribesItselfAsTheAgentIsTold)
           { "change_setting",
             "system",
             "Change a setting",
-            "Change one of this Mac's settings to a value, and read it back from the system: appearance "
+            "Change one of this computer's settings to a value, and read it back from the system: appearance "
             "(Dark or "
-            "Light Mode), volume, mute, Wi-Fi, wallpaper, the Dock, Finder's views, screenshots.",
+            "Light Mode), volume, mute, Wi-Fi, wallpaper, the Dock, the file manager's views, screenshots.",
             { controls },
             RiskTier::reversibleWrite,
             P,
@@ -377,8 +379,9 @@ TEST(ToolSpecs, EveryToolDescribesItselfAsTheAgentIsTold)
         { KeepAwakeTool(control).spec(),
           { "keep_awake",
             "system",
-            "Keep this Mac awake",
-            "Keep this Mac from sleeping, for so many minutes, until a download finishes, or until it is let "
+            "Keep this computer awake",
+            "Keep this computer from sleeping, for so many minutes, until a download finishes, or until it "
+            "is let "
             "sleep.",
             { controls },
             RiskTier::reversibleWrite,
@@ -391,8 +394,8 @@ TEST(ToolSpecs, EveryToolDescribesItselfAsTheAgentIsTold)
         { LetMacSleepTool(control).spec(),
           { "let_mac_sleep",
             "system",
-            "Let this Mac sleep",
-            "Stop keeping this Mac awake, so it sleeps as it usually would.",
+            "Let this computer sleep",
+            "Stop keeping this computer awake, so it sleeps as it usually would.",
             { controls },
             RiskTier::reversibleWrite,
             P,
@@ -418,7 +421,7 @@ TEST(ToolSpecs, EveryToolDescribesItselfAsTheAgentIsTold)
           { "power_mac",
             "system",
             "Sleep, restart or shut down",
-            "Put this Mac to sleep, restart it, shut it down, or log out.",
+            "Put this computer to sleep, restart it, shut it down, or log out.",
             { controls },
             RiskTier::destructive,
             P,
@@ -443,8 +446,9 @@ TEST(ToolSpecs, EveryToolDescribesItselfAsTheAgentIsTold)
         { MacStatusTool().spec(),
           { "mac_status",
             "system",
-            "Check this Mac",
-            "Report this Mac's CPU, memory, disk space, battery, heat, network and busiest apps right now.",
+            "Check this computer",
+            "Report this computer's CPU, memory, disk space, battery, heat, network and busiest apps right "
+            "now.",
             { reads },
             RiskTier::read,
             P,

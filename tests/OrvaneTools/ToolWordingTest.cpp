@@ -82,10 +82,10 @@ TEST(FileFailure, WordsEachErrorFamily)
     };
     const Case cases[] = {
         { EACCES, FailureKind::permission,
-          "this Mac did not allow it. Permission denied (EACCES). Tell the user which item needs "
+          "this computer did not allow it. Permission denied (EACCES). Tell the user which item needs "
           "permission." },
         { EROFS, FailureKind::permission,
-          "this Mac did not allow it. Read-only file system (EROFS). Tell the user which item needs "
+          "this computer did not allow it. Read-only file system (EROFS). Tell the user which item needs "
           "permission." },
         { ENOENT, FailureKind::notFound,
           "the item is no longer there. List the folder again before retrying." },

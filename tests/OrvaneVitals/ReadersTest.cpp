@@ -299,7 +299,7 @@ TEST(KeepAwakeTest, HoldersFromAssertions)
         { "BTStack", "Bluetooth" },
         { "media playback", "playing video" },
         { "video wake lock", "playing video" },
-        { "Orvane is keeping this Mac awake, as you asked", "as you asked" },
+        { "Orvane is keeping this computer awake, as you asked", "as you asked" },
         { " other \n", "other" },
     };
     for (const auto &row : reasons)

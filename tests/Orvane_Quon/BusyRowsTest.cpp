@@ -122,9 +122,9 @@ TEST(BusyRowsTest, WordsAndActionsOfARow)
         { row(QStringLiteral("Firefox"), 500, true, 80), QStringLiteral("Firefox"),
           QStringLiteral("An app you have open.") },
         { row(QStringLiteral("node"), 7, false, 80), QStringLiteral("Codex"),
-          QStringLiteral("Codex at work: an AI agent running on this Mac.") },
+          QStringLiteral("Codex at work: an AI agent running on this computer.") },
         { row(QStringLiteral("my-build"), 50, false, 80), QStringLiteral("my-build"),
-          QStringLiteral("Part of macOS, busy right now.") },
+          QStringLiteral("Part of the system, busy right now.") },
         { row(QStringLiteral("my-build"), 500, false, 60), QStringLiteral("my-build"),
           QStringLiteral("A program you started, busy right now.") },
         { row(QStringLiteral("my-build"), 500, false, 49.9), QStringLiteral("my-build"),
@@ -137,7 +137,7 @@ TEST(BusyRowsTest, WordsAndActionsOfARow)
     // A process the table knows by name is told by its entry, before the system rule.
     const BusyRow known = row(QStringLiteral("mds_stores"), 50, false, 80);
     EXPECT_NE(BusyRows::displayName(known, naming), known.name);
-    EXPECT_NE(BusyRows::kindLine(known, naming), QStringLiteral("Part of macOS, busy right now."));
+    EXPECT_NE(BusyRows::kindLine(known, naming), QStringLiteral("Part of the system, busy right now."));
 
     using Action = BusyRows::Action;
     const BusyRow app = row(QStringLiteral("Firefox"), 500, true, 80);

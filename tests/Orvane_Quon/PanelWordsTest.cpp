@@ -49,7 +49,7 @@ TEST(PanelWordsTest, StatusLineSaysTheLoadAndItsFirstReason)
         QString line;
     };
     const QList<Case> cases = {
-        { "no reading yet", std::nullopt, {}, attention, QStringLiteral("Looking over this Mac…") },
+        { "no reading yet", std::nullopt, {}, attention, QStringLiteral("Looking over this computer…") },
         { "tight memory",
           wordsSnapshot(0.3, Pressure::warning),
           { wordsRow(QStringLiteral("cc1plus"), 400) },
@@ -68,7 +68,7 @@ TEST(PanelWordsTest, StatusLineSaysTheLoadAndItsFirstReason)
         { "a headline without attention",
           wordsSnapshot(0.5, Pressure::normal),
           {},
-          QStringLiteral("Your Mac is in good shape."),
+          QStringLiteral("Your computer is in good shape."),
           QStringLiteral("Busy") },
         { "no checkup", wordsSnapshot(0.79, Pressure::normal), {}, std::nullopt, QStringLiteral("Busy") },
         { "critical pressure",

@@ -188,7 +188,7 @@ TEST_F(QuonProductTest, PanelShortcutIsStoredAndHandedOn)
     QStringList offered;
     for (const QVariant &choice : product->panelShortcutChoices())
         offered.append(choice.toMap().value("symbols").toString());
-    EXPECT_EQ(offered, QStringList({ "⌃⌥Space", "⌥Space", "⇧⌘Space", "Off" }));
+    EXPECT_EQ(offered, QStringList({ "Ctrl+Alt+Space", "Alt+Space", "Ctrl+Shift+Space", "Off" }));
 }
 
 // The menu's own commands: each brings the window forward where it should, and acts on the root model

@@ -73,8 +73,8 @@ TEST(QuonTrashQuestionTest, TitleAndMessageNameTheFirstFourAndTheTotalSize)
     for (const char *name : { "a.txt", "b.png", "c.mov", "d.pdf", "e.zip", "f.key" })
         files.append(removalsFile(QStringLiteral("/home/u/Documents/") + QLatin1String(name), 2'000'000));
     files[0].size = 2'400'000;
-    const QString tail
-        = QStringLiteral(". They go to the Trash, as Finder moves them, and ⌘Z puts them back.");
+    const QString tail = QStringLiteral(
+        ". They go to the Trash, as the file manager moves them, and Ctrl+Z puts them back.");
     struct Case {
         qsizetype count;
         QString title;
@@ -121,7 +121,7 @@ TEST_F(QuonProductTest, RemovalAsksMovesAndUndoesOnce)
     // The yes, then the question's own closing (which answers no): the confirmed files still move.
     product->answerQuestion(true);
     product->answerQuestion(false);
-    ASSERT_TRUE(removalsConfirmed(*product, "Moved 2 items to the Trash · ⌘Z puts them back"));
+    ASSERT_TRUE(removalsConfirmed(*product, "Moved 2 items to the Trash · Ctrl+Z puts them back"));
     EXPECT_EQ(removalsSymbol(*product), "trash");
     EXPECT_FALSE(product->removal());
     EXPECT_FALSE(QFileInfo::exists(first.path));
@@ -177,7 +177,7 @@ TEST_F(QuonProductTest, MoveOfVanishedFilesKeepsTheEarlierUndo)
     static_cast<void>(product->handle(homeui::HomeRequest::deleteFiles({ earlier })));
     ASSERT_TRUE(removalsAsked(*product));
     product->answerQuestion(true);
-    ASSERT_TRUE(removalsConfirmed(*product, "Moved 1 item to the Trash · ⌘Z puts it back"));
+    ASSERT_TRUE(removalsConfirmed(*product, "Moved 1 item to the Trash · Ctrl+Z puts it back"));
 
     const FileItem gone = removalsWritten(documents + "/gone.txt");
     const FileItem vanished = removalsWritten(documents + "/vanished.txt");
@@ -210,7 +210,7 @@ TEST_F(QuonProductTest, FileCommandsAskTheTrashAndThePins)
     QCoreApplication::processEvents();
     EXPECT_FALSE(product->confirmation().isValid());
     commands.reveal({ one.url() });
-    ASSERT_TRUE(removalsConfirmed(*product, "Shown in Finder (a sandbox's stand-in)"));
+    ASSERT_TRUE(removalsConfirmed(*product, "Shown in the file manager (a sandbox's stand-in)"));
 
     commands.remove({ one.url(), two.url() });
     ASSERT_TRUE(removalsAsked(*product));
@@ -272,13 +272,13 @@ TEST_F(QuonProductTest, CheckupActionsAreCarriedOut)
 
     product->perform(checkup::Restart {});
     ASSERT_TRUE(removalsAsked(*product));
-    EXPECT_EQ(product->question().toMap().value("title").toString(), "Restart this Mac?");
+    EXPECT_EQ(product->question().toMap().value("title").toString(), "Restart this computer?");
     product->answerQuestion(false);
     ASSERT_TRUE(removalsConfirmed(*product, "Nothing was restarted"));
     product->perform(checkup::Restart {});
     ASSERT_TRUE(removalsAsked(*product));
     product->answerQuestion(true);
-    ASSERT_TRUE(removalsConfirmed(*product, "Restart asked of the sandbox's stand-in Mac"));
+    ASSERT_TRUE(removalsConfirmed(*product, "Restart asked of the sandbox's stand-in computer"));
     EXPECT_EQ(removalsSymbol(*product), "restart");
 
     product->perform(
@@ -294,7 +294,7 @@ TEST_F(QuonProductTest, CheckupActionsAreCarriedOut)
     EXPECT_EQ(removalsSymbol(*product), "info.circle");
 
     product->perform(checkup::Reveal { product->live().home + "/Documents" });
-    ASSERT_TRUE(removalsConfirmed(*product, "Shown in Finder (a sandbox's stand-in)"));
+    ASSERT_TRUE(removalsConfirmed(*product, "Shown in the file manager (a sandbox's stand-in)"));
 
     // A sandbox's stand-in workspace takes the settings link and writes it to its record; an address
     // of any other kind is refused before it reaches the workspace.

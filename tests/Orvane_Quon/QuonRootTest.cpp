@@ -114,11 +114,11 @@ TEST_F(QuonRootTest, TheWelcomeShowsUntilContinueAndStoresWelcomed)
     state.becomeReady(&product);
     QCoreApplication::processEvents();
     EXPECT_EQ(count(root, "Welcome to Orvane Quon"), 1);
-    EXPECT_EQ(count(root, "Your files and your Mac's health, in one calm place."), 1);
+    EXPECT_EQ(count(root, "Your files and your computer's health, in one calm place."), 1);
     EXPECT_EQ(count(root, "Private"), 1);
     EXPECT_EQ(count(root,
-                    "Everything is read on this Mac and stays here. Only the update check goes "
-                    "online, and the Privacy page lists every request that leaves this Mac."),
+                    "Everything is read on this computer and stays here. Only the update check goes "
+                    "online, and the Privacy page lists every request that leaves this computer."),
               1);
 
     // Return acts as Continue.

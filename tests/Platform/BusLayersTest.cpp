@@ -404,7 +404,7 @@ TEST(BusLayersTest, AHoldLocksSleepInLogindAndTheSessionForExactlyAsLongAsItLast
 
     const BusAddresses buses { system.address, session.address };
     LogindAwakeHolds holds(5000, buses);
-    const QString why = QStringLiteral("Keeping this Mac awake for 90 minutes");
+    const QString why = QStringLiteral("Keeping this computer awake for 90 minutes");
     std::unique_ptr<AwakeHold> withDisplay = holds.take(true, why);
     ASSERT_NE(withDisplay, nullptr);
     std::unique_ptr<AwakeHold> sleepOnly = holds.take(false, QStringLiteral("Until the download ends"));

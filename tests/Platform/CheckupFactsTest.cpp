@@ -42,6 +42,7 @@ struct Fixture {
                   QByteArray("processor\t: 0\nmodel name\t: AMD Ryzen 7 7840U\nprocessor\t: 1\n"
                              "model name\t: other\n"))
             .file(s("sys/class/dmi/id/product_name"), QByteArray("ThinkPad T14 Gen 4\n"))
+            .file(s("sys/class/dmi/id/sys_vendor"), QByteArray("LENOVO\n"))
             .file(s("usr/sbin/ufw"), QByteArray("#!/bin/sh\n"))
             .mode(s("usr/sbin/ufw"), 0755);
     }
@@ -117,10 +118,52 @@ TEST(CheckupFacts, NamesAndRelease)
     Fixture machine;
     const LinuxCheckupFacts facts = machine.facts("/home/me");
     EXPECT_EQ(facts.productName(), s("ThinkPad T14 Gen 4"));
+    EXPECT_EQ(facts.makerName(), s("LENOVO"));
     EXPECT_EQ(facts.processorName(), s("AMD Ryzen 7 7840U"));
     EXPECT_EQ(facts.release(), (SystemRelease { s("Debian GNU/Linux"), s("12.8") }));
     EXPECT_TRUE(facts.hasProgram(s("/usr/sbin/ufw")));
     EXPECT_FALSE(facts.hasProgram(s("/usr/bin/unattended-upgrade")));
     EXPECT_FALSE(facts.packageListsRefreshed());
     EXPECT_EQ(osReleaseValue("VERSION_ID=12\nNAME='Other'\n", "NAME"), s("Other"));
+}
+
+// A container has no DMI and a board may ship placeholders: then no maker or model is claimed. A virtual
+// machine is what systemd-detect-virt --vm names.
+TEST(CheckupFacts, MakerModelAndVirtualMachine)
+{
+    HomeBuilder container;
+    container.folder(s("sys/class"));
+    const LinuxCheckupFacts bare(
+        SystemRoot(container.root()), s("/home/me"), [](const QString &) { return std::optional<bool>(); },
+        [](const QByteArray &) { return std::optional<std::pair<int, int>>(); },
+        [](const QString &) { return std::optional<bool>(); }, [] { return std::optional<QString>(); });
+    EXPECT_EQ(bare.productName(), std::nullopt);
+    EXPECT_EQ(bare.makerName(), std::nullopt);
+    EXPECT_EQ(bare.virtualMachine(), std::nullopt);
+
+    HomeBuilder board;
+    board.file(s("sys/class/dmi/id/sys_vendor"), QByteArray("To Be Filled By O.E.M.\n"))
+        .file(s("sys/class/dmi/id/product_name"), QByteArray("QEMU Standard PC (Q35 + ICH9, 2009)\n"));
+    const LinuxCheckupFacts guest(
+        SystemRoot(board.root()), s("/home/me"), [](const QString &) { return std::optional<bool>(); },
+        [](const QByteArray &) { return std::optional<std::pair<int, int>>(); },
+        [](const QString &) { return std::optional<bool>(); },
+        [] { return std::optional<QString>(s("kvm")); });
+    EXPECT_EQ(guest.makerName(), std::nullopt);
+    EXPECT_EQ(guest.productName(), s("QEMU Standard PC (Q35 + ICH9, 2009)"));
+    EXPECT_EQ(guest.virtualMachine(), s("kvm"));
+
+    const struct {
+        const char *line;
+        std::optional<QString> name;
+    } names[] = {
+        { "Dell Inc.\n", s("Dell Inc.") },
+        { "  Framework  ", s("Framework") },
+        { "System manufacturer", std::nullopt },
+        { "Default string\n", std::nullopt },
+        { "", std::nullopt },
+        { "to be filled by o.e.m.", std::nullopt },
+    };
+    for (const auto &row : names)
+        EXPECT_EQ(dmiName(row.line), row.name) << row.line;
 }

@@ -64,18 +64,19 @@ TEST(StorageAdvicePolicy, ThresholdsAndCriticalSpace)
     EXPECT_EQ(StorageAdvice::kindOf(below.reasons.first()), StorageAdvice::Kind::lowSpace);
     EXPECT_TRUE(below.shouldRaise);
     EXPECT_EQ(below.message.value_or("").toStdString(),
-              "10 GB is free on this Mac. 40 GB can be freed safely, most of it pip cache.");
-    EXPECT_EQ(policy
-                  .advice(readyReport(10 * adviceGB, 10 * adviceGB), 100 * adviceGB, 9 * adviceGB, {}, {},
-                          std::nullopt, {}, adviceNow)
-                  .message.value_or("")
-                  .toStdString(),
-              "9 GB is free on this Mac. 20 GB can be freed safely, the largest part pip cache (10 GB).");
+              "10 GB is free on this computer. 40 GB can be freed safely, most of it pip cache.");
+    EXPECT_EQ(
+        policy
+            .advice(readyReport(10 * adviceGB, 10 * adviceGB), 100 * adviceGB, 9 * adviceGB, {}, {},
+                    std::nullopt, {}, adviceNow)
+            .message.value_or("")
+            .toStdString(),
+        "9 GB is free on this computer. 20 GB can be freed safely, the largest part pip cache (10 GB).");
 
     const auto critical
         = policy.advice(report, 100 * adviceGB, 5 * adviceGB - 1, {}, {}, std::nullopt, {}, adviceNow);
     EXPECT_EQ(StorageAdvice::kindOf(critical.reasons.first()), StorageAdvice::Kind::criticalSpace);
-    EXPECT_TRUE(critical.message->startsWith("Only 5 GB is free on this Mac."));
+    EXPECT_TRUE(critical.message->startsWith("Only 5 GB is free on this computer."));
     const auto notCritical
         = policy.advice(report, 100 * adviceGB, 5 * adviceGB, {}, {}, std::nullopt, {}, adviceNow);
     EXPECT_EQ(StorageAdvice::kindOf(notCritical.reasons.first()), StorageAdvice::Kind::lowSpace);
@@ -84,7 +85,7 @@ TEST(StorageAdvicePolicy, ThresholdsAndCriticalSpace)
                   .advice(readyReport(30 * adviceGB), 100 * adviceGB, 9 * adviceGB, {}, {}, std::nullopt, {},
                           adviceNow)
                   .message,
-              "9 GB is free on this Mac. 30 GB can be freed safely, most of it pip cache.");
+              "9 GB is free on this computer. 30 GB can be freed safely, most of it pip cache.");
 }
 
 TEST(StorageAdvicePolicy, LargeWritesQuietReasonsAndRepeats)

@@ -306,7 +306,7 @@ TEST(StorageReadiness, EachCheckInOrder)
         { "partly unreadable", partly, &pip, parts, quiet, Readiness::Case::unknown,
           "Parts of it could not be read, so Orvane cannot tell whether it is in use." },
         { "unreadable", shut, &pip, parts, quiet, Readiness::Case::unreadable,
-          "This Mac did not let Orvane read it." },
+          "This computer did not let Orvane read it." },
         { "mount point", mounted, &pip, parts, quiet, Readiness::Case::notNow,
           "Another disk is attached inside it." },
         { "fuse", fuse, &pip, parts, quiet, Readiness::Case::notNow, "Part of it is kept in the cloud." },

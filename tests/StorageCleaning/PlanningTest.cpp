@@ -72,7 +72,8 @@ TEST_F(Planning, RefusesWithItsFinishedSentences)
           },
           Kind::neverFreed,
           "Orvane does not delete the Trash itself: only the tool that owns it can do that safely. "
-          "Choose Empty Trash in Finder, or let macOS empty it after 30 days in Storage settings." },
+          "Choose Empty Trash in the file manager, or let the desktop empty it after 30 days in its privacy "
+          "settings (File History & Trash)." },
         { "3 the user's own", [&] { return cleaner.planCategories({ "documents" }, report, c.scope()); },
           Kind::neverFreed, "Documents is yours, so Orvane only shows its size and never deletes it." },
         { "4 item by item", [&] { return cleaner.planCategories({ "old_installers" }, report, c.scope()); },
@@ -256,7 +257,7 @@ TEST(StorageCleanerWords, NeverFreedReasonsAndTheHoldingFolderInTheSupportFolder
         { { FreeMethod::Kind::remove, {} },
           "Crash reports is outside the home folder, and Orvane never deletes anything there." },
         { { FreeMethod::Kind::never, {} },
-          "Crash reports is looked after by macOS. Orvane never touches it." },
+          "Crash reports is looked after by the system. Orvane never touches it." },
         { FreeMethod::tool("Use the tool."),
           "Orvane does not delete crash reports itself: only the tool that owns it can do that safely. Use "
           "the "

@@ -158,10 +158,10 @@ TEST(StorageReportTexts, DetailLinesAndHeadings)
     r.volume = VolumeState { 500'000'000'000, 100'000'000'000, 100'000'000'000 };
     r.depth = ScanDepth::full;
     EXPECT_TRUE(r.detail().startsWith(
-        "Disk: 100 GB free of 500 GB; macOS can clear 0 bytes of that by itself when space "
+        "Disk: 100 GB free of 500 GB; the system can clear 0 bytes of that by itself when space "
         "is needed.\n"));
     EXPECT_TRUE(r.detail().endsWith(
-        "Of the 400 GB in use on this disk, 110 MB is in these figures. The rest is macOS "
+        "Of the 400 GB in use on this disk, 110 MB is in these figures. The rest is the system "
         "itself with its recovery and update volumes, other users' files, and what could not "
         "be read."));
     EXPECT_EQ(report({}).detail(),
@@ -216,7 +216,7 @@ TEST(StorageReportTexts, SetAsideAndHeldListsAreCut)
 TEST(StorageReportTexts, UnreadableCategoriesNotesAndOverview)
 {
     const Readiness shut = Readiness::unreadable(
-        { "This Mac did not let Orvane read it.", "This Mac did not let Orvane read the rest." });
+        { "This computer did not let Orvane read it.", "This computer did not let Orvane read the rest." });
     StorageReport r = report({ category("pip_cache", { item("pip_cache", "Library/Caches/pip", 0, shut) }),
                                category("uv_cache", { item("uv_cache", ".cache/uv", 0, shut) }) });
     EXPECT_EQ(r.categories[0].detailLine(),
@@ -227,8 +227,8 @@ TEST(StorageReportTexts, UnreadableCategoriesNotesAndOverview)
               "cache prune in Terminal.");
     EXPECT_EQ(r.unreadPlaceCategories(), (QStringList { "pip_cache", "uv_cache" }));
     const auto overview = r.overview();
-    EXPECT_EQ(overview.categories[0].note, "This Mac did not let Orvane read it.");
-    EXPECT_EQ(overview.categories[1].note, "This Mac did not let Orvane read it.");
+    EXPECT_EQ(overview.categories[0].note, "This computer did not let Orvane read it.");
+    EXPECT_EQ(overview.categories[1].note, "This computer did not let Orvane read it.");
     EXPECT_EQ(overview.categories[1].restNote, std::nullopt);
     EXPECT_EQ(overview.volumeTotal, 0u);
     EXPECT_FALSE(overview.hasFullDiskAccess);

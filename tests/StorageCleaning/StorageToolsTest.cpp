@@ -130,7 +130,8 @@ TEST(StorageTools, ChecksTheCallsArguments)
           "deletes it. Tell the user; do not try another way of deleting it." },
         { "clean_storage",
           { { "categories", "apple_caches" } },
-          "refused: Orvane does not delete caches of macOS. macOS looks after it and Orvane never touches "
+          "refused: Orvane does not delete caches of the system. The system looks after it and Orvane never "
+          "touches "
           "it. Tell "
           "the user; do not try another way of deleting it." },
     };
@@ -193,10 +194,10 @@ TEST(StorageTools, WordsOfTheResults)
          { Lag { 2'000'000'000, 999'999'999, true }, Lag { 2'000'000'000, 1'000'000'000, false },
            Lag { 999'999'999, 0, false }, Lag { 2'000'000'000, std::nullopt, false } })
         EXPECT_EQ(StorageTools::diskLagNote(c.freed, c.measured).has_value(), c.note) << c.freed;
-    EXPECT_EQ(
-        *StorageTools::diskLagNote(2'000'000'000, 999'999'999),
-        "The disk shows 1 GB more free space so far. The rest returns when macOS lets go of it: a snapshot, "
-        "or a program that still has a deleted file open, can hold it for a while.");
+    EXPECT_EQ(*StorageTools::diskLagNote(2'000'000'000, 999'999'999),
+              "The disk shows 1 GB more free space so far. The rest returns when the system lets go of it: a "
+              "snapshot, "
+              "or a program that still has a deleted file open, can hold it for a while.");
 
     using K = CleanRefusal::Kind;
     using F = ToolFailure::Kind;

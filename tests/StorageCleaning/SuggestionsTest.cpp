@@ -50,10 +50,10 @@ TEST(StorageSuggestionCards, FirstCardByAbilitiesAndWhatComesBack)
               (SuggestionCard { "storage-free-safely", "Free up safely", "3 GB",
                                 "From pip cache and app logs. App logs do not come back; the rest is "
                                 "made again.",
-                                "internaldrive", "Free up disk space on this Mac safely" }));
+                                "internaldrive", "Free up disk space on this computer safely" }));
     const auto measuring = StorageSuggestions::cards(r, StorageAbilities { false, false, false }, GB);
     EXPECT_EQ(measuring.first().title, "Could be freed");
-    EXPECT_EQ(measuring.first().request, "Show me what could be freed on this Mac");
+    EXPECT_EQ(measuring.first().request, "Show me what could be freed on this computer");
     EXPECT_EQ(measuring.first().detail,
               "In pip cache and app logs. Orvane measures it and frees nothing yet.");
 
@@ -83,12 +83,13 @@ TEST(StorageSuggestionCards, SecondCardForWhatIsWorthALook)
         = suggestionsReport({ category("trash", 0, 2 * GB), category("old_installers", 500'000'000, GB) });
     const auto cards = StorageSuggestions::cards(r, StorageAbilities { false, true, false }, GB);
     ASSERT_EQ(cards.size(), 1);
-    EXPECT_EQ(cards.first(),
-              (SuggestionCard { "storage-worth-a-look", "Worth a look", "3 GB",
-                                "In the Trash and old installers and disk images. Orvane can set aside "
-                                "500 MB of it, only the items you choose; the rest is deleted in the app "
-                                "that owns it.",
-                                "eye", "Show me what is taking up space on this Mac that I may not need" }));
+    EXPECT_EQ(
+        cards.first(),
+        (SuggestionCard { "storage-worth-a-look", "Worth a look", "3 GB",
+                          "In the Trash and old installers and disk images. Orvane can set aside "
+                          "500 MB of it, only the items you choose; the rest is deleted in the app "
+                          "that owns it.",
+                          "eye", "Show me what is taking up space on this computer that I may not need" }));
     EXPECT_TRUE(StorageSuggestions::cards(r, StorageAbilities { false, false, false }, GB)
                     .first()
                     .detail.endsWith(". Orvane shows what is there and deletes nothing."));

@@ -23,6 +23,8 @@ public:
     std::optional<bool> homeEncrypted() const override { return encrypted.get(); }
     std::optional<bool> firewallOn() const override { return firewall.get(); }
     std::optional<QString> productName() const override { return product.get(); }
+    std::optional<QString> makerName() const override { return maker.get(); }
+    std::optional<QString> virtualMachine() const override { return hypervisor.get(); }
     std::optional<QString> processorName() const override { return processor.get(); }
     SystemRelease release() const override { return system.get(); }
     std::optional<QDateTime> packageListsRefreshed() const override { return refreshed.get(); }
@@ -30,6 +32,8 @@ public:
     FakeValue<std::optional<bool>> encrypted;
     FakeValue<std::optional<bool>> firewall;
     FakeValue<std::optional<QString>> product;
+    FakeValue<std::optional<QString>> maker;
+    FakeValue<std::optional<QString>> hypervisor;
     FakeValue<std::optional<QString>> processor;
     FakeValue<SystemRelease> system;
     FakeValue<std::optional<QDateTime>> refreshed;

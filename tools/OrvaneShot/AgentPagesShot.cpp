@@ -272,7 +272,7 @@ std::unique_ptr<AgentPagesShot> AgentPagesShot::show(const QString &page, const 
         options.permissions = &parts.permissions;
         options.agent = parts.agent.get();
         options.connections = parts.connections.get();
-        options.shortcut = QStringLiteral("⌥Space");
+        options.shortcut = QStringLiteral("Alt+Space");
         options.shortcutChoice = agentui::SettingsShortcut { agentui::SummonShortcut::optionSpace, {} };
         options.showsReadings = true;
         options.showsDownloads = false;

@@ -167,7 +167,7 @@ std::unique_ptr<SummonPanelShot> SummonPanelShot::show(const Choice &choice, QSt
     }
     parts.panel = std::make_unique<agentui::SummonPanel>(*parts.model, *parts.context, parts.search.get());
     agentui::SummonPanel &panel = *parts.panel;
-    panel.shape().setShortcut(QStringLiteral("⌥Space"));
+    panel.shape().setShortcut(QStringLiteral("Alt+Space"));
     panel.runningApps = [] {
         return QList<agentui::RunningApp> {
             { QStringLiteral("Document Viewer"),

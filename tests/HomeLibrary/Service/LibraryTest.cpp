@@ -105,7 +105,7 @@ TEST(LibraryService, SummaryAndItsFile)
     EXPECT_EQ(summary.categories.at(5).count, 0);
     EXPECT_EQ(summary.totalFiles, 4);
     EXPECT_EQ(summary.note,
-              QStringLiteral("Spotlight has not indexed these folders, so Orvane read them directly."));
+              QStringLiteral("Search has not indexed these folders, so Orvane read them directly."));
     EXPECT_FALSE(summary.isPartial);
     EXPECT_EQ(library->lastSummary(), summary);
 
@@ -370,7 +370,7 @@ TEST(LibraryService, Searches)
     EXPECT_EQ(names(both.items), QStringList { QStringLiteral("tax invoice 2024.pdf") });
     EXPECT_EQ(both.total, 1);
     EXPECT_EQ(both.note,
-              QStringLiteral("Spotlight cannot search here, so words were looked for in names only."));
+              QStringLiteral("No search index covers this place, so words were looked for in names only."));
 
     const SearchResult one = QCoro::waitFor(library->search(QStringLiteral("invoice")));
     EXPECT_EQ(one.total, 2);

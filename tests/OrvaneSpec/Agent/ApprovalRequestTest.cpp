@@ -38,7 +38,7 @@ TEST(ApprovalRequest, EveryFieldRoundTrips)
     request.changes
         = { Change { QUuid::createUuid(), Change::Kind::sent, "mail", std::nullopt, "Sent the draft." } };
     request.payload = QStringLiteral("weather in Lima");
-    request.reason = QStringLiteral("It leaves the Mac.");
+    request.reason = QStringLiteral("It leaves the computer.");
     request.step = 2;
     request.declineLabel = QStringLiteral("Not now");
     request.note = QStringLiteral("Nothing else is sent.");

@@ -154,14 +154,14 @@ TEST(Unattended, AllowsAndMessages)
         spec.effects = c.effects;
         EXPECT_EQ(Unattended::allows(spec), c.allowed) << qPrintable(toString(c.tier));
     }
-    EXPECT_EQ(
-        Unattended::needsYesMessage("Empty the Trash"),
-        QStringLiteral("Left undone: nobody was at the Mac to say yes to \u201CEmpty the Trash\u201D, so it "
-                       "was not done. It waits for you."));
+    EXPECT_EQ(Unattended::needsYesMessage("Empty the Trash"),
+              QStringLiteral(
+                  "Left undone: nobody was at the computer to say yes to \u201CEmpty the Trash\u201D, so it "
+                  "was not done. It waits for you."));
     EXPECT_EQ(
         Unattended::outwardMessage("Send it"),
         QStringLiteral("Left undone: \u201CSend it\u201D would delete, send or go online, and Orvane never "
-                       "does that while nobody is at the Mac. It waits for you."));
+                       "does that while nobody is at the computer. It waits for you."));
     EXPECT_EQ(Unattended::ruleCode(), "nobody-there");
 }
 

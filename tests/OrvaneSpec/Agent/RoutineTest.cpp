@@ -150,7 +150,7 @@ TEST(Routine, ArrivalSentencesAndArticles)
     EXPECT_EQ(routine.workTitle(), "File the invoice");
     EXPECT_EQ(Routine().workTitle(), "");
     EXPECT_EQ(RoutineSummary::awayNote(),
-              "Anything that needs your yes waits until you're at the Mac. Nothing is "
+              "Anything that needs your yes waits until you're at the computer. Nothing is "
               "sent or deleted while you're away.");
 }
 

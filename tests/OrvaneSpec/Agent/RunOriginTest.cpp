@@ -14,7 +14,7 @@ TEST(Presence, StatesAndPhrases)
         Presence::State state;
         const char *phrase;
     } cases[] = {
-        { false, 299.9, Presence::State::here, "at the Mac" },
+        { false, 299.9, Presence::State::here, "at the computer" },
         { false, 300, Presence::State::away, "away for 5 minutes" },
         { false, 7199, Presence::State::away, "away for 119 minutes" },
         { false, 7200, Presence::State::away, "away for 2 hours" },

@@ -19,7 +19,14 @@ TEST(ExpenseDays, ReadsDayTexts)
         { "2026-10-03", Day { 2026, 10, 3 } },
         { "x-2026-10-03", Day { 2026, 10, 3 } },
         { "2026--10-03-", Day { 2026, 10, 3 } },
-        { "2026-02-31", Day { 2026, 2, 31 } },
+        // A day the month does not have is as malformed as a month 13.
+        { "2026-02-31", std::nullopt },
+        { "2026-04-31", std::nullopt },
+        { "2026-02-29", std::nullopt },
+        { "1900-02-29", std::nullopt },
+        { "2024-02-29", Day { 2024, 2, 29 } },
+        { "2000-02-29", Day { 2000, 2, 29 } },
+        { "2026-12-31", Day { 2026, 12, 31 } },
         { "0-1-1", Day { 0, 1, 1 } },
         { "", std::nullopt },
         { "2026-10", std::nullopt },
@@ -54,7 +61,7 @@ TEST(ExpenseDays, SpansInTheRegionsOrder)
           "30 December 2025 to 2 January 2026" },
         { { "2026-10-03" }, "October 3, 2026", "3 October 2026" },
         { { "2026-10-03", "2026-10-03", "nothing" }, "October 3, 2026", "3 October 2026" },
-        { { "2026-02-31" }, "March 3, 2026", "3 March 2026" },
+        { { "2026-02-31", "2026-03-01" }, "March 1, 2026", "1 March 2026" },
     };
     for (const Case &c : cases) {
         EXPECT_EQ(ExpenseDays::span(c.texts, QLocale(QStringLiteral("en_US"))), QString::fromLatin1(c.us))

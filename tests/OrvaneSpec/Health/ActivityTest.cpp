@@ -66,7 +66,7 @@ TEST(ProcessRow, KindLabelAndShownName)
     } cases[] = {
         { ProcessKind::app, false, "App" },
         { ProcessKind::background, false, "Background" },
-        { ProcessKind::system, false, "macOS" },
+        { ProcessKind::system, false, "System" },
         { ProcessKind::system, true, "AI agent" },
     };
     for (const auto &c : cases) {
@@ -178,7 +178,7 @@ TEST(QuitOutcome, CasesAndSentences)
     EXPECT_NE(qHash(quit), qHash(still));
     EXPECT_EQ(refused,
               (QuitOutcome { QuitOutcome::Refused { QStringLiteral("It belongs to another user.") } }));
-    EXPECT_NE(refused, (QuitOutcome { QuitOutcome::Refused { QStringLiteral("macOS refused.") } }));
+    EXPECT_NE(refused, (QuitOutcome { QuitOutcome::Refused { QStringLiteral("The system refused.") } }));
 }
 
 TEST(RunningAgents, SumsOfSessionsAndAgents)

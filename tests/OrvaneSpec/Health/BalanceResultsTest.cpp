@@ -80,7 +80,7 @@ TEST(BalanceResults, CandidateIdentityTitleAndIcon)
 
     EXPECT_EQ(slowAlone.id(), u"slow-512:7200");
     EXPECT_EQ(quit.id(), u"quit-512:7200");
-    EXPECT_EQ(slowAlone.title(), QString::fromUtf8("Spotlight \u00B7 mds_stores"));
+    EXPECT_EQ(slowAlone.title(), QString::fromUtf8("Search index \u00B7 mds_stores"));
     EXPECT_EQ(slowInApp.title(), u"Code Helper");
     EXPECT_EQ(quit.title(), u"Mail");
     EXPECT_EQ(slowAlone.iconPath(), u"/usr/libexec/mds_stores");

@@ -62,15 +62,15 @@ TEST(Checkup, Headline)
         QList<CheckupStatus> findings;
         const char *headline;
     } cases[] = {
-        { {}, "Your Mac is in good shape." },
+        { {}, "Your computer is in good shape." },
         { { CheckupStatus::attention, CheckupStatus::note, CheckupStatus::note, CheckupStatus::note },
           "One thing needs your attention." },
         { { CheckupStatus::attention, CheckupStatus::good, CheckupStatus::attention },
           "2 things need your attention." },
-        { { CheckupStatus::note }, "Your Mac is fine. One thing is worth a look." },
+        { { CheckupStatus::note }, "Your computer is fine. One thing is worth a look." },
         { { CheckupStatus::note, CheckupStatus::note, CheckupStatus::unknown },
-          "Your Mac is fine. 3 things are worth a look." },
-        { { CheckupStatus::good, CheckupStatus::good }, "Your Mac is fine. 2 things are worth a look." },
+          "Your computer is fine. 3 things are worth a look." },
+        { { CheckupStatus::good, CheckupStatus::good }, "Your computer is fine. 2 things are worth a look." },
     };
     for (const auto &c : cases) {
         MacCheckup checkup;
@@ -146,13 +146,13 @@ TEST(Checkup, ActionsLabelsSymbolsAndJson)
         const char *json;
     } cases[] = {
         { checkup::OpenSettings { QStringLiteral("x-apple.systempreferences:com.apple.preference.security"),
-                                  QStringLiteral("FileVault Settings") },
-          "Open FileVault Settings", "gearshape",
+                                  QStringLiteral("Disk Encryption Settings") },
+          "Open Disk Encryption Settings", "gearshape",
           R"({"openSettings":{"address":"x-apple.systempreferences:com.apple.preference.security",)"
-          R"("pane":"FileVault Settings"}})" },
+          R"("pane":"Disk Encryption Settings"}})" },
         { checkup::Quit { 42, QStringLiteral("Safari") }, "Quit Safari", "xmark.circle",
           R"({"quit":{"name":"Safari","pid":42}})" },
-        { checkup::Reveal { QStringLiteral("/tmp/x") }, "Show in Finder", "folder",
+        { checkup::Reveal { QStringLiteral("/tmp/x") }, "Show in File Manager", "folder",
           R"({"reveal":{"path":"/tmp/x"}})" },
         { checkup::Restart {}, "Restart\u2026", "restart", R"({"restart":{}})" },
         { checkup::TurnOffLaunchAgent { QStringLiteral("/a.plist"), QStringLiteral("A") }, "Turn Off\u2026",

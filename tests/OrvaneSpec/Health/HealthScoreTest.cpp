@@ -150,7 +150,7 @@ TEST(HealthScore, EachPartOfAReading)
           [](HealthScore::Reading &r) { r.swapUsed = 4ULL << 30; },
           90,
           { { PenaltyKind::swap, 10, QStringLiteral("4 GB of memory is swapped to the disk"),
-              QStringLiteral("Quitting apps you aren't using lets macOS free it over time."),
+              QStringLiteral("Quitting apps you aren't using lets the system free it over time."),
               std::nullopt } } },
         { "5% free",
           [](HealthScore::Reading &r) { r.diskAvailable = 50; },
@@ -196,7 +196,7 @@ TEST(HealthScore, EachPartOfAReading)
         { "warm",
           [](HealthScore::Reading &r) { r.thermal = Thermal::fair; },
           95,
-          { { PenaltyKind::heat, 5, QStringLiteral("Your Mac is warm"), std::nullopt, std::nullopt } } },
+          { { PenaltyKind::heat, 5, QStringLiteral("Your computer is warm"), std::nullopt, std::nullopt } } },
         { "equal points: memory before heat",
           [](HealthScore::Reading &r) {
               r.thermal = Thermal::serious;
@@ -206,8 +206,8 @@ TEST(HealthScore, EachPartOfAReading)
           { { PenaltyKind::memory, 15, QStringLiteral("Memory is under pressure: 4 GB of 16 GB in use"),
               memoryHelp, Fix::balance },
             { PenaltyKind::heat, 15,
-              QStringLiteral("Your Mac is hot, so macOS is slowing the chip to cool it"), std::nullopt,
-              std::nullopt } } },
+              QStringLiteral("Your computer is hot, so the system is slowing the chip to cool it"),
+              std::nullopt, std::nullopt } } },
         { "critical everything",
           [](HealthScore::Reading &r) {
               r.pressure = Pressure::critical;
@@ -221,14 +221,15 @@ TEST(HealthScore, EachPartOfAReading)
           { { PenaltyKind::memory, 30, QStringLiteral("Memory is nearly full: 4 GB of 16 GB in use"),
               memoryHelp, Fix::balance },
             { PenaltyKind::heat, 30,
-              QStringLiteral("Your Mac is very hot, so macOS is slowing everything to cool it"), std::nullopt,
-              std::nullopt },
+              QStringLiteral("Your computer is very hot, so the system is slowing everything to cool it"),
+              std::nullopt, std::nullopt },
             { PenaltyKind::disk, 25, QStringLiteral("Only 1% of the disk is free: 10 bytes of 1 KB"),
               storageHelp, Fix::storage },
             { PenaltyKind::processor, 20, QStringLiteral("The processor is 100% busy"), lowerPriority,
               Fix::balance },
             { PenaltyKind::swap, 10, QStringLiteral("16 GB of memory is swapped to the disk"),
-              QStringLiteral("Quitting apps you aren't using lets macOS free it over time."), std::nullopt },
+              QStringLiteral("Quitting apps you aren't using lets the system free it over time."),
+              std::nullopt },
             { PenaltyKind::battery, 5, QStringLiteral("The battery holds 50% of what it held new"),
               batteryHelp, std::nullopt } } },
     };
@@ -345,7 +346,7 @@ TEST(HealthScore, ExplanationOfEveryPart)
             { PenaltyKind::processor, QStringLiteral("The processor is 10% busy") },
             { PenaltyKind::heat, QStringLiteral("Normal: the chip is running cool") },
             { PenaltyKind::disk, QStringLiteral("50% of the disk is free: 500 GB of 1 TB") },
-            { PenaltyKind::battery, QStringLiteral("This Mac has no battery") } } },
+            { PenaltyKind::battery, QStringLiteral("This computer has no battery") } } },
         { "busy",
           busy,
           {},
@@ -353,7 +354,8 @@ TEST(HealthScore, ExplanationOfEveryPart)
             { PenaltyKind::swap, QStringLiteral("1.5 GB of memory is swapped to the disk") },
             { PenaltyKind::processor,
               QStringLiteral("The processor is 12% busy; its performance cores 20%") },
-            { PenaltyKind::heat, QStringLiteral("Your Mac is hot, so macOS is slowing the chip to cool it") },
+            { PenaltyKind::heat,
+              QStringLiteral("Your computer is hot, so the system is slowing the chip to cool it") },
             { PenaltyKind::disk, QStringLiteral("The disk was not read") },
             { PenaltyKind::battery, QStringLiteral("The battery holds 76% of what it held new") } } },
         { "calmed down",
@@ -362,9 +364,9 @@ TEST(HealthScore, ExplanationOfEveryPart)
           { { PenaltyKind::memory, QStringLiteral("Memory was under pressure in the last half minute") },
             { PenaltyKind::swap, QStringLiteral("Nothing is swapped to the disk") },
             { PenaltyKind::processor, QStringLiteral("The processor is 10% busy") },
-            { PenaltyKind::heat, QStringLiteral("Your Mac was hot in the last half minute") },
+            { PenaltyKind::heat, QStringLiteral("Your computer was hot in the last half minute") },
             { PenaltyKind::disk, QStringLiteral("50% of the disk is free: 500 GB of 1 TB") },
-            { PenaltyKind::battery, QStringLiteral("This Mac has no battery") } } },
+            { PenaltyKind::battery, QStringLiteral("This computer has no battery") } } },
     };
     for (const auto &c : cases)
         EXPECT_EQ(HealthScore::lines(c.snapshot, c.samples), c.lines) << c.name;

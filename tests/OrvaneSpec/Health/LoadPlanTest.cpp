@@ -97,7 +97,7 @@ TEST(LoadPlan, EachRuleForMoving)
               p.isLaunchdJob.reset();
           },
           true },
-        { "a macOS system name by command",
+        { "a system name by command",
           [](LoadProcess &p, LoadReading &) { p.command = QStringLiteral("MDS_stores"); }, false },
         { "a system name by name",
           [](LoadProcess &p, LoadReading &) { p.name = QStringLiteral("WindowServer"); }, false },

@@ -14,7 +14,7 @@ TEST(ProcessAbout, EntriesByExactNameThenByPrefix)
     ASSERT_TRUE(shared && worker);
     EXPECT_NE(*shared, *worker); // the exact row, not the prefix entry
     EXPECT_EQ(worker->about,
-              QStringLiteral("Spotlight's worker: it reads new and changed files so you can search them."));
+              QStringLiteral("Search's worker: it reads new and changed files so you can search them."));
     EXPECT_EQ(ProcessAbout::entry(QStringLiteral("MDWORKER_x"))->about, worker->about);
     const auto webPage = ProcessAbout::entry(QStringLiteral("com.apple.WebKit.WebContent"));
     ASSERT_TRUE(webPage);
@@ -25,7 +25,7 @@ TEST(ProcessAbout, EntriesByExactNameThenByPrefix)
     const auto kernel = ProcessAbout::entry(QStringLiteral("kernel_task"));
     ASSERT_TRUE(kernel);
     EXPECT_EQ(kernel->about,
-              QStringLiteral("The core of macOS. It shares the processor and memory among everything "
+              QStringLiteral("The core of the system. It shares the processor and memory among everything "
                              "else, and talks to the hardware."));
     EXPECT_EQ(ProcessAbout::entry(QStringLiteral("XprotectService")),
               ProcessAbout::entry(QStringLiteral("XProtect")));
@@ -75,11 +75,11 @@ TEST(ProcessAbout, FriendlyAndDisplayNames)
         const char *known; // nullptr: none
         const char *shown;
     } cases[] = {
-        { "mds_stores", "Spotlight", "Spotlight \u00B7 mds_stores" },
-        { "Spotlight", "Spotlight", "Spotlight" }, // the friendly name is the name
+        { "mds_stores", "Search index", "Search index \u00B7 mds_stores" },
+        { "Spotlight", "Search index", "Search index \u00B7 Spotlight" },
         { "python3.12", "Python", "Python \u00B7 python3.12" },
         { "Python", "Python", "Python" }, // the prefix test uses the lower-cased name
-        { "mdworker_shared", "Spotlight", "Spotlight \u00B7 mdworker_shared" },
+        { "mdworker_shared", "Search index", "Search index \u00B7 mdworker_shared" },
         { "com.apple.WebKit.Networking", "Web page", "Web page \u00B7 com.apple.WebKit.Networking" },
         { "com.docker.backend", "Docker", "Docker \u00B7 com.docker.backend" },
         { "claude", "Claude Code", "Claude Code \u00B7 claude" },

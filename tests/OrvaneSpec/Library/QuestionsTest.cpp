@@ -194,7 +194,7 @@ TEST(FileQuestions, InstructionsHoldTheRequestUnchanged)
             << qPrintable(option.name);
     EXPECT_EQ(
         refers.instructions,
-        QStringLiteral("Orvane, an agent on the user's Mac, is reading this request about files: \u201C")
+        QStringLiteral("Orvane, an agent on the user's computer, is reading this request about files: \u201C")
             + request
             + QStringLiteral(
                 "\u201D. The words \u201Cthose\u201D point at files. Which files do they mean?"));

@@ -28,7 +28,7 @@ TEST(AgentAvailabilityTable, WordingActionsAndAddresses)
         { AgentAvailability::ready, Action::none, std::nullopt, false },
         { AgentAvailability::needsAppleSilicon, Action::none, std::nullopt, false },
         { AgentAvailability::underRosetta, Action::none, std::nullopt, false },
-        { AgentAvailability::needsNewerMacOS, Action::softwareUpdate, QStringLiteral("Open Software Update"),
+        { AgentAvailability::needsNewerMacOS, Action::softwareUpdate, QStringLiteral("Open Software Updates"),
           false },
         { AgentAvailability::notEligible, Action::none, std::nullopt, true },
         { AgentAvailability::appleIntelligenceOff, Action::appleIntelligenceSettings,
@@ -46,17 +46,18 @@ TEST(AgentAvailabilityTable, WordingActionsAndAddresses)
     EXPECT_EQ(availability::message(AgentAvailability::ready), QString());
     EXPECT_EQ(availability::detail(AgentAvailability::ready), QString());
     EXPECT_EQ(availability::sentence(AgentAvailability::needsNewerMacOS),
-              QStringLiteral("The agent needs macOS 27 or later."));
+              QStringLiteral("The agent needs version 27 of the system or later."));
     EXPECT_EQ(availability::detail(AgentAvailability::needsAppleSilicon),
               availability::detail(AgentAvailability::notEligible));
     EXPECT_EQ(availability::settingsAddress(AgentAvailability::appleIntelligenceOff), intelligence);
     EXPECT_EQ(availability::settingsAddress(AgentAvailability::gettingReady), intelligence);
-    EXPECT_EQ(availability::message(AgentAvailability::underRosetta),
-              QStringLiteral(
-                  "The agent can\u2019t run while Orvane is opened with Rosetta. In Finder, choose Orvane, "
-                  "then File \u25B8 Get Info, and turn off Open using Rosetta. Then open Orvane again."));
+    EXPECT_EQ(
+        availability::message(AgentAvailability::underRosetta),
+        QStringLiteral(
+            "The agent can\u2019t run while Orvane is opened with Rosetta. Start Orvane as a program of "
+            "this computer's own processor, not under an emulator. Then open Orvane again."));
     EXPECT_TRUE(availability::message(AgentAvailability::needsAppleSilicon)
-                    .endsWith(QStringLiteral("Home, search, Clean up and Health work on this Mac.")));
+                    .endsWith(QStringLiteral("Home, search, Clean up and Health work on this computer.")));
     EXPECT_EQ(fromString<AgentAvailability>(u"gettingReady"), AgentAvailability::gettingReady);
     EXPECT_EQ(fromString<AgentAvailability>(u"GettingReady"), std::nullopt);
 }

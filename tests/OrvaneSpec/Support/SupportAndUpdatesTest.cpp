@@ -35,7 +35,7 @@ TEST(Support, MailLinks)
     EXPECT_EQ(items[1].first, u"body");
     EXPECT_EQ(items[1].second,
               QString::fromUtf8("What I'd like to tell you about Orvane:\n\n\n\n\u2014\n"
-                                "Orvane 1.2, macOS 15.1"));
+                                "Orvane 1.2, the system 15.1"));
     EXPECT_TRUE(Support::isSupportMail(*feedback));
     // Sent as text, every space, line feed and dash is percent-encoded.
     const QByteArray encoded = feedback->toEncoded();
@@ -52,7 +52,7 @@ TEST(Support, MailLinks)
     EXPECT_EQ(back.queryItems().size(), 2);
     EXPECT_EQ(back.queryItemValue(QStringLiteral("subject"), QUrl::FullyDecoded), u"Orvane support");
     EXPECT_TRUE(back.queryItemValue(QStringLiteral("body"), QUrl::FullyDecoded)
-                    .endsWith(QStringLiteral("\nOrvane 2.0&cc=x@y.z, macOS 100% #1")));
+                    .endsWith(QStringLiteral("\nOrvane 2.0&cc=x@y.z, the system 100% #1")));
 }
 
 TEST(Support, OnlyMailToTheSupportAddressPasses)

@@ -26,14 +26,15 @@ TEST(WebSource, DerivedValuesPerSource)
         const char *whoSees;
     } cases[] = {
         { WebSource::weather, "Apple Weather", true,
-          "Apple sees this Mac's IP address, as it does for its own apps." },
+          "Apple sees this computer's IP address, as it does for its own apps." },
         { WebSource::places, "Apple Maps", true,
-          "Apple sees this Mac's IP address, as it does for its own apps." },
-        { WebSource::facts, "Wikipedia", true, "Wikipedia sees this Mac's IP address, as with any browser." },
+          "Apple sees this computer's IP address, as it does for its own apps." },
+        { WebSource::facts, "Wikipedia", true,
+          "Wikipedia sees this computer's IP address, as with any browser." },
         { WebSource::openWeb, "Brave Search", false,
-          "The relay sees this Mac's IP address and keeps no record of it; Brave does not see it." },
+          "The relay sees this computer's IP address and keeps no record of it; Brave does not see it." },
         { WebSource::area, "Apple Maps", true,
-          "Apple sees this Mac's IP address, as it does for its own apps." },
+          "Apple sees this computer's IP address, as it does for its own apps." },
     };
     for (const auto &c : cases) {
         EXPECT_EQ(webSource::serviceName(c.source), QString::fromUtf8(c.service));
@@ -61,8 +62,9 @@ TEST(WebSource, OutboundRecords)
     const QList<Outbound> facts = webSource::outbound(WebSource::facts, QStringLiteral("Peru"));
     ASSERT_EQ(facts.size(), 2);
     EXPECT_EQ(facts[1].note, QStringLiteral("Only if Wikipedia has no article"));
-    EXPECT_EQ(webSource::outbound(WebSource::area, QStringLiteral("Rome"))[0].note,
-              QStringLiteral("To find the area. Your photos, and where they were taken, stay on this Mac"));
+    EXPECT_EQ(
+        webSource::outbound(WebSource::area, QStringLiteral("Rome"))[0].note,
+        QStringLiteral("To find the area. Your photos, and where they were taken, stay on this computer"));
 }
 
 TEST(WebSource, JsonTexts)

@@ -90,9 +90,9 @@ PlaceResult placeToolsPlace(int number)
 
 TEST(WeatherTool, PlaceChecksInOrder)
 {
-    const QString sayWhich = QStringLiteral(
-        "Say which place the weather is for, such as a city. Orvane does not send where this Mac is, so it "
-        "cannot look up the weather here.");
+    const QString sayWhich = QStringLiteral("Say which place the weather is for, such as a city. Orvane does "
+                                            "not send where this computer is, so it "
+                                            "cannot look up the weather here.");
     const QString notSetUp
         = QStringLiteral("Weather is not set up in this copy of Orvane yet. Nothing was sent.");
     struct Case {

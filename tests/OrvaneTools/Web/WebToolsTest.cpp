@@ -274,13 +274,14 @@ TEST(WebSearchTool, Checks)
     }
     EXPECT_TRUE(search->asked.isEmpty()) << "nothing is sent from a plan";
 
-    search->answer
-        = unexpected(OutsideFailure::problem(QStringLiteral("This Mac is not connected to the internet.")));
+    search->answer = unexpected(
+        OutsideFailure::problem(QStringLiteral("This computer is not connected to the internet.")));
     const auto failed
         = QCoro::waitFor(WebSearchTool(6).run(webToolsCall("web_search", "query", "news"), withService));
     ASSERT_FALSE(failed);
-    EXPECT_EQ(failed.error().message,
-              QStringLiteral(
-                  "The search for \"news\" was not carried out: This Mac is not connected to the internet. "
-                  "Tell the user; do not retry with different words."));
+    EXPECT_EQ(
+        failed.error().message,
+        QStringLiteral(
+            "The search for \"news\" was not carried out: This computer is not connected to the internet. "
+            "Tell the user; do not retry with different words."));
 }

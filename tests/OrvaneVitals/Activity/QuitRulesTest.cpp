@@ -98,7 +98,7 @@ TEST(QuitRules, RefusalsForOneProcess)
         EXPECT_EQ(c.reader.refusalToQuit(c.row), c.refusal) << c.what;
     EXPECT_EQ(
         ActivityReader::otherUserSentence("root"),
-        QStringLiteral("It runs as root, not as you: it belongs to macOS or another account, and Orvane "
+        QStringLiteral("It runs as root, not as you: it belongs to the system or another account, and Orvane "
                        "Quon never quits it."));
 }
 
@@ -211,7 +211,7 @@ TEST_F(Quitting, EndedReusedRefusedAndZombies)
     machine.signaller.answer(EPERM);
     EXPECT_EQ(QCoro::waitFor(reader.quit(rowOf(12), false)),
               refusedWith(QStringLiteral(
-                  "macOS would not let Orvane Quon quit it (Operation not permitted (EPERM)).")));
+                  "The system would not let Orvane Quon quit it (Operation not permitted (EPERM)).")));
     // A refusal of the rules comes before anything is read or sent.
     EXPECT_EQ(QCoro::waitFor(reader.quit(row(12, "zsh", "/bin/zsh"), true)),
               refusedWith(ActivityReader::partOfSystemSentence()));
@@ -253,9 +253,9 @@ TEST(ProcessDescriptions, ByKindAndDetails)
     EXPECT_EQ(described(ProcessKind::background, true, {}, "Jane Doe"),
               QStringLiteral("A background program by Jane Doe."));
     EXPECT_EQ(described(ProcessKind::system, true, {}, {}),
-              QStringLiteral("Part of macOS, running for you."));
+              QStringLiteral("Part of the system, running for you."));
     EXPECT_EQ(described(ProcessKind::system, false, {}, {}),
-              QStringLiteral("Part of macOS, running as root."));
+              QStringLiteral("Part of the system, running as root."));
 
     FakeMachine machine;
     machine.add({ .pid = 30, .command = "bash", .path = "/usr/bin/bash" });
@@ -264,7 +264,7 @@ TEST(ProcessDescriptions, ByKindAndDetails)
     other.kind = ProcessKind::system;
     other.parent = 30;
     const ProcessDetails details = QCoro::waitFor(reader.details(other));
-    EXPECT_EQ(details.about, QStringLiteral("Part of macOS, running as root."));
+    EXPECT_EQ(details.about, QStringLiteral("Part of the system, running as root."));
     EXPECT_EQ(details.parentName, QStringLiteral("bash"));
     EXPECT_EQ(details.protectedBecause, ActivityReader::otherUserSentence("root"));
     EXPECT_EQ(details.signer, std::nullopt);

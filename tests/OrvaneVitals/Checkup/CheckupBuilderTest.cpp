@@ -1,6 +1,10 @@
 #include "OrvaneVitals/Checkup/CheckupBuilder.h"
 
+#include "OrvaneSpec/Core/ComputerWords.h"
 #include "OrvaneVitals/Checkup/CheckupWords.h"
+#include "Platform/DesktopHandOver.h"
+
+#include <QUrl>
 
 #include <functional>
 #include <gtest/gtest.h>
@@ -145,7 +149,7 @@ TEST(CheckupAreas, GoldenTable)
           snap([](VitalsSnapshot &v) { v.cpu.total = 0.9, v.thermal = VitalsSnapshot::Thermal::serious; }),
           CheckupArea::performance,
           14,
-          "The Mac is hot, so macOS is slowing it down.",
+          "The computer is hot, so the system is slowing it down.",
           S::note,
           {} },
         { "very hot, busy, 14 days up",
@@ -154,7 +158,7 @@ TEST(CheckupAreas, GoldenTable)
           }),
           CheckupArea::performance,
           20,
-          "The Mac is very hot, so macOS is slowing it down.",
+          "The computer is very hot, so the system is slowing it down.",
           S::attention,
           { builderText("uptime") } },
         { "13 days 23 hours up",
@@ -232,7 +236,7 @@ TEST(CheckupAreas, GoldenTable)
           battery(0.79, VitalsSnapshot::Power::Battery::Condition::serviceRecommended),
           CheckupArea::battery,
           10,
-          "macOS recommends servicing the battery.",
+          "The system recommends servicing the battery.",
           S::attention,
           { builderText("battery-service") } },
         { "worn battery",
@@ -243,10 +247,10 @@ TEST(CheckupAreas, GoldenTable)
           S::note,
           {} },
         { "one panic",
-          slow([](CheckupSlow &sl) { sl.reports = { report("macOS", K::panic, 100) }; }),
+          slow([](CheckupSlow &sl) { sl.reports = { report("System", K::panic, 100) }; }),
           CheckupArea::stability,
           4,
-          "macOS restarted after a problem in the last 30 days.",
+          "The system restarted after a problem in the last 30 days.",
           S::note,
           { builderText("panics") } },
         { "crashing today and all month",
@@ -255,12 +259,12 @@ TEST(CheckupAreas, GoldenTable)
                   sl.reports.append(report("gedit", K::crash, 60 + i));
               for (int i = 0; i < 4; ++i)
                   sl.reports.append(report("tracker-miner", K::crash, 5 * 86400 + i));
-              sl.reports.append(report("macOS", K::panic, 100));
-              sl.reports.append(report("macOS", K::panic, 200));
+              sl.reports.append(report("System", K::panic, 100));
+              sl.reports.append(report("System", K::panic, 200));
           }),
           CheckupArea::stability,
           10,
-          "macOS restarted after a problem in the last 30 days.",
+          "The system restarted after a problem in the last 30 days.",
           S::attention,
           { builderText("crashes-today-gedit"), builderText("panics"),
             builderText("crashes-tracker-miner") } },
@@ -285,14 +289,14 @@ TEST(CheckupAreas, GoldenTable)
           slow([](CheckupSlow &sl) { sl.readableKinds.clear(); }),
           CheckupArea::stability,
           0,
-          "Orvane cannot read this Mac's problem reports.",
+          "Orvane cannot read this computer's problem reports.",
           S::unknown,
           {} },
         { "three protections off",
           slow([](CheckupSlow &sl) { sl.fileVault = false, sl.integrity = false, sl.gatekeeper = false; }),
           CheckupArea::security,
           14,
-          "Some of this Mac's protections are off.",
+          "Some of this computer's protections are off.",
           S::attention,
           { builderText("filevault"), builderText("sip"), builderText("gatekeeper") } },
         { "all four off",
@@ -302,7 +306,7 @@ TEST(CheckupAreas, GoldenTable)
           }),
           CheckupArea::security,
           15,
-          "Some of this Mac's protections are off.",
+          "Some of this computer's protections are off.",
           S::attention,
           { builderText("filevault"), builderText("sip"), builderText("gatekeeper"),
             builderText("firewall") } },
@@ -310,17 +314,17 @@ TEST(CheckupAreas, GoldenTable)
           slow([](CheckupSlow &sl) { sl.firewall.reset(), sl.integrity.reset(), sl.gatekeeper.reset(); }),
           CheckupArea::security,
           0,
-          "This Mac's protections are on.",
+          "This computer's protections are on.",
           S::unknown,
           {} },
-        { "a macOS update second, security fixes off",
+        { "a system update second, security fixes off",
           slow([](CheckupSlow &sl) {
               sl.updates.waiting = { builderText("Safari 18"), builderText("macOS Sequoia 15.2") };
               sl.updates.installsSecurity = false;
           }),
           CheckupArea::updates,
           5,
-          "A macOS update is waiting.",
+          "A system update is waiting.",
           S::attention,
           { builderText("update-macos"), builderText("security-auto") } },
         { "packages waiting",
@@ -334,14 +338,14 @@ TEST(CheckupAreas, GoldenTable)
           slow([](CheckupSlow &sl) { sl.destinations.reset(); }),
           CheckupArea::backups,
           0,
-          "Orvane cannot read this Mac's backups.",
+          "Orvane cannot read this computer's backups.",
           S::unknown,
           {} },
         { "no backup set up",
           slow([](CheckupSlow &sl) { sl.destinations = QList<CheckupParsers::Destination>(); }),
           CheckupArea::backups,
           5,
-          "Time Machine is not set up.",
+          "Backups are not set up.",
           S::attention,
           { builderText("backup-none") } },
         { "backup 7 days old",
@@ -362,7 +366,7 @@ TEST(CheckupAreas, GoldenTable)
           slow([](CheckupSlow &sl) { sl.latestBackup.reset(); }),
           CheckupArea::backups,
           0,
-          "Time Machine is set up.",
+          "Backups are set up.",
           S::unknown,
           {} },
         { "orphan of mine",
@@ -391,7 +395,7 @@ TEST(CheckupAreas, GoldenTable)
           }),
           CheckupArea::energy,
           std::nullopt,
-          "An app is keeping the Mac awake.",
+          "An app is keeping the computer awake.",
           S::note,
           {} },
     };
@@ -405,6 +409,76 @@ TEST(CheckupAreas, GoldenTable)
         EXPECT_EQ(section.status, row.status) << row.name;
         EXPECT_EQ(findingIds(checkup), row.findings) << row.name;
     }
+}
+
+// A checkup with much to say speaks of this computer, and offers no settings button that has no page
+// here: disk encryption, the firewall and the system's updates have none, so their findings carry no
+// button; the battery's settings page is there.
+TEST(CheckupAreas, TextsSpeakOfThisComputerAndEverySettingsButtonHasAPage)
+{
+    CheckupInputs in = healthy();
+    in.slow.fileVault = false;
+    in.slow.integrity = false;
+    in.slow.gatekeeper = false;
+    in.slow.firewall = CheckupParsers::Firewall::off;
+    in.slow.indexing = CheckupParsers::Indexing::off;
+    in.slow.updates.waiting = { builderText("libssl3") };
+    in.slow.updates.installsSecurity = false;
+    in.slow.latestBackup = now.addDays(-40);
+    in.snapshot->memory.pressure = VitalsSnapshot::Pressure::critical;
+    in.snapshot->memory.swapUsedBytes = 9 * GB;
+    in.snapshot->cpu.total = 0.97;
+    in.snapshot->power.hasBattery = true;
+    VitalsSnapshot::Power::Battery battery;
+    battery.health = 0.5;
+    battery.condition = VitalsSnapshot::Power::Battery::Condition::serviceRecommended;
+    in.snapshot->power.battery = battery;
+    const MacCheckup checkup = makeCheckup(in, machine());
+
+    QStringList macTexts;
+    QStringList pagelessButtons;
+    const auto look = [&](const QString &where, const QString &text) {
+        if (!words::macWordsIn(text).isEmpty())
+            macTexts << where + QStringLiteral(": ") + text;
+    };
+    const auto button = [&](const QString &where, const std::optional<CheckupAction> &action) {
+        if (const auto *settings = action ? std::get_if<checkup::OpenSettings>(&*action) : nullptr) {
+            look(where, settings->pane);
+            if (!platform::settingsPanelFor(QUrl(settings->address)))
+                pagelessButtons << where + QStringLiteral(": ") + settings->pane;
+        }
+    };
+    for (const CheckupSection &section : checkup.sections) {
+        look(title(section.area), title(section.area));
+        look(title(section.area), section.verdict);
+        for (const CheckupReading &reading : section.readings) {
+            for (const QString &text :
+                 { reading.title, reading.value, reading.meaning, reading.why.value_or(QString()) })
+                look(reading.id, text);
+            button(reading.id, reading.action);
+        }
+    }
+    for (const CheckupFinding &finding : checkup.findings) {
+        for (const QString &text : { finding.title, finding.detail, finding.why })
+            look(finding.id, text);
+        button(finding.id, finding.action);
+    }
+    EXPECT_TRUE(macTexts.isEmpty()) << macTexts.join(u'\n').toStdString();
+    EXPECT_TRUE(pagelessButtons.isEmpty()) << pagelessButtons.join(u'\n').toStdString();
+
+    const auto finding = [&](const char *id) -> const CheckupFinding * {
+        for (const CheckupFinding &each : checkup.findings)
+            if (each.id == builderText(id))
+                return &each;
+        return nullptr;
+    };
+    for (const char *id : { "filevault", "firewall", "security-auto" }) {
+        ASSERT_TRUE(finding(id)) << id;
+        EXPECT_FALSE(finding(id)->action.has_value()) << id;
+    }
+    EXPECT_TRUE(finding("filevault")->why.contains(builderText("chosen when the system is installed")));
+    ASSERT_TRUE(finding("battery-service"));
+    EXPECT_TRUE(finding("battery-service")->action.has_value()) << "the desktop's power page opens";
 }
 
 TEST(CheckupAreas, ReadingsOfNote)
@@ -438,8 +512,39 @@ TEST(CheckupAreas, ReadingsOfNote)
     EXPECT_EQ(value(CheckupArea::updates, "version").first, builderText("12.8"));
     EXPECT_EQ(value(CheckupArea::updates, "waiting").first,
               builderText("p0, p1, p2, p3, p4, p5, p6, p7, p8, p9, p10, p11 and 2 more"));
-    EXPECT_EQ(value(CheckupArea::system, "model").first, builderText("Mac")); // no product name read
-    EXPECT_EQ(sectionOf(checkup, CheckupArea::system).verdict, builderText("This Mac."));
+    // No firmware names read (a container): no maker or model is claimed.
+    EXPECT_EQ(value(CheckupArea::system, "model").first, builderText("(none)"));
+    EXPECT_EQ(value(CheckupArea::system, "maker").first, builderText("(none)"));
+    EXPECT_EQ(sectionOf(checkup, CheckupArea::system).verdict, builderText("This computer."));
+    const struct {
+        std::optional<QString> maker, model, hypervisor, processor;
+        const char *makerShown, *modelShown, *virtualShown, *verdict;
+    } machines[] = {
+        { builderText("LENOVO"), builderText("ThinkPad T14 Gen 4"), std::nullopt,
+          builderText("AMD Ryzen 7 7840U"), "LENOVO", "ThinkPad T14 Gen 4", "(none)",
+          "A computer with AMD Ryzen 7 7840U." },
+        { builderText("QEMU"), builderText("Standard PC (Q35 + ICH9, 2009)"), builderText("kvm"),
+          builderText("AMD EPYC"), "QEMU", "Standard PC (Q35 + ICH9, 2009)", "kvm",
+          "A virtual machine with AMD EPYC." },
+        { std::nullopt, std::nullopt, builderText("kvm"), std::nullopt, "(none)", "(none)", "kvm",
+          "A virtual machine." },
+    };
+    for (const auto &row : machines) {
+        CheckupMachine read = machine();
+        read.maker = row.maker;
+        read.model = row.model;
+        read.virtualMachine = row.hypervisor;
+        read.processorBrand = row.processor;
+        const MacCheckup made = makeCheckup(in, read);
+        const auto shown = [&](const char *id) {
+            const auto reading = readingOf(sectionOf(made, CheckupArea::system), id);
+            return reading ? reading->value : builderText("(none)");
+        };
+        EXPECT_EQ(shown("maker"), builderText(row.makerShown)) << row.verdict;
+        EXPECT_EQ(shown("model"), builderText(row.modelShown)) << row.verdict;
+        EXPECT_EQ(shown("virtual"), builderText(row.virtualShown)) << row.verdict;
+        EXPECT_EQ(sectionOf(made, CheckupArea::system).verdict, builderText(row.verdict));
+    }
 
     CheckupInputs desktop = healthy();
     desktop.adapterDetails = QVariantMap { { builderText("Watts"), 96 } };
@@ -447,7 +552,7 @@ TEST(CheckupAreas, ReadingsOfNote)
     EXPECT_EQ(readingOf(sectionOf(plugged, CheckupArea::battery), "adapter")->value,
               builderText("96 W adapter"));
     EXPECT_EQ(sectionOf(plugged, CheckupArea::battery).verdict,
-              builderText("This Mac has no battery: it runs on its power adapter."));
+              builderText("This computer has no battery: it runs on its power adapter."));
 }
 
 TEST(CheckupAreas, StartupLinesAndSources)
@@ -478,14 +583,15 @@ TEST(CheckupAreas, StartupLinesAndSources)
     const MacCheckup checkup = makeCheckup(in, m);
     const CheckupSection &startup = sectionOf(checkup, CheckupArea::startup);
     ASSERT_EQ(startup.items.size(), 3);
-    EXPECT_EQ(startup.items[0].detail,
-              builderText("Runs for you \u00b7 starts at login \u00b7 a script, run.sh, run by macOS's sh"));
+    EXPECT_EQ(
+        startup.items[0].detail,
+        builderText("Runs for you \u00b7 starts at login \u00b7 a script, run.sh, run by the system's sh"));
     EXPECT_EQ(startup.items[0].action,
               CheckupAction(checkup::TurnOffLaunchAgent { builderText("/h/1"), builderText("script") }));
     EXPECT_EQ(startup.items[1].detail, builderText("Runs for you \u00b7 turned off \u00b7 unsigned"));
     EXPECT_EQ(startup.items[1].action, CheckupAction(checkup::Reveal { builderText("/h/2") }));
     EXPECT_EQ(startup.items[2].detail,
-              builderText("Runs for everyone on this Mac \u00b7 starts when needed \u00b7 tool"));
+              builderText("Runs for everyone on this computer \u00b7 starts when needed \u00b7 tool"));
     EXPECT_EQ(startup.items[2].status, S::good);
     EXPECT_EQ(findingIds(checkup), QStringList { builderText("unsigned-/h/2") });
     EXPECT_EQ(checkup.findings[0].action,
@@ -529,7 +635,7 @@ TEST(CheckupBuilder, WithoutSnapshotAndAtTheFloor)
     worst.slow.updates.installsSecurity = false;
     worst.slow.updates.waiting = { builderText("macOS 16") };
     for (int i = 0; i < 3; ++i) {
-        worst.slow.reports.append(report("macOS", K::panic, 100 + i));
+        worst.slow.reports.append(report("System", K::panic, 100 + i));
         worst.slow.reports.append(report("gedit", K::crash, 3 * 86400 + i));
     }
     worst.snapshot->power.hasBattery = true;

@@ -192,7 +192,7 @@ TEST(CheckupReader, SandboxUsesItsOwnFoldersAndReadsNothingOfTheMachine)
     EXPECT_EQ(programs->runs, 0);
     const CheckupSection energy = *checkup.section(CheckupArea::energy);
     EXPECT_EQ(energy.verdict,
-              checkupReaderText("Nothing is keeping the Mac awake now.")); // the holders were removed
+              checkupReaderText("Nothing is keeping the computer awake now.")); // the holders were removed
     ASSERT_EQ(energy.readings.size(), 1);
     EXPECT_EQ(energy.readings.front().id, checkupReaderText("wake"));
     EXPECT_EQ(checkup.section(CheckupArea::network)->verdict, checkupReaderText("Not on Wi-Fi."));
@@ -235,7 +235,7 @@ TEST(CheckupReader, LiveGathersOnceRereadsReportsAndForgets)
     EXPECT_EQ(first.section(CheckupArea::startup)->items.front().detail,
               checkupReaderText("Runs for you \u00b7 starts at login \u00b7 sync"));
     EXPECT_EQ(first.section(CheckupArea::backups)->verdict,
-              checkupReaderText("Orvane cannot read this Mac's backups."));
+              checkupReaderText("Orvane cannot read this computer's backups."));
 
     // A second checkup runs nothing, but sees a report that arrived meanwhile.
     f.home

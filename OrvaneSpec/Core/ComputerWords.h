@@ -1,0 +1,70 @@
+// The words every text of this edition uses for the computer it runs on, its file manager, its search and
+// its keys, and the table of the Mac's own names that no person-facing text may hold (a test reads the
+// product's texts against it). Texts that name the machine, the file manager or a shortcut take these
+// words from here. Pure constants and functions: any thread may use them.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QStringView>
+
+#include <array>
+#include <initializer_list>
+
+namespace orvane::words {
+
+// The machine, in a sentence and as a title.
+inline constexpr QStringView thisComputer = u"this computer";
+inline constexpr QStringView yourComputer = u"your computer";
+inline constexpr QStringView thisComputerTitle = u"This Computer";
+// The program that shows files in their folders.
+inline constexpr QStringView fileManager = u"the file manager";
+inline constexpr QStringView showInFileManager = u"Show in File Manager";
+
+// The keys of a PC keyboard as the desktop writes them in a chord.
+inline constexpr QStringView ctrlKey = u"Ctrl";
+inline constexpr QStringView altKey = u"Alt";
+inline constexpr QStringView shiftKey = u"Shift";
+inline constexpr QStringView enterKey = u"Enter";
+inline constexpr QStringView spaceKey = u"Space";
+
+// A chord in the desktop's form: {ctrlKey, u"Z"} is "Ctrl+Z".
+inline QString chord(std::initializer_list<QStringView> keys)
+{
+    QString text;
+    for (const QStringView key : keys) {
+        if (!text.isEmpty())
+            text += u'+';
+        text += key;
+    }
+    return text;
+}
+
+// A name of the Mac's and what this edition says in its place.
+struct MacWord {
+    QStringView mac;
+    QStringView here;
+};
+
+// Whole words, matched case-sensitively (a glyph matches wherever it stands).
+inline constexpr std::array macWords {
+    MacWord { u"Mac", u"this computer / your computer" },
+    MacWord { u"Macs", u"computers" },
+    MacWord { u"macOS", u"the system" },
+    MacWord { u"Finder", u"the file manager" },
+    MacWord { u"Spotlight", u"search" },
+    MacWord { u"FileVault", u"disk encryption" },
+    MacWord { u"Time Machine", u"backups" },
+    MacWord { u"Software Update", u"the system's updates" },
+    MacWord { u"⌘", u"Ctrl" },
+    MacWord { u"⌥", u"Alt" },
+    MacWord { u"⌃", u"Ctrl" },
+    MacWord { u"⇧", u"Shift" },
+    MacWord { u"↩", u"Enter" },
+};
+
+// The Mac words `text` holds, in the table's order: whole words, matched case-sensitively ("macStatus" and
+// "MacTools" hold none), and the key glyphs wherever they stand.
+QStringList macWordsIn(const QString &text);
+
+} // namespace orvane::words

@@ -1,0 +1,270 @@
+// What a person reads speaks of the computer it runs on: no string of the product's C++ or QML holds a Mac
+// name or a Mac key glyph, other than the interface names listed here; the chord form is the desktop's.
+#include "OrvaneSpec/Core/ComputerWords.h"
+
+#include <QDirIterator>
+#include <QFile>
+#include <QRegularExpression>
+#include <QSet>
+
+#include <gtest/gtest.h>
+
+namespace orvane::words {
+namespace {
+
+struct Literal {
+    int line = 0;
+    QString text;
+};
+
+// A literal's text with its \\uXXXX and \\UXXXXXXXX escapes written as the characters they stand for.
+QString unescaped(const QString &text)
+{
+    static const QRegularExpression escape(QStringLiteral("\\\\(u[0-9A-Fa-f]{4}|U[0-9A-Fa-f]{8})"));
+    QString out;
+    qsizetype from = 0;
+    auto matches = escape.globalMatch(text);
+    while (matches.hasNext()) {
+        const QRegularExpressionMatch match = matches.next();
+        out += QStringView(text).mid(from, match.capturedStart() - from);
+        const char32_t code = match.captured(1).mid(1).toUInt(nullptr, 16);
+        out += QString::fromUcs4(&code, 1);
+        from = match.capturedEnd();
+    }
+    return out + QStringView(text).mid(from);
+}
+
+// The string literals of a C++ or QML source: double-quoted (and in QML single-quoted and template)
+// strings with their escapes left as written, raw strings whole; comments and #include lines skipped.
+QList<Literal> literalsIn(const QString &source, bool qml)
+{
+    QList<Literal> literals;
+    int line = 1;
+    const qsizetype size = source.size();
+    qsizetype i = 0;
+    bool lineStart = true;
+    while (i < size) {
+        const QChar c = source[i];
+        const QChar next = i + 1 < size ? source[i + 1] : QChar();
+        if (c == u'\n') {
+            ++line;
+            lineStart = true;
+            ++i;
+            continue;
+        }
+        if (lineStart && !qml && c == u'#') {
+            while (i < size && source[i] != u'\n')
+                ++i;
+            continue;
+        }
+        if (!c.isSpace())
+            lineStart = false;
+        if (c == u'/' && next == u'/') {
+            while (i < size && source[i] != u'\n')
+                ++i;
+            continue;
+        }
+        if (c == u'/' && next == u'*') {
+            i += 2;
+            while (i + 1 < size && !(source[i] == u'*' && source[i + 1] == u'/')) {
+                if (source[i] == u'\n')
+                    ++line;
+                ++i;
+            }
+            i += 2;
+            continue;
+        }
+        if (!qml && c == u'R' && next == u'"' && (i == 0 || !source[i - 1].isLetterOrNumber())) {
+            const qsizetype open = source.indexOf(u'(', i + 2);
+            if (open < 0)
+                break;
+            const QString end = u')' + source.mid(i + 2, open - i - 2) + u'"';
+            const qsizetype close = source.indexOf(end, open + 1);
+            if (close < 0)
+                break;
+            const QString text = source.mid(open + 1, close - open - 1);
+            literals.append({ line, text });
+            line += int(text.count(u'\n'));
+            i = close + end.size();
+            continue;
+        }
+        const bool quote = c == u'"' || (qml && (c == u'\'' || c == u'`'));
+        if (!qml && c == u'\'') {
+            // A digit separator inside a number, or a character literal ('"', '\'').
+            if (i > 0 && source[i - 1].isDigit()) {
+                ++i;
+                continue;
+            }
+            qsizetype j = i + 1;
+            while (j < size && source[j] != u'\'' && source[j] != u'\n')
+                j += source[j] == u'\\' ? 2 : 1;
+            i = j < size && source[j] == u'\'' ? j + 1 : j;
+            continue;
+        }
+        if (quote) {
+            const int startLine = line;
+            QString text;
+            qsizetype j = i + 1;
+            while (j < size && source[j] != c) {
+                if (source[j] == u'\\' && j + 1 < size) {
+                    text += source[j];
+                    ++j;
+                }
+                if (source[j] == u'\n')
+                    ++line;
+                text += source[j];
+                ++j;
+            }
+            literals.append({ startLine, unescaped(text) });
+            i = j + 1;
+            continue;
+        }
+        ++i;
+    }
+    return literals;
+}
+
+// Names of an interface, not words a person reads, each in the one file that holds it: the user agent
+// the web gate sends, the program and app names the stand-in scene and the known-process table match,
+// the signing authorities the checkup reads, the pane names the agent passes to open_settings_pane, the
+// usage groups' enumeration names and a path pattern.
+struct InterfaceName {
+    const char *file;
+    const char *text;
+};
+const InterfaceName interfaceNames[] = {
+    { "NetworkGate/RequestHeaders.cpp",
+      "Mozilla/5.0 (Macintosh; Intel Mac OS X 10_15_7) AppleWebKit/605.1.15 " },
+    { "NetworkGate/RequestHeaders.cpp", "; Mac app)" },
+    { "OrvaneQuonLive/StandIn/StandInApps.cpp", "Finder" },
+    { "OrvaneQuonLive/StandIn/StandInProcesses.cpp", "Finder" },
+    { "OrvaneSpec/Tools/AppNames.cpp", "Finder" },
+    { "OrvaneSpec/Health/ProcessAbout.cpp", "Finder" },
+    { "OrvaneSpec/Health/ProcessAbout.cpp", "Spotlight" },
+    { "OrvaneVitals/Checkup/Signing.cpp", "Mac Developer: " },
+    { "OrvaneVitals/Checkup/Signing.cpp", "3rd Party Mac Developer Application: " },
+    { "OrvaneTools/MacTools/SettingsPaneTool.cpp", "Software Update" },
+    { "OrvaneTools/MacTools/SettingsPaneTool.cpp", "Spotlight" },
+    { "OrvaneTools/MacTools/SettingsPaneTool.cpp", "Time Machine" },
+    // The usage groups' names (UsageGroup), which the views match, and a path pattern of the installers.
+    { "OrvaneAgentUI/qml/ItemRow.qml", "macOS" },
+    { "OrvaneAgentUI/qml/UsingNowView.qml", "macOS" },
+    { "StorageCleaning/BuiltInRules.cpp", "Applications/Install macOS*.app" },
+    // Reworded by the change to the apps' sources, which owns these files.
+    { "OrvaneTools/Apps/AppTools.cpp", "Part of macOS: " },
+    { "OrvaneTools/Apps/AppTools.cpp", " that came with macOS." },
+    { "OrvaneTools/Workspace/SystemWorkspace.cpp", "No app on this Mac opens it." },
+    { "OrvaneTools/Workspace/SystemWorkspace.cpp", "This Mac has no settings page for that." },
+};
+
+bool isInterfaceName(const QString &file, const QString &text)
+{
+    // A path, an address or an identifier: no white space, and a dot, a slash or a colon in it.
+    static const QRegularExpression identifier(QStringLiteral("^[^\\s]*[./:][^\\s]*$"));
+    static const QRegularExpression glyphs(QStringLiteral("[\u2318\u2325\u2303\u21E7\u21A9]"));
+    if (identifier.match(text).hasMatch() && !glyphs.match(text).hasMatch())
+        return true;
+    for (const InterfaceName &name : interfaceNames)
+        if (file == QLatin1String(name.file) && text == QString::fromUtf8(name.text))
+            return true;
+    return false;
+}
+
+const QStringList productFolders { "HomeLibrary",  "NetworkGate",    "OrvaneAgentUI", "OrvaneDesign",
+                                   "OrvaneHomeUI", "OrvaneQuonLive", "OrvaneSpec",    "OrvaneTools",
+                                   "OrvaneVitals", "Orvane_Quon",    "Platform",      "StorageCleaning" };
+
+QStringList numbered(const QList<Literal> &literals)
+{
+    QStringList texts;
+    for (const Literal &literal : literals)
+        texts << QString::number(literal.line) + u':' + literal.text;
+    return texts;
+}
+
+TEST(ComputerWordsTest, FindsTheLiteralsOfCppAndQml)
+{
+    const QList<Literal> cpp = literalsIn(
+        QStringLiteral("#include \"Mac.h\"\n// on this Mac\nauto a = u\"this Mac\"; char q = '\"';\n"
+                       "/* \"Finder\" */ auto b = R\"(Show in \"Finder\")\"; int n = 1'000;\nauto c = \"⌘Z\";"
+                       " auto d = \"\\u2318Z and \\u00B7\";"),
+        false);
+    EXPECT_EQ(numbered(cpp),
+              (QStringList { "3:this Mac", "4:Show in \"Finder\"", "5:⌘Z", "5:⌘Z and \u00B7" }));
+
+    const QList<Literal> qml = literalsIn(
+        QStringLiteral(
+            "Text { text: qsTr('Show in Finder') } // the Mac\nText { text: `a ${b}` + \"c\\\"d\" }"),
+        true);
+    EXPECT_EQ(numbered(qml), (QStringList { "1:Show in Finder", "2:a ${b}", "2:c\\\"d" }));
+}
+
+TEST(ComputerWordsTest, MacWordsAreWholeWordsAndGlyphs)
+{
+    const struct {
+        const char *text;
+        QStringList found;
+    } cases[] = {
+        { "Your Mac is fine.", { "Mac" } },
+        { "this Mac's battery", { "Mac" } },
+        { "macStatus", {} },
+        { "OrvaneTools/MacTools", {} },
+        { "com.apple.finder", {} },
+        { "Let macOS install fixes", { "macOS" } },
+        { "Show in Finder", { "Finder" } },
+        { "FinderSync", {} },
+        { "Back up with Time Machine", { "Time Machine" } },
+        { "Open Software Update", { "Software Update" } },
+        { "\u2318Z puts them back", { "⌘" } },
+        { "\u2325\u21A9 Show", { "⌥", "↩" } },
+        { "Press \u2303\u21E7Space", { "⌃", "⇧" } },
+        { "Ctrl+Z puts them back on this computer.", {} },
+    };
+    for (const auto &row : cases)
+        EXPECT_EQ(macWordsIn(QString::fromUtf8(row.text)), row.found) << row.text;
+}
+
+TEST(ComputerWordsTest, ChordsAreWrittenTheDesktopsWay)
+{
+    EXPECT_EQ(chord({ ctrlKey, u"Z" }), QStringLiteral("Ctrl+Z"));
+    EXPECT_EQ(chord({ ctrlKey, altKey, spaceKey }), QStringLiteral("Ctrl+Alt+Space"));
+    EXPECT_EQ(chord({ ctrlKey, enterKey }), QStringLiteral("Ctrl+Enter"));
+    EXPECT_EQ(chord({ spaceKey }), QStringLiteral("Space"));
+}
+
+TEST(ComputerWordsTest, NoProductTextHoldsAMacWord)
+{
+    int files = 0;
+    QStringList hits;
+    for (const QString &folder : productFolders) {
+        QDirIterator walk(QStringLiteral(ORVANE_SOURCE_DIR "/") + folder,
+                          { QStringLiteral("*.cpp"), QStringLiteral("*.h"), QStringLiteral("*.qml"),
+                            QStringLiteral("*.js") },
+                          QDir::Files, QDirIterator::Subdirectories);
+        while (walk.hasNext()) {
+            const QString path = walk.next();
+            const QString relative = path.mid(qsizetype(sizeof(ORVANE_SOURCE_DIR)));
+            if (relative == u"OrvaneSpec/Core/ComputerWords.h") // the table of the Mac's words itself
+                continue;
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
+            ++files;
+            const bool qml = !path.endsWith(QStringLiteral(".cpp")) && !path.endsWith(QStringLiteral(".h"));
+            for (const Literal &literal : literalsIn(QString::fromUtf8(file.readAll()), qml)) {
+                if (isInterfaceName(relative, literal.text))
+                    continue;
+                const QStringList found = macWordsIn(literal.text);
+                if (!found.isEmpty())
+                    hits << path.mid(qsizetype(sizeof(ORVANE_SOURCE_DIR))) + u':'
+                            + QString::number(literal.line) + QStringLiteral(": ") + found.join(u',')
+                            + QStringLiteral(": \"") + literal.text + u'"';
+            }
+        }
+    }
+    EXPECT_GT(files, 100);
+    EXPECT_TRUE(hits.isEmpty()) << hits.size() << " texts hold a Mac word:\n"
+                                << hits.join(u'\n').toStdString();
+}
+
+} // namespace
+} // namespace orvane::words
