@@ -122,7 +122,7 @@ std::optional<DesktopEntry> parseDesktopEntry(QByteArrayView text)
         return std::nullopt;
     const QHash<QString, QString> &keys = *found;
     if (keys.value(QStringLiteral("Type")) != QLatin1String("Application") || isTrue(keys.value("Hidden"))
-        || isTrue(keys.value("NoDisplay")) || isTrue(keys.value("Terminal")) || keys.contains("X-Flatpak"))
+        || isTrue(keys.value("NoDisplay")) || isTrue(keys.value("Terminal")))
         return std::nullopt;
     const QString name = unescapeDesktopValue(keys.value(QStringLiteral("Name")));
     QStringList words = execWords(unescapeDesktopValue(keys.value(QStringLiteral("Exec"))));
@@ -131,9 +131,11 @@ std::optional<DesktopEntry> parseDesktopEntry(QByteArrayView text)
         while (!words.isEmpty() && (words.front().contains(u'=') || words.front().startsWith(u'-')))
             words.removeFirst();
     }
-    if (name.isEmpty() || words.isEmpty() || lastComponent(words.front()) == QLatin1String("flatpak"))
+    if (name.isEmpty() || words.isEmpty())
         return std::nullopt;
-    return DesktopEntry { name, words.front() };
+    const bool flatpak
+        = keys.contains("X-Flatpak") || lastComponent(words.front()) == QLatin1String("flatpak");
+    return DesktopEntry { name, words.front(), flatpak };
 }
 
 QString ownFolderOf(const QString &executable)
@@ -179,6 +181,41 @@ std::optional<DesktopApp> DesktopAppIndex::owning(const QString &path) const
     return std::nullopt;
 }
 
+QList<RunningDesktopApp> DesktopAppIndex::running(const QList<AppProcess> &processes) const
+{
+    struct Match {
+        const AppProcess *process;
+        DesktopApp app;
+    };
+    QList<Match> matches;
+    QHash<qint32, QString> entryOf; // of each process that runs an app's program
+    for (const AppProcess &process : processes)
+        if (auto app = owning(process.executable)) {
+            entryOf.insert(process.pid, app->entryPath);
+            matches.append({ &process, std::move(*app) });
+        }
+    QHash<QString, const AppProcess *> own;
+    for (const Match &match : std::as_const(matches)) {
+        const AppProcess &process = *match.process;
+        if (process.parent != process.pid && entryOf.value(process.parent) == match.app.entryPath)
+            continue;
+        const auto held = own.constFind(match.app.entryPath);
+        if (held == own.cend() || process.startTicks < (*held)->startTicks)
+            own.insert(match.app.entryPath, &process);
+    }
+    QList<RunningDesktopApp> apps;
+    QHash<QString, qsizetype> at;
+    for (const Match &match : std::as_const(matches))
+        if (own.value(match.app.entryPath) == match.process) {
+            at.insert(match.app.entryPath, apps.size());
+            apps.append(RunningDesktopApp { match.app, match.process->pid, {} });
+        }
+    for (const Match &match : std::as_const(matches))
+        if (const auto index = at.constFind(match.app.entryPath); index != at.cend())
+            apps[*index].processes.append(match.process->pid);
+    return apps;
+}
+
 struct XdgDesktopApps::Cache {
     struct Held {
         DesktopAppIndex index;
@@ -204,7 +241,12 @@ QStringList XdgDesktopApps::dataFolders()
     if (dataDirs.isEmpty())
         dataDirs = QStringLiteral("/usr/local/share:/usr/share");
     for (const QString &folder : dataDirs.split(u':', Qt::SkipEmptyParts))
-        folders.append(folder);
+        folders.append(QDir::cleanPath(folder));
+    const QStringList exports { QDir::cleanPath(dataHome + QStringLiteral("/flatpak/exports/share")),
+                                QStringLiteral("/var/lib/flatpak/exports/share") };
+    for (const QString &folder : exports)
+        if (!folders.contains(folder))
+            folders.append(folder);
     return folders;
 }
 
@@ -261,6 +303,10 @@ QList<DesktopApp> XdgDesktopApps::entries(const QStringList &dataFolders, const 
             const auto entry = parseDesktopEntry(in.read(256 * 1024));
             if (!entry)
                 continue;
+            if (entry->isFlatpak) {
+                apps.append(DesktopApp { id, entry->name, file, {}, {} });
+                continue;
+            }
             const QString program = entry->program.startsWith(u'/')
                 ? entry->program
                 : QStandardPaths::findExecutable(entry->program);

@@ -111,61 +111,36 @@ QList<MacApp> SystemWorkspace::readInstalledApps() const
 
 QList<MacApp> SystemWorkspace::readRunningApps() const
 {
+    QList<MacApp> apps;
+    const bool onX11 = m_desktop.windows && m_desktop.windows->isAvailable();
+    const auto active = onX11 ? m_desktop.windows->activePid() : std::nullopt;
+    for (const platform::RunningDesktopApp &app : readRunning()) {
+        MacApp running = appOf(app.app);
+        running.processIdentifier = app.pid;
+        running.isFrontmost = active && app.processes.contains(*active);
+        running.isHidden = onX11 && m_desktop.windows->isHidden(app.pid);
+        apps.append(running);
+    }
+    return apps;
+}
+
+QList<platform::RunningDesktopApp> SystemWorkspace::readRunning() const
+{
     const auto &table = *m_desktop.processes;
     const auto index = platform::XdgDesktopApps::scan(m_desktop.dataFolders, appImageFolder());
     const auto processes = table.allProcesses();
     if (!processes)
         return {};
-    struct Found {
-        qint32 pid = 0;
-        qint32 parent = 0;
-        quint64 started = 0;
-        QString entry;
-    };
-    QHash<qint32, Found> byPid; // the user's processes that run an app's program
-    QList<qint32> order;
+    QList<platform::AppProcess> mine; // the user's processes that run an app's program
     for (const platform::ProcessEntry &process : *processes) {
         if (process.effectiveUid != table.ownUid())
             continue;
         const auto path = table.executablePath(process.pid);
-        const auto app = path ? index.withExecutable(*path) : std::nullopt;
-        const auto stat = app ? table.stat(process.pid) : std::nullopt;
-        if (!stat)
-            continue;
-        byPid.insert(process.pid, Found { process.pid, stat->parent, stat->startTicks, app->entryPath });
-        order.append(process.pid);
+        const auto stat = path && index.owning(*path) ? table.stat(process.pid) : std::nullopt;
+        if (stat)
+            mine.append({ process.pid, stat->parent, stat->startTicks, *path });
     }
-    // Each app is its topmost process: one whose parent runs another program; the earliest such one.
-    QHash<QString, Found> topmost;
-    for (const qint32 pid : std::as_const(order)) {
-        const Found &found = byPid[pid];
-        const auto parent = byPid.constFind(found.parent);
-        if (parent != byPid.constEnd() && parent->entry == found.entry)
-            continue;
-        const auto held = topmost.constFind(found.entry);
-        if (held == topmost.constEnd() || found.started < held->started)
-            topmost.insert(found.entry, found);
-    }
-    const bool onX11 = m_desktop.windows && m_desktop.windows->isAvailable();
-    const auto active = onX11 ? m_desktop.windows->activePid() : std::nullopt;
-    const auto activeEntry
-        = active && byPid.contains(*active) ? std::optional(byPid[*active].entry) : std::nullopt;
-    QList<MacApp> apps;
-    for (const qint32 pid : std::as_const(order)) {
-        const Found &found = byPid[pid];
-        const auto chosen = topmost.constFind(found.entry);
-        if (chosen == topmost.constEnd() || chosen->pid != pid)
-            continue;
-        const auto app
-            = std::find_if(index.apps().cbegin(), index.apps().cend(),
-                           [&](const platform::DesktopApp &a) { return a.entryPath == found.entry; });
-        MacApp running = appOf(*app);
-        running.processIdentifier = pid;
-        running.isFrontmost = activeEntry == found.entry;
-        running.isHidden = onX11 && m_desktop.windows->isHidden(pid);
-        apps.append(running);
-    }
-    return apps;
+    return index.running(mine);
 }
 
 QCoro::Task<QList<MacApp>> SystemWorkspace::runningApps()

@@ -248,7 +248,7 @@ std::optional<platform::DesktopApp> ProcessList::owningAppOf(qint32 pid) const
     const platform::DesktopAppIndex apps = m_apps.index();
     for (int examined = 0; examined < 12; ++examined) {
         if (const auto path = processPath(pid, m_table)) {
-            if (auto app = apps.withExecutable(*path))
+            if (auto app = apps.owning(*path))
                 return app;
         }
         const auto stat = m_table.stat(pid);

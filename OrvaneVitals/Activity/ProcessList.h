@@ -78,8 +78,8 @@ public:
     // is gone or its program cannot be read.
     bool isSystemProcess(qint32 pid, quint32 ownUid) const;
     // The installed app a process works for: the first of the process and up to eleven of its
-    // ancestors that runs an app's own program. None when the walk reaches the service manager or
-    // the kernel, a parent cannot be read, or none of the twelve runs an app.
+    // ancestors that runs a program of an app (DesktopAppIndex::owning). None when the walk reaches the
+    // service manager or the kernel, a parent cannot be read, or none of the twelve runs an app.
     std::optional<platform::DesktopApp> owningAppOf(qint32 pid) const;
 
     // A helper keeps its app only while it runs under that app's process; otherwise it loses the app

@@ -268,6 +268,51 @@ TEST_F(LoadReadings, QuittingAnApp)
     EXPECT_EQ(machine.windows.closeRequests(), (QList<qint32> { 100 }));
 }
 
+TEST_F(LoadReadings, AnAppStartedThroughAWrapperScriptIsItsRealProgram)
+{
+    // LibreOffice's entry starts soffice, a shell script, which starts soffice.bin beside it.
+    const QString office = QStringLiteral("/usr/lib/libreoffice/program");
+    const QString officeEntry = QStringLiteral("/usr/share/applications/libreoffice-writer.desktop");
+    QList<platform::DesktopApp> installed = machine.apps.value.get().apps();
+    installed.append(
+        { "libreoffice-writer", "LibreOffice Writer", officeEntry, office + "/soffice", office });
+    machine.apps.value.set(platform::DesktopAppIndex(installed));
+    machine.add({ .pid = 400, .command = "soffice", .path = "/usr/bin/dash", .startTicks = 300 });
+    machine.add({ .pid = 401,
+                  .parent = 400,
+                  .command = "soffice.bin",
+                  .path = office + "/soffice.bin",
+                  .startTicks = 301,
+                  .footprint = 200 * mib });
+    machine.add({ .pid = 402,
+                  .parent = 401,
+                  .command = "python3",
+                  .path = office + "/python",
+                  .startTicks = 302,
+                  .footprint = 10 * mib });
+    LiveProcesses control(machine.bundle(), machine.clock);
+    machine.windows.activate(401);
+
+    const auto reading = QCoro::waitFor(control.readLoad(0));
+    ASSERT_TRUE(reading);
+    const auto found = std::find_if(reading->apps.cbegin(), reading->apps.cend(),
+                                    [&](const LoadApp &app) { return app.bundle == officeEntry; });
+    ASSERT_NE(found, reading->apps.cend());
+    EXPECT_EQ(found->pid, 401);
+    EXPECT_EQ(found->name, QStringLiteral("LibreOffice Writer"));
+    EXPECT_EQ(found->memoryBytes, 210 * mib); // with its helper
+    EXPECT_TRUE(found->isFront);
+    EXPECT_EQ(std::count_if(reading->apps.cbegin(), reading->apps.cend(),
+                            [&](const LoadApp &app) { return app.bundle == officeEntry; }),
+              1);
+
+    // Asked to quit, it is asked through its window rather than taken for another program's process.
+    machine.windows.setWindows({ 401 });
+    machine.windows.onClose([this](qint32 pid) { machine.remove(pid); });
+    EXPECT_TRUE(QCoro::waitFor(control.quitApp(*found)));
+    EXPECT_EQ(machine.windows.closeRequests(), (QList<qint32> { 401 }));
+}
+
 TEST_F(LoadReadings, WhichProcessesAreTheSystems)
 {
     machine.add({ .pid = 200, .parent = 103, .command = "rg", .path = "/usr/bin/rg" });
