@@ -1,6 +1,7 @@
 #include "Platform/DesktopApps.h"
 
 #include "OrvaneSpec/Core/Mutex.h"
+#include "Platform/ProcessTable.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -325,6 +326,23 @@ QList<DesktopApp> XdgDesktopApps::entries(const QStringList &dataFolders, const 
             apps.append(DesktopApp { image.completeBaseName(), image.completeBaseName(), path, path, {} });
     }
     return apps;
+}
+
+QList<RunningDesktopApp> runningApps(const DesktopAppIndex &apps, const ProcessTableReader &table)
+{
+    const auto processes = table.allProcesses();
+    if (!processes)
+        return {};
+    QList<AppProcess> mine; // only those that run an app's program, whose parents are read
+    for (const ProcessEntry &process : *processes) {
+        if (process.effectiveUid != table.ownUid())
+            continue;
+        const auto path = table.executablePath(process.pid);
+        const auto stat = path && apps.owning(*path) ? table.stat(process.pid) : std::nullopt;
+        if (stat)
+            mine.append({ process.pid, stat->parent, stat->startTicks, *path });
+    }
+    return apps.running(mine);
 }
 
 const DesktopAppsSource &installedApps()

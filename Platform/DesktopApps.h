@@ -139,6 +139,11 @@ private:
     std::unique_ptr<Cache> m_cache;
 };
 
+class ProcessTableReader;
+
+// The apps that run among the user's own processes (DesktopAppIndex::running).
+QList<RunningDesktopApp> runningApps(const DesktopAppIndex &apps, const ProcessTableReader &table);
+
 // The installed apps of this machine, one index shared by the process.
 const DesktopAppsSource &installedApps();
 

@@ -118,7 +118,10 @@ QList<MacApp> SystemWorkspace::readRunningApps() const
         MacApp running = appOf(app.app);
         running.processIdentifier = app.pid;
         running.isFrontmost = active && app.processes.contains(*active);
-        running.isHidden = onX11 && m_desktop.windows->isHidden(app.pid);
+        const QList<qint32> withWindows = windowed(app.processes);
+        running.isHidden = !withWindows.isEmpty()
+            && std::all_of(withWindows.cbegin(), withWindows.cend(),
+                           [this](qint32 pid) { return m_desktop.windows->isHidden(pid); });
         apps.append(running);
     }
     return apps;
@@ -126,21 +129,28 @@ QList<MacApp> SystemWorkspace::readRunningApps() const
 
 QList<platform::RunningDesktopApp> SystemWorkspace::readRunning() const
 {
-    const auto &table = *m_desktop.processes;
-    const auto index = platform::XdgDesktopApps::scan(m_desktop.dataFolders, appImageFolder());
-    const auto processes = table.allProcesses();
-    if (!processes)
-        return {};
-    QList<platform::AppProcess> mine; // the user's processes that run an app's program
-    for (const platform::ProcessEntry &process : *processes) {
-        if (process.effectiveUid != table.ownUid())
-            continue;
-        const auto path = table.executablePath(process.pid);
-        const auto stat = path && index.owning(*path) ? table.stat(process.pid) : std::nullopt;
-        if (stat)
-            mine.append({ process.pid, stat->parent, stat->startTicks, *path });
-    }
-    return index.running(mine);
+    return platform::runningApps(platform::XdgDesktopApps::scan(m_desktop.dataFolders, appImageFolder()),
+                                 *m_desktop.processes);
+}
+
+QList<qint32> SystemWorkspace::windowed(const QList<qint32> &processes) const
+{
+    QList<qint32> withWindows;
+    if (m_desktop.windows && m_desktop.windows->isAvailable())
+        for (const qint32 pid : processes)
+            if (m_desktop.windows->hasWindows(pid))
+                withWindows.append(pid);
+    return withWindows;
+}
+
+QList<qint32> SystemWorkspace::windowedProcesses(qint32 pid) const
+{
+    // The windows may be a helper's: a launcher of the app's own starts the real program and waits
+    // for it (LibreOffice's oosplash and soffice.bin).
+    for (const platform::RunningDesktopApp &app : readRunning())
+        if (app.pid == pid)
+            return windowed(app.processes);
+    return windowed({ pid });
 }
 
 QCoro::Task<QList<MacApp>> SystemWorkspace::runningApps()
@@ -164,8 +174,8 @@ MacWorkspace::Outcome SystemWorkspace::launch(const QUrl &app, const QStringList
                 continue;
             if (!toFront)
                 return Done {};
-            if (m_desktop.windows && m_desktop.windows->isAvailable()
-                && m_desktop.windows->bringForward(*running.processIdentifier))
+            const QList<qint32> withWindows = windowedProcesses(*running.processIdentifier);
+            if (!withWindows.isEmpty() && m_desktop.windows->bringForward(withWindows.front()))
                 return Done {};
             return unexpected(
                 WorkspaceFailure { WorkspaceFailure::Kind::featureUnsupported, cannotBringForward });
@@ -238,8 +248,11 @@ QCoro::Task<void> SystemWorkspace::revealInFinder(QList<QUrl> items)
 
 QCoro::Task<bool> SystemWorkspace::canAskToQuit(MacApp app)
 {
-    co_return app.processIdentifier &&m_desktop.windows &&m_desktop.windows->isAvailable()
-        && m_desktop.windows->hasWindows(*app.processIdentifier);
+    if (!app.processIdentifier || !m_desktop.windows || !m_desktop.windows->isAvailable())
+        co_return false;
+    co_return co_await offloadTask(Quality::userInitiated, [this, pid = *app.processIdentifier] {
+        return !windowedProcesses(pid).isEmpty();
+    });
 }
 
 QCoro::Task<bool> SystemWorkspace::isSessionService(MacApp app)
@@ -260,7 +273,12 @@ QCoro::Task<bool> SystemWorkspace::quit(MacApp app)
     const platform::ProcessEnding ending(*app.processIdentifier);
     if (ending.hasEnded())
         co_return true;
-    if (!m_desktop.windows || !m_desktop.windows->askToClose(*app.processIdentifier))
+    const QList<qint32> withWindows = co_await offloadTask(
+        Quality::userInitiated, [this, pid = *app.processIdentifier] { return windowedProcesses(pid); });
+    bool asked = false;
+    for (const qint32 pid : withWindows)
+        asked = m_desktop.windows->askToClose(pid) || asked;
+    if (!asked)
         co_return ending.hasEnded();
     for (int check = 1; check <= quitChecks; ++check) {
         if (ending.hasEnded())

@@ -86,6 +86,11 @@ private:
     QString appImageFolder() const;
     QList<MacApp> readRunningApps() const;
     QList<platform::RunningDesktopApp> readRunning() const;
+    // Those of the processes that have windows; none without a window manager to ask.
+    QList<qint32> windowed(const QList<qint32> &processes) const;
+    // The processes with windows of the app whose own process is `pid` (of `pid` alone when it is no
+    // app's): the ones that are asked to close, brought forward and told hidden.
+    QList<qint32> windowedProcesses(qint32 pid) const;
     QList<MacApp> readInstalledApps() const;
     Outcome launch(const QUrl &app, const QStringList &addresses, bool toFront) const;
     // Hands the link to whatever the desktop opens it with.

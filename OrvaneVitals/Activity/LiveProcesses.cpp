@@ -393,12 +393,18 @@ QCoro::Task<bool> LiveProcesses::quitApp(LoadApp app)
         co_return true;
     // The pid belongs to something else now when it no longer runs that app's program.
     const auto path = processPath(app.pid, *m_machine->processes);
-    const auto running = path ? m_machine->apps->index().owning(*path) : std::nullopt;
+    const platform::DesktopAppIndex apps = m_machine->apps->index();
+    const auto running = path ? apps.owning(*path) : std::nullopt;
     if (!running || running->entryPath != app.bundle)
         co_return true;
+    // Its windows may be a helper's: a launcher of the app's own starts the real program.
+    QList<qint32> processes;
+    for (const platform::RunningDesktopApp &found : platform::runningApps(apps, *m_machine->processes))
+        if (found.pid == app.pid)
+            processes = found.processes;
     // The polite request only: the app may ask about unsaved work, and nothing forces it.
     const QuitAttempt attempt
-        = co_await quitProcess(*m_machine, m_clock, app.pid, app.started, QuitManner::ask);
+        = co_await quitProcess(*m_machine, m_clock, app.pid, app.started, QuitManner::ask, processes);
     co_return attempt.result == QuitAttempt::Result::ended;
 }
 

@@ -494,15 +494,23 @@ TEST_F(LinuxAppsTest, AFlatpakAppOpensThroughItsEntry)
 TEST_F(LinuxAppsTest, AnAppStartedThroughAWrapperScriptRunsAsItsRealProgram)
 {
     desktop.processes = std::make_shared<platform::LinuxProcessTable>();
+    // A launcher of the app's own, as LibreOffice's oosplash: here a copy of the shell.
+    QFile::copy(QStringLiteral("/bin/sh"), program + QStringLiteral("/oosplash"));
+    makeExecutable(program + QStringLiteral("/oosplash"));
+    const QString real = QFileInfo(program + QStringLiteral("/soffice.bin")).canonicalFilePath();
+    const QByteArray here = "dir=$(dirname \"$(readlink -f \"$0\")\")\n";
     const struct {
         const char *what;
         QByteArray body;
-        bool sameProcess; // the script becomes the program
+        const char *own; // the app's own process runs this program
+        bool isScript; // and is the script's process
     } cases[] = {
-        { "the script starts the program and waits",
-          "\"$(dirname \"$(readlink -f \"$0\")\")/soffice.bin\" \"$@\"\n", false },
-        { "the script execs the program",
-          "exec \"$(dirname \"$(readlink -f \"$0\")\")/soffice.bin\" \"$@\"\n", true },
+        { "the script starts the program and waits", here + "\"$dir/soffice.bin\" \"$@\"\n", "soffice.bin",
+          false },
+        { "the script execs the program", here + "exec \"$dir/soffice.bin\" \"$@\"\n", "soffice.bin", true },
+        { "the script execs a launcher that starts the program",
+          here + "exec \"$dir/oosplash\" -c '\"$1\" \"$2\"; exit $?' oosplash \"$dir/soffice.bin\" \"$@\"\n",
+          "oosplash", true },
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
@@ -512,16 +520,21 @@ TEST_F(LinuxAppsTest, AnAppStartedThroughAWrapperScriptRunsAsItsRealProgram)
         ASSERT_TRUE(script.waitForStarted());
         const auto system = live();
         std::optional<MacApp> office;
+        qint32 windowed = 0; // the real program's process, which has the windows
         ASSERT_TRUE(waitUntil([&] {
+            for (const QString &pid : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs))
+                if (QFileInfo(QStringLiteral("/proc/") + pid + QStringLiteral("/exe")).canonicalFilePath()
+                    == real)
+                    windowed = pid.toInt();
             for (const MacApp &app : QCoro::waitFor(system->runningApps()))
                 if (app.name == QStringLiteral("Office"))
                     office = app;
-            return office.has_value();
+            return office && windowed;
         }));
         const qint32 pid = *office->processIdentifier;
-        EXPECT_EQ(QFileInfo(QStringLiteral("/proc/%1/exe").arg(pid)).canonicalFilePath(),
-                  QFileInfo(program + QStringLiteral("/soffice.bin")).canonicalFilePath());
-        EXPECT_EQ(pid == qint32(script.processId()), c.sameProcess);
+        EXPECT_EQ(QFileInfo(QStringLiteral("/proc/%1/exe").arg(pid)).canonicalFilePath().section(u'/', -1),
+                  QString::fromUtf8(c.own));
+        EXPECT_EQ(pid == qint32(script.processId()), c.isScript);
         EXPECT_EQ(office->location,
                   QUrl::fromLocalFile(home.path("tree/usr/share/applications/office.desktop")));
         const auto open = QCoro::waitFor(
@@ -529,19 +542,23 @@ TEST_F(LinuxAppsTest, AnAppStartedThroughAWrapperScriptRunsAsItsRealProgram)
         ASSERT_TRUE(open);
         EXPECT_EQ(open->digest, QStringLiteral("1 app is open: Office."));
 
-        // The panel's and the runaway banner's Quit: asked through the app's window, it ends.
-        windows->setWindows({ pid });
-        windows->onClose([pid](qint32) {
-            // The app closes itself: it has ended when the request returns.
-            const platform::ProcessEnding ending(pid);
-            ::kill(pid, SIGTERM);
-            waitUntil([&] { return ending.hasEnded(); });
+        // The panel's and the runaway banner's Quit: asked through the real program's window, it ends.
+        windows->setWindows({ windowed });
+        windows->activate(windowed);
+        EXPECT_TRUE(QCoro::waitFor(system->runningApps()).at(0).isFrontmost);
+        windows->onClose([pid](qint32 asked) {
+            // The app closes itself: it has ended when the request returns, and so has its launcher.
+            const platform::ProcessEnding ending(asked);
+            const platform::ProcessEnding own(pid);
+            ::kill(asked, SIGTERM);
+            waitUntil([&] { return ending.hasEnded() && own.hasEnded(); });
         });
         EXPECT_TRUE(QCoro::waitFor(system->canAskToQuit(*office)));
         EXPECT_TRUE(QCoro::waitFor(system->quit(*office)));
-        EXPECT_EQ(windows->closeRequests().back(), pid);
+        EXPECT_EQ(windows->closeRequests().back(), windowed);
         ASSERT_TRUE(script.waitForFinished());
         EXPECT_TRUE(waitUntil([&] { return QCoro::waitFor(system->runningApps()).isEmpty(); }));
+        windows->activate(std::nullopt);
     }
 }
 
