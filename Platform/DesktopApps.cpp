@@ -182,38 +182,52 @@ std::optional<DesktopApp> DesktopAppIndex::owning(const QString &path) const
     return std::nullopt;
 }
 
+std::optional<DesktopApp> DesktopAppIndex::runningAs(const QString &program,
+                                                     const std::optional<QString> &parentProgram) const
+{
+    auto app = owning(program);
+    if (app && parentProgram) {
+        const auto parents = owning(*parentProgram);
+        if (parents && parents->entryPath == app->entryPath)
+            return std::nullopt;
+    }
+    return app;
+}
+
 QList<RunningDesktopApp> DesktopAppIndex::running(const QList<AppProcess> &processes) const
 {
-    struct Match {
-        const AppProcess *process;
-        DesktopApp app;
-    };
-    QList<Match> matches;
-    QHash<qint32, QString> entryOf; // of each process that runs an app's program
+    QHash<qint32, const AppProcess *> byPid;
     for (const AppProcess &process : processes)
-        if (auto app = owning(process.executable)) {
-            entryOf.insert(process.pid, app->entryPath);
-            matches.append({ &process, std::move(*app) });
-        }
-    QHash<QString, const AppProcess *> own;
-    for (const Match &match : std::as_const(matches)) {
-        const AppProcess &process = *match.process;
-        if (process.parent != process.pid && entryOf.value(process.parent) == match.app.entryPath)
+        byPid.insert(process.pid, &process);
+    QHash<QString, const AppProcess *> own; // by entry, the earliest
+    QHash<QString, DesktopApp> ownApps;
+    for (const AppProcess &process : processes) {
+        const auto parent = byPid.value(process.parent);
+        const auto app
+            = runningAs(process.executable,
+                        parent && parent != &process ? std::optional(parent->executable) : std::nullopt);
+        if (!app)
             continue;
-        const auto held = own.constFind(match.app.entryPath);
-        if (held == own.cend() || process.startTicks < (*held)->startTicks)
-            own.insert(match.app.entryPath, &process);
+        const auto held = own.constFind(app->entryPath);
+        if (held == own.cend() || process.startTicks < (*held)->startTicks) {
+            own.insert(app->entryPath, &process);
+            ownApps.insert(app->entryPath, *app);
+        }
     }
     QList<RunningDesktopApp> apps;
     QHash<QString, qsizetype> at;
-    for (const Match &match : std::as_const(matches))
-        if (own.value(match.app.entryPath) == match.process) {
-            at.insert(match.app.entryPath, apps.size());
-            apps.append(RunningDesktopApp { match.app, match.process->pid, {} });
+    QHash<const AppProcess *, QString> entryOfOwn;
+    for (auto it = own.cbegin(); it != own.cend(); ++it)
+        entryOfOwn.insert(it.value(), it.key());
+    for (const AppProcess &process : processes)
+        if (const auto entry = entryOfOwn.constFind(&process); entry != entryOfOwn.cend()) {
+            at.insert(*entry, apps.size());
+            apps.append(RunningDesktopApp { ownApps.value(*entry), process.pid, {} });
         }
-    for (const Match &match : std::as_const(matches))
-        if (const auto index = at.constFind(match.app.entryPath); index != at.cend())
-            apps[*index].processes.append(match.process->pid);
+    for (const AppProcess &process : processes)
+        if (const auto app = owning(process.executable))
+            if (const auto index = at.constFind(app->entryPath); index != at.cend())
+                apps[*index].processes.append(process.pid);
     return apps;
 }
 

@@ -94,6 +94,10 @@ public:
     // an app, also when the entry starts a wrapper script that starts the real program beside it
     // (LibreOffice's soffice starts soffice.bin).
     std::optional<DesktopApp> owning(const QString &path) const;
+    // The app of which a process that runs `program` is the own process, its parent running
+    // `parentProgram` (none when it cannot be read): the app that owns the program and not the parent's.
+    std::optional<DesktopApp> runningAs(const QString &program,
+                                        const std::optional<QString> &parentProgram) const;
     // The apps that run among `processes`, in the order of their own processes. A process runs a
     // program of the app that owns it; the app's own process is one whose parent runs no program of
     // the same app, the earliest of several; the others are its helpers.
