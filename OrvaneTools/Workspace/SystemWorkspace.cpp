@@ -129,6 +129,8 @@ QList<MacApp> SystemWorkspace::readRunningApps() const
 
 QList<platform::RunningDesktopApp> SystemWorkspace::readRunning() const
 {
+    if (!m_desktop.processes)
+        return {};
     return platform::runningApps(platform::XdgDesktopApps::scan(m_desktop.dataFolders, appImageFolder()),
                                  *m_desktop.processes);
 }

@@ -31,7 +31,7 @@ class SystemWorkspace final : public MacWorkspace {
 public:
     // The parts of the desktop the workspace talks to.
     struct Desktop {
-        std::shared_ptr<const platform::ProcessTableReader> processes;
+        std::shared_ptr<const platform::ProcessTableReader> processes; // none: no app runs
         // The processes' cgroups, which tell the session's own services; none: no app counts as one.
         std::shared_ptr<const platform::ProcessFactsReader> processFacts;
         std::shared_ptr<platform::WindowManagerLink> windows;
