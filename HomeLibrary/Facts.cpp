@@ -311,6 +311,7 @@ std::optional<Facts> Facts::fromStatus(const QString &path, const QString &name,
     }
     facts.isScreenshot = platform::isLibraryScreenshotName(name);
     if (facts.isPackage && !isPackageFolder) {
+        // An entry's uses are its program's, but for Flatpak's launcher, which starts every Flatpak app.
         if (const std::optional<platform::DesktopEntry> entry
             = [&]() -> std::optional<platform::DesktopEntry> {
                 if (!name.endsWith(QStringLiteral(".desktop")))
@@ -319,7 +320,8 @@ std::optional<Facts> Facts::fromStatus(const QString &path, const QString &name,
                 if (file.size() > attributeLimit || !file.open(QIODevice::ReadOnly))
                     return std::nullopt;
                 return platform::parseDesktopEntry(file.readAll());
-            }())
+            }();
+            entry && !entry->isFlatpak)
             facts.lastUsed = platform::RecentlyUsed::ofUser().lastUse(QFileInfo(entry->program).fileName());
         else
             facts.lastUsed = platform::RecentlyUsed::ofUser().lastUse(name);

@@ -1,6 +1,7 @@
 #include "Platform/DesktopApps.h"
 
 #include "OrvaneSpec/Core/Mutex.h"
+#include "Platform/ProcessTable.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -122,7 +123,7 @@ std::optional<DesktopEntry> parseDesktopEntry(QByteArrayView text)
         return std::nullopt;
     const QHash<QString, QString> &keys = *found;
     if (keys.value(QStringLiteral("Type")) != QLatin1String("Application") || isTrue(keys.value("Hidden"))
-        || isTrue(keys.value("NoDisplay")) || isTrue(keys.value("Terminal")) || keys.contains("X-Flatpak"))
+        || isTrue(keys.value("NoDisplay")) || isTrue(keys.value("Terminal")))
         return std::nullopt;
     const QString name = unescapeDesktopValue(keys.value(QStringLiteral("Name")));
     QStringList words = execWords(unescapeDesktopValue(keys.value(QStringLiteral("Exec"))));
@@ -131,9 +132,11 @@ std::optional<DesktopEntry> parseDesktopEntry(QByteArrayView text)
         while (!words.isEmpty() && (words.front().contains(u'=') || words.front().startsWith(u'-')))
             words.removeFirst();
     }
-    if (name.isEmpty() || words.isEmpty() || lastComponent(words.front()) == QLatin1String("flatpak"))
+    if (name.isEmpty() || words.isEmpty())
         return std::nullopt;
-    return DesktopEntry { name, words.front() };
+    const bool flatpak
+        = keys.contains("X-Flatpak") || lastComponent(words.front()) == QLatin1String("flatpak");
+    return DesktopEntry { name, words.front(), flatpak };
 }
 
 QString ownFolderOf(const QString &executable)
@@ -179,6 +182,55 @@ std::optional<DesktopApp> DesktopAppIndex::owning(const QString &path) const
     return std::nullopt;
 }
 
+std::optional<DesktopApp> DesktopAppIndex::runningAs(const QString &program,
+                                                     const std::optional<QString> &parentProgram) const
+{
+    auto app = owning(program);
+    if (app && parentProgram) {
+        const auto parents = owning(*parentProgram);
+        if (parents && parents->entryPath == app->entryPath)
+            return std::nullopt;
+    }
+    return app;
+}
+
+QList<RunningDesktopApp> DesktopAppIndex::running(const QList<AppProcess> &processes) const
+{
+    QHash<qint32, const AppProcess *> byPid;
+    for (const AppProcess &process : processes)
+        byPid.insert(process.pid, &process);
+    QHash<QString, const AppProcess *> own; // by entry, the earliest
+    QHash<QString, DesktopApp> ownApps;
+    for (const AppProcess &process : processes) {
+        const auto parent = byPid.value(process.parent);
+        const auto app
+            = runningAs(process.executable,
+                        parent && parent != &process ? std::optional(parent->executable) : std::nullopt);
+        if (!app)
+            continue;
+        const auto held = own.constFind(app->entryPath);
+        if (held == own.cend() || process.startTicks < (*held)->startTicks) {
+            own.insert(app->entryPath, &process);
+            ownApps.insert(app->entryPath, *app);
+        }
+    }
+    QList<RunningDesktopApp> apps;
+    QHash<QString, qsizetype> at;
+    QHash<const AppProcess *, QString> entryOfOwn;
+    for (auto it = own.cbegin(); it != own.cend(); ++it)
+        entryOfOwn.insert(it.value(), it.key());
+    for (const AppProcess &process : processes)
+        if (const auto entry = entryOfOwn.constFind(&process); entry != entryOfOwn.cend()) {
+            at.insert(*entry, apps.size());
+            apps.append(RunningDesktopApp { ownApps.value(*entry), process.pid, {} });
+        }
+    for (const AppProcess &process : processes)
+        if (const auto app = owning(process.executable))
+            if (const auto index = at.constFind(app->entryPath); index != at.cend())
+                apps[*index].processes.append(process.pid);
+    return apps;
+}
+
 struct XdgDesktopApps::Cache {
     struct Held {
         DesktopAppIndex index;
@@ -204,7 +256,12 @@ QStringList XdgDesktopApps::dataFolders()
     if (dataDirs.isEmpty())
         dataDirs = QStringLiteral("/usr/local/share:/usr/share");
     for (const QString &folder : dataDirs.split(u':', Qt::SkipEmptyParts))
-        folders.append(folder);
+        folders.append(QDir::cleanPath(folder));
+    const QStringList exports { QDir::cleanPath(dataHome + QStringLiteral("/flatpak/exports/share")),
+                                QStringLiteral("/var/lib/flatpak/exports/share") };
+    for (const QString &folder : exports)
+        if (!folders.contains(folder))
+            folders.append(folder);
     return folders;
 }
 
@@ -261,6 +318,10 @@ QList<DesktopApp> XdgDesktopApps::entries(const QStringList &dataFolders, const 
             const auto entry = parseDesktopEntry(in.read(256 * 1024));
             if (!entry)
                 continue;
+            if (entry->isFlatpak) {
+                apps.append(DesktopApp { id, entry->name, file, {}, {} });
+                continue;
+            }
             const QString program = entry->program.startsWith(u'/')
                 ? entry->program
                 : QStandardPaths::findExecutable(entry->program);
@@ -279,6 +340,23 @@ QList<DesktopApp> XdgDesktopApps::entries(const QStringList &dataFolders, const 
             apps.append(DesktopApp { image.completeBaseName(), image.completeBaseName(), path, path, {} });
     }
     return apps;
+}
+
+QList<RunningDesktopApp> runningApps(const DesktopAppIndex &apps, const ProcessTableReader &table)
+{
+    const auto processes = table.allProcesses();
+    if (!processes)
+        return {};
+    QList<AppProcess> mine; // only those that run an app's program, whose parents are read
+    for (const ProcessEntry &process : *processes) {
+        if (process.effectiveUid != table.ownUid())
+            continue;
+        const auto path = table.executablePath(process.pid);
+        const auto stat = path && apps.owning(*path) ? table.stat(process.pid) : std::nullopt;
+        if (stat)
+            mine.append({ process.pid, stat->parent, stat->startTicks, *path });
+    }
+    return apps.running(mine);
 }
 
 const DesktopAppsSource &installedApps()

@@ -1,9 +1,11 @@
 // Stands in for LaunchServices and NSRunningApplication's bundle facts: which programs are apps, with
 // their names and where they are installed. A macOS app is a bundle folder; a Linux app is a desktop entry
 // (a ".desktop" file, as every Linux desktop reads them) in an "applications" folder of $XDG_DATA_HOME and
-// $XDG_DATA_DIRS, flatpak's exports among them, plus AppImages in ~/Applications. A running process is
-// that app when it runs the program the entry starts. The entry's file stands where macOS has the
-// bundle's path, and its desktop file id where macOS has the bundle identifier.
+// $XDG_DATA_DIRS, Flatpak's exports among them, plus AppImages in ~/Applications. A running process is
+// that app when it runs the program the entry starts or one beside it in the app's own folder (a wrapper
+// script's real program); a Flatpak app runs in its sandbox and is matched to no process. The entry's
+// file stands where macOS has the bundle's path, and its desktop file id where macOS has the bundle
+// identifier.
 #pragma once
 
 #include <QDateTime>
@@ -22,7 +24,9 @@ struct DesktopApp {
     QString id; // the desktop file id, such as "org.gnome.TextEditor"
     QString name; // the entry's Name
     QString entryPath; // the desktop entry's file (an AppImage's own file)
-    QString executable; // the program it starts, symbolic links resolved
+    // The program it starts, symbolic links resolved; empty for an app started only through its entry
+    // (Flatpak's, whose program is the sandbox's launcher, not the app's).
+    QString executable;
     // The app's own folder, where its helpers live (/usr/lib/firefox-esr); empty when the program lies
     // in a folder that many programs share (/usr/bin).
     QString folder;
@@ -34,6 +38,9 @@ struct DesktopApp {
 struct DesktopEntry {
     QString name;
     QString program; // the first word of Exec, as written (a name to look up in PATH, or a path)
+    // Exported by Flatpak (an X-Flatpak key, or Exec runs "flatpak"): `program` is the sandbox's
+    // launcher, which starts the app and is not it.
+    bool isFlatpak = false;
     bool operator==(const DesktopEntry &) const = default;
 };
 
@@ -49,13 +56,31 @@ QStringList execWords(const QString &exec);
 // The entry of a desktop file's text when it starts an app that the user sees: of type Application,
 // with a Name and an Exec, and neither Hidden, NoDisplay nor run in a terminal (a terminal program is a
 // tool, not an app with windows of its own). Exec's quoting is undone and a leading "env VAR=value …"
-// is passed over; flatpak's launcher entries are left out, since their program is not the app's.
+// is passed over.
 std::optional<DesktopEntry> parseDesktopEntry(QByteArrayView text);
 
 // The folder of a program's path that counts as its app's own, or empty (see DesktopApp::folder).
 QString ownFolderOf(const QString &executable);
 
-// The installed apps, looked up by program.
+// A process as the matching of running apps reads it.
+struct AppProcess {
+    qint32 pid = 0;
+    qint32 parent = 0;
+    quint64 startTicks = 0; // the earlier of two processes started first
+    QString executable; // its program, as the kernel gives it
+};
+
+// An app that runs, with its processes.
+struct RunningDesktopApp {
+    DesktopApp app;
+    qint32 pid = 0; // the app's own process
+    QList<qint32> processes; // every process that runs a program of the app, its own among them
+
+    bool operator==(const RunningDesktopApp &) const = default;
+};
+
+// The installed apps, looked up by program. Flatpak's apps, which no process runs as such, are not
+// among them.
 class DesktopAppIndex {
 public:
     DesktopAppIndex() = default;
@@ -65,8 +90,18 @@ public:
     const QList<DesktopApp> &apps() const { return m_apps; }
     // The app whose program is exactly `path`.
     std::optional<DesktopApp> withExecutable(const QString &path) const;
-    // The app whose program is `path` or whose own folder holds it.
+    // The app whose program is `path` or whose own folder holds it: the rule by which a process runs
+    // an app, also when the entry starts a wrapper script that starts the real program beside it
+    // (LibreOffice's soffice starts soffice.bin).
     std::optional<DesktopApp> owning(const QString &path) const;
+    // The app of which a process that runs `program` is the own process, its parent running
+    // `parentProgram` (none when it cannot be read): the app that owns the program and not the parent's.
+    std::optional<DesktopApp> runningAs(const QString &program,
+                                        const std::optional<QString> &parentProgram) const;
+    // The apps that run among `processes`, in the order of their own processes. A process runs a
+    // program of the app that owns it; the app's own process is one whose parent runs no program of
+    // the same app, the earliest of several; the others are its helpers.
+    QList<RunningDesktopApp> running(const QList<AppProcess> &processes) const;
     bool isAppExecutable(const QString &path) const { return withExecutable(path).has_value(); }
 
     bool operator==(const DesktopAppIndex &) const = default;
@@ -91,9 +126,12 @@ public:
     ~XdgDesktopApps() override;
 
     DesktopAppIndex index() const override;
-    // The user's folders holding "applications" folders: $XDG_DATA_HOME, then $XDG_DATA_DIRS.
+    // The user's folders holding "applications" folders: $XDG_DATA_HOME, then $XDG_DATA_DIRS, then
+    // Flatpak's exports (the user's, then the system's) where $XDG_DATA_DIRS lacks them, as in a
+    // session not started through the login shell's profile that adds them.
     static QStringList dataFolders();
-    // Every app of the given folders as they are now, in their order, also two that start one program.
+    // Every app of the given folders as they are now, in their order, also two that start one program
+    // and Flatpak's.
     static QList<DesktopApp> entries(const QStringList &dataFolders, const QString &appImageFolder);
     // The index of the given folders as they are now.
     static DesktopAppIndex scan(const QStringList &dataFolders, const QString &appImageFolder);
@@ -104,6 +142,11 @@ private:
     QString m_appImageFolder;
     std::unique_ptr<Cache> m_cache;
 };
+
+class ProcessTableReader;
+
+// The apps that run among the user's own processes (DesktopAppIndex::running).
+QList<RunningDesktopApp> runningApps(const DesktopAppIndex &apps, const ProcessTableReader &table);
 
 // The installed apps of this machine, one index shared by the process.
 const DesktopAppsSource &installedApps();

@@ -18,7 +18,7 @@ ProcessIcon &ProcessIcon::shared()
         [](qint32 pid) -> std::optional<platform::DesktopApp> {
             static const platform::LinuxProcessTable table;
             const auto path = table.executablePath(pid);
-            return path ? platform::installedApps().index().withExecutable(*path) : std::nullopt;
+            return path ? platform::installedApps().index().owning(*path) : std::nullopt;
         },
         [] { return platform::installedApps().index(); },
     });

@@ -1,7 +1,7 @@
 // The icon of the app a running process belongs to, by its id and the name it is shown under: the
 // desktop entry whose icon stands for it, drawn through SystemIcon ("image://systemicon/app/<id>").
 // Looked up in order: the entry found before for this process under the same name; the entry whose
-// program the process itself runs, when the entry is named as the process; the entry found before
+// program the process runs, when the entry is named as the process; the entry found before
 // for the name; none for a name known to have no entry; the installed entry named so, or whose
 // program has that file name. Drawing asks for every process of a list on each redraw, so the
 // answers are kept: by process (emptied whole once more than 511 are held), by name, and the names
@@ -23,7 +23,7 @@ namespace orvane::design {
 class ProcessIcon {
 public:
     struct Lookups {
-        // The app whose own program the process runs; none for any other process.
+        // The app whose program the process runs (DesktopAppIndex::owning); none for any other process.
         std::function<std::optional<platform::DesktopApp>(qint32 pid)> runningApp;
         std::function<platform::DesktopAppIndex()> installed;
     };

@@ -68,21 +68,27 @@ void sortInTextOrder(QStringList &names)
 
 AppPlace appPlace(const QUrl &location)
 {
-    static const QLatin1String shared[] = {
-        QLatin1String("/Applications/"),
-        QLatin1String("/usr/local/share/applications/"),
-        QLatin1String("/var/lib/flatpak/exports/share/applications/"),
-        QLatin1String("/var/lib/snapd/desktop/applications/"),
-    };
-    static const QLatin1String system[]
-        = { QLatin1String("/System/"), QLatin1String("/usr/share/applications/") };
     const QString path = location.isLocalFile() ? location.toLocalFile() : location.path();
+    if (path.startsWith(QLatin1String("/Applications/")))
+        return AppPlace::shared;
+    if (path.startsWith(QLatin1String("/System/")))
+        return AppPlace::system;
+    // A desktop entry lies in "<data folder>/applications/", perhaps in a folder below it; the data
+    // folder tells who installed it, by its own path under whatever root the tree has.
+    const qsizetype applications = path.lastIndexOf(QLatin1String("/applications/"));
+    if (applications < 0)
+        return AppPlace::user;
+    const QStringView data = QStringView(path).left(applications);
+    static const QLatin1String shared[] = {
+        QLatin1String("/usr/local/share"),
+        QLatin1String("/var/lib/flatpak/exports/share"),
+        QLatin1String("/var/lib/snapd/desktop"),
+    };
     for (const QLatin1String place : shared)
-        if (path.startsWith(place))
+        if (data.endsWith(place))
             return AppPlace::shared;
-    for (const QLatin1String place : system)
-        if (path.startsWith(place))
-            return AppPlace::system;
+    if (data.endsWith(QLatin1String("/usr/share")))
+        return AppPlace::system;
     return AppPlace::user;
 }
 

@@ -18,9 +18,14 @@ namespace orvane::tools {
 
 // Where an app lies, best first: the machine's shared app folders ("/Applications/", the locally
 // installed, the system-wide Flatpak and Snap entries), the system's own ("/System/", the
-// distribution's packages), anywhere else (the user's own folders).
+// distribution's packages), anywhere else (the user's own folders: ~/.local/share/applications, the
+// user's Flatpak entries, AppImages in ~/Applications). Only the system's own came with the system;
+// the user installed the rest.
 enum class AppPlace { shared = 1, system = 2, user = 3 };
 
+// A desktop entry's place is that of its data folder, the one holding its "applications" folder, which
+// is known by how its path ends ("…/usr/share", "…/var/lib/flatpak/exports/share"), also in a tree
+// rooted elsewhere.
 AppPlace appPlace(const QUrl &location);
 
 // Ascending text order: by the Unicode scalars of the canonically composed names, letter case included.

@@ -181,12 +181,12 @@ QCoro::Task<Expected<ToolResult, ToolFailure>> ListInstalledAppsTool::run(ToolCa
     if (!added.isEmpty())
         lines.append(QStringLiteral("Added by the user: ") + added.join(QStringLiteral(", ")));
     if (!system.isEmpty())
-        lines.append(QStringLiteral("Part of macOS: ") + system.join(QStringLiteral(", ")));
+        lines.append(QStringLiteral("From the system's packages: ") + system.join(QStringLiteral(", ")));
     ToolResult result;
     result.digest = appsAre(apps.size()) + QStringLiteral(" installed: ") + groupedNumber(added.size())
         + (added.size() == 1 ? QStringLiteral(" app") : QStringLiteral(" apps"))
         + QStringLiteral(" added by the user and ") + QString::number(system.size())
-        + QStringLiteral(" that came with macOS.");
+        + QStringLiteral(" that came with the system's packages.");
     result.detail = lines.join(u'\n');
     result.data = appListing(apps, false);
     result.count = apps.size();

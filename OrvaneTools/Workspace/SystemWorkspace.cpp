@@ -111,61 +111,48 @@ QList<MacApp> SystemWorkspace::readInstalledApps() const
 
 QList<MacApp> SystemWorkspace::readRunningApps() const
 {
-    const auto &table = *m_desktop.processes;
-    const auto index = platform::XdgDesktopApps::scan(m_desktop.dataFolders, appImageFolder());
-    const auto processes = table.allProcesses();
-    if (!processes)
-        return {};
-    struct Found {
-        qint32 pid = 0;
-        qint32 parent = 0;
-        quint64 started = 0;
-        QString entry;
-    };
-    QHash<qint32, Found> byPid; // the user's processes that run an app's program
-    QList<qint32> order;
-    for (const platform::ProcessEntry &process : *processes) {
-        if (process.effectiveUid != table.ownUid())
-            continue;
-        const auto path = table.executablePath(process.pid);
-        const auto app = path ? index.withExecutable(*path) : std::nullopt;
-        const auto stat = app ? table.stat(process.pid) : std::nullopt;
-        if (!stat)
-            continue;
-        byPid.insert(process.pid, Found { process.pid, stat->parent, stat->startTicks, app->entryPath });
-        order.append(process.pid);
-    }
-    // Each app is its topmost process: one whose parent runs another program; the earliest such one.
-    QHash<QString, Found> topmost;
-    for (const qint32 pid : std::as_const(order)) {
-        const Found &found = byPid[pid];
-        const auto parent = byPid.constFind(found.parent);
-        if (parent != byPid.constEnd() && parent->entry == found.entry)
-            continue;
-        const auto held = topmost.constFind(found.entry);
-        if (held == topmost.constEnd() || found.started < held->started)
-            topmost.insert(found.entry, found);
-    }
+    QList<MacApp> apps;
     const bool onX11 = m_desktop.windows && m_desktop.windows->isAvailable();
     const auto active = onX11 ? m_desktop.windows->activePid() : std::nullopt;
-    const auto activeEntry
-        = active && byPid.contains(*active) ? std::optional(byPid[*active].entry) : std::nullopt;
-    QList<MacApp> apps;
-    for (const qint32 pid : std::as_const(order)) {
-        const Found &found = byPid[pid];
-        const auto chosen = topmost.constFind(found.entry);
-        if (chosen == topmost.constEnd() || chosen->pid != pid)
-            continue;
-        const auto app
-            = std::find_if(index.apps().cbegin(), index.apps().cend(),
-                           [&](const platform::DesktopApp &a) { return a.entryPath == found.entry; });
-        MacApp running = appOf(*app);
-        running.processIdentifier = pid;
-        running.isFrontmost = activeEntry == found.entry;
-        running.isHidden = onX11 && m_desktop.windows->isHidden(pid);
+    for (const platform::RunningDesktopApp &app : readRunning()) {
+        MacApp running = appOf(app.app);
+        running.processIdentifier = app.pid;
+        running.isFrontmost = active && app.processes.contains(*active);
+        const QList<qint32> withWindows = windowed(app.processes);
+        running.isHidden = !withWindows.isEmpty()
+            && std::all_of(withWindows.cbegin(), withWindows.cend(),
+                           [this](qint32 pid) { return m_desktop.windows->isHidden(pid); });
         apps.append(running);
     }
     return apps;
+}
+
+QList<platform::RunningDesktopApp> SystemWorkspace::readRunning() const
+{
+    if (!m_desktop.processes)
+        return {};
+    return platform::runningApps(platform::XdgDesktopApps::scan(m_desktop.dataFolders, appImageFolder()),
+                                 *m_desktop.processes);
+}
+
+QList<qint32> SystemWorkspace::windowed(const QList<qint32> &processes) const
+{
+    QList<qint32> withWindows;
+    if (m_desktop.windows && m_desktop.windows->isAvailable())
+        for (const qint32 pid : processes)
+            if (m_desktop.windows->hasWindows(pid))
+                withWindows.append(pid);
+    return withWindows;
+}
+
+QList<qint32> SystemWorkspace::windowedProcesses(qint32 pid) const
+{
+    // The windows may be a helper's: a launcher of the app's own starts the real program and waits
+    // for it (LibreOffice's oosplash and soffice.bin).
+    for (const platform::RunningDesktopApp &app : readRunning())
+        if (app.pid == pid)
+            return windowed(app.processes);
+    return windowed({ pid });
 }
 
 QCoro::Task<QList<MacApp>> SystemWorkspace::runningApps()
@@ -189,8 +176,8 @@ MacWorkspace::Outcome SystemWorkspace::launch(const QUrl &app, const QStringList
                 continue;
             if (!toFront)
                 return Done {};
-            if (m_desktop.windows && m_desktop.windows->isAvailable()
-                && m_desktop.windows->bringForward(*running.processIdentifier))
+            const QList<qint32> withWindows = windowedProcesses(*running.processIdentifier);
+            if (!withWindows.isEmpty() && m_desktop.windows->bringForward(withWindows.front()))
                 return Done {};
             return unexpected(
                 WorkspaceFailure { WorkspaceFailure::Kind::featureUnsupported, cannotBringForward });
@@ -263,8 +250,11 @@ QCoro::Task<void> SystemWorkspace::revealInFinder(QList<QUrl> items)
 
 QCoro::Task<bool> SystemWorkspace::canAskToQuit(MacApp app)
 {
-    co_return app.processIdentifier &&m_desktop.windows &&m_desktop.windows->isAvailable()
-        && m_desktop.windows->hasWindows(*app.processIdentifier);
+    if (!app.processIdentifier || !m_desktop.windows || !m_desktop.windows->isAvailable())
+        co_return false;
+    co_return co_await offloadTask(Quality::userInitiated, [this, pid = *app.processIdentifier] {
+        return !windowedProcesses(pid).isEmpty();
+    });
 }
 
 QCoro::Task<bool> SystemWorkspace::isSessionService(MacApp app)
@@ -285,7 +275,12 @@ QCoro::Task<bool> SystemWorkspace::quit(MacApp app)
     const platform::ProcessEnding ending(*app.processIdentifier);
     if (ending.hasEnded())
         co_return true;
-    if (!m_desktop.windows || !m_desktop.windows->askToClose(*app.processIdentifier))
+    const QList<qint32> withWindows = co_await offloadTask(
+        Quality::userInitiated, [this, pid = *app.processIdentifier] { return windowedProcesses(pid); });
+    bool asked = false;
+    for (const qint32 pid : withWindows)
+        asked = m_desktop.windows->askToClose(pid) || asked;
+    if (!asked)
         co_return ending.hasEnded();
     for (int check = 1; check <= quitChecks; ++check) {
         if (ending.hasEnded())

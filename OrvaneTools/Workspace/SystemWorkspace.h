@@ -1,9 +1,10 @@
 // The desktop workspace over the real desktop of this machine. Apps are desktop entries (and AppImages
 // in the home folder's "Applications"), read afresh on every call: an entry's file is the app's location
 // and its desktop id the app's identifier. A running app is one of the user's processes that runs an
-// entry's program, named by the entry; the window manager says which one is in front and which are
-// hidden. Launching, the default apps and the apps for a type go through the desktop's own rules (GIO);
-// other hand-overs through xdg-open, the file manager's bus interface and the settings program.
+// app's program by the installed apps' rule (DesktopAppIndex::running), named by the entry; the window
+// manager says which one is in front and which are hidden. Launching, the default apps and the apps for a
+// type go through the desktop's own rules (GIO); other hand-overs through xdg-open, the file manager's bus
+// interface and the settings program.
 #pragma once
 
 #include "OrvaneTools/Workspace/MacWorkspace.h"
@@ -18,6 +19,7 @@ namespace orvane::platform {
 class DesktopHandOver;
 class DesktopLauncher;
 class DesktopSettings;
+struct RunningDesktopApp;
 class ProcessFactsReader;
 class ProcessTableReader;
 class WindowManagerLink;
@@ -29,7 +31,7 @@ class SystemWorkspace final : public MacWorkspace {
 public:
     // The parts of the desktop the workspace talks to.
     struct Desktop {
-        std::shared_ptr<const platform::ProcessTableReader> processes;
+        std::shared_ptr<const platform::ProcessTableReader> processes; // none: no app runs
         // The processes' cgroups, which tell the session's own services; none: no app counts as one.
         std::shared_ptr<const platform::ProcessFactsReader> processFacts;
         std::shared_ptr<platform::WindowManagerLink> windows;
@@ -83,6 +85,12 @@ public:
 private:
     QString appImageFolder() const;
     QList<MacApp> readRunningApps() const;
+    QList<platform::RunningDesktopApp> readRunning() const;
+    // Those of the processes that have windows; none without a window manager to ask.
+    QList<qint32> windowed(const QList<qint32> &processes) const;
+    // The processes with windows of the app whose own process is `pid` (of `pid` alone when it is no
+    // app's): the ones that are asked to close, brought forward and told hidden.
+    QList<qint32> windowedProcesses(qint32 pid) const;
     QList<MacApp> readInstalledApps() const;
     Outcome launch(const QUrl &app, const QStringList &addresses, bool toFront) const;
     // Hands the link to whatever the desktop opens it with.

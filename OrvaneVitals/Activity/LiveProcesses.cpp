@@ -208,27 +208,30 @@ std::optional<LoadReading> LiveProcesses::finishReading(double seconds,
     QHash<qint32, const LoadProcess *> byPid;
     for (const LoadProcess &process : processes)
         byPid.insert(process.pid, &process);
+    QList<platform::AppProcess> candidates;
+    for (const LoadProcess &process : processes)
+        candidates.append({ process.pid, process.parent.value_or(0), process.started, process.path });
     QList<LoadApp> loadApps;
-    for (const LoadProcess &process : processes) {
-        const auto app = apps.withExecutable(process.path);
-        if (!app)
-            continue;
-        // The app's own process: further processes of the same program under it are its helpers.
-        if (process.parent && byPid.contains(*process.parent)
-            && byPid.value(*process.parent)->path == process.path)
-            continue;
+    for (const platform::RunningDesktopApp &running : apps.running(candidates)) {
+        const LoadProcess &process = *byPid.value(running.pid);
+        const platform::DesktopApp *app = &running.app;
         LoadApp load;
         load.bundle = app->entryPath;
         load.pid = process.pid;
         if (!app->id.isEmpty())
             load.bundleIdentifier = app->id;
-        load.isFront = front && *front == process.pid;
+        // The windows may be a helper's, as when a launcher of the app's own starts the real program.
+        load.isFront = front && running.processes.contains(*front);
         if (watching) {
-            if (load.isFront || watched.front == process.pid) {
+            if (load.isFront || (watched.front && running.processes.contains(*watched.front))) {
                 load.unusedMinutes = 0;
             } else {
+                std::optional<QDateTime> left;
+                for (const qint32 pid : running.processes)
+                    if (const auto at = watched.left.constFind(pid); at != watched.left.cend())
+                        left = left ? std::max(*left, *at) : *at;
                 QDateTime lastUse = watched.since;
-                if (const auto left = watched.left.constFind(process.pid); left != watched.left.cend())
+                if (left)
                     lastUse = *left;
                 else if (const auto entry = m_list.readEntry(process.pid); entry && entry->started)
                     lastUse = std::max(*entry->started, watched.since);
@@ -239,11 +242,8 @@ std::optional<LoadReading> LiveProcesses::finishReading(double seconds,
             ? CheckupWords::lastPathComponent(app->entryPath).remove(QLatin1String(".desktop"))
             : app->name;
         load.started = process.started;
-        QList<const LoadProcess *> members;
-        for (const LoadProcess &other : processes)
-            if (other.pid == process.pid || other.app == load.bundle)
-                members.append(&other);
-        for (const LoadProcess *member : members) {
+        for (const qint32 pid : running.processes) {
+            const LoadProcess *member = byPid.value(pid);
             load.memoryBytes += member->memoryBytes;
             load.cpuPercent += member->cpuPercent;
             load.keepsAwake = load.keepsAwake || awake.contains(member->pid);
@@ -393,12 +393,18 @@ QCoro::Task<bool> LiveProcesses::quitApp(LoadApp app)
         co_return true;
     // The pid belongs to something else now when it no longer runs that app's program.
     const auto path = processPath(app.pid, *m_machine->processes);
-    const auto running = path ? m_machine->apps->index().withExecutable(*path) : std::nullopt;
+    const platform::DesktopAppIndex apps = m_machine->apps->index();
+    const auto running = path ? apps.owning(*path) : std::nullopt;
     if (!running || running->entryPath != app.bundle)
         co_return true;
+    // Its windows may be a helper's: a launcher of the app's own starts the real program.
+    QList<qint32> processes;
+    for (const platform::RunningDesktopApp &found : platform::runningApps(apps, *m_machine->processes))
+        if (found.pid == app.pid)
+            processes = found.processes;
     // The polite request only: the app may ask about unsaved work, and nothing forces it.
     const QuitAttempt attempt
-        = co_await quitProcess(*m_machine, m_clock, app.pid, app.started, QuitManner::ask);
+        = co_await quitProcess(*m_machine, m_clock, app.pid, app.started, QuitManner::ask, processes);
     co_return attempt.result == QuitAttempt::Result::ended;
 }
 

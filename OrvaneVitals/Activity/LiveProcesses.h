@@ -8,7 +8,8 @@
 // the defaults back: SCHED_OTHER, the I/O class "none" that follows the nice value, every core. None of
 // it needs privilege, so the same user can always undo it. The front app comes from the window
 // manager's active window; without an X display nothing is watched, `unusedMinutes` stays absent and
-// an app cannot be asked to quit. An app is a process that runs an installed desktop entry's program.
+// an app cannot be asked to quit. An app is found among the processes by the installed apps' rule
+// (DesktopAppIndex::running).
 #pragma once
 
 #include "OrvaneSpec/Concurrency/Clock.h"

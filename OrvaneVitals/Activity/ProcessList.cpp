@@ -152,7 +152,11 @@ ProcessKind ProcessList::kindOf(const ProcessListEntry &entry, const std::option
         return mine ? ProcessKind::background : ProcessKind::system;
     if (!mine)
         return ProcessKind::system;
-    const bool system = isSystemPath(*path, apps);
+    // An app's program, or its own process running a program of its folder, as when the entry starts a
+    // wrapper script that starts the real program; the service manager runs only the app's helpers.
+    const bool appsOwn = apps.isAppExecutable(*path)
+        || (!entry.parentIsServiceManager && apps.runningAs(*path, processPath(entry.parent, m_table)));
+    const bool system = isSystemPath(*path, apps) && !appsOwn;
     const bool systemApps = path->startsWith(QLatin1String("/System/Applications/"));
     // A system tool outside an app: a shell or tool that the user's programs started works for them.
     if (system && !systemApps && !path->contains(bundleMark)) {
@@ -162,7 +166,7 @@ ProcessKind ProcessList::kindOf(const ProcessListEntry &entry, const std::option
         if (group && *group != entry.pid)
             return ProcessKind::background;
     }
-    if (apps.isAppExecutable(*path))
+    if (appsOwn)
         return ProcessKind::app;
     if (isBundleMainExecutable(*path)
         && (!system || systemApps
@@ -187,6 +191,10 @@ ProcessIdentity ProcessList::makeIdentity(const ProcessListEntry &entry, bool mi
     if (identity.path)
         identity.app = owningApp(*identity.path, apps);
     identity.kind = kindOf(entry, identity.path, mine, apps);
+    // The real program of an app started through a wrapper goes by the app's name, as its program would.
+    if (identity.kind == ProcessKind::app && identity.path && !apps.isAppExecutable(*identity.path))
+        if (const auto app = apps.owning(*identity.path))
+            identity.name = app->name;
     identity.started = entry.started;
     return identity;
 }
@@ -248,7 +256,7 @@ std::optional<platform::DesktopApp> ProcessList::owningAppOf(qint32 pid) const
     const platform::DesktopAppIndex apps = m_apps.index();
     for (int examined = 0; examined < 12; ++examined) {
         if (const auto path = processPath(pid, m_table)) {
-            if (auto app = apps.withExecutable(*path))
+            if (auto app = apps.owning(*path))
                 return app;
         }
         const auto stat = m_table.stat(pid);

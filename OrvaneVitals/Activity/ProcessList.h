@@ -5,8 +5,10 @@
 // threads from "stat"). A process's start is its start time in clock ticks after boot, exact and the
 // same from reading to reading; the start date is derived from it and the boot time. An app is an
 // installed desktop entry: a process that runs an entry's program is that app's process, one that runs
-// a program of the app's own folder is its helper. The service manager that starts a process on its
-// own is pid 1 or the user's own systemd manager, the Linux counterparts of launchd.
+// a program of the app's own folder is its helper, unless it is the app's own process by the installed
+// apps' rule (DesktopAppIndex::runningAs: a wrapper script's real program). The service manager that
+// starts a process on its own is pid 1 or the user's own systemd manager, the Linux counterparts of
+// launchd.
 #pragma once
 
 #include "OrvaneSpec/Health/ProcessRow.h"
@@ -78,8 +80,8 @@ public:
     // is gone or its program cannot be read.
     bool isSystemProcess(qint32 pid, quint32 ownUid) const;
     // The installed app a process works for: the first of the process and up to eleven of its
-    // ancestors that runs an app's own program. None when the walk reaches the service manager or
-    // the kernel, a parent cannot be read, or none of the twelve runs an app.
+    // ancestors that runs a program of an app (DesktopAppIndex::owning). None when the walk reaches the
+    // service manager or the kernel, a parent cannot be read, or none of the twelve runs an app.
     std::optional<platform::DesktopApp> owningAppOf(qint32 pid) const;
 
     // A helper keeps its app only while it runs under that app's process; otherwise it loses the app

@@ -19,17 +19,21 @@ bool hasEnded(const platform::ProcessTableReader &table, qint32 pid, quint64 sta
 }
 
 QCoro::Task<QuitAttempt> quitProcess(const platform::Machine &machine, Clock &clock, qint32 pid,
-                                     quint64 startTicks, QuitManner manner)
+                                     quint64 startTicks, QuitManner manner, QList<qint32> windowsOf)
 {
     const platform::ProcessTableReader &table = *machine.processes;
     if (hasEnded(table, pid, startTicks))
         co_return QuitAttempt {};
     platform::WindowManagerLink *windows = machine.windows.get();
+    if (windowsOf.isEmpty())
+        windowsOf = { pid };
     bool asked = false;
-    if (manner == QuitManner::ask)
-        asked = windows && windows->askToClose(pid);
-    else if (manner == QuitManner::askElseSignal && windows && windows->hasWindows(pid))
-        asked = windows->askToClose(pid);
+    for (const qint32 asking : std::as_const(windowsOf)) {
+        if (manner == QuitManner::ask)
+            asked = (windows && windows->askToClose(asking)) || asked;
+        else if (manner == QuitManner::askElseSignal && windows && windows->hasWindows(asking))
+            asked = windows->askToClose(asking) || asked;
+    }
     if (!asked) {
         if (manner == QuitManner::ask)
             co_return QuitAttempt { QuitAttempt::Result::couldNotAsk, std::nullopt };

@@ -37,8 +37,10 @@ struct QuitAttempt {
 bool hasEnded(const platform::ProcessTableReader &table, qint32 pid, quint64 startTicks);
 
 // Quits the process `pid` that started at `startTicks` (clock ticks after boot) in the given manner and
-// waits for it to end on `clock`. A process that has already ended counts as ended.
+// waits for it to end on `clock`. A process that has already ended counts as ended. `windowsOf`: the
+// processes whose windows are asked to close, when they are others than `pid` alone (an app's real
+// program that its own launcher started).
 QCoro::Task<QuitAttempt> quitProcess(const platform::Machine &machine, Clock &clock, qint32 pid,
-                                     quint64 startTicks, QuitManner manner);
+                                     quint64 startTicks, QuitManner manner, QList<qint32> windowsOf = {});
 
 } // namespace orvane::vitals

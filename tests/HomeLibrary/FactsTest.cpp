@@ -163,3 +163,32 @@ TEST(LibraryFacts, DesktopEntriesAreAppsOnlyInAnApplicationsFolder)
     }
     EXPECT_TRUE(duplicateCandidateRule().matches(*Facts::read(home.path("Downloads/Big/index.theme"))));
 }
+
+TEST(LibraryFacts, AFlatpakEntryIsNotUsedWheneverAnyFlatpakAppIs)
+{
+    HomeBuilder home;
+    // Every Flatpak app is started through the one launcher, so the list names it for each of them.
+    home.file("data/recently-used.xbel", R"(<?xml version="1.0" encoding="UTF-8"?>
+<xbel version="1.0" xmlns:bookmark="http://www.freedesktop.org/standards/desktop-bookmarks">
+  <bookmark href="file:///home/ann/a.png" added="2024-05-01T08:00:00Z" modified="2024-05-01T08:00:00Z">
+    <info><metadata owner="http://freedesktop.org"><bookmark:applications>
+      <bookmark:application name="Other" exec="&apos;flatpak run org.example.Other %u&apos;" modified="2024-05-04T10:00:00Z" count="1"/>
+    </bookmark:applications></metadata></info>
+  </bookmark>
+</xbel>
+)")
+        .file("Applications/org.example.Paint.desktop",
+              QByteArray("[Desktop Entry]\nType=Application\nName=Paint\nExec=/usr/bin/flatpak run "
+                         "org.example.Paint\nX-Flatpak=org.example.Paint\n"));
+    ASSERT_TRUE(home.ok()) << home.errorText().toStdString();
+    const std::optional<QByteArray> saved
+        = qEnvironmentVariableIsSet("XDG_DATA_HOME") ? std::optional(qgetenv("XDG_DATA_HOME")) : std::nullopt;
+    qputenv("XDG_DATA_HOME", home.path("data").toUtf8());
+    const std::optional<Facts> paint = Facts::read(home.path("Applications/org.example.Paint.desktop"));
+    if (saved)
+        qputenv("XDG_DATA_HOME", *saved);
+    else
+        qunsetenv("XDG_DATA_HOME");
+    ASSERT_TRUE(paint);
+    EXPECT_EQ(paint->lastUsed, std::nullopt);
+}

@@ -127,6 +127,14 @@ TEST(PreferredApp, ARunningEntryWinsThenThePlaceThenTheEarliest)
           { app("Gimp", "/usr/share/applications/gimp.desktop"),
             app("Gimp", "/var/lib/snapd/desktop/applications/gimp_gimp.desktop") },
           1 },
+        { "the places hold in a tree rooted elsewhere",
+          { app("Gimp", "/tmp/t/home/.local/share/applications/gimp.desktop"),
+            app("Gimp", "/tmp/t/usr/share/applications/gimp.desktop"),
+            app("Gimp", "/tmp/t/var/lib/flatpak/exports/share/applications/org.gimp.GIMP.desktop") },
+          2 },
+        { "a package's entry in a folder of its own",
+          { app("A", "/opt/a.desktop"), app("A", "/usr/share/applications/kde/a.desktop") },
+          1 },
         { "equals: the earliest", { app("A", "/opt/a.desktop"), app("A", "/opt/b.desktop") }, 0 },
     };
     for (const auto &c : cases)
@@ -195,9 +203,11 @@ TEST(ListApps, InstalledAppsSplitIntoTheUsersAndTheSystems)
     const auto listed = QCoro::waitFor(tool.run(appCall("list_installed_apps"), {}));
     ASSERT_TRUE(listed);
     EXPECT_EQ(listed->digest,
-              QStringLiteral("5 apps are installed: 3 apps added by the user and 2 that came with macOS."));
+              QStringLiteral("5 apps are installed: 3 apps added by the user and 2 that came "
+                             "with the system's packages."));
     EXPECT_EQ(listed->detail,
-              QStringLiteral("Added by the user: Gimp, Own, Safari\nPart of macOS: Document Viewer, Finder"));
+              QStringLiteral("Added by the user: Gimp, Own, Safari\nFrom the system's packages: "
+                             "Document Viewer, Finder"));
     EXPECT_EQ(listed->count, 5);
     const auto own = listed->data->asObject()->at(QStringLiteral("apps")).asArray()->at(3);
     EXPECT_EQ(own.jsonBytes(),
@@ -208,10 +218,10 @@ TEST(ListApps, InstalledAppsSplitIntoTheUsersAndTheSystems)
     for (int n = 0; n < 1234; ++n)
         workspace->installed.append(app("Tool", "/usr/share/applications/tool.desktop"));
     const auto system = QCoro::waitFor(tool.run(appCall("list_installed_apps"), {}));
-    EXPECT_EQ(
-        system->digest,
-        QStringLiteral("1,234 apps are installed: 0 apps added by the user and 1234 that came with macOS."));
-    EXPECT_TRUE(system->detail->startsWith(QStringLiteral("Part of macOS: Tool, Tool")));
+    EXPECT_EQ(system->digest,
+              QStringLiteral("1,234 apps are installed: 0 apps added by the user and 1234 that came with the "
+                             "system's packages."));
+    EXPECT_TRUE(system->detail->startsWith(QStringLiteral("From the system's packages: Tool, Tool")));
     EXPECT_FALSE(system->detail->contains(u'\n'));
 
     workspace->installed.clear();

@@ -7,6 +7,8 @@
 #include "Platform/DesktopHandOver.h"
 #include "Platform/DesktopLaunching.h"
 #include "Platform/DesktopSettings.h"
+#include "Platform/ProcessEnding.h"
+#include "Platform/ProcessTable.h"
 #include "tests/Support/HomeBuilder.h"
 #include "tests/Support/PlatformFakes.h"
 #include "tests/Support/PrivateBus.h"
@@ -387,6 +389,179 @@ TEST_F(SystemWorkspaceTest, QuittingAsksTheWindowsToCloseAndWaitsForTheProcessTo
     EXPECT_TRUE(QCoro::waitFor(workspace().quit(MacApp { QStringLiteral("Not running") })));
 }
 
+// The apps of a Linux machine in a temporary tree: the distribution's packages (one started through a
+// wrapper script, as LibreOffice's soffice starts soffice.bin beside it), Flatpak's exports (the
+// system's and the user's) and the user's own entry and AppImage.
+class LinuxAppsTest : public SystemWorkspaceTest {
+protected:
+    void SetUp() override
+    {
+        SystemWorkspaceTest::SetUp();
+        const QByteArray root = home.path("tree").toUtf8();
+        const auto entryIn = [&](const QString &folder, const QByteArray &name, const QByteArray &exec,
+                                 const QByteArray &extra = {}) {
+            home.file(QStringLiteral("tree/") + folder,
+                      "[Desktop Entry]\nType=Application\nName=" + name + "\nExec=" + exec + "\n" + extra);
+        };
+        // The wrapper is set by each test; its real program is a copy of sleep.
+        program = home.path("tree/usr/lib/office/program");
+        home.folder("tree/usr/lib/office/program")
+            .symlink("tree/usr/bin/office", "../lib/office/program/soffice");
+        QFile::copy(QStringLiteral("/bin/sleep"), program + QStringLiteral("/soffice.bin"));
+        makeExecutable(program + QStringLiteral("/soffice.bin"));
+        entryIn("usr/share/applications/office.desktop", "Office", root + "/usr/bin/office %U");
+        entryIn("usr/share/applications/viewer.desktop", "Viewer", "/bin/true %f");
+        // Flatpak's launcher, here one that records how it was called.
+        launcher = home.path("tree/bin/flatpak");
+        home.folder("tree/bin");
+        QFile::copy(recorder, launcher);
+        makeExecutable(launcher);
+        entryIn("var/lib/flatpak/exports/share/applications/org.example.Paint.desktop", "Paint",
+                root
+                    + "/bin/flatpak run --branch=stable --arch=x86_64 --command=paint --file-forwarding "
+                      "org.example.Paint @@u %U @@",
+                "MimeType=text/plain;\nX-Flatpak=org.example.Paint\n");
+        entryIn("home/.local/share/flatpak/exports/share/applications/org.example.Notes.desktop", "Notes",
+                root + "/bin/flatpak run org.example.Notes", "X-Flatpak=org.example.Notes\n");
+        entryIn("home/.local/share/applications/jotter.desktop", "Jotter", "/bin/true");
+        home.file("tree/home/Applications/Tool.AppImage", "#!/bin/sh\n");
+        makeExecutable(home.path("tree/home/Applications/Tool.AppImage"));
+        desktop.dataFolders
+            = { home.path("tree/home/.local/share"),
+                home.path("tree/home/.local/share/flatpak/exports/share"),
+                home.path("tree/var/lib/flatpak/exports/share"), home.path("tree/usr/share") };
+    }
+
+    static void makeExecutable(const QString &path)
+    {
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+    void wrapper(const QByteArray &body)
+    {
+        home.file("tree/usr/lib/office/program/soffice", "#!/bin/sh\n" + body);
+        makeExecutable(program + QStringLiteral("/soffice"));
+    }
+    std::shared_ptr<SystemWorkspace> live() const
+    {
+        return std::make_shared<SystemWorkspace>(home.path("tree/home"), desktop);
+    }
+    QString launcherCall() const
+    {
+        QFile out(launcher + QStringLiteral(".out"));
+        return out.open(QIODevice::ReadOnly) ? QString::fromUtf8(out.readAll()) : QString();
+    }
+
+    QString program;
+    QString launcher;
+};
+
+TEST_F(LinuxAppsTest, PackagedFlatpakAndOwnAppsAreListedByWhoInstalledThem)
+{
+    wrapper("exec \"$(dirname \"$(readlink -f \"$0\")\")/soffice.bin\" \"$@\"\n");
+    const auto listed = QCoro::waitFor(
+        ListInstalledAppsTool(live()).run({ QStringLiteral("list_installed_apps"), {} }, {}));
+    ASSERT_TRUE(listed);
+    EXPECT_EQ(listed->digest,
+              QStringLiteral("6 apps are installed: 4 apps added by the user and 2 that came "
+                             "with the system's packages."));
+    EXPECT_EQ(listed->detail,
+              QStringLiteral("Added by the user: Jotter, Notes, Paint, Tool\n"
+                             "From the system's packages: Office, Viewer"));
+}
+
+TEST_F(LinuxAppsTest, AFlatpakAppOpensThroughItsEntry)
+{
+    const auto opened
+        = QCoro::waitFor(OpenAppTool(live()).run({ QStringLiteral("open_app"), { { "app", "paint" } } }, {}));
+    ASSERT_TRUE(opened) << opened.error().message.toStdString();
+    EXPECT_EQ(opened->digest, QStringLiteral("Opened Paint."));
+    ASSERT_TRUE(waitUntil([&] { return QFile::exists(launcher + QStringLiteral(".out")); }));
+    EXPECT_TRUE(launcherCall().startsWith(QStringLiteral("run\n--branch=stable\n")))
+        << launcherCall().toStdString();
+    EXPECT_TRUE(launcherCall().contains(QStringLiteral("\norg.example.Paint\n")));
+
+    // A file goes to it the same way; the sandbox's launcher is never taken for the app itself.
+    QFile::remove(launcher + QStringLiteral(".out"));
+    home.file("notes.txt", "words\n");
+    const QUrl paint = QUrl::fromLocalFile(
+        home.path("tree/var/lib/flatpak/exports/share/applications/org.example.Paint.desktop"));
+    ASSERT_TRUE(QCoro::waitFor(live()->open(QUrl::fromLocalFile(home.path("notes.txt")), paint)));
+    ASSERT_TRUE(waitUntil([&] { return QFile::exists(launcher + QStringLiteral(".out")); }));
+    EXPECT_TRUE(launcherCall().contains(u'\n' + home.path("notes.txt") + u'\n'))
+        << launcherCall().toStdString();
+}
+
+TEST_F(LinuxAppsTest, AnAppStartedThroughAWrapperScriptRunsAsItsRealProgram)
+{
+    desktop.processes = std::make_shared<platform::LinuxProcessTable>();
+    // A launcher of the app's own, as LibreOffice's oosplash: here a copy of the shell.
+    QFile::copy(QStringLiteral("/bin/sh"), program + QStringLiteral("/oosplash"));
+    makeExecutable(program + QStringLiteral("/oosplash"));
+    const QString real = QFileInfo(program + QStringLiteral("/soffice.bin")).canonicalFilePath();
+    const QByteArray here = "dir=$(dirname \"$(readlink -f \"$0\")\")\n";
+    const struct {
+        const char *what;
+        QByteArray body;
+        const char *own; // the app's own process runs this program
+        bool isScript; // and is the script's process
+    } cases[] = {
+        { "the script starts the program and waits", here + "\"$dir/soffice.bin\" \"$@\"\n", "soffice.bin",
+          false },
+        { "the script execs the program", here + "exec \"$dir/soffice.bin\" \"$@\"\n", "soffice.bin", true },
+        { "the script execs a launcher that starts the program",
+          here + "exec \"$dir/oosplash\" -c '\"$1\" \"$2\"; exit $?' oosplash \"$dir/soffice.bin\" \"$@\"\n",
+          "oosplash", true },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        wrapper(c.body);
+        QProcess script;
+        script.start(home.path("tree/usr/bin/office"), { QStringLiteral("60") });
+        ASSERT_TRUE(script.waitForStarted());
+        const auto system = live();
+        std::optional<MacApp> office;
+        qint32 windowed = 0; // the real program's process, which has the windows
+        ASSERT_TRUE(waitUntil([&] {
+            for (const QString &pid : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs))
+                if (QFileInfo(QStringLiteral("/proc/") + pid + QStringLiteral("/exe")).canonicalFilePath()
+                    == real)
+                    windowed = pid.toInt();
+            for (const MacApp &app : QCoro::waitFor(system->runningApps()))
+                if (app.name == QStringLiteral("Office"))
+                    office = app;
+            return office && windowed;
+        }));
+        const qint32 pid = *office->processIdentifier;
+        EXPECT_EQ(QFileInfo(QStringLiteral("/proc/%1/exe").arg(pid)).canonicalFilePath().section(u'/', -1),
+                  QString::fromUtf8(c.own));
+        EXPECT_EQ(pid == qint32(script.processId()), c.isScript);
+        EXPECT_EQ(office->location,
+                  QUrl::fromLocalFile(home.path("tree/usr/share/applications/office.desktop")));
+        const auto open = QCoro::waitFor(
+            ListRunningAppsTool(system).run({ QStringLiteral("list_running_apps"), {} }, {}));
+        ASSERT_TRUE(open);
+        EXPECT_EQ(open->digest, QStringLiteral("1 app is open: Office."));
+
+        // The panel's and the runaway banner's Quit: asked through the real program's window, it ends.
+        windows->setWindows({ windowed });
+        windows->activate(windowed);
+        EXPECT_TRUE(QCoro::waitFor(system->runningApps()).at(0).isFrontmost);
+        windows->onClose([pid](qint32 asked) {
+            // The app closes itself: it has ended when the request returns, and so has its launcher.
+            const platform::ProcessEnding ending(asked);
+            const platform::ProcessEnding own(pid);
+            ::kill(asked, SIGTERM);
+            waitUntil([&] { return ending.hasEnded() && own.hasEnded(); });
+        });
+        EXPECT_TRUE(QCoro::waitFor(system->canAskToQuit(*office)));
+        EXPECT_TRUE(QCoro::waitFor(system->quit(*office)));
+        EXPECT_EQ(windows->closeRequests().back(), windowed);
+        ASSERT_TRUE(script.waitForFinished());
+        EXPECT_TRUE(waitUntil([&] { return QCoro::waitFor(system->runningApps()).isEmpty(); }));
+        windows->activate(std::nullopt);
+    }
+}
+
 // The file manager of the private session bus: records what it was asked to show.
 class StandInFileManager : public QObject {
     Q_OBJECT
@@ -461,8 +636,10 @@ TEST_F(SystemWorkspaceTest, TheAppToolsListOpenAndQuitThroughTheLiveWorkspace)
         = QCoro::waitFor(ListInstalledAppsTool(live).run({ QStringLiteral("list_installed_apps"), {} }, {}));
     ASSERT_TRUE(listed);
     // Entries in a folder of the user's own count as added by the user.
-    EXPECT_EQ(listed->digest,
-              QStringLiteral("3 apps are installed: 3 apps added by the user and 0 that came with macOS."));
+    EXPECT_EQ(
+        listed->digest,
+        QStringLiteral(
+            "3 apps are installed: 3 apps added by the user and 0 that came with the system's packages."));
     EXPECT_EQ(listed->detail, QStringLiteral("Added by the user: Recorder, Viewer, \u00C9diteur"));
 
     OpenAppTool open(live);

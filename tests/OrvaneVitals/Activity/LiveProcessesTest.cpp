@@ -268,6 +268,51 @@ TEST_F(LoadReadings, QuittingAnApp)
     EXPECT_EQ(machine.windows.closeRequests(), (QList<qint32> { 100 }));
 }
 
+TEST_F(LoadReadings, AnAppStartedThroughAWrapperScriptIsItsRealProgram)
+{
+    // LibreOffice's entry starts soffice, a shell script, which becomes oosplash beside it; oosplash
+    // starts soffice.bin, which has the windows, and that starts its python helper.
+    const QString office = QStringLiteral("/usr/lib/libreoffice/program");
+    const QString officeEntry = QStringLiteral("/usr/share/applications/libreoffice-writer.desktop");
+    QList<platform::DesktopApp> installed = machine.apps.value.get().apps();
+    installed.append(
+        { "libreoffice-writer", "LibreOffice Writer", officeEntry, office + "/soffice", office });
+    machine.apps.value.set(platform::DesktopAppIndex(installed));
+    const auto part = [&](qint32 pid, qint32 parent, const char *command, const char *program) {
+        machine.add({ .pid = pid,
+                      .parent = parent,
+                      .command = command,
+                      .path = office + u'/' + QLatin1String(program),
+                      .startTicks = quint64(pid),
+                      .footprint = quint64(pid - 390) * mib });
+    };
+    part(400, 1, "oosplash", "oosplash");
+    part(401, 400, "soffice.bin", "soffice.bin");
+    part(402, 401, "python3", "python");
+    LiveProcesses control(machine.bundle(), machine.clock);
+    machine.windows.activate(401);
+
+    const auto reading = QCoro::waitFor(control.readLoad(0));
+    ASSERT_TRUE(reading);
+    const auto isOffice = [&](const LoadApp &app) { return app.bundle == officeEntry; };
+    EXPECT_EQ(std::count_if(reading->apps.cbegin(), reading->apps.cend(), isOffice), 1);
+    const auto found = std::find_if(reading->apps.cbegin(), reading->apps.cend(), isOffice);
+    ASSERT_NE(found, reading->apps.cend());
+    EXPECT_EQ(found->pid, 400);
+    EXPECT_EQ(found->name, QStringLiteral("LibreOffice Writer"));
+    EXPECT_EQ(found->memoryBytes, (10 + 11 + 12) * mib); // with its helpers
+    EXPECT_TRUE(found->isFront); // through the window of soffice.bin
+
+    // Asked to quit, it is asked through the windows of soffice.bin; oosplash ends with it.
+    machine.windows.setWindows({ 401 });
+    machine.windows.onClose([this](qint32 pid) {
+        machine.remove(pid);
+        machine.remove(400);
+    });
+    EXPECT_TRUE(QCoro::waitFor(control.quitApp(*found)));
+    EXPECT_EQ(machine.windows.closeRequests(), (QList<qint32> { 401 }));
+}
+
 TEST_F(LoadReadings, WhichProcessesAreTheSystems)
 {
     machine.add({ .pid = 200, .parent = 103, .command = "rg", .path = "/usr/bin/rg" });

@@ -20,6 +20,9 @@ const platform::DesktopAppIndex apps({
       {} },
     { "firefox-esr", "Firefox ESR", "/usr/share/applications/firefox-esr.desktop",
       "/usr/lib/firefox-esr/firefox-esr", "/usr/lib/firefox-esr" },
+    // Its entry starts soffice, a shell script, which starts the real program beside it.
+    { "office", "Office", "/usr/share/applications/office.desktop", "/usr/lib/office/program/soffice",
+      "/usr/lib/office/program" },
 });
 
 } // namespace
@@ -66,6 +69,7 @@ TEST(ProcessList, KindsByPathUserAndStarter)
         bool byServiceManager;
         bool groupLeader;
         ProcessKind kind;
+        const char *parentProgram = nullptr; // the program of the parent, when it is read
     } cases[] = {
         { "own process without a path", std::nullopt, true, false, true, ProcessKind::background },
         { "another user's without a path", std::nullopt, false, false, true, ProcessKind::system },
@@ -90,6 +94,10 @@ TEST(ProcessList, KindsByPathUserAndStarter)
           ProcessKind::app },
         { "Terminal", "/System/Applications/Utilities/Terminal.app/Contents/MacOS/Terminal", true, true, true,
           ProcessKind::app },
+        { "a wrapper script's real program, under the script's shell", "/usr/lib/office/program/soffice.bin",
+          true, false, true, ProcessKind::app, "/usr/bin/dash" },
+        { "the same under a launcher of the app's own", "/usr/lib/office/program/soffice.bin", true, false,
+          true, ProcessKind::background, "/usr/lib/office/program/oosplash" },
     };
     for (const auto &c : cases) {
         ProcessListEntry entry;
@@ -97,8 +105,31 @@ TEST(ProcessList, KindsByPathUserAndStarter)
         entry.parent = c.byServiceManager ? 1 : 40;
         entry.parentIsServiceManager = c.byServiceManager;
         machine.add({ .pid = 50, .group = c.groupLeader ? 50 : 49 });
+        if (c.parentProgram)
+            machine.add({ .pid = 40, .path = QString::fromLatin1(c.parentProgram) });
+        else
+            machine.remove(40);
         EXPECT_EQ(list.kindOf(entry, c.path, c.mine, apps), c.kind) << c.what;
     }
+}
+
+TEST(ProcessList, AWrapperScriptsRealProgramIsItsApp)
+{
+    FakeMachine machine;
+    machine.apps.value.set(apps);
+    const QString program = QStringLiteral("/usr/lib/office/program");
+    machine.add({ .pid = 40, .command = "soffice", .path = "/usr/bin/dash" });
+    machine.add({ .pid = 50, .parent = 40, .command = "soffice.bin", .path = program + "/soffice.bin" });
+    machine.add({ .pid = 51, .parent = 50, .command = "python3", .path = program + "/python" });
+    const ProcessList list(machine.processes, machine.processFacts, machine.apps);
+    const ProcessIdentity office = list.makeIdentity(*list.readEntry(50), true);
+    EXPECT_EQ(office.kind, ProcessKind::app);
+    EXPECT_EQ(office.name, QStringLiteral("Office"));
+    EXPECT_EQ(office.app, QStringLiteral("Office"));
+    const ProcessIdentity helper = list.makeIdentity(*list.readEntry(51), true);
+    EXPECT_EQ(helper.kind, ProcessKind::background);
+    EXPECT_EQ(helper.name, QStringLiteral("python"));
+    EXPECT_EQ(helper.app, QStringLiteral("Office"));
 }
 
 TEST(ProcessList, DisplayNames)

@@ -1,0 +1,157 @@
+// The installed apps as Linux has them: desktop entries of a temporary XDG tree (the distribution's
+// packages, the user's own, Flatpak's exports, an app started through a wrapper script) and the rule
+// that matches running processes to them.
+#include "Platform/DesktopApps.h"
+
+#include "tests/Support/HomeBuilder.h"
+#include "tests/Support/QtPrinting.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+
+using namespace orvane::platform;
+using orvane::testing::HomeBuilder;
+
+namespace {
+
+QByteArray entryText(const QByteArray &name, const QByteArray &exec, const QByteArray &extra = {})
+{
+    return "[Desktop Entry]\nType=Application\nName=" + name + "\nExec=" + exec + "\n" + extra;
+}
+
+void makeExecutable(const HomeBuilder &home, const QString &relative)
+{
+    QFile::setPermissions(home.path(relative), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+} // namespace
+
+TEST(DesktopEntries, FlatpaksEntriesAreAppsWhoseProgramIsOnlyTheirLauncher)
+{
+    const struct {
+        const char *what;
+        QByteArray text;
+        std::optional<DesktopEntry> expected;
+    } cases[] = {
+        { "a package's entry", entryText("Viewer", "evince %U"), DesktopEntry { "Viewer", "evince", false } },
+        { "Flatpak's export",
+          entryText("Paint",
+                    "/usr/bin/flatpak run --branch=stable --arch=x86_64 --command=paint org.example.Paint "
+                    "@@u %U @@",
+                    "X-Flatpak=org.example.Paint\n"),
+          DesktopEntry { "Paint", "/usr/bin/flatpak", true } },
+        { "a flatpak launcher without the key", entryText("Paint", "flatpak run org.example.Paint"),
+          DesktopEntry { "Paint", "flatpak", true } },
+        { "the key alone", entryText("Paint", "paint", "X-Flatpak=org.example.Paint\n"),
+          DesktopEntry { "Paint", "paint", true } },
+        { "hidden stays out", entryText("Paint", "flatpak run x", "NoDisplay=true\n"), std::nullopt },
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(parseDesktopEntry(c.text), c.expected) << c.what;
+}
+
+TEST(DesktopEntries, FlatpaksExportsAreReadAlsoWhenTheSessionLacksThem)
+{
+    QList<std::pair<const char *, std::optional<QByteArray>>> saved;
+    for (const char *name : { "XDG_DATA_HOME", "XDG_DATA_DIRS" })
+        saved.append({ name, qEnvironmentVariableIsSet(name) ? std::optional(qgetenv(name)) : std::nullopt });
+    qputenv("XDG_DATA_HOME", "/home/u/.local/share");
+    const struct {
+        const char *dirs;
+        QStringList folders;
+    } cases[] = {
+        { "/usr/local/share:/usr/share",
+          { "/home/u/.local/share", "/usr/local/share", "/usr/share",
+            "/home/u/.local/share/flatpak/exports/share", "/var/lib/flatpak/exports/share" } },
+        // As Flatpak's profile script sets it: each once, where the session has it.
+        { "/home/u/.local/share/flatpak/exports/share:/var/lib/flatpak/exports/share/:/usr/share",
+          { "/home/u/.local/share", "/home/u/.local/share/flatpak/exports/share",
+            "/var/lib/flatpak/exports/share", "/usr/share" } },
+    };
+    for (const auto &c : cases) {
+        qputenv("XDG_DATA_DIRS", c.dirs);
+        EXPECT_EQ(XdgDesktopApps::dataFolders(), c.folders) << c.dirs;
+    }
+    for (const auto &[name, value] : saved) {
+        if (value)
+            qputenv(name, *value);
+        else
+            qunsetenv(name);
+    }
+}
+
+TEST(DesktopEntries, TheTreeHoldsFlatpaksAppsButTheIndexMatchesNoProcessToThem)
+{
+    HomeBuilder home;
+    home.file("usr/bin/viewer", "#!/bin/sh\n")
+        .file("usr/share/applications/viewer.desktop",
+              entryText("Viewer", home.path("usr/bin/viewer").toUtf8()))
+        .file("usr/lib/office/program/soffice", "#!/bin/sh\nexec \"${0%/*}/soffice.bin\" \"$@\"\n")
+        .file("usr/lib/office/program/soffice.bin", "")
+        .symlink("usr/bin/office", "../lib/office/program/soffice")
+        .file("usr/share/applications/office.desktop",
+              entryText("Office", home.path("usr/bin/office").toUtf8()))
+        .file("var/lib/flatpak/exports/share/applications/org.example.Paint.desktop",
+              entryText("Paint", "/usr/bin/flatpak run org.example.Paint", "X-Flatpak=org.example.Paint\n"))
+        .file("home/.local/share/flatpak/exports/share/applications/org.example.Notes.desktop",
+              entryText("Notes", "flatpak run org.example.Notes"));
+    makeExecutable(home, "usr/lib/office/program/soffice");
+    makeExecutable(home, "usr/bin/viewer");
+    ASSERT_TRUE(home.ok()) << home.errorText().toStdString();
+    const QStringList folders { home.path("home/.local/share"),
+                                home.path("home/.local/share/flatpak/exports/share"),
+                                home.path("var/lib/flatpak/exports/share"), home.path("usr/share") };
+
+    QStringList seen;
+    for (const DesktopApp &app : XdgDesktopApps::entries(folders, home.path("home/Applications")))
+        seen.append(app.name + u' ' + app.executable);
+    seen.sort();
+    const QString office = QFileInfo(home.path("usr/lib/office/program/soffice")).canonicalFilePath();
+    const QString viewer = QFileInfo(home.path("usr/bin/viewer")).canonicalFilePath();
+    EXPECT_EQ(seen, (QStringList { "Notes ", "Office " + office, "Paint ", "Viewer " + viewer }));
+
+    const DesktopAppIndex index = XdgDesktopApps::scan(folders, home.path("home/Applications"));
+    EXPECT_EQ(index.apps().size(), 2);
+    // The wrapper's real program beside it is the app's.
+    const QString real = QFileInfo(office).absolutePath() + QStringLiteral("/soffice.bin");
+    EXPECT_EQ(index.owning(real).value_or(DesktopApp {}).name, QStringLiteral("Office"));
+}
+
+TEST(DesktopEntries, RunningAppsAreTheirTopmostProcessesOfTheAppsPrograms)
+{
+    const QString program = QStringLiteral("/usr/lib/office/program");
+    const DesktopAppIndex index({
+        { "office", "Office", "/usr/share/applications/office.desktop", program + "/soffice", program },
+        { "editor", "Editor", "/usr/share/applications/editor.desktop", "/usr/bin/editor", {} },
+    });
+    const struct {
+        const char *what;
+        QList<AppProcess> processes;
+        QList<RunningDesktopApp> expected;
+    } cases[] = {
+        { "the wrapper script runs in the shell and starts the real program beside it",
+          { { 10, 1, 5, "/usr/bin/dash" }, { 11, 10, 6, program + "/soffice.bin" } },
+          { { index.apps()[0], 11, { 11 } } } },
+        { "a launcher of its own starts the real program: the launcher is the app's process",
+          { { 20, 1, 5, program + "/oosplash" }, { 21, 20, 6, program + "/soffice.bin" } },
+          { { index.apps()[0], 20, { 20, 21 } } } },
+        { "the wrapper execs the real program",
+          { { 30, 1, 5, program + "/soffice.bin" } },
+          { { index.apps()[0], 30, { 30 } } } },
+        { "two runs of one app: the earlier is the app's process",
+          { { 41, 1, 9, "/usr/bin/editor" },
+            { 40, 1, 3, "/usr/bin/editor" },
+            { 42, 41, 10, "/usr/bin/editor" } },
+          { { index.apps()[1], 40, { 41, 40, 42 } } } },
+        { "no app's program, and the same name elsewhere",
+          { { 50, 1, 5, "/usr/bin/sh" }, { 51, 1, 5, "/opt/other/soffice.bin" } },
+          {} },
+        { "in the order of the apps' own processes",
+          { { 60, 1, 5, "/usr/bin/editor" }, { 61, 1, 4, program + "/soffice.bin" } },
+          { { index.apps()[1], 60, { 60 } }, { index.apps()[0], 61, { 61 } } } },
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(index.running(c.processes), c.expected) << c.what;
+}
