@@ -21,11 +21,11 @@ namespace orvane::tools {
 
 namespace {
 
-const QString noApp = QStringLiteral("No app on this Mac opens it.");
+const QString noApp = QStringLiteral("No app on this computer opens it.");
 const QString cannotBringForward = QStringLiteral(
     "it is already open, but this desktop does not let Orvane bring its windows to the front. Tell the user "
     "to switch to it.");
-const QString noSettingsPage = QStringLiteral("This Mac has no settings page for that.");
+const QString noSettingsPage = QStringLiteral("This computer has no settings page for that.");
 constexpr char backgroundSchema[] = "org.gnome.desktop.background";
 constexpr int quitChecks = 30;
 constexpr std::chrono::milliseconds quitPause { 100 };

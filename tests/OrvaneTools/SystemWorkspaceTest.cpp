@@ -192,7 +192,7 @@ TEST_F(SystemWorkspaceTest, LaunchingAnEntryHandsOverEveryFileWholeWithoutAShell
     const auto none
         = QCoro::waitFor(system.open(QUrl::fromLocalFile(home.path("blob.unknown-kind")), std::nullopt));
     ASSERT_FALSE(none);
-    EXPECT_EQ(none.error().reason, QStringLiteral("No app on this Mac opens it."));
+    EXPECT_EQ(none.error().reason, QStringLiteral("No app on this computer opens it."));
 }
 
 TEST_F(SystemWorkspaceTest, RunningAppsAreTheUsersTopmostProcessesOfAnEntrysProgram)
@@ -293,7 +293,7 @@ TEST_F(SystemWorkspaceTest, EachLinkOperationOpensOnlyItsOwnKind)
     handOver->takes = false;
     const auto untaken = QCoro::waitFor(system.openWebPage(QUrl("https://example.org/")));
     ASSERT_FALSE(untaken);
-    EXPECT_EQ(untaken.error().reason, QStringLiteral("No app on this Mac opens it."));
+    EXPECT_EQ(untaken.error().reason, QStringLiteral("No app on this computer opens it."));
 }
 
 TEST_F(SystemWorkspaceTest, SettingsPanesAndWebSearchesGoWhereThisDesktopHasACounterpart)
@@ -321,7 +321,7 @@ TEST_F(SystemWorkspaceTest, SettingsPanesAndWebSearchesGoWhereThisDesktopHasACou
             EXPECT_EQ(handOver->panels, QStringList { QString::fromUtf8(c.panel) });
         } else {
             ASSERT_FALSE(outcome);
-            EXPECT_EQ(outcome.error().reason, QStringLiteral("This Mac has no settings page for that."));
+            EXPECT_EQ(outcome.error().reason, QStringLiteral("This computer has no settings page for that."));
         }
     }
     const auto panes = QCoro::waitFor(system.settingsExtensions());
@@ -340,7 +340,7 @@ TEST_F(SystemWorkspaceTest, SettingsPanesAndWebSearchesGoWhereThisDesktopHasACou
     const QUrl search(QStringLiteral("x-web-search://?cats%20%26%20dogs"));
     const auto unsupplied = QCoro::waitFor(system.openWebSearch(search));
     ASSERT_FALSE(unsupplied);
-    EXPECT_EQ(unsupplied.error().reason, QStringLiteral("No app on this Mac opens it."));
+    EXPECT_EQ(unsupplied.error().reason, QStringLiteral("No app on this computer opens it."));
     desktop.webSearchAddress = QStringLiteral("https://search.example/?q=");
     ASSERT_TRUE(QCoro::waitFor(workspace().openWebSearch(search)));
     EXPECT_EQ(handOver->addresses, QStringList { "https://search.example/?q=cats%20%26%20dogs" });

@@ -150,11 +150,6 @@ const InterfaceName interfaceNames[] = {
     { "OrvaneAgentUI/qml/ItemRow.qml", "macOS" },
     { "OrvaneAgentUI/qml/UsingNowView.qml", "macOS" },
     { "StorageCleaning/BuiltInRules.cpp", "Applications/Install macOS*.app" },
-    // Reworded by the change to the apps' sources, which owns these files.
-    { "OrvaneTools/Apps/AppTools.cpp", "Part of macOS: " },
-    { "OrvaneTools/Apps/AppTools.cpp", " that came with macOS." },
-    { "OrvaneTools/Workspace/SystemWorkspace.cpp", "No app on this Mac opens it." },
-    { "OrvaneTools/Workspace/SystemWorkspace.cpp", "This Mac has no settings page for that." },
 };
 
 bool isInterfaceName(const QString &file, const QString &text)
