@@ -22,8 +22,8 @@ public:
     explicit ListFolderTool(CloudFiles cloud = CloudFiles::standard());
 
     ToolSpec spec() const override { return m_spec; }
-    QCoro::Task<Expected<QList<Change>, ToolFailure>> plan(ToolCall call, ToolContext context) override;
-    QCoro::Task<Expected<ToolResult, ToolFailure>> run(ToolCall call, ToolContext context) override;
+    QCoro::Task<Expected<QList<Change>, ToolError>> planCall(ToolCall call, ToolContext context) override;
+    QCoro::Task<Expected<ToolResult, ToolError>> runCall(ToolCall call, ToolContext context) override;
 
     // The folder the call names, after every check; its failures are the tool's.
     Expected<PathDoor::Item, ToolFailure> check(const ToolCall &call, const PathDoor &door) const;
@@ -41,8 +41,8 @@ public:
     explicit ReadFileTool(qint64 maximumCharacters = 24'000, CloudFiles cloud = CloudFiles::standard());
 
     ToolSpec spec() const override { return m_spec; }
-    QCoro::Task<Expected<QList<Change>, ToolFailure>> plan(ToolCall call, ToolContext context) override;
-    QCoro::Task<Expected<ToolResult, ToolFailure>> run(ToolCall call, ToolContext context) override;
+    QCoro::Task<Expected<QList<Change>, ToolError>> planCall(ToolCall call, ToolContext context) override;
+    QCoro::Task<Expected<ToolResult, ToolError>> runCall(ToolCall call, ToolContext context) override;
 
     Expected<PathDoor::Item, ToolFailure> check(const ToolCall &call, const PathDoor &door) const;
     Expected<ToolResult, ToolFailure> answer(const ToolCall &call, const Scope &scope) const;
@@ -58,8 +58,8 @@ public:
     explicit RevealInFinderTool(std::shared_ptr<MacWorkspace> workspace);
 
     ToolSpec spec() const override { return m_spec; }
-    QCoro::Task<Expected<QList<Change>, ToolFailure>> plan(ToolCall call, ToolContext context) override;
-    QCoro::Task<Expected<ToolResult, ToolFailure>> run(ToolCall call, ToolContext context) override;
+    QCoro::Task<Expected<QList<Change>, ToolError>> planCall(ToolCall call, ToolContext context) override;
+    QCoro::Task<Expected<ToolResult, ToolError>> runCall(ToolCall call, ToolContext context) override;
 
     // The door's shown path of the item and the item itself.
     Expected<std::pair<QString, PathDoor::Item>, ToolFailure> resolve(const ToolCall &call,
@@ -85,8 +85,8 @@ public:
         CloudFiles cloud = CloudFiles::standard());
 
     ToolSpec spec() const override { return m_spec; }
-    QCoro::Task<Expected<QList<Change>, ToolFailure>> plan(ToolCall call, ToolContext context) override;
-    QCoro::Task<Expected<ToolResult, ToolFailure>> run(ToolCall call, ToolContext context) override;
+    QCoro::Task<Expected<QList<Change>, ToolError>> planCall(ToolCall call, ToolContext context) override;
+    QCoro::Task<Expected<ToolResult, ToolError>> runCall(ToolCall call, ToolContext context) override;
 
     Expected<Request, ToolFailure> request(const ToolCall &call, const Scope &scope) const;
     Expected<ToolResult, ToolFailure> answer(const ToolCall &call, const Scope &scope) const;
