@@ -303,9 +303,11 @@ AppleMapsPlaces::area(QString name, std::optional<QUuid> run)
     co_return std::optional(PlaceArea::around(place.title, place.latitude, place.longitude, 0.55, 0.55, 6));
 }
 
-OutsideAnswer<QList<PlaceResult>> AppleMapsPlaces::findPlaces(QString query, qint64 count,
-                                                              std::optional<QUuid> run)
+OutsideAnswer<QList<PlaceResult>>
+AppleMapsPlaces::findPlaces(QString query, qint64 count, std::optional<QUuid> run, CancellationFlag cancel)
 {
+    if (cancel.isCancelled())
+        co_return unexpected(OutsideFailure::cancelled());
     Expected<QList<PlaceResult>, FrameworkFailure> found = co_await places(std::move(query), count, run);
     if (!found)
         co_return unexpected(outsideFailureOf(found.error()));
@@ -313,8 +315,10 @@ OutsideAnswer<QList<PlaceResult>> AppleMapsPlaces::findPlaces(QString query, qin
 }
 
 OutsideAnswer<PlacesFound> AppleMapsPlaces::searchPlaces(QString query, qint64 count,
-                                                         std::optional<QUuid> run)
+                                                         std::optional<QUuid> run, CancellationFlag cancel)
 {
+    if (cancel.isCancelled())
+        co_return unexpected(OutsideFailure::cancelled());
     Expected<PlacesFound, FrameworkFailure> found = co_await search(std::move(query), count, run, true);
     if (!found)
         co_return unexpected(outsideFailureOf(found.error()));

@@ -50,9 +50,11 @@ public:
     QCoro::Task<Expected<std::optional<PlaceArea>, FrameworkFailure>> area(QString name,
                                                                            std::optional<QUuid> run);
 
-    OutsideAnswer<QList<PlaceResult>> findPlaces(QString query, qint64 count,
-                                                 std::optional<QUuid> run) override;
-    OutsideAnswer<PlacesFound> searchPlaces(QString query, qint64 count, std::optional<QUuid> run) override;
+    // A cancelled run asks the map framework nothing.
+    OutsideAnswer<QList<PlaceResult>> findPlaces(QString query, qint64 count, std::optional<QUuid> run,
+                                                 CancellationFlag cancel) override;
+    OutsideAnswer<PlacesFound> searchPlaces(QString query, qint64 count, std::optional<QUuid> run,
+                                            CancellationFlag cancel) override;
 
     // The places of the kind (by category, else by a name word or its plural); all of them when that
     // would keep none.

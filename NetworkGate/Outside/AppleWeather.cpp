@@ -70,8 +70,11 @@ QCoro::Task<Expected<WeatherReport, FrameworkFailure>> AppleWeather::weatherFor(
     co_return co_await forecasting;
 }
 
-OutsideAnswer<WeatherReport> AppleWeather::weather(QString place, std::optional<QUuid> run)
+OutsideAnswer<WeatherReport> AppleWeather::weather(QString place, std::optional<QUuid> run,
+                                                   CancellationFlag cancel)
 {
+    if (cancel.isCancelled())
+        co_return unexpected(OutsideFailure::cancelled());
     Expected<WeatherReport, FrameworkFailure> report = co_await weatherFor(std::move(place), run);
     if (!report)
         co_return unexpected(outsideFailureOf(report.error()));

@@ -59,7 +59,9 @@ public:
     QCoro::Task<std::optional<QString>> unavailableReason() override;
     QCoro::Task<Expected<WeatherReport, FrameworkFailure>> weatherFor(QString words,
                                                                       std::optional<QUuid> run);
-    OutsideAnswer<WeatherReport> weather(QString place, std::optional<QUuid> run) override;
+    // A cancelled run asks the weather framework nothing.
+    OutsideAnswer<WeatherReport> weather(QString place, std::optional<QUuid> run,
+                                         CancellationFlag cancel) override;
 
 private:
     std::shared_ptr<EgressLedger> m_ledger;

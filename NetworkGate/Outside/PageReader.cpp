@@ -17,8 +17,8 @@ PageReader::PageReader(std::shared_ptr<EgressBroker> broker)
 {
 }
 
-QCoro::Task<Expected<PageText, SendFailure>> PageReader::readPage(QUrl url, qint64 maximumCharacters,
-                                                                  std::optional<QUuid> run)
+QCoro::Task<Expected<PageText, SendFailure>>
+PageReader::readPage(QUrl url, qint64 maximumCharacters, std::optional<QUuid> run, CancellationFlag cancel)
 {
     EgressRequest request;
     request.purpose = LedgerEntry::Purpose::page;
@@ -26,7 +26,7 @@ QCoro::Task<Expected<PageText, SendFailure>> PageReader::readPage(QUrl url, qint
     request.method = EgressRequest::Method::get;
     request.run = run;
     request.identity = EgressIdentity::browser;
-    const SendResult sent = co_await m_broker->send(std::move(request));
+    const SendResult sent = co_await m_broker->send(std::move(request), cancel);
     if (!sent)
         co_return unexpected(sent.error());
     const EgressResponse &answer = *sent;
@@ -64,9 +64,11 @@ QCoro::Task<Expected<PageText, SendFailure>> PageReader::readPage(QUrl url, qint
     co_return PageText { answer.url.toString(QUrl::FullyEncoded), title, fitText(text, maximumCharacters) };
 }
 
-OutsideAnswer<PageText> PageReader::read(QUrl address, qint64 maximumCharacters, std::optional<QUuid> run)
+OutsideAnswer<PageText> PageReader::read(QUrl address, qint64 maximumCharacters, std::optional<QUuid> run,
+                                         CancellationFlag cancel)
 {
-    Expected<PageText, SendFailure> page = co_await readPage(std::move(address), maximumCharacters, run);
+    Expected<PageText, SendFailure> page
+        = co_await readPage(std::move(address), maximumCharacters, run, cancel);
     if (!page)
         co_return unexpected(outsideFailureOf(page.error()));
     co_return std::move(*page);

@@ -24,9 +24,11 @@ class PageReader final : public PageReading {
 public:
     explicit PageReader(std::shared_ptr<EgressBroker> broker);
 
-    QCoro::Task<Expected<PageText, SendFailure>> readPage(QUrl url, qint64 maximumCharacters,
-                                                          std::optional<QUuid> run);
-    OutsideAnswer<PageText> read(QUrl address, qint64 maximumCharacters, std::optional<QUuid> run) override;
+    QCoro::Task<Expected<PageText, SendFailure>>
+    readPage(QUrl url, qint64 maximumCharacters, std::optional<QUuid> run,
+             CancellationFlag cancel = CancellationFlag::never());
+    OutsideAnswer<PageText> read(QUrl address, qint64 maximumCharacters, std::optional<QUuid> run,
+                                 CancellationFlag cancel) override;
 
 private:
     std::shared_ptr<EgressBroker> m_broker;

@@ -76,9 +76,10 @@ WebSearch::searchWeb(QString words, qint64 count, std::optional<QUuid> run, Canc
     co_return results->first(std::min<qsizetype>(results->size(), count));
 }
 
-OutsideAnswer<QList<WebResult>> WebSearch::search(QString query, qint64 count, std::optional<QUuid> run)
+OutsideAnswer<QList<WebResult>> WebSearch::search(QString query, qint64 count, std::optional<QUuid> run,
+                                                  CancellationFlag cancel)
 {
-    Expected<QList<WebResult>, SendFailure> found = co_await searchWeb(std::move(query), count, run);
+    Expected<QList<WebResult>, SendFailure> found = co_await searchWeb(std::move(query), count, run, cancel);
     if (!found)
         co_return unexpected(outsideFailureOf(found.error()));
     co_return std::move(*found);

@@ -50,7 +50,8 @@ public:
     QCoro::Task<Expected<QList<WebResult>, SendFailure>>
     searchWeb(QString words, qint64 count, std::optional<QUuid> run,
               CancellationFlag cancel = CancellationFlag::never());
-    OutsideAnswer<QList<WebResult>> search(QString query, qint64 count, std::optional<QUuid> run) override;
+    OutsideAnswer<QList<WebResult>> search(QString query, qint64 count, std::optional<QUuid> run,
+                                           CancellationFlag cancel) override;
 
 private:
     std::shared_ptr<SearchProvider> m_provider;

@@ -50,7 +50,7 @@ QString WikipediaLookup::itemPages() const
 
 QCoro::Task<Expected<QJsonObject, SendFailure>>
 WikipediaLookup::apiRequest(QUrl endpoint, QString service, QList<std::pair<QString, QString>> pairs,
-                            QString topic, std::optional<QUuid> run)
+                            QString topic, std::optional<QUuid> run, CancellationFlag cancel)
 {
     using Result = Expected<QJsonObject, SendFailure>;
     QUrl address = endpoint;
@@ -66,7 +66,7 @@ WikipediaLookup::apiRequest(QUrl endpoint, QString service, QList<std::pair<QStr
     request.query = topic;
     request.run = run;
     request.identity = EgressIdentity::orvane;
-    const SendResult sent = co_await m_broker->send(std::move(request));
+    const SendResult sent = co_await m_broker->send(std::move(request), cancel);
     if (!sent)
         co_return Result(unexpected(sent.error()));
     if (sent->status < 200 || sent->status > 299)
@@ -77,8 +77,8 @@ WikipediaLookup::apiRequest(QUrl endpoint, QString service, QList<std::pair<QStr
     co_return std::move(*answer);
 }
 
-QCoro::Task<std::optional<WebImage>> WikipediaLookup::fetchPicture(std::optional<QUrl> picture,
-                                                                   std::optional<QUuid> run)
+QCoro::Task<std::optional<WebImage>>
+WikipediaLookup::fetchPicture(std::optional<QUrl> picture, std::optional<QUuid> run, CancellationFlag cancel)
 {
     if (!picture || !m_shrinking)
         co_return std::nullopt;
@@ -92,7 +92,7 @@ QCoro::Task<std::optional<WebImage>> WikipediaLookup::fetchPicture(std::optional
     request.headers = { { QStringLiteral("Accept"), wikipediaPictureAccept } };
     request.run = run;
     request.identity = EgressIdentity::orvane;
-    const SendResult sent = co_await m_broker->send(std::move(request));
+    const SendResult sent = co_await m_broker->send(std::move(request), cancel);
     if (!sent || sent->status < 200 || sent->status > 299)
         co_return std::nullopt;
     const QByteArray body = sent->body;
@@ -106,7 +106,7 @@ QCoro::Task<std::optional<WebImage>> WikipediaLookup::fetchPicture(std::optional
 }
 
 QCoro::Task<Expected<QList<FactResult>, SendFailure>>
-WikipediaLookup::lookUpFacts(QString topic, qint64 count, std::optional<QUuid> run)
+WikipediaLookup::lookUpFacts(QString topic, qint64 count, std::optional<QUuid> run, CancellationFlag cancel)
 {
     using Result = Expected<QList<FactResult>, SendFailure>;
     const QString trimmed = topic.trimmed();
@@ -136,7 +136,7 @@ WikipediaLookup::lookUpFacts(QString topic, qint64 count, std::optional<QUuid> r
         { QStringLiteral("maxlag"), QStringLiteral("5") },
     };
     QCoro::Task<Expected<QJsonObject, SendFailure>> askingWikipedia
-        = apiRequest(m_wikipedia, QStringLiteral("Wikipedia"), pediaPairs, trimmed, run);
+        = apiRequest(m_wikipedia, QStringLiteral("Wikipedia"), pediaPairs, trimmed, run, cancel);
     const Expected<QJsonObject, SendFailure> pedia = co_await askingWikipedia;
     if (!pedia)
         co_return Result(unexpected(pedia.error()));
@@ -144,7 +144,7 @@ WikipediaLookup::lookUpFacts(QString topic, qint64 count, std::optional<QUuid> r
     if (!read.isEmpty()) {
         read = leadFirst(std::move(read), trimmed);
         read = read.first(std::min<qsizetype>(read.size(), wanted.toLongLong()));
-        QCoro::Task<std::optional<WebImage>> fetching = fetchPicture(read.first().picture, run);
+        QCoro::Task<std::optional<WebImage>> fetching = fetchPicture(read.first().picture, run, cancel);
         const std::optional<WebImage> picture = co_await fetching;
         QList<FactResult> facts;
         for (const Article &one : std::as_const(read))
@@ -165,7 +165,7 @@ WikipediaLookup::lookUpFacts(QString topic, qint64 count, std::optional<QUuid> r
         { QStringLiteral("maxlag"), QStringLiteral("5") },
     };
     QCoro::Task<Expected<QJsonObject, SendFailure>> askingWikidata
-        = apiRequest(m_wikidata, QStringLiteral("Wikidata"), dataPairs, trimmed, run);
+        = apiRequest(m_wikidata, QStringLiteral("Wikidata"), dataPairs, trimmed, run, cancel);
     const Expected<QJsonObject, SendFailure> data = co_await askingWikidata;
     if (!data)
         co_return Result(unexpected(data.error()));
@@ -174,9 +174,10 @@ WikipediaLookup::lookUpFacts(QString topic, qint64 count, std::optional<QUuid> r
 }
 
 OutsideAnswer<QList<FactResult>> WikipediaLookup::lookUp(QString topic, qint64 count,
-                                                         std::optional<QUuid> run)
+                                                         std::optional<QUuid> run, CancellationFlag cancel)
 {
-    Expected<QList<FactResult>, SendFailure> found = co_await lookUpFacts(std::move(topic), count, run);
+    Expected<QList<FactResult>, SendFailure> found
+        = co_await lookUpFacts(std::move(topic), count, run, cancel);
     if (!found)
         co_return unexpected(outsideFailureOf(found.error()));
     co_return std::move(*found);

@@ -40,9 +40,11 @@ public:
                     QUrl wikidata, QStringList pictureHosts,
                     std::shared_ptr<const platform::PictureShrinking> shrinking);
 
-    QCoro::Task<Expected<QList<FactResult>, SendFailure>> lookUpFacts(QString topic, qint64 count,
-                                                                      std::optional<QUuid> run);
-    OutsideAnswer<QList<FactResult>> lookUp(QString topic, qint64 count, std::optional<QUuid> run) override;
+    QCoro::Task<Expected<QList<FactResult>, SendFailure>>
+    lookUpFacts(QString topic, qint64 count, std::optional<QUuid> run,
+                CancellationFlag cancel = CancellationFlag::never());
+    OutsideAnswer<QList<FactResult>> lookUp(QString topic, qint64 count, std::optional<QUuid> run,
+                                            CancellationFlag cancel) override;
 
     // The JSON object of an answer, or the error it words ("maxlag" as status 503).
     static Expected<QJsonObject, EgressError> readAPIAnswer(const QByteArray &body, const QString &service);
@@ -64,8 +66,10 @@ public:
 private:
     QCoro::Task<Expected<QJsonObject, SendFailure>> apiRequest(QUrl endpoint, QString service,
                                                                QList<std::pair<QString, QString>> pairs,
-                                                               QString topic, std::optional<QUuid> run);
-    QCoro::Task<std::optional<WebImage>> fetchPicture(std::optional<QUrl> picture, std::optional<QUuid> run);
+                                                               QString topic, std::optional<QUuid> run,
+                                                               CancellationFlag cancel);
+    QCoro::Task<std::optional<WebImage>> fetchPicture(std::optional<QUrl> picture, std::optional<QUuid> run,
+                                                      CancellationFlag cancel);
 
     std::shared_ptr<EgressBroker> m_broker;
     QueryGuard m_queryGuard;

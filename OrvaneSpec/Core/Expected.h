@@ -37,6 +37,13 @@ public:
         : m_data(std::in_place_index<1>, std::move(failure.error))
     {
     }
+    // A result whose error converts to this one's (a narrower error widened), the value moved over.
+    template <typename G>
+    requires(!std::is_same_v<G, E> && std::is_constructible_v<E, G>) Expected(Expected<T, G> other)
+        : m_data(other.hasValue() ? std::variant<T, E>(std::in_place_index<0>, std::move(other).value())
+                                  : std::variant<T, E>(std::in_place_index<1>, std::move(other).error()))
+    {
+    }
 
     bool hasValue() const { return m_data.index() == 0; }
     explicit operator bool() const { return hasValue(); }

@@ -6,6 +6,7 @@
 #include "OrvaneSpec/Tools/Scope.h"
 #include "OrvaneSpec/Tools/ToolCall.h"
 #include "OrvaneSpec/Tools/ToolContext.h"
+#include "OrvaneSpec/Tools/ToolError.h"
 #include "OrvaneSpec/Tools/ToolFailure.h"
 #include "OrvaneSpec/Tools/ToolResult.h"
 #include "OrvaneSpec/Tools/ToolSpec.h"
@@ -23,10 +24,16 @@ public:
 
     virtual ToolSpec spec() const = 0;
     // Checks the call and lists the changes running it would make, without changing anything; empty
-    // for tools that change nothing.
-    virtual QCoro::Task<Expected<QList<Change>, ToolFailure>> plan(ToolCall call, ToolContext context) = 0;
-    // Carries the call out.
-    virtual QCoro::Task<Expected<ToolResult, ToolFailure>> run(ToolCall call, ToolContext context) = 0;
+    // for tools that change nothing. A call whose run is already cancelled ends as cancelled at once.
+    QCoro::Task<Expected<QList<Change>, ToolError>> plan(ToolCall call, ToolContext context);
+    // Carries the call out; a call whose run is already cancelled ends as cancelled and changes nothing.
+    QCoro::Task<Expected<ToolResult, ToolError>> run(ToolCall call, ToolContext context);
+
+protected:
+    // What each tool does once the call was found not cancelled. Tools that work in several steps
+    // look at `context.cancel` again before each one.
+    virtual QCoro::Task<Expected<QList<Change>, ToolError>> planCall(ToolCall call, ToolContext context) = 0;
+    virtual QCoro::Task<Expected<ToolResult, ToolError>> runCall(ToolCall call, ToolContext context) = 0;
 };
 
 // A tool that re-reads the computer after acting.

@@ -1,9 +1,11 @@
-// What every plan and run of a tool is given: the run, where the tool may act, the outside services
-// that are set up, a progress callback, the results of earlier steps, the run's origin and the locale.
+// What every plan and run of a tool is given: the run and its cancellation, where the tool may act, the
+// outside services that are set up, a progress callback, the results of earlier steps, the run's origin
+// and the locale.
 #pragma once
 
 #include "OrvaneSpec/Agent/Records.h"
 #include "OrvaneSpec/Agent/RunOrigin.h"
+#include "OrvaneSpec/Concurrency/CancellationFlag.h"
 #include "OrvaneSpec/Tools/Scope.h"
 
 #include <QList>
@@ -42,6 +44,9 @@ struct ToolContext {
     RunOrigin origin = RunOrigin::byPerson();
     // Absent: the locale of the user's settings at the time it is read.
     std::optional<QLocale> locale;
+    // Cancelled when the run is stopped: a call that sees it does no further work. Never cancelled
+    // unless the caller hands over its run's flag.
+    CancellationFlag cancel = CancellationFlag::never();
 
     // The locale the tools word their sentences in.
     QLocale wordingLocale() const { return locale.value_or(QLocale()); }

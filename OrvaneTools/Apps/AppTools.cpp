@@ -111,7 +111,7 @@ ListRunningAppsTool::ListRunningAppsTool(std::shared_ptr<MacWorkspace> workspace
 {
 }
 
-QCoro::Task<Expected<QList<Change>, ToolFailure>> ListRunningAppsTool::plan(ToolCall call, ToolContext)
+QCoro::Task<Expected<QList<Change>, ToolError>> ListRunningAppsTool::planCall(ToolCall call, ToolContext)
 {
     const auto arguments = Arguments::make(call, m_spec);
     if (!arguments)
@@ -119,7 +119,7 @@ QCoro::Task<Expected<QList<Change>, ToolFailure>> ListRunningAppsTool::plan(Tool
     co_return QList<Change> {};
 }
 
-QCoro::Task<Expected<ToolResult, ToolFailure>> ListRunningAppsTool::run(ToolCall call, ToolContext)
+QCoro::Task<Expected<ToolResult, ToolError>> ListRunningAppsTool::runCall(ToolCall call, ToolContext)
 {
     const auto arguments = Arguments::make(call, m_spec);
     if (!arguments)
@@ -159,7 +159,7 @@ ListInstalledAppsTool::ListInstalledAppsTool(std::shared_ptr<MacWorkspace> works
 {
 }
 
-QCoro::Task<Expected<QList<Change>, ToolFailure>> ListInstalledAppsTool::plan(ToolCall call, ToolContext)
+QCoro::Task<Expected<QList<Change>, ToolError>> ListInstalledAppsTool::planCall(ToolCall call, ToolContext)
 {
     const auto arguments = Arguments::make(call, m_spec);
     if (!arguments)
@@ -167,7 +167,7 @@ QCoro::Task<Expected<QList<Change>, ToolFailure>> ListInstalledAppsTool::plan(To
     co_return QList<Change> {};
 }
 
-QCoro::Task<Expected<ToolResult, ToolFailure>> ListInstalledAppsTool::run(ToolCall call, ToolContext)
+QCoro::Task<Expected<ToolResult, ToolError>> ListInstalledAppsTool::runCall(ToolCall call, ToolContext)
 {
     const auto arguments = Arguments::make(call, m_spec);
     if (!arguments)
@@ -214,7 +214,7 @@ QCoro::Task<Expected<MacApp, ToolFailure>> OpenAppTool::target(ToolCall call)
     co_return resolveAppName(*name, candidates, installedAppsHint);
 }
 
-QCoro::Task<Expected<QList<Change>, ToolFailure>> OpenAppTool::plan(ToolCall call, ToolContext)
+QCoro::Task<Expected<QList<Change>, ToolError>> OpenAppTool::planCall(ToolCall call, ToolContext)
 {
     const auto app = co_await target(std::move(call));
     if (!app)
@@ -225,7 +225,7 @@ QCoro::Task<Expected<QList<Change>, ToolFailure>> OpenAppTool::plan(ToolCall cal
     co_return QList<Change> { appTools::change(Change::Kind::launched, app->location, summary) };
 }
 
-QCoro::Task<Expected<ToolResult, ToolFailure>> OpenAppTool::run(ToolCall call, ToolContext)
+QCoro::Task<Expected<ToolResult, ToolError>> OpenAppTool::runCall(ToolCall call, ToolContext)
 {
     const auto app = co_await target(std::move(call));
     if (!app)

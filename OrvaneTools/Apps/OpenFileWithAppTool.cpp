@@ -170,8 +170,8 @@ OpenFileWithAppTool::target(ToolCall call, ToolContext context)
     co_return target;
 }
 
-QCoro::Task<Expected<QList<Change>, ToolFailure>> OpenFileWithAppTool::plan(ToolCall call,
-                                                                            ToolContext context)
+QCoro::Task<Expected<QList<Change>, ToolError>> OpenFileWithAppTool::planCall(ToolCall call,
+                                                                              ToolContext context)
 {
     const auto target = co_await this->target(std::move(call), std::move(context));
     if (!target)
@@ -181,7 +181,7 @@ QCoro::Task<Expected<QList<Change>, ToolFailure>> OpenFileWithAppTool::plan(Tool
                                                    + QStringLiteral(" in ") + target->appName) };
 }
 
-QCoro::Task<Expected<ToolResult, ToolFailure>> OpenFileWithAppTool::run(ToolCall call, ToolContext context)
+QCoro::Task<Expected<ToolResult, ToolError>> OpenFileWithAppTool::runCall(ToolCall call, ToolContext context)
 {
     const auto target = co_await this->target(std::move(call), std::move(context));
     if (!target)

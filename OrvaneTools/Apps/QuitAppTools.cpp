@@ -102,7 +102,7 @@ QCoro::Task<Expected<MacApp, ToolFailure>> QuitAppTool::target(ToolCall call)
     co_return *app;
 }
 
-QCoro::Task<Expected<QList<Change>, ToolFailure>> QuitAppTool::plan(ToolCall call, ToolContext)
+QCoro::Task<Expected<QList<Change>, ToolError>> QuitAppTool::planCall(ToolCall call, ToolContext)
 {
     const auto app = co_await target(std::move(call));
     if (!app)
@@ -110,7 +110,7 @@ QCoro::Task<Expected<QList<Change>, ToolFailure>> QuitAppTool::plan(ToolCall cal
     co_return QList<Change> { quitChange(*app) };
 }
 
-QCoro::Task<Expected<ToolResult, ToolFailure>> QuitAppTool::run(ToolCall call, ToolContext)
+QCoro::Task<Expected<ToolResult, ToolError>> QuitAppTool::runCall(ToolCall call, ToolContext)
 {
     const auto app = co_await target(std::move(call));
     if (!app)
@@ -174,7 +174,7 @@ QCoro::Task<Expected<QList<MacApp>, ToolFailure>> QuitAppsTool::targets(ToolCall
     co_return taken;
 }
 
-QCoro::Task<Expected<QList<Change>, ToolFailure>> QuitAppsTool::plan(ToolCall call, ToolContext)
+QCoro::Task<Expected<QList<Change>, ToolError>> QuitAppsTool::planCall(ToolCall call, ToolContext)
 {
     const auto apps = co_await targets(std::move(call));
     if (!apps)
@@ -185,7 +185,7 @@ QCoro::Task<Expected<QList<Change>, ToolFailure>> QuitAppsTool::plan(ToolCall ca
     co_return changes;
 }
 
-QCoro::Task<Expected<ToolResult, ToolFailure>> QuitAppsTool::run(ToolCall call, ToolContext)
+QCoro::Task<Expected<ToolResult, ToolError>> QuitAppsTool::runCall(ToolCall call, ToolContext)
 {
     const auto apps = co_await targets(std::move(call));
     if (!apps)

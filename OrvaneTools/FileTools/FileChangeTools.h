@@ -30,11 +30,13 @@ template <typename Self> class FileChangeTool : public Tool {
 public:
     ToolSpec spec() const override { return m_spec; }
 
-    QCoro::Task<Expected<QList<Change>, ToolFailure>> plan(ToolCall call, ToolContext context) override
+    QCoro::Task<Expected<QList<Change>, ToolError>> planCall(ToolCall call, ToolContext context) override
     {
         return offloadTask(Quality::userInitiated,
                            [self = static_cast<const Self &>(*this), call = std::move(call),
-                            context = std::move(context)]() -> Expected<QList<Change>, ToolFailure> {
+                            context = std::move(context)]() -> Expected<QList<Change>, ToolError> {
+                               if (context.cancel.isCancelled())
+                                   return unexpected(ToolError::cancelled());
                                const Expected<FileBatch, ToolFailure> batch = self.batch(call, context);
                                if (!batch)
                                    return unexpected(batch.error());
@@ -42,14 +44,20 @@ public:
                            });
     }
 
-    QCoro::Task<Expected<ToolResult, ToolFailure>> run(ToolCall call, ToolContext context) override
+    QCoro::Task<Expected<ToolResult, ToolError>> runCall(ToolCall call, ToolContext context) override
     {
         return offloadTask(Quality::userInitiated,
                            [self = static_cast<const Self &>(*this), call = std::move(call),
-                            context = std::move(context)]() -> Expected<ToolResult, ToolFailure> {
+                            context = std::move(context)]() -> Expected<ToolResult, ToolError> {
+                               if (context.cancel.isCancelled())
+                                   return unexpected(ToolError::cancelled());
                                const Expected<FileBatch, ToolFailure> batch = self.batch(call, context);
                                if (!batch)
                                    return unexpected(batch.error());
+                               // The last look before anything changes: a run stopped while the batch
+                               // was planned changes nothing.
+                               if (context.cancel.isCancelled())
+                                   return unexpected(ToolError::cancelled());
                                ToolResult result;
                                result.digest = batch->digest;
                                if (batch->steps.isEmpty())

@@ -226,10 +226,10 @@ Expected<ToolResult, ToolFailure> ListFolderTool::answer(const ToolCall &call, c
     return result;
 }
 
-QCoro::Task<Expected<QList<Change>, ToolFailure>> ListFolderTool::plan(ToolCall call, ToolContext context)
+QCoro::Task<Expected<QList<Change>, ToolError>> ListFolderTool::planCall(ToolCall call, ToolContext context)
 {
     return offloadTask(Quality::userInitiated,
-                       [tool = *this, call, scope = context.scope]() -> Expected<QList<Change>, ToolFailure> {
+                       [tool = *this, call, scope = context.scope]() -> Expected<QList<Change>, ToolError> {
                            const PathDoor door(scope);
                            const auto item = tool.check(call, door);
                            if (!item)
@@ -238,10 +238,16 @@ QCoro::Task<Expected<QList<Change>, ToolFailure>> ListFolderTool::plan(ToolCall 
                        });
 }
 
-QCoro::Task<Expected<ToolResult, ToolFailure>> ListFolderTool::run(ToolCall call, ToolContext context)
+QCoro::Task<Expected<ToolResult, ToolError>> ListFolderTool::runCall(ToolCall call, ToolContext context)
 {
     return offloadTask(Quality::userInitiated,
-                       [tool = *this, call, scope = context.scope] { return tool.answer(call, scope); });
+                       [tool = *this, call, scope = context.scope,
+                        cancel = context.cancel]() -> Expected<ToolResult, ToolError> {
+                           // The work may have waited for the pool while the run was stopped.
+                           if (cancel.isCancelled())
+                               return unexpected(ToolError::cancelled());
+                           return tool.answer(call, scope);
+                       });
 }
 
 // ---- read_file ------------------------------------------------------------------------------------
@@ -326,10 +332,10 @@ Expected<ToolResult, ToolFailure> ReadFileTool::answer(const ToolCall &call, con
     return result;
 }
 
-QCoro::Task<Expected<QList<Change>, ToolFailure>> ReadFileTool::plan(ToolCall call, ToolContext context)
+QCoro::Task<Expected<QList<Change>, ToolError>> ReadFileTool::planCall(ToolCall call, ToolContext context)
 {
     return offloadTask(Quality::userInitiated,
-                       [tool = *this, call, scope = context.scope]() -> Expected<QList<Change>, ToolFailure> {
+                       [tool = *this, call, scope = context.scope]() -> Expected<QList<Change>, ToolError> {
                            const PathDoor door(scope);
                            const auto item = tool.check(call, door);
                            if (!item)
@@ -338,10 +344,16 @@ QCoro::Task<Expected<QList<Change>, ToolFailure>> ReadFileTool::plan(ToolCall ca
                        });
 }
 
-QCoro::Task<Expected<ToolResult, ToolFailure>> ReadFileTool::run(ToolCall call, ToolContext context)
+QCoro::Task<Expected<ToolResult, ToolError>> ReadFileTool::runCall(ToolCall call, ToolContext context)
 {
     return offloadTask(Quality::userInitiated,
-                       [tool = *this, call, scope = context.scope] { return tool.answer(call, scope); });
+                       [tool = *this, call, scope = context.scope,
+                        cancel = context.cancel]() -> Expected<ToolResult, ToolError> {
+                           // The work may have waited for the pool while the run was stopped.
+                           if (cancel.isCancelled())
+                               return unexpected(ToolError::cancelled());
+                           return tool.answer(call, scope);
+                       });
 }
 
 // ---- reveal_in_finder -----------------------------------------------------------------------------
@@ -402,7 +414,8 @@ QList<Change> revealPlan(const QString &shown, const QString &path)
 
 } // namespace
 
-QCoro::Task<Expected<QList<Change>, ToolFailure>> RevealInFinderTool::plan(ToolCall call, ToolContext context)
+QCoro::Task<Expected<QList<Change>, ToolError>> RevealInFinderTool::planCall(ToolCall call,
+                                                                             ToolContext context)
 {
     // The task is made before it is awaited: no temporary lives across the suspension.
     auto resolving = offloadTask(Quality::userInitiated, [tool = *this, call, scope = context.scope] {
@@ -414,7 +427,7 @@ QCoro::Task<Expected<QList<Change>, ToolFailure>> RevealInFinderTool::plan(ToolC
     co_return revealPlan(resolved->first, resolved->second.path);
 }
 
-QCoro::Task<Expected<ToolResult, ToolFailure>> RevealInFinderTool::run(ToolCall call, ToolContext context)
+QCoro::Task<Expected<ToolResult, ToolError>> RevealInFinderTool::runCall(ToolCall call, ToolContext context)
 {
     auto resolving = offloadTask(Quality::userInitiated, [tool = *this, call, scope = context.scope] {
         return tool.resolve(call, scope);
@@ -703,10 +716,10 @@ Expected<ToolResult, ToolFailure> FindFilesTool::answer(const ToolCall &call, co
     return result(*asked, search.find(asked->query, asked->folders, true), door);
 }
 
-QCoro::Task<Expected<QList<Change>, ToolFailure>> FindFilesTool::plan(ToolCall call, ToolContext context)
+QCoro::Task<Expected<QList<Change>, ToolError>> FindFilesTool::planCall(ToolCall call, ToolContext context)
 {
     return offloadTask(Quality::userInitiated,
-                       [tool = *this, call, scope = context.scope]() -> Expected<QList<Change>, ToolFailure> {
+                       [tool = *this, call, scope = context.scope]() -> Expected<QList<Change>, ToolError> {
                            const auto asked = tool.request(call, scope);
                            if (!asked)
                                return unexpected(asked.error());
@@ -714,10 +727,16 @@ QCoro::Task<Expected<QList<Change>, ToolFailure>> FindFilesTool::plan(ToolCall c
                        });
 }
 
-QCoro::Task<Expected<ToolResult, ToolFailure>> FindFilesTool::run(ToolCall call, ToolContext context)
+QCoro::Task<Expected<ToolResult, ToolError>> FindFilesTool::runCall(ToolCall call, ToolContext context)
 {
     return offloadTask(Quality::userInitiated,
-                       [tool = *this, call, scope = context.scope] { return tool.answer(call, scope); });
+                       [tool = *this, call, scope = context.scope,
+                        cancel = context.cancel]() -> Expected<ToolResult, ToolError> {
+                           // The work may have waited for the pool while the run was stopped.
+                           if (cancel.isCancelled())
+                               return unexpected(ToolError::cancelled());
+                           return tool.answer(call, scope);
+                       });
 }
 
 } // namespace orvane::tools

@@ -22,8 +22,8 @@ public:
     explicit ListFolderTool(CloudFiles cloud = CloudFiles::standard());
 
     ToolSpec spec() const override { return m_spec; }
-    QCoro::Task<Expected<QList<Change>, ToolFailure>> plan(ToolCall call, ToolContext context) override;
-    QCoro::Task<Expected<ToolResult, ToolFailure>> run(ToolCall call, ToolContext context) override;
+    QCoro::Task<Expected<QList<Change>, ToolError>> planCall(ToolCall call, ToolContext context) override;
+    QCoro::Task<Expected<ToolResult, ToolError>> runCall(ToolCall call, ToolContext context) override;
 
     // The folder the call names, after every check; its failures are the tool's.
     Expected<PathDoor::Item, ToolFailure> check(const ToolCall &call, const PathDoor &door) const;
@@ -42,8 +42,8 @@ public:
                           std::chrono::milliseconds pdfTimeLimit = documentReader::pdfTimeLimit);
 
     ToolSpec spec() const override { return m_spec; }
-    QCoro::Task<Expected<QList<Change>, ToolFailure>> plan(ToolCall call, ToolContext context) override;
-    QCoro::Task<Expected<ToolResult, ToolFailure>> run(ToolCall call, ToolContext context) override;
+    QCoro::Task<Expected<QList<Change>, ToolError>> planCall(ToolCall call, ToolContext context) override;
+    QCoro::Task<Expected<ToolResult, ToolError>> runCall(ToolCall call, ToolContext context) override;
 
     Expected<PathDoor::Item, ToolFailure> check(const ToolCall &call, const PathDoor &door) const;
     Expected<ToolResult, ToolFailure> answer(const ToolCall &call, const Scope &scope) const;
@@ -60,8 +60,8 @@ public:
     explicit RevealInFinderTool(std::shared_ptr<MacWorkspace> workspace);
 
     ToolSpec spec() const override { return m_spec; }
-    QCoro::Task<Expected<QList<Change>, ToolFailure>> plan(ToolCall call, ToolContext context) override;
-    QCoro::Task<Expected<ToolResult, ToolFailure>> run(ToolCall call, ToolContext context) override;
+    QCoro::Task<Expected<QList<Change>, ToolError>> planCall(ToolCall call, ToolContext context) override;
+    QCoro::Task<Expected<ToolResult, ToolError>> runCall(ToolCall call, ToolContext context) override;
 
     // The door's shown path of the item and the item itself.
     Expected<std::pair<QString, PathDoor::Item>, ToolFailure> resolve(const ToolCall &call,
@@ -88,8 +88,8 @@ public:
         std::chrono::milliseconds pdfTimeLimit = documentReader::pdfTimeLimit);
 
     ToolSpec spec() const override { return m_spec; }
-    QCoro::Task<Expected<QList<Change>, ToolFailure>> plan(ToolCall call, ToolContext context) override;
-    QCoro::Task<Expected<ToolResult, ToolFailure>> run(ToolCall call, ToolContext context) override;
+    QCoro::Task<Expected<QList<Change>, ToolError>> planCall(ToolCall call, ToolContext context) override;
+    QCoro::Task<Expected<ToolResult, ToolError>> runCall(ToolCall call, ToolContext context) override;
 
     Expected<Request, ToolFailure> request(const ToolCall &call, const Scope &scope) const;
     Expected<ToolResult, ToolFailure> answer(const ToolCall &call, const Scope &scope) const;

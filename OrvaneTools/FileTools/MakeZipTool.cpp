@@ -321,11 +321,11 @@ Expected<QByteArray, ToolFailure> MakeZipTool::archive(const QList<PathDoor::Ite
     return bytes;
 }
 
-QCoro::Task<Expected<QList<Change>, ToolFailure>> MakeZipTool::plan(ToolCall call, ToolContext context)
+QCoro::Task<Expected<QList<Change>, ToolError>> MakeZipTool::planCall(ToolCall call, ToolContext context)
 {
     return offloadTask(Quality::userInitiated,
                        [tool = *this, call = std::move(call),
-                        scope = context.scope]() -> Expected<QList<Change>, ToolFailure> {
+                        scope = context.scope]() -> Expected<QList<Change>, ToolError> {
                            const auto plan = tool.makePlan(call, scope);
                            if (!plan)
                                return unexpected(plan.error());
@@ -338,11 +338,13 @@ QCoro::Task<Expected<QList<Change>, ToolFailure>> MakeZipTool::plan(ToolCall cal
                        });
 }
 
-QCoro::Task<Expected<ToolResult, ToolFailure>> MakeZipTool::run(ToolCall call, ToolContext context)
+QCoro::Task<Expected<ToolResult, ToolError>> MakeZipTool::runCall(ToolCall call, ToolContext context)
 {
     return offloadTask(Quality::userInitiated,
                        [tool = *this, call = std::move(call),
-                        context = std::move(context)]() -> Expected<ToolResult, ToolFailure> {
+                        context = std::move(context)]() -> Expected<ToolResult, ToolError> {
+                           if (context.cancel.isCancelled())
+                               return unexpected(ToolError::cancelled());
                            const auto plan = tool.makePlan(call, context.scope);
                            if (!plan)
                                return unexpected(plan.error());

@@ -22,8 +22,8 @@ public:
     explicit MakeZipTool(CloudFiles cloud = CloudFiles::standard());
 
     ToolSpec spec() const override { return m_spec; }
-    QCoro::Task<Expected<QList<Change>, ToolFailure>> plan(ToolCall call, ToolContext context) override;
-    QCoro::Task<Expected<ToolResult, ToolFailure>> run(ToolCall call, ToolContext context) override;
+    QCoro::Task<Expected<QList<Change>, ToolError>> planCall(ToolCall call, ToolContext context) override;
+    QCoro::Task<Expected<ToolResult, ToolError>> runCall(ToolCall call, ToolContext context) override;
 
     // The checked call.
     Expected<Plan, ToolFailure> makePlan(const ToolCall &call, const Scope &scope) const;

@@ -133,7 +133,7 @@ ScreenActTool::ScreenActTool(std::shared_ptr<MacControl> control, std::shared_pt
 {
 }
 
-QCoro::Task<Expected<QList<Change>, ToolFailure>> ScreenActTool::plan(ToolCall call, ToolContext)
+QCoro::Task<Expected<QList<Change>, ToolError>> ScreenActTool::planCall(ToolCall call, ToolContext)
 {
     const auto act = actOfCall(call, m_spec, false);
     if (!act)
@@ -141,7 +141,7 @@ QCoro::Task<Expected<QList<Change>, ToolFailure>> ScreenActTool::plan(ToolCall c
     co_return QList<Change> { actChange(*act, false) };
 }
 
-QCoro::Task<Expected<ToolResult, ToolFailure>> ScreenActTool::run(ToolCall call, ToolContext)
+QCoro::Task<Expected<ToolResult, ToolError>> ScreenActTool::runCall(ToolCall call, ToolContext)
 {
     const auto act = actOfCall(call, m_spec, false);
     if (!act)
@@ -177,7 +177,7 @@ PowerMacTool::PowerMacTool(std::shared_ptr<MacControl> control)
 {
 }
 
-QCoro::Task<Expected<QList<Change>, ToolFailure>> PowerMacTool::plan(ToolCall call, ToolContext)
+QCoro::Task<Expected<QList<Change>, ToolError>> PowerMacTool::planCall(ToolCall call, ToolContext)
 {
     const auto act = actOfCall(call, m_spec, true);
     if (!act)
@@ -185,7 +185,7 @@ QCoro::Task<Expected<QList<Change>, ToolFailure>> PowerMacTool::plan(ToolCall ca
     co_return QList<Change> { actChange(*act, false) };
 }
 
-QCoro::Task<Expected<ToolResult, ToolFailure>> PowerMacTool::run(ToolCall call, ToolContext)
+QCoro::Task<Expected<ToolResult, ToolError>> PowerMacTool::runCall(ToolCall call, ToolContext)
 {
     const auto act = actOfCall(call, m_spec, true);
     if (!act)

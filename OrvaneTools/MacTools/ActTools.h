@@ -21,8 +21,8 @@ public:
     explicit ScreenActTool(std::shared_ptr<MacControl> control, std::shared_ptr<Clock> clock = nullptr);
 
     ToolSpec spec() const override { return m_spec; }
-    QCoro::Task<Expected<QList<Change>, ToolFailure>> plan(ToolCall call, ToolContext context) override;
-    QCoro::Task<Expected<ToolResult, ToolFailure>> run(ToolCall call, ToolContext context) override;
+    QCoro::Task<Expected<QList<Change>, ToolError>> planCall(ToolCall call, ToolContext context) override;
+    QCoro::Task<Expected<ToolResult, ToolError>> runCall(ToolCall call, ToolContext context) override;
     // An act that does not show yet is read again every 0.15 s, 20 more times at most.
     QCoro::Task<QStringList> recheck(QList<Change> changes) override;
 
@@ -37,8 +37,8 @@ public:
     explicit PowerMacTool(std::shared_ptr<MacControl> control);
 
     ToolSpec spec() const override { return m_spec; }
-    QCoro::Task<Expected<QList<Change>, ToolFailure>> plan(ToolCall call, ToolContext context) override;
-    QCoro::Task<Expected<ToolResult, ToolFailure>> run(ToolCall call, ToolContext context) override;
+    QCoro::Task<Expected<QList<Change>, ToolError>> planCall(ToolCall call, ToolContext context) override;
+    QCoro::Task<Expected<ToolResult, ToolError>> runCall(ToolCall call, ToolContext context) override;
 
 private:
     ToolSpec m_spec;

@@ -153,7 +153,7 @@ Expected<AwakeRequest, ToolFailure> KeepAwakeTool::request(const ToolCall &call)
     return AwakeRequest { *minutes, display->value_or(false), *download };
 }
 
-QCoro::Task<Expected<QList<Change>, ToolFailure>> KeepAwakeTool::plan(ToolCall call, ToolContext)
+QCoro::Task<Expected<QList<Change>, ToolError>> KeepAwakeTool::planCall(ToolCall call, ToolContext)
 {
     const auto asked = request(call);
     if (!asked)
@@ -161,7 +161,7 @@ QCoro::Task<Expected<QList<Change>, ToolFailure>> KeepAwakeTool::plan(ToolCall c
     co_return QList<Change> { awakeChange(true, awakeChangeSentence(*asked)) };
 }
 
-QCoro::Task<Expected<ToolResult, ToolFailure>> KeepAwakeTool::run(ToolCall call, ToolContext context)
+QCoro::Task<Expected<ToolResult, ToolError>> KeepAwakeTool::runCall(ToolCall call, ToolContext context)
 {
     const auto asked = request(call);
     if (!asked)
@@ -204,7 +204,7 @@ LetMacSleepTool::LetMacSleepTool(std::shared_ptr<MacControl> control)
 {
 }
 
-QCoro::Task<Expected<QList<Change>, ToolFailure>> LetMacSleepTool::plan(ToolCall, ToolContext)
+QCoro::Task<Expected<QList<Change>, ToolError>> LetMacSleepTool::planCall(ToolCall, ToolContext)
 {
     const std::optional<AwakeState> now = co_await m_control->awakeState();
     if (!now)
@@ -212,7 +212,7 @@ QCoro::Task<Expected<QList<Change>, ToolFailure>> LetMacSleepTool::plan(ToolCall
     co_return QList<Change> { awakeChange(false, awakeLetSleepSummary) };
 }
 
-QCoro::Task<Expected<ToolResult, ToolFailure>> LetMacSleepTool::run(ToolCall, ToolContext)
+QCoro::Task<Expected<ToolResult, ToolError>> LetMacSleepTool::runCall(ToolCall, ToolContext)
 {
     SettingsChanged card;
     card.sleepsAgain = true;

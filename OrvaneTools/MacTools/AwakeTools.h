@@ -20,8 +20,8 @@ public:
     explicit KeepAwakeTool(std::shared_ptr<MacControl> control);
 
     ToolSpec spec() const override { return m_spec; }
-    QCoro::Task<Expected<QList<Change>, ToolFailure>> plan(ToolCall call, ToolContext context) override;
-    QCoro::Task<Expected<ToolResult, ToolFailure>> run(ToolCall call, ToolContext context) override;
+    QCoro::Task<Expected<QList<Change>, ToolError>> planCall(ToolCall call, ToolContext context) override;
+    QCoro::Task<Expected<ToolResult, ToolError>> runCall(ToolCall call, ToolContext context) override;
     QCoro::Task<QStringList> recheck(QList<Change> changes) override;
 
     // The request a call makes: minutes from 1 to 10080, a download that is still there, the displays.
@@ -37,8 +37,8 @@ public:
     explicit LetMacSleepTool(std::shared_ptr<MacControl> control);
 
     ToolSpec spec() const override { return m_spec; }
-    QCoro::Task<Expected<QList<Change>, ToolFailure>> plan(ToolCall call, ToolContext context) override;
-    QCoro::Task<Expected<ToolResult, ToolFailure>> run(ToolCall call, ToolContext context) override;
+    QCoro::Task<Expected<QList<Change>, ToolError>> planCall(ToolCall call, ToolContext context) override;
+    QCoro::Task<Expected<ToolResult, ToolError>> runCall(ToolCall call, ToolContext context) override;
     QCoro::Task<QStringList> recheck(QList<Change> changes) override;
 
 private:

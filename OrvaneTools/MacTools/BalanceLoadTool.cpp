@@ -223,7 +223,7 @@ QString BalanceLoadTool::resultSentence(const LoadBalanced &balanced, const QStr
     return sentences.join(QLatin1Char(' '));
 }
 
-QCoro::Task<Expected<QList<Change>, ToolFailure>> BalanceLoadTool::plan(ToolCall call, ToolContext)
+QCoro::Task<Expected<QList<Change>, ToolError>> BalanceLoadTool::planCall(ToolCall call, ToolContext)
 {
     const auto moving = balanceMoving(call, m_spec);
     if (!moving)
@@ -234,7 +234,7 @@ QCoro::Task<Expected<QList<Change>, ToolFailure>> BalanceLoadTool::plan(ToolCall
         QStringLiteral("Move heavy background work onto the efficiency cores"), QString()) };
 }
 
-QCoro::Task<Expected<ToolResult, ToolFailure>> BalanceLoadTool::run(ToolCall call, ToolContext context)
+QCoro::Task<Expected<ToolResult, ToolError>> BalanceLoadTool::runCall(ToolCall call, ToolContext context)
 {
     const auto moving = balanceMoving(call, m_spec);
     if (!moving)

@@ -42,8 +42,8 @@ public:
     static QString changePath() { return QStringLiteral("system:balance"); }
 
     ToolSpec spec() const override { return m_spec; }
-    QCoro::Task<Expected<QList<Change>, ToolFailure>> plan(ToolCall call, ToolContext context) override;
-    QCoro::Task<Expected<ToolResult, ToolFailure>> run(ToolCall call, ToolContext context) override;
+    QCoro::Task<Expected<QList<Change>, ToolError>> planCall(ToolCall call, ToolContext context) override;
+    QCoro::Task<Expected<ToolResult, ToolError>> runCall(ToolCall call, ToolContext context) override;
     // One sentence for each moved process that is no longer in the background band.
     QCoro::Task<QStringList> recheck(QList<Change> changes) override;
     // The load now, read over the timing's first window; an empty reading when it cannot be read.

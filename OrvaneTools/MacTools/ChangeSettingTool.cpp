@@ -126,7 +126,8 @@ ChangeSettingTool::ChangeSettingTool(std::shared_ptr<MacControl> control, std::c
 {
 }
 
-QCoro::Task<Expected<QList<Change>, ToolFailure>> ChangeSettingTool::plan(ToolCall call, ToolContext context)
+QCoro::Task<Expected<QList<Change>, ToolError>> ChangeSettingTool::planCall(ToolCall call,
+                                                                            ToolContext context)
 {
     const auto read
         = co_await readChangeSettingCall(call, m_spec, *m_control, context.scope.home.toLocalFile());
@@ -135,7 +136,7 @@ QCoro::Task<Expected<QList<Change>, ToolFailure>> ChangeSettingTool::plan(ToolCa
     co_return QList<Change> { settingChange(read->setting, read->requested, false) };
 }
 
-QCoro::Task<Expected<ToolResult, ToolFailure>> ChangeSettingTool::run(ToolCall call, ToolContext context)
+QCoro::Task<Expected<ToolResult, ToolError>> ChangeSettingTool::runCall(ToolCall call, ToolContext context)
 {
     const auto read
         = co_await readChangeSettingCall(call, m_spec, *m_control, context.scope.home.toLocalFile());

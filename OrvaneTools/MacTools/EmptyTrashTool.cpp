@@ -51,7 +51,7 @@ Change EmptyTrashTool::trashChange(qint64 items, std::optional<qint64> bytes, bo
     return change;
 }
 
-QCoro::Task<Expected<QList<Change>, ToolFailure>> EmptyTrashTool::plan(ToolCall, ToolContext)
+QCoro::Task<Expected<QList<Change>, ToolError>> EmptyTrashTool::planCall(ToolCall, ToolContext)
 {
     const std::optional<TrashContents> contents = co_await m_control->trashContents();
     if (!contents)
@@ -61,7 +61,7 @@ QCoro::Task<Expected<QList<Change>, ToolFailure>> EmptyTrashTool::plan(ToolCall,
     co_return QList<Change> { trashChange(contents->items, contents->bytes, false) };
 }
 
-QCoro::Task<Expected<ToolResult, ToolFailure>> EmptyTrashTool::run(ToolCall, ToolContext)
+QCoro::Task<Expected<ToolResult, ToolError>> EmptyTrashTool::runCall(ToolCall, ToolContext)
 {
     const std::optional<TrashContents> before = co_await m_control->trashContents();
     if (!before)

@@ -18,8 +18,8 @@ public:
     explicit EmptyTrashTool(std::shared_ptr<MacControl> control);
 
     ToolSpec spec() const override { return m_spec; }
-    QCoro::Task<Expected<QList<Change>, ToolFailure>> plan(ToolCall call, ToolContext context) override;
-    QCoro::Task<Expected<ToolResult, ToolFailure>> run(ToolCall call, ToolContext context) override;
+    QCoro::Task<Expected<QList<Change>, ToolError>> planCall(ToolCall call, ToolContext context) override;
+    QCoro::Task<Expected<ToolResult, ToolError>> runCall(ToolCall call, ToolContext context) override;
     QCoro::Task<QStringList> recheck(QList<Change> changes) override;
 
     // "1 item", "0 items", "12 items".

@@ -160,7 +160,7 @@ QCoro::Task<QList<VitalsSample>> MacStatusTool::readingHistory(VitalsProviding &
     co_return history;
 }
 
-QCoro::Task<Expected<QList<Change>, ToolFailure>> MacStatusTool::plan(ToolCall call, ToolContext context)
+QCoro::Task<Expected<QList<Change>, ToolError>> MacStatusTool::planCall(ToolCall call, ToolContext context)
 {
     const auto arguments = Arguments::make(call, m_spec);
     if (!arguments)
@@ -170,7 +170,7 @@ QCoro::Task<Expected<QList<Change>, ToolFailure>> MacStatusTool::plan(ToolCall c
     co_return QList<Change> {};
 }
 
-QCoro::Task<Expected<ToolResult, ToolFailure>> MacStatusTool::run(ToolCall call, ToolContext context)
+QCoro::Task<Expected<ToolResult, ToolError>> MacStatusTool::runCall(ToolCall call, ToolContext context)
 {
     const auto arguments = Arguments::make(call, m_spec);
     if (!arguments)

@@ -23,8 +23,8 @@ public:
                            CancellationFlag cancel = CancellationFlag::never());
 
     ToolSpec spec() const override { return m_spec; }
-    QCoro::Task<Expected<QList<Change>, ToolFailure>> plan(ToolCall call, ToolContext context) override;
-    QCoro::Task<Expected<ToolResult, ToolFailure>> run(ToolCall call, ToolContext context) override;
+    QCoro::Task<Expected<QList<Change>, ToolError>> planCall(ToolCall call, ToolContext context) override;
+    QCoro::Task<Expected<ToolResult, ToolError>> runCall(ToolCall call, ToolContext context) override;
 
     // "on wall power, no battery", "battery 81%, plugged in", "battery 40%, on battery".
     static QString powerPhrase(const VitalsSnapshot::Power &power);

@@ -162,7 +162,7 @@ QCoro::Task<Expected<QList<LoadApp>, ToolFailure>> QuitIdleAppsTool::chooseApps(
     co_return chosen;
 }
 
-QCoro::Task<Expected<QList<Change>, ToolFailure>> QuitIdleAppsTool::plan(ToolCall call, ToolContext)
+QCoro::Task<Expected<QList<Change>, ToolError>> QuitIdleAppsTool::planCall(ToolCall call, ToolContext)
 {
     const auto apps = co_await chooseApps(std::move(call));
     if (!apps)
@@ -173,7 +173,7 @@ QCoro::Task<Expected<QList<Change>, ToolFailure>> QuitIdleAppsTool::plan(ToolCal
     co_return changes;
 }
 
-QCoro::Task<Expected<ToolResult, ToolFailure>> QuitIdleAppsTool::run(ToolCall call, ToolContext)
+QCoro::Task<Expected<ToolResult, ToolError>> QuitIdleAppsTool::runCall(ToolCall call, ToolContext)
 {
     const auto apps = co_await chooseApps(std::move(call));
     if (!apps)

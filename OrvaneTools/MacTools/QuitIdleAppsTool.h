@@ -38,8 +38,8 @@ public:
     explicit QuitIdleAppsTool(std::shared_ptr<ProcessControl> control);
 
     ToolSpec spec() const override { return m_spec; }
-    QCoro::Task<Expected<QList<Change>, ToolFailure>> plan(ToolCall call, ToolContext context) override;
-    QCoro::Task<Expected<ToolResult, ToolFailure>> run(ToolCall call, ToolContext context) override;
+    QCoro::Task<Expected<QList<Change>, ToolError>> planCall(ToolCall call, ToolContext context) override;
+    QCoro::Task<Expected<ToolResult, ToolError>> runCall(ToolCall call, ToolContext context) override;
 
     // The kind of the record the run leaves.
     static QString recordKind() { return QStringLiteral("balance-quit"); }

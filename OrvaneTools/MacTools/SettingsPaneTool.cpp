@@ -214,7 +214,7 @@ Change paneChange(const OpenSettingsPaneTool::Resolved &resolved, bool done)
 
 } // namespace
 
-QCoro::Task<Expected<QList<Change>, ToolFailure>> OpenSettingsPaneTool::plan(ToolCall call, ToolContext)
+QCoro::Task<Expected<QList<Change>, ToolError>> OpenSettingsPaneTool::planCall(ToolCall call, ToolContext)
 {
     const auto resolved = co_await resolve(std::move(call));
     if (!resolved)
@@ -222,7 +222,7 @@ QCoro::Task<Expected<QList<Change>, ToolFailure>> OpenSettingsPaneTool::plan(Too
     co_return QList<Change> { paneChange(*resolved, false) };
 }
 
-QCoro::Task<Expected<ToolResult, ToolFailure>> OpenSettingsPaneTool::run(ToolCall call, ToolContext)
+QCoro::Task<Expected<ToolResult, ToolError>> OpenSettingsPaneTool::runCall(ToolCall call, ToolContext)
 {
     const auto resolved = co_await resolve(std::move(call));
     if (!resolved)

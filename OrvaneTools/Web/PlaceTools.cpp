@@ -126,7 +126,7 @@ Expected<WeatherTool::Checked, ToolFailure> WeatherTool::checkPlace(const ToolCa
     return Checked { *place, context.weather };
 }
 
-QCoro::Task<Expected<QList<Change>, ToolFailure>> WeatherTool::plan(ToolCall call, ToolContext context)
+QCoro::Task<Expected<QList<Change>, ToolError>> WeatherTool::planCall(ToolCall call, ToolContext context)
 {
     const auto checked = checkPlace(call, context);
     if (!checked)
@@ -202,12 +202,12 @@ QStringList WeatherTool::reportLines(const WeatherReport &report, const QLocale 
     return lines;
 }
 
-QCoro::Task<Expected<ToolResult, ToolFailure>> WeatherTool::run(ToolCall call, ToolContext context)
+QCoro::Task<Expected<ToolResult, ToolError>> WeatherTool::runCall(ToolCall call, ToolContext context)
 {
     const auto checked = checkPlace(call, context);
     if (!checked)
         co_return unexpected(checked.error());
-    const auto answer = co_await checked->service->weather(checked->place, context.run);
+    const auto answer = co_await checked->service->weather(checked->place, context.run, context.cancel);
     if (!answer)
         co_return unexpected(outsideFailure(answer.error(), u"The weather for " + quoted(checked->place)));
     const WeatherReport &report = *answer;
@@ -260,7 +260,7 @@ Expected<QString, ToolFailure> PlacesTool::check(const ToolCall &call, const Too
     return query;
 }
 
-QCoro::Task<Expected<QList<Change>, ToolFailure>> PlacesTool::plan(ToolCall call, ToolContext context)
+QCoro::Task<Expected<QList<Change>, ToolError>> PlacesTool::planCall(ToolCall call, ToolContext context)
 {
     const auto query = check(call, context);
     if (!query)
@@ -285,12 +285,12 @@ QString PlacesTool::placeLine(qint64 index, const PlaceResult &place, const std:
     return line;
 }
 
-QCoro::Task<Expected<ToolResult, ToolFailure>> PlacesTool::run(ToolCall call, ToolContext context)
+QCoro::Task<Expected<ToolResult, ToolError>> PlacesTool::runCall(ToolCall call, ToolContext context)
 {
     const auto query = check(call, context);
     if (!query)
         co_return unexpected(query.error());
-    auto answer = co_await context.places->searchPlaces(*query, m_count, context.run);
+    auto answer = co_await context.places->searchPlaces(*query, m_count, context.run, context.cancel);
     if (!answer)
         co_return unexpected(outsideFailure(answer.error(), u"The map search for " + quoted(*query)));
     PlacesFound found = std::move(*answer);

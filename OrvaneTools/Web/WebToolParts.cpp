@@ -52,10 +52,10 @@ Expected<QString, ToolFailure> readWebQuery(const ToolCall &call, const ToolSpec
     return query;
 }
 
-ToolFailure outsideFailure(const OutsideFailure &failure, const QString &what)
+ToolError outsideFailure(const OutsideFailure &failure, const QString &what)
 {
     if (failure.isCancelled())
-        return ToolFailure { ToolFailure::Kind::declined, QString() };
+        return ToolError::cancelled();
     if (const ToolFailure *tool = failure.toolFailure())
         return *tool;
     return ToolFailure { ToolFailure::Kind::refused,

@@ -5,6 +5,7 @@
 #include "OrvaneSpec/Core/Expected.h"
 #include "OrvaneSpec/Tools/ToolCall.h"
 #include "OrvaneSpec/Tools/ToolContext.h"
+#include "OrvaneSpec/Tools/ToolError.h"
 #include "OrvaneSpec/Tools/ToolFailure.h"
 #include "OrvaneSpec/Tools/ToolSpec.h"
 #include "OrvaneSpec/Web/OutsideFailure.h"
@@ -26,10 +27,10 @@ QString collapsedWhiteSpace(const QString &text);
 Expected<QString, ToolFailure> readWebQuery(const ToolCall &call, const ToolSpec &spec,
                                             const QString &parameter, const QString &word);
 
-// The failure a tool gives for a failed service call: for a cancellation (the run was stopped) a declined
-// failure without a sentence, a tool failure as it is, and otherwise "<what> was not carried out:
-// <sentence> Tell the user; do not retry with different words.".
-ToolFailure outsideFailure(const OutsideFailure &failure, const QString &what);
+// What a tool gives for a failed service call: for a cancellation (the run was stopped) the cancelled
+// outcome, a tool failure as it is, and otherwise "<what> was not carried out: <sentence> Tell the user;
+// do not retry with different words.".
+ToolError outsideFailure(const OutsideFailure &failure, const QString &what);
 
 // What every web tool declares: domain "web", reads and network, tier read, web output, one required
 // parameter whose value leaves the computer.

@@ -74,7 +74,7 @@ Expected<QString, ToolFailure> LookUpTool::check(const ToolCall &call, const Too
     return topic;
 }
 
-QCoro::Task<Expected<QList<Change>, ToolFailure>> LookUpTool::plan(ToolCall call, ToolContext context)
+QCoro::Task<Expected<QList<Change>, ToolError>> LookUpTool::planCall(ToolCall call, ToolContext context)
 {
     const auto topic = check(call, context);
     if (!topic)
@@ -92,12 +92,12 @@ QString LookUpTool::factLine(const FactResult &entry)
     return line + u"\nSource: " + entry.source + u", " + entry.url;
 }
 
-QCoro::Task<Expected<ToolResult, ToolFailure>> LookUpTool::run(ToolCall call, ToolContext context)
+QCoro::Task<Expected<ToolResult, ToolError>> LookUpTool::runCall(ToolCall call, ToolContext context)
 {
     const auto topic = check(call, context);
     if (!topic)
         co_return unexpected(topic.error());
-    const auto found = co_await context.facts->lookUp(*topic, m_count, context.run);
+    const auto found = co_await context.facts->lookUp(*topic, m_count, context.run, context.cancel);
     if (!found)
         co_return unexpected(outsideFailure(found.error(), u"The lookup of " + quoted(*topic)));
     const QList<FactResult> &entries = *found;
@@ -189,7 +189,7 @@ Expected<WebSearchTool::Checked, ToolFailure> WebSearchTool::checkQuery(const To
     return Checked { query, context.web };
 }
 
-QCoro::Task<Expected<QList<Change>, ToolFailure>> WebSearchTool::plan(ToolCall call, ToolContext context)
+QCoro::Task<Expected<QList<Change>, ToolError>> WebSearchTool::planCall(ToolCall call, ToolContext context)
 {
     const auto checked = checkQuery(call, context);
     if (!checked)
@@ -205,13 +205,13 @@ QString WebSearchTool::resultLine(qint64 index, const WebResult &result)
         + oneLine(result.snippet);
 }
 
-QCoro::Task<Expected<ToolResult, ToolFailure>> WebSearchTool::run(ToolCall call, ToolContext context)
+QCoro::Task<Expected<ToolResult, ToolError>> WebSearchTool::runCall(ToolCall call, ToolContext context)
 {
     const auto checked = checkQuery(call, context);
     if (!checked)
         co_return unexpected(checked.error());
     const QString &query = checked->query;
-    const auto found = co_await checked->service->search(query, m_count, context.run);
+    const auto found = co_await checked->service->search(query, m_count, context.run, context.cancel);
     if (!found)
         co_return unexpected(outsideFailure(found.error(), u"The search for " + quoted(query)));
 
@@ -298,7 +298,7 @@ Expected<ReadPageTool::Checked, ToolFailure> ReadPageTool::checkAddress(const To
     return Checked { address, context.pages };
 }
 
-QCoro::Task<Expected<QList<Change>, ToolFailure>> ReadPageTool::plan(ToolCall call, ToolContext context)
+QCoro::Task<Expected<QList<Change>, ToolError>> ReadPageTool::planCall(ToolCall call, ToolContext context)
 {
     const auto checked = checkAddress(call, context);
     if (!checked)
@@ -306,13 +306,13 @@ QCoro::Task<Expected<QList<Change>, ToolFailure>> ReadPageTool::plan(ToolCall ca
     co_return QList<Change> {};
 }
 
-QCoro::Task<Expected<ToolResult, ToolFailure>> ReadPageTool::run(ToolCall call, ToolContext context)
+QCoro::Task<Expected<ToolResult, ToolError>> ReadPageTool::runCall(ToolCall call, ToolContext context)
 {
     const auto checked = checkAddress(call, context);
     if (!checked)
         co_return unexpected(checked.error());
     const QUrl &address = checked->address;
-    const auto page = co_await checked->service->read(address, m_maximum, context.run);
+    const auto page = co_await checked->service->read(address, m_maximum, context.run, context.cancel);
     if (!page) {
         const QString host = address.host().isEmpty() ? address.toString() : address.host();
         co_return unexpected(outsideFailure(page.error(), u"Reading " + host));

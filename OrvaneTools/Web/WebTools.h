@@ -28,8 +28,8 @@ public:
     explicit LookUpTool(qint64 count, ReadClock clock = {});
 
     ToolSpec spec() const override { return m_spec; }
-    QCoro::Task<Expected<QList<Change>, ToolFailure>> plan(ToolCall call, ToolContext context) override;
-    QCoro::Task<Expected<ToolResult, ToolFailure>> run(ToolCall call, ToolContext context) override;
+    QCoro::Task<Expected<QList<Change>, ToolError>> planCall(ToolCall call, ToolContext context) override;
+    QCoro::Task<Expected<ToolResult, ToolError>> runCall(ToolCall call, ToolContext context) override;
 
     qint64 resultCount() const { return m_count; }
     // "Title: description", the summary on the next line, then "Source: Wikipedia, <url>".
@@ -49,8 +49,8 @@ public:
     explicit WebSearchTool(qint64 count);
 
     ToolSpec spec() const override { return m_spec; }
-    QCoro::Task<Expected<QList<Change>, ToolFailure>> plan(ToolCall call, ToolContext context) override;
-    QCoro::Task<Expected<ToolResult, ToolFailure>> run(ToolCall call, ToolContext context) override;
+    QCoro::Task<Expected<QList<Change>, ToolError>> planCall(ToolCall call, ToolContext context) override;
+    QCoro::Task<Expected<ToolResult, ToolError>> runCall(ToolCall call, ToolContext context) override;
 
     qint64 resultCount() const { return m_count; }
     struct Checked {
@@ -72,8 +72,8 @@ public:
     explicit ReadPageTool(qint64 maximumCharacters, ReadClock clock = {});
 
     ToolSpec spec() const override { return m_spec; }
-    QCoro::Task<Expected<QList<Change>, ToolFailure>> plan(ToolCall call, ToolContext context) override;
-    QCoro::Task<Expected<ToolResult, ToolFailure>> run(ToolCall call, ToolContext context) override;
+    QCoro::Task<Expected<QList<Change>, ToolError>> planCall(ToolCall call, ToolContext context) override;
+    QCoro::Task<Expected<ToolResult, ToolError>> runCall(ToolCall call, ToolContext context) override;
 
     qint64 maximumCharacters() const { return m_maximum; }
     struct Checked {

@@ -62,16 +62,16 @@ Change CleanStorageTool::deletionChange(const CleanPlan::Item &item) const
                   item.bytes);
 }
 
-QCoro::Task<Expected<QList<Change>, ToolFailure>> CleanStorageTool::plan(ToolCall call, ToolContext context)
+QCoro::Task<Expected<QList<Change>, ToolError>> CleanStorageTool::planCall(ToolCall call, ToolContext context)
 {
     const auto chosen = StorageTools::categories(call.tool, call.arguments, m_spec, m_cleaner.table());
     if (!chosen)
         co_return unexpected(chosen.error());
     const QStringList ids = *chosen;
-    auto report = co_await scanFor(QSet<QString>(ids.begin(), ids.end()), context.scope);
+    auto report = co_await scanFor(QSet<QString>(ids.begin(), ids.end()), context);
     if (!report)
         co_return unexpected(report.error());
-    if (m_cancel.isCancelled())
+    if (StorageTools::isCancelled(m_cancel, context))
         co_return unexpected(StorageTools::cancelled());
     QFuture<StorageCleaner::Planned> planning = offload(
         Quality::userInitiated, [cleaner = m_cleaner, ids, scanned = *report, scope = context.scope] {
@@ -99,7 +99,7 @@ QCoro::Task<Expected<QList<Change>, ToolFailure>> CleanStorageTool::plan(ToolCal
     co_return changes;
 }
 
-QCoro::Task<Expected<ToolResult, ToolFailure>> CleanStorageTool::run(ToolCall call, ToolContext context)
+QCoro::Task<Expected<ToolResult, ToolError>> CleanStorageTool::runCall(ToolCall call, ToolContext context)
 {
     const auto chosen = StorageTools::categories(call.tool, call.arguments, m_spec, m_cleaner.table());
     if (!chosen)
@@ -110,7 +110,7 @@ QCoro::Task<Expected<ToolResult, ToolFailure>> CleanStorageTool::run(ToolCall ca
             ToolFailure { ToolFailure::Kind::precondition,
                           QStringLiteral("clean_storage deletes only what its preview showed in this "
                                          "run, and nothing was previewed. Nothing was touched.") });
-    const auto receipt = co_await carryOut(*kept);
+    const auto receipt = co_await carryOut(*kept, context);
     if (!receipt)
         co_return unexpected(receipt.error());
     co_return result(*receipt, *kept);

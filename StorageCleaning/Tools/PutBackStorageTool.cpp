@@ -51,8 +51,8 @@ Change PutBackStorageTool::plannedChange(const HeldItem &item)
                                 item.bytes);
 }
 
-QCoro::Task<Expected<QList<HeldItem>, ToolFailure>> PutBackStorageTool::chosenItems(ToolCall call,
-                                                                                    ToolContext context)
+QCoro::Task<Expected<QList<HeldItem>, ToolError>> PutBackStorageTool::chosenItems(ToolCall call,
+                                                                                  ToolContext context)
 {
     const auto ids = StorageTools::textList(call.tool, call.arguments, QStringLiteral("items"), m_spec,
                                             QString::fromUtf8(putBackExample));
@@ -63,7 +63,7 @@ QCoro::Task<Expected<QList<HeldItem>, ToolFailure>> PutBackStorageTool::chosenIt
                                            m_spec.name
                                                + QStringLiteral(" needs items: ids from scan_storage, e.g. ")
                                                + QString::fromUtf8(putBackExample) + QLatin1Char('.') });
-    if (m_cancel.isCancelled())
+    if (StorageTools::isCancelled(m_cancel, context))
         co_return unexpected(StorageTools::cancelled());
     QFuture<QList<HeldItem>> listing
         = offload(Quality::userInitiated,
@@ -79,7 +79,8 @@ QCoro::Task<Expected<QList<HeldItem>, ToolFailure>> PutBackStorageTool::chosenIt
     co_return chosen;
 }
 
-QCoro::Task<Expected<QList<Change>, ToolFailure>> PutBackStorageTool::plan(ToolCall call, ToolContext context)
+QCoro::Task<Expected<QList<Change>, ToolError>> PutBackStorageTool::planCall(ToolCall call,
+                                                                             ToolContext context)
 {
     const auto chosen = co_await chosenItems(call, context);
     if (!chosen)
@@ -90,7 +91,7 @@ QCoro::Task<Expected<QList<Change>, ToolFailure>> PutBackStorageTool::plan(ToolC
     co_return changes;
 }
 
-QCoro::Task<Expected<ToolResult, ToolFailure>> PutBackStorageTool::run(ToolCall call, ToolContext context)
+QCoro::Task<Expected<ToolResult, ToolError>> PutBackStorageTool::runCall(ToolCall call, ToolContext context)
 {
     const auto chosen = co_await chosenItems(call, context);
     if (!chosen)
@@ -98,7 +99,7 @@ QCoro::Task<Expected<ToolResult, ToolFailure>> PutBackStorageTool::run(ToolCall 
     QList<UndoStep> steps;
     for (const HeldItem &item : *chosen)
         steps << undo::Restore { item.path, item.original };
-    if (m_cancel.isCancelled())
+    if (StorageTools::isCancelled(m_cancel, context))
         co_return unexpected(StorageTools::cancelled());
     QFuture<UndoReport> putting
         = offload(Quality::userInitiated, [cleaner = m_cleaner, steps, scope = context.scope] {

@@ -15,17 +15,17 @@ ToolFailure unreadableHome(const QString &home)
                                  "estimate any size.") };
 }
 
-// The scanner's walk stops when the tool's task is cancelled.
-QCoro::Task<Expected<StorageReport, ToolFailure>> scanned(std::shared_ptr<StorageScanner> scanner,
-                                                          Scope scope, ScanDepth depth,
-                                                          std::optional<QSet<QString>> only,
-                                                          CancellationFlag cancel)
+// The scanner's walk stops when the tool's own task or the call's run is cancelled.
+QCoro::Task<Expected<StorageReport, ToolError>> scanned(std::shared_ptr<StorageScanner> scanner, Scope scope,
+                                                        ScanDepth depth, std::optional<QSet<QString>> only,
+                                                        CancellationFlag cancel, CancellationFlag runCancel)
 {
-    if (cancel.isCancelled())
+    if (cancel.isCancelled() || runCancel.isCancelled())
         co_return unexpected(StorageTools::cancelled());
     const QString home = platform::urlPath(scope.home);
     auto walkCancel = std::make_shared<CancelFlag>();
     const CancellationCallback stop = cancel.onCancel([walkCancel] { walkCancel->cancel(); });
+    const CancellationCallback stopRun = runCancel.onCancel([walkCancel] { walkCancel->cancel(); });
     auto report = co_await scanner->scan(home, depth, std::move(only), false,
                                          platform::urlPath(scope.holding), walkCancel);
     if (report)
@@ -66,7 +66,7 @@ Expected<bool, ToolFailure> ScanStorageTool::everything(const ToolCall &call) co
                                     QStringLiteral("scan_storage: everything must be true or false.") });
 }
 
-QCoro::Task<Expected<QList<Change>, ToolFailure>> ScanStorageTool::plan(ToolCall call, ToolContext)
+QCoro::Task<Expected<QList<Change>, ToolError>> ScanStorageTool::planCall(ToolCall call, ToolContext)
 {
     const auto whole = everything(call);
     if (!whole)
@@ -74,13 +74,13 @@ QCoro::Task<Expected<QList<Change>, ToolFailure>> ScanStorageTool::plan(ToolCall
     co_return QList<Change>();
 }
 
-QCoro::Task<Expected<ToolResult, ToolFailure>> ScanStorageTool::run(ToolCall call, ToolContext context)
+QCoro::Task<Expected<ToolResult, ToolError>> ScanStorageTool::runCall(ToolCall call, ToolContext context)
 {
     const auto whole = everything(call);
     if (!whole)
         co_return unexpected(whole.error());
     auto report = co_await scanned(m_scanner, context.scope, *whole ? ScanDepth::full : ScanDepth::rules,
-                                   std::nullopt, m_cancel);
+                                   std::nullopt, m_cancel, context.cancel);
     if (!report)
         co_return unexpected(report.error());
     ToolResult result;
@@ -119,15 +119,16 @@ bool ChangingStorageTool::covers(const Change &change, const QUrl &home) const
     return covers(change, scope);
 }
 
-QCoro::Task<Expected<StorageReport, ToolFailure>> ChangingStorageTool::scanFor(QSet<QString> only,
-                                                                               const Scope &scope)
+QCoro::Task<Expected<StorageReport, ToolError>> ChangingStorageTool::scanFor(QSet<QString> only,
+                                                                             const ToolContext &context)
 {
-    return scanned(m_scanner, scope, ScanDepth::rules, std::move(only), m_cancel);
+    return scanned(m_scanner, context.scope, ScanDepth::rules, std::move(only), m_cancel, context.cancel);
 }
 
-QCoro::Task<Expected<CleanReceipt, ToolFailure>> ChangingStorageTool::carryOut(CleanPlan plan)
+QCoro::Task<Expected<CleanReceipt, ToolError>> ChangingStorageTool::carryOut(CleanPlan plan,
+                                                                             const ToolContext &context)
 {
-    if (m_cancel.isCancelled())
+    if (StorageTools::isCancelled(m_cancel, context))
         co_return unexpected(StorageTools::cancelled());
     QFuture<StorageCleaner::CarriedOut> carrying
         = offload(Quality::userInitiated, [cleaner = m_cleaner, plan] { return cleaner.carryOut(plan); });

@@ -50,8 +50,8 @@ Change SetAsideStorageTool::holdChange(const CleanPlan::Item &item, const QStrin
                       item.bytes);
 }
 
-QCoro::Task<Expected<QList<Change>, ToolFailure>> SetAsideStorageTool::plan(ToolCall call,
-                                                                            ToolContext context)
+QCoro::Task<Expected<QList<Change>, ToolError>> SetAsideStorageTool::planCall(ToolCall call,
+                                                                              ToolContext context)
 {
     const auto ids = items(call);
     if (!ids)
@@ -59,10 +59,10 @@ QCoro::Task<Expected<QList<Change>, ToolFailure>> SetAsideStorageTool::plan(Tool
     const auto categories = StorageTools::itemIDs(*ids, m_cleaner.table());
     if (!categories)
         co_return unexpected(categories.error());
-    auto report = co_await scanFor(*categories, context.scope);
+    auto report = co_await scanFor(*categories, context);
     if (!report)
         co_return unexpected(report.error());
-    if (m_cancel.isCancelled())
+    if (StorageTools::isCancelled(m_cancel, context))
         co_return unexpected(StorageTools::cancelled());
     QFuture<StorageCleaner::Planned> planning
         = offload(Quality::userInitiated,
@@ -91,7 +91,7 @@ QCoro::Task<Expected<QList<Change>, ToolFailure>> SetAsideStorageTool::plan(Tool
     co_return changes;
 }
 
-QCoro::Task<Expected<ToolResult, ToolFailure>> SetAsideStorageTool::run(ToolCall call, ToolContext context)
+QCoro::Task<Expected<ToolResult, ToolError>> SetAsideStorageTool::runCall(ToolCall call, ToolContext context)
 {
     const auto ids = items(call);
     if (!ids)
@@ -103,7 +103,7 @@ QCoro::Task<Expected<ToolResult, ToolFailure>> SetAsideStorageTool::run(ToolCall
                           QStringLiteral("set_aside_storage moves only what its preview showed in "
                                          "this run, and nothing was previewed. Nothing was "
                                          "touched.") });
-    const auto receipt = co_await carryOut(*kept);
+    const auto receipt = co_await carryOut(*kept, context);
     if (!receipt)
         co_return unexpected(receipt.error());
     co_return result(*receipt, *kept, context);

@@ -480,11 +480,14 @@ ToolFailure toolFailure(const CleanRefusal &refusal)
     return fail(ToolFailure::Kind::precondition, refusal.message);
 }
 
-ToolFailure cancelled()
+ToolError cancelled()
 {
-    return fail(ToolFailure::Kind::transient,
-                QStringLiteral("The request was canceled before it started. Nothing was "
-                               "touched."));
+    return ToolError::cancelled();
+}
+
+bool isCancelled(const CancellationFlag &own, const ToolContext &context)
+{
+    return own.isCancelled() || context.cancel.isCancelled();
 }
 
 StorageAbilities abilities(const QList<ToolSpec> &specs)

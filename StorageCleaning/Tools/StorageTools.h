@@ -25,8 +25,8 @@ public:
     ToolSpec spec() const override { return m_spec; }
     StorageAbilities abilities() const { return m_abilities; }
     Expected<bool, ToolFailure> everything(const ToolCall &call) const;
-    QCoro::Task<Expected<QList<Change>, ToolFailure>> plan(ToolCall call, ToolContext context) override;
-    QCoro::Task<Expected<ToolResult, ToolFailure>> run(ToolCall call, ToolContext context) override;
+    QCoro::Task<Expected<QList<Change>, ToolError>> planCall(ToolCall call, ToolContext context) override;
+    QCoro::Task<Expected<ToolResult, ToolError>> runCall(ToolCall call, ToolContext context) override;
 
 private:
     ToolSpec m_spec;
@@ -53,9 +53,9 @@ protected:
     };
     virtual Reach reach() const = 0;
     // Scans `only` those categories by the rules; the unreadable home folder as a failure.
-    QCoro::Task<Expected<StorageReport, ToolFailure>> scanFor(QSet<QString> only, const Scope &scope);
+    QCoro::Task<Expected<StorageReport, ToolError>> scanFor(QSet<QString> only, const ToolContext &context);
     // Carries out a plan taken from the shelf off this thread, and tells the scanner the disk changed.
-    QCoro::Task<Expected<CleanReceipt, ToolFailure>> carryOut(CleanPlan plan);
+    QCoro::Task<Expected<CleanReceipt, ToolError>> carryOut(CleanPlan plan, const ToolContext &context);
 
     ToolSpec m_spec;
     std::shared_ptr<StorageScanner> m_scanner;
@@ -70,8 +70,8 @@ public:
     static ToolSpec standardSpec();
 
     ToolSpec spec() const override { return m_spec; }
-    QCoro::Task<Expected<QList<Change>, ToolFailure>> plan(ToolCall call, ToolContext context) override;
-    QCoro::Task<Expected<ToolResult, ToolFailure>> run(ToolCall call, ToolContext context) override;
+    QCoro::Task<Expected<QList<Change>, ToolError>> planCall(ToolCall call, ToolContext context) override;
+    QCoro::Task<Expected<ToolResult, ToolError>> runCall(ToolCall call, ToolContext context) override;
     Change deletionChange(const CleanPlan::Item &item) const;
     Expected<ToolResult, ToolFailure> result(const CleanReceipt &receipt, const CleanPlan &plan) const;
     const std::shared_ptr<PlanShelf> &shelf() const { return m_shelf; }
@@ -88,8 +88,8 @@ public:
     static ToolSpec standardSpec();
 
     ToolSpec spec() const override { return m_spec; }
-    QCoro::Task<Expected<QList<Change>, ToolFailure>> plan(ToolCall call, ToolContext context) override;
-    QCoro::Task<Expected<ToolResult, ToolFailure>> run(ToolCall call, ToolContext context) override;
+    QCoro::Task<Expected<QList<Change>, ToolError>> planCall(ToolCall call, ToolContext context) override;
+    QCoro::Task<Expected<ToolResult, ToolError>> runCall(ToolCall call, ToolContext context) override;
     static Change holdChange(const CleanPlan::Item &item, const QString &holdingStorage);
     static Expected<ToolResult, ToolFailure> result(const CleanReceipt &receipt, const CleanPlan &plan,
                                                     const ToolContext &context);
@@ -108,9 +108,9 @@ public:
     static ToolSpec standardSpec();
 
     ToolSpec spec() const override { return m_spec; }
-    QCoro::Task<Expected<QList<Change>, ToolFailure>> plan(ToolCall call, ToolContext context) override;
-    QCoro::Task<Expected<ToolResult, ToolFailure>> run(ToolCall call, ToolContext context) override;
-    QCoro::Task<Expected<QList<HeldItem>, ToolFailure>> chosenItems(ToolCall call, ToolContext context);
+    QCoro::Task<Expected<QList<Change>, ToolError>> planCall(ToolCall call, ToolContext context) override;
+    QCoro::Task<Expected<ToolResult, ToolError>> runCall(ToolCall call, ToolContext context) override;
+    QCoro::Task<Expected<QList<HeldItem>, ToolError>> chosenItems(ToolCall call, ToolContext context);
     static Expected<HeldItem, ToolFailure> heldItem(const QString &id, const QList<HeldItem> &among);
     static Change plannedChange(const HeldItem &item);
     static ToolResult result(const UndoReport &report);
@@ -148,8 +148,10 @@ std::optional<QString> diskLagNote(qint64 freed, std::optional<qint64> measured)
 
 // The cleaner's refusal as the tools hand it to the agent: its sentence unchanged, its kind mapped.
 ToolFailure toolFailure(const CleanRefusal &refusal);
-// The sentence a tool fails with when its task was cancelled before the work began.
-ToolFailure cancelled();
+// How a tool ends when its own task or its run was cancelled before the next piece of work.
+ToolError cancelled();
+// Whether the tool's own task (`own`, the flag it was made with) or the call's run is cancelled.
+bool isCancelled(const CancellationFlag &own, const ToolContext &context);
 
 // Which changing tools a run may use, from their specs.
 StorageAbilities abilities(const QList<ToolSpec> &specs);

@@ -391,9 +391,10 @@ TEST(AppleMapsPlaces, RefusalsAndFailuresStopTheSearch)
     const QList<LedgerEntry> lines = failing.entries();
     ASSERT_EQ(lines.size(), 2);
     EXPECT_EQ(lines[1].failure, QStringLiteral("no connection"));
-    EXPECT_EQ(
-        QCoro::waitFor(failing.service.findPlaces(QStringLiteral("Eiffel Tower"), 6, std::nullopt)).error(),
-        OutsideFailure::problem(QStringLiteral("This computer is not connected to the internet.")));
+    EXPECT_EQ(QCoro::waitFor(failing.service.findPlaces(QStringLiteral("Eiffel Tower"), 6, std::nullopt,
+                                                        CancellationFlag::never()))
+                  .error(),
+              OutsideFailure::problem(QStringLiteral("This computer is not connected to the internet.")));
 }
 
 TEST(AppleMapsPlaces, PicturesWithinTheBudget)

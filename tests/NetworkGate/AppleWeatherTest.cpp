@@ -204,7 +204,8 @@ TEST(AppleWeather, RefusalsAndFailures)
         rig.entitled = c.entitled;
         if (c.located)
             rig.finder->answer = *c.located;
-        const auto found = QCoro::waitFor(rig.weather.weather(QString::fromUtf8(c.words), std::nullopt));
+        const auto found = QCoro::waitFor(
+            rig.weather.weather(QString::fromUtf8(c.words), std::nullopt, CancellationFlag::never()));
         ASSERT_FALSE(found) << c.name;
         ASSERT_TRUE(found.error().asProblem()) << c.name;
         if (!c.sentence.isEmpty()) {

@@ -177,7 +177,7 @@ TEST(PageReaderLoopback, ReadsThroughTheRealGateWithItsLedgerLines)
     const QUuid run = QUuid::createUuid();
     const QUrl address(QStringLiteral("https://gate.test:%1/news").arg(server.port()));
 
-    const auto page = QCoro::waitFor(reader.read(address, 1000, run));
+    const auto page = QCoro::waitFor(reader.read(address, 1000, run, CancellationFlag::never()));
     ASSERT_TRUE(page) << page.error().asProblem()->sentence.toStdString();
     EXPECT_EQ(page->title, QStringLiteral("Harbour news"));
     EXPECT_EQ(page->text, QStringLiteral("The ferry runs."));

@@ -271,7 +271,8 @@ TEST(WebSearch, ChecksPacesAndWords)
     EXPECT_EQ(sentence(missing.error()), QStringLiteral("The site answered with status 404."));
     clock.advance(1s);
     transport->answer(orvane::testing::answered(429, R"({"error":"limit"})"));
-    const auto limited = QCoro::waitFor(search.search(QStringLiteral("news"), 5, std::nullopt));
+    const auto limited
+        = QCoro::waitFor(search.search(QStringLiteral("news"), 5, std::nullopt, CancellationFlag::never()));
     ASSERT_FALSE(limited);
     EXPECT_TRUE(limited.error().asProblem()->sentence.startsWith(u"Orvane has used this month's searches"));
 }

@@ -444,7 +444,8 @@ TEST(WikipediaLookup, FailuresOfTheApi)
     for (const Case &c : cases) {
         WikipediaRig rig;
         rig.transport->answer(c.answer);
-        const auto found = QCoro::waitFor(rig.lookup.lookUp(QStringLiteral("Ada"), 3, std::nullopt));
+        const auto found = QCoro::waitFor(
+            rig.lookup.lookUp(QStringLiteral("Ada"), 3, std::nullopt, CancellationFlag::never()));
         ASSERT_FALSE(found) << c.name;
         ASSERT_TRUE(found.error().asProblem()) << c.name;
         EXPECT_EQ(found.error().asProblem()->sentence, c.sentence) << c.name;
@@ -493,7 +494,8 @@ TEST(WikipediaLookupLoopback, ThroughTheRealGateWithItsLedgerLines)
         { QStringLiteral("gate.test") }, shrinking);
     const QUuid run = QUuid::createUuid();
 
-    const auto found = QCoro::waitFor(lookup.lookUp(QStringLiteral("Ada"), 3, run));
+    const auto found
+        = QCoro::waitFor(lookup.lookUp(QStringLiteral("Ada"), 3, run, CancellationFlag::never()));
     ASSERT_TRUE(found) << found.error().asProblem()->sentence.toStdString();
     ASSERT_EQ(found->size(), 1);
     EXPECT_EQ(found->first().title, QStringLiteral("Ada Lovelace"));
@@ -524,7 +526,8 @@ TEST(WikipediaLookupLoopback, ThroughTheRealGateWithItsLedgerLines)
             << lines[i].toStdString();
     }
 
-    const auto lagging = QCoro::waitFor(lookup.lookUp(QStringLiteral("lagging"), 3, run));
+    const auto lagging
+        = QCoro::waitFor(lookup.lookUp(QStringLiteral("lagging"), 3, run, CancellationFlag::never()));
     ASSERT_FALSE(lagging);
     EXPECT_EQ(lagging.error().asProblem()->sentence, QStringLiteral("The site answered with status 503."));
     EXPECT_EQ(server.requests().size(), 3) << "a lagging Wikipedia ends the look-up: Wikidata is not asked";

@@ -42,6 +42,16 @@ template <typename T> QString outcome(const Expected<T, ToolFailure> &answer)
 {
     if (!answer)
         return toString(answer.error().kind) + QStringLiteral(": ") + answer.error().message;
+    return QStringLiteral("ok");
+}
+
+template <typename T> QString outcome(const Expected<T, ToolError> &answer)
+{
+    if (!answer && answer.error().isCancelled())
+        return QStringLiteral("cancelled");
+    if (!answer)
+        return toString(answer.error().failure().kind) + QStringLiteral(": ")
+            + answer.error().failure().message;
     if constexpr (std::is_same_v<T, ToolResult>)
         return answer->digest;
     else
@@ -186,7 +196,7 @@ TEST(ListApps, RunningAppsInTheAppOrderWithTheFrontOne)
 
     const auto extra = QCoro::waitFor(tool.plan(appCall("list_running_apps", { { "all", true } }), {}));
     ASSERT_FALSE(extra);
-    EXPECT_EQ(extra.error().kind, Kind::invalid);
+    EXPECT_EQ(extra.error().failure().kind, Kind::invalid);
 }
 
 TEST(ListApps, InstalledAppsSplitIntoTheUsersAndTheSystems)

@@ -34,9 +34,9 @@ void expectCalls(Tool &tool, ChangeHome &h, const QList<Call> &calls)
     for (const Call &call : calls) {
         const ToolCall toolCall { call.tool ? QString(call.tool) : tool.spec().name, call.arguments };
         const auto result = QCoro::waitFor(tool.run(toolCall, h.context));
-        const QString seen = result ? result->digest : result.error().message;
+        const QString seen = result ? result->digest : result.error().failure().message;
         EXPECT_EQ(seen, call.expected);
-        EXPECT_EQ(result ? std::nullopt : std::optional(result.error().kind), call.kind)
+        EXPECT_EQ(result ? std::nullopt : std::optional(result.error().failure().kind), call.kind)
             << seen.toStdString();
         if (result) {
             EXPECT_EQ(result->changes.size(), result->undo.size()) << seen.toStdString();
@@ -299,7 +299,7 @@ TEST(FileChangeToolsTest, TrashItems)
     const auto planned = QCoro::waitFor(tool.plan(
         { "trash_items", { { "paths", list({ "Documents/Box", "Documents/Void", "Documents/Shortcut" }) } } },
         h.context));
-    ASSERT_TRUE(planned) << planned.error().message.toStdString();
+    ASSERT_TRUE(planned) << planned.error().failure().message.toStdString();
     ASSERT_EQ(planned->size(), 3);
     EXPECT_EQ((*planned)[0].summary, "Move the folder Box and the 4 items in it from Documents to the Trash");
     EXPECT_EQ((*planned)[0].bytes, 6u);

@@ -265,7 +265,7 @@ TEST_F(FileToolsTest, RevealsInTheFileManager)
     const auto held
         = QCoro::waitFor(tool.run(call("reveal_in_finder", { { "path", "Holding/old.txt" } }), context));
     ASSERT_FALSE(held);
-    EXPECT_EQ(held.error().kind, Kind::refused);
+    EXPECT_EQ(held.error().failure().kind, Kind::refused);
     EXPECT_EQ(workspace->revealed.size(), 2);
 }
 

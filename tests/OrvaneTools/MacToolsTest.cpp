@@ -9,6 +9,7 @@
 #include "OrvaneSpec/HealthServices/ProcessControl.h"
 #include "OrvaneSpec/HealthServices/VitalsProviding.h"
 #include "OrvaneSpec/Json/Coding.h"
+#include "OrvaneSpec/Web/WebServices.h"
 #include "OrvaneTools/Catalogue/ToolCatalog.h"
 #include "OrvaneTools/MacTools/ActTools.h"
 #include "OrvaneTools/MacTools/AwakeTools.h"
@@ -29,6 +30,7 @@
 #include "tests/Support/HomeBuilder.h"
 
 #include <QCoroTask>
+#include <QDirIterator>
 #include <QMap>
 
 #include <array>
@@ -553,9 +555,9 @@ TEST_F(MacToolsTest, TheActToolsTakeOnlyTheirOwnActs)
     }
     const auto missing = QCoro::waitFor(power.run(actCall("power_mac", std::nullopt), ToolContext {}));
     ASSERT_FALSE(missing);
-    EXPECT_EQ(missing.error().kind, ToolFailure::Kind::invalid);
-    EXPECT_TRUE(missing.error().message.startsWith("power_mac needs act. act: "))
-        << missing.error().message.toStdString();
+    EXPECT_EQ(missing.error().failure().kind, ToolFailure::Kind::invalid);
+    EXPECT_TRUE(missing.error().failure().message.startsWith("power_mac needs act. act: "))
+        << missing.error().failure().message.toStdString();
     EXPECT_TRUE(mac->acts.isEmpty());
 }
 
@@ -788,7 +790,8 @@ TEST_F(MacToolsTest, ChangingASettingReportsOnlyWhatReadsBack)
     // Nothing to read before: the change stands, but cannot be put back; a relative one is refused.
     mac->settings.remove(MacSetting::muted);
     const auto unread = QCoro::waitFor(tool.run(settingCall("muted", true), context));
-    EXPECT_EQ(unread.error().kind, ToolFailure::Kind::invalid); // a Boolean is not one piece of text
+    EXPECT_EQ(unread.error().failure().kind,
+              ToolFailure::Kind::invalid); // a Boolean is not one piece of text
     EXPECT_TRUE(mac->changes.isEmpty());
     const auto blind = macToolsDrive(tool.run(settingCall("muted", "true"), context), *clock);
     ASSERT_TRUE(blind && *blind);
@@ -797,7 +800,7 @@ TEST_F(MacToolsTest, ChangingASettingReportsOnlyWhatReadsBack)
                   + " What it was before couldn't be read, so Undo can't put it back.");
     EXPECT_TRUE((*blind)->undo.isEmpty());
     mac->settings.remove(MacSetting::volume);
-    EXPECT_EQ(QCoro::waitFor(tool.run(settingCall("volume", "+10"), context)).error().kind,
+    EXPECT_EQ(QCoro::waitFor(tool.run(settingCall("volume", "+10"), context)).error().failure().kind,
               ToolFailure::Kind::precondition);
 }
 
@@ -825,7 +828,7 @@ TEST_F(MacToolsTest, AChangeThatDoesNotTakeFailsAndPutsBackOnlyWhatMoved)
     mac->changes.clear();
     mac->settleReadings = 0;
     mac->takenInstead = SettingValue::level(70);
-    EXPECT_EQ(runVolume("40").error().message,
+    EXPECT_EQ(runVolume("40").error().failure().message,
               "Orvane asked the system to set the volume to 40%, but the system still reports 70%, so it "
               "didn't take.");
     EXPECT_EQ(mac->changes,
@@ -838,7 +841,7 @@ TEST_F(MacToolsTest, AChangeThatDoesNotTakeFailsAndPutsBackOnlyWhatMoved)
     mac->settings = { { MacSetting::wifi, SettingValue::flag(true) } };
     mac->changeForgets = true;
     const auto wifi = macToolsDrive(tool.run(settingCall("wifi", "false"), ToolContext {}), *clock).value();
-    EXPECT_EQ(wifi.error().message,
+    EXPECT_EQ(wifi.error().failure().message,
               "Orvane asked the system to turn off Wi-Fi, but the system still reports nothing Orvane "
               "can read, so it didn't take.");
     EXPECT_EQ(mac->changes.size(), 1);
@@ -848,7 +851,7 @@ TEST_F(MacToolsTest, AChangeThatDoesNotTakeFailsAndPutsBackOnlyWhatMoved)
     mac->settings = { { MacSetting::volume, SettingValue::level(10) } };
     mac->refusal = MacControlFailure { MacControlFailure::Kind::notHere,
                                        "This desktop has no Dock that apps can change." };
-    EXPECT_EQ(runVolume("40").error().message, "This desktop has no Dock that apps can change.");
+    EXPECT_EQ(runVolume("40").error().failure().message, "This desktop has no Dock that apps can change.");
     mac->refusal.reset();
     const QString settingHint = "setting: Which setting.";
     struct Case {
@@ -868,7 +871,7 @@ TEST_F(MacToolsTest, AChangeThatDoesNotTakeFailsAndPutsBackOnlyWhatMoved)
     for (const Case &c : refusals) {
         const auto refused = QCoro::waitFor(tool.run(c.call, ToolContext {}));
         ASSERT_FALSE(refused) << c.message.toStdString();
-        EXPECT_EQ(refused.error().message, c.message);
+        EXPECT_EQ(refused.error().failure().message, c.message);
     }
 }
 
@@ -879,7 +882,7 @@ TEST_F(MacToolsTest, ACancelledChangeReadsOnceMoreAndRechecksTellWhatMoved)
     ChangeSettingTool tool(mac, std::chrono::seconds(3), clock, cancel);
     mac->settings = { { MacSetting::appearance, SettingValue::text("light") } };
     mac->settleReadings = 1;
-    std::optional<Expected<ToolResult, ToolFailure>> out;
+    std::optional<Expected<ToolResult, ToolError>> out;
     auto waiting = macToolsAwaitInto(tool.run(settingCall("appearance", "dark"), ToolContext {}), &out);
     for (int i = 0; i < 100 && clock->sleeperCount() == 0; ++i)
         QCoreApplication::processEvents();
@@ -896,7 +899,7 @@ TEST_F(MacToolsTest, ACancelledChangeReadsOnceMoreAndRechecksTellWhatMoved)
     mac->settleReadings = 5;
     const auto stopped = QCoro::waitFor(tool.run(settingCall("appearance", "light"), ToolContext {}));
     EXPECT_EQ(
-        stopped.error().message,
+        stopped.error().failure().message,
         "Orvane asked the system to "
             + lowerFirst(settingChangeSentence(MacSetting::appearance, SettingValue::text("light"), false))
             + ", but the system still reports Dark, so it didn't take.");
@@ -1037,7 +1040,7 @@ TEST_F(MacToolsTest, LetSleepEndsOnlyWhatIsHeldAndReadsItBack)
 
     mac->stopIgnored = true;
     EXPECT_EQ(
-        QCoro::waitFor(tool.run(ToolCall { "let_mac_sleep", {} }, {})).error().message,
+        QCoro::waitFor(tool.run(ToolCall { "let_mac_sleep", {} }, {})).error().failure().message,
         "Orvane let go of keeping your computer awake, but the system still shows it, so it didn't take.");
     mac->stopIgnored = false;
     const auto done = QCoro::waitFor(tool.run(ToolCall { "let_mac_sleep", {} }, {}));
@@ -1365,8 +1368,9 @@ TEST_F(MacToolsTest, TheMacStatusToolReadsTheSourceAndFillsTheCardsHistory)
     };
     EXPECT_EQ(QCoro::waitFor(tool.plan(call, {})).error(), none);
     EXPECT_EQ(QCoro::waitFor(tool.run(call, {})).error(), none);
-    EXPECT_EQ(QCoro::waitFor(tool.run(ToolCall { "mac_status", { { "now", true } } }, {})).error().kind,
-              ToolFailure::Kind::invalid);
+    EXPECT_EQ(
+        QCoro::waitFor(tool.run(ToolCall { "mac_status", { { "now", true } } }, {})).error().failure().kind,
+        ToolFailure::Kind::invalid);
 
     const auto vitals = std::make_shared<SteppingVitals>();
     vitals->reading = statusReading();
@@ -1643,7 +1647,7 @@ TEST_F(MacToolsTest, BalancingMovesHeavyWorkAndReportsBeforeAndAfter)
     BalanceLoadTool tool(processes, LoadTiming { 1, 2, 3, 0 }, clock);
     const ToolCall call { "balance_load", {} };
 
-    EXPECT_EQ(QCoro::waitFor(tool.run(call, {})).error().message,
+    EXPECT_EQ(QCoro::waitFor(tool.run(call, {})).error().failure().message,
               "The system didn't say what is running just now, so nothing was moved. Try again in a moment.");
     const auto planned = QCoro::waitFor(tool.plan(call, {}));
     ASSERT_EQ(planned->size(), 1);
@@ -1897,6 +1901,127 @@ TEST(ToolCatalog, OffersTheToolsOfTheGivenServicesInOrder)
     EXPECT_TRUE(ToolCatalog::domains({}).isEmpty());
     EXPECT_EQ(LoadTiming::standard(), (LoadTiming { 2.5, 0.5, 2, 1 }));
     EXPECT_EQ(LoadTiming::noSettle(), (LoadTiming { 2.5, 0, 2, 1 }));
+}
+
+// Every outside service at once; each call is counted and answered with a failure.
+class CountingOutside final : public WebSearching,
+                              public PageReading,
+                              public FactLooking,
+                              public WeatherLooking,
+                              public PlaceFinding {
+public:
+    int asked = 0;
+
+    OutsideAnswer<QList<WebResult>> search(QString, qint64, std::optional<QUuid>, CancellationFlag) override
+    {
+        co_return failed<QList<WebResult>>();
+    }
+    OutsideAnswer<PageText> read(QUrl, qint64, std::optional<QUuid>, CancellationFlag) override
+    {
+        co_return failed<PageText>();
+    }
+    OutsideAnswer<QList<FactResult>> lookUp(QString, qint64, std::optional<QUuid>, CancellationFlag) override
+    {
+        co_return failed<QList<FactResult>>();
+    }
+    OutsideAnswer<WeatherReport> weather(QString, std::optional<QUuid>, CancellationFlag) override
+    {
+        co_return failed<WeatherReport>();
+    }
+    OutsideAnswer<QList<PlaceResult>> findPlaces(QString, qint64, std::optional<QUuid>,
+                                                 CancellationFlag) override
+    {
+        co_return failed<QList<PlaceResult>>();
+    }
+
+private:
+    template <typename T> Expected<T, OutsideFailure> failed()
+    {
+        ++asked;
+        return unexpected(OutsideFailure::problem(QStringLiteral("asked")));
+    }
+};
+
+// Every entry under a folder with its size, to see that nothing changed.
+QStringList treeOf(const QString &root)
+{
+    QStringList entries;
+    QDirIterator it(root, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        it.next();
+        entries.append(it.filePath().mid(root.size()) + u' ' + QString::number(it.fileInfo().size()));
+    }
+    entries.sort();
+    return entries;
+}
+
+TEST(ToolCatalog, EveryToolOfARunThatWasStoppedEndsAsCancelledAndChangesNothing)
+{
+    HomeBuilder home;
+    home.folder("Desktop")
+        .folder("Downloads")
+        .file("Documents/report.txt", QByteArray("kept"))
+        .file("Documents/old.txt", QByteArray("old"));
+    ASSERT_TRUE(home.ok()) << home.errorText().toStdString();
+    const auto workspace = std::make_shared<orvane::testing::FakeWorkspace>();
+    workspace->running.append(MacApp { QStringLiteral("Editor"), QStringLiteral("editor"),
+                                       QUrl::fromLocalFile(QStringLiteral("/usr/bin/editor")), 4242, false });
+    const auto mac = std::make_shared<MapMac>();
+    const auto processes = std::make_shared<MapProcesses>();
+    const auto outside = std::make_shared<CountingOutside>();
+    const auto tools = ToolCatalog::tools(
+        workspace, [] { return QDateTime::currentDateTimeUtc(); }, mac, processes, LoadTiming::noSettle());
+    ASSERT_EQ(tools.size(), 31);
+
+    const CancellationFlag stopped;
+    stopped.cancel();
+    ToolContext context;
+    context.run = QUuid::createUuid();
+    context.scope = ToolCatalog::scope(home.root(), home.path(".holding"));
+    context.web = outside;
+    context.pages = outside;
+    context.facts = outside;
+    context.weather = outside;
+    context.places = outside;
+    context.cancel = stopped;
+    // Arguments that every tool could act on were the run still going: the cancellation comes first.
+    const JSONValue::Object arguments {
+        { "paths", JSONValue::array({ JSONValue("Documents/old.txt") }) },
+        { "path", JSONValue("Documents/old.txt") },
+        { "to", JSONValue("Desktop") },
+        { "destination", JSONValue("Desktop") },
+        { "name", JSONValue("Editor") },
+        { "new_name", JSONValue("new.txt") },
+        { "text", JSONValue("written") },
+        { "query", JSONValue("report") },
+        { "place", JSONValue("Lisbon") },
+        { "topic", JSONValue("Lisbon") },
+        { "url", JSONValue("https://example.com/") },
+        { "app", JSONValue("Editor") },
+        { "setting", JSONValue("volume") },
+        { "value", JSONValue(10) },
+        { "act", JSONValue("lock") },
+        { "action", JSONValue("sleep") },
+        { "pane", JSONValue("sound") },
+        { "move", JSONValue(true) },
+    };
+    const QStringList before = treeOf(home.root());
+    for (const auto &tool : tools) {
+        const QString name = tool->spec().name;
+        const ToolCall call { name, arguments };
+        const auto planned = QCoro::waitFor(tool->plan(call, context));
+        ASSERT_FALSE(planned) << name.toStdString();
+        EXPECT_TRUE(planned.error().isCancelled()) << name.toStdString();
+        const auto ran = QCoro::waitFor(tool->run(call, context));
+        ASSERT_FALSE(ran) << name.toStdString();
+        EXPECT_TRUE(ran.error().isCancelled()) << name.toStdString();
+    }
+    EXPECT_EQ(treeOf(home.root()), before) << "the home folder, the holding folder and its Trash";
+    EXPECT_TRUE(workspace->acts.isEmpty()) << workspace->acts.join(u", ").toStdString();
+    EXPECT_TRUE(mac->changes.isEmpty());
+    EXPECT_TRUE(mac->requests.isEmpty());
+    EXPECT_EQ(outside->asked, 0) << "nothing was sent out, so the ledger has no line";
 }
 
 QStringList scopePaths(const QList<QUrl> &urls, const QString &home)

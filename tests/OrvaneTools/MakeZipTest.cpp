@@ -40,7 +40,7 @@ protected:
             GTEST_SKIP() << "unzip is not installed";
     }
 
-    Expected<ToolResult, ToolFailure> run(JSONValue::Object arguments)
+    Expected<ToolResult, ToolError> run(JSONValue::Object arguments)
     {
         return QCoro::waitFor(tool.run({ "make_zip", std::move(arguments) }, h.context));
     }
@@ -59,7 +59,7 @@ TEST_F(MakeZipTest, OneFolderIsZippedAsItselfWithItsLinksStoredAsLinks)
         .file("Secret/key", QByteArray("private"))
         .symlink("Documents/Handover/out", h.path("Secret"));
     const auto made = run({ { "paths", "Documents/Handover" }, { "path", "Desktop/Hand.ZIP" } });
-    ASSERT_TRUE(made) << made.error().message.toStdString();
+    ASSERT_TRUE(made) << made.error().failure().message.toStdString();
     EXPECT_EQ(made->digest, "Made Desktop/Hand.ZIP from Handover.");
     const QList<UndoStep> undo { undo::Remove { h.path("Desktop/Hand.ZIP"),
                                                 ChangeHome::identity(h.path("Desktop/Hand.ZIP")) } };
@@ -84,7 +84,7 @@ TEST_F(MakeZipTest, SeveralItemsGoIntoAFolderNamedLikeTheArchive)
     const auto made = run(
         { { "paths", list({ "Documents/A/Notes.txt", "Documents/B/Notes.txt", "Documents/C/notes.TXT" }) },
           { "path", "Desktop/Pair" } });
-    ASSERT_TRUE(made) << made.error().message.toStdString();
+    ASSERT_TRUE(made) << made.error().failure().message.toStdString();
     EXPECT_EQ(made->digest, "Made Desktop/Pair.zip from 3 items.");
     QStringList names = zipInfo(h.path("Desktop/Pair.zip"), "-1");
     EXPECT_EQ(names, (QStringList { "Pair/", "Pair/Notes.txt", "Pair/Notes 2.txt", "Pair/notes 3.TXT" }));
@@ -99,7 +99,7 @@ TEST_F(MakeZipTest, RefusesTakenPlacesMissingFoldersAndBlankPaths)
     const auto planned = QCoro::waitFor(
         tool.plan({ "make_zip", { { "paths", "Documents/report.pdf" }, { "path", "Desktop/report.pdf" } } },
                   h.context));
-    ASSERT_TRUE(planned) << planned.error().message.toStdString();
+    ASSERT_TRUE(planned) << planned.error().failure().message.toStdString();
     EXPECT_EQ(planned->first().path, h.path("Desktop/report.pdf.zip"));
     EXPECT_EQ(planned->first().summary, "Make report.pdf.zip from report.pdf");
     struct Refusal {
@@ -148,7 +148,7 @@ TEST_F(MakeZipTest, ZipsUpToOnePointFiveBillionBytes)
     h.home.file("Documents/Big/first", 750'000'000).file("Documents/Big/second", 750'000'000);
     ASSERT_TRUE(h.home.ok()) << h.home.errorText().toStdString();
     const auto made = run({ { "paths", "Documents/Big" }, { "path", "Desktop/Big" } });
-    ASSERT_TRUE(made) << made.error().message.toStdString();
+    ASSERT_TRUE(made) << made.error().failure().message.toStdString();
     int large = 0;
     for (const QString &line : zipInfo(h.path("Desktop/Big.zip"), "-l"))
         large += line.contains(" 750000000 ") ? 1 : 0;

@@ -645,7 +645,7 @@ TEST_F(SystemWorkspaceTest, TheAppToolsListOpenAndQuitThroughTheLiveWorkspace)
     OpenAppTool open(live);
     const ToolCall byProgram { QStringLiteral("open_app"), { { "app", "recorder.desktop" } } };
     const auto opened = QCoro::waitFor(open.run(byProgram, {}));
-    ASSERT_TRUE(opened) << opened.error().message.toStdString();
+    ASSERT_TRUE(opened) << opened.error().failure().message.toStdString();
     EXPECT_EQ(opened->digest, QStringLiteral("Opened Recorder."));
     EXPECT_EQ(opened->changes.at(0).path, entryUrl("recorder").toLocalFile());
     ASSERT_TRUE(waitUntil([&] { return QFile::exists(recorder + QStringLiteral(".out")); }));
@@ -664,9 +664,9 @@ TEST_F(SystemWorkspaceTest, TheAppToolsListOpenAndQuitThroughTheLiveWorkspace)
     windows->setAvailable(false);
     const auto unsupported = QCoro::waitFor(open.run(byProgram, {}));
     ASSERT_FALSE(unsupported);
-    EXPECT_EQ(unsupported.error().kind, ToolFailure::Kind::precondition);
+    EXPECT_EQ(unsupported.error().failure().kind, ToolFailure::Kind::precondition);
     EXPECT_EQ(
-        unsupported.error().message,
+        unsupported.error().failure().message,
         QStringLiteral("Could not open Recorder: it is already open, but this desktop does not let Orvane "
                        "bring its windows to the front. Tell the user to switch to it."));
 
@@ -674,7 +674,7 @@ TEST_F(SystemWorkspaceTest, TheAppToolsListOpenAndQuitThroughTheLiveWorkspace)
     const auto quit = QCoro::waitFor(
         QuitAppTool(live).run({ QStringLiteral("quit_app"), { { "app", "Recorder" } } }, {}));
     ASSERT_FALSE(quit);
-    EXPECT_EQ(quit.error().message,
+    EXPECT_EQ(quit.error().failure().message,
               QStringLiteral("Recorder cannot be asked to quit on this desktop, so it was left "
                              "open. Tell the user to quit it from its own menu."));
 }

@@ -24,6 +24,15 @@ template <typename T> QString failureOf(const Expected<T, ToolFailure> &result)
     return result ? QStringLiteral("ok") : toString(result.error().kind) + ": " + result.error().message;
 }
 
+template <typename T> QString failureOf(const Expected<T, ToolError> &result)
+{
+    if (result)
+        return QStringLiteral("ok");
+    if (result.error().isCancelled())
+        return QStringLiteral("cancelled");
+    return toString(result.error().failure().kind) + ": " + result.error().failure().message;
+}
+
 TEST(StorageTools, SpecsComeFromTheRuleTable)
 {
     const ToolSpec scan = ScanStorageTool::standardSpec();
@@ -307,6 +316,31 @@ protected:
     ToolContext context;
 };
 
+TEST_F(StorageToolRuns, AStoppedRunEndsEveryStorageToolAsCancelled)
+{
+    const ToolCall cleanCall = call("clean_storage", { { "categories", "pip_cache" } });
+    ASSERT_TRUE(QCoro::waitFor(clean->plan(cleanCall, context)).hasValue());
+    const QStringList before = c.tree();
+    // The run is stopped after the preview: carrying the plan out deletes nothing.
+    const CancellationFlag stopped;
+    context.cancel = stopped;
+    stopped.cancel();
+    EXPECT_EQ(failureOf(QCoro::waitFor(clean->run(cleanCall, context))), "cancelled");
+    const QList<std::pair<std::shared_ptr<Tool>, ToolCall>> calls {
+        { scan, call("scan_storage", { { "everything", true } }) },
+        { clean, cleanCall },
+        { aside, call("set_aside_storage", { { "items", "old_installers:1" } }) },
+        { back, call("put_back_storage", { { "items", "held:1" } }) },
+    };
+    for (const auto &[tool, toolCall] : calls) {
+        EXPECT_EQ(failureOf(QCoro::waitFor(tool->plan(toolCall, context))), "cancelled")
+            << toolCall.tool.toStdString();
+        EXPECT_EQ(failureOf(QCoro::waitFor(tool->run(toolCall, context))), "cancelled")
+            << toolCall.tool.toStdString();
+    }
+    EXPECT_EQ(c.tree(), before);
+}
+
 TEST_F(StorageToolRuns, CleanDeletesWhatItsPreviewShowed)
 {
     EXPECT_EQ(scan->abilities(), StorageTools::all);
@@ -448,8 +482,8 @@ TEST_F(StorageToolRuns, ReadsTheScanArgumentAndStopsWhenCancelled)
     SetAsideStorageTool cancelled(scanner, c.cleaner(), cancel);
     const auto refused = QCoro::waitFor(
         cancelled.plan(call("set_aside_storage", { { "items", "old_installers:1" } }), context));
-    EXPECT_EQ(failureOf(refused),
-              "transient: The request was canceled before it started. Nothing was touched.");
+    // A stopped task is no failure of the tool: it ends as cancelled, with no sentence to show.
+    EXPECT_EQ(failureOf(refused), "cancelled");
     EXPECT_EQ(c.tree(), before);
 }
 

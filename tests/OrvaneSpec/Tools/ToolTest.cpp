@@ -19,14 +19,14 @@ public:
                         { Effect::reads }, RiskTier::read, Provenance::derived, false, {}, {}, {},
                         std::nullopt);
     }
-    QCoro::Task<Expected<QList<Change>, ToolFailure>> plan(ToolCall call, ToolContext) override
+    QCoro::Task<Expected<QList<Change>, ToolError>> planCall(ToolCall call, ToolContext) override
     {
         if (call.tool != spec().name)
             co_return unexpected(
                 ToolFailure { ToolFailure::Kind::invalid, QStringLiteral("This call is for ") + call.tool });
         co_return QList<Change> {};
     }
-    QCoro::Task<Expected<ToolResult, ToolFailure>> run(ToolCall call, ToolContext context) override
+    QCoro::Task<Expected<ToolResult, ToolError>> runCall(ToolCall call, ToolContext context) override
     {
         const auto planned = co_await plan(call, context);
         if (!planned)
@@ -84,5 +84,5 @@ TEST(Tool, PlanAndRunThroughTheInterface)
 
     const auto refused = QCoro::waitFor(tool.plan(ToolCall { "other", {} }, context));
     ASSERT_FALSE(refused.hasValue());
-    EXPECT_EQ(refused.error().kind, ToolFailure::Kind::invalid);
+    EXPECT_EQ(refused.error().failure().kind, ToolFailure::Kind::invalid);
 }

@@ -31,7 +31,7 @@ public:
         std::optional<QString> copy = reason; // the reason stays for the test to compare
         co_return copy;
     }
-    OutsideAnswer<WeatherReport> weather(QString place, std::optional<QUuid>) override
+    OutsideAnswer<WeatherReport> weather(QString place, std::optional<QUuid>, CancellationFlag) override
     {
         asked.append(place);
         co_return std::as_const(answer);
@@ -43,11 +43,13 @@ public:
     Expected<PlacesFound, OutsideFailure> answer = PlacesFound {};
     QList<QString> asked;
     QList<qint64> counts;
-    OutsideAnswer<QList<PlaceResult>> findPlaces(QString, qint64, std::optional<QUuid>) override
+    OutsideAnswer<QList<PlaceResult>> findPlaces(QString, qint64, std::optional<QUuid>,
+                                                 CancellationFlag) override
     {
         co_return QList<PlaceResult> {};
     }
-    OutsideAnswer<PlacesFound> searchPlaces(QString query, qint64 count, std::optional<QUuid>) override
+    OutsideAnswer<PlacesFound> searchPlaces(QString query, qint64 count, std::optional<QUuid>,
+                                            CancellationFlag) override
     {
         asked.append(query);
         counts.append(count);
@@ -131,7 +133,7 @@ TEST(WeatherTool, PlaceChecksInOrder)
     const auto blank = QCoro::waitFor(WeatherTool().plan(placeToolsCall("get_weather", "place", "  "), {}));
     ASSERT_FALSE(blank);
     EXPECT_EQ(
-        blank.error().message,
+        blank.error().failure().message,
         QStringLiteral("get_weather needs place. place: The place the weather is for, in the user's own "
                        "words."));
 }

@@ -16,7 +16,7 @@ class ReadPageReader final : public PageReading {
 public:
     Expected<PageText, OutsideFailure> answer = PageText {};
     QList<QUrl> asked;
-    OutsideAnswer<PageText> read(QUrl address, qint64, std::optional<QUuid>) override
+    OutsideAnswer<PageText> read(QUrl address, qint64, std::optional<QUuid>, CancellationFlag) override
     {
         asked.append(address);
         co_return std::as_const(answer);
@@ -78,7 +78,7 @@ TEST(ReadPageTool, AddressChecks)
     }
     const auto noReader = QCoro::waitFor(tool.plan(readPageCall(QStringLiteral("https://example.com/")), {}));
     ASSERT_FALSE(noReader);
-    EXPECT_EQ(noReader.error().kind, ToolFailure::Kind::precondition);
+    EXPECT_EQ(noReader.error().failure().kind, ToolFailure::Kind::precondition);
     EXPECT_TRUE(reader->asked.isEmpty());
 }
 
@@ -163,7 +163,7 @@ TEST(ReadPageTool, TextIsCutAgainToTheLimit)
         = QCoro::waitFor(ReadPageTool(10).run(readPageCall(QStringLiteral("docs.example.com")), context));
     ASSERT_FALSE(failed);
     EXPECT_EQ(
-        failed.error().message,
+        failed.error().failure().message,
         QStringLiteral(
             "Reading docs.example.com was not carried out: The site took too long to answer. Tell the user; "
             "do not retry with different words."));

@@ -23,7 +23,8 @@ class WebToolsFacts final : public FactLooking {
 public:
     Expected<QList<FactResult>, OutsideFailure> answer = QList<FactResult> {};
     QList<QString> asked;
-    OutsideAnswer<QList<FactResult>> lookUp(QString topic, qint64, std::optional<QUuid>) override
+    OutsideAnswer<QList<FactResult>> lookUp(QString topic, qint64, std::optional<QUuid>,
+                                            CancellationFlag) override
     {
         asked.append(topic);
         co_return std::as_const(answer);
@@ -35,10 +36,13 @@ public:
     Expected<QList<WebResult>, OutsideFailure> answer = QList<WebResult> {};
     std::optional<QString> reason;
     QList<QString> asked;
+    std::optional<CancellationFlag> given; // the flag of the latest search
     QCoro::Task<std::optional<QString>> unavailableReason() override { co_return std::as_const(reason); }
-    OutsideAnswer<QList<WebResult>> search(QString query, qint64, std::optional<QUuid>) override
+    OutsideAnswer<QList<WebResult>> search(QString query, qint64, std::optional<QUuid>,
+                                           CancellationFlag cancel) override
     {
         asked.append(query);
+        given = cancel;
         co_return std::as_const(answer);
     }
 };
@@ -109,9 +113,8 @@ TEST(WebQuery, OutsideFailureWording)
     const QString what = QStringLiteral("The lookup of \"Lisbon\"");
     const ToolFailure passed { ToolFailure::Kind::transient, QStringLiteral("Try again in a minute.") };
     EXPECT_EQ(outsideFailure(OutsideFailure::tool(passed), what), passed);
-    const ToolFailure stopped = outsideFailure(OutsideFailure::cancelled(), what);
-    EXPECT_EQ(stopped.kind, ToolFailure::Kind::declined);
-    EXPECT_TRUE(stopped.message.isEmpty()) << "a stopped run makes no sentence";
+    // A stopped run is neither the tool's failure nor the user's refusal.
+    EXPECT_TRUE(outsideFailure(OutsideFailure::cancelled(), what).isCancelled());
     EXPECT_EQ(
         outsideFailure(OutsideFailure::problem(QStringLiteral("The site took too long to answer.")), what),
         (ToolFailure { ToolFailure::Kind::refused,
@@ -191,7 +194,7 @@ TEST(LookUpTool, RefusesBeforeAskingWithoutService)
     // The query's own fault is told first.
     const auto blank = QCoro::waitFor(tool.run(webToolsCall("look_up", "topic", " "), {}));
     ASSERT_FALSE(blank);
-    EXPECT_EQ(blank.error().kind, ToolFailure::Kind::invalid);
+    EXPECT_EQ(blank.error().failure().kind, ToolFailure::Kind::invalid);
 }
 
 TEST(WebSearchTool, KeepsTheCountAndCleansLines)
@@ -232,6 +235,31 @@ TEST(WebSearchTool, KeepsTheCountAndCleansLines)
     }
     EXPECT_EQ(WebSearchTool::resultLine(1, broken),
               QStringLiteral("1. First Second Third\n   https://b.example/\n   one two"));
+}
+
+TEST(WebSearchTool, HandsTheRunsCancellationToTheServiceAndEndsAsCancelledWhenItStops)
+{
+    auto search = std::make_shared<WebToolsSearch>();
+    const CancellationFlag run;
+    ToolContext context;
+    context.web = search;
+    context.cancel = run;
+    WebSearchTool tool(6);
+    ASSERT_TRUE(QCoro::waitFor(tool.run(webToolsCall("web_search", "query", "news"), context)));
+    ASSERT_TRUE(search->given.has_value());
+    // The service holds the run's own flag, so stopping the run stops its sends between hops.
+    EXPECT_FALSE(search->given->isCancelled());
+    run.cancel();
+    EXPECT_TRUE(search->given->isCancelled());
+
+    // A service that answers that the run was stopped: the call is cancelled, not declined.
+    auto stopping = std::make_shared<WebToolsSearch>();
+    stopping->answer = unexpected(OutsideFailure::cancelled());
+    ToolContext going;
+    going.web = stopping;
+    const auto stopped = QCoro::waitFor(tool.run(webToolsCall("web_search", "query", "news"), going));
+    ASSERT_FALSE(stopped);
+    EXPECT_TRUE(stopped.error().isCancelled());
 }
 
 TEST(WebSearchTool, Checks)
@@ -280,7 +308,7 @@ TEST(WebSearchTool, Checks)
         = QCoro::waitFor(WebSearchTool(6).run(webToolsCall("web_search", "query", "news"), withService));
     ASSERT_FALSE(failed);
     EXPECT_EQ(
-        failed.error().message,
+        failed.error().failure().message,
         QStringLiteral(
             "The search for \"news\" was not carried out: This computer is not connected to the internet. "
             "Tell the user; do not retry with different words."));
