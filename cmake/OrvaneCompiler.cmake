@@ -54,11 +54,28 @@ endfunction()
 
 # orvane_quiet_generated_sources(TARGET): the C++ that Qt's QML tools generate into the build
 # folder does not pass our warnings (-Wshadow); build those files without them. Call it after
-# qt_add_qml_module.
+# qt_add_qml_module. The QML compiled ahead of time (one file for each QML file) is built apart, in
+# groups like the modules' own files: a file of its own options is never grouped, and read one by one
+# the Qt headers cost most of its time.
 function(orvane_quiet_generated_sources target)
   get_target_property(_sources ${target} SOURCES)
   list(FILTER _sources INCLUDE REGEX "^${CMAKE_CURRENT_BINARY_DIR}/.*\\.cpp$")
+  set(_compiled_qml ${_sources})
+  list(FILTER _compiled_qml INCLUDE REGEX "/\\.rcc/qmlcache/${target}_.*_(qml|js|mjs)\\.cpp$")
+  if(_compiled_qml)
+    list(REMOVE_ITEM _sources ${_compiled_qml})
+  endif()
   if(_sources)
     set_source_files_properties(${_sources} PROPERTIES COMPILE_OPTIONS "-w")
+  endif()
+  if(_compiled_qml)
+    get_target_property(_own ${target} SOURCES)
+    list(REMOVE_ITEM _own ${_compiled_qml})
+    set_property(TARGET ${target} PROPERTY SOURCES ${_own})
+    add_library(${target}_compiled_qml OBJECT ${_compiled_qml})
+    target_link_libraries(${target}_compiled_qml PRIVATE Qt6::Qml)
+    target_compile_options(${target}_compiled_qml PRIVATE -w)
+    orvane_unity_build(${target}_compiled_qml 16)
+    target_sources(${target} PRIVATE $<TARGET_OBJECTS:${target}_compiled_qml>)
   endif()
 endfunction()

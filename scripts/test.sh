@@ -11,10 +11,11 @@ build="$root/build-tests"
 jobs="$(nproc)"
 # Line tables only: enough for sanitizer reports, and much lighter to compile and link. Undefined
 # behaviour traps (ASan's handle_sigill prints where), which keeps a 2-core run well inside its time.
-# The QML is left to the engine at run time rather than compiled to C++ (a quarter of a cold build);
-# qmllint below still reads every file, and the application's own build compiles it ahead.
+# The QML is compiled ahead of time, as the application ships it, so that every view test runs the
+# compiled bindings: they convert values otherwise than the engine does, and a binding that works
+# read by the engine can fail compiled.
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g1" \
-      -DORVANE_WERROR=ON -DORVANE_SANITIZE=ON -DORVANE_UBSAN_TRAP=ON -DORVANE_QML_CACHEGEN=OFF \
+      -DORVANE_WERROR=ON -DORVANE_SANITIZE=ON -DORVANE_UBSAN_TRAP=ON -DORVANE_QML_CACHEGEN=ON \
       -DORVANE_BUILD_TESTS=ON -DORVANE_BUILD_BENCH=ON >/dev/null
 cmake --build "$build" -j "$jobs"
 # The QML modules pass qmllint (Qt's own lint targets, with each module's import paths and resources).

@@ -9,6 +9,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QJSValue>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPointer>
@@ -73,6 +74,26 @@ void ExistingFiles::setFiles(const QList<QUrl> &files)
     m_files = files;
     emit filesChanged();
     refresh();
+}
+
+void ExistingFiles::setFileList(const QVariant &files)
+{
+    const QVariant list
+        = files.metaType() == QMetaType::fromType<QJSValue>() ? files.value<QJSValue>().toVariant() : files;
+    if (list.metaType() == QMetaType::fromType<QList<QUrl>>()) {
+        setFiles(list.value<QList<QUrl>>());
+        return;
+    }
+    QList<QUrl> urls;
+    if (list.canConvert<QVariantList>()) {
+        for (const QVariant &entry : list.toList()) {
+            if (entry.metaType() == QMetaType::fromType<QUrl>())
+                urls.append(entry.toUrl());
+            else if (entry.metaType() == QMetaType::fromType<QString>())
+                urls.append(QUrl(entry.toString()));
+        }
+    }
+    setFiles(urls);
 }
 
 void ExistingFiles::refresh()

@@ -11,6 +11,7 @@
 #include <QObject>
 #include <QQuickPaintedItem>
 #include <QUrl>
+#include <QVariant>
 #include <qqmlintegration.h>
 
 #include <optional>
@@ -33,7 +34,10 @@ QString uriListText(const QList<QUrl> &files);
 class ExistingFiles : public QObject {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QList<QUrl> files READ files WRITE setFiles NOTIFY filesChanged)
+    // Any list of files as a binding gives it: a script array, a list of URLs, or of their texts. A
+    // variant, so that a binding compiled ahead of time hands its value over as it is: converting a `var`
+    // that holds a script array to a list of URLs itself, compiled code gets an empty list.
+    Q_PROPERTY(QVariant files READ fileList WRITE setFileList NOTIFY filesChanged)
     Q_PROPERTY(QList<QUrl> existing READ existing NOTIFY existingChanged)
 
 public:
@@ -41,6 +45,9 @@ public:
 
     QList<QUrl> files() const { return m_files; }
     void setFiles(const QList<QUrl> &files);
+    QVariant fileList() const { return QVariant::fromValue(m_files); }
+    // Takes the files of any list `files` holds; an entry that is no URL nor text counts as no file.
+    void setFileList(const QVariant &files);
     QList<QUrl> existing() const { return m_existing; }
 
     // Looks again, also when the list did not change.

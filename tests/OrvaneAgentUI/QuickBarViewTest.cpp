@@ -10,6 +10,7 @@
 #include "OrvaneSpec/Concurrency/ManualClock.h"
 #include "tests/OrvaneAgentUI/ReplayedRuns.h"
 #include "tests/OrvaneAgentUI/ViewTestSupport.h"
+#include "tests/Support/EventSettle.h"
 #include "tests/Support/QtPrinting.h"
 
 #include <QDir>
@@ -274,18 +275,18 @@ TEST(QuickBarView, AnEndedRunWithMoreToShowIsCutAndOpensInOrvane)
         EXPECT_EQ(shown.bar->belowCut(), c.cut);
         QQuickItem *pill = testing::findItem(shown.view.get(), QStringLiteral("barMoreButton"));
         ASSERT_TRUE(pill);
-        const auto pillShows = [&] {
-            for (const QQuickItem *item = pill; item; item = item->parentItem())
-                if (!item->isVisible() || item->opacity() < 1)
-                    return false;
-            return true;
-        };
-        EXPECT_EQ(QTest::qWaitFor(pillShows, c.cut ? 3000 : 500), c.cut);
         QQuickItem *below = testing::findItem(shown.view.get(), QStringLiteral("belowBar"));
         ASSERT_TRUE(below);
-        EXPECT_LE(below->height(), 4 + shown.bar->layout().room() + 46 + 8) << "never past the room";
-        if (!c.cut)
+        if (!c.cut) {
+            EXPECT_FALSE(QTest::qWaitFor([&] { return testing::wholeInSight(pill); }, 500));
+            EXPECT_LE(below->height(), 4 + shown.bar->layout().room() + 8) << "never past the room";
             continue;
+        }
+        // The area grows to take the pill in while the pill fades in: until it has, part of the pill is
+        // cut off by the area's edge, and a press there reaches nothing.
+        ASSERT_TRUE(orvane::test::settleUntil([&] { return testing::wholeInSight(pill); }))
+            << "the pill shows whole under the run";
+        EXPECT_LE(below->height(), 4 + shown.bar->layout().room() + 46 + 8) << "never past the room";
         const QPointF middle = pill->mapToScene(QPointF(pill->width() / 2, pill->height() / 2));
         QTest::mouseClick(&shown.window, Qt::LeftButton, {}, middle.toPoint());
         ASSERT_EQ(shown.opened.size(), 1);

@@ -1,6 +1,6 @@
 // What the view tests of this module share: a vitals source that only gives what a test offers, the
 // search of an item by name through the item tree (loaded and repeated items belong to it, not always to
-// the object tree), and a view of this module made from QML.
+// the object tree), whether an item can be seen whole, and a view of this module made from QML.
 #pragma once
 
 #include "OrvaneSpec/HealthServices/VitalsProviding.h"
@@ -52,6 +52,24 @@ inline QQuickItem *findItem(QQuickItem *item, const QString &name)
             return found;
     }
     return nullptr;
+}
+
+// Whether all of `item` can be seen, and so pressed anywhere: it and every item above it show, fully
+// opaque, and no item above it that clips its children (nor the window) cuts any of it off. Qt Quick
+// delivers no press outside a clipping item, even to a child that is drawn there.
+inline bool wholeInSight(const QQuickItem *item)
+{
+    if (!item || !item->window())
+        return false;
+    const QRectF own(0, 0, item->width(), item->height());
+    for (const QQuickItem *above = item; above; above = above->parentItem()) {
+        if (!above->isVisible() || above->opacity() < 1)
+            return false;
+        if (above->clip()
+            && !QRectF(0, 0, above->width(), above->height()).contains(item->mapRectToItem(above, own)))
+            return false;
+    }
+    return QRectF(QPointF(), item->window()->size()).contains(item->mapRectToScene(own));
 }
 
 // A view of this module's QML type `type` (the module installed in `qml`), made with `properties` set;

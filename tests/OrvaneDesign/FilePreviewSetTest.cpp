@@ -15,6 +15,7 @@
 #include <QAccessible>
 #include <QDir>
 #include <QFile>
+#include <QJSEngine>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -109,6 +110,43 @@ TEST(FilePreviewingTest, TextIsReadAsUtf8UpToItsLimitElseAsLatin1)
 
     EXPECT_FALSE(PreviewText::read(folder.filePath("missing.txt")).ok);
     EXPECT_FALSE(PreviewText::read(folder.path()).ok) << "a folder is not read";
+}
+
+// The files reach the look in every form a binding hands them over: a compiled binding passes a `var`'s
+// script array on as it is, an interpreted one as a list of URLs or of texts. Only the existing ones come
+// back, in order; what is no file is left out.
+TEST(FilePreviewingTest, ExistingFilesTakesTheFilesOfAnyList)
+{
+    QTemporaryDir folder;
+    const QUrl a = QUrl::fromLocalFile(previewSetWrite(folder.filePath("a.txt"), "a"));
+    const QUrl b = QUrl::fromLocalFile(previewSetWrite(folder.filePath("b c.txt"), "b"));
+    const QUrl gone = QUrl::fromLocalFile(folder.filePath("gone.txt"));
+    QJSEngine script;
+    QJSValue array = script.newArray(3);
+    array.setProperty(0, b.toString());
+    array.setProperty(1, gone.toString());
+    array.setProperty(2, a.toString());
+    const struct {
+        const char *name;
+        QVariant files;
+        qsizetype given; // the entries that are files
+    } cases[] = {
+        { "a list of URLs", QVariant::fromValue(QList<QUrl> { b, gone, a }), 3 },
+        { "a list of variants holding URLs", QVariantList { b, gone, a }, 3 },
+        { "a list of variants holding texts", QVariantList { b.toString(), gone.toString(), a.toString() },
+          3 },
+        { "a list of texts", QStringList { b.toString(), gone.toString(), a.toString() }, 3 },
+        { "a script array", QVariant::fromValue(array), 3 },
+        { "a list with what is no file", QVariantList { b, 7, QVariant(), a }, 2 },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        ExistingFiles existing;
+        ASSERT_TRUE(existing.setProperty("files", c.files));
+        EXPECT_EQ(existing.files().size(), c.given);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !existing.existing().isEmpty(); }, 10'000));
+        EXPECT_EQ(existing.existing(), (QList<QUrl> { b, a }));
+    }
 }
 
 class FilePreviewSetTest : public FileViewsFixture {
