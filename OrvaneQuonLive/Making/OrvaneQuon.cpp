@@ -100,6 +100,16 @@ OrvaneQuon::Options OrvaneQuon::Options::forSandbox(std::optional<QString> sandb
     return options;
 }
 
+library::LibraryOptions OrvaneQuon::libraryOptions(const QString &support)
+{
+    const QDir folder(support);
+    library::LibraryOptions options;
+    options.fingerprintFile = folder.filePath(QStringLiteral("Library/fingerprints.json"));
+    options.summaryFile = folder.filePath(QStringLiteral("Library/summary.json"));
+    options.duplicatesOnDemand = true;
+    return options;
+}
+
 Expected<OrvaneQuon, OrvaneQuon::Failure> OrvaneQuon::make(Options options)
 {
     OrvaneQuon quon;
@@ -156,10 +166,7 @@ Expected<OrvaneQuon, OrvaneQuon::Failure> OrvaneQuon::make(Options options)
     }
 
     // The library.
-    library::LibraryOptions libraryOptions;
-    libraryOptions.fingerprintFile = support.filePath(QStringLiteral("Library/fingerprints.json"));
-    libraryOptions.summaryFile = support.filePath(QStringLiteral("Library/summary.json"));
-    libraryOptions.duplicatesOnDemand = true;
+    const library::LibraryOptions libraryOptions = OrvaneQuon::libraryOptions(quon.support);
     const QStringList appFolders = quon.isSandbox
         ? QStringList { QDir(quon.home).filePath(QStringLiteral("Applications")) }
         : library::LibraryScope::defaultAppFolders(quon.home);
