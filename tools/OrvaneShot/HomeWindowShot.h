@@ -25,6 +25,8 @@ struct HomeWindowScene {
     QString typed; // text in the search field, with the live chips shown
     bool quickLook = false; // the preview window of the chosen file
     bool flight = false; // the chosen files flying to a point under the window, pictured mid-way
+    QString enter; // a folder listed on the page, entered with a double click on its tile
+    int narrowTo = 0; // a width the window is narrowed to once the page is shown (0: kept)
 };
 
 class HomeWindowShot {

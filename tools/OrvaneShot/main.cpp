@@ -185,6 +185,17 @@ int main(int argc, char *argv[])
     const QCommandLineOption choose(
         QStringLiteral("choose"), QStringLiteral("With --page window: choose the listed file of this name."),
         QStringLiteral("name"));
+    const QCommandLineOption enter(
+        QStringLiteral("enter"),
+        QStringLiteral(
+            "With --page window: double-click the listed folder of this name and picture its page."),
+        QStringLiteral("name"));
+    parser.addOption(enter);
+    const QCommandLineOption narrowTo(
+        QStringLiteral("narrow-to"),
+        QStringLiteral("With --page window: narrow the window to this width once its page is shown."),
+        QStringLiteral("width"));
+    parser.addOption(narrowTo);
     const QCommandLineOption inspector(QStringLiteral("inspector"),
                                        QStringLiteral("With --page window: show the inspector column."));
     const QCommandLineOption sidebar(QStringLiteral("sidebar"),
@@ -467,7 +478,8 @@ int main(int argc, char *argv[])
                 parser.value(sandbox), pageSize,
                 { parser.value(destination), parser.value(layout), parser.value(chosen).toInt(),
                   parser.value(choose), parser.isSet(inspector), parser.isSet(sidebar), parser.value(typed),
-                  parser.isSet(quickLook), parser.isSet(flight) },
+                  parser.isSet(quickLook), parser.isSet(flight), parser.value(enter),
+                  parser.value(narrowTo).toInt() },
                 problem);
         } else if (pageName == QStringLiteral("gauges")) {
             shot::GaugesShot::Choice choice;
