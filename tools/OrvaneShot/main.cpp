@@ -318,6 +318,14 @@ int main(int argc, char *argv[])
     const QCommandLineOption runPutBack(
         QStringLiteral("put-back"), QStringLiteral("With --agent-replay: the finished run put back first."));
     parser.addOptions({ agentReplay, until, runView, stepsOpen, runPutBack });
+    const QCommandLineOption ownWindow(
+        QStringLiteral("own-window"),
+        QStringLiteral("With --summon-panel: in the panel's own window, transparent around its surface."));
+    const QCommandLineOption noCompositor(
+        QStringLiteral("no-compositor"),
+        QStringLiteral("With --summon-panel: as a desktop without a compositing manager shows it "
+                       "(transparency is black)."));
+    parser.addOptions({ ownWindow, noCompositor });
     const QCommandLineOption summonPanel(
         QStringLiteral("summon-panel"),
         QStringLiteral(
@@ -543,6 +551,9 @@ int main(int argc, char *argv[])
         if (parser.isSet(until))
             choice.until = parser.value(until).toInt();
         choice.putBack = parser.isSet(runPutBack);
+        choice.ownWindow = parser.isSet(ownWindow);
+        if (parser.isSet(noCompositor))
+            shot::pictureWithoutCompositing();
         QString problem;
         const std::unique_ptr<shot::SummonPanelShot> shown = shot::SummonPanelShot::show(choice, problem);
         if (!shown) {
