@@ -2,6 +2,7 @@
 
 #include "OrvaneDesign/Chrome/AccessibleActions.h"
 #include "OrvaneDesign/Chrome/Appearance.h"
+#include "OrvaneDesign/Chrome/WheelStep.h"
 #include "OrvaneDesign/Icons/SymbolImages.h"
 #include "OrvaneDesign/Icons/SystemIcon.h"
 #include "OrvaneDesign/Reply/ReplyImages.h"
@@ -19,6 +20,7 @@ void installDesign(QQmlEngine &engine)
 {
     [[maybe_unused]] volatile auto registration = &qml_register_types_OrvaneDesign;
     AccessibleActionsAttached::install();
+    WheelStep::install();
     // Modules of this application live in the resource system under their own names.
     engine.addImportPath(QStringLiteral("qrc:/"));
     if (!engine.imageProvider(QStringLiteral("symbol")))

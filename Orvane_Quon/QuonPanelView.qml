@@ -19,16 +19,17 @@ Item {
 
     Keys.onEscapePressed: view.model.close()
 
-    // The panel's own rounded surface, tinted for the look.
+    // The panel's own rounded surface, tinted for the look; square where nothing blends the window's
+    // transparent corners with what lies behind them.
     Rectangle {
         anchors.fill: parent
-        radius: 24
+        radius: Appearance.composited ? 24 : 0
         color: Appearance.window
         border.width: 0.75
         border.color: Appearance.drawnBorder
         Rectangle {
             anchors.fill: parent
-            radius: 24
+            radius: Appearance.composited ? 24 : 0
             color: Appearance.dark ? Qt.rgba(0, 0, 0, 0.22) : Qt.rgba(1, 1, 1, 0.12)
         }
     }

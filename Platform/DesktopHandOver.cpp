@@ -61,10 +61,27 @@ constexpr std::array panels {
 
 constexpr int xdgOpenWaitMs = 15000;
 
-// Runs the program with the arguments and the user's environment, without a shell; true when it exits
-// with status 0, or still runs after `waitMs` (then it is the program that took the address, and a
-// thread of its own collects its ending).
-bool runToSuccess(const QString &program, const QStringList &arguments, int waitMs)
+// The environment of this process for a started program, with the activation token (when there is
+// one) in place of any token this process was itself started with, which is spent.
+QList<QByteArray> environmentWith(const std::optional<ActivationToken> &token)
+{
+    QList<QByteArray> entries;
+    for (char **entry = environ; entry && *entry; ++entry) {
+        const QByteArray text(*entry);
+        const QByteArray name = text.left(text.indexOf('='));
+        if (name != ActivationToken::waylandVariable() && name != ActivationToken::x11Variable())
+            entries.append(text);
+    }
+    if (token)
+        entries.append(token->environmentEntry());
+    return entries;
+}
+
+// Runs the program with the arguments and the user's environment (with the activation token), without a
+// shell; true when it exits with status 0, or still runs after `waitMs` (then it is the program that
+// took the address, and a thread of its own collects its ending).
+bool runToSuccess(const QString &program, const QStringList &arguments, int waitMs,
+                  const std::optional<ActivationToken> &token)
 {
     const QString path = QStandardPaths::findExecutable(program);
     if (path.isEmpty())
@@ -76,12 +93,17 @@ bool runToSuccess(const QString &program, const QStringList &arguments, int wait
     for (QByteArray &word : words)
         argv.push_back(word.data());
     argv.push_back(nullptr);
+    QList<QByteArray> entries = environmentWith(token);
+    std::vector<char *> envp;
+    for (QByteArray &entry : entries)
+        envp.push_back(entry.data());
+    envp.push_back(nullptr);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     for (const int fd : { 0, 1, 2 })
         posix_spawn_file_actions_addopen(&actions, fd, "/dev/null", fd == 0 ? O_RDONLY : O_WRONLY, 0);
     pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, argv.front(), &actions, nullptr, argv.data(), environ);
+    const int spawned = posix_spawn(&pid, argv.front(), &actions, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
     if (spawned != 0)
         return false;
@@ -123,14 +145,15 @@ QSet<QString> settingsPanesWithPanel()
     return panes;
 }
 
-LinuxHandOver::LinuxHandOver(QString busAddress)
+LinuxHandOver::LinuxHandOver(QString busAddress, ActivationTokens tokens)
     : m_busAddress(std::move(busAddress))
+    , m_tokens(tokens ? std::move(tokens) : ActivationTokens([] { return x11ActivationToken(); }))
 {
 }
 
 bool LinuxHandOver::openAddress(const QString &address)
 {
-    return runToSuccess(QStringLiteral("xdg-open"), { address }, xdgOpenWaitMs);
+    return runToSuccess(QStringLiteral("xdg-open"), { address }, xdgOpenWaitMs, m_tokens());
 }
 
 void LinuxHandOver::reveal(const QList<QUrl> &items)
@@ -147,7 +170,9 @@ void LinuxHandOver::reveal(const QList<QUrl> &items)
         QDBusMessage call = QDBusMessage::createMethodCall(
             QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("/org/freedesktop/FileManager1"),
             QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("ShowItems"));
-        call << uris << QString();
+        // The startup id lets the file manager's window come to the front.
+        const std::optional<ActivationToken> token = m_tokens();
+        call << uris << (token ? token->value : QString());
         const QDBusMessage reply = bus.call(call, QDBus::Block, 5000);
         if (!m_busAddress.isEmpty())
             QDBusConnection::disconnectFromBus(bus.name());

@@ -2,9 +2,12 @@
 // desktop opens it with (xdg-open, from xdg-utils), showing items in the file manager (the freedesktop
 // FileManager1 interface on the session bus, else the first item's folder through xdg-open) and opening
 // a page of the desktop's settings (GNOME's gnome-control-center and its panels). Programs are started
-// directly, never through a shell. Also the one table from a settings pane's identifier to the panel
-// that stands for it here.
+// directly, never through a shell. Each hand-over carries an activation token (the startup id of
+// ShowItems, the token's variable in xdg-open's environment), so that what opens comes to the front. Also the
+// one table from a settings pane's identifier to the panel that stands for it here.
 #pragma once
+
+#include "Platform/ActivationToken.h"
 
 #include <QList>
 #include <QSet>
@@ -38,8 +41,9 @@ QSet<QString> settingsPanesWithPanel();
 
 class LinuxHandOver final : public DesktopHandOver {
 public:
-    // `busAddress`: the session bus to find the file manager on; empty for the user's own.
-    explicit LinuxHandOver(QString busAddress = {});
+    // `busAddress`: the session bus to find the file manager on; empty for the user's own. `tokens`:
+    // where each hand-over's activation token comes from; none: the X display's (x11ActivationToken).
+    explicit LinuxHandOver(QString busAddress = {}, ActivationTokens tokens = {});
 
     bool openAddress(const QString &address) override;
     void reveal(const QList<QUrl> &items) override;
@@ -48,6 +52,7 @@ public:
 
 private:
     QString m_busAddress;
+    ActivationTokens m_tokens;
 };
 
 } // namespace orvane::platform

@@ -1,5 +1,7 @@
 #include "Platform/Workspaces.h"
 
+#include <QByteArray>
+
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -51,6 +53,20 @@ bool joinEveryWorkspace(xcb_connection_t *connection, quint32 window)
     }
     xcb_flush(connection);
     return true;
+}
+
+bool compositingManagerRuns(xcb_connection_t *connection, int screen)
+{
+    if (!connection || xcb_connection_has_error(connection) || screen < 0)
+        return false;
+    const QByteArray name = "_NET_WM_CM_S" + QByteArray::number(screen);
+    const WorkspaceReply<xcb_intern_atom_reply_t> atom(xcb_intern_atom_reply(
+        connection, xcb_intern_atom(connection, 0, quint16(name.size()), name.constData()), nullptr));
+    if (!atom)
+        return false;
+    const WorkspaceReply<xcb_get_selection_owner_reply_t> owner(
+        xcb_get_selection_owner_reply(connection, xcb_get_selection_owner(connection, atom->atom), nullptr));
+    return owner && owner->owner != XCB_WINDOW_NONE;
 }
 
 } // namespace orvane::platform

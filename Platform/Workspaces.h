@@ -17,4 +17,9 @@ inline constexpr quint32 everyWorkspace = 0xFFFFFFFF;
 // workspace. False without a usable connection or window.
 bool joinEveryWorkspace(xcb_connection_t *connection, quint32 window);
 
+// Whether a compositing manager runs for screen `screen` of the display: the owner of the selection
+// "_NET_WM_CM_S" and the screen's number (EWMH). Without one, what a window leaves transparent shows
+// black, not what lies behind it. False without a usable connection.
+bool compositingManagerRuns(xcb_connection_t *connection, int screen);
+
 } // namespace orvane::platform

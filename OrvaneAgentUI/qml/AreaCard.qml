@@ -87,18 +87,21 @@ Item {
             }
 
             Column {
+                id: readings
+
                 width: parent.width
                 spacing: 4
 
                 Repeater {
                     model: card.section.readings ?? []
 
+                    // Sized by the column's id, not by its parent: a row being torn down has none.
                     Item {
                         id: reading
 
                         required property var modelData
 
-                        width: parent.width
+                        width: readings.width
                         implicitHeight: readingTitle.implicitHeight
 
                         Text {

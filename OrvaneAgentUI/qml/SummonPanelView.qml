@@ -39,7 +39,8 @@ Rectangle {
 
     implicitWidth: 460
     implicitHeight: stack.implicitHeight
-    radius: 18
+    // Square where nothing blends the window's transparent corners with what lies behind them.
+    radius: Appearance.composited ? 18 : 0
     // The panel always wears its plain capture look: a grey fill and a hairline edge.
     color: Appearance.dark ? Qt.rgba(0.17, 0.17, 0.17, 0.94) : Qt.rgba(0.93, 0.93, 0.93, 0.96)
     border.width: 0.5

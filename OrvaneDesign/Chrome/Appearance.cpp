@@ -3,6 +3,7 @@
 #include "OrvaneDesign/Chrome/Chrome.h"
 #include "OrvaneDesign/Motion/Motion.h"
 #include "Platform/DesktopPortal.h"
+#include "Platform/Workspaces.h"
 
 #include <QDBusConnection>
 #include <QDBusMessage>
@@ -52,6 +53,31 @@ Appearance *Appearance::create(QQmlEngine *, QJSEngine *)
     Appearance *appearance = &shared();
     QQmlEngine::setObjectOwnership(appearance, QQmlEngine::CppOwnership);
     return appearance;
+}
+
+void Appearance::readCompositing()
+{
+    bool composited = true;
+    if (m_forcedComposited) {
+        composited = *m_forcedComposited;
+    } else if (QGuiApplication::platformName() == QStringLiteral("xcb")) {
+        // Wayland compositors and the offscreen platform always blend; an X server only with a manager.
+        auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+        const QByteArray display = qgetenv("DISPLAY");
+        const qsizetype dot = display.lastIndexOf('.');
+        const int screen = dot > display.lastIndexOf(':') ? display.mid(dot + 1).toInt() : 0;
+        composited = x11 && platform::compositingManagerRuns(x11->connection(), screen);
+    }
+    if (composited == m_composited)
+        return;
+    m_composited = composited;
+    emit changed();
+}
+
+void Appearance::setComposited(bool composited)
+{
+    m_forcedComposited = composited;
+    readCompositing();
 }
 
 void Appearance::readDesktop()

@@ -63,6 +63,9 @@ class Appearance : public QObject {
     // follow a switch between light and dark.
     Q_PROPERTY(QVariantList backdropRows READ backdropRows NOTIFY changed)
     Q_PROPERTY(QString fontFamily READ fontFamily CONSTANT)
+    // Whether what a window leaves transparent shows what lies behind it. False on an X11 desktop
+    // without a compositing manager, where it shows black: the panels there are opaque and square.
+    Q_PROPERTY(bool composited READ composited NOTIFY changed)
 
 public:
     static Appearance &shared();
@@ -105,6 +108,12 @@ public:
 
     QVariantList backdropRows() const;
 
+    bool composited() const { return m_composited; }
+    // Asks the display again whether a compositing manager runs (before a transparent window is made).
+    void readCompositing();
+    // For a picture of a desktop without one.
+    void setComposited(bool composited);
+
 signals:
     void changed();
 
@@ -118,6 +127,8 @@ private:
     bool m_increasedContrast = false;
     bool m_reduceMotion = false;
     std::optional<bool> m_forcedDark;
+    bool m_composited = true;
+    std::optional<bool> m_forcedComposited;
 };
 
 class CornerRadiusTokens : public QObject {

@@ -48,7 +48,11 @@ void OrvaneWindow::make(QQuickWindow &window, Kind kind, QSize size, std::option
     window.resize(size);
     if (minSize)
         window.setMinimumSize(*minSize);
-    if (kind == Kind::menuPanel) {
+    // A menu panel draws its own rounded surface on a transparent window, where something blends what
+    // lies behind it; without that its corners would show black, so it is opaque and square there.
+    if (kind == Kind::menuPanel)
+        Appearance::shared().readCompositing();
+    if (kind == Kind::menuPanel && Appearance::shared().composited()) {
         QSurfaceFormat format = window.format();
         format.setAlphaBufferSize(8);
         window.setFormat(format);

@@ -269,8 +269,11 @@ QCoro::Task<> HomeModel::run()
     const std::optional<HomeSnapshot> snapshot = co_await freshSnapshot();
     if (!guard)
         co_return;
-    if (snapshot) {
+    if (snapshot)
         applySnapshot(*snapshot);
+    // The snapshot holds no summary: without the library's kept one the page would wait on its
+    // placeholders until the next change, so a whole pass reads it.
+    if (snapshot && m_summary) {
         const QList<FileItem> recents
             = co_await m_library.itemsIn(SmartList::recents, m_options.recentsLimit);
         if (!guard)
@@ -457,8 +460,10 @@ QFuture<void> HomeModel::save()
     if (!m_options.snapshotFile)
         return QtFuture::makeReadyFuture();
     const QString path = *m_options.snapshotFile;
-    const std::optional<QByteArray> bytes = snapshot().encoded();
-    return offload(Quality::background, [path, bytes] { HomeSnapshot::writeFile(path, bytes); });
+    const HomeSnapshot made = snapshot();
+    const std::optional<QByteArray> bytes = made.encoded();
+    return offload(Quality::background,
+                   [path, bytes, read = made.read] { HomeSnapshot::writeFile(path, bytes, read); });
 }
 
 void HomeModel::applySnapshot(const HomeSnapshot &snapshot)

@@ -1,10 +1,13 @@
 #include "OrvaneHomeUI/HomeModel/HomeSnapshot.h"
 
+#include "OrvaneSpec/Core/Mutex.h"
 #include "OrvaneSpec/Json/Coding.h"
 #include "OrvaneSpec/Json/JsonFile.h"
 
 #include <QDir>
 #include <QFileInfo>
+
+#include <variant>
 
 namespace orvane::homeui {
 
@@ -59,12 +62,20 @@ std::optional<HomeSnapshot> HomeSnapshot::readFile(const QString &path)
     return decoded(*bytes);
 }
 
-void HomeSnapshot::writeFile(const QString &path, const std::optional<QByteArray> &bytes)
+void HomeSnapshot::writeFile(const QString &path, const std::optional<QByteArray> &bytes,
+                             const QDateTime &made)
 {
-    // Default permissions for the folder: it sits inside the support folder, which is private already.
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    if (bytes)
+    // One write at a time, so that the look at the file's date and the replacing go together.
+    static Mutex<std::monostate> writing;
+    writing.withLock([&](std::monostate &) {
+        // Default permissions for the folder: it sits inside the support folder, which is private already.
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        if (!bytes)
+            return;
+        if (const std::optional<HomeSnapshot> kept = readFile(path); kept && kept->read > made)
+            return;
         static_cast<void>(json::writeFileWhole(path, *bytes));
+    });
 }
 
 } // namespace orvane::homeui

@@ -35,9 +35,10 @@ struct HomeSnapshot {
 
     // Blocking file access, for a worker thread: the file's snapshot, or none when it is missing or
     // unreadable; writing makes the folder, then (with bytes) replaces the file whole; a failure leaves
-    // the old file.
+    // the old file. Writes run on any worker and may finish in any order, so a snapshot made at `made`
+    // never replaces one the file holds that was made later.
     static std::optional<HomeSnapshot> readFile(const QString &path);
-    static void writeFile(const QString &path, const std::optional<QByteArray> &bytes);
+    static void writeFile(const QString &path, const std::optional<QByteArray> &bytes, const QDateTime &made);
 };
 
 } // namespace orvane::homeui

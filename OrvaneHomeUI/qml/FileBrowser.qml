@@ -57,8 +57,10 @@ FocusScope {
         }
         onScrollTo: (path, centred) => {
             const row = browser.page.listedIndex(path);
-            if (row >= 0)
-                view.positionViewAtIndex(row, centred ? GridView.Center : GridView.Contain);
+            if (row < 0)
+                return;
+            view.keepsTop = false;
+            view.positionViewAtIndex(row, centred ? GridView.Center : GridView.Contain);
         }
     }
 
@@ -123,6 +125,39 @@ FocusScope {
         ScrollBar.vertical: ScrollBar {}
         Accessible.role: Accessible.List
         onContentWidthInsideChanged: browserState.gridWidthChanged(contentWidthInside)
+
+        // A page starts at its top. The grid keeps its first cell in place when the header above it
+        // grows (the page's controls and lines arrive after its files, a narrower window puts the title
+        // on a line of its own), which would slide the heading out of sight: until the page is
+        // scrolled, it goes back to its top instead.
+        property bool keepsTop: true
+        property bool placingTop: false
+        function keepTop() {
+            if (!view.keepsTop)
+                return;
+            view.placingTop = true;
+            view.positionViewAtBeginning();
+            view.placingTop = false;
+        }
+        onOriginYChanged: toTop.restart()
+        onModelChanged: toTop.restart()
+        // Read once the header and the cells have settled, so that a view put back within its bounds
+        // does not count as scrolled.
+        onContentYChanged: if (!view.placingTop) scrolled.restart()
+
+        Timer {
+            id: toTop
+
+            interval: 0
+            onTriggered: view.keepTop()
+        }
+
+        Timer {
+            id: scrolled
+
+            interval: 0
+            onTriggered: view.keepsTop = view.contentY <= view.originY + 0.5
+        }
 
         Connections {
             target: browser.page

@@ -268,8 +268,24 @@ QString LoadBalancing::nothingToBalance(const LoadReading &reading)
         + (reading.pressure == VitalsSnapshot::Pressure::normal
                ? QStringLiteral("memory to spare")
                : QStringLiteral("memory tight, but every app holding much is in use or at work"))
-        + QStringLiteral(". The processor is ") + wholePercent(reading.processor)
-        + QStringLiteral(" in use.");
+        + QStringLiteral(". The processor is ") + wholePercent(reading.processor) + QStringLiteral(" in use.")
+        + leftAloneWords(reading);
+}
+
+QString LoadBalancing::leftAloneWords(const LoadReading &reading)
+{
+    // The busy processes the sustained-load finding names, which the plan's own rule keeps out.
+    QList<LoadProcess> busy;
+    for (const LoadProcess &process : reading.processes)
+        if (process.cpuPercent >= LoadPlan::movePercent && LoadPlan::leftAlone(process, reading))
+            busy.append(process);
+    std::stable_sort(busy.begin(), busy.end(),
+                     [](const LoadProcess &a, const LoadProcess &b) { return a.cpuPercent > b.cpuPercent; });
+    QString words;
+    for (const LoadProcess &process : busy.first(std::min<qsizetype>(busy.size(), 2)))
+        words += u' ' + process.name + QStringLiteral(" is left alone: it ")
+            + LoadPlan::leftAloneWords(*LoadPlan::leftAlone(process, reading)) + u'.';
+    return words;
 }
 
 } // namespace orvane::live

@@ -48,6 +48,9 @@ public:
     // A fraction as a whole percent, half away from zero: 0.625 gives "63%".
     static QString wholePercent(double fraction);
     static QString nothingToBalance(const LoadReading &reading);
+    // Why balancing leaves the two busiest of the busy processes alone, as sentences after the answer;
+    // empty when none is.
+    static QString leftAloneWords(const LoadReading &reading);
 
 private:
     ProcessControl &m_processes;

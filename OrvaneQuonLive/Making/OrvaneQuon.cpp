@@ -100,6 +100,27 @@ OrvaneQuon::Options OrvaneQuon::Options::forSandbox(std::optional<QString> sandb
     return options;
 }
 
+namespace {
+
+// Whether the sandbox's made-up Mac is kept awake now.
+QCoro::Task<bool> isKeptAwake(std::shared_ptr<StandInMac> mac)
+{
+    const std::optional<AwakeState> state = co_await mac->awakeState();
+    co_return state.has_value();
+}
+
+} // namespace
+
+library::LibraryOptions OrvaneQuon::libraryOptions(const QString &support)
+{
+    const QDir folder(support);
+    library::LibraryOptions options;
+    options.fingerprintFile = folder.filePath(QStringLiteral("Library/fingerprints.json"));
+    options.summaryFile = folder.filePath(QStringLiteral("Library/summary.json"));
+    options.duplicatesOnDemand = true;
+    return options;
+}
+
 Expected<OrvaneQuon, OrvaneQuon::Failure> OrvaneQuon::make(Options options)
 {
     OrvaneQuon quon;
@@ -156,10 +177,7 @@ Expected<OrvaneQuon, OrvaneQuon::Failure> OrvaneQuon::make(Options options)
     }
 
     // The library.
-    library::LibraryOptions libraryOptions;
-    libraryOptions.fingerprintFile = support.filePath(QStringLiteral("Library/fingerprints.json"));
-    libraryOptions.summaryFile = support.filePath(QStringLiteral("Library/summary.json"));
-    libraryOptions.duplicatesOnDemand = true;
+    const library::LibraryOptions libraryOptions = OrvaneQuon::libraryOptions(quon.support);
     const QStringList appFolders = quon.isSandbox
         ? QStringList { QDir(quon.home).filePath(QStringLiteral("Applications")) }
         : library::LibraryScope::defaultAppFolders(quon.home);
@@ -178,13 +196,19 @@ Expected<OrvaneQuon, OrvaneQuon::Failure> OrvaneQuon::make(Options options)
         scanner, storage::StorageAbilities { false, false, false }, quon.home, holding,
         storage::storageSuggestionMinimumBytes, wallClock, 21'600);
     StorageOverviewReader::Options storageOptions;
-    storageOptions.scanner = std::make_shared<ScannerBehindInterface>(scanner);
+    // A sandbox's disk is the made-up Mac's, the one its health readings show.
+    std::shared_ptr<const platform::VolumeSpaceReader> standInVolume;
+    if (quon.isSandbox && !options.realReadingsOnSandbox)
+        standInVolume = std::make_shared<StandInVolume>();
+    storageOptions.scanner = std::make_shared<ScannerBehindInterface>(scanner, standInVolume);
     storageOptions.home = quon.home;
     storageOptions.cleaningEnabled = false;
     storageOptions.cards = std::make_shared<SuggestionsBehindInterface>(suggestions);
     storageOptions.reuseFor = 300;
     storageOptions.savedFile = support.filePath(QStringLiteral("Library/storage.json"));
     storageOptions.savedFor = 21'600;
+    if (standInVolume)
+        storageOptions.volume = standInVolume;
     quon.storage = std::make_shared<StorageOverviewReader>(storageOptions);
 
     // The machine, its health record and its vitals.
@@ -202,11 +226,17 @@ Expected<OrvaneQuon, OrvaneQuon::Failure> OrvaneQuon::make(Options options)
     sampling.appCount = 8;
     auto sampler = std::make_shared<vitals::VitalsSampler>(sampling, machine, clock, record);
     std::shared_ptr<StandInProcesses> vitalsTable;
+    // The sandbox's made-up Mac: its keep-awake state is also what its sleep reading answers.
+    std::shared_ptr<StandInMac> standInMac;
+    if (quon.isSandbox)
+        standInMac = std::make_shared<StandInMac>(
+            quon.home, RecordFile(support.filePath(QStringLiteral("stand-in-mac.json"))), false);
     if (quon.isSandbox && !options.realReadingsOnSandbox) {
         vitalsTable = std::make_shared<StandInProcesses>(
             StandInProcesses::Scene::busy,
             RecordFile(support.filePath(QStringLiteral("stand-in-processes.json"))));
-        quon.vitals = std::make_shared<StandInVitals>(vitalsTable, record);
+        quon.vitals = std::make_shared<StandInVitals>(vitalsTable, record,
+                                                      [standInMac] { return isKeptAwake(standInMac); });
     } else {
         quon.vitals = sampler;
     }
@@ -226,8 +256,7 @@ Expected<OrvaneQuon, OrvaneQuon::Failure> OrvaneQuon::make(Options options)
         quon.standInApps = std::make_shared<StandInApps>(
             RecordFile(support.filePath(QStringLiteral("stand-in-apps.json"))));
         quon.workspace = quon.standInApps;
-        quon.mac = std::make_shared<StandInMac>(
-            quon.home, RecordFile(support.filePath(QStringLiteral("stand-in-mac.json"))), false);
+        quon.mac = standInMac;
     } else {
         auto desktop = tools::SystemWorkspace::Desktop::live(machine->processes, machine->windows);
         desktop.webSearchAddress = BuildFacts::webSearchAddress();

@@ -28,6 +28,9 @@ namespace orvane::gate {
 class AppUpdating;
 class EgressLedgerReading;
 } // namespace orvane::gate
+namespace orvane::library {
+struct LibraryOptions;
+}
 namespace orvane::platform {
 struct Machine;
 }
@@ -107,6 +110,10 @@ struct OrvaneQuon {
     // Makes every service in one go, without waiting on anything; it blocks, so the start-up runs it off
     // the main thread.
     static Expected<OrvaneQuon, Failure> make(Options options);
+
+    // The library's options for a support folder: where it keeps its fingerprints and the summary
+    // that the Home page shows at once on the next start.
+    static library::LibraryOptions libraryOptions(const QString &support);
 };
 
 } // namespace orvane::live

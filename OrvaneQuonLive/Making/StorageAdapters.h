@@ -3,17 +3,24 @@
 #pragma once
 
 #include "OrvaneQuonLive/Storage/StorageScanning.h"
+#include "Platform/VolumeSpace.h"
 #include "StorageCleaning/StorageScanner.h"
 #include "StorageCleaning/StorageSuggestions.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <memory>
 
 namespace orvane::live {
 
 class ScannerBehindInterface final : public StorageScanning {
 public:
-    explicit ScannerBehindInterface(std::shared_ptr<storage::StorageScanner> scanner)
+    // `volume`: where the volume's figures come from instead of the scanner's own reading of the home
+    // folder's volume (a sandbox's made-up disk); none keeps the scanner's.
+    explicit ScannerBehindInterface(std::shared_ptr<storage::StorageScanner> scanner,
+                                    std::shared_ptr<const platform::VolumeSpaceReader> volume = nullptr)
         : m_scanner(std::move(scanner))
+        , m_volume(std::move(volume))
     {
     }
 
@@ -22,7 +29,7 @@ public:
         const auto report = m_scanner->latest();
         if (!report)
             co_return std::nullopt;
-        co_return Scanned { report->at, report->overview() };
+        co_return scanned(*report);
     }
     QCoro::Task<bool> nothingChanged() override { co_return m_scanner->nothingChanged(); }
     QCoro::Task<std::optional<Scanned>> scan(QString home, Depth depth,
@@ -33,11 +40,27 @@ public:
             false, holding);
         if (!report)
             co_return std::nullopt;
-        co_return Scanned { report->at, report->overview() };
+        co_return scanned(*report);
     }
 
 private:
+    Scanned scanned(storage::StorageReport report) const
+    {
+        if (m_volume) {
+            report.volume.reset();
+            if (const auto capacity = m_volume->read(report.home)) {
+                const auto bytes
+                    = [](quint64 count) { return qint64(std::min<quint64>(count, quint64(INT64_MAX))); };
+                report.volume
+                    = storage::VolumeState { bytes(capacity->totalBytes), bytes(capacity->availableBytes),
+                                             bytes(capacity->availableBytes) };
+            }
+        }
+        return Scanned { report.at, report.overview() };
+    }
+
     std::shared_ptr<storage::StorageScanner> m_scanner;
+    std::shared_ptr<const platform::VolumeSpaceReader> m_volume;
 };
 
 class SuggestionsBehindInterface final : public StorageRefreshing {

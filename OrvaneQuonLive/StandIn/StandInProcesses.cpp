@@ -140,6 +140,12 @@ VitalsSnapshot::Disk StandInProcesses::disk()
     return { 494'384'795'648, 186'420'318'208 };
 }
 
+std::optional<platform::VolumeCapacity> StandInVolume::read(const QString &) const
+{
+    const VitalsSnapshot::Disk disk = StandInProcesses::disk();
+    return platform::VolumeCapacity { disk.totalBytes, disk.availableBytes };
+}
+
 QList<LoadProcess> StandInProcesses::seedProcesses(Scene scene)
 {
     const bool busy = scene == Scene::busy;

@@ -8,6 +8,7 @@
 #include "OrvaneSpec/Core/Enumeration.h"
 #include "OrvaneSpec/Core/Mutex.h"
 #include "OrvaneSpec/HealthServices/ProcessControl.h"
+#include "Platform/VolumeSpace.h"
 
 #include <QSet>
 #include <QStringList>
@@ -59,6 +60,13 @@ private:
     RecordFile m_file;
     QSet<QString> m_asksToSave;
     Mutex<Record> m_record;
+};
+
+// The made-up Mac's start-up disk, for every reader of disk space in a sandbox, so that the Storage page
+// and the health readings show one disk.
+class StandInVolume final : public platform::VolumeSpaceReader {
+public:
+    std::optional<platform::VolumeCapacity> read(const QString &path) const override;
 };
 
 } // namespace orvane::live

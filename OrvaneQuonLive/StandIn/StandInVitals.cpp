@@ -84,6 +84,16 @@ struct StandInVitals::Core {
         snapshot.cpu.efficiencyCores = reading->efficiencyCores;
         snapshot.memory.totalBytes = reading->memoryTotal;
         snapshot.memory.usedBytes = reading->memoryUsed;
+        // The parts the Memory card shows make up what is used: the apps' own memory, and of the rest
+        // two thirds kept by the system and a third compressed.
+        quint64 apps = 0;
+        for (const LoadApp &app : reading->apps)
+            apps += app.memoryBytes;
+        apps = std::min(apps, reading->memoryUsed);
+        const quint64 rest = reading->memoryUsed - apps;
+        snapshot.memory.appBytes = apps;
+        snapshot.memory.compressedBytes = rest / 3;
+        snapshot.memory.wiredBytes = rest - rest / 3;
         snapshot.memory.swapUsedBytes = reading->swapUsed.value_or(0);
         snapshot.memory.pressure = reading->pressure;
         snapshot.thermal = reading->thermal.value_or(VitalsSnapshot::Thermal::nominal);

@@ -121,24 +121,49 @@ bool LoadPlan::isOwnApp(const QString &name, const QString &command, const QStri
         || path.endsWith(u"/Orvane Quon.app") || path.endsWith(u"/orvane-quon");
 }
 
-bool LoadPlan::mayMove(const LoadProcess &process, const LoadReading &reading)
+std::optional<LoadPlan::LeftAlone> LoadPlan::leftAlone(const LoadProcess &process, const LoadReading &reading)
 {
-    if (!process.isMine || process.pid == reading.orvane || process.pid < 2)
-        return false;
+    if (process.pid == reading.orvane || isOwnApp(process.name, process.command, process.path))
+        return LeftAlone::orvane;
+    // Another user's process (a build started with sudo runs as root) may be slowed only by that user
+    // or the administrator.
+    if (!process.isMine)
+        return LeftAlone::notYours;
+    if (process.pid < 2)
+        return LeftAlone::system;
     // A desktop entry's program is an app the user runs, wherever it is installed. Other programs of
     // the system's folders are left alone unless they are known not to be a service's own job.
     if (!process.app && isSystemPath(process.path) && process.isLaunchdJob != std::optional<bool>(false))
-        return false;
+        return LeftAlone::system;
     if (systemNames().contains(process.command.toLower()) || systemNames().contains(process.name.toLower()))
-        return false;
-    if (isOwnApp(process.name, process.command, process.path))
-        return false;
+        return LeftAlone::system;
     if (const std::optional<LoadApp> front = reading.frontApp()) {
         if (process.pid == front->pid || (process.app && *process.app == front->bundle)
             || process.name == front->name)
-            return false;
+            return LeftAlone::front;
     }
-    return true;
+    return std::nullopt;
+}
+
+QString LoadPlan::leftAloneWords(LeftAlone why)
+{
+    switch (why) {
+    case LeftAlone::orvane:
+        return QStringLiteral("is this application itself");
+    case LeftAlone::notYours:
+        return QStringLiteral(
+            "runs as another user, and only that user or the administrator may slow it down");
+    case LeftAlone::system:
+        return QStringLiteral("is part of the system");
+    case LeftAlone::front:
+        return QStringLiteral("belongs to the app you are using");
+    }
+    return {};
+}
+
+bool LoadPlan::mayMove(const LoadProcess &process, const LoadReading &reading)
+{
+    return !leftAlone(process, reading);
 }
 
 bool LoadPlan::mayQuit(const LoadApp &app, const LoadReading &reading)

@@ -12,6 +12,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 namespace orvane {
 
 struct LoadPlan {
@@ -33,7 +35,14 @@ struct LoadPlan {
     LoadPlan(const LoadReading &reading, bool moving, Quitting quitting);
 
     static QList<LoadApp> quitsIn(const LoadReading &reading, Quitting quitting);
-    // Every rule for moving except the heaviness threshold.
+    // Why a process is never moved, whatever its load: this application's own, another user's (which
+    // only that user or the administrator may slow), the system's own, the app in front.
+    ORVANE_MEMBER_ENUM(LeftAlone, orvane, notYours, system, front)
+    // The one rule of whose process it is and whether it may be eased: none when it may be moved.
+    static std::optional<LeftAlone> leftAlone(const LoadProcess &process, const LoadReading &reading);
+    // Why, as the words after "it " ("runs as another user, …").
+    static QString leftAloneWords(LeftAlone why);
+    // Every rule for moving except the heaviness threshold: no reason to leave it alone.
     static bool mayMove(const LoadProcess &process, const LoadReading &reading);
     // Every rule for offering an app, without the pressure condition and the cap.
     static bool mayQuit(const LoadApp &app, const LoadReading &reading);

@@ -12,9 +12,11 @@
 #include "OrvaneAgentUI/Health/VitalsModel.h"
 #include "OrvaneSpec/HealthServices/CheckupProviding.h"
 #include "ViewTestSupport.h"
+#include "tests/Support/QmlWarnings.h"
 
 #include <QCoreApplication>
 #include <QPainter>
+#include <QQmlApplicationEngine>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -31,13 +33,14 @@ namespace {
 class PageCheckups : public CheckupProviding {
 public:
     int sectionCount = 1;
+    QList<CheckupReading> readings; // every section's
 
     QCoro::Task<MacCheckup> checkup(std::optional<VitalsSnapshot>) override
     {
         MacCheckup made;
         for (int i = 0; i < sectionCount; ++i)
-            made.sections.append(
-                CheckupSection { CheckupArea::memory, "Fine.", CheckupStatus::good, {}, std::nullopt, {} });
+            made.sections.append(CheckupSection {
+                CheckupArea::memory, "Fine.", CheckupStatus::good, readings, std::nullopt, {} });
         co_return made;
     }
     QCoro::Task<QList<CheckupPoint>> history() override { co_return QList<CheckupPoint>(); }
@@ -111,7 +114,8 @@ TEST(CheckupPageTest, BeforeAndAfterTheFirstCheckup)
     PageCheckups checkups;
     testing::SilentActivity activity;
     testing::NoDesktopApps apps;
-    CheckupModel model(checkups, activity, [] { return std::optional<VitalsSnapshot>(); }, {});
+    CheckupModel model(
+        checkups, activity, [] { return std::optional<VitalsSnapshot>(); }, CheckupModel::Machine {});
     CheckupPageState state(model, apps, QLocale(QLocale::English, QLocale::UnitedStates));
 
     QQmlEngine engine;
@@ -148,7 +152,8 @@ TEST(CheckupPageTest, AreaCardsAreMadeAsTheyComeIntoView)
     checkups.sectionCount = 12;
     testing::SilentActivity activity;
     testing::NoDesktopApps apps;
-    CheckupModel model(checkups, activity, [] { return std::optional<VitalsSnapshot>(); }, {});
+    CheckupModel model(
+        checkups, activity, [] { return std::optional<VitalsSnapshot>(); }, CheckupModel::Machine {});
     model.setWindowVisible(false);
     CheckupPageState state(model, apps, QLocale(QLocale::English, QLocale::UnitedStates));
     QCoro::waitFor(model.readCheckup());
@@ -185,6 +190,60 @@ TEST(CheckupPageTest, AreaCardsAreMadeAsTheyComeIntoView)
     overview->setProperty("contentY", 0);
     QCoreApplication::processEvents();
     EXPECT_EQ(madeCards(), checkups.sectionCount);
+}
+
+// Quitting ends the application's QML engine, and with it the window, while the models live on: no
+// binding of a card may read a parent already gone while the page is torn down.
+TEST(CheckupPageTest, TearingDownLogsNoQmlWarnings)
+{
+    PageCheckups checkups;
+    checkups.sectionCount = 7;
+    CheckupReading used;
+    used.title = QStringLiteral("Used");
+    used.value = QStringLiteral("4 GB");
+    CheckupReading free;
+    free.title = QStringLiteral("Free");
+    free.value = QStringLiteral("12 GB");
+    checkups.readings = { used, free };
+    testing::SilentActivity activity;
+    testing::NoDesktopApps apps;
+    CheckupModel model(checkups, activity, [] { return std::optional<VitalsSnapshot>(); }, {});
+    model.setWindowVisible(false);
+    CheckupPageState state(model, apps, QLocale(QLocale::English, QLocale::UnitedStates));
+    QCoro::waitFor(model.readCheckup());
+
+    const test::QmlWarnings warnings;
+    {
+        QQmlApplicationEngine engine;
+        installAgentUI(engine);
+        engine.setInitialProperties({ { QStringLiteral("checkup"), QVariant::fromValue(&state) } });
+        engine.loadData("import QtQuick\nimport OrvaneAgentUI\n"
+                        "Window { id: root; width: 900; height: 2400; visible: true\n"
+                        "  required property CheckupPageState checkup; property bool showsPage: true\n"
+                        "  Loader { anchors.fill: parent; active: root.showsPage\n"
+                        "    sourceComponent: CheckupPage { state: root.checkup; shown: false } } }");
+        ASSERT_EQ(engine.rootObjects().size(), 1);
+        auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().constFirst());
+        ASSERT_TRUE(window);
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            for (int i = 0; i < checkups.sectionCount; ++i) {
+                QQuickItem *cell = testing::findItem(window->contentItem(), "areaCell." + QString::number(i));
+                if (!cell || !cell->property("made").toBool())
+                    return false;
+            }
+            return true;
+        })) << "every card is made";
+        // A later checkup reads other figures: the cards' rows are made anew.
+        checkups.readings.removeLast();
+        QCoro::waitFor(model.readCheckup());
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(warnings.messages().isEmpty()) << warnings.messages().join(u'\n').toStdString();
+        // The window's pages go, as another page is chosen or the window closes.
+        window->setProperty("showsPage", false);
+        QCoreApplication::processEvents();
+    }
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(warnings.messages().isEmpty()) << warnings.messages().join(u'\n').toStdString();
 }
 
 TEST(CheckupPageTest, FindingIconsCastAFaintShadowJustBelowThem)

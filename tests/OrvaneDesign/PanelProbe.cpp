@@ -1,6 +1,9 @@
 // Shows a panel and an ordinary window made by the window factory on the X display of its environment,
 // writes "panel ID" and "window ID" (X window ids) on standard output, and stays until its standard
-// input closes, so that a test can look at the windows from another client of the display.
+// input closes, so that a test can look at the windows from another client of the display. With the
+// argument "menu-panel" it makes a menu panel instead and writes "menu-panel" with whether the design
+// sees the display composited and the alpha of the window's own colour.
+#include "OrvaneDesign/Chrome/Appearance.h"
 #include "OrvaneDesign/Chrome/OrvaneWindow.h"
 
 #include <QGuiApplication>
@@ -18,6 +21,16 @@ int main(int argc, char *argv[])
     QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
     QGuiApplication application(argc, argv);
 
+    if (argc > 1 && qstrcmp(argv[1], "menu-panel") == 0) {
+        QQuickWindow menuPanel;
+        OrvaneWindow::make(menuPanel, OrvaneWindow::Kind::menuPanel, QSize(300, 200), std::nullopt);
+        const QByteArray facts = "menu-panel "
+            + QByteArray::number(orvane::design::Appearance::shared().composited()) + ' '
+            + QByteArray::number(menuPanel.color().alpha()) + '\n';
+        std::fputs(facts.constData(), stdout);
+        std::fflush(stdout);
+        return 0;
+    }
     QQuickWindow panel;
     OrvaneWindow::make(panel, OrvaneWindow::Kind::panel, QSize(300, 200), std::nullopt);
     QQuickWindow window;

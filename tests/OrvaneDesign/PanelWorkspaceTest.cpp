@@ -5,7 +5,11 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 
+#include <cstdlib>
+#include <cstring>
 #include <gtest/gtest.h>
+#include <memory>
+#include <xcb/xcb.h>
 
 namespace orvane::design {
 namespace {
@@ -49,6 +53,45 @@ TEST(PanelWorkspaceTest, PanelsJoinEveryWorkspaceAndTakeTheKeyboard)
 
     probe.closeWriteChannel();
     EXPECT_TRUE(probe.waitForFinished(10000));
+}
+
+// Without a compositing manager an X server shows what a window leaves transparent as black: a menu
+// panel is then opaque (and its view square); with one it is transparent, for its rounded surface.
+TEST(PanelWorkspaceTest, AMenuPanelIsTransparentOnlyWhereACompositingManagerRuns)
+{
+    orvane::testing::XServer server;
+    if (!server.isRunning())
+        GTEST_SKIP() << server.problem().toStdString();
+    const auto probeFacts = [&] {
+        QProcess probe;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("DISPLAY"), server.display());
+        environment.insert(QStringLiteral("ASAN_OPTIONS"),
+                           environment.value(QStringLiteral("ASAN_OPTIONS"))
+                               + QStringLiteral(":strict_string_checks=0"));
+        probe.setProcessEnvironment(environment);
+        probe.start(QStringLiteral(ORVANE_PANEL_PROBE), { QStringLiteral("menu-panel") });
+        EXPECT_TRUE(probe.waitForFinished(20000));
+        return probe.readAllStandardOutput().simplified();
+    };
+    EXPECT_EQ(probeFacts(), "menu-panel 0 255") << "no compositing manager: opaque";
+
+    // The test plays a compositing manager for screen 0: a window of its own owns the selection.
+    const std::unique_ptr<xcb_connection_t, void (*)(xcb_connection_t *)> manager(
+        xcb_connect(server.display().toLocal8Bit().constData(), nullptr), xcb_disconnect);
+    ASSERT_FALSE(xcb_connection_has_error(manager.get()));
+    const xcb_window_t owner = xcb_generate_id(manager.get());
+    xcb_create_window(manager.get(), XCB_COPY_FROM_PARENT, owner,
+                      xcb_setup_roots_iterator(xcb_get_setup(manager.get())).data->root, 0, 0, 1, 1, 0,
+                      XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, 0, nullptr);
+    static constexpr char name[] = "_NET_WM_CM_S0";
+    xcb_intern_atom_reply_t *atom = xcb_intern_atom_reply(
+        manager.get(), xcb_intern_atom(manager.get(), 0, std::strlen(name), name), nullptr);
+    ASSERT_TRUE(atom);
+    xcb_set_selection_owner(manager.get(), owner, atom->atom, XCB_CURRENT_TIME);
+    std::free(atom);
+    std::free(xcb_get_input_focus_reply(manager.get(), xcb_get_input_focus(manager.get()), nullptr));
+    EXPECT_EQ(probeFacts(), "menu-panel 1 0") << "a compositing manager runs: transparent";
 }
 
 } // namespace

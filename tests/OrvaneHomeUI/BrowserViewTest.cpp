@@ -5,6 +5,8 @@
 #include "OrvaneHomeUI/Browser/FileBrowserState.h"
 #include "OrvaneHomeUI/Browser/FilesModel.h"
 #include "OrvaneHomeUI/HomeUIModule.h"
+#include "OrvaneHomeUI/Shell/HomeCommands.h"
+#include "OrvaneHomeUI/Shell/HomeShell.h"
 #include "tests/Support/AccessibleElements.h"
 
 #include <QAccessible>
@@ -229,6 +231,104 @@ TEST_F(BrowserViewTest, AFileOffersQuickLookOpenAndShowInFinderToAssistiveTechno
         EXPECT_EQ(opened.size(), opener ? 1 : 0) << "with an opener: " << opener;
     }
     EXPECT_EQ(opened.at(0).at(0).toString(), QStringLiteral("/h/Desktop/1.txt"));
+}
+
+// The home window's tab over a folder: a folder entered with a double click shows its page from the
+// top, and the heading stays in sight when the header grows until the page is scrolled.
+TEST(EnteredPageTest, AFolderEnteredByDoubleClickStartsAtItsTop)
+{
+    QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+    QQmlEngine engine;
+    installHomeUI(engine);
+    auto library = std::make_shared<test::HeldLibrary>();
+    HomeNavigation navigation;
+    HomeCommands commands;
+    HomeShell shell(HomeFacts { library, QStringLiteral("/h"), std::nullopt, {}, {} }, &navigation, &commands,
+                    ViewMemory::inMemory());
+    QQuickWindow window;
+    window.resize(900, 600);
+    QQmlComponent component(&engine);
+    component.setData("import QtQuick\nimport OrvaneHomeUI\nHomeTab { anchors.fill: parent }",
+                      QUrl(QStringLiteral("qrc:/tab-test.qml")));
+    std::unique_ptr<QQuickItem> tab(qobject_cast<QQuickItem *>(
+        component.createWithInitialProperties({ { QStringLiteral("shell"), QVariant::fromValue(&shell) } })));
+    ASSERT_TRUE(tab) << component.errorString().toStdString();
+    tab->setParentItem(window.contentItem());
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+
+    // Many files, so that each page scrolls.
+    const auto filesOf = [](const QString &folder, const QString &sub) {
+        QList<FileItem> items;
+        if (!sub.isEmpty())
+            items.append(file(folder + u'/' + sub, 0, QStringLiteral("public.folder")));
+        for (int i = 0; i < 80; ++i)
+            items.append(file(folder + QStringLiteral("/%1.txt").arg(i), 100));
+        return items;
+    };
+    const auto shownView = [&]() -> QQuickItem * {
+        for (auto *view : tab->findChildren<QQuickItem *>(QStringLiteral("fileView")))
+            if (view->isVisible())
+                return view;
+        return nullptr;
+    };
+    const auto atTop = [](QQuickItem *view) {
+        return qAbs(view->property("contentY").toDouble() - view->property("originY").toDouble()) < 0.5;
+    };
+
+    navigation.goFolder(QStringLiteral("/h/Desktop"));
+    ASSERT_TRUE(test::settle([&] { return !library->fileCalls.isEmpty(); }));
+    QQuickItem *view = nullptr;
+    // Answers the page's listing, then waits for the page to show it all.
+    const auto answer = [&](const QList<FileItem> &items) {
+        library->fileCalls.last().release(items);
+        const bool shown = test::settle([&] {
+            view = shownView();
+            return view && view->property("count").toInt() == items.size();
+        });
+        QTest::qWait(100);
+        return shown;
+    };
+    ASSERT_TRUE(answer(filesOf(QStringLiteral("/h/Desktop"), QStringLiteral("Sub"))));
+    EXPECT_TRUE(atTop(view)) << view->property("contentY").toDouble() << " against "
+                             << view->property("originY").toDouble();
+
+    // The folder's tile is the first cell.
+    QQuickItem *cell = nullptr;
+    ASSERT_TRUE(test::settle([&] {
+        auto *content = view->property("contentItem").value<QQuickItem *>();
+        for (auto *item : content->childItems())
+            if (item->property("path").toString() == QStringLiteral("/h/Desktop/Sub") && item->width() > 0)
+                cell = item;
+        return cell != nullptr;
+    }));
+    const QPoint centre = cell->mapToScene(QPointF(cell->width() / 2, cell->height() / 3)).toPoint();
+    const qsizetype calls = library->fileCalls.size();
+    QTest::mouseDClick(&window, Qt::LeftButton, {}, centre);
+    ASSERT_TRUE(test::settle([&] { return library->fileCalls.size() > calls; })) << "the folder is entered";
+    ASSERT_TRUE(answer(filesOf(QStringLiteral("/h/Desktop/Sub"), {})));
+    EXPECT_TRUE(atTop(view)) << view->property("contentY").toDouble() << " against "
+                             << view->property("originY").toDouble();
+    auto *header = view->property("headerItem").value<QQuickItem *>();
+    ASSERT_TRUE(header);
+
+    // The header grows over the files (the window narrows, and the title takes a line of its own):
+    // a page not yet scrolled keeps its heading in sight.
+    const double narrowBefore = header->height();
+    window.resize(480, 600);
+    ASSERT_TRUE(test::settle([&] { return header->height() > narrowBefore; }));
+    QTest::qWait(50);
+    EXPECT_TRUE(atTop(view)) << view->property("contentY").toDouble() << " against "
+                             << view->property("originY").toDouble();
+    EXPECT_GE(header->mapToItem(view, QPointF(0, 0)).y(), -0.5) << "the heading is in sight";
+
+    // Once scrolled, the page stays where the person put it.
+    const double scrolled = view->property("originY").toDouble() + 300;
+    view->setProperty("contentY", scrolled);
+    window.resize(900, 600);
+    ASSERT_TRUE(test::settle([&] { return header->height() < narrowBefore + 1; }));
+    QTest::qWait(50);
+    EXPECT_GT(view->property("contentY").toDouble(), view->property("originY").toDouble() + 100);
 }
 
 } // namespace

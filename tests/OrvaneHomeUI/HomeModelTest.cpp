@@ -396,5 +396,24 @@ TEST_F(HomeModelTest, SavingRecreatesTheFolderAndKeepsTheLastWrite)
     EXPECT_EQ(read->read, clock.wallNow());
 }
 
+TEST_F(HomeModelTest, AnOlderSnapshotFinishingLastDoesNotReplaceANewerOne)
+{
+    QTemporaryDir support;
+    options.snapshotFile = support.path() + QStringLiteral("/Library/home.json");
+    // Two pictures of the same file: the one made first is written last, as a slow worker would.
+    ManualClock earlierClock(clock.wallNow());
+    HomeModel earlier(library, nullptr, options, earlierClock);
+    earlier.apply(HomeModel::FreeablePart { 7 });
+    clock.advance(std::chrono::seconds(1));
+    HomeModel later(library, nullptr, options, clock);
+    later.apply(HomeModel::FreeablePart { 9 });
+    later.save().waitForFinished();
+    earlier.save().waitForFinished();
+    const std::optional<HomeSnapshot> read = HomeSnapshot::readFile(*options.snapshotFile);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->freeable, 9u);
+    EXPECT_EQ(read->read, clock.wallNow());
+}
+
 } // namespace
 } // namespace orvane::homeui

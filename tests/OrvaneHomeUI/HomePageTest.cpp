@@ -1,5 +1,6 @@
 // The Home page drawn offscreen over a Home model fed by hand: which sections show in each state of
 // the reading, the ask bar, and what the page's actions send.
+#include "OrvaneDesign/Chrome/WheelStep.h"
 #include "OrvaneDesign/Files/FilePreviews.h"
 #include "OrvaneHomeUI/HomeModel/HomeModel.h"
 #include "OrvaneHomeUI/HomePage/HomeFrames.h"
@@ -11,12 +12,15 @@
 #include "tests/Support/AccessibleElements.h"
 
 #include <QAccessible>
+#include <QGuiApplication>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSignalSpy>
+#include <QStyleHints>
 #include <QTest>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -174,6 +178,37 @@ TEST_F(HomePageTest, RaisingTheCleanUpCounterScrollsToTheSection)
     EXPECT_TRUE(
         QTest::qWaitFor([&] { return qAbs(scroll->property("contentY").toDouble() - top) < 1; }, 5000))
         << scroll->property("contentY").toDouble() << " against " << top;
+}
+
+TEST_F(HomePageTest, AWheelNotchScrollsByTheDesktopsWheelStep)
+{
+    window.resize(1200, 400);
+    QQuickItem *shell = makePage(false);
+    ASSERT_TRUE(shell);
+    auto *scroll = shell->findChild<QQuickItem *>(QStringLiteral("homeScroll"));
+    ASSERT_TRUE(scroll);
+    const double room = scroll->property("contentHeight").toDouble() - scroll->height();
+    const double notch = design::WheelStep::notchPixels(scroll);
+    // The desktop's lines of body text (13 pixels, so a line is at least that tall).
+    ASSERT_GE(notch, QGuiApplication::styleHints()->wheelScrollLines() * 13.0);
+    ASSERT_GT(room, 2 * notch);
+    // Waits long enough for a flick of Qt's own to have ended.
+    const auto turn = [&](int angle, int wait = 400) {
+        const QPointF at = scroll->mapToScene(QPointF(scroll->width() / 2, scroll->height() / 2));
+        QWheelEvent wheel(at, window.mapToGlobal(at), QPoint(), QPoint(0, angle), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(&window, &wheel);
+        QTest::qWait(wait);
+        return scroll->property("contentY").toDouble();
+    };
+    EXPECT_DOUBLE_EQ(turn(120), 0.0) << "a notch up at the top moves nothing";
+    EXPECT_DOUBLE_EQ(turn(-120), notch);
+    EXPECT_DOUBLE_EQ(turn(-240), 3 * notch) << "two notches at once go twice as far";
+    EXPECT_DOUBLE_EQ(turn(120), 2 * notch);
+    for (int i = 0; i < 100; ++i)
+        turn(-120, 5);
+    QTest::qWait(400);
+    EXPECT_DOUBLE_EQ(scroll->property("contentY").toDouble(), room) << "the end holds";
 }
 
 TEST_F(HomePageTest, FrameMarksPublishOnlyWhenReadAndIgnoreScrolling)

@@ -111,6 +111,27 @@ TEST_F(HomeReadingTest, AFreshSnapshotFillsThePageAndRefetchesOnlyRecents)
     settle();
 }
 
+TEST_F(HomeReadingTest, AFreshSnapshotWithoutAKeptSummaryStillReadsAWholePass)
+{
+    {
+        HomeModel earlier(library, &storage, options, clock);
+        earlier.apply(HomeModel::CleanUpPart { library.cards });
+        earlier.apply(HomeModel::FreeablePart { 77 });
+        earlier.save().waitForFinished();
+    }
+    clock.advance(std::chrono::hours(1));
+    library.kept.reset(); // missing, or no longer decoding: the library has none to give
+    HomeModel model(library, &storage, options, clock);
+    model.run();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model.generation() == 1; }));
+    EXPECT_EQ(passes(), 1) << "the summary is read, not waited for";
+    ASSERT_TRUE(model.summary());
+    EXPECT_EQ(model.summary()->totalFiles, 4);
+    EXPECT_TRUE(model.cleanUp());
+    model.stop();
+    settle();
+}
+
 TEST_F(HomeReadingTest, ASnapshotAsOldAsTheLimitIsNotShown)
 {
     {

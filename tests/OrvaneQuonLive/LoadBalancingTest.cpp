@@ -3,6 +3,7 @@
 #include "OrvaneQuonLive/Balance/LoadBalancing.h"
 
 #include "OrvaneSpec/Concurrency/ManualClock.h"
+#include "OrvaneSpec/Health/LoadPlan.h"
 #include "OrvaneSpec/HealthServices/ProcessControl.h"
 #include "tests/OrvaneVitals/Activity/ActivityFakes.h"
 
@@ -199,6 +200,34 @@ TEST_F(Balancing, NothingToBalance)
     processes.readings = { r };
     EXPECT_EQ(QCoro::waitFor(balancing.find())->reading, r);
     EXPECT_EQ(processes.calls, (QStringList { "read 3", "read 3" }));
+}
+
+// The busy processes the sustained-load finding names are the ones balancing looks at: where it
+// rightly leaves them alone (another user's, such as a build run as root; the system's own), its answer
+// says why, by the same rule that keeps them out of its candidates.
+TEST_F(Balancing, NothingToBalanceSaysWhyTheBusyProcessesAreLeftAlone)
+{
+    LoadProcess compiler = process(30, "cc1plus", 390);
+    compiler.isMine = false;
+    compiler.path = QStringLiteral("/usr/lib/gcc/x86_64-linux-gnu/12/cc1plus");
+    LoadProcess service = process(31, "systemd-journald", 120);
+    service.path = QStringLiteral("/usr/lib/systemd/systemd-journald");
+    service.isLaunchdJob = true;
+    const LoadReading r = reading({}, { compiler, service, process(32, "calm", 5) });
+    for (const LoadProcess &busy : r.processes)
+        EXPECT_EQ(LoadPlan::mayMove(busy, r), !LoadPlan::leftAlone(busy, r)) << busy.name.toStdString();
+    EXPECT_EQ(LoadPlan::leftAlone(compiler, r), LoadPlan::LeftAlone::notYours);
+    EXPECT_EQ(LoadPlan::leftAlone(service, r), LoadPlan::LeftAlone::system);
+
+    const LoadBalancing balancing(processes, clock);
+    const BalanceFound found = balancing.rules(r);
+    EXPECT_TRUE(found.candidates.isEmpty());
+    EXPECT_EQ(
+        found.nothing,
+        "Nothing to balance: no idle app is holding much memory, no background work is running away, and "
+        "the Mac has memory to spare. The processor is 62% in use. cc1plus is left alone: it runs as "
+        "another user, and only that user or the administrator may slow it down. systemd-journald is "
+        "left alone: it is part of the system.");
 }
 
 TEST_F(Balancing, ActsInOrderAndReportsWhatChanged)

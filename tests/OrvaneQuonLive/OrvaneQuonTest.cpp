@@ -11,7 +11,9 @@
 #include "OrvaneQuonLive/StandIn/StandInMac.h"
 #include "OrvaneQuonLive/StandIn/StandInProcesses.h"
 #include "OrvaneQuonLive/StandIn/StandInVitals.h"
+#include "OrvaneQuonLive/Storage/StorageProviding.h"
 #include "OrvaneQuonLive/Trash/HomeTrash.h"
+#include "OrvaneSpec/HealthServices/VitalsProviding.h"
 #include "OrvaneTools/SystemMac/SystemMac.h"
 #include "OrvaneTools/Workspace/SystemWorkspace.h"
 #include "OrvaneVitals/Activity/LiveProcesses.h"
@@ -212,6 +214,30 @@ TEST_F(OrvaneQuonTest, AnItemSetAsideInTheHoldingFolderReachesTheStorageScanner)
     EXPECT_EQ(report->held[0].path, home.path(slot + QStringLiteral("Downloads/Setup.dmg")));
     EXPECT_EQ(report->held[0].original, home.path("sandbox/Downloads/Setup.dmg"));
     EXPECT_GE(report->held[0].bytes, 8192);
+}
+
+// In a sandbox every page reads the stand-ins: the Storage page's disk is the one the health readings
+// give, the memory's parts make up what is used, and sleep is answered.
+TEST_F(OrvaneQuonTest, ASandboxsStandInsAgreeWithEachOther)
+{
+    const auto made = OrvaneQuon::make(options(home.path("sandbox")));
+    ASSERT_TRUE(made) << made.error().sentence.toStdString();
+    const VitalsSnapshot vitals = QCoro::waitFor(made->vitals->snapshot());
+    ASSERT_GT(vitals.disk.totalBytes, 0u);
+
+    const StorageOverview overview = QCoro::waitFor(made->storage->overview());
+    EXPECT_EQ(overview.volumeTotal, vitals.disk.totalBytes) << "the Storage page's disk is the stand-in's";
+    EXPECT_EQ(overview.volumeAvailable, vitals.disk.availableBytes);
+
+    const VitalsSnapshot::Memory &memory = vitals.memory;
+    ASSERT_GT(memory.usedBytes, 0u);
+    EXPECT_LE(memory.usedBytes, memory.totalBytes);
+    EXPECT_GT(memory.appBytes, 0u);
+    EXPECT_EQ(memory.appBytes + memory.wiredBytes + memory.compressedBytes, memory.usedBytes)
+        << "the parts make up what is used";
+
+    ASSERT_TRUE(vitals.awake) << "sleep is answered";
+    EXPECT_TRUE(vitals.awake->sleepMinutes);
 }
 
 } // namespace

@@ -128,5 +128,37 @@ TEST(WorkspacesTest, AMappedWindowAsksTheWindowManager)
         << "the window manager, not the client, sets it";
 }
 
+// A desktop without a compositing manager shows what a window leaves transparent as black: the
+// selection of the screen's compositing manager says whether one runs.
+TEST(CompositingTest, ACompositingManagerRunsWhileItsSelectionHasAnOwner)
+{
+    const testing::XServer server;
+    if (!server.isRunning())
+        GTEST_SKIP() << server.problem().toStdString();
+    const Connection app = connectTo(server.display());
+    const Connection manager = connectTo(server.display());
+    ASSERT_TRUE(app && manager);
+    EXPECT_FALSE(compositingManagerRuns(app.get(), 0)) << "a bare X server has none";
+    EXPECT_FALSE(compositingManagerRuns(nullptr, 0));
+
+    // The test plays a compositing manager: a window of its own owns the selection.
+    const xcb_window_t owner = xcb_generate_id(manager.get());
+    xcb_create_window(manager.get(), XCB_COPY_FROM_PARENT, owner, rootOf(manager.get()), 0, 0, 1, 1, 0,
+                      XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, 0, nullptr);
+    static constexpr char name[] = "_NET_WM_CM_S0";
+    const std::unique_ptr<xcb_intern_atom_reply_t, FreeReply> atom(xcb_intern_atom_reply(
+        manager.get(), xcb_intern_atom(manager.get(), 0, std::strlen(name), name), nullptr));
+    ASSERT_TRUE(atom);
+    xcb_set_selection_owner(manager.get(), owner, atom->atom, XCB_CURRENT_TIME);
+    std::free(xcb_get_input_focus_reply(manager.get(), xcb_get_input_focus(manager.get()), nullptr));
+    EXPECT_TRUE(compositingManagerRuns(app.get(), 0));
+    EXPECT_FALSE(compositingManagerRuns(app.get(), 1)) << "it composites screen 0 only";
+
+    // It ends, and with it the selection.
+    xcb_destroy_window(manager.get(), owner);
+    std::free(xcb_get_input_focus_reply(manager.get(), xcb_get_input_focus(manager.get()), nullptr));
+    EXPECT_FALSE(compositingManagerRuns(app.get(), 0));
+}
+
 } // namespace
 } // namespace orvane::platform

@@ -5,6 +5,7 @@
 #include "OrvaneHomeUI/HomeModel/HomeModel.h"
 #include "OrvaneHomeUI/HomePage/HomePageState.h"
 #include "OrvaneHomeUI/HomeUIModule.h"
+#include "OrvaneQuonLive/Making/OrvaneQuon.h"
 #include "OrvaneQuonLive/Storage/StorageOverviewReader.h"
 #include "OrvaneSpec/Concurrency/Clock.h"
 #include "Orvane_Quon/Root/QuonProduct.h"
@@ -68,8 +69,11 @@ std::unique_ptr<HomePageShot> HomePageShot::show(const QString &sandbox, QSize s
     // The sandbox is the home folder: its recently-used list is the one the recent files come from.
     qputenv("XDG_DATA_HOME", QFile::encodeName(home + QStringLiteral("/.local/share")));
 
-    library::LibraryOptions libraryOptions;
+    // The application's own files: the Home snapshot this writes is shown on the next start only
+    // beside the summary the library keeps there.
+    library::LibraryOptions libraryOptions = live::OrvaneQuon::libraryOptions(support);
     libraryOptions.useSpotlight = false;
+    libraryOptions.duplicatesOnDemand = false;
     parts.library = std::make_unique<library::Library>(home, QStringList {}, nullptr, libraryOptions);
 
     live::StorageOverviewReader::Options storageOptions;

@@ -10,6 +10,7 @@
 #include "OrvaneHomeUI/Shell/HomeCommands.h"
 #include "OrvaneHomeUI/Shell/HomeShell.h"
 #include "OrvaneHomeUI/Sidebar/HomeSidebar.h"
+#include "OrvaneQuonLive/Making/OrvaneQuon.h"
 #include "OrvaneQuonLive/Trash/HomeTrash.h"
 #include "OrvaneSpec/Concurrency/Clock.h"
 #include "Orvane_Quon/Root/QuonProduct.h"
@@ -21,6 +22,7 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QMouseEvent>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -107,6 +109,35 @@ bool settled(homeui::HomeModel &model, QObject *page)
         60000);
 }
 
+// Double-clicks the tile of the listed folder of that name, as a person enters it; false when no tile
+// of that name is shown.
+bool enterFolder(QQuickWindow &window, const QString &name)
+{
+    QQuickItem *cell = nullptr;
+    for (auto *view : window.findChildren<QQuickItem *>(QStringLiteral("fileView"))) {
+        auto *content = view->property("contentItem").value<QQuickItem *>();
+        for (QQuickItem *item : content ? content->childItems() : QList<QQuickItem *> {})
+            if (item->isVisible() && item->property("path").toString().section(u'/', -1) == name)
+                cell = item;
+    }
+    if (!cell)
+        return false;
+    const QPointF at = cell->mapToScene(QPointF(cell->width() / 2, cell->height() / 3));
+    const QPointF global = window.mapToGlobal(at);
+    ulong time = 1000;
+    const auto send = [&](QEvent::Type type, Qt::MouseButtons held) {
+        QMouseEvent event(type, at, at, global, Qt::LeftButton, held, Qt::NoModifier);
+        event.setTimestamp(time += 40);
+        QCoreApplication::sendEvent(&window, &event);
+    };
+    send(QEvent::MouseButtonPress, Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, Qt::NoButton);
+    send(QEvent::MouseButtonPress, Qt::LeftButton);
+    send(QEvent::MouseButtonDblClick, Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, Qt::NoButton);
+    return true;
+}
+
 } // namespace
 
 // The road of the application's removals: the files go to the sandbox's own Trash, Home is told which
@@ -167,8 +198,11 @@ std::unique_ptr<HomeWindowShot> HomeWindowShot::show(const QString &sandbox, QSi
     // The sandbox is the home folder: its recently-used list is the one the file facts read.
     qputenv("XDG_DATA_HOME", QFile::encodeName(home + QStringLiteral("/.local/share")));
 
-    library::LibraryOptions libraryOptions;
+    // The application's own files in the sandbox's support folder: the Home snapshot written below is
+    // shown on the application's next start only beside the summary the library keeps there.
+    library::LibraryOptions libraryOptions = live::OrvaneQuon::libraryOptions(support);
     libraryOptions.useSpotlight = false;
+    libraryOptions.duplicatesOnDemand = false; // the duplicate search is started below, before the picture
     parts.library = std::make_shared<library::Library>(home, QStringList {}, nullptr, libraryOptions);
 
     const QStringList locations = quon::QuonProduct::standardFolders(home);
@@ -273,6 +307,25 @@ std::unique_ptr<HomeWindowShot> HomeWindowShot::show(const QString &sandbox, QSi
             return true;
         },
         60000);
+    if (!scene.enter.isEmpty()) {
+        bool entered = false;
+        if (!waitUntil([&] { return entered || (entered = enterFolder(parts.window, scene.enter)); },
+                       10000)) {
+            problem = QStringLiteral("no folder tile named ") + scene.enter;
+            return nullptr;
+        }
+        page = parts.shell->page();
+        waitUntil(
+            [&] {
+                auto *files = qobject_cast<homeui::FilesModel *>(page);
+                return files && files->hasLoaded();
+            },
+            60000);
+    }
+    if (scene.narrowTo > 0) {
+        parts.window.resize(scene.narrowTo, parts.window.height());
+        waitUntil([] { return false; }, 300);
+    }
     if (auto *files = qobject_cast<homeui::FilePage *>(page)) {
         homeui::FileSelection selection;
         for (const FileItem &file : files->items()) {

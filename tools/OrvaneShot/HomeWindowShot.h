@@ -30,6 +30,8 @@ struct HomeWindowScene {
     // sandbox's Trash the way the application moves them, pictured once Home has read again.
     bool remove = false;
     bool undo = false; // with `remove`: then put back, pictured once Home has read again
+    QString enter; // a folder listed on the page, entered with a double click on its tile
+    int narrowTo = 0; // a width the window is narrowed to once the page is shown (0: kept)
 };
 
 class HomeWindowShot {

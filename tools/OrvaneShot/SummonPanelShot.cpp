@@ -219,8 +219,11 @@ std::unique_ptr<SummonPanelShot> SummonPanelShot::show(const Choice &choice, QSt
     agentui::installAgentUI(parts.qml);
     if (choice.quickBar)
         return showBar(std::move(shot), choice, problem);
-    const QSize size(496, 480);
-    design::OrvaneWindow::make(parts.window, design::OrvaneWindow::Kind::window, size, std::nullopt);
+    const QSize size = choice.ownWindow ? QSize(460, 480) : QSize(496, 480);
+    design::OrvaneWindow::make(parts.window,
+                               choice.ownWindow ? design::OrvaneWindow::Kind::menuPanel
+                                                : design::OrvaneWindow::Kind::window,
+                               size, std::nullopt);
     parts.window.setObjectName(
         QStringLiteral("summon-panel-%1%2%3")
             .arg(choice.state,
@@ -228,14 +231,21 @@ std::unique_ptr<SummonPanelShot> SummonPanelShot::show(const Choice &choice, QSt
                  choice.putBack ? QStringLiteral("-put-back") : QString()));
     parts.window.resize(size);
     QQmlComponent component(&parts.qml);
-    component.setData(
-        "import QtQuick\nimport OrvaneDesign\nimport OrvaneAgentUI\n"
-        "Item { id: root; required property SummonPanel panel; anchors.fill: parent\n"
-        "  implicitHeight: content.implicitHeight + 36\n"
-        "  OrvaneBackdrop { anchors.fill: parent }\n"
-        "  SummonPanelView { id: content; x: 18; y: 18; width: implicitWidth; height: implicitHeight;"
-        " panel: root.panel } }",
-        QUrl(QStringLiteral("qrc:/summon-panel-shot.qml")));
+    if (choice.ownWindow)
+        component.setData("import QtQuick\nimport OrvaneAgentUI\n"
+                          "Item { id: root; required property SummonPanel panel; anchors.fill: parent\n"
+                          "  implicitHeight: content.implicitHeight\n"
+                          "  SummonPanelView { id: content; anchors.fill: parent; panel: root.panel } }",
+                          QUrl(QStringLiteral("qrc:/summon-panel-shot.qml")));
+    else
+        component.setData(
+            "import QtQuick\nimport OrvaneDesign\nimport OrvaneAgentUI\n"
+            "Item { id: root; required property SummonPanel panel; anchors.fill: parent\n"
+            "  implicitHeight: content.implicitHeight + 36\n"
+            "  OrvaneBackdrop { anchors.fill: parent }\n"
+            "  SummonPanelView { id: content; x: 18; y: 18; width: implicitWidth; height: implicitHeight;"
+            " panel: root.panel } }",
+            QUrl(QStringLiteral("qrc:/summon-panel-shot.qml")));
     if (!component.isReady()) {
         problem = component.errorString();
         return nullptr;

@@ -21,6 +21,8 @@ public:
         std::optional<int> until; // the last event played
         bool quickBar = false; // the quick bar instead of the panel
         bool putBack = false; // the played run put back before it is shown
+        // In the panel's own window (transparent around its rounded surface) instead of on the backdrop.
+        bool ownWindow = false;
     };
 
     static const QStringList &states();

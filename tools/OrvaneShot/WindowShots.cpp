@@ -1,10 +1,13 @@
 #include "tools/OrvaneShot/WindowShots.h"
 
+#include "OrvaneDesign/Chrome/Appearance.h"
+
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QGuiApplication>
 #include <QImage>
+#include <QPainter>
 #include <QQmlComponent>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -98,6 +101,16 @@ QString shotName(const QQuickWindow &window)
     return name.isEmpty() ? QStringLiteral("window") : name;
 }
 
+namespace {
+bool withoutCompositing = false;
+} // namespace
+
+void pictureWithoutCompositing()
+{
+    withoutCompositing = true;
+    design::Appearance::shared().setComposited(false);
+}
+
 ShotResult captureWindows(const QString &folder, const ShotTiming &timing)
 {
     ShotResult result;
@@ -115,7 +128,15 @@ ShotResult captureWindows(const QString &folder, const ShotTiming &timing)
     QSet<QString> used;
     for (QQuickWindow *window : windows) {
         const QString name = uniqueName(shotName(*window), used);
-        const QImage image = window->grabWindow();
+        QImage image = window->grabWindow();
+        if (withoutCompositing && !image.isNull()) {
+            QImage shown(image.size(), QImage::Format_RGB32);
+            shown.fill(Qt::black);
+            QPainter painter(&shown);
+            painter.drawImage(0, 0, image);
+            painter.end();
+            image = shown;
+        }
         if (image.isNull() || image.width() == 0 || image.height() == 0) {
             result.problems.append(QStringLiteral("The window %1 gave no picture.").arg(name));
             continue;

@@ -12,6 +12,10 @@ class QQuickWindow;
 
 namespace orvane::shot {
 
+// Pictures what an X server without a compositing manager shows: what a window leaves transparent is
+// black there. Also tells the design that nothing composites, before the windows are made.
+void pictureWithoutCompositing();
+
 struct ShotTiming {
     // How long to wait for every shown window to draw its first frame.
     std::chrono::milliseconds firstFrame { 20000 };

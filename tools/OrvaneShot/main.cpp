@@ -185,6 +185,17 @@ int main(int argc, char *argv[])
     const QCommandLineOption choose(
         QStringLiteral("choose"), QStringLiteral("With --page window: choose the listed file of this name."),
         QStringLiteral("name"));
+    const QCommandLineOption enter(
+        QStringLiteral("enter"),
+        QStringLiteral(
+            "With --page window: double-click the listed folder of this name and picture its page."),
+        QStringLiteral("name"));
+    parser.addOption(enter);
+    const QCommandLineOption narrowTo(
+        QStringLiteral("narrow-to"),
+        QStringLiteral("With --page window: narrow the window to this width once its page is shown."),
+        QStringLiteral("width"));
+    parser.addOption(narrowTo);
     const QCommandLineOption inspector(QStringLiteral("inspector"),
                                        QStringLiteral("With --page window: show the inspector column."));
     const QCommandLineOption sidebar(QStringLiteral("sidebar"),
@@ -314,6 +325,14 @@ int main(int argc, char *argv[])
     const QCommandLineOption runPutBack(
         QStringLiteral("put-back"), QStringLiteral("With --agent-replay: the finished run put back first."));
     parser.addOptions({ agentReplay, until, runView, stepsOpen, runPutBack });
+    const QCommandLineOption ownWindow(
+        QStringLiteral("own-window"),
+        QStringLiteral("With --summon-panel: in the panel's own window, transparent around its surface."));
+    const QCommandLineOption noCompositor(
+        QStringLiteral("no-compositor"),
+        QStringLiteral("With --summon-panel: as a desktop without a compositing manager shows it "
+                       "(transparency is black)."));
+    parser.addOptions({ ownWindow, noCompositor });
     const QCommandLineOption summonPanel(
         QStringLiteral("summon-panel"),
         QStringLiteral(
@@ -475,7 +494,7 @@ int main(int argc, char *argv[])
                 { parser.value(destination), parser.value(layout), parser.value(chosen).toInt(),
                   parser.value(choose), parser.isSet(inspector), parser.isSet(sidebar), parser.value(typed),
                   parser.isSet(quickLook), parser.isSet(flight), parser.isSet(removeChosen),
-                  parser.isSet(undoRemoval) },
+                  parser.isSet(undoRemoval), parser.value(enter), parser.value(narrowTo).toInt() },
                 problem);
         } else if (pageName == QStringLiteral("gauges")) {
             shot::GaugesShot::Choice choice;
@@ -539,6 +558,9 @@ int main(int argc, char *argv[])
         if (parser.isSet(until))
             choice.until = parser.value(until).toInt();
         choice.putBack = parser.isSet(runPutBack);
+        choice.ownWindow = parser.isSet(ownWindow);
+        if (parser.isSet(noCompositor))
+            shot::pictureWithoutCompositing();
         QString problem;
         const std::unique_ptr<shot::SummonPanelShot> shown = shot::SummonPanelShot::show(choice, problem);
         if (!shown) {
