@@ -41,6 +41,8 @@ public:
     Q_INVOKABLE QString appIcon(qint32 pid, const QString &name) const { return m_lookups.icon(pid, name); }
     // A process's name as the lists show it: a well-known process's friendly title with its raw name.
     Q_INVOKABLE QString displayName(const QString &name) const;
+    // Whether the process is the system's rather than the user's (the same rule the look's symbol follows).
+    bool isSystem(qint32 pid) const { return m_lookups.isSystem && m_lookups.isSystem(pid); }
     // Forgets every answer, for a new reading.
     Q_INVOKABLE void renew() { m_looks.clear(); }
 

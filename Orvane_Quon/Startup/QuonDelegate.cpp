@@ -1,6 +1,7 @@
 #include "Orvane_Quon/Startup/QuonDelegate.h"
 
 #include "OrvaneAgentUI/AgentUIModule.h"
+#include "OrvaneAgentUI/BalanceModel/ProcessLook.h"
 #include "OrvaneAgentUI/Checkup/CheckupModel.h"
 #include "OrvaneAgentUI/HotKey/HotKey.h"
 #include "OrvaneDesign/Chrome/OrvaneWindow.h"
@@ -58,6 +59,7 @@ QuonDelegate::QuonDelegate(QObject *parent)
 // The menu bar item and the shortcut use the root model: they go before it.
 QuonDelegate::~QuonDelegate()
 {
+    m_going = true;
     m_startupWork.waitForFinished();
     m_hotKey.reset();
     m_hotKeys.reset();
@@ -157,6 +159,10 @@ void QuonDelegate::installMenuBarItem()
     services.checkup = &product.checkup();
     services.balance = product.balanceModel();
     services.look = product.processLook();
+    // The busy rows name a process as the system's or the user's by the rule the process list keeps, as
+    // Balance the Load judges it; without it every process that is no app read "A program you started".
+    services.naming.isSystem
+        = [look = product.processLook()](qint32 pid) { return look && look->isSystem(pid); };
     services.workspace = product.live().workspace.get();
     services.activeCores = [] { return int(std::thread::hardware_concurrency()); };
     services.openWindow = [self] {
@@ -301,12 +307,16 @@ bool QuonDelegate::windowCanBeSeen() const
 
 void QuonDelegate::windowVisibilityChanged()
 {
+    if (m_going)
+        return;
     if (m_product)
         m_product->setWindowVisible(windowCanBeSeen());
 }
 
 bool QuonDelegate::eventFilter(QObject *watched, QEvent *event)
 {
+    if (m_going)
+        return QObject::eventFilter(watched, event);
     if (watched == m_window && (event->type() == QEvent::Expose || event->type() == QEvent::Hide)) {
         // The window's exposed state is updated once the event is handled.
         QTimer::singleShot(0, this, &QuonDelegate::windowVisibilityChanged);

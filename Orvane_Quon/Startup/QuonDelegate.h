@@ -88,6 +88,11 @@ private:
     void summon();
 
     QuonState m_state;
+    // Set once the delegate goes. The root model settles its work as it goes, which still delivers the
+    // delegate's queued calls and the window's last events: by then the window pointer is gone and the
+    // root model half gone, so they must reach neither. (Declared before the root model, which outlives
+    // every member declared after it.)
+    bool m_going = false;
     std::unique_ptr<QuonProduct> m_product;
     // The start-up's work on a worker (making the services, reading the home's first figures), waited
     // for when the application goes before it is done: the process must not end under it.

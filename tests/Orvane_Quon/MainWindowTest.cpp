@@ -8,6 +8,7 @@
 #include "Orvane_Quon/Startup/QuonDelegate.h"
 #include "Orvane_Quon/Startup/WindowFrame.h"
 #include "tests/Orvane_Quon/OffscreenScreens.h"
+#include "tests/Support/QmlWarnings.h"
 
 #include <QDir>
 #include <QFile>
@@ -119,6 +120,31 @@ TEST_F(QuonMainWindowTest, ASandboxRunBecomesReadyWithItsOwnSettingsAndShowsTheW
         2000));
     EXPECT_EQ(visibleTextCount(delegate.window()->contentItem(), QStringLiteral("Welcome to Orvane Quon")),
               1);
+}
+
+// Quitting just after the window was hidden: its last events and the delegate's queued look at whether
+// it can be seen arrive while the delegate goes, and reach neither the gone window nor the half-gone
+// root model (under the sanitizers that was a use after free), and the views go without a QML error.
+TEST_F(QuonMainWindowTest, QuittingRightAfterTheWindowWasHiddenIsQuiet)
+{
+    QTemporaryDir sandbox;
+    QuonLaunch launch;
+    launch.sandbox = QUrl::fromLocalFile(sandbox.path());
+    auto quitting = std::make_unique<QuonDelegate>();
+    quitting->applicationWillFinishLaunching();
+    ASSERT_TRUE(quitting->applicationDidFinishLaunching(launch));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return quitting->state().phase() == QuonState::Phase::ready; }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return visibleTextCount(quitting->window()->contentItem(),
+                                    QStringLiteral("Welcome to Orvane Quon"))
+                == 1;
+        },
+        20000));
+    const orvane::test::QmlWarnings warnings;
+    quitting->window()->hide();
+    quitting.reset();
+    EXPECT_TRUE(warnings.messages().isEmpty()) << warnings.messages().join(u'\n').toStdString();
 }
 
 // With no agent engine, no file menu of the window's pages offers to ask the agent, whatever the view
