@@ -58,7 +58,7 @@ commit="$(git -C "$here" rev-parse "$branch")"
 
 # The Debian mirror and the security mirror this machine's apt uses (one-line or deb822 sources).
 apt_uri() { # $1: suite
-  cat /etc/apt/sources.list /etc/apt/sources.list.d/*.list /etc/apt/sources.list.d/*.sources 2>/dev/null \
+  { cat /etc/apt/sources.list /etc/apt/sources.list.d/*.list /etc/apt/sources.list.d/*.sources 2>/dev/null || true; } \
     | awk -v suite="$1" '
         /^deb / { for (i = 2; i <= NF; i++) if ($i !~ /^\[/) { uri = $i; s = $(i + 1); break }
                   if (s == suite) { print uri; exit } }
@@ -110,7 +110,11 @@ step() { # $1: name, then the command; its output goes to the log
   start=$(date +%s)
   echo "== $name ($(date -u +%H:%M:%S))" | tee -a "$log"
   set +e
-  "$@" >>"$log" 2>&1
+  if [ "$1" = mount_all ]; then
+    "$@" >>"$log" 2>&1 # in this shell: the clean-up needs the list of mounts it makes
+  else
+    (set -e; "$@") >>"$log" 2>&1
+  fi
   status=$?
   set -e
   end=$(date +%s)
