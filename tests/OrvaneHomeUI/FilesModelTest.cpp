@@ -332,8 +332,9 @@ TEST(FilesPageWordsTest, ListSentencesLoadingWordsAndEmptyStates)
     EXPECT_EQ(words::loadingText(HomeDestination::sources()), QStringLiteral("Looking through your Mac"));
 
     using words::FolderState;
-    const words::BorrowedNames names { QStringLiteral("Orvane"),
-                                       [](const QString &name) { return name + QStringLiteral(".symbol"); } };
+    const words::BorrowedNames names { QStringLiteral("Orvane"), [](const QString &name) -> QString {
+                                          return name + QStringLiteral(".symbol");
+                                      } };
     EXPECT_EQ(words::emptyState(HomeDestination::source(QStringLiteral("k"), QStringLiteral("Safari")),
                                 FolderState::present, names),
               (EmptyState { "No files from Safari", "Safari.symbol",
