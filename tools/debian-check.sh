@@ -17,7 +17,7 @@
 #                 tested
 #   --mirror URL  the Debian mirror (default: the one apt uses on this machine)
 #   --work DIR    where the system is made (default: a new folder under /var/tmp); it needs about
-#                 25 GB
+#                 16 GB
 #   --keep        leave the system in place afterwards (its mounts are always undone)
 #
 # To pin the run to some cores, start it under taskset: sudo taskset -c 2-9 tools/debian-check.sh
@@ -72,6 +72,14 @@ security="$(apt_uri bookworm-security)"
 
 [ -n "$work" ] || work="$(mktemp -d /var/tmp/orvane-debian-check.XXXXXX)"
 mkdir -p "$work"
+# The system with its packages takes about 4 GB and the test command's build about 11 GB; a build that
+# runs out of room fails late, at its links.
+free_kb="$(df --output=avail -k "$work" | tail -n 1)"
+if [ "$free_kb" -lt $((16 * 1024 * 1024)) ]; then
+  echo "debian-check: $work has $((free_kb / 1024 / 1024)) GB free; the run needs about 16 GB" >&2
+  rmdir "$work" 2>/dev/null || true
+  exit 2
+fi
 root="$work/root"
 log="$work/run.log"
 mounts=()
