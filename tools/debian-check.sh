@@ -179,7 +179,8 @@ base_packages() {
 
 clone() {
   inside git clone --quiet --branch "$branch" /mnt/origin.git /root/orvane-quon
-  [ "$(inside git -C /root/orvane-quon rev-parse HEAD)" = "$commit" ]
+  # The commit named at the start, even if the branch has moved on since.
+  inside git -C /root/orvane-quon reset --quiet --hard "$commit"
 }
 
 test_command() {
