@@ -81,7 +81,7 @@ if [ "$free_kb" -lt $((16 * 1024 * 1024)) ]; then
   exit 2
 fi
 root="$work/root"
-log="$work/run.log"
+log="$work.log" # beside the system, so that it outlives it
 mounts=()
 
 cleanup() {
