@@ -85,7 +85,7 @@ const Declaration declarations[] = {
     { "public.ruby-script", "public.script", "application/x-ruby" },
     { "public.perl-script", "public.script", "application/x-perl" },
     { "public.php-script", "public.script", "application/x-php" },
-    { "com.netscape.javascript-source", "public.source-code", "application/javascript" },
+    { "com.netscape.javascript-source", "public.source-code public.executable", "application/javascript" },
     { "public.c-source", "public.source-code", "text/x-csrc" },
     { "public.c-header", "public.source-code", "text/x-chdr" },
     { "public.c-plus-plus-source", "public.source-code", "text/x-c++src" },
@@ -206,6 +206,11 @@ const char *const sourceMimeTypes[] = {
     "text/x-common-lisp", "text/x-scheme",   "text/x-sql",    "application/sql", "text/x-groovy",
     "text/x-vala",        "text/x-nim",      "text/x-zig",    "text/x-meson",
 };
+
+// Scripts that shared-mime-info, or a package beside it, describes without any type that runs: they
+// are scripts, and so is every type that is a sub-class of one. (libfm names "*.vbs"
+// application/x-vbscript, where shared-mime-info says text/vbscript.)
+const char *const scriptMimeTypes[] = { "text/vbscript", "application/x-vbscript" };
 
 QStringList words(const char *list)
 {
@@ -331,6 +336,11 @@ private:
             if (type.isValid())
                 m_sources.insert(type.name());
         }
+        for (const char *name : scriptMimeTypes) {
+            const QMimeType type = m_database.mimeTypeForName(QString::fromLatin1(name));
+            if (type.isValid())
+                m_scripts.insert(type.name());
+        }
     }
 
     QSet<QString> closure(const QStringList &parents) const
@@ -362,29 +372,38 @@ private:
         else if (name.startsWith(u"text/"))
             parents.append(QStringLiteral("public.text"));
 
+        // A package may name a parent by one of its aliases ("text/vbs" for text/vbscript): each is
+        // followed as the type it names. The climb stops at the types the table maps, whose place in
+        // the table says what they and their sub-classes are (JSON is JavaScript to shared-mime-info,
+        // but data here).
         QSet<QString> seen;
         std::function<void(const QMimeType &)> climb = [&](const QMimeType &from) {
             if (m_sources.contains(from.name()))
                 parents.append(QStringLiteral("public.source-code"));
+            if (m_scripts.contains(from.name()))
+                parents.append(QStringLiteral("public.script"));
             for (const QString &parentName : from.parentMimeTypes()) {
-                if (seen.contains(parentName))
+                const QMimeType parent = m_database.mimeTypeForName(parentName);
+                const QString canonical = parent.isValid() ? parent.name() : parentName;
+                if (seen.contains(canonical))
                     continue;
-                seen.insert(parentName);
-                if (const InfoPointer mapped = m_byMime.value(parentName))
+                seen.insert(canonical);
+                if (const InfoPointer mapped = m_byMime.value(canonical))
                     parents.append(mapped->identifier);
-                else
-                    climb(m_database.mimeTypeForName(parentName));
+                else if (parent.isValid())
+                    climb(parent);
             }
         };
         climb(type);
-        const QStringList ancestors = type.allAncestors();
-        if (ancestors.contains(u"application/x-executable") && ancestors.contains(u"text/plain"))
-            parents.append(QStringLiteral("public.script")); // a text that runs is a script
+        QSet<QString> supertypes = closure(parents);
+        if (supertypes.contains(QStringLiteral("public.executable"))
+            && supertypes.contains(QStringLiteral("public.text")))
+            supertypes = closure(parents << QStringLiteral("public.script")); // a text that runs is a script
 
         auto info = std::make_shared<Info>();
         info->identifier = identifier;
         info->mime = name;
-        info->supertypes = closure(parents);
+        info->supertypes = supertypes;
         for (const QString &suffix : type.suffixes())
             if (!info->extensions.contains(suffix.toLower()))
                 info->extensions.append(suffix.toLower());
@@ -409,6 +428,7 @@ private:
     QHash<QString, InfoPointer> m_byExtension;
     QHash<QString, QStringList> m_parents;
     QSet<QString> m_sources;
+    QSet<QString> m_scripts;
     Mutex<QHash<QString, InfoPointer>> m_made;
     Mutex<QHash<QString, QString>> m_comments;
 };

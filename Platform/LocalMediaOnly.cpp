@@ -46,6 +46,22 @@ QStringList keepMediaLocal()
             gst_registry_remove_feature(registry, GST_PLUGIN_FEATURE(factory));
         }
         gst_plugin_feature_list_free(features);
+        // The player asks the framework only where sound goes. A provider of other devices (cameras,
+        // Vulkan GPUs) would only probe hardware when the first player starts: the Vulkan one opens a
+        // GPU instance, and on a computer without a Vulkan driver keeps the error it got.
+        GList *providers = gst_registry_get_feature_list(registry, GST_TYPE_DEVICE_PROVIDER_FACTORY);
+        for (GList *each = providers; each; each = each->next) {
+            auto *factory = GST_DEVICE_PROVIDER_FACTORY(each->data);
+            const gchar *klass
+                = gst_device_provider_factory_get_metadata(factory, GST_ELEMENT_METADATA_KLASS);
+            if (QString::fromUtf8(klass ? klass : "")
+                    .split(QLatin1Char('/'))
+                    .contains(QStringLiteral("Audio")))
+                continue;
+            removed << QString::fromUtf8(gst_plugin_feature_get_name(GST_PLUGIN_FEATURE(factory)));
+            gst_registry_remove_feature(registry, GST_PLUGIN_FEATURE(factory));
+        }
+        gst_plugin_feature_list_free(providers);
     });
     return removed;
 }

@@ -43,6 +43,10 @@ packages=(
   libpulse-dev libxcb-dpms0-dev
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev
+  # the kinds of file by name (shared-mime-info's database, which Qt reads)
+  shared-mime-info
+  # the private session buses of the tests
+  dbus-daemon
   # a private X server for the tests of panels on every workspace; presses keys there for the
   # test of the global shortcut
   xvfb xdotool
@@ -52,6 +56,9 @@ packages=(
   unzip zip
   # the page text benchmark's pages and its peer
   html2text python3.11-doc
+  # the peers of the duplicates benchmark (jdupes), the storage scan benchmark (gdu) and the vitals
+  # benchmark (ps and top)
+  jdupes gdu procps
   # the peer of the reply picture benchmark
   libjpeg-turbo-progs
   # the peer of the picture shrinking benchmark (vipsthumbnail)

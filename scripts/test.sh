@@ -8,7 +8,8 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 # The C++ files keep the project's .clang-format; a difference fails the run before anything is built.
 git -C "$root" ls-files -z '*.cpp' '*.h' | (cd "$root" && xargs -0 clang-format --dry-run --Werror)
 build="$root/build-tests"
-jobs="$(nproc)"
+# Every core this run may use, unless ORVANE_TEST_JOBS names fewer (a shared machine).
+jobs="${ORVANE_TEST_JOBS:-$(nproc)}"
 # Line tables only: enough for sanitizer reports, and much lighter to compile and link. Undefined
 # behaviour traps (ASan's handle_sigill prints where), which keeps a 2-core run well inside its time.
 # The QML is compiled ahead of time, as the application ships it, so that every view test runs the

@@ -75,6 +75,16 @@ const QSet<QString> &codeExtensions()
         "flatpakref",
         "flatpak",
         "snap",
+        // What runs code on Windows, which Wine or a file manager may hand a file to.
+        "com",
+        "scr",
+        "msi",
+        "dll",
+        "vbs",
+        "vbe",
+        "wsf",
+        "wsh",
+        "ps1",
     };
     return extensions;
 }
@@ -91,11 +101,14 @@ std::optional<Risk> kindOf(const platform::ContentType &type)
 {
     if (conformsToAny(type, { "public.executable", "public.script", "com.apple.application" }))
         return Risk::runsCode;
-    // What shared-mime-info names as an executable, and the scripts it names without a type of the
-    // table's script family. Named one by one: PostScript is a page description, not a script.
-    static const QSet<QString> runnable { "application/x-sharedlib",   "application/x-desktop",
-                                          "application/x-shellscript", "application/javascript",
-                                          "application/ecmascript",    "text/vbscript" };
+    // What shared-mime-info and the packages beside it name as programs, installers and scripts
+    // without a type of the table's that runs (the table follows their aliases and sub-classes). Named
+    // one by one: PostScript is a page description, not a script.
+    static const QSet<QString> runnable {
+        "application/x-sharedlib", "application/x-desktop",  "application/x-shellscript",
+        "application/javascript",  "application/ecmascript", "text/vbscript",
+        "application/x-vbscript",  "application/x-msi",      "application/x-ms-win-installer",
+    };
     const QString mime = type.mimeType();
     if (mime.contains(u"executable") || runnable.contains(mime))
         return Risk::runsCode;

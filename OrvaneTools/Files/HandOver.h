@@ -16,7 +16,7 @@ namespace orvane::tools::handOver {
 
 enum class Risk { runsCode, opensWeb };
 
-// Lower-case endings of files that run code when opened, those of macOS and those of Linux.
+// Lower-case endings of files that run code when opened: those of macOS, of Linux and of Windows.
 const QSet<QString> &codeExtensions();
 // Lower-case endings of files that open web content or lead elsewhere.
 const QSet<QString> &webExtensions();

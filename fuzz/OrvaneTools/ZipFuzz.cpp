@@ -9,7 +9,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    using namespace orvane;
+    using namespace orvane::tools;
     const QByteArrayView bytes(reinterpret_cast<const char *>(data), qsizetype(size));
     (void)zipBudget::unpackedSize(bytes, 1'000'000, zipBudget::isXMLPart);
     if (const auto members = zipBudget::members(bytes)) {

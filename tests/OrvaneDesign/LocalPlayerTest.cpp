@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <gst/gst.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -40,6 +41,21 @@ TEST(LocalPlayerTest, OnlyElementsThatReadLocalFilesStay)
             platform::mediaElementMayStay(QString::fromLatin1(each.klass), each.readsAddresses, each.schemes),
             each.stays)
             << each.klass << " " << each.schemes.join(u',').toStdString();
+}
+
+TEST(LocalPlayerTest, OnlyProvidersOfSoundOutputsStay)
+{
+    platform::keepMediaLocal();
+    QStringList left;
+    GList *providers = gst_registry_get_feature_list(gst_registry_get(), GST_TYPE_DEVICE_PROVIDER_FACTORY);
+    for (GList *each = providers; each; each = each->next) {
+        auto *factory = GST_DEVICE_PROVIDER_FACTORY(each->data);
+        const gchar *klass = gst_device_provider_factory_get_metadata(factory, GST_ELEMENT_METADATA_KLASS);
+        if (!QString::fromUtf8(klass ? klass : "").split(u'/').contains(QStringLiteral("Audio")))
+            left << QString::fromUtf8(gst_plugin_feature_get_name(GST_PLUGIN_FEATURE(factory)));
+    }
+    gst_plugin_feature_list_free(providers);
+    EXPECT_TRUE(left.isEmpty()) << left.join(u' ').toStdString();
 }
 
 TEST(LocalPlayerTest, APlaylistNamedAsASongFetchesNothing)

@@ -333,8 +333,9 @@ TEST(FilesPageWordsTest, ListSentencesLoadingWordsAndEmptyStates)
               QStringLiteral("Looking through your computer"));
 
     using words::FolderState;
-    const words::BorrowedNames names { QStringLiteral("Orvane"),
-                                       [](const QString &name) { return name + QStringLiteral(".symbol"); } };
+    const words::BorrowedNames names { QStringLiteral("Orvane"), [](const QString &name) -> QString {
+                                          return name + QStringLiteral(".symbol");
+                                      } };
     EXPECT_EQ(words::emptyState(HomeDestination::source(QStringLiteral("k"), QStringLiteral("Safari")),
                                 FolderState::present, names),
               (EmptyState { "No files from Safari", "Safari.symbol",

@@ -239,14 +239,22 @@ TEST(LiveActivity, AnOrdinaryUserPutsBackWhatItMoved)
     if (!orvane::testing::HomeBuilder::isRoot())
         GTEST_SKIP() << "runs as an ordinary user already: the test above covers it";
     thisMachine(); // made before the fork, so the child finds it ready
-    const auto result = orvane::testing::HomeBuilder::runUnprivileged([]() -> QByteArray {
+    // The unprivileged user runs its own copy of the test process: the build may lie in a folder only
+    // root may enter (a clone in /root).
+    orvane::testing::HomeBuilder home;
+    home.shareWithUnprivilegedUser();
+    const QString ownCopy = home.path(QStringLiteral("activity-child"));
+    ASSERT_TRUE(QFile::copy(childProgram, ownCopy));
+    home.mode(QStringLiteral("activity-child"), 0755);
+    ASSERT_TRUE(home.ok());
+    const auto result = orvane::testing::HomeBuilder::runUnprivileged([&ownCopy]() -> QByteArray {
         int pipe[2];
         if (::pipe(pipe) != 0)
             return "no pipe";
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_adddup2(&actions, pipe[1], STDOUT_FILENO);
-        const QByteArray program = childProgram.toLocal8Bit();
+        const QByteArray program = QFile::encodeName(ownCopy);
         char mode[] = "threads";
         char *argv[] = { const_cast<char *>(program.constData()), mode, nullptr };
         pid_t pid = 0;

@@ -1,0 +1,211 @@
+#!/usr/bin/env bash
+# Runs the test command on a minimal Debian 12 made here with debootstrap, as on a new user's machine:
+# nothing installed beforehand but git and sudo, the repository cloned inside, the test command run as
+# root (as CI runs it), so it installs what it needs itself. With --extras, a desktop's usual extras are
+# added afterwards and the test command runs again in the same system, to show that what else is
+# installed changes nothing.
+#
+#   sudo tools/debian-check.sh [--extras] [--ccache DIR] [--jobs N] [--branch NAME] [--mirror URL]
+#                              [--work DIR] [--keep]
+#
+#   --extras      after the first run, install pcmanfm, libfm-data, tango-icon-theme and
+#                 fonts-noto-core and run the test command again
+#   --ccache DIR  a compiler cache folder of this machine to bind in (made when missing); without it
+#                 every object is compiled: a cold run
+#   --jobs N      build and test jobs (the test command's default is every core it may use)
+#   --branch NAME the branch to clone (default: the one checked out here); only what is committed is
+#                 tested
+#   --mirror URL  the Debian mirror (default: the one apt uses on this machine)
+#   --work DIR    where the system is made (default: a new folder under /var/tmp); it needs about
+#                 16 GB
+#   --keep        leave the system in place afterwards (its mounts are always undone)
+#
+# To pin the run to some cores, start it under taskset: sudo taskset -c 2-9 tools/debian-check.sh
+# It prints the time and result of each step and ends with the first failing step's status.
+set -euo pipefail
+
+args=("$@")
+extras=0 keep=0 ccache="" jobs="" branch="" mirror="" work=""
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --extras) extras=1 ;;
+    --keep) keep=1 ;;
+    --ccache) ccache="$2"; shift ;;
+    --jobs) jobs="$2"; shift ;;
+    --branch) branch="$2"; shift ;;
+    --mirror) mirror="$2"; shift ;;
+    --work) work="$2"; shift ;;
+    *) echo "debian-check: unknown option $1" >&2; exit 2 ;;
+  esac
+  shift
+done
+
+if [ "$(id -u)" -ne 0 ]; then
+  echo "debian-check: run as root (debootstrap, chroot and mounts need it)" >&2
+  exit 2
+fi
+
+# Every mount below is made in a mount namespace of this run's own, so none can outlive it even if the
+# clean-up is cut short; the clean-up still undoes each one, in reverse order.
+if [ -z "${ORVANE_DEBIAN_CHECK_NS:-}" ]; then
+  ORVANE_DEBIAN_CHECK_NS=1 exec unshare --mount --propagation private -- "$0" "${args[@]}"
+fi
+
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+common_git="$(git -C "$here" rev-parse --path-format=absolute --git-common-dir)"
+[ -n "$branch" ] || branch="$(git -C "$here" rev-parse --abbrev-ref HEAD)"
+commit="$(git -C "$here" rev-parse "$branch")"
+
+# The Debian mirror and the security mirror this machine's apt uses (one-line or deb822 sources).
+apt_uri() { # $1: suite
+  { cat /etc/apt/sources.list /etc/apt/sources.list.d/*.list /etc/apt/sources.list.d/*.sources 2>/dev/null || true; } \
+    | awk -v suite="$1" '
+        /^deb / { for (i = 2; i <= NF; i++) if ($i !~ /^\[/) { uri = $i; s = $(i + 1); break }
+                  if (s == suite) { print uri; exit } }
+        /^URIs:/ { uri = $2 }
+        /^Suites:/ { for (i = 2; i <= NF; i++) if ($i == suite) { print uri; exit } }'
+}
+[ -n "$mirror" ] || mirror="$(apt_uri bookworm)"
+[ -n "$mirror" ] || mirror="http://deb.debian.org/debian"
+security="$(apt_uri bookworm-security)"
+[ -n "$security" ] || security="${mirror%/debian}/debian-security"
+
+[ -n "$work" ] || work="$(mktemp -d /var/tmp/orvane-debian-check.XXXXXX)"
+mkdir -p "$work"
+# The system with its packages takes about 4 GB and the test command's build about 11 GB; a build that
+# runs out of room fails late, at its links.
+free_kb="$(df --output=avail -k "$work" | tail -n 1)"
+if [ "$free_kb" -lt $((16 * 1024 * 1024)) ]; then
+  echo "debian-check: $work has $((free_kb / 1024 / 1024)) GB free; the run needs about 16 GB" >&2
+  rmdir "$work" 2>/dev/null || true
+  exit 2
+fi
+root="$work/root"
+log="$work.log" # beside the system, so that it outlives it
+mounts=()
+
+cleanup() {
+  local status=$? failed=0
+  for ((i = ${#mounts[@]} - 1; i >= 0; i--)); do
+    umount "${mounts[i]}" 2>/dev/null || umount -l "${mounts[i]}" 2>/dev/null || failed=1
+  done
+  if [ $keep = 0 ] && [ $failed = 0 ] && ! grep -q " $root" /proc/self/mounts; then
+    rm -rf --one-file-system "$work"
+  else
+    echo "debian-check: the system is left in $work"
+  fi
+  exit "$status"
+}
+trap cleanup EXIT
+trap 'exit 130' INT TERM
+
+mount_in() { # $1: type or --bind, $2: source, $3: place inside, [$4: options]
+  mkdir -p "$root$3" || return 1
+  if [ "$1" = --bind ]; then
+    mount --bind "$2" "$root$3" || return 1
+  else
+    mount -t "$1" ${4:+-o "$4"} "$2" "$root$3" || return 1
+  fi
+  mounts+=("$root$3")
+}
+
+minutes() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.1f", (b - a) / 60 }'; }
+
+steps=() failure=0
+step() { # $1: name, then the command; its output goes to the log
+  local name="$1" start end status
+  shift
+  start=$(date +%s)
+  echo "== $name ($(date -u +%H:%M:%S))" | tee -a "$log"
+  set +e
+  if [ "$1" = mount_all ]; then
+    "$@" >>"$log" 2>&1 # in this shell: the clean-up needs the list of mounts it makes
+  else
+    (set -e; "$@") >>"$log" 2>&1
+  fi
+  status=$?
+  set -e
+  end=$(date +%s)
+  steps+=("$(printf '%-34s %6s min  %s' "$name" "$(minutes "$start" "$end")" \
+    "$([ $status = 0 ] && echo passed || echo "FAILED ($status)")")")
+  echo "${steps[-1]}" | tee -a "$log"
+  if [ $status != 0 ]; then
+    failure=$status
+    tail -n 60 "$log"
+  fi
+  return $status
+}
+
+inside() { # a command run as root in the system, with a clean environment
+  chroot "$root" /usr/bin/env -i HOME=/root USER=root LOGNAME=root TERM=dumb \
+    PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
+    ${ccache:+CCACHE_DIR=/var/cache/orvane-ccache} ${jobs:+ORVANE_TEST_JOBS=$jobs} "$@"
+}
+
+make_system() {
+  debootstrap --variant=minbase bookworm "$root" "$mirror"
+  cp /etc/resolv.conf "$root/etc/resolv.conf"
+  cp /etc/hosts "$root/etc/hosts"
+  cat >"$root/etc/apt/sources.list" <<EOF
+deb $mirror bookworm main
+deb $mirror bookworm-updates main
+deb $security bookworm-security main
+EOF
+  # A mirror that serves a snapshot of the archive has Release files past their date; follow what
+  # this machine's apt is told about that.
+  if apt-config dump | grep -qi '^Acquire::Check-Valid-Until "false"'; then
+    echo 'Acquire::Check-Valid-Until "false";' >"$root/etc/apt/apt.conf.d/99check-valid-until"
+  fi
+}
+
+mount_all() {
+  mount_in proc proc /proc \
+    && mount_in sysfs sysfs /sys \
+    && mount_in --bind /dev /dev \
+    && mount_in --bind /dev/pts /dev/pts \
+    && mount_in tmpfs tmpfs /dev/shm mode=1777 \
+    && mount_in tmpfs tmpfs /tmp mode=1777,size=8g \
+    && mount_in --bind "$common_git" /mnt/origin.git \
+    && mount -o remount,bind,ro "$root/mnt/origin.git" \
+    && if [ -n "$ccache" ]; then
+      mkdir -p "$ccache" && mount_in --bind "$ccache" /var/cache/orvane-ccache
+    fi
+}
+
+base_packages() {
+  inside apt-get update -qq
+  inside env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends git sudo
+}
+
+clone() {
+  inside git clone --quiet --branch "$branch" /mnt/origin.git /root/orvane-quon
+  # The commit named at the start, even if the branch has moved on since.
+  inside git -C /root/orvane-quon reset --quiet --hard "$commit"
+}
+
+test_command() {
+  inside bash -c 'cd /root/orvane-quon && CI=true bash scripts/test.sh'
+}
+
+add_extras() {
+  inside env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq \
+    pcmanfm libfm-data tango-icon-theme fonts-noto-core
+}
+
+echo "debian-check: $branch ($commit) on Debian 12 from $mirror in $work; log $log"
+echo "debian-check: compiler cache: ${ccache:-none (a cold build)}; jobs: ${jobs:-every core}; cores: $(nproc)"
+total_start=$(date +%s)
+step "make the system (debootstrap)" make_system \
+  && step "mount /proc, /sys, /dev, /tmp" mount_all \
+  && step "install git and sudo" base_packages \
+  && step "clone the repository" clone \
+  && step "test command, bare system" test_command \
+  && if [ $extras = 1 ]; then
+    step "add the desktop's extras" add_extras && step "test command, with the extras" test_command
+  fi || true
+echo
+echo "debian-check: $branch ($commit)"
+printf '%s\n' "${steps[@]}"
+printf '%-34s %6s min  %s\n' "in all" "$(minutes "$total_start" "$(date +%s)")" \
+  "$([ $failure = 0 ] && echo passed || echo FAILED)"
+exit $failure
