@@ -11,6 +11,7 @@
 #include <QTimeZone>
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 using namespace orvane;
 using namespace orvane::library;
@@ -154,6 +155,12 @@ void makeProjectHome(HomeBuilder &home)
     home.folder(QStringLiteral("Work/linked"))
         .symlink(QStringLiteral("Work/linked/Gemfile"), QStringLiteral("gone"));
     home.file(QStringLiteral("Code/.git/HEAD"), 1);
+    // Folders of more names than one read of a folder brings, with and without a marker among them.
+    for (int n = 0; n < 1500; ++n) {
+        home.file(QStringLiteral("Work/big/a rather long file name to fill the listing %1.txt").arg(n));
+        home.file(QStringLiteral("Work/crowd/a rather long file name to fill the listing %1.txt").arg(n));
+    }
+    home.file(QStringLiteral("Work/big/Podfile"), 1);
     for (const ProjectCase &c : projectCases)
         home.file(QString::fromUtf8(c.file), 100);
 }
@@ -176,6 +183,19 @@ TEST(ProjectCheck, AnswersEachFolderOnceAPass)
     EXPECT_EQ(probes.value(home.path(QStringLiteral("Work/notes"))), 1); // two archives, one probe
     EXPECT_FALSE(probes.contains(home.root())); // the stop folder is never climbed to
     EXPECT_EQ(memory.foldersProbed, probes.size());
+
+    // A marker in a folder that may be read but not searched is not seen, as when it is looked for by
+    // its whole path.
+    if (::geteuid() != 0) {
+        home.file(QStringLiteral("Work/locked/package.json"), 2).mode(QStringLiteral("Work/locked"), 0600);
+        ProjectMemory locked;
+        locked.stopFolder = home.root();
+        EXPECT_FALSE(isInsideProject(home.path(QStringLiteral("Work/locked/sub/o.zip")), locked));
+        home.mode(QStringLiteral("Work/locked"), 0700);
+        ProjectMemory unlocked;
+        unlocked.stopFolder = home.root();
+        EXPECT_TRUE(isInsideProject(home.path(QStringLiteral("Work/locked/sub/o.zip")), unlocked));
+    }
 
     // A fresh pass looks again: what changed since the last one is seen.
     ProjectMemory again;
