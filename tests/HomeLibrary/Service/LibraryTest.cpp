@@ -146,6 +146,9 @@ constexpr ProjectCase projectCases[] = {
     { "Work/linked/j.zip", true },
     { "Code/k.zip", true },
     { "Code/deep/er/l.zip", true },
+    { "Work/big/m.zip", true },
+    { "Work/big2/p.zip", true },
+    { "Work/crowd/n.zip", false },
 };
 
 void makeProjectHome(HomeBuilder &home)
@@ -155,12 +158,16 @@ void makeProjectHome(HomeBuilder &home)
     home.folder(QStringLiteral("Work/linked"))
         .symlink(QStringLiteral("Work/linked/Gemfile"), QStringLiteral("gone"));
     home.file(QStringLiteral("Code/.git/HEAD"), 1);
-    // Folders of more names than one read of a folder brings, with and without a marker among them.
-    for (int n = 0; n < 1500; ++n) {
-        home.file(QStringLiteral("Work/big/a rather long file name to fill the listing %1.txt").arg(n));
-        home.file(QStringLiteral("Work/crowd/a rather long file name to fill the listing %1.txt").arg(n));
-    }
+    // Folders of more names than one read of a folder brings, with and without a marker among them:
+    // made before the other names in one and after them in the other, so that whichever order the file
+    // system lists a folder in, one marker comes after the first read.
     home.file(QStringLiteral("Work/big/Podfile"), 1);
+    for (int n = 0; n < 1500; ++n)
+        for (const char *folder : { "Work/big", "Work/big2", "Work/crowd" })
+            home.file(QStringLiteral("%1/a rather long file name to fill the listing %2.txt")
+                          .arg(QLatin1String(folder))
+                          .arg(n));
+    home.file(QStringLiteral("Work/big2/Podfile"), 1);
     for (const ProjectCase &c : projectCases)
         home.file(QString::fromUtf8(c.file), 100);
 }
