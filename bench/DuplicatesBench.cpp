@@ -1,7 +1,7 @@
 // Duplicate finding over a tree made of candidates (files of at least 51,200 bytes), from the walk that
-// finds them to the groups, against jdupes given the same files: those the library's walk hands on as
-// candidates, less the files of software projects, which the library leaves out by design. The groups
-// must be the same.
+// finds them to the groups, against `jdupes -r` over the same folder, each timed whole. jdupes's groups
+// kept to the files the library compares (its walk's candidates less the files of software projects,
+// which it leaves out by design) must be the library's groups.
 //
 //   DuplicatesBench [FOLDER] [--sets=N] [--iterations=N] [benchmark flags]
 //
@@ -12,7 +12,6 @@
 #include "HomeTreeGenerator.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
@@ -72,7 +71,10 @@ int main(int argc, char **argv)
     const int threads = arguments.threads > 0 ? arguments.threads : library::DiskWalk::defaultThreads();
     const QString downloads = scope.home() + QStringLiteral("/Downloads");
 
-    // The files jdupes is given: the candidates the library would hash.
+    // The library's candidates, for comparing the groups only: jdupes is timed whole over the same
+    // folder (its walk included, as ours is), and its groups are then kept to the files the library
+    // would hash (the walk's scope less the files inside software projects, which it leaves out by
+    // design); a file outside that scope costs jdupes its time but is not compared.
     QStringList scopeFiles;
     {
         library::ProjectMemory projects;
@@ -85,26 +87,28 @@ int main(int argc, char **argv)
                     scopeFiles.append(facts.path);
             });
     }
-    // jdupes takes folders only: it is given one whose entries are links to those files, numbered, and
-    // follows them; its answer is mapped back to the files' own paths.
-    const QString mirror = temporary.filePath(QStringLiteral("jdupes-scope"));
-    QDir().mkpath(mirror);
-    for (qsizetype i = 0; i < scopeFiles.size(); ++i)
-        QFile::link(scopeFiles.at(i), mirror + u'/' + QString::number(i));
+    const QSet<QString> inScope(scopeFiles.cbegin(), scopeFiles.cend());
+    qint64 jdupesFiles = 0;
     auto runJdupes = [&] {
         QElapsedTimer timer;
         timer.start();
         QProcess jdupes;
+        // The size filter is the library's smallest candidate; -q leaves out the progress lines.
         jdupes.start(QStringLiteral("jdupes"),
-                     { QStringLiteral("-r"), QStringLiteral("-s"), QStringLiteral("-q"), mirror });
+                     { QStringLiteral("-r"), QStringLiteral("-q"), QStringLiteral("-X"),
+                       QStringLiteral("size+=:51200"), arguments.folder });
         jdupes.waitForFinished(-1);
         const double seconds = double(timer.nsecsElapsed()) / 1e9;
         theirs.clear();
+        jdupesFiles = 0;
         for (const std::set<QString> &group : jdupesGroups(jdupes.readAllStandardOutput())) {
+            jdupesFiles += qint64(group.size());
             std::set<QString> paths;
-            for (const QString &link : group)
-                paths.insert(scopeFiles.value(link.mid(link.lastIndexOf(u'/') + 1).toLongLong(), link));
-            theirs.insert(paths);
+            for (const QString &path : group)
+                if (inScope.contains(path))
+                    paths.insert(path);
+            if (paths.size() > 1)
+                theirs.insert(paths);
         }
         return seconds;
     };
@@ -157,11 +161,11 @@ int main(int argc, char **argv)
     std::printf("(of which the walk to the candidates %.3f s in the last run, %llu bytes hashed)\n", walkPart,
                 static_cast<unsigned long long>(bytesRead));
     std::printf(
-        "duplicates %.3f s (walk included), jdupes %.3f s on the same %lld files (links to them, no walk): "
-        "ours/jdupes = %.2f "
-        "(target: below 1.00); groups %zu and %zu, %s\n",
-        oursBest, jdupesBest, qint64(scopeFiles.size()), oursBest / jdupesBest, ours.size(), theirs.size(),
-        ours == theirs ? "the same" : "DIFFERENT");
+        "duplicates %.3f s, jdupes -r %.3f s, each over the whole folder, walk included: ours/jdupes = %.2f "
+        "(target: below 1.00); %lld candidates of ours, %lld files in jdupes's groups; groups within the "
+        "library's scope %zu and %zu, %s\n",
+        oursBest, jdupesBest, oursBest / jdupesBest, qint64(scopeFiles.size()), jdupesFiles, ours.size(),
+        theirs.size(), ours == theirs ? "the same" : "DIFFERENT");
     // What differs, a few groups of each side, to tell a fault from a difference of rules.
     int shown = 0;
     for (const auto &[side, mine, other] :

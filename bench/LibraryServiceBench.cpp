@@ -60,7 +60,8 @@ int main(int argc, char **argv)
             }
         })
         ->Iterations(arguments.iterations)
-        ->Unit(benchmark::kMillisecond);
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime();
 
     library::Library warm(arguments.folder, QStringList {}, nullptr, bench::libraryOptions());
     QCoro::waitFor(warm.quickSearch(QStringLiteral("report"), 8)); // keeps the walk
@@ -71,7 +72,8 @@ int main(int argc, char **argv)
                                              QCoro::waitFor(warm.quickSearch(QStringLiteral("report"), 8)));
                                  })
         ->Unit(benchmark::kMillisecond)
-        ->MinTime(2);
+        ->MinTime(2)
+        ->UseRealTime(); // the work runs on pool threads, not on the thread whose processor time is counted
 
     benchmark::RegisterBenchmark("readSearch/perSentence", [&](benchmark::State &state) {
         qsizetype n = 0;
@@ -90,14 +92,17 @@ int main(int argc, char **argv)
                                      }
                                  })
         ->Iterations(arguments.iterations)
-        ->Unit(benchmark::kMillisecond);
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime();
+    QCoro::waitFor(warm.summary()); // its first summary reads what the search did not: not warm yet
     benchmark::RegisterBenchmark("summary/warm",
                                  [&](benchmark::State &state) {
                                      for (auto _ : state)
                                          benchmark::DoNotOptimize(QCoro::waitFor(warm.summary()));
                                  })
         ->Unit(benchmark::kMillisecond)
-        ->MinTime(2);
+        ->MinTime(2)
+        ->UseRealTime(); // the work runs on pool threads, not on the thread whose processor time is counted
 
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

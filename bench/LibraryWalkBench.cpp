@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QSet>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -25,8 +26,10 @@ using namespace orvane;
 namespace {
 
 // find's arguments for the walk's scope below `root`: what the walk never hands on is pruned unseen,
-// what it hands on but does not enter is printed and pruned. Links are not items. The name tests are
-// made on folders only, so that find pays for them no more than it must.
+// what it hands on but does not enter is printed and pruned. Links are not items. The skipped and
+// bundle names are folders' names: tested after `-type d`, so that a file of such a name is an item
+// like any other and a folder of such a name is not entered. Each line is the size, the time and the
+// path, ended by a NUL, so that the paths can be compared with the walk's.
 QStringList findArguments(const QString &root)
 {
     const auto text
@@ -43,15 +46,14 @@ QStringList findArguments(const QString &root)
         plain << QStringLiteral("-o") << QStringLiteral("-iname") << QStringLiteral("*.") + text(extension);
     for (const QString &name : appLibraries::libraryFolderNames())
         plain << QStringLiteral("-o") << QStringLiteral("-iname") << name;
-    const QString print = QStringLiteral("%s %T@\\n");
+    const QString print = QStringLiteral("%s %T@ %p\\0");
     return roots + QStringList { QStringLiteral("-mindepth"), QStringLiteral("1"),
                                  QStringLiteral("("),         QStringLiteral("-name"),
                                  QStringLiteral(".*"),        QStringLiteral("-o"),
                                  QStringLiteral("-path"),     root + QStringLiteral("/Library"),
                                  QStringLiteral(")"),         QStringLiteral("-prune"),
-                                 QStringLiteral("-o"),        QStringLiteral("!"),
-                                 QStringLiteral("-type"),     QStringLiteral("d"),
-                                 QStringLiteral("(") }
+                                 QStringLiteral("-o"),        QStringLiteral("-type"),
+                                 QStringLiteral("d"),         QStringLiteral("(") }
     + plain + QStringList { QStringLiteral(")"),       QStringLiteral("-prune"),
                             QStringLiteral("-printf"), print,
                             QStringLiteral("-o"),      QStringLiteral("!"),
@@ -84,10 +86,49 @@ int main(int argc, char **argv)
         find.waitForFinished(-1);
         const double seconds = double(timer.nsecsElapsed()) / 1e9;
         QFile lines(findOutput);
-        found = lines.open(QIODevice::ReadOnly) ? lines.readAll().count('\n') : -1;
+        found = lines.open(QIODevice::ReadOnly) ? lines.readAll().count('\0') : -1;
         return seconds;
     };
     timeFind(); // both sides start from a warm cache
+
+    // A ratio means something only when both sides saw the same items: compare the paths once,
+    // outside the timed runs.
+    QStringList findPaths;
+    {
+        QFile lines(findOutput);
+        if (!lines.open(QIODevice::ReadOnly)) {
+            std::fprintf(stderr, "find's output could not be read\n");
+            return 1;
+        }
+        for (const QByteArray &line : lines.readAll().split('\0')) {
+            const qsizetype time = line.indexOf(' ');
+            const qsizetype path = time < 0 ? -1 : line.indexOf(' ', time + 1);
+            if (path >= 0)
+                findPaths.append(QFile::decodeName(line.mid(path + 1)));
+        }
+    }
+    QStringList walkPaths;
+    library::DiskWalk(scope, std::numeric_limits<qint64>::max(),
+                      std::chrono::steady_clock::now() + std::chrono::hours(1),
+                      arguments.threads > 0 ? arguments.threads : library::DiskWalk::defaultThreads())
+        .run(arguments.folder, [&](library::Facts &&facts) { walkPaths.append(facts.path); });
+    findPaths.sort();
+    walkPaths.sort();
+    if (findPaths != walkPaths) {
+        const QSet<QString> findSet(findPaths.cbegin(), findPaths.cend());
+        const QSet<QString> walkSet(walkPaths.cbegin(), walkPaths.cend());
+        std::printf("the walk handed on %lld items and find printed %lld: not the same scope, no ratio\n",
+                    qlonglong(walkPaths.size()), qlonglong(findPaths.size()));
+        int shown = 0;
+        for (const QString &path : walkPaths)
+            if (!findSet.contains(path) && shown++ < 10)
+                std::printf("  walk only: %s\n", qUtf8Printable(path));
+        shown = 0;
+        for (const QString &path : findPaths)
+            if (!walkSet.contains(path) && shown++ < 10)
+                std::printf("  find only: %s\n", qUtf8Printable(path));
+        return 2;
+    }
 
     benchmark::RegisterBenchmark("CatalogWalk/fullFacts",
                                  [&](benchmark::State &state) {

@@ -3,7 +3,8 @@
 // default (or, with --shape=one-item, one where a single cache holds nearly every file), or the folder
 // given as the first argument. --cold drops the page cache before every timed run (root only). After the
 // timings it prints what each side counted and checks the figures: on a tree without hard links, each
-// category's bytes equal du -s -B1 -x of its items less the items' own folder blocks. Prints the ratios.
+// category's bytes equal du -s -B1 -x of its items less the items' own folder blocks and less the items
+// that other categories claim inside them. Prints the ratios.
 //
 //   StorageScanBench [home] [--files=N] [--iterations=N] [--shape=mac|one-item] [--cold]
 #include "StorageCleaning/StorageScanner.h"
@@ -11,11 +12,13 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QHash>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <cstdio>
@@ -167,7 +170,7 @@ qint64 folderBlocks(const QString &path)
     return qint64(status.st_blocks) * 512;
 }
 
-// Each category's bytes against du of its items less their own folder blocks.
+// Each category's bytes against du of its items less their own folder blocks and the items claimed inside.
 int checkFigures()
 {
     const auto report = job().walk(std::make_shared<CancelFlag>());
@@ -177,14 +180,41 @@ int checkFigures()
     }
     int mismatches = 0;
     qint64 total = 0;
+    QHash<QString, qint64> duOf;
+    const auto du = [&](const QString &path) {
+        if (const auto found = duOf.constFind(path); found != duOf.cend())
+            return *found;
+        QByteArray out;
+        runTool("du", { "-s", "-B1", "-x", path }, &out);
+        return *duOf.insert(path, out.split('\t').first().toLongLong());
+    };
+    QStringList itemPaths;
+    for (const auto &category : report->categories)
+        for (const auto &item : category.items)
+            itemPaths << item.path;
+    const auto isInside
+        = [](const QString &path, const QString &folder) { return path.startsWith(folder + u'/'); };
+    // An item's figure leaves out the items that other rows claim inside it (the home folder's
+    // Library row keeps only what no other row names): du of the item less those of the outermost
+    // items inside it.
+    const auto claimedInside = [&](const QString &folder) {
+        qint64 bytes = 0;
+        for (const QString &path : std::as_const(itemPaths)) {
+            if (!isInside(path, folder))
+                continue;
+            const bool outermost
+                = std::none_of(itemPaths.cbegin(), itemPaths.cend(), [&](const QString &other) {
+                      return isInside(other, folder) && isInside(path, other);
+                  });
+            if (outermost)
+                bytes += du(path);
+        }
+        return bytes;
+    };
     for (const auto &category : report->categories) {
         qint64 expected = 0;
-        QStringList paths;
-        for (const auto &item : category.items) {
-            QByteArray out;
-            runTool("du", { "-s", "-B1", "-x", item.path }, &out);
-            expected += out.split('\t').first().toLongLong() - folderBlocks(item.path);
-        }
+        for (const auto &item : category.items)
+            expected += du(item.path) - folderBlocks(item.path) - claimedInside(item.path);
         total += category.bytes;
         const bool same = expected == category.bytes;
         mismatches += same ? 0 : 1;

@@ -473,7 +473,7 @@ TEST_F(LinuxAppsTest, AFlatpakAppOpensThroughItsEntry)
 {
     const auto opened
         = QCoro::waitFor(OpenAppTool(live()).run({ QStringLiteral("open_app"), { { "app", "paint" } } }, {}));
-    ASSERT_TRUE(opened) << opened.error().message.toStdString();
+    ASSERT_TRUE(opened) << opened.error().failure().message.toStdString();
     EXPECT_EQ(opened->digest, QStringLiteral("Opened Paint."));
     ASSERT_TRUE(waitUntil([&] { return QFile::exists(launcher + QStringLiteral(".out")); }));
     EXPECT_TRUE(launcherCall().startsWith(QStringLiteral("run\n--branch=stable\n")))

@@ -1,16 +1,19 @@
 #include "HomeLibrary/Service/Library.h"
 
+#include "HomeLibrary/ProjectCheck.h"
 #include "OrvaneSpec/Json/JsonFile.h"
 #include "tests/Support/HomeBuilder.h"
 #include "tests/Support/QtPrinting.h"
 
 #include <QCoroTask>
 #include <QFile>
+#include <QMutex>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QTimeZone>
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 using namespace orvane;
 using namespace orvane::library;
@@ -124,6 +127,123 @@ TEST(LibraryService, SummaryAndItsFile)
     EXPECT_FALSE(third->lastSummary());
     ASSERT_TRUE(json::writeFileWhole(file, *json::encode(summary)));
     EXPECT_FALSE(third->lastSummary());
+}
+
+// Projects inside projects, markers right below the home folder (where only ".git" counts), a marker
+// that is a dangling link, and folders holding several archives.
+struct ProjectCase {
+    const char *file;
+    bool inside;
+};
+constexpr ProjectCase projectCases[] = {
+    { "Downloads/a.zip", false },
+    { "Top/b.zip", false },
+    { "Top/inner/c.zip", false },
+    { "Work/app/d.zip", true },
+    { "Work/app/sub/deep/e.zip", true },
+    { "Work/app/sub/f.zip", true },
+    { "Work/notes/g.zip", false },
+    { "Work/notes/h.zip", false },
+    { "Work/rust/src/i.zip", true },
+    { "Work/linked/j.zip", true },
+    { "Code/k.zip", true },
+    { "Code/deep/er/l.zip", true },
+    { "Work/big/m.zip", true },
+    { "Work/big2/p.zip", true },
+    { "Work/crowd/n.zip", false },
+};
+
+void makeProjectHome(HomeBuilder &home)
+{
+    home.file(QStringLiteral("Top/package.json"), 2).file(QStringLiteral("Work/app/.git/HEAD"), 1);
+    home.file(QStringLiteral("Work/app/sub/package.json"), 2).file(QStringLiteral("Work/rust/Cargo.toml"), 3);
+    home.folder(QStringLiteral("Work/linked"))
+        .symlink(QStringLiteral("Work/linked/Gemfile"), QStringLiteral("gone"));
+    home.file(QStringLiteral("Code/.git/HEAD"), 1);
+    // Folders of more names than one read of a folder brings, with and without a marker among them:
+    // made before the other names in one and after them in the other, so that whichever order the file
+    // system lists a folder in, one marker comes after the first read.
+    home.file(QStringLiteral("Work/big/Podfile"), 1);
+    for (int n = 0; n < 1500; ++n)
+        for (const char *folder : { "Work/big", "Work/big2", "Work/crowd" })
+            home.file(QStringLiteral("%1/a rather long file name to fill the listing %2.txt")
+                          .arg(QLatin1String(folder))
+                          .arg(n));
+    home.file(QStringLiteral("Work/big2/Podfile"), 1);
+    for (const ProjectCase &c : projectCases)
+        home.file(QString::fromUtf8(c.file), 100);
+}
+
+TEST(ProjectCheck, AnswersEachFolderOnceAPass)
+{
+    HomeBuilder home;
+    makeProjectHome(home);
+    ASSERT_TRUE(home.ok()) << home.errorText().toStdString();
+    ProjectMemory memory;
+    memory.stopFolder = home.root();
+    QHash<QString, int> probes;
+    observeProjectProbes([&](const QString &folder) { ++probes[folder]; });
+    for (int pass = 0; pass < 2; ++pass)
+        for (const ProjectCase &c : projectCases)
+            EXPECT_EQ(isInsideProject(home.path(QString::fromUtf8(c.file)), memory), c.inside) << c.file;
+    observeProjectProbes({});
+    for (auto it = probes.cbegin(); it != probes.cend(); ++it)
+        EXPECT_EQ(it.value(), 1) << it.key().toStdString();
+    EXPECT_EQ(probes.value(home.path(QStringLiteral("Work/notes"))), 1); // two archives, one probe
+    EXPECT_FALSE(probes.contains(home.root())); // the stop folder is never climbed to
+    EXPECT_EQ(memory.foldersProbed, probes.size());
+
+    // A marker in a folder that may be read but not searched is not seen, as when it is looked for by
+    // its whole path.
+    if (::geteuid() != 0) {
+        home.file(QStringLiteral("Work/locked/package.json"), 2).mode(QStringLiteral("Work/locked"), 0600);
+        ProjectMemory locked;
+        locked.stopFolder = home.root();
+        EXPECT_FALSE(isInsideProject(home.path(QStringLiteral("Work/locked/sub/o.zip")), locked));
+        home.mode(QStringLiteral("Work/locked"), 0700);
+        ProjectMemory unlocked;
+        unlocked.stopFolder = home.root();
+        EXPECT_TRUE(isInsideProject(home.path(QStringLiteral("Work/locked/sub/o.zip")), unlocked));
+    }
+
+    // A fresh pass looks again: what changed since the last one is seen.
+    ProjectMemory again;
+    again.stopFolder = home.root();
+    home.file(QStringLiteral("Work/notes/go.mod"), 1);
+    EXPECT_TRUE(isInsideProject(home.path(QStringLiteral("Work/notes/g.zip")), again));
+}
+
+TEST(LibraryService, SummaryLeavesOutArchivesOfNestedProjectsProbingEachFolderOnce)
+{
+    Fixture f;
+    makeProjectHome(f.home);
+    ASSERT_TRUE(f.home.ok()) << f.home.errorText().toStdString();
+    LibraryOptions options = f.options();
+    options.samples = 20; // every archive shown by name
+    auto library = f.make(options);
+    QMutex lock;
+    QHash<QString, int> probes;
+    observeProjectProbes([&](const QString &folder) {
+        const QMutexLocker locker(&lock);
+        ++probes[folder];
+    });
+    const LibrarySummary summary = QCoro::waitFor(library->summary());
+    observeProjectProbes({});
+    ASSERT_EQ(summary.categories.size(), 6);
+    ASSERT_EQ(summary.categories.at(4).kind, LibraryKind::archives);
+    QStringList outside;
+    for (const ProjectCase &c : projectCases)
+        if (!c.inside)
+            outside.append(QString::fromUtf8(c.file).section(u'/', -1));
+    outside.sort();
+    QStringList shown = names(summary.categories.at(4).samples);
+    shown.sort();
+    EXPECT_EQ(shown, outside);
+    EXPECT_EQ(summary.categories.at(4).count, outside.size());
+    EXPECT_EQ(summary.categories.at(4).bytes, 100 * outside.size());
+    EXPECT_FALSE(probes.isEmpty());
+    for (auto it = probes.cbegin(); it != probes.cend(); ++it)
+        EXPECT_EQ(it.value(), 1) << it.key().toStdString();
 }
 
 TEST(LibraryService, DuplicateDeskReusesAndFollowsUp)
