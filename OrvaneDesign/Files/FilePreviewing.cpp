@@ -76,14 +76,12 @@ void ExistingFiles::setFiles(const QList<QUrl> &files)
     refresh();
 }
 
-void ExistingFiles::setFileList(const QVariant &files)
+QList<QUrl> urlsOfList(const QVariant &files)
 {
     const QVariant list
         = files.metaType() == QMetaType::fromType<QJSValue>() ? files.value<QJSValue>().toVariant() : files;
-    if (list.metaType() == QMetaType::fromType<QList<QUrl>>()) {
-        setFiles(list.value<QList<QUrl>>());
-        return;
-    }
+    if (list.metaType() == QMetaType::fromType<QList<QUrl>>())
+        return list.value<QList<QUrl>>();
     QList<QUrl> urls;
     if (list.canConvert<QVariantList>()) {
         for (const QVariant &entry : list.toList()) {
@@ -93,7 +91,12 @@ void ExistingFiles::setFileList(const QVariant &files)
                 urls.append(QUrl(entry.toString()));
         }
     }
-    setFiles(urls);
+    return urls;
+}
+
+void ExistingFiles::setFileList(const QVariant &files)
+{
+    setFiles(urlsOfList(files));
 }
 
 void ExistingFiles::refresh()

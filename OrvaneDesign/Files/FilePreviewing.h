@@ -29,6 +29,11 @@ QList<QUrl> draggedFiles(const QUrl &file, const QList<QUrl> &selected);
 // The files as the "text/uri-list" text: one encoded URL a line, each ended by CR LF.
 QString uriListText(const QList<QUrl> &files);
 
+// The files of any list a view hands over (a script array, a list of URLs, a list of texts): compiled
+// QML passes a `var` as it is, never converted to a list of URLs. An entry that is no URL nor text
+// counts as no file.
+QList<QUrl> urlsOfList(const QVariant &files);
+
 // The given files that exist, in order; looked at off the main thread whenever `files` changes. Only
 // the answer to the latest list is taken.
 class ExistingFiles : public QObject {

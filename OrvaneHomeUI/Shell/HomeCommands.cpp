@@ -1,5 +1,7 @@
 #include "OrvaneHomeUI/Shell/HomeCommands.h"
 
+#include "OrvaneDesign/Files/FilePreviewing.h"
+
 #include <cmath>
 
 namespace orvane::homeui {
@@ -123,16 +125,16 @@ void HomeCommands::stopReportingPage(FilePage *page)
         stopReporting(page->reportId());
 }
 
-void HomeCommands::reportCopies(DuplicatesModel *page, const QList<QUrl> &chosen)
+void HomeCommands::reportCopies(const QVariant &page, const QVariant &chosen)
 {
-    if (page)
-        report(page->reportId(), page->copiesAt(chosen), page->allCopies());
+    if (auto *copies = qobject_cast<DuplicatesModel *>(page.value<QObject *>()))
+        report(copies->reportId(), copies->copiesAt(design::urlsOfList(chosen)), copies->allCopies());
 }
 
-void HomeCommands::stopReportingCopies(DuplicatesModel *page)
+void HomeCommands::stopReportingCopies(const QVariant &page)
 {
-    if (page)
-        stopReporting(page->reportId());
+    if (auto *copies = qobject_cast<DuplicatesModel *>(page.value<QObject *>()))
+        stopReporting(copies->reportId());
 }
 
 void HomeCommands::stopReporting(const QUuid &page)

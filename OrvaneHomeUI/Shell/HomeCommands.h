@@ -110,9 +110,11 @@ public:
     // The page's chosen and listed files, under the page's own identity (views call these).
     Q_INVOKABLE void reportPage(orvane::homeui::FilePage *page);
     Q_INVOKABLE void stopReportingPage(orvane::homeui::FilePage *page);
-    // The duplicates page's chosen copies (those of its copies at `chosen`) among all its copies.
-    Q_INVOKABLE void reportCopies(orvane::homeui::DuplicatesModel *page, const QList<QUrl> &chosen);
-    Q_INVOKABLE void stopReportingCopies(orvane::homeui::DuplicatesModel *page);
+    // The duplicates page's chosen copies (those of its copies at `chosen`, any list of their URLs)
+    // among all its copies. Both take what the view hands over as it is: compiled QML passes a page
+    // that is going, or a script array, as no typed argument.
+    Q_INVOKABLE void reportCopies(const QVariant &page, const QVariant &chosen);
+    Q_INVOKABLE void stopReportingCopies(const QVariant &page);
     void stopReporting(const QUuid &page);
     Q_INVOKABLE void requestPreview();
     Q_INVOKABLE void requestAsk();

@@ -225,7 +225,7 @@ TEST_F(Balancing, NothingToBalanceSaysWhyTheBusyProcessesAreLeftAlone)
     EXPECT_EQ(
         found.nothing,
         "Nothing to balance: no idle app is holding much memory, no background work is running away, and "
-        "the Mac has memory to spare. The processor is 62% in use. cc1plus is left alone: it runs as "
+        "the computer has memory to spare. The processor is 62% in use. cc1plus is left alone: it runs as "
         "another user, and only that user or the administrator may slow it down. systemd-journald is "
         "left alone: it is part of the system.");
 }

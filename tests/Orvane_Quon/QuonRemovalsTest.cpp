@@ -358,7 +358,7 @@ TEST_F(QuonProductTest, RemovedFilesLeaveTheShownPagesAtOnceAndComeBackWithUndo)
     static_cast<void>(product->handle(homeui::HomeRequest::deleteFiles(page->chosenItems())));
     ASSERT_TRUE(removalsAsked(*product));
     product->answerQuestion(true);
-    ASSERT_TRUE(removalsConfirmed(*product, "Moved 1 item to the Trash · ⌘Z puts it back"));
+    ASSERT_TRUE(removalsConfirmed(*product, "Moved 1 item to the Trash · Ctrl+Z puts it back"));
     // At once, before any new reading: the list, the choice and the header's count.
     EXPECT_FALSE(removalsListed(*page).contains(removed));
     EXPECT_EQ(page->chosenCount(), 0);
@@ -388,7 +388,7 @@ TEST_F(QuonProductTest, RemovedFilesLeaveTheShownPagesAtOnceAndComeBackWithUndo)
     duplicates->sendRequest();
     ASSERT_TRUE(removalsAsked(*product));
     product->answerQuestion(true);
-    ASSERT_TRUE(removalsConfirmed(*product, "Moved 2 items to the Trash · ⌘Z puts them back"));
+    ASSERT_TRUE(removalsConfirmed(*product, "Moved 2 items to the Trash · Ctrl+Z puts them back"));
     EXPECT_TRUE(duplicates->groups() && duplicates->groups()->isEmpty());
     EXPECT_EQ(duplicates->deleteTitle(), QString());
     // The sidebar's count and Home's card (and the snapshot a new start shows) follow the copies, not
