@@ -136,6 +136,15 @@ QImage videoFrame(const QString &path, int side)
     return readPicture(reader, side);
 }
 
+// A thumbnail's picture: Qt's JPEG reader shrinks while it decodes (libjpeg's scaling of the blocks, as
+// the desktop's thumbnailers read JPEG) only below quality 50, and decodes the whole picture to scale it
+// down otherwise, five times the work for a thumbnail from a photo.
+QImage thumbnailPicture(QImageReader &reader, int side)
+{
+    reader.setQuality(49);
+    return readPicture(reader, side);
+}
+
 QImage pictureOfFile(const QString &path, int side)
 {
     const orvane::platform::ContentType type = orvane::platform::ContentType::forPath(path);
@@ -144,7 +153,7 @@ QImage pictureOfFile(const QString &path, int side)
     if (type.conformsTo(QStringLiteral("public.movie")))
         return videoFrame(path, side);
     QImageReader reader(path);
-    return readPicture(reader, side);
+    return thumbnailPicture(reader, side);
 }
 
 // The PNG with text chunks added after its header. Qt's writer cannot write keys that hold a colon, and
@@ -470,7 +479,7 @@ int serve(bool withFonts, int &argc, char **argv)
             if (file.isEmpty()) {
                 QBuffer buffer(&bytes);
                 QImageReader reader(&buffer);
-                image = readPicture(reader, int(side));
+                image = thumbnailPicture(reader, int(side));
             } else {
                 image = pictureOfFile(file, int(side));
             }
@@ -547,7 +556,7 @@ int main(int argc, char **argv)
             return 2;
         QBuffer buffer(&*bytes);
         QImageReader reader(&buffer);
-        image = readPicture(reader, side);
+        image = thumbnailPicture(reader, side);
     } else {
         image = pictureOfFile(path, side);
         if (!image.isNull() && !cacheRoot.isEmpty())
