@@ -107,13 +107,26 @@ std::optional<Server> startServer(const QString &program, bool fonts)
     return server;
 }
 
-// Ends a helper: killed when it may be busy, else told by the end of its input.
+// Ends a helper: killed when it may be busy, else told by the end of its input, and killed too when it
+// has not ended two seconds later.
 void endServer(const Server &server, bool kill)
 {
     if (kill)
         ::kill(server.pid, SIGKILL);
     ::close(server.socket);
-    while (::waitpid(server.pid, nullptr, 0) < 0 && errno == EINTR) { }
+    QElapsedTimer waited;
+    waited.start();
+    for (;;) {
+        const pid_t ended = ::waitpid(server.pid, nullptr, kill ? 0 : WNOHANG);
+        if (ended == server.pid || (ended < 0 && errno != EINTR))
+            return;
+        if (ended == 0 && waited.elapsed() > 2'000) {
+            ::kill(server.pid, SIGKILL);
+            kill = true;
+        } else if (ended == 0) {
+            QThread::msleep(5);
+        }
+    }
 }
 
 // The serving helpers of one helper program: at most as many as the machine has processors, each
