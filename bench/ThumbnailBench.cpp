@@ -1,7 +1,10 @@
 // The thumbnail path on a folder of real pictures: the first fill (every picture made by the helper
 // process, which also stores it in the freedesktop cache), then a fresh cache reading the freedesktop
 // cache, then the cache's memory. Also how long the main thread is held per request (it never waits on
-// a making). Takes a folder of pictures, or makes 1,000 of its own.
+// a making). The first fill is measured against its peer, a sequential loop of the desktop's
+// thumbnailer (`gdk-pixbuf-thumbnailer -s 128`, from libgdk-pixbuf2.0-bin) over the same pictures, in
+// wall time and in processor time (this process and the programs it ran, helpers included). Takes a
+// folder of pictures, or makes 500 of its own.
 //   ThumbnailBench [FOLDER]
 #include "OrvaneDesign/Files/ThumbnailCache.h"
 #include "OrvaneDesign/Files/ThumbnailMaker.h"
@@ -12,11 +15,14 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThread>
 
 #include <benchmark/benchmark.h>
 #include <cstdio>
+#include <sys/resource.h>
 
 using namespace orvane::design;
 
@@ -24,6 +30,28 @@ namespace {
 
 QStringList g_pictures;
 QString g_cacheRoot;
+QString g_peerOutput;
+
+// The peer's wall and processor time, once it ran.
+double g_peerWallSeconds = 0;
+double g_peerProcessorSeconds = 0;
+
+double seconds(const timeval &time)
+{
+    return double(time.tv_sec) + double(time.tv_usec) / 1e6;
+}
+
+// The processor time of this process and of the programs it ran and waited for.
+double processorSeconds(bool withSelf)
+{
+    rusage usage {};
+    double total = 0;
+    if (withSelf && ::getrusage(RUSAGE_SELF, &usage) == 0)
+        total += seconds(usage.ru_utime) + seconds(usage.ru_stime);
+    if (::getrusage(RUSAGE_CHILDREN, &usage) == 0)
+        total += seconds(usage.ru_utime) + seconds(usage.ru_stime);
+    return total;
+}
 
 QStringList makePictures(const QString &folder, int count)
 {
@@ -80,12 +108,62 @@ std::unique_ptr<ThumbnailCache> freshCache()
 
 std::unique_ptr<ThumbnailCache> g_warm;
 
+// The peer: one desktop thumbnailer after another, as a file manager without a thumbnail service runs
+// them.
+void PeerLoop(benchmark::State &state)
+{
+    const QString program = QStandardPaths::findExecutable(QStringLiteral("gdk-pixbuf-thumbnailer"));
+    if (program.isEmpty()) {
+        state.SkipWithError("gdk-pixbuf-thumbnailer is missing (apt-get install libgdk-pixbuf2.0-bin)");
+        return;
+    }
+    for (auto _ : state) {
+        QDir(g_peerOutput).removeRecursively();
+        QDir().mkpath(g_peerOutput);
+        int made = 0;
+        QElapsedTimer wall;
+        wall.start();
+        const double processorBefore = processorSeconds(false);
+        for (qsizetype i = 0; i < g_pictures.size(); ++i) {
+            QProcess peer;
+            peer.start(program,
+                       { QStringLiteral("-s"), QStringLiteral("128"), g_pictures.at(i),
+                         QStringLiteral("%1/%2.png").arg(g_peerOutput).arg(i) });
+            if (peer.waitForFinished(60'000) && peer.exitStatus() == QProcess::NormalExit
+                && peer.exitCode() == 0)
+                ++made;
+        }
+        g_peerWallSeconds = double(wall.nsecsElapsed()) / 1e9;
+        g_peerProcessorSeconds = processorSeconds(false) - processorBefore;
+        state.counters["pictures"] = made;
+        state.counters["wall_s"] = g_peerWallSeconds;
+        state.counters["processor_s"] = g_peerProcessorSeconds;
+    }
+}
+
 void FirstFillThroughTheHelper(benchmark::State &state)
 {
     for (auto _ : state) {
         QDir(g_cacheRoot).removeRecursively();
-        auto cache = freshCache();
-        fill(state, *cache);
+        QElapsedTimer wall;
+        wall.start();
+        const double processorBefore = processorSeconds(true);
+        const double helpersBefore = processorSeconds(false);
+        {
+            auto cache = freshCache();
+            fill(state, *cache);
+        }
+        // The helpers that stay for the next pictures end here, so that their time is counted.
+        ThumbnailMaker::endIdleHelpers();
+        const double wallSeconds = double(wall.nsecsElapsed()) / 1e9;
+        const double processor = processorSeconds(true) - processorBefore;
+        state.counters["wall_s"] = wallSeconds;
+        state.counters["processor_s"] = processor;
+        state.counters["helpers_processor_s"] = processorSeconds(false) - helpersBefore;
+        if (g_peerWallSeconds > 0) {
+            state.counters["wall_vs_peer"] = wallSeconds / g_peerWallSeconds;
+            state.counters["processor_vs_peer"] = processor / g_peerProcessorSeconds;
+        }
     }
 }
 
@@ -111,6 +189,7 @@ int main(int argc, char **argv)
     QGuiApplication application(argc, argv);
     QTemporaryDir work;
     g_cacheRoot = work.filePath(QStringLiteral("thumbnails"));
+    g_peerOutput = work.filePath(QStringLiteral("peer"));
     benchmark::Initialize(&argc, argv);
     const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
     if (!folder.isEmpty()) {
@@ -118,9 +197,10 @@ int main(int argc, char **argv)
                  { QStringLiteral("*.jpg"), QStringLiteral("*.jpeg"), QStringLiteral("*.png") }, QDir::Files))
             g_pictures << QDir(folder).filePath(name);
     } else {
-        g_pictures = makePictures(work.path(), 1000);
+        g_pictures = makePictures(work.path(), 500);
     }
     std::printf("%lld pictures\n", static_cast<long long>(g_pictures.size()));
+    benchmark::RegisterBenchmark("PeerLoop", PeerLoop)->Iterations(1)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("FirstFillThroughTheHelper", FirstFillThroughTheHelper)
         ->Iterations(1)
         ->Unit(benchmark::kMillisecond);

@@ -63,6 +63,8 @@ packages=(
   libjpeg-turbo-progs
   # the peer of the picture shrinking benchmark (vipsthumbnail)
   libvips-tools
+  # the peer of the thumbnail benchmark (gdk-pixbuf-thumbnailer)
+  libgdk-pixbuf2.0-bin
   # drives the song player over the desktop's media-player interface; locks a PDF for the text test;
   # the peers of the text benchmark (pdftotext, tesseract)
   playerctl qpdf poppler-utils tesseract-ocr

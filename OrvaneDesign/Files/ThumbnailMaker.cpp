@@ -12,13 +12,30 @@
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QIcon>
 #include <QImageReader>
+#include <QMutex>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QThread>
+#include <QWaitCondition>
 
+#include <atomic>
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <fcntl.h>
+#include <map>
+#include <memory>
+#include <poll.h>
+#include <spawn.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
 
 namespace orvane::design {
 
@@ -26,6 +43,295 @@ namespace {
 
 constexpr qint64 largestCachedFile = 8 * 1024 * 1024;
 constexpr qint64 largestHelperOutput = 32 * 1024 * 1024;
+// A serving helper ends itself after 30 seconds without a request; one idle for longer than this is not
+// asked again, so that no request meets a helper on its way out.
+constexpr qint64 reusedIdleMilliseconds = 20'000;
+
+// One serving helper (`orvane-thumbnailer --serve`), and the application's end of its socket.
+struct Server {
+    pid_t pid = -1;
+    int socket = -1;
+    bool fonts = false;
+    QElapsedTimer idle;
+};
+
+// The environment of a helper: the application's, with the offscreen platform and one thread for the
+// text recogniser's OpenMP runtime, which reads this when the helper starts: the helper runs beside the
+// application under a processor-time limit.
+QProcessEnvironment helperEnvironment()
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    environment.insert(QStringLiteral("OMP_THREAD_LIMIT"), QStringLiteral("1"));
+    return environment;
+}
+
+std::optional<Server> startServer(const QString &program, bool fonts)
+{
+    int ends[2] = { -1, -1 };
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends) != 0)
+        return std::nullopt;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, ends[1], STDIN_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, ends[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    const QByteArray path = QFile::encodeName(program);
+    QByteArray serve("--serve");
+    QByteArray withFonts("--fonts");
+    char *arguments[]
+        = { const_cast<char *>(path.constData()), serve.data(), fonts ? withFonts.data() : nullptr, nullptr };
+    const QStringList variables = helperEnvironment().toStringList();
+    std::vector<QByteArray> texts;
+    texts.reserve(size_t(variables.size()));
+    std::vector<char *> environment;
+    for (const QString &variable : variables) {
+        texts.push_back(QFile::encodeName(variable));
+        environment.push_back(texts.back().data());
+    }
+    environment.push_back(nullptr);
+    pid_t pid = -1;
+    const int failed
+        = ::posix_spawn(&pid, path.constData(), &actions, nullptr, arguments, environment.data());
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(ends[1]);
+    if (failed != 0) {
+        ::close(ends[0]);
+        return std::nullopt;
+    }
+    ::fcntl(ends[0], F_SETFL, ::fcntl(ends[0], F_GETFL) | O_NONBLOCK);
+    Server server;
+    server.pid = pid;
+    server.socket = ends[0];
+    server.fonts = fonts;
+    return server;
+}
+
+// Ends a helper: killed when it may be busy, else told by the end of its input, and killed too when it
+// has not ended two seconds later.
+void endServer(const Server &server, bool kill)
+{
+    if (kill)
+        ::kill(server.pid, SIGKILL);
+    ::close(server.socket);
+    QElapsedTimer waited;
+    waited.start();
+    for (;;) {
+        const pid_t ended = ::waitpid(server.pid, nullptr, kill ? 0 : WNOHANG);
+        if (ended == server.pid || (ended < 0 && errno != EINTR))
+            return;
+        if (ended == 0 && waited.elapsed() > 2'000) {
+            ::kill(server.pid, SIGKILL);
+            kill = true;
+        } else if (ended == 0) {
+            QThread::msleep(5);
+        }
+    }
+}
+
+// The serving helpers of one helper program: at most as many as the machine has processors, each
+// serving one picture at a time. A helper that crashed, ran out of time or was stopped is ended, and the
+// next request goes to another.
+class Servers {
+public:
+    static Servers &of(const QString &program)
+    {
+        static QMutex lock;
+        // Kept for the process: pool workers may still ask as it ends.
+        static auto *all = new std::map<QString, std::unique_ptr<Servers>>;
+        const QMutexLocker locked(&lock);
+        std::unique_ptr<Servers> &servers = (*all)[program];
+        if (!servers)
+            servers = std::make_unique<Servers>(program);
+        return *servers;
+    }
+    static void endAllIdle()
+    {
+        const QMutexLocker locked(&registryLock());
+        for (Servers *servers : registered())
+            servers->endIdle();
+    }
+
+    explicit Servers(QString program)
+        : m_program(std::move(program))
+    {
+        const QMutexLocker locked(&registryLock());
+        registered().push_back(this);
+    }
+
+    // A helper for one request, started when none is idle and there is room; waits for one to be free
+    // otherwise. None when cancelled, or when the helper cannot be started.
+    std::optional<Server> take(bool fonts, const CancellationFlag &cancel)
+    {
+        QMutexLocker locked(&m_lock);
+        for (;;) {
+            if (cancel.isCancelled())
+                return std::nullopt;
+            for (auto at = m_idle.end(); at != m_idle.begin();) {
+                --at;
+                if (fonts && !at->fonts)
+                    continue;
+                Server server = *at;
+                m_idle.erase(at);
+                if (isAlive(server))
+                    return server;
+                endServer(server, true);
+                --m_live;
+                at = m_idle.end();
+            }
+            if (m_live < QThread::idealThreadCount()) {
+                ++m_live;
+                locked.unlock();
+                std::optional<Server> server = startServer(m_program, fonts);
+                locked.relock();
+                if (server) {
+                    ++s_started;
+                    return server;
+                }
+                --m_live;
+                m_free.wakeAll();
+                return std::nullopt;
+            }
+            // All the room is taken by idle helpers without fonts: one of them makes way.
+            if (fonts && !m_idle.empty()) {
+                endServer(m_idle.front(), false);
+                m_idle.erase(m_idle.begin());
+                --m_live;
+                continue;
+            }
+            m_free.wait(&m_lock, 100);
+        }
+    }
+    void giveBack(Server server)
+    {
+        const QMutexLocker locked(&m_lock);
+        server.idle.start();
+        m_idle.push_back(server);
+        m_free.wakeOne();
+    }
+    void end(const Server &server, bool kill)
+    {
+        endServer(server, kill);
+        const QMutexLocker locked(&m_lock);
+        --m_live;
+        m_free.wakeAll();
+    }
+    void endIdle()
+    {
+        const QMutexLocker locked(&m_lock);
+        for (const Server &server : m_idle)
+            endServer(server, false);
+        m_live -= int(m_idle.size());
+        m_idle.clear();
+        m_free.wakeAll();
+    }
+
+    static inline std::atomic<int> s_started { 0 };
+
+private:
+    static QMutex &registryLock()
+    {
+        static QMutex lock;
+        return lock;
+    }
+    static std::vector<Servers *> &registered()
+    {
+        static auto *servers = new std::vector<Servers *>;
+        return *servers;
+    }
+    // An idle helper that ended (it does after a while without requests) or wrote out of turn is not
+    // asked again.
+    static bool isAlive(const Server &server)
+    {
+        if (server.idle.isValid() && server.idle.elapsed() > reusedIdleMilliseconds)
+            return false;
+        pollfd state { server.socket, POLLIN, 0 };
+        return ::poll(&state, 1, 0) == 0;
+    }
+
+    QString m_program;
+    QMutex m_lock;
+    QWaitCondition m_free;
+    std::vector<Server> m_idle;
+    int m_live = 0;
+};
+
+// What one request to a serving helper gave.
+struct Served {
+    enum class End { answered, failed, stopped };
+    End end = End::failed;
+    quint32 status = 2;
+    QByteArray png;
+};
+
+// Sends one request and waits for its answer, within the time limit counted in the helper's own time.
+Served ask(Servers &servers, const Server &server, const QByteArray &request, std::chrono::milliseconds limit,
+           const CancellationFlag &cancel)
+{
+    const platform::HelperClock clock(server.pid, limit);
+    qsizetype sent = 0;
+    QByteArray answer;
+    constexpr qsizetype header = 2 * sizeof(quint32);
+    for (;;) {
+        if (answer.size() >= header) {
+            quint32 words[2] = {};
+            std::memcpy(words, answer.constData(), sizeof words);
+            if (words[1] > largestHelperOutput) {
+                servers.end(server, true);
+                return { Served::End::failed };
+            }
+            if (answer.size() >= header + qsizetype(words[1])) {
+                Served served { Served::End::answered, words[0] & 0xff, answer.sliced(header) };
+                if (words[0] & 256)
+                    servers.end(server, false);
+                else
+                    servers.giveBack(server);
+                return served;
+            }
+        }
+        if (cancel.isCancelled() || clock.hasExpired()) {
+            servers.end(server, true);
+            return { Served::End::stopped };
+        }
+        pollfd state { server.socket, short(POLLIN | (sent < request.size() ? POLLOUT : 0)), 0 };
+        if (::poll(&state, 1, 50) < 0 && errno != EINTR) {
+            servers.end(server, true);
+            return { Served::End::failed };
+        }
+        if ((state.revents & POLLOUT) && sent < request.size()) {
+            const ssize_t put = ::send(server.socket, request.constData() + sent,
+                                       size_t(request.size() - sent), MSG_NOSIGNAL);
+            if (put > 0)
+                sent += put;
+            else if (put < 0 && errno != EAGAIN && errno != EINTR) {
+                servers.end(server, true);
+                return { Served::End::failed };
+            }
+        }
+        if (state.revents & (POLLIN | POLLHUP | POLLERR)) {
+            char chunk[65'536];
+            const ssize_t got = ::recv(server.socket, chunk, sizeof chunk, 0);
+            if (got > 0) {
+                answer.append(chunk, got);
+            } else if (got == 0 || (errno != EAGAIN && errno != EINTR)) {
+                // The helper crashed, or was killed by its limits: this picture only is lost.
+                servers.end(server, true);
+                return { Served::End::failed };
+            }
+        }
+    }
+}
+
+QByteArray requestOf(int side, const QString &cacheRoot, const QString &path, const QByteArray &bytes)
+{
+    const QByteArray root = path.isEmpty() ? QByteArray() : QFile::encodeName(cacheRoot);
+    const QByteArray file = QFile::encodeName(path);
+    const quint32 header[4]
+        = { quint32(side), quint32(root.size()), quint32(file.size()), quint32(bytes.size()) };
+    QByteArray request(reinterpret_cast<const char *>(header), sizeof header);
+    request.append(root).append(file).append(bytes);
+    return request;
+}
 
 } // namespace
 
@@ -131,12 +437,7 @@ ThumbnailMaker::HelperRun ThumbnailMaker::runProgram(const Options &options, con
                                                      const QByteArray &input, const CancellationFlag &cancel)
 {
     QProcess helper;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    // One thread for the text recogniser's OpenMP runtime, which reads this when the helper starts: the
-    // helper runs beside the application under a processor-time limit.
-    environment.insert(QStringLiteral("OMP_THREAD_LIMIT"), QStringLiteral("1"));
-    helper.setProcessEnvironment(environment);
+    helper.setProcessEnvironment(helperEnvironment());
     helper.start(options.helper, arguments);
     if (!helper.waitForStarted(5'000))
         return { HelperRun::End::stopped, {} };
@@ -164,20 +465,25 @@ ThumbnailMaker::HelperRun ThumbnailMaker::runProgram(const Options &options, con
 ThumbnailMade ThumbnailMaker::runHelper(const Options &options, const QString &path, const QByteArray &bytes,
                                         int pixels, const CancellationFlag &cancel)
 {
-    QStringList arguments { QStringLiteral("--size"), QString::number(folderPixels(pixels)) };
-    if (path.isEmpty()) {
-        arguments << QStringLiteral("-");
-    } else {
-        arguments << QStringLiteral("--cache") << options.cacheRoot << path;
-    }
-    // Bytes are always written (an empty array too), so the helper reads to their end and never waits.
-    const QByteArray input = !path.isEmpty() ? QByteArray() : bytes.isNull() ? QByteArray("") : bytes;
-    HelperRun run = runProgram(options, arguments, input, cancel);
-    if (run.end == HelperRun::End::stopped)
-        return ThumbnailMade::notNow();
-    if (run.end == HelperRun::End::failed)
+    if (path.isEmpty() && bytes.size() > 256 * 1024 * 1024)
         return std::nullopt;
-    QBuffer buffer(&run.output);
+    Servers &servers = Servers::of(options.helper);
+    const QByteArray request = requestOf(folderPixels(pixels), options.cacheRoot, path, bytes);
+    Served served;
+    // A picture that may draw text goes to a helper with fonts.
+    for (const bool fonts : { false, true }) {
+        const std::optional<Server> server = servers.take(fonts, cancel);
+        if (!server)
+            return ThumbnailMade::notNow();
+        served = ask(servers, *server, request, options.timeLimit, cancel);
+        if (served.end != Served::End::answered || served.status != 3 || server->fonts)
+            break;
+    }
+    if (served.end == Served::End::stopped)
+        return ThumbnailMade::notNow();
+    if (served.end == Served::End::failed || served.status != 0)
+        return std::nullopt;
+    QBuffer buffer(&served.png);
     QImageReader reader(&buffer, "png");
     reader.setAllocationLimit(64);
     const int side = folderPixels(pixels);
@@ -187,6 +493,16 @@ ThumbnailMade ThumbnailMaker::runHelper(const Options &options, const QString &p
     if (image.isNull())
         return std::nullopt;
     return image;
+}
+
+void ThumbnailMaker::endIdleHelpers()
+{
+    Servers::endAllIdle();
+}
+
+int ThumbnailMaker::helpersStarted()
+{
+    return Servers::s_started;
 }
 
 ThumbnailMade ThumbnailMaker::pictureFromBytes(const QByteArray &bytes, int pixels,

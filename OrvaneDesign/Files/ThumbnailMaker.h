@@ -1,8 +1,10 @@
 // The maker of the thumbnail cache. No file is decoded inside the application: a picture comes from the
 // freedesktop thumbnail cache (shared with the file manager; valid only while its Thumb::URI and
 // Thumb::MTime name the file as it is now), or else from the thumbnail helper, a program of this
-// project started for the one file with limits on memory and processor time and killed past a time
-// limit, which also stores what it makes in that cache. Files inside an app's private library and
+// project with limits on memory and processor time, which also stores what it makes in that cache. A
+// helper serves one picture after another (its start is paid once), at most as many helpers as the
+// machine has processors; one that crashes or runs past the time limit is killed, which loses only the
+// picture it was making, and the next picture goes to a fresh one. Files inside an app's private library and
 // files on FUSE or network storage get no picture; icon mode is the icon theme's icon for the type.
 #pragma once
 
@@ -56,11 +58,16 @@ public:
     // Runs the helper with these arguments, writing `input` to it when not null; blocking.
     static HelperRun runProgram(const Options &options, const QStringList &arguments, const QByteArray &input,
                                 const CancellationFlag &cancel);
-    // Runs the helper on a file, or on picture bytes when `path` is empty; blocking, off the main thread.
+    // Asks a serving helper for the picture of a file, or of picture bytes when `path` is empty; blocking,
+    // off the main thread.
     // A helper that did not start, ran past the time limit or was cancelled gives a making that does
     // not last.
     static ThumbnailMade runHelper(const Options &options, const QString &path, const QByteArray &bytes,
                                    int pixels, const CancellationFlag &cancel);
+    // Ends the serving helpers that wait for a request (they end by themselves after a while idle).
+    static void endIdleHelpers();
+    // How many serving helpers this process started.
+    static int helpersStarted();
     // A picture from fetched bytes, decoded by the helper. Blocking.
     ThumbnailMade pictureFromBytes(const QByteArray &bytes, int pixels, const CancellationFlag &cancel) const;
 

@@ -12,6 +12,7 @@
 //   orvane-thumbnailer --text PATH
 //   orvane-thumbnailer --read-text PATH
 //   orvane-thumbnailer --shrink 720 -       (a fetched picture's bytes on standard input)
+//   orvane-thumbnailer --serve [--fonts]    (one picture after another, asked on standard input)
 //
 // Exit status 0 with the PNG on standard output; 2 when the file has no picture, or one that declares no
 // size or 40,000,000 pixels or more (no mode decodes a picture before reading its declared size); 1 on a
@@ -26,6 +27,17 @@
 // outside made at most that many pixels a side, written as "<width> <height>", a line feed and the PNG or
 // JPEG bytes; exit status 2 when it is refused (no declared size, or more than 50,000,000 pixels) or does not
 // decode.
+//
+// With --serve, the helper makes the pictures of many files in turn, so that its start is paid once: each
+// request on standard input (a socket the application holds) is four native 32-bit numbers, the side, and
+// the lengths of the cache folder, the path (in the file system's encoding) and the picture bytes, then
+// those three; a request with a path makes the picture of the file (stored in the cache when a folder is
+// named), one without of the bytes. Each answer on standard output is two 32-bit numbers, the status (0
+// with the PNG, 2 when there is no picture, 3 when the picture may draw text and needs a helper started
+// with --fonts; plus 256 when the helper ends after this answer) and the PNG's length, then the PNG. The
+// processor-time limit is a picture's for each request, within a limit for the helper's whole life; the
+// helper ends after that life, after 500 pictures, at the end of its input, or when no request came for
+// 30 seconds. Without --fonts it starts no graphical application: no platform plugin, no fonts.
 #include "OrvaneDesign/Thumbnailer/DocumentText.h"
 #include "OrvaneDesign/Thumbnailer/FactsReading.h"
 #include "OrvaneDesign/Thumbnailer/PictureDecoding.h"
@@ -50,8 +62,10 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <fcntl.h>
 #include <memory>
+#include <poll.h>
 #include <poppler-qt6.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -68,10 +82,14 @@ using orvane::design::helperPictures::readChecked;
 // Reading the text of a whole document recognises up to ten drawn pages.
 constexpr rlim_t pictureSeconds = 10;
 constexpr rlim_t documentTextSeconds = 110;
+// A serving helper's whole life, in processor time; each of its pictures still has `pictureSeconds`.
+constexpr rlim_t servingSeconds = 60;
+constexpr int servedPictures = 500;
+constexpr int idleMilliseconds = 30'000;
 
-void limitResources(rlim_t seconds)
+void limitResources(rlim_t seconds, rlim_t hardSeconds = 0)
 {
-    const rlimit cpu { seconds, seconds + 2 };
+    const rlimit cpu { seconds, std::max(hardSeconds, seconds + 2) };
     setrlimit(RLIMIT_CPU, &cpu);
     const rlimit core { 0, 0 };
     setrlimit(RLIMIT_CORE, &core);
@@ -120,6 +138,16 @@ QImage videoFrame(const QString &path, int side)
     return readChecked(reader, side);
 }
 
+// A thumbnail's picture: Qt's JPEG reader shrinks while it decodes (libjpeg's scaling of the blocks, as
+// the desktop's thumbnailers read JPEG) only below quality 50, and decodes the whole picture to scale it
+// down otherwise, five times the work for a thumbnail from a photo.
+// Its declared size is read first, as for every picture the helper decodes.
+QImage thumbnailPicture(QImageReader &reader, int side)
+{
+    reader.setQuality(49);
+    return readChecked(reader, side);
+}
+
 QImage pictureOfFile(const QString &path, int side)
 {
     const orvane::platform::ContentType type = orvane::platform::ContentType::forPath(path);
@@ -128,7 +156,7 @@ QImage pictureOfFile(const QString &path, int side)
     if (type.conformsTo(QStringLiteral("public.movie")))
         return videoFrame(path, side);
     QImageReader reader(path);
-    return readChecked(reader, side);
+    return thumbnailPicture(reader, side);
 }
 
 // The PNG with text chunks added after its header. Qt's writer cannot write keys that hold a colon, and
@@ -156,10 +184,22 @@ QByteArray withTexts(QByteArray png, const QList<std::pair<QByteArray, QByteArra
     return png;
 }
 
-void storeInCache(const QString &cacheRoot, const QString &path, int side, const QImage &image)
+// The picture as PNG; none when it cannot be written.
+QByteArray pngOf(const QImage &image)
+{
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    if (image.isNull() || !QImageWriter(&buffer, "png").write(image))
+        return {};
+    return png;
+}
+
+// Stores the picture's PNG, with the freedesktop keys added, as the file's entry in the cache.
+void storeInCache(const QString &cacheRoot, const QString &path, int side, QByteArray png)
 {
     struct stat file { };
-    if (::stat(QFile::encodeName(path).constData(), &file) != 0)
+    if (png.isEmpty() || ::stat(QFile::encodeName(path).constData(), &file) != 0)
         return;
     const QString uri = orvane::platform::thumbnails::fileUri(path);
     const QString stored = orvane::platform::thumbnails::cachedPath(cacheRoot, path, side);
@@ -169,13 +209,6 @@ void storeInCache(const QString &cacheRoot, const QString &path, int side, const
     QFile::setPermissions(cacheRoot,
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    QByteArray png;
-    {
-        QBuffer buffer(&png);
-        buffer.open(QIODevice::WriteOnly);
-        if (!QImageWriter(&buffer, "png").write(image))
-            return;
-    }
     png = withTexts(png,
                     { { "Thumb::URI", uri.toUtf8() },
                       { "Thumb::MTime", QByteArray::number(qint64(file.st_mtime)) },
@@ -344,17 +377,144 @@ int writeShrunk(const char *sideText, int &argc, char **argv)
     return output.write(written) == written.size() ? 0 : 2;
 }
 
+// The processor time this process has used, in seconds.
+double usedSeconds()
+{
+    rusage usage {};
+    if (::getrusage(RUSAGE_SELF, &usage) != 0)
+        return 0;
+    const auto seconds = [](const timeval &time) { return double(time.tv_sec) + double(time.tv_usec) / 1e6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+// Exactly `size` bytes of standard input; false at its end or on a failure.
+bool readExactly(char *into, qint64 size)
+{
+    while (size > 0) {
+        const qint64 got = readInput(into, size);
+        if (got <= 0)
+            return false;
+        into += got;
+        size -= got;
+    }
+    return true;
+}
+
+bool writeAll(const char *from, qint64 size)
+{
+    while (size > 0) {
+        const ssize_t put = ::write(STDOUT_FILENO, from, size_t(size));
+        if (put < 0 && errno == EINTR)
+            continue;
+        if (put <= 0)
+            return false;
+        from += put;
+        size -= put;
+    }
+    return true;
+}
+
+// The first bytes of a file, to tell whether it may draw text; none when it cannot be read.
+QByteArray fileHead(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return file.read(64);
+}
+
+#ifdef ORVANE_THUMBNAILER_TEST_HOOKS
+// Tests make the helper crash or hang on a file whose name holds a mark, to see that only that file's
+// picture is lost. Built only with the tests.
+void testHooks(const QString &path)
+{
+    const QByteArray crashes = qgetenv("ORVANE_THUMBNAILER_TEST_CRASH");
+    const QByteArray hangs = qgetenv("ORVANE_THUMBNAILER_TEST_HANG");
+    const QString name = QFileInfo(path).fileName();
+    if (!crashes.isEmpty() && name.contains(QString::fromUtf8(crashes)))
+        std::abort();
+    if (!hangs.isEmpty() && name.contains(QString::fromUtf8(hangs)))
+        for (;;)
+            ::pause();
+}
+#endif
+
+int serve(bool withFonts, int &argc, char **argv)
+{
+    limitResources(pictureSeconds, servingSeconds + pictureSeconds + 2);
+    const std::unique_ptr<QCoreApplication> application = applicationFor(withFonts, argc, argv);
+    for (int served = 1;; ++served) {
+        pollfd waiting { STDIN_FILENO, POLLIN, 0 };
+        int ready = 0;
+        do
+            ready = ::poll(&waiting, 1, idleMilliseconds);
+        while (ready < 0 && errno == EINTR);
+        if (ready <= 0)
+            return 0;
+        quint32 header[4] = {};
+        if (!readExactly(reinterpret_cast<char *>(header), sizeof header))
+            return 0;
+        const auto [side, rootLength, pathLength, bytesLength] = header;
+        if (side < 1 || side > 1024 || rootLength > 65'536 || pathLength > 65'536
+            || bytesLength > largestInput)
+            return 1;
+        QByteArray root(qsizetype(rootLength), Qt::Uninitialized);
+        QByteArray path(qsizetype(pathLength), Qt::Uninitialized);
+        QByteArray bytes(qsizetype(bytesLength), Qt::Uninitialized);
+        if (!readExactly(root.data(), root.size()) || !readExactly(path.data(), path.size())
+            || !readExactly(bytes.data(), bytes.size()))
+            return 1;
+        // This picture's own processor time, as a helper started for it would have.
+        const rlimit cpu { rlim_t(usedSeconds()) + pictureSeconds, servingSeconds + pictureSeconds + 2 };
+        setrlimit(RLIMIT_CPU, &cpu);
+        const QString file = QFile::decodeName(path);
+#ifdef ORVANE_THUMBNAILER_TEST_HOOKS
+        testHooks(file);
+#endif
+        quint32 status = 2;
+        QByteArray png;
+        if (!withFonts
+            && mayDrawText(file.isEmpty() ? bytes.first(std::min<qsizetype>(64, bytes.size()))
+                                          : fileHead(file))) {
+            status = 3;
+        } else {
+            QImage image;
+            if (file.isEmpty()) {
+                QBuffer buffer(&bytes);
+                QImageReader reader(&buffer);
+                image = thumbnailPicture(reader, int(side));
+            } else {
+                image = pictureOfFile(file, int(side));
+            }
+            // Written once, for the cache and the answer.
+            png = pngOf(image);
+            status = png.isEmpty() ? 2 : 0;
+            if (status == 0 && !file.isEmpty() && !root.isEmpty())
+                storeInCache(QFile::decodeName(root), file, int(side), png);
+        }
+        const bool ends = served >= servedPictures || usedSeconds() >= double(servingSeconds);
+        const quint32 answer[2] = { status | (ends ? 256u : 0u), quint32(png.size()) };
+        if (!writeAll(reinterpret_cast<const char *>(answer), sizeof answer)
+            || !writeAll(png.constData(), png.size()))
+            return 1;
+        if (ends)
+            return 0;
+    }
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
     const bool readsDocument = argc == 3 && qstrcmp(argv[1], "--read-text") == 0;
     const bool shrinks = argc == 4 && qstrcmp(argv[1], "--shrink") == 0 && qstrcmp(argv[3], "-") == 0;
-    limitResources(readsDocument ? documentTextSeconds : pictureSeconds);
     // Qt draws, scales and converts large pictures on the threads of its global pool. Each thread ends as
     // soon as it has nothing to do, rather than idling until the helper exits and still ending then, when
     // what it frees at its end would be left behind.
     QThreadPool::globalInstance()->setExpiryTimeout(0);
+    if (argc >= 2 && qstrcmp(argv[1], "--serve") == 0)
+        return serve(argc == 3 && qstrcmp(argv[2], "--fonts") == 0, argc, argv);
+    limitResources(readsDocument ? documentTextSeconds : pictureSeconds);
     if (shrinks)
         return writeShrunk(argv[2], argc, argv);
     if (readsDocument) {
@@ -399,11 +559,11 @@ int main(int argc, char **argv)
             return 2;
         QBuffer buffer(&*bytes);
         QImageReader reader(&buffer);
-        image = readChecked(reader, side);
+        image = thumbnailPicture(reader, side);
     } else {
         image = pictureOfFile(path, side);
         if (!image.isNull() && !cacheRoot.isEmpty())
-            storeInCache(cacheRoot, path, side, image);
+            storeInCache(cacheRoot, path, side, pngOf(image));
     }
     if (image.isNull())
         return 2;

@@ -1,6 +1,7 @@
 // The thumbnail helper and the freedesktop cache: a picture made by the helper is stored where and as
 // the file manager expects it; a stale entry is ignored; damaged and hostile files give no picture and
-// take only the helper down; a helper that hangs is stopped.
+// take only the helper down; a helper that hangs is stopped; one helper serves many pictures, and one
+// that crashes or hangs on a picture costs that picture only.
 #include "OrvaneDesign/Files/ThumbnailMaker.h"
 
 #include <QDir>
@@ -139,6 +140,63 @@ TEST_F(ThumbnailMakerTest, AHelperThatHangsIsStopped)
     cancel.cancel();
     EXPECT_FALSE(
         ThumbnailMaker::runHelper(options, files.filePath(QStringLiteral("p.png")), {}, 128, cancel).image);
+}
+
+// The helper (built with the tests) aborts or hangs on a file whose name holds the mark given in these
+// variables.
+TEST_F(ThumbnailMakerTest, AHelperThatCrashesOrHangsCostsThatPictureOnly)
+{
+    ThumbnailMaker::endIdleHelpers();
+    qputenv("ORVANE_THUMBNAILER_TEST_CRASH", "crashes-here");
+    qputenv("ORVANE_THUMBNAILER_TEST_HANG", "hangs-here");
+    options.timeLimit = std::chrono::milliseconds(4'000);
+    struct Case {
+        QString name;
+        bool pictured;
+        bool lasting;
+        bool sameHelper; // served by the helper of the picture before
+    };
+    const Case cases[] = {
+        { QStringLiteral("first.png"), true, true, false },
+        { QStringLiteral("second.png"), true, true, true },
+        { QStringLiteral("crashes-here.png"), false, true, true },
+        { QStringLiteral("after the crash.png"), true, true, false },
+        { QStringLiteral("then.png"), true, true, true },
+        { QStringLiteral("hangs-here.png"), false, false, true },
+        { QStringLiteral("after the hang.png"), true, true, false },
+    };
+    int started = ThumbnailMaker::helpersStarted();
+    for (const Case &one : cases) {
+        const ThumbnailMade made = ThumbnailMaker::runHelper(
+            options, picture(one.name, QSize(300, 200), "png"), {}, 128, CancellationFlag());
+        EXPECT_EQ(bool(made.image), one.pictured) << one.name.toStdString();
+        EXPECT_EQ(made.lasting, one.lasting) << one.name.toStdString();
+        const int now = ThumbnailMaker::helpersStarted();
+        EXPECT_EQ(now == started, one.sameHelper) << one.name.toStdString();
+        started = now;
+    }
+    qunsetenv("ORVANE_THUMBNAILER_TEST_CRASH");
+    qunsetenv("ORVANE_THUMBNAILER_TEST_HANG");
+    ThumbnailMaker::endIdleHelpers();
+}
+
+// A helper without fonts sends a picture that may draw text on to one with them; both stay for more.
+TEST_F(ThumbnailMakerTest, APictureThatDrawsTextIsMadeByAHelperWithFonts)
+{
+    ThumbnailMaker::endIdleHelpers();
+    const QString svg = write(QStringLiteral("label.svg"),
+                              "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"200\" height=\"100\">"
+                              "<rect width=\"200\" height=\"100\" fill=\"white\"/>"
+                              "<text x=\"10\" y=\"60\" font-size=\"40\">Label</text></svg>");
+    const int before = ThumbnailMaker::helpersStarted();
+    const std::optional<QImage> drawn = make(svg);
+    ASSERT_TRUE(drawn);
+    EXPECT_EQ(drawn->size(), QSize(128, 64));
+    EXPECT_EQ(ThumbnailMaker::helpersStarted(), before + 2) << "one without fonts, then one with them";
+    EXPECT_TRUE(make(svg));
+    EXPECT_TRUE(make(picture(QStringLiteral("plain.png"), QSize(20, 20), "png")));
+    EXPECT_EQ(ThumbnailMaker::helpersStarted(), before + 2) << "both served again";
+    ThumbnailMaker::endIdleHelpers();
 }
 
 TEST_F(ThumbnailMakerTest, TheMakerAnswersFromTheCacheAndTheHelperAndNeverForLibraries)
