@@ -39,12 +39,31 @@ std::optional<QDateTime> dateOf(const struct statx_timestamp &time)
     return QDateTime::fromMSecsSinceEpoch(msecs, Qt::UTC);
 }
 
-// Where attributes are read: a name relative to a folder's descriptor where the kernel has the
-// *xattrat calls (Linux 6.13), else the whole path. Links are never followed.
+// Where attributes are read: a name relative to a folder's descriptor, with the kernel's *xattrat calls
+// where it has them (Linux 6.13), else through the descriptor's /proc/self/fd entry, so that the kernel
+// looks up one name in the open folder instead of every folder of the whole path; the whole path only
+// without a folder. Links are never followed.
 struct AttributePlace {
     int folder = AT_FDCWD;
     const char *relative = nullptr; // relative to `folder`, when given
-    QByteArray path; // the whole path
+    const QString &path; // the whole path
+
+    const char *whole() const
+    {
+        if (wholePath.isEmpty())
+            wholePath = QFile::encodeName(path);
+        return wholePath.constData();
+    }
+    const char *pathForCalls() const
+    {
+        if (relative == nullptr || folder < 0)
+            return whole();
+        if (throughFolder.isEmpty())
+            throughFolder = QByteArrayLiteral("/proc/self/fd/") + QByteArray::number(folder) + '/' + relative;
+        return throughFolder.constData();
+    }
+    mutable QByteArray throughFolder;
+    mutable QByteArray wholePath;
 };
 
 #ifndef SYS_getxattrat
@@ -66,6 +85,15 @@ std::atomic<bool> &hasXattrAt()
     return available;
 }
 
+} // namespace
+
+void detail::readAttributesWithoutXattrAt(bool without)
+{
+    hasXattrAt().store(!without);
+}
+
+namespace {
+
 ssize_t listAttributes(const AttributePlace &place, char *list, size_t size)
 {
     if (place.relative != nullptr && hasXattrAt().load(std::memory_order_relaxed)) {
@@ -75,7 +103,10 @@ ssize_t listAttributes(const AttributePlace &place, char *list, size_t size)
             return ssize_t(listed);
         hasXattrAt().store(false);
     }
-    return ::llistxattr(place.path.constData(), list, size);
+    const ssize_t listed = ::llistxattr(place.pathForCalls(), list, size);
+    if (listed < 0 && errno == ENOENT && place.relative != nullptr) // no /proc mounted
+        return ::llistxattr(place.whole(), list, size);
+    return listed;
 }
 
 ssize_t getAttribute(const AttributePlace &place, const char *name, void *value, size_t size)
@@ -88,7 +119,10 @@ ssize_t getAttribute(const AttributePlace &place, const char *name, void *value,
             return ssize_t(got);
         hasXattrAt().store(false);
     }
-    return ::lgetxattr(place.path.constData(), name, value, size);
+    const ssize_t got = ::lgetxattr(place.pathForCalls(), name, value, size);
+    if (got < 0 && errno == ENOENT && place.relative != nullptr)
+        return ::lgetxattr(place.whole(), name, value, size);
+    return got;
 }
 
 // One attribute, read once the list says it is there.
@@ -285,7 +319,7 @@ std::optional<Facts> Facts::fromStatus(const QString &path, const QString &name,
     if (status.stx_mask & STATX_MTIME)
         facts.modified = dateOf(status.stx_mtime);
 
-    const AttributePlace place { folder, relative, QFile::encodeName(path) };
+    const AttributePlace place { folder, relative, path };
     // One call tells which attributes there are; most files have none and cost nothing more.
     char names[1024];
     const ssize_t listed = listAttributes(place, names, sizeof names);
