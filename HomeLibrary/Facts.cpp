@@ -39,10 +39,10 @@ std::optional<QDateTime> dateOf(const struct statx_timestamp &time)
     return QDateTime::fromMSecsSinceEpoch(msecs, Qt::UTC);
 }
 
-// Where attributes are read: a name relative to a folder's descriptor, with the kernel's *xattrat calls
-// where it has them (Linux 6.13), else through the descriptor's /proc/self/fd entry, so that the kernel
-// looks up one name in the open folder instead of every folder of the whole path; the whole path only
-// without a folder. Links are never followed.
+// Where attributes are read: a name relative to a folder's descriptor where the kernel has the
+// *xattrat calls (Linux 6.13), else the whole path, encoded only then. Links are never followed. (Going
+// through the folder descriptor's /proc/self/fd entry instead cost a walk more processor time than the
+// whole path.)
 struct AttributePlace {
     int folder = AT_FDCWD;
     const char *relative = nullptr; // relative to `folder`, when given
@@ -54,15 +54,6 @@ struct AttributePlace {
             wholePath = QFile::encodeName(path);
         return wholePath.constData();
     }
-    const char *pathForCalls() const
-    {
-        if (relative == nullptr || folder < 0)
-            return whole();
-        if (throughFolder.isEmpty())
-            throughFolder = QByteArrayLiteral("/proc/self/fd/") + QByteArray::number(folder) + '/' + relative;
-        return throughFolder.constData();
-    }
-    mutable QByteArray throughFolder;
     mutable QByteArray wholePath;
 };
 
@@ -103,10 +94,7 @@ ssize_t listAttributes(const AttributePlace &place, char *list, size_t size)
             return ssize_t(listed);
         hasXattrAt().store(false);
     }
-    const ssize_t listed = ::llistxattr(place.pathForCalls(), list, size);
-    if (listed < 0 && errno == ENOENT && place.relative != nullptr) // no /proc mounted
-        return ::llistxattr(place.whole(), list, size);
-    return listed;
+    return ::llistxattr(place.whole(), list, size);
 }
 
 ssize_t getAttribute(const AttributePlace &place, const char *name, void *value, size_t size)
@@ -119,10 +107,7 @@ ssize_t getAttribute(const AttributePlace &place, const char *name, void *value,
             return ssize_t(got);
         hasXattrAt().store(false);
     }
-    const ssize_t got = ::lgetxattr(place.pathForCalls(), name, value, size);
-    if (got < 0 && errno == ENOENT && place.relative != nullptr)
-        return ::lgetxattr(place.whole(), name, value, size);
-    return got;
+    return ::lgetxattr(place.whole(), name, value, size);
 }
 
 // One attribute, read once the list says it is there.

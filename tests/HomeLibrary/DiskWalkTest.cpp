@@ -181,7 +181,7 @@ TEST(DiskWalk, emptyOrUnlistableRootsAndDeadline)
 }
 
 // The download and tag attributes of walked files are the same whether the kernel reads them by a
-// name in the open folder (the *xattrat calls) or not (older kernels: through the folder's descriptor),
+// name in the open folder (the *xattrat calls) or not (older kernels: by the whole path),
 // for files deep in the tree; a link's attributes are never read.
 TEST(DiskWalk, attributesOfWalkedFilesWithAndWithoutTheXattrAtCalls)
 {
