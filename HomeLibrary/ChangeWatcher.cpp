@@ -1,5 +1,7 @@
 #include "HomeLibrary/ChangeWatcher.h"
 
+#include "Platform/FileDescriptor.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -10,6 +12,7 @@
 #include <poll.h>
 #include <sys/eventfd.h>
 #include <sys/inotify.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace orvane::library {
@@ -49,6 +52,33 @@ constexpr uint32_t folderMask = IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED
     | IN_ATTRIB | IN_DELETE_SELF | IN_MOVE_SELF | IN_ONLYDIR | IN_DONT_FOLLOW | IN_EXCL_UNLINK;
 constexpr uint32_t topMask
     = IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_ONLYDIR | IN_DONT_FOLLOW;
+
+// The folders inside `folder`, links left out, in the order of their names without regard to case.
+// Read with readdir rather than QDir, whose listing matches every name against a "*" pattern turned into
+// a regular expression: the watcher lists every folder of the home folder.
+QStringList subfolderNames(const QString &folder)
+{
+    QStringList names;
+    const platform::FolderStream stream = platform::FolderStream::open(QFile::encodeName(folder).constData());
+    if (!stream)
+        return names;
+    while (const dirent *entry = ::readdir(stream.get())) {
+        const char *name = entry->d_name;
+        if (name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0')))
+            continue;
+        bool isFolder = entry->d_type == DT_DIR;
+        if (entry->d_type == DT_UNKNOWN) {
+            struct stat status { };
+            isFolder = ::fstatat(stream.descriptor(), name, &status, AT_SYMLINK_NOFOLLOW) == 0
+                && S_ISDIR(status.st_mode);
+        }
+        if (isFolder)
+            names.append(QFile::decodeName(name));
+    }
+    std::sort(names.begin(), names.end(),
+              [](const QString &a, const QString &b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
+    return names;
+}
 
 qint64 defaultBudget()
 {
@@ -267,8 +297,7 @@ void ChangeWatcher::run()
             if (!addWatch(folder, folderMask))
                 continue;
             ++m_listed;
-            for (const QString &name :
-                 QDir(folder).entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks)) {
+            for (const QString &name : subfolderNames(folder)) {
                 const QString child = folder + u'/' + name;
                 if (counts(m_scope, child))
                     queue.push_back(child);

@@ -40,11 +40,21 @@ std::optional<QDateTime> dateOf(const struct statx_timestamp &time)
 }
 
 // Where attributes are read: a name relative to a folder's descriptor where the kernel has the
-// *xattrat calls (Linux 6.13), else the whole path. Links are never followed.
+// *xattrat calls (Linux 6.13), else the whole path, encoded only then. Links are never followed. (Going
+// through the folder descriptor's /proc/self/fd entry instead cost a walk more processor time than the
+// whole path.)
 struct AttributePlace {
     int folder = AT_FDCWD;
     const char *relative = nullptr; // relative to `folder`, when given
-    QByteArray path; // the whole path
+    const QString &path; // the whole path
+
+    const char *whole() const
+    {
+        if (wholePath.isEmpty())
+            wholePath = QFile::encodeName(path);
+        return wholePath.constData();
+    }
+    mutable QByteArray wholePath;
 };
 
 #ifndef SYS_getxattrat
@@ -66,6 +76,15 @@ std::atomic<bool> &hasXattrAt()
     return available;
 }
 
+} // namespace
+
+void detail::readAttributesWithoutXattrAt(bool without)
+{
+    hasXattrAt().store(!without);
+}
+
+namespace {
+
 ssize_t listAttributes(const AttributePlace &place, char *list, size_t size)
 {
     if (place.relative != nullptr && hasXattrAt().load(std::memory_order_relaxed)) {
@@ -75,7 +94,7 @@ ssize_t listAttributes(const AttributePlace &place, char *list, size_t size)
             return ssize_t(listed);
         hasXattrAt().store(false);
     }
-    return ::llistxattr(place.path.constData(), list, size);
+    return ::llistxattr(place.whole(), list, size);
 }
 
 ssize_t getAttribute(const AttributePlace &place, const char *name, void *value, size_t size)
@@ -88,7 +107,7 @@ ssize_t getAttribute(const AttributePlace &place, const char *name, void *value,
             return ssize_t(got);
         hasXattrAt().store(false);
     }
-    return ::lgetxattr(place.path.constData(), name, value, size);
+    return ::lgetxattr(place.whole(), name, value, size);
 }
 
 // One attribute, read once the list says it is there.
@@ -285,7 +304,7 @@ std::optional<Facts> Facts::fromStatus(const QString &path, const QString &name,
     if (status.stx_mask & STATX_MTIME)
         facts.modified = dateOf(status.stx_mtime);
 
-    const AttributePlace place { folder, relative, QFile::encodeName(path) };
+    const AttributePlace place { folder, relative, path };
     // One call tells which attributes there are; most files have none and cost nothing more.
     char names[1024];
     const ssize_t listed = listAttributes(place, names, sizeof names);

@@ -74,4 +74,10 @@ QStringList expandExtensions(const QStringList &extensions);
 // Inserts and tells whether the text was new.
 bool insertText(QSet<QString> &set, const QString &text);
 
+namespace detail {
+// Reads attributes as on a kernel without the *xattrat calls (true), or with them again where the kernel
+// has them (false): for the tests of the older kernels' path.
+void readAttributesWithoutXattrAt(bool without);
+} // namespace detail
+
 } // namespace orvane::library

@@ -450,8 +450,12 @@ public:
             while (!file.atEnd()) {
                 const QString line = QString::fromUtf8(file.readLine()).trimmed();
                 const QString pattern = line.section(u':', 2, 2);
-                if (line.startsWith(u'#') || pattern.isEmpty() || pattern.startsWith(u'*'))
+                if (line.startsWith(u'#') || pattern.isEmpty())
                     continue;
+                if (pattern.startsWith(u'*')) {
+                    noteEnding(pattern.mid(1), line.section(u':', 3).split(u',').contains(u"cs"));
+                    continue;
+                }
                 const QString lower = pattern.toLower();
                 const qsizetype wildcard = lower.indexOf(wildcards);
                 if (wildcard < 0)
@@ -471,9 +475,36 @@ public:
         return patterns;
     }
 
-    bool match(const QString &name) const
+    // Whether the type of a name that ends in "." and `extension` (lower case) follows from the extension
+    // alone, given that no whole-name pattern matches and no pattern with a star inside does: no other
+    // ending pattern can match such a name, and none tells letter cases apart.
+    bool endingDecides(const QString &extension) const
     {
-        const QString lower = name.toLower();
+        if (extension.isEmpty() || m_undecided.contains(extension))
+            return false;
+        for (const QChar c : extension)
+            if (c.unicode() > 0x7f || !c.isLetterOrNumber())
+                return false;
+        const QString ending = u'.' + extension;
+        for (const QRegularExpression &pattern : m_wildEndings)
+            if (pattern.match(ending).hasMatch())
+                return false;
+        return true;
+    }
+
+    // Whether a pattern with a star inside its ending ("*.so.[0-9]*") could match the name, by the text
+    // before that star: such a name is answered by its whole ending.
+    bool innerStarCouldMatch(const QString &lowerName) const
+    {
+        for (const QString &fragment : m_innerStarFragments)
+            if (lowerName.contains(fragment))
+                return true;
+        return false;
+    }
+
+    // Whether a whole-name pattern matches the name (`lower` is the name in lower case).
+    bool match(const QString &name, const QString &lower) const
+    {
         if (m_literals.contains(lower))
             return true;
         for (const QString &prefix : m_prefixes)
@@ -486,18 +517,74 @@ public:
     }
 
 private:
+    // An ending pattern ("*.jpg", "*.tar.gz", "*.[1-9]", "*~") as far as it bears on answering a name by
+    // its last extension: an ending of more than one part, or one whose letter case counts, leaves its
+    // last extension undecided; a wildcard ending is tried on each extension.
+    void noteEnding(const QString &ending, bool caseSensitive)
+    {
+        static const QRegularExpression wildcards(QStringLiteral("[*?\\[]"));
+        const QString lower = ending.toLower();
+        const qsizetype star = lower.indexOf(u'*');
+        if (star >= 0) {
+            const qsizetype next = lower.indexOf(wildcards);
+            m_innerStarFragments.append(lower.left(next));
+            return;
+        }
+        if (lower.indexOf(wildcards) >= 0) {
+            // Tried on "." and the extension; an ending with a dot past its start could match across
+            // extensions, which no such pattern does today: it leaves every extension undecided.
+            if (lower.lastIndexOf(u'.') > 0 || lower.contains(u'?'))
+                m_innerStarFragments.append(QString());
+            else
+                m_wildEndings.append(
+                    QRegularExpression(QRegularExpression::wildcardToRegularExpression(u'*' + lower),
+                                       QRegularExpression::CaseInsensitiveOption));
+            return;
+        }
+        const qsizetype lastDot = lower.lastIndexOf(u'.');
+        if (lastDot < 0) {
+            m_innerStarFragments.append(lower); // "*~": any name ending so
+            return;
+        }
+        if (caseSensitive || lastDot > 0)
+            m_undecided.insert(lower.mid(lastDot + 1));
+    }
+
     QSet<QString> m_literals;
     QStringList m_prefixes;
     QList<QRegularExpression> m_others;
+    QSet<QString> m_undecided;
+    QList<QRegularExpression> m_wildEndings;
+    QStringList m_innerStarFragments;
 };
 
 // The part of a name that decides its type: the ending from the first dot on (every "*.…" pattern
 // sees only that, since the stem before it holds no dot), unless a whole-name pattern could match.
+//
+// Most names end in an extension that decides on its own ("IMG 2024.05.01.JPG" and "a.jpg" are both
+// "*.jpg"): those are kept by the lower-cased extension, so that a walk asks once per extension and
+// not once per dotted name or letter case.
 QString typeKey(const QString &name)
 {
     const qsizetype dot = name.indexOf(u'.');
-    if (dot <= 0 || WholeNamePatterns::instance().match(name))
+    if (dot <= 0)
         return name;
+    const WholeNamePatterns &patterns = WholeNamePatterns::instance();
+    const QString lower = name.toLower();
+    if (patterns.match(name, lower))
+        return name;
+    const QString extension = lower.mid(lower.lastIndexOf(u'.') + 1);
+    if (!patterns.innerStarCouldMatch(lower)) {
+        thread_local QHash<QString, bool> decides;
+        auto found = decides.constFind(extension);
+        if (found == decides.cend()) {
+            if (decides.size() > 20'000)
+                decides.clear();
+            found = decides.insert(extension, patterns.endingDecides(extension));
+        }
+        if (*found)
+            return QStringLiteral("*.") + extension;
+    }
     return u'*' + name.mid(dot);
 }
 
@@ -595,6 +682,11 @@ ContentType ContentType::forFileName(const QString &name, bool isFolder)
     if (isFolder)
         return ContentType(Catalog::instance().declared(QStringLiteral("public.folder")));
     return ContentType(cachedFileName(name));
+}
+
+ContentType ContentType::lookedUpFileName(const QString &name)
+{
+    return ContentType(lookUpFileName(Catalog::instance(), name));
 }
 
 ContentType ContentType::forPath(const QString &path, bool isFolder)

@@ -38,6 +38,8 @@ public:
     // name names, else a dynamic type for its extension, else "public.data". Answers are kept for the
     // life of the process, by the part of the name that decides them.
     static ContentType forFileName(const QString &name, bool isFolder = false);
+    // The same answer for a file, asked of shared-mime-info every time: what the kept answers must equal.
+    static ContentType lookedUpFileName(const QString &name);
 
     // The same by the item's path, where the folder decides: a desktop entry (a ".desktop" file) is an
     // application only inside a folder named "applications"; elsewhere it is a desktop-entry text file.

@@ -179,3 +179,37 @@ TEST(DiskWalk, emptyOrUnlistableRootsAndDeadline)
     EXPECT_FALSE(late.walk(home.path("many"), [&](Facts &&f) { paths.append(f.path); }));
     EXPECT_EQ(paths.size(), 255);
 }
+
+// The download and tag attributes of walked files are the same whether the kernel reads them by a
+// name in the open folder (the *xattrat calls) or not (older kernels: by the whole path),
+// for files deep in the tree; a link's attributes are never read.
+TEST(DiskWalk, attributesOfWalkedFilesWithAndWithoutTheXattrAtCalls)
+{
+    HomeBuilder home;
+    home.file("Downloads/deep/er/report.pdf", QByteArray("%PDF-1.4"))
+        .originUrl("Downloads/deep/er/report.pdf", "https://files.example.com/report.pdf")
+        .xattr("Downloads/deep/er/report.pdf", "user.xdg.tags", "Work,Client")
+        .file("Downloads/plain.txt", QByteArray("p"))
+        .symlink("Downloads/link.pdf", "deep/er/report.pdf");
+    ASSERT_TRUE(home.ok()) << home.errorText().toStdString();
+    if (!home.skipReason().isEmpty())
+        GTEST_SKIP() << home.skipReason().toStdString();
+    const LibraryScope scope(home.root(), QStringList {});
+    for (const bool without : { true, false }) {
+        detail::readAttributesWithoutXattrAt(without);
+        QHash<QString, QStringList> froms;
+        QHash<QString, QStringList> tags;
+        const DiskWalk walk(scope, 1000, later, 2);
+        walk.run(home.root(), [&](Facts &&f) {
+            froms.insert(f.name, f.whereFroms);
+            tags.insert(f.name, f.tags);
+        });
+        EXPECT_EQ(froms.value("report.pdf"), QStringList({ "https://files.example.com/report.pdf" }))
+            << without;
+        EXPECT_EQ(tags.value("report.pdf"), QStringList({ "Work", "Client" })) << without;
+        EXPECT_TRUE(froms.contains("plain.txt")) << without;
+        EXPECT_TRUE(froms.value("plain.txt").isEmpty()) << without;
+        EXPECT_FALSE(froms.contains("link.pdf")) << without;
+    }
+    detail::readAttributesWithoutXattrAt(false);
+}

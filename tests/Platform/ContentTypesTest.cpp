@@ -258,3 +258,31 @@ TEST(ContentTypes, KeptAnswersMatchTheWholeNameRules)
                 << c.name;
         }
 }
+
+// Names answered from an answer kept by their lower-cased extension get what shared-mime-info says of
+// the whole name: endings whose letter case counts ("*.C" and "*.c"), endings of several parts
+// ("*.tar.gz" beside "*.gz"), wildcard endings ("*.[1-9]", "*.so.[0-9]*", "*~") and whole-name patterns.
+TEST(ContentTypes, KeptAnswersEqualTheLookUpOfTheWholeName)
+{
+    const char *names[] = {
+        "main.c",         "main.C",        "x.gs",        "x.GS",
+        "lib.so.1.jpg",   "libz.so.1",     "libz.SO.1.2", "IMG 2024.05.01.JPG",
+        "a.b.c.pdf",      "x.TAR.GZ",      "x.tar.gz",    "y.gz",
+        "y.GZ",           "page.1",        "page.9",      "x.anim1",
+        "x.ANIMJ",        "notes.txt~",    "x.txt%",      "a,v",
+        "file.c,v",       "Makefile.am",   "makefile.in", "README.txt",
+        "readme.md",      "SConscript.py", "123.vdr",     "x.unknownext",
+        "x.UnKnownExt",   "x.docx",        "Report.DOCX", "weird.\xc3\xbc",
+        "a.tar.bz2",      "b.bz2",         "core",        "x.mp3",
+        "x.html",         "x.HTM",         "archive.7z",  "x.desktop",
+        "CMakeLists.txt", "x.txt",         "x.1.txt",     "photo.jpeg",
+        "PHOTO.JPEG",     "x.m",           "x.M",         "a.d.ts",
+    };
+    for (int round = 0; round < 2; ++round)
+        for (size_t i = 0; i < std::size(names); ++i) {
+            const QString name = QString::fromUtf8(names[round == 0 ? i : std::size(names) - 1 - i]);
+            EXPECT_EQ(ContentType::forFileName(name).identifier(),
+                      ContentType::lookedUpFileName(name).identifier())
+                << name.toStdString();
+        }
+}

@@ -1,0 +1,57 @@
+#!/bin/sh
+# The catalog walk's processor time per item against GNU find's over the same scope, both from
+# LibraryWalkBench (which builds find's arguments from the walk's own scope rules). Each side's time is
+# that of a run of the bench with only its benchmark, less that of a run with none, so that start-up and
+# the bench's warm-up find are counted on neither side.
+#
+#   bench/walk-cpu.sh BUILD_DIR [FOLDER] [ITERATIONS]
+#
+# Without a folder a home-like tree of 60,000 files (pictures, documents, music, dotted and upper-case
+# names, archives of two-part endings, download attributes) is made in a temporary folder.
+set -eu
+build=$1
+folder=${2:-}
+iterations=${3:-5}
+bench="$build/bench/LibraryWalkBench"
+made=""
+if [ -z "$folder" ]; then
+    made=$(mktemp -d)
+    folder=$made
+    python3 - "$folder" <<'PY'
+import os, sys
+root = sys.argv[1]
+kinds = [("Pictures", "IMG_2024.05.{i}.JPG"), ("Pictures", "photo {i}.jpeg"), ("Pictures", "shot-{i}.png"),
+         ("Documents", "report {i}.pdf"), ("Documents", "notes.{i}.txt"), ("Documents", "letter {i}.docx"),
+         ("Documents", "main{i}.c"), ("Documents", "page{i}.md"), ("Music", "song {i}.mp3"),
+         ("Music", "take {i}.FLAC"), ("Downloads", "backup-{i}.tar.gz"), ("Downloads", "setup {i}.deb"),
+         ("Downloads", "data.{i}.json"), ("Movies", "clip {i}.mp4"), ("Desktop", "thing{i}")]
+count = 60000
+for i in range(count):
+    top, pattern = kinds[i % len(kinds)]
+    folder = os.path.join(root, top, "set %d" % (i // 500), "sub %d" % (i % 7))
+    os.makedirs(folder, exist_ok=True)
+    path = os.path.join(folder, pattern.format(i=i))
+    with open(path, "wb") as f:
+        f.write(b"x" * (i % 100))
+    if top == "Downloads":
+        try:
+            os.setxattr(path, "user.xdg.origin.url", b"https://example.org/%d" % i)
+        except OSError:
+            pass
+PY
+fi
+cpu() { # processor seconds (user + system, children included) of one bench run
+    /usr/bin/time -f "%U %S" "$bench" "$folder" --iterations="$iterations" --benchmark_filter="$1" \
+        2>&1 >/tmp/walk-cpu.$$ | tail -1 | awk '{ print $1 + $2 }'
+}
+none=$(cpu NOTHING)
+walk=$(cpu CatalogWalk)
+items=$(sed -n 's/^walk .* for \([0-9]*\) items.*/\1/p' /tmp/walk-cpu.$$)
+find=$(cpu GnuFind)
+found=$(sed -n 's/.*same scope .* for \([0-9]*\) items.*/\1/p' /tmp/walk-cpu.$$)
+rm -f /tmp/walk-cpu.$$
+[ -n "$made" ] && rm -rf "$made"
+awk -v n="$none" -v w="$walk" -v f="$find" -v items="$items" -v found="$found" -v it="$iterations" 'BEGIN {
+    wi = (w - n) / it / items * 1e6; fi = (f - n) / it / found * 1e6
+    printf "walk %.2f us of processor time per item (%d items), find %.2f us per item (%d items): walk/find = %.2f\n",
+        wi, items, fi, found, wi / fi }'
