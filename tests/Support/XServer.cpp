@@ -17,11 +17,12 @@ XServer::XServer()
         return;
     }
     // -displayfd 1: the server picks a free display and writes its number on standard output once it
-    // accepts clients.
+    // accepts clients. -noreset: an X server resets when its last client goes, and a client that
+    // connects during the reset is dropped; a test that connects twice in a row must reach one server.
     m_process.start(program,
                     { QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-nolisten"),
-                      QStringLiteral("tcp"), QStringLiteral("-screen"), QStringLiteral("0"),
-                      QStringLiteral("1366x768x24") });
+                      QStringLiteral("tcp"), QStringLiteral("-noreset"), QStringLiteral("-screen"),
+                      QStringLiteral("0"), QStringLiteral("1366x768x24") });
     if (!m_process.waitForStarted(5000)) {
         m_problem = QStringLiteral("Xvfb did not start: ") + m_process.errorString();
         return;
