@@ -8,6 +8,7 @@
 #include "OrvaneHomeUI/HomeUIModule.h"
 #include "OrvaneHomeUI/Pages/DuplicatesModel.h"
 #include "OrvaneHomeUI/Shell/HomeCommands.h"
+#include "OrvaneSpec/Concurrency/Offload.h"
 #include "tests/Support/AccessibleElements.h"
 
 #include <QAccessible>
@@ -247,6 +248,15 @@ TEST_F(DuplicateSetCardTest, ThePagesCopiesAreChosenLookedAtAndGivenTheFileMenu)
     EXPECT_EQ(titles.filter(QStringLiteral("Show in")).size(), 1) << titles.join(", ").toStdString();
     QMetaObject::invokeMethod(menu, "close");
     ASSERT_TRUE(QTest::qWaitFor([&] { return !menu->property("visible").toBool(); }, 5'000));
+    // The entries' icons are the window's textures: the menu goes while the window still draws (as in
+    // the main window's test of the file menu), else they are left behind half the time.
+    delete menu;
+    // A frame drawn without the menu lets the scene graph give back the textures of its icons.
+    static_cast<void>(window.grabWindow());
+    QTest::qWait(50);
+    // The copies' pictures are made off the main thread: they are all in before the page goes.
+    ASSERT_TRUE(waitForOffloadedWork(std::chrono::seconds(10)));
+    QTest::qWait(100);
 
     root.reset();
     QTest::qWait(50); // the scene graph lets go of the page's textures from the event loop
