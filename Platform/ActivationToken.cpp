@@ -68,11 +68,15 @@ std::optional<ActivationToken> x11ActivationToken(const QString &display)
     const QByteArray name = display.toLocal8Bit();
     if (name.isEmpty() && qEnvironmentVariableIsEmpty("DISPLAY"))
         return std::nullopt;
-    const std::unique_ptr<xcb_connection_t, Disconnect> connection(
-        xcb_connect(name.isEmpty() ? nullptr : name.constData(), nullptr));
-    if (xcb_connection_has_error(connection.get()))
-        return std::nullopt;
-    const std::optional<quint32> time = serverTime(connection.get());
+    // A server can drop a new client while it is busy (starting, or resetting after its last client
+    // went): one more connection is asked before the hand-over goes without a token.
+    std::optional<quint32> time;
+    for (int attempt = 0; attempt < 2 && !time; ++attempt) {
+        const std::unique_ptr<xcb_connection_t, Disconnect> connection(
+            xcb_connect(name.isEmpty() ? nullptr : name.constData(), nullptr));
+        if (!xcb_connection_has_error(connection.get()))
+            time = serverTime(connection.get());
+    }
     if (!time)
         return std::nullopt;
     // Unique per hand-over, as the startup-notification rules ask.
