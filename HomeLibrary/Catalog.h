@@ -8,8 +8,8 @@
 #include "HomeLibrary/Facts.h"
 #include "HomeLibrary/LibraryScope.h"
 #include "HomeLibrary/Rule.h"
+#include "OrvaneCore/Mutex.h"
 #include "OrvaneSpec/Concurrency/Clock.h"
-#include "OrvaneSpec/Core/Mutex.h"
 
 #include <QHash>
 #include <QString>

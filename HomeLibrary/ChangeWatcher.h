@@ -8,8 +8,8 @@
 #pragma once
 
 #include "HomeLibrary/LibraryScope.h"
+#include "OrvaneCore/Mutex.h"
 #include "OrvaneSpec/Concurrency/Clock.h"
-#include "OrvaneSpec/Core/Mutex.h"
 #include "Platform/FileDescriptor.h"
 
 #include <QHash>

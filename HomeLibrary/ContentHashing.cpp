@@ -1,6 +1,6 @@
 #include "HomeLibrary/ContentHashing.h"
 
-#include "OrvaneSpec/Core/Mutex.h"
+#include "OrvaneCore/Mutex.h"
 #include "Platform/FileDescriptor.h"
 #include "Platform/FileSystem.h"
 

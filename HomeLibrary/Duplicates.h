@@ -7,7 +7,7 @@
 #include "HomeLibrary/ContentHashing.h"
 #include "HomeLibrary/Facts.h"
 #include "HomeLibrary/Rule.h"
-#include "OrvaneSpec/Core/Mutex.h"
+#include "OrvaneCore/Mutex.h"
 #include "OrvaneSpec/Library/FileItem.h"
 #include "OrvaneSpec/Library/LibraryRecords.h"
 

@@ -1,8 +1,8 @@
 #include "HomeLibrary/Facts.h"
 
 #include "HomeLibrary/LibraryScope.h"
-#include "OrvaneSpec/Core/Hashing.h"
-#include "OrvaneSpec/Core/Mutex.h"
+#include "OrvaneCore/Hashing.h"
+#include "OrvaneCore/Mutex.h"
 #include "OrvaneSpec/Tools/AppLibraries.h"
 #include "Platform/ContentTypes.h"
 #include "Platform/DesktopApps.h"

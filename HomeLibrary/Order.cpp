@@ -1,7 +1,7 @@
 #include "HomeLibrary/Order.h"
 
 #include "HomeLibrary/SearchWords.h"
-#include "OrvaneSpec/Core/NameOrder.h"
+#include "OrvaneCore/NameOrder.h"
 #include "Platform/ContentTypes.h"
 
 #include <QCollator>

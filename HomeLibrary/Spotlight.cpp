@@ -1,6 +1,6 @@
 #include "HomeLibrary/Spotlight.h"
 
-#include "OrvaneSpec/Core/Mutex.h"
+#include "OrvaneCore/Mutex.h"
 #include "Platform/ContentTypes.h"
 #include "Platform/MetadataIndex.h"
 

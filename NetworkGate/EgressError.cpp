@@ -1,7 +1,7 @@
 #include "NetworkGate/EgressError.h"
 
 #include "NetworkGate/Overloaded.h"
-#include "OrvaneSpec/Core/Hashing.h"
+#include "OrvaneCore/Hashing.h"
 
 using namespace Qt::StringLiterals;
 

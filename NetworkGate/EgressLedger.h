@@ -5,8 +5,8 @@
 #pragma once
 
 #include "NetworkGate/EgressLedgerReading.h"
+#include "OrvaneCore/Expected.h"
 #include "OrvaneSpec/Concurrency/Isolated.h"
-#include "OrvaneSpec/Core/Expected.h"
 #include "Platform/FileDescriptor.h"
 
 #include <QByteArray>

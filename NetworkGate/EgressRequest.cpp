@@ -1,6 +1,6 @@
 #include "NetworkGate/EgressRequest.h"
 
-#include "OrvaneSpec/Core/Hashing.h"
+#include "OrvaneCore/Hashing.h"
 
 namespace orvane::gate {
 

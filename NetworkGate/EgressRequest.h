@@ -1,7 +1,7 @@
 // What a caller hands the gate, what it gets back, and the limits of a gate.
 #pragma once
 
-#include "OrvaneSpec/Core/Enumeration.h"
+#include "OrvaneCore/Enumeration.h"
 #include "OrvaneSpec/Tools/LedgerEntry.h"
 
 #include <QByteArray>

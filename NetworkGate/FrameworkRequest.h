@@ -6,7 +6,7 @@
 
 #include "NetworkGate/EgressError.h"
 #include "NetworkGate/EgressLedger.h"
-#include "OrvaneSpec/Core/Expected.h"
+#include "OrvaneCore/Expected.h"
 
 #include <QDateTime>
 #include <QString>

@@ -2,7 +2,7 @@
 
 #include "NetworkGate/Overloaded.h"
 #include "NetworkGate/TextMeasure.h"
-#include "OrvaneSpec/Core/Hashing.h"
+#include "OrvaneCore/Hashing.h"
 
 #include <QDir>
 #include <QRegularExpression>

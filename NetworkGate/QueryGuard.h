@@ -2,7 +2,7 @@
 // nothing that identifies the user or the machine leaves in a search.
 #pragma once
 
-#include "OrvaneSpec/Core/Expected.h"
+#include "OrvaneCore/Expected.h"
 
 #include <QSet>
 #include <QString>

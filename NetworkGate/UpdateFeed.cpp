@@ -1,6 +1,6 @@
 #include "NetworkGate/UpdateFeed.h"
 
-#include "OrvaneSpec/Core/Hashing.h"
+#include "OrvaneCore/Hashing.h"
 
 #include <QHash>
 #include <QXmlStreamReader>

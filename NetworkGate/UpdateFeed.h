@@ -3,7 +3,7 @@
 // compared. Pure: it is handed the feed's bytes and touches neither the network nor the disk.
 #pragma once
 
-#include "OrvaneSpec/Core/Expected.h"
+#include "OrvaneCore/Expected.h"
 #include "Platform/UpdateInstalling.h"
 
 #include <QByteArray>

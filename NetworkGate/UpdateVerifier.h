@@ -7,7 +7,7 @@
 
 #include "NetworkGate/UpdateFailure.h"
 #include "NetworkGate/UpdateFeed.h"
-#include "OrvaneSpec/Core/Expected.h"
+#include "OrvaneCore/Expected.h"
 #include "Platform/UpdateInstalling.h"
 
 #include <QByteArray>

@@ -1,6 +1,6 @@
 #include "OrvaneVitals/CoreTicks.h"
 
-#include "OrvaneSpec/Core/Hashing.h"
+#include "OrvaneCore/Hashing.h"
 
 #include <algorithm>
 

@@ -5,7 +5,7 @@
 // bytes; compressing the bytes belongs to the health record.
 #pragma once
 
-#include "OrvaneSpec/Core/Expected.h"
+#include "OrvaneCore/Expected.h"
 #include "OrvaneSpec/Health/HealthPoint.h"
 
 #include <QByteArray>

@@ -1,6 +1,6 @@
 #include "OrvaneVitals/MachineReaders.h"
 
-#include "OrvaneSpec/Core/Hashing.h"
+#include "OrvaneCore/Hashing.h"
 #include "OrvaneVitals/BatteryDetails.h"
 
 #include <algorithm>

@@ -1,9 +1,9 @@
 #include "OrvaneVitals/VitalsSampler.h"
 
+#include "OrvaneCore/Hashing.h"
+#include "OrvaneCore/Mutex.h"
 #include "OrvaneSpec/Concurrency/Handoff.h"
 #include "OrvaneSpec/Concurrency/Isolated.h"
-#include "OrvaneSpec/Core/Hashing.h"
-#include "OrvaneSpec/Core/Mutex.h"
 #include "OrvaneVitals/Activity/ProcessProbes.h"
 #include "OrvaneVitals/InterfaceCounters.h"
 #include "OrvaneVitals/KeepAwake.h"

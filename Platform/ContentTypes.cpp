@@ -1,6 +1,6 @@
 #include "Platform/ContentTypes.h"
 
-#include "OrvaneSpec/Core/Mutex.h"
+#include "OrvaneCore/Mutex.h"
 #include "Platform/FileNames.h"
 
 #include <QFile>

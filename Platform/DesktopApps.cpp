@@ -1,6 +1,6 @@
 #include "Platform/DesktopApps.h"
 
-#include "OrvaneSpec/Core/Mutex.h"
+#include "OrvaneCore/Mutex.h"
 #include "Platform/ProcessTable.h"
 
 #include <QDir>

@@ -7,7 +7,7 @@
 // A link's kind is the type "x-scheme-handler/" followed by its scheme.
 #pragma once
 
-#include "OrvaneSpec/Core/Expected.h"
+#include "OrvaneCore/Expected.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,6 +1,6 @@
 #include "Platform/DesktopSettings.h"
 
-#include "OrvaneSpec/Core/Mutex.h"
+#include "OrvaneCore/Mutex.h"
 
 #include <QByteArrayView>
 #include <QFile>

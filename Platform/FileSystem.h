@@ -4,7 +4,7 @@
 // replaces anything.
 #pragma once
 
-#include "OrvaneSpec/Core/Expected.h"
+#include "OrvaneCore/Expected.h"
 #include "Platform/SystemError.h"
 
 #include <QByteArray>

@@ -11,7 +11,7 @@
 // a path could be a link by the time it is used. Synchronous; any thread.
 #pragma once
 
-#include "OrvaneSpec/Core/Expected.h"
+#include "OrvaneCore/Expected.h"
 #include "Platform/OpenFolder.h"
 #include "Platform/SystemError.h"
 

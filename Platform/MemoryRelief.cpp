@@ -6,7 +6,14 @@ namespace orvane::platform {
 
 void handMemoryBack()
 {
+    // Under AddressSanitizer the heap is the sanitizer's, not glibc's: glibc's arenas were never set up,
+    // and trimming them from a worker thread reads through an empty arena list (a crash seen in the
+    // sanitizer build). There is nothing of glibc's to hand back then.
+#if defined(__SANITIZE_ADDRESS__)
+    return;
+#else
     malloc_trim(0);
+#endif
 }
 
 } // namespace orvane::platform

@@ -5,7 +5,7 @@
 // checked while it is held, and the signal goes through it (pidfd_open, pidfd_send_signal).
 #pragma once
 
-#include "OrvaneSpec/Core/Expected.h"
+#include "OrvaneCore/Expected.h"
 #include "Platform/ProcFs.h"
 #include "Platform/SystemError.h"
 

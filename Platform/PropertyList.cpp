@@ -1,7 +1,7 @@
 #include "Platform/PropertyList.h"
 
-#include "OrvaneSpec/Core/ReferenceDate.h"
-#include "OrvaneSpec/Core/Wording.h"
+#include "OrvaneCore/ReferenceDate.h"
+#include "OrvaneCore/Wording.h"
 
 #include <QTimeZone>
 #include <QXmlStreamReader>

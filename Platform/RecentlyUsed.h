@@ -3,7 +3,7 @@
 // files programs opened and which programs opened them. One reader serves the library and the tools.
 #pragma once
 
-#include "OrvaneSpec/Core/Mutex.h"
+#include "OrvaneCore/Mutex.h"
 
 #include <QByteArray>
 #include <QDateTime>

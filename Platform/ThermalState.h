@@ -3,7 +3,7 @@
 // hwmon's sensors (input, max and crit) and the processor's thermal-throttle counters.
 #pragma once
 
-#include "OrvaneSpec/Core/Mutex.h"
+#include "OrvaneCore/Mutex.h"
 #include "Platform/ProcFs.h"
 
 #include <QList>

@@ -6,7 +6,7 @@
 // again; raising nice or SCHED_IDLE could not be taken back without privilege, so they are never used.
 #pragma once
 
-#include "OrvaneSpec/Core/Expected.h"
+#include "OrvaneCore/Expected.h"
 #include "Platform/ProcFs.h"
 #include "Platform/SystemError.h"
 

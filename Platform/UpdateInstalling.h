@@ -4,7 +4,7 @@
 // its answer is that an update cannot be installed here: the updater then downloads nothing.
 #pragma once
 
-#include "OrvaneSpec/Core/Expected.h"
+#include "OrvaneCore/Expected.h"
 #include "Platform/SystemError.h"
 
 #include <QString>

@@ -1,6 +1,6 @@
 #include "Platform/WindowManager.h"
 
-#include "OrvaneSpec/Core/Mutex.h"
+#include "OrvaneCore/Mutex.h"
 #include "Platform/FileDescriptor.h"
 
 #include <algorithm>

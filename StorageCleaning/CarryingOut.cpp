@@ -1,4 +1,4 @@
-#include "OrvaneSpec/Core/Wording.h"
+#include "OrvaneCore/Wording.h"
 #include "Platform/FileSystem.h"
 #include "Platform/Paths.h"
 #include "StorageCleaning/HoldingShelf.h"

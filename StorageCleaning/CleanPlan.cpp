@@ -1,6 +1,6 @@
 #include "StorageCleaning/CleanPlan.h"
 
-#include "OrvaneSpec/Core/Hashing.h"
+#include "OrvaneCore/Hashing.h"
 
 #include <algorithm>
 

@@ -3,7 +3,7 @@
 // sentence. Plain values; the plan shelf keeps plans in memory only.
 #pragma once
 
-#include "OrvaneSpec/Core/Enumeration.h"
+#include "OrvaneCore/Enumeration.h"
 #include "OrvaneSpec/Tools/UndoStep.h"
 #include "StorageCleaning/Rules.h"
 #include "StorageCleaning/TreeSizer.h"

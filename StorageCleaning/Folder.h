@@ -3,7 +3,7 @@
 // storage walks' own small facts: the free space of a volume, the open-file limit and the stop flag.
 #pragma once
 
-#include "OrvaneSpec/Core/Mutex.h"
+#include "OrvaneCore/Mutex.h"
 #include "Platform/OpenFolder.h"
 #include "Platform/Paths.h"
 

@@ -1,6 +1,6 @@
 #include "StorageCleaning/PlanShelf.h"
 
-#include "OrvaneSpec/Core/Hashing.h"
+#include "OrvaneCore/Hashing.h"
 
 namespace orvane::storage {
 

@@ -5,7 +5,7 @@
 // operation blocks: callers run it off their own thread.
 #pragma once
 
-#include "OrvaneSpec/Core/Expected.h"
+#include "OrvaneCore/Expected.h"
 #include "OrvaneSpec/Tools/Scope.h"
 #include "OrvaneSpec/Tools/UndoStep.h"
 #include "StorageCleaning/CleanPlan.h"

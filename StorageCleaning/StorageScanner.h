@@ -4,8 +4,8 @@
 // scanner keeps the latest complete report and counts the storage changes noted since it was made.
 #pragma once
 
-#include "OrvaneSpec/Core/Expected.h"
-#include "OrvaneSpec/Core/Mutex.h"
+#include "OrvaneCore/Expected.h"
+#include "OrvaneCore/Mutex.h"
 #include "Platform/ThreadScheduling.h"
 #include "StorageCleaning/ItemSearch.h"
 #include "StorageCleaning/StorageReport.h"

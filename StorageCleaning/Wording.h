@@ -1,8 +1,8 @@
-// The small wordings storage sentences add to the shared ones (OrvaneSpec/Core/Wording.h: byte counts
+// The small wordings storage sentences add to the shared ones (OrvaneCore/Wording.h: byte counts
 // in the sentence style, grouped numbers, name lists), in fixed English forms independent of the locale.
 #pragma once
 
-#include "OrvaneSpec/Core/Wording.h"
+#include "OrvaneCore/Wording.h"
 
 #include <QDateTime>
 #include <QString>

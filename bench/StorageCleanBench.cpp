@@ -4,7 +4,7 @@
 // deletes it by descriptor) and rm -rf. Prints the best of each side and their ratio.
 //
 //   StorageCleanBench [--files=N] [--iterations=N]
-#include "OrvaneSpec/Core/Wording.h"
+#include "OrvaneCore/Wording.h"
 #include "StorageCleaning/HoldingShelf.h"
 #include "StorageCleaning/StorageCleaner.h"
 

@@ -3,7 +3,7 @@
 #include "HomeLibrary/Search/SearchState.h"
 #include "HomeLibrary/SearchWords.h"
 #include "HomeLibrary/Sources.h"
-#include "OrvaneSpec/Core/Wording.h"
+#include "OrvaneCore/Wording.h"
 
 #include <QHash>
 #include <QSet>

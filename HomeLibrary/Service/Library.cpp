@@ -2,8 +2,8 @@
 
 #include "HomeLibrary/Service/LibraryCore.h"
 #include "HomeLibrary/Sources.h"
+#include "OrvaneCore/NameOrder.h"
 #include "OrvaneSpec/Concurrency/Offload.h"
-#include "OrvaneSpec/Core/NameOrder.h"
 #include "OrvaneSpec/Json/JsonFile.h"
 
 #include <QDir>

@@ -7,8 +7,8 @@
 #include "HomeLibrary/LibraryScope.h"
 #include "HomeLibrary/Service/Library.h"
 #include "HomeLibrary/Service/Ranked.h"
+#include "OrvaneCore/Mutex.h"
 #include "OrvaneSpec/Concurrency/Channel.h"
-#include "OrvaneSpec/Core/Mutex.h"
 
 #include <QFuture>
 

@@ -5,7 +5,7 @@
 
 #include "NetworkGate/EgressError.h"
 #include "NetworkGate/Outside/SearchEndpoint.h"
-#include "OrvaneSpec/Core/Expected.h"
+#include "OrvaneCore/Expected.h"
 #include "OrvaneSpec/Web/WebRecords.h"
 
 #include <QByteArray>

@@ -7,8 +7,8 @@
 
 #include "NetworkGate/EgressError.h"
 #include "NetworkGate/FrameworkRequest.h"
-#include "OrvaneSpec/Core/Expected.h"
-#include "OrvaneSpec/Core/Hashing.h"
+#include "OrvaneCore/Expected.h"
+#include "OrvaneCore/Hashing.h"
 #include "OrvaneSpec/PersonalData/PhotoRecords.h"
 #include "OrvaneSpec/Tools/RichResult.h"
 #include "OrvaneSpec/Web/OutsideFailure.h"

@@ -4,7 +4,7 @@
 
 #include "NetworkGate/EgressError.h"
 #include "NetworkGate/EgressRequest.h"
-#include "OrvaneSpec/Core/Expected.h"
+#include "OrvaneCore/Expected.h"
 
 #include <QList>
 #include <QMap>

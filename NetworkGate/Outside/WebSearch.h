@@ -6,8 +6,8 @@
 #include "NetworkGate/Outside/BraveRelay.h"
 #include "NetworkGate/QueryGuard.h"
 #include "NetworkGate/TransferReading.h"
+#include "OrvaneCore/Mutex.h"
 #include "OrvaneSpec/Concurrency/CancellationFlag.h"
-#include "OrvaneSpec/Core/Mutex.h"
 #include "OrvaneSpec/Web/WebServices.h"
 
 #include <chrono>

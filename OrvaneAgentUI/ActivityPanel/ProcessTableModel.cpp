@@ -3,8 +3,8 @@
 #include "OrvaneAgentUI/ActivityPanel/ColumnFit.h"
 #include "OrvaneAgentUI/Checkup/CheckupModel.h"
 #include "OrvaneAgentUI/Checkup/CheckupWords.h"
+#include "OrvaneCore/ComputerWords.h"
 #include "OrvaneDesign/Format/OrvaneFormat.h"
-#include "OrvaneSpec/Core/ComputerWords.h"
 #include "OrvaneSpec/Health/ProcessAbout.h"
 
 #include <algorithm>

@@ -1,8 +1,8 @@
 #include "OrvaneAgentUI/BalanceModel/BalanceModel.h"
 
+#include "OrvaneCore/Wording.h"
 #include "OrvaneDesign/Icons/ProcessIcon.h"
 #include "OrvaneQuonLive/Balance/LoadBalancing.h"
-#include "OrvaneSpec/Core/Wording.h"
 
 #include <QPointer>
 #include <QVariantMap>

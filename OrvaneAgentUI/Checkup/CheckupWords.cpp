@@ -1,7 +1,7 @@
 #include "OrvaneAgentUI/Checkup/CheckupWords.h"
 
+#include "OrvaneCore/Wording.h"
 #include "OrvaneDesign/Format/OrvaneFormat.h"
-#include "OrvaneSpec/Core/Wording.h"
 #include "OrvaneSpec/Health/RunningAgents.h"
 
 #include <cmath>

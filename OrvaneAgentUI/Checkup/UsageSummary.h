@@ -4,7 +4,7 @@
 // A pure value: the builder reads nothing but its inputs and the clock it is given.
 #pragma once
 
-#include "OrvaneSpec/Core/Enumeration.h"
+#include "OrvaneCore/Enumeration.h"
 #include "OrvaneSpec/Health/ActivitySample.h"
 
 #include <QDateTime>

@@ -5,7 +5,7 @@
 // Reads only. Main thread only.
 #pragma once
 
-#include "OrvaneSpec/Core/Enumeration.h"
+#include "OrvaneCore/Enumeration.h"
 #include "OrvaneSpec/Health/HealthPoint.h"
 
 #include <QDateTime>

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "OrvaneAgentUI/Health/SteadyRows.h"
-#include "OrvaneSpec/Core/Enumeration.h"
+#include "OrvaneCore/Enumeration.h"
 
 #include <QString>
 

@@ -1,6 +1,6 @@
 #include "OrvaneAgentUI/Health/RunawayWatch.h"
 
-#include "OrvaneSpec/Core/Hashing.h"
+#include "OrvaneCore/Hashing.h"
 #include "OrvaneSpec/HealthServices/VitalsProviding.h"
 #include "OrvaneTools/Workspace/MacWorkspace.h"
 

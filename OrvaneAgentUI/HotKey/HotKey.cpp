@@ -1,6 +1,6 @@
 #include "OrvaneAgentUI/HotKey/HotKey.h"
 
-#include "OrvaneSpec/Core/ComputerWords.h"
+#include "OrvaneCore/ComputerWords.h"
 #include "Platform/GlobalHotKeys.h"
 #include "Platform/PortalShortcuts.h"
 

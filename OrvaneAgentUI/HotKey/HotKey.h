@@ -4,7 +4,7 @@
 // masks as data; on this system Command is Control and Option is Alt. Main thread only.
 #pragma once
 
-#include "OrvaneSpec/Core/Enumeration.h"
+#include "OrvaneCore/Enumeration.h"
 
 #include <QList>
 #include <QString>

@@ -1,7 +1,7 @@
 #include "OrvaneAgentUI/Knowledge/KnowledgeWords.h"
 
+#include "OrvaneCore/Wording.h"
 #include "OrvaneDesign/Format/OrvaneFormat.h"
-#include "OrvaneSpec/Core/Wording.h"
 #include "OrvaneSpec/Library/WhenWords.h"
 
 namespace orvane::agentui {

@@ -3,9 +3,9 @@
 #include "OrvaneAgentUI/Panel/QuickSearch.h"
 #include "OrvaneAgentUI/Runs/RunModel.h"
 #include "OrvaneAgentUI/Runs/RunSummary.h"
+#include "OrvaneCore/NameOrder.h"
 #include "OrvaneDesign/Chrome/StyleValues.h"
 #include "OrvaneDesign/Format/OrvaneFormat.h"
-#include "OrvaneSpec/Core/NameOrder.h"
 #include "Platform/Paths.h"
 
 #include <algorithm>

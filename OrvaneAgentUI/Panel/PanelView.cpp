@@ -2,7 +2,7 @@
 
 #include "OrvaneAgentUI/Panel/SummonPanel.h"
 #include "OrvaneAgentUI/Runs/RunModel.h"
-#include "OrvaneSpec/Core/ComputerWords.h"
+#include "OrvaneCore/ComputerWords.h"
 
 namespace orvane::agentui {
 namespace {

@@ -1,8 +1,8 @@
 #include "OrvaneAgentUI/PrivacyPage/PrivacyWords.h"
 
 #include "OrvaneAgentUI/Settings/AgentSettingsWords.h"
+#include "OrvaneCore/Wording.h"
 #include "OrvaneDesign/Format/OrvaneFormat.h"
-#include "OrvaneSpec/Core/Wording.h"
 #include "OrvaneSpec/Library/WhenWords.h"
 
 #include <algorithm>

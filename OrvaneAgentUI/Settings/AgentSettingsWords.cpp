@@ -1,7 +1,7 @@
 #include "OrvaneAgentUI/Settings/AgentSettingsWords.h"
 
+#include "OrvaneCore/Wording.h"
 #include "OrvaneSpec/Agent/Connection.h"
-#include "OrvaneSpec/Core/Wording.h"
 
 namespace orvane::agentui {
 namespace {

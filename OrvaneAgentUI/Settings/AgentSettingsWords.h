@@ -3,7 +3,7 @@
 // section "What Orvane may do". Pure values and functions; the page keeps none of it.
 #pragma once
 
-#include "OrvaneSpec/Core/Hashing.h"
+#include "OrvaneCore/Hashing.h"
 #include "OrvaneSpec/Tools/WebSource.h"
 
 #include <QList>

@@ -1,7 +1,7 @@
 #include "OrvaneDesign/Chrome/StyleValues.h"
 
+#include "OrvaneCore/Mutex.h"
 #include "OrvaneDesign/Icons/SymbolTable.h"
-#include "OrvaneSpec/Core/Mutex.h"
 
 #include <QHash>
 

@@ -2,8 +2,8 @@
 // step, the spoken value of a vital tile and the agent page's privacy sentence.
 #pragma once
 
+#include "OrvaneCore/Enumeration.h"
 #include "OrvaneSpec/Agent/StepState.h"
-#include "OrvaneSpec/Core/Enumeration.h"
 
 #include <QLocale>
 #include <QString>

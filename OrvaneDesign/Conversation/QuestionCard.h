@@ -3,9 +3,9 @@
 // every shown name made safe; and the card's values made from a request.
 #pragma once
 
+#include "OrvaneCore/Hashing.h"
 #include "OrvaneDesign/Reply/ReplyTiles.h"
 #include "OrvaneSpec/Agent/ApprovalRequest.h"
-#include "OrvaneSpec/Core/Hashing.h"
 #include "OrvaneSpec/Tools/Change.h"
 #include "OrvaneSpec/Tools/WebSource.h"
 

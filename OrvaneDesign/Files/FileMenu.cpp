@@ -1,8 +1,8 @@
 #include "OrvaneDesign/Files/FileMenu.h"
 
+#include "OrvaneCore/ComputerWords.h"
+#include "OrvaneCore/NameOrder.h"
 #include "OrvaneDesign/Format/OrvaneFormat.h"
-#include "OrvaneSpec/Core/ComputerWords.h"
-#include "OrvaneSpec/Core/NameOrder.h"
 #include "OrvaneSpec/Tools/AppLibraries.h"
 #include "OrvaneTools/Files/FileFacts.h"
 #include "Platform/DesktopApps.h"

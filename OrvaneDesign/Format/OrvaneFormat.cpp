@@ -1,7 +1,7 @@
 #include "OrvaneDesign/Format/OrvaneFormat.h"
 
-#include "OrvaneSpec/Core/Mutex.h"
-#include "OrvaneSpec/Core/Wording.h"
+#include "OrvaneCore/Mutex.h"
+#include "OrvaneCore/Wording.h"
 #include "OrvaneSpec/Library/Formats.h"
 #include "Platform/ContentTypes.h"
 #include "Platform/FileNames.h"
@@ -58,7 +58,7 @@ int neededDecimals(double rounded, int decimals)
     return needed;
 }
 
-// Sizes scaled as the platform scales them (OrvaneSpec/Core/Wording.h), written in the locale's style:
+// Sizes scaled as the platform scales them (OrvaneCore/Wording.h), written in the locale's style:
 // whole bytes below one kilobyte, then kilobytes with no fraction digits, megabytes with one, and
 // larger units with two, trailing zeros dropped.
 ByteParts sizeParts(quint64 bytes, double base, const QLocale &locale)

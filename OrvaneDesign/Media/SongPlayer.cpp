@@ -1,9 +1,9 @@
 #include "OrvaneDesign/Media/SongPlayer.h"
 
+#include "OrvaneCore/NameOrder.h"
 #include "OrvaneDesign/Media/LocalMedia.h"
 #include "OrvaneDesign/Media/LocalPlayer.h"
 #include "OrvaneSpec/Concurrency/Offload.h"
-#include "OrvaneSpec/Core/NameOrder.h"
 #include "Platform/Paths.h"
 
 #include <QCoreApplication>

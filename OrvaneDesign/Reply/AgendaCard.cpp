@@ -1,6 +1,6 @@
 #include "OrvaneDesign/Reply/AgendaCard.h"
 
-#include "OrvaneSpec/Core/Wording.h"
+#include "OrvaneCore/Wording.h"
 
 #include <QVariantList>
 

@@ -1,7 +1,7 @@
 #include "OrvaneDesign/Reply/MailCards.h"
 
+#include "OrvaneCore/Wording.h"
 #include "OrvaneDesign/Format/OrvaneFormat.h"
-#include "OrvaneSpec/Core/Wording.h"
 #include "OrvaneSpec/Library/WhenWords.h"
 
 #include <QVariantList>

@@ -1,10 +1,10 @@
 #include "OrvaneDesign/Reply/PhotosCard.h"
 
+#include "OrvaneCore/Mutex.h"
 #include "OrvaneDesign/Format/OrvaneFormat.h"
 #include "OrvaneDesign/Motion/Motion.h"
 #include "OrvaneDesign/Reply/ReplyImages.h"
 #include "OrvaneDesign/Reply/ReplyParts.h"
-#include "OrvaneSpec/Core/Mutex.h"
 #include "OrvaneSpec/Library/WhenWords.h"
 
 #include <QTimer>

@@ -6,7 +6,7 @@
 // the key being the SHA-256 of the data in hexadecimal.
 #pragma once
 
-#include "OrvaneSpec/Core/Mutex.h"
+#include "OrvaneCore/Mutex.h"
 #include "OrvaneSpec/Tools/RichResult.h"
 
 #include <QByteArray>

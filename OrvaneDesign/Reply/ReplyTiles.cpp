@@ -1,9 +1,9 @@
 #include "OrvaneDesign/Reply/ReplyTiles.h"
 
+#include "OrvaneCore/Hashing.h"
 #include "OrvaneDesign/Chrome/StyleValues.h"
 #include "OrvaneDesign/Format/OrvaneFormat.h"
 #include "OrvaneDesign/Reply/ReplyParts.h"
-#include "OrvaneSpec/Core/Hashing.h"
 #include "Platform/ContentTypes.h"
 #include "Platform/FileSystem.h"
 #include "Platform/Paths.h"

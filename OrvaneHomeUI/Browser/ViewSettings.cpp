@@ -1,8 +1,8 @@
 #include "OrvaneHomeUI/Browser/ViewSettings.h"
 
+#include "OrvaneCore/NameOrder.h"
 #include "OrvaneDesign/Format/OrvaneFormat.h"
 #include "OrvaneHomeUI/Navigation/HomeDestination.h"
-#include "OrvaneSpec/Core/NameOrder.h"
 
 #include <algorithm>
 #include <cmath>

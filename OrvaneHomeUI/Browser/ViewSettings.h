@@ -4,7 +4,7 @@
 // own.
 #pragma once
 
-#include "OrvaneSpec/Core/Enumeration.h"
+#include "OrvaneCore/Enumeration.h"
 #include "OrvaneSpec/Library/FileItem.h"
 #include "OrvaneSpec/Library/FileQuery.h"
 

@@ -1,6 +1,6 @@
 #include "OrvaneHomeUI/HomeModel/HomeSnapshot.h"
 
-#include "OrvaneSpec/Core/Mutex.h"
+#include "OrvaneCore/Mutex.h"
 #include "OrvaneSpec/Json/Coding.h"
 #include "OrvaneSpec/Json/JsonFile.h"
 

@@ -1,6 +1,6 @@
 #include "OrvaneHomeUI/HomeModel/HomeSpace.h"
 
-#include "OrvaneSpec/Core/Wording.h"
+#include "OrvaneCore/Wording.h"
 #include "OrvaneSpec/Json/Coding.h"
 #include "OrvaneSpec/Library/LibraryProviding.h"
 #include "OrvaneSpec/Storage/StorageOverviewJson.h"

@@ -3,7 +3,7 @@
 // storage overview. Also the folder test that the freeable sum and the home window's pages share.
 #pragma once
 
-#include "OrvaneSpec/Core/Hashing.h"
+#include "OrvaneCore/Hashing.h"
 #include "OrvaneSpec/Json/CoderDeclaration.h"
 #include "OrvaneSpec/Library/LibraryRecords.h"
 #include "OrvaneSpec/Storage/StorageOverview.h"

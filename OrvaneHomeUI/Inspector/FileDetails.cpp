@@ -1,8 +1,8 @@
 #include "OrvaneHomeUI/Inspector/FileDetails.h"
 
 #include "HomeLibrary/Facts.h"
+#include "OrvaneCore/Wording.h"
 #include "OrvaneDesign/Format/OrvaneFormat.h"
-#include "OrvaneSpec/Core/Wording.h"
 #include "OrvaneSpec/Library/RequestWords.h"
 #include "OrvaneSpec/Tools/AppLibraries.h"
 #include "Platform/ContentTypes.h"

@@ -1,6 +1,6 @@
 #include "OrvaneHomeUI/Sidebar/HomeSidebar.h"
 
-#include "OrvaneSpec/Core/Hashing.h"
+#include "OrvaneCore/Hashing.h"
 
 #include <QVariantMap>
 

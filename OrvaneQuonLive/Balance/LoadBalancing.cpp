@@ -1,7 +1,7 @@
 #include "OrvaneQuonLive/Balance/LoadBalancing.h"
 
+#include "OrvaneCore/Wording.h"
 #include "OrvaneSpec/Concurrency/Clock.h"
-#include "OrvaneSpec/Core/Wording.h"
 #include "OrvaneSpec/Health/LoadPlan.h"
 #include "OrvaneSpec/Health/ProcessAbout.h"
 #include "OrvaneSpec/HealthServices/ProcessControl.h"

@@ -5,7 +5,7 @@
 // life of the process and hands its fields to the pages.
 #pragma once
 
-#include "OrvaneSpec/Core/Expected.h"
+#include "OrvaneCore/Expected.h"
 #include "OrvaneSpec/Update/UpdateSource.h"
 
 #include <QSet>

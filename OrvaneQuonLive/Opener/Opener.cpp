@@ -1,7 +1,7 @@
 #include "OrvaneQuonLive/Opener/Opener.h"
 
+#include "OrvaneCore/NameOrder.h"
 #include "OrvaneQuonLive/Sandbox/Sandboxes.h"
-#include "OrvaneSpec/Core/NameOrder.h"
 #include "OrvaneSpec/Tools/AppLibraries.h"
 #include "OrvaneTools/Files/HandOver.h"
 #include "Platform/ContentTypes.h"

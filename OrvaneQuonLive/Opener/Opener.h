@@ -13,7 +13,7 @@
 // workspace on the caller's executor.
 #pragma once
 
-#include "OrvaneSpec/Core/Expected.h"
+#include "OrvaneCore/Expected.h"
 #include "OrvaneSpec/Support/Support.h"
 #include "OrvaneTools/Workspace/MacWorkspace.h"
 

@@ -4,8 +4,8 @@
 // "failures"}), which is what putting that run back answers.
 #pragma once
 
+#include "OrvaneCore/Expected.h"
 #include "OrvaneSpec/Agent/EngineEvent.h"
-#include "OrvaneSpec/Core/Expected.h"
 
 #include <QString>
 

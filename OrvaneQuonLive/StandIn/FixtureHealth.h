@@ -4,7 +4,7 @@
 // yesterday at 15:30. Hours and days are read in the given time zone.
 #pragma once
 
-#include "OrvaneSpec/Core/Expected.h"
+#include "OrvaneCore/Expected.h"
 #include "OrvaneSpec/Health/HealthPoint.h"
 #include "OrvaneSpec/Tools/ToolFailure.h"
 

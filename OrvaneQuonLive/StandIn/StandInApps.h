@@ -4,8 +4,8 @@
 // never at making), and nothing on the real desktop is touched.
 #pragma once
 
+#include "OrvaneCore/Mutex.h"
 #include "OrvaneQuonLive/StandIn/RecordFile.h"
-#include "OrvaneSpec/Core/Mutex.h"
 #include "OrvaneSpec/Tools/PhotoSharing.h"
 #include "OrvaneTools/Workspace/MacWorkspace.h"
 

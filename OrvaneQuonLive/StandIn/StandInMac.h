@@ -4,9 +4,9 @@
 // first when it is made; the real computer is never touched.
 #pragma once
 
+#include "OrvaneCore/Mutex.h"
 #include "OrvaneQuonLive/StandIn/RecordFile.h"
 #include "OrvaneSpec/Concurrency/Clock.h"
-#include "OrvaneSpec/Core/Mutex.h"
 #include "OrvaneSpec/HealthServices/MacControl.h"
 
 #include <QMap>

@@ -4,9 +4,9 @@
 // which is written whole to its file when the double is made and after each change.
 #pragma once
 
+#include "OrvaneCore/Enumeration.h"
+#include "OrvaneCore/Mutex.h"
 #include "OrvaneQuonLive/StandIn/RecordFile.h"
-#include "OrvaneSpec/Core/Enumeration.h"
-#include "OrvaneSpec/Core/Mutex.h"
 #include "OrvaneSpec/HealthServices/ProcessControl.h"
 #include "Platform/VolumeSpace.h"
 

@@ -1,7 +1,7 @@
 #include "OrvaneQuonLive/StandIn/StandInVitals.h"
 
+#include "OrvaneCore/Mutex.h"
 #include "OrvaneQuonLive/StandIn/StandInProcesses.h"
-#include "OrvaneSpec/Core/Mutex.h"
 
 #include <algorithm>
 

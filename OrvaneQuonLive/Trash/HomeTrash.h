@@ -16,9 +16,9 @@
 // An actor: its operations run one at a time on its own executor; callers await them.
 #pragma once
 
+#include "OrvaneCore/Expected.h"
+#include "OrvaneCore/Hashing.h"
 #include "OrvaneSpec/Concurrency/Isolated.h"
-#include "OrvaneSpec/Core/Expected.h"
-#include "OrvaneSpec/Core/Hashing.h"
 #include "OrvaneSpec/Tools/Scope.h"
 #include "Platform/FileSystem.h"
 #include "Platform/FreedesktopTrash.h"

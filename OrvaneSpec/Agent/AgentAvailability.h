@@ -3,7 +3,7 @@
 // it into its failures, and the agent's pages show its sentences, button and progress line.
 #pragma once
 
-#include "OrvaneSpec/Core/Enumeration.h"
+#include "OrvaneCore/Enumeration.h"
 
 #include <QDateTime>
 #include <QHashFunctions>

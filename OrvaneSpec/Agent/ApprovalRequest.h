@@ -2,7 +2,7 @@
 // and who would see this computer's address.
 #pragma once
 
-#include "OrvaneSpec/Core/Hashing.h"
+#include "OrvaneCore/Hashing.h"
 #include "OrvaneSpec/Json/CoderDeclaration.h"
 #include "OrvaneSpec/Tools/Change.h"
 #include "OrvaneSpec/Tools/RiskTier.h"

@@ -1,7 +1,7 @@
 // One understood part of a request or a search: a label such as "Kind" and the value read for it.
 #pragma once
 
-#include "OrvaneSpec/Core/Hashing.h"
+#include "OrvaneCore/Hashing.h"
 #include "OrvaneSpec/Json/CoderDeclaration.h"
 
 #include <QString>

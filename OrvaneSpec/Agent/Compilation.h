@@ -3,11 +3,11 @@
 // and what it records of each step it carried out. No JSON form.
 #pragma once
 
+#include "OrvaneCore/Enumeration.h"
+#include "OrvaneCore/Hashing.h"
 #include "OrvaneSpec/Agent/Chip.h"
 #include "OrvaneSpec/Agent/FollowUp.h"
 #include "OrvaneSpec/Agent/Records.h"
-#include "OrvaneSpec/Core/Enumeration.h"
-#include "OrvaneSpec/Core/Hashing.h"
 #include "OrvaneSpec/Json/JSONValue.h"
 #include "OrvaneSpec/Tools/RiskTier.h"
 #include "OrvaneSpec/Tools/ToolCall.h"

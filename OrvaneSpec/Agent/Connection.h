@@ -2,7 +2,7 @@
 // that reads and asks for them. Nothing on this system provides the service: the apps are the Mac's own.
 #pragma once
 
-#include "OrvaneSpec/Core/Enumeration.h"
+#include "OrvaneCore/Enumeration.h"
 
 #include <QList>
 #include <QString>

@@ -1,7 +1,7 @@
 // A domain's own undo record: only the handler of that domain understands its payload.
 #pragma once
 
-#include "OrvaneSpec/Core/Hashing.h"
+#include "OrvaneCore/Hashing.h"
 #include "OrvaneSpec/Json/CoderDeclaration.h"
 #include "OrvaneSpec/Json/JSONValue.h"
 

@@ -3,7 +3,7 @@
 // reader lives beside the other document readers (OrvaneTools/Documents/MailDraft.h).
 #pragma once
 
-#include "OrvaneSpec/Core/Hashing.h"
+#include "OrvaneCore/Hashing.h"
 
 #include <QString>
 #include <QStringList>

@@ -3,9 +3,9 @@
 // engine's stream of all runs.
 #pragma once
 
+#include "OrvaneCore/Expected.h"
 #include "OrvaneSpec/Agent/EngineEvent.h"
 #include "OrvaneSpec/Concurrency/Channel.h"
-#include "OrvaneSpec/Core/Expected.h"
 
 #include <QCoroTask>
 

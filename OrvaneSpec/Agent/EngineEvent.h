@@ -2,12 +2,12 @@
 // events it emits, numbered within their run. Events live only in memory; they have no JSON form.
 #pragma once
 
+#include "OrvaneCore/Enumeration.h"
+#include "OrvaneCore/Hashing.h"
 #include "OrvaneSpec/Agent/ApprovalRequest.h"
 #include "OrvaneSpec/Agent/Chip.h"
 #include "OrvaneSpec/Agent/DecisionRecord.h"
 #include "OrvaneSpec/Agent/Receipt.h"
-#include "OrvaneSpec/Core/Enumeration.h"
-#include "OrvaneSpec/Core/Hashing.h"
 #include "OrvaneSpec/Tools/LedgerEntry.h"
 #include "OrvaneSpec/Tools/RichResult.h"
 

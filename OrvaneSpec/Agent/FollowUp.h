@@ -2,8 +2,8 @@
 // an answer is joined back into the request and ready-made answers to pick, or one offer under its reply.
 #pragma once
 
+#include "OrvaneCore/Hashing.h"
 #include "OrvaneSpec/Agent/Connection.h"
-#include "OrvaneSpec/Core/Hashing.h"
 #include "OrvaneSpec/Json/CoderDeclaration.h"
 
 #include <QList>

@@ -3,10 +3,10 @@
 // what its views are made against.
 #pragma once
 
+#include "OrvaneCore/Expected.h"
+#include "OrvaneCore/Hashing.h"
 #include "OrvaneSpec/Agent/Connection.h"
 #include "OrvaneSpec/Concurrency/Channel.h"
-#include "OrvaneSpec/Core/Expected.h"
-#include "OrvaneSpec/Core/Hashing.h"
 #include "OrvaneSpec/Json/CoderDeclaration.h"
 
 #include <QDateTime>

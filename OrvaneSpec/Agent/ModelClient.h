@@ -3,11 +3,11 @@
 // request as unavailable.
 #pragma once
 
+#include "OrvaneCore/Expected.h"
+#include "OrvaneCore/Hashing.h"
 #include "OrvaneSpec/Agent/AgentAvailability.h"
 #include "OrvaneSpec/Agent/Schema.h"
 #include "OrvaneSpec/Concurrency/CancellationFlag.h"
-#include "OrvaneSpec/Core/Expected.h"
-#include "OrvaneSpec/Core/Hashing.h"
 #include "OrvaneSpec/Json/CoderDeclaration.h"
 #include "OrvaneSpec/Json/JSONValue.h"
 

@@ -2,10 +2,10 @@
 // planned steps, a text attached to the request, and the error of putting a run back.
 #pragma once
 
+#include "OrvaneCore/Enumeration.h"
+#include "OrvaneCore/Hashing.h"
 #include "OrvaneSpec/Agent/ModelClient.h"
 #include "OrvaneSpec/Agent/TurnContext.h"
-#include "OrvaneSpec/Core/Enumeration.h"
-#include "OrvaneSpec/Core/Hashing.h"
 #include "OrvaneSpec/Json/CoderDeclaration.h"
 #include "OrvaneSpec/Tools/Change.h"
 #include "OrvaneSpec/Tools/RiskTier.h"

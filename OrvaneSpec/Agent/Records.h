@@ -1,8 +1,8 @@
 // Structured data a tool hands to the later steps of the same run, and what an earlier step left.
 #pragma once
 
+#include "OrvaneCore/Hashing.h"
 #include "OrvaneSpec/Agent/Schema.h"
-#include "OrvaneSpec/Core/Hashing.h"
 #include "OrvaneSpec/Json/CoderDeclaration.h"
 #include "OrvaneSpec/Json/JSONValue.h"
 

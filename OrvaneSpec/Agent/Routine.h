@@ -3,11 +3,11 @@
 // for them.
 #pragma once
 
+#include "OrvaneCore/Enumeration.h"
+#include "OrvaneCore/Expected.h"
+#include "OrvaneCore/Hashing.h"
 #include "OrvaneSpec/Agent/RunOrigin.h"
 #include "OrvaneSpec/Concurrency/Channel.h"
-#include "OrvaneSpec/Core/Enumeration.h"
-#include "OrvaneSpec/Core/Expected.h"
-#include "OrvaneSpec/Core/Hashing.h"
 #include "OrvaneSpec/Json/CoderDeclaration.h"
 
 #include <QCoroTask>

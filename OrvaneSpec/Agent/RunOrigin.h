@@ -1,8 +1,8 @@
 // Who or what started a run, whether somebody was at the computer then, and when scheduled work was due.
 #pragma once
 
-#include "OrvaneSpec/Core/Enumeration.h"
-#include "OrvaneSpec/Core/Hashing.h"
+#include "OrvaneCore/Enumeration.h"
+#include "OrvaneCore/Hashing.h"
 #include "OrvaneSpec/Json/CoderDeclaration.h"
 
 #include <QDateTime>

@@ -1,8 +1,8 @@
 // The shape of an answer asked of the language model, and where a value came from.
 #pragma once
 
-#include "OrvaneSpec/Core/Enumeration.h"
-#include "OrvaneSpec/Core/Hashing.h"
+#include "OrvaneCore/Enumeration.h"
+#include "OrvaneCore/Hashing.h"
 
 #include <QList>
 #include <QString>

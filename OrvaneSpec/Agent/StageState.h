@@ -4,8 +4,8 @@
 // the same picture.
 #pragma once
 
+#include "OrvaneCore/Enumeration.h"
 #include "OrvaneSpec/Agent/EngineEvent.h"
-#include "OrvaneSpec/Core/Enumeration.h"
 
 #include <QHash>
 

@@ -3,7 +3,7 @@
 // is about, and its identity across refreshes. A plain value.
 #pragma once
 
-#include "OrvaneSpec/Core/Hashing.h"
+#include "OrvaneCore/Hashing.h"
 #include "OrvaneSpec/Library/LibraryRecords.h"
 
 #include <QList>

@@ -2,7 +2,7 @@
 // run's records carry it; the text of a state is its case name.
 #pragma once
 
-#include "OrvaneSpec/Core/Enumeration.h"
+#include "OrvaneCore/Enumeration.h"
 
 #include <QHashFunctions>
 #include <QString>

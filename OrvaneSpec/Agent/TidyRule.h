@@ -1,7 +1,7 @@
 // The two automatic tidy rules and how old an installer must be before it is gathered.
 #pragma once
 
-#include "OrvaneSpec/Core/Enumeration.h"
+#include "OrvaneCore/Enumeration.h"
 #include "OrvaneSpec/Json/CoderDeclaration.h"
 
 #include <QString>

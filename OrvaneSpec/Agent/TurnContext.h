@@ -3,8 +3,8 @@
 // changes can still be put back. Kept in a finished run's receipt.
 #pragma once
 
+#include "OrvaneCore/Hashing.h"
 #include "OrvaneSpec/Agent/FollowUp.h"
-#include "OrvaneSpec/Core/Hashing.h"
 #include "OrvaneSpec/Json/CoderDeclaration.h"
 
 #include <QStringList>

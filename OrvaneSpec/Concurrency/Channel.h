@@ -7,8 +7,8 @@
 //    no bound, so a slow subscriber never holds up the owner.
 #pragma once
 
+#include "OrvaneCore/Mutex.h"
 #include "OrvaneSpec/Concurrency/ThreadMailbox.h"
-#include "OrvaneSpec/Core/Mutex.h"
 
 #include <QtGlobal>
 #include <qcoro/qcorotask.h>

@@ -1,8 +1,8 @@
 // One result handed from any thread to the one coroutine that waits for it.
 #pragma once
 
+#include "OrvaneCore/Mutex.h"
 #include "OrvaneSpec/Concurrency/ThreadMailbox.h"
-#include "OrvaneSpec/Core/Mutex.h"
 
 #include <coroutine>
 #include <exception>

@@ -1,9 +1,9 @@
 // A clock that tests set and move by hand.
 #pragma once
 
+#include "OrvaneCore/Mutex.h"
 #include "OrvaneSpec/Concurrency/Clock.h"
 #include "OrvaneSpec/Concurrency/Handoff.h"
-#include "OrvaneSpec/Core/Mutex.h"
 
 #include <QtGlobal>
 

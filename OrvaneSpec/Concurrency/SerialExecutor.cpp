@@ -1,6 +1,6 @@
 #include "OrvaneSpec/Concurrency/SerialExecutor.h"
 
-#include "OrvaneSpec/Core/Mutex.h"
+#include "OrvaneCore/Mutex.h"
 
 #include <QThreadPool>
 

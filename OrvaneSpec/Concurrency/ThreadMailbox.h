@@ -1,7 +1,7 @@
 // The event loop of one thread, reachable from every other thread.
 #pragma once
 
-#include "OrvaneSpec/Core/Mutex.h"
+#include "OrvaneCore/Mutex.h"
 
 #include <functional>
 #include <memory>

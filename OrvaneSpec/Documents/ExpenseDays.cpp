@@ -1,6 +1,6 @@
 #include "OrvaneSpec/Documents/ExpenseDays.h"
 
-#include "OrvaneSpec/Core/ReferenceDate.h"
+#include "OrvaneCore/ReferenceDate.h"
 #include "OrvaneSpec/Library/WhenWords.h"
 
 #include <QTimeZone>

@@ -2,8 +2,8 @@
 // made from such readings.
 #pragma once
 
-#include "OrvaneSpec/Core/Enumeration.h"
-#include "OrvaneSpec/Core/Hashing.h"
+#include "OrvaneCore/Enumeration.h"
+#include "OrvaneCore/Hashing.h"
 #include "OrvaneSpec/Documents/Money.h"
 #include "OrvaneSpec/Json/CoderDeclaration.h"
 

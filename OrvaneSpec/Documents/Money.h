@@ -3,7 +3,7 @@
 // amount that went through a language model or a person is refused rather than guessed at.
 #pragma once
 
-#include "OrvaneSpec/Core/Hashing.h"
+#include "OrvaneCore/Hashing.h"
 #include "OrvaneSpec/Json/CoderDeclaration.h"
 
 #include <QByteArray>

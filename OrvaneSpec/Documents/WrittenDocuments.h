@@ -3,8 +3,8 @@
 // (written documents, tables, readings of pictures). Nothing here writes a file.
 #pragma once
 
-#include "OrvaneSpec/Core/Enumeration.h"
-#include "OrvaneSpec/Core/Hashing.h"
+#include "OrvaneCore/Enumeration.h"
+#include "OrvaneCore/Hashing.h"
 #include "OrvaneSpec/Documents/ExpenseRecords.h"
 #include "OrvaneSpec/Json/CoderDeclaration.h"
 

@@ -1,7 +1,7 @@
 #include "OrvaneSpec/Health/Checkup.h"
 
-#include "OrvaneSpec/Core/ComputerWords.h"
-#include "OrvaneSpec/Core/Hashing.h"
+#include "OrvaneCore/ComputerWords.h"
+#include "OrvaneCore/Hashing.h"
 
 #include <algorithm>
 

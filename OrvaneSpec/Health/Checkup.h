@@ -4,7 +4,7 @@
 // JSON form in CheckupJson.h; the status is written as its number.
 #pragma once
 
-#include "OrvaneSpec/Core/Enumeration.h"
+#include "OrvaneCore/Enumeration.h"
 #include "OrvaneSpec/Health/HealthScore.h"
 
 #include <QDateTime>

@@ -1,6 +1,6 @@
 #include "OrvaneSpec/Health/HealthPoint.h"
 
-#include "OrvaneSpec/Core/Hashing.h"
+#include "OrvaneCore/Hashing.h"
 #include "OrvaneSpec/Health/FigureOrder.h"
 
 #include <QSet>

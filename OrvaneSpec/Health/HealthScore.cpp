@@ -1,7 +1,7 @@
 #include "OrvaneSpec/Health/HealthScore.h"
 
-#include "OrvaneSpec/Core/Hashing.h"
-#include "OrvaneSpec/Core/Wording.h"
+#include "OrvaneCore/Hashing.h"
+#include "OrvaneCore/Wording.h"
 
 #include <algorithm>
 #include <cmath>

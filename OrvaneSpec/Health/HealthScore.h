@@ -7,7 +7,7 @@
 // when there are no samples. Plain values and pure functions only.
 #pragma once
 
-#include "OrvaneSpec/Core/Enumeration.h"
+#include "OrvaneCore/Enumeration.h"
 #include "OrvaneSpec/Health/VitalsSample.h"
 #include "OrvaneSpec/Health/VitalsSnapshot.h"
 

@@ -1,5 +1,5 @@
 // The words of the health score: titles, symbols and the sentence of each part.
-#include "OrvaneSpec/Core/Wording.h"
+#include "OrvaneCore/Wording.h"
 #include "OrvaneSpec/Health/HealthScore.h"
 
 #include <algorithm>

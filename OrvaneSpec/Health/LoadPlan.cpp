@@ -1,6 +1,6 @@
 #include "OrvaneSpec/Health/LoadPlan.h"
 
-#include "OrvaneSpec/Core/Hashing.h"
+#include "OrvaneCore/Hashing.h"
 #include "OrvaneSpec/Health/ProcessAbout.h"
 
 #include <algorithm>

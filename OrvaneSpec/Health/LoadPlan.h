@@ -3,7 +3,7 @@
 // moved processes grouped by name for the account. Pure: it reads nothing from the machine.
 #pragma once
 
-#include "OrvaneSpec/Core/Enumeration.h"
+#include "OrvaneCore/Enumeration.h"
 #include "OrvaneSpec/Health/BalanceResults.h"
 #include "OrvaneSpec/Health/LoadReading.h"
 

@@ -1,6 +1,6 @@
 #include "OrvaneSpec/Health/LoadReading.h"
 
-#include "OrvaneSpec/Core/Hashing.h"
+#include "OrvaneCore/Hashing.h"
 
 #include <QStringList>
 

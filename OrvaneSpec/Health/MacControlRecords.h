@@ -4,8 +4,8 @@
 // JSON in MacControlRecordsJson.h: keys are the field names, absent optionals left out.
 #pragma once
 
-#include "OrvaneSpec/Core/Enumeration.h"
-#include "OrvaneSpec/Core/Hashing.h"
+#include "OrvaneCore/Enumeration.h"
+#include "OrvaneCore/Hashing.h"
 #include "OrvaneSpec/Tools/ToolFailure.h"
 
 #include <QString>

@@ -1,6 +1,6 @@
 #include "OrvaneSpec/Health/MacSetting.h"
 
-#include "OrvaneSpec/Core/Hashing.h"
+#include "OrvaneCore/Hashing.h"
 #include "OrvaneSpec/Json/Coding.h"
 #include "OrvaneSpec/Json/JsonText.h"
 

@@ -4,7 +4,7 @@
 // carries its plain text and the rule by which a wanted value and a value read back count as the same.
 #pragma once
 
-#include "OrvaneSpec/Core/Enumeration.h"
+#include "OrvaneCore/Enumeration.h"
 #include "OrvaneSpec/Json/CoderDeclaration.h"
 
 #include <QString>

@@ -1,6 +1,6 @@
 #include "OrvaneSpec/Health/ProcessAbout.h"
 
-#include "OrvaneSpec/Core/Wording.h"
+#include "OrvaneCore/Wording.h"
 
 #include <QHash>
 #include <QStringList>

@@ -1,6 +1,6 @@
 #include "OrvaneSpec/Health/ProcessRow.h"
 
-#include "OrvaneSpec/Core/Hashing.h"
+#include "OrvaneCore/Hashing.h"
 
 namespace orvane {
 

@@ -3,7 +3,7 @@
 // reader has an earlier reading of the same process.
 #pragma once
 
-#include "OrvaneSpec/Core/Enumeration.h"
+#include "OrvaneCore/Enumeration.h"
 
 #include <QDateTime>
 #include <QString>

@@ -1,6 +1,6 @@
 #include "OrvaneSpec/Health/RunningAgents.h"
 
-#include "OrvaneSpec/Core/Hashing.h"
+#include "OrvaneCore/Hashing.h"
 
 #include <algorithm>
 

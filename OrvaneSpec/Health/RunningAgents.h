@@ -3,7 +3,7 @@
 // with their share of the machine and how heavily they weigh on it.
 #pragma once
 
-#include "OrvaneSpec/Core/Enumeration.h"
+#include "OrvaneCore/Enumeration.h"
 #include "OrvaneSpec/Health/ProcessRow.h"
 
 #include <QDateTime>

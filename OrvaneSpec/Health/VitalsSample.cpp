@@ -1,6 +1,6 @@
 #include "OrvaneSpec/Health/VitalsSample.h"
 
-#include "OrvaneSpec/Core/Hashing.h"
+#include "OrvaneCore/Hashing.h"
 
 #include <algorithm>
 #include <cmath>

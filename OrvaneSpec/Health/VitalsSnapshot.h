@@ -7,7 +7,7 @@
 // (VitalsSnapshotJson.h).
 #pragma once
 
-#include "OrvaneSpec/Core/Enumeration.h"
+#include "OrvaneCore/Enumeration.h"
 
 #include <QDateTime>
 #include <QList>

@@ -3,8 +3,8 @@
 // made-up one. Users hold only these interfaces.
 #pragma once
 
+#include "OrvaneCore/Expected.h"
 #include "OrvaneSpec/Concurrency/Channel.h"
-#include "OrvaneSpec/Core/Expected.h"
 #include "OrvaneSpec/Health/AwakeState.h"
 #include "OrvaneSpec/Health/MacControlRecords.h"
 #include "OrvaneSpec/Health/MacSetting.h"

@@ -4,7 +4,7 @@
 // the same id is never taken for it. Why a move failed: ProcessControlFailure (BalanceResults.h).
 #pragma once
 
-#include "OrvaneSpec/Core/Expected.h"
+#include "OrvaneCore/Expected.h"
 #include "OrvaneSpec/Health/BalanceResults.h"
 #include "OrvaneSpec/Health/LoadReading.h"
 

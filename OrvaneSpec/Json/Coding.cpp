@@ -1,6 +1,6 @@
 #include "OrvaneSpec/Json/Coding.h"
 
-#include "OrvaneSpec/Core/ReferenceDate.h"
+#include "OrvaneCore/ReferenceDate.h"
 
 #include <QJsonDocument>
 #include <QJsonParseError>

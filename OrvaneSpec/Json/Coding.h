@@ -27,8 +27,8 @@
 //   bare values: a hand-written Coder with encode/decode, like the one of JSONValue.
 #pragma once
 
-#include "OrvaneSpec/Core/Enumeration.h"
-#include "OrvaneSpec/Core/Expected.h"
+#include "OrvaneCore/Enumeration.h"
+#include "OrvaneCore/Expected.h"
 #include "OrvaneSpec/Json/JSONValue.h"
 
 #include <QByteArray>

@@ -1,6 +1,6 @@
 #include "OrvaneSpec/Json/JSONValue.h"
 
-#include "OrvaneSpec/Core/Hashing.h"
+#include "OrvaneCore/Hashing.h"
 #include "OrvaneSpec/Json/JsonText.h"
 
 #include <QJsonArray>

@@ -3,7 +3,7 @@
 // equal); objects ignore member order; 0 equals -0 and a NaN equals nothing.
 #pragma once
 
-#include "OrvaneSpec/Core/Expected.h"
+#include "OrvaneCore/Expected.h"
 
 #include <QJsonValue>
 #include <QString>

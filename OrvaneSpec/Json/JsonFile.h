@@ -2,7 +2,7 @@
 // replaces it in one rename, so a reader sees the old file or the new one, never a torn one.
 #pragma once
 
-#include "OrvaneSpec/Core/Expected.h"
+#include "OrvaneCore/Expected.h"
 #include "OrvaneSpec/Json/Coding.h"
 
 #include <QFileDevice>

@@ -16,7 +16,7 @@ QByteArray formatNumber(double value);
 QByteArray formatInteger(qint64 value);
 
 // Reads a whole text as a whole number; nothing for trailing garbage, empty text or overflow.
-// Decimal numbers are read by parseDecimal (OrvaneSpec/Core/Wording.h).
+// Decimal numbers are read by parseDecimal (OrvaneCore/Wording.h).
 std::optional<qint64> parseInteger(QByteArrayView text);
 
 // Appends the JSON string literal of text: quotes, backslash and control characters escaped,

@@ -2,8 +2,8 @@
 // to confirm, or escalate.
 #pragma once
 
-#include "OrvaneSpec/Core/Enumeration.h"
-#include "OrvaneSpec/Core/Hashing.h"
+#include "OrvaneCore/Enumeration.h"
+#include "OrvaneCore/Hashing.h"
 #include "OrvaneSpec/Tools/RiskTier.h"
 
 #include <QHash>

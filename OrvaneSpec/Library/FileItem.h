@@ -3,7 +3,7 @@
 // readings; equality compares every field, so two readings with a changed date differ.
 #pragma once
 
-#include "OrvaneSpec/Core/Hashing.h"
+#include "OrvaneCore/Hashing.h"
 #include "OrvaneSpec/Json/CoderDeclaration.h"
 #include "OrvaneSpec/Library/LibraryKind.h"
 

@@ -3,10 +3,10 @@
 // This is the library's query; the agent's file tools have their own query record.
 #pragma once
 
+#include "OrvaneCore/Enumeration.h"
+#include "OrvaneCore/Hashing.h"
 #include "OrvaneSpec/Agent/Chip.h"
 #include "OrvaneSpec/Agent/DecisionRecord.h"
-#include "OrvaneSpec/Core/Enumeration.h"
-#include "OrvaneSpec/Core/Hashing.h"
 #include "OrvaneSpec/Json/CoderDeclaration.h"
 #include "OrvaneSpec/Library/FileItem.h"
 #include "OrvaneSpec/Library/LibraryKind.h"

@@ -3,7 +3,7 @@
 // Lists follow each record's identity (kind, list, key, fingerprint); equality compares everything.
 #pragma once
 
-#include "OrvaneSpec/Core/Hashing.h"
+#include "OrvaneCore/Hashing.h"
 #include "OrvaneSpec/Json/CoderDeclaration.h"
 #include "OrvaneSpec/Library/FileItem.h"
 #include "OrvaneSpec/Library/LibraryKind.h"

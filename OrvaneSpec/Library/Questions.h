@@ -4,8 +4,8 @@
 // nothing fills them at run time until a decision model exists.
 #pragma once
 
+#include "OrvaneCore/Hashing.h"
 #include "OrvaneSpec/Agent/DecisionRecord.h"
-#include "OrvaneSpec/Core/Hashing.h"
 
 #include <QList>
 #include <QMap>

@@ -5,7 +5,7 @@
 // a phrase counts only in a clause that is no question and has no negation before it.
 #pragma once
 
-#include "OrvaneSpec/Core/Hashing.h"
+#include "OrvaneCore/Hashing.h"
 
 #include <QList>
 #include <QString>

@@ -2,8 +2,8 @@
 // interface through which a selection is applied to a tool scope.
 #pragma once
 
+#include "OrvaneCore/Hashing.h"
 #include "OrvaneSpec/Concurrency/CancellationFlag.h"
-#include "OrvaneSpec/Core/Hashing.h"
 #include "OrvaneSpec/Json/CoderDeclaration.h"
 #include "OrvaneSpec/Library/FileSelection.h"
 #include "OrvaneSpec/Tools/Scope.h"

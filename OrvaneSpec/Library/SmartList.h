@@ -2,7 +2,7 @@
 // user. The case name is the raw text, the JSON form and the identity.
 #pragma once
 
-#include "OrvaneSpec/Core/Enumeration.h"
+#include "OrvaneCore/Enumeration.h"
 
 #include <QHashFunctions>
 #include <QString>

@@ -1,6 +1,6 @@
 #include "OrvaneSpec/Library/ToolWords.h"
 
-#include "OrvaneSpec/Core/Wording.h"
+#include "OrvaneCore/Wording.h"
 
 #include <QHash>
 

@@ -1,6 +1,6 @@
 #include "OrvaneSpec/Library/WhenWords.h"
 
-#include "OrvaneSpec/Core/ReferenceDate.h"
+#include "OrvaneCore/ReferenceDate.h"
 #include "OrvaneSpec/Library/Formats.h"
 #include "OrvaneSpec/Library/IcuSupport.h"
 

@@ -3,7 +3,7 @@
 // value or the sentence of why it could not.
 #pragma once
 
-#include "OrvaneSpec/Core/Expected.h"
+#include "OrvaneCore/Expected.h"
 #include "OrvaneSpec/PersonalData/PhotoRecords.h"
 
 #include <QDateTime>

@@ -2,7 +2,7 @@
 // name its photos in the text of a follow-up request ("photos-named:Lisbon", "photo:<id>").
 #pragma once
 
-#include "OrvaneSpec/Core/Hashing.h"
+#include "OrvaneCore/Hashing.h"
 #include "OrvaneSpec/Json/CoderDeclaration.h"
 #include "OrvaneSpec/PersonalData/PhotoRecords.h"
 

@@ -1,6 +1,6 @@
 #include "OrvaneSpec/Storage/StorageOverview.h"
 
-#include "OrvaneSpec/Core/Hashing.h"
+#include "OrvaneCore/Hashing.h"
 
 #include <algorithm>
 

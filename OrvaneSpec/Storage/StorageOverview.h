@@ -5,7 +5,7 @@
 // rebuildable categories beyond that. JSON in StorageOverviewJson.h.
 #pragma once
 
-#include "OrvaneSpec/Core/Enumeration.h"
+#include "OrvaneCore/Enumeration.h"
 
 #include <QDateTime>
 #include <QList>

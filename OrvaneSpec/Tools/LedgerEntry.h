@@ -2,8 +2,8 @@
 // with its outcome (result, same id), or a hand-over to another app that carries the person's words.
 #pragma once
 
-#include "OrvaneSpec/Core/Enumeration.h"
-#include "OrvaneSpec/Core/Hashing.h"
+#include "OrvaneCore/Enumeration.h"
+#include "OrvaneCore/Hashing.h"
 #include "OrvaneSpec/Json/CoderDeclaration.h"
 
 #include <QDateTime>

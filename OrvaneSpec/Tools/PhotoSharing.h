@@ -2,7 +2,7 @@
 // sent, the user cancelled, or sharing is not available here (with the sentence why).
 #pragma once
 
-#include "OrvaneSpec/Core/Enumeration.h"
+#include "OrvaneCore/Enumeration.h"
 
 #include <QList>
 #include <QString>

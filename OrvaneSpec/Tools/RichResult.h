@@ -2,8 +2,8 @@
 // payload. Its JSON form is {"kind": {"_0": payload}}; dates are seconds since 2001 and bytes Base64.
 #pragma once
 
+#include "OrvaneCore/Hashing.h"
 #include "OrvaneSpec/Agent/Routine.h"
-#include "OrvaneSpec/Core/Hashing.h"
 #include "OrvaneSpec/Health/AwakeState.h"
 #include "OrvaneSpec/Health/BalanceResults.h"
 #include "OrvaneSpec/Health/VitalsSample.h"

@@ -1,7 +1,7 @@
 // How much a tool can do, from reading only to never allowed.
 #pragma once
 
-#include "OrvaneSpec/Core/Enumeration.h"
+#include "OrvaneCore/Enumeration.h"
 #include "OrvaneSpec/Json/CoderDeclaration.h"
 
 #include <QHashFunctions>

@@ -2,7 +2,7 @@
 // moved, renamed or trashed, the holding folder and the Trash the tools use.
 #pragma once
 
-#include "OrvaneSpec/Core/Hashing.h"
+#include "OrvaneCore/Hashing.h"
 
 #include <QList>
 #include <QUrl>

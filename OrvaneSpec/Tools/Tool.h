@@ -1,7 +1,7 @@
 // The contract every agent tool implements, and the three further interfaces some tools adopt.
 #pragma once
 
-#include "OrvaneSpec/Core/Expected.h"
+#include "OrvaneCore/Expected.h"
 #include "OrvaneSpec/Tools/Change.h"
 #include "OrvaneSpec/Tools/Scope.h"
 #include "OrvaneSpec/Tools/ToolCall.h"

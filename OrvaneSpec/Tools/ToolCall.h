@@ -1,7 +1,7 @@
 // One call of a tool: the tool's name and its arguments as JSON values.
 #pragma once
 
-#include "OrvaneSpec/Core/Hashing.h"
+#include "OrvaneCore/Hashing.h"
 #include "OrvaneSpec/Json/CoderDeclaration.h"
 #include "OrvaneSpec/Json/JSONValue.h"
 

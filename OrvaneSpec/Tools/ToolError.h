@@ -3,7 +3,7 @@
 // the tool and not the user's refusal, so an engine can tell a stopped run from both.
 #pragma once
 
-#include "OrvaneSpec/Core/Hashing.h"
+#include "OrvaneCore/Hashing.h"
 #include "OrvaneSpec/Tools/ToolFailure.h"
 
 #include <cassert>

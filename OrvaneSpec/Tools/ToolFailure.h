@@ -1,8 +1,8 @@
 // The one error a tool's plan and run give: a kind and the sentence shown for it.
 #pragma once
 
-#include "OrvaneSpec/Core/Enumeration.h"
-#include "OrvaneSpec/Core/Hashing.h"
+#include "OrvaneCore/Enumeration.h"
+#include "OrvaneCore/Hashing.h"
 
 #include <QString>
 

@@ -2,8 +2,8 @@
 // that put them back, an optional result card and typed records for the later steps of the run.
 #pragma once
 
+#include "OrvaneCore/Hashing.h"
 #include "OrvaneSpec/Agent/Records.h"
-#include "OrvaneSpec/Core/Hashing.h"
 #include "OrvaneSpec/Json/JSONValue.h"
 #include "OrvaneSpec/Tools/Change.h"
 #include "OrvaneSpec/Tools/RichResult.h"

@@ -2,9 +2,9 @@
 // the words of a request that call for it.
 #pragma once
 
+#include "OrvaneCore/Enumeration.h"
+#include "OrvaneCore/Hashing.h"
 #include "OrvaneSpec/Agent/Schema.h"
-#include "OrvaneSpec/Core/Enumeration.h"
-#include "OrvaneSpec/Core/Hashing.h"
 #include "OrvaneSpec/Tools/RiskTier.h"
 #include "OrvaneSpec/Tools/WebSource.h"
 

@@ -1,8 +1,8 @@
 // How one change is put back, and what putting back a run's steps achieved.
 #pragma once
 
+#include "OrvaneCore/Hashing.h"
 #include "OrvaneSpec/Agent/DomainUndo.h"
-#include "OrvaneSpec/Core/Hashing.h"
 #include "OrvaneSpec/Json/CoderDeclaration.h"
 #include "OrvaneSpec/Tools/Change.h"
 

@@ -2,8 +2,8 @@
 // each service that receives something, and the choice of whether the agent may use the web at all.
 #pragma once
 
-#include "OrvaneSpec/Core/Enumeration.h"
-#include "OrvaneSpec/Core/Hashing.h"
+#include "OrvaneCore/Enumeration.h"
+#include "OrvaneCore/Hashing.h"
 #include "OrvaneSpec/Json/CoderDeclaration.h"
 
 #include <QList>

@@ -1,7 +1,7 @@
 #include "OrvaneSpec/Update/UpdateSource.h"
 
+#include "OrvaneCore/Hashing.h"
 #include "OrvaneSpec/BuildValues.h"
-#include "OrvaneSpec/Core/Hashing.h"
 
 namespace orvane {
 

@@ -3,8 +3,8 @@
 // the interface of the image maker, which nothing provides on this computer.
 #pragma once
 
-#include "OrvaneSpec/Core/Expected.h"
-#include "OrvaneSpec/Core/Hashing.h"
+#include "OrvaneCore/Expected.h"
+#include "OrvaneCore/Hashing.h"
 #include "OrvaneSpec/Web/ImagesMade.h"
 
 #include <QCoroTask>

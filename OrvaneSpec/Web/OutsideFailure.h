@@ -2,7 +2,7 @@
 // was stopped, a tool failure to pass on as it is, or a problem with its sentence for the user.
 #pragma once
 
-#include "OrvaneSpec/Core/Hashing.h"
+#include "OrvaneCore/Hashing.h"
 #include "OrvaneSpec/Tools/ToolFailure.h"
 
 #include <QString>

@@ -1,7 +1,7 @@
 // A named link that an answer cites: its title, its address and the short site name shown beside it.
 #pragma once
 
-#include "OrvaneSpec/Core/Hashing.h"
+#include "OrvaneCore/Hashing.h"
 #include "OrvaneSpec/Json/CoderDeclaration.h"
 
 #include <QString>

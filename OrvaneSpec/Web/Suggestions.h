@@ -3,7 +3,7 @@
 // about the user's own files and disk, and those about storage.
 #pragma once
 
-#include "OrvaneSpec/Core/Hashing.h"
+#include "OrvaneCore/Hashing.h"
 
 #include <QCoroTask>
 #include <QList>

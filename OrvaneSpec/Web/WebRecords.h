@@ -3,7 +3,7 @@
 // encyclopedia fact. Each has a JSON form whose keys are its field names; absent optionals are left out.
 #pragma once
 
-#include "OrvaneSpec/Core/Hashing.h"
+#include "OrvaneCore/Hashing.h"
 #include "OrvaneSpec/Json/CoderDeclaration.h"
 
 #include <QByteArray>

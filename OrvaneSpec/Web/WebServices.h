@@ -4,8 +4,8 @@
 // between two sends.
 #pragma once
 
+#include "OrvaneCore/Expected.h"
 #include "OrvaneSpec/Concurrency/CancellationFlag.h"
-#include "OrvaneSpec/Core/Expected.h"
 #include "OrvaneSpec/Tools/RichResult.h"
 #include "OrvaneSpec/Web/OutsideFailure.h"
 #include "OrvaneSpec/Web/WebRecords.h"

@@ -2,9 +2,9 @@
 // kind "web text" and "evidence", carried as generic JSON values between the steps.
 #pragma once
 
+#include "OrvaneCore/Enumeration.h"
+#include "OrvaneCore/Hashing.h"
 #include "OrvaneSpec/Agent/Records.h"
-#include "OrvaneSpec/Core/Enumeration.h"
-#include "OrvaneSpec/Core/Hashing.h"
 #include "OrvaneSpec/Json/CoderDeclaration.h"
 #include "OrvaneSpec/Json/JSONValue.h"
 

@@ -4,7 +4,7 @@
 // for one name the tools act on, and whether it came with the system. Pure functions; any thread.
 #pragma once
 
-#include "OrvaneSpec/Core/Expected.h"
+#include "OrvaneCore/Expected.h"
 #include "OrvaneSpec/Tools/ToolFailure.h"
 #include "OrvaneTools/Workspace/MacApp.h"
 

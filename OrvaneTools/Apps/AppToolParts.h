@@ -1,7 +1,7 @@
 // What the app tools share inside the module: how their descriptions are built and how a change is made.
 #pragma once
 
-#include "OrvaneSpec/Core/Expected.h"
+#include "OrvaneCore/Expected.h"
 #include "OrvaneSpec/Tools/Change.h"
 #include "OrvaneSpec/Tools/ToolCall.h"
 #include "OrvaneSpec/Tools/ToolFailure.h"

@@ -5,7 +5,7 @@
 // Synchronous, stateless; any thread.
 #pragma once
 
-#include "OrvaneSpec/Core/Expected.h"
+#include "OrvaneCore/Expected.h"
 #include "OrvaneSpec/Tools/ToolFailure.h"
 #include "Platform/ContentTypes.h"
 

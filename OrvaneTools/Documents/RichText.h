@@ -3,7 +3,7 @@
 // document type or entity declaration). Pure functions over bytes held in memory; any thread.
 #pragma once
 
-#include "OrvaneSpec/Core/Expected.h"
+#include "OrvaneCore/Expected.h"
 
 #include <QByteArray>
 #include <QByteArrayView>

@@ -6,9 +6,9 @@
 // Nothing is written, cached or sent. Pure functions: any thread, any number at once.
 #pragma once
 
-#include "OrvaneSpec/Core/Enumeration.h"
-#include "OrvaneSpec/Core/Expected.h"
-#include "OrvaneSpec/Core/Hashing.h"
+#include "OrvaneCore/Enumeration.h"
+#include "OrvaneCore/Expected.h"
+#include "OrvaneCore/Hashing.h"
 
 #include <QByteArray>
 #include <QByteArrayView>

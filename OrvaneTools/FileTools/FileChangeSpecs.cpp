@@ -1,6 +1,6 @@
 // The descriptions the six file change tools give the agent, and the rename's check that an item
 // keeps its kind.
-#include "OrvaneSpec/Core/Wording.h"
+#include "OrvaneCore/Wording.h"
 #include "OrvaneTools/FileTools/FileChangeTools.h"
 #include "OrvaneTools/Files/HandOver.h"
 #include "Platform/ContentTypes.h"

@@ -1,7 +1,7 @@
 // The bodies of the six file change tools: each checks its call and builds its steps.
 #include "OrvaneTools/FileTools/FileChangeTools.h"
 
-#include "OrvaneSpec/Core/Wording.h"
+#include "OrvaneCore/Wording.h"
 #include "OrvaneTools/Wording/Arguments.h"
 #include "OrvaneTools/Wording/ToolWording.h"
 #include "Platform/FileNames.h"

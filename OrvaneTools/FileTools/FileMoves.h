@@ -7,7 +7,7 @@
 // Synchronous; any thread; no state.
 #pragma once
 
-#include "OrvaneSpec/Core/Expected.h"
+#include "OrvaneCore/Expected.h"
 #include "OrvaneSpec/Tools/ToolFailure.h"
 #include "Platform/FileSystem.h"
 #include "Platform/OpenFolder.h"

@@ -1,7 +1,7 @@
 #include "OrvaneTools/FileTools/MakeZipTool.h"
 
+#include "OrvaneCore/Wording.h"
 #include "OrvaneSpec/Concurrency/Offload.h"
-#include "OrvaneSpec/Core/Wording.h"
 #include "OrvaneTools/FileTools/FileSteps.h"
 #include "OrvaneTools/Files/LocalOnly.h"
 #include "OrvaneTools/Wording/Arguments.h"

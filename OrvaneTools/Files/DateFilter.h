@@ -2,7 +2,7 @@
 // "since 2026-10-01"), tested against an item's latest activity and worded back for a sentence.
 #pragma once
 
-#include "OrvaneSpec/Core/Expected.h"
+#include "OrvaneCore/Expected.h"
 #include "OrvaneSpec/Tools/ToolFailure.h"
 #include "OrvaneTools/Files/FileFacts.h"
 

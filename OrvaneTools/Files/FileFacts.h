@@ -3,8 +3,8 @@
 // into one clause of a metadata query, so that the same kind filters an index and a walk of the disk.
 #pragma once
 
-#include "OrvaneSpec/Core/Expected.h"
-#include "OrvaneSpec/Core/Hashing.h"
+#include "OrvaneCore/Expected.h"
+#include "OrvaneCore/Hashing.h"
 #include "OrvaneSpec/Tools/ToolFailure.h"
 #include "Platform/ContentTypes.h"
 

@@ -3,7 +3,7 @@
 // left out (its text would name another item, or none) and counted in `notText` when given.
 #pragma once
 
-#include "OrvaneSpec/Core/Expected.h"
+#include "OrvaneCore/Expected.h"
 #include "Platform/SystemError.h"
 
 #include <QString>

@@ -2,7 +2,7 @@
 // whose contents, are not on this machine: acting would fetch them without a line in the ledger.
 #pragma once
 
-#include "OrvaneSpec/Core/Expected.h"
+#include "OrvaneCore/Expected.h"
 #include "OrvaneSpec/Tools/ToolFailure.h"
 #include "OrvaneTools/Files/CloudFiles.h"
 #include "OrvaneTools/Files/PathDoor.h"

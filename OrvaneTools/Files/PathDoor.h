@@ -7,8 +7,8 @@
 // listings only; it never changes anything. Built once per tool call; synchronous.
 #pragma once
 
-#include "OrvaneSpec/Core/Expected.h"
-#include "OrvaneSpec/Core/Hashing.h"
+#include "OrvaneCore/Expected.h"
+#include "OrvaneCore/Hashing.h"
 #include "OrvaneSpec/Tools/Scope.h"
 #include "OrvaneSpec/Tools/ToolFailure.h"
 #include "OrvaneTools/Files/FileSearch.h"

@@ -3,7 +3,7 @@
 // swapped for a link or moved between the path guard's check and the open is refused.
 #pragma once
 
-#include "OrvaneSpec/Core/Expected.h"
+#include "OrvaneCore/Expected.h"
 #include "Platform/FileDescriptor.h"
 #include "Platform/SystemError.h"
 

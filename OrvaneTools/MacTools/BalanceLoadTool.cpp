@@ -1,7 +1,7 @@
 #include "OrvaneTools/MacTools/BalanceLoadTool.h"
 
+#include "OrvaneCore/Wording.h"
 #include "OrvaneSpec/Concurrency/Clock.h"
-#include "OrvaneSpec/Core/Wording.h"
 #include "OrvaneSpec/Health/HealthScore.h"
 #include "OrvaneSpec/Health/LoadPlan.h"
 #include "OrvaneSpec/HealthServices/ProcessControl.h"

@@ -1,6 +1,6 @@
 #include "OrvaneTools/MacTools/EmptyTrashTool.h"
 
-#include "OrvaneSpec/Core/Wording.h"
+#include "OrvaneCore/Wording.h"
 #include "OrvaneSpec/HealthServices/MacControl.h"
 
 #include <QUuid>

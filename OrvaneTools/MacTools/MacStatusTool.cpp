@@ -1,7 +1,7 @@
 #include "OrvaneTools/MacTools/MacStatusTool.h"
 
+#include "OrvaneCore/Wording.h"
 #include "OrvaneSpec/Concurrency/Clock.h"
-#include "OrvaneSpec/Core/Wording.h"
 #include "OrvaneSpec/Health/VitalsSnapshotJson.h"
 #include "OrvaneSpec/HealthServices/VitalsProviding.h"
 #include "OrvaneSpec/Json/Coding.h"

@@ -1,6 +1,6 @@
 #include "OrvaneTools/MacTools/QuitIdleAppsTool.h"
 
-#include "OrvaneSpec/Core/Wording.h"
+#include "OrvaneCore/Wording.h"
 #include "OrvaneSpec/Health/BalanceResultsJson.h"
 #include "OrvaneSpec/Health/HealthScoreJson.h"
 #include "OrvaneSpec/Health/LoadPlan.h"

@@ -1,6 +1,6 @@
 #include "OrvaneTools/MacTools/SettingWords.h"
 
-#include "OrvaneSpec/Core/Wording.h"
+#include "OrvaneCore/Wording.h"
 #include "OrvaneSpec/HealthServices/MacControl.h"
 #include "Platform/ContentTypes.h"
 

@@ -5,7 +5,7 @@
 // card's row.
 #pragma once
 
-#include "OrvaneSpec/Core/Expected.h"
+#include "OrvaneCore/Expected.h"
 #include "OrvaneSpec/Health/AwakeState.h"
 #include "OrvaneSpec/Health/MacSetting.h"
 #include "OrvaneSpec/Tools/ToolFailure.h"

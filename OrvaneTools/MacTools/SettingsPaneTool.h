@@ -4,7 +4,7 @@
 // into the desktop's own settings page, or refuses a pane this desktop has no page for.
 #pragma once
 
-#include "OrvaneSpec/Core/Hashing.h"
+#include "OrvaneCore/Hashing.h"
 #include "OrvaneSpec/Tools/Tool.h"
 
 #include <QStringList>

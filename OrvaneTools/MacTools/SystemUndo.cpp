@@ -1,7 +1,7 @@
 #include "OrvaneTools/MacTools/SystemUndo.h"
 
+#include "OrvaneCore/Wording.h"
 #include "OrvaneSpec/Concurrency/Clock.h"
-#include "OrvaneSpec/Core/Wording.h"
 #include "OrvaneSpec/HealthServices/MacControl.h"
 #include "OrvaneSpec/HealthServices/ProcessControl.h"
 #include "OrvaneTools/MacTools/SettingWords.h"

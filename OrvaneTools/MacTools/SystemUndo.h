@@ -7,7 +7,7 @@
 // {"awake": state or null}; {"setting": raw name, "value": flag, number or text}.
 #pragma once
 
-#include "OrvaneSpec/Core/Expected.h"
+#include "OrvaneCore/Expected.h"
 #include "OrvaneSpec/Health/AwakeState.h"
 #include "OrvaneSpec/Json/JSONValue.h"
 #include "OrvaneSpec/Tools/UndoReplaying.h"

@@ -1,6 +1,6 @@
+#include "OrvaneCore/Mutex.h"
 #include "OrvaneSpec/Concurrency/Clock.h"
 #include "OrvaneSpec/Concurrency/Offload.h"
-#include "OrvaneSpec/Core/Mutex.h"
 #include "OrvaneSpec/HealthServices/VitalsProviding.h"
 #include "OrvaneTools/SystemMac/SystemMac.h"
 #include "Platform/AwakeHolds.h"

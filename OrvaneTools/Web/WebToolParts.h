@@ -2,7 +2,7 @@
 // and the shape of their specs. The tools reach the outside only through the services of their context.
 #pragma once
 
-#include "OrvaneSpec/Core/Expected.h"
+#include "OrvaneCore/Expected.h"
 #include "OrvaneSpec/Tools/ToolCall.h"
 #include "OrvaneSpec/Tools/ToolContext.h"
 #include "OrvaneSpec/Tools/ToolError.h"

@@ -1,6 +1,6 @@
 #include "OrvaneTools/Wording/Arguments.h"
 
-#include "OrvaneSpec/Core/Wording.h"
+#include "OrvaneCore/Wording.h"
 
 #include <QSet>
 

@@ -4,7 +4,7 @@
 // the argument and what was expected, followed by the parameter's own description.
 #pragma once
 
-#include "OrvaneSpec/Core/Expected.h"
+#include "OrvaneCore/Expected.h"
 #include "OrvaneSpec/Json/JSONValue.h"
 #include "OrvaneSpec/Tools/ToolCall.h"
 #include "OrvaneSpec/Tools/ToolFailure.h"

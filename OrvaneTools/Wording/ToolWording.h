@@ -1,10 +1,10 @@
-// The wording the agent tools add to the shared one (OrvaneSpec/Core/Wording.h: counts, sizes, lists
+// The wording the agent tools add to the shared one (OrvaneCore/Wording.h: counts, sizes, lists
 // of names): percentages, durations, days and excerpts of long texts, and the folding by which the
 // tools compare what was typed with the names of files, folders and apps. The forms are fixed English
 // forms, independent of the locale, as the agent reads them. Pure functions: any thread may call them.
 #pragma once
 
-#include "OrvaneSpec/Core/Wording.h"
+#include "OrvaneCore/Wording.h"
 
 #include <QDateTime>
 #include <QString>

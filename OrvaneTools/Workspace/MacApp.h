@@ -2,7 +2,7 @@
 // way a list of app names is written in a sentence.
 #pragma once
 
-#include "OrvaneSpec/Core/Hashing.h"
+#include "OrvaneCore/Hashing.h"
 
 #include <QList>
 #include <QString>

@@ -6,8 +6,8 @@
 // who calls only through this interface. Every operation may be called from any task.
 #pragma once
 
-#include "OrvaneSpec/Core/Enumeration.h"
-#include "OrvaneSpec/Core/Expected.h"
+#include "OrvaneCore/Enumeration.h"
+#include "OrvaneCore/Expected.h"
 #include "OrvaneTools/Workspace/MacApp.h"
 
 #include <QCoroTask>

@@ -11,9 +11,9 @@
 // after the process's start is checked, so a reused pid is never hit.
 #pragma once
 
+#include "OrvaneCore/Mutex.h"
 #include "OrvaneSpec/Concurrency/Clock.h"
 #include "OrvaneSpec/Concurrency/Isolated.h"
-#include "OrvaneSpec/Core/Mutex.h"
 #include "OrvaneSpec/HealthServices/ActivityProviding.h"
 #include "OrvaneVitals/Activity/ProcessList.h"
 #include "OrvaneVitals/CoreTicks.h"

@@ -1,6 +1,6 @@
 #include "OrvaneVitals/Activity/AgentFinder.h"
 
-#include "OrvaneSpec/Core/Mutex.h"
+#include "OrvaneCore/Mutex.h"
 
 #include <QHash>
 #include <QMap>

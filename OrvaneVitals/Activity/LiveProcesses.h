@@ -12,8 +12,8 @@
 // (DesktopAppIndex::running).
 #pragma once
 
+#include "OrvaneCore/Mutex.h"
 #include "OrvaneSpec/Concurrency/Clock.h"
-#include "OrvaneSpec/Core/Mutex.h"
 #include "OrvaneSpec/HealthServices/ProcessControl.h"
 #include "OrvaneVitals/Activity/ActivityReader.h"
 #include "OrvaneVitals/ProcessUsage.h"

@@ -1,7 +1,7 @@
 #include "OrvaneVitals/Checkup/CheckupParsers.h"
 
-#include "OrvaneSpec/Core/Hashing.h"
-#include "OrvaneSpec/Core/Wording.h"
+#include "OrvaneCore/Hashing.h"
+#include "OrvaneCore/Wording.h"
 #include "OrvaneVitals/Checkup/CheckupWords.h"
 #include "Platform/DesktopApps.h"
 #include "Platform/PropertyList.h"

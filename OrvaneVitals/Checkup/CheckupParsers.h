@@ -10,7 +10,7 @@
 // match only; dictionaries are read by exact key, a value of another type counting as missing.
 #pragma once
 
-#include "OrvaneSpec/Core/Enumeration.h"
+#include "OrvaneCore/Enumeration.h"
 
 #include <QDateTime>
 #include <QHash>

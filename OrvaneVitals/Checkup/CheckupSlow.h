@@ -2,7 +2,7 @@
 // updates that cost seconds to read, gathered once and then kept by the checkup reader.
 #pragma once
 
-#include "OrvaneSpec/Core/Enumeration.h"
+#include "OrvaneCore/Enumeration.h"
 #include "OrvaneVitals/Checkup/CheckupParsers.h"
 #include "OrvaneVitals/Checkup/DriveWear.h"
 #include "OrvaneVitals/Checkup/Signing.h"

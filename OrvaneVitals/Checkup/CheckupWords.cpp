@@ -1,6 +1,6 @@
 #include "OrvaneVitals/Checkup/CheckupWords.h"
 
-#include "OrvaneSpec/Core/Wording.h"
+#include "OrvaneCore/Wording.h"
 #include "OrvaneSpec/Library/Formats.h"
 
 #include <QLocale>

@@ -6,7 +6,7 @@
 // The path rule and the signer's plain name stay, for the signatures a sandbox or a test supplies.
 #pragma once
 
-#include "OrvaneSpec/Core/Mutex.h"
+#include "OrvaneCore/Mutex.h"
 
 #include <QHash>
 #include <QString>

@@ -1,5 +1,5 @@
 // The areas read from the slow checks: stability, startup items, security, updates and backups.
-#include "OrvaneSpec/Core/Wording.h"
+#include "OrvaneCore/Wording.h"
 #include "OrvaneSpec/Health/ProcessAbout.h"
 #include "OrvaneVitals/Checkup/CheckupAreas.h"
 

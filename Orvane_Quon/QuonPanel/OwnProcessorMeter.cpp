@@ -1,6 +1,6 @@
 #include "Orvane_Quon/QuonPanel/OwnProcessorMeter.h"
 
-#include "OrvaneSpec/Core/Mutex.h"
+#include "OrvaneCore/Mutex.h"
 #include "Platform/OwnUsage.h"
 
 #include <chrono>

@@ -3,7 +3,7 @@
 // selection keys and what opening a file does.
 #pragma once
 
-#include "OrvaneSpec/Core/ComputerWords.h"
+#include "OrvaneCore/ComputerWords.h"
 #include "OrvaneSpec/Library/FileItem.h"
 #include "Orvane_Quon/QuonPanel/BusyRows.h"
 

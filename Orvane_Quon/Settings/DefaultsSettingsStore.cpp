@@ -1,6 +1,6 @@
 #include "Orvane_Quon/Settings/DefaultsSettingsStore.h"
 
-#include "OrvaneSpec/Core/Mutex.h"
+#include "OrvaneCore/Mutex.h"
 #include "OrvaneSpec/Json/Coding.h"
 #include "OrvaneSpec/Json/DamagedFile.h"
 #include "OrvaneSpec/Json/JsonFile.h"

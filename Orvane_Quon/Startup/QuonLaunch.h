@@ -1,7 +1,7 @@
 // The launch options, read once from the command line.
 #pragma once
 
-#include "OrvaneSpec/Core/Expected.h"
+#include "OrvaneCore/Expected.h"
 
 #include <QSizeF>
 #include <QString>

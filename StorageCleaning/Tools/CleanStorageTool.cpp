@@ -1,5 +1,5 @@
+#include "OrvaneCore/Wording.h"
 #include "OrvaneSpec/Concurrency/Offload.h"
-#include "OrvaneSpec/Core/Wording.h"
 #include "StorageCleaning/Tools/StorageTools.h"
 #include "StorageCleaning/Wording.h"
 

@@ -1,6 +1,6 @@
 #include "StorageCleaning/Tools/StorageTools.h"
 
-#include "OrvaneSpec/Core/Wording.h"
+#include "OrvaneCore/Wording.h"
 #include "Platform/Paths.h"
 #include "StorageCleaning/HoldingShelf.h"
 #include "StorageCleaning/Wording.h"

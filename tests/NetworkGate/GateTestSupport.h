@@ -3,7 +3,7 @@
 
 #include "NetworkGate/EgressError.h"
 #include "NetworkGate/Transport.h"
-#include "OrvaneSpec/Core/Mutex.h"
+#include "OrvaneCore/Mutex.h"
 #include "OrvaneSpec/Json/Coding.h"
 #include "OrvaneSpec/Tools/LedgerEntry.h"
 

@@ -2,7 +2,7 @@
 // updates (its archives are recipes of files), and app bundles built in a temporary folder.
 #pragma once
 
-#include "OrvaneSpec/Core/Mutex.h"
+#include "OrvaneCore/Mutex.h"
 #include "Platform/UpdateInstalling.h"
 
 #include <QByteArray>

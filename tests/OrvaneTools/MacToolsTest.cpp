@@ -1,7 +1,7 @@
 // How the application speaks of the computer's settings (the check of a requested value and the
 // sentences) and the put-back of a run's changes to the computer.
+#include "OrvaneCore/Wording.h"
 #include "OrvaneSpec/Concurrency/ManualClock.h"
-#include "OrvaneSpec/Core/Wording.h"
 #include "OrvaneSpec/Health/HealthScore.h"
 #include "OrvaneSpec/Health/LoadPlan.h"
 #include "OrvaneSpec/Health/VitalsSnapshotJson.h"

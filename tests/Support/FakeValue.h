@@ -2,7 +2,7 @@
 // from another (an actor's worker). The fakes of the platform readers hold one each.
 #pragma once
 
-#include "OrvaneSpec/Core/Mutex.h"
+#include "OrvaneCore/Mutex.h"
 
 #include <utility>
 

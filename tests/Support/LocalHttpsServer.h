@@ -3,7 +3,7 @@
 // handler that writes each answer. It never listens beyond 127.0.0.1.
 #pragma once
 
-#include "OrvaneSpec/Core/Mutex.h"
+#include "OrvaneCore/Mutex.h"
 
 #include <QByteArray>
 #include <QList>

@@ -3,7 +3,7 @@
 // Only tests link them; the product never does.
 #pragma once
 
-#include "OrvaneSpec/Core/Mutex.h"
+#include "OrvaneCore/Mutex.h"
 #include "Platform/CheckupFacts.h"
 #include "Platform/Machine.h"
 #include "tests/Support/FakeValue.h"

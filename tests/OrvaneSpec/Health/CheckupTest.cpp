@@ -1,5 +1,5 @@
 #include "HealthFixtures.h"
-#include "OrvaneSpec/Core/Hashing.h"
+#include "OrvaneCore/Hashing.h"
 #include "OrvaneSpec/Health/CheckupJson.h"
 
 #include <QJsonArray>

@@ -1,7 +1,7 @@
 #include "OrvaneSpec/Health/HealthScore.h"
 
 #include "HealthFixtures.h"
-#include "OrvaneSpec/Core/Wording.h"
+#include "OrvaneCore/Wording.h"
 #include "OrvaneSpec/Health/HealthScoreJson.h"
 
 #include <cmath>

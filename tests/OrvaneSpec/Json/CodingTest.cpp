@@ -1,6 +1,6 @@
 #include "OrvaneSpec/Json/Coding.h"
 
-#include "OrvaneSpec/Core/Hashing.h"
+#include "OrvaneCore/Hashing.h"
 
 #include <clocale>
 #include <cmath>

@@ -1,6 +1,6 @@
 #include "OrvaneVitals/Checkup/CheckupBuilder.h"
 
-#include "OrvaneSpec/Core/ComputerWords.h"
+#include "OrvaneCore/ComputerWords.h"
 #include "OrvaneVitals/Checkup/CheckupWords.h"
 #include "Platform/DesktopHandOver.h"
 

@@ -1,6 +1,6 @@
 // What a person reads speaks of the computer it runs on: no string of the product's C++ or QML holds a Mac
 // name or a Mac key glyph, other than the interface names listed here; the chord form is the desktop's.
-#include "OrvaneSpec/Core/ComputerWords.h"
+#include "OrvaneCore/ComputerWords.h"
 
 #include <QDirIterator>
 #include <QFile>
@@ -165,9 +165,10 @@ bool isInterfaceName(const QString &file, const QString &text)
     return false;
 }
 
-const QStringList productFolders { "HomeLibrary",  "NetworkGate",    "OrvaneAgentUI", "OrvaneDesign",
-                                   "OrvaneHomeUI", "OrvaneQuonLive", "OrvaneSpec",    "OrvaneTools",
-                                   "OrvaneVitals", "Orvane_Quon",    "Platform",      "StorageCleaning" };
+const QStringList productFolders { "HomeLibrary",    "NetworkGate",  "OrvaneAgentUI",  "OrvaneCore",
+                                   "OrvaneDesign",   "OrvaneHomeUI", "OrvaneQuonLive", "OrvaneSpec",
+                                   "OrvaneTools",    "OrvaneVitals", "Orvane_Quon",    "Platform",
+                                   "StorageCleaning" };
 
 QStringList numbered(const QList<Literal> &literals)
 {
@@ -239,7 +240,7 @@ TEST(ComputerWordsTest, NoProductTextHoldsAMacWord)
         while (walk.hasNext()) {
             const QString path = walk.next();
             const QString relative = path.mid(qsizetype(sizeof(ORVANE_SOURCE_DIR)));
-            if (relative == u"OrvaneSpec/Core/ComputerWords.h") // the table of the Mac's words itself
+            if (relative == u"OrvaneCore/ComputerWords.h") // the table of the Mac's words itself
                 continue;
             QFile file(path);
             ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();

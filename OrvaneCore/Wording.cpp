@@ -1,4 +1,4 @@
-#include "OrvaneSpec/Core/Wording.h"
+#include "OrvaneCore/Wording.h"
 
 #include <algorithm>
 #include <charconv>

@@ -1,4 +1,4 @@
-#include "OrvaneSpec/Core/NameOrder.h"
+#include "OrvaneCore/NameOrder.h"
 
 namespace orvane {
 

@@ -1,7 +1,7 @@
-#include "OrvaneSpec/Core/Wording.h"
+#include "OrvaneCore/Wording.h"
 
-#include "OrvaneSpec/Core/NameOrder.h"
-#include "OrvaneSpec/Core/ReferenceDate.h"
+#include "OrvaneCore/NameOrder.h"
+#include "OrvaneCore/ReferenceDate.h"
 
 #include <QTimeZone>
 

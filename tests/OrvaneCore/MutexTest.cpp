@@ -1,4 +1,4 @@
-#include "OrvaneSpec/Core/Mutex.h"
+#include "OrvaneCore/Mutex.h"
 
 #include <gtest/gtest.h>
 #include <stdexcept>

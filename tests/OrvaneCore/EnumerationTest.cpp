@@ -1,4 +1,4 @@
-#include "OrvaneSpec/Core/Enumeration.h"
+#include "OrvaneCore/Enumeration.h"
 
 #include <gtest/gtest.h>
 

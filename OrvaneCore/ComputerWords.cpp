@@ -1,4 +1,4 @@
-#include "OrvaneSpec/Core/ComputerWords.h"
+#include "OrvaneCore/ComputerWords.h"
 
 #include <QList>
 #include <QRegularExpression>
