@@ -39,7 +39,7 @@ QString EgressError::sentence() const
             [](const NotSetUp &c) -> QString { return c.sentence; },
             [](const LimitReached &c) -> QString { return c.sentence; },
             [](const PlaceNotFound &c) -> QString {
-                return u"Apple Maps found no place called \u201C"_s + c.name + u"\u201D."_s;
+                return u"The map service found no place called \u201C"_s + c.name + u"\u201D."_s;
             },
             [](const TimedOut &) -> QString { return u"The site took too long to answer."_s; },
             [](const Offline &) -> QString { return u"This computer is not connected to the internet."_s; },

@@ -20,7 +20,7 @@ QString UpdateFailure::sentence() const
                 return u"The update is not signed by Orvane's Developer ID: "_s + c.reason;
             },
             [](const NotNotarized &c) -> QString {
-                return u"The update is not notarised by Apple: "_s + c.reason;
+                return u"The update is not notarised by its maker: "_s + c.reason;
             },
             [](const WrongApp &c) -> QString {
                 return u"The update is another app ("_s + c.identifier + u")."_s;

@@ -22,9 +22,8 @@ AppleWeather::AppleWeather(std::shared_ptr<EgressLedger> ledger, QueryGuard quer
 
 QString AppleWeather::notSetUp()
 {
-    return QStringLiteral(
-        "Weather is not set up in this copy of Orvane yet: Apple's weather service has to be "
-        "switched on for Orvane first. Nothing was sent.");
+    return QStringLiteral("Weather is not set up in this copy of Orvane yet: the weather service has to be "
+                          "switched on for Orvane first. Nothing was sent.");
 }
 
 QCoro::Task<std::optional<QString>> AppleWeather::unavailableReason()

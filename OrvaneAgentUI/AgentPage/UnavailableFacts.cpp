@@ -38,7 +38,7 @@ QString UnavailableFacts::buttonAddress() const
 
 bool UnavailableFacts::buttonProminent() const
 {
-    // "Show Progress" stands beside the progress as the quieter button.
+    // A button beside the progress line would be the quieter one.
     return availability::action(m_availability) != availability::Action::progress;
 }
 

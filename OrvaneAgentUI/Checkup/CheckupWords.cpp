@@ -83,7 +83,7 @@ QList<Metric> metrics(ActivityTab tab, int cores)
               "it: 100% is every core busy.",
               "The same figure as Health's CPU and the menu bar's: what it takes from everything else." },
             { "% of one core",
-              "The same use as Activity Monitor counts it, chosen in the CPU menu: 100% is one whole core, "
+              "The same use as the system monitor counts it, per process: 100% is one whole core, "
               "so "
               "a busy program can show several hundred. This computer has "
                   + QString::number(cores) + " cores.",
@@ -104,7 +104,8 @@ QList<Metric> metrics(ActivityTab tab, int cores)
     case ActivityTab::memory:
         return {
             { "Memory",
-              "The memory it holds now, as the system counts it (its footprint): what Activity Monitor shows "
+              "The memory it holds now, as the system counts it (its footprint): what the system monitor "
+              "shows "
               "as "
               "Memory.",
               "When the apps you have open hold more than the computer has, the system squeezes and swaps, "
@@ -123,7 +124,7 @@ QList<Metric> metrics(ActivityTab tab, int cores)
     case ActivityTab::energy:
         return {
             { "Energy impact",
-              "The system's own measure of the energy an app uses, as Activity Monitor shows it: lower is "
+              "The system's own measure of the energy an app uses, as the system monitor shows it: lower is "
               "better.",
               "On a laptop, high figures drain the battery; on any computer, they mean heat and fan noise." },
             { "Watts",

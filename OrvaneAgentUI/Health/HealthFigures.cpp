@@ -333,9 +333,10 @@ QString HealthFigures::liveWords(std::chrono::milliseconds interval)
     return QStringLiteral("Live, every ") + QString::number(seconds) + QStringLiteral(" seconds");
 }
 
-QString HealthFigures::sleepPane(bool hasBattery)
+QString HealthFigures::sleepPane()
 {
-    return hasBattery ? QStringLiteral("Battery") : QStringLiteral("Energy");
+    // The desktop's settings keep sleep with the battery, on laptops and desktops alike.
+    return QStringLiteral("Power");
 }
 
 MemoryFigure HealthFigures::makeMemory(const VitalsSnapshot::Memory &memory, const QLocale &locale)
@@ -387,8 +388,7 @@ QList<HealthFooter> HealthFigures::makeFooters(const VitalsSnapshot &snapshot, c
           QStringLiteral(
               "Includes space the system frees by itself when it needs it, as the file manager counts it."),
           std::nullopt });
-    if (const auto settings
-        = VitalsWords::sleepSettings(snapshot.awake, sleepPane(snapshot.power.hasBattery), locale))
+    if (const auto settings = VitalsWords::sleepSettings(snapshot.awake, sleepPane(), locale))
         footers.append({ std::nullopt, *settings, std::nullopt });
     if (snapshot.power.hasBattery) {
         footers.append(
@@ -427,7 +427,7 @@ void HealthFigures::update(const std::optional<VitalsSnapshot> &latest,
                                    VitalsWords::formatByteRate(out, locale), networkHistory });
     m_memory->set(makeMemory(s.memory, locale));
     m_disk->set(makeDisk(s.disk.totalBytes, s.disk.availableBytes, locale));
-    m_sleep->set(SleepFigure { s.awake, sleepPane(s.power.hasBattery) });
+    m_sleep->set(SleepFigure { s.awake, sleepPane() });
     m_battery->set(s.power.hasBattery ? std::optional(s.power) : std::nullopt);
     m_footers->set(makeFooters(s, locale));
     m_using->set(UsingFigure { using_, VitalsWords::usingNote(ranking, s, locale), ranking,

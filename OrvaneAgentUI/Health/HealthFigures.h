@@ -237,7 +237,7 @@ public:
     // "Live, every second" at 1 s, else "Live, every N seconds".
     static QString liveWords(std::chrono::milliseconds interval);
     // The pane that holds the sleep settings.
-    static QString sleepPane(bool hasBattery);
+    static QString sleepPane();
 
 private:
     Figure *shapeFigure() const { return m_shape; }

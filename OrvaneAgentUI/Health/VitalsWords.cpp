@@ -134,7 +134,7 @@ std::optional<QString> VitalsWords::sleepSettings(const std::optional<VitalsSnap
 {
     if (!awake)
         return std::nullopt;
-    const QString settings = QStringLiteral("Set in System Settings, under ") + pane;
+    const QString settings = QStringLiteral("Set in Settings, under ") + pane;
     if (awake->holders.isEmpty())
         return settings + QStringLiteral(".\nApps keep it awake only while they work.");
     QString sleep;
@@ -195,7 +195,7 @@ QString VitalsWords::batteryHealthNote(const std::optional<VitalsSnapshot::Power
         if (battery->conditionWords)
             return lead + QStringLiteral("It says \u201C") + *battery->conditionWords
                 + QStringLiteral("\u201D.");
-        return lead + QStringLiteral("See System Settings, under Battery.");
+        return lead + QStringLiteral("See Settings, under Power.");
     }
     return QStringLiteral(
         "Health is the most it holds now against new.\nmacOS counts a cycle per full charge used.");
@@ -260,7 +260,7 @@ QString VitalsWords::usingNote(HealthRanking ranking, const VitalsSnapshot &snap
             "it.");
     case HealthRanking::memory:
         return QStringLiteral(
-            "The memory each app holds, its helpers included, as Activity Monitor counts it.");
+            "The memory each app holds, its helpers included, as the system monitor counts it.");
     case HealthRanking::energy:
         return QStringLiteral(
             "Watts each app uses with its helpers. The system reports no energy for its own services.");

@@ -95,8 +95,7 @@ QVariantList KnowledgePageState::rows() const
             control = QStringLiteral("captured");
         } else if (access == SourceAccess::turnedOff && connection && m_options.connections) {
             control = QStringLiteral("settings");
-            help = QStringLiteral("Opens ") + connection::name(*connection)
-                + QStringLiteral(" in System Settings");
+            help = QStringLiteral("Opens ") + connection::name(*connection) + QStringLiteral(" in Settings");
         }
         rows.append(QVariantMap {
             { QStringLiteral("source"), toString(state.source) },

@@ -24,8 +24,8 @@ QString PhotoSheets::noPhotos()
 
 QString PhotoSheets::noAirDrop()
 {
-    return QStringLiteral(
-        "This computer has no AirDrop: copy the photos to a folder and send them from there.");
+    return QStringLiteral("This computer cannot send photos to nearby devices by itself: copy the photos to "
+                          "a folder and send them from there.");
 }
 
 QString PhotoSheets::noShareMenu()

@@ -40,8 +40,11 @@ QStringList PrivacyWords::explanation(const QList<WebSource> &sources, const QSt
             + destinations + QStringLiteral(".");
 
     QStringList parties;
+    // The weather's place is found on the map first, so both send to the map service.
+    if (sources.contains(WebSource::weather))
+        parties.append(QStringLiteral("the weather service"));
     if (sources.contains(WebSource::weather) || sources.contains(WebSource::places))
-        parties.append(QStringLiteral("Apple"));
+        parties.append(QStringLiteral("the map service"));
     if (sources.contains(WebSource::facts))
         parties.append(QStringLiteral("Wikipedia"));
     if (!destinations.isEmpty())
@@ -51,7 +54,8 @@ QStringList PrivacyWords::explanation(const QList<WebSource> &sources, const QSt
     QStringList second;
     // With no party named (only the area is used) there is nobody to name, so the sentence is left out.
     if (!parties.isEmpty()) {
-        const QString who = nameList(parties);
+        QString who = nameList(parties, parties.size());
+        who[0] = who.at(0).toUpper(); // the sentence begins with it
         if (openWeb)
             second.append(
                 who

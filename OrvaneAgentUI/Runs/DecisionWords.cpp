@@ -118,9 +118,9 @@ QString DecisionWords::answer(const DecisionRecord &record)
         { "none", "Nothing to do" },
     });
     static const DecisionWordsTable webSources = decisionWordsTable({
-        { "weather", "Apple Weather" },
-        { "places", "Apple Maps" },
-        { "area", "Apple Maps" },
+        { "weather", "the weather service" },
+        { "places", "the map service" },
+        { "area", "the map service" },
         { "facts", "Wikipedia" },
         { "open_web", "Brave Search" },
     });

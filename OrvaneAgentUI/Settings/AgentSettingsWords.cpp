@@ -10,9 +10,9 @@ std::optional<QString> agentSettingsDestination(WebSource source)
 {
     switch (source) {
     case WebSource::weather:
-        return QStringLiteral("to Apple for the weather");
+        return QStringLiteral("to the weather service");
     case WebSource::places:
-        return QStringLiteral("to Apple Maps for places");
+        return QStringLiteral("to the map service for places");
     case WebSource::facts:
         return QStringLiteral("to Wikipedia for facts");
     case WebSource::openWeb:
@@ -27,9 +27,9 @@ std::optional<QString> agentSettingsService(WebSource source)
 {
     switch (source) {
     case WebSource::weather:
-        return QStringLiteral("Apple Weather");
+        return QStringLiteral("the weather service");
     case WebSource::places:
-        return QStringLiteral("Apple Maps");
+        return QStringLiteral("the map service");
     case WebSource::facts:
         return QStringLiteral("Wikipedia");
     case WebSource::openWeb:

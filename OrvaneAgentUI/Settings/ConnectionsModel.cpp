@@ -131,7 +131,7 @@ std::optional<QString> ConnectionsSection::actionTitle(const ConnectionState &st
     case ConnectionState::Kind::notConnected:
         return QStringLiteral("Connect");
     case ConnectionState::Kind::turnedOff:
-        return QStringLiteral("Open System Settings");
+        return QStringLiteral("Open Settings");
     case ConnectionState::Kind::connected:
     case ConnectionState::Kind::unavailable:
         break;
@@ -160,8 +160,7 @@ QString ConnectionsSection::symbol(const ConnectionState &state)
 QString ConnectionsSection::actionHelp(Connection connection, const ConnectionState &state)
 {
     if (state.kind == ConnectionState::Kind::turnedOff)
-        return QStringLiteral("Opens ") + connection::name(connection)
-            + QStringLiteral(" in System Settings");
+        return QStringLiteral("Opens ") + connection::name(connection) + QStringLiteral(" in Settings");
     if (state.kind == ConnectionState::Kind::notConnected)
         return QStringLiteral("The system asks whether Orvane may use ") + connection::usePhrase(connection);
     return {};

@@ -137,7 +137,7 @@ Item {
                     Accessible.name: qsTr("CPU")
                     ToolTip.visible: hovered
                     ToolTip.delay: 800
-                    ToolTip.text: qsTr("How the CPU column counts: a share of the whole computer, or Activity Monitor's share of one core")
+                    ToolTip.text: qsTr("How the CPU column counts: a share of the whole computer, or the system monitor's share of one core")
                 }
 
                 TickBox {

@@ -106,7 +106,7 @@ Item {
                 font.family: Appearance.fontFamily
                 font.pixelSize: TextStyle.callout
                 color: Appearance.secondaryText
-                ToolTip.text: qsTr("CPU is a share of the whole computer, as the processor's figure above counts it. All Processes shows Activity Monitor's figure, a share of one core.")
+                ToolTip.text: qsTr("CPU is a share of the whole computer, as the processor's figure above counts it. All Processes shows the system monitor's figure, a share of one core.")
             }
         }
 

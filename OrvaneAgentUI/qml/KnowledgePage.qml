@@ -64,7 +64,7 @@ Item {
 
                             SurfaceButton {
                                 visible: sourceRow.modelData.control === "settings"
-                                text: qsTr("Open System Settings")
+                                text: qsTr("Open Settings")
                                 // The linter of this Qt version does not resolve this attached type.
                                 // qmllint disable
                                 PageHelp.text: sourceRow.modelData.help

@@ -97,7 +97,7 @@ QString PlaceWords::footnote(const PlacesFound &found)
     if (measured)
         sentence = found.area ? QStringLiteral("Distances from ") + *found.area
                               : QStringLiteral("Distances from the middle of the map");
-    return OrvaneFormat::joined({ QStringLiteral("Apple Maps"), sentence });
+    return OrvaneFormat::joined({ QStringLiteral("Map service"), sentence });
 }
 
 QString PlaceWords::spokenSummary(const PlacesFound &found, const QLocale &locale)

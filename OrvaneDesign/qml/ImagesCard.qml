@@ -81,7 +81,7 @@ Item {
                 text: "Edit in Image Playground"
                 ToolTip.visible: hovered
                 ToolTip.delay: 600
-                ToolTip.text: "Opens Apple's Image Playground with these words, to make more or change one"
+                ToolTip.text: "Opens Image Playground with these words, to make more or change one"
                 onClicked: WorldCards.editImage(card.actions, card.result)
             }
         }

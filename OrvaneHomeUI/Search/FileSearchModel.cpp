@@ -144,7 +144,7 @@ QString FileSearchModel::readingLine(const ParsedSearch &parsed)
 {
     const QLocale locale;
     const QString reader = parsed.source == DecisionRecord::Source::model
-        ? QStringLiteral("Read by Apple’s model on this computer in ")
+        ? QStringLiteral("Read by the agent’s model on this computer in ")
         : QStringLiteral("Read by rules in ");
     if (parsed.milliseconds > 999)
         return reader + OrvaneFormat::figure(double(parsed.milliseconds) / 1000.0, 1, locale)

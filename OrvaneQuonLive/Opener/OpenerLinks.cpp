@@ -181,7 +181,7 @@ QCoro::Task<Expected<Done, Opener::Failure>> Opener::openSystemSettings(QString 
         co_return unexpected(Failure(Refusal { *fence }));
     const QUrl link(address, QUrl::StrictMode);
     if (!link.isValid() || link.scheme().toLower() != QLatin1String("x-apple.systempreferences"))
-        co_return unexpected(refusal("Only System Settings opens from here."));
+        co_return unexpected(refusal("Only the desktop's settings open from here."));
     const tools::MacWorkspace::Outcome opened = co_await workspace->openSettingsLink(link);
     co_return passOn(opened);
 }

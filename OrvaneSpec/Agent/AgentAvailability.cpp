@@ -5,8 +5,6 @@ namespace orvane::availability {
 namespace {
 
 const QString worksHere = QStringLiteral("Home, search, Clean up and Health work on this computer.");
-const QString intelligenceSettings
-    = QStringLiteral("x-apple.systempreferences:com.apple.Siri-Settings.extension");
 
 } // namespace
 
@@ -16,20 +14,20 @@ QString sentence(AgentAvailability state)
     case AgentAvailability::ready:
         return QStringLiteral("The agent is ready.");
     case AgentAvailability::needsAppleSilicon:
-        return QStringLiteral("The agent needs a computer with Apple silicon.");
+        return QStringLiteral("The agent needs a computer with a processor that runs its model.");
     case AgentAvailability::underRosetta:
-        return QStringLiteral("The agent can\u2019t run while Orvane is opened with Rosetta.");
+        return QStringLiteral("The agent can\u2019t run while Orvane runs under an emulator.");
     case AgentAvailability::needsNewerMacOS:
         return QStringLiteral("The agent needs version ") + QString::number(requiredMacOSMajor)
             + QStringLiteral(" of the system or later.");
     case AgentAvailability::notEligible:
-        return QStringLiteral("The agent needs a computer that runs Apple Intelligence.");
+        return QStringLiteral("The agent\u2019s model doesn\u2019t run on this computer.");
     case AgentAvailability::appleIntelligenceOff:
-        return QStringLiteral("Turn on Apple Intelligence to use the agent.");
+        return QStringLiteral("Turn on the agent\u2019s model to use the agent.");
     case AgentAvailability::gettingReady:
-        return QStringLiteral("Apple Intelligence is getting ready.");
+        return QStringLiteral("The agent\u2019s model is getting ready.");
     case AgentAvailability::unavailable:
-        return QStringLiteral("Apple Intelligence isn\u2019t available right now.");
+        return QStringLiteral("The agent\u2019s model isn\u2019t available right now.");
     }
     return {};
 }
@@ -51,12 +49,10 @@ QString detail(AgentAvailability state)
             "Update the system with its software updates. Home, search, Clean up and Health work now.");
     case AgentAvailability::appleIntelligenceOff:
         return QStringLiteral(
-            "It\u2019s in System Settings. The agent turns on as soon as it\u2019s on. Home, search, "
-            "Clean up and Health work now.");
+            "The agent turns on as soon as its model is on. Home, search, Clean up and Health work now.");
     case AgentAvailability::gettingReady:
         return QStringLiteral(
-            "The system is downloading its model. It shows how far along it is in System Settings, and "
-            "the agent turns on by itself when it\u2019s done.");
+            "The model is being downloaded, and the agent turns on by itself when it\u2019s done.");
     case AgentAvailability::unavailable:
         return QStringLiteral("Orvane checks again by itself. Home, search, Clean up and Health work now.");
     }
@@ -75,8 +71,6 @@ Action action(AgentAvailability state)
     switch (state) {
     case AgentAvailability::needsNewerMacOS:
         return Action::softwareUpdate;
-    case AgentAvailability::appleIntelligenceOff:
-        return Action::appleIntelligenceSettings;
     case AgentAvailability::gettingReady:
         return Action::progress;
     default:
@@ -89,10 +83,6 @@ std::optional<QString> actionTitle(AgentAvailability state)
     switch (state) {
     case AgentAvailability::needsNewerMacOS:
         return QStringLiteral("Open Software Updates");
-    case AgentAvailability::appleIntelligenceOff:
-        return QStringLiteral("Open Apple Intelligence Settings");
-    case AgentAvailability::gettingReady:
-        return QStringLiteral("Show Progress");
     default:
         return std::nullopt;
     }
@@ -103,9 +93,6 @@ std::optional<QString> settingsAddress(AgentAvailability state)
     switch (state) {
     case AgentAvailability::needsNewerMacOS:
         return QStringLiteral("x-apple.systempreferences:com.apple.Software-Update-Settings.extension");
-    case AgentAvailability::appleIntelligenceOff:
-    case AgentAvailability::gettingReady:
-        return intelligenceSettings;
     default:
         return std::nullopt;
     }

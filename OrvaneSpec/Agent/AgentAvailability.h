@@ -26,7 +26,9 @@ namespace availability {
 // The macOS version the agent needs.
 inline constexpr int requiredMacOSMajor = 27;
 
-enum class Action { softwareUpdate, appleIntelligenceSettings, progress, none };
+// The model has no settings page on this computer, so turning it on or watching its download offers no
+// button: the progress line shows how far the download is.
+enum class Action { softwareUpdate, progress, none };
 
 QString sentence(AgentAvailability state);
 QString detail(AgentAvailability state);

@@ -137,7 +137,7 @@ QString ConnectionState::label() const
     case Kind::notConnected:
         return QStringLiteral("Not connected");
     case Kind::turnedOff:
-        return QStringLiteral("Turned off in System Settings");
+        return QStringLiteral("Turned off in Settings");
     case Kind::unavailable:
         return QStringLiteral("Not used");
     }

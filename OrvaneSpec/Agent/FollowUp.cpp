@@ -100,7 +100,7 @@ ReplyOffer ReplyOffer::connect(Connection connection)
 ReplyOffer ReplyOffer::openSettings(Connection connection)
 {
     ReplyOffer offer;
-    offer.title = offer.request = QStringLiteral("Open System Settings");
+    offer.title = offer.request = QStringLiteral("Open Settings");
     offer.opens = connection::privacySettingsAddress(connection);
     return offer;
 }

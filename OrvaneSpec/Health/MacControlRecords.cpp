@@ -36,15 +36,13 @@ ToolFailure MacControlFailure::toolFailure(const QString &doing) const
         if (text == QLatin1String("Accessibility"))
             return { ToolFailure::Kind::permission,
                      QStringLiteral("The system didn't let Orvane ") + doing
-                         + QStringLiteral(
-                             ". To allow it, open System Settings \u25B8 Privacy & Security \u25B8 "
-                             "Accessibility and turn on Orvane.") };
+                         + QStringLiteral(". To allow it, let Orvane control this computer in the desktop's "
+                                          "accessibility settings.") };
         return { ToolFailure::Kind::permission,
                  QStringLiteral("The system didn't let Orvane ") + doing
                      + QStringLiteral(": Orvane needs to control ") + text
-                     + QStringLiteral(". To allow it, open System Settings \u25B8 Privacy & Security \u25B8 "
-                                      "Automation and turn on ")
-                     + text + QStringLiteral(" under Orvane.") };
+                     + QStringLiteral(". To allow it, let Orvane control ") + text
+                     + QStringLiteral(" in the desktop's settings.") };
     case Kind::notHere:
         return { ToolFailure::Kind::precondition, text };
     case Kind::failed:

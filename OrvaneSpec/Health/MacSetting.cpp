@@ -21,22 +21,22 @@ struct Words {
 const Words &wordsOf(MacSetting setting)
 {
     static const Words words[] = {
-        { "Appearance", "circle.lefthalf.filled", "in System Settings \u25B8 Appearance" },
-        { "Volume", "speaker.wave.2", "in System Settings \u25B8 Sound, or with the volume keys" },
-        { "Sound", "speaker.slash", "in System Settings \u25B8 Sound, or with the volume keys" },
-        { "Wi-Fi", "wifi", "in System Settings \u25B8 Wi-Fi, or Control Center" },
-        { "Wallpaper", "photo.on.rectangle", "in System Settings \u25B8 Wallpaper" },
-        { "Dock", "dock.rectangle", "in System Settings \u25B8 Desktop & Dock" },
-        { "Dock size", "dock.rectangle", "in System Settings \u25B8 Desktop & Dock" },
-        { "Dock magnification", "dock.rectangle", "in System Settings \u25B8 Desktop & Dock" },
-        { "Dock position", "dock.rectangle", "in System Settings \u25B8 Desktop & Dock" },
+        { "Appearance", "circle.lefthalf.filled", "in Settings \u25B8 Appearance" },
+        { "Volume", "speaker.wave.2", "in Settings \u25B8 Sound, or with the volume keys" },
+        { "Sound", "speaker.slash", "in Settings \u25B8 Sound, or with the volume keys" },
+        { "Wi-Fi", "wifi", "in Settings \u25B8 Wi-Fi, or the system menu" },
+        { "Wallpaper", "photo.on.rectangle", "in Settings \u25B8 Appearance" },
+        { "Dock", "dock.rectangle", "in the Dock's own settings" },
+        { "Dock size", "dock.rectangle", "in the Dock's own settings" },
+        { "Dock magnification", "dock.rectangle", "in the Dock's own settings" },
+        { "Dock position", "dock.rectangle", "in the Dock's own settings" },
         { "Hidden files", "eye", "in the file manager, with Ctrl+H" },
         { "File extensions", "doc.text", "in the file manager \u25B8 Settings \u25B8 Advanced" },
         { "Path bar", "arrow.right.circle", "in the file manager's View menu" },
         { "Status bar", "rectangle.bottomthird.inset.filled", "in the file manager's View menu" },
         { "Screenshots", "folder", "in your screenshot tool's settings" },
         { "Screenshot format", "camera.viewfinder", "in your screenshot tool's settings" },
-        { "Default browser", "safari", "in System Settings \u25B8 Desktop & Dock" },
+        { "Default browser", "safari", "in Settings \u25B8 Default Applications" },
     };
     static_assert(std::size(words) == 16);
     return words[qsizetype(setting)];

@@ -21,8 +21,8 @@ Entry e(const char *about, const char *busy = nullptr)
 const QHash<QString, Entry> &entries()
 {
     static const QHash<QString, Entry> table = [] {
-        const Entry malware
-            = e("Apple's built-in malware check.", "A scan is running, often after an update to its rules.");
+        const Entry malware = e("The system's built-in malware check.",
+                                "A scan is running, often after an update to its rules.");
         return QHash<QString, Entry> {
             { QStringLiteral("kernel_task"),
               e("The core of the system. It shares the processor and memory among everything else, and talks "
@@ -133,20 +133,20 @@ const QHash<QString, Entry> &entries()
               e("Syncs and backs up the iPhones and iPads connected to the computer.",
                 "A device is syncing or being backed up.") },
             { QStringLiteral("Safari"),
-              e("Apple's web browser.",
+              e("A web browser.",
                 "Many open tabs, or a page that keeps running video, animation or scripts.") },
             { QStringLiteral("ReportCrash"),
               e("Writes a report when an app crashes.", "An app keeps crashing.") },
             { QStringLiteral("spindump"),
               e("Records what an app was doing when it stopped answering.",
                 "An app stopped answering, or a report is being written.") },
-            { QStringLiteral("sysmond"), e("Gathers the figures that Activity Monitor shows.") },
+            { QStringLiteral("sysmond"), e("Gathers the figures that the system monitor shows.") },
             { QStringLiteral("coreduetd"), e("Decides when background work may run, to save power.") },
             { QStringLiteral("dasd"),
               e("Schedules background work for when the computer is idle or plugged in.") },
             { QStringLiteral("symptomsd"),
               e("Watches the health of the network, to help with connection problems.") },
-            { QStringLiteral("Activity Monitor"), e("Apple's Activity Monitor.") },
+            { QStringLiteral("Activity Monitor"), e("Shows what the computer is running and what it uses.") },
         };
     }();
     return table;
@@ -205,7 +205,7 @@ const QHash<QString, QString> &knownNames()
             { "Settings storage", { "cfprefsd" } },
             { "System events", { "UserEventAgent" } },
             { "Power management", { "powerd" } },
-            { "Apple Intelligence", { "intelligenceplatformd", "intelligencetasksd" } },
+            { "The agent's model", { "intelligenceplatformd", "intelligencetasksd" } },
             { "Downloads", { "nsurlsessiond" } },
             { "Crash reports", { "ReportCrash" } },
         };

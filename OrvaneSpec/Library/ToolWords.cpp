@@ -57,7 +57,7 @@ const QHash<QString, QString> &phrases()
             { "move_files", "moving files" },
             { "open_app", "opening an app" },
             { "open_file_with_app", "opening a file" },
-            { "open_settings_pane", "opening System Settings" },
+            { "open_settings_pane", "opening Settings" },
             { "power_mac", "sleep, restart and shut down" },
             { "put_back_storage", "putting back what was set aside" },
             { "quit_app", "quitting an app" },

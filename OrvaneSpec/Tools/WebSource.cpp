@@ -6,8 +6,8 @@ namespace orvane {
 
 namespace {
 
-const QString appleSees
-    = QStringLiteral("Apple sees this computer's IP address, as it does for its own apps.");
+const QString serviceSees
+    = QStringLiteral("The service sees this computer's IP address, as with any browser.");
 
 Outbound wordsTo(Outbound::Service service, const char *destination, const QString &words, const char *note)
 {
@@ -31,10 +31,10 @@ QString webSource::serviceName(WebSource source)
 {
     switch (source) {
     case WebSource::weather:
-        return QStringLiteral("Apple Weather");
+        return QStringLiteral("Weather service");
     case WebSource::places:
     case WebSource::area:
-        return QStringLiteral("Apple Maps");
+        return QStringLiteral("Map service");
     case WebSource::facts:
         return QStringLiteral("Wikipedia");
     case WebSource::openWeb:
@@ -53,13 +53,14 @@ QString webSource::privacyLine(WebSource source, const QString &words)
     QString account;
     switch (source) {
     case WebSource::weather:
-        account = QStringLiteral("\u201D goes to Apple Maps to find the place, and the place's position on "
-                                 "the map goes to Apple Weather.");
+        account
+            = QStringLiteral("\u201D goes to the map service to find the place, and the place's position on "
+                             "the map goes to the weather service.");
         break;
     case WebSource::places:
-        account
-            = QStringLiteral("\u201D goes to Apple Maps, which also draws the map of the places it finds and "
-                             "gives their Look Around photos.");
+        account = QStringLiteral(
+            "\u201D goes to the map service, which also draws the map of the places it finds and "
+            "gives their Look Around photos.");
         break;
     case WebSource::facts:
         account = QStringLiteral("\u201D goes to Wikipedia, and to Wikidata if Wikipedia has no article. The "
@@ -71,7 +72,7 @@ QString webSource::privacyLine(WebSource source, const QString &words)
         break;
     case WebSource::area:
         account = QStringLiteral(
-            "\u201D goes to Apple Maps, to find the area it names. Your photos, and where they "
+            "\u201D goes to the map service, to find the area it names. Your photos, and where they "
             "were taken, stay on this computer.");
         break;
     }
@@ -84,7 +85,7 @@ QString webSource::whoSeesAddress(WebSource source)
     case WebSource::weather:
     case WebSource::places:
     case WebSource::area:
-        return appleSees;
+        return serviceSees;
     case WebSource::facts:
         return QStringLiteral("Wikipedia sees this computer's IP address, as with any browser.");
     case WebSource::openWeb:
@@ -100,14 +101,14 @@ QList<Outbound> webSource::outbound(WebSource source, const QString &words)
     switch (source) {
     case WebSource::weather:
         return {
-            wordsTo(S::appleMaps, "Apple Maps", words, "To find the place"),
-            Outbound { S::appleWeather, QStringLiteral("Apple Weather"), std::nullopt,
+            wordsTo(S::appleMaps, "Map service", words, "To find the place"),
+            Outbound { S::appleWeather, QStringLiteral("Weather service"), std::nullopt,
                        QStringLiteral("The place's position on the map"), std::nullopt },
         };
     case WebSource::places:
-        return { wordsTo(
-            S::appleMaps, "Apple Maps", words,
-            "Apple Maps also draws the map of what it finds and gives Look Around photos of the places") };
+        return { wordsTo(S::appleMaps, "Map service", words,
+                         "The map service also draws the map of what it finds and gives Look Around photos "
+                         "of the places") };
     case WebSource::facts:
         return {
             wordsTo(S::wikipedia, "Wikipedia", words, "The article's picture comes from Wikimedia"),
@@ -117,7 +118,7 @@ QList<Outbound> webSource::outbound(WebSource source, const QString &words)
         return { wordsTo(S::relay, "Orvane's relay", words,
                          "It asks Brave Search, which sees the relay, not this computer") };
     case WebSource::area:
-        return { wordsTo(S::appleMaps, "Apple Maps", words,
+        return { wordsTo(S::appleMaps, "Map service", words,
                          "To find the area. Your photos, and where they were taken, stay on this computer") };
     }
     return {};

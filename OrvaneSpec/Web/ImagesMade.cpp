@@ -27,13 +27,13 @@ QString sentence(ImageMakingProblem problem)
         // No image maker exists on this computer, so there is no setting to turn on.
         return QStringLiteral("Making images isn't available on this computer, so none was made.");
     case ImageMakingProblem::notSupported:
-        return QStringLiteral(
-            "This computer can't make images: Image Playground needs a computer with Apple Intelligence.");
+        return QStringLiteral("This computer can't make images: Image Playground needs a model for images "
+                              "that it doesn't have.");
     case ImageMakingProblem::unsupportedLanguage:
         return QStringLiteral("Image Playground doesn't read that language yet: ask again in English.");
     case ImageMakingProblem::notInFront:
         return QStringLiteral(
-            "Apple makes images only while Orvane is in front: open Orvane's window and ask there.");
+            "Images are made only while Orvane is in front: open Orvane's window and ask there.");
     case ImageMakingProblem::unsupportedPicture:
         return QStringLiteral(
             "That picture can't be used to make an image: try another picture, or say what to "

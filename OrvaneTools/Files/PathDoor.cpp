@@ -250,8 +250,9 @@ PathDoor::Result<PathDoor::Part> PathDoor::existingPart(const QString &path) con
                 failure(Kind::permission,
                         QStringLiteral("This computer did not let Orvane look inside ")
                             + shownPath(platform::resolvedPath(current))
-                            + QStringLiteral(". Tell the user: access to that folder is granted in System "
-                                             "Settings, under Privacy & Security, Files and Folders.")));
+                            + QStringLiteral(". Tell the user: the folder's permissions keep Orvane out; "
+                                             "its owner can change them in the file manager, under "
+                                             "Properties, Permissions.")));
         const QString real = platform::resolvedPath(current);
         std::optional<QString> match;
         bool several = false;

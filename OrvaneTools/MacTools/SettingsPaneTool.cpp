@@ -142,8 +142,8 @@ std::optional<QUrl> SettingsPane::link(const SettingsPane &pane)
 OpenSettingsPaneTool::OpenSettingsPaneTool(std::shared_ptr<MacWorkspace> workspace)
     : m_spec(
         QStringLiteral("open_settings_pane"), QStringLiteral("system"),
-        QStringLiteral("Open System Settings at one pane, for the user to change the setting there."),
-        QStringLiteral("Open System Settings"),
+        QStringLiteral("Open the desktop's Settings at one pane, for the user to change the setting there."),
+        QStringLiteral("Open Settings"),
         { ToolParameter {
             paneParameter,
             QStringLiteral("The pane's name, e.g. Wi-Fi, Bluetooth, Displays, Sound, Battery or Privacy"),
@@ -208,7 +208,7 @@ Change paneChange(const OpenSettingsPaneTool::Resolved &resolved, bool done)
     change.kind = Change::Kind::opened;
     change.path = resolved.link.toString();
     change.summary = (done ? QStringLiteral("Opened ") : QStringLiteral("Open ")) + resolved.pane.title
-        + QStringLiteral(" in System Settings");
+        + QStringLiteral(" in Settings");
     return change;
 }
 
@@ -229,12 +229,11 @@ QCoro::Task<Expected<ToolResult, ToolError>> OpenSettingsPaneTool::runCall(ToolC
         co_return unexpected(resolved.error());
     const MacWorkspace::Outcome opened = co_await m_workspace->openSettingsLink(resolved->link);
     if (!opened)
-        co_return unexpected(fileFailure(opened.error(),
-                                         QStringLiteral("open ") + resolved->pane.title
-                                             + QStringLiteral(" in System Settings")));
+        co_return unexpected(fileFailure(
+            opened.error(), QStringLiteral("open ") + resolved->pane.title + QStringLiteral(" in Settings")));
     ToolResult result;
     result.digest = QStringLiteral("Opened ") + resolved->pane.title
-        + QStringLiteral(" in System Settings. The user makes the change there.");
+        + QStringLiteral(" in Settings. The user makes the change there.");
     result.changes = { paneChange(*resolved, true) };
     co_return result;
 }

@@ -79,7 +79,7 @@ QString placeComparisonForm(const QString &place)
 WeatherTool::WeatherTool()
     : m_spec(webToolSpec(QStringLiteral("get_weather"),
                          QStringLiteral("Get the weather now and for the coming week at a place the user "
-                                        "named, from Apple Weather."),
+                                        "named, from the weather service."),
                          QStringLiteral("Check the weather"), QStringLiteral("place"),
                          QStringLiteral("The place the weather is for, in the user's own words"),
                          ParameterRole::query, WebSource::weather))
@@ -241,8 +241,8 @@ PlacesTool::PlacesTool(qint64 count)
     : m_spec(webToolSpec(
         QStringLiteral("find_places"),
         QStringLiteral(
-            "Find places, shops, restaurants and addresses on Apple Maps with the user's own words."),
-        QStringLiteral("Search Apple Maps"), QStringLiteral("query"),
+            "Find places, shops, restaurants and addresses on the map service with the user's own words."),
+        QStringLiteral("Search the map"), QStringLiteral("query"),
         QStringLiteral("What to look for and where, taken only from what the user typed"),
         ParameterRole::query, WebSource::places))
     , m_count(std::clamp<qint64>(count, 1, 10))
@@ -256,7 +256,7 @@ Expected<QString, ToolFailure> PlacesTool::check(const ToolCall &call, const Too
     if (query && !context.places)
         return unexpected(ToolFailure {
             ToolFailure::Kind::unavailable,
-            QStringLiteral("Apple Maps is not connected in this session, so nothing was sent.") });
+            QStringLiteral("The map service is not connected in this session, so nothing was sent.") });
     return query;
 }
 
@@ -298,7 +298,7 @@ QCoro::Task<Expected<ToolResult, ToolError>> PlacesTool::runCall(ToolCall call, 
 
     ToolResult result;
     if (found.places.isEmpty()) {
-        result.digest = u"Apple Maps found no place for " + quoted(*query) + u'.';
+        result.digest = u"The map service found no place for " + quoted(*query) + u'.';
         result.data = JSONValue::fromPairs({ { "query", *query }, { "places", JSONValue::array({}) } });
         result.count = 0;
         co_return result;
@@ -315,11 +315,11 @@ QCoro::Task<Expected<ToolResult, ToolError>> PlacesTool::runCall(ToolCall call, 
                                              { "longitude", place.longitude } }));
     }
     const qint64 n = found.places.size();
-    result.digest = u"Apple Maps found " + groupedNumber(n) + (n == 1 ? u" place" : u" places") + u" for "
-        + quoted(*query) + u'.';
-    result.detail = lines.join(u'\n') + u"\nSource: Apple Maps.";
+    result.digest = u"The map service found " + groupedNumber(n) + (n == 1 ? u" place" : u" places")
+        + u" for " + quoted(*query) + u'.';
+    result.detail = lines.join(u'\n') + u"\nSource: the map service.";
     result.data = JSONValue::fromPairs(
-        { { "query", *query }, { "places", JSONValue(places) }, { "attribution", "Apple Maps" } });
+        { { "query", *query }, { "places", JSONValue(places) }, { "attribution", "Map service" } });
     result.count = n;
     result.rich = RichResult::places(std::move(found));
     co_return result;

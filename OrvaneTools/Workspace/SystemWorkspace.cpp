@@ -296,14 +296,15 @@ std::optional<WorkspaceFailure> SystemWorkspace::settingsLinkRefusal(const QUrl 
     if (link.scheme().toLower() == QLatin1String("x-apple.systempreferences"))
         return std::nullopt;
     const QString scheme = link.scheme().isEmpty() ? QStringLiteral("this kind of link") : link.scheme();
-    return unsupported(QStringLiteral("Only links to System Settings are opened, not ") + scheme + u'.');
+    return unsupported(QStringLiteral("Only links to the desktop's settings are opened, not ") + scheme
+                       + u'.');
 }
 
 std::optional<WorkspaceFailure> SystemWorkspace::mapsLinkRefusal(const QUrl &link)
 {
     if (link.scheme().toLower() == QLatin1String("maps"))
         return std::nullopt;
-    return unsupported(QStringLiteral("Only Apple Maps links are opened here."));
+    return unsupported(QStringLiteral("Only map links are opened here."));
 }
 
 std::optional<WorkspaceFailure> SystemWorkspace::webPageRefusal(const QUrl &link)

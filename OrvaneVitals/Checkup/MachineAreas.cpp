@@ -282,14 +282,12 @@ void battery(Area &area)
     const QString sys = area.source("IOKit: AppleSmartBattery", "/sys/class/power_supply");
     const bool worn = battery.health && *battery.health < 0.8;
     if (battery.health)
-        area.reading(QStringLiteral("health"), QStringLiteral("Maximum capacity"),
-                     W::percentText(*battery.health),
-                     QStringLiteral("What the battery holds now, against what it held new."),
-                     QStringLiteral(
-                         "Below 80%, a charge lasts noticeably less, and Apple considers the battery worn."),
-                     worn ? CheckupStatus::note : CheckupStatus::good,
-                     area.source("IOKit: AppleSmartBattery (System Settings \u25b8 Battery)",
-                                 "/sys/class/power_supply"));
+        area.reading(
+            QStringLiteral("health"), QStringLiteral("Maximum capacity"), W::percentText(*battery.health),
+            QStringLiteral("What the battery holds now, against what it held new."),
+            QStringLiteral("Below 80%, a charge lasts noticeably less, and the battery counts as worn."),
+            worn ? CheckupStatus::note : CheckupStatus::good,
+            area.source("IOKit: AppleSmartBattery MaxCapacity", "/sys/class/power_supply"));
     if (battery.cycleCount)
         area.reading(
             QStringLiteral("cycles"), QStringLiteral("Charge cycles"), count(*battery.cycleCount),

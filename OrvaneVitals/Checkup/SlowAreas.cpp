@@ -331,7 +331,7 @@ void security(Area &area)
                 + (rules->date ? QStringLiteral(", ") + W::relativeText(*rules->date, area.in.now)
                                : QString()),
             QStringLiteral(
-                "XProtect, Apple's built-in malware check, and when its rules last changed. The system "
+                "XProtect, the system's built-in malware check, and when its rules last changed. The system "
                 "updates them by itself."),
             std::nullopt, CheckupStatus::good, QStringLiteral("XProtect.bundle Info.plist"));
     area.section.verdict = area.points == 0 ? QStringLiteral("This computer's protections are on.")

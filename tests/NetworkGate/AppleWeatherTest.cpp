@@ -194,7 +194,7 @@ TEST(AppleWeather, RefusalsAndFailures)
         { "blank words", "   ", true, std::nullopt, 0, {} },
         { "not entitled", "Paris", false, std::nullopt, 0, AppleWeather::notSetUp() },
         { "no such place", " Atlantis ", true, std::optional<LocatedPlace>(), 2,
-          QStringLiteral("Apple Maps found no place called “Atlantis”.") },
+          QStringLiteral("The map service found no place called “Atlantis”.") },
         { "finding fails", "Paris", true,
           unexpected(FrameworkFailure(SystemFailure { failureDomain::maps, mapsCode::serverFailure, "x" })),
           2, QStringLiteral("The site answered with status 503.") },

@@ -169,7 +169,7 @@ TEST(UpdateFailure, SaysWhatWentWrongInOneSentence)
         { UpdateFailure::NotSignedByTeam { u"its code cannot be read."_s },
           u"The update is not signed by Orvane's Developer ID: its code cannot be read." },
         { UpdateFailure::NotNotarized { u"no ticket."_s },
-          u"The update is not notarised by Apple: no ticket." },
+          u"The update is not notarised by its maker: no ticket." },
         { UpdateFailure::WrongApp { u"none"_s }, u"The update is another app (none)." },
         { UpdateFailure::WrongVersion { u"120"_s },
           u"The update is version 120, not the one the feed names." },

@@ -820,8 +820,6 @@ TEST(UnavailableFacts, WhatThePanelAndBarOffer)
 {
     const QString update
         = QStringLiteral("x-apple.systempreferences:com.apple.Software-Update-Settings.extension");
-    const QString intelligence
-        = QStringLiteral("x-apple.systempreferences:com.apple.Siri-Settings.extension");
     const struct {
         const char *availability;
         const char *button;
@@ -835,9 +833,9 @@ TEST(UnavailableFacts, WhatThePanelAndBarOffer)
         { "needsAppleSilicon", "", {}, true, "", false, false },
         { "notEligible", "", {}, true, "", false, false },
         { "needsNewerMacOS", "Open Software Updates", update, true, "Open Software Updates", false, false },
-        { "appleIntelligenceOff", "Open Apple Intelligence Settings", intelligence, true,
-          "Open Apple Intelligence Settings", false, false },
-        { "gettingReady", "Show Progress", intelligence, false, "", true, false },
+        // No settings page of the model's here: no button that could only fail.
+        { "appleIntelligenceOff", "", {}, true, "", false, false },
+        { "gettingReady", "", {}, false, "", true, false },
         { "unavailable", "", {}, true, "", false, false },
         { "nonsense", "", {}, true, "", false, false },
     };

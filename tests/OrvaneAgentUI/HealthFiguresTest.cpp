@@ -118,10 +118,8 @@ TEST_F(HealthFiguresTest, FootersWithAndWithoutABattery)
         QString sleepLine;
     } cases[] = {
         { false, std::nullopt, 4, {} },
-        { false, nobody, 5,
-          "Set in System Settings, under Energy.\nApps keep it awake only while they work." },
-        { true, nobody, 7,
-          "Set in System Settings, under Battery.\nApps keep it awake only while they work." },
+        { false, nobody, 5, "Set in Settings, under Power.\nApps keep it awake only while they work." },
+        { true, nobody, 7, "Set in Settings, under Power.\nApps keep it awake only while they work." },
     };
     for (const auto &c : cases) {
         const QList<HealthFooter> footers = HealthFigures::makeFooters(machine(c.battery, c.awake));
@@ -146,7 +144,7 @@ TEST_F(HealthFiguresTest, UpdatesWriteOnlyChangesAndAMissingReadingKeepsTheCards
     EXPECT_EQ(figures.line().value(), "Live, every 2 seconds \u00B7 Up for 3 days");
     EXPECT_EQ(figures.cpu().value()->figure, "37");
     EXPECT_EQ(figures.cpu().value()->line, "10 cores \u00B7 6 performance, 4 efficiency");
-    EXPECT_EQ(figures.sleep().value()->pane, "Battery");
+    EXPECT_EQ(figures.sleep().value()->pane, "Power");
     EXPECT_TRUE(figures.shape().value()->hasBattery);
     EXPECT_FALSE(figures.shape().value()->showsBattery) << "a battery without a charge";
     EXPECT_TRUE(figures.battery().value());
@@ -189,10 +187,10 @@ TEST_F(HealthFiguresTest, WordsOfReadings)
     EXPECT_EQ(VitalsWords::awakeWord(VitalsSnapshot::Awake { {}, 0, {} }), "Never sleeps");
     EXPECT_EQ(VitalsWords::awakeWord(std::nullopt), "Reading");
     const VitalsSnapshot::Awake one { { Holder { "Music" } }, 0, 10 };
-    EXPECT_EQ(VitalsWords::sleepSettings(one, "Energy"),
+    EXPECT_EQ(VitalsWords::sleepSettings(one, "Power"),
               "Set never to sleep on its own.\nThe display turns off after 10 minutes.");
-    EXPECT_EQ(VitalsWords::sleepSettings(VitalsSnapshot::Awake { { Holder { "Music" } }, 75, {} }, "Energy"),
-              "Then it sleeps after 1 hour, 15 minutes without use.\nSet in System Settings, under Energy.");
+    EXPECT_EQ(VitalsWords::sleepSettings(VitalsSnapshot::Awake { { Holder { "Music" } }, 75, {} }, "Power"),
+              "Then it sleeps after 1 hour, 15 minutes without use.\nSet in Settings, under Power.");
     EXPECT_EQ(VitalsWords::sleepDelayText(std::nullopt), "Not known");
     EXPECT_EQ(VitalsWords::sleepDelayText(0), "Never");
 

@@ -166,8 +166,7 @@ TEST(ConnectionsModelTest, SectionWordsByState)
         { std::nullopt, "", "", "" },
         { ConnectionState::connected(), "Connected", "checkmark.circle.fill", "" },
         { ConnectionState::notConnected(), "Not connected", "circle.dashed", "Connect" },
-        { ConnectionState::turnedOff(), "Turned off in System Settings", "circle.dashed",
-          "Open System Settings" },
+        { ConnectionState::turnedOff(), "Turned off in Settings", "circle.dashed", "Open Settings" },
         { ConnectionState::unavailable("Mail has no account."), "Not used", "circle.dashed", "" },
     };
     for (const auto &[state, words, symbol, action] : cases) {
@@ -180,7 +179,7 @@ TEST(ConnectionsModelTest, SectionWordsByState)
                                                             : ConnectionsSection::sentence(Connection::mail));
     }
     EXPECT_EQ(ConnectionsSection::actionHelp(Connection::mail, ConnectionState::turnedOff()),
-              "Opens Mail in System Settings");
+              "Opens Mail in Settings");
     EXPECT_EQ(ConnectionsSection::actionHelp(Connection::photos, ConnectionState::notConnected()),
               "The system asks whether Orvane may use your photos");
 }

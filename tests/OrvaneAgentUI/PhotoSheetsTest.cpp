@@ -49,7 +49,8 @@ TEST(PhotoSheetsTest, RefusalsAndTheHandOverToTheMailClient)
           program,
           { photo },
           Service::airDrop,
-          refused("This computer has no AirDrop: copy the photos to a folder and send them from there.") },
+          refused("This computer cannot send photos to nearby devices by itself: copy the photos to a folder "
+                  "and send them from there.") },
         { "no mail hand-over",
           QString(),
           { photo },

@@ -127,8 +127,8 @@ TEST(PrivacyWordsTest, Explanation)
           { "Orvane's AI runs on this computer. When a request needs the internet, the words it looks up "
             "leave "
             "this "
-            "computer: to Apple Maps.",
-            "Apple and the pages Orvane reads see this computer's IP address, as with any browser. "
+            "computer: to the map service.",
+            "The map service and the pages Orvane reads see this computer's IP address, as with any browser. "
                 + listed } },
         { "facts",
           { W::facts },
@@ -145,10 +145,12 @@ TEST(PrivacyWordsTest, Explanation)
           { "Orvane's AI runs on this computer. When a request needs the internet, the words it looks up "
             "leave "
             "this "
-            "computer: to Apple Weather, Apple Maps, Wikipedia or Orvane's relay, which asks Brave Search "
+            "computer: to the weather service, the map service, Wikipedia or Orvane's relay, which asks "
+            "Brave Search "
             "for the "
             "open web.",
-            "Apple, Wikipedia and the pages Orvane reads see this computer's IP address, as with any "
+            "The weather service, the map service, Wikipedia and the pages Orvane reads see this computer's "
+            "IP address, as with any "
             "browser; "
             "Brave "
             "does not. A web search also carries a random install code, tied to no person, so the relay can "
@@ -184,7 +186,7 @@ TEST(AgentSettingsWordsTest, InternetWords)
     using W = WebSource;
     EXPECT_EQ(InternetWords::destinations({ W::facts }), "to Wikipedia for facts");
     EXPECT_EQ(InternetWords::services({ W::weather, W::openWeb }),
-              "Apple Weather or Orvane's relay, which asks Brave Search for the open web");
+              "the weather service or Orvane's relay, which asks Brave Search for the open web");
     EXPECT_EQ(InternetWords::services({}), "");
     EXPECT_EQ(InternetWords::services({ W::area }), "");
 
@@ -198,7 +200,8 @@ TEST(AgentSettingsWordsTest, InternetWords)
         { true, {}, asks + none },
         { false,
           { W::weather, W::places, W::facts, W::openWeb },
-          "Only words you type leave this computer: to Apple for the weather, to Apple Maps for places, to "
+          "Only words you type leave this computer: to the weather service, to the map service for places, "
+          "to "
           "Wikipedia "
           "for facts and through Orvane's relay to Brave Search for the rest of the web. Each request is "
           "listed "

@@ -1250,11 +1250,11 @@ TEST_F(SummonPanelTest, TheUnavailableLineOffersSettingsWhereTheyHelp)
         std::optional<QString> button;
         std::optional<QString> address;
     } cases[] = {
-        { AgentAvailability::gettingReady, QStringLiteral("Show Progress"),
-          QStringLiteral("x-apple.systempreferences:com.apple.Siri-Settings.extension") },
+        // The model has no settings page here: turning it on or watching its download offers nothing.
+        { AgentAvailability::gettingReady, std::nullopt, std::nullopt },
         { AgentAvailability::needsNewerMacOS, QStringLiteral("Open Software Updates"),
           QStringLiteral("x-apple.systempreferences:com.apple.Software-Update-Settings.extension") },
-        { AgentAvailability::notEligible, std::nullopt, std::nullopt },
+        { AgentAvailability::appleIntelligenceOff, std::nullopt, std::nullopt },
     };
     for (const auto &c : cases) {
         world.model.setAgentUnavailable(c.why);

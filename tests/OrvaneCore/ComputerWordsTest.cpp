@@ -15,6 +15,7 @@ namespace {
 struct Literal {
     int line = 0;
     QString text;
+    qsizetype end = 0; // just past the closing quote in the source
 };
 
 // A literal's text with its \\uXXXX and \\UXXXXXXXX escapes written as the characters they stand for.
@@ -83,7 +84,7 @@ QList<Literal> literalsIn(const QString &source, bool qml)
             if (close < 0)
                 break;
             const QString text = source.mid(open + 1, close - open - 1);
-            literals.append({ line, text });
+            literals.append({ line, text, close + end.size() });
             line += int(text.count(u'\n'));
             i = close + end.size();
             continue;
@@ -115,7 +116,16 @@ QList<Literal> literalsIn(const QString &source, bool qml)
                 text += source[j];
                 ++j;
             }
-            literals.append({ startLine, unescaped(text) });
+            // C++ joins adjacent literals ("in System " "Settings") into one text: read them as one.
+            static const QRegularExpression between(QStringLiteral("^\\s*(u8|u|U|L)?$"));
+            if (!qml && !literals.isEmpty()
+                && between.match(QStringView(source).mid(literals.last().end, i - literals.last().end))
+                       .hasMatch()) {
+                literals.last().text += unescaped(text);
+                literals.last().end = j + 1;
+            } else {
+                literals.append({ startLine, unescaped(text), j + 1 });
+            }
             i = j + 1;
             continue;
         }
@@ -125,18 +135,43 @@ QList<Literal> literalsIn(const QString &source, bool qml)
 }
 
 // Names of an interface, not words a person reads, each in the one file that holds it: the user agent
-// the web gate sends, the program and app names the stand-in scene and the known-process table match,
-// the signing authorities the checkup reads, the pane names the agent passes to open_settings_pane, the
-// usage groups' enumeration names and a path pattern.
+// the web gate sends, the program and app names the stand-in scene, the app-name aliases and the
+// known-process table match, the signing authorities the checkup reads, the pane names the agent passes
+// to open_settings_pane, the usage groups' enumeration names, a path pattern, the property-list format's
+// public identifier, and the ledger hosts and failure sources of the map and weather frameworks' adapters
+// (not made on this computer; the ledger names the service a request would go to).
 struct InterfaceName {
     const char *file;
     const char *text;
 };
 const InterfaceName interfaceNames[] = {
     { "NetworkGate/RequestHeaders.cpp",
-      "Mozilla/5.0 (Macintosh; Intel Mac OS X 10_15_7) AppleWebKit/605.1.15 " },
+      "Mozilla/5.0 (Macintosh; Intel Mac OS X 10_15_7) AppleWebKit/605.1.15 (KHTML, like Gecko) "
+      "Version/26.0 Safari/605.1.15" },
     { "NetworkGate/RequestHeaders.cpp", "; Mac app)" },
     { "OrvaneQuonLive/StandIn/StandInApps.cpp", "Finder" },
+    { "OrvaneQuonLive/StandIn/StandInApps.cpp", "System Settings" },
+    { "OrvaneQuonLive/StandIn/StandInApps.cpp", "Activity Monitor" },
+    { "OrvaneQuonLive/StandIn/StandInApps.cpp", "AirDrop: " },
+    { "OrvaneSpec/Tools/AppNames.cpp", "System Settings" },
+    { "OrvaneSpec/Tools/AppNames.cpp", "Activity Monitor" },
+    { "OrvaneSpec/Health/ProcessAbout.cpp", "Activity Monitor" },
+    { "OrvaneVitals/Checkup/Signing.cpp", "Apple" },
+    { "OrvaneVitals/Checkup/Signing.cpp", "Apple Development: " },
+    { "OrvaneVitals/Checkup/Signing.cpp", "Apple Distribution: " },
+    { "OrvaneTools/MacTools/SettingsPaneTool.cpp", "Apple Account" },
+    { "OrvaneTools/MacTools/SettingsPaneTool.cpp", "AirDrop & Handoff" },
+    { "Platform/PropertyList.cpp",
+      "<!DOCTYPE plist PUBLIC \\\"-//Apple//DTD PLIST 1.0//EN\\\" "
+      "\\\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\\\">" }, // escapes as written
+    { "NetworkGate/Outside/AppleMapsPlaces.cpp", "Apple Maps" },
+    { "NetworkGate/Outside/AppleMapsPlaces.cpp", "Apple Maps Look Around" },
+    { "NetworkGate/Outside/AppleWeather.cpp", "Apple Maps" },
+    { "NetworkGate/Outside/AppleWeather.cpp", "Apple Weather" },
+    { "NetworkGate/Outside/AppleWeather.cpp", "Apple Weather: " },
+    { "NetworkGate/Outside/PlaceAdapters.cpp", "Apple Maps" },
+    { "NetworkGate/Outside/PlaceAdapters.cpp", "Apple Maps, code " },
+    { "NetworkGate/Outside/PlaceAdapters.cpp", "Apple Maps: " },
     { "OrvaneQuonLive/StandIn/StandInProcesses.cpp", "Finder" },
     { "OrvaneSpec/Tools/AppNames.cpp", "Finder" },
     { "OrvaneSpec/Health/ProcessAbout.cpp", "Finder" },
@@ -183,10 +218,12 @@ TEST(ComputerWordsTest, FindsTheLiteralsOfCppAndQml)
     const QList<Literal> cpp = literalsIn(
         QStringLiteral("#include \"Mac.h\"\n// on this Mac\nauto a = u\"this Mac\"; char q = '\"';\n"
                        "/* \"Finder\" */ auto b = R\"(Show in \"Finder\")\"; int n = 1'000;\nauto c = \"⌘Z\";"
-                       " auto d = \"\\u2318Z and \\u00B7\";"),
+                       " auto d = \"\\u2318Z and \\u00B7\";\nauto e = \"in System \"\n  u\"Settings\"; "
+                       "f(\"a\", \"b\");"),
         false);
     EXPECT_EQ(numbered(cpp),
-              (QStringList { "3:this Mac", "4:Show in \"Finder\"", "5:⌘Z", "5:⌘Z and \u00B7" }));
+              (QStringList { "3:this Mac", "4:Show in \"Finder\"", "5:⌘Z", "5:⌘Z and \u00B7",
+                             "6:in System Settings", "7:a", "7:b" }));
 
     const QList<Literal> qml = literalsIn(
         QStringLiteral(
@@ -211,6 +248,13 @@ TEST(ComputerWordsTest, MacWordsAreWholeWordsAndGlyphs)
         { "FinderSync", {} },
         { "Back up with Time Machine", { "Time Machine" } },
         { "Open Software Update", { "Software Update" } },
+        { "Set in System Settings, under Energy.", { "System Settings" } },
+        { "Ask Apple Intelligence", { "Apple", "Apple Intelligence" } },
+        { "Apple's own apps", { "Apple" } },
+        { "Pineapple", {} },
+        { "Quit it in Activity Monitor", { "Activity Monitor" } },
+        { "Send with AirDrop", { "AirDrop" } },
+        { "Runs under Rosetta", { "Rosetta" } },
         { "\u2318Z puts them back", { "⌘" } },
         { "\u2325\u21A9 Show", { "⌥", "↩" } },
         { "Press \u2303\u21E7Space", { "⌃", "⇧" } },

@@ -80,7 +80,7 @@ TEST_F(WorldViewsTest, TheDispatcherDrawsEachKindWithItsCard)
               { QStringLiteral("Porto"), QString(), QString(), QString(), QStringLiteral("Wikipedia"), {} }),
           "FactCard", QStringLiteral("Wikipedia") },
         { RichResult::places({ QStringLiteral("tea"), std::nullopt, {}, std::nullopt }), "PlacesCard",
-          QStringLiteral("Apple Maps") },
+          QStringLiteral("Map service") },
         { RichResult::photos(worldPhotos(2)), "PhotosCard", QStringLiteral("Harbour") },
         { RichResult::images({ QStringLiteral("a kite"), ImageStyle::sketch, {}, std::nullopt, true }),
           "ImagesCard", QStringLiteral("0 images of a kite") },
@@ -197,7 +197,7 @@ TEST_F(WorldViewsTest, PlacesRowsOpenTheirPlaceAndTheFooterAll)
         EXPECT_FALSE(button->isEnabled());
     EXPECT_FALSE(worldTexts(card).contains(QStringLiteral("Open in Maps")));
     EXPECT_TRUE(worldTexts(card).contains(QStringLiteral("Tea House")));
-    EXPECT_TRUE(worldTexts(card).contains(QStringLiteral("Apple Maps")));
+    EXPECT_TRUE(worldTexts(card).contains(QStringLiteral("Map service")));
 }
 
 } // namespace

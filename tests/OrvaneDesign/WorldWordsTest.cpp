@@ -667,18 +667,18 @@ TEST(PlacesCardTest, TheFootnoteAndSummaryNameTheArea)
         QList<PlaceResult> places;
         QString footnote, summary;
     } cases[] = {
-        { std::nullopt, {}, QStringLiteral("Apple Maps"), QStringLiteral("0 places on a map") },
+        { std::nullopt, {}, QStringLiteral("Map service"), QStringLiteral("0 places on a map") },
         { QStringLiteral("Old Town"),
           { far },
-          QStringLiteral("Apple Maps"),
+          QStringLiteral("Map service"),
           QStringLiteral("1 place around Old Town, on a map") },
         { QStringLiteral("Old Town"),
           { far, near },
-          QStringLiteral("Apple Maps \u00B7 Distances from Old Town"),
+          QStringLiteral("Map service \u00B7 Distances from Old Town"),
           QStringLiteral("2 places around Old Town, on a map") },
         { std::nullopt,
           { near },
-          QStringLiteral("Apple Maps \u00B7 Distances from the middle of the map"),
+          QStringLiteral("Map service \u00B7 Distances from the middle of the map"),
           QStringLiteral("1 place on a map") },
     };
     for (const auto &each : cases) {

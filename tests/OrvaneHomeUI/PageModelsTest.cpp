@@ -58,7 +58,7 @@ TEST(FileSearchModelTest, ReadingLines)
         { DecisionRecord::Source::rule, 999, "Read by rules in 999 ms" },
         { DecisionRecord::Source::rule, 1000, "Read by rules in 1.0 s" },
         { DecisionRecord::Source::rule, -5, "Read by rules in 0 ms" },
-        { DecisionRecord::Source::model, 1400, "Read by Apple’s model on this computer in 1.4 s" },
+        { DecisionRecord::Source::model, 1400, "Read by the agent’s model on this computer in 1.4 s" },
         { DecisionRecord::Source::rule, 12345, "Read by rules in 12.3 s" },
     };
     for (const auto &[source, ms, line] : cases) {

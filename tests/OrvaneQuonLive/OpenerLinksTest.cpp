@@ -64,14 +64,14 @@ TEST_F(OpenerLinksTest, WithoutRecordersMapsPagesAndSearchesAreRefusedAsOffline)
               "Orvane is offline, so it does not open web pages.");
     EXPECT_EQ(result(QCoro::waitFor(opener.openSearch("cats"))),
               "Orvane is offline, so it does not open a search.");
-    // Mail and System Settings need no ledger line.
+    // Mail and the desktop's settings need no ledger line.
     EXPECT_EQ(result(QCoro::waitFor(opener.openSupportMail(Support::Kind::feedback, "1.2", "Debian 12"))),
               "done");
     EXPECT_EQ(result(QCoro::waitFor(opener.openSystemSettings(
                   "x-apple.systempreferences:com.apple.LoginItems-Settings.extension"))),
               "done");
     EXPECT_EQ(result(QCoro::waitFor(opener.openSystemSettings("https://example.com/"))),
-              "Only System Settings opens from here.");
+              "Only the desktop's settings open from here.");
     ASSERT_EQ(workspace->acts.size(), 2);
     EXPECT_TRUE(workspace->acts[0].startsWith("mail mailto:"));
     EXPECT_EQ(workspace->acts[1],

@@ -1174,7 +1174,7 @@ TEST_F(MacToolsTest, OpeningASettingsPaneChecksThePaneAndTheOpener)
 
     const auto planned = QCoro::waitFor(tool.plan(paneCall("sound"), {}));
     ASSERT_EQ(planned->size(), 1);
-    EXPECT_EQ(planned->at(0).summary, "Open Sound in System Settings");
+    EXPECT_EQ(planned->at(0).summary, "Open Sound in Settings");
     EXPECT_EQ(planned->at(0).path, sound);
     EXPECT_EQ(planned->at(0).kind, Change::Kind::opened);
     EXPECT_TRUE(workspace->opened.isEmpty());
@@ -1182,8 +1182,8 @@ TEST_F(MacToolsTest, OpeningASettingsPaneChecksThePaneAndTheOpener)
     // The list of panes cannot be read: the pane is opened all the same.
     const auto done = QCoro::waitFor(tool.run(paneCall("Sound settings"), {}));
     ASSERT_TRUE(done);
-    EXPECT_EQ(done->digest, "Opened Sound in System Settings. The user makes the change there.");
-    EXPECT_EQ(done->changes.at(0).summary, "Opened Sound in System Settings");
+    EXPECT_EQ(done->digest, "Opened Sound in Settings. The user makes the change there.");
+    EXPECT_EQ(done->changes.at(0).summary, "Opened Sound in Settings");
     EXPECT_TRUE(done->undo.isEmpty());
     EXPECT_FALSE(done->rich);
     EXPECT_EQ(workspace->opened, QList { QUrl(sound) });
@@ -1245,7 +1245,7 @@ TEST_F(MacToolsTest, OpeningASettingsPaneChecksThePaneAndTheOpener)
           true,
           WorkspaceFailure { WorkspaceFailure::Kind::failed, "This computer has no settings page for that." },
           { ToolFailure::Kind::transient,
-            "Could not open Sound in System Settings: This computer has no settings page for that." } },
+            "Could not open Sound in Settings: This computer has no settings page for that." } },
     };
     for (const Case &c : cases) {
         workspace->opened.clear();

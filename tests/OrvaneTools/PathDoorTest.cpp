@@ -382,8 +382,8 @@ TEST(PathDoorPermissions, SaysWhichFolderCouldNotBeLookedInto)
         GTEST_SKIP() << "root reads every folder";
     EXPECT_EQ(QString::fromUtf8(result.output),
               QStringLiteral("This computer did not let Orvane look inside Documents/Locked. Tell the user: "
-                             "access to that folder is granted "
-                             "in System Settings, under Privacy & Security, Files and Folders."));
+                             "the folder's permissions keep Orvane out; its owner can change them in the "
+                             "file manager, under Properties, Permissions."));
 }
 
 } // namespace

@@ -263,15 +263,15 @@ TEST_F(SystemWorkspaceTest, EachLinkOperationOpensOnlyItsOwnKind)
         { &SystemWorkspace::openWebPage, "http://example.org/", "Only https web pages are opened here." },
         { &SystemWorkspace::openWebPage, "https:///path", "Only https web pages are opened here." },
         { &SystemWorkspace::openMapsLink, "maps:?q=Berlin", nullptr },
-        { &SystemWorkspace::openMapsLink, "https://maps.example/", "Only Apple Maps links are opened here." },
+        { &SystemWorkspace::openMapsLink, "https://maps.example/", "Only map links are opened here." },
         { &SystemWorkspace::openSupportMail, "mailto:support@orvane.app?SUBJECT=Hi&Body=x", nullptr },
         { &SystemWorkspace::openSupportMail, "mailto:support@orvane.app?subject=Hi&cc=a@b.c",
           "Only an email to Orvane's support is opened here." },
         { &SystemWorkspace::openWebSearch, "maps:?q=x", "Only Safari's web search is opened here." },
         { &SystemWorkspace::openSettingsLink, "https://example.org/",
-          "Only links to System Settings are opened, not https." },
+          "Only links to the desktop's settings are opened, not https." },
         { &SystemWorkspace::openSettingsLink, "plain words",
-          "Only links to System Settings are opened, not this kind of link." },
+          "Only links to the desktop's settings are opened, not this kind of link." },
     };
     auto system = workspace();
     for (const Case &c : cases) {

@@ -307,7 +307,7 @@ TEST_F(QuonProductTest, CheckupActionsAreCarriedOut)
     EXPECT_TRUE(record.readAll().contains(security.toUtf8()));
 
     product->perform(checkup::OpenSettings { "https://example.com/settings", "Example" });
-    ASSERT_TRUE(removalsConfirmed(*product, "Only System Settings opens from here."));
+    ASSERT_TRUE(removalsConfirmed(*product, "Only the desktop's settings open from here."));
     EXPECT_EQ(removalsSymbol(*product), "exclamationmark.circle");
 }
 

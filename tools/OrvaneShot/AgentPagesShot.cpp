@@ -41,7 +41,7 @@ public:
         KnowledgeSourceState contacts { KnowledgeSource::contacts, false, false };
         KnowledgeSourceState mail { KnowledgeSource::mail, false, false };
         KnowledgeSourceState images { KnowledgeSource::images, false, false };
-        images.unavailable = QStringLiteral("Text in pictures is read on Macs with Apple silicon.");
+        images.unavailable = QStringLiteral("Text in pictures is not read on this computer.");
         m_summary.sources = { files, images, calendar, contacts, mail };
         m_summary.bytes = 184'300'000;
         m_summary.isExcludedFromBackup = true;

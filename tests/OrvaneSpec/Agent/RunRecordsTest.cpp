@@ -269,7 +269,7 @@ TEST(Connection, TextsAndPermissionSheets)
     EXPECT_NE(connection::privacySettingsAddress(Connection::calendar),
               connection::privacySettingsAddress(Connection::contacts));
     EXPECT_EQ(ConnectionState::unavailable("no such app").label(), "Not used");
-    EXPECT_EQ(ConnectionState::turnedOff().label(), "Turned off in System Settings");
+    EXPECT_EQ(ConnectionState::turnedOff().label(), "Turned off in Settings");
 
     const PermissionSheet sheet
         = PermissionSheet::forConnection(Connection::contacts, "look up Jo", std::nullopt, true);
@@ -292,7 +292,7 @@ TEST(Compilation, ReadyMadeForms)
     EXPECT_EQ(refused.ending, Compilation::Ending::answered);
     EXPECT_EQ(refused.chips, chips);
     ASSERT_TRUE(refused.offer);
-    EXPECT_EQ(refused.offer->title, "Open System Settings");
+    EXPECT_EQ(refused.offer->title, "Open Settings");
     EXPECT_EQ(refused.offer->opens,
               "x-apple.systempreferences:com.apple.settings.PrivacySecurity.extension?Privacy_Photos");
     EXPECT_TRUE(refused.steps.isEmpty());

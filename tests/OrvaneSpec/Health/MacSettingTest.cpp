@@ -40,7 +40,7 @@ TEST(MacSetting, CasesAndWords)
     EXPECT_EQ(title(MacSetting::muted), u"Sound");
     EXPECT_EQ(symbol(MacSetting::statusBar), u"rectangle.bottomthird.inset.filled");
     EXPECT_EQ(whereToChange(MacSetting::volume),
-              QString::fromUtf8("in System Settings \u25B8 Sound, or with the volume keys"));
+              QString::fromUtf8("in Settings \u25B8 Sound, or with the volume keys"));
     EXPECT_EQ(whereToChange(MacSetting::hiddenFiles), u"in the file manager, with Ctrl+H");
     EXPECT_EQ(title(MacSetting::defaultBrowser), u"Default browser");
     EXPECT_EQ(symbol(MacSetting::defaultBrowser), u"safari");

@@ -22,8 +22,6 @@ TEST(AgentAvailabilityTable, WordingActionsAndAddresses)
         std::optional<QString> title;
         bool concerns;
     };
-    const QString intelligence
-        = QStringLiteral("x-apple.systempreferences:com.apple.Siri-Settings.extension");
     const Row rows[] = {
         { AgentAvailability::ready, Action::none, std::nullopt, false },
         { AgentAvailability::needsAppleSilicon, Action::none, std::nullopt, false },
@@ -31,9 +29,8 @@ TEST(AgentAvailabilityTable, WordingActionsAndAddresses)
         { AgentAvailability::needsNewerMacOS, Action::softwareUpdate, QStringLiteral("Open Software Updates"),
           false },
         { AgentAvailability::notEligible, Action::none, std::nullopt, true },
-        { AgentAvailability::appleIntelligenceOff, Action::appleIntelligenceSettings,
-          QStringLiteral("Open Apple Intelligence Settings"), true },
-        { AgentAvailability::gettingReady, Action::progress, QStringLiteral("Show Progress"), true },
+        { AgentAvailability::appleIntelligenceOff, Action::none, std::nullopt, true },
+        { AgentAvailability::gettingReady, Action::progress, std::nullopt, true },
         { AgentAvailability::unavailable, Action::none, std::nullopt, true },
     };
     for (const Row &row : rows) {
@@ -49,12 +46,10 @@ TEST(AgentAvailabilityTable, WordingActionsAndAddresses)
               QStringLiteral("The agent needs version 27 of the system or later."));
     EXPECT_EQ(availability::detail(AgentAvailability::needsAppleSilicon),
               availability::detail(AgentAvailability::notEligible));
-    EXPECT_EQ(availability::settingsAddress(AgentAvailability::appleIntelligenceOff), intelligence);
-    EXPECT_EQ(availability::settingsAddress(AgentAvailability::gettingReady), intelligence);
     EXPECT_EQ(
         availability::message(AgentAvailability::underRosetta),
         QStringLiteral(
-            "The agent can\u2019t run while Orvane is opened with Rosetta. Start Orvane as a program of "
+            "The agent can\u2019t run while Orvane runs under an emulator. Start Orvane as a program of "
             "this computer's own processor, not under an emulator. Then open Orvane again."));
     EXPECT_TRUE(availability::message(AgentAvailability::needsAppleSilicon)
                     .endsWith(QStringLiteral("Home, search, Clean up and Health work on this computer.")));
@@ -118,7 +113,8 @@ TEST(ModelRecordsTest, InfoDefaultsErrorsAndUsage)
 {
     const ModelInfo off = ModelInfo::make(QStringLiteral("m"), 10, false);
     EXPECT_EQ(off.availability, AgentAvailability::unavailable);
-    EXPECT_EQ(off.unavailableReason, QStringLiteral("Apple Intelligence isn\u2019t available right now."));
+    EXPECT_EQ(off.unavailableReason,
+              QStringLiteral("The agent\u2019s model isn\u2019t available right now."));
     const ModelInfo on = ModelInfo::make(QStringLiteral("m"), 10, true);
     EXPECT_EQ(on.availability, AgentAvailability::ready);
     EXPECT_FALSE(on.unavailableReason);

@@ -25,16 +25,16 @@ TEST(WebSource, DerivedValuesPerSource)
         bool direct;
         const char *whoSees;
     } cases[] = {
-        { WebSource::weather, "Apple Weather", true,
-          "Apple sees this computer's IP address, as it does for its own apps." },
-        { WebSource::places, "Apple Maps", true,
-          "Apple sees this computer's IP address, as it does for its own apps." },
+        { WebSource::weather, "Weather service", true,
+          "The service sees this computer's IP address, as with any browser." },
+        { WebSource::places, "Map service", true,
+          "The service sees this computer's IP address, as with any browser." },
         { WebSource::facts, "Wikipedia", true,
           "Wikipedia sees this computer's IP address, as with any browser." },
         { WebSource::openWeb, "Brave Search", false,
           "The relay sees this computer's IP address and keeps no record of it; Brave does not see it." },
-        { WebSource::area, "Apple Maps", true,
-          "Apple sees this computer's IP address, as it does for its own apps." },
+        { WebSource::area, "Map service", true,
+          "The service sees this computer's IP address, as with any browser." },
     };
     for (const auto &c : cases) {
         EXPECT_EQ(webSource::serviceName(c.source), QString::fromUtf8(c.service));
@@ -48,10 +48,10 @@ TEST(WebSource, OutboundRecords)
     const QList<Outbound> weather = webSource::outbound(WebSource::weather, QStringLiteral("Lima"));
     ASSERT_EQ(weather.size(), 2);
     EXPECT_EQ(weather[0],
-              (Outbound { Outbound::Service::appleMaps, "Apple Maps", QStringLiteral("Lima"), std::nullopt,
+              (Outbound { Outbound::Service::appleMaps, "Map service", QStringLiteral("Lima"), std::nullopt,
                           QStringLiteral("To find the place") }));
     EXPECT_EQ(weather[1],
-              (Outbound { Outbound::Service::appleWeather, "Apple Weather", std::nullopt,
+              (Outbound { Outbound::Service::appleWeather, "Weather service", std::nullopt,
                           QStringLiteral("The place's position on the map"), std::nullopt }));
 
     const QList<Outbound> web = webSource::outbound(WebSource::openWeb, QStringLiteral("x"));

@@ -321,7 +321,7 @@ TEST(PlacesTool, ChecksAndPlanSendNothing)
           JSONValue("cafés"),
           false,
           { ToolFailure::Kind::unavailable,
-            QStringLiteral("Apple Maps is not connected in this session, so nothing was sent.") } },
+            QStringLiteral("The map service is not connected in this session, so nothing was sent.") } },
         { "too long",
           JSONValue(QString(201, u'x')),
           true,
@@ -360,15 +360,16 @@ TEST(PlacesTool, KeepsTheCountAndWordsTheAnswer)
         qint64 count;
     };
     const Case cases[] = {
-        { "cut to six", 6, eight, QStringLiteral("Apple Maps found 6 places for \"cafés near Louvre\"."), 6 },
+        { "cut to six", 6, eight, QStringLiteral("The map service found 6 places for \"cafés near Louvre\"."),
+          6 },
         { "one",
           6,
           { placeToolsPlace(1) },
-          QStringLiteral("Apple Maps found 1 place for \"cafés near Louvre\"."),
+          QStringLiteral("The map service found 1 place for \"cafés near Louvre\"."),
           1 },
-        { "none", 6, {}, QStringLiteral("Apple Maps found no place for \"cafés near Louvre\"."), 0 },
-        { "held to ten", 40, eight, QStringLiteral("Apple Maps found 8 places for \"cafés near Louvre\"."),
-          8 },
+        { "none", 6, {}, QStringLiteral("The map service found no place for \"cafés near Louvre\"."), 0 },
+        { "held to ten", 40, eight,
+          QStringLiteral("The map service found 8 places for \"cafés near Louvre\"."), 8 },
     };
     for (const Case &c : cases) {
         auto finder = std::make_shared<PlaceToolsFinder>();
@@ -397,8 +398,8 @@ TEST(PlacesTool, KeepsTheCountAndWordsTheAnswer)
                                                    QStringLiteral("Paris"), shown, map }))
             << c.name;
         EXPECT_EQ(result->detail->count(u"\n   "), c.count) << c.name << ": one address line a place";
-        EXPECT_TRUE(result->detail->endsWith(u"\nSource: Apple Maps.")) << c.name;
-        EXPECT_EQ(data.at(QStringLiteral("attribution")), JSONValue("Apple Maps")) << c.name;
+        EXPECT_TRUE(result->detail->endsWith(u"\nSource: the map service.")) << c.name;
+        EXPECT_EQ(data.at(QStringLiteral("attribution")), JSONValue("Map service")) << c.name;
     }
 
     auto failing = std::make_shared<PlaceToolsFinder>();
