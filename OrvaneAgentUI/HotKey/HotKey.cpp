@@ -95,6 +95,7 @@ const HotKeyChord &HotKeyChord::optionSpace()
 {
     static const HotKeyChord chord { hotKeySpaceCode, hotKeyOption,
                                      words::chord({ words::altKey, words::spaceKey }),
+                                     words::chord({ words::altKey, words::spaceKey }),
                                      QStringLiteral("Option-Space") };
     return chord;
 }
@@ -102,6 +103,7 @@ const HotKeyChord &HotKeyChord::optionSpace()
 const HotKeyChord &HotKeyChord::controlOptionSpace()
 {
     static const HotKeyChord chord { hotKeySpaceCode, hotKeyControl | hotKeyOption,
+                                     words::chord({ words::ctrlKey, words::altKey, words::spaceKey }),
                                      words::chord({ words::ctrlKey, words::altKey, words::spaceKey }),
                                      QStringLiteral("Control-Option-Space") };
     return chord;
@@ -111,8 +113,17 @@ const HotKeyChord &HotKeyChord::shiftCommandSpace()
 {
     static const HotKeyChord chord { hotKeySpaceCode, hotKeyShift | hotKeyCommand,
                                      words::chord({ words::ctrlKey, words::shiftKey, words::spaceKey }),
+                                     words::chord({ words::ctrlKey, words::shiftKey, words::spaceKey }),
                                      QStringLiteral("Shift-Command-Space") };
     return chord;
+}
+
+std::optional<HotKeyChord> HotKeyChord::ofSetting(const QString &setting)
+{
+    for (const HotKeyChord *chord : { &controlOptionSpace(), &optionSpace(), &shiftCommandSpace() })
+        if (chord->words == setting || chord->earlierWords == setting)
+            return *chord;
+    return std::nullopt;
 }
 
 HotKey::HotKey(HotKeyRegistering &registrar, std::function<void()> action)
@@ -172,12 +183,8 @@ void HotKey::apply(const QString &setting)
 {
     unregister();
     m_refusal.reset();
-    for (const HotKeyChord *chord : { &HotKeyChord::controlOptionSpace(), &HotKeyChord::optionSpace(),
-                                      &HotKeyChord::shiftCommandSpace() })
-        if (chord->words == setting) {
-            registerFirst({ *chord });
-            return;
-        }
+    if (const std::optional<HotKeyChord> chord = HotKeyChord::ofSetting(setting))
+        registerFirst({ *chord });
 }
 
 namespace summonShortcut {

@@ -19,18 +19,22 @@ struct HotKeyChord {
     quint32 keyCode = 0; // the Mac's virtual key code (49: Space)
     quint32 modifiers = 0; // command 0x0100, shift 0x0200, option 0x0800, control 0x1000
     QString symbols; // "Ctrl+Alt+Space", the desktop's form shown to the user
-    QString words; // "Control-Option-Space", also what the settings store
+    QString words; // what the settings store: the desktop's form too
+    QString earlierWords; // "Control-Option-Space": the form earlier versions stored, still read
 
     static const HotKeyChord &optionSpace();
     static const HotKeyChord &controlOptionSpace();
     static const HotKeyChord &shiftCommandSpace();
+    // The chord a stored setting names, in the desktop's form or the earlier one; none for "Off" or any
+    // other text.
+    static std::optional<HotKeyChord> ofSetting(const QString &setting);
 
     bool operator==(const HotKeyChord &) const = default;
 };
 
 inline size_t qHash(const HotKeyChord &chord, size_t seed = 0)
 {
-    return qHashMulti(seed, chord.keyCode, chord.modifiers, chord.symbols, chord.words);
+    return qHashMulti(seed, chord.keyCode, chord.modifiers, chord.symbols, chord.words, chord.earlierWords);
 }
 
 // Why the last registration left no chord.
@@ -66,8 +70,8 @@ public:
     std::optional<HotKeyChord> registerFirst(const QList<HotKeyChord> &chords);
     void unregister();
 
-    // Applies the "panelShortcut" setting: the chord whose words it holds, else (for "Off" or any other
-    // text) none.
+    // Applies the "panelShortcut" setting: the chord it names (either stored form), else (for "Off" or any
+    // other text) none.
     void apply(const QString &setting);
 
     // The next id to be taken; the counter starts at 1 and is never reused.

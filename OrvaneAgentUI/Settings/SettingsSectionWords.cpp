@@ -178,8 +178,9 @@ QString AskAnywhereWords::fixedLine(const std::optional<QString> &shortcut, bool
         return QStringLiteral("Press ") + *shortcut + QStringLiteral(" in any app to ask Orvane.");
     if (!available)
         return unavailableShortcutsSentence();
-    return QStringLiteral("No shortcut is set: Option-Space and Control-Option-Space are both taken by other "
-                          "apps.");
+    return QStringLiteral("No shortcut is set: ") + HotKeyChord::optionSpace().symbols
+        + QStringLiteral(" and ") + HotKeyChord::controlOptionSpace().symbols
+        + QStringLiteral(" are both taken by other apps.");
 }
 
 QString AskAnywhereWords::selectionLine(bool waiting, const std::optional<QString> &shortcut,

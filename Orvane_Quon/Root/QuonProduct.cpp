@@ -529,13 +529,19 @@ void QuonProduct::startUpdateCheck()
 QString QuonProduct::panelShortcut() const
 {
     const std::optional<QStringList> stored = m_store->strings(settingsKey::panelShortcut);
-    if (stored && !stored->isEmpty())
-        return stored->constFirst();
+    if (stored && !stored->isEmpty()) {
+        // A chord an earlier version stored in its own form reads as the desktop's form.
+        const std::optional<agentui::HotKeyChord> chord
+            = agentui::HotKeyChord::ofSetting(stored->constFirst());
+        return chord ? chord->words : stored->constFirst();
+    }
     return agentui::HotKeyChord::controlOptionSpace().words;
 }
 
-void QuonProduct::setPanelShortcut(const QString &words)
+void QuonProduct::setPanelShortcut(const QString &given)
 {
+    const std::optional<agentui::HotKeyChord> chord = agentui::HotKeyChord::ofSetting(given);
+    const QString words = chord ? chord->words : given;
     const QString before = panelShortcut();
     if (!m_store->setStrings({ words }, settingsKey::panelShortcut))
         return;

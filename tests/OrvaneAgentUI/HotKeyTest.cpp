@@ -31,7 +31,7 @@ TEST(HotKeyTest, RegistersTheFirstChordAcceptedAndSaysWhyNoneWas)
     EXPECT_EQ(key.id(), next);
     EXPECT_EQ(other.id(), next + 1) << "ids are taken in turn";
 
-    registrar.taken = { QStringLiteral("Option-Space") };
+    registrar.taken = { QStringLiteral("Alt+Space") };
     EXPECT_EQ(key.registerFirst(summonShortcut::chords(SummonShortcut::optionSpace)),
               HotKeyChord::controlOptionSpace());
     EXPECT_EQ(key.refusal(), std::nullopt);
@@ -43,7 +43,7 @@ TEST(HotKeyTest, RegistersTheFirstChordAcceptedAndSaysWhyNoneWas)
     EXPECT_EQ(registrar.calls, QStringList { QStringLiteral("unregister %1").arg(key.id()) });
     EXPECT_EQ(key.chord(), std::nullopt);
 
-    registrar.taken = { QStringLiteral("Shift-Command-Space") };
+    registrar.taken = { QStringLiteral("Ctrl+Shift+Space") };
     key.apply(QStringLiteral("Shift-Command-Space"));
     EXPECT_EQ(key.chord(), std::nullopt);
     EXPECT_EQ(key.refusalSentence(), QStringLiteral("Another app already uses this shortcut."));
@@ -70,9 +70,40 @@ TEST(HotKeyTest, SummonShortcutChoices)
     EXPECT_EQ(fromString<SummonShortcut>(u"OptionSpace"), std::nullopt);
     EXPECT_EQ(summonShortcut::label(SummonShortcut::off), "None");
     EXPECT_EQ(summonShortcut::words(SummonShortcut::off), std::nullopt);
-    EXPECT_EQ(summonShortcut::words(SummonShortcut::optionSpace), QStringLiteral("Option-Space"));
+    EXPECT_EQ(summonShortcut::words(SummonShortcut::optionSpace), QStringLiteral("Alt+Space"));
     EXPECT_EQ(summonShortcut::label(SummonShortcut::shiftCommandSpace), "Ctrl+Shift+Space");
     EXPECT_EQ(HotKeyChord::shiftCommandSpace().modifiers, 0x0300u);
+}
+
+// A setting stored in the desktop's form or in the form earlier versions wrote names the same chord;
+// anything else names none.
+TEST(HotKeyTest, ASettingInEitherStoredFormNamesItsChord)
+{
+    const struct {
+        const char *setting;
+        std::optional<HotKeyChord> chord;
+    } cases[] = {
+        { "Alt+Space", HotKeyChord::optionSpace() },
+        { "Option-Space", HotKeyChord::optionSpace() },
+        { "Ctrl+Alt+Space", HotKeyChord::controlOptionSpace() },
+        { "Control-Option-Space", HotKeyChord::controlOptionSpace() },
+        { "Ctrl+Shift+Space", HotKeyChord::shiftCommandSpace() },
+        { "Shift-Command-Space", HotKeyChord::shiftCommandSpace() },
+        { "Off", std::nullopt },
+        { "alt+space", std::nullopt },
+        { "", std::nullopt },
+    };
+    ChoosyRegistrar registrar;
+    HotKey key(registrar, [] {});
+    for (const auto &c : cases) {
+        const QString setting = QString::fromUtf8(c.setting);
+        EXPECT_EQ(HotKeyChord::ofSetting(setting), c.chord) << c.setting;
+        key.apply(setting);
+        EXPECT_EQ(key.chord(), c.chord) << c.setting;
+    }
+    for (const HotKeyChord &chord :
+         { HotKeyChord::optionSpace(), HotKeyChord::controlOptionSpace(), HotKeyChord::shiftCommandSpace() })
+        EXPECT_EQ(chord.words, chord.symbols) << "the settings store the form the desktop shows";
 }
 
 TEST(HotKeyTest, ThePortalIsAskedForTheChordInItsOwnKeyWords)

@@ -194,7 +194,7 @@ TEST(SettingsSectionWordsTest, TheShortcutLines)
           "Global shortcuts are not available on this desktop." },
         { std::nullopt, registered, true, "Press Alt+Space in any app to ask Orvane." },
         { std::nullopt, none, true,
-          "No shortcut is set: Option-Space and Control-Option-Space are both taken by other apps." },
+          "No shortcut is set: Alt+Space and Ctrl+Alt+Space are both taken by other apps." },
         { std::nullopt, none, false, "Global shortcuts are not available on this desktop." },
     };
     for (const Case &each : cases) {

@@ -171,24 +171,46 @@ TEST_F(QuonProductTest, ConfirmationReplacesTheOneOnScreen)
 
 TEST_F(QuonProductTest, PanelShortcutIsStoredAndHandedOn)
 {
-    EXPECT_EQ(product->panelShortcut(), "Control-Option-Space");
+    EXPECT_EQ(product->panelShortcut(), "Ctrl+Alt+Space");
     ASSERT_TRUE(product->store().setStrings({}, settingsKey::panelShortcut));
-    EXPECT_EQ(product->panelShortcut(), "Control-Option-Space") << "an empty list is no choice";
+    EXPECT_EQ(product->panelShortcut(), "Ctrl+Alt+Space") << "an empty list is no choice";
 
     QStringList handed;
     product->setOnShortcut([&handed](const QString &words) { handed.append(words); });
     QSignalSpy changes(product.get(), &QuonProduct::panelShortcutChanged);
-    product->setPanelShortcut(QStringLiteral("Shift-Command-Space"));
+    product->setPanelShortcut(QStringLiteral("Ctrl+Shift+Space"));
     product->setPanelShortcut(QStringLiteral("Off"));
-    EXPECT_EQ(handed, QStringList({ "Shift-Command-Space", "Off" }));
+    EXPECT_EQ(handed, QStringList({ "Ctrl+Shift+Space", "Off" }));
     EXPECT_EQ(changes.count(), 2);
     FileSettingsStore reread(FileSettingsStore::fileIn(product->live().support));
     EXPECT_EQ(reread.strings(settingsKey::panelShortcut), QStringList { "Off" });
 
     QStringList offered;
-    for (const QVariant &choice : product->panelShortcutChoices())
+    QStringList stored;
+    for (const QVariant &choice : product->panelShortcutChoices()) {
         offered.append(choice.toMap().value("symbols").toString());
+        stored.append(choice.toMap().value("words").toString());
+    }
     EXPECT_EQ(offered, QStringList({ "Ctrl+Alt+Space", "Alt+Space", "Ctrl+Shift+Space", "Off" }));
+    EXPECT_EQ(stored, offered) << "a choice is stored as it is shown";
+}
+
+// A shortcut an earlier version stored in the Mac's form ("Option-Space") reads, shows and is handed on
+// in the desktop's form, and a choice given in the old form is written in the new one.
+TEST_F(QuonProductTest, AShortcutStoredInTheEarlierFormReadsAndIsWrittenInTheDesktopsForm)
+{
+    ASSERT_TRUE(product->store().setStrings({ QStringLiteral("Option-Space") }, settingsKey::panelShortcut));
+    EXPECT_EQ(product->panelShortcut(), "Alt+Space");
+    ASSERT_TRUE(
+        product->store().setStrings({ QStringLiteral("Control-Option-Space") }, settingsKey::panelShortcut));
+    EXPECT_EQ(product->panelShortcut(), "Ctrl+Alt+Space");
+
+    QStringList handed;
+    product->setOnShortcut([&handed](const QString &words) { handed.append(words); });
+    product->setPanelShortcut(QStringLiteral("Shift-Command-Space"));
+    EXPECT_EQ(handed, QStringList { "Ctrl+Shift+Space" });
+    FileSettingsStore reread(FileSettingsStore::fileIn(product->live().support));
+    EXPECT_EQ(reread.strings(settingsKey::panelShortcut), QStringList { "Ctrl+Shift+Space" });
 }
 
 // The menu's own commands: each brings the window forward where it should, and acts on the root model
