@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Checks the C++ files' format, builds everything with warnings as errors and AddressSanitizer +
-# UndefinedBehaviorSanitizer, lints the QML, then runs every test through CTest, offscreen, under C.UTF-8
-# and again under de_DE.UTF-8.
+# Checks the C++ files' format and the modules' layers, builds everything with warnings as errors and
+# AddressSanitizer + UndefinedBehaviorSanitizer, lints the QML, then runs every test through CTest,
+# offscreen, under C.UTF-8 and again under de_DE.UTF-8.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 "$root/scripts/install-deps.sh"
@@ -17,7 +17,10 @@ jobs="${ORVANE_TEST_JOBS:-$(nproc)}"
 # read by the engine can fail compiled.
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g1" \
       -DORVANE_WERROR=ON -DORVANE_SANITIZE=ON -DORVANE_UBSAN_TRAP=ON -DORVANE_QML_CACHEGEN=ON \
-      -DORVANE_BUILD_TESTS=ON -DORVANE_BUILD_BENCH=ON >/dev/null
+      -DORVANE_BUILD_TESTS=ON -DORVANE_BUILD_BENCH=ON --graphviz="$build/deps.dot" >/dev/null
+# The link graph keeps the layers the README draws, each module links what it includes, and the README's
+# layout table names every module folder.
+python3 "$root/tools/check-layers.py" "$build"
 cmake --build "$build" -j "$jobs"
 # The QML modules pass qmllint (Qt's own lint targets, with each module's import paths and resources).
 cmake --build "$build" --target all_qmllint

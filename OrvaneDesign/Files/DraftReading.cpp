@@ -1,7 +1,7 @@
 #include "OrvaneDesign/Files/DraftReading.h"
 
+#include "OrvaneDesign/Files/FileViewReaders.h"
 #include "OrvaneSpec/Concurrency/Offload.h"
-#include "OrvaneTools/Documents/MailDraft.h"
 #include "Platform/Paths.h"
 
 #include <QGuiApplication>
@@ -26,8 +26,9 @@ void DraftReading::setFile(const QUrl &file)
     const int generation = ++m_generation;
     QPointer<DraftReading> self(this);
     const QString path = platform::urlPath(file);
-    poolFor(Quality::userInitiated).start([self, path, generation] {
-        const DraftMessage::FileReading reading = tools::mailDraft::read(path);
+    poolFor(Quality::userInitiated).start([self, path, generation, reader = fileViewReaders::current()] {
+        const DraftMessage::FileReading reading
+            = reader ? reader->draft(path) : DraftMessage::FileReading(DraftMessage::Unreadable {});
         QMetaObject::invokeMethod(qApp, [self, reading, generation] {
             if (!self || self->m_generation != generation)
                 return;

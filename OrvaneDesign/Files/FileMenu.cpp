@@ -2,9 +2,10 @@
 
 #include "OrvaneCore/ComputerWords.h"
 #include "OrvaneCore/NameOrder.h"
+#include "OrvaneDesign/Files/FileViewReaders.h"
 #include "OrvaneDesign/Format/OrvaneFormat.h"
 #include "OrvaneSpec/Tools/AppLibraries.h"
-#include "OrvaneTools/Files/FileFacts.h"
+#include "Platform/ContentTypes.h"
 #include "Platform/DesktopApps.h"
 #include "Platform/Paths.h"
 
@@ -20,14 +21,15 @@ FileMenuFacts FileMenuFacts::read(const QUrl &file)
 {
     if (!file.isLocalFile())
         return {};
-    const std::optional<tools::FileFacts> facts = tools::FileFacts::read(platform::urlPath(file));
+    const std::shared_ptr<const FileViewReading> reader = fileViewReaders::current();
+    const std::optional<FileViewFacts> facts = reader ? reader->facts(platform::urlPath(file)) : std::nullopt;
     if (!facts)
         return {};
     FileMenuFacts known;
     known.exists = true;
     known.isPlainFolder = facts->isFolder;
-    if (facts->type)
-        known.contentType = facts->type->identifier();
+    if (!facts->contentType.isEmpty())
+        known.contentType = facts->contentType;
     return known;
 }
 

@@ -3,13 +3,13 @@
 #include "OrvaneDesign/Files/FileCommands.h"
 #include "OrvaneDesign/Page/PageContext.h"
 #include "OrvaneSpec/Concurrency/UnlessCancelled.h"
-#include "OrvaneTools/Workspace/MacWorkspace.h"
+#include "OrvaneSpec/Tools/AppsToOpen.h"
 
 #include <QCoroTask>
 
 namespace orvane::design {
 
-WorkspaceValue::WorkspaceValue(std::shared_ptr<tools::MacWorkspace> workspace, QObject *parent)
+WorkspaceValue::WorkspaceValue(std::shared_ptr<AppsToOpen> workspace, QObject *parent)
     : QObject(parent)
     , m_workspace(std::move(workspace))
 {
@@ -53,7 +53,7 @@ void OpenWithModel::refresh()
 QCoro::Task<> OpenWithModel::read(int number)
 {
     auto *value = m_place ? qobject_cast<WorkspaceValue *>(PageContext::of(m_place)->workspace()) : nullptr;
-    const std::shared_ptr<tools::MacWorkspace> workspace = value ? value->workspace() : nullptr;
+    const std::shared_ptr<AppsToOpen> workspace = value ? value->workspace() : nullptr;
     const QUrl file = m_file;
     if (!workspace || !file.isLocalFile()) {
         m_apps.clear();

@@ -15,26 +15,26 @@
 
 #include <memory>
 
-namespace orvane::tools {
-class MacWorkspace;
+namespace orvane {
+class AppsToOpen;
 }
 
 namespace orvane::design {
 
-// The desktop's workspace as an object a shell hands down (`PageContext.workspace`).
+// The desktop's apps for files and links as an object a shell hands down (`PageContext.workspace`).
 class WorkspaceValue : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("The workspace is handed down by the shell.")
 
 public:
-    explicit WorkspaceValue(std::shared_ptr<tools::MacWorkspace> workspace, QObject *parent = nullptr);
+    explicit WorkspaceValue(std::shared_ptr<AppsToOpen> workspace, QObject *parent = nullptr);
     ~WorkspaceValue() override;
 
-    const std::shared_ptr<tools::MacWorkspace> &workspace() const { return m_workspace; }
+    const std::shared_ptr<AppsToOpen> &workspace() const { return m_workspace; }
 
 private:
-    std::shared_ptr<tools::MacWorkspace> m_workspace;
+    std::shared_ptr<AppsToOpen> m_workspace;
 };
 
 class OpenWithModel : public QObject {

@@ -4,7 +4,7 @@
 #include "OrvaneDesign/Format/OrvaneFormat.h"
 #include "OrvaneDesign/Page/PageContext.h"
 #include "OrvaneSpec/Concurrency/UnlessCancelled.h"
-#include "OrvaneTools/Workspace/MacWorkspace.h"
+#include "OrvaneSpec/Tools/AppsToOpen.h"
 
 #include <QCoroTask>
 #include <QQmlEngine>
@@ -287,8 +287,8 @@ void ServiceAppIcon::setPlace(QObject *place)
 
 namespace {
 
-QCoro::Task<> findAppIcon(QPointer<ServiceAppIcon> self, std::shared_ptr<tools::MacWorkspace> workspace,
-                          QUrl link, std::function<void(const QString &)> found)
+QCoro::Task<> findAppIcon(QPointer<ServiceAppIcon> self, std::shared_ptr<AppsToOpen> workspace, QUrl link,
+                          std::function<void(const QString &)> found)
 {
     const std::optional<QUrl> app = co_await workspace->defaultAppForLink(link);
     if (self && app && app->isLocalFile())

@@ -8,6 +8,7 @@
 
 #include "OrvaneCore/Enumeration.h"
 #include "OrvaneCore/Expected.h"
+#include "OrvaneSpec/Tools/AppsToOpen.h"
 #include "OrvaneTools/Workspace/MacApp.h"
 
 #include <QCoroTask>
@@ -33,11 +34,12 @@ struct WorkspaceFailure {
     bool operator==(const WorkspaceFailure &) const = default;
 };
 
-class MacWorkspace {
+// The apps for a file or a link (`AppsToOpen`) are the part the design system's views ask for.
+class MacWorkspace : public AppsToOpen {
 public:
     using Outcome = Expected<Done, WorkspaceFailure>;
 
-    virtual ~MacWorkspace() = default;
+    ~MacWorkspace() override = default;
 
     // The apps that run now as ordinary apps, in the order the desktop lists them.
     virtual QCoro::Task<QList<MacApp>> runningApps() = 0;
@@ -47,9 +49,6 @@ public:
     virtual QCoro::Task<Outcome> open(QUrl app) = 0;
     // Opens the file with the app, or with its default app when none is given.
     virtual QCoro::Task<Outcome> open(QUrl file, std::optional<QUrl> app) = 0;
-    virtual QCoro::Task<std::optional<QUrl>> defaultAppForFile(QUrl file) = 0;
-    // Every app that can open the file or link, in the desktop's order.
-    virtual QCoro::Task<QList<QUrl>> appsToOpen(QUrl fileOrLink) = 0;
     // Brings the file manager forward with these items selected. No result and no failure.
     virtual QCoro::Task<void> revealInFinder(QList<QUrl> items) = 0;
     // Asks the app to quit (never forced); true when it has gone, or had no process to begin with.
@@ -60,7 +59,6 @@ public:
     // Whether the app's process is one of the session's own services, which the desktop needs like a
     // part of the system. By default: no.
     virtual QCoro::Task<bool> isSessionService(MacApp app);
-    virtual QCoro::Task<std::optional<QUrl>> defaultAppForLink(QUrl link) = 0;
     virtual QCoro::Task<Outcome> openSettingsLink(QUrl link) = 0;
     // The identifiers of the settings panes present; absent when they cannot be read.
     virtual QCoro::Task<std::optional<QSet<QString>>> settingsExtensions() = 0;

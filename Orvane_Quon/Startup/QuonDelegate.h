@@ -1,7 +1,9 @@
 // The application delegate: names the application, sets its look and opens the main window.
 #pragma once
 
+#include "OrvaneDesign/Files/FileViewReaders.h"
 #include "OrvaneQuonLive/Making/OrvaneQuon.h"
+#include "OrvaneTools/Files/FileViewReader.h"
 #include "Orvane_Quon/Root/QuonProduct.h"
 #include "Orvane_Quon/Root/QuonState.h"
 #include "Orvane_Quon/Settings/SettingsStore.h"
@@ -87,6 +89,9 @@ private:
     void installMenuBarItem();
     void summon();
 
+    // The file views read the disk through the tools' reader while the delegate lives (first, so that it
+    // outlives every view).
+    const design::fileViewReaders::Using m_fileReader { std::make_shared<tools::FileViewReader>() };
     QuonState m_state;
     // Set once the delegate goes. The root model settles its work as it goes, which still delivers the
     // delegate's queued calls and the window's last events: by then the window pointer is gone and the

@@ -7,8 +7,10 @@
 #include "OrvaneAgentUI/Panel/SummonPanel.h"
 #include "OrvaneAgentUI/RecentDownloads/RecentDownloads.h"
 #include "OrvaneAgentUI/Runs/RunModel.h"
+#include "OrvaneDesign/Files/FileViewReaders.h"
 #include "OrvaneQuonLive/Replay/ReplayEngine.h"
 #include "OrvaneSpec/Concurrency/ManualClock.h"
+#include "OrvaneTools/Files/FileViewReader.h"
 #include "tests/OrvaneAgentUI/FakeKeepingAwake.h"
 #include "tests/OrvaneAgentUI/ViewTestSupport.h"
 #include "tests/Orvane_Quon/PanelLibrary.h"
@@ -33,6 +35,8 @@ namespace {
 // The panel (or the quick bar) over a home whose Downloads hold one file on disk and name one that is
 // gone; the file commands and the main window's hand-over note what they are asked.
 struct RowDragShown {
+    // The file menu offers what it does for a file on disk as the application reads it.
+    const design::fileViewReaders::Using reader { std::make_shared<tools::FileViewReader>() };
     test::SettleAtEnd settle;
     QTemporaryDir home;
     ManualClock clock;

@@ -3,9 +3,12 @@
 #include "OrvaneDesign/Files/FileMenu.h"
 
 #include "OrvaneDesign/Files/FileThumbnailStyle.h"
+#include "OrvaneDesign/Files/FileViewReaders.h"
 #include "OrvaneDesign/Files/FileViews.h"
+#include "OrvaneTools/Files/FileViewReader.h"
 
 #include <QTemporaryDir>
+#include <QTemporaryFile>
 
 #include <gtest/gtest.h>
 
@@ -179,6 +182,7 @@ TEST(FileMenuTest, CountsInTitlesFollowTheLocale)
 
 TEST(FileMenuTest, FactsAreReadFromTheDisk)
 {
+    const fileViewReaders::Using reader(std::make_shared<tools::FileViewReader>());
     QTemporaryDir home;
     ASSERT_TRUE(QDir(home.path()).mkpath(QStringLiteral("Folder")));
     QFile picture(home.filePath(QStringLiteral("p.jpg")));
@@ -192,6 +196,43 @@ TEST(FileMenuTest, FactsAreReadFromTheDisk)
     const FileMenuFacts jpeg = FileMenuFacts::read(QUrl::fromLocalFile(picture.fileName()));
     EXPECT_TRUE(jpeg.exists && !jpeg.isPlainFolder);
     EXPECT_EQ(jpeg.contentType, QStringLiteral("public.jpeg"));
+}
+
+// The menu's facts are those of the reader handed in, and of none before one is: a file that is there
+// counts as missing then. A reader handed in for a while gives way to the one before.
+class CannedReading final : public FileViewReading {
+public:
+    explicit CannedReading(std::optional<FileViewFacts> facts)
+        : m_facts(std::move(facts))
+    {
+    }
+    std::optional<FileViewFacts> facts(const QString &) const override { return m_facts; }
+    DraftMessage::FileReading draft(const QString &) const override { return DraftMessage::NotAFile {}; }
+
+private:
+    std::optional<FileViewFacts> m_facts;
+};
+
+TEST(FileMenuTest, FactsComeFromTheReaderHandedIn)
+{
+    QTemporaryFile there;
+    ASSERT_TRUE(there.open());
+    const QUrl url = QUrl::fromLocalFile(there.fileName());
+    const fileViewReaders::Using none(nullptr);
+    EXPECT_EQ(FileMenuFacts::read(url), FileMenuFacts {});
+    {
+        const fileViewReaders::Using folder(
+            std::make_shared<CannedReading>(FileViewFacts { true, QStringLiteral("public.folder") }));
+        EXPECT_EQ(FileMenuFacts::read(url), (FileMenuFacts { true, true, QStringLiteral("public.folder") }));
+        {
+            const fileViewReaders::Using untyped(std::make_shared<CannedReading>(FileViewFacts {}));
+            EXPECT_EQ(FileMenuFacts::read(url), (FileMenuFacts { true, false, std::nullopt }));
+        }
+        EXPECT_EQ(FileMenuFacts::read(url), (FileMenuFacts { true, true, QStringLiteral("public.folder") }));
+        EXPECT_EQ(FileMenuFacts::read(QUrl(QStringLiteral("https://example.org/a.png"))), FileMenuFacts {})
+            << "only a file on this computer is asked about";
+    }
+    EXPECT_EQ(FileMenuFacts::read(url), FileMenuFacts {});
 }
 
 struct AppsCase {

@@ -1,10 +1,13 @@
-// A window for the file views, drawn by the software renderer, with the design module installed and the
-// thumbnail cache keeping its pictures in a support folder of the test's own.
+// A window for the file views, drawn by the software renderer, with the design module installed, the
+// thumbnail cache keeping its pictures in a support folder of the test's own and the files read by the
+// tools' reader, as the application hands it in.
 #pragma once
 
 #include "OrvaneDesign/DesignModule.h"
+#include "OrvaneDesign/Files/FileViewReaders.h"
 #include "OrvaneDesign/Files/ThumbnailCache.h"
 #include "OrvaneDesign/Files/ThumbnailMaker.h"
+#include "OrvaneTools/Files/FileViewReader.h"
 
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -47,6 +50,7 @@ protected:
         return item;
     }
 
+    const fileViewReaders::Using reader { std::make_shared<tools::FileViewReader>() };
     QTemporaryDir files;
     QTemporaryDir support;
     QQmlEngine engine;

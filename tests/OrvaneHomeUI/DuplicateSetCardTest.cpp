@@ -4,11 +4,13 @@
 #include "HeldLibrary.h"
 #include "OrvaneDesign/Files/FileCommands.h"
 #include "OrvaneDesign/Files/FilePreviews.h"
+#include "OrvaneDesign/Files/FileViewReaders.h"
 #include "OrvaneDesign/Files/FileViews.h"
 #include "OrvaneHomeUI/HomeUIModule.h"
 #include "OrvaneHomeUI/Pages/DuplicatesModel.h"
 #include "OrvaneHomeUI/Shell/HomeCommands.h"
 #include "OrvaneSpec/Concurrency/Offload.h"
+#include "OrvaneTools/Files/FileViewReader.h"
 #include "tests/Support/AccessibleElements.h"
 
 #include <QAccessible>
@@ -95,6 +97,8 @@ protected:
             });
     }
 
+    // The file menu offers what it does for files on disk as the application reads them.
+    const design::fileViewReaders::Using reader { std::make_shared<tools::FileViewReader>() };
     QTemporaryDir folder;
     QQmlEngine engine;
     QQuickWindow window;

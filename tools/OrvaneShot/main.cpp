@@ -2,6 +2,8 @@
 // PNG of each into a folder. A developer tool for checking views by eye; not part of the product.
 #include "OrvaneDesign/Chrome/Appearance.h"
 #include "OrvaneDesign/Files/FileCommands.h"
+#include "OrvaneDesign/Files/FileViewReaders.h"
+#include "OrvaneTools/Files/FileViewReader.h"
 #include "Orvane_Quon/Root/QuonProduct.h"
 #include "Orvane_Quon/Startup/QuonDelegate.h"
 #include "Orvane_Quon/Startup/QuonLaunch.h"
@@ -126,6 +128,8 @@ int main(int argc, char *argv[])
     shot::findIconsInDataFolders();
     // Every view is pictured in the application's own style and type face, not only the main window.
     QuonDelegate::useTheLook();
+    // The file views read the pictured files as the application does.
+    design::fileViewReaders::use(std::make_shared<tools::FileViewReader>());
 
     QCommandLineParser parser;
     parser.setApplicationDescription(
