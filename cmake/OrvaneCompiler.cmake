@@ -26,6 +26,18 @@ if(ORVANE_SANITIZE)
   add_link_options(${_orvane_sanitize})
 endif()
 
+# LLVM's linker links the project's programs in about a quarter of the processor time the GNU linker
+# takes (a test program with the sanitizers: 0.8 s against 3.2 s), and a build links about a hundred of
+# them. The GNU linker stays where lld is not installed.
+option(ORVANE_LLD "Link with LLVM's linker (lld) where the compiler can use it" ON)
+if(ORVANE_LLD)
+  include(CheckLinkerFlag)
+  check_linker_flag(CXX -fuse-ld=lld ORVANE_HAVE_LLD)
+  if(ORVANE_HAVE_LLD)
+    add_link_options(-fuse-ld=lld)
+  endif()
+endif()
+
 # orvane_unity_build(TARGET BATCH): compile a target's files in groups of BATCH, so the Qt, QCoro and
 # GoogleTest headers are read once per group rather than once per file: most of a file's compile time
 # goes to them. Files of one target must therefore not share file-local names.

@@ -10,6 +10,10 @@ git -C "$root" ls-files -z '*.cpp' '*.h' | (cd "$root" && xargs -0 clang-format 
 build="$root/build-tests"
 # Every core this run may use, unless ORVANE_TEST_JOBS names fewer (a shared machine).
 jobs="${ORVANE_TEST_JOBS:-$(nproc)}"
+# Tests run two for each core: a test spends about half its time waiting (on its timers, its private X
+# server and buses, the programs it starts), and with one for each core a 2-core run left the processor
+# idle for a third of the suite.
+test_jobs=$((jobs * 2))
 # Line tables only: enough for sanitizer reports, and much lighter to compile and link. Undefined
 # behaviour traps (ASan's handle_sigill prints where), which keeps a 2-core run well inside its time.
 # The QML is compiled ahead of time, as the application ships it, so that every view test runs the
@@ -28,7 +32,7 @@ export QT_QPA_PLATFORM=offscreen
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:strict_string_checks=1:handle_sigill=1"
 export LSAN_OPTIONS="suppressions=$root/tests/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
-ctest --test-dir "$build" --output-on-failure -j "$jobs" --timeout 300
+ctest --test-dir "$build" --output-on-failure -j "$test_jobs" --timeout 300
 # The whole suite again under German, whose decimal separator is a comma: no text may follow the C
 # library's locale. CTest gives each test C.UTF-8; the test programs' main takes this one instead.
-ORVANE_TEST_LOCALE=de_DE.UTF-8 ctest --test-dir "$build" --output-on-failure -j "$jobs" --timeout 300
+ORVANE_TEST_LOCALE=de_DE.UTF-8 ctest --test-dir "$build" --output-on-failure -j "$test_jobs" --timeout 300

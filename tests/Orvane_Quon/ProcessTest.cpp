@@ -167,10 +167,13 @@ TEST(QuonScreenshotToolTest, WritesAPictureOfTheStartingWindow)
 TEST(QuonScreenshotToolTest, FitsTheWindowIntoTheScreenAsked)
 {
     QTemporaryDir out;
-    ASSERT_TRUE(out.isValid());
+    QTemporaryDir home;
+    ASSERT_TRUE(out.isValid() && home.isValid());
+    // The tool's window takes the frame saved in the user's settings; this user has none saved.
     const ProgramRun result = run(
         shotBinary, { "--out", out.path(), "--state", "starting", "--screen", "1366x768", "--settle", "100" },
-        withoutDisplay());
+        withoutDisplay({ { QStringLiteral("HOME"), home.path() },
+                         { QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")) } }));
     ASSERT_EQ(result.exitCode, 0) << result.standardError.toStdString();
     QImage image;
     ASSERT_TRUE(image.load(QDir(out.path()).filePath(QStringLiteral("main-window.png")), "PNG"));

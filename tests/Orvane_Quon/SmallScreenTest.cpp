@@ -1,6 +1,7 @@
 // The main window on a laptop's 1366 × 768 screen, where the asked 1320 × 880 points do not fit.
 #include "Orvane_Quon/Startup/QuonDelegate.h"
 #include "tests/Orvane_Quon/OffscreenScreens.h"
+#include "tests/Support/ScopedUserHome.h"
 
 #include <QGuiApplication>
 #include <QQuickWindow>
@@ -14,6 +15,9 @@ namespace {
 
 TEST(QuonSmallScreenTest, TheMainWindowFitsIntoTheScreensFreeArea)
 {
+    // The window's frame is kept in the user's settings: a frame saved by an earlier run (or by the
+    // user) would be put back instead of the fitted one.
+    const test::ScopedUserHome home;
     QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
     QuonDelegate delegate;
     delegate.applicationWillFinishLaunching();
