@@ -102,16 +102,32 @@ std::optional<bool> Catalog::verdictOrProbe(const QString &root)
 
 namespace {
 
-// Which entries of a kept walk a rule takes. A search of a warm catalog is this loop over every file
-// of the home folder, so a large walk is tested on several threads; a rule is a pure function of an
-// entry's facts, and the answers are handed on in walk order all the same.
-std::vector<char> takenBy(const Rule &rule, const std::vector<Facts> &all,
-                          const std::optional<QString> &folder)
+// One bit per question of a pass.
+using Marks = quint32;
+constexpr qsizetype marksWide = 32;
+
+struct Plan {
+    QStringList walkRoots;
+    std::optional<QString> folder;
+    QSet<QString> seen;
+};
+
+// Which questions take each entry of a kept walk, among those `asked`. A search of a warm catalog is
+// this loop over every file of the home folder, so a large walk is tested on several threads; a rule is
+// a pure function of an entry's facts, and the answers are handed on in walk order all the same.
+std::vector<Marks> takenBy(const QList<CatalogQuestion> &questions, const std::vector<Plan> &plans,
+                           Marks asked, const std::vector<Facts> &all)
 {
-    std::vector<char> taken(all.size(), 0);
+    std::vector<Marks> taken(all.size(), 0);
     const auto test = [&](size_t from, size_t to) {
-        for (size_t i = from; i < to; ++i)
-            taken[i] = isSameOrInside(all[i].path, folder) && rule.matches(all[i]);
+        for (size_t i = from; i < to; ++i) {
+            Marks marks = 0;
+            for (qsizetype q = 0; q < questions.size(); ++q)
+                if ((asked >> q & 1u) && isSameOrInside(all[i].path, plans[size_t(q)].folder)
+                    && questions[q].rule.matches(all[i]))
+                    marks |= Marks(1) << q;
+            taken[i] = marks;
+        }
     };
     constexpr size_t perThread = 16'384;
     const size_t cores = std::max(1u, std::thread::hardware_concurrency());
@@ -135,91 +151,135 @@ std::vector<char> takenBy(const Rule &rule, const std::vector<Facts> &all,
 Reading Catalog::find(const Rule &rule, const Place &place, qint64 limit, std::optional<double> timeLimit,
                       const std::function<void(const Facts &)> &consumer)
 {
-    if (place.which == Place::Case::children) {
-        std::vector<WalkEntry> entries;
-        listFolder(QFile::encodeName(place.path), m_scope, {}, {}, false, entries);
-        for (const WalkEntry &entry : entries)
-            if (entry.facts && rule.matches(*entry.facts))
-                consumer(*entry.facts);
-        return { true, false, rule.needsIndex() };
+    return findEach({ CatalogQuestion { rule, place } }, limit, timeLimit,
+                    [&](qsizetype, const Facts &facts) { consumer(facts); })
+        .front();
+}
+
+QList<Reading> Catalog::findEach(const QList<CatalogQuestion> &questions, qint64 limit,
+                                 std::optional<double> timeLimit,
+                                 const std::function<void(qsizetype question, const Facts &)> &consumer)
+{
+    if (questions.size() > marksWide) {
+        QList<Reading> readings;
+        for (qsizetype from = 0; from < questions.size(); from += marksWide)
+            readings += findEach(questions.mid(from, marksWide), limit, timeLimit,
+                                 [&](qsizetype q, const Facts &facts) { consumer(from + q, facts); });
+        return readings;
     }
-    askForFolders();
-    Reading reading;
-    QSet<QString> seen;
-    const QStringList rootList = roots(place);
-    QStringList indexList;
-    if (m_options.useSpotlight)
-        for (const QString &root : rootList)
-            if (verdictOrProbe(root).value_or(true))
-                indexList.append(root);
-    QStringList walkList;
-    for (const QString &root : rootList) {
-        if (!m_options.useSpotlight) {
-            walkList.append(root);
+    QList<Reading> readings(questions.size());
+    std::vector<Plan> plans(size_t(questions.size()));
+    bool askedForFolders = false;
+    for (qsizetype q = 0; q < questions.size(); ++q) {
+        const Rule &rule = questions[q].rule;
+        const Place &place = questions[q].place;
+        Reading &reading = readings[q];
+        Plan &plan = plans[size_t(q)];
+        if (place.which == Place::Case::children) {
+            std::vector<WalkEntry> entries;
+            listFolder(QFile::encodeName(place.path), m_scope, {}, {}, false, entries);
+            for (const WalkEntry &entry : entries)
+                if (entry.facts && rule.matches(*entry.facts))
+                    consumer(q, *entry.facts);
+            reading = { true, false, rule.needsIndex() };
             continue;
         }
-        const std::optional<bool> verdict = verdictOrProbe(root);
-        if (verdict == false)
-            walkList.append(root);
-    }
-    const std::optional<QString> folderFilter
-        = place.which == Place::Case::folder ? std::optional<QString>(place.path) : std::nullopt;
+        if (!std::exchange(askedForFolders, true))
+            askForFolders();
+        const QStringList rootList = roots(place);
+        QStringList indexList;
+        if (m_options.useSpotlight)
+            for (const QString &root : rootList)
+                if (verdictOrProbe(root).value_or(true))
+                    indexList.append(root);
+        QStringList walkList;
+        for (const QString &root : rootList) {
+            if (!m_options.useSpotlight) {
+                walkList.append(root);
+                continue;
+            }
+            const std::optional<bool> verdict = verdictOrProbe(root);
+            if (verdict == false)
+                walkList.append(root);
+        }
+        plan.folder = place.which == Place::Case::folder ? std::optional<QString>(place.path) : std::nullopt;
 
-    if (!indexList.isEmpty()) {
-        QElapsedTimer started;
-        started.start();
-        ScopeMemo memo(m_scope);
-        qint64 count = 0;
-        const QString query = rule.queryText();
-        const std::optional<bool> answer = spotlight::run(
-            query, indexList, limit, timeLimit.value_or(m_options.queryTimeLimit),
-            [&](const QString &path) { return memo.allows(path) && isSameOrInside(path, folderFilter); },
-            [&](Facts &&facts) {
-                if (rule.recheck(facts) && insertText(seen, facts.path)) {
-                    ++count;
-                    consumer(facts);
-                }
+        if (!indexList.isEmpty()) {
+            QElapsedTimer started;
+            started.start();
+            ScopeMemo memo(m_scope);
+            qint64 count = 0;
+            const QString query = rule.queryText();
+            const std::optional<bool> answer = spotlight::run(
+                query, indexList, limit, timeLimit.value_or(m_options.queryTimeLimit),
+                [&](const QString &path) { return memo.allows(path) && isSameOrInside(path, plan.folder); },
+                [&](Facts &&facts) {
+                    if (rule.recheck(facts) && insertText(plan.seen, facts.path)) {
+                        ++count;
+                        consumer(q, facts);
+                    }
+                });
+            reading.isComplete = answer.value_or(false);
+            spotlight::trace([&] {
+                return QStringLiteral("spotlight %1 in %2 places: %3 kept, complete %4, %5 ms")
+                    .arg(query.left(60))
+                    .arg(indexList.size())
+                    .arg(count)
+                    .arg(reading.isComplete ? QStringLiteral("true") : QStringLiteral("false"))
+                    .arg(started.elapsed());
             });
-        reading.isComplete = answer.value_or(false);
-        spotlight::trace([&] {
-            return QStringLiteral("spotlight %1 in %2 places: %3 kept, complete %4, %5 ms")
-                .arg(query.left(60))
-                .arg(indexList.size())
-                .arg(count)
-                .arg(reading.isComplete ? QStringLiteral("true") : QStringLiteral("false"))
-                .arg(started.elapsed());
-        });
+        }
+
+        if (!walkList.isEmpty()) {
+            spotlight::trace([&]() -> QString {
+                QStringList quoted;
+                for (const QString &path : walkList)
+                    quoted.append(u'"' + path + u'"');
+                return QStringLiteral("from disk: [") + quoted.join(QStringLiteral(", ")) + u']';
+            });
+            reading.readDisk = true;
+            reading.missedContents = rule.needsIndex();
+            for (const QString &path : walkList) {
+                QString root = path;
+                if ((path == m_scope.home() || relativePath(path, m_scope.home()))
+                    && !plan.walkRoots.contains(m_scope.home()))
+                    root = m_scope.home();
+                if (!plan.walkRoots.contains(root))
+                    plan.walkRoots.append(root);
+            }
+        }
     }
 
-    if (!walkList.isEmpty()) {
-        spotlight::trace([&]() -> QString {
-            QStringList quoted;
-            for (const QString &path : walkList)
-                quoted.append(u'"' + path + u'"');
-            return QStringLiteral("from disk: [") + quoted.join(QStringLiteral(", ")) + u']';
-        });
-        reading.readDisk = true;
-        reading.missedContents = rule.needsIndex();
-        QStringList walkRoots;
-        for (const QString &path : walkList) {
-            QString root = path;
-            if ((path == m_scope.home() || relativePath(path, m_scope.home()))
-                && !walkRoots.contains(m_scope.home()))
-                root = m_scope.home();
-            if (!walkRoots.contains(root))
-                walkRoots.append(root);
-        }
-        for (const QString &root : walkRoots) {
-            const Snapshot shot = snapshot(root);
-            const std::vector<Facts> &all = *shot.facts;
-            const std::vector<char> taken = takenBy(rule, all, folderFilter);
+    // Each root's walk is read once, for every question that reads it.
+    QStringList walked;
+    for (const Plan &plan : plans)
+        for (const QString &root : plan.walkRoots)
+            if (!walked.contains(root))
+                walked.append(root);
+    std::vector<Snapshot> shots;
+    std::vector<std::vector<Marks>> taken;
+    for (const QString &root : walked) {
+        Marks asked = 0;
+        for (size_t q = 0; q < plans.size(); ++q)
+            if (plans[q].walkRoots.contains(root))
+                asked |= Marks(1) << q;
+        shots.push_back(snapshot(root));
+        taken.push_back(takenBy(questions, plans, asked, *shots.back().facts));
+    }
+    for (qsizetype q = 0; q < questions.size(); ++q) {
+        Plan &plan = plans[size_t(q)];
+        const Marks mine = Marks(1) << q;
+        for (const QString &root : plan.walkRoots) {
+            const size_t at = size_t(walked.indexOf(root));
+            const std::vector<Facts> &all = *shots[at].facts;
+            const std::vector<Marks> &marks = taken[at];
             for (size_t i = 0; i < all.size(); ++i)
-                if (taken[i] && insertText(seen, all[i].path))
-                    consumer(all[i]);
-            reading.isComplete = reading.isComplete && shot.isWhole;
+                if ((marks[i] & mine) && insertText(plan.seen, all[i].path))
+                    consumer(q, all[i]);
+            readings[q].isComplete = readings[q].isComplete && shots[at].isWhole;
         }
     }
-    return reading;
+    return readings;
 }
 
 Catalog::Snapshot Catalog::snapshot(const QString &root)

@@ -42,6 +42,12 @@ struct Reading {
     bool operator==(const Reading &) const = default;
 };
 
+// One question of several asked of the catalog together.
+struct CatalogQuestion {
+    Rule rule;
+    Place place;
+};
+
 struct CatalogOptions {
     bool useSpotlight = true;
     double queryTimeLimit = 30;
@@ -65,6 +71,12 @@ public:
     // Hands every file of `place` that satisfies `rule` to `consumer`, at most once per path; blocks.
     Reading find(const Rule &rule, const Place &place, qint64 limit, std::optional<double> timeLimit,
                  const std::function<void(const Facts &)> &consumer);
+    // The same for several questions in one pass: each kept walk is read once, every file tested against
+    // every question whose place holds it, and each question's files handed to `consumer` with the
+    // question's index, in the order find() would hand them. One reading per question.
+    QList<Reading> findEach(const QList<CatalogQuestion> &questions, qint64 limit,
+                            std::optional<double> timeLimit,
+                            const std::function<void(qsizetype question, const Facts &)> &consumer);
     void forgetWalks();
 
     const LibraryScope &scope() const { return m_scope; }

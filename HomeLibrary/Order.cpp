@@ -143,6 +143,35 @@ bool Order::precedes(const Facts &a, const Facts &b) const
     return keyedLess(m_way, a, b, ka, kb, nullptr, nullptr);
 }
 
+bool Order::surelyAfter(const Facts &a, const Facts &b) const
+{
+    switch (m_way) {
+    case Way::largest:
+        return a.size < b.size;
+    case Way::smallest:
+        return a.size > b.size;
+    case Way::newest:
+        return compareDates(changedOrAdded(a), changedOrAdded(b), true) > 0;
+    case Way::oldest:
+        return compareDates(changedOrAdded(a), changedOrAdded(b), false) > 0;
+    case Way::recentlyAdded:
+        return compareDates(addedOrChanged(a), addedOrChanged(b), true) > 0;
+    case Way::lastUsed:
+        return compareDates(a.lastUsed, b.lastUsed, true) > 0;
+    case Way::contentCreatedNewest:
+        return compareDates(contentOrCreated(a), contentOrCreated(b), true) > 0;
+    case Way::contentCreatedOldest:
+        return compareDates(contentOrCreated(a), contentOrCreated(b), false) > 0;
+    case Way::name:
+    case Way::nameDescending:
+    case Way::kind:
+    case Way::kindDescending:
+    case Way::relevance:
+        break;
+    }
+    return false;
+}
+
 void Order::sort(QList<Facts> &facts) const
 {
     const qsizetype n = facts.size();

@@ -58,6 +58,9 @@ public:
     Way way() const { return m_way; }
     // Whether `first` comes before `second`.
     bool precedes(const Facts &first, const Facts &second) const;
+    // Whether `first` comes after `second` by the order's dates or sizes alone, whatever their paths;
+    // false where that is not told without the sort keys (names, kinds, words).
+    bool surelyAfter(const Facts &first, const Facts &second) const;
     // Sorts in this order, computing each item's keys once.
     void sort(QList<Facts> &facts) const;
 

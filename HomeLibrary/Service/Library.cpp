@@ -182,19 +182,40 @@ QCoro::Task<DuplicateScan> duplicateScan(std::shared_ptr<LibraryCore> core, bool
 
 RankedReading LibraryCore::smartListReading(SmartList list, qint64 limit)
 {
-    const std::optional<SmartListDefinition> definition
-        = SmartListDefinition::make(list, options.now(), options.calendar, scope.home());
-    if (!definition)
-        return { Ranked(0, Order::newest()), Reading {} };
-    RankedReading result { Ranked(limit, definition->order), Reading {} };
+    return smartListReadings({ { list, limit } }).front();
+}
+
+QList<RankedReading> LibraryCore::smartListReadings(const QList<std::pair<SmartList, qint64>> &lists)
+{
+    QList<RankedReading> results;
+    QList<SmartListDefinition> definitions;
+    QList<CatalogQuestion> questions;
+    QList<qsizetype> answering; // the result each question fills
+    for (const auto &[list, limit] : lists) {
+        const std::optional<SmartListDefinition> definition
+            = SmartListDefinition::make(list, options.now(), options.calendar, scope.home());
+        if (!definition) {
+            results.append({ Ranked(0, Order::newest()), Reading {} });
+            continue;
+        }
+        answering.append(results.size());
+        results.append({ Ranked(limit, definition->order), Reading {} });
+        definitions.append(*definition);
+        questions.append({ definition->rule, definition->place });
+    }
+    if (questions.isEmpty())
+        return results;
+    // A folder is inside a project or not whichever list asks: its markers are looked for once a pass.
     ProjectMemory memory;
     memory.stopFolder = scope.home();
-    result.reading = catalog.find(definition->rule, definition->place, catalogAnswer, std::nullopt,
-                                  [&](const Facts &facts) {
-                                      if (definition->admit(facts, memory, true))
-                                          result.ranked.add(facts);
-                                  });
-    return result;
+    const QList<Reading> readings
+        = catalog.findEach(questions, catalogAnswer, std::nullopt, [&](qsizetype q, const Facts &facts) {
+              if (definitions.at(q).admit(facts, memory, true))
+                  results[answering.at(q)].ranked.add(facts);
+          });
+    for (qsizetype q = 0; q < readings.size(); ++q)
+        results[answering.at(q)].reading = readings.at(q);
+    return results;
 }
 
 Library::Library(const QString &home, const std::optional<QStringList> &appFolders,
@@ -241,28 +262,35 @@ qint64 Library::duplicateSearches() const
 QCoro::Task<LibrarySummary> Library::summary()
 {
     const std::shared_ptr<LibraryCore> core = m_core;
-    QList<QFuture<RankedReading>> readings;
-    for (const LibraryKind kind : allCases<LibraryKind>())
-        readings.append(offload(Quality::userInitiated, [core, kind] {
-            RankedReading result { Ranked(core->options.samples, Order::newest()), Reading {} };
-            ProjectMemory memory;
-            memory.stopFolder = core->scope.home();
-            const Place place = kind == LibraryKind::apps ? Place::apps() : Place::home();
-            result.reading = core->catalog.find(
-                Rule::kind(kind), place, catalogAnswer, std::nullopt, [&](const Facts &facts) {
-                    if (kind == LibraryKind::archives && isInsideProject(facts.path, memory))
-                        return;
-                    result.ranked.add(facts);
-                });
-            return result;
-        }));
+    // Every kind in one pass over the catalog.
+    QFuture<QList<RankedReading>> work = offload(Quality::userInitiated, [core] {
+        const QList<LibraryKind> kinds = allCases<LibraryKind>();
+        QList<RankedReading> results;
+        QList<CatalogQuestion> questions;
+        for (const LibraryKind kind : kinds) {
+            results.append({ Ranked(core->options.samples, Order::newest()), Reading {} });
+            questions.append({ Rule::kind(kind), kind == LibraryKind::apps ? Place::apps() : Place::home() });
+        }
+        ProjectMemory memory;
+        memory.stopFolder = core->scope.home();
+        const QList<Reading> readings = core->catalog.findEach(
+            questions, catalogAnswer, std::nullopt, [&](qsizetype q, const Facts &facts) {
+                if (kinds.at(q) == LibraryKind::archives && isInsideProject(facts.path, memory))
+                    return;
+                results[q].ranked.add(facts);
+            });
+        for (qsizetype q = 0; q < readings.size(); ++q)
+            results[q].reading = readings.at(q);
+        return results;
+    });
+    QList<RankedReading> readings = co_await work;
     LibrarySummary summary;
     bool allComplete = true;
     bool someDisk = false;
     quint64 totalBytes = 0;
     const QList<LibraryKind> kinds = allCases<LibraryKind>();
     for (qsizetype n = 0; n < readings.size(); ++n) {
-        RankedReading result = co_await readings[n];
+        RankedReading &result = readings[n];
         CategorySummary category;
         category.kind = kinds.at(n);
         category.count = result.ranked.count();
@@ -323,26 +351,27 @@ std::optional<LibrarySummary> Library::lastSummary()
 QCoro::Task<QList<CleanUpCard>> Library::cleanUp()
 {
     const std::shared_ptr<LibraryCore> core = m_core;
-    QList<QFuture<std::optional<CleanUpCard>>> readings;
-    for (const SmartList list : cardLists())
-        readings.append(offload(Quality::userInitiated, [core, list]() -> std::optional<CleanUpCard> {
-            RankedReading result = core->smartListReading(list, core->options.samples);
-            if (result.ranked.count() < 1)
-                return std::nullopt;
+    QFuture<QList<CleanUpCard>> reading = offload(Quality::userInitiated, [core] {
+        QList<std::pair<SmartList, qint64>> lists;
+        for (const SmartList list : cardLists())
+            lists.append({ list, core->options.samples });
+        QList<RankedReading> results = core->smartListReadings(lists);
+        QList<CleanUpCard> cards;
+        for (qsizetype n = 0; n < results.size(); ++n) {
+            Ranked &ranked = results[n].ranked;
+            if (ranked.count() < 1)
+                continue;
             CleanUpCard card;
-            card.list = list;
-            card.count = result.ranked.count();
-            card.bytes = qint64(result.ranked.bytes());
-            card.samples = result.ranked.finishItems();
+            card.list = lists.at(n).first;
+            card.count = ranked.count();
+            card.bytes = qint64(ranked.bytes());
+            card.samples = ranked.finishItems();
             card.detail = countDetail(card.count, QStringLiteral("item"), QStringLiteral("items"));
-            return card;
-        }));
-    QList<CleanUpCard> cards;
-    for (QFuture<std::optional<CleanUpCard>> &reading : readings) {
-        std::optional<CleanUpCard> card = co_await reading;
-        if (card)
-            cards.append(*card);
-    }
+            cards.append(card);
+        }
+        return cards;
+    });
+    QList<CleanUpCard> cards = co_await reading;
     // A card made from a search that files changed after, or that a newer search is replacing, would
     // show the copies from before the change (those just deleted, or none of those just put back):
     // the card waits for the search that answers for the files as they are now.
@@ -366,11 +395,40 @@ QCoro::Task<QList<CleanUpCard>> Library::cleanUp()
 
 QCoro::Task<QList<FileItem>> Library::itemsIn(SmartList list, qint64 limit)
 {
+    // Asked on its own line: g++ 12 miscompiles a braced initializer inside a co_await.
+    QList<std::pair<SmartList, qint64>> lists;
+    lists.append({ list, limit });
+    QList<QList<FileItem>> answers = co_await itemsInEach(std::move(lists));
+    co_return answers.front();
+}
+
+QCoro::Task<QList<QList<FileItem>>> Library::itemsInEach(QList<std::pair<SmartList, qint64>> lists)
+{
     const std::shared_ptr<LibraryCore> core = m_core;
-    if (list == SmartList::duplicates) {
-        const DuplicateScan scan = co_await duplicateScan(core, false, false);
+    QList<std::pair<SmartList, qint64>> fromCatalog;
+    for (const auto &asked : lists)
+        if (asked.first != SmartList::duplicates)
+            fromCatalog.append(asked);
+    std::optional<QFuture<QList<RankedReading>>> resultWork;
+    if (!fromCatalog.isEmpty())
+        resultWork = offload(Quality::userInitiated,
+                             [core, fromCatalog] { return core->smartListReadings(fromCatalog); });
+    std::optional<DuplicateScan> scan;
+    for (const auto &asked : lists)
+        if (asked.first == SmartList::duplicates && !scan)
+            scan = co_await duplicateScan(core, false, false);
+    QList<RankedReading> results;
+    if (resultWork)
+        results = co_await *resultWork;
+    QList<QList<FileItem>> answers;
+    qsizetype next = 0;
+    for (const auto &[list, limit] : lists) {
+        if (list != SmartList::duplicates) {
+            answers.append(results[next++].ranked.finishItems());
+            continue;
+        }
         QList<FileItem> extra;
-        for (const DuplicateGroup &group : scan.groups)
+        for (const DuplicateGroup &group : scan->groups)
             for (qsizetype n = 1; n < group.items.size(); ++n)
                 extra.append(group.items.at(n));
         std::stable_sort(extra.begin(), extra.end(), [](const FileItem &a, const FileItem &b) {
@@ -381,15 +439,12 @@ QCoro::Task<QList<FileItem>> Library::itemsIn(SmartList list, qint64 limit)
             return a.path < b.path;
         });
         if (limit < 1)
-            co_return QList<FileItem> {};
-        if (extra.size() > limit)
+            extra.clear();
+        else if (extra.size() > limit)
             extra.resize(limit);
-        co_return extra;
+        answers.append(extra);
     }
-    QFuture<RankedReading> resultWork = offload(
-        Quality::userInitiated, [core, list, limit] { return core->smartListReading(list, limit); });
-    RankedReading result = co_await resultWork;
-    co_return result.ranked.finishItems();
+    co_return answers;
 }
 
 QCoro::Task<QList<FileItem>> Library::itemsOf(LibraryKind kind, FileQuery::Sort sort, qint64 limit)

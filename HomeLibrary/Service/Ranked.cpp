@@ -18,11 +18,16 @@ void Ranked::add(const Facts &facts)
     m_bytes += facts.size; // unsigned: wraps at 2^64 by definition
     if (m_limit == 0)
         return;
+    // Once trimmed, the last of the best kept is where the cut lies: a file after it can never come
+    // among the first `limit`, so it is neither copied nor sorted (most files of a large listing).
+    if (m_trimmed && m_order.surelyAfter(facts, m_kept.at(m_limit - 1)))
+        return;
     m_kept.append(facts);
     if (m_kept.size() >= 2 * m_limit + 64) {
         m_order.sort(m_kept);
         if (m_kept.size() > m_limit)
             m_kept.resize(m_limit);
+        m_trimmed = m_kept.size() == m_limit;
     }
 }
 
@@ -31,6 +36,7 @@ QList<Facts> Ranked::finish()
     m_order.sort(m_kept);
     if (m_kept.size() > m_limit)
         m_kept.resize(m_limit);
+    m_trimmed = m_limit > 0 && m_kept.size() == m_limit;
     return m_kept;
 }
 

@@ -34,6 +34,7 @@ private:
     qint64 m_count = 0;
     quint64 m_bytes = 0;
     QList<Facts> m_kept;
+    bool m_trimmed = false; // m_kept begins with the best `limit` files added so far, in the order
 };
 
 // The order of a query's sort for a listing without words.

@@ -145,15 +145,14 @@ QCoro::Task<std::optional<quint64>> total(QList<CleanUpCard> cards, LibraryProvi
             co_return std::nullopt;
         counted.append(card);
     }
-    // Every list is asked at once; the answers are summed as they are awaited.
-    std::vector<QCoro::Task<QList<FileItem>>> answers;
-    answers.reserve(counted.size());
+    // Every list is asked at once, so that the library answers them in one pass.
+    QList<std::pair<SmartList, qint64>> lists;
     for (const CleanUpCard &card : counted)
-        answers.push_back(library.itemsIn(card.list, std::max<qint64>(card.count, 1)));
+        lists.append({ card.list, std::max<qint64>(card.count, 1) });
+    const QList<QList<FileItem>> answers = co_await library.itemsInEach(lists);
     QSet<QString> seen;
     quint64 sum = 0;
-    for (QCoro::Task<QList<FileItem>> &answer : answers) {
-        const QList<FileItem> files = co_await answer;
+    for (const QList<FileItem> &files : answers) {
         for (const FileItem &file : files) {
             if (reach && !isInsideFolders(*reach, file.path))
                 continue;

@@ -41,6 +41,16 @@ std::optional<LibrarySummary> LibraryProviding::lastSummary()
     return std::nullopt;
 }
 
+QCoro::Task<QList<QList<FileItem>>> LibraryProviding::itemsInEach(QList<std::pair<SmartList, qint64>> lists)
+{
+    QList<QList<FileItem>> answers;
+    for (const auto &[list, limit] : lists) {
+        QList<FileItem> items = co_await itemsIn(list, limit);
+        answers.append(std::move(items));
+    }
+    co_return answers;
+}
+
 QCoro::Task<QList<FileItem>> LibraryProviding::itemsDirectlyIn(SmartList list, QString folder, qint64 limit)
 {
     if (!folder.endsWith(u'/'))

@@ -46,6 +46,9 @@ public:
     virtual QCoro::Task<QList<SourceGroup>> sources(qint64 limit) = 0;
     // The files of one smart list.
     virtual QCoro::Task<QList<FileItem>> itemsIn(SmartList list, qint64 limit) = 0;
+    // The files of several smart lists, each with its own limit, in the order asked. Fallback: one
+    // itemsIn() after another.
+    virtual QCoro::Task<QList<QList<FileItem>>> itemsInEach(QList<std::pair<SmartList, qint64>> lists);
     // The files of one smart list that lie directly in `folder` (not in its subfolders).
     virtual QCoro::Task<QList<FileItem>> itemsDirectlyIn(SmartList list, QString folder, qint64 limit);
     // The files of one kind, in the given order.

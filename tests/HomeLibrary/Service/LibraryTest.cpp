@@ -1,6 +1,7 @@
 #include "HomeLibrary/Service/Library.h"
 
 #include "HomeLibrary/ProjectCheck.h"
+#include "HomeLibrary/Service/SmartLists.h"
 #include "OrvaneSpec/Json/JsonFile.h"
 #include "tests/Support/HomeBuilder.h"
 #include "tests/Support/QtPrinting.h"
@@ -587,3 +588,157 @@ TEST(LibraryService, ModelReadingKeepsWordsThatNameFiles)
 }
 
 } // namespace
+
+// Every smart list answered together holds what its own definition gives, in its order: a fixture of
+// items on each list's edges (sizes at the large-file bound, dates at each cutoff, installers, videos,
+// screenshots, apps, a project, a nested download), the nine lists asked at once against a table of
+// what each must hold and against each list asked alone.
+TEST(LibraryService, SmartListsAskedTogetherKeepEachListsMembersAndOrder)
+{
+    Fixture f;
+    *f.clock = QDateTime::currentDateTimeUtc().addDays(400); // every item was added long before "now"
+    const QDateTime today(f.clock->date(), QTime(0, 0), QTimeZone::utc());
+    const auto cutoff = [&](int days) { return today.addDays(-days); };
+    const auto before = [&](int days) { return cutoff(days).addSecs(-1); };
+    struct Item {
+        const char *path;
+        qint64 size;
+        QDateTime modified;
+    };
+    // Made in this order: the screenshots' birth times order them, and the later one's name comes first
+    // too, for the birth times of the same millisecond.
+    const QList<Item> items {
+        { "Documents/huge.bin", 100'000'001, cutoff(1) },
+        { "Documents/exact.bin", 100'000'000, cutoff(1) },
+        { "Documents/Code/big.iso", 200'000'000, before(400) },
+        { "Documents/read.txt", 1, cutoff(1) },
+        { "Documents/unread.txt", 1, cutoff(1) },
+        { "Documents/later.txt", 1, cutoff(1) },
+        { "Movies/old.mp4", 150'000'000, before(180) },
+        { "Movies/edge.mp4", 160'000'000, cutoff(180) },
+        { "Movies/small.mp4", 99'999'999, before(400) },
+        { "Downloads/setup.dmg", 10, before(14) },
+        { "Downloads/fresh.dmg", 40, cutoff(14) },
+        { "Downloads/old.dmg", 30, before(100) },
+        { "Downloads/old.pdf", 20, before(90) },
+        { "Downloads/edge.pdf", 50, cutoff(90) },
+        { "Downloads/Nested/deep.pdf", 60, before(200) },
+        { "Pictures/Screenshot_new.png", 6, cutoff(30) },
+        { "Pictures/Screenshot from 2026-01-01.png", 5, before(30) },
+        { "Applications/paint.desktop", 0, before(400) },
+        { "Applications/draw.desktop", 0, before(400) },
+    };
+    for (const Item &item : items)
+        f.home.file(QString::fromUtf8(item.path), item.size)
+            .modified(QString::fromUtf8(item.path), item.modified);
+    const QByteArray copy(60'000, 'z');
+    for (const char *path : { "Documents/copy-a.bin", "Documents/copy-b.bin" })
+        f.home.file(QString::fromUtf8(path), copy).modified(QString::fromUtf8(path), cutoff(1));
+    f.home.folder(QStringLiteral("Documents/Code/.git"));
+    // Programs of names no other test's apps have: the list read here stays in use for a second.
+    for (const char *app : { "paint", "draw" })
+        f.home.file(QStringLiteral("Applications/%1.desktop").arg(QString::fromUtf8(app)),
+                    QStringLiteral("[Desktop Entry]\nType=Application\nName=%1\nExec=orvane-test-%1 %u\n")
+                        .arg(QString::fromUtf8(app))
+                        .toUtf8());
+    // The last uses: files visited, and the two apps' programs registering a file outside the home.
+    const auto stamp = [](const QDateTime &time) { return time.toString(Qt::ISODate); };
+    QString bookmarks;
+    const auto visit = [&](const QString &path, const QDateTime &time) {
+        bookmarks
+            += QStringLiteral("<bookmark href=\"file://%1\" added=\"%2\" modified=\"%2\" visited=\"%2\"/>\n")
+                   .arg(path, stamp(time));
+    };
+    visit(f.home.path(QStringLiteral("Documents/read.txt")), cutoff(30));
+    visit(f.home.path(QStringLiteral("Documents/unread.txt")), before(30));
+    visit(f.home.path(QStringLiteral("Documents/later.txt")), cutoff(2));
+    const auto use = [&](const QString &program, const QDateTime &time) {
+        bookmarks
+            += QStringLiteral(
+                   "<bookmark href=\"file:///nowhere/%1.png\" added=\"%2\" modified=\"%2\" visited=\"%2\">"
+                   "<info><metadata owner=\"http://freedesktop.org\"><bookmark:applications>"
+                   "<bookmark:application name=\"%1\" exec=\"&apos;%1 %u&apos;\" modified=\"%2\" "
+                   "count=\"1\"/></bookmark:applications></metadata></info></bookmark>\n")
+                   .arg(program, stamp(time));
+    };
+    use(QStringLiteral("orvane-test-paint"), before(180));
+    use(QStringLiteral("orvane-test-draw"), cutoff(180));
+    f.home.file(QStringLiteral(".data/recently-used.xbel"),
+                QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<xbel version=\"1.0\" "
+                               "xmlns:bookmark=\"http://www.freedesktop.org/standards/desktop-bookmarks\">\n")
+                        .toUtf8()
+                    + bookmarks.toUtf8() + "</xbel>\n");
+    ASSERT_TRUE(f.home.ok()) << f.home.errorText().toStdString();
+    struct DataHome {
+        std::optional<QByteArray> saved = qEnvironmentVariableIsSet("XDG_DATA_HOME")
+            ? std::optional(qgetenv("XDG_DATA_HOME"))
+            : std::nullopt;
+        explicit DataHome(const QString &path) { qputenv("XDG_DATA_HOME", path.toUtf8()); }
+        ~DataHome()
+        {
+            if (saved)
+                qputenv("XDG_DATA_HOME", *saved);
+            else
+                qunsetenv("XDG_DATA_HOME");
+        }
+    } dataHome(f.home.path(QStringLiteral(".data")));
+    // The desktop's list is looked at again at most once a second (on each thread): a reading of the
+    // list of the data folder before, by a test run before this one, is given up.
+    QThread::msleep(1100);
+
+    const struct {
+        SmartList list;
+        QStringList names; // in the list's order
+    } table[] {
+        { SmartList::recents, { "later.txt", "read.txt" } },
+        { SmartList::largeFiles, { "edge.mp4", "old.mp4", "huge.bin" } },
+        { SmartList::screenshots, { "Screenshot from 2026-01-01.png", "Screenshot_new.png" } },
+        { SmartList::duplicates, { "copy-b.bin" } },
+        { SmartList::forgottenDownloads, { "old.dmg", "old.pdf" } },
+        { SmartList::oldScreenshots, { "Screenshot from 2026-01-01.png" } },
+        { SmartList::oldInstallers, { "old.dmg", "setup.dmg" } },
+        { SmartList::bigOldVideos, { "old.mp4" } },
+        { SmartList::unusedApps, { "paint.desktop" } },
+    };
+    ASSERT_EQ(std::size(table), size_t(allCases<SmartList>().size()));
+    auto library = f.make(f.options());
+    QList<std::pair<SmartList, qint64>> asked;
+    for (const auto &row : table)
+        asked.append({ row.list, 100 });
+    const QList<QList<FileItem>> together = QCoro::waitFor(library->itemsInEach(asked));
+    ASSERT_EQ(together.size(), asked.size());
+    const QList<CleanUpCard> cards = QCoro::waitFor(library->cleanUp());
+    for (qsizetype n = 0; n < asked.size(); ++n) {
+        const auto &row = table[n];
+        SCOPED_TRACE(toString(row.list).toStdString());
+        EXPECT_EQ(names(together.at(n)), row.names);
+        EXPECT_EQ(names(QCoro::waitFor(library->itemsIn(row.list, 100))), row.names);
+        // At most two of each list, as the cards' samples are.
+        EXPECT_EQ(names(QCoro::waitFor(library->itemsIn(row.list, 2))), row.names.mid(0, 2));
+        if (row.list == SmartList::duplicates)
+            continue;
+        const auto card = std::find_if(cards.cbegin(), cards.cend(),
+                                       [&](const CleanUpCard &c) { return c.list == row.list; });
+        if (!cardLists().contains(row.list)) {
+            EXPECT_EQ(card, cards.cend());
+            continue;
+        }
+        ASSERT_NE(card, cards.cend());
+        EXPECT_EQ(card->count, row.names.size());
+        qint64 bytes = 0;
+        for (const FileItem &item : together.at(n))
+            bytes += item.shownSize();
+        EXPECT_EQ(card->bytes, bytes);
+    }
+    // Lists asked together in another order, one twice, with limits of their own.
+    QList<std::pair<SmartList, qint64>> mixed { { SmartList::oldInstallers, 1 },
+                                                { SmartList::largeFiles, 2 },
+                                                { SmartList::oldInstallers, 5 } };
+    const QList<QList<FileItem>> answers = QCoro::waitFor(library->itemsInEach(mixed));
+    ASSERT_EQ(answers.size(), 3);
+    EXPECT_EQ(names(answers.at(0)), QStringList { "old.dmg" });
+    EXPECT_EQ(names(answers.at(1)), (QStringList { "edge.mp4", "old.mp4" }));
+    EXPECT_EQ(names(answers.at(2)), (QStringList { "old.dmg", "setup.dmg" }));
+    // One pass: the home folder was walked once for all of it.
+    EXPECT_EQ(library->catalog().walksMade(), 1);
+}

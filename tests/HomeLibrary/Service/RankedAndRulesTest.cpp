@@ -85,6 +85,57 @@ TEST(RankedTest, TiesAndUndatedFiles)
     EXPECT_EQ(best.first().modified, day(1, 0).addSecs(499));
 }
 
+// The first few of many files, whatever the order: equal to the whole list sorted and cut, with ties,
+// undated files and files of equal size among them; and files that come after the cut once it is
+// known are not held.
+TEST(RankedTest, TheFirstFewOfManyInEveryOrder)
+{
+    QList<Facts> all;
+    for (int n = 0; n < 700; ++n) {
+        const int scrambled = n * 263 % 700;
+        Facts f
+            = file(QStringLiteral("/m/%1").arg(scrambled, 3, 10, QChar(u'0')),
+                   scrambled % 9 == 0 ? std::nullopt : std::optional(day(1 + scrambled % 40, scrambled % 3)),
+                   quint64(scrambled % 50));
+        f.added = scrambled % 5 == 0 ? std::nullopt : std::optional(day(1 + scrambled % 30));
+        f.lastUsed = scrambled % 4 == 0 ? std::nullopt : std::optional(day(1 + scrambled % 20, 1));
+        f.created = day(1 + scrambled % 60);
+        all.append(f);
+    }
+    const QList<Order> orders { Order::newest(),
+                                Order::oldest(),
+                                Order::largest(),
+                                Order::smallest(),
+                                Order::name(),
+                                Order::nameDescending(),
+                                Order::kind(),
+                                Order::recentlyAdded(),
+                                Order::lastUsed(),
+                                Order::contentCreatedNewest(),
+                                Order::contentCreatedOldest() };
+    for (const Order &order : orders) {
+        SCOPED_TRACE(int(order.way()));
+        for (const qint64 limit : { 1, 10, 100 }) {
+            Ranked ranked(limit, order);
+            for (const Facts &f : all)
+                ranked.add(f);
+            QList<Facts> sorted = all;
+            order.sort(sorted);
+            EXPECT_EQ(paths(ranked.finish()), paths(sorted.mid(0, limit)));
+            EXPECT_EQ(ranked.count(), all.size());
+        }
+    }
+    Ranked largest(10, Order::largest());
+    for (int n = 0; n < 100; ++n)
+        largest.add(file(QStringLiteral("/big%1").arg(n), std::nullopt, quint64(1000 + n)));
+    const qsizetype held = largest.heldCount();
+    for (int n = 0; n < 1000; ++n)
+        largest.add(file(QStringLiteral("/small%1").arg(n), std::nullopt, quint64(n % 900)));
+    EXPECT_EQ(largest.heldCount(), held);
+    EXPECT_EQ(largest.count(), 1100);
+    EXPECT_EQ(paths(largest.finish()).first(), QStringLiteral("/big99"));
+}
+
 TEST(RankedTest, OrdersOfSorts)
 {
     Ranked relevance(10, orderForSort(FileQuery::Sort::relevance));
