@@ -351,7 +351,7 @@ void PanelRunPresenter::answerQuestion(const QString &questionId, bool granted)
 void PanelRunPresenter::openRun()
 {
     if (const RunState *shown = run(); shown && m_sources.actions.open)
-        m_sources.actions.open({ SummonPanel::Place::Kind::run, {}, shown->id });
+        m_sources.actions.open({ PanelPlace::Kind::run, {}, shown->id });
 }
 
 void PanelRunPresenter::removeAll()
@@ -381,7 +381,7 @@ void PanelRunPresenter::undo()
 
 void PanelRunPresenter::fileAction(const QString &path, const QString &action)
 {
-    using Action = SummonPanel::FileAction;
+    using Action = PanelFileAction;
     static const QHash<QString, Action> actions { { QStringLiteral("open"), Action::open },
                                                   { QStringLiteral("showInOrvane"), Action::showInOrvane },
                                                   { QStringLiteral("showInFinder"), Action::showInFinder } };

@@ -7,8 +7,9 @@
 
 #include "OrvaneAgentUI/Panel/PanelFiles.h"
 #include "OrvaneAgentUI/Panel/PanelReply.h"
+#include "OrvaneAgentUI/Panel/PanelRows.h"
 #include "OrvaneAgentUI/Panel/PanelState.h"
-#include "OrvaneAgentUI/Panel/SummonPanel.h"
+#include "OrvaneAgentUI/Panel/PanelWindow.h"
 
 #include <QEasingCurve>
 #include <QObject>
@@ -24,8 +25,8 @@ namespace orvane::agentui {
 // What the panels' views report, each carried out by the controller that made the record. A missing
 // closure does nothing (`canRemove` then answers false).
 struct PanelActions {
-    std::function<void(const SummonPanel::Place &)> open;
-    std::function<void(const FileItem &, SummonPanel::FileAction)> file;
+    std::function<void(const PanelPlace &)> open;
+    std::function<void(const FileItem &, PanelFileAction)> file;
     std::function<void(const QList<PanelFiles::Entry> &, QUuid list)> remove;
     std::function<void(QUuid run)> undo;
     std::function<void()> attachFiles;

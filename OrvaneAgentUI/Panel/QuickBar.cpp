@@ -1,5 +1,6 @@
 #include "OrvaneAgentUI/Panel/QuickBar.h"
 
+#include "OrvaneAgentUI/Panel/PanelKeySteps.h"
 #include "OrvaneAgentUI/Panel/PanelView.h"
 #include "OrvaneDesign/Motion/Motion.h"
 #include "OrvaneDesign/Prompt/RequestListing.h"
@@ -62,19 +63,12 @@ void QuickBar::setBelowHeight(double height)
 
 QuickBar::QuickBar(RunModel &model, PanelContext &context, QObject *parent)
     : QObject(parent)
-    , m_model(model)
-    , m_context(context)
+    , PanelWindow(*this, model, context, { hideMs, reducedHideMs, presentAfterMs })
 {
     m_runArea = std::make_unique<PanelRunPresenter>(PanelRunPresenter::Sources {
         m_model, m_state, m_context, m_frames, panelActions(),
         [self = QPointer<QuickBar>(this)] { return self ? self->now() : QDateTime::currentDateTimeUtc(); },
         locale, PanelRunPresenter::Held::none });
-    m_hide.setSingleShot(true);
-    connect(&m_hide, &QTimer::timeout, this, [this] {
-        if (window)
-            window->orderOut();
-        m_hiding = false;
-    });
     for (auto signal : { &RunModel::runsChanged, &RunModel::threadChanged })
         connect(&m_model, signal, this, &QuickBar::recentRowsChanged);
     for (auto signal : { &PanelContext::showsDownloadsChanged, &PanelContext::downloadsChanged })
@@ -101,26 +95,14 @@ QuickBar::QuickBar(RunModel &model, PanelContext &context, QObject *parent)
 
 void QuickBar::useWindows(QQmlEngine &engine)
 {
-    makeWindow = [qml = QPointer<QQmlEngine>(&engine)](QuickBar &bar) -> std::unique_ptr<PanelWindowing> {
-        auto made = QuickPanelWindow::hosting(qml, QSize(int(windowWidth), 568),
-                                              QStringLiteral("qrc:/OrvaneAgentUI/qml/QuickBarRoot.qml"),
-                                              QStringLiteral("bar"), &bar);
-        if (!made)
-            return nullptr;
-        QPointer<QuickBar> self(&bar);
-        // The bar reads key codes alone; modifiers do not matter to it.
-        made->onKey = [self](const PanelKeys::Press &press) { return self && self->handleKey(press.code); };
-        made->onResign = [self] {
-            if (self)
-                self->resigned();
-        };
-        return made;
+    // The bar reads key codes alone; modifiers do not matter to it.
+    makeWindow = [qml = QPointer<QQmlEngine>(&engine)](QuickBar &bar) {
+        return hosting(
+            qml, QSize(int(windowWidth), 568), QStringLiteral("qrc:/OrvaneAgentUI/qml/QuickBarRoot.qml"),
+            QStringLiteral("bar"), &bar,
+            [&bar](const PanelKeys::Press &press) { return bar.handleKey(press.code); },
+            [&bar] { bar.resigned(); });
     };
-}
-
-bool QuickBar::isShown() const
-{
-    return window && window->isVisible() && m_state.presented();
 }
 
 void QuickBar::toggle()
@@ -131,26 +113,9 @@ void QuickBar::toggle()
         show();
 }
 
-void QuickBar::show()
+std::unique_ptr<PanelWindowing> QuickBar::makeOwnWindow()
 {
-    m_hide.stop();
-    m_hiding = false;
-    if (!window && makeWindow) {
-        m_ownWindow = makeWindow(*this);
-        window = m_ownWindow.get();
-    }
-    if (!window)
-        return;
-    prepareForShow();
-    place();
-    window->orderFront();
-    m_state.setFocusRequests(m_state.focusRequests() + 1);
-    m_context.setShown(true);
-    QPointer<QuickBar> self(this);
-    QTimer::singleShot(presentAfterMs, this, [self] {
-        if (self && !self->m_hiding)
-            self->m_state.setPresented(true);
-    });
+    return makeWindow ? makeWindow(*this) : nullptr;
 }
 
 void QuickBar::prepareForShow()
@@ -170,14 +135,8 @@ void QuickBar::prepareForShow()
 void QuickBar::place()
 {
     const auto screens = window->screens();
-    const QPointF mouse = window->mouse();
-    const auto under = std::find_if(screens.begin(), screens.end(), [&](const SummonPlacement::Screen &s) {
-        return s.frame.contains(mouse);
-    });
-    const qsizetype main = window->mainScreen();
-    const SummonPlacement::Screen *screen = under != screens.end() ? &*under
-        : main >= 0 && main < screens.size()                       ? &screens.at(main)
-                                                                   : nullptr;
+    const SummonPlacement::Screen *screen
+        = SummonPlacement::screenOf(screens, window->mainScreen(), window->mouse());
     if (!screen) {
         window->setFrame(std::nullopt);
         return;
@@ -187,37 +146,24 @@ void QuickBar::place()
     m_layout.setRoom(frame.room);
 }
 
-void QuickBar::hide()
-{
-    if (!window || !window->isVisible() || m_hiding)
-        return;
-    m_context.setShown(false);
-    m_hiding = true;
-    m_state.setPresented(false);
-    m_hide.start(design::MotionTokens::shared().reduceMotion() ? reducedHideMs : hideMs);
-}
-
-const RunState *QuickBar::shownRunState() const
-{
-    return m_state.shownRun() ? m_model.run(*m_state.shownRun()) : nullptr;
-}
-
 const RunState *QuickBar::followedRunState() const
 {
     return displayedRun(m_state, m_model);
 }
 
-QuickBar::~QuickBar() = default;
+QuickBar::~QuickBar()
+{
+    dropOwnWindow();
+}
 
 PanelActions QuickBar::panelActions()
 {
     // Each action reaches the bar only while it exists.
     const auto with = [this](auto act) { return PanelActions::reaching(this, act); };
     PanelActions actions;
-    actions.open = with([](QuickBar &bar, const SummonPanel::Place &place) { bar.open(place); });
-    actions.file = with([](QuickBar &bar, const FileItem &item, SummonPanel::FileAction action) {
-        bar.fileAction(item, action);
-    });
+    actions.open = with([](QuickBar &bar, const Place &place) { bar.open(place); });
+    actions.file
+        = with([](QuickBar &bar, const FileItem &item, FileAction action) { bar.fileAction(item, action); });
     actions.undo = with([](QuickBar &bar, QUuid run) { bar.undo(run); });
     actions.attachFiles = with([](QuickBar &bar) { bar.chooseFiles(); });
     actions.canRemove = [](const QUrl &) { return false; };
@@ -238,20 +184,13 @@ QList<PanelRow> QuickBar::recentRows() const
 
 void QuickBar::send()
 {
-    const QString trimmed = m_state.text().trimmed();
-    if (!trimmed.isEmpty()) {
-        if (!agentAvailable())
-            return;
-        if (const RunState *shown = shownRunState();
-            shown && shown->hasEnded() && firstLine(shown->request) == trimmed) {
-            openInOrvane();
-            return;
-        }
-        ask(trimmed);
+    const auto asked = [this](const QString &typed) {
+        ask(typed);
         ++m_caretRequests;
         emit caretRequested();
+    };
+    if (sendTyped(asked))
         return;
-    }
     if (m_state.list() != SummonState::ListMode::recents || m_state.shownRun())
         return;
     const auto rows = recentRows();
@@ -264,12 +203,8 @@ std::optional<QUuid> QuickBar::ask(const QString &text)
     const QList<QUrl> files = m_state.files();
     const auto id
         = m_model.ask(design::RequestListing::prompt(text, files), {}, std::nullopt, files.isEmpty());
-    if (!id) {
-        if (m_model.isWorking())
-            m_state.setShownRun(m_model.currentID());
+    if (!showAsked(id))
         return std::nullopt;
-    }
-    m_state.setShownRun(id);
     m_state.setList(SummonState::ListMode::suggested);
     m_state.setFiles({});
     return id;
@@ -277,26 +212,19 @@ std::optional<QUuid> QuickBar::ask(const QString &text)
 
 void QuickBar::choose(const PanelRow &row)
 {
-    std::visit(
-        [&](const auto &action) {
-            using T = std::decay_t<decltype(action)>;
-            if constexpr (std::is_same_v<T, PanelRow::Ask>) {
-                if (!agentAvailable())
-                    return;
-                m_state.setText(firstLine(action.request));
-                ask(action.request);
-            } else if constexpr (std::is_same_v<T, PanelRow::Show>) {
-                if (const RunState *run = m_model.run(action.run)) {
-                    m_state.setShownRun(action.run);
-                    m_state.setText(firstLine(run->request));
-                }
-            } else if constexpr (std::is_same_v<T, PanelRow::OpenFile>) {
-                if (fileCommands.open)
-                    fileCommands.open(QUrl::fromLocalFile(action.file.path));
-                hide();
-            }
-        },
-        row.action);
+    if (const auto *asking = std::get_if<PanelRow::Ask>(&row.action)) {
+        if (!agentAvailable())
+            return;
+        m_state.setText(firstLine(asking->request));
+        ask(asking->request);
+    } else if (const auto *showing = std::get_if<PanelRow::Show>(&row.action)) {
+        if (const RunState *run = m_model.run(showing->run)) {
+            m_state.setShownRun(showing->run);
+            m_state.setText(firstLine(run->request));
+        }
+    } else if (const auto *opening = std::get_if<PanelRow::OpenFile>(&row.action)) {
+        openFile(opening->file.path);
+    }
 }
 
 void QuickBar::chooseRecent(int index)
@@ -329,26 +257,6 @@ void QuickBar::typed(const QString &text)
         m_state.setShownRun(std::nullopt);
 }
 
-void QuickBar::openInOrvane()
-{
-    const SummonPanel::Place place = SummonPanel::conversationPlace(m_state, m_model);
-    hide();
-    if (onOpen)
-        onOpen(place);
-}
-
-void QuickBar::open(const SummonPanel::Place &place)
-{
-    hide();
-    if (onOpen)
-        onOpen(place);
-}
-
-void QuickBar::fileAction(const FileItem &item, SummonPanel::FileAction action)
-{
-    SummonPanel::actOnFile(item.path, action, fileCommands, onOpen, [this] { hide(); });
-}
-
 void QuickBar::cleanUp()
 {
     hide();
@@ -358,22 +266,10 @@ void QuickBar::cleanUp()
 
 void QuickBar::takeOffer(const ReplyOffer &offer)
 {
-    if (SummonPanel::offerToHost(offer, replyActions, [this] { hide(); }))
+    if (offerToHost(offer, replyActions, [this] { hide(); }))
         return;
     m_state.setText(offer.request);
     ask(offer.request);
-}
-
-void QuickBar::attach(const QList<QUrl> &files)
-{
-    const QList<QUrl> added = design::RequestListing::accepted(files, m_state.files());
-    if (!added.isEmpty())
-        m_state.setFiles(m_state.files() + added);
-}
-
-void QuickBar::dropFile(const QUrl &file)
-{
-    m_state.setFiles(design::RequestListing::without(m_state.files(), file));
 }
 
 void QuickBar::undo(QUuid run)
@@ -383,40 +279,30 @@ void QuickBar::undo(QUuid run)
 
 void QuickBar::chooseFiles()
 {
-    if (m_chooser.open(window))
+    if (openChooser())
         emit choosingFiles(QUrl::fromLocalFile(m_context.home()));
 }
 
 void QuickBar::filesChosen(const QList<QUrl> &files, bool confirmed)
 {
-    m_chooser.closed(files, confirmed, window, m_state,
-                     [this](const QList<QUrl> &chosen) { attach(chosen); });
+    chooserClosed(files, confirmed);
 }
 
 bool QuickBar::handleKey(int keyCode)
 {
     const RunState *shown = shownRunState();
     const bool listOpen = !shown && m_state.list() == SummonState::ListMode::recents;
-    if (listOpen && (keyCode == PanelKeys::down || keyCode == PanelKeys::up)) {
-        const auto count = int(recentRows().size());
-        if (count < 1)
-            return false;
-        const int next = m_state.lit().value_or(-1) + (keyCode == PanelKeys::down ? 1 : -1);
-        m_state.setLit(std::clamp(next, 0, count - 1));
-        return true;
-    }
+    if (listOpen && (keyCode == PanelKeys::down || keyCode == PanelKeys::up))
+        return PanelKeySteps::moveLit(m_state, keyCode, int(recentRows().size()));
     if (keyCode != PanelKeys::escape)
         return false;
-    if (shown && !shown->hasEnded()) {
-        if (const auto *question = shown->waitingQuestion())
-            m_model.answer(question->request.id, false);
-        else
-            m_model.stop();
-    } else if (listOpen) {
+    // Escape's stages: the working run, then the open list, then the bar itself.
+    if (PanelKeySteps::escapeRun(m_model, shown))
+        return true;
+    if (listOpen)
         m_state.setList(SummonState::ListMode::suggested);
-    } else {
+    else
         hide();
-    }
     return true;
 }
 
@@ -448,7 +334,7 @@ QString QuickBar::summary() const
         QStringList titles;
         for (const PanelRow &row : recentRows())
             titles.append(row.title);
-        under = QStringLiteral("Recents: ") + SummonPanel::textList(titles);
+        under = QStringLiteral("Recents: ") + textList(titles);
     } else {
         under = QStringLiteral("the field alone");
     }
@@ -457,7 +343,7 @@ QString QuickBar::summary() const
         names.append(design::RequestListing::fileName(file));
     return QStringLiteral("shown ") + (isShown() ? QStringLiteral("true") : QStringLiteral("false"))
         + QStringLiteral(", ") + under + QStringLiteral(", field “") + m_state.text()
-        + QStringLiteral("”, files ") + SummonPanel::textList(names);
+        + QStringLiteral("”, files ") + textList(names);
 }
 
 QVariantList QuickBar::recentRowsForView() const

@@ -1,15 +1,15 @@
 // The quick bar: a second, wider way to ask the agent, a capsule with four round buttons floating near
 // the top of the screen under the mouse, with the recent list or the followed run under it. `QuickBar`
-// is its controller: it owns the bar's state, makes its window on first use, shows and hides it, reads
-// keys and clicks in that window, and carries out every control of the bar's view on the run model,
-// the panel state, the host's file commands and reply actions. `QuickBarLayout` is where the view
-// reports the bar's geometry. Main thread only.
+// is its controller, over the window life it shares with the summon panel (`PanelWindow`): it prepares
+// and places the bar's window for each show, reads keys and clicks in that window, and carries out every
+// control of the bar's view on the run model, the panel state, the host's file commands and reply actions.
+// `QuickBarLayout` is where the view reports the bar's geometry. Main thread only.
 #pragma once
 
 #include "OrvaneAgentUI/Panel/PanelRunArea.h"
 #include "OrvaneAgentUI/Panel/PanelState.h"
+#include "OrvaneAgentUI/Panel/PanelWindow.h"
 #include "OrvaneAgentUI/Panel/QuickPanelWindow.h"
-#include "OrvaneAgentUI/Panel/SummonPanel.h"
 #include "OrvaneAgentUI/Runs/RunModel.h"
 #include "OrvaneDesign/Files/FileCommands.h"
 #include "OrvaneDesign/Reply/ReplyParts.h"
@@ -54,15 +54,15 @@ private:
     double m_room = 440;
 };
 
-class QuickBar : public QObject {
+class QuickBar : public QObject, public PanelWindow {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("made by its host with a run model and a context")
+    Q_PROPERTY(QVariantList recentRows READ recentRowsForView NOTIFY recentRowsChanged)
+    Q_PROPERTY(orvane::agentui::QuickBarLayout *layout READ layoutPointer CONSTANT)
     Q_PROPERTY(orvane::agentui::SummonState *state READ statePointer CONSTANT)
     Q_PROPERTY(orvane::agentui::PanelContext *context READ contextPointer CONSTANT)
     Q_PROPERTY(orvane::agentui::RunModel *model READ modelPointer CONSTANT)
-    Q_PROPERTY(orvane::agentui::QuickBarLayout *layout READ layoutPointer CONSTANT)
-    Q_PROPERTY(QVariantList recentRows READ recentRowsForView NOTIFY recentRowsChanged)
     Q_PROPERTY(QString followedRun READ followedRunText NOTIFY followedRunChanged)
     Q_PROPERTY(bool followedRunWorks READ followedRunWorks NOTIFY followedRunChanged)
     Q_PROPERTY(bool recentsOn READ recentsOn NOTIFY followedRunChanged)
@@ -119,37 +119,17 @@ public:
     QuickBar(RunModel &model, PanelContext &context, QObject *parent = nullptr);
     ~QuickBar() override;
 
-    SummonState &state() { return m_state; }
-    SummonState *statePointer() { return &m_state; }
-    PanelContext *contextPointer() { return &m_context; }
-    RunModel *modelPointer() { return &m_model; }
     QuickBarLayout &layout() { return m_layout; }
     QuickBarLayout *layoutPointer() { return &m_layout; }
-    // The measured frames the bar's views share with it.
-    FrameBook &frames() { return m_frames; }
     // What the bar's views report: open, files, undo, the chooser, asking, rows, typing, attaching,
     // opening in Orvane and offers reach the bar; it removes nothing and has no chat, pin or list switch.
     PanelActions panelActions();
-    // The run area under the bar, over the bar's state, frames and actions; it holds no height.
-    PanelRunPresenter &runArea() { return *m_runArea; }
-    PanelRunPresenter *runAreaPointer() { return m_runArea.get(); }
 
-    // Host hooks, each optional.
-    design::FileCommands fileCommands;
-    design::ReplyActions replyActions;
-    std::function<void(const SummonPanel::Place &)> onOpen;
-    std::function<QDateTime()> now = [] { return QDateTime::currentDateTimeUtc(); };
-    QLocale locale;
     // Makes the window on the first show; `window` is then that window. Set by `useWindows`.
     std::function<std::unique_ptr<PanelWindowing>(QuickBar &)> makeWindow;
-    PanelWindowing *window = nullptr;
     void useWindows(QQmlEngine &engine);
 
-    bool isShown() const;
-    bool isHiding() const { return m_hiding; }
     void toggle();
-    void show();
-    void hide();
 
     // The view's controls and the round buttons.
     Q_INVOKABLE void send();
@@ -160,19 +140,16 @@ public:
     Q_INVOKABLE void light(int index) { m_state.setLit(index); }
     Q_INVOKABLE void recents();
     Q_INVOKABLE void typed(const QString &text);
-    Q_INVOKABLE void openInOrvane();
-    void open(const SummonPanel::Place &place);
-    void fileAction(const FileItem &item, SummonPanel::FileAction action);
+    Q_INVOKABLE void openInOrvane() { PanelWindow::openInOrvane(); }
     Q_INVOKABLE void cleanUp();
-    std::optional<ReplyOffer> currentOffer() const { return SummonPanel::offerOf(m_state, m_model); }
+    std::optional<ReplyOffer> currentOffer() const { return offerOf(m_state, m_model); }
     void takeOffer(const ReplyOffer &offer);
-    Q_INVOKABLE void attach(const QList<QUrl> &files);
-    Q_INVOKABLE void dropFile(const QUrl &file);
+    Q_INVOKABLE void attach(const QList<QUrl> &files) { addFiles(files); }
+    Q_INVOKABLE void dropFile(const QUrl &file) { detachFile(file); }
     Q_INVOKABLE void dropPath(const QString &path) { dropFile(QUrl::fromLocalFile(path)); }
     void undo(QUuid run);
     Q_INVOKABLE void chooseFiles();
     Q_INVOKABLE void filesChosen(const QList<QUrl> &files, bool confirmed);
-    bool isChoosingFiles() const { return m_chooser.isOpen(); }
     // The text field's caret goes to the end after a request was sent.
     int caretRequests() const { return m_caretRequests; }
 
@@ -211,23 +188,14 @@ signals:
     void caretRequested();
 
 private:
-    const RunState *shownRunState() const;
     const RunState *followedRunState() const;
     QList<PanelRow> recentRows() const;
-    void prepareForShow();
+    std::unique_ptr<PanelWindowing> makeOwnWindow() override;
+    void prepareForShow() override;
+    void place() override;
     Below below() const;
-    void place();
 
-    RunModel &m_model;
-    PanelContext &m_context;
-    SummonState m_state;
     QuickBarLayout m_layout;
-    FrameBook m_frames;
-    std::unique_ptr<PanelRunPresenter> m_runArea;
-    std::unique_ptr<PanelWindowing> m_ownWindow;
-    QTimer m_hide;
-    bool m_hiding = false;
-    PanelFileChooser m_chooser;
     int m_caretRequests = 0;
     double m_belowHeight = 0;
 };

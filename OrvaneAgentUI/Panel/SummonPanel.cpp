@@ -1,5 +1,6 @@
 #include "OrvaneAgentUI/Panel/SummonPanel.h"
 
+#include "OrvaneAgentUI/Panel/PanelKeySteps.h"
 #include "OrvaneAgentUI/Panel/PanelRunArea.h"
 #include "OrvaneAgentUI/Panel/QuickSearch.h"
 #include "OrvaneAgentUI/Runs/RunModel.h"
@@ -14,46 +15,9 @@
 
 namespace orvane::agentui {
 
-namespace {
-
-bool summonMayPutBack(const RunState &run)
-{
-    return run.hasEnded() && run.canPutBack();
-}
-
-} // namespace
-
-QString SummonPanel::textList(const QStringList &texts)
-{
-    QStringList quoted;
-    for (const QString &text : texts)
-        quoted.append(u'"' + text + u'"');
-    return u'[' + quoted.join(QStringLiteral(", ")) + u']';
-}
-
-bool SummonPanel::offerToHost(const ReplyOffer &offer, const design::ReplyActions &actions,
-                              const std::function<void()> &beforePage)
-{
-    if (offer.opens) {
-        if (actions.openSettings)
-            actions.openSettings(*offer.opens);
-    } else if (offer.searches) {
-        if (actions.searchInSafari)
-            actions.searchInSafari(*offer.searches);
-    } else if (offer.shows) {
-        beforePage();
-        if (actions.showPage)
-            actions.showPage(*offer.shows);
-    } else {
-        return false;
-    }
-    return true;
-}
-
 SummonPanel::SummonPanel(RunModel &model, PanelContext &context, QuickSearch *search, QObject *parent)
     : QObject(parent)
-    , m_model(model)
-    , m_context(context)
+    , PanelWindow(*this, model, context, { foldAwayMs, reducedFoldAwayMs, presentAfterMs })
     , m_search(search)
 {
     m_runArea = std::make_unique<PanelRunPresenter>(PanelRunPresenter::Sources {
@@ -80,23 +44,13 @@ SummonPanel::SummonPanel(RunModel &model, PanelContext &context, QuickSearch *se
            &PanelContext::downloadsChanged, &PanelContext::awakeChanged })
         connect(&m_context, signal, this, &SummonPanel::rowsChanged);
     connect(&m_model, &RunModel::agentUnavailableChanged, this, &SummonPanel::unavailableChanged);
-    // The removal moves on with its run, whether or not a view is there to see it; queued, so that the
-    // follow-up never runs inside the operation that moved it (a removal being recorded, a question
-    // being answered).
-    connect(&m_model, &RunModel::runsChanged, this, &SummonPanel::removalMoved, Qt::QueuedConnection);
-    connect(&m_state, &SummonState::removalChanged, this, &SummonPanel::removalMoved, Qt::QueuedConnection);
+    m_removal = std::make_unique<PanelRemoval>(PanelRemoval::Sources {
+        m_model, m_state, m_context, fileCommands, now, onFlight, [this] { return window != nullptr; } });
     // The panel follows a run that starts elsewhere. The model names the run before it counts as
     // working, so both changes are watched; queued, so that a removal being recorded around its own
     // run's start is seen as under way.
     for (auto signal : { &RunModel::currentIDChanged, &RunModel::isWorkingChanged })
         connect(&m_model, signal, this, &SummonPanel::followCurrentRun, Qt::QueuedConnection);
-    m_foldAway.setSingleShot(true);
-    connect(&m_foldAway, &QTimer::timeout, this, [this] {
-        if (window)
-            window->orderOut();
-        m_hiding = false;
-        runFolded();
-    });
     followContextModels();
     for (auto signal : { &PanelContext::downloadsChanged, &PanelContext::awakeChanged })
         connect(&m_context, signal, this, &SummonPanel::followContextModels);
@@ -145,7 +99,10 @@ QList<PanelRow> SummonPanel::listedRows() const
     return currentRows();
 }
 
-SummonPanel::~SummonPanel() = default;
+SummonPanel::~SummonPanel()
+{
+    dropOwnWindow();
+}
 
 PanelActions SummonPanel::panelActions()
 {
@@ -180,11 +137,6 @@ PanelActions SummonPanel::panelActions()
     return actions;
 }
 
-const RunState *SummonPanel::shownRunState() const
-{
-    return m_state.shownRun() ? m_model.run(*m_state.shownRun()) : nullptr;
-}
-
 PanelRuns SummonPanel::runs() const
 {
     return PanelRuns::of(m_model);
@@ -193,11 +145,6 @@ PanelRuns SummonPanel::runs() const
 QList<RunningApp> SummonPanel::apps() const
 {
     return runningApps ? runningApps() : QList<RunningApp>();
-}
-
-bool SummonPanel::agentAvailable() const
-{
-    return !m_model.agentUnavailable().has_value();
 }
 
 QList<PanelRow> SummonPanel::currentRows() const
@@ -250,9 +197,7 @@ void SummonPanel::perform(const Control::Value &control)
                 if (c.number >= 1 && c.number <= rows.size())
                     choose(rows.at(c.number - 1));
             } else if constexpr (std::is_same_v<T, C::Chip>) {
-                dismiss();
-                if (onOpen)
-                    onOpen(c.place);
+                open(c.place);
             } else if constexpr (std::is_same_v<T, C::Attach>) {
                 addFiles(c.files);
             } else if constexpr (std::is_same_v<T, C::RemoveAll>) {
@@ -336,33 +281,13 @@ bool SummonPanel::handleKey(int keyCode, quint32 modifiers, const QString &chara
         m_search->move(step);
         return true;
     }
-    if (!searching && arrow) {
-        const int count = rowCount();
-        if (count < 1)
-            return false;
-        m_state.setLit(std::clamp(m_state.lit().value_or(-1) + step, 0, count - 1));
-        return true;
-    }
-    return false;
+    return !searching && PanelKeySteps::moveLit(m_state, keyCode, rowCount());
 }
 
 void SummonPanel::escape(const RunState *shown)
 {
-    if (shown && !shown->hasEnded()) {
-        if (const auto *question = shown->waitingQuestion())
-            m_model.answer(question->request.id, false);
-        else
-            m_model.stop();
+    if (PanelKeySteps::escapeRun(m_model, shown) || PanelKeySteps::escapeRemovalQuestion(m_model, m_state))
         return;
-    }
-    if (const auto &removal = m_state.removal(); removal && removal->run) {
-        if (const RunState *run = m_model.run(*removal->run)) {
-            if (const auto *question = run->waitingQuestion()) {
-                m_model.answer(question->request.id, false);
-                return;
-            }
-        }
-    }
     if (mentionQuery(m_state.text())) {
         m_state.setText(m_state.text().left(m_state.text().lastIndexOf(u'@')));
         return;
@@ -378,18 +303,8 @@ void SummonPanel::submit()
             choose(rows.at(*lit));
         return;
     }
-    const QString trimmed = m_state.text().trimmed();
-    if (!trimmed.isEmpty()) {
-        if (!agentAvailable())
-            return;
-        if (const RunState *shown = shownRunState();
-            shown && shown->hasEnded() && firstLine(shown->request) == trimmed) {
-            openInOrvane();
-            return;
-        }
-        ask(trimmed, {}, std::nullopt);
+    if (sendTyped([this](const QString &typed) { ask(typed, {}, std::nullopt); }))
         return;
-    }
     const auto rows = m_state.list() == SummonState::ListMode::recents
         ? recentPanelRows(runs(), m_context, now(), locale)
         : suggestedPanelRows(m_state, runs(), m_context, now(), locale);
@@ -415,12 +330,8 @@ std::optional<QUuid> SummonPanel::ask(const QString &request, const QList<Duplic
     else
         id = m_model.ask(design::RequestListing::prompt(request, files), {}, attached,
                          files.isEmpty() && !attached.has_value());
-    if (!id) {
-        if (m_model.isWorking())
-            m_state.setShownRun(m_model.currentID());
+    if (!showAsked(id))
         return std::nullopt;
-    }
-    m_state.setShownRun(id);
     clearRunContext();
     // Asking from the field keeps the typed words; a row's request replaces them.
     const bool keepsText = !m_state.text().isEmpty() && duplicates.isEmpty() && !attachment;
@@ -454,9 +365,7 @@ void SummonPanel::choose(const PanelRow &row)
             } else if constexpr (std::is_same_v<T, PanelRow::Show>) {
                 showRun(action.run);
             } else if constexpr (std::is_same_v<T, PanelRow::OpenFile>) {
-                if (fileCommands.open)
-                    fileCommands.open(QUrl::fromLocalFile(action.file.path));
-                dismiss();
+                openFile(action.file.path);
             } else if constexpr (std::is_same_v<T, PanelRow::Mention>) {
                 const QString &text = m_state.text();
                 const qsizetype at = text.lastIndexOf(u'@');
@@ -481,34 +390,6 @@ void SummonPanel::showRun(QUuid id)
     m_state.setText(firstLine(run->request));
 }
 
-SummonPanel::Place SummonPanel::conversationPlace(const SummonState &state, const RunModel &model)
-{
-    std::optional<QUuid> id = state.shownRun();
-    if (!id && !model.thread().isEmpty())
-        id = model.thread().constLast();
-    return id ? Place { Place::Kind::conversation, QString(), id }
-              : Place { Place::Kind::run, QString(), std::nullopt };
-}
-
-void SummonPanel::openInOrvane()
-{
-    const Place place = conversationPlace(m_state, m_model);
-    dismiss();
-    if (onOpen)
-        onOpen(place);
-}
-
-std::optional<ReplyOffer> SummonPanel::offerOf(const SummonState &state, const RunModel &model)
-{
-    const auto shown = state.shownRun();
-    if (!shown || model.thread().isEmpty() || model.thread().constLast() != *shown)
-        return std::nullopt;
-    const RunState *run = model.run(*shown);
-    if (!run || !run->hasEnded() || !run->receipt || !run->receipt->context)
-        return std::nullopt;
-    return run->receipt->context->offer;
-}
-
 std::optional<ReplyOffer> SummonPanel::currentOffer() const
 {
     return offerOf(m_state, m_model);
@@ -520,18 +401,6 @@ void SummonPanel::takeOffer(const ReplyOffer &offer)
         return;
     m_state.setText(offer.request);
     ask(offer.request, {}, std::nullopt);
-}
-
-void SummonPanel::addFiles(const QList<QUrl> &files)
-{
-    const QList<QUrl> added = design::RequestListing::accepted(files, m_state.files());
-    if (!added.isEmpty())
-        m_state.setFiles(m_state.files() + added);
-}
-
-void SummonPanel::detachFile(const QUrl &file)
-{
-    m_state.setFiles(design::RequestListing::without(m_state.files(), file));
 }
 
 std::optional<std::pair<QUuid, PanelFiles>> SummonPanel::filesAnswer() const
@@ -625,59 +494,19 @@ QString SummonPanel::stateSummary() const
         + (attachment && attachment->source ? *attachment->source : QStringLiteral("none"));
 }
 
-bool SummonPanel::isShown() const
+void SummonPanel::foldingAway()
 {
-    return window && window->isVisible() && m_state.presented();
-}
-
-void SummonPanel::dismiss()
-{
-    if (!window || !window->isVisible() || m_hiding)
-        return;
     if (onShown)
         onShown(false);
-    m_context.setShown(false);
-    m_hiding = true;
-    m_state.setPresented(false);
-    m_foldAway.start(reducesMotion() ? reducedFoldAwayMs : foldAwayMs);
-}
-
-bool SummonPanel::reducesMotion()
-{
-    return design::MotionTokens::shared().reduceMotion();
-}
-
-void SummonPanel::runFolded()
-{
-    const auto folded = std::exchange(m_folded, {});
-    for (const auto &action : folded)
-        action();
-}
-
-void SummonPanel::whenHidden(std::function<void()> action)
-{
-    if (m_hiding)
-        m_folded.append(std::move(action));
-    else
-        action();
 }
 
 void SummonPanel::useWindows(QQmlEngine &engine)
 {
-    makeWindow
-        = [qml = QPointer<QQmlEngine>(&engine)](SummonPanel &panel) -> std::unique_ptr<PanelWindowing> {
-        auto made
-            = QuickPanelWindow::hosting(qml, size, QStringLiteral("qrc:/OrvaneAgentUI/qml/PanelRoot.qml"),
-                                        QStringLiteral("panel"), &panel);
-        if (!made)
-            return nullptr;
-        QPointer<SummonPanel> self(&panel);
-        made->onKey = [self](const PanelKeys::Press &press) { return self && self->keyPressed(press); };
-        made->onResign = [self] {
-            if (self)
-                self->resigned();
-        };
-        return made;
+    makeWindow = [qml = QPointer<QQmlEngine>(&engine)](SummonPanel &panel) {
+        return hosting(
+            qml, size, QStringLiteral("qrc:/OrvaneAgentUI/qml/PanelRoot.qml"), QStringLiteral("panel"),
+            &panel, [&panel](const PanelKeys::Press &press) { return panel.keyPressed(press); },
+            [&panel] { panel.resigned(); });
     };
 }
 
@@ -713,7 +542,7 @@ void SummonPanel::unregisterHotKey()
 
 void SummonPanel::toggle()
 {
-    if (window && window->isVisible() && m_state.presented()) {
+    if (isShown()) {
         dismiss();
         return;
     }
@@ -728,7 +557,7 @@ void SummonPanel::summon()
 
 void SummonPanel::readSelection()
 {
-    if (!selection || (window && window->isVisible() && m_state.presented()) || m_model.isWorking())
+    if (!selection || isShown() || m_model.isWorking())
         return;
     if (auto read = selection()) {
         m_state.setAttachment(std::move(read));
@@ -742,7 +571,7 @@ void SummonPanel::readSelection()
 
 bool SummonPanel::showWithSelection()
 {
-    if (!selection || (window && window->isVisible() && m_state.presented()) || m_model.isWorking())
+    if (!selection || isShown() || m_model.isWorking())
         return false;
     auto read = selection();
     if (!read)
@@ -760,33 +589,22 @@ void SummonPanel::showWithAttachment(const AttachedText &attachment)
     show();
 }
 
-void SummonPanel::show()
+std::unique_ptr<PanelWindowing> SummonPanel::makeOwnWindow()
 {
-    m_foldAway.stop();
-    m_hiding = false;
-    runFolded();
-    if (!window && makeWindow) {
-        m_ownWindow = makeWindow(*this);
-        window = m_ownWindow.get();
-    }
-    if (!window)
-        return;
-    prepareForShow();
-    place();
-    window->orderFront();
-    m_state.setFocusRequests(m_state.focusRequests() + 1);
+    return makeWindow ? makeWindow(*this) : nullptr;
+}
+
+void SummonPanel::broughtUp()
+{
     if (onShown)
         onShown(true);
     if (m_search) [[maybe_unused]]
         QCoro::Task<> loading = m_search->loadRecents();
-    m_context.setShown(true);
-    QPointer<SummonPanel> self(this);
-    QTimer::singleShot(presentAfterMs, this, [self] {
-        if (!self || self->m_hiding)
-            return;
-        self->m_state.setContentShown(true);
-        self->m_state.setPresented(true);
-    });
+}
+
+void SummonPanel::presenting()
+{
+    m_state.setContentShown(true);
 }
 
 void SummonPanel::prepareForShow()
@@ -893,11 +711,8 @@ std::optional<SummonPanel::Place> SummonPanel::placeNamed(const QString &kind, c
 void SummonPanel::openPlace(const QString &kind, const QString &text)
 {
     const auto place = placeNamed(kind, text);
-    if (!place)
-        return;
-    dismiss();
-    if (onOpen)
-        onOpen(*place);
+    if (place)
+        open(*place);
 }
 
 void SummonPanel::fileAt(const QString &path, int action)
@@ -917,14 +732,13 @@ void SummonPanel::undo(const QString &run)
 
 void SummonPanel::chooseFiles()
 {
-    if (m_chooser.open(window))
+    if (openChooser())
         emit choosingFiles(QUrl::fromLocalFile(m_context.home()));
 }
 
 void SummonPanel::filesChosen(const QList<QUrl> &files, bool confirmed)
 {
-    m_chooser.closed(files, confirmed, window, m_state,
-                     [this](const QList<QUrl> &chosen) { addFiles(chosen); });
+    chooserClosed(files, confirmed);
 }
 
 bool SummonPanel::canRemove(const QUrl &file) const
@@ -984,382 +798,25 @@ void SummonPanel::newChat()
     m_state.setFocusRequests(m_state.focusRequests() + 1);
 }
 
-void SummonPanel::actOnFile(const QString &path, FileAction action, const design::FileCommands &commands,
-                            const std::function<void(const Place &)> &open, const std::function<void()> &hide)
-{
-    const QUrl url = QUrl::fromLocalFile(path);
-    switch (action) {
-    case FileAction::open:
-        if (commands.open)
-            commands.open(url);
-        hide();
-        break;
-    case FileAction::showInOrvane:
-        hide();
-        if (open)
-            open(Place { Place::Kind::file, path, std::nullopt });
-        break;
-    case FileAction::showInFinder:
-        if (commands.reveal)
-            commands.reveal({ url });
-        hide();
-        break;
-    }
-}
-
-void SummonPanel::fileAction(const FileItem &item, FileAction action)
-{
-    actOnFile(item.path, action, fileCommands, onOpen, [this] { dismiss(); });
-}
-
-std::optional<QString> SummonPanel::removalRequest(const QStringList &paths, const QString &home)
-{
-    const QString homePath = home.endsWith(u'/') && home.size() > 1 ? home.chopped(1) : home;
-    const QString realHome = platform::realPath(homePath).value_or(homePath);
-    QStringList lines { paths.size() == 1 ? QStringLiteral("Delete it") : QStringLiteral("Delete them") };
-    for (const QString &path : paths) {
-        // A line break of any kind would make a second line of the request out of part of a name.
-        if (design::RequestListing::hasLineBreak(path))
-            return std::nullopt;
-        lines.append(
-            design::RequestListing::pathLine(path, platform::isInside(path, homePath) ? homePath : realHome));
-    }
-    return lines.join(u'\n');
-}
-
-void SummonPanel::removeFiles(const QList<PanelFiles::Entry> &entries, QUuid list)
-{
-    QList<PanelFiles::Entry> kept;
-    for (const PanelFiles::Entry &entry : entries) {
-        if (fileCommands.canRemove && fileCommands.canRemove(QUrl::fromLocalFile(entry.path)))
-            kept.append(entry);
-    }
-    if (kept.isEmpty() || m_state.removal() || !agentAvailable())
-        return;
-    QStringList paths;
-    for (const PanelFiles::Entry &entry : kept)
-        paths.append(entry.path);
-    const auto request = removalRequest(paths, m_context.home());
-    if (!request)
-        return;
-    const auto run = m_model.ask(*request, {}, std::nullopt, false);
-    if (!run)
-        return;
-    m_removalRuns.insert(*run);
-    m_launched.clear();
-    SummonState::Removal removal { list, run, {}, {} };
-    for (const PanelFiles::Entry &entry : kept) {
-        // A link is removed as itself: its own place, not the file it points to.
-        const QString real = platform::parentResolved(entry.path);
-        removal.paths.append(real);
-        // Two entries of one real path keep the first size.
-        if (!removal.bytes.contains(real))
-            removal.bytes.insert(real, entry.bytes);
-    }
-    m_state.setRemoval(removal);
-    m_state.setHeldQuestion(std::nullopt);
-}
-
-bool SummonPanel::requestMatchesRemoval(const ApprovalRequest &request, const QStringList &paths)
-{
-    if (request.changes.isEmpty() || request.payload || !request.outbound.isEmpty()
-        || request.changes.size() != paths.size())
-        return false;
-    QSet<QString> asked;
-    for (const Change &change : request.changes) {
-        if (change.kind != Change::Kind::trashed)
-            return false;
-        asked.insert(platform::parentResolved(change.from.value_or(change.path)));
-    }
-    return asked == QSet<QString>(paths.begin(), paths.end());
-}
-
-void SummonPanel::followRemoval()
-{
-    const auto removal = m_state.removal();
-    if (!removal || !removal->run)
-        return;
-    const RunState *run = m_model.run(*removal->run);
-    if (!run)
-        return;
-    if (const auto *question = run->waitingQuestion();
-        question && m_state.heldQuestion() != question->request.id) {
-        if (requestMatchesRemoval(question->request, removal->paths)) {
-            m_model.answer(question->request.id, true);
-            watchRemoval(*removal->run);
-        } else {
-            m_state.setHeldQuestion(question->request.id);
-        }
-        return;
-    }
-    QStringList fresh;
-    for (const Change &change : run->changes()) {
-        if (change.kind != Change::Kind::trashed)
-            continue;
-        const QString real = platform::parentResolved(change.from.value_or(change.path));
-        if (removal->paths.contains(real) && !m_state.removed().contains(real) && !m_launched.contains(real)
-            && !fresh.contains(real))
-            fresh.append(real);
-    }
-    for (const QString &path : fresh)
-        m_launched.insert(path);
-    if (!fresh.isEmpty()) {
-        flyToTrash(fresh, reducesMotion());
-        return;
-    }
-    if (run->hasEnded() && (m_launched.isEmpty() || run->changes().isEmpty()))
-        m_state.setShownRun(run->id);
-}
-
-QStringList SummonPanel::removalKey() const
-{
-    const auto &removal = m_state.removal();
-    const RunState *run = removal && removal->run ? m_model.run(*removal->run) : nullptr;
-    if (!run)
-        return {};
-    const RunState::Question *waiting = run->waitingQuestion();
-    return { waiting ? waiting->request.id.toString(QUuid::WithoutBraces).toUpper() : QStringLiteral("-"),
-             QString::number(run->changes().size()),
-             run->hasEnded() ? QStringLiteral("true") : QStringLiteral("false") };
-}
-
 void SummonPanel::followCurrentRun()
 {
     if (m_model.isWorking() && m_model.currentID() && !m_state.removal())
         m_state.setShownRun(m_model.currentID());
 }
 
-void SummonPanel::removalMoved()
+void SummonPanel::removeFiles(const QList<PanelFiles::Entry> &entries, QUuid list)
 {
-    QStringList key = removalKey();
-    if (key == m_removalKey)
-        return;
-    m_removalKey = std::move(key);
-    if (!m_removalKey.isEmpty())
-        followRemoval();
+    m_removal->remove(entries, list);
 }
 
-void SummonPanel::pollEvery(int ms, int looks, std::function<bool()> look)
+void SummonPanel::followRemoval()
 {
-    QPointer<SummonPanel> self(this);
-    auto remaining = std::make_shared<int>(looks);
-    auto step = std::make_shared<std::function<void()>>();
-    *step = [self, ms, remaining, look = std::move(look), weakStep = std::weak_ptr(step)] {
-        if (!self || look() || --*remaining <= 0)
-            return;
-        if (const auto again = weakStep.lock())
-            QTimer::singleShot(ms, self, [again] { (*again)(); });
-    };
-    QTimer::singleShot(ms, this, [step] { (*step)(); });
-}
-
-void SummonPanel::watchRemoval(QUuid run)
-{
-    pollEvery(watchMs, watchLooks, [this, run] {
-        const auto &removal = m_state.removal();
-        const RunState *state = m_model.run(run);
-        if (!removal || removal->run != run || !state)
-            return true;
-        const bool trashed = std::any_of(state->changes().begin(), state->changes().end(),
-                                         [](const Change &c) { return c.kind == Change::Kind::trashed; });
-        if (!state->hasEnded() && !trashed)
-            return false;
-        followRemoval();
-        return true;
-    });
-}
-
-std::optional<QRectF> SummonPanel::screenFrame(const QString &path) const
-{
-    if (!window)
-        return std::nullopt;
-    const design::FlightSpots &spots = design::FlightSpots::shared();
-    const QDateTime at = now();
-    if (auto frame = spots.frame(path, at))
-        return frame;
-    for (auto it = spots.spots().constBegin(); it != spots.spots().constEnd(); ++it) {
-        if (platform::parentResolved(it.key()) == path)
-            return spots.frame(it.key(), at);
-    }
-    return std::nullopt;
-}
-
-QList<design::TrashFlight::Item> SummonPanel::flightItems(const QStringList &paths) const
-{
-    QList<design::TrashFlight::Item> items;
-    for (const QString &path : paths) {
-        if (const auto frame = screenFrame(path))
-            items.append({ design::FlightSpots::picture(path), *frame });
-    }
-    return items;
-}
-
-void SummonPanel::flyToTrash(const QStringList &paths, bool reduceMotion)
-{
-    const auto items = flightItems(paths);
-    const auto trash = design::DockTrash::location();
-    QPointer<SummonPanel> self(this);
-    // Rows are marked removed one after another, also those not on screen.
-    for (qsizetype i = 0; i < paths.size(); ++i) {
-        QTimer::singleShot(int(i * markStaggerMs), this, [self, path = paths.at(i)] {
-            if (!self)
-                return;
-            QSet<QString> removed = self->m_state.removed();
-            removed.insert(path);
-            self->m_state.setRemoved(removed);
-        });
-    }
-    // Without a place for the Trash on this desktop nothing flies, and nothing is told of a flight.
-    if (items.isEmpty() || !trash) {
-        afterFlight(reduceMotion);
-        return;
-    }
-    if (onFlight)
-        onFlight(int(items.size()), false);
-    design::TrashFlight::fly(design::TrashFlight::stackExtraItems(items, design::TrashFlight::itemLimit),
-                             false, reduceMotion, trash, {}, [self, reduceMotion] {
-                                 if (self)
-                                     self->afterFlight(reduceMotion);
-                             });
-}
-
-void SummonPanel::afterFlight(bool)
-{
-    const auto &removal = m_state.removal();
-    if (!removal || !removal->run)
-        return;
-    const QUuid run = *removal->run;
-    if (const RunState *state = m_model.run(run); state && state->hasEnded()) {
-        m_state.setShownRun(run);
-        return;
-    }
-    auto waited = std::make_shared<int>(0);
-    pollEvery(endWaitMs, endWaitLooks, [this, run, waited] {
-        const RunState *state = m_model.run(run);
-        if (!state)
-            return true;
-        // Shown once it has ended, or after the last wait however it stands.
-        if (state->hasEnded() || ++*waited >= endWaitLooks) {
-            m_state.setShownRun(run);
-            return true;
-        }
-        return false;
-    });
+    m_removal->follow();
 }
 
 void SummonPanel::putBack(QUuid run)
 {
-    const auto &removal = m_state.removal();
-    std::optional<SummonState::Removal> noted;
-    if (removal && removal->run == run)
-        noted = removal;
-    [[maybe_unused]] QCoro::Task<> task = puttingBack(this, run, std::move(noted));
-}
-
-QCoro::Task<> SummonPanel::puttingBack(QPointer<SummonPanel> self, QUuid run,
-                                       std::optional<SummonState::Removal> noted)
-{
-    RunModel &model = self->m_model;
-    QPointer<RunModel> guard(&model);
-    co_await model.putBack(run);
-    if (!self || !guard)
-        co_return;
-    const RunState *state = model.run(run);
-    if (!state)
-        co_return;
-    QStringList paths;
-    for (const Change &change : state->changes())
-        paths.append(change.path);
-    PanelFiles::forgetSizes(paths);
-    const QList<Change> *restored = nullptr;
-    if (const auto *all = std::get_if<RunState::UndoState::Restored>(&state->undo.value))
-        restored = &all->changes;
-    else if (const auto *part = std::get_if<RunState::UndoState::PartlyRestored>(&state->undo.value))
-        restored = &part->changes;
-    if (restored && noted)
-        self->restoreRows(*restored, *noted, reducesMotion());
-}
-
-void SummonPanel::restoreRows(const QList<Change> &restored, const SummonState::Removal &removal,
-                              bool reduceMotion)
-{
-    QStringList back;
-    for (const Change &change : restored) {
-        const QString real = platform::parentResolved(change.path);
-        if (m_state.removed().contains(real) && !back.contains(real))
-            back.append(real);
-    }
-    if (back.isEmpty())
-        return;
-    m_state.setRemoval(std::nullopt);
-    m_state.setShownRun(removal.list);
-    if (const RunState *listing = m_model.run(removal.list))
-        m_state.setText(firstLine(listing->request));
-    QPointer<SummonPanel> self(this);
-    QTimer::singleShot(flyBackAfterMs, this, [self, back, reduceMotion] {
-        if (self)
-            self->flyBack(back, reduceMotion);
-    });
-}
-
-void SummonPanel::unmark(const QStringList &paths)
-{
-    QSet<QString> removed = m_state.removed();
-    for (const QString &path : paths)
-        removed.remove(path);
-    m_state.setRemoved(removed);
-}
-
-void SummonPanel::flyBack(const QStringList &paths, bool reduceMotion)
-{
-    QStringList flying;
-    QList<design::TrashFlight::Item> items;
-    for (const QString &path : paths) {
-        if (const auto frame = screenFrame(path)) {
-            flying.append(path);
-            items.append({ design::FlightSpots::picture(path), *frame });
-        }
-    }
-    const auto trash = design::DockTrash::location();
-    // Rows without a picture to fly, or with nowhere to fly from, come back at once.
-    if (!trash) {
-        unmark(paths);
-        return;
-    }
-    QStringList still;
-    for (const QString &path : paths) {
-        if (!flying.contains(path))
-            still.append(path);
-    }
-    unmark(still);
-    if (items.isEmpty())
-        return;
-    if (onFlight)
-        onFlight(int(items.size()), true);
-    QPointer<SummonPanel> self(this);
-    design::TrashFlight::fly(
-        items, true, reduceMotion, trash,
-        [self, flying](int index) {
-            if (self && index >= 0 && index < flying.size())
-                self->unmark({ flying.at(index) });
-        },
-        [self, flying] {
-            if (!self)
-                return;
-            self->unmark(flying);
-            self->m_state.setRemoved({});
-        });
-}
-
-std::optional<QUuid> SummonPanel::undoTarget() const
-{
-    if (const auto &removal = m_state.removal(); removal && removal->run) {
-        if (const RunState *run = m_model.run(*removal->run); run && summonMayPutBack(*run))
-            return run->id;
-    }
-    if (const RunState *shown = shownRunState(); shown && summonMayPutBack(*shown))
-        return shown->id;
-    return std::nullopt;
+    m_removal->putBack(run);
 }
 
 } // namespace orvane::agentui

@@ -1,15 +1,18 @@
-// The summon panel's controller: the operations behind its keys, rows, buttons and field. It owns the
-// panel's state, asks the run model, feeds the quick search, starts a removal of found files and
-// follows it; it makes its window on the first show, places, shows and hides it, answers the global
-// shortcut, and takes the text selected in the front application along. The window is reached through
-// `PanelWindowing` so that every control can be carried out (and tested) without one. Main thread only.
+// The summon panel's controller: the operations behind its keys, rows, buttons and field, over the
+// window life it shares with the quick bar (`PanelWindow`). It owns the panel's shape, asks the run
+// model, feeds the quick search, starts a removal of found files (followed by its `PanelRemoval`),
+// prepares and places its window for each show, answers the global shortcut, and takes the text
+// selected in the front application along. The window is reached through `PanelWindowing` so that
+// every control can be carried out (and tested) without one. Main thread only.
 #pragma once
 
 #include "OrvaneAgentUI/HotKey/HotKey.h"
 #include "OrvaneAgentUI/Panel/PanelFiles.h"
+#include "OrvaneAgentUI/Panel/PanelRemoval.h"
 #include "OrvaneAgentUI/Panel/PanelReply.h"
 #include "OrvaneAgentUI/Panel/PanelRows.h"
 #include "OrvaneAgentUI/Panel/PanelState.h"
+#include "OrvaneAgentUI/Panel/PanelWindow.h"
 #include "OrvaneAgentUI/Panel/QuickPanelWindow.h"
 #include "OrvaneAgentUI/Panel/QuickSearch.h"
 #include "OrvaneAgentUI/Panel/SummonPlacement.h"
@@ -37,7 +40,7 @@ namespace orvane::agentui {
 class PanelRunPresenter;
 struct PanelActions;
 
-class SummonPanel : public QObject {
+class SummonPanel : public QObject, public PanelWindow {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("made by its host with a run model and a context")
@@ -51,47 +54,9 @@ class SummonPanel : public QObject {
     Q_MOC_INCLUDE("OrvaneAgentUI/Panel/PanelRunArea.h")
 
 public:
-    enum class FileAction { open, showInOrvane, showInFinder };
-
-    // Where opening something in the main window leads.
-    struct Place {
-        enum class Kind {
-            file,
-            settingsAddress,
-            conversation,
-            storage,
-            health,
-            files,
-            activity,
-            run,
-            settings,
-            privacy,
-            feedback,
-            support
-        };
-        Kind kind = Kind::run;
-        QString text; // the path or the settings address
-        std::optional<QUuid> run; // the conversation's run
-        bool operator==(const Place &) const = default;
-    };
     // A place by its kind's name ("file", "settingsAddress", "conversation", "storage", …) and its path,
     // address or run id; none for an unknown name or a conversation without a run.
     static std::optional<Place> placeNamed(const QString &kind, const QString &text);
-    // Where "Open in Orvane" leads: the shown run's conversation, else the thread's newest, else the
-    // agent's page.
-    static Place conversationPlace(const SummonState &state, const RunModel &model);
-    // The offer of the shown run's reply, when it is the thread's newest and has ended with one.
-    static std::optional<ReplyOffer> offerOf(const SummonState &state, const RunModel &model);
-    // An offer the host carries out (settings, a web search, a page, `beforePage` running first); false
-    // for one that is a request to ask.
-    static bool offerToHost(const ReplyOffer &offer, const design::ReplyActions &actions,
-                            const std::function<void()> &beforePage);
-    // Texts as a script prints a list of strings: ["a", "b"].
-    static QString textList(const QStringList &texts);
-    // A file row's action: opened or revealed by the host, then hidden; or hidden, then shown in the
-    // main window. Absent host actions are skipped; the panel hides all the same.
-    static void actOnFile(const QString &path, FileAction action, const design::FileCommands &commands,
-                          const std::function<void(const Place &)> &open, const std::function<void()> &hide);
 
     struct Control {
         struct Send { };
@@ -138,10 +103,6 @@ public:
     SummonPanel(RunModel &model, PanelContext &context, QuickSearch *search, QObject *parent = nullptr);
     ~SummonPanel() override;
 
-    SummonState &state() { return m_state; }
-    SummonState *statePointer() { return &m_state; }
-    PanelContext *contextPointer() { return &m_context; }
-    RunModel *modelPointer() { return &m_model; }
     // The rows under the field as views read them: id, title, line, key, icon ("app", "file", "folder",
     // "tile", "orb"), symbol, tint and path.
     QVariantList rowsForView() const;
@@ -154,26 +115,14 @@ public:
     QVariant unavailableForView() const { return unavailableLine(); }
     static constexpr const char16_t *unavailableDetail
         = u"Find files by typing. The agent's requests need it.";
-    RunModel &model() { return m_model; }
-    PanelContext &context() { return m_context; }
     QuickSearch *search() const { return m_search; }
-    // The measured frames and heights the panel's views share with it.
-    FrameBook &frames() { return m_frames; }
     // What the panel's views report, carried out by this panel; each action does nothing once it is gone.
     PanelActions panelActions();
-    // The run area's values and presses over this panel.
-    PanelRunPresenter &runArea() { return *m_runArea; }
-    PanelRunPresenter *runAreaPointer() { return m_runArea.get(); }
 
     // Host hooks, each optional.
-    design::FileCommands fileCommands;
-    design::ReplyActions replyActions;
-    std::function<void(const Place &)> onOpen;
     std::function<void()> letSleep;
     std::function<void(bool)> onShown;
     std::function<QList<RunningApp>()> runningApps;
-    std::function<QDateTime()> now = [] { return QDateTime::currentDateTimeUtc(); };
-    QLocale locale;
     // The text selected in the front application, with that application's name; none without one.
     std::function<std::optional<AttachedText>()> selection;
     // The screen rectangle (top-down) the panel hangs under; none: under the mouse's screen top.
@@ -186,8 +135,6 @@ public:
     HotKeyRegistering *hotKeyRegistrar = nullptr;
     // Makes the window on the first show; `window` is then that window. Set by `useWindows`.
     std::function<std::unique_ptr<PanelWindowing>(SummonPanel &)> makeWindow;
-    // Until a window is made, none; tests set their own.
-    PanelWindowing *window = nullptr;
 
     // Windows hosting the panel's root view over `engine`, which outlives the panel.
     void useWindows(QQmlEngine &engine);
@@ -206,10 +153,7 @@ public:
     void summon();
     bool showWithSelection();
     void showWithAttachment(const AttachedText &attachment);
-    void show();
     void readSelection();
-    // Runs the action now, or once the panel has folded away (or is shown again) while it is hiding.
-    void whenHidden(std::function<void()> action);
     // The rows the list under the field shows now.
     int rowCount() const { return int(currentRows().size()); }
 
@@ -245,7 +189,6 @@ public:
     Q_INVOKABLE void undo(const QString &run);
     Q_INVOKABLE void chooseFiles();
     Q_INVOKABLE void filesChosen(const QList<QUrl> &files, bool confirmed);
-    bool isChoosingFiles() const { return m_chooser.isOpen(); }
     Q_INVOKABLE bool canRemove(const QUrl &file) const;
     Q_INVOKABLE void chooseRow(int index);
     Q_INVOKABLE void showRunText(const QString &run);
@@ -263,11 +206,8 @@ public:
                              const std::optional<AttachedText> &attachment);
     void choose(const PanelRow &row);
     void showRun(QUuid id);
-    void openInOrvane();
     std::optional<ReplyOffer> currentOffer() const;
     void takeOffer(const ReplyOffer &offer);
-    void addFiles(const QList<QUrl> &files);
-    void detachFile(const QUrl &file);
     std::optional<std::pair<QUuid, PanelFiles>> filesAnswer() const;
 
     // Typing, the lists and the summary.
@@ -277,29 +217,32 @@ public:
     static QString runStateLine(const RunState &run);
 
     // Hiding, starting afresh, files and removal.
-    bool isShown() const;
-    bool isHiding() const { return m_hiding; }
-    void dismiss();
+    void dismiss() { hide(); }
     void newChat();
-    void fileAction(const FileItem &item, FileAction action);
     void removeFiles(const QList<PanelFiles::Entry> &entries, QUuid list);
     // The request that removes these paths: "Delete it" or "Delete them" first, then one line per path
     // (relative to the home folder inside it); paths holding a line break are left out.
-    static std::optional<QString> removalRequest(const QStringList &paths, const QString &home);
+    static std::optional<QString> removalRequest(const QStringList &paths, const QString &home)
+    {
+        return PanelRemoval::request(paths, home);
+    }
     // Follows the recorded removal's run: grants the question that asks exactly for the chosen files to
     // go to the Trash (then watches the run), holds any other for the user, marks trashed rows removed
     // one after another as their pictures fly, and shows the run when it has ended.
     Q_INVOKABLE void followRemoval();
     // Whether a question asks for exactly the removal's files to go to the Trash, and nothing else.
-    static bool requestMatchesRemoval(const ApprovalRequest &request, const QStringList &paths);
+    static bool requestMatchesRemoval(const ApprovalRequest &request, const QStringList &paths)
+    {
+        return PanelRemoval::requestMatches(request, paths);
+    }
     // Puts the run back; rows of the removal that come back out of the Trash reappear, and the run that
     // listed them is shown again.
     void putBack(QUuid run);
     // Told how many pictures fly, and whether back out of the Trash.
     std::function<void(int count, bool back)> onFlight;
-    bool isRemovalRun(QUuid run) const { return m_removalRuns.contains(run); }
+    bool isRemovalRun(QUuid run) const { return m_removal->isRemovalRun(run); }
     // The run Command-Z puts back: the removal's run, else the shown run, when it may be put back.
-    std::optional<QUuid> undoTarget() const;
+    std::optional<QUuid> undoTarget() const { return m_removal->undoTarget(); }
     // The rows the arrows move through: the mention rows while a mention is typed, else the rows of the
     // chosen list (none while the agent is unavailable).
     QList<PanelRow> currentRows() const;
@@ -313,15 +256,13 @@ public:
     static constexpr int reducedFoldAwayMs = 170;
     static constexpr int presentAfterMs = 33;
     static constexpr QSize size { 524, 558 };
-    // The removal's rhythm: rows marked removed 60 ms apart; the removal run looked at every 20 ms, at
-    // most 150 times, after its question was granted; its end awaited every 50 ms, at most 100 times,
-    // after the flight; the flight back 0.3 s after a put back.
-    static constexpr int markStaggerMs = 60;
-    static constexpr int watchMs = 20;
-    static constexpr int watchLooks = 150;
-    static constexpr int endWaitMs = 50;
-    static constexpr int endWaitLooks = 100;
-    static constexpr int flyBackAfterMs = 300;
+    // The removal's rhythm (see `PanelRemoval`).
+    static constexpr int markStaggerMs = PanelRemoval::markStaggerMs;
+    static constexpr int watchMs = PanelRemoval::watchMs;
+    static constexpr int watchLooks = PanelRemoval::watchLooks;
+    static constexpr int endWaitMs = PanelRemoval::endWaitMs;
+    static constexpr int endWaitLooks = PanelRemoval::endWaitLooks;
+    static constexpr int flyBackAfterMs = PanelRemoval::flyBackAfterMs;
 
 signals:
     void rowsChanged();
@@ -330,57 +271,28 @@ signals:
     void choosingFiles(const QUrl &folder);
 
 private:
-    const RunState *shownRunState() const;
     PanelRuns runs() const;
     QList<RunningApp> apps() const;
-    bool agentAvailable() const;
     // Follows the models the context holds now, for the rows made of them.
     void followContextModels();
     void escape(const RunState *shown);
     // What a request carries along and what it left behind: the removal and its marked rows, the
     // attached files and text, and the quick search's words. A new request and a new chat start without.
     void clearRunContext();
-    void prepareForShow();
-    void place();
-    void runFolded();
-    // The removal run as its follow-up watches it: the id of its latest waiting question ("-" for
-    // none), how many changes it made and whether it has ended; empty without a removal run the model
-    // holds. Each change of it, after the operation that made it, follows the removal once.
-    QStringList removalKey() const;
-    void removalMoved();
+    std::unique_ptr<PanelWindowing> makeOwnWindow() override;
+    void prepareForShow() override;
+    void place() override;
+    void broughtUp() override;
+    void foldingAway() override;
+    void presenting() override;
     // Shows the model's current run while it works, unless a removal is under way.
     void followCurrentRun();
-    // Calls `look` every `ms` until it answers true, at most `looks` times, while the panel exists.
-    void pollEvery(int ms, int looks, std::function<bool()> look);
-    void watchRemoval(QUuid run);
-    std::optional<QRectF> screenFrame(const QString &path) const;
-    QList<design::TrashFlight::Item> flightItems(const QStringList &paths) const;
-    void flyToTrash(const QStringList &paths, bool reduceMotion);
-    void afterFlight(bool reduceMotion);
-    static QCoro::Task<> puttingBack(QPointer<SummonPanel> self, QUuid run,
-                                     std::optional<SummonState::Removal> noted);
-    void restoreRows(const QList<Change> &restored, const SummonState::Removal &removal, bool reduceMotion);
-    void unmark(const QStringList &paths);
-    void flyBack(const QStringList &paths, bool reduceMotion);
-    static bool reducesMotion();
 
-    RunModel &m_model;
-    PanelContext &m_context;
     QPointer<QuickSearch> m_search;
-    SummonState m_state;
-    QSet<QUuid> m_removalRuns;
-    QStringList m_removalKey;
     QList<QMetaObject::Connection> m_contextModels;
-    QSet<QString> m_launched;
-    bool m_hiding = false;
-    QTimer m_foldAway;
-    QList<std::function<void()>> m_folded;
+    std::unique_ptr<PanelRemoval> m_removal;
     PanelShape m_shape;
-    std::unique_ptr<PanelWindowing> m_ownWindow;
     std::unique_ptr<HotKey> m_hotKey;
-    PanelFileChooser m_chooser;
-    FrameBook m_frames;
-    std::unique_ptr<PanelRunPresenter> m_runArea;
     QPointer<QQuickItem> m_removeAll;
 };
 

@@ -4,6 +4,16 @@
 
 namespace orvane::agentui {
 
+const SummonPlacement::Screen *SummonPlacement::screenOf(const QList<Screen> &screens, qsizetype mainScreen,
+                                                         QPointF mouse)
+{
+    const auto under = std::find_if(screens.begin(), screens.end(),
+                                    [&](const Screen &s) { return s.frame.contains(mouse); });
+    if (under != screens.end())
+        return &*under;
+    return mainScreen >= 0 && mainScreen < screens.size() ? &screens.at(mainScreen) : nullptr;
+}
+
 std::optional<SummonPlacement> SummonPlacement::place(const QList<Screen> &screens, qsizetype mainScreen,
                                                       const std::optional<QRectF> &anchorGiven, QPointF mouse)
 {
@@ -20,14 +30,8 @@ std::optional<SummonPlacement> SummonPlacement::place(const QList<Screen> &scree
             anchorRect = anchorGiven;
         }
     }
-    if (!chosen) {
-        const auto found = std::find_if(screens.begin(), screens.end(),
-                                        [&](const Screen &s) { return s.frame.contains(mouse); });
-        if (found != screens.end())
-            chosen = &*found;
-    }
-    if (!chosen && mainScreen >= 0 && mainScreen < screens.size())
-        chosen = &screens.at(mainScreen);
+    if (!chosen)
+        chosen = screenOf(screens, mainScreen, mouse);
     if (!chosen)
         return std::nullopt;
 

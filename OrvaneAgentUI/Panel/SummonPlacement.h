@@ -35,6 +35,9 @@ struct SummonPlacement {
     double anchor = 0.5; // where along the content the anchor lies, 0.05 to 0.95
     double tallest = highestTallest;
 
+    // The screen under the mouse, else the main one; null without either. Both panels choose so when
+    // nothing anchors them.
+    static const Screen *screenOf(const QList<Screen> &screens, qsizetype mainScreen, QPointF mouse);
     // None when there is no screen at all (the window is then centred by the system).
     static std::optional<SummonPlacement> place(const QList<Screen> &screens, qsizetype mainScreen,
                                                 const std::optional<QRectF> &anchorRect, QPointF mouse);

@@ -121,27 +121,41 @@ library::LibraryOptions OrvaneQuon::libraryOptions(const QString &support)
     return options;
 }
 
-Expected<OrvaneQuon, OrvaneQuon::Failure> OrvaneQuon::make(Options options)
-{
-    OrvaneQuon quon;
-    const QString userHome = options.userHome.isEmpty() ? QDir::homePath() : options.userHome;
-    const auto noStandIn = [](const QString &service, const QString &reason) {
-        return unexpected(Failure { Failure::Kind::noStandIn,
-                                    QStringLiteral("Orvane Quon could not make the sandbox's stand-in for ")
-                                        + service + QStringLiteral(": ") + reason + u'.' });
-    };
+namespace {
 
-    // The home folder and the support folder.
+using Failure = OrvaneQuon::Failure;
+
+// What the makers of the groups of services share while the services are made: the options, the value
+// being filled, and the pieces more than one group is built over.
+struct Making {
+    const OrvaneQuon::Options &options;
+    OrvaneQuon &quon;
+    QDir support;
+    QStringList appFolders;
+    std::shared_ptr<gate::EgressLedger> ledger; // none: the ledger could not be opened
+    std::shared_ptr<const platform::Machine> machine;
+    std::shared_ptr<Clock> clock;
+    // The sandbox's made-up Mac: its keep-awake state is also what its sleep reading answers.
+    std::shared_ptr<StandInMac> standInMac;
+
+    static QDateTime wallClock() { return QDateTime::currentDateTimeUtc(); }
+};
+
+// The home folder and the support folder, made with their parents (a sandbox's own standard folders
+// too); a sandbox folder must be there already.
+std::optional<Failure> makeHomeAndSupport(OrvaneQuon &quon, const OrvaneQuon::Options &options)
+{
+    const QString userHome = options.userHome.isEmpty() ? QDir::homePath() : options.userHome;
     quon.isSandbox = options.sandbox.has_value();
     if (quon.isSandbox) {
         const QString sandbox = QDir::cleanPath(QDir(*options.sandbox).absolutePath());
         // The making never makes a sandbox: the folder must be there already.
         if (!QFileInfo(sandbox).isDir())
-            return unexpected(Failure { Failure::Kind::notASandbox,
-                                        QStringLiteral("The sandbox folder ") + sandbox
-                                            + QStringLiteral(" does not exist or is not a folder.") });
+            return Failure { Failure::Kind::notASandbox,
+                             QStringLiteral("The sandbox folder ") + sandbox
+                                 + QStringLiteral(" does not exist or is not a folder.") };
         if (const auto refusal = Sandboxes::refusal(sandbox, RealHomes::all()))
-            return unexpected(Failure { Failure::Kind::notASandbox, *refusal });
+            return Failure { Failure::Kind::notASandbox, *refusal };
         quon.home = sandbox;
         quon.support = QDir(sandbox).filePath(sandboxSupportName);
     } else {
@@ -157,66 +171,71 @@ Expected<OrvaneQuon, OrvaneQuon::Failure> OrvaneQuon::make(Options options)
             folders.append(QDir(quon.home).filePath(QString::fromLatin1(name)));
     for (const QString &folder : std::as_const(folders))
         if (const auto problem = makeFolders(folder))
-            return unexpected(Failure { Failure::Kind::cannotPrepare,
-                                        QStringLiteral("Orvane Quon could not make ") + folder
-                                            + QStringLiteral(": ") + *problem });
+            return Failure { Failure::Kind::cannotPrepare,
+                             QStringLiteral("Orvane Quon could not make ") + folder + QStringLiteral(": ")
+                                 + *problem };
     QFile::setPermissions(quon.support,
                           QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner); // ignored if refused
-    const QDir support(quon.support);
+    return std::nullopt;
+}
 
-    // The network ledger: a sandbox run sends nothing out, so its updater is made offline.
-    std::shared_ptr<gate::EgressLedger> ledger;
-    auto opened = gate::EgressLedger::open(support.filePath(QStringLiteral("egress-ledger.jsonl")));
+// The network ledger: a sandbox run sends nothing out, so its updater is made offline.
+void makeLedger(Making &m)
+{
+    OrvaneQuon &quon = m.quon;
+    auto opened = gate::EgressLedger::open(m.support.filePath(QStringLiteral("egress-ledger.jsonl")));
     if (opened) {
-        ledger = *opened;
-        quon.ledger = ledger;
+        m.ledger = *opened;
+        quon.ledger = m.ledger;
     } else {
         quon.notes.append(QStringLiteral("The network ledger could not be opened (")
                           + opened.error().sentence() + QStringLiteral("), so Orvane Quon is offline."));
         quon.ledger = std::make_shared<QuonSilentLedger>();
     }
+}
 
-    // The library.
+void makeLibrary(Making &m)
+{
+    OrvaneQuon &quon = m.quon;
     const library::LibraryOptions libraryOptions = OrvaneQuon::libraryOptions(quon.support);
-    const QStringList appFolders = quon.isSandbox
-        ? QStringList { QDir(quon.home).filePath(QStringLiteral("Applications")) }
-        : library::LibraryScope::defaultAppFolders(quon.home);
-    quon.library = std::make_shared<library::Library>(quon.home, appFolders, nullptr, libraryOptions);
+    m.appFolders = quon.isSandbox ? QStringList { QDir(quon.home).filePath(QStringLiteral("Applications")) }
+                                  : library::LibraryScope::defaultAppFolders(quon.home);
+    quon.library = std::make_shared<library::Library>(quon.home, m.appFolders, nullptr, libraryOptions);
+}
 
-    // Storage: the scanner, its suggestions (which never free, set aside or put back) and the reader.
-    const QString holding = support.filePath(QStringLiteral("Holding"));
-    const auto wallClock = [] { return QDateTime::currentDateTimeUtc(); };
+// Storage: the scanner, its suggestions (which never free, set aside or put back) and the reader.
+void makeStorage(Making &m)
+{
+    OrvaneQuon &quon = m.quon;
+    const QString holding = m.support.filePath(QStringLiteral("Holding"));
     // Items set aside in the holding folder are listed by its shelf whenever a scan is given that folder.
     auto scanner = std::make_shared<storage::StorageScanner>(
-        [] { return storage::RunningApps::read(); }, wallClock,
+        [] { return storage::RunningApps::read(); }, &Making::wallClock,
         quon.isSandbox ? std::nullopt : std::optional(QStringLiteral("/")), 6, nullptr,
         &storage::HoldingShelf::heldItems);
     quon.storageScanner = scanner;
     auto suggestions = std::make_shared<storage::StorageSuggestions>(
         scanner, storage::StorageAbilities { false, false, false }, quon.home, holding,
-        storage::storageSuggestionMinimumBytes, wallClock, 21'600);
+        storage::storageSuggestionMinimumBytes, &Making::wallClock, 21'600);
     StorageOverviewReader::Options storageOptions;
     // A sandbox's disk is the made-up Mac's, the one its health readings show.
     std::shared_ptr<const platform::VolumeSpaceReader> standInVolume;
-    if (quon.isSandbox && !options.realReadingsOnSandbox)
+    if (quon.isSandbox && !m.options.realReadingsOnSandbox)
         standInVolume = std::make_shared<StandInVolume>();
     storageOptions.scanner = std::make_shared<ScannerBehindInterface>(scanner, standInVolume);
     storageOptions.home = quon.home;
     storageOptions.cleaningEnabled = false;
     storageOptions.cards = std::make_shared<SuggestionsBehindInterface>(suggestions);
     storageOptions.reuseFor = 300;
-    storageOptions.savedFile = support.filePath(QStringLiteral("Library/storage.json"));
+    storageOptions.savedFile = m.support.filePath(QStringLiteral("Library/storage.json"));
     storageOptions.savedFor = 21'600;
     if (standInVolume)
         storageOptions.volume = standInVolume;
     quon.storage = std::make_shared<StorageOverviewReader>(storageOptions);
+}
 
-    // The machine, its health record and its vitals.
-    std::shared_ptr<const platform::Machine> machine = options.machine;
-    if (!machine)
-        machine = std::make_shared<const platform::Machine>(platform::Machine::live());
-    auto clock = std::shared_ptr<Clock>(std::shared_ptr<void>(), &Clock::system());
-    auto record = std::make_shared<vitals::HealthRecord>(support.filePath(QStringLiteral("Health")));
+vitals::VitalsSampler::Configuration vitalsSampling()
+{
     vitals::VitalsSampler::Configuration sampling;
     sampling.warmUp = std::chrono::milliseconds(250);
     sampling.staleAfter = std::chrono::seconds(10);
@@ -224,41 +243,55 @@ Expected<OrvaneQuon, OrvaneQuon::Failure> OrvaneQuon::make(Options options)
     sampling.otherUsersInterval = std::chrono::seconds(10);
     sampling.topProcessCount = 12;
     sampling.appCount = 8;
-    auto sampler = std::make_shared<vitals::VitalsSampler>(sampling, machine, clock, record);
-    std::shared_ptr<StandInProcesses> vitalsTable;
-    // The sandbox's made-up Mac: its keep-awake state is also what its sleep reading answers.
-    std::shared_ptr<StandInMac> standInMac;
+    return sampling;
+}
+
+// The machine, its health record and its vitals, the checkup and the activity.
+void makeHealth(Making &m)
+{
+    OrvaneQuon &quon = m.quon;
+    const OrvaneQuon::Options &options = m.options;
+    m.machine = options.machine;
+    if (!m.machine)
+        m.machine = std::make_shared<const platform::Machine>(platform::Machine::live());
+    m.clock = std::shared_ptr<Clock>(std::shared_ptr<void>(), &Clock::system());
+    auto record = std::make_shared<vitals::HealthRecord>(m.support.filePath(QStringLiteral("Health")));
+    auto sampler = std::make_shared<vitals::VitalsSampler>(vitalsSampling(), m.machine, m.clock, record);
     if (quon.isSandbox)
-        standInMac = std::make_shared<StandInMac>(
-            quon.home, RecordFile(support.filePath(QStringLiteral("stand-in-mac.json"))), false);
+        m.standInMac = std::make_shared<StandInMac>(
+            quon.home, RecordFile(m.support.filePath(QStringLiteral("stand-in-mac.json"))), false);
     if (quon.isSandbox && !options.realReadingsOnSandbox) {
-        vitalsTable = std::make_shared<StandInProcesses>(
+        auto vitalsTable = std::make_shared<StandInProcesses>(
             StandInProcesses::Scene::busy,
-            RecordFile(support.filePath(QStringLiteral("stand-in-processes.json"))));
+            RecordFile(m.support.filePath(QStringLiteral("stand-in-processes.json"))));
         quon.vitals = std::make_shared<StandInVitals>(vitalsTable, record,
-                                                      [standInMac] { return isKeptAwake(standInMac); });
+                                                      [mac = m.standInMac] { return isKeptAwake(mac); });
     } else {
         quon.vitals = sampler;
     }
-    auto recorder = std::make_shared<vitals::HealthRecorder>(quon.vitals, record, wallClock);
+    auto recorder = std::make_shared<vitals::HealthRecorder>(quon.vitals, record, &Making::wallClock);
     quon.health = std::make_shared<vitals::HealthHistory>(record, recorder);
     quon.checkup = std::make_shared<vitals::CheckupReader>(
-        quon.home, support.filePath(QStringLiteral("Health/checkups.json")), quon.isSandbox, *clock,
-        vitals::CheckupSources::live(*machine, quon.home));
+        quon.home, m.support.filePath(QStringLiteral("Health/checkups.json")), quon.isSandbox, *m.clock,
+        vitals::CheckupSources::live(*m.machine, quon.home));
     // Pictures of this computer's readings show every process; quitting stays with the stand-ins.
     quon.activity = std::make_shared<vitals::ActivityReader>(
-        machine, *clock, quon.isSandbox ? std::optional(options.standInProcesses) : std::nullopt,
+        m.machine, *m.clock, quon.isSandbox ? std::optional(options.standInProcesses) : std::nullopt,
         options.realReadingsOnSandbox ? vitals::ActivityReader::SandboxRows::everyProcess
                                       : vitals::ActivityReader::SandboxRows::ownTree);
+}
 
-    // The desktop: the real one, or in a sandbox the stand-in and nothing real behind it.
+// The desktop: the real one, or in a sandbox the stand-in and nothing real behind it; the opener over it.
+void makeDesktop(Making &m)
+{
+    OrvaneQuon &quon = m.quon;
     if (quon.isSandbox) {
         quon.standInApps = std::make_shared<StandInApps>(
-            RecordFile(support.filePath(QStringLiteral("stand-in-apps.json"))));
+            RecordFile(m.support.filePath(QStringLiteral("stand-in-apps.json"))));
         quon.workspace = quon.standInApps;
-        quon.mac = standInMac;
+        quon.mac = m.standInMac;
     } else {
-        auto desktop = tools::SystemWorkspace::Desktop::live(machine->processes, machine->windows);
+        auto desktop = tools::SystemWorkspace::Desktop::live(m.machine->processes, m.machine->windows);
         desktop.webSearchAddress = BuildFacts::webSearchAddress();
         quon.workspace = std::make_shared<tools::SystemWorkspace>(quon.home, std::move(desktop));
         quon.mac = std::make_shared<tools::SystemMac>(
@@ -266,17 +299,22 @@ Expected<OrvaneQuon, OrvaneQuon::Failure> OrvaneQuon::make(Options options)
     }
 
     QStringList realAppFolders;
-    for (const QString &folder : appFolders)
+    for (const QString &folder : std::as_const(m.appFolders))
         realAppFolders.append(realPath(folder));
     auto opener = std::make_shared<Opener>();
     opener->workspace = quon.workspace;
     opener->places = QStringList { realPath(quon.home) } + realAppFolders;
     opener->appFolders = realAppFolders;
     quon.opener = opener;
+}
 
+// The Trash and the startup items: what may be removed, and where it goes.
+void makeRemovals(Making &m)
+{
+    OrvaneQuon &quon = m.quon;
     HomeTrash::Options trashOptions;
     trashOptions.home = quon.home;
-    trashOptions.appFolders = appFolders;
+    trashOptions.appFolders = m.appFolders;
     // The home folder's own standard folders are never moved to the Trash (what is in them may be): the
     // desktop's folders on the user's real home folder, the plain names elsewhere.
     trashOptions.standardFolders
@@ -290,29 +328,60 @@ Expected<OrvaneQuon, OrvaneQuon::Failure> OrvaneQuon::make(Options options)
     quon.startup
         = std::make_shared<StartupItems>(quon.isSandbox ? StartupItems::ofSandbox(quon.home, quon.support)
                                                         : StartupItems::ofHomeFolder(quon.support));
+}
 
+void makeUpdater(Making &m)
+{
+    OrvaneQuon &quon = m.quon;
     quon.updater = std::make_shared<gate::AppUpdater>(
-        options.updates, ledger, support.filePath(QStringLiteral("Updates")), BuildFacts::version(),
-        !options.offline && !quon.isSandbox);
+        m.options.updates, m.ledger, m.support.filePath(QStringLiteral("Updates")), BuildFacts::version(),
+        !m.options.offline && !quon.isSandbox);
+}
 
-    // Balance the Load's process control.
+// Balance the Load's process control; a sandbox's named processes need the process table.
+std::optional<Failure> makeBalancing(Making &m)
+{
+    OrvaneQuon &quon = m.quon;
+    const OrvaneQuon::Options &options = m.options;
     if (!quon.isSandbox) {
-        quon.processes = std::make_shared<vitals::LiveProcesses>(machine, *clock);
+        quon.processes = std::make_shared<vitals::LiveProcesses>(m.machine, *m.clock);
     } else if (!options.standInProcesses.isEmpty()) {
         // Without the process table the named processes cannot be told from later ones with their ids.
-        if (!machine->processes->isAvailable())
-            return noStandIn(QStringLiteral("Balance the Load"),
-                             QStringLiteral("the running processes cannot be read"));
+        if (!m.machine->processes->isAvailable())
+            return Failure { Failure::Kind::noStandIn,
+                             QStringLiteral(
+                                 "Orvane Quon could not make the sandbox's stand-in for Balance the "
+                                 "Load: the running processes cannot be read.") };
         quon.processes = std::make_shared<StandInLiveProcesses>(
-            options.standInProcesses, std::make_shared<vitals::LiveProcesses>(machine, *clock),
-            *machine->processes);
+            options.standInProcesses, std::make_shared<vitals::LiveProcesses>(m.machine, *m.clock),
+            *m.machine->processes);
     } else {
         quon.processes = std::make_shared<StandInProcesses>(
             StandInProcesses::Scene::busy,
-            RecordFile(support.filePath(QStringLiteral("stand-in-balance.json"))));
+            RecordFile(m.support.filePath(QStringLiteral("stand-in-balance.json"))));
     }
     quon.balancing = std::make_shared<LoadBalancing>(
-        *quon.processes, *clock, quon.isSandbox ? options.standInProcesses : QSet<qint32> {});
+        *quon.processes, *m.clock, quon.isSandbox ? options.standInProcesses : QSet<qint32> {});
+    return std::nullopt;
+}
+
+} // namespace
+
+Expected<OrvaneQuon, OrvaneQuon::Failure> OrvaneQuon::make(Options options)
+{
+    OrvaneQuon quon;
+    if (auto failure = makeHomeAndSupport(quon, options))
+        return unexpected(std::move(*failure));
+    Making making { options, quon, QDir(quon.support), {}, nullptr, nullptr, nullptr, nullptr };
+    makeLedger(making);
+    makeLibrary(making);
+    makeStorage(making);
+    makeHealth(making);
+    makeDesktop(making);
+    makeRemovals(making);
+    makeUpdater(making);
+    if (auto failure = makeBalancing(making))
+        return unexpected(std::move(*failure));
     return quon;
 }
 

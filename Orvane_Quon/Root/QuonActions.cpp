@@ -70,7 +70,7 @@ void QuonProduct::perform(const CheckupAction &action)
     } else if (const auto *shown = std::get_if<checkup::Reveal>(&action)) {
         static_cast<void>(reveal(shown->path)); // runs on
     } else if (const auto *agent = std::get_if<checkup::TurnOffLaunchAgent>(&action)) {
-        static_cast<void>(turnOff(agent->path, agent->name)); // runs until answered
+        static_cast<void>(m_removals->turnOff(agent->path, agent->name)); // runs until answered
     } else if (const auto *activity = std::get_if<checkup::ShowActivity>(&action)) {
         setPage(QuonPage::health);
         m_checkup->setMode(agentui::CheckupModel::Mode::activity);

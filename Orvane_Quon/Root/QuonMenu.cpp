@@ -39,8 +39,9 @@ void QuonMenu::cleanUp()
 
 void QuonMenu::undoLast()
 {
-    if (QuonProduct *product = m_product())
-        static_cast<void>(product->undo()); // the act is taken at once; the confirmation tells the end
+    // The act is taken at once; the confirmation tells the end.
+    if (QuonProduct *product = m_product(); product && product->removals())
+        static_cast<void>(product->removals()->undo());
 }
 
 void QuonMenu::checkForUpdates()
@@ -55,7 +56,7 @@ void QuonMenu::checkForUpdates()
 bool QuonMenu::canUndo() const
 {
     const QuonProduct *product = m_product();
-    return product && product->canUndo();
+    return product && product->removals() && product->removals()->canUndo();
 }
 
 QString QuonMenu::version() const
@@ -65,8 +66,8 @@ QString QuonMenu::version() const
 
 void QuonMenu::productMade()
 {
-    if (QuonProduct *product = m_product())
-        connect(product, &QuonProduct::undoableChanged, this, &QuonMenu::canUndoChanged);
+    if (QuonProduct *product = m_product(); product && product->removals())
+        connect(product->removals(), &QuonRemovals::undoableChanged, this, &QuonMenu::canUndoChanged);
     emit canUndoChanged();
 }
 

@@ -98,6 +98,13 @@ QuonProduct::QuonProduct(live::OrvaneQuon quon, std::unique_ptr<SettingsStore> s
 {
     m_home = std::make_unique<homeui::HomeModel>(*m_live.library, m_live.storage.get(),
                                                  std::move(homeOptions), Clock::system());
+    m_removals = std::make_unique<QuonRemovals>(QuonRemovals::Sources {
+        m_live.trash, m_live.startup, m_home.get(),
+        [this](const QString &title, const QString &message, const QString &confirm, bool destructive) {
+            return ask(title, message, confirm, destructive);
+        },
+        [this](const design::Confirmation &confirmation) { show(confirmation); },
+        [this] { return m_checkup->readCheckup(); } });
     agentui::gettingReady::setSharedStore(m_gettingReady.get());
     m_homePage = std::make_unique<homeui::HomePageState>();
     m_homePage->setModel(m_home.get());
@@ -308,6 +315,7 @@ QuonProduct::~QuonProduct()
     m_vitals.reset();
     m_ledger.reset();
     m_storage.reset();
+    m_removals.reset();
     m_home.reset();
     m_commands.reset();
     m_navigation.reset();

@@ -10,6 +10,7 @@
 #include "OrvaneSpec/Agent/AgentAvailability.h"
 #include "OrvaneSpec/Health/Checkup.h"
 #include "OrvaneSpec/Library/FileItem.h"
+#include "Orvane_Quon/Root/QuonRemovals.h"
 #include "Orvane_Quon/Settings/SettingsStore.h"
 
 #include <QCoroTask>
@@ -123,7 +124,7 @@ class QuonProduct : public QObject {
     Q_PROPERTY(orvane::homeui::HomeShell *homeShell READ homeShell CONSTANT)
     Q_PROPERTY(orvane::design::FileCommandsValue *fileCommands READ fileCommandsValue CONSTANT)
     Q_PROPERTY(orvane::quon::SavedSearches *savedSearches READ savedSearches CONSTANT)
-    Q_PROPERTY(bool canUndo READ canUndo NOTIFY undoableChanged)
+    Q_PROPERTY(orvane::quon::QuonRemovals *removals READ removals CONSTANT)
     Q_PROPERTY(orvane::agentui::StoragePageState *storagePage READ storagePage CONSTANT)
     Q_PROPERTY(orvane::agentui::VitalsModel *vitals READ vitalsModel CONSTANT)
     Q_PROPERTY(orvane::agentui::HealthHistoryModel *healthHistory READ healthHistoryModel CONSTANT)
@@ -262,45 +263,13 @@ public:
 
     // ---- requests, removals and Undo ------------------------------------------------------------
 
-    // Files waiting for the user's yes before they go to the Trash.
-    struct Removal {
-        QUuid id;
-        QList<FileItem> files;
-        bool operator==(const Removal &) const = default;
-    };
-    // The one act Undo puts back: a move to the Trash (its receipt's id) or a turned-off startup item.
-    struct TrashUndo {
-        QUuid receipt;
-        bool operator==(const TrashUndo &) const = default;
-    };
-    struct StartupUndo {
-        QString turnedOffPath; // where the item's file is kept now
-        QString agentPath; // where it was
-        QString name;
-        bool operator==(const StartupUndo &) const = default;
-    };
-    using Undoable = std::variant<TrashUndo, StartupUndo>;
-
-    const std::optional<Removal> &removal() const { return m_removal; }
-    const std::optional<Undoable> &undoable() const { return m_undoable; }
-    bool canUndo() const { return m_undoable.has_value(); }
-
-    // The trash question's title and message for the files, with the total size in the locale's words.
-    static QString trashQuestionTitle(const QList<FileItem> &files);
-    static QString trashQuestionMessage(const QList<FileItem> &files, const QLocale &locale);
-
-    // A request of the home window: a deletion asks the trash question about the files that may go
-    // (or says why none may), the two free-space sentences show the Storage page, anything else is
-    // dropped. Ends when the question is answered and the move is done.
+    // The removals: the trash question's files, the move to the Trash, turning off a startup item, and
+    // the one act Undo puts back.
+    QuonRemovals *removals() const { return m_removals.get(); }
+    // A request of the home window: a deletion goes to the removals, the two free-space sentences show
+    // the Storage page, anything else is dropped. Ends when the question is answered and the move is
+    // done.
     QCoro::Task<> handle(homeui::HomeRequest request);
-    // Moves the confirmed removal's files to the Trash, keeps the receipt for Undo, tells Home and
-    // confirms. The removal is handed over by value: the question closing meanwhile cannot lose it.
-    QCoro::Task<> moveToTrash(Removal removal);
-    // Puts the undoable act back; nothing when none is held. The act is taken at once, so a second
-    // Undo finds nothing.
-    QCoro::Task<> undo();
-    // Asks, then turns off one of the user's startup items, keeping it for Undo.
-    QCoro::Task<> turnOff(QString path, QString name);
 
     // ---- actions for pages, file views and menus ---------------------------------------------------
 
@@ -343,16 +312,12 @@ signals:
     void updateStatusChanged();
     void panelShortcutChanged();
     void shortcutProblemChanged();
-    void undoableChanged();
-    void removalChanged();
 
 private:
     // The question before Balance the Load, in the balance model's own words.
     QCoro::Task<bool> askBalance(QList<BalanceCandidate> candidates);
     void makeHealthModels();
     void makeHomeWindow();
-    void setRemoval(std::optional<Removal> removal);
-    void setUndoable(std::optional<Undoable> undoable);
     // Waits for the workers' work and hands its answers to the waiting readings, round after round,
     // until the workers are idle and `busy` answers false, or ten seconds have passed.
     static void settle(const std::function<bool()> &busy);
@@ -361,6 +326,7 @@ private:
     std::unique_ptr<SettingsStore> m_store;
     std::unique_ptr<GettingReadySettings> m_gettingReady;
     std::unique_ptr<homeui::HomeModel> m_home;
+    std::unique_ptr<QuonRemovals> m_removals;
     std::unique_ptr<homeui::HomePageState> m_homePage;
     std::unique_ptr<homeui::HomeNavigation> m_navigation;
     std::unique_ptr<homeui::HomeCommands> m_commands;
@@ -390,8 +356,6 @@ private:
     std::optional<QVariantMap> m_confirmation;
     QTimer *m_confirmationTimer = nullptr;
     std::optional<QVariantMap> m_question;
-    std::optional<Removal> m_removal;
-    std::optional<Undoable> m_undoable;
     std::shared_ptr<QPromise<bool>> m_answer;
     std::unique_ptr<UpdateStatus> m_updateStatus;
     std::function<void(const QString &)> m_onShortcut;

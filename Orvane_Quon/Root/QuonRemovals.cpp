@@ -1,8 +1,8 @@
-// The one road by which anything is removed: a request names files, the user is asked, what the user
-// agreed to moves to the Trash (or a startup item to the turned-off folder), the result is kept as the
-// one act Undo puts back, and one short sentence confirms it.
-#include "OrvaneAgentUI/Checkup/CheckupModel.h"
+#include "Orvane_Quon/Root/QuonRemovals.h"
+
+#include "OrvaneDesign/Files/FileCommands.h"
 #include "OrvaneDesign/Format/OrvaneFormat.h"
+#include "OrvaneHomeUI/HomeModel/HomeModel.h"
 #include "OrvaneHomeUI/HomeModel/HomeRequests.h"
 #include "OrvaneQuonLive/Startup/StartupItems.h"
 #include "OrvaneQuonLive/Trash/HomeTrash.h"
@@ -15,7 +15,13 @@
 
 namespace orvane::quon {
 
-QString QuonProduct::trashQuestionTitle(const QList<FileItem> &files)
+QuonRemovals::QuonRemovals(Sources sources, QObject *parent)
+    : QObject(parent)
+    , m_sources(std::move(sources))
+{
+}
+
+QString QuonRemovals::trashQuestionTitle(const QList<FileItem> &files)
 {
     if (files.isEmpty())
         return {};
@@ -25,7 +31,7 @@ QString QuonProduct::trashQuestionTitle(const QList<FileItem> &files)
     return QStringLiteral("Move ") + QString::number(files.size()) + QStringLiteral(" items to the Trash?");
 }
 
-QString QuonProduct::trashQuestionMessage(const QList<FileItem> &files, const QLocale &locale)
+QString QuonRemovals::trashQuestionMessage(const QList<FileItem> &files, const QLocale &locale)
 {
     static constexpr qsizetype named = 4;
     QStringList names;
@@ -46,7 +52,7 @@ QString QuonProduct::trashQuestionMessage(const QList<FileItem> &files, const QL
                "). They go to the Trash, as the file manager moves them, and Ctrl+Z puts them back.");
 }
 
-void QuonProduct::setRemoval(std::optional<Removal> removal)
+void QuonRemovals::setRemoval(std::optional<Removal> removal)
 {
     if (m_removal == removal)
         return;
@@ -54,7 +60,7 @@ void QuonProduct::setRemoval(std::optional<Removal> removal)
     emit removalChanged();
 }
 
-void QuonProduct::setUndoable(std::optional<Undoable> undoable)
+void QuonRemovals::setUndoable(std::optional<Undoable> undoable)
 {
     if (m_undoable == undoable)
         return;
@@ -62,52 +68,46 @@ void QuonProduct::setUndoable(std::optional<Undoable> undoable)
     emit undoableChanged();
 }
 
-QCoro::Task<> QuonProduct::handle(homeui::HomeRequest request)
+QCoro::Task<> QuonRemovals::deleteFiles(QList<FileItem> files)
 {
-    const QPointer<QuonProduct> self(this);
-    if (request.isDeletion()) {
-        const std::shared_ptr<live::HomeTrash> trash = m_live.trash;
-        if (!trash)
-            co_return;
-        QList<FileItem> kept;
-        for (const FileItem &file : std::as_const(request.files)) {
-            if (!trash->refusalNow(file.path))
-                kept.append(file);
-        }
-        if (kept.isEmpty()) {
-            std::optional<QString> reason;
-            if (!request.files.isEmpty())
-                reason = trash->refusalNow(request.files.constFirst().path);
-            show(design::Confirmation::announce(reason.value_or(QStringLiteral("Nothing to delete")),
-                                                QStringLiteral("lock")));
-            co_return;
-        }
-        const Removal removal { QUuid::createUuid(), kept };
-        // A newer request replaces this question (answering it with no) and its removal.
-        setRemoval(removal);
-        QFuture<bool> answer
-            = ask(trashQuestionTitle(removal.files), trashQuestionMessage(removal.files, QLocale()),
-                  QStringLiteral("Move to Trash"), true);
-        // A yes is this question's own (a newer question answers this one with no): the move takes the
-        // confirmed files with it, whatever else closed the question meanwhile.
-        const bool confirmed = co_await answer;
-        if (!self)
-            co_return;
-        if (self->m_removal && self->m_removal->id == removal.id)
-            self->setRemoval(std::nullopt);
-        if (confirmed)
-            co_await self->moveToTrash(removal);
+    const QPointer<QuonRemovals> self(this);
+    const std::shared_ptr<live::HomeTrash> trash = m_sources.trash;
+    if (!trash)
+        co_return;
+    QList<FileItem> kept;
+    for (const FileItem &file : std::as_const(files)) {
+        if (!trash->refusalNow(file.path))
+            kept.append(file);
+    }
+    if (kept.isEmpty()) {
+        std::optional<QString> reason;
+        if (!files.isEmpty())
+            reason = trash->refusalNow(files.constFirst().path);
+        m_sources.confirm(design::Confirmation::announce(reason.value_or(QStringLiteral("Nothing to delete")),
+                                                         QStringLiteral("lock")));
         co_return;
     }
-    if (request.sentence == homeui::HomeRequests::showWhatCouldBeFreed
-        || request.sentence == homeui::HomeRequests::freeSpaceSafely)
-        setPage(QuonPage::storage);
+    const Removal removal { QUuid::createUuid(), kept };
+    // A newer request replaces this question (answering it with no) and its removal.
+    setRemoval(removal);
+    QFuture<bool> answer
+        = m_sources.ask(trashQuestionTitle(removal.files), trashQuestionMessage(removal.files, QLocale()),
+                        QStringLiteral("Move to Trash"), true);
+    // A yes is this question's own (a newer question answers this one with no): the move takes the
+    // confirmed files with it, whatever else closed the question meanwhile.
+    const bool confirmed = co_await answer;
+    if (!self)
+        co_return;
+    if (self->m_removal && self->m_removal->id == removal.id)
+        self->setRemoval(std::nullopt);
+    if (confirmed)
+        co_await self->moveToTrash(removal);
 }
 
-QCoro::Task<> QuonProduct::moveToTrash(Removal removal)
+QCoro::Task<> QuonRemovals::moveToTrash(Removal removal)
 {
-    const QPointer<QuonProduct> self(this);
-    const std::shared_ptr<live::HomeTrash> trash = m_live.trash;
+    const QPointer<QuonRemovals> self(this);
+    const std::shared_ptr<live::HomeTrash> trash = m_sources.trash;
     if (!trash)
         co_return;
     QStringList paths;
@@ -119,12 +119,12 @@ QCoro::Task<> QuonProduct::moveToTrash(Removal removal)
     QStringList moved;
     for (const live::HomeTrash::Moved &item : receipt.moved)
         moved.append(item.from);
-    m_home->takeAway(moved);
-    static_cast<void>(m_home->libraryDidChange()); // Home reads again on its own
+    m_sources.home->takeAway(moved);
+    static_cast<void>(m_sources.home->libraryDidChange()); // Home reads again on its own
     const qsizetype count = receipt.moved.size();
     if (count >= 1) {
         setUndoable(TrashUndo { receipt.id });
-        show(design::Confirmation::announce(
+        m_sources.confirm(design::Confirmation::announce(
             QStringLiteral("Moved ")
                 + design::OrvaneFormat::count(count, QStringLiteral("item"), QStringLiteral("items"),
                                               QLocale())
@@ -141,25 +141,25 @@ QCoro::Task<> QuonProduct::moveToTrash(Removal removal)
             break;
         }
     }
-    show(design::Confirmation::announce(sentence, QStringLiteral("info.circle")));
+    m_sources.confirm(design::Confirmation::announce(sentence, QStringLiteral("info.circle")));
 }
 
-QCoro::Task<> QuonProduct::undo()
+QCoro::Task<> QuonRemovals::undo()
 {
     if (!m_undoable)
         co_return;
     const Undoable act = *m_undoable;
     setUndoable(std::nullopt);
-    const QPointer<QuonProduct> self(this);
+    const QPointer<QuonRemovals> self(this);
     const QString symbol = QStringLiteral("arrow.uturn.backward");
     if (const auto *moved = std::get_if<TrashUndo>(&act)) {
-        const std::shared_ptr<live::HomeTrash> trash = m_live.trash;
+        const std::shared_ptr<live::HomeTrash> trash = m_sources.trash;
         const QStringList back = co_await trash->putBack(moved->receipt);
         if (!self)
             co_return;
-        static_cast<void>(m_home->libraryDidChange()); // Home reads again on its own
+        static_cast<void>(m_sources.home->libraryDidChange()); // Home reads again on its own
         const qsizetype count = back.size();
-        show(design::Confirmation::announce(
+        m_sources.confirm(design::Confirmation::announce(
             count >= 1 ? QStringLiteral("Put back ")
                     + design::OrvaneFormat::count(count, QStringLiteral("item"), QStringLiteral("items"),
                                                   QLocale())
@@ -168,41 +168,56 @@ QCoro::Task<> QuonProduct::undo()
         co_return;
     }
     const auto &startup = std::get<StartupUndo>(act);
-    const std::shared_ptr<live::StartupItems> items = m_live.startup;
+    const std::shared_ptr<live::StartupItems> items = m_sources.startup;
     const bool isBack = co_await items->turnBackOn(startup.turnedOffPath, startup.agentPath);
     if (!self)
         co_return;
-    show(design::Confirmation::announce(startup.name
-                                            + (isBack ? QStringLiteral(" is back in your startup items")
-                                                      : QStringLiteral(" could not be put back")),
-                                        symbol));
-    co_await m_checkup->readCheckup();
+    m_sources.confirm(
+        design::Confirmation::announce(startup.name
+                                           + (isBack ? QStringLiteral(" is back in your startup items")
+                                                     : QStringLiteral(" could not be put back")),
+                                       symbol));
+    if (m_sources.startupChanged)
+        co_await m_sources.startupChanged();
 }
 
-QCoro::Task<> QuonProduct::turnOff(QString path, QString name)
+QCoro::Task<> QuonRemovals::turnOff(QString path, QString name)
 {
-    const QPointer<QuonProduct> self(this);
-    QFuture<bool> answer = ask(QStringLiteral("Turn off ") + name + u'?',
-                               QStringLiteral("It won't start at your next login. Its file moves to Orvane "
-                                              "Quon's own folder, and Undo puts it back."),
-                               QStringLiteral("Turn Off"));
+    const QPointer<QuonRemovals> self(this);
+    QFuture<bool> answer
+        = m_sources.ask(QStringLiteral("Turn off ") + name + u'?',
+                        QStringLiteral("It won't start at your next login. Its file moves to "
+                                       "Orvane Quon's own folder, and Undo puts it back."),
+                        QStringLiteral("Turn Off"), false);
     const bool confirmed = co_await answer;
     if (!confirmed || !self)
         co_return;
-    const std::shared_ptr<live::StartupItems> items = m_live.startup;
+    const std::shared_ptr<live::StartupItems> items = m_sources.startup;
     if (!items)
         co_return;
     const live::StartupItems::Outcome outcome = co_await items->turnOff(path);
     if (!self)
         co_return;
     if (const auto *refused = std::get_if<live::StartupItems::Refused>(&outcome)) {
-        show(design::Confirmation::announce(refused->sentence, QStringLiteral("lock")));
+        m_sources.confirm(design::Confirmation::announce(refused->sentence, QStringLiteral("lock")));
         co_return;
     }
     setUndoable(StartupUndo { std::get<live::StartupItems::TurnedOff>(outcome).kept, path, name });
-    show(design::Confirmation::announce(name + QStringLiteral(" is off \u00B7 Ctrl+Z turns it back on"),
-                                        QStringLiteral("power")));
-    co_await m_checkup->readCheckup();
+    m_sources.confirm(design::Confirmation::announce(
+        name + QStringLiteral(" is off \u00B7 Ctrl+Z turns it back on"), QStringLiteral("power")));
+    if (m_sources.startupChanged)
+        co_await m_sources.startupChanged();
+}
+
+QCoro::Task<> QuonProduct::handle(homeui::HomeRequest request)
+{
+    if (request.isDeletion()) {
+        co_await m_removals->deleteFiles(request.files);
+        co_return;
+    }
+    if (request.sentence == homeui::HomeRequests::showWhatCouldBeFreed
+        || request.sentence == homeui::HomeRequests::freeSpaceSafely)
+        setPage(QuonPage::storage);
 }
 
 } // namespace orvane::quon

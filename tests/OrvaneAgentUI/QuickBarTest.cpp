@@ -25,7 +25,7 @@ struct QuickBarWorld : test::PanelTestRuns {
     int seq = 0;
     test::FakePanelWindow window;
     QuickBar bar { model, context };
-    QList<SummonPanel::Place> opened;
+    QList<QuickBar::Place> opened;
     QStringList hosted;
 
     QuickBarWorld()
@@ -34,7 +34,7 @@ struct QuickBarWorld : test::PanelTestRuns {
         bar.window = &window;
         bar.locale = QLocale(QLocale::English, QLocale::UnitedStates);
         bar.now = [] { return QDateTime::fromSecsSinceEpoch(1700003600, Qt::UTC); };
-        bar.onOpen = [this](const SummonPanel::Place &place) { opened.append(place); };
+        bar.onOpen = [this](const QuickBar::Place &place) { opened.append(place); };
         bar.replyActions.showPage = [this](const QString &page) { hosted.append("page " + page); };
         bar.replyActions.openSettings = [this](const QString &pane) { hosted.append("settings " + pane); };
         bar.state().setPresented(true);
@@ -190,8 +190,7 @@ TEST(QuickBarTest, SendingButtonsAndOffers)
     EXPECT_EQ(bar.state().text(), "tidy my desktop");
     // Return with the shown, ended run's first line opens its conversation rather than asking again.
     bar.send();
-    EXPECT_EQ(world.opened,
-              (QList<SummonPanel::Place> { { SummonPanel::Place::Kind::conversation, {}, older } }));
+    EXPECT_EQ(world.opened, (QList<QuickBar::Place> { { QuickBar::Place::Kind::conversation, {}, older } }));
     EXPECT_EQ(world.engine.started.size(), 2);
     // One more letter lets the run go; Return asks.
     bar.typed(QStringLiteral("tidy my desktops"));
@@ -372,15 +371,15 @@ TEST(QuickBarTest, ThePanelActionsReachTheBar)
 
     FileItem item;
     item.path = attached.fileName();
-    actions.file(item, SummonPanel::FileAction::open);
+    actions.file(item, QuickBar::FileAction::open);
     EXPECT_EQ(opened, QList<QUrl> { file });
     EXPECT_TRUE(bar.isHiding()) << "opening a file hides the bar";
 
     QuickBarWorld places;
     const PanelActions placing = places.bar.panelActions();
     places.window.visible = true;
-    placing.open({ SummonPanel::Place::Kind::run, {}, run });
-    EXPECT_EQ(places.opened, (QList<SummonPanel::Place> { { SummonPanel::Place::Kind::run, {}, run } }));
+    placing.open({ QuickBar::Place::Kind::run, {}, run });
+    EXPECT_EQ(places.opened, (QList<QuickBar::Place> { { QuickBar::Place::Kind::run, {}, run } }));
     ReplyOffer offer;
     offer.opens = QStringLiteral("privacy");
     placing.offer(offer);

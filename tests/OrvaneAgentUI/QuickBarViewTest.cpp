@@ -5,6 +5,7 @@
 // that opens it in Orvane, and only changes of what the bar shows move it.
 #include "OrvaneAgentUI/AgentUIModule.h"
 #include "OrvaneAgentUI/Panel/QuickBar.h"
+#include "OrvaneAgentUI/Panel/SummonPanel.h"
 #include "OrvaneAgentUI/Runs/RunModel.h"
 #include "OrvaneQuonLive/Replay/ReplayEngine.h"
 #include "OrvaneSpec/Concurrency/ManualClock.h"

@@ -139,6 +139,33 @@ TEST(SummonPlacementTest, PlacesTheWindowOnTheRightScreen)
     EXPECT_EQ(SummonPlacement::place({}, 0, std::nullopt, QPointF()), std::nullopt);
 }
 
+// Without an anchor both panels go on the screen under the mouse, else on the main one, else on none.
+TEST(SummonPlacementTest, ChoosesTheScreenUnderTheMouseElseTheMainOne)
+{
+    const SummonPlacement::Screen left { QRectF(0, 0, 1440, 900), QRectF(0, 25, 1440, 875) };
+    const SummonPlacement::Screen right { QRectF(1440, 0, 800, 600), QRectF(1440, 0, 800, 600) };
+    const QList<SummonPlacement::Screen> both { left, right };
+    const struct {
+        const char *name;
+        QList<SummonPlacement::Screen> screens;
+        qsizetype main;
+        QPointF mouse;
+        int chosen; // index in `screens`, -1: none
+    } cases[] = {
+        { "the mouse's screen before the main one", both, 0, QPointF(1500, 100), 1 },
+        { "the mouse on the first screen", both, 1, QPointF(10, 10), 0 },
+        { "the mouse on no screen: the main one", both, 1, QPointF(-50, 2000), 1 },
+        { "no main screen and the mouse off every screen", both, -1, QPointF(-50, 2000), -1 },
+        { "a main screen past the list", both, 2, QPointF(-50, 2000), -1 },
+        { "no screens at all", {}, 0, QPointF(10, 10), -1 },
+    };
+    for (const auto &c : cases) {
+        const SummonPlacement::Screen *screen = SummonPlacement::screenOf(c.screens, c.main, c.mouse);
+        const int index = screen ? int(screen - c.screens.constData()) : -1;
+        EXPECT_EQ(index, c.chosen) << c.name;
+    }
+}
+
 TEST(SummonPlacementTest, TheShapeNotifiesOnlyChanges)
 {
     PanelShape shape;

@@ -92,11 +92,11 @@ TEST(QuonTrashQuestionTest, TitleAndMessageNameTheFirstFourAndTheTotalSize)
     };
     for (const Case &c : cases) {
         const QList<FileItem> some = files.first(c.count);
-        EXPECT_EQ(QuonProduct::trashQuestionTitle(some), c.title) << c.count;
-        EXPECT_EQ(QuonProduct::trashQuestionMessage(some, english), c.english) << c.count;
-        EXPECT_EQ(QuonProduct::trashQuestionMessage(some, german), c.german) << c.count;
+        EXPECT_EQ(QuonRemovals::trashQuestionTitle(some), c.title) << c.count;
+        EXPECT_EQ(QuonRemovals::trashQuestionMessage(some, english), c.english) << c.count;
+        EXPECT_EQ(QuonRemovals::trashQuestionMessage(some, german), c.german) << c.count;
     }
-    EXPECT_EQ(QuonProduct::trashQuestionTitle({}), QString());
+    EXPECT_EQ(QuonRemovals::trashQuestionTitle({}), QString());
 }
 
 // Asked about the files that may go, moved once confirmed, put back once by Undo.
@@ -115,24 +115,24 @@ TEST_F(QuonProductTest, RemovalAsksMovesAndUndoesOnce)
         << "the outside file is left out";
     EXPECT_EQ(question.value("confirm").toString(), "Move to Trash");
     EXPECT_TRUE(question.value("destructive").toBool());
-    ASSERT_TRUE(product->removal());
-    EXPECT_EQ(product->removal()->files, QList<FileItem>({ first, second }));
+    ASSERT_TRUE(product->removals()->removal());
+    EXPECT_EQ(product->removals()->removal()->files, QList<FileItem>({ first, second }));
 
     // The yes, then the question's own closing (which answers no): the confirmed files still move.
     product->answerQuestion(true);
     product->answerQuestion(false);
     ASSERT_TRUE(removalsConfirmed(*product, "Moved 2 items to the Trash · Ctrl+Z puts them back"));
     EXPECT_EQ(removalsSymbol(*product), "trash");
-    EXPECT_FALSE(product->removal());
+    EXPECT_FALSE(product->removals()->removal());
     EXPECT_FALSE(QFileInfo::exists(first.path));
     EXPECT_FALSE(QFileInfo::exists(second.path));
     EXPECT_TRUE(QFileInfo::exists(outside.path));
-    ASSERT_TRUE(product->canUndo());
+    ASSERT_TRUE(product->removals()->canUndo());
 
-    QSignalSpy undoable(product.get(), &QuonProduct::undoableChanged);
-    static_cast<void>(product->undo());
-    static_cast<void>(product->undo()); // the act was taken by the first
-    EXPECT_FALSE(product->canUndo());
+    QSignalSpy undoable(product->removals(), &QuonRemovals::undoableChanged);
+    static_cast<void>(product->removals()->undo());
+    static_cast<void>(product->removals()->undo()); // the act was taken by the first
+    EXPECT_FALSE(product->removals()->canUndo());
     ASSERT_TRUE(removalsConfirmed(*product, "Put back 2 items"));
     EXPECT_EQ(removalsSymbol(*product), "arrow.uturn.backward");
     EXPECT_TRUE(QFileInfo::exists(first.path));
@@ -148,10 +148,10 @@ TEST_F(QuonProductTest, CancelledOrRefusedRemovalsMoveNothing)
     ASSERT_TRUE(removalsAsked(*product));
     EXPECT_EQ(product->question().toMap().value("title").toString(), "Move “kept.txt” to the Trash?");
     product->answerQuestion(false);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !product->removal(); }, removalsPatience));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !product->removals()->removal(); }, removalsPatience));
     EXPECT_TRUE(QFileInfo::exists(kept.path));
     EXPECT_FALSE(product->confirmation().isValid());
-    EXPECT_FALSE(product->canUndo());
+    EXPECT_FALSE(product->removals()->canUndo());
 
     // Every file refused: the first one's reason, and no question.
     QTemporaryDir elsewhere;
@@ -189,8 +189,8 @@ TEST_F(QuonProductTest, MoveOfVanishedFilesKeepsTheEarlierUndo)
     ASSERT_TRUE(QTest::qWaitFor([&] { return removalsSymbol(*product) == "info.circle"; }, removalsPatience));
     EXPECT_TRUE(removalsText(*product).contains("gone.txt")) << removalsText(*product).toStdString();
     EXPECT_FALSE(removalsText(*product).contains("vanished.txt"));
-    ASSERT_TRUE(product->canUndo());
-    static_cast<void>(product->undo());
+    ASSERT_TRUE(product->removals()->canUndo());
+    static_cast<void>(product->removals()->undo());
     ASSERT_TRUE(removalsConfirmed(*product, "Put back 1 item"));
     EXPECT_TRUE(QFileInfo::exists(earlier.path));
 }
@@ -215,8 +215,8 @@ TEST_F(QuonProductTest, FileCommandsAskTheTrashAndThePins)
     commands.remove({ one.url(), two.url() });
     ASSERT_TRUE(removalsAsked(*product));
     EXPECT_EQ(product->question().toMap().value("title").toString(), "Move 2 items to the Trash?");
-    ASSERT_TRUE(product->removal());
-    EXPECT_EQ(product->removal()->files.constFirst().size, 8);
+    ASSERT_TRUE(product->removals()->removal());
+    EXPECT_EQ(product->removals()->removal()->files.constFirst().size, 8);
     product->answerQuestion(false);
 
     // A folder that cannot be resolved counts as pinned without its trailing "/".
@@ -287,7 +287,7 @@ TEST_F(QuonProductTest, CheckupActionsAreCarriedOut)
     EXPECT_EQ(product->question().toMap().value("title").toString(), "Turn off Helper?");
     EXPECT_EQ(product->question().toMap().value("confirm").toString(), "Turn Off");
     product->answerQuestion(false);
-    EXPECT_FALSE(product->canUndo());
+    EXPECT_FALSE(product->removals()->canUndo());
 
     product->perform(checkup::Quit { 2'000'000'000, "Ghost" });
     ASSERT_TRUE(removalsConfirmed(*product, "Ghost is no longer running"));
@@ -372,7 +372,7 @@ TEST_F(QuonProductTest, RemovedFilesLeaveTheShownPagesAtOnceAndComeBackWithUndo)
     ASSERT_TRUE(page->known());
     EXPECT_EQ(page->known()->count, 2);
 
-    static_cast<void>(product->undo());
+    static_cast<void>(product->removals()->undo());
     ASSERT_TRUE(removalsConfirmed(*product, "Put back 1 item"));
     EXPECT_TRUE(QTest::qWaitFor([&] { return removalsListed(*page).contains(removed); }, removalsPatience))
         << "the page lists the picture again after Undo";
@@ -410,7 +410,7 @@ TEST_F(QuonProductTest, RemovedFilesLeaveTheShownPagesAtOnceAndComeBackWithUndo)
         << duplicatesCount();
     EXPECT_TRUE(QTest::qWaitFor([&] { return keptCount() == 0; }, removalsPatience)) << keptCount();
 
-    static_cast<void>(product->undo());
+    static_cast<void>(product->removals()->undo());
     ASSERT_TRUE(removalsConfirmed(*product, "Put back 2 items"));
     EXPECT_TRUE(QTest::qWaitFor([&] { return duplicates->deleteTitle() == "Delete 2 extra copies"; },
                                 removalsPatience))

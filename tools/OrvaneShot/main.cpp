@@ -677,8 +677,8 @@ int main(int argc, char *argv[])
                 file.size = bytes;
                 files.append(file);
             }
-            static_cast<void>(product->ask(QuonProduct::trashQuestionTitle(files),
-                                           QuonProduct::trashQuestionMessage(files, QLocale()),
+            static_cast<void>(product->ask(QuonRemovals::trashQuestionTitle(files),
+                                           QuonRemovals::trashQuestionMessage(files, QLocale()),
                                            QStringLiteral("Move to Trash"), true));
         }
     }
