@@ -146,8 +146,9 @@ TEST(AgentPageView, WhatEachStateShows)
         { "getting ready and empty",
           "gettingReady",
           0,
-          { "unavailablePanel", "downloadProgress", "downloadBar", "settingsButton", "homeButton" },
-          { "orbBlock", "promptBar", "unavailableBar" } },
+          { "unavailablePanel", "downloadProgress", "downloadBar", "homeButton" },
+          // No settings page on this computer shows the model's download: no button offers one.
+          { "orbBlock", "promptBar", "unavailableBar", "settingsButton" } },
         { "needs a newer system, empty",
           "needsNewerMacOS",
           0,
@@ -478,7 +479,8 @@ TEST(AgentPageView, GoToHomeOnlyWhenOffered)
             AgentPageShown page(type, QStringLiteral("appleIntelligenceOff"), QSize(720, 600), 0);
             page.view->setProperty("offersHome", offered);
             QCoreApplication::processEvents();
-            EXPECT_TRUE(page.shows("settingsButton")) << type;
+            // The agent's switch has no settings page on this computer, so no button offers one.
+            EXPECT_FALSE(page.shows("settingsButton")) << type;
             EXPECT_EQ(page.shows("homeButton"), offered) << type << " " << offered;
         }
     }
