@@ -43,7 +43,7 @@ VitalsSnapshot fullSnapshot()
     s.awake = VitalsSnapshot::Awake { { holder }, 10, std::nullopt };
     VitalsSnapshot::AppUsage app = VitalsSnapshot::AppUsage::fromProcess(s.topProcesses.first());
     app.diskReadPerSecond = 1000;
-    app.leftAlone = LeftAlone::notYours;
+    app.leftAlone = orvane::LeftAlone::notYours;
     s.apps = QList<VitalsSnapshot::AppUsage> { app };
     s.diskActivity = VitalsSnapshot::DiskActivity { 2048, 512.5 };
     return s;
