@@ -4,6 +4,7 @@
 #include "OrvaneCore/Mutex.h"
 #include "OrvaneSpec/Concurrency/Handoff.h"
 #include "OrvaneSpec/Concurrency/Isolated.h"
+#include "OrvaneVitals/Activity/ProcessList.h"
 #include "OrvaneVitals/Activity/ProcessProbes.h"
 #include "OrvaneVitals/InterfaceCounters.h"
 #include "OrvaneVitals/KeepAwake.h"
@@ -106,6 +107,8 @@ struct VitalsSampler::Core {
         QString name;
         bool isApp = false;
         Instant at;
+        // Why Balance the Load leaves it alone, once judged (the outer optional).
+        std::optional<std::optional<LeftAlone>> leftAlone;
     };
     struct Subscriber {
         Duration interval;
@@ -330,8 +333,42 @@ struct VitalsSampler::Core {
                 identities.remove(usage.pid);
                 return std::nullopt;
             }
-            identities.insert(usage.pid, Identity { usage.started, *name, isApp, at });
+            identities.insert(usage.pid, Identity { usage.started, *name, isApp, at, std::nullopt });
             return std::pair { *name, isApp };
+        }
+
+        // Each app's answer of Balance the Load's rule, read as balancing reads a process: none when it
+        // may ease one of the app's processes, else the reason of the busiest. Each process is judged
+        // once in its life.
+        void judgeApps(const QList<ProcessUsage> &usages)
+        {
+            if (!core->list || !apps)
+                return;
+            QHash<QString, QList<const ProcessUsage *>> byName;
+            for (const ProcessUsage &usage : usages) {
+                const auto found = identities.constFind(usage.pid);
+                if (found != identities.cend() && found->started == usage.started)
+                    byName[found->name].append(&usage);
+            }
+            const platform::Machine &machine = *core->machine;
+            for (VitalsSnapshot::AppUsage &app : *apps) {
+                app.leftAlone.reset();
+                double busiest = -1;
+                for (const ProcessUsage *usage : byName.value(app.name)) {
+                    Identity &identity = identities[usage->pid];
+                    if (!identity.leftAlone)
+                        identity.leftAlone = core->list->leftAlone(usage->pid, usage->started, machine.ownUid,
+                                                                   machine.ownPid);
+                    if (!*identity.leftAlone) {
+                        app.leftAlone.reset();
+                        break;
+                    }
+                    if (usage->cpuPercent > busiest) {
+                        busiest = usage->cpuPercent;
+                        app.leftAlone = *identity.leftAlone;
+                    }
+                }
+            }
         }
 
         QList<VitalsSnapshot::Process> processList(QList<ProcessUsage> usages,
@@ -371,6 +408,7 @@ struct VitalsSampler::Core {
                 apps = appUsages(
                     usages, core->configuration.appCount,
                     [this, &step](const ProcessUsage &usage) { return identity(usage, step.now); });
+                judgeApps(usages);
                 QSet<qint32> listed;
                 for (const ProcessUsage &usage : std::as_const(usages))
                     listed.insert(usage.pid);
@@ -430,6 +468,10 @@ struct VitalsSampler::Core {
         , clock(std::move(theClock))
         , layout(CoreLayout::detect(*machine->topology))
         , names(*machine->processes, appMatcher(machine->apps))
+        , list(machine->processes && machine->processFacts && machine->apps
+                   ? std::make_unique<const ProcessList>(*machine->processes, *machine->processFacts,
+                                                         *machine->apps)
+                   : nullptr)
         , state()
     {
         configuration.warmUp = std::max(configuration.warmUp, std::chrono::milliseconds(100));
@@ -454,6 +496,8 @@ struct VitalsSampler::Core {
     const std::shared_ptr<Clock> clock;
     const CoreLayout layout; // read once, when the sampler is made
     const ProcessNames names;
+    // Balance the Load's reading of a process, where the machine has the readers it needs.
+    const std::unique_ptr<const ProcessList> list;
     SerialExecutor processStatus; // other users' processes, one reading at a time
     Isolated<State> state; // last: its executor goes first
 };

@@ -3,6 +3,7 @@
 #include "OrvaneDesign/Files/FileCommands.h"
 #include "OrvaneDesign/Format/OrvaneFormat.h"
 #include "OrvaneSpec/Concurrency/Clock.h"
+#include "OrvaneSpec/Health/LoadPlan.h"
 #include "OrvaneSpec/Health/ProcessAbout.h"
 #include "OrvaneSpec/HealthServices/ActivityProviding.h"
 #include "OrvaneSpec/HealthServices/CheckupProviding.h"
@@ -307,14 +308,21 @@ void CheckupModel::updateLoadFinding(const VitalsSnapshot &snapshot)
         if (app.cpuPercent / cores >= 5)
             busy.append(app);
     }
+    // Balance the Load is offered only when its own rule lets it ease some of the busy work; with no
+    // app standing out there is nothing to judge, and it may still find work to move.
+    const bool eases = busy.isEmpty()
+        || std::any_of(busy.cbegin(), busy.cend(), [](const auto &app) { return !app.leftAlone; });
     std::stable_sort(busy.begin(), busy.end(),
                      [](const auto &a, const auto &b) { return a.cpuPercent > b.cpuPercent; });
     if (busy.size() > 2)
         busy.resize(2);
     QStringList parts;
+    QStringList leftAlone;
     for (const VitalsSnapshot::AppUsage &app : busy) {
-        parts.append((app.isApp ? app.name : processDisplayName(app.name)) + " ("
-                     + formatProcessorPercent(app.cpuPercent, cores) + ")");
+        const QString label = app.isApp ? app.name : processDisplayName(app.name);
+        parts.append(label + " (" + formatProcessorPercent(app.cpuPercent, cores) + ")");
+        if (app.leftAlone)
+            leftAlone.append(label + u' ' + LoadPlan::leftAloneWords(*app.leftAlone));
     }
     const QString busiest = parts.isEmpty() ? QString()
                                             : " Most of it is "
@@ -326,10 +334,12 @@ void CheckupModel::updateLoadFinding(const VitalsSnapshot &snapshot)
     finding.status = CheckupStatus::attention;
     finding.title = "Your computer has been working hard for " + QString::number(minutes) + " minutes";
     finding.detail = "The processor has stayed over " + QString::number(70) + "% busy." + busiest
-        + " Balance the Load finds what can be eased.";
+        + (eases ? QStringLiteral(" Balance the Load finds what can be eased.")
+                 : " Balance the Load can ease none of it: " + leftAlone.join(QStringLiteral("; ")) + ".");
     finding.why = QStringLiteral("A processor kept this busy makes everything else slower, warms the "
                                  "computer and runs the battery down.");
-    finding.action = checkup::BalanceLoad {};
+    if (eases)
+        finding.action = checkup::BalanceLoad {};
     if (!m_loadFinding || m_loadFinding->title != finding.title || m_loadFinding->detail != finding.detail) {
         m_loadFinding = finding;
         emit checkupChanged();

@@ -170,7 +170,9 @@ public:
     void readActivityIfShown();
     // Reads one activity sample and everything made from it.
     QCoro::Task<> readActivity();
-    // Keeps the sustained-load finding with every vitals snapshot.
+    // Keeps the sustained-load finding with every vitals snapshot. It offers Balance the Load only when
+    // one of the busy apps is one balancing may ease (the snapshot carries its rule's answer), and
+    // otherwise says why none can be eased.
     void updateLoadFinding(const VitalsSnapshot &snapshot);
     // The lines of the activity table for the sample, the search and the grouping.
     QList<ActivityLine> activityLines() const;

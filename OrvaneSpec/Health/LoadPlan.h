@@ -5,6 +5,7 @@
 
 #include "OrvaneCore/Enumeration.h"
 #include "OrvaneSpec/Health/BalanceResults.h"
+#include "OrvaneSpec/Health/LeftAlone.h"
 #include "OrvaneSpec/Health/LoadReading.h"
 
 #include <QList>
@@ -35,9 +36,8 @@ struct LoadPlan {
     LoadPlan(const LoadReading &reading, bool moving, Quitting quitting);
 
     static QList<LoadApp> quitsIn(const LoadReading &reading, Quitting quitting);
-    // Why a process is never moved, whatever its load: this application's own, another user's (which
-    // only that user or the administrator may slow), the system's own, the app in front.
-    ORVANE_MEMBER_ENUM(LeftAlone, orvane, notYours, system, front)
+    // Why a process is never moved, whatever its load.
+    using LeftAlone = orvane::LeftAlone;
     // The one rule of whose process it is and whether it may be eased: none when it may be moved.
     static std::optional<LeftAlone> leftAlone(const LoadProcess &process, const LoadReading &reading);
     // Why, as the words after "it " ("runs as another user, …").

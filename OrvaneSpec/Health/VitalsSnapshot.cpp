@@ -114,7 +114,8 @@ size_t qHash(const VitalsSnapshot::Process &v, size_t seed)
 size_t qHash(const VitalsSnapshot::AppUsage &v, size_t seed)
 {
     return hashFields(seed, v.name, v.pid, v.isApp, v.processes, v.cpuPercent, v.memoryBytes,
-                      v.memoryIsResident, v.energyWatts, v.diskReadPerSecond, v.diskWrittenPerSecond);
+                      v.memoryIsResident, v.energyWatts, v.diskReadPerSecond, v.diskWrittenPerSecond,
+                      v.leftAlone);
 }
 
 size_t qHash(const VitalsSnapshot::DiskActivity &v, size_t seed)

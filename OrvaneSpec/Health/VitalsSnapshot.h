@@ -8,6 +8,7 @@
 #pragma once
 
 #include "OrvaneCore/Enumeration.h"
+#include "OrvaneSpec/Health/LeftAlone.h"
 
 #include <QDateTime>
 #include <QList>
@@ -126,6 +127,9 @@ struct VitalsSnapshot {
         std::optional<double> energyWatts; // Linux: always absent (no per-process energy)
         std::optional<double> diskReadPerSecond;
         std::optional<double> diskWrittenPerSecond;
+        // Why Balance the Load would ease none of its processes (the reason of the busiest); none when
+        // it may ease one of them, or when the reader could not tell.
+        std::optional<LeftAlone> leftAlone;
 
         // One process standing alone.
         static AppUsage fromProcess(const Process &process);

@@ -102,6 +102,7 @@ auto Coder<V::AppUsage>::fields()
         field("energyWatts", &A::energyWatts),
         field("diskReadPerSecond", &A::diskReadPerSecond),
         field("diskWrittenPerSecond", &A::diskWrittenPerSecond),
+        field("leftAlone", &A::leftAlone),
     };
 }
 ORVANE_RECORD_CODER_BODY(V::AppUsage)

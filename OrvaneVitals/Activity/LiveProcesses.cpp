@@ -150,30 +150,12 @@ QCoro::Task<std::optional<LoadReading>> LiveProcesses::readLoad(double seconds)
 LoadProcess LiveProcesses::loadProcess(const ProcessUsage &usage, const QMap<qint32, ProcessCounters> &second,
                                        const platform::DesktopAppIndex &apps, const QDateTime &now) const
 {
-    const QString path = *processPath(usage.pid, *m_machine->processes);
-    LoadProcess process;
-    process.pid = usage.pid;
-    process.started = usage.started;
-    process.command = CheckupWords::lastPathComponent(path);
-    process.path = path;
-    if (const auto app = owningApp(path, apps))
-        process.name = *app;
-    else
-        process.name = knownCommandNames().value(process.command, process.command);
-    if (const auto app = apps.owning(path))
-        process.app = app->entryPath;
-    process.isMine = true;
+    LoadProcess process = m_list.loadProcess(usage.pid, usage.started, m_machine->ownUid, apps, now);
+    process.isMine = true; // the reading holds the user's own processes only
     process.cpuPercent = usage.cpuPercent;
     process.memoryBytes = usage.memoryBytes;
     process.energyWatts = usage.energyWatts;
     process.isBackground = backgroundNow(usage.pid, usage.started).value_or(false);
-    if (const auto entry = m_list.readEntry(usage.pid)) {
-        process.parent = entry->parent;
-        const auto group = m_machine->processFacts->processGroup(usage.pid);
-        process.isLaunchdJob = entry->parentIsServiceManager && group && *group == usage.pid;
-        if (entry->started)
-            process.age = std::max(0.0, double(entry->started->msecsTo(now)) / 1000.0);
-    }
     if (const auto counters = second.constFind(usage.pid); counters != second.cend())
         process.cpuSeconds = double(counters->cpuNanoseconds) / 1e9;
     return process;

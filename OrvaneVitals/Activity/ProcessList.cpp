@@ -1,5 +1,6 @@
 #include "OrvaneVitals/Activity/ProcessList.h"
 
+#include "OrvaneSpec/Health/LoadPlan.h"
 #include "OrvaneSpec/Health/ProcessAbout.h"
 #include "OrvaneVitals/Activity/ProcessProbes.h"
 #include "OrvaneVitals/Checkup/CheckupWords.h"
@@ -249,6 +250,42 @@ bool ProcessList::isSystemProcess(qint32 pid, quint32 ownUid) const
     const auto entry = readEntry(pid);
     const auto group = m_facts.processGroup(pid);
     return !entry || !group || (entry->parentIsServiceManager && *group == pid);
+}
+
+LoadProcess ProcessList::loadProcess(qint32 pid, quint64 started, quint32 ownUid,
+                                     const platform::DesktopAppIndex &apps, const QDateTime &now) const
+{
+    const std::optional<ProcessListEntry> entry = readEntry(pid);
+    LoadProcess process;
+    process.pid = pid;
+    process.started = started;
+    process.path = processPath(pid, m_table).value_or(QString());
+    process.command = process.path.isEmpty() ? (entry ? entry->name : QString())
+                                             : CheckupWords::lastPathComponent(process.path);
+    if (const auto app = process.path.isEmpty() ? std::nullopt : owningApp(process.path, apps))
+        process.name = *app;
+    else
+        process.name = knownCommandNames().value(process.command, process.command);
+    if (const auto app = process.path.isEmpty() ? std::nullopt : apps.owning(process.path))
+        process.app = app->entryPath;
+    process.isMine = entry && entry->uid == ownUid;
+    if (entry) {
+        process.parent = entry->parent;
+        const auto group = m_facts.processGroup(pid);
+        process.isLaunchdJob = entry->parentIsServiceManager && group && *group == pid;
+        if (entry->started)
+            process.age = std::max(0.0, double(entry->started->msecsTo(now)) / 1000.0);
+    }
+    return process;
+}
+
+std::optional<LeftAlone> ProcessList::leftAlone(qint32 pid, quint64 started, quint32 ownUid,
+                                                qint32 orvane) const
+{
+    LoadReading reading;
+    reading.orvane = orvane;
+    return LoadPlan::leftAlone(
+        loadProcess(pid, started, ownUid, m_apps.index(), QDateTime::currentDateTimeUtc()), reading);
 }
 
 std::optional<platform::DesktopApp> ProcessList::owningAppOf(qint32 pid) const

@@ -11,6 +11,8 @@
 // launchd.
 #pragma once
 
+#include "OrvaneSpec/Health/LeftAlone.h"
+#include "OrvaneSpec/Health/LoadReading.h"
 #include "OrvaneSpec/Health/ProcessRow.h"
 #include "Platform/DesktopApps.h"
 #include "Platform/ProcessFacts.h"
@@ -83,6 +85,18 @@ public:
     // ancestors that runs a program of an app (DesktopAppIndex::owning). None when the walk reaches the
     // service manager or the kernel, a parent cannot be read, or none of the twelve runs an app.
     std::optional<platform::DesktopApp> owningAppOf(qint32 pid) const;
+
+    // A process as Balance the Load judges it, without its load figures: its program, the name it is
+    // shown by (its app's, or a known command's), the app it belongs to, whether it runs as `ownUid`,
+    // its parent, whether the service manager runs it as a job of its own, and its age at `now`. A
+    // program that cannot be read (another user's) leaves the path empty and the command the kernel's
+    // command name; a process that is gone has no owner and counts as not the user's.
+    LoadProcess loadProcess(qint32 pid, quint64 started, quint32 ownUid,
+                            const platform::DesktopAppIndex &apps, const QDateTime &now) const;
+    // Why Balance the Load leaves this process alone (LoadPlan::leftAlone, `orvane` being this
+    // application's process), read as above; none when it may move it. The app in front is not judged
+    // here: it is the one in front at the moment of balancing.
+    std::optional<LeftAlone> leftAlone(qint32 pid, quint64 started, quint32 ownUid, qint32 orvane) const;
 
     // A helper keeps its app only while it runs under that app's process; otherwise it loses the app
     // and its name says where it comes from.

@@ -150,7 +150,7 @@ QCoro::Task<> QuonDelegate::finishStartup()
     installMenuBarItem();
 }
 
-void QuonDelegate::installMenuBarItem()
+PanelServices QuonDelegate::panelServices()
 {
     QuonProduct &product = *m_product;
     const QPointer<QuonDelegate> self(this);
@@ -187,8 +187,15 @@ void QuonDelegate::installMenuBarItem()
         if (self && self->m_product)
             static_cast<void>(self->m_product->reveal(path)); // runs on
     };
+    return services;
+}
+
+void QuonDelegate::installMenuBarItem()
+{
+    QuonProduct &product = *m_product;
+    const QPointer<QuonDelegate> self(this);
     QuonMenuBarItem::Made made;
-    made.services = std::move(services);
+    made.services = panelServices();
     made.library = product.live().library.get();
     made.downloadsFolder = product.isSandbox()
         ? QDir(product.live().home).filePath(QStringLiteral("Downloads"))

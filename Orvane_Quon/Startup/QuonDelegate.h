@@ -4,6 +4,7 @@
 #include "OrvaneDesign/Files/FileViewReaders.h"
 #include "OrvaneQuonLive/Making/OrvaneQuon.h"
 #include "OrvaneTools/Files/FileViewReader.h"
+#include "Orvane_Quon/QuonPanel/PanelModel.h"
 #include "Orvane_Quon/Root/QuonProduct.h"
 #include "Orvane_Quon/Root/QuonState.h"
 #include "Orvane_Quon/Settings/SettingsStore.h"
@@ -65,6 +66,10 @@ public:
     QuonMenu *menu() const { return m_menu; }
     // The root model, which holds the live services; none before start-up has made them, or when it failed.
     QuonProduct *product() const { return m_product.get(); }
+
+    // What the menu bar panel is handed: the root model's live models, the naming of its busy rows and
+    // the ways to the main window. Only once the root model is made.
+    PanelServices panelServices();
 
     // Keeps the start-up at its starting phase (the screenshot tool pictures that screen this way).
     void setHoldsStartup(bool holds) { m_holdsStartup = holds; }

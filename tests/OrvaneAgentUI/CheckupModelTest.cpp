@@ -347,6 +347,79 @@ TEST(CheckupModelTest, SustainedLoadFinding)
         << "a calm snapshot restarts the wait; nobody above 5 % leaves one space between the sentences";
 }
 
+// The finding offers Balance the Load only when balancing's own rule lets it ease one of the busy
+// ones; otherwise it says why in the same rule's words and offers nothing to press.
+TEST(CheckupModelTest, SustainedLoadFindingOffersBalancingOnlyWhereItMayEase)
+{
+    using App = VitalsSnapshot::AppUsage;
+    const auto usage = [](const char *name, qint32 pid, double cpu, std::optional<LeftAlone> why) {
+        App app { QString::fromLatin1(name), pid, false, 1, cpu };
+        app.leftAlone = why;
+        return app;
+    };
+    const App ownCompiler = usage("cc1plus", 10, 400, std::nullopt);
+    const App rootCompiler = usage("cc1plus", 11, 400, LeftAlone::notYours);
+    const App display = usage("Xorg", 12, 160, LeftAlone::system);
+    const App itself = usage("orvane-quon", 13, 120, LeftAlone::orvane);
+    const App quietOwn = usage("make", 14, 30, std::nullopt); // under 5 % of the eight cores
+    const App thirdOwn = usage("ld", 15, 80, std::nullopt);
+    const QString start = QStringLiteral("The processor has stayed over 70% busy. Most of it is ");
+    const QString offered = QStringLiteral(" Balance the Load finds what can be eased.");
+    const QString none = QStringLiteral(" Balance the Load can ease none of it: ");
+    struct Case {
+        const char *what;
+        QList<App> apps;
+        bool offers;
+        QString detail;
+    };
+    const QList<Case> cases = {
+        { "the user's own build", { ownCompiler }, true, start + "cc1plus (50%)." + offered },
+        { "a build run as another user",
+          { rootCompiler },
+          false,
+          start + "cc1plus (50%)." + none
+              + "cc1plus runs as another user, and only that user or the administrator may slow it down." },
+        { "the system's display server",
+          { display },
+          false,
+          start + "Xorg (20%)." + none + "Xorg is part of the system." },
+        { "this application",
+          { itself },
+          false,
+          start + "orvane-quon (15%)." + none + "orvane-quon is this application itself." },
+        { "two left alone, one of the user's too quiet to count",
+          { rootCompiler, display, quietOwn },
+          false,
+          start + "cc1plus (50%) and Xorg (20%)." + none
+              + "cc1plus runs as another user, and only that user or the administrator may slow it down; "
+                "Xorg is part of the system." },
+        { "another user's beside the user's own",
+          { rootCompiler, ownCompiler },
+          true,
+          start + "cc1plus (50%) and cc1plus (50%)." + offered },
+        { "the user's own busy work past the two named",
+          { rootCompiler, display, thirdOwn },
+          true,
+          start + "cc1plus (50%) and Xorg (20%)." + offered },
+    };
+    for (const Case &c : cases) {
+        ModelFixture f;
+        VitalsSnapshot busy;
+        busy.cpu.total = 0.9;
+        busy.apps = c.apps;
+        f.model->updateLoadFinding(busy);
+        f.clock.advance(120s);
+        f.model->updateLoadFinding(busy);
+        ASSERT_TRUE(f.model->loadFinding()) << c.what;
+        EXPECT_EQ(f.model->loadFinding()->detail, c.detail) << c.what;
+        EXPECT_EQ(f.model->loadFinding()->action.has_value(), c.offers) << c.what;
+        if (c.offers) {
+            EXPECT_TRUE(std::holds_alternative<checkup::BalanceLoad>(*f.model->loadFinding()->action))
+                << c.what;
+        }
+    }
+}
+
 TEST(CheckupModelTest, ActivityReadingNeedsHistoriesAndSlices)
 {
     ModelFixture f;

@@ -403,6 +403,71 @@ TEST(VitalsSamplerReadings, OtherUsersProcessesPauseAMinuteAfterAFailedReading)
     EXPECT_TRUE(listsTheirs(sampleAfter(2s))) << "one interval after the reference";
 }
 
+// Each app carries Balance the Load's answer for its processes, read as balancing reads them: the
+// user's own work may be eased, another user's, the system's and this application's are left alone,
+// and one process of the user's own in an app makes the whole app one it may ease.
+TEST(VitalsSamplerReadings, AppsCarryWhetherBalancingMayEaseThem)
+{
+    struct Case {
+        qint32 pid;
+        quint32 uid;
+        const char *command;
+        std::optional<QString> executable; // none: another user's program cannot be read
+        std::optional<LeftAlone> expected;
+    };
+    const QList<Case> cases = {
+        { 10, 1000, "crunch", QStringLiteral("/home/user/bin/crunch"), std::nullopt },
+        { 20, 0, "cc1plus", std::nullopt, LeftAlone::notYours },
+        { 30, 1000, "Xorg", QStringLiteral("/usr/lib/xorg/Xorg"), LeftAlone::system },
+        { 40, 1000, "orvane-quon", QStringLiteral("/home/user/opt/orvane-quon"), LeftAlone::orvane },
+        // Two processes of one name: the root one started first, the user's own came later.
+        { 50, 0, "make", std::nullopt, std::nullopt },
+        { 51, 1000, "make", QStringLiteral("/home/user/bin/make"), std::nullopt },
+    };
+    auto table = std::make_shared<platform::FakeProcessTable>();
+    table->setOwnUid(1000);
+    auto facts = std::make_shared<platform::FakeProcessFacts>();
+    QMap<qint32, platform::FakeProcessFacts::Process> owners;
+    for (const Case &c : cases)
+        owners.insert(c.pid, { c.uid, c.pid, std::nullopt, {} });
+    facts->processes.set(owners);
+    quint64 tick = 0;
+    const auto step = [&] {
+        tick += 20;
+        for (const Case &c : cases) {
+            platform::FakeProcessTable::Process p;
+            p.effectiveUid = c.uid;
+            p.stat = platform::ProcessStat { QByteArray(c.command), 'S', 7,  tick, 0,
+                                             quint64(c.pid) * 10,   1,   100 };
+            p.executable = c.executable;
+            table->setProcess(c.pid, p);
+        }
+    };
+    FixtureMachine machine;
+    platform::Machine sources = machine.sources();
+    sources.processes = table;
+    sources.processFacts = facts;
+    sources.ownUid = 1000;
+    sources.ownPid = 40;
+    Sampler s(sources);
+    step();
+    s.warmUp(s.sampler->sample(true, false), step);
+    // The other users' processes have their rates one interval after their first reading.
+    s.clock->advance(2s);
+    step();
+    auto task = s.sampler->sample(true, false);
+    const VitalsSnapshot snapshot = finish(task);
+    ASSERT_TRUE(snapshot.apps);
+    for (const Case &c : cases) {
+        if (c.pid == 51)
+            continue; // one app with 50
+        const auto app = std::find_if(snapshot.apps->cbegin(), snapshot.apps->cend(),
+                                      [&c](const VitalsSnapshot::AppUsage &a) { return a.pid == c.pid; });
+        ASSERT_NE(app, snapshot.apps->cend()) << c.command;
+        EXPECT_EQ(app->leftAlone, c.expected) << c.command;
+    }
+}
+
 TEST(VitalsSamplerReadings, ShortSamplesKeepNinetySeconds)
 {
     FixtureMachine machine;

@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QProcess>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTemporaryDir>
@@ -21,6 +22,7 @@
 
 #include <functional>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 namespace orvane::quon {
 namespace {
@@ -120,6 +122,56 @@ TEST_F(QuonMainWindowTest, ASandboxRunBecomesReadyWithItsOwnSettingsAndShowsTheW
         2000));
     EXPECT_EQ(visibleTextCount(delegate.window()->contentItem(), QStringLiteral("Welcome to Orvane Quon")),
               1);
+}
+
+// The live menu bar panel names a process of the user's as "a program you started" and another user's
+// as the system's, by the rule of the process list (and of Balance the Load), not by its name.
+TEST_F(QuonMainWindowTest, ThePanelsBusyRowsTellTheUsersProgramsFromTheSystems)
+{
+    QTemporaryDir sandbox;
+    QuonLaunch launch;
+    launch.sandbox = QUrl::fromLocalFile(sandbox.path());
+    ASSERT_TRUE(delegate.applicationDidFinishLaunching(launch));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return delegate.state().phase() == QuonState::Phase::ready; }, 20'000));
+
+    // Two runs of one program: the user's own, and (where the test may start one) another user's.
+    const auto start = [](QProcess &process, bool asNobody) {
+        if (asNobody)
+            process.setChildProcessModifier([] {
+                if (::setgid(65534) != 0 || ::setuid(65534) != 0)
+                    ::_exit(111);
+            });
+        process.start(QStringLiteral("sleep"), { QStringLiteral("60") });
+        return process.waitForStarted(10'000);
+    };
+    QProcess own;
+    ASSERT_TRUE(start(own, false));
+    QProcess theirs;
+    qint32 otherPid = 1; // run by the administrator when the test is not
+    if (::geteuid() == 0) {
+        ASSERT_TRUE(start(theirs, true));
+        otherPid = qint32(theirs.processId());
+        // The child changes its user before it runs the program.
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                QFile status(QStringLiteral("/proc/%1/status").arg(otherPid));
+                return status.open(QIODevice::ReadOnly) && status.readAll().contains("Uid:\t65534");
+            },
+            10'000));
+    }
+
+    const PanelServices services = delegate.panelServices();
+    const auto line = [&services](qint32 pid) {
+        return BusyRows::kindLine(BusyRow { QStringLiteral("a-build"), pid, false, 1, 80 }, services.naming);
+    };
+    EXPECT_EQ(line(qint32(own.processId())).toStdString(), "A program you started, busy right now.");
+    EXPECT_EQ(line(otherPid).toStdString(), "Part of the system, busy right now.");
+    ASSERT_NE(delegate.product(), nullptr);
+    EXPECT_TRUE(delegate.product()->processLook()->isSystem(otherPid)) << "the process list's rule agrees";
+    for (QProcess *process : { &own, &theirs }) {
+        process->kill();
+        process->waitForFinished(10'000);
+    }
 }
 
 // Quitting just after the window was hidden: its last events and the delegate's queued look at whether

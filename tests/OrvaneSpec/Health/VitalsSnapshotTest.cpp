@@ -43,6 +43,7 @@ VitalsSnapshot fullSnapshot()
     s.awake = VitalsSnapshot::Awake { { holder }, 10, std::nullopt };
     VitalsSnapshot::AppUsage app = VitalsSnapshot::AppUsage::fromProcess(s.topProcesses.first());
     app.diskReadPerSecond = 1000;
+    app.leftAlone = orvane::LeftAlone::notYours;
     s.apps = QList<VitalsSnapshot::AppUsage> { app };
     s.diskActivity = VitalsSnapshot::DiskActivity { 2048, 512.5 };
     return s;
@@ -63,6 +64,7 @@ TEST(VitalsSnapshot, FullSnapshotRoundTripsExactly)
     EXPECT_TRUE(text.contains("\"swapUsedBytes\":9007199254740993")) << text.constData();
     EXPECT_TRUE(text.contains("\"isOrvane\":false"));
     EXPECT_TRUE(text.contains("\"condition\":\"serviceRecommended\""));
+    EXPECT_TRUE(text.contains("\"leftAlone\":\"notYours\""));
     EXPECT_EQ(objectOf(text).value(QStringLiteral("at")).toDouble(), 795182400.0); // seconds since 2001
 }
 
