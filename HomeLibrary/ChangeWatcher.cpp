@@ -1,6 +1,7 @@
 #include "HomeLibrary/ChangeWatcher.h"
 
 #include "Platform/FileDescriptor.h"
+#include "Platform/Paths.h"
 
 #include <QDir>
 #include <QFile>
@@ -322,7 +323,7 @@ void ChangeWatcher::run()
             if (paths.contains(gone))
                 continue;
             for (auto it = s.watches.begin(); it != s.watches.end();) {
-                if (it.key() == gone || it.key().startsWith(gone + u'/')) {
+                if (platform::isSameOrInside(it.key(), gone)) {
                     ::inotify_rm_watch(s.fd.get(), it.value());
                     s.inbox.folders.remove(it.value());
                     it = s.watches.erase(it);

@@ -69,12 +69,6 @@ QString normalizedPath(const QString &path)
     return joined;
 }
 
-QString resolvedPath(const QString &path)
-{
-    const QString clean = normalizedPath(path);
-    return platform::realPath(clean).value_or(clean);
-}
-
 QString parentPath(const QString &path)
 {
     const qsizetype slash = path.lastIndexOf(u'/');
@@ -104,12 +98,12 @@ std::optional<QString> relativePath(const QString &path, const QString &root)
 }
 
 LibraryScope::LibraryScope(const QString &home, const std::optional<QStringList> &appFolders)
-    : m_home(resolvedPath(home))
+    : m_home(platform::resolvedPath(home))
 {
     const QStringList folders = appFolders.value_or(defaultAppFolders(m_home));
     m_homeBytes = m_home.toUtf8();
     for (const QString &folder : folders) {
-        const QString path = resolvedPath(folder);
+        const QString path = platform::resolvedPath(folder);
         m_appFolders.append(path);
         const QByteArray bytes = path.toUtf8();
         m_appBytes.append(bytes);

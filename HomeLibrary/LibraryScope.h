@@ -19,9 +19,6 @@ namespace orvane::library {
 // Splits at "/", drops empty components and keeps one leading "/" for an absolute path.
 QString normalizedPath(const QString &path);
 
-// A path with empty components removed, then resolved by the kernel (links followed) when it resolves.
-QString resolvedPath(const QString &path);
-
 // The text before the last "/": "/" when that is the first character, empty without one.
 QString parentPath(const QString &path);
 

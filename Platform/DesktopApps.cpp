@@ -1,6 +1,7 @@
 #include "Platform/DesktopApps.h"
 
 #include "OrvaneCore/Mutex.h"
+#include "Platform/Paths.h"
 #include "Platform/ProcessTable.h"
 
 #include <QDir>
@@ -177,7 +178,7 @@ std::optional<DesktopApp> DesktopAppIndex::owning(const QString &path) const
     if (auto app = withExecutable(path))
         return app;
     for (const DesktopApp &app : m_apps)
-        if (!app.folder.isEmpty() && path.startsWith(app.folder + u'/'))
+        if (isInside(path, app.folder))
             return app;
     return std::nullopt;
 }

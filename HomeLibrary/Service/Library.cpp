@@ -5,6 +5,7 @@
 #include "OrvaneCore/NameOrder.h"
 #include "OrvaneSpec/Concurrency/Offload.h"
 #include "OrvaneSpec/Json/JsonFile.h"
+#include "Platform/Paths.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -516,7 +517,7 @@ LatestValueStream<LibraryChange> Library::changesInFolder(const QString &folder)
                 follows.removeAt(n);
             }
     });
-    const QString path = resolvedPath(folder);
+    const QString path = platform::resolvedPath(folder);
     const LibraryScope &scope = m_core->scope;
     const bool admitted = path == scope.home() || scope.appFolders().contains(path)
         || (scope.contains(path) && scope.contains(path + QStringLiteral("/item")));

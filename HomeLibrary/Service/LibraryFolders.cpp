@@ -3,6 +3,7 @@
 #include "HomeLibrary/Service/LibraryCore.h"
 #include "OrvaneSpec/Concurrency/Offload.h"
 #include "Platform/FileNames.h"
+#include "Platform/Paths.h"
 
 #include <QDir>
 
@@ -57,7 +58,7 @@ template <typename Keep> QFuture<Ranked> rankEntries(QString path, qint64 limit,
 
 QCoro::Task<QList<FileItem>> Library::itemsInFolder(QString folder, qint64 limit)
 {
-    const QString path = resolvedPath(folder);
+    const QString path = platform::resolvedPath(folder);
     if (!admittedFolder(m_core->scope, path))
         co_return QList<FileItem> {};
     QFuture<Ranked> rankedWork
@@ -68,7 +69,7 @@ QCoro::Task<QList<FileItem>> Library::itemsInFolder(QString folder, qint64 limit
 
 QCoro::Task<QList<FileItem>> Library::arrivalsInFolder(QString folder, qint64 limit)
 {
-    const QString path = resolvedPath(folder);
+    const QString path = platform::resolvedPath(folder);
     if (!admittedFolder(m_core->scope, path))
         co_return QList<FileItem> {};
     QFuture<Ranked> rankedWork = rankEntries(path, limit, Order::recentlyAdded(),
@@ -86,7 +87,7 @@ QCoro::Task<QList<FileItem>> Library::itemsDirectlyIn(SmartList list, QString fo
         = SmartListDefinition::make(list, core->options.now(), core->options.calendar, core->scope.home());
     if (!definition)
         co_return QList<FileItem> {};
-    const QString path = resolvedPath(folder);
+    const QString path = platform::resolvedPath(folder);
     if (!(path == core->scope.home() || core->scope.contains(path + QStringLiteral("/item"))))
         co_return QList<FileItem> {};
     QFuture<Ranked> rankedWork = offload(Quality::userInitiated, [core, definition, path, limit] {

@@ -233,14 +233,9 @@ std::optional<QString> FileDetails::hostText(const QString &address)
 
 QString FileDetails::folderText(const QString &path, const QString &home)
 {
-    QString base = home;
-    if (base.endsWith(u'/'))
-        base.chop(1);
-    if (path == base)
+    if (platform::isSameOrInside(path, home) && !platform::isInside(path, home))
         return QStringLiteral("Home");
-    QString rest = path;
-    if (path.startsWith(base + u'/'))
-        rest = path.mid(base.size() + 1);
+    const QString rest = platform::pathInside(path, home).value_or(path);
     return rest.split(u'/', Qt::SkipEmptyParts).join(QStringLiteral(" › "));
 }
 

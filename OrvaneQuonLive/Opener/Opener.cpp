@@ -100,12 +100,8 @@ bool Opener::handsOverCode(const QString &path) const
 bool Opener::isInPlaces(const QString &path) const
 {
     const QString real = Sandboxes::realPath(path);
-    for (const QString &place : places) {
-        const QString prefix = place.endsWith(u'/') ? place : place + u'/';
-        if (real == place || real.startsWith(prefix))
-            return true;
-    }
-    return false;
+    return std::any_of(places.cbegin(), places.cend(),
+                       [&real](const QString &place) { return platform::isSameOrInside(real, place); });
 }
 
 bool Opener::mayOpen(const QUrl &file) const
