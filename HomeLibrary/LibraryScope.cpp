@@ -142,6 +142,18 @@ bool LibraryScope::contains(std::string_view path) const
     return false;
 }
 
+bool LibraryScope::listsFolder(const QString &folder) const
+{
+    QString path = folder;
+    while (path.size() > 1 && path.endsWith(u'/'))
+        path.chop(1);
+    if (path == m_home || m_appFolders.contains(path))
+        return true;
+    // What the library holds of a folder's items depends on the folder alone, not on their names: any
+    // one name stands for them all.
+    return contains(path) && contains(platform::joinPath(path, QStringLiteral("item")));
+}
+
 std::span<const std::string_view> LibraryScope::skippedFolderNames()
 {
     return skippedNames;

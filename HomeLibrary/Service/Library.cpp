@@ -519,9 +519,7 @@ LatestValueStream<LibraryChange> Library::changesInFolder(const QString &folder)
     });
     const QString path = platform::resolvedPath(folder);
     const LibraryScope &scope = m_core->scope;
-    const bool admitted = path == scope.home() || scope.appFolders().contains(path)
-        || (scope.contains(path) && scope.contains(path + QStringLiteral("/item")));
-    if (!admitted)
+    if (!scope.listsFolder(path))
         return {};
     LibraryCore::FolderFollow follow;
     follow.channel = std::make_shared<LatestValueChannel<LibraryChange>>();

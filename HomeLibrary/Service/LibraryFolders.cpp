@@ -28,12 +28,6 @@ template <typename Visit> void eachEntry(const QString &folder, Visit visit)
         visit(folder == u"/" ? QString(u'/' + name) : QString(folder + u'/' + name), name);
 }
 
-bool admittedFolder(const LibraryScope &scope, const QString &path)
-{
-    return path == scope.home() || scope.appFolders().contains(path)
-        || (scope.contains(path) && scope.contains(path + QStringLiteral("/item")));
-}
-
 } // namespace
 
 namespace {
@@ -59,7 +53,7 @@ template <typename Keep> QFuture<Ranked> rankEntries(QString path, qint64 limit,
 QCoro::Task<QList<FileItem>> Library::itemsInFolder(QString folder, qint64 limit)
 {
     const QString path = platform::resolvedPath(folder);
-    if (!admittedFolder(m_core->scope, path))
+    if (!m_core->scope.listsFolder(path))
         co_return QList<FileItem> {};
     QFuture<Ranked> rankedWork
         = rankEntries(path, limit, Order::newest(), [](const QString &) { return true; });
@@ -70,7 +64,7 @@ QCoro::Task<QList<FileItem>> Library::itemsInFolder(QString folder, qint64 limit
 QCoro::Task<QList<FileItem>> Library::arrivalsInFolder(QString folder, qint64 limit)
 {
     const QString path = platform::resolvedPath(folder);
-    if (!admittedFolder(m_core->scope, path))
+    if (!m_core->scope.listsFolder(path))
         co_return QList<FileItem> {};
     QFuture<Ranked> rankedWork = rankEntries(path, limit, Order::recentlyAdded(),
                                              [](const QString &name) { return !isUnfinishedDownload(name); });
@@ -88,7 +82,7 @@ QCoro::Task<QList<FileItem>> Library::itemsDirectlyIn(SmartList list, QString fo
     if (!definition)
         co_return QList<FileItem> {};
     const QString path = platform::resolvedPath(folder);
-    if (!(path == core->scope.home() || core->scope.contains(path + QStringLiteral("/item"))))
+    if (!core->scope.listsFolder(path))
         co_return QList<FileItem> {};
     QFuture<Ranked> rankedWork = offload(Quality::userInitiated, [core, definition, path, limit] {
         Ranked result(limit, definition->order);
