@@ -1,6 +1,7 @@
 #include "Platform/DesktopApps.h"
 
 #include "OrvaneCore/Mutex.h"
+#include "OrvaneCore/NameParts.h"
 #include "Platform/Paths.h"
 #include "Platform/ProcessTable.h"
 
@@ -338,7 +339,8 @@ QList<DesktopApp> XdgDesktopApps::entries(const QStringList &dataFolders, const 
         const QFileInfo image(images.next());
         const QString path = image.canonicalFilePath();
         if (!path.isEmpty())
-            apps.append(DesktopApp { image.completeBaseName(), image.completeBaseName(), path, path, {} });
+            apps.append(DesktopApp {
+                withoutExtension(image.fileName()), withoutExtension(image.fileName()), path, path, {} });
     }
     return apps;
 }

@@ -6,6 +6,7 @@
 #include "OrvaneSpec/Library/RequestWords.h"
 #include "OrvaneSpec/Tools/AppLibraries.h"
 #include "Platform/ContentTypes.h"
+#include "Platform/FileNames.h"
 #include "Platform/OnThisMachine.h"
 #include "Platform/OpenFolder.h"
 #include "Platform/Paths.h"
@@ -66,7 +67,7 @@ FileDetails FileDetails::readNow(const QString &path, const std::optional<FileIt
     details.folder = platform::parentPath(path);
 
     if (appLibraries::isInsideLibrary(path)) {
-        const auto type = platform::ContentType::forExtension(QFileInfo(path).suffix());
+        const auto type = platform::ContentType::forExtension(platform::extensionOf(details.name));
         const auto description = type && type->conformsTo(QStringLiteral("com.apple.package"))
             ? type->localizedDescription()
             : std::nullopt;

@@ -1,6 +1,7 @@
 #include "OrvaneQuonLive/Opener/Opener.h"
 
 #include "OrvaneCore/NameOrder.h"
+#include "OrvaneCore/NameParts.h"
 #include "OrvaneQuonLive/Sandbox/Sandboxes.h"
 #include "OrvaneSpec/Tools/AppLibraries.h"
 #include "OrvaneTools/Files/HandOver.h"
@@ -28,9 +29,7 @@ QString pathOf(const QUrl &location)
 // The file name without its extension: what two copies of one app share.
 QString appName(const QUrl &app)
 {
-    const QString name = platform::itemName(pathOf(app));
-    const qsizetype dot = name.lastIndexOf(u'.');
-    return dot > 0 ? name.left(dot) : name;
+    return withoutExtension(platform::itemName(pathOf(app)));
 }
 
 Opener::Failure refusal(const QString &reason)
