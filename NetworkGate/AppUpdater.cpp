@@ -1,6 +1,6 @@
 #include "NetworkGate/AppUpdater.h"
 
-#include "NetworkGate/Overloaded.h"
+#include "OrvaneCore/Overloaded.h"
 #include "OrvaneSpec/Concurrency/Clock.h"
 #include "OrvaneSpec/Concurrency/Handoff.h"
 #include "Platform/FileNames.h"
