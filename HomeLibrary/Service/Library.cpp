@@ -82,7 +82,7 @@ void LibraryCore::signalChange()
     if (channel.subscriberCount() == 0) {
         // Not from inside the watcher's own call: the listener is withdrawn on a worker.
         std::weak_ptr<LibraryCore> weak = weak_from_this();
-        QThreadPool::globalInstance()->start([weak] {
+        poolFor(Quality::utility).start([weak] {
             if (const std::shared_ptr<LibraryCore> core = weak.lock())
                 core->stopListeningIfIdle();
         });
