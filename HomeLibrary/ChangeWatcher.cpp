@@ -1,6 +1,7 @@
 #include "HomeLibrary/ChangeWatcher.h"
 
 #include "Platform/FileDescriptor.h"
+#include "Platform/Paths.h"
 
 #include <QDir>
 #include <QFile>
@@ -118,7 +119,7 @@ std::optional<QString> ChangeInbox::take(int wd, uint32_t mask, const QString &n
     batch.append(folder);
     if ((mask & IN_ISDIR) && (mask & (IN_CREATE | IN_MOVED_TO))) {
         const QString child = folder + u'/' + name;
-        if (ChangeWatcher::counts(scope, child))
+        if (scope.listsFolder(child))
             return child;
     }
     return std::nullopt;
@@ -208,7 +209,7 @@ QStringList ChangeWatcher::watchedPaths(const LibraryScope &scope)
         const QString path = home + u'/' + name;
         if (name.startsWith(u'.') || name == u"Library" || QFileInfo(path).isSymLink())
             continue;
-        if (scope.contains(path + QStringLiteral("/item")))
+        if (scope.listsFolder(path))
             list.append(path);
     }
     const QString mobile = home + QStringLiteral("/Library/Mobile Documents");
@@ -219,15 +220,6 @@ QStringList ChangeWatcher::watchedPaths(const LibraryScope &scope)
             list.append(folder);
     std::sort(list.begin(), list.end());
     return list;
-}
-
-bool ChangeWatcher::counts(const LibraryScope &scope, const QString &input)
-{
-    QString path = input;
-    if (path.size() > 1 && path.endsWith(u'/'))
-        path.chop(1);
-    return path == scope.home() || scope.appFolders().contains(path)
-        || (scope.contains(path) && scope.contains(path + QStringLiteral("/item")));
 }
 
 void ChangeWatcher::start()
@@ -299,7 +291,7 @@ void ChangeWatcher::run()
             ++m_listed;
             for (const QString &name : subfolderNames(folder)) {
                 const QString child = folder + u'/' + name;
-                if (counts(m_scope, child))
+                if (m_scope.listsFolder(child))
                     queue.push_back(child);
             }
         }
@@ -322,7 +314,7 @@ void ChangeWatcher::run()
             if (paths.contains(gone))
                 continue;
             for (auto it = s.watches.begin(); it != s.watches.end();) {
-                if (it.key() == gone || it.key().startsWith(gone + u'/')) {
+                if (platform::isSameOrInside(it.key(), gone)) {
                     ::inotify_rm_watch(s.fd.get(), it.value());
                     s.inbox.folders.remove(it.value());
                     it = s.watches.erase(it);
@@ -346,7 +338,7 @@ void ChangeWatcher::run()
 
     auto handlePaths = [&](const QStringList &paths, double at) {
         for (const QString &path : paths) {
-            if (!counts(m_scope, path))
+            if (!m_scope.listsFolder(path))
                 continue;
             if (m_heard)
                 m_heard();

@@ -116,8 +116,6 @@ public:
     // The folders to watch at the top: visible folders of the home folder that the scope admits, the
     // iCloud Drive folder and the app folders, sorted.
     static QStringList watchedPaths(const LibraryScope &scope);
-    // Whether a changed folder concerns the library.
-    static bool counts(const LibraryScope &scope, const QString &path);
 
 private:
     void start();

@@ -2,6 +2,7 @@
 
 #include "HomeLibrary/ProjectCheck.h"
 #include "HomeLibrary/Sources.h"
+#include "Platform/Paths.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -31,16 +32,11 @@ bool matchesRecord(const Fingerprint &f, const Record &r)
     return f.size == r.size && f.modified == r.modified && f.inode == r.number.inode;
 }
 
-bool inFolder(const QString &path, const QString &folder)
-{
-    return path == folder || path.startsWith(folder + u'/');
-}
-
 // The path to show of several names of one file: outside Downloads first, then shorter, then smaller.
 bool betterName(const QString &a, const QString &b, const QString &downloads)
 {
-    const bool aInside = inFolder(a, downloads);
-    const bool bInside = inFolder(b, downloads);
+    const bool aInside = platform::isSameOrInside(a, downloads);
+    const bool bInside = platform::isSameOrInside(b, downloads);
     if (aInside != bInside)
         return !aInside;
     if (a.size() != b.size())
@@ -403,8 +399,8 @@ DuplicateScan Duplicates::scan(const QList<Facts> &candidates, const QString &do
         std::sort(members.begin(), members.end(), [&](size_t x, size_t y) {
             const Record &a = records[x];
             const Record &b = records[y];
-            const bool aIn = inFolder(a.path, downloads);
-            const bool bIn = inFolder(b.path, downloads);
+            const bool aIn = platform::isSameOrInside(a.path, downloads);
+            const bool bIn = platform::isSameOrInside(b.path, downloads);
             if (aIn != bIn)
                 return !aIn;
             if (a.born != b.born)

@@ -69,12 +69,6 @@ QString normalizedPath(const QString &path)
     return joined;
 }
 
-QString resolvedPath(const QString &path)
-{
-    const QString clean = normalizedPath(path);
-    return platform::realPath(clean).value_or(clean);
-}
-
 QString parentPath(const QString &path)
 {
     const qsizetype slash = path.lastIndexOf(u'/');
@@ -104,12 +98,12 @@ std::optional<QString> relativePath(const QString &path, const QString &root)
 }
 
 LibraryScope::LibraryScope(const QString &home, const std::optional<QStringList> &appFolders)
-    : m_home(resolvedPath(home))
+    : m_home(platform::resolvedPath(home))
 {
     const QStringList folders = appFolders.value_or(defaultAppFolders(m_home));
     m_homeBytes = m_home.toUtf8();
     for (const QString &folder : folders) {
-        const QString path = resolvedPath(folder);
+        const QString path = platform::resolvedPath(folder);
         m_appFolders.append(path);
         const QByteArray bytes = path.toUtf8();
         m_appBytes.append(bytes);
@@ -146,6 +140,18 @@ bool LibraryScope::contains(std::string_view path) const
         if (below(path, scopeView(app)))
             return admits(path, size_t(app.size()) + 1, false);
     return false;
+}
+
+bool LibraryScope::listsFolder(const QString &folder) const
+{
+    QString path = folder;
+    while (path.size() > 1 && path.endsWith(u'/'))
+        path.chop(1);
+    if (path == m_home || m_appFolders.contains(path))
+        return true;
+    // What the library holds of a folder's items depends on the folder alone, not on their names: any
+    // one name stands for them all.
+    return contains(path) && contains(platform::joinPath(path, QStringLiteral("item")));
 }
 
 std::span<const std::string_view> LibraryScope::skippedFolderNames()

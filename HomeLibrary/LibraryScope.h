@@ -19,9 +19,6 @@ namespace orvane::library {
 // Splits at "/", drops empty components and keeps one leading "/" for an absolute path.
 QString normalizedPath(const QString &path);
 
-// A path with empty components removed, then resolved by the kernel (links followed) when it resolves.
-QString resolvedPath(const QString &path);
-
 // The text before the last "/": "/" when that is the first character, empty without one.
 QString parentPath(const QString &path);
 
@@ -43,6 +40,9 @@ public:
 
     bool contains(const QString &path) const;
     bool contains(std::string_view path) const;
+    // A folder the library lists the items of: the home folder, an app folder, or a folder in the library
+    // whose items are in it too (not a build folder, a bundle or a hidden folder); a trailing "/" aside.
+    bool listsFolder(const QString &folder) const;
     // The skipping rules for the part of `path` from `offset` on (after a root and its slash).
     bool admits(std::string_view path, size_t offset, bool underHome) const;
 

@@ -1,14 +1,14 @@
 #include "NetworkGate/AppUpdater.h"
 
-#include "NetworkGate/Overloaded.h"
+#include "OrvaneCore/Overloaded.h"
 #include "OrvaneSpec/Concurrency/Clock.h"
 #include "OrvaneSpec/Concurrency/Handoff.h"
+#include "OrvaneSpec/Concurrency/Offload.h"
 #include "Platform/FileNames.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QThread>
-#include <QThreadPool>
 
 #include <unistd.h>
 
@@ -100,8 +100,8 @@ QCoro::Task<Expected<QString, VerifyFailure>> verifyDetached(const UpdateVerifie
 {
     using Outcome = Expected<QString, VerifyFailure>;
     auto handoff = std::make_shared<detail::Handoff<Outcome>>();
-    QThreadPool::globalInstance()->start(
-        [handoff, verifier, bytes = std::move(bytes), item, folder, &platform] {
+    poolFor(Quality::background)
+        .start([handoff, verifier, bytes = std::move(bytes), item, folder, &platform] {
             QThread::currentThread()->setPriority(QThread::LowPriority);
             handoff->deliver(verifier.verify(bytes, item, folder, platform));
             QThread::currentThread()->setPriority(QThread::InheritPriority);

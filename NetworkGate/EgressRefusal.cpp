@@ -1,7 +1,7 @@
 #include "NetworkGate/EgressRefusal.h"
 
-#include "NetworkGate/Overloaded.h"
 #include "OrvaneCore/Hashing.h"
+#include "OrvaneCore/Overloaded.h"
 
 using namespace Qt::StringLiterals;
 

@@ -1,8 +1,8 @@
 #include "NetworkGate/QueryGuard.h"
 
-#include "NetworkGate/Overloaded.h"
 #include "NetworkGate/TextMeasure.h"
 #include "OrvaneCore/Hashing.h"
+#include "OrvaneCore/Overloaded.h"
 
 #include <QDir>
 #include <QRegularExpression>

@@ -1,7 +1,7 @@
 #include "NetworkGate/TransferReading.h"
 
 #include "NetworkGate/HostCheck.h"
-#include "NetworkGate/Overloaded.h"
+#include "OrvaneCore/Overloaded.h"
 
 using namespace Qt::StringLiterals;
 

@@ -1,6 +1,6 @@
 #include "NetworkGate/UpdateFailure.h"
 
-#include "NetworkGate/Overloaded.h"
+#include "OrvaneCore/Overloaded.h"
 
 using namespace Qt::StringLiterals;
 

@@ -1,6 +1,7 @@
 #include "Platform/CheckupFacts.h"
 
 #include "Platform/FileDescriptor.h"
+#include "Platform/Paths.h"
 #include "Platform/ProgramRunner.h"
 
 #include <QDBusConnection>
@@ -46,7 +47,7 @@ QString unescapeMountPath(QByteArrayView view)
 
 bool holds(const QString &mountPoint, const QString &path)
 {
-    return mountPoint == u"/" || path == mountPoint || path.startsWith(mountPoint + u'/');
+    return mountPoint == u"/" || isSameOrInside(path, mountPoint);
 }
 
 } // namespace

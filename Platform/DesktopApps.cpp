@@ -1,6 +1,8 @@
 #include "Platform/DesktopApps.h"
 
 #include "OrvaneCore/Mutex.h"
+#include "OrvaneCore/NameParts.h"
+#include "Platform/Paths.h"
 #include "Platform/ProcessTable.h"
 
 #include <QDir>
@@ -177,7 +179,7 @@ std::optional<DesktopApp> DesktopAppIndex::owning(const QString &path) const
     if (auto app = withExecutable(path))
         return app;
     for (const DesktopApp &app : m_apps)
-        if (!app.folder.isEmpty() && path.startsWith(app.folder + u'/'))
+        if (isInside(path, app.folder))
             return app;
     return std::nullopt;
 }
@@ -337,7 +339,8 @@ QList<DesktopApp> XdgDesktopApps::entries(const QStringList &dataFolders, const 
         const QFileInfo image(images.next());
         const QString path = image.canonicalFilePath();
         if (!path.isEmpty())
-            apps.append(DesktopApp { image.completeBaseName(), image.completeBaseName(), path, path, {} });
+            apps.append(DesktopApp {
+                withoutExtension(image.fileName()), withoutExtension(image.fileName()), path, path, {} });
     }
     return apps;
 }

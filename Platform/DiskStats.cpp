@@ -6,13 +6,8 @@ std::optional<DiskBytes> sumDiskStats(QByteArrayView diskstats, const QSet<QByte
 {
     DiskBytes sum;
     bool counted = false;
-    qsizetype from = 0;
-    while (from < diskstats.size()) {
-        qsizetype end = diskstats.indexOf('\n', from);
-        if (end < 0)
-            end = diskstats.size();
-        const auto words = procfs::words(diskstats.sliced(from, end - from));
-        from = end + 1;
+    for (const QByteArrayView line : procfs::lines(diskstats)) {
+        const auto words = procfs::words(line);
         // major minor name reads merged sectors-read ms writes merged sectors-written ...
         if (words.size() < 10 || !disks.contains(words[2].toByteArray()))
             continue;

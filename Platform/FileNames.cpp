@@ -16,14 +16,6 @@ std::optional<QString> fileNameText(QByteArrayView name)
     return text;
 }
 
-QString extensionOf(QStringView name)
-{
-    const qsizetype dot = name.lastIndexOf(u'.');
-    if (dot <= 0)
-        return {};
-    return name.mid(dot + 1).toString();
-}
-
 bool isLibraryScreenshotName(const QString &name)
 {
     static const QStringList extensions { "png", "jpg", "jpeg", "heic", "mov" };

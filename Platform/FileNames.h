@@ -4,6 +4,8 @@
 // file, or one that does not exist). Pure rules, the same on every thread.
 #pragma once
 
+#include "OrvaneCore/NameParts.h"
+
 #include <QByteArrayView>
 #include <QString>
 #include <QStringView>
@@ -16,10 +18,9 @@ namespace orvane::platform {
 // otherwise. Such a name is carried as bytes or refused with a sentence, never shown as another item.
 std::optional<QString> fileNameText(QByteArrayView name);
 
-// The text after the name's last ".", as written; empty when the name has no "." or its only "." is
-// the first character (".bashrc" is a hidden file named "bashrc", not a file with the extension
-// "bashrc"), and empty for a name that ends with ".". Callers lower-case it where case does not count.
-QString extensionOf(QStringView name);
+// A name's extension and the name without it, for the platform's callers.
+using orvane::extensionOf;
+using orvane::withoutExtension;
 
 // The two screenshot rules, which differ on purpose.
 //

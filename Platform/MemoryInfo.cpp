@@ -30,13 +30,7 @@ std::optional<PressureStall> parsePressureStall(QByteArrayView text)
 {
     std::optional<double> some;
     std::optional<double> full;
-    qsizetype from = 0;
-    while (from < text.size()) {
-        qsizetype end = text.indexOf('\n', from);
-        if (end < 0)
-            end = text.size();
-        const QByteArrayView line = text.sliced(from, end - from);
-        from = end + 1;
+    for (const QByteArrayView line : procfs::lines(text)) {
         if (line.startsWith("some "))
             some = averageAfter(line, "avg10=");
         else if (line.startsWith("full "))

@@ -9,13 +9,7 @@ namespace orvane::platform {
 QMap<QString, LinkBytes> parseNetDev(QByteArrayView text)
 {
     QMap<QString, LinkBytes> links;
-    qsizetype from = 0;
-    while (from < text.size()) {
-        qsizetype end = text.indexOf('\n', from);
-        if (end < 0)
-            end = text.size();
-        const QByteArrayView line = text.sliced(from, end - from);
-        from = end + 1;
+    for (const QByteArrayView line : procfs::lines(text)) {
         // "  eth0: 1234 5 0 ..." — the name ends at the colon, which may touch the first number.
         const qsizetype colon = line.indexOf(':');
         if (colon <= 0)

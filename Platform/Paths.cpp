@@ -51,17 +51,48 @@ QString itemName(const QString &path)
     return path.mid(path.lastIndexOf(u'/') + 1);
 }
 
+namespace {
+
+// "/a/" and "/a//" name "/a"; "/" and "//" name the root.
+QStringView withoutTrailingSlashes(QStringView path)
+{
+    while (path.size() > 1 && path.endsWith(u'/'))
+        path.chop(1);
+    return path;
+}
+
+// How many characters of the path the folder covers, before the "/" that follows it (0 for the root),
+// or nothing when the path is neither the folder nor inside it.
+std::optional<qsizetype> folderReach(QStringView path, QStringView folder)
+{
+    if (path.isEmpty() || folder.isEmpty())
+        return std::nullopt;
+    if (folder == u"/")
+        return path.startsWith(u'/') ? std::optional<qsizetype>(0) : std::nullopt;
+    if (!path.startsWith(folder) || (path.size() > folder.size() && path[folder.size()] != u'/'))
+        return std::nullopt;
+    return folder.size();
+}
+
+} // namespace
+
 bool isSameOrInside(const QString &path, const QString &folder)
 {
-    if (folder == QLatin1String("/"))
-        return path.startsWith(u'/');
-    return path == folder
-        || (path.startsWith(folder) && path.size() > folder.size() && path[folder.size()] == u'/');
+    return folderReach(withoutTrailingSlashes(path), withoutTrailingSlashes(folder)).has_value();
 }
 
 bool isInside(const QString &path, const QString &folder)
 {
-    return path != folder && isSameOrInside(path, folder);
+    return pathInside(path, folder).has_value();
+}
+
+std::optional<QString> pathInside(const QString &path, const QString &folder)
+{
+    const QStringView trimmed = withoutTrailingSlashes(path);
+    const std::optional<qsizetype> reach = folderReach(trimmed, withoutTrailingSlashes(folder));
+    if (!reach || trimmed.size() <= *reach + 1)
+        return std::nullopt;
+    return trimmed.mid(*reach + 1).toString();
 }
 
 QString urlPath(const QUrl &url)

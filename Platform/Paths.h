@@ -27,10 +27,14 @@ QString joinPath(const QString &base, const QStringList &names);
 QString parentPath(const QString &path);
 // "/a/b" → "b".
 QString itemName(const QString &path);
-// The path equals the folder or lies inside it ("/Users/annex" is not inside "/Users/ann").
+// The path equals the folder or lies inside it ("/Users/annex" is not inside "/Users/ann"); trailing
+// slashes on either are ignored, and an empty path or folder is never the folder nor inside it.
 bool isSameOrInside(const QString &path, const QString &folder);
 // The path lies inside the folder and is not the folder itself.
 bool isInside(const QString &path, const QString &folder);
+// The part of the path after the folder and its "/" ("/a/b/c" in "/a" → "b/c"), or nothing when the path
+// does not lie inside the folder (the folder itself included).
+std::optional<QString> pathInside(const QString &path, const QString &folder);
 // The path of a file URL as the file system names it: every escape undone, "%25" included.
 QString urlPath(const QUrl &url);
 bool hasNUL(const QString &text);

@@ -112,13 +112,7 @@ bool onExternalPower(const QList<PowerSupplyAttributes> &supplies)
 PowerSupplyAttributes parsePowerSupplyUevent(QByteArrayView text)
 {
     PowerSupplyAttributes attributes;
-    qsizetype from = 0;
-    while (from < text.size()) {
-        qsizetype end = text.indexOf('\n', from);
-        if (end < 0)
-            end = text.size();
-        const QByteArrayView line = text.sliced(from, end - from);
-        from = end + 1;
+    for (const QByteArrayView line : procfs::lines(text)) {
         const qsizetype equals = line.indexOf('=');
         if (equals <= 0 || !line.startsWith("POWER_SUPPLY_"))
             continue;

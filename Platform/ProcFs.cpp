@@ -137,13 +137,7 @@ std::optional<qint64> parseSigned(QByteArrayView text)
 
 std::optional<quint64> keyedNumber(QByteArrayView text, QByteArrayView key)
 {
-    qsizetype from = 0;
-    while (from < text.size()) {
-        qsizetype end = text.indexOf('\n', from);
-        if (end < 0)
-            end = text.size();
-        const QByteArrayView line = text.sliced(from, end - from);
-        from = end + 1;
+    for (const QByteArrayView line : lines(text)) {
         if (line.size() <= key.size() || !line.startsWith(key) || line[key.size()] != ':')
             continue;
         const auto parts = words(line.sliced(key.size() + 1), 1);
@@ -152,6 +146,20 @@ std::optional<quint64> keyedNumber(QByteArrayView text, QByteArrayView key)
         return parseUnsigned(parts.front());
     }
     return std::nullopt;
+}
+
+QList<QByteArrayView> lines(QByteArrayView text)
+{
+    QList<QByteArrayView> result;
+    qsizetype from = 0;
+    while (from < text.size()) {
+        qsizetype end = text.indexOf('\n', from);
+        if (end < 0)
+            end = text.size();
+        result.append(text.sliced(from, end - from));
+        from = end + 1;
+    }
+    return result;
 }
 
 QList<QByteArrayView> words(QByteArrayView line, qsizetype limit)

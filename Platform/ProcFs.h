@@ -54,6 +54,10 @@ std::optional<qint64> parseSigned(QByteArrayView text);
 // colon, or none when the key is missing or its value is not a number.
 std::optional<quint64> keyedNumber(QByteArrayView text, QByteArrayView key);
 
+// The lines of a text without their line breaks: a last line break ends the last line and starts none,
+// an empty line between two breaks is kept.
+QList<QByteArrayView> lines(QByteArrayView text);
+
 // The words of a line, split at spaces and tabs, empty words dropped; at most `limit` of them when
 // it is not negative (the rest of the line is not looked at).
 QList<QByteArrayView> words(QByteArrayView line, qsizetype limit = -1);

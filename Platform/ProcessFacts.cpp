@@ -24,13 +24,8 @@ std::optional<qint32> parseProcessGroup(QByteArrayView stat)
 
 std::optional<qint64> parseBootTime(QByteArrayView procStat)
 {
-    qsizetype from = 0;
-    while (from < procStat.size()) {
-        qsizetype end = procStat.indexOf('\n', from);
-        if (end < 0)
-            end = procStat.size();
-        const auto fields = procfs::words(procStat.sliced(from, end - from));
-        from = end + 1;
+    for (const QByteArrayView line : procfs::lines(procStat)) {
+        const auto fields = procfs::words(line);
         if (fields.size() == 2 && fields[0] == "btime")
             return procfs::parseSigned(fields[1]);
     }

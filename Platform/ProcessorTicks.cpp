@@ -5,13 +5,7 @@ namespace orvane::platform {
 std::optional<QList<CoreTimes>> parseCoreTimes(QByteArrayView procStat)
 {
     QList<CoreTimes> cores;
-    qsizetype from = 0;
-    while (from < procStat.size()) {
-        qsizetype end = procStat.indexOf('\n', from);
-        if (end < 0)
-            end = procStat.size();
-        const QByteArrayView line = procStat.sliced(from, end - from);
-        from = end + 1;
+    for (const QByteArrayView line : procfs::lines(procStat)) {
         // "cpu0 ..." but not the machine-wide "cpu ..." line.
         if (line.size() < 4 || !line.startsWith("cpu") || line[3] < '0' || line[3] > '9')
             continue;

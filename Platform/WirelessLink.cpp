@@ -25,13 +25,7 @@ std::optional<int> level(QByteArrayView word)
 
 WirelessLevels parseWirelessLevels(QByteArrayView text, QByteArrayView name)
 {
-    qsizetype from = 0;
-    while (from < text.size()) {
-        qsizetype end = text.indexOf('\n', from);
-        if (end < 0)
-            end = text.size();
-        const QByteArrayView line = text.sliced(from, end - from);
-        from = end + 1;
+    for (const QByteArrayView line : procfs::lines(text)) {
         // " wlan0: 0000   60.  -50.  -256        0      0      0      0      0        0"
         const qsizetype colon = line.indexOf(':');
         if (colon <= 0 || line.sliced(0, colon).trimmed() != name)

@@ -84,7 +84,7 @@ QString StorageCleaner::problemSentence(int error)
 void removeEmptiedFolders(const QString &path, const QString &stop)
 {
     QString current = path;
-    while (current.startsWith(stop + QLatin1Char('/')) && ::rmdir(current.toUtf8().constData()) == 0)
+    while (platform::isInside(current, stop) && ::rmdir(current.toUtf8().constData()) == 0)
         current = platform::parentPath(current);
 }
 

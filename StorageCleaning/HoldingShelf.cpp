@@ -139,7 +139,7 @@ bool HoldingShelf::holds(const QString &path, const QString &holding)
     if (!holding.startsWith(QLatin1Char('/')) || !path.startsWith(QLatin1Char('/')))
         return false;
     const QString storage = platform::resolvedPath(storagePath(holding));
-    return platform::resolvedPath(path).startsWith(storage + QLatin1Char('/'));
+    return platform::isInside(platform::resolvedPath(path), storage);
 }
 
 QString heldItemName(const QStringList &parts, const QStringList &pattern)

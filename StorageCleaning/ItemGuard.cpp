@@ -1,5 +1,6 @@
 #include "StorageCleaning/ItemGuard.h"
 
+#include "Platform/Paths.h"
 #include "StorageCleaning/Wording.h"
 
 #include <fcntl.h>
@@ -30,10 +31,11 @@ bool isTheMeasuredItem(int at, const QByteArray &name, const ItemFacts &facts)
 bool ItemGuard::locationFits(const std::optional<QString> &folderPath, const QStringList &extra,
                              const Rule &rule) const
 {
-    const QString prefix = m_home + QLatin1Char('/');
-    if (!folderPath || !folderPath->startsWith(prefix))
+    const std::optional<QString> inHome
+        = folderPath ? platform::pathInside(*folderPath, m_home) : std::optional<QString>();
+    if (!inHome)
         return false;
-    const QStringList location = splitPath(folderPath->mid(prefix.size())) + extra;
+    const QStringList location = splitPath(*inHome) + extra;
     const auto match = m_table.match(location, Anchor::home);
     return match && match->rule->id == rule.id && !m_table.touchesSealedPlace(location);
 }

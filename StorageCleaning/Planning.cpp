@@ -87,9 +87,8 @@ std::optional<QString> StorageCleaner::holdingProblem(const QString &holding, co
     const QString resolved = platform::resolvedPath(holding);
     if (platform::isSameOrInside(home, resolved))
         return QStringLiteral("The holding folder contains the home folder, so nothing was planned.");
-    const QString homePrefix = home == QLatin1String("/") ? home : home + QLatin1Char('/');
-    if (resolved.startsWith(homePrefix)) {
-        const QStringList components = splitPath(resolved.mid(homePrefix.size()));
+    if (const std::optional<QString> inHome = platform::pathInside(resolved, home)) {
+        const QStringList components = splitPath(*inHome);
         for (qsizetype length = 1; length <= components.size(); ++length) {
             const auto match = table.match(components.mid(0, length), Anchor::home);
             if (match && match->rule->isActionable())

@@ -72,10 +72,10 @@ Expected<Change, QString> StorageCleaner::restore(const QString &held, const QSt
                                                   const QString &home, const FolderRef &homeFolder,
                                                   const std::optional<QString> &holding) const
 {
-    const QString homePrefix = home == QLatin1String("/") ? home : home + QLatin1Char('/');
-    if (!original.startsWith(homePrefix))
+    const std::optional<QString> inHome = platform::pathInside(original, home);
+    if (!inHome)
         return failure("Its place is outside the home folder.");
-    const QStringList parts = splitPath(original.mid(homePrefix.size()));
+    const QStringList parts = splitPath(*inHome);
     const auto match = parts.size() >= 2 && hasOnlyPlainComponents(parts)
         ? m_table->match(parts, Anchor::home)
         : std::nullopt;

@@ -7,6 +7,7 @@
 // that other categories claim inside them. Prints the ratios.
 //
 //   StorageScanBench [home] [--files=N] [--iterations=N] [--shape=mac|one-item] [--cold]
+#include "Platform/Paths.h"
 #include "StorageCleaning/StorageScanner.h"
 
 #include <QCoreApplication>
@@ -193,7 +194,7 @@ int checkFigures()
         for (const auto &item : category.items)
             itemPaths << item.path;
     const auto isInside
-        = [](const QString &path, const QString &folder) { return path.startsWith(folder + u'/'); };
+        = [](const QString &path, const QString &folder) { return orvane::platform::isInside(path, folder); };
     // An item's figure leaves out the items that other rows claim inside it (the home folder's
     // Library row keeps only what no other row names): du of the item less those of the outermost
     // items inside it.

@@ -5,6 +5,7 @@
 #include "OrvaneCore/NameOrder.h"
 #include "OrvaneSpec/Concurrency/Offload.h"
 #include "OrvaneSpec/Json/JsonFile.h"
+#include "Platform/Paths.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -81,7 +82,7 @@ void LibraryCore::signalChange()
     if (channel.subscriberCount() == 0) {
         // Not from inside the watcher's own call: the listener is withdrawn on a worker.
         std::weak_ptr<LibraryCore> weak = weak_from_this();
-        QThreadPool::globalInstance()->start([weak] {
+        poolFor(Quality::utility).start([weak] {
             if (const std::shared_ptr<LibraryCore> core = weak.lock())
                 core->stopListeningIfIdle();
         });
@@ -571,11 +572,9 @@ LatestValueStream<LibraryChange> Library::changesInFolder(const QString &folder)
                 follows.removeAt(n);
             }
     });
-    const QString path = resolvedPath(folder);
+    const QString path = platform::resolvedPath(folder);
     const LibraryScope &scope = m_core->scope;
-    const bool admitted = path == scope.home() || scope.appFolders().contains(path)
-        || (scope.contains(path) && scope.contains(path + QStringLiteral("/item")));
-    if (!admitted)
+    if (!scope.listsFolder(path))
         return {};
     LibraryCore::FolderFollow follow;
     follow.channel = std::make_shared<LatestValueChannel<LibraryChange>>();

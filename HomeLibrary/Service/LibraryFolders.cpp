@@ -3,6 +3,7 @@
 #include "HomeLibrary/Service/LibraryCore.h"
 #include "OrvaneSpec/Concurrency/Offload.h"
 #include "Platform/FileNames.h"
+#include "Platform/Paths.h"
 
 #include <QDir>
 
@@ -25,12 +26,6 @@ template <typename Visit> void eachEntry(const QString &folder, Visit visit)
         = dir.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System, QDir::NoSort);
     for (const QString &name : names)
         visit(folder == u"/" ? QString(u'/' + name) : QString(folder + u'/' + name), name);
-}
-
-bool admittedFolder(const LibraryScope &scope, const QString &path)
-{
-    return path == scope.home() || scope.appFolders().contains(path)
-        || (scope.contains(path) && scope.contains(path + QStringLiteral("/item")));
 }
 
 } // namespace
@@ -57,8 +52,8 @@ template <typename Keep> QFuture<Ranked> rankEntries(QString path, qint64 limit,
 
 QCoro::Task<QList<FileItem>> Library::itemsInFolder(QString folder, qint64 limit)
 {
-    const QString path = resolvedPath(folder);
-    if (!admittedFolder(m_core->scope, path))
+    const QString path = platform::resolvedPath(folder);
+    if (!m_core->scope.listsFolder(path))
         co_return QList<FileItem> {};
     QFuture<Ranked> rankedWork
         = rankEntries(path, limit, Order::newest(), [](const QString &) { return true; });
@@ -68,8 +63,8 @@ QCoro::Task<QList<FileItem>> Library::itemsInFolder(QString folder, qint64 limit
 
 QCoro::Task<QList<FileItem>> Library::arrivalsInFolder(QString folder, qint64 limit)
 {
-    const QString path = resolvedPath(folder);
-    if (!admittedFolder(m_core->scope, path))
+    const QString path = platform::resolvedPath(folder);
+    if (!m_core->scope.listsFolder(path))
         co_return QList<FileItem> {};
     QFuture<Ranked> rankedWork = rankEntries(path, limit, Order::recentlyAdded(),
                                              [](const QString &name) { return !isUnfinishedDownload(name); });
@@ -86,8 +81,8 @@ QCoro::Task<QList<FileItem>> Library::itemsDirectlyIn(SmartList list, QString fo
         = SmartListDefinition::make(list, core->options.now(), core->options.calendar, core->scope.home());
     if (!definition)
         co_return QList<FileItem> {};
-    const QString path = resolvedPath(folder);
-    if (!(path == core->scope.home() || core->scope.contains(path + QStringLiteral("/item"))))
+    const QString path = platform::resolvedPath(folder);
+    if (!core->scope.listsFolder(path))
         co_return QList<FileItem> {};
     QFuture<Ranked> rankedWork = offload(Quality::userInitiated, [core, definition, path, limit] {
         Ranked result(limit, definition->order);

@@ -177,7 +177,7 @@ std::pair<Rule, Place> Library::ruleAndPlace(const FileQuery &query)
             rules.append(Rule::term(term));
     Place place = Place::home();
     if (query.folder)
-        place = Place::folder(resolvedPath(*query.folder));
+        place = Place::folder(platform::resolvedPath(*query.folder));
     else if (query.kinds.contains(LibraryKind::apps))
         place = Place::apps();
     return { Rule::all(rules), place };
@@ -315,12 +315,12 @@ QCoro::Task<QList<FileItem>> Library::itemsAtPaths(QStringList paths, std::optio
         query.terms.clear();
         rule = ruleAndPlace(query).first;
         if (query.folder)
-            folder = resolvedPath(*query.folder);
+            folder = platform::resolvedPath(*query.folder);
     }
     QFuture<QList<FileItem>> itemsWork = offload(Quality::userInitiated, [core, paths, rule, folder] {
         QList<FileItem> kept;
         for (const QString &given : paths) {
-            const QString path = resolvedPath(given);
+            const QString path = platform::resolvedPath(given);
             if (!core->scope.contains(path))
                 continue;
             if (folder && !platform::isSameOrInside(path, *folder))

@@ -243,10 +243,10 @@ QString PanelFiles::placeLine(const QString &path, const QString &home,
     QString place;
     if (folder == homePath || folder == realHome)
         place = QStringLiteral("Home");
-    else if (folder.startsWith(homePath + u'/'))
-        place = folder.mid(homePath.size() + 1);
-    else if (folder.startsWith(realHome + u'/'))
-        place = folder.mid(realHome.size() + 1);
+    else if (const std::optional<QString> inHome = platform::pathInside(folder, homePath))
+        place = *inHome;
+    else if (const std::optional<QString> inRealHome = platform::pathInside(folder, realHome))
+        place = *inRealHome;
     else
         place = platform::itemName(folder);
     const QStringList parts = place.split(u'/', Qt::SkipEmptyParts);

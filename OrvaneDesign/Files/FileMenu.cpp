@@ -2,6 +2,7 @@
 
 #include "OrvaneCore/ComputerWords.h"
 #include "OrvaneCore/NameOrder.h"
+#include "OrvaneCore/NameParts.h"
 #include "OrvaneDesign/Files/FileViewReaders.h"
 #include "OrvaneDesign/Format/OrvaneFormat.h"
 #include "OrvaneSpec/Tools/AppLibraries.h"
@@ -180,7 +181,7 @@ QString appDisplayName(const QUrl &app)
             if (!read->name.isEmpty())
                 return read->name;
     }
-    return QFileInfo(path).completeBaseName();
+    return withoutExtension(platform::itemName(path));
 }
 
 } // namespace orvane::design

@@ -1,5 +1,7 @@
 #include "OrvaneDesign/Files/FilePreviews.h"
 
+#include "Platform/FileNames.h"
+
 #include <algorithm>
 #include <iterator>
 
@@ -24,9 +26,7 @@ FilePreviews::Adding FilePreviews::adding(Qt::KeyboardModifiers modifiers)
 
 bool FilePreviews::isMailDraft(const QUrl &file)
 {
-    const QString name = file.fileName();
-    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
-    return dot >= 0 && name.mid(dot + 1).toLower() == QLatin1String("eml");
+    return platform::extensionOf(file.fileName(QUrl::FullyDecoded)).compare(u"eml", Qt::CaseInsensitive) == 0;
 }
 
 void FilePreviews::setFiles(const QList<QUrl> &files)

@@ -2,12 +2,14 @@
 
 #include "OrvaneSpec/Tools/AppLibraries.h"
 #include "Platform/ContentTypes.h"
+#include "Platform/DesktopApps.h"
 #include "Platform/FileNames.h"
+#include "Platform/UserFolders.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QMimeDatabase>
-#include <QSettings>
 #include <QStandardPaths>
 #include <QUrl>
 
@@ -84,16 +86,13 @@ QIcon SystemIcon::folder(const QString &path) const
         const QString canonical = QFileInfo(path).canonicalFilePath();
         if (canonical == QFileInfo(home).canonicalFilePath())
             return themed({ QStringLiteral("user-home"), QStringLiteral("folder") });
-        const std::pair<QStandardPaths::StandardLocation, const char *> places[] = {
-            { QStandardPaths::DesktopLocation, "user-desktop" },
-            { QStandardPaths::DocumentsLocation, "folder-documents" },
-            { QStandardPaths::DownloadLocation, "folder-download" },
-            { QStandardPaths::PicturesLocation, "folder-pictures" },
-            { QStandardPaths::MusicLocation, "folder-music" },
-            { QStandardPaths::MoviesLocation, "folder-videos" },
+        const platform::UserFolderPlaces folders = platform::UserFolderPlaces::read();
+        const std::pair<QString, const char *> places[] = {
+            { folders.desktop, "user-desktop" },      { folders.documents, "folder-documents" },
+            { folders.downloads, "folder-download" }, { folders.pictures, "folder-pictures" },
+            { folders.music, "folder-music" },        { folders.videos, "folder-videos" },
         };
-        for (const auto &[location, icon] : places) {
-            const QString place = QStandardPaths::writableLocation(location);
+        for (const auto &[place, icon] : places) {
             if (!place.isEmpty() && place != home && QFileInfo(place).canonicalFilePath() == canonical)
                 return themed({ QString::fromLatin1(icon), QStringLiteral("folder") });
         }
@@ -104,9 +103,11 @@ QIcon SystemIcon::folder(const QString &path) const
 QIcon SystemIcon::app(const QString &desktopId) const
 {
     const QString entry = desktopEntry(desktopId);
-    if (!entry.isEmpty()) {
-        QSettings desktop(entry, QSettings::IniFormat);
-        const QString icon = desktop.value(QStringLiteral("Desktop Entry/Icon")).toString();
+    QFile file(entry);
+    if (!entry.isEmpty() && file.open(QIODevice::ReadOnly)) {
+        const std::optional<QHash<QString, QString>> keys = platform::desktopEntryKeys(file.read(1 << 20));
+        const QString icon
+            = keys ? platform::unescapeDesktopValue(keys->value(QStringLiteral("Icon"))) : QString();
         if (!icon.isEmpty()) {
             if (QFileInfo(icon).isAbsolute() && QFileInfo::exists(icon))
                 return QIcon(icon);

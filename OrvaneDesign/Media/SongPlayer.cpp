@@ -1,6 +1,7 @@
 #include "OrvaneDesign/Media/SongPlayer.h"
 
 #include "OrvaneCore/NameOrder.h"
+#include "OrvaneCore/NameParts.h"
 #include "OrvaneDesign/Media/LocalMedia.h"
 #include "OrvaneDesign/Media/LocalPlayer.h"
 #include "OrvaneSpec/Concurrency/Offload.h"
@@ -194,7 +195,7 @@ QString SongPlayer::title() const
     if (m_facts && m_facts->title)
         return *m_facts->title;
     const std::optional<QUrl> song = current();
-    return song ? QFileInfo(songPath(*song)).completeBaseName() : QString();
+    return song ? withoutExtension(platform::itemName(songPath(*song))) : QString();
 }
 
 QString SongPlayer::artist() const

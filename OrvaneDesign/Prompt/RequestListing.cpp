@@ -44,10 +44,10 @@ std::optional<QString> RequestListing::fileLine(const QUrl &file)
 
 QString RequestListing::pathLine(const QString &path, const QString &folder)
 {
-    const QString base = folder.endsWith(u'/') ? folder.chopped(1) : folder;
-    QString line = path;
-    if (!base.isEmpty() && path.startsWith(base + u'/'))
-        line = path.mid(base.size() + 1);
+    // The folder itself is listed as nothing, what lies inside it relative to it, anything else whole.
+    const QString line = platform::isSameOrInside(path, folder)
+        ? platform::pathInside(path, folder).value_or(QString())
+        : path;
     if (line.isEmpty())
         return line;
     const bool quoted = line.front().isSpace() || line.back().isSpace() || hasLineBreak(line);

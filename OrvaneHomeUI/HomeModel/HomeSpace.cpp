@@ -110,12 +110,8 @@ QString RebuildableSpace::namesLine() const
 
 bool isInsideFolders(const QStringList &folders, const QString &path)
 {
-    for (const QString &folder : folders) {
-        const QString prefix = folder.endsWith(u'/') ? folder : folder + u'/';
-        if (path.startsWith(prefix))
-            return true;
-    }
-    return false;
+    return std::any_of(folders.cbegin(), folders.cend(),
+                       [&path](const QString &folder) { return platform::isInside(path, folder); });
 }
 
 QString removalForm(const QString &path)

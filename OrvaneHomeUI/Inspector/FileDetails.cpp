@@ -6,6 +6,7 @@
 #include "OrvaneSpec/Library/RequestWords.h"
 #include "OrvaneSpec/Tools/AppLibraries.h"
 #include "Platform/ContentTypes.h"
+#include "Platform/FileNames.h"
 #include "Platform/OnThisMachine.h"
 #include "Platform/OpenFolder.h"
 #include "Platform/Paths.h"
@@ -66,7 +67,7 @@ FileDetails FileDetails::readNow(const QString &path, const std::optional<FileIt
     details.folder = platform::parentPath(path);
 
     if (appLibraries::isInsideLibrary(path)) {
-        const auto type = platform::ContentType::forExtension(QFileInfo(path).suffix());
+        const auto type = platform::ContentType::forExtension(platform::extensionOf(details.name));
         const auto description = type && type->conformsTo(QStringLiteral("com.apple.package"))
             ? type->localizedDescription()
             : std::nullopt;
@@ -233,14 +234,9 @@ std::optional<QString> FileDetails::hostText(const QString &address)
 
 QString FileDetails::folderText(const QString &path, const QString &home)
 {
-    QString base = home;
-    if (base.endsWith(u'/'))
-        base.chop(1);
-    if (path == base)
+    if (platform::isSameOrInside(path, home) && !platform::isInside(path, home))
         return QStringLiteral("Home");
-    QString rest = path;
-    if (path.startsWith(base + u'/'))
-        rest = path.mid(base.size() + 1);
+    const QString rest = platform::pathInside(path, home).value_or(path);
     return rest.split(u'/', Qt::SkipEmptyParts).join(QStringLiteral(" › "));
 }
 

@@ -3,6 +3,8 @@
 #include "OrvaneDesign/Chrome/OffScreenCapture.h"
 #include "OrvaneSpec/Tools/AppLibraries.h"
 #include "Platform/ContentTypes.h"
+#include "Platform/FileNames.h"
+#include "Platform/Paths.h"
 
 #include <QFileInfo>
 
@@ -32,7 +34,7 @@ InspectorPreview::InspectorPreview(QObject *parent)
 
 bool InspectorPreview::avoidsLivePreview(const QString &path, const platform::ContentType &type)
 {
-    const QString extension = QFileInfo(path).suffix().toLower();
+    const QString extension = platform::extensionOf(platform::itemName(path)).toLower();
     for (const char *avoided : previewAvoidedExtensions)
         if (extension == QLatin1String(avoided))
             return true;
@@ -46,7 +48,7 @@ InspectorPreview::Kind InspectorPreview::previewKind(const QString &path, const 
 {
     std::optional<platform::ContentType> type = platform::ContentType::withIdentifier(contentType);
     if (!type) {
-        type = platform::ContentType::forExtension(QFileInfo(path).suffix());
+        type = platform::ContentType::forExtension(platform::extensionOf(platform::itemName(path)));
         if (type && !type->conformsTo(QStringLiteral("public.data")))
             type.reset();
     }

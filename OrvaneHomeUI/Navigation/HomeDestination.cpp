@@ -1,15 +1,9 @@
 #include "OrvaneHomeUI/Navigation/HomeDestination.h"
 
+#include "OrvaneCore/Overloaded.h"
 #include "Platform/Paths.h"
 
 namespace orvane::homeui {
-
-namespace {
-template <class... Ts> struct Overloaded : Ts... {
-    using Ts::operator()...;
-};
-template <class... Ts> Overloaded(Ts...) -> Overloaded<Ts...>;
-} // namespace
 
 QString HomeDestination::title() const
 {

@@ -1,6 +1,7 @@
 #include "OrvaneHomeUI/Sidebar/HomeSidebar.h"
 
 #include "OrvaneCore/Hashing.h"
+#include "Platform/Paths.h"
 
 #include <QVariantMap>
 
@@ -128,8 +129,7 @@ bool isSelected(const SidebarItem &item, const HomeDestination &current)
         const auto *shown = current.as<HomeDestination::Folder>();
         if (!shown)
             return false;
-        const QString prefix = folder->path.endsWith(u'/') ? folder->path : folder->path + u'/';
-        return shown->path.startsWith(prefix);
+        return platform::isInside(shown->path, folder->path);
     }
     return item.destination.is<HomeDestination::Sources>() && current.is<HomeDestination::Source>();
 }

@@ -28,6 +28,7 @@
 #include "OrvaneVitals/HealthRecorder.h"
 #include "OrvaneVitals/VitalsSampler.h"
 #include "Platform/Machine.h"
+#include "Platform/Paths.h"
 #include "Platform/SystemError.h"
 #include "StorageCleaning/HoldingShelf.h"
 #include "StorageCleaning/RunningApps.h"
@@ -71,12 +72,6 @@ QString dataHome(const QString &userHome)
 {
     const QString fromEnvironment = qEnvironmentVariable("XDG_DATA_HOME");
     return fromEnvironment.startsWith(u'/') ? fromEnvironment : userHome + QStringLiteral("/.local/share");
-}
-
-QString realPath(const QString &path)
-{
-    const QString canonical = QFileInfo(path).canonicalFilePath();
-    return canonical.isEmpty() ? QDir::cleanPath(path) : canonical;
 }
 
 } // namespace
@@ -300,10 +295,10 @@ void makeDesktop(Making &m)
 
     QStringList realAppFolders;
     for (const QString &folder : std::as_const(m.appFolders))
-        realAppFolders.append(realPath(folder));
+        realAppFolders.append(platform::resolvedPath(folder));
     auto opener = std::make_shared<Opener>();
     opener->workspace = quon.workspace;
-    opener->places = QStringList { realPath(quon.home) } + realAppFolders;
+    opener->places = QStringList { platform::resolvedPath(quon.home) } + realAppFolders;
     opener->appFolders = realAppFolders;
     quon.opener = opener;
 }

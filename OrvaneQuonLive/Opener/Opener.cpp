@@ -1,6 +1,7 @@
 #include "OrvaneQuonLive/Opener/Opener.h"
 
 #include "OrvaneCore/NameOrder.h"
+#include "OrvaneCore/NameParts.h"
 #include "OrvaneQuonLive/Sandbox/Sandboxes.h"
 #include "OrvaneSpec/Tools/AppLibraries.h"
 #include "OrvaneTools/Files/HandOver.h"
@@ -28,9 +29,7 @@ QString pathOf(const QUrl &location)
 // The file name without its extension: what two copies of one app share.
 QString appName(const QUrl &app)
 {
-    const QString name = platform::itemName(pathOf(app));
-    const qsizetype dot = name.lastIndexOf(u'.');
-    return dot > 0 ? name.left(dot) : name;
+    return withoutExtension(platform::itemName(pathOf(app)));
 }
 
 Opener::Failure refusal(const QString &reason)
@@ -100,12 +99,8 @@ bool Opener::handsOverCode(const QString &path) const
 bool Opener::isInPlaces(const QString &path) const
 {
     const QString real = Sandboxes::realPath(path);
-    for (const QString &place : places) {
-        const QString prefix = place.endsWith(u'/') ? place : place + u'/';
-        if (real == place || real.startsWith(prefix))
-            return true;
-    }
-    return false;
+    return std::any_of(places.cbegin(), places.cend(),
+                       [&real](const QString &place) { return platform::isSameOrInside(real, place); });
 }
 
 bool Opener::mayOpen(const QUrl &file) const

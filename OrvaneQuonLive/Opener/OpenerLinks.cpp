@@ -1,5 +1,6 @@
 // The hand-overs of things other than files: Maps, web pages, web searches, support mail and System
 // Settings.
+#include "OrvaneCore/NameParts.h"
 #include "OrvaneQuonLive/Opener/Opener.h"
 #include "Platform/DesktopApps.h"
 #include "Platform/Paths.h"
@@ -106,7 +107,7 @@ QString Opener::browserName(const std::optional<QUrl> &app)
                 = platform::parseDesktopEntry(entry.read(1 << 20)))
                 return read->name;
         }
-        return QFileInfo(path).completeBaseName();
+        return withoutExtension(platform::itemName(path));
     }
     return QFileInfo(path).fileName().remove(QStringLiteral(".app"));
 }

@@ -65,15 +65,15 @@ QString Sandboxes::realPath(const QString &path)
 
 bool Sandboxes::holds(const QString &folder, const QString &item)
 {
-    const QString prefix = folder.endsWith(u'/') ? folder : folder + u'/';
-    if (item.startsWith(prefix))
+    if (platform::isInside(item, folder))
         return true;
+    const QString base = platform::lexicalPath(folder);
     const std::optional<struct stat> itemFacts = facts(item);
     if (!itemFacts)
         return false;
     const QStringList components = item.split(u'/', Qt::SkipEmptyParts);
     for (qsizetype start = 0; start < components.size(); ++start) {
-        const QString candidate = prefix + components.mid(start).join(u'/');
+        const QString candidate = platform::joinPath(base, components.mid(start));
         if (candidate == item)
             continue;
         if (const std::optional<struct stat> found = facts(candidate); found && sameItem(*found, *itemFacts))
@@ -84,7 +84,7 @@ bool Sandboxes::holds(const QString &folder, const QString &item)
 
 bool Sandboxes::isInside(const QString &path, const QString &folder)
 {
-    if (path == folder || path.startsWith(folder + u'/'))
+    if (platform::isSameOrInside(path, folder))
         return true;
     const std::optional<struct stat> folderFacts = facts(folder);
     if (!folderFacts)

@@ -1,7 +1,10 @@
 #include "OrvaneQuonLive/StandIn/StandInApps.h"
 
+#include "OrvaneCore/NameParts.h"
 #include "OrvaneSpec/Health/RecordCoding.h"
 #include "OrvaneSpec/Support/BuildFacts.h"
+#include "Platform/FileNames.h"
+#include "Platform/Paths.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -105,7 +108,7 @@ const QList<Handler> &fileHandlers()
 // The app's name from its location: the last path part without its extension (Pages.app gives Pages).
 QString nameOf(const QUrl &app)
 {
-    return QFileInfo(QDir::cleanPath(app.path())).completeBaseName();
+    return withoutExtension(platform::itemName(platform::lexicalPath(platform::urlPath(app))));
 }
 
 std::optional<MacApp> installedNamed(const QString &name)
@@ -185,7 +188,7 @@ StandInApps::Record StandInApps::record() const
 
 std::optional<QUrl> StandInApps::appForFile(const QUrl &file)
 {
-    const QString extension = QFileInfo(file.path()).suffix().toLower();
+    const QString extension = platform::extensionOf(platform::itemName(platform::urlPath(file))).toLower();
     if (extension.isEmpty())
         return std::nullopt;
     for (const Handler &handler : fileHandlers())

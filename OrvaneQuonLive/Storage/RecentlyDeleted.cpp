@@ -97,15 +97,15 @@ QList<QUuid> RecentlyDeleted::groups() const
 
 qint64 RecentlyDeleted::remove(const QList<Slot> &chosen) const
 {
-    const QString base = m_holding == QLatin1String("/") ? m_holding : m_holding + u'/';
     qint64 removed = 0;
     for (const Slot &slot : chosen) {
         // The slot as written, ".." taken lexically: exactly a plan folder and a slot below the holding
         // folder, never the storage cleaner's area or anything further up.
         const QString path = platform::lexicalPath(slot.path);
-        if (!path.startsWith(base))
+        const std::optional<QString> inHolding = platform::pathInside(path, m_holding);
+        if (!inHolding)
             continue;
-        const QStringList parts = path.mid(base.size()).split(u'/');
+        const QStringList parts = inHolding->split(u'/');
         if (parts.size() != 2 || !isPlanFolderName(parts[0], true))
             continue;
 

@@ -14,11 +14,6 @@ namespace {
 
 using platform::FolderRef;
 
-bool isInsideOrIs(const QString &path, const QString &folder)
-{
-    return path == folder || path.startsWith(folder + u'/');
-}
-
 // Apps the app folders hold: macOS app bundles, and on Linux desktop entries and AppImages.
 bool isAppName(const QString &path)
 {
@@ -116,13 +111,13 @@ QStringList HomeTrash::userStandardFolders(const QString &home)
 std::optional<QString> HomeTrash::Settings::refusalOf(const QString &real, const QString &name) const
 {
     for (const QString &folder : appFolders) {
-        if (real.startsWith(folder + u'/') && isAppName(real))
+        if (platform::isInside(real, folder) && isAppName(real))
             return std::nullopt;
     }
-    if (!real.startsWith(home + u'/'))
+    if (!platform::isInside(real, home))
         return name + QStringLiteral(" is not in your home folder, so Orvane Quon leaves it alone.");
     for (const QString &library : Sandboxes::libraryFolders()) {
-        if (isInsideOrIs(real, platform::joinPath(home, library)))
+        if (platform::isSameOrInside(real, platform::joinPath(home, library)))
             return name + QStringLiteral(" is in your Library, where apps keep their own files.");
     }
     if (standardFolders.contains(real))

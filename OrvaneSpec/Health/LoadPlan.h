@@ -57,7 +57,8 @@ struct LoadPlan {
     // Lower-cased names never moved: the desktop's own processes and the session's essential ones.
     static const QSet<QString> &systemNames();
     static const QStringList &systemPrefixes();
-    static const QSet<QString> &systemBundles(); // lower-cased app ids never offered
+    // Lower-cased ids of the parts of the system desktop: never offered to quit, and never quit by a tool.
+    static const QSet<QString> &systemBundles();
 
     bool operator==(const LoadPlan &) const = default;
 };

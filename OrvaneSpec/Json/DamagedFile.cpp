@@ -1,5 +1,6 @@
 #include "OrvaneSpec/Json/DamagedFile.h"
 
+#include "OrvaneCore/NameParts.h"
 #include "OrvaneSpec/Json/JsonFile.h"
 
 #include <QDebug>
@@ -15,11 +16,12 @@ std::optional<QString> moveDamagedAside(const QString &file, const QDateTime &no
 {
     const QFileInfo info(file);
     const QString stamp = now.toUTC().toString(QStringLiteral("yyyy-MM-dd HH.mm.ss"));
-    const QString suffix = info.suffix().isEmpty() ? QString() : u'.' + info.suffix();
+    const QString extension = extensionOf(info.fileName());
+    const QString suffix = extension.isEmpty() ? QString() : u'.' + extension;
     for (int attempt = 1; attempt <= 100; ++attempt) {
         const QString number = attempt == 1 ? QString() : u' ' + QString::number(attempt);
-        const QString name
-            = info.completeBaseName() + QStringLiteral(" (damaged ") + stamp + number + u')' + suffix;
+        const QString name = withoutExtension(info.fileName()) + QStringLiteral(" (damaged ") + stamp + number
+            + u')' + suffix;
         const QString aside = info.dir().filePath(name);
         if (QFile::rename(file, aside))
             return aside;

@@ -1,23 +1,11 @@
 #include "OrvaneSpec/Library/NameWords.h"
 
+#include "OrvaneCore/NameParts.h"
 #include "OrvaneSpec/Library/WordSplitter.h"
 
 #include <algorithm>
 
 namespace orvane {
-
-namespace {
-
-// The name less its path extension: the text after the last "."; a name ending in "." has none.
-QString withoutExtension(const QString &name)
-{
-    const qsizetype dot = name.lastIndexOf(u'.');
-    if (dot < 0 || dot == name.size() - 1)
-        return name;
-    return name.left(dot);
-}
-
-} // namespace
 
 const QHash<QString, QStringList> &NameWords::abbreviations()
 {

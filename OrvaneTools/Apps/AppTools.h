@@ -58,9 +58,6 @@ private:
     std::shared_ptr<MacWorkspace> m_workspace;
 };
 
-// The identifiers of the parts of the system desktop that are never quit (compared in lower case).
-const QSet<QString> &appsNeverQuit();
-
 class QuitAppTool final : public Tool {
 public:
     explicit QuitAppTool(std::shared_ptr<MacWorkspace> workspace);

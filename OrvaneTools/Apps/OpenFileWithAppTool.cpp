@@ -1,3 +1,4 @@
+#include "OrvaneCore/NameParts.h"
 #include "OrvaneSpec/Concurrency/Offload.h"
 #include "OrvaneTools/Apps/AppResolution.h"
 #include "OrvaneTools/Apps/AppToolParts.h"
@@ -9,6 +10,7 @@
 #include "OrvaneTools/Wording/Arguments.h"
 #include "OrvaneTools/Wording/FileFailure.h"
 #include "OrvaneTools/Workspace/MacWorkspace.h"
+#include "Platform/FileNames.h"
 #include "Platform/Paths.h"
 
 #include <QFileInfo>
@@ -152,7 +154,7 @@ OpenFileWithAppTool::target(ToolCall call, ToolContext context)
     }
     const std::optional<QUrl> usual = co_await m_workspace->defaultAppForFile(file);
     if (!usual) {
-        const QString extension = QFileInfo(fileName).suffix();
+        const QString extension = platform::extensionOf(fileName);
         co_return unexpected(ToolFailure {
             Kind::precondition,
             QStringLiteral("No app on this computer opens ")
@@ -166,7 +168,9 @@ OpenFileWithAppTool::target(ToolCall call, ToolContext context)
     const QList<MacApp> installed = co_await m_workspace->installedApps();
     const auto entry = std::find_if(installed.cbegin(), installed.cend(),
                                     [&](const MacApp &app) { return app.location == *usual; });
-    target.appName = entry != installed.cend() ? entry->name : QFileInfo(usual->path()).completeBaseName();
+    target.appName = entry != installed.cend()
+        ? entry->name
+        : withoutExtension(platform::itemName(platform::urlPath(*usual)));
     co_return target;
 }
 

@@ -1,3 +1,4 @@
+#include "OrvaneSpec/Health/LoadPlan.h"
 #include "OrvaneTools/Apps/AppResolution.h"
 #include "OrvaneTools/Apps/AppToolParts.h"
 #include "OrvaneTools/Apps/AppTools.h"
@@ -28,7 +29,8 @@ QString openAppsHint(const QList<MacApp> &running)
 // adds what to do instead. Nothing when it may be asked.
 QCoro::Task<std::optional<ToolFailure>> quitRefusal(MacWorkspace &workspace, const MacApp &app, bool longForm)
 {
-    bool partOfSystem = app.bundleIdentifier && appsNeverQuit().contains(app.bundleIdentifier->toLower());
+    bool partOfSystem
+        = app.bundleIdentifier && LoadPlan::systemBundles().contains(app.bundleIdentifier->toLower());
     if (!partOfSystem)
         partOfSystem = co_await workspace.isSessionService(app);
     if (partOfSystem)
@@ -61,20 +63,6 @@ Change quitChange(const MacApp &app)
 }
 
 } // namespace
-
-const QSet<QString> &appsNeverQuit()
-{
-    static const QSet<QString> identifiers {
-        QStringLiteral("com.apple.finder"),
-        QStringLiteral("com.apple.dock"),
-        QStringLiteral("com.apple.loginwindow"),
-        QStringLiteral("com.apple.systemuiserver"),
-        QStringLiteral("com.apple.controlcenter"),
-        QStringLiteral("com.apple.windowmanager"),
-        QStringLiteral("com.apple.notificationcenterui"),
-    };
-    return identifiers;
-}
 
 // ---- quit_app -------------------------------------------------------------------------------------
 

@@ -4,6 +4,7 @@
 #include "OrvaneTools/Files/FolderWalk.h"
 #include "OrvaneTools/Files/Listing.h"
 #include "OrvaneTools/Wording/ToolWording.h"
+#include "Platform/Paths.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -15,16 +16,6 @@
 namespace orvane::tools {
 
 namespace {
-
-bool isInsideOrSame(const QString &path, const QString &folder)
-{
-    if (folder.isEmpty())
-        return false;
-    if (folder == u"/")
-        return true;
-    return path == folder
-        || (path.startsWith(folder) && path.size() > folder.size() && path[folder.size()] == u'/');
-}
 
 QString timeText(const QDateTime &date)
 {
@@ -226,7 +217,7 @@ QList<FileSearch::Answer> FileSearch::findEach(const QList<FileQuery> &queries, 
         }
         FolderAnswer found;
         for (const QString &path : hits->paths) {
-            if (FolderWalk::isSkipped(path, folder) || isInsideOrSame(path, holding))
+            if (FolderWalk::isSkipped(path, folder) || platform::isSameOrInside(path, holding))
                 continue;
             std::optional<FileFacts> facts = FileFacts::read(path);
             if (!facts || !query.matches(*facts))

@@ -4,6 +4,7 @@
 #include "Platform/FileDescriptor.h"
 #include "Platform/FileNames.h"
 #include "Platform/OnThisMachine.h"
+#include "Platform/Paths.h"
 
 #include <QFile>
 
@@ -149,10 +150,10 @@ bool FolderWalk::walkLooking(
 
 bool FolderWalk::isSkipped(const QString &path, const QString &root)
 {
-    const QString prefix = root == u"/" ? QStringLiteral("/") : root + u'/';
-    if (!path.startsWith(prefix) || path.size() == prefix.size())
+    const std::optional<QString> inRoot = platform::pathInside(path, root);
+    if (!inRoot)
         return true;
-    const QStringList components = path.mid(prefix.size()).split(u'/', Qt::SkipEmptyParts);
+    const QStringList components = inRoot->split(u'/', Qt::SkipEmptyParts);
     for (qsizetype i = 0; i < components.size(); ++i) {
         const QString &component = components[i];
         if (component.startsWith(u'.'))

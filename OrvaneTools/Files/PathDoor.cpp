@@ -136,11 +136,7 @@ QString PathDoor::shownPath(const QString &path) const
     }
     if (shown == home)
         return QStringLiteral("the home folder");
-    if (home != u"/" && shown.startsWith(home + u'/'))
-        return shown.mid(home.size() + 1);
-    if (home == u"/" && shown != u"/")
-        return shown.mid(1);
-    return shown;
+    return platform::pathInside(shown, home).value_or(shown);
 }
 
 QString PathDoor::allowedText() const

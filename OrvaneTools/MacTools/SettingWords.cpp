@@ -3,6 +3,7 @@
 #include "OrvaneCore/Wording.h"
 #include "OrvaneSpec/HealthServices/MacControl.h"
 #include "Platform/ContentTypes.h"
+#include "Platform/FileNames.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -127,7 +128,7 @@ Expected<SettingValue, ToolFailure> wordsCheckedValue(MacSetting setting, const 
             return unexpected(
                 wordsRefusal(RefusalKind::notFound,
                              name + QStringLiteral(" isn't there anymore, so it can't be the wallpaper.")));
-        const auto type = platform::ContentType::forExtension(info.suffix());
+        const auto type = platform::ContentType::forExtension(platform::extensionOf(info.fileName()));
         if (!type || !type->conformsTo(QStringLiteral("public.image")))
             return unexpected(
                 wordsRefusal(RefusalKind::invalid,

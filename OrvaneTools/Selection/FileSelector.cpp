@@ -559,12 +559,8 @@ FilesSelected FileSelector::selectNow(const FileSelection &selection, const Scop
     QList<FileFacts> gathered;
     QSet<QString> seen;
     bool isComplete = true;
-    const auto isHolding = [&door](const QString &path) {
-        if (door.holding.isEmpty())
-            return false;
-        return path == door.holding
-            || path.startsWith(door.holding == u"/" ? door.holding : QString(door.holding + u'/'));
-    };
+    const auto isHolding
+        = [&door](const QString &path) { return platform::isSameOrInside(path, door.holding); };
 
     if (!selection.among.isEmpty()) {
         for (const QString &text : selection.among) {

@@ -1,6 +1,7 @@
 #include "OrvaneVitals/Activity/ProcessProbes.h"
 
 #include "OrvaneSpec/Health/LoadPlan.h"
+#include "OrvaneVitals/BatteryDetails.h"
 
 namespace orvane::vitals {
 
@@ -108,24 +109,10 @@ std::optional<qint64> sysctlInteger(const QString &name, const platform::SystemR
 
 std::optional<qint64> int64FromProperty(const std::optional<QVariant> &value)
 {
-    if (!value)
+    // Read as the integer itself, not through the double, which holds only 53 bits.
+    if (!value || !plist::number(*value))
         return std::nullopt;
-    switch (value->typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Long:
-    case QMetaType::ULong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Double:
-    case QMetaType::Float:
-    case QMetaType::Bool:
-        return value->toLongLong();
-    default:
-        return std::nullopt;
-    }
+    return value->toLongLong();
 }
 
 } // namespace orvane::vitals

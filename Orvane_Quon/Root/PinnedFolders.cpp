@@ -2,6 +2,7 @@
 
 #include "Platform/ContentTypes.h"
 #include "Platform/FileNames.h"
+#include "Platform/Paths.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -65,21 +66,21 @@ bool PinnedFolders::setPaths(const QStringList &paths)
 bool PinnedFolders::canPin(const QString &path) const
 {
     const QString folder = normalised(path);
-    const QString prefix = m_home + u'/';
-    if (m_home.isEmpty() || !folder.startsWith(prefix))
+    const std::optional<QString> inHome = platform::pathInside(folder, m_home);
+    if (!inHome)
         return false;
     if (m_standard.contains(folder))
         return false;
     const QFileInfo info(folder);
     if (!info.isDir() || isPackage(info))
         return false;
-    const QString inside = folder.mid(prefix.size());
+    const QString &inside = *inHome;
     const QStringList parts = inside.split(u'/', Qt::SkipEmptyParts);
     for (const QString &part : parts) {
         if (part.startsWith(u'.'))
             return false;
     }
-    return !(inside == QStringLiteral("Library") || inside.startsWith(QStringLiteral("Library/")));
+    return !platform::isSameOrInside(inside, QStringLiteral("Library"));
 }
 
 bool PinnedFolders::pin(const QString &path)

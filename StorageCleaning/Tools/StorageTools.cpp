@@ -239,10 +239,10 @@ StorageReach reach(const QString &path, const Scope &scope, const RuleTable &tab
     const QString canonical = platform::resolvedPath(path);
     if (HoldingShelf::holds(canonical, platform::urlPath(scope.holding)))
         return StorageReach::held;
-    const QString prefix = *home + QLatin1Char('/');
-    if (!canonical.startsWith(prefix))
+    const std::optional<QString> inHome = platform::pathInside(canonical, *home);
+    if (!inHome)
         return StorageReach::outside;
-    const QStringList components = splitPath(canonical.mid(prefix.size()));
+    const QStringList components = splitPath(*inHome);
     if (components.size() < 2 || !hasOnlyPlainComponents(components) || table.touchesSealedPlace(components))
         return StorageReach::outside;
     const auto match = table.match(components, Anchor::home);

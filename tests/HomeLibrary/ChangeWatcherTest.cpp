@@ -88,14 +88,33 @@ TEST(ChangeTiming, burstsAndBackOff)
 TEST(ChangeWatcher, countsOnlyTheScope)
 {
     const LibraryScope scope(QStringLiteral("/h"), QStringList { QStringLiteral("/Apps") });
-    EXPECT_TRUE(ChangeWatcher::counts(scope, "/h"));
-    EXPECT_TRUE(ChangeWatcher::counts(scope, "/h/Documents/"));
-    EXPECT_TRUE(ChangeWatcher::counts(scope, "/Apps"));
-    EXPECT_TRUE(ChangeWatcher::counts(scope, "/h/Library/Mobile Documents/com~apple~CloudDocs"));
-    EXPECT_FALSE(ChangeWatcher::counts(scope, "/h/Library/Caches"));
-    EXPECT_FALSE(ChangeWatcher::counts(scope, "/h/.config"));
-    EXPECT_FALSE(ChangeWatcher::counts(scope, "/h/code/node_modules"));
-    EXPECT_FALSE(ChangeWatcher::counts(scope, "/"));
+    const struct {
+        const char *folder;
+        bool listed;
+    } cases[] = {
+        { "/h", true },
+        { "/h/", true },
+        { "/h/Documents/", true },
+        { "/h/Documents", true },
+        { "/Apps", true },
+        { "/Apps/", true },
+        { "/h/Library/Mobile Documents/com~apple~CloudDocs", true },
+        { "/h/Library/Mobile Documents", false }, // the apps' folders inside it are, not it
+        { "/h/Library", false },
+        { "/h/Library/Caches", false },
+        { "/h/.config", false },
+        { "/h/Documents/.git", false },
+        { "/h/code/node_modules", false },
+        { "/h/Pictures/Photo Booth Library", false },
+        { "/h/Work/Tool.app", false },
+        { "/hb", false }, // a sibling whose name begins with the home folder's
+        { "/hb/Documents", false },
+        { "/Appsx", false },
+        { "/", false },
+        { "", false },
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(scope.listsFolder(QString::fromUtf8(c.folder)), c.listed) << c.folder;
 
     ChangeInbox inbox { scope };
     inbox.topWatch = 1;

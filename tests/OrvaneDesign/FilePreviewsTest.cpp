@@ -260,6 +260,24 @@ TEST(FilePreviewsTest, OnlyRealChangesAreAnnouncedAndThePreviewWindowMovesTheSel
     EXPECT_EQ(model.chosen(), abc[2]);
 }
 
+TEST(FilePreviewsTest, AMailDraftIsANameWithTheExtensionEml)
+{
+    const struct {
+        const char *name;
+        bool draft;
+    } cases[] = {
+        { "note.eml", true },   { "note.EML", true },        { "re%3A%20plans.eml", true },
+        { ".eml", false }, // a hidden file named "eml", not a draft
+        { "eml", false },       { "note.eml.txt", false },   { "note.emlx", false },
+        { "note.eml.", false }, { "archive.tar.gz", false },
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(
+            FilePreviews::isMailDraft(QUrl(QStringLiteral("file:///home/u/") + QString::fromUtf8(c.name))),
+            c.draft)
+            << c.name;
+}
+
 TEST(FilePreviewsTest, ThePreviewWindowStepsOverMailDraftsAndStopsAtTheEnds)
 {
     const QList<QUrl> shown = files({ "a.png", "note.EML", "b.txt", "c.pdf" });

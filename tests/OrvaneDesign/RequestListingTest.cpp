@@ -60,6 +60,9 @@ TEST(RequestListingTest, PathLinesAreRelativeToTheFolderAndQuotedWhenUnclear)
         { "/home/ann/ Plan.pdf", "/home/ann", QStringLiteral("\" Plan.pdf\"") },
         { "/home/ann/Plan.pdf\u2028x", "", QStringLiteral("\"/home/ann/Plan.pdf\u2028x\"") },
         { "", "/home/ann", QString() },
+        { "/etc/hosts", "/", QStringLiteral("etc/hosts") }, // the root's items are relative to it too
+        { "/home/ann", "/home/ann", QString() }, // the folder itself, with or without its slash
+        { "/home/ann/", "/home/ann", QString() },
     };
     for (const auto &row : rows)
         EXPECT_EQ(RequestListing::pathLine(QString::fromUtf8(row.path), QString::fromUtf8(row.folder)),

@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QQuickWindow>
 #include <QSet>
 #include <QTemporaryDir>
@@ -96,6 +97,31 @@ TEST(SystemIconTest, FileIconsAreCachedAndLibrariesNeverRead)
     EXPECT_EQ(icons.warm(many), 650);
     EXPECT_LE(icons.cachedCount(), SystemIcon::cacheLimit);
     EXPECT_EQ(icons.cachedCount(), 650 - 599) << "emptied whole once it held 600";
+}
+
+TEST(SystemIconTest, AnAppsIconIsTheOneItsDesktopEntryNames)
+{
+    // An icon path with a comma and an escaped space: a desktop entry's value as written, which an INI
+    // reader would split into a list and keep escaped.
+    QTemporaryDir data;
+    const QString picture = data.filePath(QStringLiteral("icons/red, square one.png"));
+    QDir().mkpath(data.filePath(QStringLiteral("icons")));
+    QImage red(8, 8, QImage::Format_ARGB32);
+    red.fill(Qt::red);
+    ASSERT_TRUE(red.save(picture));
+    QDir().mkpath(data.filePath(QStringLiteral("applications")));
+    QFile entry(data.filePath(QStringLiteral("applications/org.example.Red.desktop")));
+    ASSERT_TRUE(entry.open(QIODevice::WriteOnly));
+    entry.write("[Desktop Entry]\nType=Application\nName=Red\nExec=red\nIcon="
+                + QString(picture).replace(QStringLiteral(" one"), QStringLiteral("\\sone")).toUtf8() + "\n");
+    entry.close();
+
+    const QByteArray saved = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", QFile::encodeName(data.path()));
+    const QIcon icon = SystemIcon::shared().app(QStringLiteral("org.example.Red"));
+    saved.isNull() ? qunsetenv("XDG_DATA_HOME") : qputenv("XDG_DATA_HOME", saved);
+    ASSERT_FALSE(icon.isNull());
+    EXPECT_EQ(icon.pixmap(8, 8).toImage().pixelColor(4, 4), QColor(Qt::red));
 }
 
 TEST(OrvaneWindowTest, WindowsAndPanelsGetTheirChrome)

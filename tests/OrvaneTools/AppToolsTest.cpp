@@ -446,6 +446,7 @@ protected:
         home.file("Documents/notes.txt", QByteArray("notes\n"))
             .file("Documents/blob.zzqq", QByteArray("?"))
             .file("Documents/README", QByteArray("?"))
+            .file("Documents/.zzqqrc", QByteArray("?"))
             .file("Documents/run.desktop", QByteArray("[Desktop Entry]\nExec=/bin/true\n"))
             .file("Documents/page.html", QByteArray("<html></html>"))
             .file("Documents/site.webloc", QByteArray("<plist/>"))
@@ -555,6 +556,11 @@ TEST_F(OpenFileWithAppTest, RefusesWhatIsNoDocumentOrNoAppOpens)
           QStringLiteral(
               "precondition: No app on this computer opens README yet, so README wasn't opened. Say which "
               "app to open it with, like \u201Copen README in Text Editor\u201D.") },
+        // A hidden name has no extension: it is named, not taken for a kind of file.
+        { { { "path", "Documents/.zzqqrc" } },
+          QStringLiteral(
+              "precondition: No app on this computer opens .zzqqrc yet, so .zzqqrc wasn't opened. Say which "
+              "app to open it with, like \u201Copen .zzqqrc in Text Editor\u201D.") },
         // Only an app that declares the kind of file: an interpreter would be handed it to run.
         { { { "path", "Documents/notes.txt" }, { "app", "Python" } },
           QStringLiteral(

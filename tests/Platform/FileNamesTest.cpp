@@ -1,29 +1,9 @@
-// What a name alone says: its extension and the two screenshot rules.
+// What a name alone says: the two screenshot rules.
 #include "Platform/FileNames.h"
 
 #include <gtest/gtest.h>
 
 using namespace orvane::platform;
-
-TEST(FileNames, ExtensionIsAfterTheLastDotThatDoesNotBeginTheName)
-{
-    const struct {
-        const char *name;
-        const char *extension;
-    } cases[] = {
-        { "report.pdf", "pdf" },
-        { "Photo.JPG", "JPG" }, // as written; callers fold the case where it does not count
-        { "backup.tar.gz", "gz" },
-        { "notes", "" },
-        { ".bashrc", "" }, // a hidden file named "bashrc", not a file of the kind "bashrc"
-        { ".m2ts", "" },
-        { ".config.json", "json" },
-        { "draft.", "" },
-        { "", "" },
-    };
-    for (const auto &c : cases)
-        EXPECT_EQ(extensionOf(QString::fromUtf8(c.name)), QString::fromUtf8(c.extension)) << c.name;
-}
 
 TEST(FileNames, TheLibraryAndTheToolsKnowScreenshotsByTheirOwnRules)
 {

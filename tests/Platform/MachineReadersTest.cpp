@@ -60,6 +60,21 @@ TEST(ProcFs, CpuListsAndKeyedNumbers)
     EXPECT_EQ(texts(procfs::words(" a\tbb  c\n", 2)), (QList<QByteArray> { "a", "bb" }));
     EXPECT_EQ(texts(procfs::words("a b", 0)), QList<QByteArray> {});
     EXPECT_TRUE(procfs::words("   ").isEmpty());
+
+    const struct {
+        const char *text;
+        QList<QByteArray> lines;
+    } cases[] = {
+        { "", {} },
+        { "a", { "a" } },
+        { "a\n", { "a" } },
+        { "a\nbb", { "a", "bb" } },
+        { "a\n\nb\n", { "a", "", "b" } },
+        { "\n", { "" } },
+        { " a \n\tb", { " a ", "\tb" } }, // the lines as written
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(texts(procfs::lines(c.text)), c.lines) << c.text;
 }
 
 TEST(ProcessorTicks, ReadsCoreLinesOnlyInOrder)

@@ -36,20 +36,43 @@ TEST(Paths, FormsReadFromTheTextAlone)
 
 TEST(Paths, SameOrInsideComparesWholeComponents)
 {
+    // inside: the part after the folder, or null when the path is not strictly inside it.
     const struct {
         const char *path;
         const char *folder;
-        bool inside;
+        bool same;
+        const char *inside;
     } cases[] = {
-        { "/Users/ann", "/Users/ann", true },
-        { "/Users/ann/a.txt", "/Users/ann", true },
-        { "/Users/annex/a.txt", "/Users/ann", false },
-        { "/Users", "/Users/ann", false },
-        { "/etc/hosts", "/", true },
+        { "/Users/ann", "/Users/ann", true, nullptr },
+        { "/Users/ann/a.txt", "/Users/ann", false, "a.txt" },
+        { "/Users/ann/a/b.txt", "/Users/ann", false, "a/b.txt" },
+        { "/Users/annex/a.txt", "/Users/ann", false, nullptr },
+        { "/Users/annex", "/Users/ann", false, nullptr },
+        { "/home/ab", "/home/a", false, nullptr },
+        { "/Users", "/Users/ann", false, nullptr },
+        { "/etc/hosts", "/", false, "etc/hosts" },
+        { "/", "/", true, nullptr },
+        { "/", "/Users", false, nullptr },
+        { "/Users/ann/", "/Users/ann", true, nullptr },
+        { "/Users/ann", "/Users/ann/", true, nullptr },
+        { "/Users/ann/a.txt", "/Users/ann/", false, "a.txt" },
+        { "/Users/ann/a/", "/Users/ann//", false, "a" },
+        { "/etc", "//", false, "etc" },
+        { "relative/a", "/", false, nullptr },
+        { "/Users/ann", "", false, nullptr },
+        { "", "/", false, nullptr },
+        { "", "", false, nullptr },
     };
-    for (const auto &c : cases)
-        EXPECT_EQ(isSameOrInside(QString::fromUtf8(c.path), QString::fromUtf8(c.folder)), c.inside)
+    for (const auto &c : cases) {
+        const QString path = QString::fromUtf8(c.path);
+        const QString folder = QString::fromUtf8(c.folder);
+        const bool inside = c.inside != nullptr;
+        EXPECT_EQ(isSameOrInside(path, folder), c.same || inside) << c.path << " in " << c.folder;
+        EXPECT_EQ(isInside(path, folder), inside) << c.path << " in " << c.folder;
+        EXPECT_EQ(pathInside(path, folder),
+                  inside ? std::optional(QString::fromUtf8(c.inside)) : std::nullopt)
             << c.path << " in " << c.folder;
+    }
 }
 
 TEST(Paths, NulAndControlCharacters)

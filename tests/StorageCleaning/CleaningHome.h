@@ -5,6 +5,7 @@
 #pragma once
 
 #include "OrvaneSpec/Tools/Scope.h"
+#include "Platform/Paths.h"
 #include "StorageCleaning/HoldingShelf.h"
 #include "StorageCleaning/StorageCleaner.h"
 #include "tests/Support/HomeBuilder.h"
@@ -96,7 +97,7 @@ public:
     {
         listed.removeIf([&](const QString &entry) {
             return std::any_of(places.begin(), places.end(), [&](const QString &place) {
-                return entry.startsWith(place + QLatin1Char('/'))
+                return orvane::platform::isSameOrInside(entry, place)
                     || entry.startsWith(place + QLatin1Char(' ')) || entry == place + QLatin1Char('@');
             });
         });

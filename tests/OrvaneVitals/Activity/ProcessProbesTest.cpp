@@ -98,6 +98,9 @@ TEST(ProcessProbes, ScaledTicksAndProperties)
     EXPECT_EQ(int64FromProperty(std::nullopt), std::nullopt);
     EXPECT_EQ(int64FromProperty(QVariant(qint64(42))), 42);
     EXPECT_EQ(int64FromProperty(QVariant(QStringLiteral("42"))), std::nullopt);
+    EXPECT_EQ(int64FromProperty(QVariant(true)), std::nullopt); // a Boolean is not a number
+    EXPECT_EQ(int64FromProperty(QVariant(7.9)), 8); // a real, to the nearest integer
+    EXPECT_EQ(int64FromProperty(QVariant(qint64(1) << 60)), qint64(1) << 60);
 }
 
 TEST(ProcessProbes, KernelValuesUnderProcSys)

@@ -1,11 +1,11 @@
-// The visitor made of several lambdas, for std::visit over the gate's tagged unions.
+// The visitor made of several lambdas, for std::visit over tagged unions.
 #pragma once
 
-namespace orvane::gate {
+namespace orvane {
 
 template <typename... F> struct Overloaded : F... {
     using F::operator()...;
 };
 template <typename... F> Overloaded(F...) -> Overloaded<F...>;
 
-} // namespace orvane::gate
+} // namespace orvane
