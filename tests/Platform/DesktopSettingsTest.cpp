@@ -2,10 +2,8 @@
 // live in memory, and a folder without it.
 #include "Platform/DesktopSettings.h"
 
+#include "tests/Support/CompiledSchemas.h"
 #include "tests/Support/HomeBuilder.h"
-
-#include <QProcess>
-#include <QStandardPaths>
 
 #include <gtest/gtest.h>
 
@@ -24,10 +22,11 @@ TEST(DesktopSettingsTest, TheTrashEmptyingIsReadWhereThePrivacySchemaIsInstalled
                          "</schemalist>\n"))
         .folder(QStringLiteral("no-schemas"));
     ASSERT_TRUE(tree.ok()) << tree.errorText().toStdString();
-    const QString compiler = QStandardPaths::findExecutable(QStringLiteral("glib-compile-schemas"));
-    if (compiler.isEmpty())
+    const std::optional<bool> compiled
+        = orvane::testing::compileSchemas(tree.path(QStringLiteral("schemas")));
+    if (!compiled)
         GTEST_SKIP() << "glib-compile-schemas is not installed";
-    ASSERT_EQ(QProcess::execute(compiler, { tree.path(QStringLiteral("schemas")) }), 0);
+    ASSERT_TRUE(*compiled);
 
     GioDesktopSettings settings(tree.path(QStringLiteral("schemas")));
     EXPECT_EQ(trashEmptying(settings), (TrashEmptying { false, 30 })) << "the schema's defaults";
