@@ -59,6 +59,37 @@ constexpr std::array panels {
     Panel { "com.apple.Localization-Settings.extension", "region" },
 };
 
+// The programs that open a settings page of their own, for a pane, most wanted first: the desktop's
+// software centre shows the updates and their automatic installing; the software sources' "Updates" tab
+// sets the automatic security updates; the Trash's emptying of old files is the "File History & Trash"
+// part of GNOME's privacy settings ("usage" in gnome-control-center 43).
+struct Candidate {
+    const char *pane;
+    const char *entry; // the desktop file id
+    const char *program;
+    std::array<const char *, 2> arguments;
+};
+constexpr std::array candidates {
+    Candidate { "com.apple.Software-Update-Settings.extension",
+                "org.gnome.Software",
+                "gnome-software",
+                { "--mode=updates", nullptr } },
+    Candidate { "com.apple.Software-Update-Settings.extension",
+                "org.kde.discover",
+                "plasma-discover",
+                { "--mode", "update" } },
+    Candidate { "com.apple.Software-Update-Settings.extension",
+                "software-properties-gtk",
+                "software-properties-gtk",
+                { "--open-tab=2", nullptr } },
+    Candidate { "com.apple.Software-Update-Settings.extension",
+                "update-manager",
+                "update-manager",
+                { nullptr, nullptr } },
+    Candidate {
+        "com.apple.settings.Storage", "org.gnome.Settings", "gnome-control-center", { "usage", nullptr } },
+};
+
 constexpr int xdgOpenWaitMs = 15000;
 
 // The environment of this process for a started program, with the activation token (when there is
@@ -145,6 +176,39 @@ QSet<QString> settingsPanesWithPanel()
     return panes;
 }
 
+std::optional<SettingsCommand> settingsCommandFor(const QUrl &link, const DesktopAppIndex &apps,
+                                                  const QStringList &programFolders)
+{
+    if (link.hasQuery() || link.hasFragment())
+        return std::nullopt;
+    const QString pane = link.path();
+    for (const Candidate &candidate : candidates) {
+        if (pane != QLatin1String(candidate.pane))
+            continue;
+        QString program;
+        for (const DesktopApp &app : apps.apps())
+            if (app.id == QLatin1String(candidate.entry) && !app.executable.isEmpty()) {
+                program = app.executable;
+                break;
+            }
+        if (program.isEmpty())
+            program = QStandardPaths::findExecutable(QString::fromLatin1(candidate.program), programFolders);
+        if (program.isEmpty())
+            continue;
+        SettingsCommand command { program, {} };
+        for (const char *argument : candidate.arguments)
+            if (argument)
+                command.arguments.append(QString::fromLatin1(argument));
+        return command;
+    }
+    return std::nullopt;
+}
+
+QStringList programFolders()
+{
+    return qEnvironmentVariable("PATH").split(u':', Qt::SkipEmptyParts);
+}
+
 LinuxHandOver::LinuxHandOver(QString busAddress, ActivationTokens tokens)
     : m_busAddress(std::move(busAddress))
     , m_tokens(tokens ? std::move(tokens) : ActivationTokens([] { return x11ActivationToken(); }))
@@ -190,6 +254,11 @@ std::optional<QString> LinuxHandOver::settingsProgram() const
     if (program.isEmpty())
         return std::nullopt;
     return program;
+}
+
+bool LinuxHandOver::runSettingsCommand(const SettingsCommand &command)
+{
+    return QProcess::startDetached(command.program, command.arguments);
 }
 
 bool LinuxHandOver::openSettingsPanel(const QString &panel)

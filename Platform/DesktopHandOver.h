@@ -4,19 +4,30 @@
 // a page of the desktop's settings (GNOME's gnome-control-center and its panels). Programs are started
 // directly, never through a shell. Each hand-over carries an activation token (the startup id of
 // ShowItems, the token's variable in xdg-open's environment), so that what opens comes to the front. Also the
-// one table from a settings pane's identifier to the panel that stands for it here.
+// one table from a settings pane's identifier to the panel that stands for it here, and the one table of
+// the panes that are programs of their own here (the updates' settings), chosen by what is installed.
 #pragma once
 
 #include "Platform/ActivationToken.h"
+#include "Platform/DesktopApps.h"
 
 #include <QList>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 #include <QUrl>
 
 #include <optional>
 
 namespace orvane::platform {
+
+// A program of the desktop with the arguments that open one of its pages, for settings that live outside
+// GNOME's settings: the system's updates are set in the software centre or the software sources.
+struct SettingsCommand {
+    QString program; // its path
+    QStringList arguments;
+    bool operator==(const SettingsCommand &) const = default;
+};
 
 class DesktopHandOver {
 public:
@@ -30,7 +41,18 @@ public:
     virtual bool openSettingsPanel(const QString &panel) = 0;
     // The program that opens the settings panels; none when the desktop has none.
     virtual std::optional<QString> settingsProgram() const = 0;
+    // Starts a settings program of its own (settingsCommandFor); false when it could not start.
+    virtual bool runSettingsCommand(const SettingsCommand &command) = 0;
 };
+
+// The program for a settings link whose pane is a program of its own here (the system's updates, the
+// Trash's emptying of old files), chosen by what is installed, in the order of preference: the first
+// candidate with a desktop entry among `apps` (started as its entry's program) or with its program in
+// one of `programFolders`. None where none is installed or the pane has no such program.
+std::optional<SettingsCommand> settingsCommandFor(const QUrl &link, const DesktopAppIndex &apps,
+                                                  const QStringList &programFolders);
+// The folders of $PATH, where programs named without a path are looked up.
+QStringList programFolders();
 
 // The panel of the desktop's settings for a settings link: its pane identifier alone, with no query,
 // looked up in one table ("com.apple.Battery-Settings.extension" gives "power"); none for a pane
@@ -49,6 +71,7 @@ public:
     void reveal(const QList<QUrl> &items) override;
     bool openSettingsPanel(const QString &panel) override;
     std::optional<QString> settingsProgram() const override;
+    bool runSettingsCommand(const SettingsCommand &command) override;
 
 private:
     QString m_busAddress;

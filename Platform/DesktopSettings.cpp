@@ -198,4 +198,14 @@ bool GioDesktopSettings::setText(const char *schema, const char *key, const QByt
     return true;
 }
 
+std::optional<TrashEmptying> trashEmptying(const DesktopSettings &settings)
+{
+    constexpr const char *privacy = "org.gnome.desktop.privacy";
+    const std::optional<bool> on = settings.flag(privacy, "remove-old-trash-files");
+    const std::optional<qint64> days = settings.number(privacy, "old-files-age");
+    if (!on || !days)
+        return std::nullopt;
+    return TrashEmptying { *on, *days };
+}
+
 } // namespace orvane::platform

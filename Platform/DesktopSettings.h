@@ -58,4 +58,14 @@ private:
     std::unique_ptr<Source> m_source;
 };
 
+// GNOME's emptying of the Trash by itself (the privacy settings' "Automatically Delete Trash Content"):
+// whether files that lie in the Trash longer than `days` are deleted.
+struct TrashEmptying {
+    bool on = false;
+    qint64 days = 0;
+    bool operator==(const TrashEmptying &) const = default;
+};
+// None where the desktop's privacy schema or its keys are not installed.
+std::optional<TrashEmptying> trashEmptying(const DesktopSettings &settings);
+
 } // namespace orvane::platform

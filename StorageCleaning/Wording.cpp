@@ -34,4 +34,19 @@ QString titleInSentence(const QString &title)
     return title.left(1).toLower() + title.mid(1);
 }
 
+QString trashAdvice(const std::optional<platform::TrashEmptying> &emptying)
+{
+    const QString byHand = QStringLiteral("Choose Empty Trash in the file manager");
+    if (!emptying)
+        return byHand + u'.';
+    if (!emptying->on)
+        return byHand
+            + QStringLiteral(", or turn on the emptying of old files in the desktop's privacy settings (File "
+                             "History & Trash).");
+    return byHand + QStringLiteral(". The Trash is emptied of files older than ")
+        + (emptying->days == 1 ? QStringLiteral("1 day")
+                               : groupedNumber(emptying->days) + QStringLiteral(" days"))
+        + QStringLiteral(" by itself.");
+}
+
 } // namespace orvane::storage

@@ -27,6 +27,7 @@
 #include "OrvaneVitals/HealthRecord.h"
 #include "OrvaneVitals/HealthRecorder.h"
 #include "OrvaneVitals/VitalsSampler.h"
+#include "Platform/DesktopSettings.h"
 #include "Platform/Machine.h"
 #include "Platform/Paths.h"
 #include "Platform/SystemError.h"
@@ -226,6 +227,9 @@ void makeStorage(Making &m)
     storageOptions.savedFor = 21'600;
     if (standInVolume)
         storageOptions.volume = standInVolume;
+    if (!quon.isSandbox) // a sandbox's Trash advice keeps its fixed text, as the made-up machine has no
+                         // desktop
+        storageOptions.settings = std::make_shared<platform::GioDesktopSettings>();
     quon.storage = std::make_shared<StorageOverviewReader>(storageOptions);
 }
 

@@ -3,6 +3,7 @@
 #include "OrvaneQuonLive/Storage/RecentlyDeleted.h"
 #include "OrvaneSpec/Json/JsonFile.h"
 #include "OrvaneSpec/Storage/StorageOverviewJson.h"
+#include "StorageCleaning/Wording.h"
 
 #include <QFileInfo>
 
@@ -34,6 +35,17 @@ void StorageOverviewReader::fillVolume(StorageOverview &overview) const
     overview.purgeable = 0;
 }
 
+StorageOverview StorageOverviewReader::advised(StorageOverview overview) const
+{
+    if (!m_options.settings)
+        return overview;
+    const std::optional<platform::TrashEmptying> emptying = platform::trashEmptying(*m_options.settings);
+    for (StorageCategoryInfo &category : overview.categories)
+        if (category.id == u"trash")
+            category.note = storage::trashAdvice(emptying);
+    return overview;
+}
+
 QCoro::Task<StorageOverview> StorageOverviewReader::scanOverview(StorageScanning::Depth depth) const
 {
     const std::optional<StorageScanning::Scanned> scanned
@@ -57,19 +69,19 @@ QCoro::Task<StorageOverview> StorageOverviewReader::scan(StorageScanning::Depth 
     StorageOverview scanned = co_await scanOverview(depth);
     if (depth == StorageScanning::Depth::rules)
         save(scanned);
-    co_return scanned;
+    co_return advised(std::move(scanned));
 }
 
 QCoro::Task<StorageOverview> StorageOverviewReader::overview()
 {
     const std::optional<StorageScanning::Scanned> latest = co_await m_options.scanner->latest();
     if (latest && secondsBetween(latest->at, m_options.now()) < m_options.reuseFor) {
-        StorageOverview reused = latest->overview;
+        StorageOverview reused = advised(latest->overview);
         co_return reused;
     }
     std::optional<StorageOverview> saved = co_await readSaved();
     if (saved) {
-        StorageOverview copy = *saved;
+        StorageOverview copy = advised(*saved);
         co_return copy;
     }
     if (m_options.cards) {
@@ -78,22 +90,24 @@ QCoro::Task<StorageOverview> StorageOverviewReader::overview()
         if (refreshed) {
             StorageOverview fresh = refreshed->overview;
             save(fresh);
-            co_return fresh;
+            co_return advised(std::move(fresh));
         }
     }
     StorageOverview scanned = co_await scanOverview(StorageScanning::Depth::rules);
     save(scanned);
-    co_return scanned;
+    co_return advised(std::move(scanned));
 }
 
 QCoro::Task<std::optional<StorageOverview>> StorageOverviewReader::lastOverview()
 {
     const std::optional<StorageScanning::Scanned> latest = co_await m_options.scanner->latest();
     if (latest) {
-        std::optional<StorageOverview> kept = latest->overview;
+        std::optional<StorageOverview> kept = advised(latest->overview);
         co_return kept;
     }
     std::optional<StorageOverview> saved = co_await readSaved();
+    if (saved)
+        saved = advised(std::move(*saved));
     co_return saved;
 }
 

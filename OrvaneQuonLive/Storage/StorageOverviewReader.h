@@ -9,6 +9,7 @@
 #pragma once
 
 #include "OrvaneQuonLive/Storage/StorageProviding.h"
+#include "Platform/DesktopSettings.h"
 #include "Platform/VolumeSpace.h"
 
 #include <QString>
@@ -32,6 +33,9 @@ public:
         std::shared_ptr<const platform::VolumeSpaceReader> volume
             = std::make_shared<platform::LinuxVolumeSpace>();
         std::function<QDateTime()> now = [] { return QDateTime::currentDateTimeUtc(); };
+        // The desktop's settings, for the Trash's advice by its emptying of old files; none: the advice
+        // speaks of emptying it by hand only.
+        std::shared_ptr<const platform::DesktopSettings> settings;
     };
 
     explicit StorageOverviewReader(Options options);
@@ -50,6 +54,8 @@ private:
     QCoro::Task<StorageOverview> scanOverview(StorageScanning::Depth depth) const;
     // Total, available and purgeable bytes of the home folder's volume now.
     void fillVolume(StorageOverview &overview) const;
+    // The overview with the Trash's advice as the desktop is set now.
+    StorageOverview advised(StorageOverview overview) const;
 
     Options m_options;
 };

@@ -82,6 +82,7 @@ SystemWorkspace::Desktop::live(std::shared_ptr<const platform::ProcessTableReade
     desktop.handOver = std::make_shared<platform::LinuxHandOver>();
     desktop.settings = std::make_shared<platform::GioDesktopSettings>();
     desktop.dataFolders = platform::XdgDesktopApps::dataFolders();
+    desktop.programFolders = platform::programFolders();
     desktop.pause = sleepFor;
     return desktop;
 }
@@ -351,8 +352,17 @@ QCoro::Task<MacWorkspace::Outcome> SystemWorkspace::openSettingsLink(QUrl link)
     if (auto refusal = settingsLinkRefusal(link))
         co_return unexpected(*refusal);
     const auto panel = platform::settingsPanelFor(link);
-    if (!panel)
-        co_return unexpected(failed(noSettingsPage));
+    if (!panel) {
+        // A page that is a program of its own here, found among the installed apps or on PATH.
+        QFuture<bool> started = offload(Quality::programs, [this, link] {
+            const auto command = platform::settingsCommandFor(
+                link, platform::XdgDesktopApps::scan(m_desktop.dataFolders, {}), m_desktop.programFolders);
+            return command && m_desktop.handOver->runSettingsCommand(*command);
+        });
+        if (!co_await started)
+            co_return unexpected(failed(noSettingsPage));
+        co_return Done {};
+    }
     QFuture<bool> opened = offload(
         Quality::programs, [this, panel = *panel] { return m_desktop.handOver->openSettingsPanel(panel); });
     if (!co_await opened)

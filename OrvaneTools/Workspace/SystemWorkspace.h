@@ -39,6 +39,7 @@ public:
         std::shared_ptr<platform::DesktopHandOver> handOver;
         std::shared_ptr<platform::DesktopSettings> settings;
         QStringList dataFolders; // holding "applications" folders, most important first
+        QStringList programFolders; // where programs named without a path are found (PATH's folders)
         // The address a web search opens, the search's words appended percent-encoded; empty: none.
         QString webSearchAddress;
         // The pause between two checks of a quitting app.

@@ -28,11 +28,14 @@ namespace {
 
 // A settings link is offered only where this computer has a settings page for it: a button whose only
 // answer would be that there is no such page is not shown at all.
-void dropSettingsWithoutPage(std::optional<CheckupAction> &action)
+void dropSettingsWithoutPage(std::optional<CheckupAction> &action, const CheckupMachine &machine)
 {
-    if (const auto *settings = action ? std::get_if<checkup::OpenSettings>(&*action) : nullptr)
-        if (!platform::settingsPanelFor(QUrl(settings->address)))
+    if (const auto *settings = action ? std::get_if<checkup::OpenSettings>(&*action) : nullptr) {
+        const QUrl link(settings->address);
+        if (!platform::settingsPanelFor(link)
+            && !platform::settingsCommandFor(link, machine.apps, machine.programFolders))
             action.reset();
+    }
 }
 
 } // namespace
@@ -83,9 +86,9 @@ MacCheckup makeCheckup(const CheckupInputs &inputs, const CheckupMachine &machin
     }
     for (CheckupSection &section : checkup.sections)
         for (CheckupReading &reading : section.readings)
-            dropSettingsWithoutPage(reading.action);
+            dropSettingsWithoutPage(reading.action, machine);
     for (CheckupFinding &finding : checkup.findings)
-        dropSettingsWithoutPage(finding.action);
+        dropSettingsWithoutPage(finding.action, machine);
     CheckupWords::sortFindings(checkup.findings);
     checkup.score = CheckupScore::fromParts(parts);
     checkup.read = inputs.now;

@@ -27,6 +27,9 @@ struct CheckupMachine {
     QString systemName; // "Debian GNU/Linux"
     std::optional<QString> systemVersion; // "12.8"
     platform::DesktopAppIndex apps; // the installed apps, for "is this an app"
+    // Where programs named without a path are found (PATH's folders), for the settings that are programs
+    // of their own; none: only the installed apps' entries count.
+    QStringList programFolders;
     // Sources name what Linux read; a sandbox keeps the texts of the machine it stands in for.
     bool linuxSources = true;
 

@@ -5,6 +5,7 @@
 #include "OrvaneSpec/Json/DamagedFile.h"
 #include "OrvaneSpec/Json/JsonFile.h"
 #include "OrvaneVitals/BatteryDetails.h"
+#include "Platform/DesktopHandOver.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -79,6 +80,8 @@ CheckupMachine CheckupReader::machine() const
     machine.physicalMemory = m_sources.physicalMemory;
     if (m_sources.apps)
         machine.apps = m_sources.apps->index();
+    if (!m_standIn) // a sandbox finds programs only among its own apps
+        machine.programFolders = platform::programFolders();
     machine.linuxSources = !m_standIn;
     return machine;
 }

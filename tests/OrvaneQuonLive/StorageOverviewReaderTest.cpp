@@ -66,6 +66,30 @@ private:
     FakeScanner *m_scanner;
 };
 
+// The desktop's settings as the test sets them: a key not set is not installed.
+class FakeSettings final : public platform::DesktopSettings {
+public:
+    QHash<QByteArray, bool> flags;
+    QHash<QByteArray, qint64> numbers;
+    static QByteArray name(const char *schema, const char *key) { return QByteArray(schema) + '/' + key; }
+
+    std::optional<QByteArray> text(const char *, const char *) const override { return std::nullopt; }
+    std::optional<qint64> number(const char *schema, const char *key) const override
+    {
+        const auto found = numbers.constFind(name(schema, key));
+        return found == numbers.cend() ? std::nullopt : std::optional(*found);
+    }
+    std::optional<bool> flag(const char *schema, const char *key) const override
+    {
+        const auto found = flags.constFind(name(schema, key));
+        return found == flags.cend() ? std::nullopt : std::optional(*found);
+    }
+    std::optional<QList<QByteArray>> texts(const char *, const char *) const override { return std::nullopt; }
+    bool setText(const char *, const char *, const QByteArray &) override { return false; }
+    bool setFlag(const char *, const char *, bool) override { return false; }
+    bool setNumber(const char *, const char *, qint64) override { return false; }
+};
+
 StorageOverview sample(const QDateTime &at, quint64 bytes)
 {
     StorageCategoryInfo caches { "caches",
@@ -104,6 +128,7 @@ protected:
         options.savedFile = savedFile();
         options.volume = volume;
         options.now = [this] { return now; };
+        options.settings = settings;
         return StorageOverviewReader(options);
     }
 
@@ -128,6 +153,7 @@ protected:
     std::shared_ptr<FakeScanner> scanner = std::make_shared<FakeScanner>();
     std::shared_ptr<platform::FakeVolumeSpace> volume = std::make_shared<platform::FakeVolumeSpace>();
     QDateTime now = start;
+    std::shared_ptr<const platform::DesktopSettings> settings; // none: no desktop settings are read
 };
 
 TEST_F(StorageOverviewReaderTest, ARulesScanIsSavedAndReadBackWithTheVolumeOfNow)
@@ -252,6 +278,58 @@ TEST_F(StorageOverviewReaderTest, ReportsTheHoldingFolderOnlyWhenItHasOne)
         = QCoro::waitFor(reader(nullptr, support.path("Holding")).recentlyDeleted());
     ASSERT_TRUE(info);
     EXPECT_EQ(info->items, 1);
+}
+
+TEST_F(StorageOverviewReaderTest, TheTrashAdviceSaysWhatTheDesktopsEmptyingOfOldFilesIsSetTo)
+{
+    struct Case {
+        const char *name;
+        std::optional<bool> on; // none: the privacy schema is not installed
+        std::optional<qint64> days;
+        const char *advice;
+    };
+    const Case cases[] = {
+        { "not installed", std::nullopt, std::nullopt, "Choose Empty Trash in the file manager." },
+        { "the age alone", std::nullopt, 30, "Choose Empty Trash in the file manager." },
+        { "on", true, 30,
+          "Choose Empty Trash in the file manager. The Trash is emptied of files older than 30 days by "
+          "itself." },
+        { "on, one day", true, 1,
+          "Choose Empty Trash in the file manager. The Trash is emptied of files older than 1 day by "
+          "itself." },
+        { "off", false, 30,
+          "Choose Empty Trash in the file manager, or turn on the emptying of old files in the desktop's "
+          "privacy settings (File History & Trash)." },
+    };
+    StorageOverview found = sample(start, 4096);
+    StorageCategoryInfo trash {
+        "trash", "The Trash", "What you moved to the Trash.",           StorageSafety::reviewItems, 2048,
+        2,       0,           QStringLiteral("The table's own advice.")
+    };
+    found.categories.append(trash);
+    scanner->answer = StorageScanning::Scanned { start, found };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        auto desktop = std::make_shared<FakeSettings>();
+        if (c.on)
+            desktop->flags.insert(FakeSettings::name("org.gnome.desktop.privacy", "remove-old-trash-files"),
+                                  *c.on);
+        if (c.days)
+            desktop->numbers.insert(FakeSettings::name("org.gnome.desktop.privacy", "old-files-age"),
+                                    *c.days);
+        settings = desktop;
+        StorageOverviewReader storage = reader();
+        const StorageOverview scanned = QCoro::waitFor(storage.scan(Depth::rules));
+        ASSERT_EQ(scanned.categories.size(), 3);
+        EXPECT_EQ(scanned.categories[2].note, QString::fromUtf8(c.advice));
+        EXPECT_EQ(scanned.categories[0].note, found.categories[0].note) << "other rows keep their notes";
+        const std::optional<StorageOverview> last = QCoro::waitFor(storage.lastOverview());
+        ASSERT_TRUE(last);
+        EXPECT_EQ(last->categories[2].note, QString::fromUtf8(c.advice));
+    }
+    settings.reset();
+    EXPECT_EQ(QCoro::waitFor(reader().scan(Depth::rules)).categories[2].note, "The table's own advice.")
+        << "without the desktop's settings";
 }
 
 } // namespace

@@ -50,12 +50,18 @@ public:
     {
         return hasSettings ? std::optional(QStringLiteral("/usr/bin/gnome-control-center")) : std::nullopt;
     }
+    bool runSettingsCommand(const platform::SettingsCommand &command) override
+    {
+        commands.append(command);
+        return true;
+    }
 
     bool takes = true;
     bool hasSettings = true;
     QStringList addresses;
     QList<QUrl> revealed;
     QStringList panels;
+    QList<platform::SettingsCommand> commands;
 };
 
 // Waits for a condition that another process brings about, keeping the event loop running.
@@ -294,6 +300,31 @@ TEST_F(SystemWorkspaceTest, EachLinkOperationOpensOnlyItsOwnKind)
     const auto untaken = QCoro::waitFor(system.openWebPage(QUrl("https://example.org/")));
     ASSERT_FALSE(untaken);
     EXPECT_EQ(untaken.error().reason, QStringLiteral("No app on this computer opens it."));
+}
+
+TEST_F(SystemWorkspaceTest, TheUpdatesSettingsStartTheInstalledSoftwareCentreOrAreRefused)
+{
+    const QUrl updates("x-apple.systempreferences:com.apple.Software-Update-Settings.extension");
+    auto system = workspace();
+    const auto none = QCoro::waitFor(system.openSettingsLink(updates));
+    ASSERT_FALSE(none) << "nothing installed";
+    EXPECT_EQ(none.error().reason, QStringLiteral("This computer has no settings page for that."));
+    EXPECT_TRUE(handOver->commands.isEmpty());
+
+    // The software sources on PATH, then the software centre's entry, which is preferred.
+    home.file("bin/software-properties-gtk", "#!/bin/sh\n");
+    QFile::setPermissions(home.path("bin/software-properties-gtk"), QFile::ReadOwner | QFile::ExeOwner);
+    desktop.programFolders = { home.path("bin") };
+    auto withPath = workspace();
+    EXPECT_TRUE(QCoro::waitFor(withPath.openSettingsLink(updates)));
+    entry("org.gnome.Software", "Software", recorder + " %U", "");
+    EXPECT_TRUE(QCoro::waitFor(withPath.openSettingsLink(updates)));
+    const QList<platform::SettingsCommand> expected {
+        { home.path("bin/software-properties-gtk"), { QStringLiteral("--open-tab=2") } },
+        { recorder, { QStringLiteral("--mode=updates") } },
+    };
+    EXPECT_EQ(handOver->commands, expected);
+    EXPECT_TRUE(handOver->panels.isEmpty()) << "not a panel of GNOME's settings";
 }
 
 TEST_F(SystemWorkspaceTest, SettingsPanesAndWebSearchesGoWhereThisDesktopHasACounterpart)

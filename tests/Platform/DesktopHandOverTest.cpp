@@ -6,9 +6,12 @@
 #include "tests/Support/PrivateBus.h"
 #include "tests/Support/XServer.h"
 
+#include <QDeadlineTimer>
+#include <QDir>
 #include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -101,6 +104,119 @@ TEST(DesktopHandOverTest, TheXDisplaysTokenEndsInTheServersTime)
     EXPECT_GE(b.captured(1).toULongLong(), a.captured(1).toULongLong()) << "the server's time runs on";
     EXPECT_NE(first->value, second->value) << "each hand-over has its own";
     EXPECT_EQ(x11ActivationToken(QStringLiteral(":4095")), std::nullopt) << "no server on that display";
+}
+
+// A stand-in program that writes its arguments, one a line, to the file named by its own path and
+// ".args".
+QString standIn(const QString &folder, const QString &name)
+{
+    const QString path = folder + u'/' + name;
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return {};
+    file.write("#!/bin/sh\nprintf '%s\\n' \"$@\" > \"$0.args.part\" && mv \"$0.args.part\" \"$0.args\"\n");
+    file.close();
+    file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    return path;
+}
+
+void writeEntry(const QString &dataFolder, const QString &id, const QString &program)
+{
+    QDir().mkpath(dataFolder + QStringLiteral("/applications"));
+    QFile file(dataFolder + QStringLiteral("/applications/") + id + QStringLiteral(".desktop"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("[Desktop Entry]\nType=Application\nName=" + id.toUtf8() + "\nExec=" + program.toUtf8()
+               + " %U\n");
+}
+
+TEST(DesktopHandOverTest, TheUpdatesSettingsAreTheFirstInstalledProgramOfThePreferredOnes)
+{
+    struct Case {
+        const char *name;
+        QStringList entries; // desktop file ids with an entry whose program is in the entries' folder
+        QStringList onPath; // programs in the PATH folder
+        const char *program; // null: none
+        QStringList arguments;
+    };
+    const Case cases[] = {
+        { "nothing installed", {}, {}, nullptr, {} },
+        { "the software centre's entry",
+          { "org.gnome.Software" },
+          {},
+          "entries/gnome-software",
+          { "--mode=updates" } },
+        { "the software centre before the sources",
+          { "software-properties-gtk" },
+          { "gnome-software" },
+          "path/gnome-software",
+          { "--mode=updates" } },
+        { "Discover",
+          {},
+          { "plasma-discover", "update-manager" },
+          "path/plasma-discover",
+          { "--mode", "update" } },
+        { "the sources' Updates tab",
+          { "software-properties-gtk" },
+          { "update-manager" },
+          "entries/software-properties-gtk",
+          { "--open-tab=2" } },
+        { "the update manager", {}, { "update-manager" }, "path/update-manager", {} },
+        { "an unrelated program", { "org.gnome.TextEditor" }, { "gnome-control-center" }, nullptr, {} },
+    };
+    const QUrl updates(
+        QStringLiteral("x-apple.systempreferences:com.apple.Software-Update-Settings.extension"));
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        const QString data = dir.filePath(QStringLiteral("data"));
+        const QString entries = dir.filePath(QStringLiteral("entries"));
+        const QString path = dir.filePath(QStringLiteral("path"));
+        QDir().mkpath(entries);
+        QDir().mkpath(path);
+        for (const QString &id : c.entries) {
+            const QString program = id == u"org.gnome.Software" ? QStringLiteral("gnome-software")
+                : id == u"org.gnome.TextEditor"                 ? QStringLiteral("gnome-text-editor")
+                                                                : id;
+            writeEntry(data, id, standIn(entries, program));
+        }
+        for (const QString &program : c.onPath)
+            standIn(path, program);
+        const auto command = settingsCommandFor(updates, XdgDesktopApps::scan({ data }, {}), { path });
+        if (!c.program) {
+            EXPECT_EQ(command, std::nullopt);
+            continue;
+        }
+        ASSERT_TRUE(command);
+        EXPECT_EQ(command->program, dir.filePath(QString::fromUtf8(c.program)));
+        EXPECT_EQ(command->arguments, c.arguments);
+        // A query names a part of a page that no such program opens.
+        QUrl part = updates;
+        part.setQuery(QStringLiteral("Automatic"));
+        EXPECT_EQ(settingsCommandFor(part, XdgDesktopApps::scan({ data }, {}), { path }), std::nullopt);
+    }
+}
+
+TEST(DesktopHandOverTest, TheTrashSettingsAreGnomesUsagePanelAndTheCommandStartsWithItsArguments)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QUrl storage(QStringLiteral("x-apple.systempreferences:com.apple.settings.Storage"));
+    EXPECT_EQ(settingsCommandFor(storage, {}, { dir.path() }), std::nullopt) << "no settings program";
+    const QString program = standIn(dir.path(), QStringLiteral("gnome-control-center"));
+    const auto command = settingsCommandFor(storage, {}, { dir.path() });
+    ASSERT_TRUE(command);
+    EXPECT_EQ(*command, (SettingsCommand { program, { QStringLiteral("usage") } }));
+
+    LinuxHandOver handOver(QString(), fixed({ ActivationToken::Kind::x11, QStringLiteral("t") }));
+    ASSERT_TRUE(handOver.runSettingsCommand(*command));
+    QFile args(program + QStringLiteral(".args"));
+    QDeadlineTimer deadline(60'000);
+    while (!args.exists() && !deadline.hasExpired())
+        QThread::msleep(20);
+    ASSERT_TRUE(args.open(QIODevice::ReadOnly));
+    EXPECT_EQ(args.readAll(), QByteArray("usage\n"));
+    EXPECT_FALSE(handOver.runSettingsCommand({ dir.filePath(QStringLiteral("missing")), {} }));
 }
 
 } // namespace

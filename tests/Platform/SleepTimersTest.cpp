@@ -3,10 +3,8 @@
 // machine (a logind.conf tree and a compiled schema of the desktop's settings).
 #include "Platform/SleepTimers.h"
 
+#include "tests/Support/CompiledSchemas.h"
 #include "tests/Support/HomeBuilder.h"
-
-#include <QProcess>
-#include <QStandardPaths>
 
 #include <gtest/gtest.h>
 
@@ -113,10 +111,11 @@ TEST(SleepTimers, ReadsLogindConfAndTheDesktopsSchemas)
                        "</schemalist>\n"))
         .folder(QStringLiteral("no-schemas"));
     ASSERT_TRUE(tree.ok()) << tree.errorText().toStdString();
-    const QString compiler = QStandardPaths::findExecutable(QStringLiteral("glib-compile-schemas"));
-    if (compiler.isEmpty())
+    const std::optional<bool> compiled
+        = orvane::testing::compileSchemas(tree.path(QStringLiteral("schemas")));
+    if (!compiled)
         GTEST_SKIP() << "glib-compile-schemas is not installed";
-    ASSERT_EQ(QProcess::execute(compiler, { tree.path(QStringLiteral("schemas")) }), 0);
+    ASSERT_TRUE(*compiled);
 
     const LinuxSleepTimers reader(SystemRoot(tree.root()), tree.path(QStringLiteral("schemas")));
     EXPECT_EQ(reader.logind(), (LogindIdle { "suspend", 2'400'000'000ull }));

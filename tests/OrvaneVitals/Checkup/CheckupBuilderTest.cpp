@@ -4,6 +4,8 @@
 #include "OrvaneVitals/Checkup/CheckupWords.h"
 #include "Platform/DesktopHandOver.h"
 
+#include <QFile>
+#include <QTemporaryDir>
 #include <QUrl>
 
 #include <functional>
@@ -479,6 +481,58 @@ TEST(CheckupAreas, TextsSpeakOfThisComputerAndEverySettingsButtonHasAPage)
     EXPECT_TRUE(finding("filevault")->why.contains(builderText("chosen when the system is installed")));
     ASSERT_TRUE(finding("battery-service"));
     EXPECT_TRUE(finding("battery-service")->action.has_value()) << "the desktop's power page opens";
+}
+
+TEST(CheckupAreas, TheUpdatesButtonsOpenTheInstalledUpdatesSettingsOrAreNotShown)
+{
+    CheckupInputs in = healthy();
+    in.slow.updates.waiting = { builderText("libssl3") };
+    in.slow.updates.installsSecurity = false;
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QFile standIn(dir.filePath(builderText("update-manager")));
+    ASSERT_TRUE(standIn.open(QIODevice::WriteOnly));
+    standIn.write("#!/bin/sh\n");
+    standIn.close();
+    standIn.setPermissions(QFile::ReadOwner | QFile::ExeOwner);
+    struct Case {
+        const char *name;
+        bool softwareCentre; // an installed entry of GNOME's software centre
+        bool onPath; // the update manager in the program folders
+        bool button;
+    };
+    const Case cases[] = {
+        { "none installed", false, false, false },
+        { "the software centre's entry", true, false, true },
+        { "a program on PATH", false, true, true },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        CheckupMachine m = machine();
+        QList<platform::DesktopApp> apps = m.apps.apps();
+        if (c.softwareCentre)
+            apps.append({ builderText("org.gnome.Software"), builderText("Software"),
+                          builderText("/usr/share/applications/org.gnome.Software.desktop"),
+                          builderText("/usr/bin/gnome-software"), QString() });
+        m.apps = platform::DesktopAppIndex(apps);
+        if (c.onPath)
+            m.programFolders = { dir.path() };
+        const MacCheckup checkup = makeCheckup(in, m);
+        const CheckupFinding *found = nullptr;
+        for (const CheckupFinding &each : checkup.findings)
+            if (each.id == builderText("security-auto"))
+                found = &each;
+        ASSERT_TRUE(found);
+        const auto *settings = found->action ? std::get_if<checkup::OpenSettings>(&*found->action) : nullptr;
+        EXPECT_EQ(settings != nullptr, c.button);
+        const auto waiting = readingOf(sectionOf(checkup, CheckupArea::updates), "waiting");
+        ASSERT_TRUE(waiting);
+        EXPECT_EQ(waiting->action.has_value(), c.button) << "the waiting updates' button";
+        if (settings) {
+            EXPECT_TRUE(platform::settingsCommandFor(QUrl(settings->address), m.apps, m.programFolders));
+            EXPECT_TRUE(words::macWordsIn(settings->pane).isEmpty()) << settings->pane.toStdString();
+        }
+    }
 }
 
 TEST(CheckupAreas, ReadingsOfNote)
