@@ -12,6 +12,7 @@
 #include "OrvaneSpec/Concurrency/Offload.h"
 #include "OrvaneTools/Files/FileViewReader.h"
 #include "tests/Support/AccessibleElements.h"
+#include "tests/Support/SceneGraphRelease.h"
 
 #include <QAccessible>
 #include <QFile>
@@ -46,8 +47,8 @@ protected:
         window.show();
     }
 
-    // The scene graph lets go of a removed item's textures from the event loop.
-    void TearDown() override { QTest::qWait(20); }
+    // Every test ends its items before this, so the window can give back their images' textures.
+    void TearDown() override { orvane::test::releaseSceneGraphTextures(window); }
 
     QString kept() const { return folder.filePath(QStringLiteral("a.txt")); }
     QString extra() const { return folder.filePath(QStringLiteral("a copy.txt")); }
@@ -246,24 +247,18 @@ TEST_F(DuplicateSetCardTest, ThePagesCopiesAreChosenLookedAtAndGivenTheFileMenu)
     ASSERT_TRUE(menu) << "every copy carries the file menu";
     ASSERT_TRUE(QTest::qWaitFor([&] { return menu->property("visible").toBool(); }, 5'000));
     ASSERT_TRUE(QTest::qWaitFor([&] { return menuTitles(menu).contains("Copy Path"); }, 10'000));
+    // A frame of the menu as the user sees it, its entries' icons drawn.
+    static_cast<void>(window.grabWindow());
     const QStringList titles = menuTitles(menu);
     EXPECT_TRUE(titles.contains("Quick Look")) << titles.join(", ").toStdString();
     EXPECT_TRUE(titles.contains("Open")) << titles.join(", ").toStdString();
     EXPECT_EQ(titles.filter(QStringLiteral("Show in")).size(), 1) << titles.join(", ").toStdString();
     QMetaObject::invokeMethod(menu, "close");
     ASSERT_TRUE(QTest::qWaitFor([&] { return !menu->property("visible").toBool(); }, 5'000));
-    // The entries' icons are the window's textures: the menu goes while the window still draws (as in
-    // the main window's test of the file menu), else they are left behind half the time.
-    delete menu;
-    // A frame drawn without the menu lets the scene graph give back the textures of its icons.
-    static_cast<void>(window.grabWindow());
-    QTest::qWait(50);
     // The copies' pictures are made off the main thread: they are all in before the page goes.
     ASSERT_TRUE(waitForOffloadedWork(std::chrono::seconds(10)));
-    QTest::qWait(100);
-
+    // The page and its menus go here; their images' textures are given back before the window goes.
     root.reset();
-    QTest::qWait(50); // the scene graph lets go of the page's textures from the event loop
 }
 
 } // namespace
