@@ -99,8 +99,7 @@ QCoro::Task<> QuonProduct::handle(homeui::HomeRequest request)
             co_await self->moveToTrash(removal);
         co_return;
     }
-    if (request.sentence == homeui::HomeRequests::showWhatCouldBeFreed
-        || request.sentence == homeui::HomeRequests::freeSpaceSafely)
+    if (request.kind == homeui::HomeRequestKind::FreeSpace)
         setPage(QuonPage::storage);
 }
 
