@@ -107,58 +107,104 @@ void ActivityPageState::reread()
         for (const RunState &run : m_model->runs())
             rows.append(ActivityRow::of(run, m_locale, m_zone));
     }
-    if (rows == m_rows)
+    if (rows == this->rows())
         return;
-    const QStringList before = ids();
-    m_rows = std::move(rows);
+    m_rows.setRows(std::move(rows));
     emit rowsChanged();
-    if (ids() != before)
-        emit idsChanged();
 }
 
 QStringList ActivityPageState::ids() const
 {
     QStringList ids;
-    for (const ActivityRow &row : m_rows)
+    for (const ActivityRow &row : rows())
         ids.append(row.id.toString(QUuid::WithoutBraces));
     return ids;
 }
 
-QVariantList ActivityPageState::rowsForView() const
+void ActivityRows::setRows(QList<ActivityRow> rows)
 {
-    QVariantList shown;
-    int position = 0;
-    for (const ActivityRow &row : m_rows) {
-        shown.append(
-            QVariantMap { { QStringLiteral("id"), row.id.toString(QUuid::WithoutBraces) },
-                          { QStringLiteral("frameName"),
-                            QString(QStringLiteral("activity.run.") + QString::number(position)) },
-                          { QStringLiteral("delay"), qRound(design::Motion::delay(position) * 1000) },
-                          { QStringLiteral("request"), row.request },
-                          { QStringLiteral("symbol"), row.status.symbol },
-                          { QStringLiteral("color"), row.status.color },
-                          { QStringLiteral("label"), row.status.label },
-                          { QStringLiteral("spins"), row.status.spins },
-                          { QStringLiteral("line"), row.line },
-                          { QStringLiteral("answer"), row.answer },
-                          { QStringLiteral("putBackSentence"), row.putBackSentence },
-                          { QStringLiteral("undoTitle"), row.undoTitle.value_or(QString()) },
-                          { QStringLiteral("showsChanges"), row.showsChanges },
-                          { QStringLiteral("showsDetails"), row.showsDetails } });
-        ++position;
-    }
-    return shown;
+    // Rows that moved to another place differ in their place's roles too.
+    QHash<QUuid, qsizetype> placeOf;
+    for (qsizetype at = 0; at < m_rows.size(); ++at)
+        placeOf.insert(m_rows[at].id, at);
+    QHash<QUuid, qsizetype> placeAfter;
+    for (qsizetype at = 0; at < rows.size(); ++at)
+        placeAfter.insert(rows[at].id, at);
+    replaceRows(
+        m_rows, std::move(rows), [](const ActivityRow &row) { return row.id; },
+        [&](const ActivityRow &was, const ActivityRow &now) {
+            QList<int> roles;
+            const qsizetype wasAt = placeOf.value(was.id), nowAt = placeAfter.value(now.id);
+            for (int role = IdRole; role <= ShowsDetailsRole; ++role)
+                if (value(was, wasAt, role) != value(now, nowAt, role))
+                    roles.append(role);
+            return roles;
+        });
 }
 
-QVariantMap ActivityPageState::rowOf(const QString &id) const
+int ActivityRows::rowCount(const QModelIndex &parent) const
 {
-    const QUuid run = QUuid::fromString(id);
-    const QVariantList shown = rowsForView();
-    for (qsizetype at = 0; at < m_rows.size(); ++at) {
-        if (m_rows[at].id == run)
-            return shown[at].toMap();
+    return parent.isValid() ? 0 : int(m_rows.size());
+}
+
+QVariant ActivityRows::data(const QModelIndex &index, int role) const
+{
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+        return {};
+    return value(m_rows[index.row()], index.row(), role);
+}
+
+QVariant ActivityRows::value(const ActivityRow &row, qsizetype place, int role)
+{
+    switch (Role(role)) {
+    case IdRole:
+        return row.id.toString(QUuid::WithoutBraces);
+    case FrameNameRole:
+        return QString(QStringLiteral("activity.run.") + QString::number(place));
+    case DelayRole:
+        return qRound(design::Motion::delay(int(place)) * 1000);
+    case RequestRole:
+        return row.request;
+    case SymbolRole:
+        return row.status.symbol;
+    case ColorRole:
+        return row.status.color;
+    case LabelRole:
+        return row.status.label;
+    case SpinsRole:
+        return row.status.spins;
+    case LineRole:
+        return row.line;
+    case AnswerRole:
+        return row.answer;
+    case PutBackSentenceRole:
+        return row.putBackSentence;
+    case UndoTitleRole:
+        return row.undoTitle.value_or(QString());
+    case ShowsChangesRole:
+        return row.showsChanges;
+    case ShowsDetailsRole:
+        return row.showsDetails;
     }
     return {};
+}
+
+QHash<int, QByteArray> ActivityRows::roleNames() const
+{
+    return { { IdRole, "runId" },
+             { FrameNameRole, "frameName" },
+             { DelayRole, "delay" },
+             { RequestRole, "request" },
+             { SymbolRole, "symbol" },
+             { ColorRole, "color" },
+             { LabelRole, "label" },
+             { SpinsRole, "spins" },
+             { LineRole, "line" },
+             { AnswerRole, "answer" },
+             { PutBackSentenceRole, "putBackSentence" },
+             { UndoTitleRole, "undoTitle" },
+             { ShowsChangesRole, "showsChanges" },
+             { ShowsDetailsRole, "showsDetails" } };
 }
 
 void ActivityPageState::putBack(const QString &id)

@@ -6,12 +6,12 @@
 #pragma once
 
 #include "OrvaneAgentUI/Runs/RunState.h"
+#include "OrvaneDesign/Page/KeyedRows.h"
 
 #include <QLocale>
 #include <QObject>
 #include <QPointer>
 #include <QTimeZone>
-#include <QVariantList>
 #include <QtQmlIntegration>
 
 namespace orvane::agentui {
@@ -48,6 +48,45 @@ struct ActivityRow {
     bool operator==(const ActivityRow &) const = default;
 };
 
+// The page's cards for its views, one row per run, newest first: a run that moves on changes the roles of
+// its row, one that comes or goes inserts or removes its row.
+class ActivityRows : public design::KeyedRows {
+    Q_OBJECT
+
+public:
+    enum Role {
+        IdRole = Qt::UserRole + 1,
+        FrameNameRole, // "activity.run.N", by place
+        DelayRole, // the card's arrival delay in milliseconds, by place
+        RequestRole,
+        SymbolRole,
+        ColorRole,
+        LabelRole,
+        SpinsRole,
+        LineRole,
+        AnswerRole,
+        PutBackSentenceRole,
+        UndoTitleRole, // empty hides the put-back button
+        ShowsChangesRole,
+        ShowsDetailsRole
+    };
+    Q_ENUM(Role)
+
+    using KeyedRows::KeyedRows;
+
+    const QList<ActivityRow> &rows() const { return m_rows; }
+    void setRows(QList<ActivityRow> rows);
+
+    int rowCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role) const override;
+    QHash<int, QByteArray> roleNames() const override;
+    // The value of `role` for the row at `place`.
+    static QVariant value(const ActivityRow &row, qsizetype place, int role);
+
+private:
+    QList<ActivityRow> m_rows;
+};
+
 class ActivityPageState : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -55,10 +94,9 @@ class ActivityPageState : public QObject {
     Q_PROPERTY(orvane::agentui::RunModel *model READ model WRITE setModel NOTIFY modelChanged)
     Q_PROPERTY(bool offersShow READ offersShow WRITE setOffersShow NOTIFY offersShowChanged)
     Q_PROPERTY(QString headingLine READ headingLine NOTIFY rowsChanged)
-    Q_PROPERTY(QVariantList rows READ rowsForView NOTIFY rowsChanged)
-    // The runs' ids, newest first; changes only when runs come or go, so cards are not made again when
-    // a run moves on.
-    Q_PROPERTY(QStringList ids READ ids NOTIFY idsChanged)
+    Q_PROPERTY(bool hasRows READ hasRows NOTIFY rowsChanged)
+    // The cards (an ActivityRows; a QObject here, as FileBrowserState.rows, for Qt 6.4's QML tools).
+    Q_PROPERTY(QObject *rows READ rowsModel CONSTANT)
 
 public:
     explicit ActivityPageState(QObject *parent = nullptr);
@@ -70,12 +108,13 @@ public:
     void setOffersShow(bool offers);
 
     static QString headingLine(bool hasRuns);
-    QString headingLine() const { return headingLine(!m_rows.isEmpty()); }
-    const QList<ActivityRow> &rows() const { return m_rows; }
-    QVariantList rowsForView() const;
+    QString headingLine() const { return headingLine(hasRows()); }
+    bool hasRows() const { return !rows().isEmpty(); }
+    const QList<ActivityRow> &rows() const { return m_rows.rows(); }
+    ActivityRows *rowsModel() { return &m_rows; }
+    const ActivityRows *rowsModel() const { return &m_rows; }
+    // The runs' ids, newest first.
     QStringList ids() const;
-    // The card of one run as the view reads it; empty for an id not listed.
-    Q_INVOKABLE QVariantMap rowOf(const QString &id) const;
 
     // Starts putting the run back; the run model words the outcome.
     Q_INVOKABLE void putBack(const QString &id);
@@ -88,7 +127,6 @@ signals:
     void modelChanged();
     void offersShowChanged();
     void rowsChanged();
-    void idsChanged();
     void showRequested(const QString &id);
 
 private:
@@ -98,7 +136,7 @@ private:
     bool m_offersShow = false;
     QLocale m_locale;
     QTimeZone m_zone = QTimeZone::systemTimeZone();
-    QList<ActivityRow> m_rows;
+    ActivityRows m_rows;
 };
 
 } // namespace orvane::agentui

@@ -139,7 +139,7 @@ void AgentsViewState::setPageState(CheckupPageState *pageState)
 
 void AgentsViewState::update()
 {
-    m_cards.clear();
+    QVariantList cards;
     const std::optional<ActivitySample> *sample = m_model ? &m_model->sample() : nullptr;
     if (sample && *sample && (*sample)->agents) {
         const QList<RunningAgent> &agents = (*sample)->agents->agents;
@@ -170,16 +170,17 @@ void AgentsViewState::update()
                                      { QStringLiteral("app"), row.app.value_or(QString()) },
                                      { QStringLiteral("kind"), toString(row.kind) } };
             }
-            m_cards.append(QVariantMap { { QStringLiteral("id"), card.id },
-                                         { QStringLiteral("name"), card.name },
-                                         { QStringLiteral("about"), card.about },
-                                         { QStringLiteral("share"), card.share },
-                                         { QStringLiteral("memory"), card.memory },
-                                         { QStringLiteral("appIcon"), appIcon },
-                                         { QStringLiteral("root"), root },
-                                         { QStringLiteral("sessions"), sessions } });
+            cards.append(QVariantMap { { QStringLiteral("id"), card.id },
+                                       { QStringLiteral("name"), card.name },
+                                       { QStringLiteral("about"), card.about },
+                                       { QStringLiteral("share"), card.share },
+                                       { QStringLiteral("memory"), card.memory },
+                                       { QStringLiteral("appIcon"), appIcon },
+                                       { QStringLiteral("root"), root },
+                                       { QStringLiteral("sessions"), sessions } });
         }
     }
+    m_cards.setRows(std::move(cards));
     emit cardsChanged();
 }
 

@@ -7,6 +7,7 @@
 
 #include "OrvaneAgentUI/Checkup/CheckupModel.h"
 #include "OrvaneAgentUI/Checkup/CheckupPageState.h"
+#include "OrvaneDesign/Page/KeyedRows.h"
 #include "OrvaneSpec/Health/RunningAgents.h"
 
 #include <QDateTime>
@@ -73,9 +74,11 @@ class AgentsViewState : public QObject {
     // "light", "moderate" or "heavy"; empty for no badge.
     Q_PROPERTY(QString load READ load NOTIFY cardsChanged)
     Q_PROPERTY(QString loadTitle READ loadTitle NOTIFY cardsChanged)
-    // [{id, name, about, share, memory, appIcon, root: {pid, name, app, kind} or undefined,
-    //   sessions: [{pid, title, subtitle, now, average, memory, energy, refusal}]}]
-    Q_PROPERTY(QVariantList cards READ cards NOTIFY cardsChanged)
+    // One row per running agent, keyed by its id, with the roles id, name, about, share, memory, appIcon,
+    // root ({pid, name, app, kind}, or undefined) and sessions ([{pid, title, subtitle, now, average,
+    // memory, energy, refusal}]); a model (a QObject here, as FileBrowserState.rows, for Qt 6.4's QML
+    // tools) that tells a card only the roles that moved at each reading.
+    Q_PROPERTY(QObject *cards READ cardsModel CONSTANT)
     Q_PROPERTY(bool hasHistory READ hasHistory NOTIFY historyChanged)
 
 public:
@@ -91,7 +94,8 @@ public:
     QString headline() const;
     QString load() const;
     QString loadTitle() const;
-    QVariantList cards() const { return m_cards; }
+    const QVariantList &cards() const { return m_cards.rows(); }
+    design::KeyedMapRows *cardsModel() { return &m_cards; }
     bool hasHistory() const;
 
     // The history as an area in a box: {ticks: [{y, label}], area: [points]}; the area is empty below
@@ -117,7 +121,9 @@ private:
     QPointer<CheckupPageState> m_pageState;
     QLocale m_locale;
     std::function<QDateTime()> m_now = [] { return QDateTime::currentDateTime(); };
-    QVariantList m_cards;
+    design::KeyedMapRows m_cards {
+        { "id", "name", "about", "share", "memory", "appIcon", "root", "sessions" }, "id"
+    };
 };
 
 } // namespace orvane::agentui

@@ -118,6 +118,7 @@ void RunCard::reread()
         }
         m_ended = ended;
     }
+    m_stepLines.setRows(stepLines());
     askQuestion();
     emit shownChanged();
 }
@@ -321,6 +322,7 @@ QVariantList RunCard::stepLines() const
                            [](const RunState::Step &s) { return s.tier > RiskTier::reversibleWrite; });
         const auto progress = group.progress();
         QVariantMap line = runCardGlyph(glyph);
+        line.insert(QStringLiteral("number"), number);
         line.insert(QStringLiteral("title"),
                     state != StepState::pending ? group.title(locale) : group.plannedTitle(locale));
         line.insert(QStringLiteral("detail"), detail);

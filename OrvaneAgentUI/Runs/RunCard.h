@@ -8,6 +8,7 @@
 
 #include "OrvaneAgentUI/Runs/RunModel.h"
 #include "OrvaneDesign/Conversation/QuestionCardModel.h"
+#include "OrvaneDesign/Page/KeyedRows.h"
 #include "OrvaneDesign/Reply/ReplyParts.h"
 #include "OrvaneDesign/Reply/SourceLinks.h"
 #include "OrvaneSpec/Concurrency/Clock.h"
@@ -29,7 +30,9 @@ class RunCard : public QObject {
     Q_PROPERTY(bool hasRun READ hasRun NOTIFY shownChanged)
     Q_PROPERTY(bool finished READ finished NOTIFY shownChanged)
     Q_PROPERTY(QVariantMap line READ line NOTIFY shownChanged)
-    Q_PROPERTY(QVariantList stepLines READ stepLines NOTIFY shownChanged)
+    // The step lines as a model keyed by the step's number (a QObject here, as FileBrowserState.rows, for
+    // Qt 6.4's QML tools): a step that comes is a row inserted, one that moves on tells its changed roles.
+    Q_PROPERTY(QObject *stepLines READ stepLinesModel CONSTANT)
     // Maps of step, result (a held `RichResult`), answer and isQuiet; none in the compact style.
     Q_PROPERTY(QVariantList results READ results NOTIFY shownChanged)
     // What arrives after a question was answered gives way instead of arriving as it would.
@@ -79,6 +82,7 @@ public:
     bool finished() const { return m_run && m_run->hasEnded(); }
     QVariantMap line() const;
     QVariantList stepLines() const;
+    design::KeyedMapRows *stepLinesModel() { return &m_stepLines; }
     QVariantList results() const;
     bool givesWay() const { return m_run && givesWay(*m_run); }
     bool asking() const { return m_run && m_run->waitingQuestion(); }
@@ -139,6 +143,10 @@ private:
     QUuid m_runID;
     bool m_compact = false;
     std::optional<RunState> m_run;
+    design::KeyedMapRows m_stepLines { { "number", "symbol", "color", "running", "label", "title", "detail",
+                                         "muted", "asksFirst", "count", "highlighted", "done", "total",
+                                         "unit" },
+                                       "number" };
     QMetaObject::Connection m_watching;
     design::QuestionCardModel m_questionCard;
     std::optional<QUuid> m_asked; // the request the question card holds

@@ -178,6 +178,8 @@ QVariantMap ConnectionsSection::row(Connection connection, const std::optional<C
         row.insert(QStringLiteral("symbol"), symbol(*state));
         row.insert(QStringLiteral("isGreen"), state->kind == ConnectionState::Kind::connected);
         row.insert(QStringLiteral("action"), actionTitle(*state).value_or(QString()));
+        // What the button does, for the view to act on rather than its title.
+        row.insert(QStringLiteral("connects"), state->kind == ConnectionState::Kind::notConnected);
         row.insert(QStringLiteral("help"), actionHelp(connection, *state));
     }
     return row;

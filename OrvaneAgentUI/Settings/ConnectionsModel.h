@@ -83,7 +83,8 @@ struct ConnectionsSection {
     static QString symbol(const ConnectionState &state);
     // The action button's help: what it opens or what is asked.
     static QString actionHelp(Connection connection, const ConnectionState &state);
-    // {connection, name, appIdentifier, detail, isRead, words, symbol, isGreen, action, help}
+    // {connection, name, appIdentifier, detail, isRead, words, symbol, isGreen, action, connects (the
+    // action asks to connect; else it opens the settings), help}
     static QVariantMap row(Connection connection, const std::optional<ConnectionState> &state);
 };
 

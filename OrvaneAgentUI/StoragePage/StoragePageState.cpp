@@ -79,19 +79,20 @@ void StoragePageState::update()
                                        { "detail", view.held->detail },
                                        { "line", view.held->line } }
                        : QVariantMap();
-    m_sections.clear();
+    QVariantList sections;
     for (const StorageSection &section : view.sections) {
         QVariantList rows;
         for (const StorageRow &row : section.rows)
             rows.append(rowMap(row));
-        m_sections.append(QVariantMap { { "id", toString(section.safety) },
-                                        { "title", section.title },
-                                        { "explanation", section.explanation },
-                                        { "total", design::OrvaneFormat::bytes(section.total, QLocale()) },
-                                        { "freeLabel", optionalText(section.freeLabel) },
-                                        { "freeRequest", optionalText(section.freeRequest) },
-                                        { "rows", rows } });
+        sections.append(QVariantMap { { "id", toString(section.safety) },
+                                      { "title", section.title },
+                                      { "explanation", section.explanation },
+                                      { "total", design::OrvaneFormat::bytes(section.total, QLocale()) },
+                                      { "freeLabel", optionalText(section.freeLabel) },
+                                      { "freeRequest", optionalText(section.freeRequest) },
+                                      { "rows", rows } });
     }
+    m_sections.setRows(std::move(sections));
     m_legend.clear();
     for (const design::SharePart &part : view.legend)
         m_legend.append(QVariantMap { { "id", part.id }, { "title", part.title }, { "size", part.size } });

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "OrvaneDesign/Layout/ShareBar.h"
+#include "OrvaneDesign/Page/KeyedRows.h"
 
 #include <QDateTime>
 #include <QObject>
@@ -26,7 +27,10 @@ class StoragePageState : public QObject {
     Q_PROPERTY(QString headingLine READ headingLine NOTIFY changed)
     Q_PROPERTY(QString cleaningNote READ cleaningNote NOTIFY changed)
     Q_PROPERTY(QVariant held READ held NOTIFY changed)
-    Q_PROPERTY(QVariantList sections READ sections NOTIFY changed)
+    // One row per safety class shown, keyed by its id, with the roles id, title, explanation, total,
+    // freeLabel, freeRequest and rows (a list of the section's rows); a model (a QObject here, as
+    // FileBrowserState.rows, for Qt 6.4's QML tools).
+    Q_PROPERTY(QObject *sections READ sectionsModel CONSTANT)
     Q_PROPERTY(QVariantList legend READ legend NOTIFY changed)
     Q_PROPERTY(QVariantList barPlaces READ barPlaces NOTIFY changed)
     Q_PROPERTY(QString barReadOut READ barReadOut NOTIFY changed)
@@ -47,7 +51,8 @@ public:
     QString cleaningNote() const { return m_cleaningNote; }
     // {title, detail, line}, or an empty map when no section shows.
     QVariant held() const { return m_held; }
-    QVariantList sections() const { return m_sections; }
+    const QVariantList &sections() const { return m_sections.rows(); }
+    design::KeyedMapRows *sectionsModel() { return &m_sections; }
     QVariantList legend() const { return m_legend; }
     // Each segment ever shown, as {id, x, width} in fractions of the bar; gone ones at zero width.
     QVariantList barPlaces() const { return m_barPlaces; }
@@ -85,7 +90,9 @@ private:
     QString m_headingLine;
     QString m_cleaningNote;
     QVariantMap m_held;
-    QVariantList m_sections;
+    design::KeyedMapRows m_sections {
+        { "id", "title", "explanation", "total", "freeLabel", "freeRequest", "rows" }, "id"
+    };
     QVariantList m_legend;
     QVariantList m_barPlaces;
     QString m_barReadOut;

@@ -5,7 +5,7 @@ import OrvaneDesign
 import OrvaneAgentUI
 
 // The Activity page: every request since the application started, newest first, one card each with what
-// it changed and what left this Mac, a button to put its changes back and one to show it in the
+// it changed and what left this computer, a button to put its changes back and one to show it in the
 // conversation. The cards arrive one after another from above.
 Item {
     id: page
@@ -26,7 +26,7 @@ Item {
 
         EmptyState {
             objectName: "activity.empty"
-            visible: page.state.rows.length === 0
+            visible: !page.state.hasRows
             width: parent ? parent.width : 0
             height: Math.max(280, implicitHeight)
             title: qsTr("Nothing yet")
@@ -36,33 +36,33 @@ Item {
 
         CardRows {
             objectName: "activity.runs"
-            visible: page.state.rows.length > 0
+            visible: page.state.hasRows
             width: parent ? parent.width : 0
             minimum: 520
             maximum: 3
             spacing: 16
             keepsRows: false
 
-            // One card per run id; a run that moves on changes its card's words, not the card.
+            // One card per run; a run that moves on changes its card's words, not the card.
             Repeater {
                 visible: false
-                model: page.state.ids
+                model: page.state.rows
 
                 // The card's place is laid out at once; only what it shows arrives.
                 Item {
                     id: place
 
-                    required property string modelData
-                    readonly property var run: page.state.rows.length >= 0 ? page.state.rowOf(place.modelData) : ({})
+                    // The run's row: its roles, each told when it changes.
+                    required property var model
 
-                    objectName: place.run.frameName ?? ""
+                    objectName: place.model.frameName
                     implicitHeight: row.implicitHeight + 2 * card.padding
 
                     Arrival {
                         width: place.width
                         height: place.height
                         kind: "fromAbove"
-                        delay: place.run.delay ?? 0
+                        delay: place.model.delay
                         shown: false
                         Component.onCompleted: shown = true
 
@@ -77,11 +77,11 @@ Item {
                                 id: row
 
                                 width: parent.width
-                                run: place.run
+                                run: place.model
                                 model: page.state.model
                                 offersShow: page.state.offersShow
-                                onPutBack: page.state.putBack(place.modelData)
-                                onShow: page.state.show(place.modelData)
+                                onPutBack: page.state.putBack(place.model.runId)
+                                onShow: page.state.show(place.model.runId)
                             }
                         }
                     }

@@ -148,7 +148,7 @@ ColumnLayout {
         id: card
 
         model: row.run.showsChanges ? row.model : null
-        runID: row.run.id
+        runID: row.run.runId
     }
 
     // Nothing in it reads as put back: the put-back sentence above tells that.
@@ -168,6 +168,6 @@ ColumnLayout {
         Layout.fillWidth: true
         visible: row.run.showsDetails
         model: row.model
-        runID: row.run.id
+        runID: row.run.runId
     }
 }

@@ -157,10 +157,11 @@ Flickable {
             model: view.state.cards
 
             AgentCard {
-                required property var modelData
+                // The agent's row: its roles, each told when it changes.
+                required property var model
 
                 width: stack.width
-                card: modelData
+                card: model
                 state: view.state
                 look: view.look
             }

@@ -144,7 +144,7 @@ SettingsCard {
                         ToolTip.text: PageHelp.shown
                         // qmllint enable
                         onClicked: {
-                            if (connectionRow.modelData.action === "Connect")
+                            if (connectionRow.modelData.connects === true)
                                 connections.model.startConnect(connectionRow.modelData.connection)
                             else
                                 connections.model.openSettingsFor(connectionRow.modelData.connection)

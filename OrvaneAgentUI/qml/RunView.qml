@@ -72,12 +72,13 @@ Item {
                 model: card.stepLines
 
                 delegate: StepLine {
-                    required property var modelData
+                    // The step's row: its roles, each told when it changes.
+                    required property var model
 
                     Layout.fillWidth: true
                     Layout.leftMargin: -8
                     Layout.rightMargin: -8
-                    step: modelData
+                    step: model
                     compact: runView.compact
                 }
             }

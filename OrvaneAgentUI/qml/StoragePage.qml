@@ -190,9 +190,10 @@ Item {
                 Column {
                     id: section
 
-                    required property var modelData
+                    // The section's row: its roles, each told when it changes.
+                    required property var model
 
-                    objectName: "storage." + section.modelData.id
+                    objectName: "storage." + section.model.id
                     width: sections.width
                     spacing: 10
 
@@ -205,27 +206,27 @@ Item {
 
                             anchors.verticalCenter: parent.verticalCenter
                             width: parent.width - (freeSection.visible ? freeSection.width + 8 : 0)
-                            title: section.modelData.title
-                            detail: section.modelData.total
+                            title: section.model.title
+                            detail: section.model.total
                         }
 
                         SurfaceButton {
                             id: freeSection
 
                             anchors.right: parent.right
-                            visible: section.modelData.freeLabel.length > 0
+                            visible: section.model.freeLabel.length > 0
                             prominent: true
                             symbol: "sparkles"
-                            text: section.modelData.freeLabel
+                            text: section.model.freeLabel
                             ToolTip.visible: hovered
                             ToolTip.text: qsTr("Orvane shows exactly what would be deleted and asks first.")
-                            onClicked: page.state.ask(section.modelData.freeRequest)
+                            onClicked: page.state.ask(section.model.freeRequest)
                         }
                     }
 
                     Callout {
                         width: parent.width
-                        text: section.modelData.explanation
+                        text: section.model.explanation
                     }
 
                     Item {
@@ -243,7 +244,7 @@ Item {
                             width: parent.width
 
                             Repeater {
-                                model: section.modelData.rows
+                                model: section.model.rows
 
                                 Column {
                                     id: rowBox
@@ -265,7 +266,7 @@ Item {
                                         objectName: "storage.kind." + rowBox.modelData.id
                                         width: parent.width
                                         category: rowBox.modelData
-                                        color: StorageColors.color(section.modelData.id)
+                                        color: StorageColors.color(section.model.id)
                                         onAsk: sentence => page.state.ask(sentence)
                                     }
                                 }

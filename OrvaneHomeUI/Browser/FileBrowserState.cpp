@@ -199,11 +199,15 @@ QVariantMap FileBrowserState::bar() const
     QVariantList thumbnails;
     for (const FileItem &item : chosenItems.mid(0, 3))
         thumbnails.append(design::fileViewValues(item));
+    QVariantList suggestions;
+    for (const HomeRequests::Suggestion &suggestion : words.suggestions)
+        suggestions.append(QVariantMap { { QStringLiteral("kind"), int(suggestion.kind) },
+                                         { QStringLiteral("sentence"), suggestion.sentence } });
     return { { QStringLiteral("thumbnails"), thumbnails },
              { QStringLiteral("count"), int(chosenItems.size()) },
              { QStringLiteral("countLine"), words.countLine },
              { QStringLiteral("sizeLine"), words.sizeLine },
-             { QStringLiteral("suggestions"), words.suggestions },
+             { QStringLiteral("suggestions"), suggestions },
              { QStringLiteral("trashTitle"), words.trashTitle },
              { QStringLiteral("trashSentence"), words.trashSentence },
              { QStringLiteral("note"), words.note },
@@ -365,13 +369,13 @@ void FileBrowserState::openAsk()
     });
 }
 
-void FileBrowserState::send(const QString &sentence)
+void FileBrowserState::send(HomeRequestKind::Kind kind, const QString &sentence)
 {
     QList<FileItem> files;
     for (const FileItem &item : chosen())
         if (canChange(item.path))
             files.append(item);
-    emit requestMade(QVariant::fromValue(HomeRequest::asked(sentence, files)));
+    emit requestMade(QVariant::fromValue(HomeRequest::asked(sentence, files, kind)));
     setAsk(QString());
 }
 

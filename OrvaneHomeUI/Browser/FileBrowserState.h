@@ -6,6 +6,7 @@
 
 #include "OrvaneHomeUI/Browser/FileItemsModel.h"
 #include "OrvaneHomeUI/Browser/FilePage.h"
+#include "OrvaneHomeUI/HomeModel/HomeRequests.h"
 #include "OrvaneHomeUI/Shell/HomeCommands.h"
 
 #include <QObject>
@@ -95,7 +96,8 @@ public:
     Q_INVOKABLE void open(const QString &path);
     Q_INVOKABLE void previewFile(const QString &path) { setPreview(path); }
     Q_INVOKABLE void askAbout(const QStringList &paths);
-    Q_INVOKABLE void send(const QString &sentence);
+    // Hands on a request of `kind` in the words the bar showed, about the chosen files within reach.
+    Q_INVOKABLE void send(orvane::homeui::HomeRequestKind::Kind kind, const QString &sentence);
     Q_INVOKABLE void reveal();
     // Shows a file's targets (below) in the file manager: a tile's or row's "Show in Finder".
     Q_INVOKABLE void revealTargets(const QString &path);

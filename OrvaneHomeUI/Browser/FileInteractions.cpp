@@ -68,7 +68,7 @@ SelectionBarWords SelectionBarWords::make(const QList<FileItem> &chosen,
             words.trashTitle = count == 1 ? QStringLiteral("Move to Trash")
                                           : QStringLiteral("Move ")
                     + design::OrvaneFormat::count(count, locale) + QStringLiteral(" to Trash");
-            words.trashSentence = count == 1 ? QStringLiteral("Delete it") : QStringLiteral("Delete them");
+            words.trashSentence = HomeRequest::deleteFiles(chosen).sentence;
         }
     } else {
         words.note = reachNote(outside, count, appName, locale);

@@ -3,6 +3,7 @@
 // change, the note about them and the bar's words.
 #pragma once
 
+#include "OrvaneHomeUI/HomeModel/HomeRequests.h"
 #include "OrvaneSpec/Library/FileItem.h"
 
 #include <QList>
@@ -30,7 +31,7 @@ QString reachNote(qsizetype outside, qsizetype total, const QString &appName,
 struct SelectionBarWords {
     QString countLine; // "3 images"
     QString sizeLine; // the chosen files' bytes
-    QStringList suggestions; // ready-made requests (asking offered, nothing outside)
+    QList<HomeRequests::Suggestion> suggestions; // ready-made requests (asking offered, nothing outside)
     QString trashTitle; // "Move to Trash" / "Move 3 to Trash" (asking not offered, nothing outside)
     QString trashSentence; // "Delete it" / "Delete them"
     QString note; // the reach note, when some lie outside

@@ -30,14 +30,18 @@ QSet<LibraryKind> kindsOf(const QList<FileItem> &files)
 
 } // namespace
 
-HomeRequest HomeRequest::asked(const QString &sentence, const QList<FileItem> &files)
+HomeRequest HomeRequest::asked(const QString &sentence, const QList<FileItem> &files,
+                               HomeRequestKind::Kind kind)
 {
-    return HomeRequest { QUuid::createUuid(), sentence.trimmed(), files, {}, {} };
+    return HomeRequest { QUuid::createUuid(), sentence.trimmed(), files, {}, {}, kind };
 }
 
 HomeRequest HomeRequest::deleteFiles(const QList<FileItem> &files)
 {
-    return HomeRequest { QUuid::createUuid(), files.size() == 1 ? deleteIt : deleteThem, files, {}, {} };
+    return HomeRequest {
+        QUuid::createUuid(),         files.size() == 1 ? deleteIt : deleteThem, files, {}, {},
+        HomeRequestKind::DeleteFiles
+    };
 }
 
 HomeRequest HomeRequest::freeSpace(bool cleaningEnabled)
@@ -46,29 +50,30 @@ HomeRequest HomeRequest::freeSpace(bool cleaningEnabled)
                          cleaningEnabled ? HomeRequests::freeSpaceSafely : HomeRequests::showWhatCouldBeFreed,
                          {},
                          {},
-                         {} };
+                         {},
+                         HomeRequestKind::FreeSpace };
 }
 
 HomeRequest HomeRequest::deleteDuplicates(const QList<FileItem> &extras, const QList<FileItem> &keep,
                                           const QList<DuplicateGroup> &groups, const QLocale &locale)
 {
     return HomeRequest { QUuid::createUuid(),
-                         design::RequestListing::duplicatesSentence(extras.size(), locale), extras, keep,
-                         groups };
+                         design::RequestListing::duplicatesSentence(extras.size(), locale),
+                         extras,
+                         keep,
+                         groups,
+                         HomeRequestKind::DeleteDuplicates };
 }
 
 bool HomeRequest::isDeletion() const
 {
-    if (files.isEmpty())
-        return false;
-    if (sentence == deleteIt || sentence == deleteThem)
-        return true;
-    return sentence.startsWith(QStringLiteral("Delete ")) && sentence.endsWith(HomeRequests::keepsOneCopy);
+    return !files.isEmpty()
+        && (kind == HomeRequestKind::DeleteFiles || kind == HomeRequestKind::DeleteDuplicates);
 }
 
 bool HomeRequest::isPlainDeletion() const
 {
-    return !files.isEmpty() && (sentence == deleteIt || sentence == deleteThem);
+    return !files.isEmpty() && kind == HomeRequestKind::DeleteFiles;
 }
 
 QString HomeRequest::text(const QString &folder) const
@@ -81,30 +86,35 @@ QString HomeRequest::text(const QString &folder) const
 
 size_t qHash(const HomeRequest &request, size_t seed)
 {
-    return hashFields(seed, request.id, request.sentence, request.files, request.keep, request.duplicates);
+    return hashFields(seed, request.id, request.sentence, request.files, request.keep, request.duplicates,
+                      int(request.kind));
 }
 
 namespace HomeRequests {
 
-QStringList suggestions(const QList<FileItem> &files)
+QList<Suggestion> suggestions(const QList<FileItem> &files)
 {
     if (files.isEmpty())
         return {};
     const QString it = pronoun(files.size());
+    const Suggestion deletion { HomeRequestKind::DeleteFiles, HomeRequest::deleteFiles(files).sentence };
     const QSet<LibraryKind> kinds = kindsOf(files);
     if (kinds == QSet<LibraryKind> { LibraryKind::apps })
-        return { QStringLiteral("Delete ") + it };
-    QStringList offered;
+        return { deletion };
+    QList<Suggestion> offered;
+    const auto ask = [&offered](const QString &sentence) {
+        offered.append({ HomeRequestKind::Ask, sentence });
+    };
     const bool pictures = std::all_of(files.cbegin(), files.cend(), [](const FileItem &file) {
         return file.isScreenshot || file.kind == LibraryKind::images;
     });
     if (pictures)
-        offered.append(QStringLiteral("Rename ") + it + QStringLiteral(" by what is in ") + it);
+        ask(QStringLiteral("Rename ") + it + QStringLiteral(" by what is in ") + it);
     else if (kinds == QSet<LibraryKind> { LibraryKind::documents })
-        offered.append(QStringLiteral("Summarize ") + it);
+        ask(QStringLiteral("Summarize ") + it);
     if (files.size() >= 2)
-        offered.append(QStringLiteral("Move them into a new folder"));
-    offered.append(QStringLiteral("Delete ") + it);
+        ask(QStringLiteral("Move them into a new folder"));
+    offered.append(deletion);
     return offered;
 }
 

@@ -136,11 +136,11 @@ Item {
                     model: bar.words.suggestions
 
                     SurfaceButton {
-                        required property string modelData
+                        required property var modelData
 
                         objectName: "suggestion"
-                        text: modelData
-                        onClicked: bar.controller.send(modelData)
+                        text: modelData.sentence
+                        onClicked: bar.controller.send(modelData.kind, modelData.sentence)
                     }
                 }
 
@@ -148,7 +148,7 @@ Item {
                     objectName: "trashButton"
                     visible: bar.words.trashTitle.length > 0
                     text: bar.words.trashTitle
-                    onClicked: bar.controller.send(bar.words.trashSentence)
+                    onClicked: bar.controller.send(HomeRequestKind.DeleteFiles, bar.words.trashSentence)
                 }
             }
         }
@@ -184,7 +184,7 @@ Item {
             visible: bar.words.showsPrompt
             width: parent.width
             placeholder: bar.words.placeholder
-            onSendRequested: bar.controller.send(prompt.text)
+            onSendRequested: bar.controller.send(HomeRequestKind.Ask, prompt.text)
             onTextChanged: bar.controller.ask = prompt.text
             onFieldFocusChanged: bar.controller.askFocused = prompt.fieldFocus
 

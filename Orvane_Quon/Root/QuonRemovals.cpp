@@ -215,8 +215,7 @@ QCoro::Task<> QuonProduct::handle(homeui::HomeRequest request)
         co_await m_removals->deleteFiles(request.files);
         co_return;
     }
-    if (request.sentence == homeui::HomeRequests::showWhatCouldBeFreed
-        || request.sentence == homeui::HomeRequests::freeSpaceSafely)
+    if (request.kind == homeui::HomeRequestKind::FreeSpace)
         setPage(QuonPage::storage);
 }
 

@@ -7,6 +7,7 @@
 #include "tests/OrvaneAgentUI/RunTestRecords.h"
 #include "tests/Support/QtPrinting.h"
 
+#include <QAbstractItemModelTester>
 #include <QCoreApplication>
 #include <QSignalSpy>
 #include <QUndoStack>
@@ -20,6 +21,13 @@ using namespace orvane::live;
 namespace {
 
 const QLocale activityPageUs(QLocale::English, QLocale::UnitedStates);
+
+// The value of the role named `name` in the page's row at `row`, as a view reads it.
+QVariant shownRole(const ActivityPageState &page, int row, const QByteArray &name)
+{
+    const ActivityRows *rows = page.rowsModel();
+    return rows->data(rows->index(row), rows->roleNames().key(name));
+}
 
 // A run model over recorded runs that asks once per recording.
 struct ActivityPagePlayed : test::ReplayedRuns {
@@ -200,14 +208,12 @@ TEST(ActivityPage, ListsTheModelsRunsNewestFirstAndActsOnThem)
     EXPECT_EQ(page.ids(),
               QStringList({ ids[1].toString(QUuid::WithoutBraces), ids[0].toString(QUuid::WithoutBraces) }));
 
-    const QVariantList shown = page.rowsForView();
-    ASSERT_EQ(shown.size(), 2);
-    EXPECT_EQ(shown[0].toMap().value(QStringLiteral("frameName")).toString(),
-              QStringLiteral("activity.run.0"));
-    EXPECT_EQ(shown[1].toMap().value(QStringLiteral("frameName")).toString(),
-              QStringLiteral("activity.run.1"));
-    EXPECT_EQ(shown[0].toMap().value(QStringLiteral("delay")).toInt(), 0);
-    EXPECT_EQ(shown[1].toMap().value(QStringLiteral("delay")).toInt(), 45);
+    ASSERT_EQ(page.rowsModel()->rowCount(), 2);
+    EXPECT_EQ(shownRole(page, 0, "frameName").toString(), QStringLiteral("activity.run.0"));
+    EXPECT_EQ(shownRole(page, 1, "frameName").toString(), QStringLiteral("activity.run.1"));
+    EXPECT_EQ(shownRole(page, 0, "delay").toInt(), 0);
+    EXPECT_EQ(shownRole(page, 1, "delay").toInt(), 45);
+    EXPECT_EQ(shownRole(page, 0, "runId").toString(), ids[1].toString(QUuid::WithoutBraces));
 
     // Without a host that shows runs, showing does nothing.
     QSignalSpy shows(&page, &ActivityPageState::showRequested);
@@ -224,19 +230,29 @@ TEST(ActivityPage, ListsTheModelsRunsNewestFirstAndActsOnThem)
     ASSERT_TRUE(played.model.revealed().has_value());
     EXPECT_EQ(played.model.revealed()->run, ids[0]);
 
-    // Putting back changes the card's words, not the list of cards.
-    QSignalSpy idsMoved(&page, &ActivityPageState::idsChanged);
+    // Putting back changes the card's words, not the list of cards: the row tells the roles that moved.
+    const ActivityRows *rows = page.rowsModel();
+    QSignalSpy cardsCame(rows, &QAbstractItemModel::rowsInserted);
+    QSignalSpy cardsWent(rows, &QAbstractItemModel::rowsRemoved);
+    QSignalSpy cardsRemade(rows, &QAbstractItemModel::modelReset);
+    QSignalSpy wordsMoved(rows, &QAbstractItemModel::dataChanged);
     QSignalSpy rowsMoved(&page, &ActivityPageState::rowsChanged);
     page.putBack(ids[1].toString(QUuid::WithoutBraces));
     played.fold();
     EXPECT_EQ(played.engine.calls().putBacks, QList<QUuid>({ ids[1] }));
     EXPECT_FALSE(page.rows()[0].putBackSentence.isEmpty());
     EXPECT_GE(rowsMoved.size(), 1);
-    EXPECT_EQ(idsMoved.size(), 0);
-    EXPECT_EQ(
-        page.rowOf(ids[1].toString(QUuid::WithoutBraces)).value(QStringLiteral("putBackSentence")).toString(),
-        page.rows()[0].putBackSentence);
-    EXPECT_TRUE(page.rowOf(QUuid::createUuid().toString(QUuid::WithoutBraces)).isEmpty());
+    EXPECT_EQ(cardsCame.size() + cardsWent.size() + cardsRemade.size(), 0);
+    QSet<int> moved;
+    for (const QList<QVariant> &change : std::as_const(wordsMoved)) {
+        EXPECT_EQ(change[0].toModelIndex().row(), 0);
+        for (const int role : change[2].value<QList<int>>())
+            moved.insert(role);
+    }
+    EXPECT_TRUE(moved.contains(ActivityRows::PutBackSentenceRole));
+    EXPECT_FALSE(moved.contains(ActivityRows::FrameNameRole));
+    EXPECT_EQ(shownRole(page, 0, "putBackSentence").toString(), page.rows()[0].putBackSentence);
+    EXPECT_FALSE(shownRole(page, 2, "putBackSentence").isValid()) << "no row past the end";
 }
 
 TEST(ActivityPage, CardsArriveOneAfterAnotherUpToTheNinth)
@@ -248,12 +264,46 @@ TEST(ActivityPage, CardsArriveOneAfterAnotherUpToTheNinth)
     ActivityPageState page;
     page.setModel(&played.model);
     played.askAll(10);
-    const QVariantList shown = page.rowsForView();
-    ASSERT_EQ(shown.size(), 10);
+    ASSERT_EQ(page.rowsModel()->rowCount(), 10);
     const int delays[] = { 0, 45, 90, 135, 180, 225, 270, 315, 360, 360 };
     for (int position = 0; position < 10; ++position)
-        EXPECT_EQ(shown[position].toMap().value(QStringLiteral("delay")).toInt(), delays[position])
-            << position;
+        EXPECT_EQ(shownRole(page, position, "delay").toInt(), delays[position]) << position;
+}
+
+// Under Qt's model checks while runs arrive one by one, move on and are put back: each new run is a row
+// inserted at the top, the cards below keep their rows and take their new places' names and delays.
+TEST(ActivityPage, RowsFollowTheRunsAsAListModel)
+{
+    ActivityPagePlayed played(
+        { QStringLiteral("answered.jsonl"), QStringLiteral("removal.jsonl"), QStringLiteral("failed.jsonl") },
+        false);
+    ActivityPageState page;
+    QAbstractItemModelTester tester(page.rowsModel(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+    QSignalSpy inserted(page.rowsModel(), &QAbstractItemModel::rowsInserted);
+    QSignalSpy reset(page.rowsModel(), &QAbstractItemModel::modelReset);
+    page.setModel(&played.model);
+    const QList<QUuid> ids = played.askAll(3);
+    ASSERT_EQ(ids.size(), 3);
+    ASSERT_EQ(page.rowsModel()->rowCount(), 3);
+    EXPECT_EQ(reset.size(), 0);
+    ASSERT_EQ(inserted.size(), 3);
+    for (const QList<QVariant> &insertion : std::as_const(inserted)) {
+        EXPECT_EQ(insertion[1].toInt(), 0) << "a new run comes first";
+        EXPECT_EQ(insertion[2].toInt(), 0);
+    }
+    for (int row = 0; row < 3; ++row) {
+        EXPECT_EQ(shownRole(page, row, "runId").toString(), ids[2 - row].toString(QUuid::WithoutBraces));
+        EXPECT_EQ(shownRole(page, row, "frameName").toString(), "activity.run." + QString::number(row));
+        EXPECT_EQ(shownRole(page, row, "request").toString(), page.rows()[row].request);
+        EXPECT_EQ(shownRole(page, row, "label").toString(), page.rows()[row].status.label);
+    }
+    const QHash<int, QByteArray> names = page.rowsModel()->roleNames();
+    EXPECT_EQ(names.size(), ActivityRows::ShowsDetailsRole - ActivityRows::IdRole + 1);
+
+    // The model going takes every row away.
+    page.setModel(nullptr);
+    EXPECT_EQ(page.rowsModel()->rowCount(), 0);
+    EXPECT_FALSE(page.hasRows());
 }
 
 TEST(RemovalSheet, ShowsTheWaitingQuestionAndAnswersItOnce)

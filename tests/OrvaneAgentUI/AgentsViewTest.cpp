@@ -10,7 +10,9 @@
 #include "OrvaneSpec/HealthServices/CheckupProviding.h"
 #include "Platform/DesktopApps.h"
 
+#include <QAbstractItemModelTester>
 #include <QPointF>
+#include <QSignalSpy>
 #include <qcoro/qcorotask.h>
 
 #include <cmath>
@@ -226,6 +228,56 @@ TEST(AgentsViewTest, EndingAndShowingASession)
     fixture.state.showSession(QStringLiteral("claude"), 100);
     ASSERT_TRUE(fixture.model.detail());
     EXPECT_EQ(fixture.model.detail()->pid, 100);
+}
+
+// The cards as a list model under Qt's checks: an agent that starts is a row inserted, one that stops a row
+// removed, and a reading that moves an agent's figures tells its row only the roles that changed.
+TEST(AgentsViewTest, CardsFollowTheReadingsAsAListModel)
+{
+    AgentsFixture fixture;
+    auto *cards = qobject_cast<QAbstractItemModel *>(fixture.state.property("cards").value<QObject *>());
+    ASSERT_TRUE(cards);
+    QAbstractItemModelTester tester(cards, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    QSignalSpy inserted(cards, &QAbstractItemModel::rowsInserted);
+    QSignalSpy removed(cards, &QAbstractItemModel::rowsRemoved);
+    QSignalSpy reset(cards, &QAbstractItemModel::modelReset);
+    QSignalSpy changed(cards, &QAbstractItemModel::dataChanged);
+    const auto role = [cards](int row, const QByteArray &name) {
+        return cards->data(cards->index(row, 0), cards->roleNames().key(name));
+    };
+    RunningAgent codex { QStringLiteral("codex"), QStringLiteral("Codex"), QString(), std::nullopt, {} };
+
+    fixture.read(AgentsReading::make({ agentsClaude() }, 0.1, 0, 0, std::nullopt));
+    ASSERT_EQ(cards->rowCount(), 1);
+    EXPECT_EQ(role(0, "name"), "Claude Code");
+    EXPECT_EQ(role(0, "root").toMap().value("pid"), 100);
+    fixture.read(AgentsReading::make({ agentsClaude(), codex }, 0.1, 0, 0, std::nullopt), 1);
+    ASSERT_EQ(cards->rowCount(), 2);
+    EXPECT_EQ(role(1, "id"), "codex");
+    EXPECT_FALSE(role(1, "root").isValid()) << "an agent without sessions has no root process";
+    EXPECT_EQ(inserted.size(), 2);
+
+    changed.clear();
+    RunningAgent busier = agentsClaude();
+    busier.sessions[0].processes[1].cpuPercent = 500;
+    fixture.read(AgentsReading::make({ busier, codex }, 0.1, 0, 0, std::nullopt), 2);
+    ASSERT_GE(changed.size(), 1);
+    QSet<QByteArray> moved;
+    for (const QList<QVariant> &change : std::as_const(changed)) {
+        EXPECT_EQ(change[0].toModelIndex().row(), 0) << "the other card is left alone";
+        for (const int each : change[2].value<QList<int>>())
+            moved.insert(cards->roleNames().value(each));
+    }
+    EXPECT_TRUE(moved.contains("share"));
+    EXPECT_FALSE(moved.contains("name"));
+    EXPECT_EQ(role(0, "share"), "100% of the processor");
+
+    fixture.read(AgentsReading::make({ codex }, 0.1, 0, 0, std::nullopt), 3);
+    ASSERT_EQ(cards->rowCount(), 1);
+    EXPECT_EQ(role(0, "id"), "codex");
+    ASSERT_EQ(removed.size(), 1);
+    EXPECT_EQ(removed[0][1].toInt(), 0);
+    EXPECT_EQ(reset.size(), 0);
 }
 
 // An agent whose program belongs to an installed app shows that app's icon; one of no app gives its

@@ -162,18 +162,19 @@ TEST(ConnectionsModelTest, OneAskAtATimeAndAReadingReplacesTheMap)
 
 TEST(ConnectionsModelTest, SectionWordsByState)
 {
-    const QList<std::tuple<std::optional<ConnectionState>, QString, QString, QString>> cases = {
-        { std::nullopt, "", "", "" },
-        { ConnectionState::connected(), "Connected", "checkmark.circle.fill", "" },
-        { ConnectionState::notConnected(), "Not connected", "circle.dashed", "Connect" },
-        { ConnectionState::turnedOff(), "Turned off in Settings", "circle.dashed", "Open Settings" },
-        { ConnectionState::unavailable("Mail has no account."), "Not used", "circle.dashed", "" },
+    const QList<std::tuple<std::optional<ConnectionState>, QString, QString, QString, bool>> cases = {
+        { std::nullopt, "", "", "", false },
+        { ConnectionState::connected(), "Connected", "checkmark.circle.fill", "", false },
+        { ConnectionState::notConnected(), "Not connected", "circle.dashed", "Connect", true },
+        { ConnectionState::turnedOff(), "Turned off in Settings", "circle.dashed", "Open Settings", false },
+        { ConnectionState::unavailable("Mail has no account."), "Not used", "circle.dashed", "", false },
     };
-    for (const auto &[state, words, symbol, action] : cases) {
+    for (const auto &[state, words, symbol, action, connects] : cases) {
         const QVariantMap row = ConnectionsSection::row(Connection::mail, state);
         EXPECT_EQ(row.value("words").toString(), words);
         EXPECT_EQ(row.value("symbol").toString(), symbol);
         EXPECT_EQ(row.value("action").toString(), action);
+        EXPECT_EQ(row.value("connects").toBool(), connects) << action.toStdString();
         EXPECT_EQ(row.value("detail").toString(),
                   state && state->kind == Kind::unavailable ? "Mail has no account."
                                                             : ConnectionsSection::sentence(Connection::mail));

@@ -14,6 +14,7 @@
 #include "tests/OrvaneAgentUI/RunTestRecords.h"
 #include "tests/Support/QtPrinting.h"
 
+#include <QAbstractItemModelTester>
 #include <QCoreApplication>
 #include <QLocale>
 #include <QSignalSpy>
@@ -169,6 +170,43 @@ TEST_F(RunCardTest, WhatBecameOfEachDuplicateCopy)
         copy.path = row.path;
         EXPECT_EQ(state(copy, row.position), row.state) << row.name;
     }
+}
+
+// The step lines as a list model under Qt's checks while a recorded run plays: the steps arrive as rows
+// inserted, never by a reset, and each row reads as the card's own step line.
+TEST_F(RunCardTest, StepLinesFollowTheRunAsAListModel)
+{
+    test::ReplayedRuns played({ QStringLiteral("completed.jsonl") }, false);
+    RunCard card;
+    auto *lines = qobject_cast<QAbstractItemModel *>(card.property("stepLines").value<QObject *>());
+    ASSERT_TRUE(lines);
+    QAbstractItemModelTester tester(lines, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    QSignalSpy inserted(lines, &QAbstractItemModel::rowsInserted);
+    QSignalSpy reset(lines, &QAbstractItemModel::modelReset);
+    card.setModel(&played.model);
+    const std::optional<QUuid> id = played.model.ask(QStringLiteral("tidy the desktop"));
+    ASSERT_TRUE(id);
+    card.setRunID(id->toString());
+    played.fold();
+    ASSERT_TRUE(card.finished());
+    const QVariantList shown = card.stepLines();
+    ASSERT_FALSE(shown.isEmpty());
+    ASSERT_EQ(lines->rowCount(), shown.size());
+    EXPECT_GE(inserted.size(), 1);
+    EXPECT_EQ(reset.size(), 0);
+    const QHash<int, QByteArray> names = lines->roleNames();
+    for (int row = 0; row < lines->rowCount(); ++row) {
+        const QVariantMap line = shown[row].toMap();
+        EXPECT_EQ(line.value("number").toInt(), row + 1);
+        for (auto name = names.cbegin(); name != names.cend(); ++name)
+            EXPECT_EQ(lines->data(lines->index(row, 0), name.key()),
+                      line.value(QString::fromLatin1(name.value())))
+                << row << " " << name.value().constData();
+    }
+
+    // Another run in the card's place: its own lines.
+    card.setRunID(QUuid::createUuid().toString());
+    EXPECT_EQ(lines->rowCount(), 0);
 }
 
 TEST_F(RunCardTest, ResultCardsAndTheQuestionCardFollowTheRun)

@@ -3,8 +3,10 @@
 // and observers told only of real changes.
 #include "OrvaneAgentUI/StoragePage/StorageModel.h"
 
+#include "OrvaneAgentUI/StoragePage/StoragePageState.h"
 #include "OrvaneQuonLive/Storage/StorageProviding.h"
 
+#include <QAbstractItemModelTester>
 #include <QFuture>
 #include <QPromise>
 #include <QSignalSpy>
@@ -178,6 +180,72 @@ TEST(StorageModelTest, AModelGoneMidReadingStoresNothing)
     storage.answerOverview(picture(400));
     QTest::qWait(20);
     EXPECT_EQ(storage.calls, QStringList { "scan:rules" }) << "the holding folder is not asked for";
+}
+
+// The page's sections as a list model under Qt's checks, one row per safety class with sized categories:
+// a class that comes is a row inserted, one that empties a row removed, a class whose size moves tells
+// its row only the roles that changed.
+TEST(StoragePageStateTest, SectionsFollowTheReadingsAsAListModel)
+{
+    HeldStorage storage;
+    StorageModel model(storage);
+    StoragePageState page(model, QStringLiteral("Orvane Quon"),
+                          [] { return QDateTime::fromSecsSinceEpoch(1'800'000'000, Qt::UTC); });
+    auto *sections = qobject_cast<QAbstractItemModel *>(page.property("sections").value<QObject *>());
+    ASSERT_TRUE(sections);
+    QAbstractItemModelTester tester(sections, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    QSignalSpy inserted(sections, &QAbstractItemModel::rowsInserted);
+    QSignalSpy removed(sections, &QAbstractItemModel::rowsRemoved);
+    QSignalSpy changed(sections, &QAbstractItemModel::dataChanged);
+    const auto category = [](const char *id, StorageSafety safety, quint64 bytes) {
+        StorageCategoryInfo made;
+        made.id = QString::fromLatin1(id);
+        made.title = made.id;
+        made.safety = safety;
+        made.bytes = bytes;
+        return made;
+    };
+    const auto read = [&](QList<StorageCategoryInfo> categories) {
+        StorageOverview overview = picture(400);
+        overview.categories = std::move(categories);
+        model.startScan(false);
+        storage.answerOverview(overview);
+        ASSERT_TRUE(storageSettles([&] { return storage.calls.endsWith("recentlyDeleted"); }));
+        storage.answerHeld(std::nullopt);
+        ASSERT_TRUE(storageSettles([&] { return !model.isScanning(); }));
+    };
+    const auto ids = [&] {
+        QStringList shown;
+        for (int row = 0; row < sections->rowCount(); ++row)
+            shown.append(sections->data(sections->index(row, 0), sections->roleNames().key("id")).toString());
+        return shown;
+    };
+
+    read({ category("photos", StorageSafety::yours, 100) });
+    ASSERT_EQ(sections->rowCount(), 1);
+    EXPECT_EQ(page.sections().size(), 1);
+    EXPECT_TRUE(page.held().toMap().isEmpty()) << "no holding folder, no section for it";
+    const QStringList one = ids();
+    read(
+        { category("photos", StorageSafety::yours, 100), category("notes", StorageSafety::reviewItems, 50) });
+    ASSERT_EQ(sections->rowCount(), 2);
+    EXPECT_TRUE(ids().contains(one.first()));
+    EXPECT_EQ(inserted.size(), 2);
+
+    changed.clear();
+    read(
+        { category("photos", StorageSafety::yours, 200), category("notes", StorageSafety::reviewItems, 50) });
+    ASSERT_GE(changed.size(), 1);
+    QSet<QByteArray> moved;
+    for (const QList<QVariant> &change : std::as_const(changed))
+        for (const int role : change[2].value<QList<int>>())
+            moved.insert(sections->roleNames().value(role));
+    EXPECT_TRUE(moved.contains("total"));
+    EXPECT_FALSE(moved.contains("id"));
+
+    read({ category("notes", StorageSafety::reviewItems, 50) });
+    EXPECT_EQ(sections->rowCount(), 1);
+    EXPECT_EQ(removed.size(), 1);
 }
 
 } // namespace

@@ -246,12 +246,22 @@ TEST(BrowserStateTest, SendingLeavesOutFilesBeyondReachAndEmptiesTheField)
     browser.state.selectAll();
     browser.state.setAsk(QStringLiteral("  Rename them by what is in them \n"));
     QSignalSpy made(&browser.state, &FileBrowserState::requestMade);
-    browser.state.send(browser.state.ask());
+    browser.state.send(HomeRequestKind::Ask, browser.state.ask());
     ASSERT_EQ(made.size(), 1);
     const auto request = made.first().at(0).value<HomeRequest>();
     EXPECT_EQ(request.sentence, QStringLiteral("Rename them by what is in them"));
+    EXPECT_EQ(request.kind, HomeRequestKind::Ask);
     EXPECT_EQ(pathsOf(request.files), (QStringList { "/h/Desktop/a.jpg", "/h/Desktop/c.jpg" }));
     EXPECT_TRUE(browser.state.ask().isEmpty());
+
+    // A deletion goes as its kind with the same files left out.
+    browser.state.send(HomeRequestKind::DeleteFiles, QStringLiteral("Delete them"));
+    ASSERT_EQ(made.size(), 2);
+    const auto deletion = made.last().at(0).value<HomeRequest>();
+    EXPECT_EQ(deletion.kind, HomeRequestKind::DeleteFiles);
+    EXPECT_EQ(deletion.sentence, QStringLiteral("Delete them"));
+    EXPECT_EQ(pathsOf(deletion.files), (QStringList { "/h/Desktop/a.jpg", "/h/Desktop/c.jpg" }));
+    EXPECT_TRUE(deletion.isPlainDeletion());
 }
 
 TEST(BrowserStateTest, AskingAboutOtherFilesChoosesThem)
@@ -356,7 +366,10 @@ TEST(SelectionBarWordsTest, WordsForEachChoice)
         SCOPED_TRACE(c.name);
         const auto words = SelectionBarWords::make(c.chosen, c.reach, c.asks, QStringLiteral("Orvane Quon"));
         EXPECT_EQ(words.countLine, c.countLine);
-        EXPECT_EQ(words.suggestions, c.suggestions);
+        QStringList offered;
+        for (const HomeRequests::Suggestion &suggestion : words.suggestions)
+            offered.append(suggestion.sentence);
+        EXPECT_EQ(offered, c.suggestions);
         EXPECT_EQ(words.trashTitle, c.trashTitle);
         EXPECT_EQ(words.note, c.note);
         EXPECT_EQ(words.placeholder, c.placeholder);

@@ -2,6 +2,7 @@
 // preview window, Escape, select all, the arrows with Shift, copy) and the grid lays out as many columns as
 // the arrows count with.
 #include "HeldLibrary.h"
+#include "OrvaneDesign/Page/PageContext.h"
 #include "OrvaneHomeUI/Browser/FileBrowserState.h"
 #include "OrvaneHomeUI/Browser/FilesModel.h"
 #include "OrvaneHomeUI/HomeUIModule.h"
@@ -128,6 +129,65 @@ TEST_F(BrowserViewTest, KeysReachTheBrowser)
         ASSERT_TRUE(data);
         ASSERT_EQ(data->urls().size(), 10);
         EXPECT_EQ(data->urls().first(), QUrl::fromLocalFile(QStringLiteral("/h/Desktop/0.txt")));
+    }
+}
+
+// The selection bar's buttons send what they ask for as its kind, in the words they show: the trash
+// button and the offered deletion a deletion, the other offers and the ask field a request in words.
+TEST_F(BrowserViewTest, TheSelectionBarSendsEachRequestAsItsKind)
+{
+    for (const bool asks : { false, true }) {
+        SCOPED_TRACE(asks ? "asking offered" : "asking not offered");
+        show(900);
+        design::PageContext::of(browser)->setAsksOrvane(asks);
+        ASSERT_EQ(state()->asksOrvane(), asks);
+        QSignalSpy made(state(), &FileBrowserState::requestMade);
+        press(Qt::Key_Down);
+        press(Qt::Key_Down, Qt::ShiftModifier);
+        ASSERT_EQ(chosen().size(), 2);
+        const auto clicked = [&](QObject *button, const char *signal = "clicked") {
+            EXPECT_TRUE(QMetaObject::invokeMethod(button, signal));
+            EXPECT_FALSE(made.isEmpty());
+            return made.isEmpty() ? HomeRequest {} : made.takeLast().at(0).value<HomeRequest>();
+        };
+        QList<std::pair<HomeRequestKind::Kind, QString>> sent;
+        // Drawn items in order, the delegates of repeaters among them.
+        QList<QQuickItem *> buttons;
+        const std::function<void(QQuickItem *)> walk = [&](QQuickItem *item) {
+            buttons.append(item);
+            for (QQuickItem *child : item->childItems())
+                walk(child);
+        };
+        walk(browser);
+        for (QQuickItem *button : buttons) {
+            if (!button->isVisible())
+                continue;
+            if (button->objectName() == u"trashButton" || button->objectName() == u"suggestion") {
+                const HomeRequest request = clicked(button);
+                if (button->objectName() == u"suggestion") {
+                    EXPECT_EQ(request.sentence, button->property("text").toString());
+                }
+                EXPECT_EQ(pathsOf(request.files), chosen());
+                sent.append({ request.kind, request.sentence });
+            }
+        }
+        using Sent = QList<std::pair<HomeRequestKind::Kind, QString>>;
+        const Sent offered = { { HomeRequestKind::Ask, "Move them into a new folder" },
+                               { HomeRequestKind::DeleteFiles, "Delete them" } };
+        const Sent trash = { { HomeRequestKind::DeleteFiles, "Delete them" } };
+        ASSERT_TRUE(
+            test::settle([&] { return asks || state()->bar().value("trashTitle") == "Move 2 to Trash"; }));
+        EXPECT_EQ(sent, asks ? offered : trash);
+        if (asks) {
+            auto *field = browser->findChild<QQuickItem *>(QStringLiteral("askField"));
+            ASSERT_TRUE(field);
+            field->setProperty("text", QStringLiteral("Delete them"));
+            const HomeRequest typed = clicked(field, "sendRequested");
+            EXPECT_EQ(typed.kind, HomeRequestKind::Ask) << "typed words are asked of the agent";
+            EXPECT_EQ(typed.sentence, QStringLiteral("Delete them"));
+        }
+        delete browser;
+        browser = nullptr;
     }
 }
 

@@ -30,30 +30,61 @@ const FileItem projectsFolder
 const FileItem bundle
     = file("/Users/a/X.app", std::nullopt, false, QStringLiteral("com.apple.application-bundle"));
 
-TEST(HomeRequestTest, DeletionIsAnExactSentenceWithFiles)
+TEST(HomeRequestTest, DeletionIsAKindWithFilesWhateverTheSentence)
 {
     const QString keeps = HomeRequests::keepsOneCopy;
-    const QList<std::tuple<QString, QList<FileItem>, bool>> cases = {
-        { "Delete it", { doc }, true },
-        { "Delete them", { doc, photo }, true },
-        { "Delete them", {}, false },
-        { "delete it", { doc }, false },
-        { "Delete it.", { doc }, false },
-        { "Delete these 3 extra copies of duplicate files. " + keeps, { doc }, true },
-        { "Delete anything you like. " + keeps, { doc }, true },
-        { "Delete the old ones", { doc }, false },
-        { "Delete " + keeps, {}, false },
+    using Kind = HomeRequestKind::Kind;
+    const struct {
+        QString sentence;
+        QList<FileItem> files;
+        Kind kind;
+        bool deletion;
+        bool plain;
+    } cases[] = {
+        { "Delete it", { doc }, HomeRequestKind::DeleteFiles, true, true },
+        { "Delete them", { doc, photo }, HomeRequestKind::DeleteFiles, true, true },
+        { "Delete them", {}, HomeRequestKind::DeleteFiles, false, false },
+        { "Move them away", { doc }, HomeRequestKind::DeleteFiles, true, true },
+        // The words of a deletion typed or offered for the agent are no deletion of their own.
+        { "Delete it", { doc }, HomeRequestKind::Ask, false, false },
+        { "delete it", { doc }, HomeRequestKind::Ask, false, false },
+        { "Delete it.", { doc }, HomeRequestKind::Ask, false, false },
+        { "Delete anything you like. " + keeps, { doc }, HomeRequestKind::Ask, false, false },
+        { "Delete the old ones", { doc }, HomeRequestKind::Ask, false, false },
+        { "Delete these 3 extra copies of duplicate files. " + keeps,
+          { doc },
+          HomeRequestKind::DeleteDuplicates,
+          true,
+          false },
+        { "Delete " + keeps, {}, HomeRequestKind::DeleteDuplicates, false, false },
+        { "Delete it", { doc }, HomeRequestKind::FreeSpace, false, false },
     };
-    for (const auto &[sentence, files, deletion] : cases)
-        EXPECT_EQ((HomeRequest { QUuid::createUuid(), sentence, files, {}, {} }.isDeletion()), deletion)
-            << sentence.toStdString() << " with " << files.size();
-    EXPECT_EQ(HomeRequest::deleteFiles({ doc }).sentence, "Delete it");
-    EXPECT_EQ(HomeRequest::deleteFiles({}).sentence, "Delete them");
+    for (const auto &c : cases) {
+        const HomeRequest request = HomeRequest::asked(c.sentence, c.files, c.kind);
+        EXPECT_EQ(request.kind, c.kind);
+        EXPECT_EQ(request.isDeletion(), c.deletion) << c.sentence.toStdString() << " with " << c.files.size();
+        EXPECT_EQ(request.isPlainDeletion(), c.plain)
+            << c.sentence.toStdString() << " with " << c.files.size();
+    }
+    const QList<std::tuple<HomeRequest, Kind, QString>> made = {
+        { HomeRequest::deleteFiles({ doc }), HomeRequestKind::DeleteFiles, "Delete it" },
+        { HomeRequest::deleteFiles({}), HomeRequestKind::DeleteFiles, "Delete them" },
+        { HomeRequest::asked("  Summarize them \n", { doc }), HomeRequestKind::Ask, "Summarize them" },
+        { HomeRequest::freeSpace(true), HomeRequestKind::FreeSpace,
+          "Free up disk space on this computer safely" },
+        { HomeRequest::freeSpace(false), HomeRequestKind::FreeSpace,
+          "Show me what could be freed on this computer" },
+    };
+    for (const auto &[request, kind, sentence] : made) {
+        EXPECT_EQ(request.kind, kind) << sentence.toStdString();
+        EXPECT_EQ(request.sentence, sentence);
+    }
     EXPECT_TRUE(HomeRequest::deleteFiles({ doc, photo }).isPlainDeletion());
     EXPECT_NE(HomeRequest::deleteFiles({ doc }).id, HomeRequest::deleteFiles({ doc }).id);
-    EXPECT_EQ(HomeRequest::asked("  Summarize them \n", { doc }).sentence, "Summarize them");
-    EXPECT_EQ(HomeRequest::freeSpace(true).sentence, "Free up disk space on this computer safely");
-    EXPECT_EQ(HomeRequest::freeSpace(false).sentence, "Show me what could be freed on this computer");
+    // Two requests alike but for their kind are not the same request.
+    HomeRequest asked = HomeRequest::deleteFiles({ doc });
+    asked.kind = HomeRequestKind::Ask;
+    EXPECT_NE(asked, HomeRequest::deleteFiles({ doc }));
 }
 
 TEST(HomeRequestTest, DuplicatesSentenceCountsInTheLocale)
@@ -72,24 +103,35 @@ TEST(HomeRequestTest, DuplicatesSentenceCountsInTheLocale)
         const HomeRequest request
             = HomeRequest::deleteDuplicates(QList<FileItem>(count, doc), { photo }, {}, locale);
         EXPECT_EQ(request.sentence, start + HomeRequests::keepsOneCopy);
+        EXPECT_EQ(request.kind, HomeRequestKind::DeleteDuplicates);
         EXPECT_TRUE(request.isDeletion());
+        EXPECT_FALSE(request.isPlainDeletion());
         EXPECT_EQ(request.keep, QList<FileItem> { photo });
     }
 }
 
 TEST(HomeRequestsTest, SuggestionsFollowTheChosenKinds)
 {
-    const QList<std::pair<QList<FileItem>, QStringList>> cases = {
+    using S = HomeRequests::Suggestion;
+    const auto ask = [](const char *sentence) { return S { HomeRequestKind::Ask, sentence }; };
+    const auto trash = [](const char *sentence) { return S { HomeRequestKind::DeleteFiles, sentence }; };
+    const QList<std::pair<QList<FileItem>, QList<S>>> cases = {
         { {}, {} },
-        { { doc, doc, doc }, { "Summarize them", "Move them into a new folder", "Delete them" } },
-        { { photo }, { "Rename it by what is in it", "Delete it" } },
-        { { app, app }, { "Delete them" } },
-        { { shot, doc }, { "Move them into a new folder", "Delete them" } },
-        { { doc, loose }, { "Summarize them", "Move them into a new folder", "Delete them" } },
-        { { video }, { "Delete it" } },
+        { { doc, doc, doc },
+          { ask("Summarize them"), ask("Move them into a new folder"), trash("Delete them") } },
+        { { photo }, { ask("Rename it by what is in it"), trash("Delete it") } },
+        { { app, app }, { trash("Delete them") } },
+        { { shot, doc }, { ask("Move them into a new folder"), trash("Delete them") } },
+        { { doc, loose },
+          { ask("Summarize them"), ask("Move them into a new folder"), trash("Delete them") } },
+        { { video }, { trash("Delete it") } },
     };
-    for (const auto &[files, offered] : cases)
-        EXPECT_EQ(HomeRequests::suggestions(files), offered) << offered.join(" | ").toStdString();
+    for (const auto &[files, offered] : cases) {
+        QStringList sentences;
+        for (const S &suggestion : offered)
+            sentences.append(suggestion.sentence);
+        EXPECT_EQ(HomeRequests::suggestions(files), offered) << sentences.join(" | ").toStdString();
+    }
 }
 
 TEST(HomeRequestsTest, NounNamesWhatTheFilesShare)

@@ -161,12 +161,20 @@ TEST_F(QuonProductTest, CancelledOrRefusedRemovalsMoveNothing)
     EXPECT_EQ(removalsText(*product), product->live().trash->refusalNow(outside.path).value_or("none"));
     EXPECT_EQ(removalsSymbol(*product), "lock");
 
-    // The free-space sentences show the Storage page; a deletion without files is none.
-    static_cast<void>(product->handle(homeui::HomeRequest::asked(QStringLiteral("Delete it"), {})));
+    // Freeing space shows the Storage page; a deletion without files is none, and the words of a deletion or
+    // of freeing space asked of the agent are neither.
+    static_cast<void>(product->handle(homeui::HomeRequest::deleteFiles({})));
     EXPECT_FALSE(product->question().isValid());
+    static_cast<void>(product->handle(homeui::HomeRequest::asked(QStringLiteral("Delete it"), { kept })));
+    EXPECT_FALSE(product->question().isValid());
+    static_cast<void>(
+        product->handle(homeui::HomeRequest::asked(homeui::HomeRequest::freeSpace(true).sentence, {})));
     EXPECT_EQ(product->page(), QuonPage::home);
-    static_cast<void>(product->handle(homeui::HomeRequest::freeSpace(true)));
-    EXPECT_EQ(product->page(), QuonPage::storage);
+    for (const bool cleaning : { true, false }) {
+        product->setPage(QuonPage::home);
+        static_cast<void>(product->handle(homeui::HomeRequest::freeSpace(cleaning)));
+        EXPECT_EQ(product->page(), QuonPage::storage) << cleaning;
+    }
 }
 
 // Nothing moved: the first refusal in the request's order is told, and Undo still holds the act before.
