@@ -30,6 +30,7 @@
 #include "Platform/Machine.h"
 #include "Platform/Paths.h"
 #include "Platform/SystemError.h"
+#include "Platform/UserFolders.h"
 #include "StorageCleaning/HoldingShelf.h"
 #include "StorageCleaning/RunningApps.h"
 #include "StorageCleaning/StorageScanner.h"
@@ -119,7 +120,7 @@ library::LibraryOptions OrvaneQuon::libraryOptions(const QString &support)
 Expected<OrvaneQuon, OrvaneQuon::Failure> OrvaneQuon::make(Options options)
 {
     OrvaneQuon quon;
-    const QString userHome = options.userHome.isEmpty() ? QDir::homePath() : options.userHome;
+    const QString userHome = options.userHome.isEmpty() ? platform::userHome() : options.userHome;
     const auto noStandIn = [](const QString &service, const QString &reason) {
         return unexpected(Failure { Failure::Kind::noStandIn,
                                     QStringLiteral("Orvane Quon could not make the sandbox's stand-in for ")
@@ -275,7 +276,7 @@ Expected<OrvaneQuon, OrvaneQuon::Failure> OrvaneQuon::make(Options options)
     // The home folder's own standard folders are never moved to the Trash (what is in them may be): the
     // desktop's folders on the user's real home folder, the plain names elsewhere.
     trashOptions.standardFolders
-        = !quon.isSandbox && QDir::cleanPath(quon.home) == QDir::cleanPath(QDir::homePath())
+        = !quon.isSandbox && QDir::cleanPath(quon.home) == QDir::cleanPath(platform::userHome())
         ? HomeTrash::userStandardFolders(quon.home)
         : HomeTrash::macStandardFolders(quon.home);
     if (quon.isSandbox)

@@ -85,6 +85,7 @@ private:
     // The menu bar item with its panel (where the desktop has a tray) and the global shortcut, which
     // opens the panel, or the main window where there is no tray.
     void installMenuBarItem();
+    void handHomeFolder();
     void summon();
 
     QuonState m_state;
