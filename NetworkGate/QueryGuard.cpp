@@ -277,12 +277,13 @@ QString QueryGuard::Refusal::message() const
         m_case);
 }
 
-QSet<QString> QueryGuard::standardUserNames()
+QSet<QString> QueryGuard::standardUserNames(const QString &home)
 {
     QSet<QString> names;
     if (const passwd *account = getpwuid(getuid()); account != nullptr && account->pw_name != nullptr)
         names.insert(QString::fromLocal8Bit(account->pw_name));
-    names.insert(QDir(QDir::homePath()).dirName());
+    if (const QString last = QDir(home).dirName(); !home.isEmpty() && !last.isEmpty())
+        names.insert(last);
     return names;
 }
 

@@ -68,8 +68,8 @@ public:
     int maximumCharacters = 0; // user-perceived characters after trimming
     int longestNumber = 0; // the most digits a run of digits may hold
 
-    // The account's short name and the last part of the home folder's path.
-    static QSet<QString> standardUserNames();
+    // The account's short name and the last part of the path of `home`, the user's home folder.
+    static QSet<QString> standardUserNames(const QString &home);
 
     // The trimmed text, which is what the caller sends, or why it must not be sent.
     Expected<QString, Refusal> check(const QString &text) const;

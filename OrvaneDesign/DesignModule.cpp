@@ -5,6 +5,7 @@
 #include "OrvaneDesign/Chrome/WheelStep.h"
 #include "OrvaneDesign/Icons/SymbolImages.h"
 #include "OrvaneDesign/Icons/SystemIcon.h"
+#include "OrvaneDesign/Page/PageContext.h"
 #include "OrvaneDesign/Reply/ReplyImages.h"
 
 #include <QIcon>
@@ -37,6 +38,13 @@ void installDesign(QQmlEngine &engine)
         read = true;
         Appearance::shared().readDesktop();
     }
+}
+
+void handHomeFolder(QQmlEngine &engine, QObject &top, const QString &home)
+{
+    PageContext::of(&top)->setFilesHome(home);
+    if (auto *icons = dynamic_cast<SystemIconImages *>(engine.imageProvider(QStringLiteral("systemicon"))))
+        icons->setHome(home);
 }
 
 } // namespace orvane::design

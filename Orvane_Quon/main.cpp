@@ -6,6 +6,7 @@
 #include "Orvane_Quon/Startup/StartupPlan.h"
 #include "Platform/ContentTypes.h"
 #include "Platform/SingleInstance.h"
+#include "Platform/UserFolders.h"
 
 #include <QDir>
 #include <QGuiApplication>
@@ -32,7 +33,7 @@ int main(int argc, char *argv[])
     // One running copy per home folder: a second launch on the same folder brings the first one's
     // window forward and ends.
     const QString home
-        = plan->launch.sandbox ? QDir::cleanPath(plan->launch.sandbox->toLocalFile()) : QDir::homePath();
+        = plan->launch.sandbox ? QDir::cleanPath(plan->launch.sandbox->toLocalFile()) : platform::userHome();
     platform::SingleInstance instance(home);
     if (plan->opensWindow && instance.claim() == platform::InstanceClaim::shownElsewhere)
         return 0;

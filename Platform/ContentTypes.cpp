@@ -1,6 +1,7 @@
 #include "Platform/ContentTypes.h"
 
 #include "OrvaneCore/Mutex.h"
+#include "OrvaneCore/WorkerPools.h"
 #include "Platform/FileNames.h"
 
 #include <QFile>
@@ -10,7 +11,6 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QStandardPaths>
-#include <QThreadPool>
 #include <QXmlStreamReader>
 
 #include <algorithm>
@@ -635,7 +635,8 @@ InfoPointer cachedFileName(const QString &name)
 
 void ContentType::prepare()
 {
-    QThreadPool::globalInstance()->start([] {
+    // On the pool a waiting person's work uses, so that the process's end waits for it too.
+    poolFor(Quality::userInitiated).start([] {
         Catalog::instance();
         WholeNamePatterns::instance();
     });

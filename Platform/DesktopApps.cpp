@@ -4,6 +4,7 @@
 #include "OrvaneCore/NameParts.h"
 #include "Platform/Paths.h"
 #include "Platform/ProcessTable.h"
+#include "Platform/UserFolders.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -243,7 +244,7 @@ struct XdgDesktopApps::Cache {
 
 XdgDesktopApps::XdgDesktopApps()
     : m_dataFolders(dataFolders())
-    , m_appImageFolder(QDir::homePath() + QStringLiteral("/Applications"))
+    , m_appImageFolder(userHome() + QStringLiteral("/Applications"))
     , m_cache(std::make_unique<Cache>())
 {
 }
@@ -252,7 +253,7 @@ QStringList XdgDesktopApps::dataFolders()
 {
     QString dataHome = qEnvironmentVariable("XDG_DATA_HOME");
     if (dataHome.isEmpty())
-        dataHome = QDir::homePath() + QStringLiteral("/.local/share");
+        dataHome = userHome() + QStringLiteral("/.local/share");
     QStringList folders { dataHome };
     QString dataDirs = qEnvironmentVariable("XDG_DATA_DIRS");
     if (dataDirs.isEmpty())

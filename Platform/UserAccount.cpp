@@ -1,10 +1,11 @@
 #include "Platform/UserAccount.h"
 
+#include "Platform/UserFolders.h"
+
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusObjectPath>
 #include <QDBusVariant>
-#include <QDir>
 #include <QFileInfo>
 
 #include <pwd.h>
@@ -73,7 +74,7 @@ UserAccountFacts currentUserAccount()
     }
     readAccountsService(uid, facts);
     if (!facts.pictureFile) {
-        const QString face = QDir::homePath() + QStringLiteral("/.face");
+        const QString face = userHome() + QStringLiteral("/.face");
         if (QFileInfo(face).isFile())
             facts.pictureFile = face;
     }

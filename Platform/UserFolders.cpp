@@ -6,9 +6,14 @@
 
 namespace orvane::platform {
 
+QString userHome()
+{
+    return QDir::homePath();
+}
+
 UserFolderPlaces UserFolderPlaces::read()
 {
-    const QString home = QDir::cleanPath(QDir::homePath());
+    const QString home = QDir::cleanPath(userHome());
     const auto place = [&home](QStandardPaths::StandardLocation location) {
         const QString path = QDir::cleanPath(QStandardPaths::writableLocation(location));
         return path == home || path == u"." ? QString() : path;
@@ -21,7 +26,7 @@ UserFolderPlaces UserFolderPlaces::read()
 
 UserFolderPlaces UserFolderPlaces::of(const QString &home)
 {
-    if (QDir::cleanPath(home) == QDir::cleanPath(QDir::homePath()))
+    if (QDir::cleanPath(home) == QDir::cleanPath(userHome()))
         return read();
     const auto inside
         = [&home](const char *name) -> QString { return home + u'/' + QString::fromLatin1(name); };

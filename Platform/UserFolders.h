@@ -9,6 +9,12 @@
 
 namespace orvane::platform {
 
+// The home folder of the user this process runs as, as $HOME names it: the folder the freedesktop base
+// folders ($XDG_DATA_HOME and the like) and the user folders below default to. Only the readers of the
+// desktop's own places here and the programs' composition roots ask for it; everything else is handed
+// the home folder the application works on, which in a sandbox run is the sandbox's stand-in.
+QString userHome();
+
 // The user's standard folders by their use, as the desktop names them for the real home folder (the
 // public folder too, which macOS keeps at ~/Public, and the templates folder, which macOS has not);
 // empty where the desktop names none or names the home folder itself. Whether each exists is not tested.

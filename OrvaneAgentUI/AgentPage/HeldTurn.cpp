@@ -4,13 +4,10 @@
 #include "OrvaneAgentUI/Runs/RunModel.h"
 #include "OrvaneDesign/Page/PageShowing.h"
 
-#include <QDir>
-
 namespace orvane::agentui {
 
 HeldTurn::HeldTurn(QObject *parent)
     : QObject(parent)
-    , m_home(QDir::homePath())
     , m_now([] { return QDateTime::currentDateTimeUtc(); })
 {
 }

@@ -25,7 +25,8 @@ class HeldTurn : public QObject {
     Q_PROPERTY(orvane::agentui::RunModel *model READ model WRITE setModel NOTIFY inputsChanged)
     Q_PROPERTY(QString runID READ runID WRITE setRunID NOTIFY inputsChanged)
     Q_PROPERTY(bool pageShown READ pageShown WRITE setPageShown NOTIFY inputsChanged)
-    // The home folder's path, which completes relative file lines.
+    // The home folder's path, which completes relative file lines (the page context's `filesHome`); none
+    // by default.
     Q_PROPERTY(QString home READ home WRITE setHome NOTIFY inputsChanged)
     Q_PROPERTY(bool hasState READ hasState NOTIFY shownChanged)
     Q_PROPERTY(QString request READ request NOTIFY shownChanged)

@@ -23,8 +23,8 @@ QStringList requestFiles(const QString &request, const QString &home)
         if (piece.size() > 1 && piece.startsWith(u'"') && piece.endsWith(u'"'))
             piece = piece.mid(1, piece.size() - 2);
         // A relative line names a file inside the home folder; "." and ".." are resolved so the shown
-        // path is the one the file really has.
-        if (!piece.startsWith(u'/'))
+        // path is the one the file really has. Without a home folder it is shown as it was written.
+        if (!piece.startsWith(u'/') && !home.isEmpty())
             piece = QDir::cleanPath(home + u'/' + piece);
         files << piece;
     }

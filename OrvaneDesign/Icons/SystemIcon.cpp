@@ -6,7 +6,6 @@
 #include "Platform/FileNames.h"
 #include "Platform/UserFolders.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QMimeDatabase>
@@ -78,15 +77,14 @@ QIcon SystemIcon::file(const QString &path, const std::optional<QString> &conten
                                                          : QStringLiteral("public.data"));
 }
 
-QIcon SystemIcon::folder(const QString &path) const
+QIcon SystemIcon::folder(const QString &path, const QString &home) const
 {
-    if (QFileInfo(path).isDir()) {
-        // The XDG user folders have their own icons.
-        const QString home = QDir::homePath();
+    if (!home.isEmpty() && QFileInfo(path).isDir()) {
+        // The home folder's standard folders have their own icons.
         const QString canonical = QFileInfo(path).canonicalFilePath();
         if (canonical == QFileInfo(home).canonicalFilePath())
             return themed({ QStringLiteral("user-home"), QStringLiteral("folder") });
-        const platform::UserFolderPlaces folders = platform::UserFolderPlaces::read();
+        const platform::UserFolderPlaces folders = platform::UserFolderPlaces::of(home);
         const std::pair<QString, const char *> places[] = {
             { folders.desktop, "user-desktop" },      { folders.documents, "folder-documents" },
             { folders.downloads, "folder-download" }, { folders.pictures, "folder-pictures" },
@@ -163,7 +161,7 @@ QPixmap SystemIconImages::requestPixmap(const QString &id, QSize *size, const QS
     if (kind == QStringLiteral("file"))
         icon = icons.file(rest, std::nullopt);
     else if (kind == QStringLiteral("folder"))
-        icon = icons.folder(rest);
+        icon = icons.folder(rest, m_home);
     else if (kind == QStringLiteral("app"))
         icon = icons.app(rest);
     else if (kind == QStringLiteral("theme")) {

@@ -28,7 +28,8 @@ public:
     static SystemIcon &shared();
 
     QIcon file(const QString &path, const std::optional<QString> &contentType);
-    QIcon folder(const QString &path) const;
+    // The home folder `home` and its standard folders have icons of their own; none without a home.
+    QIcon folder(const QString &path, const QString &home) const;
     QIcon app(const QString &desktopId) const;
     QIcon type(const QString &identifier) const;
     // Reads the icons of the paths not yet cached (and not inside an app library) and caches them.
@@ -52,6 +53,13 @@ class SystemIconImages : public QQuickImageProvider {
 public:
     SystemIconImages();
     QPixmap requestPixmap(const QString &id, QSize *size, const QSize &requestedSize) override;
+    // The home folder whose folder icons the engine's views show (`handHomeFolder`); none at first.
+    // Main thread only, as the requests are.
+    void setHome(const QString &home) { m_home = home; }
+    const QString &home() const { return m_home; }
+
+private:
+    QString m_home;
 };
 
 } // namespace orvane::design

@@ -6,7 +6,6 @@
 #include "OrvaneSpec/Concurrency/MainThread.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QHash>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -32,7 +31,6 @@ QVariant defaultValue(PageContext::Slot slot)
     case PageContext::Slot::opensHowItWasDone:
         return false;
     case PageContext::Slot::filesHome:
-        return QDir::homePath();
     case PageContext::Slot::agentUnavailable:
         return QString();
     case PageContext::Slot::fileCommands:

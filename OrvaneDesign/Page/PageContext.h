@@ -70,8 +70,9 @@ class PageContext : public QObject {
     // Whether every agent turn opens its "How it was done" steps from the start; off by default.
     Q_PROPERTY(bool opensHowItWasDone READ opensHowItWasDone WRITE setOpensHowItWasDone RESET
                    resetOpensHowItWasDone NOTIFY opensHowItWasDoneChanged)
-    // The folder file views treat as the user's home folder (a sandbox's own); the process's home folder
-    // by default.
+    // The folder file views treat as the user's home folder: the one the application works on, which in
+    // a sandbox run is the sandbox's stand-in. The program's composition root sets it on its windows;
+    // empty where nobody set one (no home folder known).
     Q_PROPERTY(
         QString filesHome READ filesHome WRITE setFilesHome RESET resetFilesHome NOTIFY filesHomeChanged)
 

@@ -48,17 +48,17 @@ QVariantMap ReplyCards::duplicatesCard(const QVariant &groups, const QVariant &c
     return DuplicatesCard::card(*held, states, limit, showsAll, QLocale());
 }
 
-QVariantMap ReplyCards::storageCard(const QVariant &result)
+QVariantMap ReplyCards::storageCard(const QVariant &result, const QString &home)
 {
     const RichResult *rich = resultIn(result);
     const RichResult::Storage *storage = rich ? rich->as<RichResult::Storage>() : nullptr;
     if (!storage)
         return {};
     QVariantMap card = StorageCardWords::card(storage->overview, QLocale());
-    card.insert(QStringLiteral("name"), StorageCardWords::volumeName());
+    card.insert(QStringLiteral("name"), StorageCardWords::volumeName(home));
     card.insert(QStringLiteral("icon"),
-                StorageCardWords::volumeRotates() ? QStringLiteral("drive-harddisk")
-                                                  : QStringLiteral("drive-harddisk-solidstate"));
+                StorageCardWords::volumeRotates(home) ? QStringLiteral("drive-harddisk")
+                                                      : QStringLiteral("drive-harddisk-solidstate"));
     return card;
 }
 

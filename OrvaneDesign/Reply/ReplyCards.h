@@ -26,8 +26,9 @@ public:
     // none) and the ids of those put back deciding what became of each later copy.
     Q_INVOKABLE static QVariantMap duplicatesCard(const QVariant &groups, const QVariant &changes,
                                                   const QStringList &putBack, int limit, bool showsAll);
-    // The storage card, with the home volume's name and drive icon.
-    Q_INVOKABLE static QVariantMap storageCard(const QVariant &result);
+    // The storage card, with the name and drive icon of the volume holding the home folder `home` (the
+    // card's `PageContext.filesHome`).
+    Q_INVOKABLE static QVariantMap storageCard(const QVariant &result, const QString &home);
     Q_INVOKABLE static QVariantMap macStateCard(const QVariant &result);
     // The chart's lines over a plot of `width` × `height`: { cpu, memory, area } as lists of points, from
     // the card's `history`, `start` and `end`.

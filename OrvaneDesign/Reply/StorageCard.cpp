@@ -3,7 +3,6 @@
 #include "OrvaneDesign/Format/OrvaneFormat.h"
 #include "OrvaneDesign/Words/StorageWords.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStorageInfo>
@@ -29,10 +28,13 @@ void largestFirst(QList<StorageCategoryInfo> &categories)
         [](const StorageCategoryInfo &a, const StorageCategoryInfo &b) { return a.bytes > b.bytes; });
 }
 
-// The sysfs folder of the disk that holds the home folder's block device (the partition's parent).
-QString homeDiskFolder()
+// The sysfs folder of the disk that holds the block device of the home folder `home` (the partition's
+// parent).
+QString homeDiskFolder(const QString &home)
 {
-    const QString device = QFileInfo(QString::fromUtf8(QStorageInfo(QDir::homePath()).device())).fileName();
+    if (home.isEmpty())
+        return {};
+    const QString device = QFileInfo(QString::fromUtf8(QStorageInfo(home).device())).fileName();
     if (device.isEmpty())
         return {};
     const QString block = QFileInfo(QStringLiteral("/sys/class/block/") + device).canonicalFilePath();
@@ -145,21 +147,23 @@ QString StorageCardWords::safetySymbol(StorageSafety safety)
     return {};
 }
 
-QString StorageCardWords::volumeName()
+QString StorageCardWords::volumeName(const QString &home)
 {
-    const QStorageInfo volume(QDir::homePath());
+    if (home.isEmpty())
+        return {};
+    const QStorageInfo volume(home);
     if (!volume.name().isEmpty())
         return volume.name();
-    const QString disk = homeDiskFolder();
+    const QString disk = homeDiskFolder(home);
     if (!disk.isEmpty())
         if (const QString model = firstLine(disk + QStringLiteral("/device/model")); !model.isEmpty())
             return model;
     return volume.rootPath();
 }
 
-bool StorageCardWords::volumeRotates()
+bool StorageCardWords::volumeRotates(const QString &home)
 {
-    const QString disk = homeDiskFolder();
+    const QString disk = homeDiskFolder(home);
     return !disk.isEmpty() && firstLine(disk + QStringLiteral("/queue/rotational")) == u"1";
 }
 

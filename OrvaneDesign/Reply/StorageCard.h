@@ -49,10 +49,11 @@ struct StorageCardWords {
     // "Safe to free", "You choose", "Yours"; none for protected.
     static std::optional<QString> safetyLabel(StorageSafety safety);
     static QString safetySymbol(StorageSafety safety);
-    // The volume's name: its label, else the disk's model, else the mount point.
-    static QString volumeName();
-    // Whether the home volume's disk turns (a hard disk rather than a solid-state one).
-    static bool volumeRotates();
+    // The name of the volume holding the home folder `home`: its label, else the disk's model, else the
+    // mount point; empty without a home folder.
+    static QString volumeName(const QString &home);
+    // Whether the disk of the volume holding `home` turns (a hard disk rather than a solid-state one).
+    static bool volumeRotates(const QString &home);
 
     // For QML: { name, icon, available, safe, segments: [{ id, title, size, color, safe }], barLabel,
     // total, rows: [{ id, title, line, size, color, safety, label, symbol, explanation, folder }],

@@ -14,7 +14,9 @@ Item {
     property int limit: 6
     property bool showsAll: false
 
-    readonly property var model: ReplyCards.storageCard(card.result)
+    // The volume named is the one holding the home folder the views are handed (a sandbox's in a
+    // sandbox run).
+    readonly property var model: ReplyCards.storageCard(card.result, card.PageContext.filesHome)
     readonly property var rows: card.model.rows || []
     readonly property var shownRows: card.showsAll ? card.rows : card.rows.slice(0, Math.max(card.limit, 0))
 

@@ -31,6 +31,7 @@
 #include "Platform/Machine.h"
 #include "Platform/Paths.h"
 #include "Platform/SystemError.h"
+#include "Platform/UserFolders.h"
 #include "StorageCleaning/HoldingShelf.h"
 #include "StorageCleaning/RunningApps.h"
 #include "StorageCleaning/StorageScanner.h"
@@ -141,7 +142,7 @@ struct Making {
 // too); a sandbox folder must be there already.
 std::optional<Failure> makeHomeAndSupport(OrvaneQuon &quon, const OrvaneQuon::Options &options)
 {
-    const QString userHome = options.userHome.isEmpty() ? QDir::homePath() : options.userHome;
+    const QString userHome = options.userHome.isEmpty() ? platform::userHome() : options.userHome;
     quon.isSandbox = options.sandbox.has_value();
     if (quon.isSandbox) {
         const QString sandbox = QDir::cleanPath(QDir(*options.sandbox).absolutePath());
@@ -317,7 +318,7 @@ void makeRemovals(Making &m)
     // The home folder's own standard folders are never moved to the Trash (what is in them may be): the
     // desktop's folders on the user's real home folder, the plain names elsewhere.
     trashOptions.standardFolders
-        = !quon.isSandbox && QDir::cleanPath(quon.home) == QDir::cleanPath(QDir::homePath())
+        = !quon.isSandbox && QDir::cleanPath(quon.home) == QDir::cleanPath(platform::userHome())
         ? HomeTrash::userStandardFolders(quon.home)
         : HomeTrash::macStandardFolders(quon.home);
     if (quon.isSandbox)

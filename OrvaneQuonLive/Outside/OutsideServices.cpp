@@ -54,14 +54,16 @@ OutsideSettings::read(const std::function<std::optional<QStringList>(const QStri
 }
 
 OutsideServices OutsideServices::make(std::shared_ptr<gate::EgressLedger> ledger,
-                                      const OutsideSettings &settings, const QString &support, bool isSandbox,
+                                      const OutsideSettings &settings, const QString &home,
+                                      const QString &support, bool isSandbox,
                                       std::shared_ptr<const platform::PictureShrinking> pictures)
 {
     OutsideServices services;
     if (isSandbox || !ledger)
         return services;
     auto broker = std::shared_ptr<gate::EgressBroker>(gate::EgressBroker::make(ledger, generalLimits));
-    const gate::QueryGuard queryGuard { gate::QueryGuard::standardUserNames(), queryCharacters, queryDigits };
+    const gate::QueryGuard queryGuard { gate::QueryGuard::standardUserNames(home), queryCharacters,
+                                        queryDigits };
     auto relay = std::make_shared<gate::BraveRelay>(
         settings.searchRelay, gate::InstallCode(QDir(support).filePath(QStringLiteral("install-code"))));
     services.web = std::make_shared<gate::WebSearch>(std::move(relay), broker, queryGuard, Clock::system());

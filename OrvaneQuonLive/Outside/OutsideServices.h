@@ -62,10 +62,11 @@ struct OutsideServices {
     std::shared_ptr<WeatherLooking> weather;
     std::shared_ptr<PlaceFinding> places;
 
-    // The install code is kept as "install-code" in the support folder; `pictures` shrinks the pictures
-    // of looked-up articles (none: they are not fetched).
+    // The query guard keeps the name of the user's home folder `home` from leaving; the install code is
+    // kept as "install-code" in the support folder; `pictures` shrinks the pictures of looked-up articles
+    // (none: they are not fetched).
     static OutsideServices make(std::shared_ptr<gate::EgressLedger> ledger, const OutsideSettings &settings,
-                                const QString &support, bool isSandbox,
+                                const QString &home, const QString &support, bool isSandbox,
                                 std::shared_ptr<const platform::PictureShrinking> pictures = nullptr);
     // Puts the five services into a tool context.
     void fill(ToolContext &context) const;

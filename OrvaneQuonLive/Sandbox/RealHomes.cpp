@@ -1,8 +1,8 @@
 #include "OrvaneQuonLive/Sandbox/RealHomes.h"
 
 #include "Platform/Paths.h"
+#include "Platform/UserFolders.h"
 
-#include <QDir>
 #include <QFile>
 
 #include <pwd.h>
@@ -15,7 +15,7 @@ namespace {
 
 QStringList candidates()
 {
-    QStringList paths { QDir::homePath() };
+    QStringList paths { platform::userHome() };
     // Qt reads HOME first; the password database's entry of this process comes next.
     if (const passwd *entry = ::getpwuid(::getuid()); entry != nullptr && entry->pw_dir != nullptr)
         paths.append(QFile::decodeName(entry->pw_dir));

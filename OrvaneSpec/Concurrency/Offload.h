@@ -1,37 +1,23 @@
 // Blocking work (a catalog reading, a folder listing, a storage scan, a run of a system program) moved
 // off the caller's thread onto a worker of a named pool, so that the caller's coroutine waits for it
 // without holding its thread. Cancelling the awaiting task neither stops the work nor shortens the wait.
+// The pools and the wait for them at the process's end are `OrvaneCore/WorkerPools.h`'s.
 #pragma once
+
+#include "OrvaneCore/WorkerPools.h"
 
 #include <QFuture>
 #include <QPromise>
 #include <QRunnable>
-#include <QThreadPool>
 #include <qcoro/qcorofuture.h>
 #include <qcoro/qcorotask.h>
 
-#include <chrono>
 #include <exception>
 #include <memory>
 #include <type_traits>
 #include <utility>
 
 namespace orvane {
-
-// Who waits for the work, which picks its pool; each pool is made on first use and kept for the process.
-enum class Quality {
-    userInitiated, // a person waits for the answer: many workers
-    utility, // the services' own housekeeping (the duplicate desk): two workers, never crowding the rest
-    background, // storage scans and their background refreshes; the process waits for them at its end
-    programs, // runs of system programs, each of which holds its worker for its whole run
-};
-
-QThreadPool &poolFor(Quality quality);
-
-// Waits up to `limit` until every pool above has finished its work, queued and running; true when they
-// have. The process's end calls it: the workers of the pools that are never destroyed would otherwise
-// go on running while the libraries they use are unloaded.
-bool waitForOffloadedWork(std::chrono::milliseconds limit);
 
 namespace detail {
 

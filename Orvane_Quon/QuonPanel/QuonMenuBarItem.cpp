@@ -4,6 +4,7 @@
 #include "OrvaneAgentUI/MenuBarItem/StillOrb.h"
 #include "OrvaneDesign/Chrome/Appearance.h"
 #include "OrvaneDesign/Chrome/OrvaneWindow.h"
+#include "OrvaneDesign/DesignModule.h"
 #include "OrvaneSpec/Concurrency/Clock.h"
 #include "Orvane_Quon/QuonPanel/OwnProcessorMeter.h"
 #include "Orvane_Quon/QuonPanel/PanelPlacement.h"
@@ -75,6 +76,7 @@ QuonMenuBarItem *QuonMenuBarItem::install(Made made, QObject *parent)
 
 QuonMenuBarItem::QuonMenuBarItem(Made made, QObject *parent)
     : QObject(parent)
+    , m_home(std::move(made.home))
 {
     Clock &clock = made.clock ? *made.clock : Clock::system();
     m_search = new PanelSearch(*made.library, made.downloadsFolder, clock, this);
@@ -155,6 +157,7 @@ void QuonMenuBarItem::makePanel()
                                std::nullopt);
     m_panel->setTitle(QStringLiteral("Orvane Quon"));
     m_panel->setResizeMode(QQuickView::SizeRootObjectToView);
+    design::handHomeFolder(*m_engine, *m_panel, m_home);
     m_panel->setInitialProperties({ { QStringLiteral("model"), QVariant::fromValue(m_model) } });
     m_panel->setSource(QUrl(panelViewSource));
     if (QQuickItem *root = m_panel->rootObject()) {

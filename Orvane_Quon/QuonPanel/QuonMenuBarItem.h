@@ -38,6 +38,7 @@ public:
         PanelServices services;
         LibraryProviding *library = nullptr;
         QString downloadsFolder; // the XDG download folder, or the sandbox's "Downloads"
+        QString home; // the home folder the services were made for, which the panel's views show
         Clock *clock = nullptr; // the system clock when none
         PanelSession::Reading reading;
         std::function<void(bool)> setPanelOpen;
@@ -78,6 +79,7 @@ private:
     PanelModel *m_model = nullptr;
     std::unique_ptr<QQuickView> m_panel;
     std::unique_ptr<QQmlEngine> m_engine;
+    QString m_home;
     QSystemTrayIcon *m_tray = nullptr;
     bool m_growsUp = false;
     // When the panel last closed because it lost the focus.

@@ -141,6 +141,7 @@ QCoro::Task<> QuonDelegate::finishStartup()
     else
         settings = std::make_unique<DefaultsSettingsStore>();
     m_product = std::make_unique<QuonProduct>(std::move(quon), std::move(settings), std::move(homeOptions));
+    handHomeFolder();
     m_product->start();
     m_product->setWindowVisible(windowCanBeSeen());
     // Neither flag may change on a normal launch, so the readings start here by the flags' values.
@@ -197,6 +198,7 @@ void QuonDelegate::installMenuBarItem()
     QuonMenuBarItem::Made made;
     made.services = panelServices();
     made.library = product.live().library.get();
+    made.home = product.live().home;
     made.downloadsFolder = product.isSandbox()
         ? QDir(product.live().home).filePath(QStringLiteral("Downloads"))
         : QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
@@ -300,10 +302,19 @@ bool QuonDelegate::makeMainWindow()
             connect(window, changed, m_frameSaving, qOverload<>(&QTimer::start));
     }
     m_window = window;
+    handHomeFolder();
     // Whether the window can be seen: shown, not minimised, and exposed by the window system.
     window->installEventFilter(this);
     connect(window, &QWindow::visibilityChanged, this, &QuonDelegate::windowVisibilityChanged);
     return true;
+}
+
+void QuonDelegate::handHomeFolder()
+{
+    // The views show the home folder the services were made for: the sandbox's stand-in in a sandbox
+    // run. A window made before the services gets it once they are made.
+    if (m_engine && m_window && m_product)
+        design::handHomeFolder(*m_engine, *m_window, m_product->live().home);
 }
 
 bool QuonDelegate::windowCanBeSeen() const

@@ -92,6 +92,7 @@ private:
     // The menu bar item with its panel (where the desktop has a tray) and the global shortcut, which
     // opens the panel, or the main window where there is no tray.
     void installMenuBarItem();
+    void handHomeFolder();
     void summon();
 
     // The file views read the disk through the tools' reader while the delegate lives (first, so that it

@@ -83,6 +83,19 @@ TEST(QueryGuard, PassesPlainSearchesAndRefusesWhatIdentifiesTheUser)
     }
 }
 
+// The names looked for are the account's and the last part of the home folder it is handed, which in a
+// sandbox run is not the real one.
+TEST(QueryGuard, TheUserNamesAreTheAccountsAndTheHomeFoldersOwn)
+{
+    const QSet<QString> noHome = QueryGuard::standardUserNames(QString());
+    EXPECT_FALSE(noHome.contains(QString())) << "no home folder adds no name";
+    const QSet<QString> named = QueryGuard::standardUserNames(u"/srv/people/adalovelace/"_s);
+    EXPECT_TRUE(named.contains(u"adalovelace"_s));
+    EXPECT_EQ(named - noHome, QSet<QString> { u"adalovelace"_s }) << "the account's names are the same";
+    const QueryGuard guard { named, 60, 6 };
+    EXPECT_FALSE(guard.check(u"recipes by adalovelace"_s).hasValue());
+}
+
 TEST(QueryGuard, RefusalsSayWhatWasFound)
 {
     const std::pair<Refusal, const char *> cases[] = {

@@ -725,6 +725,9 @@ TEST(TurnWords, RequestSentenceFilesAndOrigin)
         EXPECT_EQ(turnWords::sentence(request), QString::fromUtf8(row.sentence)) << row.request;
         EXPECT_EQ(turnWords::requestFiles(request, home), row.files) << row.request;
     }
+    // No home folder known (no view handed one down): a relative line is not made a path below "/".
+    EXPECT_EQ(turnWords::requestFiles(QStringLiteral("Sum\nNotes/b.txt\n/home/ann/a.pdf"), QString()),
+              (QStringList { "Notes/b.txt", "/home/ann/a.pdf" }));
 
     RunState run(agentPageRunA, QStringLiteral("r"), QDateTime::currentDateTimeUtc());
     EXPECT_EQ(turnWords::originLabel(run), std::nullopt);

@@ -7,7 +7,6 @@
 #include "OrvaneDesign/Files/FileCommands.h"
 #include "OrvaneDesign/Page/PageShowing.h"
 
-#include <QDir>
 #include <QQmlComponent>
 #include <QQmlContext>
 #include <QQmlEngine>
@@ -58,7 +57,7 @@ TEST_F(PageContextTest, NothingSetReadsTheDefaults)
     EXPECT_EQ(context->pageMaking(), std::nullopt);
     EXPECT_EQ(context->agentUnavailable(), std::nullopt);
     EXPECT_FALSE(context->opensHowItWasDone());
-    EXPECT_EQ(context->filesHome(), QDir::homePath());
+    EXPECT_EQ(context->filesHome(), QString()) << "no home folder but the one a composition root hands down";
     QObject child(&plain);
     context->setFilesHome(QStringLiteral("/sandbox/home"));
     context->setOpensHowItWasDone(true);
@@ -66,7 +65,7 @@ TEST_F(PageContextTest, NothingSetReadsTheDefaults)
     EXPECT_TRUE(PageContext::of(&child)->opensHowItWasDone());
     context->resetFilesHome();
     context->resetOpensHowItWasDone();
-    EXPECT_EQ(PageContext::of(&child)->filesHome(), QDir::homePath());
+    EXPECT_EQ(PageContext::of(&child)->filesHome(), QString());
     EXPECT_FALSE(PageContext::of(&child)->opensHowItWasDone());
     FileCommandsValue *commands = context->fileCommands();
     ASSERT_TRUE(commands);

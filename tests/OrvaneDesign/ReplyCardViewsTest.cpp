@@ -194,6 +194,24 @@ TEST_F(ReplyCardViewsTest, TheStorageCardCutsItsRows)
     }
 }
 
+// The volume the card names is the one holding the home folder its window was handed (a sandbox's in a
+// sandbox run), not this process's home: /proc stands for a home on a volume of its own, which has no
+// label and no disk, so its mount point names it.
+TEST_F(ReplyCardViewsTest, TheStorageCardNamesTheVolumeOfTheHomeFolderItWasHanded)
+{
+    QQuickItem *card
+        = make("StorageCard { width: 520 }", { { "result", heldResult(RichResult::storage(nineRows())) } });
+    ASSERT_TRUE(card);
+    const auto name
+        = [card] { return card->property("model").toMap().value(QStringLiteral("name")).toString(); };
+    EXPECT_EQ(name(), QString()) << "no home folder handed down, no volume named";
+    PageContext::of(&window)->setFilesHome(QStringLiteral("/proc/self"));
+    EXPECT_EQ(name(), QStringLiteral("/proc"));
+    PageContext::of(&window)->resetFilesHome();
+    EXPECT_EQ(name(), QString());
+    delete card;
+}
+
 TEST_F(ReplyCardViewsTest, TheBusiestAppsGoToTwoColumnsWhenNarrow)
 {
     QQuickItem *card

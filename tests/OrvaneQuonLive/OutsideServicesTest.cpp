@@ -29,11 +29,12 @@ TEST(OutsideServices, SettingsDefaultsAndSandbox)
 {
     QTemporaryDir support;
     auto ledger = *gate::EgressLedger::open(support.filePath(QStringLiteral("egress-ledger.jsonl")));
+    const QString home = QStringLiteral("/home/ada");
 
     const OutsideSettings none = OutsideSettings::read(outsideSettingsOf({}));
     EXPECT_FALSE(none.searchRelay);
     EXPECT_TRUE(none.domains.wikipedia.isEmpty());
-    const OutsideServices defaults = OutsideServices::make(ledger, none, support.path(), false);
+    const OutsideServices defaults = OutsideServices::make(ledger, none, home, support.path(), false);
     ASSERT_TRUE(defaults.web);
     ASSERT_TRUE(defaults.pages) << "pages are read through the general gate without any setting";
     EXPECT_FALSE(defaults.facts);
@@ -54,7 +55,7 @@ TEST(OutsideServices, SettingsDefaultsAndSandbox)
     }));
     EXPECT_EQ(all.searchRelay, QUrl(QStringLiteral("https://relay.example.com/search")));
     EXPECT_EQ(all.domains.wikidata, QStringLiteral("wikidata.org"));
-    const OutsideServices set = OutsideServices::make(ledger, all, support.path(), false);
+    const OutsideServices set = OutsideServices::make(ledger, all, home, support.path(), false);
     ASSERT_TRUE(set.web);
     EXPECT_FALSE(QCoro::waitFor(set.web->unavailableReason()));
     ToolContext context;
@@ -73,14 +74,14 @@ TEST(OutsideServices, SettingsDefaultsAndSandbox)
         OutsideSettings::read(
             outsideSettingsOf({ { outsideKey::wikipediaAPI, { "https://en.wikipedia.org/w/api.php" } },
                                 { outsideKey::wikidataAPI, { "http://www.wikidata.org/w/api.php" } } })),
-        support.path(), false);
+        home, support.path(), false);
     EXPECT_FALSE(halfSet.facts) << "facts need both addresses, each over https";
 
     const OutsideSettings plain = OutsideSettings::read(
         outsideSettingsOf({ { outsideKey::searchRelay, { "http://relay.example.com/" } } }));
     EXPECT_FALSE(plain.searchRelay) << "a relay is reached over https only";
 
-    const OutsideServices sandbox = OutsideServices::make(ledger, all, support.path(), true);
+    const OutsideServices sandbox = OutsideServices::make(ledger, all, home, support.path(), true);
     EXPECT_FALSE(sandbox.web);
     EXPECT_FALSE(sandbox.pages);
     EXPECT_FALSE(sandbox.facts);

@@ -1,5 +1,7 @@
 // The main window made in this process, the way the application and the screenshot tool make it.
 #include "OrvaneDesign/Chrome/Appearance.h"
+#include "OrvaneDesign/Icons/SystemIcon.h"
+#include "OrvaneDesign/Page/PageContext.h"
 #include "OrvaneHomeUI/Navigation/HomeNavigation.h"
 #include "OrvaneHomeUI/Shell/HomeShell.h"
 #include "OrvaneSpec/Concurrency/Offload.h"
@@ -9,12 +11,14 @@
 #include "Orvane_Quon/Startup/WindowFrame.h"
 #include "tests/Orvane_Quon/OffscreenScreens.h"
 #include "tests/Support/QmlWarnings.h"
+#include "tests/Support/QtPrinting.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QProcess>
+#include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTemporaryDir>
@@ -122,6 +126,19 @@ TEST_F(QuonMainWindowTest, ASandboxRunBecomesReadyWithItsOwnSettingsAndShowsTheW
         2000));
     EXPECT_EQ(visibleTextCount(delegate.window()->contentItem(), QStringLiteral("Welcome to Orvane Quon")),
               1);
+
+    // Every view of the window shows the sandbox as the home folder, not this process's home: the page
+    // context the views read (a storage card's volume, a turn's file lines) and the folder icons.
+    const QString standIn = QDir::cleanPath(sandbox.path());
+    ASSERT_NE(standIn, QDir::cleanPath(QDir::homePath()));
+    EXPECT_EQ(design::PageContext::of(delegate.window())->filesHome(), standIn);
+    EXPECT_EQ(design::PageContext::of(delegate.window()->contentItem())->filesHome(), standIn);
+    QQmlEngine *engine = qmlEngine(delegate.window());
+    ASSERT_TRUE(engine);
+    const auto *icons
+        = dynamic_cast<design::SystemIconImages *>(engine->imageProvider(QStringLiteral("systemicon")));
+    ASSERT_TRUE(icons);
+    EXPECT_EQ(icons->home(), standIn);
 }
 
 // The live menu bar panel names a process of the user's as "a program you started" and another user's

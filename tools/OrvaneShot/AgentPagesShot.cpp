@@ -10,6 +10,7 @@
 #include "OrvaneAgentUI/Settings/ConnectionsModel.h"
 #include "OrvaneAgentUI/Settings/SettingsPageState.h"
 #include "OrvaneDesign/Chrome/OrvaneWindow.h"
+#include "OrvaneDesign/DesignModule.h"
 #include "OrvaneDesign/Flight/TrashFlight.h"
 #include "tools/OrvaneShot/HealthShot.h"
 #include "tools/OrvaneShot/WindowShots.h"
@@ -214,6 +215,8 @@ std::unique_ptr<AgentPagesShot> AgentPagesShot::show(const QString &page, const 
     Parts &parts = *shot->m_parts;
     agentui::installAgentUI(parts.engine);
     design::OrvaneWindow::make(parts.window, design::OrvaneWindow::Kind::window, size, std::nullopt);
+    // The agent pages show this process's home folder, as the real run does.
+    design::handHomeFolder(parts.engine, parts.window, QDir::homePath());
     parts.window.setObjectName(QStringLiteral("%1-page-%2").arg(page).arg(size.width()));
     parts.window.resize(size);
 

@@ -7,6 +7,7 @@
 #include "OrvaneAgentUI/Runs/RunModel.h"
 #include "OrvaneDesign/Chrome/OrvaneWindow.h"
 #include "OrvaneDesign/Conversation/ConversationPieces.h"
+#include "OrvaneDesign/DesignModule.h"
 #include "OrvaneQuonLive/Replay/ReplayEngine.h"
 #include "OrvaneSpec/Concurrency/Clock.h"
 #include "tools/OrvaneShot/WindowShots.h"
@@ -120,6 +121,8 @@ std::unique_ptr<ConversationShot> ConversationShot::show(const Choice &choice, Q
 
     agentui::installAgentUI(parts.qml);
     design::OrvaneWindow::make(parts.window, design::OrvaneWindow::Kind::window, choice.size, std::nullopt);
+    // The starters and file lines speak of this process's home folder.
+    design::handHomeFolder(parts.qml, parts.window, QDir::homePath());
     parts.window.setObjectName(QStringLiteral("agent-%1-%2").arg(choice.view, choice.availability));
     parts.window.resize(choice.size);
     const bool classic = choice.view == QStringLiteral("classic");

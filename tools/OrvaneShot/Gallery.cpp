@@ -12,6 +12,7 @@
 #include "Platform/Paths.h"
 #include "tools/OrvaneShot/GalleryCards.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QIcon>
@@ -490,6 +491,8 @@ QQuickWindow *showGallery(QQmlEngine &engine, const QString &jsonPath, QString &
         design::PageContext::of(window)->setReplyActions(
             new design::ReplyActionsValue(recordingActions(), window));
     design::PageContext::of(window)->setCompactReply(compact);
+    // The cards name this process's home folder and its volume, as a normal run does.
+    design::handHomeFolder(engine, *window, QDir::homePath());
     // The apps offered to open a file with: { "default": "apps/a.desktop", "apps": [ … ] }.
     const QJsonObject openWith = root.value(QStringLiteral("openWith")).toObject();
     const auto appUrl = [&folder](const QJsonValue &path) {

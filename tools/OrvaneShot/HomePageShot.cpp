@@ -2,6 +2,7 @@
 
 #include "HomeLibrary/Service/Library.h"
 #include "OrvaneDesign/Chrome/OrvaneWindow.h"
+#include "OrvaneDesign/DesignModule.h"
 #include "OrvaneHomeUI/HomeModel/HomeModel.h"
 #include "OrvaneHomeUI/HomePage/HomePageState.h"
 #include "OrvaneHomeUI/HomeUIModule.h"
@@ -92,6 +93,7 @@ std::unique_ptr<HomePageShot> HomePageShot::show(const QString &sandbox, QSize s
     findIconsInDataFolders();
     homeui::installHomeUI(parts.engine);
     design::OrvaneWindow::make(parts.window, design::OrvaneWindow::Kind::window, size, std::nullopt);
+    design::handHomeFolder(parts.engine, parts.window, home);
     parts.window.setObjectName(QStringLiteral("home-page-%1").arg(size.width()));
     parts.window.resize(size);
     QQmlComponent component(&parts.engine);

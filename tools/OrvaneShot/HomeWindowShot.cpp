@@ -2,6 +2,7 @@
 
 #include "HomeLibrary/Service/Library.h"
 #include "OrvaneDesign/Chrome/OrvaneWindow.h"
+#include "OrvaneDesign/DesignModule.h"
 #include "OrvaneDesign/Flight/FlightSpots.h"
 #include "OrvaneDesign/Flight/TrashFlight.h"
 #include "OrvaneHomeUI/HomeModel/HomeModel.h"
@@ -245,6 +246,7 @@ std::unique_ptr<HomeWindowShot> HomeWindowShot::show(const QString &sandbox, QSi
     findIconsInDataFolders();
     homeui::installHomeUI(parts.engine);
     design::OrvaneWindow::make(parts.window, design::OrvaneWindow::Kind::window, size, std::nullopt);
+    design::handHomeFolder(parts.engine, parts.window, home);
     parts.window.setObjectName(QStringLiteral("home-window-%1").arg(size.width()));
     parts.window.resize(size);
     parts.commands.setShowsInspector(scene.inspector);

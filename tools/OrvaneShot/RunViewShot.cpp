@@ -3,6 +3,7 @@
 #include "OrvaneAgentUI/AgentUIModule.h"
 #include "OrvaneAgentUI/Runs/RunModel.h"
 #include "OrvaneDesign/Chrome/OrvaneWindow.h"
+#include "OrvaneDesign/DesignModule.h"
 #include "OrvaneDesign/Reply/ChangesCard.h"
 #include "OrvaneDesign/Reply/ReplyImages.h"
 #include "OrvaneQuonLive/Replay/ReplayEngine.h"
@@ -12,6 +13,7 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QFileInfo>
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -75,6 +77,8 @@ std::unique_ptr<RunViewShot> RunViewShot::show(const Choice &choice, QString &pr
     agentui::installAgentUI(parts.qml);
     const QSize size(600, 760);
     design::OrvaneWindow::make(parts.window, design::OrvaneWindow::Kind::window, size, std::nullopt);
+    // The runs' file lines speak of this process's home folder.
+    design::handHomeFolder(parts.qml, parts.window, QDir::homePath());
     parts.window.setObjectName(
         QStringLiteral("run-%1-%2%3%4%5")
             .arg(QFileInfo(choice.recording).completeBaseName(),

@@ -4,6 +4,7 @@
 #include "OrvaneAgentUI/StoragePage/StorageModel.h"
 #include "OrvaneAgentUI/StoragePage/StoragePageState.h"
 #include "OrvaneDesign/Chrome/OrvaneWindow.h"
+#include "OrvaneDesign/DesignModule.h"
 #include "OrvaneQuonLive/Storage/StorageOverviewReader.h"
 #include "StorageCleaning/StorageScanner.h"
 
@@ -99,6 +100,7 @@ std::unique_ptr<StoragePageShot> StoragePageShot::show(const QString &sandbox, Q
 
     agentui::installAgentUI(parts.engine);
     design::OrvaneWindow::make(parts.window, design::OrvaneWindow::Kind::window, size, std::nullopt);
+    design::handHomeFolder(parts.engine, parts.window, options.home);
     parts.window.setObjectName(QStringLiteral("storage-page-%1-%2").arg(state).arg(size.width()));
     parts.window.resize(size);
     QQmlComponent component(&parts.engine);

@@ -6,6 +6,7 @@
 #include "OrvaneAgentUI/Panel/SummonPanel.h"
 #include "OrvaneAgentUI/Runs/RunModel.h"
 #include "OrvaneDesign/Chrome/OrvaneWindow.h"
+#include "OrvaneDesign/DesignModule.h"
 #include "OrvaneQuonLive/Replay/ReplayEngine.h"
 #include "OrvaneSpec/Concurrency/Clock.h"
 #include "OrvaneSpec/Library/QuickFinding.h"
@@ -224,6 +225,8 @@ std::unique_ptr<SummonPanelShot> SummonPanelShot::show(const Choice &choice, QSt
                                choice.ownWindow ? design::OrvaneWindow::Kind::menuPanel
                                                 : design::OrvaneWindow::Kind::window,
                                size, std::nullopt);
+    // The panel's files lie in this process's home folder.
+    design::handHomeFolder(parts.qml, parts.window, QDir::homePath());
     parts.window.setObjectName(
         QStringLiteral("summon-panel-%1%2%3")
             .arg(choice.state,
@@ -282,6 +285,8 @@ std::unique_ptr<SummonPanelShot> SummonPanelShot::showBar(std::unique_ptr<Summon
     bar.state().setPresented(true);
     const QSize size(852, 600);
     design::OrvaneWindow::make(parts.window, design::OrvaneWindow::Kind::window, size, std::nullopt);
+    // The panel's files lie in this process's home folder.
+    design::handHomeFolder(parts.qml, parts.window, QDir::homePath());
     parts.window.setObjectName(
         QStringLiteral("quick-bar-%1%2%3")
             .arg(choice.state,

@@ -1,4 +1,4 @@
-#include "OrvaneSpec/Concurrency/Offload.h"
+#include "OrvaneCore/WorkerPools.h"
 
 #include <QDeadlineTimer>
 #include <QString>
