@@ -87,6 +87,7 @@ void RunCard::setCompact(bool compact)
     if (m_compact == compact)
         return;
     m_compact = compact;
+    m_results.setRows(results());
     m_asked.reset();
     askQuestion();
     emit shownChanged();
@@ -119,6 +120,7 @@ void RunCard::reread()
         m_ended = ended;
     }
     m_stepLines.setRows(stepLines());
+    m_results.setRows(results());
     askQuestion();
     emit shownChanged();
 }

@@ -33,8 +33,10 @@ class RunCard : public QObject {
     // The step lines as a model keyed by the step's number (a QObject here, as FileBrowserState.rows, for
     // Qt 6.4's QML tools): a step that comes is a row inserted, one that moves on tells its changed roles.
     Q_PROPERTY(QObject *stepLines READ stepLinesModel CONSTANT)
-    // Maps of step, result (a held `RichResult`), answer and isQuiet; none in the compact style.
-    Q_PROPERTY(QVariantList results READ results NOTIFY shownChanged)
+    // The result cards as a model keyed by their step, of the roles step, result (a held `RichResult`),
+    // answer and isQuiet; none in the compact style. A card that comes is a row inserted, so the cards
+    // already shown keep their place and do not arrive again at each event of the run.
+    Q_PROPERTY(QObject *results READ resultsModel CONSTANT)
     // What arrives after a question was answered gives way instead of arriving as it would.
     Q_PROPERTY(bool givesWay READ givesWay NOTIFY shownChanged)
     Q_PROPERTY(bool asking READ asking NOTIFY shownChanged)
@@ -83,7 +85,9 @@ public:
     QVariantMap line() const;
     QVariantList stepLines() const;
     design::KeyedMapRows *stepLinesModel() { return &m_stepLines; }
+    // The result cards as maps of the model's roles.
     QVariantList results() const;
+    design::KeyedMapRows *resultsModel() { return &m_results; }
     bool givesWay() const { return m_run && givesWay(*m_run); }
     bool asking() const { return m_run && m_run->waitingQuestion(); }
     design::QuestionCardModel *questionCard() { return &m_questionCard; }
@@ -147,6 +151,7 @@ private:
                                          "muted", "asksFirst", "count", "highlighted", "done", "total",
                                          "unit" },
                                        "number" };
+    design::KeyedMapRows m_results { { "step", "result", "answer", "isQuiet" }, "step" };
     QMetaObject::Connection m_watching;
     design::QuestionCardModel m_questionCard;
     std::optional<QUuid> m_asked; // the request the question card holds

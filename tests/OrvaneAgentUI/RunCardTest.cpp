@@ -209,6 +209,48 @@ TEST_F(RunCardTest, StepLinesFollowTheRunAsAListModel)
     EXPECT_EQ(lines->rowCount(), 0);
 }
 
+// The result cards as a list model under Qt's checks: a card that comes is a row inserted after the
+// cards shown, which stay as they were; the compact style lists none.
+TEST_F(RunCardTest, ResultCardsArriveAsRowsInserted)
+{
+    ManualClock clock;
+    test::RunTestEngine engine;
+    RunModel model(engine, clock);
+    const QUuid id = *model.ask(QStringLiteral("tidy the desktop"));
+    RunCard card;
+    auto *rows = qobject_cast<QAbstractItemModel *>(card.property("results").value<QObject *>());
+    ASSERT_TRUE(rows);
+    QAbstractItemModelTester tester(rows, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    card.setModel(&model);
+    card.setRunID(id.toString());
+    QSignalSpy inserted(rows, &QAbstractItemModel::rowsInserted);
+    QSignalSpy reset(rows, &QAbstractItemModel::modelReset);
+    QSignalSpy changed(rows, &QAbstractItemModel::dataChanged);
+
+    engine.send(id, 0, engineEvent::ResultCard { 2, RichResult::settings(runCardSettings()) });
+    test::runTestFold(clock);
+    ASSERT_EQ(rows->rowCount(), 1);
+    engine.send(id, 1, engineEvent::ResultCard { 4, RichResult::settings(runCardSettings()) });
+    test::runTestFold(clock);
+    ASSERT_EQ(rows->rowCount(), 2);
+    EXPECT_EQ(reset.size(), 0);
+    ASSERT_EQ(inserted.size(), 2);
+    EXPECT_EQ(inserted[1][1].toInt(), 1) << "the new card comes after the one shown";
+    EXPECT_EQ(changed.size(), 0) << "the card shown is told nothing";
+    const QVariantList shown = card.results();
+    const QHash<int, QByteArray> names = rows->roleNames();
+    ASSERT_EQ(names.size(), 4);
+    for (int row = 0; row < rows->rowCount(); ++row)
+        for (auto name = names.cbegin(); name != names.cend(); ++name)
+            EXPECT_EQ(rows->data(rows->index(row, 0), name.key()),
+                      shown[row].toMap().value(QString::fromLatin1(name.value())))
+                << row << " " << name.value().constData();
+    EXPECT_EQ(rows->data(rows->index(1, 0), names.key("step")).toInt(), 4);
+
+    card.setCompact(true);
+    EXPECT_EQ(rows->rowCount(), 0);
+}
+
 TEST_F(RunCardTest, ResultCardsAndTheQuestionCardFollowTheRun)
 {
     ManualClock clock;
