@@ -172,6 +172,22 @@ TEST_F(RunCardTest, WhatBecameOfEachDuplicateCopy)
     }
 }
 
+namespace {
+
+// Each row of `model` reads, role by role, as the map at its place in `maps`.
+void expectRowsRead(const QAbstractItemModel &model, const QVariantList &maps)
+{
+    ASSERT_EQ(model.rowCount(), maps.size());
+    const QHash<int, QByteArray> names = model.roleNames();
+    for (int row = 0; row < model.rowCount(); ++row)
+        for (auto name = names.cbegin(); name != names.cend(); ++name)
+            EXPECT_EQ(model.data(model.index(row, 0), name.key()),
+                      maps[row].toMap().value(QString::fromLatin1(name.value())))
+                << row << " " << name.value().constData();
+}
+
+} // namespace
+
 // The step lines as a list model under Qt's checks while a recorded run plays: the steps arrive as rows
 // inserted, never by a reset, and each row reads as the card's own step line.
 TEST_F(RunCardTest, StepLinesFollowTheRunAsAListModel)
@@ -194,15 +210,9 @@ TEST_F(RunCardTest, StepLinesFollowTheRunAsAListModel)
     ASSERT_EQ(lines->rowCount(), shown.size());
     EXPECT_GE(inserted.size(), 1);
     EXPECT_EQ(reset.size(), 0);
-    const QHash<int, QByteArray> names = lines->roleNames();
-    for (int row = 0; row < lines->rowCount(); ++row) {
-        const QVariantMap line = shown[row].toMap();
-        EXPECT_EQ(line.value("number").toInt(), row + 1);
-        for (auto name = names.cbegin(); name != names.cend(); ++name)
-            EXPECT_EQ(lines->data(lines->index(row, 0), name.key()),
-                      line.value(QString::fromLatin1(name.value())))
-                << row << " " << name.value().constData();
-    }
+    for (int row = 0; row < lines->rowCount(); ++row)
+        EXPECT_EQ(shown[row].toMap().value("number").toInt(), row + 1);
+    expectRowsRead(*lines, shown);
 
     // Another run in the card's place: its own lines.
     card.setRunID(QUuid::createUuid().toString());
@@ -237,15 +247,9 @@ TEST_F(RunCardTest, ResultCardsArriveAsRowsInserted)
     ASSERT_EQ(inserted.size(), 2);
     EXPECT_EQ(inserted[1][1].toInt(), 1) << "the new card comes after the one shown";
     EXPECT_EQ(changed.size(), 0) << "the card shown is told nothing";
-    const QVariantList shown = card.results();
-    const QHash<int, QByteArray> names = rows->roleNames();
-    ASSERT_EQ(names.size(), 4);
-    for (int row = 0; row < rows->rowCount(); ++row)
-        for (auto name = names.cbegin(); name != names.cend(); ++name)
-            EXPECT_EQ(rows->data(rows->index(row, 0), name.key()),
-                      shown[row].toMap().value(QString::fromLatin1(name.value())))
-                << row << " " << name.value().constData();
-    EXPECT_EQ(rows->data(rows->index(1, 0), names.key("step")).toInt(), 4);
+    ASSERT_EQ(rows->roleNames().size(), 4);
+    expectRowsRead(*rows, card.results());
+    EXPECT_EQ(rows->data(rows->index(1, 0), rows->roleNames().key("step")).toInt(), 4);
 
     card.setCompact(true);
     EXPECT_EQ(rows->rowCount(), 0);
