@@ -88,6 +88,7 @@ void RunCard::setCompact(bool compact)
         return;
     m_compact = compact;
     m_results.setRows(results());
+    m_factSections.setRows(factSections());
     m_asked.reset();
     askQuestion();
     emit shownChanged();
@@ -121,6 +122,7 @@ void RunCard::reread()
     }
     m_stepLines.setRows(stepLines());
     m_results.setRows(results());
+    m_factSections.setRows(factSections());
     askQuestion();
     emit shownChanged();
 }

@@ -63,7 +63,10 @@ class RunCard : public QObject {
     Q_PROPERTY(QVariant duplicates READ duplicates NOTIFY shownChanged)
     Q_PROPERTY(bool showsDuplicates READ showsDuplicates NOTIFY shownChanged)
     Q_PROPERTY(int changeCount READ changeCount NOTIFY shownChanged)
-    Q_PROPERTY(QVariantList factSections READ factSections NOTIFY shownChanged)
+    // How the run was done, as a model of sections keyed by their heading, of the roles heading and rows
+    // (maps of label, value, detail, symbol): a section that comes is a row inserted, one whose rows
+    // change tells only its rows.
+    Q_PROPERTY(QObject *factSections READ factSectionsModel CONSTANT)
     Q_PROPERTY(QString factFooter READ factFooter NOTIFY shownChanged)
 
 public:
@@ -108,6 +111,7 @@ public:
     bool showsDuplicates() const { return m_run && !m_compact && !m_run->duplicates.isEmpty(); }
     int changeCount() const { return m_run ? int(m_run->changes().size()) : 0; }
     QVariantList factSections() const;
+    design::KeyedMapRows *factSectionsModel() { return &m_factSections; }
     QString factFooter() const;
 
     Q_INVOKABLE void answerQuestion(bool granted);
@@ -152,6 +156,7 @@ private:
                                          "unit" },
                                        "number" };
     design::KeyedMapRows m_results { { "step", "result", "answer", "isQuiet" }, "step" };
+    design::KeyedMapRows m_factSections { { "heading", "rows" }, "heading" };
     QMetaObject::Connection m_watching;
     design::QuestionCardModel m_questionCard;
     std::optional<QUuid> m_asked; // the request the question card holds

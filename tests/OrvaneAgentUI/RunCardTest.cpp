@@ -219,6 +219,34 @@ TEST_F(RunCardTest, StepLinesFollowTheRunAsAListModel)
     EXPECT_EQ(lines->rowCount(), 0);
 }
 
+// How a run was done as a list model of sections under Qt's checks while a recorded run plays: the
+// sections come as rows, never by a reset, and read as the card's own; the place the run works in is
+// not among what was understood.
+TEST_F(RunCardTest, FactSectionsFollowTheRunAsAListModel)
+{
+    test::ReplayedRuns played({ QStringLiteral("files-found.jsonl") }, false);
+    RunCard card;
+    auto *sections = qobject_cast<QAbstractItemModel *>(card.property("factSections").value<QObject *>());
+    ASSERT_TRUE(sections);
+    QAbstractItemModelTester tester(sections, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    QSignalSpy reset(sections, &QAbstractItemModel::modelReset);
+    card.setModel(&played.model);
+    const std::optional<QUuid> id = played.model.ask(QStringLiteral("find my invoices from March"));
+    ASSERT_TRUE(id);
+    card.setRunID(id->toString());
+    played.fold();
+    EXPECT_EQ(reset.size(), 0);
+    const QVariantList shown = card.factSections();
+    ASSERT_FALSE(shown.isEmpty());
+    expectRowsRead(*sections, shown);
+    const QVariantMap understood = shown.first().toMap();
+    ASSERT_EQ(understood.value("heading").toString(), "Understood");
+    QStringList labels;
+    for (const QVariant &row : understood.value("rows").toList())
+        labels.append(row.toMap().value("label").toString());
+    EXPECT_EQ(labels, (QStringList { "Looking for", "From" }));
+}
+
 // The result cards as a list model under Qt's checks: a card that comes is a row inserted after the
 // cards shown, which stay as they were; the compact style lists none.
 TEST_F(RunCardTest, ResultCardsArriveAsRowsInserted)
