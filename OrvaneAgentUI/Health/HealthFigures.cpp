@@ -278,6 +278,7 @@ QVariant usingVariant(const UsingFigure &figure)
     for (qsizetype index = 0; index < figure.rows.size(); ++index)
         rows.append(UsingRows::row(figure.rows.at(index), int(index), figure.ranking, figure.cores));
     return QVariantMap { { QStringLiteral("rows"), rows },
+                         { QStringLiteral("ranking"), int(figure.ranking) },
                          { QStringLiteral("note"), figure.note },
                          { QStringLiteral("empty"), UsingRows::emptyText(figure.ranking) } };
 }

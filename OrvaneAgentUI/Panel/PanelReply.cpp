@@ -121,6 +121,11 @@ std::optional<QString> PanelQuestion::payloadPreview() const
     return payload->left(cut.value_or(payload->size())) + QStringLiteral("…");
 }
 
+bool PanelQuestion::destinationIcons() const
+{
+    return outbound.size() > 1 || (outbound.isEmpty() && payloadPreview());
+}
+
 bool PanelQuestion::canConfirm() const
 {
     return moreItems < 1 && (!payload || !cutAfter(*payload, payloadLimit));

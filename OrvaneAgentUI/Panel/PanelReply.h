@@ -58,6 +58,9 @@ struct PanelQuestion {
     // The payload as the card lists it: cut to 280 characters with "…", and ending in "…" whenever
     // changes are left unlisted.
     std::optional<QString> payloadPreview() const;
+    // The destinations are drawn with their icons: for several services, or for the preview of what
+    // would be sent that stands in for them when the request names none.
+    bool destinationIcons() const;
     // The confirm button is drawn; otherwise "Review in Orvane" takes its place.
     bool canConfirm() const;
     // "And 3 more: see them all in Orvane"; empty when every change is listed.

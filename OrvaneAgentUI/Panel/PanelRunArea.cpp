@@ -185,6 +185,7 @@ QVariantMap PanelRunPresenter::questionForView() const
              { QStringLiteral("items"), items },
              { QStringLiteral("more"), card.moreLine(m_sources.locale) },
              { QStringLiteral("destinations"), destinations },
+             { QStringLiteral("destinationIcons"), card.destinationIcons() },
              { QStringLiteral("whoSeesAddress"), card.whoSeesAddress.value_or(QString()) },
              { QStringLiteral("confirm"), card.confirm },
              { QStringLiteral("decline"), card.decline },

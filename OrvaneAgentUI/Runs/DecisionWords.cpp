@@ -37,7 +37,7 @@ QList<Chip> UnderstoodWords::chips(const QList<Chip> &chips)
 {
     QList<Chip> shown;
     for (const Chip &chip : chips)
-        if (chip.label != u"Works in")
+        if (!chip.place)
             shown.append(chip);
     return shown;
 }

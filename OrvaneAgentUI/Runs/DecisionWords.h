@@ -15,7 +15,7 @@ namespace orvane::agentui {
 struct UnderstoodWords {
     UnderstoodWords() = delete;
 
-    // Every chip but the one labelled "Works in".
+    // Every chip but the one naming the place the run works in.
     static QList<Chip> chips(const QList<Chip> &chips);
     // "Understood on this Mac in 40 ms · 90% sure"; none when only the approval was decided.
     static std::optional<QString> note(const QList<DecisionRecord> &decisions, const QLocale &locale);

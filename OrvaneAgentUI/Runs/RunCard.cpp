@@ -87,6 +87,8 @@ void RunCard::setCompact(bool compact)
     if (m_compact == compact)
         return;
     m_compact = compact;
+    m_results.setRows(results());
+    m_factSections.setRows(factSections());
     m_asked.reset();
     askQuestion();
     emit shownChanged();
@@ -119,6 +121,8 @@ void RunCard::reread()
         m_ended = ended;
     }
     m_stepLines.setRows(stepLines());
+    m_results.setRows(results());
+    m_factSections.setRows(factSections());
     askQuestion();
     emit shownChanged();
 }

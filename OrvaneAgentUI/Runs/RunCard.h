@@ -33,8 +33,10 @@ class RunCard : public QObject {
     // The step lines as a model keyed by the step's number (a QObject here, as FileBrowserState.rows, for
     // Qt 6.4's QML tools): a step that comes is a row inserted, one that moves on tells its changed roles.
     Q_PROPERTY(QObject *stepLines READ stepLinesModel CONSTANT)
-    // Maps of step, result (a held `RichResult`), answer and isQuiet; none in the compact style.
-    Q_PROPERTY(QVariantList results READ results NOTIFY shownChanged)
+    // The result cards as a model keyed by their step, of the roles step, result (a held `RichResult`),
+    // answer and isQuiet; none in the compact style. A card that comes is a row inserted, so the cards
+    // already shown keep their place and do not arrive again at each event of the run.
+    Q_PROPERTY(QObject *results READ resultsModel CONSTANT)
     // What arrives after a question was answered gives way instead of arriving as it would.
     Q_PROPERTY(bool givesWay READ givesWay NOTIFY shownChanged)
     Q_PROPERTY(bool asking READ asking NOTIFY shownChanged)
@@ -61,7 +63,10 @@ class RunCard : public QObject {
     Q_PROPERTY(QVariant duplicates READ duplicates NOTIFY shownChanged)
     Q_PROPERTY(bool showsDuplicates READ showsDuplicates NOTIFY shownChanged)
     Q_PROPERTY(int changeCount READ changeCount NOTIFY shownChanged)
-    Q_PROPERTY(QVariantList factSections READ factSections NOTIFY shownChanged)
+    // How the run was done, as a model of sections keyed by their heading, of the roles heading and rows
+    // (maps of label, value, detail, symbol): a section that comes is a row inserted, one whose rows
+    // change tells only its rows.
+    Q_PROPERTY(QObject *factSections READ factSectionsModel CONSTANT)
     Q_PROPERTY(QString factFooter READ factFooter NOTIFY shownChanged)
 
 public:
@@ -83,7 +88,9 @@ public:
     QVariantMap line() const;
     QVariantList stepLines() const;
     design::KeyedMapRows *stepLinesModel() { return &m_stepLines; }
+    // The result cards as maps of the model's roles.
     QVariantList results() const;
+    design::KeyedMapRows *resultsModel() { return &m_results; }
     bool givesWay() const { return m_run && givesWay(*m_run); }
     bool asking() const { return m_run && m_run->waitingQuestion(); }
     design::QuestionCardModel *questionCard() { return &m_questionCard; }
@@ -104,6 +111,7 @@ public:
     bool showsDuplicates() const { return m_run && !m_compact && !m_run->duplicates.isEmpty(); }
     int changeCount() const { return m_run ? int(m_run->changes().size()) : 0; }
     QVariantList factSections() const;
+    design::KeyedMapRows *factSectionsModel() { return &m_factSections; }
     QString factFooter() const;
 
     Q_INVOKABLE void answerQuestion(bool granted);
@@ -147,6 +155,8 @@ private:
                                          "muted", "asksFirst", "count", "highlighted", "done", "total",
                                          "unit" },
                                        "number" };
+    design::KeyedMapRows m_results { { "step", "result", "answer", "isQuiet" }, "step" };
+    design::KeyedMapRows m_factSections { { "heading", "rows" }, "heading" };
     QMetaObject::Connection m_watching;
     design::QuestionCardModel m_questionCard;
     std::optional<QUuid> m_asked; // the request the question card holds

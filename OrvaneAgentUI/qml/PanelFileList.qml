@@ -104,9 +104,9 @@ Column {
 
                 Keys.onMenuPressed: fileMenu.popup()
                 Accessible.onPressAction: list.fileAction(row.modelData.path, "open")
-                AccessibleActions.names: ["Open", "Show in File Manager"]
+                AccessibleActions.names: [AccessibleActions.open, AccessibleActions.showInFileManager]
                 AccessibleActions.onTriggered: name => list.fileAction(row.modelData.path,
-                                                                       name === "Open" ? "open" : "showInFinder")
+                                                                       name === AccessibleActions.open ? "open" : "showInFinder")
 
                 FileDrag {
                     objectName: "entryDrag"

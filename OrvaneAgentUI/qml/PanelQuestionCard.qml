@@ -243,7 +243,7 @@ Column {
         outbound: card.question.destinations
         whoSeesAddress: card.question.whoSeesAddress
         compact: true
-        showsIcons: card.question.destinations.length > 1 || card.question.destinations[0]?.destination === "What would be sent"
+        showsIcons: card.question.destinationIcons
     }
 
     Row {

@@ -9,7 +9,8 @@ import OrvaneDesign
 ColumnLayout {
     id: facts
 
-    property var sections: []
+    // A model of sections with the roles heading and rows.
+    property QtObject sections: null
     property string footer: ""
 
     spacing: 12
@@ -20,19 +21,20 @@ ColumnLayout {
         delegate: ColumnLayout {
             id: section
 
-            required property var modelData
+            required property string heading
+            required property var rows
 
             Layout.fillWidth: true
             spacing: 4
 
             Text {
-                text: section.modelData.heading
+                text: section.heading
                 color: Appearance.secondaryText
                 font.pixelSize: TextStyle.callout
                 font.weight: Font.DemiBold
             }
             Repeater {
-                model: section.modelData.rows
+                model: section.rows
 
                 delegate: RowLayout {
                     id: factRow

@@ -122,7 +122,9 @@ Item {
             delegate: Arrival {
                 id: resultArrival
 
-                required property var modelData
+                required property var result
+                required property string answer
+                required property bool isQuiet
 
                 objectName: "resultCard"
                 Layout.fillWidth: true
@@ -137,9 +139,9 @@ Item {
                     id: resultView
 
                     width: resultArrival.width
-                    result: resultArrival.modelData.result
-                    answer: resultArrival.modelData.answer
-                    isQuiet: resultArrival.modelData.isQuiet
+                    result: resultArrival.result
+                    answer: resultArrival.answer
+                    isQuiet: resultArrival.isQuiet
                 }
             }
         }

@@ -1,7 +1,6 @@
 pragma ComponentBehavior: Bound
 
 import QtQuick
-import QtQml.Models
 import QtQuick.Controls
 import OrvaneDesign
 import OrvaneAgentUI
@@ -20,13 +19,6 @@ PageCard {
 
     readonly property int ranking: vitals ? vitals.ranking : 0
     readonly property var using: reading.value ?? ({ "rows": [], "note": "", "empty": "" })
-    readonly property bool allEmpty: {
-        for (const row of using.rows)
-            if (row.present)
-                return false
-        return true
-    }
-
     padding: 16
     fillsHeight: true
     objectName: "processes"
@@ -96,55 +88,13 @@ PageCard {
         Figure84 { text: HealthWords.secondHead(card.ranking); font.pixelSize: TextStyle.callout; color: Appearance.secondaryText }
     }
 
-    // The shown slots, one element per row id, so that an app keeps its row when it changes places and
-    // the row slides to its new slot. A new ranking starts the rows afresh instead of sliding them.
-    // (The linter of this Qt version does not know ListModel.)
-    // qmllint disable
-    ListModel {
+    // The shown slots, one row per app, so that an app keeps its row when it changes places and the row
+    // slides to its new slot. A new ranking starts the rows afresh instead of sliding them.
+    UsingTheMostState {
         id: slots
+
+        reading: card.using
     }
-
-    property int slotsRanking: -1
-
-    function placeSlots() {
-        const rows = card.using.rows
-        if (card.slotsRanking !== card.ranking) {
-            slots.clear()
-            card.slotsRanking = card.ranking
-        }
-        for (let i = slots.count - 1; i >= 0; --i) {
-            const id = slots.get(i).slotId
-            if (!rows.some(row => row.id === id))
-                slots.remove(i)
-        }
-        for (let i = 0; i < rows.length; ++i) {
-            const row = rows[i]
-            const fields = {
-                "slotId": row.id, "present": row.present, "name": row.name, "pid": row.pid,
-                "iconName": row.iconName, "first": row.first,
-                "second": row.second, "resident": row.resident, "help": row.help
-            }
-            let at = -1
-            for (let j = i; j < slots.count; ++j) {
-                if (slots.get(j).slotId === row.id) {
-                    at = j
-                    break
-                }
-            }
-            if (at < 0) {
-                slots.insert(i, fields)
-                continue
-            }
-            if (at !== i)
-                slots.move(at, i, 1)
-            slots.set(i, fields)
-        }
-    }
-
-    // qmllint enable
-
-    onUsingChanged: card.placeSlots()
-    Component.onCompleted: card.placeSlots()
 
     Item {
         width: parent.width
@@ -156,12 +106,12 @@ PageCard {
             readonly property int pitch: 24 + 8
 
             width: parent.width
-            // qmllint disable
-            implicitHeight: slots.count > 0 ? slots.count * rows.pitch - 8 : 0
-            // qmllint enable
+            implicitHeight: slotRows.count > 0 ? slotRows.count * rows.pitch - 8 : 0
 
             Repeater {
-                model: slots
+                id: slotRows
+
+                model: slots.rows
 
                 Item {
                     id: row
@@ -258,7 +208,7 @@ PageCard {
 
         Text {
             height: 24
-            visible: card.allEmpty
+            visible: slots.allEmpty
             verticalAlignment: Text.AlignVCenter
             text: card.using.empty
             font.family: Appearance.fontFamily

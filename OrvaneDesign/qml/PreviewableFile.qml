@@ -30,7 +30,7 @@ Item {
     Accessible.role: Accessible.Button
     Accessible.selected: previewable.selected
     Accessible.onPressAction: previewable.chooseAlone()
-    AccessibleActions.names: ["Quick Look"]
+    AccessibleActions.names: [AccessibleActions.quickLook]
     AccessibleActions.onTriggered: {
         if (previewable.previews)
             previewable.previews.previewFile(previewable.file)

@@ -91,9 +91,9 @@ Item {
                 Accessible.description: modelData.kept ? "Kept" : "Extra copy"
                 // The hover button's choice for assistive technology, and Quick Look where the page
                 // holds a set of previewable files.
-                AccessibleActions.names: copyRow.previews ? ["Keep this one", "Quick Look"] : ["Keep this one"]
+                AccessibleActions.names: copyRow.previews ? ["Keep this one", AccessibleActions.quickLook] : ["Keep this one"]
                 AccessibleActions.onTriggered: name => {
-                    if (name === "Quick Look")
+                    if (name === AccessibleActions.quickLook)
                         copyRow.previews.previewFile(copyRow.modelData.url);
                     else if (card.group.included && !copyRow.modelData.kept)
                         card.keepChosen(copyRow.modelData.path);

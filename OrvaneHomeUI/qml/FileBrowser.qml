@@ -300,11 +300,11 @@ FocusScope {
             Accessible.name: cell.values.name || ""
             Accessible.selected: cell.chosen
             Accessible.onPressAction: browserState.click(cell.path, 0)
-            AccessibleActions.names: ["Quick Look", "Open", "Show in File Manager"]
+            AccessibleActions.names: [AccessibleActions.quickLook, AccessibleActions.open, AccessibleActions.showInFileManager]
             AccessibleActions.onTriggered: name => {
-                if (name === "Quick Look")
+                if (name === AccessibleActions.quickLook)
                     browserState.previewFile(cell.path);
-                else if (name === "Open")
+                else if (name === AccessibleActions.open)
                     browserState.open(cell.path);
                 else
                     browserState.revealTargets(cell.path);

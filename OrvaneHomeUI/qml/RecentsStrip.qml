@@ -65,9 +65,9 @@ FocusScope {
                 // As a previewable file: pressing chooses the tile alone and "Quick Look" previews it;
                 // "Open" opens it.
                 Accessible.onPressAction: previews.chooseOnly(tile.file.url)
-                AccessibleActions.names: ["Quick Look", "Open"]
+                AccessibleActions.names: [AccessibleActions.quickLook, AccessibleActions.open]
                 AccessibleActions.onTriggered: name => {
-                    if (name === "Open")
+                    if (name === AccessibleActions.open)
                         strip.open(tile.index)
                     else
                         previews.previewFile(tile.file.url)

@@ -11,6 +11,7 @@ struct ChipForm : json::FieldsForm<ChipForm, Chip> {
         return std::tuple {
             json::field("label", &Chip::label),
             json::field("value", &Chip::value),
+            json::field("place", &Chip::place).orDefault(false),
         };
     }
 };

@@ -7,6 +7,7 @@
 #include "tests/OrvaneAgentUI/ReplayedRuns.h"
 #include "tests/OrvaneAgentUI/ViewTestSupport.h"
 
+#include <QAbstractItemModel>
 #include <QPointer>
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -120,7 +121,9 @@ TEST(ActivityPageViewTest, EmptyUntilARunArrivesThenOneCardPerRun)
     const QQuickItem *facts = activityViewInCard(shown, 1, QStringLiteral("runDetailsFacts"));
     ASSERT_NE(facts, nullptr);
     EXPECT_FALSE(facts->isVisible());
-    EXPECT_FALSE(facts->property("sections").toList().isEmpty());
+    const auto *sections = qobject_cast<QAbstractItemModel *>(facts->property("sections").value<QObject *>());
+    ASSERT_NE(sections, nullptr);
+    EXPECT_GT(sections->rowCount(), 0);
     ASSERT_NE(activityViewInCard(shown, 1, QStringLiteral("runDetailsToggle")), nullptr);
 
     const QQuickItem *request = activityViewInCard(shown, 0, QStringLiteral("activity.request"));

@@ -150,6 +150,31 @@ TEST(PanelViewQuestionWords, PreviewsPayloadsNamesButtonsAndPicksIcons)
     EXPECT_EQ(PanelQuestion::make(longer).payloadPreview(), longer.request.payload)
         << "one character, two code units";
 
+    // The destinations show their icons for several services or for the payload standing in for them,
+    // whatever the words of the one destination.
+    const Outbound wikipedia { Outbound::Service::wikipedia, QStringLiteral("What would be sent"),
+                               std::nullopt, std::nullopt, std::nullopt };
+    const Outbound mail { Outbound::Service::mail, QStringLiteral("Mail"), std::nullopt, std::nullopt,
+                          std::nullopt };
+    const struct {
+        const char *name;
+        QList<Outbound> outbound;
+        std::optional<QString> payload;
+        bool icons;
+    } destinationCases[] = {
+        { "one service", { mail }, QStringLiteral("text"), false },
+        { "one service worded like the preview", { wikipedia }, std::nullopt, false },
+        { "two services", { mail, wikipedia }, std::nullopt, true },
+        { "the payload alone", {}, QStringLiteral("text"), true },
+        { "nothing sent", {}, std::nullopt, false },
+    };
+    for (const auto &c : destinationCases) {
+        RunState::Question sending = panelViewQuestion(panelViewChanges(1));
+        sending.request.outbound = c.outbound;
+        sending.request.payload = c.payload;
+        EXPECT_EQ(PanelQuestion::make(sending, panelViewLocale).destinationIcons(), c.icons) << c.name;
+    }
+
     RunState::Question plain = panelViewQuestion(panelViewChanges(2));
     const PanelQuestion card = PanelQuestion::make(plain, panelViewLocale);
     EXPECT_EQ(card.decline, QStringLiteral("Not now"));

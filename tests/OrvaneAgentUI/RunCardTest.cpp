@@ -172,6 +172,22 @@ TEST_F(RunCardTest, WhatBecameOfEachDuplicateCopy)
     }
 }
 
+namespace {
+
+// Each row of `model` reads, role by role, as the map at its place in `maps`.
+void expectRowsRead(const QAbstractItemModel &model, const QVariantList &maps)
+{
+    ASSERT_EQ(model.rowCount(), maps.size());
+    const QHash<int, QByteArray> names = model.roleNames();
+    for (int row = 0; row < model.rowCount(); ++row)
+        for (auto name = names.cbegin(); name != names.cend(); ++name)
+            EXPECT_EQ(model.data(model.index(row, 0), name.key()),
+                      maps[row].toMap().value(QString::fromLatin1(name.value())))
+                << row << " " << name.value().constData();
+}
+
+} // namespace
+
 // The step lines as a list model under Qt's checks while a recorded run plays: the steps arrive as rows
 // inserted, never by a reset, and each row reads as the card's own step line.
 TEST_F(RunCardTest, StepLinesFollowTheRunAsAListModel)
@@ -194,19 +210,77 @@ TEST_F(RunCardTest, StepLinesFollowTheRunAsAListModel)
     ASSERT_EQ(lines->rowCount(), shown.size());
     EXPECT_GE(inserted.size(), 1);
     EXPECT_EQ(reset.size(), 0);
-    const QHash<int, QByteArray> names = lines->roleNames();
-    for (int row = 0; row < lines->rowCount(); ++row) {
-        const QVariantMap line = shown[row].toMap();
-        EXPECT_EQ(line.value("number").toInt(), row + 1);
-        for (auto name = names.cbegin(); name != names.cend(); ++name)
-            EXPECT_EQ(lines->data(lines->index(row, 0), name.key()),
-                      line.value(QString::fromLatin1(name.value())))
-                << row << " " << name.value().constData();
-    }
+    for (int row = 0; row < lines->rowCount(); ++row)
+        EXPECT_EQ(shown[row].toMap().value("number").toInt(), row + 1);
+    expectRowsRead(*lines, shown);
 
     // Another run in the card's place: its own lines.
     card.setRunID(QUuid::createUuid().toString());
     EXPECT_EQ(lines->rowCount(), 0);
+}
+
+// How a run was done as a list model of sections under Qt's checks while a recorded run plays: the
+// sections come as rows, never by a reset, and read as the card's own; the place the run works in is
+// not among what was understood.
+TEST_F(RunCardTest, FactSectionsFollowTheRunAsAListModel)
+{
+    test::ReplayedRuns played({ QStringLiteral("files-found.jsonl") }, false);
+    RunCard card;
+    auto *sections = qobject_cast<QAbstractItemModel *>(card.property("factSections").value<QObject *>());
+    ASSERT_TRUE(sections);
+    QAbstractItemModelTester tester(sections, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    QSignalSpy reset(sections, &QAbstractItemModel::modelReset);
+    card.setModel(&played.model);
+    const std::optional<QUuid> id = played.model.ask(QStringLiteral("find my invoices from March"));
+    ASSERT_TRUE(id);
+    card.setRunID(id->toString());
+    played.fold();
+    EXPECT_EQ(reset.size(), 0);
+    const QVariantList shown = card.factSections();
+    ASSERT_FALSE(shown.isEmpty());
+    expectRowsRead(*sections, shown);
+    const QVariantMap understood = shown.first().toMap();
+    ASSERT_EQ(understood.value("heading").toString(), "Understood");
+    QStringList labels;
+    for (const QVariant &row : understood.value("rows").toList())
+        labels.append(row.toMap().value("label").toString());
+    EXPECT_EQ(labels, (QStringList { "Looking for", "From" }));
+}
+
+// The result cards as a list model under Qt's checks: a card that comes is a row inserted after the
+// cards shown, which stay as they were; the compact style lists none.
+TEST_F(RunCardTest, ResultCardsArriveAsRowsInserted)
+{
+    ManualClock clock;
+    test::RunTestEngine engine;
+    RunModel model(engine, clock);
+    const QUuid id = *model.ask(QStringLiteral("tidy the desktop"));
+    RunCard card;
+    auto *rows = qobject_cast<QAbstractItemModel *>(card.property("results").value<QObject *>());
+    ASSERT_TRUE(rows);
+    QAbstractItemModelTester tester(rows, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    card.setModel(&model);
+    card.setRunID(id.toString());
+    QSignalSpy inserted(rows, &QAbstractItemModel::rowsInserted);
+    QSignalSpy reset(rows, &QAbstractItemModel::modelReset);
+    QSignalSpy changed(rows, &QAbstractItemModel::dataChanged);
+
+    engine.send(id, 0, engineEvent::ResultCard { 2, RichResult::settings(runCardSettings()) });
+    test::runTestFold(clock);
+    ASSERT_EQ(rows->rowCount(), 1);
+    engine.send(id, 1, engineEvent::ResultCard { 4, RichResult::settings(runCardSettings()) });
+    test::runTestFold(clock);
+    ASSERT_EQ(rows->rowCount(), 2);
+    EXPECT_EQ(reset.size(), 0);
+    ASSERT_EQ(inserted.size(), 2);
+    EXPECT_EQ(inserted[1][1].toInt(), 1) << "the new card comes after the one shown";
+    EXPECT_EQ(changed.size(), 0) << "the card shown is told nothing";
+    ASSERT_EQ(rows->roleNames().size(), 4);
+    expectRowsRead(*rows, card.results());
+    EXPECT_EQ(rows->data(rows->index(1, 0), rows->roleNames().key("step")).toInt(), 4);
+
+    card.setCompact(true);
+    EXPECT_EQ(rows->rowCount(), 0);
 }
 
 TEST_F(RunCardTest, ResultCardsAndTheQuestionCardFollowTheRun)

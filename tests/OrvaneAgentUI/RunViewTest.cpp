@@ -8,6 +8,7 @@
 #include "tests/OrvaneAgentUI/ViewTestSupport.h"
 #include "tests/Support/QtPrinting.h"
 
+#include <QAbstractItemModel>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -239,8 +240,9 @@ TEST(RunView, RunDetailsOpensOnTheRunsFacts)
     QQuickItem *facts = testing::findItem(details.get(), QStringLiteral("runDetailsFacts"));
     ASSERT_TRUE(facts);
     EXPECT_FALSE(facts->isVisible()) << "folded at first";
-    const QVariantList sections = facts->property("sections").toList();
-    ASSERT_FALSE(sections.isEmpty());
+    auto *sections = qobject_cast<QAbstractItemModel *>(facts->property("sections").value<QObject *>());
+    ASSERT_TRUE(sections);
+    ASSERT_GT(sections->rowCount(), 0);
     EXPECT_FALSE(facts->property("footer").toString().isEmpty());
 
     QQuickItem *toggle = testing::findItem(details.get(), QStringLiteral("runDetailsToggle"));
@@ -249,8 +251,9 @@ TEST(RunView, RunDetailsOpensOnTheRunsFacts)
                       toggle->mapToScene(QPointF(8, toggle->height() / 2)).toPoint());
     EXPECT_TRUE(QTest::qWaitFor([&] { return facts->isVisible(); }, 2000));
     QStringList headings;
-    for (const QVariant &section : sections)
-        headings.append(section.toMap().value(QStringLiteral("heading")).toString());
+    for (int row = 0; row < sections->rowCount(); ++row)
+        headings.append(
+            sections->data(sections->index(row, 0), sections->roleNames().key("heading")).toString());
     EXPECT_TRUE(headings.contains(QStringLiteral("Left this computer"))) << headings.join(u',').toStdString();
 }
 

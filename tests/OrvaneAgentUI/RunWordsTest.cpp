@@ -435,9 +435,12 @@ TEST(DecisionWords, NotesAndDurations)
     EXPECT_EQ(UnderstoodWords::duration(1000, runWordsDE), "1,0 s");
     EXPECT_EQ(UnderstoodWords::duration(1000, runWordsUS), "1.0 s");
     EXPECT_EQ(DecisionWords::note(web, runWordsUS), "A rule · 100% sure · 40 ms");
-    const QList<Chip> chips { { QStringLiteral("Works in"), QStringLiteral("Home") },
-                              { QStringLiteral("works in"), QStringLiteral("Desktop") } };
-    EXPECT_EQ(UnderstoodWords::chips(chips), QList<Chip> { chips[1] });
+    // The place the run works in is left out by its kind, whatever its words.
+    const QList<Chip> chips { { QStringLiteral("Works in"), QStringLiteral("Home"), true },
+                              { QStringLiteral("works in"), QStringLiteral("Desktop") },
+                              { QStringLiteral("Works in"), QStringLiteral("Music") },
+                              { QStringLiteral("Searches in"), QStringLiteral("Documents"), true } };
+    EXPECT_EQ(UnderstoodWords::chips(chips), (QList<Chip> { chips[1], chips[2] }));
 }
 
 TEST(StepGroup, GroupsStatesAndDetails)

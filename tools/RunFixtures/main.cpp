@@ -111,7 +111,7 @@ Recording filesFound()
         .add(Lane::router,
              Understood { { Chip { QStringLiteral("Looking for"), QStringLiteral("invoices") },
                             Chip { QStringLiteral("From"), QStringLiteral("March") },
-                            Chip { QStringLiteral("Works in"), QStringLiteral("Home") } } })
+                            Chip { QStringLiteral("Works in"), QStringLiteral("Home"), true } } })
         .add(Lane::discovery, PhaseEntered { Phase::discover })
         .add(Lane::discovery,
              Discovered { 3, { QStringLiteral("Invoice March.pdf"), QStringLiteral("Invoice April.pdf") } })

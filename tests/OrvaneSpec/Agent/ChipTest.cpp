@@ -12,8 +12,12 @@ TEST(Chip, JsonRoundTripAndRequiredKeys)
 {
     const Chip chip { "Kind", "Pictures" };
     const QByteArray text = json::encode(chip).value();
-    EXPECT_EQ(text, QByteArray(R"({"label":"Kind","value":"Pictures"})"));
+    EXPECT_EQ(text, QByteArray(R"({"label":"Kind","place":false,"value":"Pictures"})"));
     EXPECT_EQ(json::decode<Chip>(text).value(), chip);
+    // A chip recorded before it said whether it names the place reads as a part of the request.
+    EXPECT_EQ(json::decode<Chip>(R"({"label":"Kind","value":"Pictures"})").value(), chip);
+    const Chip place { "Works in", "Home", true };
+    EXPECT_EQ(json::decode<Chip>(json::encode(place).value()).value(), place);
     EXPECT_FALSE(json::decode<Chip>(R"({"label":"Kind"})").hasValue());
     EXPECT_FALSE(json::decode<Chip>(R"({"value":"Pictures"})").hasValue());
     EXPECT_FALSE(json::decode<Chip>(R"({"label":"Kind","value":3})").hasValue());
