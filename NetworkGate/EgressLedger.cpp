@@ -293,8 +293,9 @@ EgressLedger::recordPageOpened(QString address, QString app, std::optional<QUuid
 
 QCoro::Task<Expected<Done, EgressLedger::Failure>> EgressLedger::recordSearchOpened(QString text)
 {
-    const LedgerEntry entry = handOverEntry(LedgerEntry::Purpose::search, u"Your search engine"_s,
-                                            u"Opened in Safari"_s, u"Safari"_s, text, std::nullopt);
+    const LedgerEntry entry
+        = handOverEntry(LedgerEntry::Purpose::search, u"Your search engine"_s, u"Opened in the web browser"_s,
+                        u"The web browser"_s, text, std::nullopt);
     return m_state->run([this, entry](State &state) { return handOver(state, entry); });
 }
 

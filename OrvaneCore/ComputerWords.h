@@ -20,6 +20,8 @@ inline constexpr QStringView thisComputerTitle = u"This Computer";
 // The program that shows files in their folders.
 inline constexpr QStringView fileManager = u"the file manager";
 inline constexpr QStringView showInFileManager = u"Show in File Manager";
+// The offer to look a question up in the desktop's default web browser, whichever it is.
+inline constexpr QStringView searchInWebBrowser = u"Search in the Web Browser";
 
 // The keys of a PC keyboard as the desktop writes them in a chord.
 inline constexpr QStringView ctrlKey = u"Ctrl";

@@ -21,8 +21,8 @@ namespace orvane::gate {
 namespace {
 
 const QString noRelaySentence = QStringLiteral(
-    "Orvane doesn't search the web itself. Search in Safari looks it up with your own search engine. Nothing "
-    "was sent.");
+    "Orvane doesn't search the web itself. Search in the Web Browser looks it up with your own search "
+    "engine. Nothing was sent.");
 
 QString systemError(int error)
 {

@@ -1,5 +1,6 @@
 #include "OrvaneSpec/Agent/FollowUp.h"
 
+#include "OrvaneCore/ComputerWords.h"
 #include "OrvaneSpec/Json/Coding.h"
 #include "OrvaneSpec/Library/RequestWords.h"
 
@@ -118,7 +119,7 @@ const ReplyOffer &ReplyOffer::openCleanUp()
 
 QString OpenWeb::title()
 {
-    return QStringLiteral("Search in Safari");
+    return words::searchInWebBrowser.toString();
 }
 
 QString OpenWeb::sentence()

@@ -99,7 +99,7 @@ inline size_t qHash(const ReplyOffer &offer, size_t seed = 0)
 struct OpenWeb {
     OpenWeb() = delete;
 
-    static QString title(); // "Search in Safari"
+    static QString title(); // "Search in the Web Browser"
     static QString sentence(); // the reply that goes with the offer, naming its label
     static ReplyOffer offer(const QString &words);
 };

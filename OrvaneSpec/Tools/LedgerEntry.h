@@ -22,7 +22,7 @@ struct LedgerEntry {
     QDateTime at; // UTC
     Purpose purpose = Purpose::page;
     QString host; // or, for a hand-over, a short name of the destination ("Your search engine")
-    QString url; // or, for a hand-over, a short account of it ("Opened in Safari")
+    QString url; // or, for a hand-over, a short account of it ("Opened in the web browser")
     QString method; // "GET" or "POST"; else the framework or app it went through
     std::optional<QString> query; // the person's words the request carries
     qint64 bytesSent = 0;

@@ -112,7 +112,7 @@ Expected<MacApp, ToolFailure> resolveAppName(const QString &name, const QList<Ma
     const QString key = foldForMatching(typed);
     if (key.isEmpty())
         return unexpected(ToolFailure {
-            Kind::invalid, QStringLiteral("No app was named. Give the app's name, such as Safari.") });
+            Kind::invalid, QStringLiteral("No app was named. Give the app's name, such as Firefox.") });
 
     QList<MacApp> exact;
     for (const MacApp &app : apps)

@@ -143,7 +143,7 @@ QCoro::Task<Expected<QList<MacApp>, ToolFailure>> QuitAppsTool::targets(ToolCall
         if (names.error() == arguments->missing(QStringLiteral("apps")))
             co_return unexpected(ToolFailure {
                 Kind::invalid,
-                QStringLiteral("No app was named. Give the open apps' names, such as Safari.") });
+                QStringLiteral("No app was named. Give the open apps' names, such as Firefox.") });
         co_return unexpected(names.error());
     }
     const QList<MacApp> running = co_await m_workspace->runningApps();

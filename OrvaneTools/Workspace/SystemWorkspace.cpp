@@ -319,7 +319,7 @@ std::optional<WorkspaceFailure> SystemWorkspace::webSearchRefusal(const QUrl &li
 {
     if (link.scheme().toLower() == QLatin1String("x-web-search"))
         return std::nullopt;
-    return unsupported(QStringLiteral("Only Safari's web search is opened here."));
+    return unsupported(QStringLiteral("Only the web browser's search is opened here."));
 }
 
 std::optional<WorkspaceFailure> SystemWorkspace::supportMailRefusal(const QUrl &link)

@@ -279,8 +279,8 @@ TEST_F(EgressLedgerTest, HandOversAreWrittenAsAPendingAndAResultLine)
           u"not an address"_s, run);
     check(held[1], EntryPurpose::page, u"example.org"_s, u"Opened in Firefox"_s, u"Firefox"_s,
           u"https://Example.org/x"_s, std::nullopt);
-    check(held[2], EntryPurpose::search, u"Your search engine"_s, u"Opened in Safari"_s, u"Safari"_s,
-          u"rain in lyon"_s, std::nullopt);
+    check(held[2], EntryPurpose::search, u"Your search engine"_s, u"Opened in the web browser"_s,
+          u"The web browser"_s, u"rain in lyon"_s, std::nullopt);
     check(held[3], EntryPurpose::mail, u"Your mail account"_s, u"Sent through Thunderbird"_s,
           u"Thunderbird"_s, u"Hello"_s, run);
     check(held[4], EntryPurpose::places, u"Lyon"_s, u"Opened in Maps"_s, u"Maps"_s, u"Lyon, France"_s, run);

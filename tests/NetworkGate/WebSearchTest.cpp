@@ -100,7 +100,7 @@ TEST(BraveRelay, RequestAndAnswers)
 
     const BraveRelay unset(std::nullopt, code);
     const QString noRelay
-        = QStringLiteral("Orvane doesn't search the web itself. Search in Safari looks it up with "
+        = QStringLiteral("Orvane doesn't search the web itself. Search in the Web Browser looks it up with "
                          "your own search engine. Nothing was sent.");
     EXPECT_EQ(unset.unavailableReason(), noRelay);
     EXPECT_EQ(unset.request(3).error().sentence(), noRelay);

@@ -40,10 +40,10 @@ TEST(OutsideServices, SettingsDefaultsAndSandbox)
     EXPECT_FALSE(defaults.facts);
     EXPECT_FALSE(defaults.weather);
     EXPECT_FALSE(defaults.places);
-    EXPECT_EQ(
-        QCoro::waitFor(defaults.web->unavailableReason()),
-        QStringLiteral("Orvane doesn't search the web itself. Search in Safari looks it up with your own "
-                       "search engine. Nothing was sent."));
+    EXPECT_EQ(QCoro::waitFor(defaults.web->unavailableReason()),
+              QStringLiteral(
+                  "Orvane doesn't search the web itself. Search in the Web Browser looks it up with your own "
+                  "search engine. Nothing was sent."));
 
     const OutsideSettings all = OutsideSettings::read(outsideSettingsOf({
         { outsideKey::searchRelay, { "https://relay.example.com/search" } },

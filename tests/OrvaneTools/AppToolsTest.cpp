@@ -82,9 +82,9 @@ TEST(ResolveAppName, FindsOneAppOrSaysWhatWentWrong)
         { "evince", "Document Viewer" }, // the program's name, the id's last part
         { "visual studio", "Visual Studio Code" }, // whole words, any order
         { "code studio", "Visual Studio Code" },
-        { "   ", "invalid: No app was named. Give the app's name, such as Safari." },
-        { ".app", "invalid: No app was named. Give the app's name, such as Safari." },
-        { ".desktop", "invalid: No app was named. Give the app's name, such as Safari." },
+        { "   ", "invalid: No app was named. Give the app's name, such as Firefox." },
+        { ".app", "invalid: No app was named. Give the app's name, such as Firefox." },
+        { ".desktop", "invalid: No app was named. Give the app's name, such as Firefox." },
         { "studio",
           "invalid: \"studio\" could mean several apps: Android Studio and Visual Studio Code. Give the full "
           "name of one." },
@@ -392,11 +392,11 @@ TEST(QuitApps, QuitsOnlyWhatMayBeAskedAndReportsWhatWent)
           "about "
           "unsaved changes. Tell the user; do not try again.",
           { "Pages" } },
-        { "quit_apps", {}, {}, "invalid: No app was named. Give the open apps' names, such as Safari.", {} },
+        { "quit_apps", {}, {}, "invalid: No app was named. Give the open apps' names, such as Firefox.", {} },
         { "quit_apps",
           { { "apps", JSONValue::array({ " " }) } },
           {},
-          "invalid: No app was named. Give the open apps' names, such as Safari.",
+          "invalid: No app was named. Give the open apps' names, such as Firefox.",
           {} },
     };
     for (const auto &c : cases) {

@@ -273,7 +273,7 @@ TEST_F(SystemWorkspaceTest, EachLinkOperationOpensOnlyItsOwnKind)
         { &SystemWorkspace::openSupportMail, "mailto:support@orvane.app?SUBJECT=Hi&Body=x", nullptr },
         { &SystemWorkspace::openSupportMail, "mailto:support@orvane.app?subject=Hi&cc=a@b.c",
           "Only an email to Orvane's support is opened here." },
-        { &SystemWorkspace::openWebSearch, "maps:?q=x", "Only Safari's web search is opened here." },
+        { &SystemWorkspace::openWebSearch, "maps:?q=x", "Only the web browser's search is opened here." },
         { &SystemWorkspace::openSettingsLink, "https://example.org/",
           "Only links to the desktop's settings are opened, not https." },
         { &SystemWorkspace::openSettingsLink, "plain words",

@@ -238,10 +238,10 @@ TEST(ReplyOffer, ReadyMadeOffersAndTheirKeys)
     EXPECT_EQ(ReplyOffer::openCleanUp().shows, cleanUpCommand());
     EXPECT_EQ(ReplyOffer::openCleanUp().title, "Open Clean Up");
     const ReplyOffer search = OpenWeb::offer("weather in Lisbon");
-    EXPECT_EQ(search.title, "Search in Safari");
+    EXPECT_EQ(search.title, "Search in the Web Browser");
     EXPECT_EQ(search.searches, "weather in Lisbon");
     EXPECT_EQ(OpenWeb::sentence(),
-              "Orvane doesn't search the web itself. Search in Safari looks it up with your "
+              "Orvane doesn't search the web itself. Search in the Web Browser looks it up with your "
               "own search engine. Nothing was sent.");
 
     QStringList keys
