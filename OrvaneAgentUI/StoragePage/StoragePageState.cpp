@@ -93,14 +93,16 @@ void StoragePageState::update()
                                       { "rows", rows } });
     }
     m_sections.setRows(std::move(sections));
-    m_legend.clear();
+    QVariantList legend;
     for (const design::SharePart &part : view.legend)
-        m_legend.append(QVariantMap { { "id", part.id }, { "title", part.title }, { "size", part.size } });
+        legend.append(QVariantMap { { "id", part.id }, { "title", part.title }, { "size", part.size } });
+    m_legend.setRows(std::move(legend));
     m_glide.apply(design::ShareBar::shares(view.barParts, view.barTotal));
-    m_barPlaces.clear();
+    QVariantList barPlaces;
     const QMap<QString, design::SharePlace> places = m_glide.place(1.0);
     for (auto it = places.begin(); it != places.end(); ++it)
-        m_barPlaces.append(QVariantMap { { "id", it.key() }, { "x", it->x }, { "width", it->width } });
+        barPlaces.append(QVariantMap { { "id", it.key() }, { "x", it->x }, { "width", it->width } });
+    m_barPlaces.setRows(std::move(barPlaces));
     m_barReadOut = design::ShareBar::readOut(view.barParts);
     m_outOfSight = view.outOfSight
         ? QVariantMap { { "title", view.outOfSight->title },

@@ -1,5 +1,5 @@
 // The Storage page's state for QML: the presenter's view of the model's values, redone whenever the
-// model changes, as plain lists and maps the page binds to, and the page's actions. Main thread only.
+// model changes, as list models and maps the page binds to, and the page's actions. Main thread only.
 #pragma once
 
 #include "OrvaneDesign/Layout/ShareBar.h"
@@ -31,8 +31,11 @@ class StoragePageState : public QObject {
     // freeLabel, freeRequest and rows (a list of the section's rows); a model (a QObject here, as
     // FileBrowserState.rows, for Qt 6.4's QML tools).
     Q_PROPERTY(QObject *sections READ sectionsModel CONSTANT)
-    Q_PROPERTY(QVariantList legend READ legend NOTIFY changed)
-    Q_PROPERTY(QVariantList barPlaces READ barPlaces NOTIFY changed)
+    // The legend's parts keyed by id, with the roles id, title and size; a model, as sections.
+    Q_PROPERTY(QObject *legend READ legendModel CONSTANT)
+    // The bar's segments keyed by id, with the roles id, x and width; a model, as sections, so a segment
+    // that moves keeps its delegate and glides.
+    Q_PROPERTY(QObject *barPlaces READ barPlacesModel CONSTANT)
     Q_PROPERTY(QString barReadOut READ barReadOut NOTIFY changed)
     Q_PROPERTY(QVariant outOfSight READ outOfSight NOTIFY changed)
     // Which of the recently deleted section's buttons show: each only when its action is given.
@@ -53,9 +56,11 @@ public:
     QVariant held() const { return m_held; }
     const QVariantList &sections() const { return m_sections.rows(); }
     design::KeyedMapRows *sectionsModel() { return &m_sections; }
-    QVariantList legend() const { return m_legend; }
+    const QVariantList &legend() const { return m_legend.rows(); }
+    design::KeyedMapRows *legendModel() { return &m_legend; }
     // Each segment ever shown, as {id, x, width} in fractions of the bar; gone ones at zero width.
-    QVariantList barPlaces() const { return m_barPlaces; }
+    const QVariantList &barPlaces() const { return m_barPlaces.rows(); }
+    design::KeyedMapRows *barPlacesModel() { return &m_barPlaces; }
     QString barReadOut() const { return m_barReadOut; }
     // {title, accessLine, partialLine, opensSettings, scansEverything}, or an empty map.
     QVariant outOfSight() const { return m_outOfSight; }
@@ -93,8 +98,8 @@ private:
     design::KeyedMapRows m_sections {
         { "id", "title", "explanation", "total", "freeLabel", "freeRequest", "rows" }, "id"
     };
-    QVariantList m_legend;
-    QVariantList m_barPlaces;
+    design::KeyedMapRows m_legend { { "id", "title", "size" }, "id" };
+    design::KeyedMapRows m_barPlaces { { "id", "x", "width" }, "id" };
     QString m_barReadOut;
     QVariantMap m_outOfSight;
     std::function<void()> m_putBack;

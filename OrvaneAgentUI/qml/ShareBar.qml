@@ -5,13 +5,16 @@ import OrvaneDesign
 
 // A capsule track with a coloured segment per part, each as wide as its share of the whole; segments
 // glide to new places (0.4 s) unless motion is reduced. `places` are {id, x, width} in fractions of
-// the track; `colorOf` names a part's colour. Read out as one element.
+// the track, either a list model with those roles (rows keyed by id) or an array of maps; `colorOf`
+// names a part's colour. Read out as one element.
 Item {
     id: bar
 
     property var places: []
     property var colorOf: function (id) { return Appearance.accent }
     property string readOut
+    // An array (or a list from C++) has a length; a model has none.
+    readonly property bool placesAreArray: typeof places.length === "number"
 
     implicitHeight: 14
     Accessible.role: Accessible.ProgressBar
@@ -24,17 +27,20 @@ Item {
         radius: height / 2
         color: Appearance.quaternaryFill
 
-        // A count, not the list: the segments stay while the shares move, so they glide. Each segment
-        // is a window onto a capsule as wide as the track, so the ends stay round without a layer (the
-        // software renderer draws a clipped layer black).
+        // The segments stay while the shares move, so they glide: a model keeps its rows' delegates,
+        // and of an array the count is the model, not the list. Each segment is a window onto a capsule
+        // as wide as the track, so the ends stay round without a layer (the software renderer draws a
+        // clipped layer black).
         Repeater {
-            model: bar.places.length
+            model: bar.placesAreArray ? bar.places.length : bar.places
 
             Item {
                 id: segment
 
                 required property int index
-                readonly property var place: bar.places[index]
+                // A model's row (its roles, each told when it changes), or the array's entry.
+                required property var model
+                readonly property var place: bar.placesAreArray ? bar.places[index] : segment.model
 
                 x: place.x * track.width
                 width: place.width * track.width

@@ -3,11 +3,12 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import OrvaneDesign
 
-// Names each part of a share bar with its size, wrapping onto lines 6 points apart.
+// Names each part of a share bar with its size, wrapping onto lines 6 points apart. `parts` is a list
+// model with the roles id, title and size.
 FlowLayout {
     id: legend
 
-    property var parts: []
+    property QtObject parts
     property var colorOf: function (id) { return Appearance.accent }
 
     spacing: 14
@@ -19,7 +20,8 @@ FlowLayout {
         Row {
             id: item
 
-            required property var modelData
+            // The part's row: its roles, each told when it changes.
+            required property var model
 
             spacing: 6
 
@@ -28,18 +30,18 @@ FlowLayout {
                 width: 8
                 height: 8
                 radius: 4
-                color: legend.colorOf(item.modelData.id)
+                color: legend.colorOf(item.model.id)
             }
 
             Text {
-                text: item.modelData.title
+                text: item.model.title
                 font.family: Appearance.fontFamily
                 font.pixelSize: TextStyle.callout
                 color: Appearance.secondaryText
             }
 
             Text {
-                text: item.modelData.size
+                text: item.model.size
                 font.family: Appearance.fontFamily
                 font.pixelSize: TextStyle.callout
                 color: Appearance.text

@@ -182,30 +182,26 @@ TEST(StorageModelTest, AModelGoneMidReadingStoresNothing)
     EXPECT_EQ(storage.calls, QStringList { "scan:rules" }) << "the holding folder is not asked for";
 }
 
-// The page's sections as a list model under Qt's checks, one row per safety class with sized categories:
-// a class that comes is a row inserted, one that empties a row removed, a class whose size moves tells
-// its row only the roles that changed.
-TEST(StoragePageStateTest, SectionsFollowTheReadingsAsAListModel)
+StorageCategoryInfo category(const char *id, StorageSafety safety, quint64 bytes)
 {
+    StorageCategoryInfo made;
+    made.id = QString::fromLatin1(id);
+    made.title = made.id;
+    made.safety = safety;
+    made.bytes = bytes;
+    return made;
+}
+
+// The Storage page's state over a model whose readings a test gives, category by category; `list(name)`
+// is one of the page's list models, watched by Qt's checks.
+struct ReadStoragePage {
     HeldStorage storage;
-    StorageModel model(storage);
-    StoragePageState page(model, QStringLiteral("Orvane Quon"),
-                          [] { return QDateTime::fromSecsSinceEpoch(1'800'000'000, Qt::UTC); });
-    auto *sections = qobject_cast<QAbstractItemModel *>(page.property("sections").value<QObject *>());
-    ASSERT_TRUE(sections);
-    QAbstractItemModelTester tester(sections, QAbstractItemModelTester::FailureReportingMode::Fatal);
-    QSignalSpy inserted(sections, &QAbstractItemModel::rowsInserted);
-    QSignalSpy removed(sections, &QAbstractItemModel::rowsRemoved);
-    QSignalSpy changed(sections, &QAbstractItemModel::dataChanged);
-    const auto category = [](const char *id, StorageSafety safety, quint64 bytes) {
-        StorageCategoryInfo made;
-        made.id = QString::fromLatin1(id);
-        made.title = made.id;
-        made.safety = safety;
-        made.bytes = bytes;
-        return made;
-    };
-    const auto read = [&](QList<StorageCategoryInfo> categories) {
+    StorageModel model { storage };
+    StoragePageState page { model, QStringLiteral("Orvane Quon"),
+                            [] { return QDateTime::fromSecsSinceEpoch(1'800'000'000, Qt::UTC); } };
+
+    void read(QList<StorageCategoryInfo> categories)
+    {
         StorageOverview overview = picture(400);
         overview.categories = std::move(categories);
         model.startScan(false);
@@ -213,13 +209,46 @@ TEST(StoragePageStateTest, SectionsFollowTheReadingsAsAListModel)
         ASSERT_TRUE(storageSettles([&] { return storage.calls.endsWith("recentlyDeleted"); }));
         storage.answerHeld(std::nullopt);
         ASSERT_TRUE(storageSettles([&] { return !model.isScanning(); }));
-    };
-    const auto ids = [&] {
-        QStringList shown;
-        for (int row = 0; row < sections->rowCount(); ++row)
-            shown.append(sections->data(sections->index(row, 0), sections->roleNames().key("id")).toString());
-        return shown;
-    };
+    }
+    QAbstractItemModel *list(const char *name) const
+    {
+        return qobject_cast<QAbstractItemModel *>(page.property(name).value<QObject *>());
+    }
+};
+
+QStringList roleColumn(const QAbstractItemModel &rows, const QByteArray &role)
+{
+    QStringList shown;
+    for (int row = 0; row < rows.rowCount(); ++row)
+        shown.append(rows.data(rows.index(row, 0), rows.roleNames().key(role)).toString());
+    return shown;
+}
+
+// The roles that the dataChanged signals `changed` caught name.
+QSet<QByteArray> changedRoles(const QAbstractItemModel &rows, const QSignalSpy &changed)
+{
+    QSet<QByteArray> moved;
+    for (const QList<QVariant> &change : changed)
+        for (const int role : change[2].value<QList<int>>())
+            moved.insert(rows.roleNames().value(role));
+    return moved;
+}
+
+// The page's sections as a list model under Qt's checks, one row per safety class with sized categories:
+// a class that comes is a row inserted, one that empties a row removed, a class whose size moves tells
+// its row only the roles that changed.
+TEST(StoragePageStateTest, SectionsFollowTheReadingsAsAListModel)
+{
+    ReadStoragePage given;
+    StoragePageState &page = given.page;
+    QAbstractItemModel *sections = given.list("sections");
+    ASSERT_TRUE(sections);
+    QAbstractItemModelTester tester(sections, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    QSignalSpy inserted(sections, &QAbstractItemModel::rowsInserted);
+    QSignalSpy removed(sections, &QAbstractItemModel::rowsRemoved);
+    QSignalSpy changed(sections, &QAbstractItemModel::dataChanged);
+    const auto read = [&](QList<StorageCategoryInfo> categories) { given.read(std::move(categories)); };
+    const auto ids = [&] { return roleColumn(*sections, "id"); };
 
     read({ category("photos", StorageSafety::yours, 100) });
     ASSERT_EQ(sections->rowCount(), 1);
@@ -236,16 +265,64 @@ TEST(StoragePageStateTest, SectionsFollowTheReadingsAsAListModel)
     read(
         { category("photos", StorageSafety::yours, 200), category("notes", StorageSafety::reviewItems, 50) });
     ASSERT_GE(changed.size(), 1);
-    QSet<QByteArray> moved;
-    for (const QList<QVariant> &change : std::as_const(changed))
-        for (const int role : change[2].value<QList<int>>())
-            moved.insert(sections->roleNames().value(role));
+    const QSet<QByteArray> moved = changedRoles(*sections, changed);
     EXPECT_TRUE(moved.contains("total"));
     EXPECT_FALSE(moved.contains("id"));
 
     read({ category("notes", StorageSafety::reviewItems, 50) });
     EXPECT_EQ(sections->rowCount(), 1);
     EXPECT_EQ(removed.size(), 1);
+}
+
+// The bar's segments and the legend as list models under Qt's checks, keyed by part: a part whose size
+// moves keeps its row (so its segment glides and its legend entry stays) and tells only the roles that
+// changed; nothing is reset under the bar.
+TEST(StoragePageStateTest, TheBarAndItsLegendFollowTheReadingsAsListModels)
+{
+    ReadStoragePage given;
+    QAbstractItemModel *legend = given.list("legend");
+    QAbstractItemModel *places = given.list("barPlaces");
+    ASSERT_TRUE(legend);
+    ASSERT_TRUE(places);
+    QAbstractItemModelTester legendTester(legend, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    QAbstractItemModelTester placesTester(places, QAbstractItemModelTester::FailureReportingMode::Fatal);
+
+    given.read(
+        { category("photos", StorageSafety::yours, 100), category("notes", StorageSafety::reviewItems, 50) });
+    const QStringList parts = roleColumn(*legend, "id");
+    ASSERT_FALSE(parts.isEmpty());
+    EXPECT_EQ(parts.last(), "available");
+    EXPECT_EQ(roleColumn(*legend, "size").size(), parts.size());
+    EXPECT_EQ(given.page.legend().size(), legend->rowCount());
+    ASSERT_GE(places->rowCount(), 1);
+    EXPECT_EQ(given.page.barPlaces().size(), places->rowCount());
+    const QStringList segments = roleColumn(*places, "id");
+
+    struct Watch {
+        QAbstractItemModel *rows;
+        const char *moves;
+    };
+    for (const Watch &watch : { Watch { legend, "size" }, Watch { places, "width" } }) {
+        SCOPED_TRACE(watch.moves);
+        QSignalSpy inserted(watch.rows, &QAbstractItemModel::rowsInserted);
+        QSignalSpy removed(watch.rows, &QAbstractItemModel::rowsRemoved);
+        QSignalSpy reset(watch.rows, &QAbstractItemModel::modelReset);
+        QSignalSpy changed(watch.rows, &QAbstractItemModel::dataChanged);
+        given.read({ category("photos", StorageSafety::yours, 300),
+                     category("notes", StorageSafety::reviewItems, 50) });
+        EXPECT_EQ(inserted.size(), 0);
+        EXPECT_EQ(removed.size(), 0);
+        EXPECT_EQ(reset.size(), 0);
+        ASSERT_GE(changed.size(), 1);
+        const QSet<QByteArray> moved = changedRoles(*watch.rows, changed);
+        EXPECT_TRUE(moved.contains(watch.moves));
+        EXPECT_FALSE(moved.contains("id"));
+        // Back to the first reading for the next model's watch.
+        given.read({ category("photos", StorageSafety::yours, 100),
+                     category("notes", StorageSafety::reviewItems, 50) });
+    }
+    EXPECT_EQ(roleColumn(*legend, "id"), parts);
+    EXPECT_EQ(roleColumn(*places, "id"), segments);
 }
 
 } // namespace
