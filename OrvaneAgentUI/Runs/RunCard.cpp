@@ -89,6 +89,7 @@ void RunCard::setCompact(bool compact)
     m_compact = compact;
     m_results.setRows(results());
     m_factSections.setRows(factSections());
+    m_sources.setRows(sources());
     m_asked.reset();
     askQuestion();
     emit shownChanged();
@@ -123,6 +124,7 @@ void RunCard::reread()
     m_stepLines.setRows(stepLines());
     m_results.setRows(results());
     m_factSections.setRows(factSections());
+    m_sources.setRows(sources());
     askQuestion();
     emit shownChanged();
 }
@@ -417,23 +419,6 @@ bool RunCard::showsChangeList(const RunState &run, const QLocale &locale)
 bool RunCard::showsChanges() const
 {
     return m_run && m_run->hasEnded() && m_run->receipt && showsChangeList(*m_run, QLocale());
-}
-
-QVariantList RunCard::changes() const
-{
-    if (!m_run)
-        return {};
-    QVariantList shown;
-    const QList<Change> all = m_run->changes();
-    const qsizetype limit = m_compact ? 3 : 12;
-    for (qsizetype i = 0; i < all.size() && i < limit; ++i) {
-        const Change &change = all[i];
-        shown.append(QVariantMap {
-            { QStringLiteral("summary"), change.summary },
-            { QStringLiteral("name"), design::RequestListing::fileName(QUrl::fromLocalFile(change.path)) },
-            { QStringLiteral("putBack"), m_run->wasPutBack(change) } });
-    }
-    return shown;
 }
 
 QVariant RunCard::heldChanges() const

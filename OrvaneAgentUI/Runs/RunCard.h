@@ -43,8 +43,9 @@ class RunCard : public QObject {
     Q_PROPERTY(orvane::design::QuestionCardModel *questionCard READ questionCard CONSTANT)
     Q_PROPERTY(QString answer READ answer NOTIFY shownChanged)
     // The answer's sources as chips (window style only): the receipt's links, then the addresses the
-    // answer names.
-    Q_PROPERTY(QVariantList sources READ sources NOTIFY shownChanged)
+    // answer names; a model keyed by the address, of the roles title, site, address, opens, symbol and
+    // detail, so the chips shown stay while the run goes on.
+    Q_PROPERTY(QObject *sources READ sourcesModel CONSTANT)
     // What the answer's Copy puts on the clipboard: the whole answer, its source lines included.
     Q_PROPERTY(QString copiedAnswer READ copiedAnswer NOTIFY shownChanged)
     Q_PROPERTY(bool answerMuted READ answerMuted NOTIFY shownChanged)
@@ -54,7 +55,6 @@ class RunCard : public QObject {
     Q_PROPERTY(bool showsChanges READ showsChanges NOTIFY shownChanged)
     // Whether the change list may show yet; once true it stays so.
     Q_PROPERTY(bool changesRevealed READ changesRevealed NOTIFY changesRevealedChanged)
-    Q_PROPERTY(QVariantList changes READ changes NOTIFY shownChanged)
     // For the changes gallery and the duplicates card: the run's changes held for QML, the ids (as text)
     // of those that can still be put back and of those already put back, and the run's duplicate groups.
     Q_PROPERTY(QVariant heldChanges READ heldChanges NOTIFY shownChanged)
@@ -97,13 +97,13 @@ public:
     QString answer() const;
     QString copiedAnswer() const;
     QVariantList sources() const;
+    design::KeyedMapRows *sourcesModel() { return &m_sources; }
     bool answerMuted() const { return !undoNote().isEmpty(); }
     QString offerTitle() const;
     bool offerEnabled() const { return m_model && !m_model->isWorking(); }
     QString undoNote() const;
     bool showsChanges() const;
     bool changesRevealed() const { return m_changesRevealed; }
-    QVariantList changes() const;
     QVariant heldChanges() const;
     QStringList restorableIDs() const;
     QStringList putBackIDs() const;
@@ -157,6 +157,7 @@ private:
                                        "number" };
     design::KeyedMapRows m_results { { "step", "result", "answer", "isQuiet" }, "step" };
     design::KeyedMapRows m_factSections { { "heading", "rows" }, "heading" };
+    design::KeyedMapRows m_sources { { "title", "site", "address", "opens", "symbol", "detail" }, "address" };
     QMetaObject::Connection m_watching;
     design::QuestionCardModel m_questionCard;
     std::optional<QUuid> m_asked; // the request the question card holds

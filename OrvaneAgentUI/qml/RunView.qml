@@ -211,7 +211,7 @@ Item {
             Layout.fillWidth: true
             implicitHeight: sourceChips.implicitHeight
             kind: "fade"
-            shown: card.sources.length > 0
+            shown: sourceChips.count > 0
 
             SourceChips {
                 id: sourceChips

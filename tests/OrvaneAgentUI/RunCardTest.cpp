@@ -186,6 +186,16 @@ void expectRowsRead(const QAbstractItemModel &model, const QVariantList &maps)
                 << row << " " << name.value().constData();
 }
 
+// Asks `request` of the played runs with `card` showing the run, and plays it to its end.
+void playIntoCard(test::ReplayedRuns &played, RunCard &card, const QString &request)
+{
+    card.setModel(&played.model);
+    const std::optional<QUuid> id = played.model.ask(request);
+    ASSERT_TRUE(id);
+    card.setRunID(id->toString());
+    played.fold();
+}
+
 } // namespace
 
 // The step lines as a list model under Qt's checks while a recorded run plays: the steps arrive as rows
@@ -199,11 +209,7 @@ TEST_F(RunCardTest, StepLinesFollowTheRunAsAListModel)
     QAbstractItemModelTester tester(lines, QAbstractItemModelTester::FailureReportingMode::Fatal);
     QSignalSpy inserted(lines, &QAbstractItemModel::rowsInserted);
     QSignalSpy reset(lines, &QAbstractItemModel::modelReset);
-    card.setModel(&played.model);
-    const std::optional<QUuid> id = played.model.ask(QStringLiteral("tidy the desktop"));
-    ASSERT_TRUE(id);
-    card.setRunID(id->toString());
-    played.fold();
+    playIntoCard(played, card, QStringLiteral("tidy the desktop"));
     ASSERT_TRUE(card.finished());
     const QVariantList shown = card.stepLines();
     ASSERT_FALSE(shown.isEmpty());
@@ -219,6 +225,33 @@ TEST_F(RunCardTest, StepLinesFollowTheRunAsAListModel)
     EXPECT_EQ(lines->rowCount(), 0);
 }
 
+// The answer's sources as a list model under Qt's checks while a recorded run plays: the chips come as
+// rows, never by a reset, and read as the card's own; the compact style has none, and the window style
+// has them again.
+TEST_F(RunCardTest, SourcesFollowTheRunAsAListModel)
+{
+    test::ReplayedRuns played({ QStringLiteral("web-answer.jsonl") }, false);
+    RunCard card;
+    auto *sources = qobject_cast<QAbstractItemModel *>(card.property("sources").value<QObject *>());
+    ASSERT_TRUE(sources);
+    QAbstractItemModelTester tester(sources, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    QSignalSpy reset(sources, &QAbstractItemModel::modelReset);
+    playIntoCard(played, card, QStringLiteral("how many people live in Lisbon"));
+    ASSERT_TRUE(card.finished());
+    EXPECT_EQ(reset.size(), 0);
+    const QVariantList shown = card.sources();
+    ASSERT_FALSE(shown.isEmpty());
+    expectRowsRead(*sources, shown);
+    EXPECT_TRUE(sources->data(sources->index(0, 0), sources->roleNames().key("address"))
+                    .toString()
+                    .startsWith(QStringLiteral("https://")));
+
+    card.setCompact(true);
+    EXPECT_EQ(sources->rowCount(), 0);
+    card.setCompact(false);
+    expectRowsRead(*sources, shown);
+}
+
 // How a run was done as a list model of sections under Qt's checks while a recorded run plays: the
 // sections come as rows, never by a reset, and read as the card's own; the place the run works in is
 // not among what was understood.
@@ -230,11 +263,7 @@ TEST_F(RunCardTest, FactSectionsFollowTheRunAsAListModel)
     ASSERT_TRUE(sections);
     QAbstractItemModelTester tester(sections, QAbstractItemModelTester::FailureReportingMode::Fatal);
     QSignalSpy reset(sections, &QAbstractItemModel::modelReset);
-    card.setModel(&played.model);
-    const std::optional<QUuid> id = played.model.ask(QStringLiteral("find my invoices from March"));
-    ASSERT_TRUE(id);
-    card.setRunID(id->toString());
-    played.fold();
+    playIntoCard(played, card, QStringLiteral("find my invoices from March"));
     EXPECT_EQ(reset.size(), 0);
     const QVariantList shown = card.factSections();
     ASSERT_FALSE(shown.isEmpty());

@@ -3,6 +3,7 @@
 // the host allows it, the photos card's actions switch to their short labels when the card is narrow,
 // and the places card calls the host with the row's place.
 #include "OrvaneDesign/Motion/Motion.h"
+#include "OrvaneDesign/Page/KeyedRows.h"
 #include "OrvaneDesign/Page/PageContext.h"
 #include "OrvaneDesign/Reply/ReplyParts.h"
 #include "OrvaneDesign/Reply/WorldCards.h"
@@ -103,23 +104,32 @@ TEST_F(WorldViewsTest, SourceChipsOpenOnlyReceiptLinksWhereTheHostAllows)
                                                     { "address", "https://example.com/port" },
                                                     { "site", "example.com" } } },
                                     QStringLiteral("wikipedia.org"), QStringLiteral("wikidata.org"));
-    QStringList opened;
-    ReplyActions actions;
-    actions.openPage = [&](const QString &address) { opened.append(address); };
-    for (const bool offered : { false, true }) {
-        QQuickItem *chips = make("SourceChips { width: 460 }", { { "items", sources.value("items") } });
-        ASSERT_TRUE(chips);
-        if (offered)
-            PageContext::of(chips)->setReplyActions(new ReplyActionsValue(actions, chips));
-        const QList<QQuickItem *> buttons = worldOfType(chips, "QQuickAbstractButton");
-        ASSERT_EQ(buttons.size(), 2);
-        EXPECT_EQ(buttons.at(0)->isEnabled(), offered); // the receipt's link
-        EXPECT_FALSE(buttons.at(1)->isEnabled()); // the address written in the answer
-        for (QQuickItem *button : buttons)
-            QMetaObject::invokeMethod(button, "clicked");
-        delete chips;
+    // The same chips given as a list model, as a run card gives them.
+    KeyedMapRows rows({ "title", "site", "address", "opens", "symbol", "detail" }, "address");
+    rows.setRows(sources.value("items").toList());
+    for (const bool asModel : { false, true }) {
+        SCOPED_TRACE(asModel ? "a list model" : "an array");
+        const QVariant items = asModel ? QVariant::fromValue<QObject *>(&rows) : sources.value("items");
+        QStringList opened;
+        ReplyActions actions;
+        actions.openPage = [&](const QString &address) { opened.append(address); };
+        for (const bool offered : { false, true }) {
+            QQuickItem *chips = make("SourceChips { width: 460 }", { { "items", items } });
+            ASSERT_TRUE(chips);
+            if (offered)
+                PageContext::of(chips)->setReplyActions(new ReplyActionsValue(actions, chips));
+            const QList<QQuickItem *> buttons = worldOfType(chips, "QQuickAbstractButton");
+            ASSERT_EQ(buttons.size(), 2);
+            EXPECT_EQ(chips->property("count").toInt(), 2);
+            EXPECT_TRUE(chips->isVisible());
+            EXPECT_EQ(buttons.at(0)->isEnabled(), offered); // the receipt's link
+            EXPECT_FALSE(buttons.at(1)->isEnabled()); // the address written in the answer
+            for (QQuickItem *button : buttons)
+                QMetaObject::invokeMethod(button, "clicked");
+            delete chips;
+        }
+        EXPECT_EQ(opened, QStringList { QStringLiteral("https://example.com/port") });
     }
-    EXPECT_EQ(opened, QStringList { QStringLiteral("https://example.com/port") });
 }
 
 TEST_F(WorldViewsTest, TheFactsAnswerMorphsAsItChangesOrFadesUnderReducedMotion)
