@@ -3,6 +3,7 @@
 #include "OrvaneDesign/Chrome/AccessibleActions.h"
 #include "OrvaneDesign/Chrome/Appearance.h"
 #include "OrvaneDesign/Chrome/WheelStep.h"
+#include "OrvaneDesign/Files/OpenWith.h"
 #include "OrvaneDesign/Icons/SymbolImages.h"
 #include "OrvaneDesign/Icons/SystemIcon.h"
 #include "OrvaneDesign/Page/PageContext.h"
@@ -45,6 +46,20 @@ void handHomeFolder(QQmlEngine &engine, QObject &top, const QString &home)
     PageContext::of(&top)->setFilesHome(home);
     if (auto *icons = dynamic_cast<SystemIconImages *>(engine.imageProvider(QStringLiteral("systemicon"))))
         icons->setHome(home);
+}
+
+void handApps(QObject &top, std::shared_ptr<AppsToOpen> apps)
+{
+    PageContext *context = PageContext::of(&top);
+    auto *earlier = qobject_cast<WorkspaceValue *>(context->workspace());
+    if (earlier && earlier->workspace() == apps)
+        return;
+    if (apps)
+        context->setWorkspace(new WorkspaceValue(std::move(apps), &top));
+    else
+        context->resetWorkspace();
+    if (earlier && earlier->parent() == &top)
+        earlier->deleteLater();
 }
 
 } // namespace orvane::design

@@ -4,8 +4,14 @@
 
 #include <QString>
 
+#include <memory>
+
 class QObject;
 class QQmlEngine;
+
+namespace orvane {
+class AppsToOpen;
+}
 
 namespace orvane::design {
 
@@ -16,5 +22,10 @@ void installDesign(QQmlEngine &engine);
 // icons of the home folder and its standard folders. The program's composition root calls it once the
 // home folder is decided; the design module never guesses it.
 void handHomeFolder(QQmlEngine &engine, QObject &top, const QString &home);
+
+// Hands the desktop's apps for files and links (the Open With submenu, a reply card's app icon) to the
+// views below `top`: their page context's `workspace`, owned by `top`. Handing other apps replaces the
+// earlier ones; handing the same apps again changes nothing.
+void handApps(QObject &top, std::shared_ptr<AppsToOpen> apps);
 
 } // namespace orvane::design

@@ -10,6 +10,7 @@
 #include "OrvaneHomeUI/HomeUIModule.h"
 #include "OrvaneHomeUI/Navigation/HomeNavigation.h"
 #include "OrvaneSpec/Concurrency/Offload.h"
+#include "OrvaneTools/Workspace/MacWorkspace.h"
 #include "Orvane_Quon/QuonPanel/QuonMenuBarItem.h"
 #include "Orvane_Quon/Root/QuonMenu.h"
 #include "Orvane_Quon/Settings/DefaultsSettingsStore.h"
@@ -311,10 +312,13 @@ bool QuonDelegate::makeMainWindow()
 
 void QuonDelegate::handHomeFolder()
 {
-    // The views show the home folder the services were made for: the sandbox's stand-in in a sandbox
-    // run. A window made before the services gets it once they are made.
-    if (m_engine && m_window && m_product)
+    // The views show the home folder the services were made for (the sandbox's stand-in in a sandbox
+    // run) and offer its apps to open files with. A window made before the services gets both once they
+    // are made.
+    if (m_engine && m_window && m_product) {
         design::handHomeFolder(*m_engine, *m_window, m_product->live().home);
+        design::handApps(*m_window, m_product->live().workspace);
+    }
 }
 
 bool QuonDelegate::windowCanBeSeen() const

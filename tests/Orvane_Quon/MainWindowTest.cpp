@@ -1,10 +1,12 @@
 // The main window made in this process, the way the application and the screenshot tool make it.
 #include "OrvaneDesign/Chrome/Appearance.h"
+#include "OrvaneDesign/Files/OpenWith.h"
 #include "OrvaneDesign/Icons/SystemIcon.h"
 #include "OrvaneDesign/Page/PageContext.h"
 #include "OrvaneHomeUI/Navigation/HomeNavigation.h"
 #include "OrvaneHomeUI/Shell/HomeShell.h"
 #include "OrvaneSpec/Concurrency/Offload.h"
+#include "OrvaneTools/Workspace/MacWorkspace.h"
 #include "Orvane_Quon/Root/QuonProduct.h"
 #include "Orvane_Quon/Settings/DefaultsSettingsStore.h"
 #include "Orvane_Quon/Startup/QuonDelegate.h"
@@ -139,6 +141,16 @@ TEST_F(QuonMainWindowTest, ASandboxRunBecomesReadyWithItsOwnSettingsAndShowsTheW
         = dynamic_cast<design::SystemIconImages *>(engine->imageProvider(QStringLiteral("systemicon")));
     ASSERT_TRUE(icons);
     EXPECT_EQ(icons->home(), standIn);
+
+    // The Open With submenu and the reply cards' app icons ask the apps the services were made with.
+    ASSERT_TRUE(delegate.product());
+    for (QObject *place : { static_cast<QObject *>(delegate.window()),
+                            static_cast<QObject *>(delegate.window()->contentItem()) }) {
+        const auto *apps
+            = qobject_cast<design::WorkspaceValue *>(design::PageContext::of(place)->workspace());
+        ASSERT_TRUE(apps);
+        EXPECT_EQ(apps->workspace(), std::shared_ptr<AppsToOpen>(delegate.product()->live().workspace));
+    }
 }
 
 // The live menu bar panel names a process of the user's as "a program you started" and another user's

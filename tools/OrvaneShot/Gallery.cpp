@@ -504,8 +504,7 @@ QQuickWindow *showGallery(QQmlEngine &engine, const QString &jsonPath, QString &
     const std::optional<QUrl> defaultApp = openWith.contains(QStringLiteral("default"))
         ? std::optional(appUrl(openWith.value(QStringLiteral("default"))))
         : std::nullopt;
-    design::PageContext::of(window)->setWorkspace(
-        new design::WorkspaceValue(std::make_shared<GalleryWorkspace>(defaultApp, apps), window));
+    design::handApps(*window, std::make_shared<GalleryWorkspace>(defaultApp, apps));
     return window;
 }
 
