@@ -34,7 +34,7 @@ BusService::BusService(const QString &address, const QString &service,
     QDBusConnection bus = QDBusConnection::connectToBus(address, m_name);
     registered = bus.isConnected();
     for (const auto &[path, object] : objects) {
-        m_objects.append(object);
+        m_objects.append({ path, object });
         if (auto *answering = qobject_cast<QDBusVirtualObject *>(object))
             registered = bus.registerVirtualObject(path, answering, QDBusConnection::SubPath) && registered;
         else
@@ -51,10 +51,19 @@ BusService::BusService(const QString &address, const QString &service,
 
 BusService::~BusService()
 {
-    QDBusConnection::disconnectFromBus(m_name);
+    // Taken off the bus first, then deleted on their own thread, and only then the connection goes: the
+    // bus connection's thread watches each exported object's destruction, and an object deleted on
+    // another thread after the connection went left that thread a queued call on a deleted object (a
+    // crash in Qt D-Bus's thread). A deferred deletion still waiting when the thread's loop stops is
+    // carried out as the thread finishes.
+    QDBusConnection bus(m_name);
+    for (const auto &[path, object] : std::as_const(m_objects)) {
+        bus.unregisterObject(path, QDBusConnection::UnregisterTree);
+        object->deleteLater();
+    }
     m_thread.quit();
     m_thread.wait();
-    qDeleteAll(m_objects);
+    QDBusConnection::disconnectFromBus(m_name);
 }
 
 QDBusConnection BusService::connection() const

@@ -47,7 +47,7 @@ public:
 
 private:
     QString m_name;
-    QList<QObject *> m_objects;
+    QList<std::pair<QString, QObject *>> m_objects;
     QThread m_thread;
 };
 
