@@ -54,12 +54,12 @@ void UsingSlots::setReading(const QVariantMap &reading)
     }
 }
 
-void UsingTheMostState::setReading(const QVariant &reading)
+void UsingTheMostState::setReading(const QVariantMap &reading)
 {
     if (reading == m_reading)
         return;
     m_reading = reading;
-    m_slots.setReading(reading.toMap());
+    m_slots.setReading(reading);
     emit readingChanged();
 }
 

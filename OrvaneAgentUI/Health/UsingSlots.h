@@ -84,7 +84,7 @@ private:
 class UsingTheMostState : public QObject {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QVariant reading READ reading WRITE setReading NOTIFY readingChanged)
+    Q_PROPERTY(QVariantMap reading READ reading WRITE setReading NOTIFY readingChanged)
     // The slots (a UsingSlots; a QObject here, as FileBrowserState.rows, for Qt 6.4's QML tools).
     Q_PROPERTY(QObject *rows READ rowsModel CONSTANT)
     Q_PROPERTY(bool allEmpty READ allEmpty NOTIFY readingChanged)
@@ -92,8 +92,8 @@ class UsingTheMostState : public QObject {
 public:
     using QObject::QObject;
 
-    const QVariant &reading() const { return m_reading; }
-    void setReading(const QVariant &reading);
+    const QVariantMap &reading() const { return m_reading; }
+    void setReading(const QVariantMap &reading);
     UsingSlots *rowsModel() { return &m_slots; }
     const UsingSlots *rowsModel() const { return &m_slots; }
     bool allEmpty() const { return m_slots.allEmpty(); }
@@ -102,7 +102,7 @@ signals:
     void readingChanged();
 
 private:
-    QVariant m_reading;
+    QVariantMap m_reading;
     UsingSlots m_slots;
 };
 

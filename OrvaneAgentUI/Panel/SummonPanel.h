@@ -49,7 +49,7 @@ class SummonPanel : public QObject, public PanelWindow {
     Q_PROPERTY(orvane::agentui::RunModel *model READ modelPointer CONSTANT)
     Q_PROPERTY(QVariantList rows READ rowsForView NOTIFY rowsChanged)
     Q_PROPERTY(orvane::agentui::PanelShape *shape READ shapePointer CONSTANT)
-    Q_PROPERTY(QVariant unavailable READ unavailableForView NOTIFY unavailableChanged)
+    Q_PROPERTY(QVariantMap unavailable READ unavailableLine NOTIFY unavailableChanged)
     Q_PROPERTY(orvane::agentui::PanelRunPresenter *runArea READ runAreaPointer CONSTANT)
     Q_MOC_INCLUDE("OrvaneAgentUI/Panel/PanelRunArea.h")
 
@@ -112,7 +112,6 @@ public:
     // While the agent cannot run: its sentence, the line under it, and the settings button's title and
     // address where there is one; empty while it can.
     QVariantMap unavailableLine() const;
-    QVariant unavailableForView() const { return unavailableLine(); }
     static constexpr const char16_t *unavailableDetail
         = u"Find files by typing. The agent's requests need it.";
     QuickSearch *search() const { return m_search; }

@@ -24,7 +24,7 @@ Item {
         model: panel.model
     }
 
-    readonly property var tabNames: ["cpu", "memory", "energy", "disk", "network", "agents"]
+    readonly property list<string> tabNames: ["cpu", "memory", "energy", "disk", "network", "agents"]
 
     SegmentedPicker {
         id: showPicker

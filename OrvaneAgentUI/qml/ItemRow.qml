@@ -15,7 +15,7 @@ Item {
     required property string group
     required property int index
     property var item: ({})
-    property var history: []
+    property list<real> history: []
     readonly property string refusal: { row.item; return row.state.quitRefusal(row.group, row.index) }
 
     // Draws the processes' icons, when the shell gives it.
@@ -145,7 +145,7 @@ Item {
                     strokeWidth: 1.5
                     strokeColor: CheckupColors.group(row.group)
                     fillColor: "transparent"
-                    PathPolyline { path: row.state.sparkline(row.history, spark.width, spark.height) }
+                    PathPolyline { objectName: "sparkline"; path: row.state.sparkline(row.history, spark.width, spark.height) }
                 }
             }
 

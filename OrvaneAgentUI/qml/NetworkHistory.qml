@@ -10,8 +10,8 @@ import OrvaneAgentUI
 Column {
     id: history
 
-    property var downs: []
-    property var ups: []
+    property list<real> downs: []
+    property list<real> ups: []
     property real topValue: 1024
 
     spacing: 8
@@ -65,7 +65,7 @@ Column {
                     strokeWidth: 1.5
                     fillColor: "transparent"
                     joinStyle: ShapePath.RoundJoin
-                    PathSvg { path: HealthWords.linePath(history.downs, history.topValue, strip.width, strip.height) }
+                    PathSvg { objectName: "downsLine"; path: HealthWords.linePath(history.downs, history.topValue, strip.width, strip.height) }
                 }
 
                 ShapePath {
@@ -73,7 +73,7 @@ Column {
                     strokeWidth: 1.5
                     fillColor: "transparent"
                     joinStyle: ShapePath.RoundJoin
-                    PathSvg { path: HealthWords.linePath(history.ups, history.topValue, strip.width, strip.height) }
+                    PathSvg { objectName: "upsLine"; path: HealthWords.linePath(history.ups, history.topValue, strip.width, strip.height) }
                 }
             }
         }

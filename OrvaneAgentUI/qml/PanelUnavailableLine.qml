@@ -55,6 +55,7 @@ Item {
         spacing: 1
 
         Text {
+            objectName: "unavailableSentence"
             width: line.wide ? implicitWidth : parent.width
             text: line.line.sentence ?? ""
             textFormat: Text.PlainText
@@ -64,6 +65,7 @@ Item {
         }
 
         Text {
+            objectName: "unavailableDetail"
             width: line.wide ? implicitWidth : parent.width
             text: line.line.detail ?? ""
             textFormat: Text.PlainText
@@ -76,6 +78,7 @@ Item {
     PanelPillButton {
         id: button
 
+        objectName: "unavailableSettings"
         visible: line.hasButton
         x: line.wide ? line.width - 18 - width : texts.x
         y: line.wide ? badge.y + (texts.height - height) / 2 : texts.y + texts.height + 8

@@ -11,8 +11,8 @@ Item {
     property real topPadding: 0
     property real bottomPadding: 0
 
-    readonly property var firstWidths: [150, 190, 120, 170, 140, 180]
-    readonly property var secondWidths: [220, 170, 200, 150, 210, 160]
+    readonly property list<int> firstWidths: [150, 190, 120, 170, 140, 180]
+    readonly property list<int> secondWidths: [220, 170, 200, 150, 210, 160]
     readonly property color shade: Appearance.dark ? Qt.rgba(1, 1, 1, 0.08) : Qt.rgba(0, 0, 0, 0.07)
 
     implicitHeight: rows.topPadding + column.implicitHeight + rows.bottomPadding

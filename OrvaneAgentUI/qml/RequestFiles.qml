@@ -9,7 +9,7 @@ import OrvaneAgentUI
 Row {
     id: requestFiles
 
-    required property var paths
+    required property list<string> paths
     property string travelPrefix: ""
 
     spacing: 4

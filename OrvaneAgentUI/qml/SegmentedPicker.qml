@@ -7,7 +7,7 @@ import OrvaneDesign
 Rectangle {
     id: picker
 
-    property var titles: []
+    property list<string> titles: []
     property int currentIndex: 0
     property string label
 

@@ -3,6 +3,7 @@
 #include "OrvaneCore/NameOrder.h"
 #include "OrvaneDesign/Format/OrvaneFormat.h"
 #include "OrvaneHomeUI/Navigation/HomeDestination.h"
+#include "OrvaneVitals/BatteryDetails.h"
 
 #include <algorithm>
 #include <cmath>
@@ -292,18 +293,11 @@ std::optional<FileOrder> ViewMemory::readOrder(const HomeDestination &destinatio
 
 std::optional<double> ViewMemory::readTileSize(const HomeDestination &destination) const
 {
-    const QVariant value = read(key(QStringLiteral("tileSize"), destination));
-    switch (value.typeId()) {
-    case QMetaType::Double:
-    case QMetaType::Float:
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-        return TileSize::snapped(value.toDouble());
-    default:
+    const std::optional<double> kept
+        = vitals::plist::number(read(key(QStringLiteral("tileSize"), destination)));
+    if (!kept)
         return std::nullopt;
-    }
+    return TileSize::snapped(*kept);
 }
 
 void ViewMemory::writeLayout(FileLayout layout, const HomeDestination &destination) const

@@ -1,11 +1,12 @@
 // The activity panel in a QML engine: the Show picker hides the tabs and their body; the Agents tab
 // drops the table's controls; the CPU mode picker is on the CPU tab only; the confirmation shows the
 // pending request's words by target and force, and its Cancel clears the request, quits nothing and
-// leaves the process sheet open.
+// leaves the process sheet open; an item's row draws its sparkline from the history it is given.
 #include "CheckupTestFakes.h"
 #include "OrvaneAgentUI/AgentUIModule.h"
 #include "OrvaneAgentUI/Checkup/CheckupModel.h"
 #include "OrvaneAgentUI/Checkup/CheckupPageState.h"
+#include "OrvaneAgentUI/Checkup/UsageCharts.h"
 #include "OrvaneSpec/HealthServices/CheckupProviding.h"
 #include "ViewTestSupport.h"
 
@@ -31,14 +32,18 @@ public:
     QCoro::Task<void> forgetSlowChecks() override { co_return; }
 };
 
-// The panel on screen over a real model whose sources stay silent; items are found by name through the
-// visual tree, where the window's items (the overlay's dialog and sheet among them) hang.
-struct PanelOnScreen {
+// The page's state over a real model whose sources stay silent.
+struct SilentPageState {
     PanelViewCheckups checkups;
     testing::SilentActivity activity;
     testing::NoDesktopApps apps;
     CheckupModel model { checkups, activity, [] { return std::optional<VitalsSnapshot>(); }, {} };
     CheckupPageState pageState { model, apps, QLocale(QLocale::English, QLocale::UnitedStates) };
+};
+
+// The panel on screen over that state; items are found by name through the visual tree, where the
+// window's items (the overlay's dialog and sheet among them) hang.
+struct PanelOnScreen : SilentPageState {
     QQmlEngine engine;
     QQuickWindow shownIn;
     std::unique_ptr<QQuickItem> panel;
@@ -211,6 +216,34 @@ TEST(ActivityPanelViewTest, ConfirmationWordsByTargetAndForceAndCancelKeepsTheSh
         EXPECT_TRUE(screen.sheetShown());
     }
     EXPECT_EQ(screen.activity.quits, 0);
+}
+
+// An item's sparkline draws the recent processor use the group card hands the row (from the slice's map
+// of histories by item).
+TEST(ActivityPanelViewTest, AnItemsSparklineDrawsItsHistory)
+{
+    SilentPageState page;
+    QQmlEngine engine;
+    installAgentUI(engine);
+    QQmlComponent component(&engine);
+    component.setData("import QtQuick\nimport OrvaneAgentUI\n"
+                      "ItemRow { property var histories: ({}); width: 600; height: 92; "
+                      "history: histories.mail ?? [] }",
+                      QUrl());
+    const QList<double> history { 5, 40, 20, 80 };
+    std::unique_ptr<QObject> row(component.createWithInitialProperties(
+        { { "state", QVariant::fromValue(&page.pageState) },
+          { "group", QStringLiteral("apps") },
+          { "index", 0 },
+          { "histories", QVariantMap { { "mail", QVariant::fromValue(history) } } } }));
+    ASSERT_TRUE(row) << component.errorString().toStdString();
+    QObject *line = row->findChild<QObject *>(QStringLiteral("sparkline"));
+    ASSERT_TRUE(line);
+    QList<QPointF> drawn;
+    for (const QVariant &point : line->property("path").toList())
+        drawn.append(point.toPointF());
+    EXPECT_EQ(drawn.size(), history.size());
+    EXPECT_EQ(drawn, sparklinePoints(history, 120, 18));
 }
 
 } // namespace

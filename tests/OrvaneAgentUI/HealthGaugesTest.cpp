@@ -1,8 +1,9 @@
 // The health gauges in a QML engine over a vitals source the test feeds: the reading state until the
 // first reading, then the cards; the battery card only for a battery that reports its charge, the
-// no-battery note only without a battery; a hidden page that keeps what it drew; and an app that keeps its
-// row, sliding to its new slot, when it changes places.
+// no-battery note only without a battery; a hidden page that keeps what it drew; an app that keeps its
+// row, sliding to its new slot, when it changes places; and the network history's two lines.
 #include "OrvaneAgentUI/AgentUIModule.h"
+#include "OrvaneAgentUI/Health/LiveLayers.h"
 #include "OrvaneAgentUI/Health/VitalsModel.h"
 #include "OrvaneSpec/HealthServices/VitalsProviding.h"
 #include "ViewTestSupport.h"
@@ -154,6 +155,41 @@ TEST(HealthGaugesTest, AnAppKeepsItsRowAndSlidesWhenItChangesPlaces)
         EXPECT_EQ(row->y(), i * pitch);
     }
     EXPECT_EQ(rowNamed("processes.row0")->property("name").toString(), "beta");
+}
+
+// The network card's history draws its two lines from the received and sent numbers of the card's reading
+// (a map of lists, as the card hands them on).
+TEST(HealthGaugesTest, TheNetworkHistoryDrawsBothLinesFromItsNumbers)
+{
+    QQmlEngine engine;
+    installAgentUI(engine);
+    QQmlComponent component(&engine);
+    component.setData("import QtQuick\nimport OrvaneAgentUI\n"
+                      "NetworkHistory { property var network: ({}); width: 300; downs: network.downs; "
+                      "ups: network.ups; topValue: 1024 }",
+                      QUrl());
+    const QList<double> downs { 0, 512, 1024, 256 };
+    const QList<double> ups { 128, 0, 64, 900 };
+    const auto listed = [](const QList<double> &values) {
+        QVariantList list;
+        for (double value : values)
+            list.append(value);
+        return list;
+    };
+    std::unique_ptr<QObject> history(component.createWithInitialProperties(
+        { { "network", QVariantMap { { "downs", listed(downs) }, { "ups", listed(ups) } } } }));
+    ASSERT_TRUE(history) << component.errorString().toStdString();
+    const std::pair<const char *, QList<double>> lines[] = { { "downsLine", downs }, { "upsLine", ups } };
+    for (const auto &[name, values] : lines) {
+        QObject *line = history->findChild<QObject *>(QString::fromLatin1(name));
+        ASSERT_TRUE(line) << name;
+        // The path element stands in its shape path, in the shape that the line's strip sizes.
+        auto *shape = qobject_cast<QQuickItem *>(line->parent() ? line->parent()->parent() : nullptr);
+        ASSERT_TRUE(shape) << name;
+        const QString path = line->property("path").toString();
+        EXPECT_FALSE(path.isEmpty()) << name;
+        EXPECT_EQ(path, ScrollingLines::linePath(values, 1024, shape->width(), shape->height())) << name;
+    }
 }
 
 } // namespace

@@ -168,11 +168,29 @@ TEST(SummonPanelView, ReturnAsksAndTheViewFollowsTheRun)
 
 TEST(SummonPanelView, AnAgentThatCannotRunDisablesTheFieldAndSaysWhy)
 {
-    SummonPanelShown shown(AgentAvailability::appleIntelligenceOff);
-    ASSERT_TRUE(shown.item("field"));
-    EXPECT_FALSE(shown.item("field")->isEnabled());
-    EXPECT_EQ(shown.text("placeholder"), availability::sentence(AgentAvailability::appleIntelligenceOff));
-    EXPECT_TRUE(shown.item("unavailableLine")->isVisible());
+    // The line's words and its settings button come from the panel's map of the line.
+    const struct {
+        AgentAvailability why;
+        QString button; // empty: no button
+    } cases[] = {
+        { AgentAvailability::appleIntelligenceOff, {} },
+        { AgentAvailability::needsNewerMacOS, QStringLiteral("Open Software Updates") },
+    };
+    for (const auto &c : cases) {
+        SummonPanelShown shown(c.why);
+        ASSERT_TRUE(shown.item("field"));
+        EXPECT_FALSE(shown.item("field")->isEnabled());
+        EXPECT_EQ(shown.text("placeholder"), availability::sentence(c.why));
+        QQuickItem *line = shown.item("unavailableLine");
+        ASSERT_TRUE(line);
+        EXPECT_TRUE(line->isVisible());
+        EXPECT_EQ(shown.text("unavailableSentence"), availability::sentence(c.why));
+        EXPECT_EQ(shown.text("unavailableDetail"), QString::fromUtf16(SummonPanel::unavailableDetail));
+        QQuickItem *button = shown.item("unavailableSettings");
+        ASSERT_TRUE(button);
+        EXPECT_EQ(button->isVisible(), !c.button.isEmpty()) << qPrintable(c.button);
+        EXPECT_EQ(button->property("title").toString(), c.button);
+    }
 }
 
 TEST(SummonPanelView, AnEndedRunShowsItsCardsItsAnswerAndWhatItChanged)

@@ -126,6 +126,33 @@ TEST(ViewMemoryTest, BadKeptValuesReadAsNone)
     EXPECT_EQ(memory->readTileSize(page), 224);
 }
 
+// A kept tile size is any number the store hands back, whatever its width, snapped to a step; a text,
+// a Boolean or nothing is no size (the settings file keeps texts and numbers apart).
+TEST(ViewMemoryTest, AKeptTileSizeIsANumberOfAnyWidth)
+{
+    const auto memory = ViewMemory::inMemory();
+    const auto page = HomeDestination::kind(LibraryKind::images);
+    const struct {
+        const char *name;
+        QVariant kept;
+        std::optional<double> size;
+    } cases[] = {
+        { "int", QVariant(int(130)), 128 },
+        { "unsigned", QVariant(uint(100)), 96 },
+        { "64-bit", QVariant(qint64(1) << 40), TileSize::maximum },
+        { "unsigned 64-bit", QVariant(quint64(64)), 64 },
+        { "double", QVariant(97.4), 96 },
+        { "float", QVariant(float(10)), TileSize::minimum },
+        { "text of a number", QVariant(QStringLiteral("96")), std::nullopt },
+        { "Boolean", QVariant(true), std::nullopt },
+        { "nothing", QVariant(), std::nullopt },
+    };
+    for (const auto &c : cases) {
+        memory->write(c.kept, ViewMemory::key(QStringLiteral("tileSize"), page));
+        EXPECT_EQ(memory->readTileSize(page), c.size) << c.name;
+    }
+}
+
 TEST(ViewMemoryTest, InMemoryStoresAreSeparate)
 {
     const auto one = ViewMemory::inMemory();
