@@ -243,7 +243,8 @@ Column {
         outbound: card.question.destinations
         whoSeesAddress: card.question.whoSeesAddress
         compact: true
-        showsIcons: card.question.destinationIcons
+        // Until the first question comes, the swap around the card hands it an empty map.
+        showsIcons: card.question.destinationIcons === true
     }
 
     Row {
