@@ -11,8 +11,8 @@ FilePreviewSet {
     id: gallery
 
     property var changes
-    property var restorable: []
-    property var putBack: []
+    property list<string> restorable: []
+    property list<string> putBack: []
     property int limit: 12
     property bool showsAll: false
 

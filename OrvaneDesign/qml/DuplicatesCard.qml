@@ -13,6 +13,8 @@ FilePreviewSet {
 
     property var groups
     property var changes
+    // Change ids, as text. Not a list<string>: the linter of this Qt version will not assign a C++ list of
+    // texts (a run card's `putBackIDs`) to one.
     property var putBack: []
     property int limit: 3
     property bool showsAll: false

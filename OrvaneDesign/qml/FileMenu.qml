@@ -12,7 +12,7 @@ import OrvaneDesign
 Menu {
     id: menu
 
-    property var files: []
+    property list<url> files: []
     property bool hasPreview: false
     property bool hasOpen: false
     property bool hasAsk: false

@@ -12,7 +12,7 @@ import OrvaneDesign
 FocusScope {
     id: set
 
-    property var files: []
+    property list<url> files: []
     readonly property FilePreviews previews: FilePreviews {}
     // The preview window, for the caller that wants to look at it.
     readonly property Window previewWindow: shown.previewWindow

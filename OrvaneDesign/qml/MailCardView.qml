@@ -80,8 +80,8 @@ Item {
     component Attachments: Row {
         id: attachments
 
-        property var names: []
-        property var sizes: []
+        property list<string> names: []
+        property list<string> sizes: []
 
         spacing: 6
         visible: attachments.names.length > 0
@@ -92,7 +92,7 @@ Item {
             Rectangle {
                 id: chip
 
-                required property var modelData
+                required property string modelData
                 required property int index
                 readonly property string size: attachments.sizes[chip.index] ?? ""
 
@@ -277,7 +277,7 @@ Item {
                     model: block.message.asks ?? []
 
                     Text {
-                        required property var modelData
+                        required property string modelData
 
                         width: asks.width
                         text: "\u201C" + modelData + "\u201D"

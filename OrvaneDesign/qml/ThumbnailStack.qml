@@ -33,7 +33,7 @@ Item {
 
             required property int index
             readonly property var file: stack.shown[index] || ({})
-            readonly property var place: (stack.fan[index] || [0, 0])
+            readonly property list<real> place: (stack.fan[index] || [0, 0])
 
             z: index // later cards lie on top
             width: stack.size

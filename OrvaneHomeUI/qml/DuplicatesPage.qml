@@ -18,7 +18,7 @@ Item {
     property HomeCommands commands: null
     readonly property var groups: duplicatesPage.model.groups
     // The chosen copies' file URLs, as the set reports them.
-    property var chosen: []
+    property list<url> chosen: []
     readonly property alias previews: copies.previews
     readonly property alias previewWindow: copies.previewWindow
 

@@ -12,7 +12,7 @@ Column {
     property HomePageState home
     // The linter of this Qt version cannot see the attached type's properties.
     // qmllint disable
-    readonly property var tidyRules: PageContext.tidyRules
+    readonly property QtObject tidyRules: PageContext.tidyRules
     // qmllint enable
     readonly property bool ready: home ? home.cleanUpReady : false
 
@@ -58,7 +58,7 @@ Column {
     }
     Item {
         objectName: "tidyRules"
-        visible: section.ready && section.tidyRules !== null && section.tidyRules !== undefined
+        visible: section.ready && section.tidyRules !== null
         width: parent.width
         height: visible ? 6 + rules.implicitHeight : 0
         TidyRulesView {

@@ -15,7 +15,8 @@ Column {
     property string rule: ""
     property string note: ""
     property bool titleOnItsOwnLine: true
-    // Texts the line may change among: the line keeps the room of the largest (own-line form only).
+    // Texts the line may change among: the line keeps the room of the largest (own-line form only). Not a
+    // list<string>: the linter of this Qt version will not assign a C++ list of texts to one.
     property var lineRoom: []
     default property alias controls: controlsHolder.data
     readonly property bool ownLine: titleOnItsOwnLine || width - controlsHolder.implicitWidth - 28 < 240

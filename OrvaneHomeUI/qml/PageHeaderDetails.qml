@@ -11,7 +11,7 @@ Column {
     property string line: ""
     property string rule: ""
     property string note: ""
-    property var lineRoom: []
+    property list<string> lineRoom: []
     property bool keepsRoom: false
     property real maxWidth: 600
 

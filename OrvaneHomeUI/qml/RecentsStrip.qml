@@ -16,9 +16,9 @@ FocusScope {
     // How many tiles fit; the page works it out from the width (8 until the width is known).
     property int fits: 8
     readonly property int shown: Math.min(items.length, fits)
-    readonly property var shownUrls: items.slice(0, shown).map(file => file.url).filter(url => !!url)
+    readonly property list<url> shownUrls: items.slice(0, shown).map(file => file.url).filter(url => !!url)
     // The paths of the chosen files, in shown order.
-    readonly property var chosen: items.slice(0, shown)
+    readonly property list<string> chosen: items.slice(0, shown)
         .filter(file => previews.selected.some(url => String(url) === String(file.url)))
         .map(file => file.path)
 

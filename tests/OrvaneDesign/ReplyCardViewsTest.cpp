@@ -1,14 +1,18 @@
 // The cards about the computer and its files on a window: the dispatcher picking each card, the
 // changes gallery and the storage card cut to their limits with "Show all" and "Show few", a move group's
-// arrow turning back once all of it is put back, the busiest apps going to two columns when narrow, and
-// the reopen button shown only when the host can be asked.
+// arrow turning back once all of it is put back, the busiest apps going to two columns when narrow, the
+// reopen button shown only when the host can be asked, and a files card's shown files forming its
+// preview set.
+#include "OrvaneDesign/Files/FilePreviews.h"
 #include "OrvaneDesign/Page/PageContext.h"
 #include "OrvaneDesign/Reply/ChangesCard.h"
 #include "OrvaneDesign/Reply/ReplyParts.h"
 #include "tests/OrvaneDesign/FileViewsFixture.h"
 #include "tests/Support/QtPrinting.h"
 
+#include <QFile>
 #include <QQuickItem>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -114,6 +118,42 @@ TEST_F(ReplyCardViewsTest, TheDispatcherPicksEachCard)
         EXPECT_TRUE(QTest::qWaitFor([&] { return !shownOfType(view, one.card).isEmpty(); })) << one.card;
         EXPECT_TRUE(QTest::qWaitFor([&] { return view->implicitHeight() > 0; })) << one.card;
         delete view;
+    }
+}
+
+// The shown tiles of a files card form its preview set: the card's compiled binding hands their URLs over
+// as a script array. A file that is not there stays out of the set.
+TEST_F(ReplyCardViewsTest, AFilesCardsShownFilesFormItsPreviewSet)
+{
+    QTemporaryDir folder;
+    QList<FilesFound::File> found;
+    QList<QUrl> there;
+    for (const QString &name : QStringList { "a.txt", "b.txt", "gone.txt", "c.txt" }) {
+        const QString path = folder.filePath(name);
+        found.append({ path, 1, std::nullopt, false });
+        if (name == QLatin1String("gone.txt"))
+            continue;
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("x");
+        there.append(QUrl::fromLocalFile(path));
+    }
+    const struct {
+        int limit;
+        QList<QUrl> previewed;
+    } cases[] = { { 12, there }, { 2, there.mid(0, 2) } };
+    for (const auto &one : cases) {
+        SCOPED_TRACE(one.limit);
+        QQuickItem *card
+            = make("FilesCard { width: 480 }",
+                   { { "result", heldResult(RichResult::files(FilesFound::listWithTotal(found))) },
+                     { "limit", one.limit } });
+        ASSERT_TRUE(card);
+        auto *previews = qvariant_cast<FilePreviews *>(card->property("previews"));
+        ASSERT_TRUE(previews);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return previews->files() == one.previewed; }, 10'000))
+            << QDebug::toString(previews->files()).toStdString();
+        delete card;
     }
 }
 

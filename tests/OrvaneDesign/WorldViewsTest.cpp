@@ -1,10 +1,12 @@
 // The cards of personal data and the world on a window: the dispatcher draws each kind with its card,
-// the fact's answer morphs or fades as it changes, source chips open only receipt links and only where
-// the host allows it, the photos card's actions switch to their short labels when the card is narrow,
-// and the places card calls the host with the row's place.
+// the mail card names the attachments (a draft's with their sizes) and quotes what a message asks, the
+// fact's answer morphs or fades as it changes, source chips open only receipt links and only where the
+// host allows it, the photos card's actions switch to their short labels when the card is narrow, and
+// the places card calls the host with the row's place.
 #include "OrvaneDesign/Motion/Motion.h"
 #include "OrvaneDesign/Page/KeyedRows.h"
 #include "OrvaneDesign/Page/PageContext.h"
+#include "OrvaneDesign/Reply/MailCards.h"
 #include "OrvaneDesign/Reply/ReplyParts.h"
 #include "OrvaneDesign/Reply/WorldCards.h"
 #include "tests/OrvaneDesign/FileViewsFixture.h"
@@ -93,6 +95,42 @@ TEST_F(WorldViewsTest, TheDispatcherDrawsEachKindWithItsCard)
         EXPECT_TRUE(QTest::qWaitFor([&] { return worldTexts(view).contains(each.text); }))
             << each.card << ": " << worldTexts(view).join(u'|').toStdString();
         delete view;
+    }
+}
+
+TEST_F(WorldViewsTest, TheMailCardNamesEachAttachmentAndQuotesWhatAMessageAsks)
+{
+    MailCard::Message message;
+    message.from = { QStringLiteral("Ada"), QStringLiteral("ada@example.com") };
+    message.date = QDateTime::currentDateTime();
+    message.excerpt = QStringLiteral("About the trip");
+    message.asks = { QStringLiteral("Can you book the train?") };
+    message.attachments = { QStringLiteral("tickets.pdf"), QStringLiteral("map.png") };
+    MailCard::Draft draft;
+    draft.subject = QStringLiteral("Trip");
+    draft.attachments = { { QStringLiteral("plan.pdf"), 2048 }, { QStringLiteral("route.gpx"), 512 } };
+    const struct {
+        const char *name;
+        RichResult result;
+        QStringList texts;
+    } cases[] = {
+        { "a message names its attachments",
+          RichResult::mail({ MailCard::OneThread { { QStringLiteral("Trip"), { message }, 1 } } }),
+          { QStringLiteral("\u201CCan you book the train?\u201D"), QStringLiteral("tickets.pdf"),
+            QStringLiteral("map.png") } },
+        { "a draft's attachments have their sizes",
+          RichResult::mail({ MailCard::Drafted { draft } }),
+          { QStringLiteral("plan.pdf"), MailWords::attachmentSize(2048, QLocale()),
+            QStringLiteral("route.gpx"), MailWords::attachmentSize(512, QLocale()) } },
+    };
+    for (const auto &each : cases) {
+        SCOPED_TRACE(each.name);
+        QQuickItem *card = make("MailCardView { width: 460 }", { { "result", heldResult(each.result) } });
+        ASSERT_TRUE(card);
+        for (const QString &text : each.texts)
+            EXPECT_TRUE(QTest::qWaitFor([&] { return worldTexts(card).contains(text); }))
+                << text.toStdString() << " among " << worldTexts(card).join(u'|').toStdString();
+        delete card;
     }
 }
 
