@@ -89,5 +89,34 @@ function(orvane_quiet_generated_sources target)
     target_compile_options(${target}_compiled_qml PRIVATE -w)
     orvane_unity_build(${target}_compiled_qml 16)
     target_sources(${target} PRIVATE $<TARGET_OBJECTS:${target}_compiled_qml>)
+    orvane_compiled_qml_follows_declarations(${target} ${_compiled_qml})
   endif()
+endfunction()
+
+# Qt's rules compile a QML file again only when the file itself or its module's list of C++ types
+# changes, while the code compiled for it also follows the declarations of the QML files it uses (a
+# property typed in one file changes the code of every file that reads it): an incremental build kept
+# code compiled for the old types, which failed at run time ("TypeError: Type error"). So each compiled
+# file also depends on the declarations of its module's QML files and those of the QML modules made
+# before it (the ones it can import), gathered into one file per module that changes only when they do.
+function(orvane_compiled_qml_follows_declarations target)
+  file(GLOB_RECURSE _qml_files "${CMAKE_CURRENT_SOURCE_DIR}/*.qml"
+       "${CMAKE_CURRENT_SOURCE_DIR}/*.js" "${CMAKE_CURRENT_SOURCE_DIR}/*.mjs")
+  list(SORT _qml_files)
+  string(REPLACE ";" "\n" _listed "${_qml_files}")
+  set(_list "${CMAKE_CURRENT_BINARY_DIR}/${target}_qml_files.txt")
+  file(CONFIGURE OUTPUT "${_list}" CONTENT "${_listed}\n" @ONLY)
+  set(_declarations "${CMAKE_CURRENT_BINARY_DIR}/${target}_qml_declarations.txt")
+  add_custom_command(
+    OUTPUT "${_declarations}"
+    COMMAND ${CMAKE_COMMAND} -DFILES=${_list} -DOUT=${_declarations} -P
+            ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/QmlDeclarations.cmake
+    DEPENDS ${_qml_files} "${_list}" ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/QmlDeclarations.cmake
+    COMMENT "Reading the declarations of ${target}'s QML files"
+    VERBATIM)
+  set_property(GLOBAL APPEND PROPERTY ORVANE_QML_DECLARATIONS "${_declarations}")
+  get_property(_all GLOBAL PROPERTY ORVANE_QML_DECLARATIONS)
+  foreach(_file IN LISTS ARGN)
+    add_custom_command(OUTPUT "${_file}" APPEND DEPENDS ${_all})
+  endforeach()
 endfunction()
