@@ -98,7 +98,8 @@ endfunction()
 # property typed in one file changes the code of every file that reads it): an incremental build kept
 # code compiled for the old types, which failed at run time ("TypeError: Type error"). So each compiled
 # file also depends on the declarations of its module's QML files and those of the QML modules made
-# before it (the ones it can import), gathered into one file per module that changes only when they do.
+# before it (the ones it can import), gathered into one file per module that changes only when they do,
+# and on those modules' lists of C++ types.
 function(orvane_compiled_qml_follows_declarations target)
   file(GLOB_RECURSE _qml_files "${CMAKE_CURRENT_SOURCE_DIR}/*.qml"
        "${CMAKE_CURRENT_SOURCE_DIR}/*.js" "${CMAKE_CURRENT_SOURCE_DIR}/*.mjs")
@@ -114,7 +115,11 @@ function(orvane_compiled_qml_follows_declarations target)
     DEPENDS ${_qml_files} "${_list}" ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/QmlDeclarations.cmake
     COMMENT "Reading the declarations of ${target}'s QML files"
     VERBATIM)
-  set_property(GLOBAL APPEND PROPERTY ORVANE_QML_DECLARATIONS "${_declarations}")
+  # The C++ types of the modules before it too (Qt's rule follows only the module's own).
+  get_target_property(_types_folder ${target} QT_QML_MODULE_OUTPUT_DIRECTORY)
+  get_target_property(_types_file ${target} QT_QML_MODULE_TYPEINFO)
+  set_property(GLOBAL APPEND PROPERTY ORVANE_QML_DECLARATIONS "${_declarations}"
+                                                              "${_types_folder}/${_types_file}")
   get_property(_all GLOBAL PROPERTY ORVANE_QML_DECLARATIONS)
   foreach(_file IN LISTS ARGN)
     add_custom_command(OUTPUT "${_file}" APPEND DEPENDS ${_all})
