@@ -41,13 +41,10 @@ function(declarations_of text out_var)
   set(${out_var} "${_read}" PARENT_SCOPE)
 endfunction()
 
-declarations_of("${_base}" _first)
-foreach(_kept IN ITEMS
-        "card.items.length|card.items.length + 1"
-        "return count \\* 2|return count * 3 + 1"
-        "text: card.title|text: card.title + \"!\""
-        "id: caption|id: caption\n        color: \"red\"")
-  string(REPLACE "|" ";" _pair "${_kept}")
+# The declarations after one edit of the base file, "FROM|TO" (a regular expression and its
+# replacement), and the edited line.
+function(declarations_after edit out_var to_var)
+  string(REPLACE "|" ";" _pair "${edit}")
   list(GET _pair 0 _from)
   list(GET _pair 1 _to)
   string(REGEX REPLACE "${_from}" "${_to}" _text "${_base}")
@@ -55,6 +52,17 @@ foreach(_kept IN ITEMS
     message(FATAL_ERROR "the case ${_from} changed nothing")
   endif()
   declarations_of("${_text}" _now)
+  set(${out_var} "${_now}" PARENT_SCOPE)
+  set(${to_var} "${_to}" PARENT_SCOPE)
+endfunction()
+
+declarations_of("${_base}" _first)
+foreach(_kept IN ITEMS
+        "card.items.length|card.items.length + 1"
+        "return count \\* 2|return count * 3 + 1"
+        "text: card.title|text: card.title + \"!\""
+        "id: caption|id: caption\n        color: \"red\"")
+  declarations_after("${_kept}" _now _to)
   if(NOT _now STREQUAL _first)
     message(FATAL_ERROR "a change of a value or body (${_to}) changed the declarations:\n${_now}")
   endif()
@@ -68,16 +76,8 @@ foreach(_changed IN ITEMS
         "label: caption.text|label: caption.color"
         "^import QtQuick|import QtQuick\nimport QtQuick.Controls"
         "\nItem {|\nRectangle {")
-  string(REPLACE "|" ";" _pair "${_changed}")
-  list(GET _pair 0 _from)
-  list(GET _pair 1 _to)
-  string(REGEX REPLACE "${_from}" "${_to}" _text "${_base}")
-  if(_text STREQUAL _base)
-    message(FATAL_ERROR "the case ${_from} changed nothing")
-  endif()
-  declarations_of("${_text}" _now)
+  declarations_after("${_changed}" _now _to)
   if(_now STREQUAL _first)
     message(FATAL_ERROR "a changed declaration (${_to}) left the declarations as they were")
   endif()
-  declarations_of("${_base}" _again)
 endforeach()
