@@ -80,6 +80,14 @@ std::optional<QString> ProcessNames::readDisplayName(qint32 pid) const
         QString command = QString::fromUtf8(stat->command);
         if (const auto known = knownCommandNames().constFind(command); known != knownCommandNames().cend())
             return known.value();
+        // A program started from a file in memory is named after that file ("memfd:…"), a name nobody
+        // chose: the name it was started by says what it is.
+        if (command.startsWith(QLatin1String("memfd:"))) {
+            const QStringList arguments = m_reader.commandLine(pid);
+            const QString started = arguments.isEmpty() ? QString() : lastComponent(arguments.constFirst());
+            if (!started.isEmpty())
+                return started;
+        }
         // The kernel keeps only the first 15 bytes of a longer name.
         const QString executable = path ? lastComponent(*path) : QString();
         if (command.toUtf8().size() == kernelNameLength && executable.startsWith(command))

@@ -157,6 +157,10 @@ std::optional<QString> LinuxProcessTable::executablePath(qint32 pid) const
     auto target = procfs::readLink(processPath(pid, "exe"));
     if (!target || target->isEmpty())
         return std::nullopt;
+    // A program started from a file in memory (runc, a sealed copy of itself) names it "/memfd:NAME
+    // (deleted)": no file on disk stands behind it.
+    if (target->startsWith("/memfd:"))
+        return std::nullopt;
     if (target->endsWith(" (deleted)"))
         target->chop(int(sizeof(" (deleted)") - 1));
     return QFile::decodeName(*target);

@@ -562,6 +562,16 @@ TEST(ProcessNamesTest, AppsOfExecutablesAndDisplayNames)
     EXPECT_EQ(names.readDisplayName(2), QStringLiteral("gnome-text-editor"))
         << "the kernel's 15-byte cut undone";
     EXPECT_EQ(names.readDisplayName(4), QStringLiteral("run"));
+    // Started from a file in memory: the kernel names it after that file, the command line says what
+    // was started; with no command line to read, the kernel's name is all there is.
+    platform::FakeProcessTable::Process inMemory;
+    inMemory.stat = platform::ProcessStat { QByteArray("memfd:sealed-e5"), 'S', 1, 0, 0, 1, 1, 1 };
+    inMemory.commandLine = { QStringLiteral("tools/binary_backend"), QStringLiteral("--uid") };
+    table.setProcess(5, inMemory);
+    inMemory.commandLine.clear();
+    table.setProcess(6, inMemory);
+    EXPECT_EQ(names.readDisplayName(5), QStringLiteral("binary_backend"));
+    EXPECT_EQ(names.readDisplayName(6), QStringLiteral("memfd:sealed-e5"));
     EXPECT_FALSE(names.readDisplayName(9));
     EXPECT_EQ(names.readIdentity(2),
               (std::pair<std::optional<QString>, bool> { QStringLiteral("Text Editor"), true }));

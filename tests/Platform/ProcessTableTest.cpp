@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
@@ -83,6 +84,36 @@ TEST(ProcessTable, ThisProcess)
               QFileInfo(QCoreApplication::applicationFilePath()).canonicalFilePath());
     EXPECT_FALSE(table.commandLine(self).isEmpty());
     EXPECT_FALSE(table.stat(0x7FFFFFF0).has_value());
+}
+
+// The executable is the file the link names, also once deleted; a program started from a file in
+// memory has none on disk.
+TEST(ProcessTable, TheExecutableIsTheFileTheLinkNames)
+{
+    QTemporaryDir root;
+    ASSERT_TRUE(root.isValid());
+    const struct {
+        qint32 pid;
+        const char *link;
+        std::optional<QString> executable;
+    } cases[] = {
+        { 10, "/usr/bin/bash", QStringLiteral("/usr/bin/bash") },
+        { 11, "/opt/tool/run (deleted)", QStringLiteral("/opt/tool/run") },
+        { 12, "/memfd:sealed-e5c75b46de7f (deleted)", std::nullopt },
+        { 13, "/memfd:runc_cloned:/proc/self/exe (deleted)", std::nullopt },
+    };
+    const QDir proc(root.filePath(QStringLiteral("proc")));
+    for (const auto &each : cases) {
+        const QString folder = QString::number(each.pid);
+        ASSERT_TRUE(proc.mkpath(folder));
+        ASSERT_EQ(::symlink(each.link,
+                            QFile::encodeName(proc.filePath(folder + QStringLiteral("/exe"))).constData()),
+                  0);
+    }
+    const LinuxProcessTable table { SystemRoot(root.path()) };
+    for (const auto &each : cases)
+        EXPECT_EQ(table.executablePath(each.pid), each.executable) << each.link;
+    EXPECT_EQ(table.executablePath(14), std::nullopt) << "a process that is gone";
 }
 
 // Only the numeric entries of /proc are processes: "self", "sys" and a zero are not.
