@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QGuiApplication>
+#include <QQuickWindow>
 #include <QScopeGuard>
 
 int main(int argc, char *argv[])
@@ -18,9 +19,13 @@ int main(int argc, char *argv[])
     using namespace orvane::quon;
 
     const QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    const auto plan = planStartup(commandLineArguments(argc, argv), environment, QDir::currentPath());
+    const auto plan = planStartup(commandLineArguments(argc, argv), environment, QDir::currentPath(),
+                                  platform::SystemRoot());
     if (!plan)
         return exitWithSentence(plan.error().sentence, 2);
+    // Before any window is made: the main window and the menu bar panel are windows of this process.
+    if (plan->drawsInSoftware)
+        QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
 
     const DisplayEnvironment display = DisplayEnvironment::from(environment);
     if (const auto sentence = missingDisplaySentence(display))

@@ -475,9 +475,10 @@ public:
         return patterns;
     }
 
-    // Whether the type of a name that ends in "." and `extension` (lower case) follows from the extension
-    // alone, given that no whole-name pattern matches and no pattern with a star inside does: no other
-    // ending pattern can match such a name, and none tells letter cases apart.
+    // Whether the type of a name that ends in "." and `extension` (lower case) follows from its endings
+    // of several parts that patterns name (`partedEnding`) and the extension, given that no whole-name
+    // pattern matches and no pattern with a star inside does: no wildcard ending can match such a name,
+    // and no ending pattern of the extension tells letter cases apart.
     bool endingDecides(const QString &extension) const
     {
         if (extension.isEmpty() || m_undecided.contains(extension))
@@ -490,6 +491,18 @@ public:
             if (pattern.match(ending).hasMatch())
                 return false;
         return true;
+    }
+
+    // The longest ending of several parts that a pattern names ("*.tar.gz", "*.geo.json") and the name
+    // (lower case, ending in "." and `extension`) ends in; empty when it ends in none. The patterns that
+    // match such a name are this ending's and those of its own endings, so it decides with the extension.
+    QString partedEnding(const QString &lowerName, const QString &extension) const
+    {
+        QString longest;
+        for (const QString &ending : m_partedEndings.value(extension))
+            if (ending.size() > longest.size() && lowerName.endsWith(ending))
+                longest = ending;
+        return longest;
     }
 
     // Whether a pattern with a star inside its ending ("*.so.[0-9]*") could match the name, by the text
@@ -518,8 +531,8 @@ public:
 
 private:
     // An ending pattern ("*.jpg", "*.tar.gz", "*.[1-9]", "*~") as far as it bears on answering a name by
-    // its last extension: an ending of more than one part, or one whose letter case counts, leaves its
-    // last extension undecided; a wildcard ending is tried on each extension.
+    // its last extension: an ending whose letter case counts leaves its last extension undecided, one of
+    // more than one part is kept with its last extension; a wildcard ending is tried on each extension.
     void noteEnding(const QString &ending, bool caseSensitive)
     {
         static const QRegularExpression wildcards(QStringLiteral("[*?\\[]"));
@@ -530,11 +543,12 @@ private:
             m_innerStarFragments.append(lower.left(next));
             return;
         }
-        if (lower.indexOf(wildcards) >= 0) {
-            // Tried on "." and the extension; an ending with a dot past its start could match across
-            // extensions, which no such pattern does today: it leaves every extension undecided.
+        if (const qsizetype wildcard = lower.indexOf(wildcards); wildcard >= 0) {
+            // Tried on "." and the extension. An ending with a dot past its start ("*.so.[0-9]") could
+            // match across extensions, and a "?" could match a dot: such an ending is kept as a star
+            // inside one, by its text before the wildcard, which every name it matches holds.
             if (lower.lastIndexOf(u'.') > 0 || lower.contains(u'?'))
-                m_innerStarFragments.append(QString());
+                m_innerStarFragments.append(lower.left(wildcard));
             else
                 m_wildEndings.append(
                     QRegularExpression(QRegularExpression::wildcardToRegularExpression(u'*' + lower),
@@ -546,32 +560,39 @@ private:
             m_innerStarFragments.append(lower); // "*~": any name ending so
             return;
         }
-        if (caseSensitive || lastDot > 0)
+        if (caseSensitive)
             m_undecided.insert(lower.mid(lastDot + 1));
+        else if (lastDot > 0)
+            m_partedEndings[lower.mid(lastDot + 1)].append(lower);
     }
 
     QSet<QString> m_literals;
     QStringList m_prefixes;
     QList<QRegularExpression> m_others;
     QSet<QString> m_undecided;
+    QHash<QString, QStringList> m_partedEndings; // by their last extension
     QList<QRegularExpression> m_wildEndings;
     QStringList m_innerStarFragments;
 };
 
-// The part of a name that decides its type: the ending from the first dot on (every "*.…" pattern
-// sees only that, since the stem before it holds no dot), unless a whole-name pattern could match.
+} // namespace
+
+// The ending from the first dot on (every "*.…" pattern sees only that, since the stem before it holds
+// no dot), unless a whole-name pattern could match.
 //
 // Most names end in an extension that decides on its own ("IMG 2024.05.01.JPG" and "a.jpg" are both
-// "*.jpg"): those are kept by the lower-cased extension, so that a walk asks once per extension and
-// not once per dotted name or letter case.
-QString typeKey(const QString &name)
+// "*.jpg"), or with the ending of several parts a pattern names ("x.2024.tar.gz" is "*.tar.gz",
+// "data.1.json" "*.json"): those are kept by that lower-cased ending, so that a walk asks once per
+// ending and not once per dotted name or letter case. Names without a dot that no pattern can match
+// ("thing17") all have the same answer, kept under the empty key.
+QString ContentType::decidingPart(const QString &name)
 {
     const qsizetype dot = name.indexOf(u'.');
-    if (dot <= 0)
-        return name;
     const WholeNamePatterns &patterns = WholeNamePatterns::instance();
     const QString lower = name.toLower();
-    if (patterns.match(name, lower))
+    if (dot < 0)
+        return patterns.match(name, lower) || patterns.innerStarCouldMatch(lower) ? name : QString();
+    if (dot == 0 || patterns.match(name, lower))
         return name;
     const QString extension = lower.mid(lower.lastIndexOf(u'.') + 1);
     if (!patterns.innerStarCouldMatch(lower)) {
@@ -582,11 +603,15 @@ QString typeKey(const QString &name)
                 decides.clear();
             found = decides.insert(extension, patterns.endingDecides(extension));
         }
-        if (*found)
-            return QStringLiteral("*.") + extension;
+        if (*found) {
+            const QString parted = patterns.partedEnding(lower, extension);
+            return u'*' + (parted.isEmpty() ? u'.' + extension : parted);
+        }
     }
     return u'*' + name.mid(dot);
 }
+
+namespace {
 
 InfoPointer lookUpFileName(Catalog &catalog, const QString &name)
 {
@@ -611,7 +636,7 @@ Mutex<QHash<QString, InfoPointer>> &typeCache()
 
 InfoPointer cachedFileName(const QString &name)
 {
-    const QString key = typeKey(name);
+    const QString key = ContentType::decidingPart(name);
     thread_local QHash<QString, InfoPointer> local;
     if (const auto found = local.constFind(key); found != local.cend())
         return *found;

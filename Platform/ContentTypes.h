@@ -40,6 +40,9 @@ public:
     static ContentType forFileName(const QString &name, bool isFolder = false);
     // The same answer for a file, asked of shared-mime-info every time: what the kept answers must equal.
     static ContentType lookedUpFileName(const QString &name);
+    // The part of a file's name that decides its type, by which its answer is kept: names with the same
+    // part have the same type.
+    static QString decidingPart(const QString &name);
 
     // The same by the item's path, where the folder decides: a desktop entry (a ".desktop" file) is an
     // application only inside a folder named "applications"; elsewhere it is a desktop-entry text file.

@@ -17,28 +17,7 @@ made=""
 if [ -z "$folder" ]; then
     made=$(mktemp -d)
     folder=$made
-    python3 - "$folder" <<'PY'
-import os, sys
-root = sys.argv[1]
-kinds = [("Pictures", "IMG_2024.05.{i}.JPG"), ("Pictures", "photo {i}.jpeg"), ("Pictures", "shot-{i}.png"),
-         ("Documents", "report {i}.pdf"), ("Documents", "notes.{i}.txt"), ("Documents", "letter {i}.docx"),
-         ("Documents", "main{i}.c"), ("Documents", "page{i}.md"), ("Music", "song {i}.mp3"),
-         ("Music", "take {i}.FLAC"), ("Downloads", "backup-{i}.tar.gz"), ("Downloads", "setup {i}.deb"),
-         ("Downloads", "data.{i}.json"), ("Movies", "clip {i}.mp4"), ("Desktop", "thing{i}")]
-count = 60000
-for i in range(count):
-    top, pattern = kinds[i % len(kinds)]
-    folder = os.path.join(root, top, "set %d" % (i // 500), "sub %d" % (i % 7))
-    os.makedirs(folder, exist_ok=True)
-    path = os.path.join(folder, pattern.format(i=i))
-    with open(path, "wb") as f:
-        f.write(b"x" * (i % 100))
-    if top == "Downloads":
-        try:
-            os.setxattr(path, "user.xdg.origin.url", b"https://example.org/%d" % i)
-        except OSError:
-            pass
-PY
+    python3 "$(dirname "$0")/make-home-tree.py" "$folder"
 fi
 cpu() { # processor seconds (user + system, children included) of one bench run
     /usr/bin/time -f "%U %S" "$bench" "$folder" --iterations="$iterations" --benchmark_filter="$1" \

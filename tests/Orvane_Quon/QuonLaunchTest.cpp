@@ -1,9 +1,12 @@
 #include "Orvane_Quon/Startup/StartupPlan.h"
 #include "Orvane_Quon/Startup/WindowFrame.h"
+#include "tests/Support/HomeBuilder.h"
 
 #include <gtest/gtest.h>
 #include <optional>
 #include <ostream>
+#include <utility>
+#include <vector>
 
 namespace orvane::quon {
 namespace {
@@ -14,10 +17,13 @@ struct LaunchCase {
     const char *name = "";
     QStringList arguments = {};
     bool underTestRunner = false;
+    bool renderNode = true; // the computer's device folder holds a DRM render node
+    std::vector<std::pair<const char *, const char *>> environment = {};
     // What start-up should decide; an error sentence when the command line is refused.
     std::optional<QString> error = std::nullopt;
     bool opensWindow = true;
     std::optional<QString> sandboxPath = std::nullopt;
+    bool drawsInSoftware = false;
 };
 
 const QString missingFolder
@@ -66,6 +72,22 @@ const LaunchCase launchCases[] = {
       .arguments = { "-sandbox" },
       .underTestRunner = true,
       .opensWindow = false },
+    { .name = "NoGraphicsHardwareDrawsInSoftware", .renderNode = false, .drawsInSoftware = true },
+    { .name = "MesaToldToDrawInSoftware",
+      .environment = { { "LIBGL_ALWAYS_SOFTWARE", "1" } },
+      .drawsInSoftware = true },
+    { .name = "ChosenSceneGraphIsLeftAlone",
+      .renderNode = false,
+      .environment = { { "QT_QUICK_BACKEND", "rhi" } },
+      .drawsInSoftware = false },
+    { .name = "ChosenGraphicsApiIsLeftAlone",
+      .renderNode = false,
+      .environment = { { "QSG_RHI_BACKEND", "opengl" } },
+      .drawsInSoftware = false },
+    { .name = "EmptyChoiceIsNoChoice",
+      .renderNode = false,
+      .environment = { { "QT_QUICK_BACKEND", "" } },
+      .drawsInSoftware = true },
 };
 
 class QuonStartupPlanTest : public ::testing::TestWithParam<LaunchCase> { };
@@ -77,8 +99,16 @@ TEST_P(QuonStartupPlanTest, ReadsTheCommandLine)
     environment.insert(QStringLiteral("HOME"), QStringLiteral("/home/ada"));
     if (c.underTestRunner)
         environment.insert(QStringLiteral("XCTestConfigurationFilePath"), QString());
+    for (const auto &[name, value] : c.environment)
+        environment.insert(QString::fromUtf8(name), QString::fromUtf8(value));
+    testing::HomeBuilder machine;
+    machine.folder(QStringLiteral("dev/dri"));
+    if (c.renderNode)
+        machine.file(QStringLiteral("dev/dri/renderD128"));
+    ASSERT_TRUE(machine.ok()) << machine.errorText().toStdString();
 
-    const auto plan = planStartup(c.arguments, environment, workingFolder);
+    const auto plan
+        = planStartup(c.arguments, environment, workingFolder, platform::SystemRoot(machine.root()));
 
     if (c.error) {
         ASSERT_FALSE(plan.hasValue());
@@ -87,6 +117,7 @@ TEST_P(QuonStartupPlanTest, ReadsTheCommandLine)
     }
     ASSERT_TRUE(plan.hasValue()) << plan.error().sentence.toStdString();
     EXPECT_EQ(plan->opensWindow, c.opensWindow);
+    EXPECT_EQ(plan->drawsInSoftware, c.drawsInSoftware);
     if (c.sandboxPath) {
         ASSERT_TRUE(plan->launch.sandbox.has_value());
         EXPECT_TRUE(plan->launch.sandbox->isLocalFile()) << plan->launch.sandbox->toString().toStdString();

@@ -259,6 +259,47 @@ TEST(ContentTypes, KeptAnswersMatchTheWholeNameRules)
         }
 }
 
+// A walk asks shared-mime-info once per deciding part, so names that differ only where no pattern looks
+// share one: dotted stems, letter cases, names without a dot that no pattern matches. Those a pattern
+// could tell apart keep their own.
+TEST(ContentTypes, NamesThatNoPatternTellsApartShareTheirDecidingPart)
+{
+    const struct {
+        const char *name;
+        const char *other;
+        bool shared;
+    } pairs[] = {
+        { "IMG 2024.05.01.JPG", "a.jpg", true },
+        { "notes.17.txt", "notes.18.TXT", true },
+        { "data.1.json", "x.json", true },
+        { "photo 3.jpeg", "photo 4.jpeg", true },
+        { "backup-1.tar.gz", "backup-2.tar.gz", true },
+        { "photos.2024.tar.gz", "x.tar.gz", true },
+        { "map.geo.json", "x.GEO.json", true },
+        { "thing17", "thing18", true },
+        { "core", "thing18", false },
+        { "Makefile", "Rakefile", false },
+        { "notes~", "thing18", false },
+        { "libz.so.1", "libz.so.2", false },
+        { "x.c", "x.C", false },
+        { "x.tar.gz", "x.gz", false },
+        { "map.geo.json", "map.json", false },
+        { ".bashrc", ".profile", false },
+    };
+    for (const auto &pair : pairs) {
+        const QString name = QString::fromUtf8(pair.name);
+        const QString other = QString::fromUtf8(pair.other);
+        EXPECT_EQ(ContentType::decidingPart(name) == ContentType::decidingPart(other), pair.shared)
+            << pair.name << " and " << pair.other << ": " << ContentType::decidingPart(name).toStdString()
+            << " and " << ContentType::decidingPart(other).toStdString();
+        if (pair.shared) {
+            EXPECT_EQ(ContentType::lookedUpFileName(name).identifier(),
+                      ContentType::lookedUpFileName(other).identifier())
+                << pair.name << " and " << pair.other;
+        }
+    }
+}
+
 // Names answered from an answer kept by their lower-cased extension get what shared-mime-info says of
 // the whole name: endings whose letter case counts ("*.C" and "*.c"), endings of several parts
 // ("*.tar.gz" beside "*.gz"), wildcard endings ("*.[1-9]", "*.so.[0-9]*", "*~") and whole-name patterns.
@@ -277,6 +318,8 @@ TEST(ContentTypes, KeptAnswersEqualTheLookUpOfTheWholeName)
         "x.html",         "x.HTM",         "archive.7z",  "x.desktop",
         "CMakeLists.txt", "x.txt",         "x.1.txt",     "photo.jpeg",
         "PHOTO.JPEG",     "x.m",           "x.M",         "a.d.ts",
+        "thing17",        "Thing18",       "notes~",      "libq.so.3.jpg",
+        "data.1.json",    "map.geo.json",  "m.GEO.JSON",  "p.2024.tar.gz",
     };
     for (int round = 0; round < 2; ++round)
         for (size_t i = 0; i < std::size(names); ++i) {

@@ -1,0 +1,55 @@
+#!/bin/sh
+# One start of a program that opens a window, under a private X server (Xvfb) with a window manager
+# (openbox) and a session bus of its own: how long until its first window is mapped, the processor time
+# it spends until it settles (its processor time grew by at most one tick in each of six half-second
+# polls), what it then holds in memory, and the processor time it spends in the next ten seconds while
+# idle. The peer of the application's start is the desktop's file manager on the same folder:
+#
+#   bench/start-settle.sh BUILD_DIR/Orvane_Quon/orvane-quon -sandbox HOME
+#   bench/start-settle.sh pcmanfm HOME
+#
+# Prints one line: mapped=S cpu=S settled=S idle10=S VmRSS=kB RssAnon=kB RssFile=kB. The program runs
+# with a fresh HOME and XDG_RUNTIME_DIR of its own; the environment's other variables pass through
+# (QT_QUICK_BACKEND and QSG_RHI_BACKEND, for one, choose the application's renderer).
+set -eu
+[ $# -ge 1 ] || { echo "usage: $0 PROGRAM [ARGUMENTS...]" >&2; exit 2; }
+scratch=$(mktemp -d)
+display=$((100 + $$ % 800))
+Xvfb ":$display" -screen 0 1600x1000x24 -nolisten tcp >/dev/null 2>&1 &
+xserver=$!
+cleanup() {
+    kill "$xserver" 2>/dev/null || true
+    rm -rf "$scratch"
+}
+trap cleanup EXIT
+export DISPLAY=":$display" HOME="$scratch" XDG_RUNTIME_DIR="$scratch"
+for _ in $(seq 50); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.1; done
+# The window manager and the program share one session bus, which ends with the window manager.
+dbus-run-session -- sh -c '
+    openbox >/dev/null 2>&1 &
+    manager=$!
+    sleep 1
+    tick=$(getconf CLK_TCK)
+    start=$(date +%s.%N)
+    "$@" >"$HOME/program.log" 2>&1 &
+    program=$!
+    xdotool search --sync --onlyvisible --pid "$program" >/dev/null 2>&1
+    mapped=$(date +%s.%N)
+    ticks() { awk "{ print \$14 + \$15 }" "/proc/$program/stat"; }
+    last=-1; same=0; polls=0
+    while [ $same -lt 6 ] && [ $polls -lt 240 ]; do
+        sleep 0.5; polls=$((polls + 1))
+        now=$(ticks)
+        if [ "$now" -le $((last + 1)) ]; then same=$((same + 1)); else same=0; fi
+        last=$now
+    done
+    settled=$(date +%s.%N)
+    memory=$(awk "/^(VmRSS|RssAnon|RssFile):/ { printf \"%s=%s \", substr(\$1, 1, length(\$1) - 1), \$2 }" \
+        "/proc/$program/status")
+    sleep 10
+    idle=$(( $(ticks) - last ))
+    awk -v s="$start" -v m="$mapped" -v e="$settled" -v c="$last" -v i="$idle" -v t="$tick" -v mem="$memory" \
+        "BEGIN { printf \"mapped=%.2f cpu=%.2f settled=%.1f idle10=%.2f %s\\n\", m - s, c / t, e - s, i / t, mem }"
+    kill "$program"; wait "$program" 2>/dev/null || true
+    kill "$manager" 2>/dev/null || true
+' start-settle "$@"
