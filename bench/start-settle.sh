@@ -11,8 +11,18 @@
 # Prints one line: mapped=S cpu=S settled=S idle10=S VmRSS=kB RssAnon=kB RssFile=kB. The program runs
 # with a fresh HOME and XDG_RUNTIME_DIR of its own; the environment's other variables pass through
 # (QT_QUICK_BACKEND and QSG_RHI_BACKEND, for one, choose the application's renderer).
+#
+# openbox and pcmanfm are not installed by scripts/install-deps.sh: a window manager and a file manager
+# would take part in the desktop of the computer they are installed on. Install them by hand to measure:
+#   sudo apt-get install openbox pcmanfm
 set -eu
 [ $# -ge 1 ] || { echo "usage: $0 PROGRAM [ARGUMENTS...]" >&2; exit 2; }
+for needed in Xvfb xdotool openbox dbus-run-session "$1"; do
+    command -v "$needed" >/dev/null 2>&1 || {
+        echo "$0: $needed is not installed (openbox and pcmanfm: sudo apt-get install openbox pcmanfm)" >&2
+        exit 2
+    }
+done
 scratch=$(mktemp -d)
 display=$((100 + $$ % 800))
 Xvfb ":$display" -screen 0 1600x1000x24 -nolisten tcp >/dev/null 2>&1 &

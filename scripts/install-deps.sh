@@ -63,8 +63,6 @@ packages=(
   libjpeg-turbo-progs
   # the peer of the picture shrinking benchmark (vipsthumbnail)
   libvips-tools
-  # the window manager of the start measurement (bench/start-settle.sh) and its peer, the file manager
-  openbox pcmanfm
   # the peer of the thumbnail benchmark (gdk-pixbuf-thumbnailer)
   libgdk-pixbuf2.0-bin
   # drives the song player over the desktop's media-player interface; locks a PDF for the text test;
