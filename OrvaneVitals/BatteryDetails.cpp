@@ -1,30 +1,13 @@
 #include "OrvaneVitals/BatteryDetails.h"
 
+#include "OrvaneCore/VariantNumber.h"
+
 #include <algorithm>
 #include <cmath>
 
 namespace orvane::vitals {
 
 namespace plist {
-
-std::optional<double> number(const QVariant &value)
-{
-    switch (value.metaType().id()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Long:
-    case QMetaType::ULong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Double:
-    case QMetaType::Float:
-        return value.toDouble();
-    default:
-        return std::nullopt;
-    }
-}
 
 std::optional<bool> boolean(const QVariant &value)
 {
@@ -49,12 +32,12 @@ std::optional<double> registryNumber(const std::optional<QVariantMap> &registry,
 {
     if (!registry)
         return std::nullopt;
-    if (const auto value = plist::number(registry->value(key)))
+    if (const auto value = numberOf(registry->value(key)))
         return value;
     const QVariant data = registry->value(QStringLiteral("BatteryData"));
     if (data.metaType().id() != QMetaType::QVariantMap)
         return std::nullopt;
-    return plist::number(data.toMap().value(key));
+    return numberOf(data.toMap().value(key));
 }
 
 // Property-list integers taken as Int; a real is cut towards zero as an integer read of it would.
@@ -71,7 +54,7 @@ bool isBatteryInstalled(const QVariantMap &registry)
 {
     if (const auto installed = plist::boolean(registry.value(QStringLiteral("BatteryInstalled"))))
         return *installed;
-    if (const auto packs = plist::number(registry.value(QStringLiteral("BatteryPackCount"))))
+    if (const auto packs = numberOf(registry.value(QStringLiteral("BatteryPackCount"))))
         return *packs != 0;
     return true;
 }
@@ -103,7 +86,7 @@ VitalsSnapshot::Power::Battery batteryDetails(const std::optional<QVariantMap> &
     if (const auto design = reg("DesignCapacity"); design && *design > 0)
         battery.designCapacity = integer(design);
     else
-        battery.designCapacity = integer(plist::number(sourceValue("DesignCapacity")));
+        battery.designCapacity = integer(numberOf(sourceValue("DesignCapacity")));
 
     // 2. Full-charge capacity; "MaxCapacity" of 100 or less is a percentage, not a capacity.
     if (const auto raw = reg("AppleRawMaxCapacity"))
@@ -150,10 +133,10 @@ VitalsSnapshot::Power::Battery batteryDetails(const std::optional<QVariantMap> &
     // 5. Power through the battery, with the sign of the current.
     auto amperage = reg("Amperage");
     if (!amperage)
-        amperage = plist::number(sourceValue("Current"));
+        amperage = numberOf(sourceValue("Current"));
     auto voltage = reg("Voltage");
     if (!voltage)
-        voltage = plist::number(sourceValue("Voltage"));
+        voltage = numberOf(sourceValue("Voltage"));
     if (amperage && voltage && *voltage > 0 && std::abs(*amperage) <= 99999)
         battery.watts = *voltage * (*amperage / 1000.0) / 1000.0;
 
@@ -166,7 +149,7 @@ VitalsSnapshot::Power::Battery batteryDetails(const std::optional<QVariantMap> &
 
     // 8. Minutes, only below 6000.
     const auto minutes = [&sourceValue](const char *key) -> std::optional<int> {
-        const auto value = plist::number(sourceValue(key));
+        const auto value = numberOf(sourceValue(key));
         if (!value || *value < 0 || *value > 5999)
             return std::nullopt;
         return integer(value);
@@ -178,7 +161,7 @@ VitalsSnapshot::Power::Battery batteryDetails(const std::optional<QVariantMap> &
 
     // 9. The adapter's rating, only on external power.
     if (!onBattery && adapter)
-        battery.adapterWatts = integer(plist::number(adapter->value(QStringLiteral("Watts"))));
+        battery.adapterWatts = integer(numberOf(adapter->value(QStringLiteral("Watts"))));
     return battery;
 }
 

@@ -28,8 +28,7 @@ VitalsSnapshot::Power::Battery batteryDetails(const std::optional<QVariantMap> &
 
 namespace plist {
 
-// A number of a property list (integer or real, never a Boolean), none otherwise.
-std::optional<double> number(const QVariant &value);
+// A property list's Boolean and text, none for another kind (its numbers: `numberOf`).
 std::optional<bool> boolean(const QVariant &value);
 std::optional<QString> text(const QVariant &value);
 

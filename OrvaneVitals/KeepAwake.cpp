@@ -1,5 +1,6 @@
 #include "OrvaneVitals/KeepAwake.h"
 
+#include "OrvaneCore/VariantNumber.h"
 #include "OrvaneSpec/HealthServices/VitalsProviding.h"
 #include "OrvaneVitals/BatteryDetails.h"
 
@@ -95,7 +96,7 @@ QList<VitalsSnapshot::Awake::Holder> keepAwakeHolders(const PowerAssertions &ass
             const bool display = displaySleepAssertionTypes().contains(*type);
             if (!display && !systemSleepAssertionTypes().contains(*type))
                 continue;
-            if (plist::number(assertion.value(QStringLiteral("AssertLevel"))) == 0.0)
+            if (numberOf(assertion.value(QStringLiteral("AssertLevel"))) == 0.0)
                 continue; // released
             QString processName;
             if (const auto name = plist::text(assertion.value(QStringLiteral("Process Name"))))
@@ -103,7 +104,7 @@ QList<VitalsSnapshot::Awake::Holder> keepAwakeHolders(const PowerAssertions &ass
             else if (const auto identified = identify(pid))
                 processName = identified->first;
             std::optional<qint32> onBehalf;
-            if (const auto number = plist::number(assertion.value(QStringLiteral("AssertionOnBehalfOfPID"))))
+            if (const auto number = numberOf(assertion.value(QStringLiteral("AssertionOnBehalfOfPID"))))
                 onBehalf = static_cast<qint32>(static_cast<qint64>(*number));
             if (processName == QLatin1String("powerd") && !onBehalf)
                 continue;

@@ -1,6 +1,7 @@
 #include "OrvaneVitals/MachineReaders.h"
 
 #include "OrvaneCore/Hashing.h"
+#include "OrvaneCore/VariantNumber.h"
 #include "OrvaneVitals/BatteryDetails.h"
 
 #include <algorithm>
@@ -83,8 +84,8 @@ VitalsSnapshot::Power readPowerSources(const platform::PowerSupplyReader &reader
     if (!battery)
         return power;
     power.hasBattery = true;
-    const auto current = plist::number(battery->value(QStringLiteral("Current Capacity")));
-    const auto max = plist::number(battery->value(QStringLiteral("Max Capacity")));
+    const auto current = numberOf(battery->value(QStringLiteral("Current Capacity")));
+    const auto max = numberOf(battery->value(QStringLiteral("Max Capacity")));
     if (current && max && *max > 0)
         power.charge = std::clamp(*current / *max, 0.0, 1.0);
     power.isCharging = plist::boolean(battery->value(QStringLiteral("Is Charging")));

@@ -1,9 +1,9 @@
 #include "OrvaneHomeUI/Browser/ViewSettings.h"
 
 #include "OrvaneCore/NameOrder.h"
+#include "OrvaneCore/VariantNumber.h"
 #include "OrvaneDesign/Format/OrvaneFormat.h"
 #include "OrvaneHomeUI/Navigation/HomeDestination.h"
-#include "OrvaneVitals/BatteryDetails.h"
 
 #include <algorithm>
 #include <cmath>
@@ -293,8 +293,7 @@ std::optional<FileOrder> ViewMemory::readOrder(const HomeDestination &destinatio
 
 std::optional<double> ViewMemory::readTileSize(const HomeDestination &destination) const
 {
-    const std::optional<double> kept
-        = vitals::plist::number(read(key(QStringLiteral("tileSize"), destination)));
+    const std::optional<double> kept = numberOf(read(key(QStringLiteral("tileSize"), destination)));
     if (!kept)
         return std::nullopt;
     return TileSize::snapped(*kept);

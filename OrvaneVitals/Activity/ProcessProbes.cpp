@@ -1,5 +1,6 @@
 #include "OrvaneVitals/Activity/ProcessProbes.h"
 
+#include "OrvaneCore/VariantNumber.h"
 #include "OrvaneSpec/Health/LoadPlan.h"
 #include "OrvaneVitals/BatteryDetails.h"
 
@@ -110,7 +111,7 @@ std::optional<qint64> sysctlInteger(const QString &name, const platform::SystemR
 std::optional<qint64> int64FromProperty(const std::optional<QVariant> &value)
 {
     // Read as the integer itself, not through the double, which holds only 53 bits.
-    if (!value || !plist::number(*value))
+    if (!value || !numberOf(*value))
         return std::nullopt;
     return value->toLongLong();
 }

@@ -1,5 +1,6 @@
 // The areas read from the vitals snapshot and the fast readings: processor, memory, storage,
 // battery, energy, network and the system itself.
+#include "OrvaneCore/VariantNumber.h"
 #include "OrvaneVitals/BatteryDetails.h"
 #include "OrvaneVitals/Checkup/CheckupAreas.h"
 
@@ -269,7 +270,7 @@ void battery(Area &area)
             return;
         const QVariantMap &details = *area.in.adapterDetails;
         std::optional<QString> value = plist::text(details.value(QStringLiteral("Name")));
-        if (!value && plist::number(details.value(QStringLiteral("Watts"))))
+        if (!value && numberOf(details.value(QStringLiteral("Watts"))))
             value = W::adapterText(details.value(QStringLiteral("Watts")));
         if (value)
             area.reading(QStringLiteral("adapter"), QStringLiteral("Power"), *value,
@@ -315,8 +316,7 @@ void battery(Area &area)
                  service ? CheckupStatus::attention : CheckupStatus::good,
                  area.source("IOPowerSources: BatteryHealth", "/sys/class/power_supply"));
     if (area.in.batteryProperties) {
-        const auto hundredths
-            = plist::number(area.in.batteryProperties->value(QStringLiteral("Temperature")));
+        const auto hundredths = numberOf(area.in.batteryProperties->value(QStringLiteral("Temperature")));
         if (hundredths && *hundredths > 0) {
             const double celsius = *hundredths / 100.0;
             area.reading(QStringLiteral("temperature"), QStringLiteral("Battery temperature"),
