@@ -142,7 +142,7 @@ QCoro::Task<> QuonDelegate::finishStartup()
     else
         settings = std::make_unique<DefaultsSettingsStore>();
     m_product = std::make_unique<QuonProduct>(std::move(quon), std::move(settings), std::move(homeOptions));
-    handHomeFolder();
+    handServicesToViews();
     m_product->start();
     m_product->setWindowVisible(windowCanBeSeen());
     // Neither flag may change on a normal launch, so the readings start here by the flags' values.
@@ -303,14 +303,14 @@ bool QuonDelegate::makeMainWindow()
             connect(window, changed, m_frameSaving, qOverload<>(&QTimer::start));
     }
     m_window = window;
-    handHomeFolder();
+    handServicesToViews();
     // Whether the window can be seen: shown, not minimised, and exposed by the window system.
     window->installEventFilter(this);
     connect(window, &QWindow::visibilityChanged, this, &QuonDelegate::windowVisibilityChanged);
     return true;
 }
 
-void QuonDelegate::handHomeFolder()
+void QuonDelegate::handServicesToViews()
 {
     // The views show the home folder the services were made for (the sandbox's stand-in in a sandbox
     // run) and offer its apps to open files with. A window made before the services gets both once they

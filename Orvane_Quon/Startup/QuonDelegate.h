@@ -92,7 +92,8 @@ private:
     // The menu bar item with its panel (where the desktop has a tray) and the global shortcut, which
     // opens the panel, or the main window where there is no tray.
     void installMenuBarItem();
-    void handHomeFolder();
+    // The window's views get the home folder and the apps the services were made with.
+    void handServicesToViews();
     void summon();
 
     // The file views read the disk through the tools' reader while the delegate lives (first, so that it
