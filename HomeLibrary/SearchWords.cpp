@@ -104,4 +104,14 @@ QString singularStem(const QString &word)
     return word;
 }
 
+bool onlyDigits(const QString &word)
+{
+    if (word.isEmpty())
+        return false;
+    for (QChar c : word)
+        if (!c.isDigit())
+            return false;
+    return true;
+}
+
 } // namespace orvane::library

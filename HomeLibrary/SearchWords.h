@@ -21,4 +21,7 @@ QString singularStem(const QString &word);
 // Case, diacritics and width folded without a locale, then lower case.
 QString foldText(const QString &text);
 
+// Whether a word is written in digits alone ("2024", "3"): a number, never a name's short word.
+bool onlyDigits(const QString &word);
+
 } // namespace orvane::library

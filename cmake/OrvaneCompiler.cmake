@@ -59,7 +59,7 @@ function(orvane_add_module name)
   target_link_libraries(${name} PUBLIC ${ARG_LINKS} PRIVATE orvane_compile_options)
 endfunction()
 
-# orvane_add_module_part(MODULE SOURCES...): a sub-folder adds its files to its module's library.
+# orvane_module_sources(MODULE SOURCES...): a sub-folder adds its files to its module's library.
 function(orvane_module_sources module)
   target_sources(${module} PRIVATE ${ARGN})
 endfunction()

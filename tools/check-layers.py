@@ -19,6 +19,7 @@ Needs only python3 and git; reads no build output but the graph.
 
 from __future__ import annotations
 
+import argparse
 import os
 import re
 import subprocess
@@ -149,10 +150,9 @@ def includes_by_folder(files: list[str], modules: set[str]) -> dict[str, set[str
 
 
 def main() -> int:
-    if len(sys.argv) != 2:
-        print(__doc__.strip().splitlines()[2].strip(), file=sys.stderr)
-        return 2
-    dot = Path(sys.argv[1]) / "deps.dot"
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("build_folder", help="the build folder configured with --graphviz=BUILD_FOLDER/deps.dot")
+    dot = Path(parser.parse_args().build_folder) / "deps.dot"
     if not dot.is_file():
         print(f"check-layers: {dot} is missing: configure with --graphviz={dot}", file=sys.stderr)
         return 2

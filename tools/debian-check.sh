@@ -35,6 +35,7 @@ while [ $# -gt 0 ]; do
     --branch) branch="$2"; shift ;;
     --mirror) mirror="$2"; shift ;;
     --work) work="$2"; shift ;;
+    -h|--help) sed -n '2,/^[^#]/{/^#/{s/^# \{0,1\}//;p}}' "$0"; exit 0 ;;
     *) echo "debian-check: unknown option $1" >&2; exit 2 ;;
   esac
   shift

@@ -36,16 +36,6 @@ QStringList wordsOf(const QString &phrase)
     return words;
 }
 
-bool onlyDigits(const QString &word)
-{
-    if (word.isEmpty())
-        return false;
-    for (QChar c : word)
-        if (!c.isDigit())
-            return false;
-    return true;
-}
-
 const QSet<QString> &untouchedWords()
 {
     static const QSet<QString> set {

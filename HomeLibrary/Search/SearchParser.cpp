@@ -112,16 +112,6 @@ const QSet<QString> &folderIntroducers()
     return set;
 }
 
-bool onlyDigits(const QString &word)
-{
-    if (word.isEmpty())
-        return false;
-    for (QChar c : word)
-        if (!c.isDigit())
-            return false;
-    return true;
-}
-
 // At most one user-perceived character, and not a digit: a lone emoji or flag counts as one character
 // however many code units it takes.
 bool isLoneNonDigit(const QString &word)

@@ -13,9 +13,7 @@
 #include "OrvaneDesign/Reply/SourceLinks.h"
 
 #include <QEasingCurve>
-#include <QHash>
 #include <QLocale>
-#include <QRectF>
 
 #include <functional>
 #include <optional>
@@ -176,14 +174,12 @@ struct PanelRunWords {
     static QString removeHelp(const PanelFiles &files);
 };
 
-// The measured frames and heights the panel's views share with its controller, and the files answer of
-// the last run asked about. Nothing observes it: writing it redraws nothing. Main thread only.
+// The measured heights the panel's views share with its controller, and the files answer of the last
+// run asked about. Nothing observes it: writing it redraws nothing. Main thread only.
 class FrameBook {
 public:
-    QHash<QString, QRectF> rows; // each file row's picture, by path, in the panel's coordinates
     double listHeight = 0;
     double panelHeight = 0;
-    std::optional<QRectF> removeAll;
 
     // What the files answer of a run depends on: its id, shown results, steps, changes, whether it ended
     // and the question it waits on.

@@ -2,7 +2,6 @@
 
 #include "OrvaneCore/NameOrder.h"
 #include "OrvaneCore/NameParts.h"
-#include "OrvaneQuonLive/Sandbox/Sandboxes.h"
 #include "OrvaneSpec/Tools/AppLibraries.h"
 #include "OrvaneTools/Files/HandOver.h"
 #include "Platform/ContentTypes.h"
@@ -98,7 +97,7 @@ bool Opener::handsOverCode(const QString &path) const
 
 bool Opener::isInPlaces(const QString &path) const
 {
-    const QString real = Sandboxes::realPath(path);
+    const QString real = platform::resolvedPath(path);
     return std::any_of(places.cbegin(), places.cend(),
                        [&real](const QString &place) { return platform::isSameOrInside(real, place); });
 }
@@ -118,11 +117,11 @@ QCoro::Task<Expected<Opener::Opened, Opener::Failure>> Opener::open(QUrl file) c
     const QString path = pathOf(file);
     if (!isInPlaces(path))
         co_return unexpected(refusal(onlyShown));
-    const QString resolved = Sandboxes::realPath(path);
+    const QString resolved = platform::resolvedPath(path);
 
     // Only apps lying directly in an app folder are started.
     if (isAppName(path) && isAppName(resolved)
-        && appFolders.contains(Sandboxes::realPath(platform::parentPath(path)))) {
+        && appFolders.contains(platform::resolvedPath(platform::parentPath(path)))) {
         const tools::MacWorkspace::Outcome launched = co_await workspace->open(file);
         if (!launched)
             co_return unexpected(Failure(launched.error()));
@@ -146,7 +145,7 @@ QCoro::Task<Expected<Opener::Opened, Opener::Failure>> Opener::open(QUrl file, Q
     const QString path = pathOf(file);
     if (!isInPlaces(path))
         co_return unexpected(refusal(onlyShown));
-    if (handsOverCode(path) || handsOverCode(Sandboxes::realPath(path))) {
+    if (handsOverCode(path) || handsOverCode(platform::resolvedPath(path))) {
         const QList<QUrl> shown { file };
         co_await workspace->revealInFinder(shown);
         co_return Opened::inFinder;
@@ -154,8 +153,8 @@ QCoro::Task<Expected<Opener::Opened, Opener::Failure>> Opener::open(QUrl file, Q
     const QList<QUrl> offered = co_await workspace->appsToOpen(file);
     QStringList offeredReal;
     for (const QUrl &each : offered)
-        offeredReal.append(Sandboxes::realPath(pathOf(each)));
-    if (!isAppName(pathOf(app)) || !offeredReal.contains(Sandboxes::realPath(pathOf(app))))
+        offeredReal.append(platform::resolvedPath(pathOf(each)));
+    if (!isAppName(pathOf(app)) || !offeredReal.contains(platform::resolvedPath(pathOf(app))))
         co_return unexpected(refusal(notOffered));
     const tools::MacWorkspace::Outcome opened = co_await workspace->open(file, app);
     if (!opened)

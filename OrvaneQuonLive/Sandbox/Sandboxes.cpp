@@ -33,7 +33,7 @@ QString linkDestination(const QString &link, const QString &folder)
     const QString target = QFile::symLinkTarget(link);
     if (target.isEmpty())
         return link;
-    return Sandboxes::realPath(QDir::isAbsolutePath(target) ? target : platform::joinPath(folder, target));
+    return platform::resolvedPath(QDir::isAbsolutePath(target) ? target : platform::joinPath(folder, target));
 }
 
 QString sentence(const QString &shown, const QString &reason)
@@ -56,11 +56,6 @@ const QStringList &Sandboxes::libraryFolders()
     static const QStringList names { QStringLiteral("Library"), QStringLiteral(".config"),
                                      QStringLiteral(".local"), QStringLiteral(".cache") };
     return names;
-}
-
-QString Sandboxes::realPath(const QString &path)
-{
-    return platform::resolvedPath(path);
 }
 
 bool Sandboxes::holds(const QString &folder, const QString &item)
@@ -99,12 +94,12 @@ bool Sandboxes::isInside(const QString &path, const QString &folder)
 
 std::optional<QString> Sandboxes::refusal(const QString &folder, const QStringList &homes)
 {
-    const QString sandbox = realPath(folder);
+    const QString sandbox = platform::resolvedPath(folder);
     const QString shown = platform::lexicalPath(folder);
     const std::optional<struct stat> sandboxFacts = facts(sandbox);
 
     for (const QString &home : homes) {
-        const QString real = realPath(home);
+        const QString real = platform::resolvedPath(home);
         const std::optional<struct stat> homeFacts = facts(real);
         if (sandbox == real || (sandboxFacts && homeFacts && sameItem(*sandboxFacts, *homeFacts)))
             return sentence(shown, QStringLiteral("it is a home folder on this computer"));
@@ -135,7 +130,7 @@ std::optional<QString> Sandboxes::refusal(const QString &folder, const QStringLi
         if (!entryFacts)
             continue;
         const QString leadsTo
-            = S_ISLNK(entryFacts->st_mode) ? linkDestination(entry, sandbox) : realPath(entry);
+            = S_ISLNK(entryFacts->st_mode) ? linkDestination(entry, sandbox) : platform::resolvedPath(entry);
         if (leadsTo == sandbox || leadsTo.startsWith(inside))
             continue;
         return sentence(shown,

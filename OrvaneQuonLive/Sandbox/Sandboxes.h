@@ -22,10 +22,6 @@ struct Sandboxes {
     // ".local" and ".cache".
     static const QStringList &libraryFolders();
 
-    // The real path of a location. Never fails: without any existing ancestor that resolves, the
-    // standardised path.
-    static QString realPath(const QString &path);
-
     // None when the folder may serve as a sandbox, else the whole sentence that says why not. `homes`
     // are the home folders of this machine, the current user's first (RealHomes::all()).
     static std::optional<QString> refusal(const QString &folder, const QStringList &homes);

@@ -1,6 +1,5 @@
 #include "OrvaneQuonLive/Startup/StartupItems.h"
 
-#include "OrvaneQuonLive/Sandbox/Sandboxes.h"
 #include "Platform/FileSystem.h"
 #include "Platform/Paths.h"
 #include "Platform/SystemError.h"
@@ -70,7 +69,7 @@ StartupItems::Outcome StartupItems::Settings::turnOff(const QString &given) cons
 {
     const QString path = platform::lexicalPath(given);
     const QString name = platform::itemName(path);
-    if (Sandboxes::realPath(platform::parentPath(path)) != Sandboxes::realPath(agents)
+    if (platform::resolvedPath(platform::parentPath(path)) != platform::resolvedPath(agents)
         || !path.endsWith(ending))
         return Refused { notYours() };
     for (const QString &folder : systemFolders) {
@@ -104,8 +103,8 @@ bool StartupItems::Settings::turnBackOn(const QString &givenFrom, const QString 
     const QString to = platform::lexicalPath(givenTo);
     // Only a file kept here goes back, and only into the startup folder itself: whatever is put there
     // runs when the user logs in.
-    if (Sandboxes::realPath(platform::parentPath(from)) != Sandboxes::realPath(turnedOff)
-        || Sandboxes::realPath(platform::parentPath(to)) != Sandboxes::realPath(agents)
+    if (platform::resolvedPath(platform::parentPath(from)) != platform::resolvedPath(turnedOff)
+        || platform::resolvedPath(platform::parentPath(to)) != platform::resolvedPath(agents)
         || !to.endsWith(ending))
         return false;
     return platform::moveWithoutReplacing(from, to) == 0 && platform::itemExists(to);

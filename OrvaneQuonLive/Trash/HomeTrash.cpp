@@ -26,7 +26,7 @@ QStringList realPaths(const QStringList &paths)
 {
     QStringList real;
     for (const QString &path : paths)
-        real.append(Sandboxes::realPath(path));
+        real.append(platform::resolvedPath(path));
     return real;
 }
 
@@ -79,10 +79,11 @@ size_t qHash(const HomeTrash::Receipt &receipt, size_t seed)
 }
 
 HomeTrash::HomeTrash(Options options)
-    : m_settings { Sandboxes::realPath(options.home), realPaths(options.appFolders),
-                   std::move(options.place),          realPaths(options.standardFolders),
-                   std::move(options.trash),          std::move(options.now),
-                   std::move(options.fileSystemOf) }
+    : m_settings {
+        platform::resolvedPath(options.home), realPaths(options.appFolders), std::move(options.place),
+        realPaths(options.standardFolders),   std::move(options.trash),      std::move(options.now),
+        std::move(options.fileSystemOf)
+    }
 {
 }
 

@@ -1,5 +1,8 @@
 #pragma once
 
+// Which thread is the main one: main-thread-only objects (the thumbnail cache, a page's context) check it
+// before they touch Qt objects that live there.
+
 #include <QCoreApplication>
 #include <QThread>
 

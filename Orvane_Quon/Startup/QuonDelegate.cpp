@@ -20,7 +20,6 @@
 #include "Platform/ScreenLock.h"
 
 #include <QDir>
-#include <QFileInfo>
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QIcon>
@@ -106,17 +105,10 @@ bool QuonDelegate::applicationDidFinishLaunching(const QuonLaunch &launch)
 
 QCoro::Task<> QuonDelegate::finishStartup()
 {
+    // The making checks the sandbox folder (it never makes one) and says why it refuses it.
     std::optional<QString> sandbox;
-    if (m_launch.sandbox) {
-        // Checked first: the making never makes a sandbox folder.
-        const QString folder = QDir::cleanPath(m_launch.sandbox->toLocalFile());
-        if (!QFileInfo(folder).isDir()) {
-            m_state.fail(QStringLiteral("The sandbox folder ") + folder
-                         + QStringLiteral(" does not exist or is not a folder."));
-            co_return;
-        }
-        sandbox = folder;
-    }
+    if (m_launch.sandbox)
+        sandbox = m_launch.sandbox->toLocalFile();
     const live::OrvaneQuon::Options options = live::OrvaneQuon::Options::forSandbox(sandbox);
     QFuture<Expected<live::OrvaneQuon, live::OrvaneQuon::Failure>> making
         = offload(Quality::userInitiated, [options] { return live::OrvaneQuon::make(options); });

@@ -1,10 +1,13 @@
-// The page column in a QML engine: a column in a host that scrolls makes no scroll view of its own,
-// and the content keeps its side padding in a narrow window and its widest width in a wide one.
+// The page frame in a QML engine: a column in a host that scrolls makes no scroll view of its own, the
+// content keeps its side padding in a narrow window and its widest width in a wide one, and the sandbox
+// badge names the sandbox folder in its help text.
 #include "OrvaneAgentUI/AgentUIModule.h"
 
 #include <QCoreApplication>
 #include <QQmlComponent>
+#include <QQmlContext>
 #include <QQmlEngine>
+#include <QQmlProperty>
 #include <QQuickItem>
 
 #include <gtest/gtest.h>
@@ -91,6 +94,29 @@ TEST(PageColumnTest, KeepsTheSidePaddingWhenNarrowAndTheWidestWidthWhenWide)
         EXPECT_EQ(item->width(), content) << width;
         EXPECT_EQ(item->mapToItem(made.get(), QPointF(0, 0)).x(), 28) << width;
     }
+}
+
+TEST(PageColumnTest, TheSandboxBadgeSaysSandboxAndNamesTheFolderInItsHelp)
+{
+    QQmlEngine engine;
+    installAgentUI(engine);
+    QQmlComponent component(&engine);
+    // QtQuick.Controls names the tool tip that the badge is attached to.
+    component.setData("import QtQuick\nimport QtQuick.Controls\nimport OrvaneAgentUI\nSandboxBadge { }",
+                      QUrl());
+    const QString folder = QStringLiteral("/home/ann/Stand-in Home");
+    std::unique_ptr<QQuickItem> badge(qobject_cast<QQuickItem *>(
+        component.createWithInitialProperties({ { QStringLiteral("sandbox"), folder } })));
+    ASSERT_TRUE(badge) << component.errorString().toStdString();
+    QStringList texts;
+    for (const QQuickItem *child : badge->childItems())
+        if (child->inherits("QQuickText"))
+            texts.append(child->property("text").toString());
+    EXPECT_EQ(texts, QStringList { QStringLiteral("Sandbox") });
+    const QQmlProperty help(badge.get(), QStringLiteral("ToolTip.text"), qmlContext(badge.get()));
+    ASSERT_TRUE(help.isValid());
+    EXPECT_EQ(help.read().toString(),
+              QStringLiteral("Orvane is working in /home/ann/Stand-in Home, not in your home folder."));
 }
 
 } // namespace

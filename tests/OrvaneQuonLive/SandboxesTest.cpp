@@ -87,16 +87,6 @@ TEST_F(SandboxesTest, RefusesRealHomesWhatHoldsThemTheirLibrariesAndLinksOut)
         EXPECT_EQ(refusal(QString::fromLatin1(c.folder)), c.expected) << c.folder;
 }
 
-TEST_F(SandboxesTest, RealPathResolvesTheExistingPartAndKeepsTheMissingTail)
-{
-    const QString plain = machine.path("Work/plain");
-    EXPECT_EQ(Sandboxes::realPath(machine.path("plain-link/Documents")), plain + "/Documents");
-    EXPECT_EQ(Sandboxes::realPath(machine.path("plain-link/new/deeper")), plain + "/new/deeper");
-    EXPECT_EQ(Sandboxes::realPath(machine.path("plain-link/./Documents/../x")), plain + "/x");
-    // A dangling link counts as missing: its own name stays.
-    EXPECT_EQ(Sandboxes::realPath(machine.path("Work/dangling/later")), machine.path("Work/dangling/later"));
-}
-
 TEST_F(SandboxesTest, HoldsAndIsInsideCompareTextAndTheSameFolder)
 {
     EXPECT_TRUE(Sandboxes::holds(machine.path("Users"), machine.path("Users/ann")));

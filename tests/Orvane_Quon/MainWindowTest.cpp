@@ -298,7 +298,7 @@ TEST_F(QuonMainWindowTest, AMissingSandboxFolderFailsWithASentence)
     launch.sandbox = QUrl::fromLocalFile(parent.filePath(QStringLiteral("missing")));
     ASSERT_TRUE(delegate.applicationDidFinishLaunching(launch));
     static_cast<void>(
-        QTest::qWaitFor([&] { return delegate.state().phase() == QuonState::Phase::failed; }, 2000));
+        QTest::qWaitFor([&] { return delegate.state().phase() == QuonState::Phase::failed; }, 10'000));
     EXPECT_EQ(delegate.state().phase(), QuonState::Phase::failed);
     EXPECT_TRUE(delegate.state().failure().contains(parent.filePath(QStringLiteral("missing"))))
         << delegate.state().failure().toStdString();

@@ -96,6 +96,8 @@ TEST(Paths, RealAndResolvedForms)
     EXPECT_EQ(resolvedPath(home.path("alias/x/y")), home.path("real/x/y"));
     EXPECT_EQ(resolvedPath(home.path("alias")), home.path("real"));
     EXPECT_EQ(resolvedPath(home.path("real") + "/x/../y"), home.path("real/y"));
+    // A dangling link counts as missing: its own name stays.
+    EXPECT_EQ(resolvedPath(home.path("Dangling/later")), home.path("Dangling/later"));
     // The folder resolved, a final link kept.
     EXPECT_EQ(parentResolved(home.path("Link")), home.path("Link"));
     EXPECT_EQ(parentResolved(home.path("Link/a.txt")), home.path("Real/a.txt"));

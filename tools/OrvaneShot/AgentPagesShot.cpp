@@ -314,6 +314,22 @@ std::unique_ptr<AgentPagesShot> AgentPagesShot::show(const QString &page, const 
             "  RoutinesPage { anchors.fill: parent; state: root.routines } }",
             QUrl(QStringLiteral("qrc:/routines-page-shot.qml")));
         initial.insert(QStringLiteral("routines"), QVariant::fromValue(parts.routinesPage.get()));
+    } else if (page == QStringLiteral("page-frame")) {
+        // The page frame's parts together, with the sandbox badge that no page places: a heading with the
+        // badge beside it and a card with a card title, over the sandbox folder the picture names.
+        component.setData(
+            "import QtQuick\nimport OrvaneDesign\nimport OrvaneAgentUI\n"
+            "Item { id: root; required property string sandbox; anchors.fill: parent\n"
+            "  OrvaneBackdrop { anchors.fill: parent }\n"
+            "  PageColumn { anchors.fill: parent; maxWidth: 760\n"
+            "    heading: Row { spacing: 16\n"
+            "      PageHeading { title: \"Storage\"; line: \"What fills this computer's disk.\" }\n"
+            "      SandboxBadge { anchors.bottom: parent.bottom; sandbox: root.sandbox } }\n"
+            "    PageCard { width: parent.width\n"
+            "      CardTitle { width: parent.width; title: \"Disk\"; symbol: \"internaldrive\"; "
+            "figure: \"212\"; unit: \"GB free\" } } } }",
+            QUrl(QStringLiteral("qrc:/page-frame-shot.qml")));
+        initial.insert(QStringLiteral("sandbox"), sandbox.isEmpty() ? QDir::homePath() : sandbox);
     } else {
         problem = QStringLiteral("no page named ") + page;
         return nullptr;

@@ -14,7 +14,8 @@ namespace orvane::shot {
 class AgentPagesShot {
 public:
     // "privacy": the ledger ".orvane-quon/egress-ledger.jsonl" of the sandbox (an absent file is an
-    // empty ledger). "knowledge": a summary of four sources through a stand-in index.
+    // empty ledger). "knowledge": a summary of four sources through a stand-in index. "page-frame": the
+    // page frame's heading, card and card title, with the sandbox badge naming the sandbox folder.
     static std::unique_ptr<AgentPagesShot> show(const QString &page, const QString &sandbox, QSize size,
                                                 QString &problem);
     ~AgentPagesShot();

@@ -171,9 +171,9 @@ int main(int argc, char *argv[])
             "\"privacy\", \"checkup\", \"health\", \"glance\", \"readings-item\" or \"health-settings\", "
             "read "
             "from the --sandbox folder; or \"knowledge\", \"settings\", \"routines\", \"agent\" or "
-            "\"activity\")."),
+            "\"activity\"; or \"page-frame\", the page frame's parts with the sandbox badge)."),
         QStringLiteral("home|storage|balance|window|gauges|privacy|checkup|knowledge|settings|routines|panel|"
-                       "health|glance|readings-item|health-settings|agent|activity"));
+                       "health|glance|readings-item|health-settings|agent|activity|page-frame"));
     const QCommandLineOption destination(
         QStringLiteral("destination"),
         QStringLiteral(
@@ -436,11 +436,11 @@ int main(int argc, char *argv[])
             : parser.isSet(readingsItem)                    ? QStringLiteral("readings-item")
                                                             : parser.value(page);
         const QStringList storageStates { "ready", "quick", "scanning", "measuring" };
-        const QStringList madeUpPages { "knowledge", "settings", "routines",
-                                        "agent",     "activity", "removal-sheet" };
+        const QStringList madeUpPages { "knowledge", "settings",      "routines",  "agent",
+                                        "activity",  "removal-sheet", "page-frame" };
         if (!QStringList { "home", "storage", "balance", "window", "gauges", "privacy", "checkup",
                            "knowledge", "settings", "routines", "panel", "health", "glance", "readings-item",
-                           "health-settings", "agent", "activity", "removal-sheet" }
+                           "health-settings", "agent", "activity", "removal-sheet", "page-frame" }
                  .contains(pageName)
             || (!parser.isSet(sandbox) && !madeUpPages.contains(pageName)) || pageSize.isEmpty()
             || !storageStates.contains(parser.value(storageState))

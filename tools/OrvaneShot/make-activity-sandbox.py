@@ -4,9 +4,9 @@ machine with a few apps, background programs, system processes and two AI agents
 sessions), for pictures of the activity panel and its Agents tab. orvane-shot feeds them to the Checkup
 page in order, moved in time so that the last one is now."""
 
+import argparse
 import json
 import math
-import sys
 from pathlib import Path
 
 EPOCH_2001 = 978307200  # seconds from 1970 to 2001-01-01 UTC
@@ -98,9 +98,9 @@ def reading(i):
 
 
 def main():
-    if len(sys.argv) != 2:
-        sys.exit("usage: make-activity-sandbox.py SANDBOX")
-    folder = Path(sys.argv[1])
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("sandbox", help="the sandbox folder to write activity-samples.json into")
+    folder = Path(parser.parse_args().sandbox)
     folder.mkdir(parents=True, exist_ok=True)
     samples = [reading(i) for i in range(12)]
     (folder / "activity-samples.json").write_text(json.dumps(samples, indent=2, sort_keys=True) + "\n")

@@ -5,10 +5,10 @@ places (with their origin attributes), duplicates, old installers and old screen
 storage overview with rebuildable caches. Usage: make-home-sandbox.py FOLDER (made empty first).
 Run orvane-shot with XDG_DATA_HOME=FOLDER/.local/share so that the recent files are found."""
 
+import argparse
 import json
 import os
 import shutil
-import sys
 import time
 from datetime import datetime, timezone
 
@@ -120,6 +120,6 @@ def main(root):
 
 
 if __name__ == "__main__":
-    if len(sys.argv) != 2:
-        sys.exit(__doc__)
-    main(os.path.abspath(sys.argv[1]))
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("folder", help="the sandbox folder to make (emptied first)")
+    main(os.path.abspath(parser.parse_args().folder))

@@ -6,10 +6,10 @@ present moment, so the pictures show "Today" and "Yesterday". With --empty the l
     python3 tools/OrvaneShot/make-privacy-sandbox.py FOLDER [--empty]
     build-tests/tools/orvane-shot --page privacy --sandbox FOLDER --size 1000x900 --out /tmp/shots
 """
+import argparse
 import datetime
 import json
 import os
-import sys
 import uuid
 
 
@@ -33,15 +33,17 @@ def line(at, purpose, host, url, method="GET", sent=0, received=0, status=None, 
 
 
 def main():
-    if len(sys.argv) < 2:
-        sys.exit(__doc__)
-    folder = sys.argv[1]
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("folder", help="the sandbox folder")
+    parser.add_argument("--empty", action="store_true", help="write a ledger that holds nothing")
+    arguments = parser.parse_args()
+    folder = arguments.folder
     support = os.path.join(folder, ".orvane-quon")
     os.makedirs(support, mode=0o700, exist_ok=True)
     path = os.path.join(support, "egress-ledger.jsonl")
     now = datetime.datetime.now(datetime.timezone.utc).replace(microsecond=0)
     lines = []
-    if "--empty" not in sys.argv:
+    if not arguments.empty:
         today = now - datetime.timedelta(minutes=5)
         first = uuid.uuid4()
         lines = [

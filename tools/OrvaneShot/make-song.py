@@ -6,8 +6,8 @@ now-playing strip:
 
 The frames are MPEG-1 Layer III at 128 kbit/s and 44.1 kHz
 whose side information is all zero, which decodes as silence; about 3 minutes 35 seconds of it."""
+import argparse
 import struct
-import sys
 import zlib
 
 FRAME_BYTES = 417  # 144 * 128000 / 44100, no padding
@@ -44,15 +44,16 @@ def synchsafe(size):
 
 
 def main():
-    if len(sys.argv) < 2:
-        sys.exit(__doc__)
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("file", help="the MP3 file to write")
+    path = parser.parse_args().file
     frames = (text_frame(b"TIT2", "Harbor Lights at the Far End of the Northern Pier")
               + text_frame(b"TPE1", "The Quiet Water Ensemble")
               + text_frame(b"TALB", "Evening Tides")
               + frame(b"APIC", b"\x00image/png\x00\x03\x00" + png(240, 240)))
     tag = b"ID3\x03\x00\x00" + synchsafe(len(frames)) + frames
     silence = (FRAME_HEADER + bytes(FRAME_BYTES - 4)) * FRAMES
-    with open(sys.argv[1], "wb") as out:
+    with open(path, "wb") as out:
         out.write(tag + silence)
 
 
