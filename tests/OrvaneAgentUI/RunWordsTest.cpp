@@ -3,7 +3,6 @@
 #include "OrvaneAgentUI/Runs/RunSummary.h"
 #include "OrvaneAgentUI/Runs/StepGroup.h"
 #include "OrvaneAgentUI/Runs/StepWords.h"
-#include "OrvaneDesign/Format/OrvaneFormat.h"
 #include "OrvaneQuonLive/StandIn/StandInMac.h"
 #include "OrvaneQuonLive/StandIn/StandInProcesses.h"
 #include "OrvaneTools/Catalogue/ToolCatalog.h"
@@ -86,10 +85,8 @@ TEST(RunSummary, ChangesSentence)
         std::optional<QString> de;
     } rows[] = {
         { "none", {}, std::nullopt, std::nullopt },
-        { "freed",
-          { freed1, freed2 },
-          design::OrvaneFormat::bytes(2000000, runWordsUS) + " freed",
-          design::OrvaneFormat::bytes(2000000, runWordsDE) + " freed" },
+        // German puts a no-break space before a unit.
+        { "freed", { freed1, freed2 }, "2 MB freed", "2\u00A0MB freed" },
         { "deleted without a size",
           { freed1, sizeless },
           "2 items deleted for good",
@@ -314,10 +311,8 @@ TEST(QuestionWords, NotesSymbolsAndApps)
         QString de;
     } notes[] = {
         { "two trashed with sizes", asking({ trashA, trashB }, true),
-          design::OrvaneFormat::bytes(1500000, runWordsUS)
-              + " in all. They go to the Trash. You can undo this.",
-          design::OrvaneFormat::bytes(1500000, runWordsDE)
-              + " in all. They go to the Trash. You can undo this." },
+          "1.5 MB in all. They go to the Trash. You can undo this.",
+          "1,5\u00A0MB in all. They go to the Trash. You can undo this." },
         { "one trashed, one other", asking({ trashA, renamed }, false),
           "The item you delete goes to the Trash. Some of it cannot be undone.",
           "The item you delete goes to the Trash. Some of it cannot be undone." },

@@ -158,7 +158,8 @@ TEST_F(QuonProductTest, CancelledOrRefusedRemovalsMoveNothing)
     const FileItem outside = removalsWritten(elsewhere.filePath("outside.txt"));
     static_cast<void>(product->handle(homeui::HomeRequest::deleteFiles({ outside })));
     EXPECT_FALSE(product->question().isValid());
-    EXPECT_EQ(removalsText(*product), product->live().trash->refusalNow(outside.path).value_or("none"));
+    EXPECT_EQ(removalsText(*product),
+              "outside.txt is not in your home folder, so Orvane Quon leaves it alone.");
     EXPECT_EQ(removalsSymbol(*product), "lock");
 
     // Freeing space shows the Storage page; a deletion without files is none, and the words of a deletion or
