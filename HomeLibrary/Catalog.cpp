@@ -1,6 +1,7 @@
 #include "HomeLibrary/Catalog.h"
 
 #include "HomeLibrary/Spotlight.h"
+#include "Platform/Paths.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -22,7 +23,7 @@ Catalog::Catalog(LibraryScope scope, CatalogOptions options, const Clock &clock)
 
 bool isSameOrInside(const QString &path, const std::optional<QString> &folder)
 {
-    return !folder || path == *folder || relativePath(path, *folder).has_value();
+    return !folder || platform::isSameOrInside(path, *folder);
 }
 
 QStringList Catalog::roots(const Place &place) const
@@ -241,7 +242,7 @@ QList<Reading> Catalog::findEach(const QList<CatalogQuestion> &questions, qint64
             reading.missedContents = rule.needsIndex();
             for (const QString &path : walkList) {
                 QString root = path;
-                if ((path == m_scope.home() || relativePath(path, m_scope.home()))
+                if (platform::isSameOrInside(path, m_scope.home())
                     && !plan.walkRoots.contains(m_scope.home()))
                     root = m_scope.home();
                 if (!plan.walkRoots.contains(root))

@@ -447,7 +447,7 @@ bool FolderWatcher::counts(const QString &folder, const QString &input)
     if (path == folder)
         return true;
     const qsizetype slash = path.lastIndexOf(u'/');
-    return slash >= 0 && parentPath(path) == folder && !path.mid(slash + 1).startsWith(u'.');
+    return slash >= 0 && platform::parentPath(path) == folder && !path.mid(slash + 1).startsWith(u'.');
 }
 
 void FolderWatcher::start()

@@ -4,6 +4,7 @@
 #include "Platform/FileDescriptor.h"
 #include "Platform/FileSystem.h"
 #include "Platform/OnThisMachine.h"
+#include "Platform/Paths.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -159,7 +160,7 @@ int DiskWalk::defaultThreads()
 bool DiskWalk::run(const QString &root, const std::function<void(Facts &&)> &each) const
 {
     bool whole = walk(root, each);
-    if (normalizedPath(root) == m_scope.home()) {
+    if (platform::lexicalPath(root) == m_scope.home()) {
         const QString mobile = m_scope.home() + QStringLiteral("/Library/Mobile Documents");
         if (QFileInfo(mobile).isDir())
             whole = walk(mobile, each) && whole;

@@ -60,43 +60,6 @@ bool isKnownLibraryFolder(std::string_view name)
 
 } // namespace
 
-QString normalizedPath(const QString &path)
-{
-    const QStringList parts = path.split(u'/', Qt::SkipEmptyParts);
-    QString joined = parts.join(u'/');
-    if (path.startsWith(u'/'))
-        joined.prepend(u'/');
-    return joined;
-}
-
-QString parentPath(const QString &path)
-{
-    const qsizetype slash = path.lastIndexOf(u'/');
-    if (slash < 0)
-        return {};
-    if (slash == 0)
-        return QStringLiteral("/");
-    return path.left(slash);
-}
-
-std::optional<QString> relativePath(const QString &path, const QString &root)
-{
-    QString rest;
-    const QByteArray pathBytes = path.toUtf8();
-    const QByteArray rootBytes = root.toUtf8();
-    if (pathBytes.startsWith(rootBytes))
-        rest = QString::fromUtf8(pathBytes.mid(rootBytes.size()));
-    else if (path.normalized(QString::NormalizationForm_C)
-                 .startsWith(root.normalized(QString::NormalizationForm_C)))
-        rest = path.normalized(QString::NormalizationForm_C)
-                   .mid(root.normalized(QString::NormalizationForm_C).size());
-    else
-        return std::nullopt;
-    if (rest.isEmpty() || !rest.startsWith(u'/'))
-        return std::nullopt;
-    return rest.mid(1);
-}
-
 LibraryScope::LibraryScope(const QString &home, const std::optional<QStringList> &appFolders)
     : m_home(platform::resolvedPath(home))
 {
@@ -264,7 +227,7 @@ bool ScopeMemo::allows(const QString &path)
     const auto found = m_known.constFind(parent);
     if (found != m_known.cend())
         return *found;
-    const bool answer = m_scope.contains(parent + QStringLiteral("/x"));
+    const bool answer = m_scope.listsFolder(parent);
     m_known.insert(parent, answer);
     return answer;
 }

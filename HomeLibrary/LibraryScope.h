@@ -16,15 +16,6 @@
 
 namespace orvane::library {
 
-// Splits at "/", drops empty components and keeps one leading "/" for an absolute path.
-QString normalizedPath(const QString &path);
-
-// The text before the last "/": "/" when that is the first character, empty without one.
-QString parentPath(const QString &path);
-
-// The part of `path` after `root` and one "/"; none when the path does not lie below the root.
-std::optional<QString> relativePath(const QString &path, const QString &root);
-
 class LibraryScope {
 public:
     // Each path is normalised and resolved (links followed); a path that cannot be resolved keeps its

@@ -2,6 +2,7 @@
 
 #include "HomeLibrary/LibraryScope.h"
 #include "Platform/FileDescriptor.h"
+#include "Platform/Paths.h"
 
 #include <QFile>
 #include <QMutex>
@@ -115,7 +116,7 @@ void observeProjectProbes(std::function<void(const QString &folder)> newObserver
 
 bool isInsideProject(const QString &filePath, ProjectMemory &memory)
 {
-    QString folder = parentPath(filePath);
+    QString folder = platform::parentPath(filePath);
     if (folder.size() < 2)
         return false;
     QStringList visited;
@@ -130,7 +131,7 @@ bool isInsideProject(const QString &filePath, ProjectMemory &memory)
             break;
         }
         visited.append(folder);
-        const QString parent = parentPath(folder);
+        const QString parent = platform::parentPath(folder);
         const bool gitOnly = memory.stopFolder && parent == *memory.stopFolder;
         if (holdsMarker(folder, gitOnly, memory)) {
             answer = true;

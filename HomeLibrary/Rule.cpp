@@ -4,6 +4,7 @@
 #include "HomeLibrary/SearchWords.h"
 #include "HomeLibrary/Sources.h"
 #include "Platform/FileNames.h"
+#include "Platform/Paths.h"
 
 namespace orvane::library {
 
@@ -229,7 +230,7 @@ bool Rule::matches(const Facts &facts) const
     case Case::source:
         return sources::matches(m_text, facts.whereFroms);
     case Case::inside:
-        return parentPath(facts.path) == m_text;
+        return platform::parentPath(facts.path) == m_text;
     case Case::term:
     case Case::nameTerm: {
         if (containsFolded(facts.name))

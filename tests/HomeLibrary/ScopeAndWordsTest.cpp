@@ -65,7 +65,7 @@ TEST(LibraryScope, userDesktopEntriesAreAnAppPlaceDespiteTheHiddenFolder)
     EXPECT_TRUE(scope.contains(QStringLiteral("/home/ann/Applications/Tool.AppImage")));
 }
 
-TEST(LibraryScope, memoAndPathHelpers)
+TEST(LibraryScope, memoAnswersOncePerFolder)
 {
     const LibraryScope scope = annaScope();
     ScopeMemo memo(scope);
@@ -75,17 +75,6 @@ TEST(LibraryScope, memoAndPathHelpers)
     EXPECT_FALSE(memo.allows(QStringLiteral("/Users/anna/Library/Caches/b")));
     EXPECT_FALSE(memo.allows(QStringLiteral("noslash")));
     EXPECT_FALSE(memo.allows(QStringLiteral("/Users/anna/Documents/")));
-
-    EXPECT_EQ(normalizedPath(QStringLiteral("//Users//anna/")), QStringLiteral("/Users/anna"));
-    EXPECT_EQ(normalizedPath(QStringLiteral("a/b/")), QStringLiteral("a/b"));
-    EXPECT_EQ(normalizedPath(QStringLiteral("/")), QStringLiteral("/"));
-    EXPECT_EQ(normalizedPath(QString()), QString());
-
-    EXPECT_EQ(relativePath(QStringLiteral("/a/b/c"), QStringLiteral("/a/b")), QStringLiteral("c"));
-    EXPECT_EQ(relativePath(QStringLiteral("/a/b/c"), QStringLiteral("/a/b/")), std::nullopt);
-    EXPECT_EQ(relativePath(QStringLiteral("/a/b"), QStringLiteral("/a/b")), std::nullopt);
-    EXPECT_EQ(relativePath(QStringLiteral("/a/bc"), QStringLiteral("/a/b")), std::nullopt);
-    EXPECT_EQ(relativePath(QStringLiteral("/a/b/"), QStringLiteral("/a/b")), QString());
 }
 
 TEST(SearchWords, splitsTypedSentences)
