@@ -36,18 +36,11 @@ private:
     Watcher m_watcher;
 };
 
-std::optional<QStringList> appFoldersOf(const QString &home, const std::optional<QStringList> &given)
-{
-    if (given)
-        return given;
-    return LibraryScope::defaultAppFolders(home);
-}
-
 } // namespace
 
 LibraryCore::LibraryCore(const QString &home, const std::optional<QStringList> &appFolders,
                          std::shared_ptr<ModelClient> client, LibraryOptions libraryOptions)
-    : scope(home, appFoldersOf(home, appFolders))
+    : scope(home, appFolders) // the scope takes this computer's app folders when none are given
     , catalog(scope,
               CatalogOptions { libraryOptions.useSpotlight, libraryOptions.queryTimeLimit,
                                libraryOptions.walkLimit, libraryOptions.walkTimeLimit })
