@@ -244,6 +244,17 @@ void QuonProduct::requestCleanUp()
     m_navigation->requestCleanUp();
 }
 
+// A request of the home window: removals go to the removals, freeing space shows the Storage page.
+QCoro::Task<> QuonProduct::handle(homeui::HomeRequest request)
+{
+    if (request.isDeletion()) {
+        co_await m_removals->deleteFiles(request.files);
+        co_return;
+    }
+    if (request.kind == homeui::HomeRequestKind::FreeSpace)
+        setPage(QuonPage::storage);
+}
+
 // The health page's models: live readings every two seconds, the stored record, the checkup that
 // reads the newest live reading, and Balance the Load, which asks before it acts.
 void QuonProduct::makeHealthModels()

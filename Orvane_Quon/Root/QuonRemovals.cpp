@@ -209,14 +209,4 @@ QCoro::Task<> QuonRemovals::turnOff(QString path, QString name)
         co_await m_sources.startupChanged();
 }
 
-QCoro::Task<> QuonProduct::handle(homeui::HomeRequest request)
-{
-    if (request.isDeletion()) {
-        co_await m_removals->deleteFiles(request.files);
-        co_return;
-    }
-    if (request.kind == homeui::HomeRequestKind::FreeSpace)
-        setPage(QuonPage::storage);
-}
-
 } // namespace orvane::quon
