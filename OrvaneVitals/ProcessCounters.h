@@ -62,6 +62,11 @@ struct ProcessCounters {
             int age = 0; // readings since the measurement
         };
         QHash<qint32, Entry> entries;
+        // The processes whose footprint cannot be measured, by id, with their start time: a kernel
+        // thread has no memory of its own (no RssAnon, and its smaps_rollup refuses to be read), and a
+        // program that made itself undumpable refuses it too. Each is asked once; its resident size stands
+        // in (`memoryIsResident`) for as long as it runs.
+        QHash<qint32, quint64> withoutFootprint;
         int maxAge = 30;
     };
 
