@@ -130,6 +130,19 @@ std::optional<ProcessCounters> readOwn(const platform::ProcessEntry &entry,
 
 } // namespace
 
+void ProcessCounters::FootprintCache::keepOnly(const QSet<qint32> &listed)
+{
+    entries.removeIf([&listed](const auto &item) { return !listed.contains(item.key()); });
+    withoutFootprint.removeIf([&listed](const auto &item) { return !listed.contains(item.key()); });
+}
+
+std::optional<ProcessCounters> ProcessCounters::read(const platform::ProcessEntry &entry,
+                                                     const platform::ProcessTableReader &reader,
+                                                     FootprintCache &footprints)
+{
+    return readOwn(entry, reader, &footprints);
+}
+
 std::optional<ProcessCounters::Table> ProcessCounters::readAll(const platform::ProcessTableReader &reader,
                                                                FootprintCache *footprints)
 {
@@ -139,13 +152,10 @@ std::optional<ProcessCounters::Table> ProcessCounters::readAll(const platform::P
     const quint32 me = reader.ownUid();
     Table table;
     if (footprints) {
-        // Forget the processes that ended.
         QSet<qint32> listed;
         for (const platform::ProcessEntry &entry : *list)
             listed.insert(entry.pid);
-        footprints->entries.removeIf([&listed](const auto &item) { return !listed.contains(item.key()); });
-        footprints->withoutFootprint.removeIf(
-            [&listed](const auto &item) { return !listed.contains(item.key()); });
+        footprints->keepOnly(listed);
     }
     for (const platform::ProcessEntry &entry : *list) {
         if (me != 0 && entry.effectiveUid != me) {

@@ -15,6 +15,7 @@
 #include <QHash>
 #include <QList>
 #include <QMap>
+#include <QSet>
 #include <QString>
 
 #include <optional>
@@ -68,7 +69,15 @@ struct ProcessCounters {
         // in (`memoryIsResident`) for as long as it runs.
         QHash<qint32, quint64> withoutFootprint;
         int maxAge = 30;
+
+        // Forgets the processes that are not `listed` (those that ended).
+        void keepOnly(const QSet<qint32> &listed);
     };
+
+    // One of the user's own processes, read as readAll reads it: its footprint through `footprints`.
+    static std::optional<ProcessCounters> read(const platform::ProcessEntry &entry,
+                                               const platform::ProcessTableReader &reader,
+                                               FootprintCache &footprints);
 
     // Every process read where possible; none when the process list cannot be read.
     static std::optional<Table> readAll(const platform::ProcessTableReader &reader,

@@ -128,7 +128,9 @@ ProcessRow ActivityReader::State::makeRow(const ProcessListEntry &entry, const C
     const bool mine = user == 0 || entry.uid == user;
     std::optional<ProcessCounters> counters;
     if (mine)
-        counters = ProcessCounters::read(entry.pid, *machine->processes);
+        counters
+            = ProcessCounters::read(platform::ProcessEntry { entry.pid, entry.uid, entry.anonymousBytes },
+                                    *machine->processes, footprints);
     else if (const auto found = others.constFind(entry.pid); found != others.cend())
         counters = *found;
 
@@ -222,6 +224,10 @@ std::optional<ActivitySample> ActivityReader::State::collect(const ActivityNeeds
         threadSum += rows.last().threads.value_or(0);
     }
     ProcessList::settleApps(rows, collection.apps);
+    QSet<qint32> listed;
+    for (const ProcessListEntry &entry : *entries)
+        listed.insert(entry.pid);
+    footprints.keepOnly(listed);
     previous = std::move(seen);
     identities = std::move(known);
 

@@ -258,3 +258,26 @@ TEST_F(ActivitySampling, ASandboxsTotalsAreOfTheTreeItShowsAndThisApplicationGoe
     EXPECT_DOUBLE_EQ(whole->totals.cpu, 0.9);
     EXPECT_EQ(rowOf(*whole, 4242)->name, QStringLiteral("Orvane Quon"));
 }
+
+TEST_F(ActivitySampling, FootprintsAreMeasuredNowAndThenNotOnEverySample)
+{
+    // The editor's memory follows its anonymous memory between measurements; node has none to measure
+    // (no anonymous memory, no footprint); cron and the first process are another user's.
+    machine.add({ .pid = 100,
+                  .command = "editor",
+                  .path = "/home/u/bin/editor",
+                  .cpuTicks = 100,
+                  .footprint = 5000,
+                  .anonymous = 4096 });
+    ActivityReader reader(machine.bundle(), machine.clock);
+    ASSERT_TRUE(sampleWith(reader)); // a baseline and a collection
+    const int afterFirst = machine.processes.footprintReads();
+    for (int i = 0; i < 5; ++i) {
+        machine.clock.advance(2s);
+        const auto sample = sampleWith(reader);
+        ASSERT_TRUE(sample);
+        EXPECT_EQ(rowOf(*sample, 100)->memory, 5000u);
+    }
+    EXPECT_EQ(afterFirst, 2) << "the editor and node, each measured once over two collections";
+    EXPECT_EQ(machine.processes.footprintReads(), afterFirst) << "not again in the next five samples";
+}
