@@ -437,6 +437,11 @@ TEST(ActivityPanelTest, ProcessSheetWords)
     EXPECT_EQ(valueOf(loaded, "CPU"), "12.5% of one core");
     EXPECT_EQ(valueOf(loaded, "Energy"), "impact 12.3");
     EXPECT_EQ(valueOf(loaded, "Parent"), "zsh (7)");
+    row.started
+        = QDateTime(QDate(2026, 3, 2), QTime(14, 41, 27)); // this computer's zone, as the sheet writes it
+    EXPECT_EQ(valueOf(processSheetFigures(row, details, now, panelEnglish), "Started"),
+              "Mar 2, 2026, 2:41\u202fPM (18 min ago)")
+        << "abbreviated date and short time, no seconds";
     EXPECT_EQ(valueOf(loaded, "Open ports"), "1\n2\n3\n4\n5\n6");
     details.ports = QStringList();
     EXPECT_EQ(valueOf(processSheetFigures(row, details, now, panelEnglish), "Open ports"), "None");
