@@ -108,18 +108,25 @@ std::optional<ProcessCounters> readOwn(const platform::ProcessEntry &entry,
         counters.memoryBytes
             = moved < 0 && quint64(-moved) > cached->footprint ? 0 : cached->footprint + moved;
         counters.memoryIsResident = false;
-    } else if (const auto footprint = reader.footprintBytes(entry.pid)) {
-        footprints->withoutFootprint.remove(entry.pid);
-        // A process seen for the first time starts at an age given by its id, so that later
-        // measurements do not all fall on the same reading.
-        const int age
-            = cached == cache.end() ? int(quint32(entry.pid) % quint32(std::max(footprints->maxAge, 1))) : 0;
-        cache.insert(entry.pid, { stat->startTicks, anonymous, *footprint, age });
-        counters.memoryBytes = *footprint;
-        counters.memoryIsResident = false;
+    } else if (const bool newcomer = cached == cache.end() || cached->started != stat->startTicks;
+               newcomer && footprints->newcomers >= footprints->maxNewcomers) {
+        cache.remove(entry.pid); // its resident size until a later reading measures it
     } else {
-        cache.remove(entry.pid);
-        footprints->withoutFootprint.insert(entry.pid, stat->startTicks);
+        footprints->newcomers += newcomer ? 1 : 0;
+        if (const auto footprint = reader.footprintBytes(entry.pid)) {
+            footprints->withoutFootprint.remove(entry.pid);
+            // A process seen for the first time starts at an age given by its id, so that later
+            // measurements do not all fall on the same reading.
+            const int age = cached == cache.end()
+                ? int(quint32(entry.pid) % quint32(std::max(footprints->maxAge, 1)))
+                : 0;
+            cache.insert(entry.pid, { stat->startTicks, anonymous, *footprint, age });
+            counters.memoryBytes = *footprint;
+            counters.memoryIsResident = false;
+        } else {
+            cache.remove(entry.pid);
+            footprints->withoutFootprint.insert(entry.pid, stat->startTicks);
+        }
     }
     if (const auto io = reader.io(entry.pid)) {
         counters.diskRead = io->readBytes;
@@ -132,6 +139,7 @@ std::optional<ProcessCounters> readOwn(const platform::ProcessEntry &entry,
 
 void ProcessCounters::FootprintCache::keepOnly(const QSet<qint32> &listed)
 {
+    newcomers = 0;
     entries.removeIf([&listed](const auto &item) { return !listed.contains(item.key()); });
     withoutFootprint.removeIf([&listed](const auto &item) { return !listed.contains(item.key()); });
 }

@@ -69,8 +69,13 @@ struct ProcessCounters {
         // in (`memoryIsResident`) for as long as it runs.
         QHash<qint32, quint64> withoutFootprint;
         int maxAge = 30;
+        // At most this many processes are measured for the first time in one reading: where programs
+        // come and go by the hundred (a build), the others read their resident size
+        // (`memoryIsResident`) until a later reading has room to measure them.
+        int maxNewcomers = 8;
+        int newcomers = 0; // measured for the first time in this reading
 
-        // Forgets the processes that are not `listed` (those that ended).
+        // Forgets the processes that are not `listed` (those that ended); a reading begins.
         void keepOnly(const QSet<qint32> &listed);
     };
 

@@ -484,6 +484,36 @@ TEST(ProcessCountersTest, AFootprintThatCannotBeMeasuredIsAskedOnce)
     }
 }
 
+TEST(ProcessCountersTest, AReadingMeasuresAFewNewcomersAndTheRestLater)
+{
+    // Twenty programs start at once (a build): a reading measures eight of them and shows the others'
+    // resident size; the next readings measure the rest, eight at a time.
+    platform::FakeProcessTable processes;
+    processes.setOwnUid(1000);
+    for (qint32 pid = 100; pid < 120; ++pid) {
+        platform::FakeProcessTable::Process p;
+        p.effectiveUid = 1000;
+        p.stat = platform::ProcessStat { "cc1plus", 'R', 1, 0, 0, 9, 1, 2 };
+        p.anonymousBytes = 4096;
+        p.footprint = 1 << 20;
+        processes.setProcess(pid, p);
+    }
+    ProcessCounters::FootprintCache cache;
+    const auto measured = [&] {
+        int count = 0;
+        const auto table = ProcessCounters::readAll(processes, &cache);
+        for (const ProcessCounters &counters : table->counters) {
+            EXPECT_EQ(counters.memoryBytes, counters.memoryIsResident ? 2u * 4096u : 1u << 20);
+            count += counters.memoryIsResident ? 0 : 1;
+        }
+        return count;
+    };
+    EXPECT_EQ(measured(), 8);
+    EXPECT_EQ(measured(), 16);
+    EXPECT_EQ(measured(), 20);
+    EXPECT_EQ(processes.footprintReads(), 20) << "each measured once";
+}
+
 TEST(ProcessUsageTest, RatesAndTheAppList)
 {
     ProcessCounters before;
