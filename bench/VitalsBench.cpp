@@ -82,6 +82,13 @@ void FullReading(benchmark::State &state)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
     clock->advance(250ms);
     finish(first);
+    // A session that has run a while: the footprint cache has measured every process once (a few
+    // newcomers a reading, each process again every thirty readings), so the figure is a steady reading.
+    for (int i = 0; i < 60; ++i) {
+        clock->advance(2'100ms);
+        auto warming = sampler.sample(true, false);
+        finish(warming);
+    }
     qsizetype processes = 0;
     for (auto _ : state) {
         clock->advance(2'100ms); // past the process interval: every reading reads the process table
