@@ -78,7 +78,7 @@ std::optional<ProcessCounters> readOwn(const platform::ProcessEntry &entry,
                                        const platform::ProcessTableReader &reader,
                                        ProcessCounters::FootprintCache *footprints)
 {
-    if (!footprints || !entry.anonymousBytes)
+    if (!footprints)
         return ProcessCounters::read(entry.pid, reader);
     const auto stat = reader.stat(entry.pid);
     if (!stat)
@@ -86,24 +86,47 @@ std::optional<ProcessCounters> readOwn(const platform::ProcessEntry &entry,
     ProcessCounters counters = fromStat(*stat, reader);
     auto &cache = footprints->entries;
     auto cached = cache.find(entry.pid);
-    const quint64 anonymous = *entry.anonymousBytes;
-    if (cached != cache.end() && cached->started == stat->startTicks && cached->age < footprints->maxAge) {
+    const auto none = footprints->withoutFootprint.constFind(entry.pid);
+    if (none != footprints->withoutFootprint.cend() && *none == stat->startTicks) {
+        // Nothing to measure: its resident size stands, as the first reading found.
+    } else if (!entry.anonymousBytes) {
+        // Without the anonymous counter a footprint cannot be followed between measurements, so a
+        // process that has one is measured on every reading.
+        cache.remove(entry.pid);
+        if (const auto footprint = reader.footprintBytes(entry.pid)) {
+            counters.memoryBytes = *footprint;
+            counters.memoryIsResident = false;
+            footprints->withoutFootprint.remove(entry.pid);
+        } else {
+            footprints->withoutFootprint.insert(entry.pid, stat->startTicks);
+        }
+    } else if (const quint64 anonymous = *entry.anonymousBytes; cached != cache.end()
+               && cached->started == stat->startTicks && cached->age < footprints->maxAge) {
         ++cached->age;
         // The measured footprint moved by what the anonymous memory moved since.
         const qint64 moved = static_cast<qint64>(anonymous) - static_cast<qint64>(cached->anonymousBytes);
         counters.memoryBytes
             = moved < 0 && quint64(-moved) > cached->footprint ? 0 : cached->footprint + moved;
         counters.memoryIsResident = false;
-    } else if (const auto footprint = reader.footprintBytes(entry.pid)) {
-        // A process seen for the first time starts at an age given by its id, so that later
-        // measurements do not all fall on the same reading.
-        const int age
-            = cached == cache.end() ? int(quint32(entry.pid) % quint32(std::max(footprints->maxAge, 1))) : 0;
-        cache.insert(entry.pid, { stat->startTicks, anonymous, *footprint, age });
-        counters.memoryBytes = *footprint;
-        counters.memoryIsResident = false;
+    } else if (const bool newcomer = cached == cache.end() || cached->started != stat->startTicks;
+               newcomer && footprints->newcomers >= footprints->maxNewcomers) {
+        cache.remove(entry.pid); // its resident size until a later reading measures it
     } else {
-        cache.remove(entry.pid);
+        footprints->newcomers += newcomer ? 1 : 0;
+        if (const auto footprint = reader.footprintBytes(entry.pid)) {
+            footprints->withoutFootprint.remove(entry.pid);
+            // A process seen for the first time starts at an age given by its id, so that later
+            // measurements do not all fall on the same reading.
+            const int age = cached == cache.end()
+                ? int(quint32(entry.pid) % quint32(std::max(footprints->maxAge, 1)))
+                : 0;
+            cache.insert(entry.pid, { stat->startTicks, anonymous, *footprint, age });
+            counters.memoryBytes = *footprint;
+            counters.memoryIsResident = false;
+        } else {
+            cache.remove(entry.pid);
+            footprints->withoutFootprint.insert(entry.pid, stat->startTicks);
+        }
     }
     if (const auto io = reader.io(entry.pid)) {
         counters.diskRead = io->readBytes;
@@ -114,6 +137,20 @@ std::optional<ProcessCounters> readOwn(const platform::ProcessEntry &entry,
 
 } // namespace
 
+void ProcessCounters::FootprintCache::keepOnly(const QSet<qint32> &listed)
+{
+    newcomers = 0;
+    entries.removeIf([&listed](const auto &item) { return !listed.contains(item.key()); });
+    withoutFootprint.removeIf([&listed](const auto &item) { return !listed.contains(item.key()); });
+}
+
+std::optional<ProcessCounters> ProcessCounters::read(const platform::ProcessEntry &entry,
+                                                     const platform::ProcessTableReader &reader,
+                                                     FootprintCache &footprints)
+{
+    return readOwn(entry, reader, &footprints);
+}
+
 std::optional<ProcessCounters::Table> ProcessCounters::readAll(const platform::ProcessTableReader &reader,
                                                                FootprintCache *footprints)
 {
@@ -123,11 +160,10 @@ std::optional<ProcessCounters::Table> ProcessCounters::readAll(const platform::P
     const quint32 me = reader.ownUid();
     Table table;
     if (footprints) {
-        // Forget the processes that ended.
         QSet<qint32> listed;
         for (const platform::ProcessEntry &entry : *list)
             listed.insert(entry.pid);
-        footprints->entries.removeIf([&listed](const auto &item) { return !listed.contains(item.key()); });
+        footprints->keepOnly(listed);
     }
     for (const platform::ProcessEntry &entry : *list) {
         if (me != 0 && entry.effectiveUid != me) {

@@ -15,6 +15,7 @@
 #include <QHash>
 #include <QList>
 #include <QMap>
+#include <QSet>
 #include <QString>
 
 #include <optional>
@@ -62,8 +63,26 @@ struct ProcessCounters {
             int age = 0; // readings since the measurement
         };
         QHash<qint32, Entry> entries;
+        // The processes whose footprint cannot be measured, by id, with their start time: a kernel
+        // thread has no memory of its own (no RssAnon, and its smaps_rollup refuses to be read), and a
+        // program that made itself undumpable refuses it too. Each is asked once; its resident size stands
+        // in (`memoryIsResident`) for as long as it runs.
+        QHash<qint32, quint64> withoutFootprint;
         int maxAge = 30;
+        // At most this many processes are measured for the first time in one reading: where programs
+        // come and go by the hundred (a build), the others read their resident size
+        // (`memoryIsResident`) until a later reading has room to measure them.
+        int maxNewcomers = 8;
+        int newcomers = 0; // measured for the first time in this reading
+
+        // Forgets the processes that are not `listed` (those that ended); a reading begins.
+        void keepOnly(const QSet<qint32> &listed);
     };
+
+    // One of the user's own processes, read as readAll reads it: its footprint through `footprints`.
+    static std::optional<ProcessCounters> read(const platform::ProcessEntry &entry,
+                                               const platform::ProcessTableReader &reader,
+                                               FootprintCache &footprints);
 
     // Every process read where possible; none when the process list cannot be read.
     static std::optional<Table> readAll(const platform::ProcessTableReader &reader,

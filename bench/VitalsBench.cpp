@@ -3,7 +3,8 @@
 // - FullReading: the processor time (of every thread of this process) of one sampling with the process
 //   tables, against the processor time of one run of "ps -eo pid,ppid,rss,pcpu,comm" and of
 //   "top -b -n 1" (the child's user and system time, as wait4 reports it). The target: one reading costs
-//   less than ps does. The "Time" column of these three is processor time, not wall time.
+//   at most half what ps does with 250 processes (the "processes" counter says how many ran). The "Time"
+//   column of these three is processor time, not wall time.
 // - RecordAfterAYear: writes a year of minute points through the record (with its roll-ups and
 //   pruning) once, reports the bytes on disk, then times a range query over the whole year.
 // - HistoryLoadAfterAYear: the history model's read of every span of a record holding what a year of
@@ -13,6 +14,7 @@
 #include "OrvaneSpec/Concurrency/ManualClock.h"
 #include "OrvaneVitals/HealthRecord.h"
 #include "OrvaneVitals/VitalsSampler.h"
+#include "Platform/ProcessTable.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -80,6 +82,13 @@ void FullReading(benchmark::State &state)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
     clock->advance(250ms);
     finish(first);
+    // A session that has run a while: the footprint cache has measured every process once (a few
+    // newcomers a reading, each process again every thirty readings), so the figure is a steady reading.
+    for (int i = 0; i < 60; ++i) {
+        clock->advance(2'100ms);
+        auto warming = sampler.sample(true, false);
+        finish(warming);
+    }
     qsizetype processes = 0;
     for (auto _ : state) {
         clock->advance(2'100ms); // past the process interval: every reading reads the process table
@@ -90,6 +99,8 @@ void FullReading(benchmark::State &state)
         processes = snapshot.topProcesses.size();
     }
     state.counters["topProcesses"] = double(processes);
+    // The ratio to ps is quoted with the number of processes both read.
+    state.counters["processes"] = double(platform::countProcesses());
 }
 
 void ProgramRun(benchmark::State &state, std::vector<const char *> argv)

@@ -2,6 +2,7 @@
 
 #include "OrvaneAgentUI/Checkup/CheckupWords.h"
 #include "OrvaneDesign/Format/OrvaneFormat.h"
+#include "OrvaneSpec/Library/WhenWords.h"
 
 namespace orvane::agentui {
 
@@ -48,8 +49,9 @@ QList<SheetFigure> processSheetFigures(const ProcessRow &row, const std::optiona
 
     QString started = processSheetDash;
     if (row.started) {
-        started = locale.toString(row.started->toLocalTime(), QLocale::ShortFormat) + QStringLiteral(" (")
-            + formatTimeSince(row.started, now) + QStringLiteral(" ago)");
+        // The abbreviated date and the short time, without seconds ("Mar 2, 2026, 2:41 PM").
+        started = WhenWords(QTimeZone::systemTimeZone(), locale).skeleton(u"yMMMdjm", *row.started)
+            + QStringLiteral(" (") + formatTimeSince(row.started, now) + QStringLiteral(" ago)");
     }
     figures.append({ QStringLiteral("Started"), started });
 

@@ -249,7 +249,7 @@ void ProcessTableModel::setModel(CheckupModel *model)
         m_tab = model->tab();
         for (const auto signal : { &CheckupModel::sampleChanged, &CheckupModel::searchChanged,
                                    &CheckupModel::groupedChanged, &CheckupModel::perCoreChanged })
-            connect(model, signal, this, &ProcessTableModel::rebuild);
+            connect(model, signal, this, [this] { rebuild(); });
         // Another tab is another table: its own columns, fitting and starting order.
         connect(model, &CheckupModel::tabChanged, this, [this] {
             m_tab = m_model->tab();
@@ -258,11 +258,11 @@ void ProcessTableModel::setModel(CheckupModel *model)
             if (const std::optional<QSet<QString>> hidden = fitColumns(m_tab, m_room))
                 m_hidden = *hidden;
             emit sortChanged();
-            rebuild();
+            rebuild(Change::afresh);
         });
     }
     emit modelChanged();
-    rebuild();
+    rebuild(Change::afresh);
 }
 
 void ProcessTableModel::setRoom(double room)
@@ -277,27 +277,204 @@ void ProcessTableModel::setRoom(double room)
     }
 }
 
-void ProcessTableModel::rebuild()
+namespace {
+
+// Every line id of the lines and their children, once each; false when one repeats.
+bool processTableIdsUnique(const QList<ActivityLine> &lines)
 {
-    beginResetModel();
-    m_shown.clear();
-    m_lines.clear();
+    QSet<QString> ids;
+    for (const ActivityLine &line : lines) {
+        ids.insert(line.id);
+        for (const ActivityLine &child : line.children)
+            ids.insert(child.id);
+    }
+    qsizetype count = lines.size();
+    for (const ActivityLine &line : lines)
+        count += qsizetype(line.children.size());
+    return ids.size() == count;
+}
+
+// What the columns look like: another look is another table.
+QStringList processTableLayout(const QList<ProcessColumn> &columns)
+{
+    QStringList layout;
+    for (const ProcessColumn &column : columns)
+        layout.append(column.key + u'\t' + column.title + u'\t' + QString::number(column.width));
+    return layout;
+}
+
+// The places in `order` that stay put: the longest run of rising values (patience sorting), so that
+// the fewest rows move.
+QSet<qsizetype> processTableStaying(const QList<qsizetype> &order)
+{
+    QList<qsizetype> tails; // index into order of the smallest tail of each length
+    QList<qsizetype> before(order.size(), -1);
+    for (qsizetype i = 0; i < order.size(); ++i) {
+        const auto at
+            = std::lower_bound(tails.begin(), tails.end(), order[i],
+                               [&order](qsizetype tail, qsizetype value) { return order[tail] < value; });
+        const qsizetype length = at - tails.begin();
+        before[i] = length > 0 ? tails[length - 1] : -1;
+        if (at == tails.end())
+            tails.append(i);
+        else
+            *at = i;
+    }
+    QSet<qsizetype> staying;
+    for (qsizetype i = tails.isEmpty() ? -1 : tails.last(); i >= 0; i = before[i])
+        staying.insert(i);
+    return staying;
+}
+
+template <typename Rows> qsizetype processTablePlace(const Rows &rows, const QString &id)
+{
+    for (qsizetype i = 0; i < qsizetype(rows.size()); ++i)
+        if (rows[size_t(i)].id == id)
+            return i;
+    return -1;
+}
+
+} // namespace
+
+void ProcessTableModel::rebuild(Change change)
+{
+    QList<ProcessColumn> shown;
+    QList<ActivityLine> lines;
     if (m_model) {
         for (ProcessColumn &column :
              processColumns(m_tab, m_model->perCore(), m_model->activeCores(), m_locale)) {
             if (column.hideId.isEmpty() || !m_hidden.contains(column.hideId))
-                m_shown.append(std::move(column));
+                shown.append(std::move(column));
         }
         const QString key = m_sortKey.isEmpty() ? processTableStartKey(m_tab) : m_sortKey;
-        const auto column = std::find_if(m_shown.cbegin(), m_shown.cend(),
+        const auto column = std::find_if(shown.cbegin(), shown.cend(),
                                          [&key](const ProcessColumn &c) { return c.key == key; });
-        m_lines = m_model->activityLines();
-        if (column != m_shown.cend())
-            m_lines = sortedLines(std::move(m_lines), *column, m_descending);
+        lines = m_model->activityLines();
+        if (column != shown.cend())
+            lines = sortedLines(std::move(lines), *column, m_descending);
     }
-    endResetModel();
-    emit columnsChanged();
+    const bool sameColumns = processTableLayout(shown) == processTableLayout(m_shown);
+    if (change == Change::afresh || !sameColumns || !processTableIdsUnique(lines)) {
+        beginResetModel();
+        m_shown = std::move(shown);
+        m_lines = std::move(lines);
+        placeTags();
+        endResetModel();
+        if (!sameColumns)
+            emit columnsChanged();
+    } else {
+        m_shown = std::move(shown);
+        moveRows(QModelIndex(), m_lines, std::move(lines));
+    }
     emit linesChanged();
+}
+
+template <typename Rows> void ProcessTableModel::moveRows(const QModelIndex &parent, Rows &rows, Rows next)
+{
+    const bool top = !parent.isValid();
+    QHash<QString, qsizetype> target;
+    for (qsizetype i = 0; i < qsizetype(next.size()); ++i)
+        target.insert(next[size_t(i)].id, i);
+    // Removals, from the end so that the places before stay valid; a run of neighbours at once.
+    for (qsizetype last = qsizetype(rows.size()) - 1; last >= 0;) {
+        if (target.contains(rows[size_t(last)].id)) {
+            --last;
+            continue;
+        }
+        qsizetype first = last;
+        while (first > 0 && !target.contains(rows[size_t(first - 1)].id))
+            --first;
+        beginRemoveRows(parent, int(first), int(last));
+        rows.erase(rows.begin() + first, rows.begin() + last + 1);
+        if (top)
+            placeTags();
+        endRemoveRows();
+        last = first - 1;
+    }
+    // The rows that keep their order among themselves stay; each other row moves once, in the new order,
+    // to just after the row that precedes it there, and a new row is inserted there.
+    QList<qsizetype> order;
+    for (const ActivityLine &row : rows)
+        order.append(target.value(row.id));
+    const QSet<qsizetype> staying = processTableStaying(order);
+    QSet<QString> kept;
+    for (qsizetype i = 0; i < qsizetype(rows.size()); ++i)
+        if (staying.contains(i))
+            kept.insert(rows[size_t(i)].id);
+    for (qsizetype i = 0; i < qsizetype(next.size()); ++i) {
+        const QString &id = next[size_t(i)].id;
+        if (kept.contains(id))
+            continue;
+        const qsizetype place = i == 0 ? 0 : processTablePlace(rows, next[size_t(i - 1)].id) + 1;
+        const qsizetype from = processTablePlace(rows, id);
+        if (from < 0) {
+            beginInsertRows(parent, int(place), int(place));
+            rows.insert(rows.begin() + place, next[size_t(i)]);
+        } else if (from == place) {
+            continue;
+        } else {
+            beginMoveRows(parent, int(from), int(from), parent, int(place));
+            if (from < place)
+                std::rotate(rows.begin() + from, rows.begin() + from + 1, rows.begin() + place);
+            else
+                std::rotate(rows.begin() + place, rows.begin() + from, rows.begin() + from + 1);
+        }
+        if (top)
+            placeTags();
+        if (from < 0)
+            endInsertRows();
+        else
+            endMoveRows();
+    }
+    // Every row now stands where the new list has it: its children likewise, then its words.
+    for (qsizetype i = 0; i < qsizetype(rows.size()); ++i) {
+        ActivityLine &row = rows[size_t(i)];
+        ActivityLine &now = next[size_t(i)];
+        const ActivityLine was = row;
+        if (top) {
+            moveRows(index(int(i), 0), row.children, std::move(now.children));
+            now.children = std::move(row.children); // which now hold the new children
+        }
+        row = std::move(now);
+        reportChanged(parent, was, row, int(i));
+    }
+}
+
+void ProcessTableModel::reportChanged(const QModelIndex &parent, const ActivityLine &was,
+                                      const ActivityLine &now, int row)
+{
+    QList<int> roles;
+    for (const int role : { int(Qt::DisplayRole), int(secondaryRole) }) {
+        for (int column = 0; column < m_shown.size(); ++column) {
+            if (value(was, column, role) != value(now, column, role)) {
+                roles.append(role);
+                break;
+            }
+        }
+    }
+    for (const int role : { childCountRole, kindRole, pidRole, appRole, nameRole })
+        if (value(was, 0, role) != value(now, 0, role))
+            roles.append(role);
+    if (!roles.isEmpty() && !m_shown.isEmpty())
+        emit dataChanged(index(row, 0, parent), index(row, int(m_shown.size()) - 1, parent), roles);
+}
+
+quintptr ProcessTableModel::tagOf(const QString &lineId)
+{
+    const auto found = m_tags.constFind(lineId);
+    return found != m_tags.cend() ? *found : m_tags.insert(lineId, m_nextTag++).value();
+}
+
+void ProcessTableModel::placeTags()
+{
+    QHash<QString, quintptr> tags;
+    m_rowOfTag.clear();
+    for (int row = 0; row < m_lines.size(); ++row) {
+        const quintptr tag = tagOf(m_lines[row].id);
+        tags.insert(m_lines[row].id, tag);
+        m_rowOfTag.insert(tag, row);
+    }
+    m_tags = std::move(tags);
 }
 
 QVariantList ProcessTableModel::columnList() const
@@ -335,7 +512,7 @@ void ProcessTableModel::sortBy(int column)
     m_descending = column == sortColumn() ? !m_descending : true;
     m_sortKey = key;
     emit sortChanged();
-    rebuild();
+    rebuild(Change::afresh);
 }
 
 QVariantList ProcessTableModel::menuFor(const QString &lineId) const
@@ -375,10 +552,12 @@ const ActivityLine *ProcessTableModel::lineAt(const QModelIndex &index) const
 {
     if (!index.isValid())
         return nullptr;
-    const quintptr parentRow = index.internalId();
-    if (parentRow == 0)
+    if (index.internalId() == 0)
         return index.row() < m_lines.size() ? &m_lines[index.row()] : nullptr;
-    const ActivityLine &parent = m_lines[qsizetype(parentRow - 1)];
+    const auto parentRow = m_rowOfTag.constFind(index.internalId());
+    if (parentRow == m_rowOfTag.cend())
+        return nullptr;
+    const ActivityLine &parent = m_lines[*parentRow];
     return size_t(index.row()) < parent.children.size() ? &parent.children[size_t(index.row())] : nullptr;
 }
 
@@ -390,16 +569,17 @@ QModelIndex ProcessTableModel::index(int row, int column, const QModelIndex &par
         return row < m_lines.size() ? createIndex(row, column, quintptr(0)) : QModelIndex();
     if (parent.internalId() != 0 || parent.row() >= m_lines.size())
         return {};
-    return size_t(row) < m_lines[parent.row()].children.size()
-        ? createIndex(row, column, quintptr(parent.row() + 1))
-        : QModelIndex();
+    const ActivityLine &line = m_lines[parent.row()];
+    return size_t(row) < line.children.size() ? createIndex(row, column, m_tags.value(line.id))
+                                              : QModelIndex();
 }
 
 QModelIndex ProcessTableModel::parent(const QModelIndex &child) const
 {
     if (!child.isValid() || child.internalId() == 0)
         return {};
-    return createIndex(int(child.internalId() - 1), 0, quintptr(0));
+    const auto row = m_rowOfTag.constFind(child.internalId());
+    return row == m_rowOfTag.cend() ? QModelIndex() : createIndex(*row, 0, quintptr(0));
 }
 
 int ProcessTableModel::rowCount(const QModelIndex &parent) const
@@ -419,28 +599,33 @@ int ProcessTableModel::columnCount(const QModelIndex &) const
 QVariant ProcessTableModel::data(const QModelIndex &index, int role) const
 {
     const ActivityLine *line = lineAt(index);
-    if (!line || index.column() >= m_shown.size())
+    return line ? value(*line, index.column(), role) : QVariant();
+}
+
+QVariant ProcessTableModel::value(const ActivityLine &line, int columnAt, int role) const
+{
+    if (columnAt < 0 || columnAt >= m_shown.size())
         return {};
-    const ProcessColumn &column = m_shown[index.column()];
+    const ProcessColumn &column = m_shown[columnAt];
     switch (role) {
     case Qt::DisplayRole:
-        return column.text(*line);
+        return column.text(line);
     case lineIdRole:
-        return line->id;
+        return line.id;
     case secondaryRole:
-        return column.secondary || (column.key == u"sleep" && !line->preventsSleep());
+        return column.secondary || (column.key == u"sleep" && !line.preventsSleep());
     case childCountRole:
-        return int(line->children.size());
+        return int(line.children.size());
     case isNameRole:
         return column.key == u"name";
     case kindRole:
-        return toString(line->main.kind);
+        return toString(line.main.kind);
     case pidRole:
-        return line->main.pid;
+        return line.main.pid;
     case appRole:
-        return line->main.app.value_or(QString());
+        return line.main.app.value_or(QString());
     case nameRole:
-        return line->main.kind == ProcessKind::app ? line->name : processDisplayName(line->name);
+        return line.main.kind == ProcessKind::app ? line.name : processDisplayName(line.name);
     default:
         return {};
     }

@@ -8,6 +8,7 @@
 #include "OrvaneSpec/Health/Checkup.h"
 
 #include <QAbstractItemModel>
+#include <QHash>
 #include <QLocale>
 #include <QPointer>
 #include <QSet>
@@ -107,8 +108,21 @@ signals:
     void linesChanged();
 
 private:
-    void rebuild();
+    // A new sample, search or grouping keeps the rows by line id: rows that went are removed, rows that
+    // came are inserted, rows that changed place are moved and the others report only the roles that
+    // changed, so the view keeps its delegates, its expanded groups and its place. Another tab, column
+    // set or sort order makes the table afresh.
+    enum class Change { keyed, afresh };
+    void rebuild(Change change = Change::keyed);
+    // Makes `rows` (children of `parent`, or the top level) into `next` with row signals.
+    template <typename Rows> void moveRows(const QModelIndex &parent, Rows &rows, Rows next);
+    void reportChanged(const QModelIndex &parent, const ActivityLine &was, const ActivityLine &now, int row);
+    QVariant value(const ActivityLine &line, int column, int role) const;
     const ActivityLine *lineAt(const QModelIndex &index) const;
+    // A top-level line's tag, which its children's indexes carry: it stays with the line when the line
+    // moves, so a child's persistent index still finds its parent.
+    quintptr tagOf(const QString &lineId);
+    void placeTags();
 
     QPointer<CheckupModel> m_model;
     QLocale m_locale;
@@ -119,6 +133,9 @@ private:
     QSet<QString> m_hidden;
     QList<ProcessColumn> m_shown;
     QList<ActivityLine> m_lines;
+    QHash<QString, quintptr> m_tags; // line id → tag (from 1), while the line is shown
+    QHash<quintptr, int> m_rowOfTag;
+    quintptr m_nextTag = 1;
 };
 
 // The table for the views: the rows as an item model, and the model's columns, sort, menus and acts.

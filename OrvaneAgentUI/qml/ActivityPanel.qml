@@ -130,7 +130,8 @@ Item {
                     objectName: "activity.cpuMode"
                     anchors.verticalCenter: parent.verticalCenter
                     visible: panel.model.tab === "cpu"
-                    width: visible ? implicitWidth : 0
+                    // As wide as its longer choice, whichever is chosen.
+                    width: visible ? Math.max(implicitWidth, Math.ceil(cpuModeWords.advanceWidth) + leftPadding + rightPadding + 2) : 0
                     model: [qsTr("% of the computer"), qsTr("% of one core")]
                     currentIndex: panel.model.perCore ? 1 : 0
                     onActivated: index => panel.model.perCore = index === 1
@@ -138,6 +139,13 @@ Item {
                     ToolTip.visible: hovered
                     ToolTip.delay: 800
                     ToolTip.text: qsTr("How the CPU column counts: a share of the whole computer, or the system monitor's share of one core")
+
+                    TextMetrics {
+                        id: cpuModeWords
+
+                        font: cpuMode.font
+                        text: qsTr("% of the computer")
+                    }
                 }
 
                 TickBox {

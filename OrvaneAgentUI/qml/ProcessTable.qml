@@ -25,7 +25,7 @@ Item {
         let sum = 0
         const columns = table.lines.columns
         for (let i = 1; i < columns.length; ++i)
-            sum += columns[i].width
+            sum += table.columnWidth(i)
         return sum
     }
     readonly property real nameWidth: Math.max(180, Math.min(340, table.width - table.fixedWidth - 2))
@@ -33,14 +33,26 @@ Item {
     readonly property real spare: Math.max(0, table.width - table.fixedWidth - table.nameWidth - 2)
     readonly property int lastColumn: table.lines.columns.length - 1
 
+    // A column is at least as wide as its title, sorted (bold, with the arrow), with the heading's margins:
+    // the figures' own width is the least it takes.
     function columnWidth(column: int): real {
         const columns = table.lines.columns
         if (column < 0 || column >= columns.length)
             return 0
-        return column === 0 ? table.nameWidth : columns[column].width
+        if (column === 0)
+            return table.nameWidth
+        return Math.max(columns[column].width, Math.ceil(headingMetrics.advanceWidth(columns[column].title + " \u25BE")) + 18)
     }
 
     clip: true
+
+    FontMetrics {
+        id: headingMetrics
+
+        font.family: Appearance.fontFamily
+        font.pixelSize: TextStyle.caption
+        font.weight: Font.DemiBold
+    }
 
     HorizontalHeaderView {
         id: header

@@ -135,7 +135,7 @@ constexpr Mapping table[] = {
     { "exclamationmark.triangle.fill", "dialog-warning" },
     { "externaldrive", "drive-harddisk" },
     { "eye", "view-reveal" },
-    { "eye.slash", "preferences-system-privacy" },
+    { "eye.slash", "view-conceal" },
     { "figure.hiking", "emoji-nature" },
     { "figure.walk", "emoji-activities" },
     { "film", "video-x-generic" },

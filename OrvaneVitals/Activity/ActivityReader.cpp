@@ -4,6 +4,7 @@
 #include "OrvaneVitals/Activity/AgentFinder.h"
 #include "OrvaneVitals/Activity/ProcessProbes.h"
 #include "OrvaneVitals/KeepAwake.h"
+#include "OrvaneVitals/ProcessNames.h"
 #include "Platform/CoreTopology.h"
 
 namespace orvane::vitals {
@@ -127,7 +128,9 @@ ProcessRow ActivityReader::State::makeRow(const ProcessListEntry &entry, const C
     const bool mine = user == 0 || entry.uid == user;
     std::optional<ProcessCounters> counters;
     if (mine)
-        counters = ProcessCounters::read(entry.pid, *machine->processes);
+        counters
+            = ProcessCounters::read(platform::ProcessEntry { entry.pid, entry.uid, entry.anonymousBytes },
+                                    *machine->processes, footprints);
     else if (const auto found = others.constFind(entry.pid); found != others.cend())
         counters = *found;
 
@@ -141,7 +144,7 @@ ProcessRow ActivityReader::State::makeRow(const ProcessListEntry &entry, const C
     row.pid = entry.pid;
     if (entry.parent > 0)
         row.parent = entry.parent;
-    row.name = identity.name;
+    row.name = entry.pid == machine->ownPid ? ownAppName : identity.name;
     row.path = identity.path;
     if (identity.kind != ProcessKind::system)
         row.app = identity.app;
@@ -221,16 +224,30 @@ std::optional<ActivitySample> ActivityReader::State::collect(const ActivityNeeds
         threadSum += rows.last().threads.value_or(0);
     }
     ProcessList::settleApps(rows, collection.apps);
+    QSet<qint32> listed;
+    for (const ProcessListEntry &entry : *entries)
+        listed.insert(entry.pid);
+    footprints.keepOnly(listed);
     previous = std::move(seen);
     identities = std::move(known);
 
-    if (*onlyQuits && ownTreeOnly)
+    const bool ownTree = *onlyQuits && ownTreeOnly;
+    if (ownTree)
         rows = keepOwnTree(rows, machine->ownPid);
+    const int cores = std::max(1, machine->activeProcessors);
 
     double cpu = 0;
     if (const auto ticks = CoreTicks::readAll(*machine->ticks)) {
         cpu = previousTicks ? CoreTicks::usage(*previousTicks, *ticks).total : 0.0;
         previousTicks = *ticks;
+    }
+    if (ownTree) {
+        // The rows are only the sandbox's own tree: the processor figure is theirs, so that what the
+        // page says of the computer's load is borne out by the list beside it.
+        double shown = 0;
+        for (const ProcessRow &row : rows)
+            shown += row.cpuPercent;
+        cpu = std::min(shown / (double(cores) * 100.0), 1.0);
     }
     const auto memory = readMemory(*machine->memory);
 
@@ -251,7 +268,6 @@ std::optional<ActivitySample> ActivityReader::State::collect(const ActivityNeeds
     previousNetwork = interfaces;
     previousAt = nowTicks;
 
-    const int cores = std::max(1, machine->activeProcessors);
     double own = 0;
     double watts = 0;
     bool hasWatts = false;

@@ -44,6 +44,8 @@ struct ActivityReader::State {
     bool ownTreeOnly; // in a sandbox: the rows show only this application's own process tree
 
     QHash<qint32, Seen> previous;
+    // The user's processes' footprints, measured again only now and then (see FootprintCache).
+    ProcessCounters::FootprintCache footprints;
     std::optional<QList<CoreTicks>> previousTicks;
     std::optional<DiskActivityReader::Counters> previousDisk;
     std::optional<QMap<QString, InterfaceCounters>> previousNetwork;

@@ -94,8 +94,10 @@ std::optional<QList<ProcessListEntry>> ProcessList::readEntries() const
         if (!stat)
             continue; // ended meanwhile
         managers.insert(process.pid, isServiceManagerName(stat->command));
-        if (auto entry = entryFrom(process.pid, process.effectiveUid, *stat, boot))
+        if (auto entry = entryFrom(process.pid, process.effectiveUid, *stat, boot)) {
+            entry->anonymousBytes = process.anonymousBytes;
             entries.append(std::move(*entry));
+        }
     }
     for (ProcessListEntry &entry : entries)
         entry.parentIsServiceManager = entry.parent == 1 || managers.value(entry.parent, false);

@@ -38,6 +38,8 @@ struct ProcessListEntry {
     bool parentIsServiceManager = false; // pid 1, or the user's systemd manager
     qint64 threads = 0;
     quint64 residentBytes = 0;
+    // RssAnon + VmSwap in bytes, as the process list gives them; none where not given.
+    std::optional<quint64> anonymousBytes;
 
     bool operator==(const ProcessListEntry &) const = default;
 };

@@ -9,6 +9,8 @@
 #include "OrvaneSpec/HealthServices/ActivityProviding.h"
 #include "OrvaneSpec/HealthServices/CheckupProviding.h"
 
+#include <QAbstractItemModelTester>
+#include <QSignalSpy>
 #include <qcoro/qcorotask.h>
 
 #include <gtest/gtest.h>
@@ -281,6 +283,78 @@ TEST(ActivityPanelTest, TableFollowsTheModelAndActsOnTheLineFound)
     EXPECT_TRUE(fixture.model.quitAsk()->force);
 }
 
+TEST(ActivityPanelTest, ANewSampleMovesAndUpdatesTheRowsItKeepsWithoutAReset)
+{
+    PanelFixture fixture;
+    ProcessTableModel table(fixture.model, panelEnglish);
+    QAbstractItemModelTester tester(&table, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    fixture.model.setGrouped(true);
+    ProcessRow mail = panelRow(30, QStringLiteral("Mail"), 5);
+    mail.app = QStringLiteral("Mail");
+    mail.kind = ProcessKind::app;
+    ProcessRow helper = panelRow(31, QStringLiteral("mail-helper"), 5);
+    helper.app = QStringLiteral("Mail");
+    helper.parent = 30;
+    const ProcessRow busy = panelRow(40, QStringLiteral("busy"), 50);
+    const ProcessRow calm = panelRow(41, QStringLiteral("calm"), 1);
+    fixture.read({ mail, helper, busy, calm });
+    const auto ids = [&table](const QModelIndex &parent = {}) {
+        QStringList list;
+        for (int row = 0; row < table.rowCount(parent); ++row)
+            list.append(table.data(table.index(row, 0, parent), ProcessTableModel::lineIdRole).toString());
+        return list;
+    };
+    ASSERT_EQ(ids(), (QStringList { "p40", "gMail-30", "p41" })) << "by CPU, largest first";
+    const QModelIndex group = table.index(1, 0);
+    ASSERT_EQ(table.rowCount(group), 2);
+
+    QSignalSpy resets(&table, &QAbstractItemModel::modelAboutToBeReset);
+    QSignalSpy moves(&table, &QAbstractItemModel::rowsMoved);
+    QSignalSpy inserts(&table, &QAbstractItemModel::rowsInserted);
+    QSignalSpy removals(&table, &QAbstractItemModel::rowsRemoved);
+    QSignalSpy changes(&table, &QAbstractItemModel::dataChanged);
+    const QPersistentModelIndex busyCell = table.index(0, 1);
+    const QPersistentModelIndex calmName = table.index(2, 0);
+    const QPersistentModelIndex child = table.index(0, 0, group);
+    const QString childId = child.data(ProcessTableModel::lineIdRole).toString();
+
+    // The same processes: Mail's group grows busiest and moves to the top, calm does not change.
+    mail.cpuPercent = 70;
+    fixture.read({ mail, helper, busy, calm });
+    EXPECT_EQ(ids(), (QStringList { "gMail-30", "p40", "p41" }));
+    EXPECT_EQ(resets.size(), 0);
+    EXPECT_EQ(moves.size(), 1);
+    EXPECT_EQ(inserts.size() + removals.size(), 0);
+    EXPECT_EQ(busyCell.row(), 1) << "a kept row's index follows it";
+    EXPECT_EQ(calmName.row(), 2);
+    ASSERT_TRUE(child.isValid());
+    EXPECT_EQ(child.parent().row(), 0) << "a child's index follows its moved group";
+    EXPECT_EQ(child.data(ProcessTableModel::lineIdRole).toString(), childId);
+    QSet<QString> changed;
+    for (const QList<QVariant> &change : std::as_const(changes)) {
+        const QModelIndex from = change.at(0).value<QModelIndex>();
+        changed.insert(table.data(from.siblingAtColumn(0), ProcessTableModel::lineIdRole).toString());
+        EXPECT_EQ(change.at(2).value<QList<int>>(), QList<int> { Qt::DisplayRole });
+    }
+    EXPECT_TRUE(changed.contains("gMail-30")) << "its CPU figure changed";
+    EXPECT_FALSE(changed.contains("p41")) << "nothing of calm changed";
+    EXPECT_FALSE(changed.contains("p40"));
+
+    // A process ends and another starts: one removal, one insertion, still no reset.
+    const ProcessRow fresh = panelRow(42, QStringLiteral("fresh"), 20);
+    fixture.read({ mail, helper, busy, fresh });
+    EXPECT_EQ(ids(), (QStringList { "gMail-30", "p40", "p42" }));
+    EXPECT_EQ(resets.size(), 0);
+    EXPECT_EQ(removals.size(), 1);
+    EXPECT_EQ(inserts.size(), 1);
+    EXPECT_FALSE(calmName.isValid());
+    EXPECT_EQ(busyCell.row(), 1);
+
+    // Another sort order is another table.
+    table.sortBy(0);
+    EXPECT_EQ(resets.size(), 1);
+}
+
 TEST(ActivityPanelTest, ConfirmingQuitsOnlyTheRequestShown)
 {
     PanelFixture fixture;
@@ -363,6 +437,11 @@ TEST(ActivityPanelTest, ProcessSheetWords)
     EXPECT_EQ(valueOf(loaded, "CPU"), "12.5% of one core");
     EXPECT_EQ(valueOf(loaded, "Energy"), "impact 12.3");
     EXPECT_EQ(valueOf(loaded, "Parent"), "zsh (7)");
+    row.started
+        = QDateTime(QDate(2026, 3, 2), QTime(14, 41, 27)); // this computer's zone, as the sheet writes it
+    EXPECT_EQ(valueOf(processSheetFigures(row, details, now, panelEnglish), "Started"),
+              "Mar 2, 2026, 2:41\u202fPM (18 min ago)")
+        << "abbreviated date and short time, no seconds";
     EXPECT_EQ(valueOf(loaded, "Open ports"), "1\n2\n3\n4\n5\n6");
     details.ports = QStringList();
     EXPECT_EQ(valueOf(processSheetFigures(row, details, now, panelEnglish), "Open ports"), "None");

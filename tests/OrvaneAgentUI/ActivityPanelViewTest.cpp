@@ -157,6 +157,44 @@ TEST(ActivityPanelViewTest, PickersControlsAndConfirmation)
     EXPECT_FALSE(model.quitAsk());
 }
 
+// The texts drawn under an item whose words begin with `start`.
+QList<QQuickItem *> textsUnder(QQuickItem *from, const QString &start)
+{
+    QList<QQuickItem *> found;
+    for (QQuickItem *child : from->childItems()) {
+        if (child->property("truncated").isValid() && child->property("text").toString().startsWith(start))
+            found.append(child);
+        found += textsUnder(child, start);
+    }
+    return found;
+}
+
+TEST(ActivityPanelViewTest, TheCPUColumnAndItsPickerShowTheirWholeTitles)
+{
+    PanelOnScreen screen;
+    ASSERT_TRUE(screen.panel);
+    screen.model.setShowsAll(true);
+    QQuickItem *picker = screen.item("activity.cpuMode");
+    QQuickItem *header = screen.item("table.header");
+    ASSERT_TRUE(picker && header);
+    for (const bool perCore : { false, true }) {
+        screen.model.setPerCore(perCore);
+        const QString choice
+            = perCore ? QStringLiteral("% of one core") : QStringLiteral("% of the computer");
+        const QString title
+            = perCore ? QStringLiteral("% CPU (per core)") : QStringLiteral("% of the computer");
+        // The header's delegates are made again in a later polish: a generous wait, no timing asserted.
+        for (int tries = 0; tries < 500 && textsUnder(header, title).size() != 1; ++tries)
+            QTest::qWait(10);
+        const QList<QQuickItem *> chosen = textsUnder(picker, choice);
+        ASSERT_EQ(chosen.size(), 1) << perCore;
+        EXPECT_FALSE(chosen[0]->property("truncated").toBool()) << "the picker reads " << perCore;
+        const QList<QQuickItem *> headings = textsUnder(header, title);
+        ASSERT_EQ(headings.size(), 1) << perCore;
+        EXPECT_FALSE(headings[0]->property("truncated").toBool()) << "the column's title, " << perCore;
+    }
+}
+
 // The confirmation's words follow the request's target and force; Cancel answers nothing, clears the
 // request and leaves the process sheet that asked open.
 TEST(ActivityPanelViewTest, ConfirmationWordsByTargetAndForceAndCancelKeepsTheSheet)

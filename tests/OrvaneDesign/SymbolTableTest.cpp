@@ -61,7 +61,16 @@ TEST(SymbolTableTest, EveryNameUsedInQmlHasAnEntry)
 
 TEST(SymbolTableTest, TheTableNamesIconsOfTheThemeAndUnknownNamesDrawTheFallback)
 {
-    EXPECT_EQ(SymbolTable::iconName("house"), QStringLiteral("user-home"));
+    const struct {
+        const char *symbol;
+        const char *icon;
+    } drawn[] = {
+        { "house", "user-home" },
+        { "eye.slash", "view-conceal" }, // a crossed-out eye, not the privacy settings' raised hand
+    };
+    for (const auto &row : drawn)
+        EXPECT_EQ(SymbolTable::iconName(QString::fromLatin1(row.symbol)), QString::fromLatin1(row.icon))
+            << row.symbol;
     EXPECT_EQ(SymbolTable::iconName("no.such.symbol"), std::nullopt);
     const bool themeInstalled = !SymbolTable::iconFile(QStringLiteral("user-home")).isEmpty();
     if (themeInstalled) {

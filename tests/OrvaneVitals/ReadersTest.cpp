@@ -443,6 +443,77 @@ TEST(ProcessCountersTest, FootprintsFollowAnonymousMemoryBetweenMeasurements)
     EXPECT_FALSE(cache.entries.contains(30));
 }
 
+TEST(ProcessCountersTest, AFootprintThatCannotBeMeasuredIsAskedOnce)
+{
+    // A kernel thread has no anonymous memory and refuses smaps_rollup; an undumpable program has
+    // anonymous memory and refuses it too. Either shows its resident size, asked once while it runs.
+    const struct {
+        const char *what;
+        std::optional<quint64> anonymous;
+        quint64 residentPages;
+    } rows[] = {
+        { "kernel thread", std::nullopt, 0 },
+        { "undumpable program", 8192, 3 },
+    };
+    for (const auto &row : rows) {
+        platform::FakeProcessTable processes;
+        processes.setOwnUid(0); // the superuser reads every process as its own
+        platform::FakeProcessTable::Process p;
+        p.stat = platform::ProcessStat { "worker", 'I', 2, 30, 10, 50, 1, row.residentPages };
+        p.anonymousBytes = row.anonymous;
+        processes.setProcess(40, p);
+        ProcessCounters::FootprintCache cache;
+        ProcessCounters expected;
+        expected.cpuNanoseconds = 400'000'000;
+        expected.memoryBytes = row.residentPages * 4096;
+        expected.memoryIsResident = true;
+        expected.started = 50;
+        for (int reading = 0; reading < 4; ++reading) {
+            const auto table = ProcessCounters::readAll(processes, &cache);
+            ASSERT_TRUE(table) << row.what;
+            EXPECT_EQ(table->counters.value(40), expected) << row.what << ", reading " << reading;
+        }
+        EXPECT_EQ(processes.footprintReads(), 1) << row.what;
+        p.stat->startTicks = 60;
+        processes.setProcess(40, p);
+        ProcessCounters::readAll(processes, &cache);
+        EXPECT_EQ(processes.footprintReads(), 2) << row.what << ": another process under the same id";
+        processes.removeProcess(40);
+        ProcessCounters::readAll(processes, &cache);
+        EXPECT_TRUE(cache.withoutFootprint.isEmpty()) << row.what << ": an ended process is forgotten";
+    }
+}
+
+TEST(ProcessCountersTest, AReadingMeasuresAFewNewcomersAndTheRestLater)
+{
+    // Twenty programs start at once (a build): a reading measures eight of them and shows the others'
+    // resident size; the next readings measure the rest, eight at a time.
+    platform::FakeProcessTable processes;
+    processes.setOwnUid(1000);
+    for (qint32 pid = 100; pid < 120; ++pid) {
+        platform::FakeProcessTable::Process p;
+        p.effectiveUid = 1000;
+        p.stat = platform::ProcessStat { "cc1plus", 'R', 1, 0, 0, 9, 1, 2 };
+        p.anonymousBytes = 4096;
+        p.footprint = 1 << 20;
+        processes.setProcess(pid, p);
+    }
+    ProcessCounters::FootprintCache cache;
+    const auto measured = [&] {
+        int count = 0;
+        const auto table = ProcessCounters::readAll(processes, &cache);
+        for (const ProcessCounters &counters : table->counters) {
+            EXPECT_EQ(counters.memoryBytes, counters.memoryIsResident ? 2u * 4096u : 1u << 20);
+            count += counters.memoryIsResident ? 0 : 1;
+        }
+        return count;
+    };
+    EXPECT_EQ(measured(), 8);
+    EXPECT_EQ(measured(), 16);
+    EXPECT_EQ(measured(), 20);
+    EXPECT_EQ(processes.footprintReads(), 20) << "each measured once";
+}
+
 TEST(ProcessUsageTest, RatesAndTheAppList)
 {
     ProcessCounters before;

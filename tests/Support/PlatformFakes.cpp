@@ -119,6 +119,7 @@ std::optional<ProcessIo> FakeProcessTable::io(qint32 pid) const
 
 std::optional<quint64> FakeProcessTable::footprintBytes(qint32 pid) const
 {
+    ++m_footprintReads;
     return find(pid, [](const Process &p) { return p.footprint; });
 }
 

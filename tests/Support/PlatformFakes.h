@@ -12,6 +12,7 @@
 #include <QMap>
 #include <QSet>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -160,6 +161,8 @@ public:
     // Makes isAvailable() false until set back.
     void setAvailable(bool available);
     void setOwnUid(quint32 uid);
+    // How many times footprintBytes was asked (the dear read of smaps_rollup).
+    int footprintReads() const { return m_footprintReads.load(); }
 
     bool isAvailable() const override;
     std::optional<QList<ProcessEntry>> allProcesses() const override;
@@ -182,6 +185,7 @@ private:
     template <typename F> auto find(qint32 pid, F field) const;
 
     Mutex<State> m_state;
+    mutable std::atomic<int> m_footprintReads = 0;
 };
 
 class FakeProcessorTicks final : public ProcessorTicksReader {

@@ -21,6 +21,7 @@ struct FakeProcess {
     quint64 startTicks = 100;
     quint64 cpuTicks = 0; // user ticks, 100 a second
     std::optional<quint64> footprint;
+    std::optional<quint64> anonymous; // RssAnon + VmSwap; none as for a kernel thread
     std::optional<qint32> group; // the pid when not given
     QByteArray cgroup = "0::/user.slice/user-1000.slice/app.slice/x.scope\n";
     QStringList arguments;
@@ -42,7 +43,7 @@ public:
         stat.residentPages = 10;
         processes.setProcess(
             p.pid,
-            { p.uid, stat, platform::ProcessIo { 0, 0 }, p.footprint, std::nullopt, p.path, p.arguments });
+            { p.uid, stat, platform::ProcessIo { 0, 0 }, p.footprint, p.anonymous, p.path, p.arguments });
         auto all = processFacts.processes.get();
         all.insert(p.pid, { p.uid, p.group.value_or(p.pid), p.cgroup, { p.pid } });
         processFacts.processes.set(all);

@@ -232,3 +232,52 @@ TEST_F(ActivitySampling, SandboxShowsItsOwnTreeAndUnreadableListGivesNone)
     ASSERT_TRUE(spinUntil([&] { return none.done(); }));
     EXPECT_EQ(*none.result, std::nullopt);
 }
+
+TEST_F(ActivitySampling, ASandboxsTotalsAreOfTheTreeItShowsAndThisApplicationGoesByItsName)
+{
+    // Other programs keep the cores 90 % busy; the sandbox's own tree used half a second of one core.
+    machine.add({ .pid = 4242, .command = "orvane-quon", .path = "/opt/orvane/bin/orvane-quon" });
+    ActivityReader reader(machine.bundle(4242), machine.clock, QSet<qint32> {});
+    const auto sample = sampleWith(reader, [this] {
+        machine.add(
+            { .pid = 4242, .command = "orvane-quon", .path = "/opt/orvane/bin/orvane-quon", .cpuTicks = 50 });
+        machine.ticks.value.set(QList<platform::CoreTimes> { core(190, 110), core(190, 110) });
+    });
+    ASSERT_TRUE(sample);
+    ASSERT_EQ(sample->rows.size(), 1);
+    EXPECT_EQ(sample->rows[0].name, QStringLiteral("Orvane Quon"));
+    EXPECT_DOUBLE_EQ(sample->totals.cpu, 50.0 / 400.0); // of the made-up machine's four processors
+    EXPECT_DOUBLE_EQ(sample->totals.cpuUser + sample->totals.cpuSystem, sample->totals.cpu);
+
+    // Outside a sandbox every process is listed, and the computer's own figure stands.
+    ActivityReader everything(machine.bundle(4242), machine.clock);
+    sampleWith(everything);
+    machine.ticks.value.set(QList<platform::CoreTimes> { core(280, 120), core(280, 120) });
+    const auto whole = sampleWith(everything); // straight after the first: no second baseline
+    ASSERT_TRUE(whole);
+    EXPECT_DOUBLE_EQ(whole->totals.cpu, 0.9);
+    EXPECT_EQ(rowOf(*whole, 4242)->name, QStringLiteral("Orvane Quon"));
+}
+
+TEST_F(ActivitySampling, FootprintsAreMeasuredNowAndThenNotOnEverySample)
+{
+    // The editor's memory follows its anonymous memory between measurements; node has none to measure
+    // (no anonymous memory, no footprint); cron and the first process are another user's.
+    machine.add({ .pid = 100,
+                  .command = "editor",
+                  .path = "/home/u/bin/editor",
+                  .cpuTicks = 100,
+                  .footprint = 5000,
+                  .anonymous = 4096 });
+    ActivityReader reader(machine.bundle(), machine.clock);
+    ASSERT_TRUE(sampleWith(reader)); // a baseline and a collection
+    const int afterFirst = machine.processes.footprintReads();
+    for (int i = 0; i < 5; ++i) {
+        machine.clock.advance(2s);
+        const auto sample = sampleWith(reader);
+        ASSERT_TRUE(sample);
+        EXPECT_EQ(rowOf(*sample, 100)->memory, 5000u);
+    }
+    EXPECT_EQ(afterFirst, 2) << "the editor and node, each measured once over two collections";
+    EXPECT_EQ(machine.processes.footprintReads(), afterFirst) << "not again in the next five samples";
+}
