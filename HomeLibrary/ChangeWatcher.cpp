@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <deque>
 #include <fcntl.h>
+#include <limits>
 #include <poll.h>
 #include <sys/eventfd.h>
 #include <sys/inotify.h>
@@ -485,13 +486,16 @@ void FolderWatcher::run()
             >= 0;
     m_watching = watching;
     m_ready = true;
-    std::optional<double> batchEnds;
+    // The end of the open batch and the time the listeners are called, in seconds since `origin`; no
+    // time is never reached.
+    constexpr double never = std::numeric_limits<double>::infinity();
+    double batchEnds = never;
     bool counted = false;
-    std::optional<double> fireAt;
+    double fireAt = never;
     alignas(struct inotify_event) char buffer[16384];
     while (!m_stopping.load()) {
         pollfd fds[2] = { { watching ? fd.get() : -1, POLLIN, 0 }, { m_wake.get(), POLLIN, 0 } };
-        ::poll(fds, 2, batchEnds || fireAt ? 10 : 200);
+        ::poll(fds, 2, batchEnds < never || fireAt < never ? 10 : 200);
         if (m_stopping.load())
             break;
         const double at = now();
@@ -505,16 +509,16 @@ void FolderWatcher::run()
                     if ((event->mask & IN_Q_OVERFLOW) || counts(m_folder, path))
                         counted = true;
                 }
-            if (!batchEnds)
+            if (batchEnds == never)
                 batchEnds = at + m_latency;
         }
-        if (batchEnds && at >= *batchEnds) {
-            batchEnds.reset();
+        if (at >= batchEnds) {
+            batchEnds = never;
             if (std::exchange(counted, false))
                 fireAt = at + m_quiet;
         }
-        if (fireAt && at >= *fireAt) {
-            fireAt.reset();
+        if (at >= fireAt) {
+            fireAt = never;
             m_listeners.callAll();
         }
     }

@@ -72,6 +72,8 @@ packages=(
   fonts-inter adwaita-icon-theme
   # a C.UTF-8 and de_DE locale for tests of number forms
   locales
+  # the validators of the desktop entry and the AppStream metainfo; the Debian package's dependencies
+  desktop-file-utils appstream dpkg-dev file
 )
 
 missing=()

@@ -7,6 +7,10 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 "$root/scripts/install-deps.sh"
 # The C++ files keep the project's .clang-format; a difference fails the run before anything is built.
 git -C "$root" ls-files -z '*.cpp' '*.h' | (cd "$root" && xargs -0 clang-format --dry-run --Werror)
+# The desktop entry and the AppStream metainfo pass Debian's validators (the metainfo's addresses are not
+# fetched: the run needs no network).
+desktop-file-validate "$root/Orvane_Quon/Desktop/org.orvane.Quon.desktop"
+appstreamcli validate --no-net "$root/Orvane_Quon/Desktop/org.orvane.Quon.metainfo.xml"
 build="$root/build-tests"
 # Every core this run may use, unless ORVANE_TEST_JOBS names fewer (a shared machine).
 jobs="${ORVANE_TEST_JOBS:-$(nproc)}"

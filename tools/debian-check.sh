@@ -3,10 +3,12 @@
 # nothing installed beforehand but git and sudo, the repository cloned inside, the test command run as
 # root (as CI runs it), so it installs what it needs itself. With --extras, a desktop's usual extras are
 # added afterwards and the test command runs again in the same system, to show that what else is
-# installed changes nothing.
+# installed changes nothing. With --deb, the Debian package (scripts/make-deb.sh) is installed there
+# instead, as a user installs it, and started.
 #
 #   sudo tools/debian-check.sh [--extras] [--ccache DIR] [--jobs N] [--branch NAME] [--mirror URL]
 #                              [--work DIR] [--keep]
+#   sudo tools/debian-check.sh --deb FILE [--mirror URL] [--work DIR] [--keep]
 #
 #   --extras      after the first run, install pcmanfm, libfm-data, tango-icon-theme and
 #                 fonts-noto-core and run the test command again
@@ -16,8 +18,10 @@
 #   --branch NAME the branch to clone (default: the one checked out here); only what is committed is
 #                 tested
 #   --mirror URL  the Debian mirror (default: the one apt uses on this machine)
-#   --work DIR    where the system is made (default: a new folder under /var/tmp); it needs about
-#                 16 GB
+#   --work DIR    where the system is made (default: a new folder under /var/tmp); it needs 18 GiB
+#                 free (a cold run used 16.7 GiB), 4 GiB with --deb
+#   --deb FILE    install the package FILE with `apt install ./FILE` and start the application for
+#                 ten seconds offscreen; no repository, no test command
 #   --keep        leave the system in place afterwards (its mounts are always undone)
 #
 # To pin the run to some cores, start it under taskset: sudo taskset -c 2-9 tools/debian-check.sh
@@ -25,7 +29,7 @@
 set -euo pipefail
 
 args=("$@")
-extras=0 keep=0 ccache="" jobs="" branch="" mirror="" work=""
+extras=0 keep=0 ccache="" jobs="" branch="" mirror="" work="" deb=""
 while [ $# -gt 0 ]; do
   case "$1" in
     --extras) extras=1 ;;
@@ -35,6 +39,7 @@ while [ $# -gt 0 ]; do
     --branch) branch="$2"; shift ;;
     --mirror) mirror="$2"; shift ;;
     --work) work="$2"; shift ;;
+    --deb) deb="$(realpath "$2")"; shift ;;
     -h|--help) sed -n '2,/^[^#]/{/^#/{s/^# \{0,1\}//;p}}' "$0"; exit 0 ;;
     *) echo "debian-check: unknown option $1" >&2; exit 2 ;;
   esac
@@ -73,11 +78,14 @@ security="$(apt_uri bookworm-security)"
 
 [ -n "$work" ] || work="$(mktemp -d /var/tmp/orvane-debian-check.XXXXXX)"
 mkdir -p "$work"
-# The system with its packages takes about 4 GB and the test command's build about 11 GB; a build that
-# runs out of room fails late, at its links.
+# The system with its packages takes about 4 GiB and the test command's build about 12 GiB (a cold run
+# used 16.7 GiB in all); a build that runs out of room fails late, at its links. The package alone
+# needs the system and its dependencies.
+needed_gib=18
+[ -z "$deb" ] || needed_gib=4
 free_kb="$(df --output=avail -k "$work" | tail -n 1)"
-if [ "$free_kb" -lt $((16 * 1024 * 1024)) ]; then
-  echo "debian-check: $work has $((free_kb / 1024 / 1024)) GB free; the run needs about 16 GB" >&2
+if [ "$free_kb" -lt $((needed_gib * 1024 * 1024)) ]; then
+  echo "debian-check: $work has $((free_kb / 1024 / 1024)) GiB free; the run needs $needed_gib GiB" >&2
   rmdir "$work" 2>/dev/null || true
   exit 2
 fi
@@ -160,7 +168,10 @@ EOF
 }
 
 mount_all() {
-  mount_in proc proc /proc \
+  # The system's root becomes a mount point of its own, as / is on a booted machine: the tests that
+  # mount inside a private mount namespace make / private first, which needs a mount there.
+  mount --bind "$root" "$root" && mounts+=("$root") \
+    && mount_in proc proc /proc \
     && mount_in sysfs sysfs /sys \
     && mount_in --bind /dev /dev \
     && mount_in --bind /dev/pts /dev/pts \
@@ -188,22 +199,54 @@ test_command() {
   inside bash -c 'cd /root/orvane-quon && CI=true bash scripts/test.sh'
 }
 
+# The package installed as a user installs it, then the application started offscreen: it must still
+# run after ten seconds, and Qt must not have missed a module, a plugin or a library on the way.
+install_package() {
+  cp "$deb" "$root/root/"
+  inside apt-get update -qq
+  inside bash -c "cd /root && DEBIAN_FRONTEND=noninteractive apt install -y -q ./$(basename "$deb")"
+  inside dpkg-query -W -f='orvane-quon ${Version}: ${Installed-Size} KiB installed\n' orvane-quon
+  echo "package: $(du -k "$deb" | cut -f1) KiB"
+}
+
+start_package() {
+  local status=0
+  inside env QT_QPA_PLATFORM=offscreen timeout 10 orvane-quon >"$work/started.log" 2>&1 || status=$?
+  cat "$work/started.log"
+  if [ $status != 124 ]; then
+    echo "the application ended by itself within ten seconds ($status)"
+    return 1
+  fi
+  if grep -Ei 'is not installed|cannot load library|could not (find|load) the qt platform plugin|qrc:/' \
+    "$work/started.log"; then
+    return 1
+  fi
+}
+
 add_extras() {
   inside env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq \
     pcmanfm libfm-data tango-icon-theme fonts-noto-core
 }
 
 echo "debian-check: $branch ($commit) on Debian 12 from $mirror in $work; log $log"
-echo "debian-check: compiler cache: ${ccache:-none (a cold build)}; jobs: ${jobs:-every core}; cores: $(nproc)"
+[ -n "$deb" ] \
+  || echo "debian-check: compiler cache: ${ccache:-none (a cold build)}; jobs: ${jobs:-every core}; cores: $(nproc)"
 total_start=$(date +%s)
-step "make the system (debootstrap)" make_system \
-  && step "mount /proc, /sys, /dev, /tmp" mount_all \
-  && step "install git and sudo" base_packages \
-  && step "clone the repository" clone \
-  && step "test command, bare system" test_command \
-  && if [ $extras = 1 ]; then
-    step "add the desktop's extras" add_extras && step "test command, with the extras" test_command
-  fi || true
+if [ -n "$deb" ]; then
+  step "make the system (debootstrap)" make_system \
+    && step "mount /, /proc, /sys, /dev, /tmp" mount_all \
+    && step "install $(basename "$deb")" install_package \
+    && step "start the application" start_package || true
+else
+  step "make the system (debootstrap)" make_system \
+    && step "mount /, /proc, /sys, /dev, /tmp" mount_all \
+    && step "install git and sudo" base_packages \
+    && step "clone the repository" clone \
+    && step "test command, bare system" test_command \
+    && if [ $extras = 1 ]; then
+      step "add the desktop's extras" add_extras && step "test command, with the extras" test_command
+    fi || true
+fi
 echo
 echo "debian-check: $branch ($commit)"
 printf '%s\n' "${steps[@]}"

@@ -150,6 +150,12 @@ void FilePreviews::chooseOnly(const QUrl &file)
     m_choosing = false;
 }
 
+void FilePreviews::chooseForMenu(const QUrl &file)
+{
+    if (m_files.contains(file) && !m_selected.contains(file))
+        chooseOnly(file);
+}
+
 void FilePreviews::openPreviewOf(const QUrl &file)
 {
     if (isMailDraft(file)) {

@@ -61,6 +61,9 @@ public:
     Q_INVOKABLE void choose(const QUrl &file, int adding) { choose(file, Adding(adding)); }
     // Selects the file alone and makes it current, as a click that selects one file does.
     Q_INVOKABLE void chooseOnly(const QUrl &file);
+    // A right click on a shown file: its menu acts on what the window shows as chosen, so a file that is
+    // not among the chosen becomes the choice alone first; one among them keeps the choice.
+    Q_INVOKABLE void chooseForMenu(const QUrl &file);
     // Opens the preview of the file, of the chosen file when none is given, else of the first shown.
     void preview(std::optional<QUrl> file = std::nullopt);
     Q_INVOKABLE void previewFile(const QUrl &file)

@@ -340,16 +340,16 @@ ThumbnailMaker::Options ThumbnailMaker::Options::forHome()
     Options options;
     options.cacheRoot = platform::joinPath(
         QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation), QStringLiteral("thumbnails"));
-    const QString program = QCoreApplication::applicationDirPath();
-    const QString beside = platform::joinPath(program, QStringLiteral("orvane-thumbnailer"));
-    const QString installed
-        = QDir::cleanPath(platform::joinPath(program, QStringLiteral(ORVANE_THUMBNAILER_FROM_PROGRAM)));
-    options.helper = QFileInfo::exists(beside) || !QFileInfo::exists(installed) ? beside : installed;
-#ifdef ORVANE_THUMBNAILER_BUILT
-    if (!QFileInfo::exists(options.helper))
-        options.helper = QStringLiteral(ORVANE_THUMBNAILER_BUILT);
-#endif
+    options.helper = helperFor(QCoreApplication::applicationDirPath());
     return options;
+}
+
+QString ThumbnailMaker::Options::helperFor(const QString &programFolder)
+{
+    const QString beside = platform::joinPath(programFolder, QStringLiteral("orvane-thumbnailer"));
+    const QString installed
+        = QDir::cleanPath(platform::joinPath(programFolder, QStringLiteral(ORVANE_THUMBNAILER_FROM_PROGRAM)));
+    return QFileInfo::exists(beside) || !QFileInfo::exists(installed) ? beside : installed;
 }
 
 ThumbnailMaker::Options ThumbnailMaker::Options::forSandbox(const QString &supportFolder)

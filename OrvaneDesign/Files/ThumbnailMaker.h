@@ -28,9 +28,12 @@ public:
         // Counted in the helper's own time (Platform/HelperClock.h), not in the time a busy machine adds.
         std::chrono::milliseconds timeLimit { 10'000 };
 
-        // $XDG_CACHE_HOME/thumbnails, the helper beside the application, else in the application's
-        // installed helper folder, else in the build tree.
+        // $XDG_CACHE_HOME/thumbnails and the helper of the running program (`helperFor`).
         static Options forHome();
+        // The helper of a program in `programFolder`: beside it, else in the helper folder as seen from
+        // the installed program, else the missing file beside it (the helper's work then fails). Never a
+        // place recorded when the program was built: a copy installed elsewhere runs only its own helper.
+        static QString helperFor(const QString &programFolder);
         // A sandbox keeps its thumbnails inside its support folder.
         static Options forSandbox(const QString &supportFolder);
     };

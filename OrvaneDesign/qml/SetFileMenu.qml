@@ -2,8 +2,9 @@ import QtQuick
 import OrvaneDesign
 
 // Gives the item it fills the file menu of one file as its context menu: a right click, or the menu
-// key while the item has focus, opens it. Quick Look previews the file in the set of previewable files
-// handed down (`PageContext.filePreviews`); outside such a set the menu has no Quick Look.
+// key while the item has focus, opens it, choosing the file in the set of previewable files handed
+// down (`PageContext.filePreviews`) first unless it is already among the chosen. Quick Look previews
+// the file in that set; outside such a set the menu has no Quick Look.
 // Use: `SetFileMenu { file: url }` inside the view that shows the file.
 Item {
     id: setFileMenu
@@ -18,12 +19,18 @@ Item {
 
     anchors.fill: parent
 
-    TapHandler {
-        acceptedButtons: Qt.RightButton
-        onTapped: menu.popup()
+    function openMenu() {
+        if (setFileMenu.previews)
+            setFileMenu.previews.chooseForMenu(setFileMenu.file)
+        menu.popup()
     }
 
-    Keys.onMenuPressed: menu.popup()
+    TapHandler {
+        acceptedButtons: Qt.RightButton
+        onTapped: setFileMenu.openMenu()
+    }
+
+    Keys.onMenuPressed: setFileMenu.openMenu()
 
     FileMenu {
         id: menu

@@ -312,6 +312,12 @@ void FileBrowserState::click(const QString &path, int keyboardModifiers)
     m_page->click(path, int(modifier));
 }
 
+void FileBrowserState::chooseForMenu(const QString &path)
+{
+    if (m_page && !m_page->isChosen(path) && itemAt(path))
+        click(path, Qt::NoModifier);
+}
+
 void FileBrowserState::activate(const QString &path)
 {
     const auto item = itemAt(path);

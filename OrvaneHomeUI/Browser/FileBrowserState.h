@@ -92,6 +92,9 @@ public:
     Q_INVOKABLE void move(int direction, bool extending);
     // Clicks and the bar.
     Q_INVOKABLE void click(const QString &path, int keyboardModifiers);
+    // A right click: the file menu acts on what the window shows as chosen (the highlight, the
+    // inspector), so a file that is not among the chosen becomes the choice first, as a click makes it.
+    Q_INVOKABLE void chooseForMenu(const QString &path);
     Q_INVOKABLE void activate(const QString &path);
     Q_INVOKABLE void open(const QString &path);
     Q_INVOKABLE void previewFile(const QString &path) { setPreview(path); }

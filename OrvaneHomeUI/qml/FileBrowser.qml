@@ -290,6 +290,7 @@ FocusScope {
             TapHandler {
                 acceptedButtons: Qt.RightButton
                 onTapped: {
+                    browserState.chooseForMenu(cell.path);
                     menu.files = browserState.targetUrls(cell.path);
                     menu.item = cell.path;
                     menu.popup();

@@ -6,8 +6,9 @@ import OrvaneDesign
 
 // One row of recently opened files: as many 76-point tiles as fit, kept at the leading edge. The row is
 // one set of previewable files: a click chooses a tile (Control adds to the choice, Shift a run), a
-// double click or Space previews, the arrows move, Escape leaves; "Open" (the accessibility action or
-// the file menu) opens. The chosen files are offered to the window as `chosen`.
+// right click chooses it unless it is among the chosen and opens its file menu, a double click or Space
+// previews, the arrows move, Escape leaves; "Open" (the accessibility action or the file menu) opens.
+// The chosen files are offered to the window as `chosen`.
 FocusScope {
     id: strip
 
@@ -86,6 +87,7 @@ FocusScope {
                     onClicked: mouse => {
                         strip.forceActiveFocus()
                         if (mouse.button === Qt.RightButton) {
+                            previews.chooseForMenu(tile.file.url)
                             menu.popup()
                             return
                         }

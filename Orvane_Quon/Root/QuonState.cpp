@@ -3,6 +3,7 @@
 #include "Orvane_Quon/Root/QuonMenu.h"
 
 #include <QCoreApplication>
+#include <QKeySequence>
 #include <QQmlEngine>
 #include <QThread>
 
@@ -104,6 +105,14 @@ void QuonApp::setMenu(QuonMenu *menu)
 void QuonApp::quit()
 {
     QCoreApplication::quit();
+}
+
+QString QuonApp::keyText(const QVariant &shortcut)
+{
+    const QKeySequence keys = shortcut.typeId() == QMetaType::QString
+        ? QKeySequence(shortcut.toString(), QKeySequence::PortableText)
+        : shortcut.value<QKeySequence>();
+    return keys.toString(QKeySequence::NativeText);
 }
 
 } // namespace orvane::quon

@@ -96,6 +96,9 @@ public:
 
     // Ends the application.
     Q_INVOKABLE void quit();
+    // A menu item's keys (an action's shortcut, "Ctrl+Alt+1" or a key sequence) as the desktop writes
+    // them; empty without keys.
+    Q_INVOKABLE static QString keyText(const QVariant &shortcut);
 
 signals:
     void stateChanged();

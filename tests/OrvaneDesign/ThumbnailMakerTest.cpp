@@ -54,6 +54,42 @@ protected:
     ThumbnailMaker::Options options;
 };
 
+// The helper is the program's own: beside it or in its installed helper folder, never where a build
+// once left one.
+TEST(ThumbnailHelperTest, IsFoundBesideTheProgramOrInItsInstalledFolderOnly)
+{
+    const QTemporaryDir root;
+    ASSERT_TRUE(root.isValid());
+    const QString program = root.filePath(QStringLiteral("usr/bin"));
+    const QString beside = QDir(program).filePath(QStringLiteral("orvane-thumbnailer"));
+    const QString installed = QDir::cleanPath(
+        QDir(program).filePath(QStringLiteral(ORVANE_HELPER_FROM_PROGRAM "/orvane-thumbnailer")));
+    ASSERT_TRUE(installed.startsWith(root.path()));
+    struct Case {
+        bool besideIsThere;
+        bool installedIsThere;
+        QString found;
+    };
+    const Case cases[] = {
+        { true, true, beside },
+        { false, true, installed },
+        { true, false, beside },
+        { false, false, beside },
+    };
+    for (const Case &each : cases) {
+        for (const auto &[path, there] :
+             { std::pair { beside, each.besideIsThere }, std::pair { installed, each.installedIsThere } }) {
+            ASSERT_TRUE(QDir().mkpath(QFileInfo(path).path()));
+            QFile file(path);
+            ASSERT_TRUE(there ? file.open(QIODevice::WriteOnly) : !file.exists() || file.remove());
+        }
+        EXPECT_EQ(ThumbnailMaker::Options::helperFor(program), each.found)
+            << each.besideIsThere << each.installedIsThere;
+    }
+    // The test program's own folder is laid out the same way: its helper is there.
+    EXPECT_TRUE(QFileInfo::exists(ThumbnailMaker::Options::forHome().helper));
+}
+
 TEST_F(ThumbnailMakerTest, APictureMadeHereIsValidByTheFreedesktopKeys)
 {
     const QString path = picture(QStringLiteral("wide picture.png"), QSize(400, 200), "png");

@@ -293,6 +293,56 @@ TEST_F(BrowserViewTest, AFileOffersQuickLookOpenAndShowInFinderToAssistiveTechno
     EXPECT_EQ(opened.at(0).at(0).toString(), QStringLiteral("/h/Desktop/1.txt"));
 }
 
+// A right click chooses the file under the pointer first, so the highlight, the inspector and the
+// menu's question name one file; a file already among the chosen keeps the choice, and its menu acts on
+// all of them. In the grid and in the list.
+TEST_F(BrowserViewTest, ARightClickChoosesTheFileUnderThePointerUnlessItIsAmongTheChosen)
+{
+    const auto at = [](int n) { return QStringLiteral("/h/Desktop/%1.txt").arg(n); };
+    struct Case {
+        int clicked;
+        QStringList chosen; // and the files the menu acts on
+    };
+    const Case cases[] = {
+        { 5, { at(5) } },
+        { 1, { at(0), at(1) } },
+    };
+    for (const FileLayout layout : { FileLayout::grid, FileLayout::list }) {
+        page->setLayout(layout);
+        show(800);
+        auto *view = browser->findChild<QQuickItem *>(QStringLiteral("fileView"));
+        QObject *menu = nullptr;
+        for (QObject *found : browser->findChildren<QObject *>())
+            if (found->inherits("QQuickMenu") && found->property("item").isValid())
+                menu = found;
+        ASSERT_TRUE(view && menu);
+        for (const Case &c : cases) {
+            page->click(at(0), 0);
+            page->click(at(1), int(FileSelection::Modifier::toggle));
+            ASSERT_EQ(chosen(), (QStringList { at(0), at(1) }));
+            QQuickItem *cell = nullptr;
+            ASSERT_TRUE(test::settle([&] {
+                QMetaObject::invokeMethod(view, "itemAtIndex", Q_RETURN_ARG(QQuickItem *, cell),
+                                          Q_ARG(int, c.clicked));
+                return cell != nullptr;
+            }));
+            const QPoint centre = cell->mapToScene(QPointF(cell->width() / 2, cell->height() / 2)).toPoint();
+            QTest::mouseClick(&window, Qt::RightButton, {}, centre);
+            const QString where = (layout == FileLayout::grid ? "grid, " : "list, ") + at(c.clicked);
+            EXPECT_EQ(chosen(), c.chosen) << where.toStdString();
+            ASSERT_TRUE(QTest::qWaitFor([&] { return menu->property("visible").toBool(); }, 5'000));
+            QStringList acted;
+            for (const QUrl &file : menu->property("files").value<QList<QUrl>>())
+                acted.append(file.toLocalFile());
+            EXPECT_EQ(acted, c.chosen) << where.toStdString();
+            QMetaObject::invokeMethod(menu, "close");
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !menu->property("visible").toBool(); }, 5'000));
+        }
+        delete browser;
+        browser = nullptr;
+    }
+}
+
 // The home window's tab over a folder: a folder entered with a double click shows its page from the
 // top, and the heading stays in sight when the header grows until the page is scrolled.
 TEST(EnteredPageTest, AFolderEnteredByDoubleClickStartsAtItsTop)

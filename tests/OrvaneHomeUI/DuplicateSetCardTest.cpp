@@ -12,6 +12,7 @@
 #include "OrvaneSpec/Concurrency/Offload.h"
 #include "OrvaneTools/Files/FileViewReader.h"
 #include "tests/Support/AccessibleElements.h"
+#include "tests/Support/OpenMenus.h"
 #include "tests/Support/SceneGraphRelease.h"
 
 #include <QAccessible>
@@ -255,6 +256,22 @@ TEST_F(DuplicateSetCardTest, ThePagesCopiesAreChosenLookedAtAndGivenTheFileMenu)
     EXPECT_EQ(titles.filter(QStringLiteral("Show in")).size(), 1) << titles.join(", ").toStdString();
     QMetaObject::invokeMethod(menu, "close");
     ASSERT_TRUE(QTest::qWaitFor([&] { return !menu->property("visible").toBool(); }, 5'000));
+    EXPECT_EQ(previews->selected(), QList<QUrl> { QUrl::fromLocalFile(extra()) })
+        << "a right click on the chosen copy keeps the choice";
+
+    // A right click on the other copy chooses it first: the window and the menu name one file.
+    QAccessibleInterface *keptRow = rowOf(root.get(), kept());
+    ASSERT_TRUE(keptRow);
+    QTest::mouseClick(&window, Qt::RightButton, {},
+                      window.mapFromGlobal(keptRow->rect().topLeft())
+                          + QPoint(60, keptRow->rect().height() / 2));
+    EXPECT_EQ(previews->selected(), QList<QUrl> { QUrl::fromLocalFile(kept()) });
+    EXPECT_EQ(commands.chosen(), QList<FileItem> { group.items.at(0) }) << "the inspector sees that copy";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return orvane::test::openMenus(window).size() == 1; }, 5'000));
+    QObject *keptMenu = orvane::test::openMenus(window).first();
+    EXPECT_EQ(keptMenu->property("files").value<QList<QUrl>>(), QList<QUrl> { QUrl::fromLocalFile(kept()) });
+    QMetaObject::invokeMethod(keptMenu, "close");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !keptMenu->property("visible").toBool(); }, 5'000));
     // The copies' pictures are made off the main thread: they are all in before the page goes.
     ASSERT_TRUE(waitForOffloadedWork(std::chrono::seconds(10)));
     // The page and its menus go here; their images' textures are given back before the window goes.

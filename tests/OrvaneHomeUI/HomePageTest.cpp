@@ -10,6 +10,7 @@
 #include "OrvaneSpec/Concurrency/ManualClock.h"
 #include "tests/OrvaneHomeUI/HomeFakes.h"
 #include "tests/Support/AccessibleElements.h"
+#include "tests/Support/OpenMenus.h"
 
 #include <QAccessible>
 #include <QGuiApplication>
@@ -69,6 +70,16 @@ protected:
             QTest::qWait(30);
         }
         return item;
+    }
+
+    // The whole reading, with these recent files and nothing to clean.
+    void readWithRecents(const QList<FileItem> &files)
+    {
+        model->apply(HomeModel::RecentsPart { files });
+        model->apply(HomeModel::SourcesPart {
+            { SourceGroup { QStringLiteral("web"), QStringLiteral("Web"), 1, 1, {} } } });
+        model->apply(HomeModel::CleanUpPart { {} });
+        model->apply(HomeModel::StoragePart { std::nullopt, true });
     }
 
     static bool shows(QQuickItem *page, const char *name)
@@ -401,11 +412,7 @@ TEST_F(HomePageTest, TheStripReportsTheChosenRecentsInShownOrder)
     const QList<FileItem> files { recent(QStringLiteral("/home/a/a.pdf")),
                                   recent(QStringLiteral("/home/a/b.pdf")),
                                   recent(QStringLiteral("/home/a/c.pdf")) };
-    model->apply(HomeModel::RecentsPart { files });
-    model->apply(HomeModel::SourcesPart {
-        { SourceGroup { QStringLiteral("web"), QStringLiteral("Web"), 1, 1, {} } } });
-    model->apply(HomeModel::CleanUpPart { {} });
-    model->apply(HomeModel::StoragePart { std::nullopt, true });
+    readWithRecents(files);
     QQuickItem *page = makePage(false);
     ASSERT_TRUE(page);
     QTest::qWait(30);
@@ -417,6 +424,40 @@ TEST_F(HomePageTest, TheStripReportsTheChosenRecentsInShownOrder)
     QTest::qWait(10);
     EXPECT_EQ(commands.chosenPaths(), (QStringList { files[0].path, files[2].path }))
         << "clicked last first, reported in shown order";
+    // A right click on a tile chooses it first unless it is among the chosen, so that the window shows
+    // as chosen the file the menu names; the menu acts on that tile's file alone either way.
+    struct Case {
+        int clicked;
+        QList<int> chosen;
+    };
+    const Case cases[] = { { 1, { 1 } }, { 2, { 0, 2 } } };
+    for (const Case &c : cases) {
+        previews->chooseOnly(files[2].url());
+        previews->choose(files[0].url(), design::FilePreviews::Adding::toggle);
+        const QString name = files[c.clicked].name;
+        QAccessibleInterface *tile
+            = orvane::test::accessibleElement(page, [&name](QQuickItem *, QAccessibleInterface *element) {
+                  return element->role() == QAccessible::Button && element->text(QAccessible::Name) == name;
+              });
+        ASSERT_TRUE(tile);
+        QTest::mouseClick(&window, Qt::RightButton, {}, window.mapFromGlobal(tile->rect().center()));
+        QList<QUrl> chosenUrls;
+        QStringList chosenPaths;
+        for (const int n : c.chosen) {
+            chosenUrls.append(files[n].url());
+            chosenPaths.append(files[n].path);
+        }
+        EXPECT_EQ(previews->selected(), chosenUrls) << name.toStdString();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return commands.chosenPaths() == chosenPaths; }, 5'000))
+            << name.toStdString() << " leaves " << commands.chosenPaths().join(", ").toStdString();
+        // The tile's menu, on that tile's file alone.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return orvane::test::openMenus(window).size() == 1; }, 5'000))
+            << name.toStdString();
+        QObject *menu = orvane::test::openMenus(window).first();
+        EXPECT_EQ(menu->property("files").value<QList<QUrl>>(), QList<QUrl> { files[c.clicked].url() });
+        QMetaObject::invokeMethod(menu, "close");
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !menu->property("visible").toBool(); }, 5'000));
+    }
     auto *previewWindow = page->findChild<QQuickWindow *>();
     ASSERT_TRUE(previewWindow) << "the strip shows what it previews";
     EXPECT_FALSE(previewWindow->isVisible());
@@ -443,11 +484,7 @@ TEST_F(HomePageTest, TheStripsTilesOfferQuickLookAndOpenToAssistiveTechnology)
 {
     const QList<FileItem> files { recent(QStringLiteral("/home/a/a.pdf")),
                                   recent(QStringLiteral("/home/a/b.pdf")) };
-    model->apply(HomeModel::RecentsPart { files });
-    model->apply(HomeModel::SourcesPart {
-        { SourceGroup { QStringLiteral("web"), QStringLiteral("Web"), 1, 1, {} } } });
-    model->apply(HomeModel::CleanUpPart { {} });
-    model->apply(HomeModel::StoragePart { std::nullopt, true });
+    readWithRecents(files);
     QList<QString> opened;
     home.opener = [&opened](const FileItem &file) { opened.append(file.path); };
     QQuickItem *page = makePage(false);

@@ -23,6 +23,8 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QScopeGuard>
+#include <QStyleHints>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -410,6 +412,96 @@ TEST_F(QuonMainWindowTest, AtItsSmallestTheContentEndsAtTheWindowsBottomEdge)
     // The launch's own readings (the desktop's settings among them, which load GIO modules) may still
     // run; the test process must not end under them.
     poolFor(Quality::userInitiated).waitForDone();
+}
+
+// The main menu as a person meets it: each title opens its menu on one click (from a closed bar, and
+// from another open menu), and every item shows the keys it is bound to in the desktop's form.
+TEST_F(QuonMainWindowTest, EachMenuTitleOpensOnOneClickAndEachItemShowsItsKeys)
+{
+    using Items = QList<std::pair<QString, QString>>;
+    const QList<std::pair<QString, Items>> menus {
+        { "Orvane Quon",
+          { { "About Orvane Quon", "" },
+            { "Check for Updates…", "" },
+            { "Settings…", "Ctrl+," },
+            { "Hide Orvane Quon", "Ctrl+H" },
+            { "Quit Orvane Quon", "Ctrl+Q" } } },
+        { "File", { { "Close Window", "Ctrl+W" } } },
+        { "Edit",
+          { { "Undo", "Ctrl+Z" },
+            { "Cut", "Ctrl+X" },
+            { "Copy", "Ctrl+C" },
+            { "Paste", "Ctrl+V" },
+            { "Select All", "Ctrl+A" } } },
+        { "Go",
+          { { "Home", "Ctrl+Alt+1" },
+            { "Health", "Ctrl+Alt+2" },
+            { "Storage", "Ctrl+Alt+3" },
+            { "Privacy", "Ctrl+Alt+4" },
+            { "Clean Up", "Ctrl+Shift+K" } } },
+        { "Window", { { "Minimize", "Ctrl+M" }, { "Maximize", "" } } },
+    };
+    // The titles follow the pointer as on a desktop, where the pointer opens a menu on its way to the
+    // title it clicks.
+    QStyleHints *hints = QGuiApplication::styleHints();
+    const bool hovering = hints->useHoverEffects();
+    hints->setUseHoverEffects(true);
+    const auto restore = qScopeGuard([&] { hints->setUseHoverEffects(hovering); });
+    // The menus are there from the first frame; the start-up stays where it is.
+    delegate.setHoldsStartup(true);
+    ASSERT_TRUE(delegate.applicationDidFinishLaunching(QuonLaunch {}));
+    QQuickWindow *window = delegate.window();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    auto *bar = window->property("menuBar").value<QQuickItem *>();
+    ASSERT_TRUE(bar);
+    ASSERT_EQ(bar->property("count").toInt(), menus.size());
+    const auto title = [bar](int n) {
+        QVariant item;
+        QMetaObject::invokeMethod(bar, "itemAt", Q_RETURN_ARG(QVariant, item), Q_ARG(QVariant, n));
+        return item.value<QQuickItem *>();
+    };
+    const auto menuOf = [&](int n) { return title(n)->property("menu").value<QObject *>(); };
+    // One click: the pointer comes to the title, presses and lets go there.
+    const auto click = [&](int n) {
+        const QPoint centre
+            = title(n)->mapToScene(QPointF(title(n)->width() / 2, title(n)->height() / 2)).toPoint();
+        QTest::mouseMove(window, centre);
+        QTest::mouseClick(window, Qt::LeftButton, {}, centre);
+    };
+    const auto opened = [&](int n) {
+        return QTest::qWaitFor([&] { return menuOf(n)->property("opened").toBool(); }, 5'000);
+    };
+
+    for (const bool fromClosedBar : { true, false }) {
+        for (int n = 0; n < menus.size(); ++n) {
+            const QString name = menus[n].first;
+            EXPECT_EQ(title(n)->property("text").toString(), name);
+            click(n);
+            ASSERT_TRUE(opened(n)) << name.toStdString()
+                                   << (fromClosedBar ? " from a closed bar" : " from an open menu");
+            QObject *menu = menuOf(n);
+            Items shown;
+            for (int i = 0; i < menu->property("count").toInt(); ++i) {
+                QQuickItem *entry = nullptr;
+                QMetaObject::invokeMethod(menu, "itemAt", Q_RETURN_ARG(QQuickItem *, entry), Q_ARG(int, i));
+                if (!entry || !entry->inherits("QQuickMenuItem"))
+                    continue; // a separator
+                const QQuickItem *keys = itemBelow(
+                    entry, [](QQuickItem *item) { return item->objectName() == QStringLiteral("keys"); });
+                ASSERT_TRUE(keys) << entry->property("text").toString().toStdString();
+                shown.append(
+                    { entry->property("text").toString(),
+                      keys->isVisible() ? keys->property("text").toString() : QStringLiteral("(hidden)") });
+            }
+            EXPECT_EQ(shown, menus[n].second) << name.toStdString();
+            if (fromClosedBar) {
+                // Closed with the keyboard, the pointer still over the title, as a person often does.
+                QTest::keyClick(window, Qt::Key_Escape);
+                ASSERT_TRUE(QTest::qWaitFor([&] { return !menu->property("visible").toBool(); }, 5'000));
+            }
+        }
+        QTest::keyClick(window, Qt::Key_Escape);
+    }
 }
 
 } // namespace

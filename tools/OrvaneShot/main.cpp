@@ -35,6 +35,7 @@
 #include <QJsonObject>
 #include <QLocale>
 #include <QQmlEngine>
+#include <QQuickItem>
 #include <QQuickWindow>
 #include <QTemporaryDir>
 
@@ -310,6 +311,12 @@ int main(int argc, char *argv[])
                        "read, in a window of --size."),
         QStringLiteral("file"));
     parser.addOptions({ front, ask, banner, quickLook, flight, nowPlaying, removeChosen, undoRemoval });
+    const QCommandLineOption mainMenu(
+        QStringLiteral("menu"),
+        QStringLiteral("With the main window: its main menu of this title open (Orvane Quon, File, Edit, Go "
+                       "or Window)."),
+        QStringLiteral("title"));
+    parser.addOption(mainMenu);
     const QCommandLineOption menuBarItem(
         QStringLiteral("menu-bar-item"),
         QStringLiteral("Picture the full menu bar item with readouts, and the tray's square icon."));
@@ -684,6 +691,26 @@ int main(int argc, char *argv[])
     }
     if (heldState == QStringLiteral("failed"))
         delegate.state().fail(parser.value(failure));
+    if (parser.isSet(mainMenu)) {
+        // Opened once the window draws, as a click on its title opens it.
+        QObject::connect(
+            delegate.window(), &QQuickWindow::frameSwapped, &application,
+            [window = delegate.window(), title = parser.value(mainMenu)] {
+                auto *bar = window->property("menuBar").value<QQuickItem *>();
+                for (int n = 0; bar && n < bar->property("count").toInt(); ++n) {
+                    QVariant item;
+                    QMetaObject::invokeMethod(bar, "itemAt", Q_RETURN_ARG(QVariant, item),
+                                              Q_ARG(QVariant, n));
+                    auto *shown = item.value<QQuickItem *>();
+                    if (shown && shown->property("text").toString() == title) {
+                        QMetaObject::invokeMethod(bar, "open", Q_ARG(QVariant, n));
+                        return;
+                    }
+                }
+                say(stderr, QStringLiteral("orvane-shot: the main menu has no menu named ") + title);
+            },
+            Qt::SingleShotConnection);
+    }
     // The window first draws in the other appearance and switches after its first frame, as when the
     // desktop switches while the application runs, so a view that does not follow a switch shows in
     // the picture.
