@@ -750,7 +750,8 @@ TEST(LibraryService, SmartListsAskedTogetherKeepEachListsMembersAndOrder)
 TEST(LibraryService, AListRefreshedInTheBackgroundGivesTheSameFilesInTheBackgroundBand)
 {
     Fixture f;
-    f.home.file(QStringLiteral("Documents/a.txt"), 10).file(QStringLiteral("Pictures/b.jpg"), 20);
+    f.home.file(QStringLiteral("Pictures/Screenshot_a.png"), 10).file(QStringLiteral("Screenshot_b.png"), 20);
+    f.home.file(QStringLiteral("Pictures/photo.png"), 30);
     ASSERT_TRUE(f.home.ok()) << f.home.errorText().toStdString();
     // The clock is read by the reading itself, on the thread that reads: it notes that thread's policy.
     auto policies = std::make_shared<Mutex<QList<int>>>();
@@ -761,11 +762,11 @@ TEST(LibraryService, AListRefreshedInTheBackgroundGivesTheSameFilesInTheBackgrou
         return *c;
     };
     auto library = f.make(options);
-    const QList<FileItem> refreshed = QCoro::waitFor(library->itemsInRefreshed(SmartList::recents, 10));
+    const QList<FileItem> refreshed = QCoro::waitFor(library->itemsInRefreshed(SmartList::screenshots, 10));
     const QList<int> inBackground
         = policies->withLock([](QList<int> &seen) { return std::exchange(seen, {}); });
     library->filesChanged(); // no kept walk: the read below walks again
-    const QList<FileItem> waitedFor = QCoro::waitFor(library->itemsIn(SmartList::recents, 10));
+    const QList<FileItem> waitedFor = QCoro::waitFor(library->itemsIn(SmartList::screenshots, 10));
     const QList<int> waited = policies->withLock([](QList<int> &seen) { return std::exchange(seen, {}); });
     EXPECT_EQ(names(refreshed), names(waitedFor));
     EXPECT_EQ(names(refreshed).size(), 2);
