@@ -237,8 +237,27 @@ TEST(FilesModelTest, AFolderPageFollowsChangesMadeOutsideTheWindow)
         return made.open(QIODevice::WriteOnly) && made.write("text") == 4;
     };
     ASSERT_TRUE(write(folder + QStringLiteral("/kept.txt")));
+    // The library's own folder watcher, with the library's timings; the test waits until it watches.
+    struct Watching : library::ChangeListening {
+        Watching(const QString &path, double latency, double quiet)
+            : watcher(path, latency, quiet)
+        {
+        }
+        quint64 addListener(std::function<void()> listener) override
+        {
+            return watcher.addListener(std::move(listener));
+        }
+        void removeListener(quint64 id) override { watcher.removeListener(id); }
+        library::FolderWatcher watcher;
+    };
+    auto made = std::make_shared<Watching *>(nullptr);
     library::LibraryOptions options;
     options.useSpotlight = false;
+    options.makeFolderWatcher = [made](const QString &path, double latency, double quiet) {
+        auto watching = std::make_unique<Watching>(path, latency, quiet);
+        *made = watching.get();
+        return watching;
+    };
     const auto library = std::make_shared<library::Library>(home.path(), QStringList {}, nullptr, options);
     const auto model = std::make_unique<FilesModel>(HomeDestination::folder(folder), library, std::nullopt,
                                                     std::nullopt, ViewMemory::inMemory());
@@ -246,6 +265,7 @@ TEST(FilesModelTest, AFolderPageFollowsChangesMadeOutsideTheWindow)
     ASSERT_TRUE(test::settle([&] { return model->hasLoaded(); }));
     CancellationFlag task;
     model->watch(task);
+    ASSERT_TRUE(test::settle([&] { return *made && (*made)->watcher.isReady(); }));
     const auto listed = [&] {
         QStringList names;
         for (const FileItem &item : model->items())
