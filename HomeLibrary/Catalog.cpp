@@ -131,7 +131,7 @@ std::vector<Marks> takenBy(const QList<CatalogQuestion> &questions, const std::v
         }
     };
     constexpr size_t perThread = 16'384;
-    const size_t cores = std::max(1u, std::thread::hardware_concurrency());
+    const size_t cores = size_t(DiskWalk::defaultThreads());
     const size_t threads = std::min(cores, (all.size() + perThread - 1) / perThread);
     if (threads <= 1) {
         test(0, all.size());
@@ -159,13 +159,15 @@ Reading Catalog::find(const Rule &rule, const Place &place, qint64 limit, std::o
 
 QList<Reading> Catalog::findEach(const QList<CatalogQuestion> &questions, qint64 limit,
                                  std::optional<double> timeLimit,
-                                 const std::function<void(qsizetype question, const Facts &)> &consumer)
+                                 const std::function<void(qsizetype question, const Facts &)> &consumer,
+                                 WalkKeeping keeping)
 {
     if (questions.size() > marksWide) {
         QList<Reading> readings;
         for (qsizetype from = 0; from < questions.size(); from += marksWide)
-            readings += findEach(questions.mid(from, marksWide), limit, timeLimit,
-                                 [&](qsizetype q, const Facts &facts) { consumer(from + q, facts); });
+            readings += findEach(
+                questions.mid(from, marksWide), limit, timeLimit,
+                [&](qsizetype q, const Facts &facts) { consumer(from + q, facts); }, keeping);
         return readings;
     }
     QList<Reading> readings(questions.size());
@@ -264,7 +266,7 @@ QList<Reading> Catalog::findEach(const QList<CatalogQuestion> &questions, qint64
         for (size_t q = 0; q < plans.size(); ++q)
             if (plans[q].walkRoots.contains(root))
                 asked |= Marks(1) << q;
-        shots.push_back(snapshot(root));
+        shots.push_back(snapshot(root, keeping));
         taken.push_back(takenBy(questions, plans, asked, *shots.back().facts));
     }
     for (qsizetype q = 0; q < questions.size(); ++q) {
@@ -283,7 +285,7 @@ QList<Reading> Catalog::findEach(const QList<CatalogQuestion> &questions, qint64
     return readings;
 }
 
-Catalog::Snapshot Catalog::snapshot(const QString &root)
+Catalog::Snapshot Catalog::snapshot(const QString &root, WalkKeeping keeping)
 {
     const auto freshness = std::chrono::duration_cast<Clock::MonotonicTime::duration>(
         std::chrono::duration<double>(walkFreshness));
@@ -296,6 +298,7 @@ Catalog::Snapshot Catalog::snapshot(const QString &root)
             if (found != walks.cend()) {
                 if (const auto *group = std::get_if<std::shared_ptr<Group>>(&*found)) {
                     waitFor = *group;
+                    ++waitFor->waiting;
                     return;
                 }
                 const Snapshot &kept = std::get<Snapshot>(*found);
@@ -321,11 +324,14 @@ Catalog::Snapshot Catalog::snapshot(const QString &root)
         const DiskWalk walk(m_scope, m_options.walkLimit, m_clock.monotonicNow() + limit,
                             m_options.walkThreads, m_clock);
         const bool whole = walk.run(root, [&](Facts &&f) { facts->push_back(std::move(f)); });
+        // Kept for a while: without the room the list grew into, up to half of it.
+        facts->shrink_to_fit();
         m_walksMade.withLock([](qint64 &n) { ++n; });
         Snapshot shot { std::move(facts), whole, m_clock.monotonicNow() };
         const qint64 changesAfter = m_changes.withLock([](qint64 n) { return n; });
         m_walks.withLock([&](QHash<QString, Walk> &walks) {
-            if (changesAfter == changesBefore)
+            // A reading that waits for this walk decides again once it is left, and must find it.
+            if (changesAfter == changesBefore && (keeping == WalkKeeping::keep || mine->waiting > 0))
                 walks.insert(root, shot);
             else
                 walks.remove(root);

@@ -56,6 +56,11 @@ struct CatalogOptions {
     int walkThreads = DiskWalk::defaultThreads();
 };
 
+// Whether the walk a reading makes is kept for the readings after it (for `Catalog::walkFreshness`),
+// or let go as soon as the readings that waited for it have it: a refresh nothing waits for need not
+// hold every item's facts for a minute.
+enum class WalkKeeping { keep, forWaitingReadings };
+
 class Catalog {
 public:
     struct Snapshot {
@@ -76,7 +81,8 @@ public:
     // question's index, in the order find() would hand them. One reading per question.
     QList<Reading> findEach(const QList<CatalogQuestion> &questions, qint64 limit,
                             std::optional<double> timeLimit,
-                            const std::function<void(qsizetype question, const Facts &)> &consumer);
+                            const std::function<void(qsizetype question, const Facts &)> &consumer,
+                            WalkKeeping keeping = WalkKeeping::keep);
     void forgetWalks();
 
     const LibraryScope &scope() const { return m_scope; }
@@ -91,10 +97,11 @@ private:
         std::mutex lock;
         std::condition_variable done;
         bool left = false;
+        int waiting = 0; // readings that wait for it; changed under the lock of `m_walks`
     };
     using Walk = std::variant<std::shared_ptr<Group>, Snapshot>;
 
-    Snapshot snapshot(const QString &root);
+    Snapshot snapshot(const QString &root, WalkKeeping keeping);
     void askForFolders();
     std::optional<bool> verdictOrProbe(const QString &root);
 

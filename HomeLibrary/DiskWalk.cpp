@@ -5,6 +5,7 @@
 #include "Platform/FileSystem.h"
 #include "Platform/OnThisMachine.h"
 #include "Platform/Paths.h"
+#include "Platform/ThreadScheduling.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -153,8 +154,9 @@ bool listFolder(const QByteArray &folder, const LibraryScope &scope, const QByte
 
 int DiskWalk::defaultThreads()
 {
-    // Listing is mostly waiting on the kernel and the disk: one thread per core, up to eight.
-    return int(std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
+    // Listing is mostly waiting on the kernel and the disk: one thread per processor the process may
+    // run on, up to eight. More threads than those processors only queue on the walk's lock.
+    return std::clamp(platform::processorsToRunOn(), 1, 8);
 }
 
 bool DiskWalk::run(const QString &root, const std::function<void(Facts &&)> &each) const

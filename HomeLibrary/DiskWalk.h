@@ -53,7 +53,8 @@ public:
     // One walk of one root; false when the entry limit or the deadline stopped it.
     bool walk(const QString &root, const std::function<void(Facts &&)> &each) const;
 
-    // A sensible number of threads for walks on this machine.
+    // The number of threads of a walk, and of the other teams that go through a home's items (the
+    // catalog's rule tests, the duplicate search): one per processor the process may run on, at most 8.
     static int defaultThreads();
 
     // Items left out by the walks so far because their names are not UTF-8 (what is inside such a

@@ -1,5 +1,6 @@
 #include "HomeLibrary/Duplicates.h"
 
+#include "HomeLibrary/DiskWalk.h"
 #include "HomeLibrary/ProjectCheck.h"
 #include "HomeLibrary/Sources.h"
 #include "Platform/Paths.h"
@@ -145,8 +146,7 @@ QByteArray encodeFingerprints(const QHash<QString, Fingerprint> &fingerprints)
 
 Duplicates::Duplicates(std::optional<QString> cacheFile, int hashThreads)
     : m_cacheFile(std::move(cacheFile))
-    , m_hashThreads(hashThreads > 0 ? hashThreads
-                                    : int(std::clamp(std::thread::hardware_concurrency(), 1u, 8u)))
+    , m_hashThreads(hashThreads > 0 ? hashThreads : DiskWalk::defaultThreads())
 {
 }
 

@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <unordered_map>
 
 namespace orvane::platform {
 
@@ -433,8 +434,122 @@ private:
     Mutex<QHash<QString, QString>> m_comments;
 };
 
+// Hashing and comparing by a view of the text, so that a table keyed by texts is asked with a part of a
+// name or a reused buffer, without making a text of its own for each question.
+struct ViewHash {
+    using is_transparent = void;
+    size_t operator()(QStringView text) const noexcept { return qHash(text); }
+};
+struct ViewEqual {
+    using is_transparent = void;
+    bool operator()(QStringView a, QStringView b) const noexcept { return a == b; }
+};
+template <typename Value> using ViewMap = std::unordered_map<QString, Value, ViewHash, ViewEqual>;
+
+// One of shared-mime-info's globs with a wildcard ("*.anim[1-9j]", "[0-9][0-9][0-9].vdr"), matched as
+// fnmatch matches it, without letter case: "*" any run of characters, "?" any one, "[...]" one of a set
+// with ranges ("[!...]" or "[^...]" one outside it). Pattern and text are both in lower case.
+class Glob {
+public:
+    explicit Glob(QString lowerPattern)
+        : m_pattern(std::move(lowerPattern))
+    {
+    }
+
+    bool matches(QStringView lowerText) const
+    {
+        const QStringView p = m_pattern;
+        qsizetype pi = 0;
+        qsizetype ti = 0;
+        qsizetype starAt = -1; // the last star met, and the text it was tried from
+        qsizetype starText = 0;
+        while (ti < lowerText.size()) {
+            if (pi < p.size() && p[pi] == u'*') {
+                starAt = pi++;
+                starText = ti;
+                continue;
+            }
+            if (pi < p.size()) {
+                qsizetype next = pi;
+                if (matchesOne(p, next, lowerText[ti])) {
+                    pi = next;
+                    ++ti;
+                    continue;
+                }
+            }
+            if (starAt < 0)
+                return false;
+            pi = starAt + 1; // the star takes one more character
+            ti = ++starText;
+        }
+        while (pi < p.size() && p[pi] == u'*')
+            ++pi;
+        return pi == p.size();
+    }
+
+private:
+    // Whether the pattern's element at `at` takes `c`; `at` moves past the element.
+    static bool matchesOne(QStringView p, qsizetype &at, QChar c)
+    {
+        const QChar head = p[at];
+        if (head == u'?') {
+            ++at;
+            return true;
+        }
+        if (head == u'[') {
+            qsizetype i = at + 1;
+            const bool outside = i < p.size() && (p[i] == u'!' || p[i] == u'^');
+            if (outside)
+                ++i;
+            const qsizetype first = i;
+            qsizetype close = -1;
+            for (qsizetype k = first; k < p.size(); ++k)
+                if (p[k] == u']' && k > first) {
+                    close = k;
+                    break;
+                }
+            if (close >= 0) {
+                bool inSet = false;
+                for (qsizetype k = first; k < close; ++k) {
+                    if (k + 2 < close && p[k + 1] == u'-') {
+                        inSet = inSet || (c >= p[k] && c <= p[k + 2]);
+                        k += 2;
+                    } else {
+                        inSet = inSet || c == p[k];
+                    }
+                }
+                at = close + 1;
+                return inSet != outside;
+            }
+            // An unclosed "[" stands for itself.
+        }
+        ++at;
+        return head == c;
+    }
+
+    QString m_pattern;
+};
+
+// `name` in lower case, into `lower`, whose room is used again: a name of ASCII letters (nearly every
+// name) is lowered letter by letter without making a text.
+void lowerInto(QStringView name, QString &lower)
+{
+    const bool ascii = std::all_of(name.cbegin(), name.cend(), [](QChar c) { return c.unicode() < 0x80; });
+    if (!ascii) {
+        lower = name.toString().toLower();
+        return;
+    }
+    lower.resize(name.size());
+    QChar *out = lower.data();
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        const char16_t c = name[i].unicode();
+        out[i] = QChar(c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c);
+    }
+}
+
 // Glob patterns of shared-mime-info that look at more than a name's ending ("Makefile", "README*",
-// "[0-9][0-9][0-9].vdr"); every other pattern is "*" followed by an ending.
+// "[0-9][0-9][0-9].vdr"); every other pattern is "*" followed by an ending. Built once from the glob
+// lists; a name is then tested with hash look-ups, prefixes and a few globs, never a regular expression.
 class WholeNamePatterns {
 public:
     WholeNamePatterns()
@@ -463,8 +578,7 @@ public:
                 else if (wildcard == lower.size() - 1 && lower.endsWith(u'*'))
                     m_prefixes.append(lower.chopped(1));
                 else
-                    m_others.append(QRegularExpression(QRegularExpression::wildcardToRegularExpression(lower),
-                                                       QRegularExpression::CaseInsensitiveOption));
+                    m_others.append(Glob(lower));
             }
         }
     }
@@ -479,16 +593,16 @@ public:
     // of several parts that patterns name (`partedEnding`) and the extension, given that no whole-name
     // pattern matches and no pattern with a star inside does: no wildcard ending can match such a name,
     // and no ending pattern of the extension tells letter cases apart.
-    bool endingDecides(const QString &extension) const
+    bool endingDecides(QStringView extension) const
     {
-        if (extension.isEmpty() || m_undecided.contains(extension))
+        if (extension.isEmpty() || m_undecided.contains(extension.toString()))
             return false;
         for (const QChar c : extension)
             if (c.unicode() > 0x7f || !c.isLetterOrNumber())
                 return false;
-        const QString ending = u'.' + extension;
-        for (const QRegularExpression &pattern : m_wildEndings)
-            if (pattern.match(ending).hasMatch())
+        const QString ending = u'.' + extension.toString();
+        for (const Glob &pattern : m_wildEndings)
+            if (pattern.matches(ending))
                 return false;
         return true;
     }
@@ -496,10 +610,13 @@ public:
     // The longest ending of several parts that a pattern names ("*.tar.gz", "*.geo.json") and the name
     // (lower case, ending in "." and `extension`) ends in; empty when it ends in none. The patterns that
     // match such a name are this ending's and those of its own endings, so it decides with the extension.
-    QString partedEnding(const QString &lowerName, const QString &extension) const
+    QStringView partedEnding(QStringView lowerName, QStringView extension) const
     {
-        QString longest;
-        for (const QString &ending : m_partedEndings.value(extension))
+        QStringView longest;
+        const auto endings = m_partedEndings.find(extension);
+        if (endings == m_partedEndings.end())
+            return longest;
+        for (const QString &ending : endings->second)
             if (ending.size() > longest.size() && lowerName.endsWith(ending))
                 longest = ending;
         return longest;
@@ -507,7 +624,7 @@ public:
 
     // Whether a pattern with a star inside its ending ("*.so.[0-9]*") could match the name, by the text
     // before that star: such a name is answered by its whole ending.
-    bool innerStarCouldMatch(const QString &lowerName) const
+    bool innerStarCouldMatch(QStringView lowerName) const
     {
         for (const QString &fragment : m_innerStarFragments)
             if (lowerName.contains(fragment))
@@ -515,16 +632,16 @@ public:
         return false;
     }
 
-    // Whether a whole-name pattern matches the name (`lower` is the name in lower case).
-    bool match(const QString &name, const QString &lower) const
+    // Whether a whole-name pattern matches the name, given in lower case.
+    bool match(const QString &lower) const
     {
         if (m_literals.contains(lower))
             return true;
         for (const QString &prefix : m_prefixes)
             if (lower.startsWith(prefix))
                 return true;
-        for (const QRegularExpression &pattern : m_others)
-            if (pattern.match(name).hasMatch())
+        for (const Glob &pattern : m_others)
+            if (pattern.matches(lower))
                 return true;
         return false;
     }
@@ -550,9 +667,7 @@ private:
             if (lower.lastIndexOf(u'.') > 0 || lower.contains(u'?'))
                 m_innerStarFragments.append(lower.left(wildcard));
             else
-                m_wildEndings.append(
-                    QRegularExpression(QRegularExpression::wildcardToRegularExpression(u'*' + lower),
-                                       QRegularExpression::CaseInsensitiveOption));
+                m_wildEndings.append(Glob(u'*' + lower));
             return;
         }
         const qsizetype lastDot = lower.lastIndexOf(u'.');
@@ -568,47 +683,70 @@ private:
 
     QSet<QString> m_literals;
     QStringList m_prefixes;
-    QList<QRegularExpression> m_others;
+    QList<Glob> m_others;
     QSet<QString> m_undecided;
-    QHash<QString, QStringList> m_partedEndings; // by their last extension
-    QList<QRegularExpression> m_wildEndings;
+    ViewMap<QStringList> m_partedEndings; // by their last extension
+    QList<Glob> m_wildEndings;
     QStringList m_innerStarFragments;
 };
 
-} // namespace
-
 // The ending from the first dot on (every "*.…" pattern sees only that, since the stem before it holds
-// no dot), unless a whole-name pattern could match.
+// no dot), unless a whole-name pattern could match; into `key`, whose room is used again (`lower` is
+// another such buffer).
 //
 // Most names end in an extension that decides on its own ("IMG 2024.05.01.JPG" and "a.jpg" are both
 // "*.jpg"), or with the ending of several parts a pattern names ("x.2024.tar.gz" is "*.tar.gz",
 // "data.1.json" "*.json"): those are kept by that lower-cased ending, so that a walk asks once per
 // ending and not once per dotted name or letter case. Names without a dot that no pattern can match
 // ("thing17") all have the same answer, kept under the empty key.
-QString ContentType::decidingPart(const QString &name)
+void decidingPartInto(QStringView name, QString &lower, QString &key)
 {
-    const qsizetype dot = name.indexOf(u'.');
     const WholeNamePatterns &patterns = WholeNamePatterns::instance();
-    const QString lower = name.toLower();
-    if (dot < 0)
-        return patterns.match(name, lower) || patterns.innerStarCouldMatch(lower) ? name : QString();
-    if (dot == 0 || patterns.match(name, lower))
-        return name;
-    const QString extension = lower.mid(lower.lastIndexOf(u'.') + 1);
+    lowerInto(name, lower);
+    key.resize(0);
+    const qsizetype dot = name.indexOf(u'.');
+    if (dot < 0) {
+        if (patterns.match(lower) || patterns.innerStarCouldMatch(lower))
+            key.append(name);
+        return;
+    }
+    if (dot == 0 || patterns.match(lower)) {
+        key.append(name);
+        return;
+    }
+    const QStringView extension = QStringView(lower).mid(lower.lastIndexOf(u'.') + 1);
     if (!patterns.innerStarCouldMatch(lower)) {
-        thread_local QHash<QString, bool> decides;
-        auto found = decides.constFind(extension);
-        if (found == decides.cend()) {
+        thread_local ViewMap<bool> decides;
+        auto found = decides.find(extension);
+        if (found == decides.end()) {
             if (decides.size() > 20'000)
                 decides.clear();
-            found = decides.insert(extension, patterns.endingDecides(extension));
+            found = decides.emplace(extension.toString(), patterns.endingDecides(extension)).first;
         }
-        if (*found) {
-            const QString parted = patterns.partedEnding(lower, extension);
-            return u'*' + (parted.isEmpty() ? u'.' + extension : parted);
+        if (found->second) {
+            const QStringView parted = patterns.partedEnding(lower, extension);
+            key.append(u'*');
+            if (parted.isEmpty()) {
+                key.append(u'.');
+                key.append(extension);
+            } else {
+                key.append(parted);
+            }
+            return;
         }
     }
-    return u'*' + name.mid(dot);
+    key.append(u'*');
+    key.append(name.mid(dot));
+}
+
+} // namespace
+
+QString ContentType::decidingPart(const QString &name)
+{
+    QString lower;
+    QString key;
+    decidingPartInto(name, lower, key);
+    return key;
 }
 
 namespace {
@@ -634,25 +772,30 @@ Mutex<QHash<QString, InfoPointer>> &typeCache()
     return cache;
 }
 
-InfoPointer cachedFileName(const QString &name)
+InfoPointer cachedFileName(QStringView name)
 {
-    const QString key = ContentType::decidingPart(name);
-    thread_local QHash<QString, InfoPointer> local;
-    if (const auto found = local.constFind(key); found != local.cend())
-        return *found;
+    // The key is made in a buffer of the thread's and looked up as it is: a name met before costs no
+    // text of its own.
+    thread_local QString lower;
+    thread_local QString key;
+    decidingPartInto(name, lower, key);
+    thread_local ViewMap<InfoPointer> local;
+    if (const auto found = local.find(QStringView(key)); found != local.end())
+        return found->second;
+    const QString kept(key.constData(), key.size()); // its own copy: the buffer is used again
     InfoPointer info
-        = typeCache().withLock([&](const QHash<QString, InfoPointer> &cache) { return cache.value(key); });
+        = typeCache().withLock([&](const QHash<QString, InfoPointer> &cache) { return cache.value(kept); });
     if (!info) {
-        info = lookUpFileName(Catalog::instance(), name);
+        info = lookUpFileName(Catalog::instance(), name.toString());
         typeCache().withLock([&](QHash<QString, InfoPointer> &cache) {
             if (cache.size() > 200'000)
                 cache.clear();
-            cache.insert(key, info);
+            cache.insert(kept, info);
         });
     }
     if (local.size() > 20'000)
         local.clear();
-    local.insert(key, info);
+    local.emplace(kept, info);
     return info;
 }
 
@@ -718,10 +861,12 @@ ContentType ContentType::lookedUpFileName(const QString &name)
 ContentType ContentType::forPath(const QString &path, bool isFolder)
 {
     const qsizetype slash = path.lastIndexOf(u'/');
-    const QString name = path.mid(slash + 1);
-    ContentType type = forFileName(name, isFolder);
-    if (isFolder || !type.conformsTo(QStringLiteral("com.apple.application-bundle"))
-        || !name.endsWith(QStringLiteral(".desktop"), Qt::CaseInsensitive))
+    const QStringView name = QStringView(path).mid(slash + 1);
+    if (isFolder)
+        return forFileName(QString(), true);
+    ContentType type(cachedFileName(name));
+    if (!type.conformsTo(QStringLiteral("com.apple.application-bundle"))
+        || !name.endsWith(u".desktop", Qt::CaseInsensitive))
         return type;
     // Desktop entries are installed where the desktop looks for them: a folder named "applications"
     // (~/.local/share/applications, /usr/share/applications, flatpak's exports), or the macOS-shaped

@@ -3,6 +3,8 @@
 #include <QStringDecoder>
 #include <QStringList>
 
+#include <algorithm>
+
 namespace orvane::platform {
 
 std::optional<QString> fileNameText(QByteArrayView name)
@@ -20,12 +22,11 @@ bool isLibraryScreenshotName(const QString &name)
 {
     static const QStringList extensions { "png", "jpg", "jpeg", "heic", "mov" };
     static const QStringList prefixes { "Screenshot ", "Screen Shot ", "Screen Recording ", "Screenshot_" };
-    if (!extensions.contains(extensionOf(name).toLower()))
+    // The prefix first: a walk asks this of every item, most have none, and it makes no text.
+    if (std::none_of(prefixes.cbegin(), prefixes.cend(),
+                     [&](const QString &p) { return name.startsWith(p); }))
         return false;
-    for (const QString &prefix : prefixes)
-        if (name.startsWith(prefix))
-            return true;
-    return false;
+    return extensions.contains(extensionOf(name).toLower());
 }
 
 bool isToolScreenshotName(const QString &foldedName)

@@ -2,8 +2,7 @@
 
 #include "Platform/BootClock.h"
 
-#include <QThread>
-
+#include <algorithm>
 #include <pwd.h>
 #include <unistd.h>
 
@@ -49,7 +48,9 @@ Machine Machine::under(const SystemRoot &root)
     machine.apps = std::shared_ptr<const DesktopAppsSource>(std::shared_ptr<void>(), &installedApps());
     machine.ownPid = static_cast<qint32>(::getpid());
     machine.ownUid = ::geteuid();
-    machine.activeProcessors = QThread::idealThreadCount();
+    // The computer's processors, however few of them this process may use (QThread::idealThreadCount
+    // follows the process's affinity).
+    machine.activeProcessors = int(std::max(1L, ::sysconf(_SC_NPROCESSORS_ONLN)));
     machine.uptimeSeconds = &secondsSinceBoot;
     machine.userName = &systemUserName;
     machine.root = root;

@@ -1,5 +1,6 @@
 #include "Platform/ThreadScheduling.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <sched.h>
 #include <sys/resource.h>
@@ -50,6 +51,34 @@ bool isBackgroundSchedule(const ThreadSchedule &schedule)
     const int policy = schedule.policy & ~SCHED_RESET_ON_FORK;
     return policy == SCHED_BATCH || policy == SCHED_IDLE
         || ioPriorityClass(schedule.ioPriority) == ioClassIdle;
+}
+
+int processorsToRunOn()
+{
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (::sched_getaffinity(0, sizeof set, &set) == 0)
+        return std::max(1, CPU_COUNT(&set));
+    return std::max(1L, ::sysconf(_SC_NPROCESSORS_ONLN));
+}
+
+InBackgroundBand::InBackgroundBand()
+{
+    LinuxThreadScheduler scheduler;
+    const qint32 tid = qint32(::gettid());
+    const Expected<ThreadSchedule, SystemError> current = scheduler.read(tid);
+    if (!current || isBackgroundSchedule(*current))
+        return;
+    if (scheduler.apply(tid, backgroundSchedule(*current, {})))
+        m_before = *current;
+    else
+        (void)scheduler.apply(tid, *current); // a part may have been set before the failure
+}
+
+InBackgroundBand::~InBackgroundBand()
+{
+    if (m_before)
+        (void)LinuxThreadScheduler().apply(qint32(::gettid()), *m_before);
 }
 
 LinuxThreadScheduler::LinuxThreadScheduler(SystemRoot root)

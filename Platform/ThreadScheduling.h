@@ -40,6 +40,25 @@ ThreadSchedule backgroundSchedule(const ThreadSchedule &current, const QList<int
 // Whether a schedule is in the background band: SCHED_BATCH or SCHED_IDLE, or the idle I/O class.
 bool isBackgroundSchedule(const ThreadSchedule &schedule);
 
+// How many processors this process may run on (its threads' affinity, which taskset, a container's
+// cpuset or a service's CPUAffinity narrow), at least one. What describes the computer counts every
+// processor it has (`Machine::activeProcessors`); what sizes a team of worker threads counts these.
+int processorsToRunOn();
+
+// Moves the calling thread into the background band (SCHED_BATCH, the idle I/O class, its own cores)
+// for the life of the object and puts its schedule back after: for work nobody waits for. Threads it
+// starts meanwhile are born in the band. Where the schedule cannot be read or set, nothing changes.
+class InBackgroundBand {
+public:
+    InBackgroundBand();
+    ~InBackgroundBand();
+    InBackgroundBand(const InBackgroundBand &) = delete;
+    InBackgroundBand &operator=(const InBackgroundBand &) = delete;
+
+private:
+    std::optional<ThreadSchedule> m_before;
+};
+
 class ThreadScheduler {
 public:
     virtual ~ThreadScheduler() = default;

@@ -18,47 +18,130 @@
 #include <QSet>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <cstdio>
+#include <fnmatch.h>
 
 using namespace orvane;
 
 namespace {
+
+// One test of find's that makes a folder plain (printed, not entered): a name, a name prefix, a bundle
+// ending or an app library's name. `pattern` is find's glob; `folded` for -iname.
+struct PlainTest {
+    QString pattern;
+    bool folded = false;
+};
+
+QList<PlainTest> plainTests()
+{
+    const auto text
+        = [](std::string_view bytes) { return QString::fromUtf8(bytes.data(), qsizetype(bytes.size())); };
+    QList<PlainTest> tests;
+    for (std::string_view name : library::LibraryScope::skippedFolderNames())
+        tests.append({ text(name), false });
+    for (std::string_view prefix : library::LibraryScope::skippedFolderPrefixes())
+        tests.append({ text(prefix) + u'*', false });
+    for (std::string_view extension : library::LibraryScope::bundleExtensions())
+        tests.append({ QStringLiteral("*.") + text(extension), true });
+    for (const QString &name : appLibraries::libraryFolderNames())
+        tests.append({ name, true });
+    return tests;
+}
 
 // find's arguments for the walk's scope below `root`: what the walk never hands on is pruned unseen,
 // what it hands on but does not enter is printed and pruned. Links are not items. The skipped and
 // bundle names are folders' names: tested after `-type d`, so that a file of such a name is an item
 // like any other and a folder of such a name is not entered. Each line is the size, the time and the
 // path, ended by a NUL, so that the paths can be compared with the walk's.
-QStringList findArguments(const QString &root)
+//
+// GNU find moves name tests ahead of `-type d` (`find -D opt` shows it), so every test given costs
+// on every file: a fair peer is given only the `tests` the measured home needs (`testsNeeded`).
+QStringList findArguments(const QString &root, const QList<PlainTest> &tests, bool modules)
 {
-    const auto text
-        = [](std::string_view bytes) { return QString::fromUtf8(bytes.data(), qsizetype(bytes.size())); };
     QStringList roots { root };
     if (QFileInfo(root + QStringLiteral("/Library/Mobile Documents")).isDir())
         roots.append(root + QStringLiteral("/Library/Mobile Documents"));
-    QStringList plain { QStringLiteral("-path"), root + QStringLiteral("/go/pkg") };
-    for (std::string_view name : library::LibraryScope::skippedFolderNames())
-        plain << QStringLiteral("-o") << QStringLiteral("-name") << text(name);
-    for (std::string_view prefix : library::LibraryScope::skippedFolderPrefixes())
-        plain << QStringLiteral("-o") << QStringLiteral("-name") << text(prefix) + u'*';
-    for (std::string_view extension : library::LibraryScope::bundleExtensions())
-        plain << QStringLiteral("-o") << QStringLiteral("-iname") << QStringLiteral("*.") + text(extension);
-    for (const QString &name : appLibraries::libraryFolderNames())
-        plain << QStringLiteral("-o") << QStringLiteral("-iname") << name;
+    QStringList plain;
+    if (modules)
+        plain << QStringLiteral("-path") << root + QStringLiteral("/go/pkg");
+    for (const PlainTest &test : tests) {
+        if (!plain.isEmpty())
+            plain << QStringLiteral("-o");
+        plain << (test.folded ? QStringLiteral("-iname") : QStringLiteral("-name")) << test.pattern;
+    }
     const QString print = QStringLiteral("%s %T@ %p\\0");
-    return roots + QStringList { QStringLiteral("-mindepth"), QStringLiteral("1"),
-                                 QStringLiteral("("),         QStringLiteral("-name"),
-                                 QStringLiteral(".*"),        QStringLiteral("-o"),
-                                 QStringLiteral("-path"),     root + QStringLiteral("/Library"),
-                                 QStringLiteral(")"),         QStringLiteral("-prune"),
-                                 QStringLiteral("-o"),        QStringLiteral("-type"),
-                                 QStringLiteral("d"),         QStringLiteral("(") }
-    + plain + QStringList { QStringLiteral(")"),       QStringLiteral("-prune"),
-                            QStringLiteral("-printf"), print,
-                            QStringLiteral("-o"),      QStringLiteral("!"),
-                            QStringLiteral("-type"),   QStringLiteral("l"),
-                            QStringLiteral("-printf"), print };
+    QStringList arguments
+        = roots + QStringList { QStringLiteral("-mindepth"), QStringLiteral("1"),
+                                QStringLiteral("("),         QStringLiteral("-name"),
+                                QStringLiteral(".*"),        QStringLiteral("-o"),
+                                QStringLiteral("-path"),     root + QStringLiteral("/Library"),
+                                QStringLiteral(")"),         QStringLiteral("-prune"),
+                                QStringLiteral("-o") };
+    if (!plain.isEmpty())
+        arguments += QStringList { QStringLiteral("-type"), QStringLiteral("d"), QStringLiteral("(") } + plain
+            + QStringList { QStringLiteral(")"), QStringLiteral("-prune"), QStringLiteral("-printf"), print,
+                            QStringLiteral("-o") };
+    return arguments
+        + QStringList { QStringLiteral("!"), QStringLiteral("-type"), QStringLiteral("l"),
+                        QStringLiteral("-printf"), print };
+}
+
+// The tests of `all` that some folder of the home matches, from one untimed `find -type d` pass over
+// what the walk could enter (hidden folders and the home's Library pruned as above).
+QList<PlainTest> testsNeeded(const QString &root, const QList<PlainTest> &all)
+{
+    QProcess find;
+    find.start(QStringLiteral("find"),
+               { root, QStringLiteral("-mindepth"), QStringLiteral("1"), QStringLiteral("("),
+                 QStringLiteral("-name"), QStringLiteral(".*"), QStringLiteral("-o"), QStringLiteral("-path"),
+                 root + QStringLiteral("/Library"), QStringLiteral(")"), QStringLiteral("-prune"),
+                 QStringLiteral("-o"), QStringLiteral("-type"), QStringLiteral("d"),
+                 QStringLiteral("-printf"), QStringLiteral("%f\\0") });
+    find.waitForFinished(-1);
+    QSet<QByteArray> names;
+    for (const QByteArray &name : find.readAllStandardOutput().split('\0'))
+        if (!name.isEmpty())
+            names.insert(name);
+    QList<PlainTest> needed;
+    for (const PlainTest &test : all) {
+        const QByteArray pattern = test.pattern.toUtf8();
+        if (std::any_of(names.cbegin(), names.cend(), [&](const QByteArray &name) {
+                return ::fnmatch(pattern.constData(), name.constData(), test.folded ? FNM_CASEFOLD : 0) == 0;
+            }))
+            needed.append(test);
+    }
+    return needed;
+}
+
+// The paths of find's output lines ("size time path", each ended by a NUL), sorted.
+QStringList printedPaths(const QString &file)
+{
+    QStringList paths;
+    QFile lines(file);
+    if (!lines.open(QIODevice::ReadOnly))
+        return paths;
+    for (const QByteArray &line : lines.readAll().split('\0')) {
+        const qsizetype time = line.indexOf(' ');
+        const qsizetype path = time < 0 ? -1 : line.indexOf(' ', time + 1);
+        if (path >= 0)
+            paths.append(QFile::decodeName(line.mid(path + 1)));
+    }
+    paths.sort();
+    return paths;
+}
+
+// Runs find into `output`; its wall time in seconds.
+double runFind(const QStringList &arguments, const QString &output)
+{
+    QElapsedTimer timer;
+    timer.start();
+    QProcess find;
+    find.setStandardOutputFile(output);
+    find.start(QStringLiteral("find"), arguments);
+    find.waitForFinished(-1);
+    return double(timer.nsecsElapsed()) / 1e9;
 }
 
 } // namespace
@@ -75,16 +158,13 @@ int main(int argc, char **argv)
     double findBest = 1e9;
     qint64 items = 0;
     qint64 found = 0;
-    const QStringList findScope = findArguments(scope.home());
+    const QList<PlainTest> allTests = plainTests();
+    const QList<PlainTest> neededTests = testsNeeded(scope.home(), allTests);
+    const bool modules = QFileInfo(scope.home() + QStringLiteral("/go/pkg")).isDir();
+    const QStringList findScope = findArguments(scope.home(), neededTests, modules);
     const QString findOutput = temporary.filePath(QStringLiteral("find-output"));
     auto timeFind = [&] {
-        QElapsedTimer timer;
-        timer.start();
-        QProcess find;
-        find.setStandardOutputFile(findOutput);
-        find.start(QStringLiteral("find"), findScope);
-        find.waitForFinished(-1);
-        const double seconds = double(timer.nsecsElapsed()) / 1e9;
+        const double seconds = runFind(findScope, findOutput);
         QFile lines(findOutput);
         found = lines.open(QIODevice::ReadOnly) ? lines.readAll().count('\0') : -1;
         return seconds;
@@ -92,27 +172,25 @@ int main(int argc, char **argv)
     timeFind(); // both sides start from a warm cache
 
     // A ratio means something only when both sides saw the same items: compare the paths once,
-    // outside the timed runs.
-    QStringList findPaths;
-    {
-        QFile lines(findOutput);
-        if (!lines.open(QIODevice::ReadOnly)) {
-            std::fprintf(stderr, "find's output could not be read\n");
-            return 1;
-        }
-        for (const QByteArray &line : lines.readAll().split('\0')) {
-            const qsizetype time = line.indexOf(' ');
-            const qsizetype path = time < 0 ? -1 : line.indexOf(' ', time + 1);
-            if (path >= 0)
-                findPaths.append(QFile::decodeName(line.mid(path + 1)));
-        }
+    // outside the timed runs. The peer with only the needed tests must print what the one with every
+    // test prints.
+    const QStringList findPaths = printedPaths(findOutput);
+    const QString everyTestOutput = temporary.filePath(QStringLiteral("find-every-test"));
+    runFind(findArguments(scope.home(), allTests, true), everyTestOutput);
+    if (printedPaths(everyTestOutput) != findPaths) {
+        std::printf(
+            "find with the %lld tests the home needs printed other paths than with all %lld: no ratio\n",
+            qlonglong(neededTests.size()), qlonglong(allTests.size()));
+        return 2;
     }
+    std::printf("find is given %lld of the %lld folder tests (those some folder of the home matches), "
+                "and prints the same %lld paths as with all of them\n",
+                qlonglong(neededTests.size()), qlonglong(allTests.size()), qlonglong(findPaths.size()));
     QStringList walkPaths;
     library::DiskWalk(scope, std::numeric_limits<qint64>::max(),
                       std::chrono::steady_clock::now() + std::chrono::hours(1),
                       arguments.threads > 0 ? arguments.threads : library::DiskWalk::defaultThreads())
         .run(arguments.folder, [&](library::Facts &&facts) { walkPaths.append(facts.path); });
-    findPaths.sort();
     walkPaths.sort();
     if (findPaths != walkPaths) {
         const QSet<QString> findSet(findPaths.cbegin(), findPaths.cend());

@@ -10,7 +10,10 @@
 #
 # Prints one line: mapped=S cpu=S settled=S idle10=S VmRSS=kB RssAnon=kB RssFile=kB. The program runs
 # with a fresh HOME and XDG_RUNTIME_DIR of its own; the environment's other variables pass through
-# (QT_QUICK_BACKEND and QSG_RHI_BACKEND, for one, choose the application's renderer).
+# (QT_QUICK_BACKEND and QSG_RHI_BACKEND, for one, choose the application's renderer). "mapped" is found
+# by asking for the program's visible windows every 20 ms. A sandbox run (-sandbox FOLDER) is marked
+# welcomed in the sandbox's own settings first, so that it settles on Home as a later start does, not
+# on the Welcome page.
 #
 # openbox and pcmanfm are not installed by scripts/install-deps.sh: a window manager and a file manager
 # would take part in the desktop of the computer they are installed on. Install them by hand to measure:
@@ -23,12 +26,39 @@ for needed in Xvfb xdotool openbox dbus-run-session "$1"; do
         exit 2
     }
 done
+previous=""
+for argument in "$@"; do
+    if [ "$previous" = "-sandbox" ]; then
+        python3 - "$argument/.orvane-quon/settings.plist" <<'MARK'
+import os, plistlib, sys
+path = sys.argv[1]
+values = {}
+if os.path.exists(path):
+    with open(path, "rb") as file:
+        values = plistlib.load(file)
+values["welcomed"] = True
+os.makedirs(os.path.dirname(path), exist_ok=True)
+with open(path, "wb") as file:
+    plistlib.dump(values, file)
+MARK
+    fi
+    previous=$argument
+done
 scratch=$(mktemp -d)
 display=$((100 + $$ % 800))
 Xvfb ":$display" -screen 0 1600x1000x24 -nolisten tcp >/dev/null 2>&1 &
 xserver=$!
 cleanup() {
     kill "$xserver" 2>/dev/null || true
+    # The session's desktop services (gvfs, the document portal) may still hold FUSE mounts in the
+    # runtime folder, which rm cannot remove: they are given five seconds to let go as the session
+    # ends, and what is left is unmounted.
+    mounted() { awk -v scratch="$scratch/" 'index($5, scratch) == 1 { print $5 }' /proc/self/mountinfo; }
+    for _ in $(seq 50); do [ -z "$(mounted)" ] && break; sleep 0.1; done
+    mounted | while read -r mount; do
+        fusermount3 -u -z "$mount" 2>/dev/null || fusermount -u -z "$mount" 2>/dev/null ||
+            umount -l "$mount" 2>/dev/null || true
+    done
     rm -rf "$scratch"
 }
 trap cleanup EXIT
@@ -43,7 +73,11 @@ dbus-run-session -- sh -c '
     start=$(date +%s.%N)
     "$@" >"$HOME/program.log" 2>&1 &
     program=$!
-    xdotool search --sync --onlyvisible --pid "$program" >/dev/null 2>&1
+    # Asked every 20 ms: the --sync of xdotool retries only every half second.
+    until xdotool search --onlyvisible --pid "$program" >/dev/null 2>&1; do
+        kill -0 "$program" 2>/dev/null || { echo "the program ended before its window was mapped" >&2; exit 1; }
+        sleep 0.02
+    done
     mapped=$(date +%s.%N)
     ticks() { awk "{ print \$14 + \$15 }" "/proc/$program/stat"; }
     last=-1; same=0; polls=0

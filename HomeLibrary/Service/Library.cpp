@@ -6,6 +6,7 @@
 #include "OrvaneSpec/Concurrency/Offload.h"
 #include "OrvaneSpec/Json/JsonFile.h"
 #include "Platform/Paths.h"
+#include "Platform/ThreadScheduling.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -179,7 +180,8 @@ RankedReading LibraryCore::smartListReading(SmartList list, qint64 limit)
     return smartListReadings({ { list, limit } }).front();
 }
 
-QList<RankedReading> LibraryCore::smartListReadings(const QList<std::pair<SmartList, qint64>> &lists)
+QList<RankedReading> LibraryCore::smartListReadings(const QList<std::pair<SmartList, qint64>> &lists,
+                                                    WalkKeeping keeping)
 {
     QList<RankedReading> results;
     QList<SmartListDefinition> definitions;
@@ -202,11 +204,13 @@ QList<RankedReading> LibraryCore::smartListReadings(const QList<std::pair<SmartL
     // A folder is inside a project or not whichever list asks: its markers are looked for once a pass.
     ProjectMemory memory;
     memory.stopFolder = scope.home();
-    const QList<Reading> readings
-        = catalog.findEach(questions, catalogAnswer, std::nullopt, [&](qsizetype q, const Facts &facts) {
-              if (definitions.at(q).admit(facts, memory, true))
-                  results[answering.at(q)].ranked.add(facts);
-          });
+    const QList<Reading> readings = catalog.findEach(
+        questions, catalogAnswer, std::nullopt,
+        [&](qsizetype q, const Facts &facts) {
+            if (definitions.at(q).admit(facts, memory, true))
+                results[answering.at(q)].ranked.add(facts);
+        },
+        keeping);
     for (qsizetype q = 0; q < readings.size(); ++q)
         results[answering.at(q)].reading = readings.at(q);
     return results;
@@ -394,6 +398,24 @@ QCoro::Task<QList<FileItem>> Library::itemsIn(SmartList list, qint64 limit)
     lists.append({ list, limit });
     QList<QList<FileItem>> answers = co_await itemsInEach(std::move(lists));
     co_return answers.front();
+}
+
+QCoro::Task<QList<FileItem>> Library::itemsInRefreshed(SmartList list, qint64 limit)
+{
+    if (list == SmartList::duplicates) {
+        QList<FileItem> items = co_await itemsIn(list, limit);
+        co_return items;
+    }
+    const std::shared_ptr<LibraryCore> core = m_core;
+    // The walk this may need starts its threads from this one, in the background band with it, and is
+    // not kept for later readings unless one waits for it: the process does not hold every item's facts
+    // for a minute after a refresh.
+    QFuture<QList<RankedReading>> work = offload(Quality::background, [core, list, limit] {
+        const platform::InBackgroundBand band;
+        return core->smartListReadings({ { list, limit } }, WalkKeeping::forWaitingReadings);
+    });
+    QList<RankedReading> results = co_await work;
+    co_return results.front().ranked.finishItems();
 }
 
 QCoro::Task<QList<QList<FileItem>>> Library::itemsInEach(QList<std::pair<SmartList, qint64>> lists)

@@ -82,6 +82,7 @@ public:
     QCoro::Task<QList<CleanUpCard>> cleanUp() override;
     QCoro::Task<QList<SourceGroup>> sources(qint64 limit) override;
     QCoro::Task<QList<FileItem>> itemsIn(SmartList list, qint64 limit) override;
+    QCoro::Task<QList<FileItem>> itemsInRefreshed(SmartList list, qint64 limit) override;
     QCoro::Task<QList<QList<FileItem>>> itemsInEach(QList<std::pair<SmartList, qint64>> lists) override;
     QCoro::Task<QList<FileItem>> itemsDirectlyIn(SmartList list, QString folder, qint64 limit) override;
     QCoro::Task<QList<FileItem>> itemsOf(LibraryKind kind, FileQuery::Sort sort, qint64 limit) override;

@@ -58,7 +58,8 @@ struct LibraryCore : std::enable_shared_from_this<LibraryCore> {
     RankedReading smartListReading(SmartList list, qint64 limit);
     // Several lists in one pass over the catalog, each with its own limit, in the order asked; the
     // duplicates list, which comes from the duplicate search, reads empty here.
-    QList<RankedReading> smartListReadings(const QList<std::pair<SmartList, qint64>> &lists);
+    QList<RankedReading> smartListReadings(const QList<std::pair<SmartList, qint64>> &lists,
+                                           WalkKeeping keeping = WalkKeeping::keep);
     void signalChange();
     void stopListeningIfIdle();
 

@@ -274,8 +274,16 @@ QCoro::Task<> HomeModel::run()
     // The snapshot holds no summary: without the library's kept one the page would wait on its
     // placeholders until the next change, so a whole pass reads it.
     if (snapshot && m_summary) {
+        // The snapshot's recent files are shown already: the fresh ones are read once the window's
+        // start is done, in the background, so that the walk they may need holds up neither the start
+        // nor the processors the window wants.
+        if (m_options.startRefreshDelay > std::chrono::milliseconds(0)) {
+            co_await m_clock.sleep(m_options.startRefreshDelay);
+            if (!guard)
+                co_return;
+        }
         const QList<FileItem> recents
-            = co_await m_library.itemsIn(SmartList::recents, m_options.recentsLimit);
+            = co_await m_library.itemsInRefreshed(SmartList::recents, m_options.recentsLimit);
         if (!guard)
             co_return;
         apply(RecentsPart { recents });

@@ -52,6 +52,9 @@ public:
         qint64 recentsLimit = 16;
         qint64 sourcesLimit = 60;
         std::chrono::milliseconds readingDelay { 0 };
+        // How long after a start that showed a snapshot its recent files are read again: the walk they
+        // may need waits until the window's own start is done.
+        std::chrono::milliseconds startRefreshDelay { 0 };
         std::optional<QString> snapshotFile;
         double snapshotFresh = 21600.0; // seconds
         bool storageOnDemand = false;

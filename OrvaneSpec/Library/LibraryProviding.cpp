@@ -41,6 +41,12 @@ std::optional<LibrarySummary> LibraryProviding::lastSummary()
     return std::nullopt;
 }
 
+QCoro::Task<QList<FileItem>> LibraryProviding::itemsInRefreshed(SmartList list, qint64 limit)
+{
+    QList<FileItem> items = co_await itemsIn(list, limit);
+    co_return items;
+}
+
 QCoro::Task<QList<QList<FileItem>>> LibraryProviding::itemsInEach(QList<std::pair<SmartList, qint64>> lists)
 {
     QList<QList<FileItem>> answers;

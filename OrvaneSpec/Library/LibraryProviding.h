@@ -46,6 +46,10 @@ public:
     virtual QCoro::Task<QList<SourceGroup>> sources(qint64 limit) = 0;
     // The files of one smart list.
     virtual QCoro::Task<QList<FileItem>> itemsIn(SmartList list, qint64 limit) = 0;
+    // The same read for a refresh that nothing waits for (what is shown already came from a kept
+    // picture): at background priority, so that it yields the processors to the window. Fallback:
+    // itemsIn().
+    virtual QCoro::Task<QList<FileItem>> itemsInRefreshed(SmartList list, qint64 limit);
     // The files of several smart lists, each with its own limit, in the order asked. Fallback: one
     // itemsIn() after another.
     virtual QCoro::Task<QList<QList<FileItem>>> itemsInEach(QList<std::pair<SmartList, qint64>> lists);

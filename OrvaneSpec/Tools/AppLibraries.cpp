@@ -1,5 +1,6 @@
 #include "OrvaneSpec/Tools/AppLibraries.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace orvane::appLibraries {
@@ -55,7 +56,19 @@ bool isLibraryName(const char *name)
     const char *dot = std::strrchr(name, '.');
     if (dot == nullptr || dot == name || size_t(name + length - dot) > longestExtensionBytes)
         return false;
-    return packageExtensions().contains(QString::fromUtf8(dot + 1).toLower());
+    // Asked of every item a walk meets: an ASCII extension (nearly all) is lowered in place, without
+    // making a text; any other takes the full lowering, which may make ASCII of it.
+    char lower[longestExtensionBytes];
+    qsizetype size = 0;
+    for (const char *c = dot + 1; *c != '\0'; ++c) {
+        const auto byte = static_cast<unsigned char>(*c);
+        if (byte >= 0x80)
+            return packageExtensions().contains(QString::fromUtf8(dot + 1).toLower());
+        lower[size++] = byte >= 'A' && byte <= 'Z' ? char(byte + ('a' - 'A')) : char(byte);
+    }
+    const QLatin1StringView extension(lower, size);
+    const QSet<QString> &known = packageExtensions();
+    return std::any_of(known.cbegin(), known.cend(), [&](const QString &e) { return e == extension; });
 }
 
 bool isInsideLibrary(QStringView path)

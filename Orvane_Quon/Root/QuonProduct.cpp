@@ -84,6 +84,8 @@ homeui::HomeModel::Options QuonProduct::homeOptions(const QString &home, const Q
         = homeui::HomeModel::Options::make(home, standardFolders(home), QStringList { home });
     options.snapshotFile = support + QStringLiteral("/Library/home.json");
     options.storageOnDemand = true;
+    // The recent files of a shown snapshot are read again once the start has settled (a few seconds).
+    options.startRefreshDelay = std::chrono::seconds(10);
     return options;
 }
 

@@ -36,6 +36,13 @@ void fill(HomeBuilder &home)
         .file("Applications/tool.desktop", QByteArray("[Desktop Entry]\nType=Application\nName=T\nExec=t\n"));
 }
 
+// 3,000 files in 50 folders: a walk long enough to be shared by readers started together.
+void fillLarge(HomeBuilder &home)
+{
+    for (int i = 0; i < 3000; ++i)
+        home.file(QStringLiteral("Documents/d%1/f%2.txt").arg(i % 50).arg(i), QByteArray("x"));
+}
+
 } // namespace
 
 TEST(Catalog, keepsWalksForSixtySecondsAndForgetsThemOnChanges)
@@ -108,8 +115,7 @@ TEST(Catalog, placesFoldersChildrenAndApps)
 TEST(Catalog, readersOfOneRootShareOneWalk)
 {
     HomeBuilder home;
-    for (int i = 0; i < 3000; ++i)
-        home.file(QStringLiteral("Documents/d%1/f%2.txt").arg(i % 50).arg(i), QByteArray("x"));
+    fillLarge(home);
     ASSERT_TRUE(home.ok());
     // Time stands still: the walk's deadline is not what this checks, and a slow machine must not cut
     // the walk short.
@@ -158,4 +164,31 @@ TEST(LibraryTrace, linesAndSilence)
     EXPECT_TRUE(number);
     EXPECT_EQ(lines[0].mid(first[0].size() + 1), "knows /h: false");
     EXPECT_TRUE(lines[1].endsWith(" from disk: [\"/h\"]"));
+}
+
+// A walk made for a reading that does not keep it is not there for the next reading, which walks again
+// and keeps its own.
+TEST(Catalog, aWalkForAReadingThatDoesNotKeepItIsNotThereForTheNext)
+{
+    HomeBuilder home;
+    fillLarge(home);
+    ASSERT_TRUE(home.ok());
+    ManualClock clock;
+    CatalogOptions options;
+    options.useSpotlight = false;
+    Catalog catalog(LibraryScope(home.root(), QStringList {}), options, clock);
+    const auto findLeaving = [&] {
+        QStringList paths;
+        catalog.findEach(
+            { CatalogQuestion { Rule::all({}), Place::home() } }, 1'000'000, std::nullopt,
+            [&](qsizetype, const Facts &f) { paths.append(f.path); }, WalkKeeping::forWaitingReadings);
+        return paths;
+    };
+    const QStringList alone = findLeaving();
+    EXPECT_EQ(alone.size(), 3000 + 50 + 1);
+    EXPECT_EQ(catalog.walksMade(), 1);
+    EXPECT_EQ(find(catalog, Rule::all({}), Place::home()).paths, alone);
+    EXPECT_EQ(catalog.walksMade(), 2) << "the walk nothing waited for was not kept";
+    EXPECT_EQ(find(catalog, Rule::all({}), Place::home()).paths, alone);
+    EXPECT_EQ(catalog.walksMade(), 2) << "a kept walk is used";
 }

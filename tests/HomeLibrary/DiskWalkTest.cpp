@@ -1,6 +1,7 @@
 #include "HomeLibrary/DiskWalk.h"
 
 #include "tests/Support/HomeBuilder.h"
+#include "tests/Support/OnCores.h"
 
 #include <QFile>
 
@@ -212,4 +213,19 @@ TEST(DiskWalk, attributesOfWalkedFilesWithAndWithoutTheXattrAtCalls)
         EXPECT_FALSE(froms.contains("link.pdf")) << without;
     }
     detail::readAttributesWithoutXattrAt(false);
+}
+
+// A walk has as many threads as the processors the process may run on (at most eight), not as many
+// as the computer has: more only queue on the walk's lock.
+TEST(DiskWalk, defaultThreadsFollowTheProcessorsTheProcessMayRunOn)
+{
+    const QList<int> cores = orvane::testing::ownCores();
+    if (cores.size() < 2)
+        GTEST_SKIP() << "one processor to run on: a narrower affinity cannot be told apart";
+    for (const qsizetype wanted : { qsizetype(1), qsizetype(2) }) {
+        int threads = 0;
+        EXPECT_TRUE(
+            orvane::testing::onCores(cores.mid(0, wanted), [&] { threads = DiskWalk::defaultThreads(); }));
+        EXPECT_EQ(threads, wanted);
+    }
 }

@@ -1,9 +1,12 @@
 #include "OrvaneHomeUI/Browser/FilesModel.h"
 
 #include "HeldLibrary.h"
+#include "HomeLibrary/Service/Library.h"
 #include "OrvaneHomeUI/Browser/FilesPageWords.h"
 
 #include <QAbstractItemModelTester>
+#include <QDir>
+#include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
@@ -217,6 +220,94 @@ TEST(FilesModelTest, FolderChangesLoadAgain)
     const auto kind = page.make(HomeDestination::kind(LibraryKind::apps));
     kind->watch(CancellationFlag());
     EXPECT_EQ(page.library->watchedFolders.size(), 1);
+}
+
+// A folder page over the library's own folder watcher follows what a shell does to the folder: a
+// file made, deleted, copied back, moved in from elsewhere and renamed each shows within the folder's
+// watching time. The bound of `settle` is generous and only stops a broken watch from hanging.
+TEST(FilesModelTest, AFolderPageFollowsChangesMadeOutsideTheWindow)
+{
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    const QString folder = home.filePath(QStringLiteral("Documents"));
+    const QString elsewhere = home.filePath(QStringLiteral("Elsewhere"));
+    ASSERT_TRUE(QDir().mkpath(folder) && QDir().mkpath(elsewhere));
+    const auto write = [](const QString &path) {
+        QFile made(path);
+        return made.open(QIODevice::WriteOnly) && made.write("text") == 4;
+    };
+    ASSERT_TRUE(write(folder + QStringLiteral("/kept.txt")));
+    // The library's own folder watcher, with the library's timings; the test waits until it watches.
+    struct Watching : library::ChangeListening {
+        Watching(const QString &path, double latency, double quiet)
+            : watcher(path, latency, quiet)
+        {
+        }
+        quint64 addListener(std::function<void()> listener) override
+        {
+            return watcher.addListener(std::move(listener));
+        }
+        void removeListener(quint64 id) override { watcher.removeListener(id); }
+        library::FolderWatcher watcher;
+    };
+    auto made = std::make_shared<Watching *>(nullptr);
+    library::LibraryOptions options;
+    options.useSpotlight = false;
+    options.makeFolderWatcher = [made](const QString &path, double latency, double quiet) {
+        auto watching = std::make_unique<Watching>(path, latency, quiet);
+        *made = watching.get();
+        return watching;
+    };
+    const auto library = std::make_shared<library::Library>(home.path(), QStringList {}, nullptr, options);
+    const auto model = std::make_unique<FilesModel>(HomeDestination::folder(folder), library, std::nullopt,
+                                                    std::nullopt, ViewMemory::inMemory());
+    model->load();
+    ASSERT_TRUE(test::settle([&] { return model->hasLoaded(); }));
+    CancellationFlag task;
+    model->watch(task);
+    ASSERT_TRUE(test::settle([&] { return *made && (*made)->watcher.isReady(); }));
+    const auto listed = [&] {
+        QStringList names;
+        for (const FileItem &item : model->items())
+            names.append(item.name);
+        names.sort();
+        return names;
+    };
+    struct Change {
+        const char *what;
+        std::function<bool()> make;
+        QStringList shown;
+    };
+    const QString note = folder + QStringLiteral("/note.txt");
+    const QList<Change> changes {
+        { "made", [&] { return write(note); }, { "kept.txt", "note.txt" } },
+        { "deleted", [&] { return QFile::remove(note); }, { "kept.txt" } },
+        { "copied back",
+          [&] { return QFile::copy(folder + QStringLiteral("/kept.txt"), note); },
+          { "kept.txt", "note.txt" } },
+        { "moved in",
+          [&] {
+              return write(elsewhere + QStringLiteral("/moved.txt"))
+                  && QFile::rename(elsewhere + QStringLiteral("/moved.txt"),
+                                   folder + QStringLiteral("/moved.txt"));
+          },
+          { "kept.txt", "moved.txt", "note.txt" } },
+        { "renamed",
+          [&] { return QFile::rename(note, folder + QStringLiteral("/renamed.txt")); },
+          { "kept.txt", "moved.txt", "renamed.txt" } },
+        { "moved out",
+          [&] {
+              return QFile::rename(folder + QStringLiteral("/moved.txt"),
+                                   elsewhere + QStringLiteral("/moved.txt"));
+          },
+          { "kept.txt", "renamed.txt" } },
+    };
+    for (const Change &change : changes) {
+        ASSERT_TRUE(change.make()) << change.what;
+        EXPECT_TRUE(test::settle([&] { return listed() == change.shown; }))
+            << change.what << ": the page lists " << listed().join(u' ').toStdString();
+    }
+    task.cancel();
 }
 
 TEST(FilesModelTest, IsCutWithAndWithoutKnownTotals)

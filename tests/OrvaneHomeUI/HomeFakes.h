@@ -47,7 +47,8 @@ public:
     QList<CleanUpCard> cards;
     QList<SourceGroup> groups;
     QMap<SmartList, QList<FileItem>> lists;
-    // Every call by name, in order: "summary", "cleanUp", "sources", "itemsIn:<list>", "filesChanged".
+    // Every call by name, in order: "summary", "cleanUp", "sources", "itemsIn:<list>",
+    // "itemsInRefreshed:<list>", "filesChanged".
     QStringList calls;
     // Doors by the same names ("itemsIn:recents", …).
     std::map<QString, Door> doors;
@@ -74,6 +75,11 @@ public:
     QCoro::Task<QList<FileItem>> itemsIn(SmartList list, qint64 limit) override
     {
         co_await enter(QStringLiteral("itemsIn:") + toString(list));
+        co_return lists.value(list).mid(0, limit);
+    }
+    QCoro::Task<QList<FileItem>> itemsInRefreshed(SmartList list, qint64 limit) override
+    {
+        co_await enter(QStringLiteral("itemsInRefreshed:") + toString(list));
         co_return lists.value(list).mid(0, limit);
     }
     QCoro::Task<QList<FileItem>> itemsOf(LibraryKind, FileQuery::Sort, qint64) override { co_return {}; }

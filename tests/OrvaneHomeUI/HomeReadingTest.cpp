@@ -103,10 +103,37 @@ TEST_F(HomeReadingTest, AFreshSnapshotFillsThePageAndRefetchesOnlyRecents)
     HomeModel model(library, &storage, options, clock);
     model.run();
     ASSERT_TRUE(QTest::qWaitFor([&] { return model.generation() == 1; }));
-    EXPECT_EQ(library.calls, QStringList { "itemsIn:recents" });
+    // Read as a refresh nothing waits for: the snapshot's recent files are on the page already.
+    EXPECT_EQ(library.calls, QStringList { "itemsInRefreshed:recents" });
     EXPECT_EQ(model.freeable(), 77u);
     EXPECT_TRUE(model.summary()) << "the library's kept summary";
     EXPECT_EQ(model.recents()->size(), 1);
+    model.stop();
+    settle();
+}
+
+// With a refresh delay the start shows the snapshot alone and reads its recent files only once the
+// delay has passed.
+TEST_F(HomeReadingTest, AFreshSnapshotsRecentsAreReadAgainAfterTheStartRefreshDelay)
+{
+    {
+        HomeModel earlier(library, &storage, options, clock);
+        earlier.apply(HomeModel::FreeablePart { 77 });
+        earlier.save().waitForFinished();
+    }
+    clock.advance(std::chrono::hours(5));
+    library.kept = library.summaryValue;
+    options.startRefreshDelay = 10s;
+    HomeModel model(library, &storage, options, clock);
+    model.run();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model.freeable() == 77u; }));
+    clock.advance(9999ms);
+    settle();
+    EXPECT_EQ(library.calls, QStringList {}) << "nothing is read before the delay ends";
+    EXPECT_EQ(model.generation(), 0);
+    clock.advance(1ms);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model.generation() == 1; }));
+    EXPECT_EQ(library.calls, QStringList { "itemsInRefreshed:recents" });
     model.stop();
     settle();
 }

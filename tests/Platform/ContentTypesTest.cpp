@@ -2,7 +2,9 @@
 
 #include "tests/Support/QtPrinting.h"
 
+#include <QFile>
 #include <QLocale>
+#include <QStandardPaths>
 
 #include <gtest/gtest.h>
 #include <ostream>
@@ -328,4 +330,86 @@ TEST(ContentTypes, KeptAnswersEqualTheLookUpOfTheWholeName)
                       ContentType::lookedUpFileName(name).identifier())
                 << name.toStdString();
         }
+}
+
+namespace {
+
+// Names made from every glob of shared-mime-info on this computer: each pattern made concrete (a star
+// as nothing, as a stem and as dotted parts; a "?" and a set as one of their characters), in lower,
+// upper and mixed case, and behind stems that hold dots of their own. Whatever the database holds, the
+// names reach every rule the kept answers rest on.
+QStringList namesFromTheGlobs()
+{
+    QStringList patterns;
+    for (const QString &list :
+         QStandardPaths::locateAll(QStandardPaths::GenericDataLocation, QStringLiteral("mime/globs2"))) {
+        QFile file(list);
+        if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+            continue;
+        while (!file.atEnd()) {
+            const QString line = QString::fromUtf8(file.readLine()).trimmed();
+            if (!line.startsWith(u'#') && !line.section(u':', 2, 2).isEmpty())
+                patterns.append(line.section(u':', 2, 2));
+        }
+    }
+    // A pattern with `star` for each star and the first character of each set or "?".
+    const auto concrete = [](const QString &pattern, const QString &star) {
+        QString name;
+        for (qsizetype i = 0; i < pattern.size(); ++i) {
+            const QChar c = pattern.at(i);
+            if (c == u'*') {
+                name += star;
+            } else if (c == u'?') {
+                name += u'q';
+            } else if (c == u'[' && pattern.indexOf(u']', i + 2) > i) {
+                const qsizetype close = pattern.indexOf(u']', i + 2);
+                const bool outside = pattern.at(i + 1) == u'!' || pattern.at(i + 1) == u'^';
+                name += outside ? QChar(u'%') : pattern.at(i + 1);
+                i = close;
+            } else {
+                name += c;
+            }
+        }
+        return name;
+    };
+    QStringList names;
+    for (const QString &pattern : std::as_const(patterns))
+        for (const QString &star : { QString(), QStringLiteral("Photo"), QStringLiteral("x.2024.05") }) {
+            const QString name = concrete(pattern, star);
+            if (name.isEmpty())
+                continue;
+            QString mixed = name;
+            for (qsizetype i = 0; i < mixed.size(); i += 2)
+                mixed[i] = mixed[i].toUpper();
+            names << name << name.toUpper() << mixed << QStringLiteral("IMG 2024.05.01") + name
+                  << name + QStringLiteral(".bak") << name + u'~';
+        }
+    names << QStringLiteral("thing17") << QStringLiteral("Thing18") << QStringLiteral("no.such.ending")
+          << QStringLiteral(".hidden") << QStringLiteral("a..b") << QStringLiteral("trailing.")
+          << QStringLiteral("\u00fcber.JPG") << QStringLiteral("\u0130stanbul.txt");
+    names.removeDuplicates();
+    return names;
+}
+
+} // namespace
+
+// The answers a walk gets by each name's deciding part are what shared-mime-info says of the whole
+// name, over names made from every glob it holds, asked twice in two orders (so that each answer is
+// once kept by another name first).
+TEST(ContentTypes, KeptAnswersEqualSharedMimeInfoOverEveryGlob)
+{
+    const QStringList names = namesFromTheGlobs();
+    ASSERT_GT(names.size(), 100) << "shared-mime-info's glob lists were not found";
+    int differ = 0;
+    for (int round = 0; round < 2; ++round)
+        for (qsizetype i = 0; i < names.size(); ++i) {
+            const QString &name = names.at(round == 0 ? i : names.size() - 1 - i);
+            const QString kept = ContentType::forFileName(name).identifier();
+            const QString looked = ContentType::lookedUpFileName(name).identifier();
+            if (kept != looked && differ++ < 20)
+                ADD_FAILURE() << name.toStdString() << ": kept " << kept.toStdString() << ", looked up "
+                              << looked.toStdString() << " (deciding part "
+                              << ContentType::decidingPart(name).toStdString() << ")";
+        }
+    EXPECT_EQ(differ, 0);
 }

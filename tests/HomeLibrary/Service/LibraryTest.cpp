@@ -2,6 +2,7 @@
 
 #include "HomeLibrary/ProjectCheck.h"
 #include "HomeLibrary/Service/SmartLists.h"
+#include "OrvaneCore/Mutex.h"
 #include "OrvaneSpec/Json/JsonFile.h"
 #include "tests/Support/HomeBuilder.h"
 #include "tests/Support/QtPrinting.h"
@@ -14,6 +15,7 @@
 #include <QTimeZone>
 
 #include <gtest/gtest.h>
+#include <sched.h>
 #include <unistd.h>
 
 using namespace orvane;
@@ -741,4 +743,35 @@ TEST(LibraryService, SmartListsAskedTogetherKeepEachListsMembersAndOrder)
     EXPECT_EQ(names(answers.at(2)), (QStringList { "old.dmg", "setup.dmg" }));
     // One pass: the home folder was walked once for all of it.
     EXPECT_EQ(library->catalog().walksMade(), 1);
+}
+
+// A list read for a refresh nothing waits for gives what a read that someone waits for gives, but is
+// read in the background band (SCHED_BATCH): the walk it may need yields the processors to the window.
+TEST(LibraryService, AListRefreshedInTheBackgroundGivesTheSameFilesInTheBackgroundBand)
+{
+    Fixture f;
+    f.home.file(QStringLiteral("Pictures/Screenshot_a.png"), 10).file(QStringLiteral("Screenshot_b.png"), 20);
+    f.home.file(QStringLiteral("Pictures/photo.png"), 30);
+    ASSERT_TRUE(f.home.ok()) << f.home.errorText().toStdString();
+    // The clock is read by the reading itself, on the thread that reads: it notes that thread's policy.
+    auto policies = std::make_shared<Mutex<QList<int>>>();
+    LibraryOptions options = f.options();
+    options.now = [c = f.clock, policies] {
+        policies->withLock(
+            [](QList<int> &seen) { seen.append(::sched_getscheduler(0) & ~SCHED_RESET_ON_FORK); });
+        return *c;
+    };
+    auto library = f.make(options);
+    const QList<FileItem> refreshed = QCoro::waitFor(library->itemsInRefreshed(SmartList::screenshots, 10));
+    const QList<int> inBackground
+        = policies->withLock([](QList<int> &seen) { return std::exchange(seen, {}); });
+    library->filesChanged(); // no kept walk: the read below walks again
+    const QList<FileItem> waitedFor = QCoro::waitFor(library->itemsIn(SmartList::screenshots, 10));
+    const QList<int> waited = policies->withLock([](QList<int> &seen) { return std::exchange(seen, {}); });
+    EXPECT_EQ(names(refreshed), names(waitedFor));
+    EXPECT_EQ(names(refreshed).size(), 2);
+    ASSERT_FALSE(inBackground.isEmpty());
+    EXPECT_EQ(inBackground.count(SCHED_BATCH), inBackground.size());
+    ASSERT_FALSE(waited.isEmpty());
+    EXPECT_EQ(waited.count(SCHED_BATCH), 0);
 }
