@@ -140,9 +140,11 @@ Item {
                     width: parent.width - 32
                     spacing: 6
 
+                    // The health record is kept while the application runs, so the readings are not
+                    // only the page's.
                     Text {
                         width: parent.width
-                        text: qsTr("Health reads this computer while its page is open, and the activity lists only while they are on screen. Its score's history is kept on this computer, in Orvane Quon's own folder.")
+                        text: qsTr("Health reads this computer while Orvane Quon is open, for its history, and the activity lists only while they are on screen. Its score's history is kept on this computer, in Orvane Quon's own folder.")
                         wrapMode: Text.Wrap
                         font.family: Appearance.fontFamily
                         font.pixelSize: TextStyle.body

@@ -293,6 +293,9 @@ public:
 
     // The long-running readings that start with the application: the Home model's run.
     void start();
+    // Keeps the health record from now on, a point a minute, with the window seen or not; finish()
+    // stops it, writing the minute in progress.
+    void startRecording();
     // Ends the readings the product started and waits for the work they handed to workers, so that
     // none outlives the product (nor touches what the process frees at its end). Runs the event loop
     // until they have ended; the destructor calls it when nobody did.

@@ -1,5 +1,7 @@
 // orvane-shot: starts Orvane Quon offscreen in this process, waits for its windows to draw and writes a
 // PNG of each into a folder. A developer tool for checking views by eye; not part of the product.
+#include "OrvaneAgentUI/Checkup/CheckupPageState.h"
+#include "OrvaneAgentUI/Health/HealthHistoryModel.h"
 #include "OrvaneDesign/Chrome/Appearance.h"
 #include "OrvaneDesign/Files/FileCommands.h"
 #include "OrvaneDesign/Files/FileViewReaders.h"
@@ -40,6 +42,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <optional>
 
 namespace {
@@ -309,7 +312,13 @@ int main(int argc, char *argv[])
         QStringLiteral("Picture the now-playing strip over this audio file, before and after its facts are "
                        "read, in a window of --size."),
         QStringLiteral("file"));
-    parser.addOptions({ front, ask, banner, quickLook, flight, nowPlaying, removeChosen, undoRemoval });
+    const QCommandLineOption frontSheet(
+        QStringLiteral("front-sheet"),
+        QStringLiteral("With --front health: this area's sheet open once the checkup is read (security, "
+                       "performance, …)."),
+        QStringLiteral("area"));
+    parser.addOptions(
+        { front, frontSheet, ask, banner, quickLook, flight, nowPlaying, removeChosen, undoRemoval });
     const QCommandLineOption menuBarItem(
         QStringLiteral("menu-bar-item"),
         QStringLiteral("Picture the full menu bar item with readouts, and the tray's square icon."));
@@ -654,6 +663,27 @@ int main(int argc, char *argv[])
         }
         product->setWelcomed(true);
         product->setPage(*frontPage);
+        if (parser.isSet(span)) {
+            const auto chosen = fromString<agentui::HistorySpan>(parser.value(span));
+            if (!chosen) {
+                say(stderr, QStringLiteral("orvane-shot: --span takes hour, day, week or month."));
+                return 2;
+            }
+            product->healthHistoryModel()->setSpan(*chosen);
+        }
+        if (parser.isSet(frontSheet)) {
+            agentui::CheckupPageState *checkup = product->checkupPage();
+            const QString area = parser.value(frontSheet);
+            const auto opened = std::make_shared<bool>(false);
+            const auto open = [checkup, area, opened] {
+                if (!*opened && checkup->hasCheckup()) {
+                    *opened = true;
+                    checkup->openArea(area);
+                }
+            };
+            QObject::connect(checkup, &agentui::CheckupPageState::changed, checkup, open);
+            open();
+        }
         if (parser.isSet(banner)) {
             // Shown once the window draws, so that its four seconds on screen are not spent waiting
             // for the first frame.
