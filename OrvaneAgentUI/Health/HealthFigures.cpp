@@ -142,10 +142,11 @@ QVariant cpuVariant(const CPUFigure &cpu)
                          { QStringLiteral("minimumWidth"), CoreBars::minimumWidth(cpu.cpu) } };
 }
 
-QVariant heatVariant(const VitalsSnapshot::Thermal &thermal)
+// The level lights one step of the scale, none (-1) where the heat cannot be read.
+QVariant heatVariant(const std::optional<VitalsSnapshot::Thermal> &thermal)
 {
     const VitalsWords::Words words = VitalsWords::heat(thermal);
-    return QVariantMap { { QStringLiteral("level"), int(thermal) },
+    return QVariantMap { { QStringLiteral("level"), thermal ? int(*thermal) : -1 },
                          { QStringLiteral("word"), words.word },
                          { QStringLiteral("sentence"), words.sentence } };
 }
@@ -295,7 +296,8 @@ HealthFigures::HealthFigures(QObject *parent)
           std::nullopt, [](const auto &v) { return figuresOptional(v, scoreVariant); }))
     , m_cpu(new FigureOf<std::optional<CPUFigure>>(
           std::nullopt, [](const auto &v) { return figuresOptional(v, cpuVariant); }))
-    , m_heat(new FigureOf<VitalsSnapshot::Thermal>(VitalsSnapshot::Thermal::nominal, heatVariant))
+    , m_heat(
+          new FigureOf<std::optional<VitalsSnapshot::Thermal>>(VitalsSnapshot::Thermal::nominal, heatVariant))
     , m_network(new FigureOf<std::optional<NetworkFigure>>(
           std::nullopt, [](const auto &v) { return figuresOptional(v, networkVariant); }))
     , m_memory(new FigureOf<std::optional<MemoryFigure>>(

@@ -76,9 +76,12 @@ quint64 VitalsWords::wholeCount(double value)
     return quint64(value);
 }
 
-VitalsWords::Words VitalsWords::heat(VitalsSnapshot::Thermal thermal)
+VitalsWords::Words VitalsWords::heat(std::optional<VitalsSnapshot::Thermal> thermal)
 {
-    switch (thermal) {
+    if (!thermal)
+        return { QStringLiteral("Not readable"),
+                 QStringLiteral("This computer has no temperature sensor that can be read.") };
+    switch (*thermal) {
     case VitalsSnapshot::Thermal::nominal:
         return { QStringLiteral("Normal"), QStringLiteral("The chip is running cool.") };
     case VitalsSnapshot::Thermal::fair:

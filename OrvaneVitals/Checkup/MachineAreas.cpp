@@ -56,10 +56,13 @@ void performance(Area &area)
                                       { "Warm", CheckupStatus::good },
                                       { "Hot", CheckupStatus::note },
                                       { "Very hot", CheckupStatus::attention } };
-    const Heat heat = heats[int(snapshot.thermal)];
+    // Without a readable sensor the heat is not known: no status, and no points either way.
+    const Heat heat
+        = snapshot.thermal ? heats[int(*snapshot.thermal)] : Heat { "Not readable", CheckupStatus::unknown };
     area.reading(
         QStringLiteral("heat"), QStringLiteral("Heat"), QString::fromUtf8(heat.value),
-        QStringLiteral("The system's own reading of how warm the computer is running."),
+        snapshot.thermal ? QStringLiteral("The system's own reading of how warm the computer is running.")
+                         : QStringLiteral("This computer has no temperature sensor that can be read."),
         QStringLiteral(
             "When it is hot, the system slows the processor to cool it down, and everything takes longer."),
         heat.status, area.source("ProcessInfo.thermalState", "/sys/class/thermal"));
@@ -87,6 +90,8 @@ void performance(Area &area)
         area.section.verdict = QStringLiteral("The computer is hot, so the system is slowing it down.");
     else if (busy)
         area.section.verdict = QStringLiteral("The processor is busy.");
+    else if (!snapshot.thermal)
+        area.section.verdict = QStringLiteral("The processor is fine."); // of the heat nothing is known
     else
         area.section.verdict = fine;
     if (longUp)

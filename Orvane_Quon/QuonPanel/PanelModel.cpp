@@ -93,7 +93,7 @@ QVariantList PanelModel::tiles() const
                  panelTile(QStringLiteral("Free"), none, QVariant(), QVariant()) };
     const double memory = PanelWords::share(snapshot->memory.usedBytes, snapshot->memory.totalBytes);
     const double free = PanelWords::share(snapshot->disk.availableBytes, snapshot->disk.totalBytes);
-    const VitalsSnapshot::Thermal thermal = snapshot->thermal;
+    const std::optional<VitalsSnapshot::Thermal> thermal = snapshot->thermal;
     return { panelTile(QStringLiteral("CPU"), PanelWords::percentText(snapshot->cpu.total, locale),
                        snapshot->cpu.total, QVariant()),
              panelTile(QStringLiteral("Memory"), PanelWords::percentText(memory, locale), memory, QVariant()),

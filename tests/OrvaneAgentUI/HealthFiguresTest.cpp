@@ -269,6 +269,33 @@ TEST_F(HealthFiguresTest, WordsOfReadings)
     }
 }
 
+// The heat card and the panel's tile say what was read: a level, or that no sensor can be read.
+TEST_F(HealthFiguresTest, HeatIsALevelOrNotReadable)
+{
+    const struct {
+        std::optional<VitalsSnapshot::Thermal> thermal;
+        const char *word;
+        const char *sentence;
+        int level;
+    } cases[] = {
+        { VitalsSnapshot::Thermal::nominal, "Normal", "The chip is running cool.", 0 },
+        { VitalsSnapshot::Thermal::critical, "Very hot", "The system is slowing everything down to cool it.",
+          3 },
+        { std::nullopt, "Not readable", "This computer has no temperature sensor that can be read.", -1 },
+    };
+    for (const auto &c : cases) {
+        HealthFigures figures;
+        VitalsSnapshot s = machine(false, std::nullopt);
+        s.thermal = c.thermal;
+        figures.update(s, std::nullopt, {}, {}, HealthRanking::processor, 2s);
+        const QVariantMap heat = figures.heat().shown(true).toMap();
+        EXPECT_EQ(heat.value("word").toString(), c.word);
+        EXPECT_EQ(heat.value("sentence").toString(), c.sentence) << c.word;
+        EXPECT_EQ(heat.value("level").toInt(), c.level) << c.word;
+        EXPECT_EQ(VitalsWords::heat(c.thermal).word, c.word) << "the panel's tile says the same";
+    }
+}
+
 TEST_F(HealthFiguresTest, RowsOfTheAppsAndOfWhatKeepsTheMachineAwake)
 {
     VitalsSnapshot::AppUsage app;

@@ -188,7 +188,7 @@ TEST(VitalsSamplerReadings, WarmUpGivesRatesOverTheWarmUpFromTheFixtureMachine)
     EXPECT_EQ(snapshot.power.charge, 0.8);
     ASSERT_TRUE(snapshot.power.battery);
     EXPECT_DOUBLE_EQ(*snapshot.power.battery->watts, -18) << "12 V times 1.5 A, negative while discharging";
-    EXPECT_EQ(snapshot.thermal, VitalsSnapshot::Thermal::nominal);
+    EXPECT_FALSE(snapshot.thermal) << "the fixture has no temperature sensor: its heat cannot be read";
     EXPECT_FALSE(snapshot.gpu);
     EXPECT_EQ(snapshot.uptimeSeconds, 1234.5);
     ASSERT_TRUE(snapshot.awake);

@@ -192,8 +192,8 @@ public:
 
 class FakeThermal final : public ThermalReader {
 public:
-    ThermalLevel thermalState() override { return value.get(); }
-    FakeValue<ThermalLevel> value;
+    std::optional<ThermalLevel> thermalState() override { return value.get(); }
+    FakeValue<std::optional<ThermalLevel>> value { ThermalLevel::nominal };
 };
 
 class FakeThreadScheduler final : public ThreadScheduler {

@@ -163,6 +163,13 @@ TEST(CheckupAreas, GoldenTable)
           "The computer is very hot, so the system is slowing it down.",
           S::attention,
           { builderText("uptime") } },
+        { "heat not readable",
+          snap([](VitalsSnapshot &v) { v.thermal = std::nullopt; }),
+          CheckupArea::performance,
+          0,
+          "The processor is fine.",
+          S::unknown,
+          {} },
         { "13 days 23 hours up",
           snap([](VitalsSnapshot &v) { v.uptimeSeconds = 14 * 86400 - 3600; }),
           CheckupArea::performance,
@@ -564,6 +571,14 @@ TEST(CheckupAreas, ReadingsOfNote)
               std::pair(builderText("-65 dBm (15 dB above it)"), S::note));
     EXPECT_EQ(value(CheckupArea::network, "rate").first, builderText("866 Mbit/s"));
     EXPECT_EQ(value(CheckupArea::updates, "version").first, builderText("12.8"));
+    EXPECT_EQ(value(CheckupArea::performance, "heat"), std::pair(builderText("Normal"), S::good));
+    CheckupInputs sensorless = healthy();
+    sensorless.snapshot->thermal = std::nullopt;
+    const auto heat
+        = readingOf(sectionOf(makeCheckup(sensorless, machine()), CheckupArea::performance), "heat");
+    ASSERT_TRUE(heat);
+    EXPECT_EQ(std::pair(heat->value, heat->status), std::pair(builderText("Not readable"), S::unknown));
+    EXPECT_EQ(heat->meaning, builderText("This computer has no temperature sensor that can be read."));
     EXPECT_EQ(value(CheckupArea::updates, "waiting").first,
               builderText("p0, p1, p2, p3, p4, p5, p6, p7, p8, p9, p10, p11 and 2 more"));
     // No firmware names read (a container): no maker or model is claimed.
