@@ -117,6 +117,9 @@ QString VitalsWords::awakeWord(const std::optional<VitalsSnapshot::Awake> &awake
         return QStringLiteral("Kept awake");
     if (awake->sleepMinutes == 0)
         return QStringLiteral("Never sleeps");
+    // Whether it can sleep depends on what keeps it awake, which could not be read.
+    if (!awake->holdersRead)
+        return sleepDelayText(std::nullopt);
     return QStringLiteral("Can sleep");
 }
 
@@ -124,6 +127,8 @@ QString VitalsWords::awakeHolders(const std::optional<VitalsSnapshot::Awake> &aw
 {
     if (!awake)
         return QStringLiteral("Asking the system");
+    if (awake->holders.isEmpty() && !awake->holdersRead)
+        return sleepDelayText(std::nullopt);
     if (awake->holders.isEmpty())
         return QStringLiteral("Nothing is keeping it awake");
     if (awake->holders.size() == 1)
@@ -138,6 +143,8 @@ std::optional<QString> VitalsWords::sleepSettings(const std::optional<VitalsSnap
     if (!awake)
         return std::nullopt;
     const QString settings = QStringLiteral("Set in Settings, under ") + pane;
+    if (awake->holders.isEmpty() && !awake->holdersRead)
+        return settings + QStringLiteral(".");
     if (awake->holders.isEmpty())
         return settings + QStringLiteral(".\nApps keep it awake only while they work.");
     QString sleep;

@@ -164,6 +164,9 @@ struct VitalsSnapshot {
         QList<Holder> holders;
         std::optional<int> sleepMinutes;
         std::optional<int> displaySleepMinutes;
+        // False where the system cannot say what keeps it awake (no logind): `holders` is then empty
+        // for want of a reading, not because nothing holds it.
+        bool holdersRead = true;
         bool operator==(const Awake &) const = default;
     };
 

@@ -192,6 +192,13 @@ TEST_F(HealthFiguresTest, WordsOfReadings)
     EXPECT_EQ(VitalsWords::sleepSettings(VitalsSnapshot::Awake { { Holder { "Music" } }, 75, {} }, "Power"),
               "Then it sleeps after 1 hour, 15 minutes without use.\nSet in Settings, under Power.");
     EXPECT_EQ(VitalsWords::sleepDelayText(std::nullopt), "Not known");
+    // What keeps it awake could not be read (no logind): the card says so for it and for the word.
+    const VitalsSnapshot::Awake unread { {}, std::nullopt, std::nullopt, false };
+    EXPECT_EQ(VitalsWords::awakeWord(unread), "Not known");
+    EXPECT_EQ(VitalsWords::awakeHolders(unread), "Not known");
+    EXPECT_EQ(VitalsWords::sleepSettings(unread, "Power"), "Set in Settings, under Power.");
+    EXPECT_EQ(VitalsWords::awakeWord(VitalsSnapshot::Awake { {}, 0, {}, false }), "Never sleeps");
+    EXPECT_EQ(VitalsWords::awakeHolders(VitalsSnapshot::Awake { {}, 30, {} }), "Nothing is keeping it awake");
     EXPECT_EQ(VitalsWords::sleepDelayText(0), "Never");
 
     const struct {

@@ -263,6 +263,24 @@ TEST(VitalsSamplerReadings, ASnapshotAfterASamplingWithoutTablesTakesOneWithThem
     EXPECT_FALSE(first.awake);
 }
 
+// A computer without logind cannot say what keeps it awake: the snapshot still carries the sleep
+// timers, with the holders marked as not read (the sleep card then says "Not known").
+TEST(VitalsSamplerReadings, WithoutReadableKeepAwakeLocksTheAwakeStateSaysSo)
+{
+    FixtureMachine machine;
+    platform::Machine sources = machine.sources();
+    auto locks = std::make_shared<platform::FakeInhibitors>();
+    locks->value.set(std::nullopt);
+    sources.inhibitors = locks;
+    Sampler s(std::move(sources));
+    const VitalsSnapshot snapshot = s.warmUp(s.sampler->snapshot(), [&] { machine.set(1); });
+    ASSERT_TRUE(snapshot.awake) << "the awake state is set although its locks cannot be read";
+    EXPECT_FALSE(snapshot.awake->holdersRead);
+    EXPECT_TRUE(snapshot.awake->holders.isEmpty());
+    EXPECT_EQ(snapshot.awake->sleepMinutes, 15);
+    EXPECT_EQ(snapshot.awake->displaySleepMinutes, 5);
+}
+
 TEST(VitalsSamplerReadings, SubscribersGetOnlyTheNewestAtTheirOwnIntervals)
 {
     FixtureMachine machine;
