@@ -675,6 +675,58 @@ TEST(CheckupAreas, StartupLinesAndSources)
               builderText("host_processor_info"));
 }
 
+// This computer's two protections read as their Linux counterparts, with their own words, points and
+// sources; the made-up machine of a sandbox keeps its own. A source Linux does not read names nothing.
+TEST(CheckupAreas, SecurityOfThisComputer)
+{
+    CheckupInputs in = healthy();
+    in.slow.fileVault = false;
+    in.slow.integrity = false;
+    in.slow.gatekeeper = false;
+    CheckupMachine m = machine();
+    m.linuxSources = true;
+    const MacCheckup checkup = makeCheckup(in, m);
+    const CheckupSection &security = sectionOf(checkup, CheckupArea::security);
+    QStringList titles;
+    for (const CheckupReading &reading : security.readings)
+        titles.append(reading.title + u':' + reading.value + u':' + reading.source);
+    EXPECT_EQ(titles,
+              (QStringList { builderText("Disk encryption:Off:/proc/self/mountinfo, /sys/dev/block"),
+                             builderText("Firewall:On:firewalld, ufw"),
+                             builderText("Secure Boot:Off:/sys/firmware/efi/efivars: SecureBoot"),
+                             builderText("Security module:Off:/sys/module/apparmor/parameters/enabled, "
+                                         "/sys/fs/selinux/enforce") }));
+    EXPECT_EQ(
+        findingIds(checkup),
+        (QStringList { builderText("filevault"), builderText("securitymodule"), builderText("secureboot") }));
+    QStringList turnOn;
+    for (const CheckupFinding &finding : checkup.findings)
+        turnOn.append(finding.title);
+    EXPECT_EQ(turnOn,
+              (QStringList { builderText("Turn on disk encryption"), builderText("Turn on a security module"),
+                             builderText("Turn on Secure Boot") }));
+    EXPECT_EQ(pointsOf(checkup, CheckupArea::security), 12);
+
+    // Where this computer cannot say, the rows are not readable and cost nothing.
+    in.slow.integrity.reset();
+    in.slow.gatekeeper.reset();
+    const MacCheckup unread = makeCheckup(in, m);
+    EXPECT_EQ(readingOf(sectionOf(unread, CheckupArea::security), "secureboot")->value,
+              builderText("Not readable"));
+    EXPECT_EQ(readingOf(sectionOf(unread, CheckupArea::security), "securitymodule")->status, S::unknown);
+    EXPECT_EQ(findingIds(unread), QStringList { builderText("filevault") });
+
+    // No backups are read on Linux: the row names no source at all.
+    in.slow.destinations.reset();
+    const auto backups = readingOf(sectionOf(makeCheckup(in, m), CheckupArea::backups), "destination");
+    ASSERT_TRUE(backups);
+    EXPECT_TRUE(backups->source.isEmpty()) << backups->source.toStdString();
+
+    m.linuxSources = false;
+    EXPECT_TRUE(readingOf(sectionOf(makeCheckup(in, m), CheckupArea::security), "sip"));
+    EXPECT_FALSE(readingOf(sectionOf(makeCheckup(in, m), CheckupArea::security), "secureboot"));
+}
+
 TEST(CheckupBuilder, WithoutSnapshotAndAtTheFloor)
 {
     CheckupInputs in = healthy();
