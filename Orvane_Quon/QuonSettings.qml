@@ -47,7 +47,7 @@ Item {
 
                     objectName: "updateLine"
                     anchors.left: parent.left
-                    anchors.right: checkNow.left
+                    anchors.right: checkNow.visible ? checkNow.left : parent.right
                     anchors.margins: 16
                     anchors.verticalCenter: parent.verticalCenter
                     text: page.product.updateLine
@@ -57,9 +57,12 @@ Item {
                     color: Appearance.secondaryText
                 }
 
+                // Not offered where this copy has no updates set up: no check could run.
                 SurfaceButton {
                     id: checkNow
 
+                    objectName: "checkNow"
+                    visible: page.product.updatesSetUp
                     anchors.right: parent.right
                     anchors.rightMargin: 16
                     anchors.verticalCenter: parent.verticalCenter

@@ -534,6 +534,11 @@ bool QuonProduct::checksForUpdates() const
     return m_updateStatus->is<UpdateStatus::Checking>();
 }
 
+bool QuonProduct::updatesSetUp() const
+{
+    return !m_updateStatus->is<UpdateStatus::NotSetUp>();
+}
+
 QCoro::Task<> QuonProduct::checkForUpdates()
 {
     if (!m_live.updater)

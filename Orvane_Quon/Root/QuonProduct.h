@@ -115,6 +115,7 @@ class QuonProduct : public QObject {
     Q_PROPERTY(QString agentUnavailable READ agentUnavailableText CONSTANT)
     Q_PROPERTY(QString updateLine READ updateLine NOTIFY updateStatusChanged)
     Q_PROPERTY(bool checksForUpdates READ checksForUpdates NOTIFY updateStatusChanged)
+    Q_PROPERTY(bool updatesSetUp READ updatesSetUp NOTIFY updateStatusChanged)
     Q_PROPERTY(QString panelShortcut READ panelShortcut WRITE setPanelShortcut NOTIFY panelShortcutChanged)
     Q_PROPERTY(QVariantList panelShortcutChoices READ panelShortcutChoices CONSTANT)
     Q_PROPERTY(QString shortcutProblem READ shortcutProblemText NOTIFY shortcutProblemChanged)
@@ -237,6 +238,8 @@ public:
     void setUpdateStatus(const UpdateStatus &status);
     QString updateLine() const;
     bool checksForUpdates() const;
+    // False when this copy has no update feed: no check can run, so none is offered.
+    bool updatesSetUp() const;
     // Asks the updater for a new version: the state is "checking" until it answers.
     QCoro::Task<> checkForUpdates();
     Q_INVOKABLE void startUpdateCheck();
