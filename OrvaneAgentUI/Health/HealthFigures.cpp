@@ -394,11 +394,9 @@ QList<HealthFooter> HealthFigures::makeFooters(const VitalsSnapshot &snapshot, c
     if (const auto settings = VitalsWords::sleepSettings(snapshot.awake, sleepPane(), locale))
         footers.append({ std::nullopt, *settings, std::nullopt });
     if (snapshot.power.hasBattery) {
-        footers.append(
-            { std::nullopt,
-              QStringLiteral("Health is the most it holds now against new.\nmacOS counts a cycle per full "
-                             "charge used."),
-              std::nullopt });
+        footers.append({ std::nullopt,
+                         VitalsWords::batteryHealthNote(std::nullopt), // the battery card's usual note
+                         std::nullopt });
         footers.append(
             { std::nullopt, VitalsWords::batteryHealthNote(snapshot.power.battery), std::nullopt });
     }

@@ -208,7 +208,7 @@ QString VitalsWords::batteryHealthNote(const std::optional<VitalsSnapshot::Power
         return lead + QStringLiteral("See Settings, under Power.");
     }
     return QStringLiteral(
-        "Health is the most it holds now against new.\nmacOS counts a cycle per full charge used.");
+        "Health is the most it holds now against new.\nThe system counts a cycle per full charge used.");
 }
 
 std::optional<QString>
