@@ -629,10 +629,18 @@ int main(int argc, char *argv[])
     QStringList launchArguments;
     if (parser.isSet(sandbox))
         launchArguments << QStringLiteral("-sandbox") << parser.value(sandbox);
-    const auto launch = QuonLaunch::parse(launchArguments, QDir::currentPath());
+    auto launch = QuonLaunch::parse(launchArguments, QDir::currentPath());
     if (!launch) {
         say(stderr, launch.error().sentence);
         return 2;
+    }
+    if (parser.isSet(size)) {
+        // The main window of this size, as the launch option asks it (fitted into the screen).
+        const QStringList sides = parser.value(size).split(u'x');
+        if (sides.size() == 2 && sides[0].toInt() > 0 && sides[1].toInt() > 0) {
+            launch->size = QSizeF(sides[0].toInt(), sides[1].toInt());
+            launch->sizeAsked = true;
+        }
     }
 
     const std::optional<QuonPage> frontPage = quonPageNamed(parser.value(front));
@@ -664,12 +672,12 @@ int main(int argc, char *argv[])
         product->setWelcomed(true);
         product->setPage(*frontPage);
         if (parser.isSet(span)) {
-            const auto chosen = fromString<agentui::HistorySpan>(parser.value(span));
-            if (!chosen) {
+            const auto spanChosen = fromString<agentui::HistorySpan>(parser.value(span));
+            if (!spanChosen) {
                 say(stderr, QStringLiteral("orvane-shot: --span takes hour, day, week or month."));
                 return 2;
             }
-            product->healthHistoryModel()->setSpan(*chosen);
+            product->healthHistoryModel()->setSpan(*spanChosen);
         }
         if (parser.isSet(frontSheet)) {
             agentui::CheckupPageState *checkup = product->checkupPage();
