@@ -375,6 +375,9 @@ void energy(Area &area)
 {
     const auto &snapshot = area.in.snapshot;
     QList<VitalsSnapshot::Awake::Holder> shown;
+    // Where the system cannot say what keeps it awake (no logind), "nothing" would be a guess.
+    const bool unread
+        = snapshot && snapshot->awake && !snapshot->awake->holdersRead && snapshot->awake->holders.isEmpty();
     if (snapshot && snapshot->awake) {
         shown = W::otherHolders(snapshot->awake->holders);
         QStringList names;
@@ -382,12 +385,16 @@ void energy(Area &area)
             names.append(holder.name);
         area.reading(
             QStringLiteral("awake"), QStringLiteral("Keeping it awake now"),
-            shown.isEmpty() ? QStringLiteral("Nothing") : names.join(QStringLiteral(", ")),
+            unread                ? QStringLiteral("Not readable")
+                : shown.isEmpty() ? QStringLiteral("Nothing")
+                                  : names.join(QStringLiteral(", ")),
             QStringLiteral(
                 "Apps that have told the system not to sleep, such as a video playing or a download."),
             QStringLiteral(
                 "An app that keeps the computer awake for no reason uses energy and wears the battery."),
-            shown.isEmpty() ? CheckupStatus::good : CheckupStatus::note,
+            unread                ? CheckupStatus::unknown
+                : shown.isEmpty() ? CheckupStatus::good
+                                  : CheckupStatus::note,
             area.source("IOPMCopyAssertionsByProcess (pmset -g assertions)", "logind inhibitors"),
             shown.isEmpty()
                 ? std::nullopt
@@ -406,8 +413,11 @@ void energy(Area &area)
                 "A computer that wakes for a network or a device again and again uses energy while you "
                 "are away."),
             CheckupStatus::good, QStringLiteral("IOKit: IOPMrootDomain Wake Type"));
-    area.section.verdict = shown.isEmpty() ? QStringLiteral("Nothing is keeping the computer awake now.")
-                                           : QStringLiteral("An app is keeping the computer awake.");
+    if (unread)
+        area.section.verdict = QStringLiteral("This computer cannot say what keeps it awake.");
+    else
+        area.section.verdict = shown.isEmpty() ? QStringLiteral("Nothing is keeping the computer awake now.")
+                                               : QStringLiteral("An app is keeping the computer awake.");
 }
 
 void network(Area &area)

@@ -170,6 +170,15 @@ TEST(CheckupAreas, GoldenTable)
           "The processor is fine.",
           S::unknown,
           {} },
+        { "what keeps it awake not read",
+          snap([](VitalsSnapshot &v) {
+              v.awake = VitalsSnapshot::Awake { {}, 30, 10, false };
+          }),
+          CheckupArea::energy,
+          std::nullopt,
+          "This computer cannot say what keeps it awake.",
+          S::unknown,
+          {} },
         { "13 days 23 hours up",
           snap([](VitalsSnapshot &v) { v.uptimeSeconds = 14 * 86400 - 3600; }),
           CheckupArea::performance,
