@@ -93,9 +93,12 @@ VitalsSnapshot::Power readPowerSources(const platform::PowerSupplyReader &reader
     return power;
 }
 
-VitalsSnapshot::Thermal readThermal(platform::ThermalReader &reader)
+std::optional<VitalsSnapshot::Thermal> readThermal(platform::ThermalReader &reader)
 {
-    switch (reader.thermalState()) {
+    const std::optional<platform::ThermalLevel> level = reader.thermalState();
+    if (!level)
+        return std::nullopt;
+    switch (*level) {
     case platform::ThermalLevel::nominal:
         return VitalsSnapshot::Thermal::nominal;
     case platform::ThermalLevel::fair:

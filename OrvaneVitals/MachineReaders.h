@@ -58,7 +58,7 @@ std::optional<std::pair<quint64, quint64>> readDiskSpace(const QString &path,
 // Never absent: without readable power sources, no battery on external power.
 VitalsSnapshot::Power readPowerSources(const platform::PowerSupplyReader &reader);
 
-// The platform's level of heat as the snapshot's thermal state.
-VitalsSnapshot::Thermal readThermal(platform::ThermalReader &reader);
+// The platform's level of heat as the snapshot's thermal state; none where no sensor can be read.
+std::optional<VitalsSnapshot::Thermal> readThermal(platform::ThermalReader &reader);
 
 } // namespace orvane::vitals

@@ -442,9 +442,18 @@ struct VitalsSampler::Core {
             const Instant at = now();
             if (settings)
                 sleepSettings = Cached<SleepSettings> { *settings, at };
+            const SleepSettings timers = sleepSettings ? sleepSettings->value : SleepSettings {};
             const auto assertions = powerAssertionsByProcess(*core->machine->inhibitors);
-            if (!assertions)
-                return; // the last holders stay
+            if (!assertions) {
+                // The last holders read stay through a failed reading; without any, what keeps the
+                // computer awake is not known, and the card says so rather than asking for good.
+                VitalsSnapshot::Awake kept
+                    = awake ? awake->value : VitalsSnapshot::Awake { {}, std::nullopt, std::nullopt, false };
+                kept.sleepMinutes = timers.sleep;
+                kept.displaySleepMinutes = timers.display;
+                awake = Cached<VitalsSnapshot::Awake> { kept, at };
+                return;
+            }
             const ProcessNames &names = core->names;
             const auto holders
                 = keepAwakeHolders(*assertions, core->machine->ownPid,
@@ -454,7 +463,6 @@ struct VitalsSampler::Core {
                                            return std::nullopt;
                                        return std::pair { *name, isApp };
                                    });
-            const SleepSettings timers = sleepSettings ? sleepSettings->value : SleepSettings {};
             awake = Cached<VitalsSnapshot::Awake> {
                 VitalsSnapshot::Awake { holders, timers.sleep, timers.display }, at
             };

@@ -122,14 +122,17 @@ Item {
                         spacing: 6
 
                         PanelGauge {
+                            id: gauge
+
                             anchors.verticalCenter: parent.verticalCenter
+                            visible: tile.modelData.gauge
                             share: tile.modelData.share
                             level: tile.modelData.level
                             dots: tile.modelData.dots
                         }
                         Column {
                             anchors.verticalCenter: parent.verticalCenter
-                            width: tile.width - 16 - 22
+                            width: tile.width - 16 - (gauge.visible ? 22 : 0)
                             Text {
                                 width: parent.width
                                 text: tile.modelData.value

@@ -47,7 +47,7 @@ Item {
 
                     objectName: "updateLine"
                     anchors.left: parent.left
-                    anchors.right: checkNow.left
+                    anchors.right: checkNow.visible ? checkNow.left : parent.right
                     anchors.margins: 16
                     anchors.verticalCenter: parent.verticalCenter
                     text: page.product.updateLine
@@ -57,9 +57,12 @@ Item {
                     color: Appearance.secondaryText
                 }
 
+                // Not offered where this copy has no updates set up: no check could run.
                 SurfaceButton {
                     id: checkNow
 
+                    objectName: "checkNow"
+                    visible: page.product.updatesSetUp
                     anchors.right: parent.right
                     anchors.rightMargin: 16
                     anchors.verticalCenter: parent.verticalCenter
@@ -140,9 +143,11 @@ Item {
                     width: parent.width - 32
                     spacing: 6
 
+                    // The health record is kept while the application runs, so the readings are not
+                    // only the page's.
                     Text {
                         width: parent.width
-                        text: qsTr("Health reads this computer while its page is open, and the activity lists only while they are on screen. Its score's history is kept on this computer, in Orvane Quon's own folder.")
+                        text: qsTr("Health reads this computer while Orvane Quon is open, for its history, and the activity lists only while they are on screen. Its score's history is kept on this computer, in Orvane Quon's own folder.")
                         wrapMode: Text.Wrap
                         font.family: Appearance.fontFamily
                         font.pixelSize: TextStyle.body

@@ -8,6 +8,7 @@
 #include <QDBusMessage>
 #include <QDBusObjectPath>
 #include <QDBusVariant>
+#include <QDir>
 #include <QFileInfo>
 
 #include <cerrno>
@@ -274,6 +275,33 @@ std::optional<QDateTime> LinuxCheckupFacts::packageListsRefreshed() const
     if (!stamp.exists())
         return std::nullopt;
     return stamp.lastModified().toUTC();
+}
+
+std::optional<bool> LinuxCheckupFacts::secureBootOn() const
+{
+    const QByteArray variables = m_root.path("sys/firmware/efi/efivars");
+    const QDir folder(QString::fromUtf8(variables));
+    if (!folder.exists())
+        return std::nullopt; // started without EFI, or its variables are not mounted
+    const QStringList found
+        = folder.entryList({ QStringLiteral("SecureBoot-*") }, QDir::Files | QDir::System);
+    if (found.isEmpty())
+        return folder.isReadable() ? std::optional(false) : std::nullopt;
+    const auto value = procfs::readFile(variables + '/' + found.constFirst().toUtf8());
+    // Four bytes of attributes, then the value: 1 when Secure Boot is on.
+    if (!value || value->size() < 5)
+        return std::nullopt;
+    return value->at(4) == 1;
+}
+
+std::optional<bool> LinuxCheckupFacts::securityModuleOn() const
+{
+    std::optional<bool> on;
+    if (const auto enabled = procfs::readLine(m_root.path("sys/module/apparmor/parameters/enabled")))
+        on = enabled->trimmed() == "Y";
+    if (const auto enforce = procfs::readLine(m_root.path("sys/fs/selinux/enforce")))
+        on = on.value_or(false) || enforce->trimmed() == "1";
+    return on;
 }
 
 bool LinuxCheckupFacts::hasProgram(const QString &path) const

@@ -14,7 +14,13 @@
 //   and a board maker's placeholders such as "To Be Filled By O.E.M." name nothing), the hypervisor of a
 //   virtual machine (`systemd-detect-virt --vm`, which leaves containers out), the processor's name
 //   (/proc/cpuinfo), the system's name and version (/etc/os-release, /etc/debian_version), and the time apt's
-//   daily job last refreshed the package lists (/var/lib/apt/periodic/update-stamp).
+//   daily job last refreshed the package lists (/var/lib/apt/periodic/update-stamp);
+// - Secure Boot: the firmware's SecureBoot variable (/sys/firmware/efi/efivars, its byte after the four
+//   bytes of attributes); a computer started without EFI cannot say, and an EFI firmware without the
+//   variable has no Secure Boot on;
+// - a kernel security module that confines programs: AppArmor's "enabled" parameter
+//   (/sys/module/apparmor/parameters/enabled, "Y") or SELinux enforcing (/sys/fs/selinux/enforce, "1");
+//   neither readable means it cannot be told.
 #pragma once
 
 #include "Platform/ProcFs.h"
@@ -81,6 +87,10 @@ public:
     virtual std::optional<QDateTime> packageListsRefreshed() const = 0;
     // Whether an executable program is installed at the absolute path.
     virtual bool hasProgram(const QString &path) const = 0;
+    // Whether the firmware started the system with Secure Boot on; none when it cannot be told.
+    virtual std::optional<bool> secureBootOn() const = 0;
+    // Whether AppArmor or SELinux confines programs; none when neither can be read.
+    virtual std::optional<bool> securityModuleOn() const = 0;
 };
 
 class LinuxCheckupFacts final : public CheckupFacts {
@@ -109,6 +119,8 @@ public:
     SystemRelease release() const override;
     std::optional<QDateTime> packageListsRefreshed() const override;
     bool hasProgram(const QString &path) const override;
+    std::optional<bool> secureBootOn() const override;
+    std::optional<bool> securityModuleOn() const override;
 
     static std::optional<bool> systemdUnitActive(const QString &unit);
     static std::optional<std::pair<int, int>> blockDeviceOf(const QByteArray &path);

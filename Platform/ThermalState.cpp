@@ -67,8 +67,10 @@ void addHwmonSensors(const SystemRoot &root, QList<HeatSensor> &sensors)
 
 } // namespace
 
-ThermalLevel thermalLevel(const QList<HeatSensor> &sensors, bool throttling)
+std::optional<ThermalLevel> thermalLevel(const QList<HeatSensor> &sensors, bool throttling)
 {
+    if (sensors.isEmpty() && !throttling)
+        return std::nullopt;
     ThermalLevel level = throttling ? ThermalLevel::serious : ThermalLevel::nominal;
     for (const HeatSensor &sensor : sensors) {
         if (isSet(sensor.critical) && sensor.temperature >= *sensor.critical - 5)
@@ -112,7 +114,7 @@ std::optional<quint64> LinuxThermal::throttleCount() const
     return total;
 }
 
-ThermalLevel LinuxThermal::thermalState()
+std::optional<ThermalLevel> LinuxThermal::thermalState()
 {
     const auto count = throttleCount();
     const bool throttling = m_lastThrottleCount.withLock([&count](std::optional<quint64> &last) {

@@ -25,19 +25,21 @@ enum class ThermalLevel { nominal, fair, serious, critical };
 
 // Nominal unless there is evidence of heat: fair within 15 °C of a passive point, serious at or above
 // it or while the throttle counters rise, critical within 5 °C of a critical point. Points that are
-// unset or at most 0 °C (Intel's x86_pkg_temp zones report such) are ignored.
-ThermalLevel thermalLevel(const QList<HeatSensor> &sensors, bool throttling);
+// unset or at most 0 °C (Intel's x86_pkg_temp zones report such) are ignored. None without a sensor
+// and without throttling: nothing then says how warm the computer is.
+std::optional<ThermalLevel> thermalLevel(const QList<HeatSensor> &sensors, bool throttling);
 
 class ThermalReader {
 public:
     virtual ~ThermalReader() = default;
-    virtual ThermalLevel thermalState() = 0;
+    // None where this computer has no temperature sensor that can be read.
+    virtual std::optional<ThermalLevel> thermalState() = 0;
 };
 
 class LinuxThermal final : public ThermalReader {
 public:
     explicit LinuxThermal(SystemRoot root = SystemRoot());
-    ThermalLevel thermalState() override;
+    std::optional<ThermalLevel> thermalState() override;
 
     QList<HeatSensor> sensors() const;
     // The sum of every core's and package's throttle counts; none where the processor has none.

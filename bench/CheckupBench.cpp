@@ -33,6 +33,8 @@ public:
     }
     std::optional<QDateTime> packageListsRefreshed() const override { return std::nullopt; }
     bool hasProgram(const QString &) const override { return false; }
+    std::optional<bool> secureBootOn() const override { return true; }
+    std::optional<bool> securityModuleOn() const override { return true; }
 };
 
 class NoPrograms final : public CheckupPrograms {

@@ -381,13 +381,20 @@ void CheckupPageState::performItem(int index)
 
 void CheckupPageState::checkAgain()
 {
-    if (!m_model)
+    if (!m_model || m_checkingAgain)
         return;
-    [[maybe_unused]] QCoro::Task<> again = [](QPointer<CheckupModel> model) -> QCoro::Task<> {
+    m_checkingAgain = true;
+    emit changed();
+    [[maybe_unused]] QCoro::Task<> again
+        = [](QPointer<CheckupModel> model, QPointer<CheckupPageState> self) -> QCoro::Task<> {
         co_await model->checkupSource().forgetSlowChecks();
         if (model)
             co_await model->readCheckup();
-    }(m_model);
+        if (self) {
+            self->m_checkingAgain = false;
+            emit self->changed();
+        }
+    }(m_model, this);
 }
 
 void CheckupPageState::toggleFindings()
@@ -395,7 +402,7 @@ void CheckupPageState::toggleFindings()
     if (!m_model)
         return;
     const std::optional<MacCheckup> checkup = m_model->checkup();
-    if (checkup && !checkup->findings.isEmpty())
+    if (checkup && !checkup->findings.isEmpty() && !m_checkingAgain)
         m_model->setFindingsOpen(!m_model->findingsOpen());
 }
 

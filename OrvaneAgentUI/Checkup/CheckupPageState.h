@@ -26,6 +26,8 @@ class CheckupPageState : public QObject {
     QML_UNCREATABLE("Made by the window's shell with the root model's checkup model.")
     Q_PROPERTY(orvane::agentui::CheckupModel *model READ model CONSTANT)
     Q_PROPERTY(bool hasCheckup READ hasCheckup NOTIFY changed)
+    // From "Check Again" until the checkup is read anew: the findings card waits as before the first.
+    Q_PROPERTY(bool checkingAgain READ checkingAgain NOTIFY changed)
     Q_PROPERTY(QString headingLine READ headingLine NOTIFY changed)
     // Each finding as {id, title, detail, why, look, important, actionLabel, icon}; `look` is statusLook's.
     Q_PROPERTY(QVariantList findings READ findings NOTIFY changed)
@@ -50,6 +52,7 @@ public:
 
     CheckupModel *model() const { return m_model; }
     bool hasCheckup() const { return m_hasCheckup; }
+    bool checkingAgain() const { return m_checkingAgain; }
     QString headingLine() const { return m_headingLine; }
     QVariantList findings() const { return m_findings; }
     QString findingsPhrase() const { return m_findingsPhrase; }
@@ -114,6 +117,7 @@ private:
     const platform::DesktopAppsSource &m_apps;
     QLocale m_locale;
     bool m_hasCheckup = false;
+    bool m_checkingAgain = false;
     QString m_headingLine;
     QVariantList m_findings;
     QString m_findingsPhrase;

@@ -142,10 +142,11 @@ QVariant cpuVariant(const CPUFigure &cpu)
                          { QStringLiteral("minimumWidth"), CoreBars::minimumWidth(cpu.cpu) } };
 }
 
-QVariant heatVariant(const VitalsSnapshot::Thermal &thermal)
+// The level lights one step of the scale, none (-1) where the heat cannot be read.
+QVariant heatVariant(const std::optional<VitalsSnapshot::Thermal> &thermal)
 {
     const VitalsWords::Words words = VitalsWords::heat(thermal);
-    return QVariantMap { { QStringLiteral("level"), int(thermal) },
+    return QVariantMap { { QStringLiteral("level"), thermal ? int(*thermal) : -1 },
                          { QStringLiteral("word"), words.word },
                          { QStringLiteral("sentence"), words.sentence } };
 }
@@ -295,7 +296,8 @@ HealthFigures::HealthFigures(QObject *parent)
           std::nullopt, [](const auto &v) { return figuresOptional(v, scoreVariant); }))
     , m_cpu(new FigureOf<std::optional<CPUFigure>>(
           std::nullopt, [](const auto &v) { return figuresOptional(v, cpuVariant); }))
-    , m_heat(new FigureOf<VitalsSnapshot::Thermal>(VitalsSnapshot::Thermal::nominal, heatVariant))
+    , m_heat(
+          new FigureOf<std::optional<VitalsSnapshot::Thermal>>(VitalsSnapshot::Thermal::nominal, heatVariant))
     , m_network(new FigureOf<std::optional<NetworkFigure>>(
           std::nullopt, [](const auto &v) { return figuresOptional(v, networkVariant); }))
     , m_memory(new FigureOf<std::optional<MemoryFigure>>(
@@ -392,11 +394,9 @@ QList<HealthFooter> HealthFigures::makeFooters(const VitalsSnapshot &snapshot, c
     if (const auto settings = VitalsWords::sleepSettings(snapshot.awake, sleepPane(), locale))
         footers.append({ std::nullopt, *settings, std::nullopt });
     if (snapshot.power.hasBattery) {
-        footers.append(
-            { std::nullopt,
-              QStringLiteral("Health is the most it holds now against new.\nmacOS counts a cycle per full "
-                             "charge used."),
-              std::nullopt });
+        footers.append({ std::nullopt,
+                         VitalsWords::batteryHealthNote(std::nullopt), // the battery card's usual note
+                         std::nullopt });
         footers.append(
             { std::nullopt, VitalsWords::batteryHealthNote(snapshot.power.battery), std::nullopt });
     }

@@ -213,7 +213,7 @@ public:
     FigureOf<std::optional<QString>> &line() { return *m_line; }
     FigureOf<std::optional<HealthScore>> &score() { return *m_score; }
     FigureOf<std::optional<CPUFigure>> &cpu() { return *m_cpu; }
-    FigureOf<VitalsSnapshot::Thermal> &heat() { return *m_heat; }
+    FigureOf<std::optional<VitalsSnapshot::Thermal>> &heat() { return *m_heat; }
     FigureOf<std::optional<NetworkFigure>> &network() { return *m_network; }
     FigureOf<std::optional<MemoryFigure>> &memory() { return *m_memory; }
     FigureOf<std::optional<DiskFigure>> &disk() { return *m_disk; }
@@ -257,7 +257,7 @@ private:
     FigureOf<std::optional<QString>> *m_line;
     FigureOf<std::optional<HealthScore>> *m_score;
     FigureOf<std::optional<CPUFigure>> *m_cpu;
-    FigureOf<VitalsSnapshot::Thermal> *m_heat;
+    FigureOf<std::optional<VitalsSnapshot::Thermal>> *m_heat;
     FigureOf<std::optional<NetworkFigure>> *m_network;
     FigureOf<std::optional<MemoryFigure>> *m_memory;
     FigureOf<std::optional<DiskFigure>> *m_disk;

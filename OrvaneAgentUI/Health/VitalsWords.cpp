@@ -76,9 +76,12 @@ quint64 VitalsWords::wholeCount(double value)
     return quint64(value);
 }
 
-VitalsWords::Words VitalsWords::heat(VitalsSnapshot::Thermal thermal)
+VitalsWords::Words VitalsWords::heat(std::optional<VitalsSnapshot::Thermal> thermal)
 {
-    switch (thermal) {
+    if (!thermal)
+        return { QStringLiteral("Not readable"),
+                 QStringLiteral("This computer has no temperature sensor that can be read.") };
+    switch (*thermal) {
     case VitalsSnapshot::Thermal::nominal:
         return { QStringLiteral("Normal"), QStringLiteral("The chip is running cool.") };
     case VitalsSnapshot::Thermal::fair:
@@ -114,6 +117,9 @@ QString VitalsWords::awakeWord(const std::optional<VitalsSnapshot::Awake> &awake
         return QStringLiteral("Kept awake");
     if (awake->sleepMinutes == 0)
         return QStringLiteral("Never sleeps");
+    // Whether it can sleep depends on what keeps it awake, which could not be read.
+    if (!awake->holdersRead)
+        return sleepDelayText(std::nullopt);
     return QStringLiteral("Can sleep");
 }
 
@@ -121,6 +127,8 @@ QString VitalsWords::awakeHolders(const std::optional<VitalsSnapshot::Awake> &aw
 {
     if (!awake)
         return QStringLiteral("Asking the system");
+    if (awake->holders.isEmpty() && !awake->holdersRead)
+        return sleepDelayText(std::nullopt);
     if (awake->holders.isEmpty())
         return QStringLiteral("Nothing is keeping it awake");
     if (awake->holders.size() == 1)
@@ -135,6 +143,8 @@ std::optional<QString> VitalsWords::sleepSettings(const std::optional<VitalsSnap
     if (!awake)
         return std::nullopt;
     const QString settings = QStringLiteral("Set in Settings, under ") + pane;
+    if (awake->holders.isEmpty() && !awake->holdersRead)
+        return settings + QStringLiteral(".");
     if (awake->holders.isEmpty())
         return settings + QStringLiteral(".\nApps keep it awake only while they work.");
     QString sleep;
@@ -198,7 +208,7 @@ QString VitalsWords::batteryHealthNote(const std::optional<VitalsSnapshot::Power
         return lead + QStringLiteral("See Settings, under Power.");
     }
     return QStringLiteral(
-        "Health is the most it holds now against new.\nmacOS counts a cycle per full charge used.");
+        "Health is the most it holds now against new.\nThe system counts a cycle per full charge used.");
 }
 
 std::optional<QString>

@@ -43,7 +43,8 @@ struct VitalsWords {
         bool operator==(const ByteFigure &) const = default;
     };
 
-    static Words heat(VitalsSnapshot::Thermal thermal);
+    // None: this computer has no temperature sensor that can be read.
+    static Words heat(std::optional<VitalsSnapshot::Thermal> thermal);
     static Words pressure(VitalsSnapshot::Pressure pressure);
 
     static QString awakeWord(const std::optional<VitalsSnapshot::Awake> &awake);

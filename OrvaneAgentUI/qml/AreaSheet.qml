@@ -21,7 +21,8 @@ Dialog {
     anchors.centerIn: parent
     onClosed: sheet.state.closeArea()
 
-    background: DrawnSurface { radius: 14 }
+    // Opaque: the cards behind must not show through its words.
+    background: SolidSurface { radius: 14 }
 
     header: Item {
         implicitHeight: heading.implicitHeight + 40
@@ -180,7 +181,7 @@ Dialog {
                                         y: -height - 6
                                         width: 300
                                         padding: 14
-                                        background: DrawnSurface { radius: 12 }
+                                        background: SolidSurface { radius: 12 }
                                         Text {
                                             width: 272
                                             text: reading.modelData.why ?? ""
@@ -192,9 +193,11 @@ Dialog {
                                     }
                                 }
 
+                                // A source that is not read on this computer names nothing to come from.
                                 Text {
                                     id: source
 
+                                    visible: (reading.modelData.source ?? "").length > 0
                                     text: qsTr("From %1").arg(reading.modelData.source)
                                     elide: Text.ElideMiddle
                                     font.family: Appearance.fontFamily

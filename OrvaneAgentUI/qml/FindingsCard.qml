@@ -12,7 +12,9 @@ Item {
     id: card
 
     required property CheckupPageState state
-    readonly property bool open: card.state.model.findingsOpen && card.state.hasCheckup
+    // Before the first checkup, and while "Check Again" reads it anew, the card names the checks under way.
+    readonly property bool waiting: !card.state.hasCheckup || card.state.checkingAgain
+    readonly property bool open: card.state.model.findingsOpen && !card.waiting
 
     implicitHeight: column.implicitHeight
 
@@ -42,7 +44,7 @@ Item {
 
                 BusyIndicator {
                     anchors.verticalCenter: parent.verticalCenter
-                    visible: !card.state.hasCheckup
+                    visible: card.waiting
                     running: visible
                     implicitWidth: 16
                     implicitHeight: 16
@@ -54,7 +56,7 @@ Item {
 
                 Text {
                     anchors.verticalCenter: parent.verticalCenter
-                    visible: !card.state.hasCheckup
+                    visible: card.waiting
                     text: qsTr("Checking security, updates, backups, the drive and more…")
                     font.family: Appearance.fontFamily
                     font.pixelSize: TextStyle.body
@@ -63,20 +65,20 @@ Item {
 
                 StatusIcon {
                     anchors.verticalCenter: parent.verticalCenter
-                    visible: card.state.hasCheckup && card.state.findings.length === 0
+                    visible: !card.waiting && card.state.findings.length === 0
                     look: card.state.goodLook
                     size: 16
                 }
 
                 FindingStack {
                     anchors.verticalCenter: parent.verticalCenter
-                    visible: card.state.findings.length > 0
+                    visible: !card.waiting && card.state.findings.length > 0
                     findings: card.state.findings
                 }
 
                 Text {
                     anchors.verticalCenter: parent.verticalCenter
-                    visible: card.state.hasCheckup
+                    visible: !card.waiting
                     text: card.state.findingsPhrase
                     font.family: Appearance.fontFamily
                     font.pixelSize: TextStyle.body
@@ -86,7 +88,7 @@ Item {
 
                 Rectangle {
                     anchors.verticalCenter: parent.verticalCenter
-                    visible: card.state.importantCount > 0
+                    visible: !card.waiting && card.state.importantCount > 0
                     width: importantText.implicitWidth + 14
                     height: importantText.implicitHeight + 4
                     radius: height / 2
@@ -110,7 +112,7 @@ Item {
                 anchors.rightMargin: 16
                 anchors.verticalCenter: parent.verticalCenter
                 spacing: 4
-                visible: card.state.findings.length > 0
+                visible: !card.waiting && card.state.findings.length > 0
 
                 Text {
                     anchors.verticalCenter: parent.verticalCenter

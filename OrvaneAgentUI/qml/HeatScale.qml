@@ -19,7 +19,8 @@ Column {
 
     spacing: 8
     Accessible.role: Accessible.StaticText
-    Accessible.name: "Heat: " + levels[level].word
+    // No step is lit where the heat cannot be read (level -1).
+    Accessible.name: "Heat: " + (level >= 0 && level < levels.length ? levels[level].word : "Not readable")
 
     Row {
         width: parent.width

@@ -269,7 +269,9 @@ void makeHealth(Making &m)
     } else {
         quon.vitals = sampler;
     }
-    auto recorder = std::make_shared<vitals::HealthRecorder>(quon.vitals, record, &Making::wallClock);
+    auto recorder = std::make_shared<vitals::HealthRecorder>(
+        quon.vitals, record,
+        options.recordClock ? options.recordClock : vitals::HealthRecorder::WallClock(&Making::wallClock));
     quon.health = std::make_shared<vitals::HealthHistory>(record, recorder);
     quon.checkup = std::make_shared<vitals::CheckupReader>(
         quon.home, m.support.filePath(QStringLiteral("Health/checkups.json")), quon.isSandbox, *m.clock,

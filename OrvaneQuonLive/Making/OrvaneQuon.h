@@ -8,10 +8,12 @@
 #include "OrvaneCore/Expected.h"
 #include "OrvaneSpec/Update/UpdateSource.h"
 
+#include <QDateTime>
 #include <QSet>
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -64,6 +66,8 @@ struct OrvaneQuon {
         std::shared_ptr<const platform::Machine> machine;
         // The user's home folder; empty: this process's.
         QString userHome;
+        // The wall clock the health recorder files its minutes by; none: the current date.
+        std::function<QDateTime()> recordClock;
 
         // The start-up's options: only the sandbox is set.
         static Options forSandbox(std::optional<QString> sandbox);

@@ -106,6 +106,7 @@ HealthScore::Assessment HealthScore::assess(const VitalsSnapshot &snapshot,
     double pressureSum = 0;
     double heatSum = 0;
     int halfMinute = 0;
+    int heated = 0; // the samples whose heat could be read
     a.worstPressure = a.reading.pressure;
     a.worstThermal = a.reading.thermal;
     bool first = true;
@@ -113,18 +114,20 @@ HealthScore::Assessment HealthScore::assess(const VitalsSnapshot &snapshot,
         if (secondsBetween(sample.at, now) > recentWindow)
             continue;
         const Pressure pressure = sample.pressure.value_or(a.reading.pressure);
-        const Thermal thermal = sample.thermal.value_or(a.reading.thermal);
         pressureSum += pressurePoints(pressure);
-        heatSum += heatPoints(thermal);
         a.worstPressure = first ? pressure : std::max(a.worstPressure, pressure);
-        a.worstThermal = first ? thermal : std::max(a.worstThermal, thermal);
+        if (const std::optional<Thermal> thermal = sample.thermal ? sample.thermal : a.reading.thermal) {
+            heatSum += heatPoints(*thermal);
+            a.worstThermal = heated == 0 ? *thermal : std::max(*a.worstThermal, *thermal);
+            ++heated;
+        }
         first = false;
         ++halfMinute;
     }
-    if (halfMinute > 0) {
+    if (halfMinute > 0)
         a.pressurePoints = pressureSum / halfMinute;
-        a.heatPoints = heatSum / halfMinute;
-    }
+    if (heated > 0)
+        a.heatPoints = heatSum / heated;
     return a;
 }
 
@@ -136,7 +139,7 @@ HealthScore HealthScore::fromReading(const Reading &reading)
     a.whole = reading.whole;
     a.pressurePoints = pressurePoints(reading.pressure);
     a.worstPressure = reading.pressure;
-    a.heatPoints = heatPoints(reading.thermal);
+    a.heatPoints = reading.thermal ? heatPoints(*reading.thermal) : 0;
     a.worstThermal = reading.thermal;
     return fromAssessment(a);
 }
@@ -189,9 +192,14 @@ HealthScore HealthScore::fromAssessment(const Assessment &a)
         return Penalty { Kind::processor, 0, line, help, Fix::balance };
     });
 
-    part(Kind::heat, a.heatPoints, [&] {
-        return Penalty { Kind::heat, 0, heatLine(r.thermal, a.worstThermal), std::nullopt, std::nullopt };
-    });
+    // Heat that cannot be read is left out of the score.
+    if (r.thermal || a.worstThermal)
+        part(Kind::heat, a.heatPoints, [&] {
+            return Penalty { Kind::heat, 0,
+                             heatLine(r.thermal.value_or(Thermal::nominal),
+                                      a.worstThermal.value_or(Thermal::nominal)),
+                             std::nullopt, std::nullopt };
+        });
 
     if (r.diskAvailable && r.diskTotal) {
         const quint64 available = *r.diskAvailable;

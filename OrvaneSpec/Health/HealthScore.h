@@ -50,7 +50,8 @@ struct HealthScore {
         quint64 memoryUsed = 0;
         quint64 memoryTotal = 0;
         quint64 swapUsed = 0;
-        VitalsSnapshot::Thermal thermal = VitalsSnapshot::Thermal::nominal;
+        // Absent where no sensor can be read: heat then costs nothing.
+        std::optional<VitalsSnapshot::Thermal> thermal = VitalsSnapshot::Thermal::nominal;
         std::optional<quint64> diskAvailable;
         std::optional<quint64> diskTotal;
         std::optional<double> batteryHealth; // absent without a battery
@@ -70,7 +71,7 @@ struct HealthScore {
         double pressurePoints = 0;
         VitalsSnapshot::Pressure worstPressure = VitalsSnapshot::Pressure::normal;
         double heatPoints = 0;
-        VitalsSnapshot::Thermal worstThermal = VitalsSnapshot::Thermal::nominal;
+        std::optional<VitalsSnapshot::Thermal> worstThermal = VitalsSnapshot::Thermal::nominal;
         bool operator==(const Assessment &) const = default;
     };
 

@@ -162,9 +162,13 @@ QMap<HealthScore::Penalty::Kind, QString> HealthScore::lines(const VitalsSnapsho
         processor += QStringLiteral("; its performance cores ") + percentOf(a.performance) + u'%';
     out[Kind::processor] = processor;
 
-    out[Kind::heat] = r.thermal != Thermal::nominal || a.worstThermal != Thermal::nominal
-        ? heatLine(r.thermal, a.worstThermal)
-        : QStringLiteral("Normal: the chip is running cool");
+    if (!r.thermal && !a.worstThermal)
+        out[Kind::heat] = QStringLiteral("This computer has no temperature sensor that can be read");
+    else if (r.thermal != Thermal::nominal || a.worstThermal != Thermal::nominal)
+        out[Kind::heat]
+            = heatLine(r.thermal.value_or(Thermal::nominal), a.worstThermal.value_or(Thermal::nominal));
+    else
+        out[Kind::heat] = QStringLiteral("Normal: the chip is running cool");
 
     if (r.diskAvailable && r.diskTotal)
         out[Kind::disk] = QString::number(freePercent(*r.diskAvailable, *r.diskTotal))

@@ -131,7 +131,7 @@ size_t qHash(const VitalsSnapshot::Awake::Holder &v, size_t seed)
 
 size_t qHash(const VitalsSnapshot::Awake &v, size_t seed)
 {
-    return hashFields(seed, v.holders, v.sleepMinutes, v.displaySleepMinutes);
+    return hashFields(seed, v.holders, v.sleepMinutes, v.displaySleepMinutes, v.holdersRead);
 }
 
 size_t qHash(const VitalsSnapshot &v, size_t seed)

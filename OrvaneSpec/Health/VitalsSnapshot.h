@@ -27,8 +27,8 @@ struct VitalsSnapshot {
     // In order of severity.
     // Linux: nominal unless there is evidence of heat: fair within 15 °C of a thermal zone's
     // passive trip point, serious at or above it or while the throttle counters rise, critical
-    // within 5 °C of the critical trip point; trip points at or below 0 °C are ignored, and a
-    // machine without sensors is nominal.
+    // within 5 °C of the critical trip point; trip points at or below 0 °C are ignored. A machine
+    // without a readable sensor has none (the snapshot's `thermal` is absent), unless it throttles.
     ORVANE_MEMBER_ENUM(Thermal, nominal, fair, serious, critical)
     // `unknown` is a case of its own (the kind is not reported), not a stand-in for other texts.
     ORVANE_MEMBER_ENUM(CoreKind, performance, efficiency, unknown)
@@ -164,6 +164,9 @@ struct VitalsSnapshot {
         QList<Holder> holders;
         std::optional<int> sleepMinutes;
         std::optional<int> displaySleepMinutes;
+        // False where the system cannot say what keeps it awake (no logind): `holders` is then empty
+        // for want of a reading, not because nothing holds it.
+        bool holdersRead = true;
         bool operator==(const Awake &) const = default;
     };
 
@@ -172,7 +175,8 @@ struct VitalsSnapshot {
     Memory memory;
     Disk disk; // the start-up volume ("/")
     Power power;
-    Thermal thermal = Thermal::nominal;
+    // Absent where this computer has no temperature sensor that can be read.
+    std::optional<Thermal> thermal = Thermal::nominal;
     std::optional<double> gpu; // the highest utilisation any graphics device reports, 0 to 1
     Network network;
     double uptimeSeconds = 0;

@@ -138,6 +138,7 @@ auto Coder<V::Awake>::fields()
         field("holders", &V::Awake::holders),
         field("sleepMinutes", &V::Awake::sleepMinutes),
         field("displaySleepMinutes", &V::Awake::displaySleepMinutes),
+        field("holdersRead", &V::Awake::holdersRead).orDefault(true),
     };
 }
 ORVANE_RECORD_CODER_BODY(V::Awake)

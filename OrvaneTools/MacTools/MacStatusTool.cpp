@@ -36,9 +36,11 @@ QString statusPressure(VitalsSnapshot::Pressure pressure)
     return toString(pressure); // "normal", "warning", "critical"
 }
 
-QString statusHeat(VitalsSnapshot::Thermal thermal)
+QString statusHeat(std::optional<VitalsSnapshot::Thermal> thermal)
 {
-    return toString(thermal); // "nominal", "fair", "serious", "critical"
+    if (!thermal)
+        return QStringLiteral("not readable"); // no temperature sensor can be read
+    return toString(*thermal); // "nominal", "fair", "serious", "critical"
 }
 
 // A share of one core as a whole number, halves away from zero: "13".

@@ -29,8 +29,8 @@ struct Area {
     }
 };
 
-// What a source reads on Linux when Linux has no such figure.
-inline constexpr const char *notOnLinux = "not read on Linux";
+// What a source reads on Linux when Linux has no such figure: nothing, so the sheet names no source.
+inline constexpr const char *notOnLinux = "";
 
 void performance(Area &area);
 void memory(Area &area);

@@ -39,7 +39,9 @@ struct CheckupSlow {
 
     std::optional<bool> fileVault;
     std::optional<CheckupParsers::Firewall> firewall;
+    // System Integrity Protection; on Linux whether the firmware's Secure Boot is on.
     std::optional<bool> integrity;
+    // Gatekeeper; on Linux whether a kernel security module (AppArmor, SELinux) confines programs.
     std::optional<bool> gatekeeper;
     CheckupParsers::Indexing indexing = CheckupParsers::Indexing::unknown;
     std::optional<QDateTime> latestBackup;

@@ -56,10 +56,13 @@ void performance(Area &area)
                                       { "Warm", CheckupStatus::good },
                                       { "Hot", CheckupStatus::note },
                                       { "Very hot", CheckupStatus::attention } };
-    const Heat heat = heats[int(snapshot.thermal)];
+    // Without a readable sensor the heat is not known: no status, and no points either way.
+    const Heat heat
+        = snapshot.thermal ? heats[int(*snapshot.thermal)] : Heat { "Not readable", CheckupStatus::unknown };
     area.reading(
         QStringLiteral("heat"), QStringLiteral("Heat"), QString::fromUtf8(heat.value),
-        QStringLiteral("The system's own reading of how warm the computer is running."),
+        snapshot.thermal ? QStringLiteral("The system's own reading of how warm the computer is running.")
+                         : QStringLiteral("This computer has no temperature sensor that can be read."),
         QStringLiteral(
             "When it is hot, the system slows the processor to cool it down, and everything takes longer."),
         heat.status, area.source("ProcessInfo.thermalState", "/sys/class/thermal"));
@@ -87,6 +90,8 @@ void performance(Area &area)
         area.section.verdict = QStringLiteral("The computer is hot, so the system is slowing it down.");
     else if (busy)
         area.section.verdict = QStringLiteral("The processor is busy.");
+    else if (!snapshot.thermal)
+        area.section.verdict = QStringLiteral("The processor is fine."); // of the heat nothing is known
     else
         area.section.verdict = fine;
     if (longUp)
@@ -370,6 +375,9 @@ void energy(Area &area)
 {
     const auto &snapshot = area.in.snapshot;
     QList<VitalsSnapshot::Awake::Holder> shown;
+    // Where the system cannot say what keeps it awake (no logind), "nothing" would be a guess.
+    const bool unread
+        = snapshot && snapshot->awake && !snapshot->awake->holdersRead && snapshot->awake->holders.isEmpty();
     if (snapshot && snapshot->awake) {
         shown = W::otherHolders(snapshot->awake->holders);
         QStringList names;
@@ -377,12 +385,16 @@ void energy(Area &area)
             names.append(holder.name);
         area.reading(
             QStringLiteral("awake"), QStringLiteral("Keeping it awake now"),
-            shown.isEmpty() ? QStringLiteral("Nothing") : names.join(QStringLiteral(", ")),
+            unread                ? QStringLiteral("Not readable")
+                : shown.isEmpty() ? QStringLiteral("Nothing")
+                                  : names.join(QStringLiteral(", ")),
             QStringLiteral(
                 "Apps that have told the system not to sleep, such as a video playing or a download."),
             QStringLiteral(
                 "An app that keeps the computer awake for no reason uses energy and wears the battery."),
-            shown.isEmpty() ? CheckupStatus::good : CheckupStatus::note,
+            unread                ? CheckupStatus::unknown
+                : shown.isEmpty() ? CheckupStatus::good
+                                  : CheckupStatus::note,
             area.source("IOPMCopyAssertionsByProcess (pmset -g assertions)", "logind inhibitors"),
             shown.isEmpty()
                 ? std::nullopt
@@ -401,8 +413,11 @@ void energy(Area &area)
                 "A computer that wakes for a network or a device again and again uses energy while you "
                 "are away."),
             CheckupStatus::good, QStringLiteral("IOKit: IOPMrootDomain Wake Type"));
-    area.section.verdict = shown.isEmpty() ? QStringLiteral("Nothing is keeping the computer awake now.")
-                                           : QStringLiteral("An app is keeping the computer awake.");
+    if (unread)
+        area.section.verdict = QStringLiteral("This computer cannot say what keeps it awake.");
+    else
+        area.section.verdict = shown.isEmpty() ? QStringLiteral("Nothing is keeping the computer awake now.")
+                                               : QStringLiteral("An app is keeping the computer awake.");
 }
 
 void network(Area &area)

@@ -296,7 +296,7 @@ void security(Area &area)
         firewall = *slow.firewall != CheckupParsers::Firewall::off;
     const QString on = QStringLiteral("On");
     const QString off = QStringLiteral("Off");
-    const QList<W::SettingRow> rows = {
+    QList<W::SettingRow> rows = {
         { QStringLiteral("filevault"), QStringLiteral("Disk encryption"), slow.fileVault,
           QStringLiteral("Encrypts everything on the disk, so nobody can read it without your password."),
           QStringLiteral(
@@ -304,24 +304,46 @@ void security(Area &area)
               "Disk encryption is chosen when the system is installed: turning it on takes a new "
               "installation with encryption chosen, after a backup."),
           6, on, off, area.source("fdesetup status", "/proc/self/mountinfo, /sys/dev/block"), std::nullopt,
-          CheckupStatus::attention, std::nullopt },
+          CheckupStatus::attention, QStringLiteral("disk encryption") },
         { QStringLiteral("firewall"), QStringLiteral("Firewall"), firewall,
           QStringLiteral("Blocks connections to this computer that apps did not ask for."),
           QStringLiteral("It matters most on public Wi-Fi, such as in caf\u00e9s and airports."), 2, on, off,
           area.source("socketfilterfw --getglobalstate", "firewalld, ufw"), std::nullopt, CheckupStatus::note,
           QStringLiteral("the firewall") },
+    };
+    // The sandbox's made-up machine keeps its own two protections; this computer has their Linux
+    // counterparts, read from the firmware and the kernel, with words, points and sources of their own.
+    const W::SettingRow guards[] = {
         { QStringLiteral("sip"), QStringLiteral("System Integrity Protection"), slow.integrity,
           QStringLiteral("Stops anything, even with your password, from changing the system's own files."),
           QStringLiteral(
               "With it off, malware can hide inside the system. It is turned back on from Recovery."),
-          4, on, off, area.source("csrutil status", notOnLinux), std::nullopt, CheckupStatus::attention,
+          4, on, off, QStringLiteral("csrutil status"), std::nullopt, CheckupStatus::attention,
           std::nullopt },
         { QStringLiteral("gatekeeper"), QStringLiteral("Gatekeeper"), slow.gatekeeper,
           QStringLiteral("Checks apps before they open for the first time, and blocks known malware."),
           QStringLiteral("With it off, any app opens without a check."), 4, on, off,
-          area.source("spctl --status", notOnLinux), W::Link::privacySecurity, CheckupStatus::attention,
+          QStringLiteral("spctl --status"), W::Link::privacySecurity, CheckupStatus::attention,
           std::nullopt },
+        { QStringLiteral("secureboot"), QStringLiteral("Secure Boot"), slow.integrity,
+          QStringLiteral("The firmware starts only a system signed by its maker, so nothing can slip in "
+                         "before the system starts."),
+          QStringLiteral("With it off, malware could load before the system and hide from it. It is turned "
+                         "on in the computer's firmware settings, when the computer starts."),
+          2, on, off, QStringLiteral("/sys/firmware/efi/efivars: SecureBoot"), std::nullopt,
+          CheckupStatus::note, std::nullopt },
+        { QStringLiteral("securitymodule"), QStringLiteral("Security module"), slow.gatekeeper,
+          QStringLiteral(
+              "AppArmor or SELinux, part of the system, keeps programs to what they are allowed to "
+              "do."),
+          QStringLiteral("With neither on, a program that is broken into can reach everything your account "
+                         "can."),
+          4, on, off, QStringLiteral("/sys/module/apparmor/parameters/enabled, /sys/fs/selinux/enforce"),
+          std::nullopt, CheckupStatus::attention, QStringLiteral("a security module") },
     };
+    const bool onLinux = area.machine.linuxSources;
+    rows.append(onLinux ? guards[2] : guards[0]);
+    rows.append(onLinux ? guards[3] : guards[1]);
     for (const W::SettingRow &row : rows)
         W::addSettingRow(row, area.section.readings, area.points, area.findings);
     if (const auto &rules = slow.xprotect)

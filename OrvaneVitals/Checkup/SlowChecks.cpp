@@ -233,6 +233,8 @@ CheckupReader::gatherSlow(const QString &home, const CheckupSources &sources, co
         = linuxAgents(sources.autostart, sources.everyoneAutostart, sources.units, sources.programFolders);
     slow.wear = DriveWear::read();
     slow.fileVault = facts.homeEncrypted();
+    slow.integrity = facts.secureBootOn();
+    slow.gatekeeper = facts.securityModuleOn();
     if (const auto firewall = facts.firewallOn())
         slow.firewall = *firewall ? CheckupParsers::Firewall::on : CheckupParsers::Firewall::off;
     slow.updates.lastCheck = facts.packageListsRefreshed();

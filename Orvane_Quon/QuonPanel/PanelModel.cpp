@@ -25,14 +25,14 @@ qint32 panelOwnPid()
 }
 
 // A reading tile: a ring with a share, or (for heat) dots with a level; an absent value draws empty.
-QVariantMap panelTile(const QString &title, const QString &value, QVariant share, QVariant level)
+// A reading that cannot be read has no gauge, so that its words have the tile's width.
+QVariantMap panelTile(const QString &title, const QString &value, QVariant share, QVariant level,
+                      bool gauge = true)
 {
     const bool dots = title == QStringLiteral("Heat");
-    return { { QStringLiteral("title"), title },
-             { QStringLiteral("value"), value },
-             { QStringLiteral("share"), share },
-             { QStringLiteral("level"), level },
-             { QStringLiteral("dots"), dots } };
+    return { { QStringLiteral("title"), title }, { QStringLiteral("value"), value },
+             { QStringLiteral("share"), share }, { QStringLiteral("level"), level },
+             { QStringLiteral("dots"), dots },   { QStringLiteral("gauge"), gauge } };
 }
 
 } // namespace
@@ -93,12 +93,12 @@ QVariantList PanelModel::tiles() const
                  panelTile(QStringLiteral("Free"), none, QVariant(), QVariant()) };
     const double memory = PanelWords::share(snapshot->memory.usedBytes, snapshot->memory.totalBytes);
     const double free = PanelWords::share(snapshot->disk.availableBytes, snapshot->disk.totalBytes);
-    const VitalsSnapshot::Thermal thermal = snapshot->thermal;
+    const std::optional<VitalsSnapshot::Thermal> thermal = snapshot->thermal;
     return { panelTile(QStringLiteral("CPU"), PanelWords::percentText(snapshot->cpu.total, locale),
                        snapshot->cpu.total, QVariant()),
              panelTile(QStringLiteral("Memory"), PanelWords::percentText(memory, locale), memory, QVariant()),
              panelTile(QStringLiteral("Heat"), agentui::VitalsWords::heat(thermal).word, QVariant(),
-                       PanelWords::heatLevel(thermal)),
+                       PanelWords::heatLevel(thermal), thermal.has_value()),
              panelTile(QStringLiteral("Free"),
                        PanelWords::freeSpaceText(snapshot->disk.availableBytes, locale), free, QVariant()) };
 }

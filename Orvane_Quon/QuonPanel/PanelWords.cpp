@@ -62,9 +62,11 @@ QString PanelWords::freeSpaceText(quint64 bytes, const QLocale &locale)
     return design::OrvaneFormat::count(whole, locale) + u' ' + byteUnitName(scaled.unit);
 }
 
-int PanelWords::heatLevel(VitalsSnapshot::Thermal thermal)
+int PanelWords::heatLevel(std::optional<VitalsSnapshot::Thermal> thermal)
 {
-    switch (thermal) {
+    if (!thermal)
+        return 0;
+    switch (*thermal) {
     case VitalsSnapshot::Thermal::nominal:
         return 1;
     case VitalsSnapshot::Thermal::fair:

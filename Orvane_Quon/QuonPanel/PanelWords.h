@@ -29,8 +29,8 @@ struct PanelWords {
     static QString percentText(std::optional<double> share, const QLocale &locale);
     // The free space of the disk: the size rounded to a whole number in its unit, in the locale.
     static QString freeSpaceText(quint64 bytes, const QLocale &locale);
-    // The heat level the dots light, 1 (normal) to 4 (very hot).
-    static int heatLevel(VitalsSnapshot::Thermal thermal);
+    // The heat level the dots light, 1 (normal) to 4 (very hot); 0, none lit, where it cannot be read.
+    static int heatLevel(std::optional<VitalsSnapshot::Thermal> thermal);
     // used / total, a total of 0 counting as 1.
     static double share(quint64 part, quint64 total);
 

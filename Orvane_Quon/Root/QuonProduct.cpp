@@ -365,10 +365,21 @@ void QuonProduct::finish()
     m_vitals->stopSampling();
     m_checkup->setWindowVisible(false);
     answerQuestion(false);
+    // Recording ends with the application: the minute in progress is written before the record goes.
+    const auto recording = std::make_shared<bool>(m_live.health != nullptr);
+    const auto stop
+        = [](std::shared_ptr<HealthRecordKeeping> health, std::shared_ptr<bool> stopping) -> QCoro::Task<> {
+        co_await health->stopRecording();
+        *stopping = false;
+    };
+    if (*recording)
+        static_cast<void>(stop(m_live.health, recording)); // awaited by the settling below
     // The work handed to workers ends first, as its answers are what the suspended readings wait for;
     // then the readings (and the services' own refreshes the pages started) take those answers on this
     // thread and end, or hand on more work, waited for in the next round.
-    settle([this] { return m_home->isRunning() || m_home->readsNow() || m_balance->isBusy(); });
+    settle([this, recording] {
+        return *recording || m_home->isRunning() || m_home->readsNow() || m_balance->isBusy();
+    });
 }
 
 void QuonProduct::setPage(QuonPage page)
@@ -512,6 +523,12 @@ void QuonProduct::start()
     static_cast<void>(m_home->run()); // runs until stop()
 }
 
+void QuonProduct::startRecording()
+{
+    if (!m_finished && m_live.health)
+        static_cast<void>(m_live.health->startRecording()); // runs until finish()
+}
+
 void QuonProduct::setUpdateStatus(const UpdateStatus &status)
 {
     if (*m_updateStatus == status)
@@ -528,6 +545,11 @@ QString QuonProduct::updateLine() const
 bool QuonProduct::checksForUpdates() const
 {
     return m_updateStatus->is<UpdateStatus::Checking>();
+}
+
+bool QuonProduct::updatesSetUp() const
+{
+    return !m_updateStatus->is<UpdateStatus::NotSetUp>();
 }
 
 QCoro::Task<> QuonProduct::checkForUpdates()

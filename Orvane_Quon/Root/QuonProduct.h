@@ -115,6 +115,7 @@ class QuonProduct : public QObject {
     Q_PROPERTY(QString agentUnavailable READ agentUnavailableText CONSTANT)
     Q_PROPERTY(QString updateLine READ updateLine NOTIFY updateStatusChanged)
     Q_PROPERTY(bool checksForUpdates READ checksForUpdates NOTIFY updateStatusChanged)
+    Q_PROPERTY(bool updatesSetUp READ updatesSetUp NOTIFY updateStatusChanged)
     Q_PROPERTY(QString panelShortcut READ panelShortcut WRITE setPanelShortcut NOTIFY panelShortcutChanged)
     Q_PROPERTY(QVariantList panelShortcutChoices READ panelShortcutChoices CONSTANT)
     Q_PROPERTY(QString shortcutProblem READ shortcutProblemText NOTIFY shortcutProblemChanged)
@@ -237,6 +238,8 @@ public:
     void setUpdateStatus(const UpdateStatus &status);
     QString updateLine() const;
     bool checksForUpdates() const;
+    // False when this copy has no update feed: no check can run, so none is offered.
+    bool updatesSetUp() const;
     // Asks the updater for a new version: the state is "checking" until it answers.
     QCoro::Task<> checkForUpdates();
     Q_INVOKABLE void startUpdateCheck();
@@ -293,6 +296,9 @@ public:
 
     // The long-running readings that start with the application: the Home model's run.
     void start();
+    // Keeps the health record from now on, a point a minute, with the window seen or not; finish()
+    // stops it, writing the minute in progress.
+    void startRecording();
     // Ends the readings the product started and waits for the work they handed to workers, so that
     // none outlives the product (nor touches what the process frees at its end). Runs the event loop
     // until they have ended; the destructor calls it when nobody did.

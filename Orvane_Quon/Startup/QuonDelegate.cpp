@@ -109,7 +109,8 @@ QCoro::Task<> QuonDelegate::finishStartup()
     std::optional<QString> sandbox;
     if (m_launch.sandbox)
         sandbox = m_launch.sandbox->toLocalFile();
-    const live::OrvaneQuon::Options options = live::OrvaneQuon::Options::forSandbox(sandbox);
+    live::OrvaneQuon::Options options = live::OrvaneQuon::Options::forSandbox(sandbox);
+    options.recordClock = m_recordClock;
     QFuture<Expected<live::OrvaneQuon, live::OrvaneQuon::Failure>> making
         = offload(Quality::userInitiated, [options] { return live::OrvaneQuon::make(options); });
     m_startupWork = QFuture<void>(making);
@@ -139,6 +140,9 @@ QCoro::Task<> QuonDelegate::finishStartup()
     m_product->setWindowVisible(windowCanBeSeen());
     // Neither flag may change on a normal launch, so the readings start here by the flags' values.
     m_product->updateSampling();
+    // The health record is kept from here until the application quits, whether or not the window is
+    // seen: its History says so.
+    m_product->startRecording();
     m_state.becomeReady(m_product.get());
     m_menu->productMade();
     installMenuBarItem();

@@ -16,6 +16,7 @@
 #include <QPointer>
 #include <QQuickWindow>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -73,6 +74,9 @@ public:
 
     // Keeps the start-up at its starting phase (the screenshot tool pictures that screen this way).
     void setHoldsStartup(bool holds) { m_holdsStartup = holds; }
+    // The wall clock the health record files its minutes by, in place of the current date (tests move
+    // it on); set before start-up makes the services.
+    void setRecordClock(std::function<QDateTime()> clock) { m_recordClock = std::move(clock); }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -111,6 +115,7 @@ private:
     QFuture<void> m_startupWork;
     QuonMenu *m_menu = nullptr;
     bool m_holdsStartup = false;
+    std::function<QDateTime()> m_recordClock;
 
     QuonLaunch m_launch;
     std::unique_ptr<QQmlApplicationEngine> m_engine;

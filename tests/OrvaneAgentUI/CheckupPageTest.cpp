@@ -16,12 +16,14 @@
 
 #include <QCoreApplication>
 #include <QPainter>
+#include <QPromise>
 #include <QQmlApplicationEngine>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
+#include <qcoro/qcorofuture.h>
 #include <qcoro/qcorotask.h>
 
 #include <gtest/gtest.h>
@@ -143,6 +145,74 @@ TEST(CheckupPageTest, BeforeAndAfterTheFirstCheckup)
     EXPECT_FALSE(visible("readingIndicator"));
     EXPECT_TRUE(visible("scoreBadge"));
     EXPECT_TRUE(visible("areaGrid"));
+}
+
+// Slow checks that take until the test lets them end; the checkup has one finding.
+class SlowCheckups : public CheckupProviding {
+public:
+    int forgotten = 0;
+    std::optional<QPromise<void>> running;
+
+    QCoro::Task<MacCheckup> checkup(std::optional<VitalsSnapshot>) override
+    {
+        MacCheckup made;
+        made.findings = { CheckupFinding { "f", CheckupArea::updates, CheckupStatus::note, "Update", "D", "W",
+                                           std::nullopt } };
+        co_return made;
+    }
+    QCoro::Task<QList<CheckupPoint>> history() override { co_return QList<CheckupPoint>(); }
+    QCoro::Task<void> forgetSlowChecks() override
+    {
+        ++forgotten;
+        running.emplace();
+        running->start();
+        co_await running->future();
+    }
+};
+
+// Whether a visible text item below `item` reads `text`.
+bool showsText(const QQuickItem *item, const QString &text)
+{
+    for (const QQuickItem *child : item->childItems())
+        if (child->isVisible() && (child->property("text").toString() == text || showsText(child, text)))
+            return true;
+    return false;
+}
+
+// "Check Again" gives its sign at once: the findings card shows its waiting row while the slow checks
+// run again, and the findings once the checkup is read anew.
+TEST(CheckupPageTest, CheckAgainShowsTheWaitingRowWhileTheSlowChecksRun)
+{
+    SlowCheckups checkups;
+    testing::SilentActivity activity;
+    testing::NoDesktopApps apps;
+    CheckupModel model(
+        checkups, activity, [] { return std::optional<VitalsSnapshot>(); }, CheckupModel::Machine {});
+    CheckupPageState state(model, apps, QLocale(QLocale::English, QLocale::UnitedStates));
+    QCoro::waitFor(model.readCheckup());
+    QQmlEngine engine;
+    installAgentUI(engine);
+    const std::unique_ptr<QQuickItem> card = testing::madeView(
+        engine, "FindingsCard",
+        { { QStringLiteral("state"), QVariant::fromValue(&state) }, { QStringLiteral("width"), 600 } });
+    ASSERT_TRUE(card);
+    const QString waiting = QStringLiteral("Checking security, updates, backups, the drive and more\u2026");
+    const QString found = QStringLiteral("1 thing to look at");
+    EXPECT_FALSE(showsText(card.get(), waiting));
+    EXPECT_TRUE(showsText(card.get(), found));
+
+    state.checkAgain();
+    ASSERT_EQ(checkups.forgotten, 1);
+    EXPECT_TRUE(state.checkingAgain());
+    EXPECT_TRUE(showsText(card.get(), waiting));
+    EXPECT_FALSE(showsText(card.get(), found));
+    state.checkAgain();
+    EXPECT_EQ(checkups.forgotten, 1) << "one check at a time";
+
+    checkups.running->finish();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !state.checkingAgain(); }, 10'000));
+    EXPECT_FALSE(showsText(card.get(), waiting));
+    EXPECT_TRUE(showsText(card.get(), found));
 }
 
 // The area grid makes a card only once its place comes into view, and keeps it.

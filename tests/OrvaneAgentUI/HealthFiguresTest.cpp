@@ -192,6 +192,13 @@ TEST_F(HealthFiguresTest, WordsOfReadings)
     EXPECT_EQ(VitalsWords::sleepSettings(VitalsSnapshot::Awake { { Holder { "Music" } }, 75, {} }, "Power"),
               "Then it sleeps after 1 hour, 15 minutes without use.\nSet in Settings, under Power.");
     EXPECT_EQ(VitalsWords::sleepDelayText(std::nullopt), "Not known");
+    // What keeps it awake could not be read (no logind): the card says so for it and for the word.
+    const VitalsSnapshot::Awake unread { {}, std::nullopt, std::nullopt, false };
+    EXPECT_EQ(VitalsWords::awakeWord(unread), "Not known");
+    EXPECT_EQ(VitalsWords::awakeHolders(unread), "Not known");
+    EXPECT_EQ(VitalsWords::sleepSettings(unread, "Power"), "Set in Settings, under Power.");
+    EXPECT_EQ(VitalsWords::awakeWord(VitalsSnapshot::Awake { {}, 0, {}, false }), "Never sleeps");
+    EXPECT_EQ(VitalsWords::awakeHolders(VitalsSnapshot::Awake { {}, 30, {} }), "Nothing is keeping it awake");
     EXPECT_EQ(VitalsWords::sleepDelayText(0), "Never");
 
     const struct {
@@ -266,6 +273,33 @@ TEST_F(HealthFiguresTest, WordsOfReadings)
                       parts.figure)
                 << "the figure counts back to the same text";
         }
+    }
+}
+
+// The heat card and the panel's tile say what was read: a level, or that no sensor can be read.
+TEST_F(HealthFiguresTest, HeatIsALevelOrNotReadable)
+{
+    const struct {
+        std::optional<VitalsSnapshot::Thermal> thermal;
+        const char *word;
+        const char *sentence;
+        int level;
+    } cases[] = {
+        { VitalsSnapshot::Thermal::nominal, "Normal", "The chip is running cool.", 0 },
+        { VitalsSnapshot::Thermal::critical, "Very hot", "The system is slowing everything down to cool it.",
+          3 },
+        { std::nullopt, "Not readable", "This computer has no temperature sensor that can be read.", -1 },
+    };
+    for (const auto &c : cases) {
+        HealthFigures figures;
+        VitalsSnapshot s = machine(false, std::nullopt);
+        s.thermal = c.thermal;
+        figures.update(s, std::nullopt, {}, {}, HealthRanking::processor, 2s);
+        const QVariantMap heat = figures.heat().shown(true).toMap();
+        EXPECT_EQ(heat.value("word").toString(), c.word);
+        EXPECT_EQ(heat.value("sentence").toString(), c.sentence) << c.word;
+        EXPECT_EQ(heat.value("level").toInt(), c.level) << c.word;
+        EXPECT_EQ(VitalsWords::heat(c.thermal).word, c.word) << "the panel's tile says the same";
     }
 }
 

@@ -18,25 +18,90 @@ struct Literal {
     qsizetype end = 0; // just past the closing quote in the source
 };
 
-// A literal's text with its \\uXXXX and \\UXXXXXXXX escapes written as the characters they stand for.
-QString unescaped(const QString &text)
+// The digits of `base` at `from` in `text`, at most `most` of them, as a character; `from` moves past them.
+QString codedCharacter(const QString &text, qsizetype &from, int base, int most)
 {
-    static const QRegularExpression escape(QStringLiteral("\\\\(u[0-9A-Fa-f]{4}|U[0-9A-Fa-f]{8})"));
-    QString out;
-    qsizetype from = 0;
-    auto matches = escape.globalMatch(text);
-    while (matches.hasNext()) {
-        const QRegularExpressionMatch match = matches.next();
-        out += QStringView(text).mid(from, match.capturedStart() - from);
-        const char32_t code = match.captured(1).mid(1).toUInt(nullptr, 16);
-        out += QString::fromUcs4(&code, 1);
-        from = match.capturedEnd();
+    const qsizetype start = from;
+    while (from < text.size() && from - start < most) {
+        bool digit = false;
+        QString(text[from]).toUInt(&digit, base);
+        if (!digit)
+            break;
+        ++from;
     }
-    return out + QStringView(text).mid(from);
+    const char32_t code = text.mid(start, from - start).toUInt(nullptr, base);
+    return QString::fromUcs4(&code, 1);
+}
+
+// A literal's text with every escape written as the character it stands for, so that no word hides
+// behind one ("\nmacOS" reads as a line break and "macOS"): the simple escapes of C++ and QML, octal
+// and \x escapes, \u and \U, QML's \u{…}, and a line continued after a backslash.
+QString unescaped(const QString &text, bool qml)
+{
+    QString out;
+    const qsizetype size = text.size();
+    qsizetype i = 0;
+    while (i < size) {
+        if (text[i] != u'\\' || i + 1 == size) {
+            out += text[i++];
+            continue;
+        }
+        const QChar escape = text[i + 1];
+        i += 2;
+        switch (escape.unicode()) {
+        case 'n':
+            out += u'\n';
+            break;
+        case 't':
+            out += u'\t';
+            break;
+        case 'r':
+            out += u'\r';
+            break;
+        case 'a':
+            out += u'\a';
+            break;
+        case 'b':
+            out += u'\b';
+            break;
+        case 'f':
+            out += u'\f';
+            break;
+        case 'v':
+            out += u'\v';
+            break;
+        case '\n':
+            break; // the literal goes on on the next line
+        case 'x':
+            out += codedCharacter(text, i, 16, qml ? 2 : 8);
+            break;
+        case 'U':
+            out += codedCharacter(text, i, 16, 8);
+            break;
+        case 'u':
+            if (qml && i < size && text[i] == u'{') {
+                ++i;
+                out += codedCharacter(text, i, 16, 6);
+                if (i < size && text[i] == u'}')
+                    ++i;
+            } else {
+                out += codedCharacter(text, i, 16, 4);
+            }
+            break;
+        default:
+            if (escape >= u'0' && escape <= u'7') {
+                --i;
+                out += codedCharacter(text, i, 8, 3);
+            } else {
+                out += escape; // \" \' \\ \? and the rest stand for themselves
+            }
+        }
+    }
+    return out;
 }
 
 // The string literals of a C++ or QML source: double-quoted (and in QML single-quoted and template)
-// strings with their escapes left as written, raw strings whole; comments and #include lines skipped.
+// strings with their escapes decoded, raw strings whole; comments and #include lines skipped.
 QList<Literal> literalsIn(const QString &source, bool qml)
 {
     QList<Literal> literals;
@@ -121,10 +186,10 @@ QList<Literal> literalsIn(const QString &source, bool qml)
             if (!qml && !literals.isEmpty()
                 && between.match(QStringView(source).mid(literals.last().end, i - literals.last().end))
                        .hasMatch()) {
-                literals.last().text += unescaped(text);
+                literals.last().text += unescaped(text, qml);
                 literals.last().end = j + 1;
             } else {
-                literals.append({ startLine, unescaped(text), j + 1 });
+                literals.append({ startLine, unescaped(text, qml), j + 1 });
             }
             i = j + 1;
             continue;
@@ -162,8 +227,8 @@ const InterfaceName interfaceNames[] = {
     { "OrvaneTools/MacTools/SettingsPaneTool.cpp", "Apple Account" },
     { "OrvaneTools/MacTools/SettingsPaneTool.cpp", "AirDrop & Handoff" },
     { "Platform/PropertyList.cpp",
-      "<!DOCTYPE plist PUBLIC \\\"-//Apple//DTD PLIST 1.0//EN\\\" "
-      "\\\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\\\">" }, // escapes as written
+      "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "
+      "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">" },
     { "NetworkGate/Outside/AppleMapsPlaces.cpp", "Apple Maps" },
     { "NetworkGate/Outside/AppleMapsPlaces.cpp", "Apple Maps Look Around" },
     { "NetworkGate/Outside/AppleWeather.cpp", "Apple Maps" },
@@ -229,7 +294,17 @@ TEST(ComputerWordsTest, FindsTheLiteralsOfCppAndQml)
         QStringLiteral(
             "Text { text: qsTr('Show in Finder') } // the Mac\nText { text: `a ${b}` + \"c\\\"d\" }"),
         true);
-    EXPECT_EQ(numbered(qml), (QStringList { "1:Show in Finder", "2:a ${b}", "2:c\\\"d" }));
+    EXPECT_EQ(numbered(qml), (QStringList { "1:Show in Finder", "2:a ${b}", "2:c\"d" }));
+
+    // Every escape reads as what it stands for, so a word after one is a word of its own.
+    const QList<Literal> escaped
+        = literalsIn(QStringLiteral("auto a = \"new.\\nmacOS\\tFinder\\x2e\\101\\u00B7\\\\\\?\";"), false);
+    ASSERT_EQ(escaped.size(), 1);
+    EXPECT_EQ(escaped[0].text, QStringLiteral("new.\nmacOS\tFinder.A\u00B7\\?"));
+    EXPECT_EQ(macWordsIn(escaped[0].text), (QStringList { "macOS", "Finder" }));
+    const QList<Literal> qmlEscaped = literalsIn(QStringLiteral("text: 'a\\u{1F600}\\x41b\\\nc\\'d'"), true);
+    ASSERT_EQ(qmlEscaped.size(), 1);
+    EXPECT_EQ(qmlEscaped[0].text, QStringLiteral("a\U0001F600Abc'd"));
 }
 
 TEST(ComputerWordsTest, MacWordsAreWholeWordsAndGlyphs)

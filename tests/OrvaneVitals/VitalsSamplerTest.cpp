@@ -188,7 +188,7 @@ TEST(VitalsSamplerReadings, WarmUpGivesRatesOverTheWarmUpFromTheFixtureMachine)
     EXPECT_EQ(snapshot.power.charge, 0.8);
     ASSERT_TRUE(snapshot.power.battery);
     EXPECT_DOUBLE_EQ(*snapshot.power.battery->watts, -18) << "12 V times 1.5 A, negative while discharging";
-    EXPECT_EQ(snapshot.thermal, VitalsSnapshot::Thermal::nominal);
+    EXPECT_FALSE(snapshot.thermal) << "the fixture has no temperature sensor: its heat cannot be read";
     EXPECT_FALSE(snapshot.gpu);
     EXPECT_EQ(snapshot.uptimeSeconds, 1234.5);
     ASSERT_TRUE(snapshot.awake);
@@ -261,6 +261,24 @@ TEST(VitalsSamplerReadings, ASnapshotAfterASamplingWithoutTablesTakesOneWithThem
     EXPECT_FALSE(second.heaviestProcesses) << "its process step had no earlier table to measure against";
     EXPECT_TRUE(second.awake) << "a snapshot renews the keep-awake holders";
     EXPECT_FALSE(first.awake);
+}
+
+// A computer without logind cannot say what keeps it awake: the snapshot still carries the sleep
+// timers, with the holders marked as not read (the sleep card then says "Not known").
+TEST(VitalsSamplerReadings, WithoutReadableKeepAwakeLocksTheAwakeStateSaysSo)
+{
+    FixtureMachine machine;
+    platform::Machine sources = machine.sources();
+    auto locks = std::make_shared<platform::FakeInhibitors>();
+    locks->value.set(std::nullopt);
+    sources.inhibitors = locks;
+    Sampler s(std::move(sources));
+    const VitalsSnapshot snapshot = s.warmUp(s.sampler->snapshot(), [&] { machine.set(1); });
+    ASSERT_TRUE(snapshot.awake) << "the awake state is set although its locks cannot be read";
+    EXPECT_FALSE(snapshot.awake->holdersRead);
+    EXPECT_TRUE(snapshot.awake->holders.isEmpty());
+    EXPECT_EQ(snapshot.awake->sleepMinutes, 15);
+    EXPECT_EQ(snapshot.awake->displaySleepMinutes, 5);
 }
 
 TEST(VitalsSamplerReadings, SubscribersGetOnlyTheNewestAtTheirOwnIntervals)

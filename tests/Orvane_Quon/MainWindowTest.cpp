@@ -1,11 +1,14 @@
 // The main window made in this process, the way the application and the screenshot tool make it.
+#include "OrvaneAgentUI/Health/HealthHistoryModel.h"
 #include "OrvaneDesign/Chrome/Appearance.h"
 #include "OrvaneDesign/Files/OpenWith.h"
 #include "OrvaneDesign/Icons/SystemIcon.h"
 #include "OrvaneDesign/Page/PageContext.h"
 #include "OrvaneHomeUI/Navigation/HomeNavigation.h"
 #include "OrvaneHomeUI/Shell/HomeShell.h"
+#include "OrvaneQuonLive/Making/OrvaneQuon.h"
 #include "OrvaneSpec/Concurrency/Offload.h"
+#include "OrvaneSpec/HealthServices/HealthRecordReading.h"
 #include "OrvaneTools/Workspace/MacWorkspace.h"
 #include "Orvane_Quon/Root/QuonProduct.h"
 #include "Orvane_Quon/Settings/DefaultsSettingsStore.h"
@@ -28,6 +31,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <atomic>
 #include <functional>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -228,6 +232,60 @@ TEST_F(QuonMainWindowTest, QuittingRightAfterTheWindowWasHiddenIsQuiet)
     quitting->window()->hide();
     quitting.reset();
     EXPECT_TRUE(warnings.messages().isEmpty()) << warnings.messages().join(u'\n').toStdString();
+}
+
+// The health record is kept from the end of start-up until the application quits, with the window
+// hidden too, and the History card reads back what it wrote. The recorder's clock moves on a minute at
+// every snapshot, so each snapshot closes the minute before it.
+TEST_F(QuonMainWindowTest, KeepsTheHealthRecordWhileItRunsUntilItQuits)
+{
+    QTemporaryDir sandbox;
+    QuonLaunch launch;
+    launch.sandbox = QUrl::fromLocalFile(sandbox.path());
+    auto running = std::make_unique<QuonDelegate>();
+    running->applicationWillFinishLaunching();
+    QGuiApplication::setQuitOnLastWindowClosed(false);
+    const QDateTime began = QDateTime::currentDateTimeUtc().addSecs(-1800);
+    auto readings = std::make_shared<std::atomic<int>>(0);
+    running->setRecordClock([began, readings] { return began.addSecs(60 * qint64((*readings)++)); });
+    ASSERT_TRUE(running->applicationDidFinishLaunching(launch));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return running->state().phase() == QuonState::Phase::ready; }, 20'000));
+    ASSERT_TRUE(running->product());
+    const std::shared_ptr<HealthRecordKeeping> health = running->product()->live().health;
+    const auto stored = [&health, &began] {
+        return QCoro::waitFor(health->points(began.addSecs(-3600), began.addSecs(3600)));
+    };
+
+    running->window()->hide();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !running->product()->windowVisible(); }, 20'000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return stored().size() >= 2; }, 40'000))
+        << "minutes are written with the window hidden";
+    const QList<HealthPoint> written = stored();
+    EXPECT_EQ(written.first().start,
+              QDateTime::fromSecsSinceEpoch(began.toSecsSinceEpoch() / 60 * 60, Qt::UTC));
+    EXPECT_EQ(written[1].start, written[0].start.addSecs(60));
+    EXPECT_DOUBLE_EQ(written[0].seconds, 5) << "the first snapshot after the start counts 5 s";
+    EXPECT_DOUBLE_EQ(written[1].seconds, 10) << "a later one at most 10 s";
+
+    // The History card shows what was written once it is on screen.
+    running->showMainWindow();
+    running->product()->setWelcomed(true);
+    running->product()->setPage(QuonPage::health);
+    agentui::HealthHistoryModel *history = running->product()->healthHistoryModel();
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return history->shown() && !history->shown()->points.isEmpty(); }, 20'000));
+    ASSERT_TRUE(history->shown()->summary);
+    EXPECT_GE(history->shown()->summary->covered, written[0].seconds + written[1].seconds);
+    EXPECT_TRUE(history->emptyNote().isEmpty());
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return visibleTextCount(running->window()->contentItem(), history->sentence()) == 1; }, 20'000))
+        << history->sentence().toStdString();
+
+    // Quitting writes the minute in progress and ends recording: nothing records after it.
+    const qsizetype before = stored().size();
+    running.reset();
+    EXPECT_FALSE(QCoro::waitFor(health->isRecording()));
+    EXPECT_GT(stored().size(), before) << "the minute in progress is kept";
 }
 
 // With no agent engine, no file menu of the window's pages offers to ask the agent, whatever the view

@@ -110,6 +110,7 @@ TEST(PanelWordsTest, TilesWriteTheirFiguresInTheLocale)
     EXPECT_EQ(PanelWords::heatLevel(VitalsSnapshot::Thermal::nominal), 1);
     EXPECT_EQ(PanelWords::heatLevel(VitalsSnapshot::Thermal::serious), 3);
     EXPECT_EQ(PanelWords::heatLevel(VitalsSnapshot::Thermal::critical), 4);
+    EXPECT_EQ(PanelWords::heatLevel(std::nullopt), 0) << "no dot is lit for a heat that cannot be read";
     EXPECT_DOUBLE_EQ(PanelWords::share(3, 4), 0.75);
     EXPECT_DOUBLE_EQ(PanelWords::share(3, 0), 3.0);
 }

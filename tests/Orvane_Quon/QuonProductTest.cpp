@@ -366,6 +366,13 @@ TEST_F(QuonShellTest, ShowsEachPageOverTheRootModel)
     const auto *line = shell->findChild<QQuickItem *>(QStringLiteral("updateLine"));
     ASSERT_NE(line, nullptr);
     EXPECT_EQ(line->property("text").toString(), "Orvane Quon looks for a new version once a day.");
+    // "Check Now" is offered only where updates are set up in this copy.
+    const auto *checkNow = shell->findChild<QQuickItem *>(QStringLiteral("checkNow"));
+    ASSERT_NE(checkNow, nullptr);
+    EXPECT_TRUE(checkNow->isVisible());
+    product->setUpdateStatus({ UpdateStatus::NotSetUp {} });
+    EXPECT_FALSE(checkNow->isVisible());
+    EXPECT_EQ(line->property("text").toString(), "Updates are not set up in this copy.");
 
     shell->setWidth(800);
     EXPECT_FALSE(product->sidebarShown());

@@ -2,6 +2,7 @@
 
 #include "tests/Support/HomeBuilder.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace orvane::platform;
@@ -166,4 +167,50 @@ TEST(CheckupFacts, MakerModelAndVirtualMachine)
     };
     for (const auto &row : names)
         EXPECT_EQ(dmiName(row.line), row.name) << row.line;
+}
+
+// The two protections of this computer, each from its own file under /sys: "not known" where the
+// computer cannot say (started without EFI, no security module's files).
+TEST(CheckupFacts, SecureBootAndTheSecurityModule)
+{
+    const QString variable = s("sys/firmware/efi/efivars/SecureBoot-8be4df61-93ca-11d2-aa0d-e0284f18f3db");
+    const struct {
+        const char *name;
+        std::function<void(HomeBuilder &)> make;
+        std::optional<bool> secureBoot;
+        std::optional<bool> module;
+    } rows[] = {
+        { "no EFI, no module", [](HomeBuilder &) {}, std::nullopt, std::nullopt },
+        { "Secure Boot on, AppArmor on",
+          [&](HomeBuilder &t) {
+              t.file(variable, QByteArray("\x06\x00\x00\x00\x01", 5))
+                  .file(s("sys/module/apparmor/parameters/enabled"), QByteArray("Y\n"));
+          },
+          true, true },
+        { "Secure Boot off, AppArmor off",
+          [&](HomeBuilder &t) {
+              t.file(variable, QByteArray("\x06\x00\x00\x00\x00", 5))
+                  .file(s("sys/module/apparmor/parameters/enabled"), QByteArray("N\n"));
+          },
+          false, false },
+        { "EFI without the variable, SELinux enforcing",
+          [](HomeBuilder &t) {
+              t.folder(s("sys/firmware/efi/efivars")).file(s("sys/fs/selinux/enforce"), QByteArray("1"));
+          },
+          false, true },
+        { "a variable cut short, SELinux permissive",
+          [&](HomeBuilder &t) {
+              t.file(variable, QByteArray("\x06\x00", 2)).file(s("sys/fs/selinux/enforce"), QByteArray("0"));
+          },
+          std::nullopt, false },
+    };
+    for (const auto &row : rows) {
+        HomeBuilder tree;
+        row.make(tree);
+        ASSERT_TRUE(tree.ok()) << row.name;
+        const LinuxCheckupFacts facts(SystemRoot(tree.root()), s("/home/me"),
+                                      [](const QString &) { return std::optional<bool>(); });
+        EXPECT_EQ(facts.secureBootOn(), row.secureBoot) << row.name;
+        EXPECT_EQ(facts.securityModuleOn(), row.module) << row.name;
+    }
 }

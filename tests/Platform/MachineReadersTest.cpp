@@ -211,7 +211,19 @@ TEST(ThermalState, LevelsFromSensorsAndThrottling)
     };
     for (const auto &row : rows)
         EXPECT_EQ(thermalLevel({ row.sensor }, row.throttling), row.level) << row.sensor.temperature;
-    EXPECT_EQ(thermalLevel({}, false), ThermalLevel::nominal);
+    EXPECT_EQ(thermalLevel({}, false), std::nullopt) << "no sensor says nothing of the heat";
+    EXPECT_EQ(thermalLevel({}, true), ThermalLevel::serious) << "throttling says it is hot";
+
+    // A computer with no temperature sensor: a fan's monitor and a zone without a reading.
+    HomeBuilder bare;
+    bare.file(readerText("sys/class/hwmon/hwmon0/name"), QByteArray("acpi_fan\n"))
+        .file(readerText("sys/class/hwmon/hwmon0/fan1_input"), QByteArray("1200\n"))
+        .file(readerText("sys/class/thermal/thermal_zone0/type"), QByteArray("acpitz\n"))
+        .file(readerText("sys/class/thermal/cooling_device0/type"), QByteArray("Processor\n"));
+    LinuxThermal sensorless { SystemRoot(bare.root()) };
+    EXPECT_TRUE(sensorless.sensors().isEmpty());
+    EXPECT_EQ(sensorless.thermalState(), std::nullopt);
+    EXPECT_EQ(LinuxThermal { SystemRoot(HomeBuilder().root()) }.thermalState(), std::nullopt);
 
     HomeBuilder tree;
     tree.file(readerText("sys/class/thermal/thermal_zone0/temp"), QByteArray("85000\n"))

@@ -30,6 +30,8 @@ public:
     SystemRelease release() const override { return system.get(); }
     std::optional<QDateTime> packageListsRefreshed() const override { return refreshed.get(); }
     bool hasProgram(const QString &path) const override { return programs.get().contains(path); }
+    std::optional<bool> secureBootOn() const override { return secureBoot.get(); }
+    std::optional<bool> securityModuleOn() const override { return securityModule.get(); }
     FakeValue<std::optional<bool>> encrypted;
     FakeValue<std::optional<bool>> firewall;
     FakeValue<std::optional<QString>> product;
@@ -39,6 +41,8 @@ public:
     FakeValue<SystemRelease> system;
     FakeValue<std::optional<QDateTime>> refreshed;
     FakeValue<QSet<QString>> programs;
+    FakeValue<std::optional<bool>> secureBoot;
+    FakeValue<std::optional<bool>> securityModule;
 };
 
 class FakeCoreTopology final : public CoreTopologyReader {
@@ -196,8 +200,8 @@ public:
 
 class FakeThermal final : public ThermalReader {
 public:
-    ThermalLevel thermalState() override { return value.get(); }
-    FakeValue<ThermalLevel> value;
+    std::optional<ThermalLevel> thermalState() override { return value.get(); }
+    FakeValue<std::optional<ThermalLevel>> value { ThermalLevel::nominal };
 };
 
 class FakeThreadScheduler final : public ThreadScheduler {

@@ -1,5 +1,7 @@
 // orvane-shot: starts Orvane Quon offscreen in this process, waits for its windows to draw and writes a
 // PNG of each into a folder. A developer tool for checking views by eye; not part of the product.
+#include "OrvaneAgentUI/Checkup/CheckupPageState.h"
+#include "OrvaneAgentUI/Health/HealthHistoryModel.h"
 #include "OrvaneDesign/Chrome/Appearance.h"
 #include "OrvaneDesign/Files/FileCommands.h"
 #include "OrvaneDesign/Files/FileViewReaders.h"
@@ -41,6 +43,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <optional>
 
 namespace {
@@ -310,7 +313,13 @@ int main(int argc, char *argv[])
         QStringLiteral("Picture the now-playing strip over this audio file, before and after its facts are "
                        "read, in a window of --size."),
         QStringLiteral("file"));
-    parser.addOptions({ front, ask, banner, quickLook, flight, nowPlaying, removeChosen, undoRemoval });
+    const QCommandLineOption frontSheet(
+        QStringLiteral("front-sheet"),
+        QStringLiteral("With --front health: this area's sheet open once the checkup is read (security, "
+                       "performance, …)."),
+        QStringLiteral("area"));
+    parser.addOptions(
+        { front, frontSheet, ask, banner, quickLook, flight, nowPlaying, removeChosen, undoRemoval });
     const QCommandLineOption mainMenu(
         QStringLiteral("menu"),
         QStringLiteral("With the main window: its main menu of this title open (Orvane Quon, File, Edit, Go "
@@ -627,10 +636,18 @@ int main(int argc, char *argv[])
     QStringList launchArguments;
     if (parser.isSet(sandbox))
         launchArguments << QStringLiteral("-sandbox") << parser.value(sandbox);
-    const auto launch = QuonLaunch::parse(launchArguments, QDir::currentPath());
+    auto launch = QuonLaunch::parse(launchArguments, QDir::currentPath());
     if (!launch) {
         say(stderr, launch.error().sentence);
         return 2;
+    }
+    if (parser.isSet(size)) {
+        // The main window of this size, as the launch option asks it (fitted into the screen).
+        const QStringList sides = parser.value(size).split(u'x');
+        if (sides.size() == 2 && sides[0].toInt() > 0 && sides[1].toInt() > 0) {
+            launch->size = QSizeF(sides[0].toInt(), sides[1].toInt());
+            launch->sizeAsked = true;
+        }
     }
 
     const std::optional<QuonPage> frontPage = quonPageNamed(parser.value(front));
@@ -661,6 +678,27 @@ int main(int argc, char *argv[])
         }
         product->setWelcomed(true);
         product->setPage(*frontPage);
+        if (parser.isSet(span)) {
+            const auto spanChosen = fromString<agentui::HistorySpan>(parser.value(span));
+            if (!spanChosen) {
+                say(stderr, QStringLiteral("orvane-shot: --span takes hour, day, week or month."));
+                return 2;
+            }
+            product->healthHistoryModel()->setSpan(*spanChosen);
+        }
+        if (parser.isSet(frontSheet)) {
+            agentui::CheckupPageState *checkup = product->checkupPage();
+            const QString area = parser.value(frontSheet);
+            const auto opened = std::make_shared<bool>(false);
+            const auto open = [checkup, area, opened] {
+                if (!*opened && checkup->hasCheckup()) {
+                    *opened = true;
+                    checkup->openArea(area);
+                }
+            };
+            QObject::connect(checkup, &agentui::CheckupPageState::changed, checkup, open);
+            open();
+        }
         if (parser.isSet(banner)) {
             // Shown once the window draws, so that its four seconds on screen are not spent waiting
             // for the first frame.

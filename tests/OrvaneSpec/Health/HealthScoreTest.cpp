@@ -372,6 +372,32 @@ TEST(HealthScore, ExplanationOfEveryPart)
         EXPECT_EQ(HealthScore::lines(c.snapshot, c.samples), c.lines) << c.name;
 }
 
+// Where no sensor can be read, heat costs nothing and its line says why; a sample whose heat was read
+// still counts, over the samples that read it.
+TEST(HealthScore, HeatThatCannotBeReadIsLeftOut)
+{
+    VitalsSnapshot sensorless = calmSnapshot(at(60));
+    sensorless.thermal = std::nullopt;
+    const VitalsSample unread { at(50), 0.1, 0.25, std::nullopt, Pressure::normal, std::nullopt };
+    EXPECT_EQ(HealthScore::lines(sensorless, { unread }).value(PenaltyKind::heat),
+              QStringLiteral("This computer has no temperature sensor that can be read"));
+    const HealthScore score = HealthScore::fromSnapshot(sensorless, { unread });
+    EXPECT_EQ(score.value, HealthScore::fromSnapshot(calmSnapshot(at(60)), {}).value);
+    for (const HealthScore::Penalty &penalty : score.penalties)
+        EXPECT_NE(penalty.kind, PenaltyKind::heat);
+    EXPECT_DOUBLE_EQ(HealthScore::assess(sensorless, { unread }).heatPoints, 0);
+    EXPECT_FALSE(HealthScore::assess(sensorless, { unread }).worstThermal);
+
+    const HealthScore::Assessment once
+        = HealthScore::assess(sensorless, { sampleAt(45, Pressure::normal, Thermal::critical) });
+    EXPECT_DOUBLE_EQ(once.heatPoints, 30) << "the one sample that read the heat";
+    EXPECT_EQ(once.worstThermal, Thermal::critical);
+
+    HealthScore::Reading reading = calmReading();
+    reading.thermal = std::nullopt;
+    EXPECT_EQ(HealthScore::fromReading(reading).value, HealthScore::fromReading(calmReading()).value);
+}
+
 TEST(HealthScore, ReadingOfASnapshot)
 {
     VitalsSnapshot s = calmSnapshot();

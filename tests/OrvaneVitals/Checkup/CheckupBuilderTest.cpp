@@ -163,6 +163,22 @@ TEST(CheckupAreas, GoldenTable)
           "The computer is very hot, so the system is slowing it down.",
           S::attention,
           { builderText("uptime") } },
+        { "heat not readable",
+          snap([](VitalsSnapshot &v) { v.thermal = std::nullopt; }),
+          CheckupArea::performance,
+          0,
+          "The processor is fine.",
+          S::unknown,
+          {} },
+        { "what keeps it awake not read",
+          snap([](VitalsSnapshot &v) {
+              v.awake = VitalsSnapshot::Awake { {}, 30, 10, false };
+          }),
+          CheckupArea::energy,
+          std::nullopt,
+          "This computer cannot say what keeps it awake.",
+          S::unknown,
+          {} },
         { "13 days 23 hours up",
           snap([](VitalsSnapshot &v) { v.uptimeSeconds = 14 * 86400 - 3600; }),
           CheckupArea::performance,
@@ -564,6 +580,14 @@ TEST(CheckupAreas, ReadingsOfNote)
               std::pair(builderText("-65 dBm (15 dB above it)"), S::note));
     EXPECT_EQ(value(CheckupArea::network, "rate").first, builderText("866 Mbit/s"));
     EXPECT_EQ(value(CheckupArea::updates, "version").first, builderText("12.8"));
+    EXPECT_EQ(value(CheckupArea::performance, "heat"), std::pair(builderText("Normal"), S::good));
+    CheckupInputs sensorless = healthy();
+    sensorless.snapshot->thermal = std::nullopt;
+    const auto heat
+        = readingOf(sectionOf(makeCheckup(sensorless, machine()), CheckupArea::performance), "heat");
+    ASSERT_TRUE(heat);
+    EXPECT_EQ(std::pair(heat->value, heat->status), std::pair(builderText("Not readable"), S::unknown));
+    EXPECT_EQ(heat->meaning, builderText("This computer has no temperature sensor that can be read."));
     EXPECT_EQ(value(CheckupArea::updates, "waiting").first,
               builderText("p0, p1, p2, p3, p4, p5, p6, p7, p8, p9, p10, p11 and 2 more"));
     // No firmware names read (a container): no maker or model is claimed.
@@ -658,6 +682,58 @@ TEST(CheckupAreas, StartupLinesAndSources)
     m.linuxSources = false;
     EXPECT_EQ(readingOf(sectionOf(makeCheckup(in, m), CheckupArea::performance), "cpu")->source,
               builderText("host_processor_info"));
+}
+
+// This computer's two protections read as their Linux counterparts, with their own words, points and
+// sources; the made-up machine of a sandbox keeps its own. A source Linux does not read names nothing.
+TEST(CheckupAreas, SecurityOfThisComputer)
+{
+    CheckupInputs in = healthy();
+    in.slow.fileVault = false;
+    in.slow.integrity = false;
+    in.slow.gatekeeper = false;
+    CheckupMachine m = machine();
+    m.linuxSources = true;
+    const MacCheckup checkup = makeCheckup(in, m);
+    const CheckupSection &security = sectionOf(checkup, CheckupArea::security);
+    QStringList titles;
+    for (const CheckupReading &reading : security.readings)
+        titles.append(reading.title + u':' + reading.value + u':' + reading.source);
+    EXPECT_EQ(titles,
+              (QStringList { builderText("Disk encryption:Off:/proc/self/mountinfo, /sys/dev/block"),
+                             builderText("Firewall:On:firewalld, ufw"),
+                             builderText("Secure Boot:Off:/sys/firmware/efi/efivars: SecureBoot"),
+                             builderText("Security module:Off:/sys/module/apparmor/parameters/enabled, "
+                                         "/sys/fs/selinux/enforce") }));
+    EXPECT_EQ(
+        findingIds(checkup),
+        (QStringList { builderText("filevault"), builderText("securitymodule"), builderText("secureboot") }));
+    QStringList turnOn;
+    for (const CheckupFinding &finding : checkup.findings)
+        turnOn.append(finding.title);
+    EXPECT_EQ(turnOn,
+              (QStringList { builderText("Turn on disk encryption"), builderText("Turn on a security module"),
+                             builderText("Turn on Secure Boot") }));
+    EXPECT_EQ(pointsOf(checkup, CheckupArea::security), 12);
+
+    // Where this computer cannot say, the rows are not readable and cost nothing.
+    in.slow.integrity.reset();
+    in.slow.gatekeeper.reset();
+    const MacCheckup unread = makeCheckup(in, m);
+    EXPECT_EQ(readingOf(sectionOf(unread, CheckupArea::security), "secureboot")->value,
+              builderText("Not readable"));
+    EXPECT_EQ(readingOf(sectionOf(unread, CheckupArea::security), "securitymodule")->status, S::unknown);
+    EXPECT_EQ(findingIds(unread), QStringList { builderText("filevault") });
+
+    // No backups are read on Linux: the row names no source at all.
+    in.slow.destinations.reset();
+    const auto backups = readingOf(sectionOf(makeCheckup(in, m), CheckupArea::backups), "destination");
+    ASSERT_TRUE(backups);
+    EXPECT_TRUE(backups->source.isEmpty()) << backups->source.toStdString();
+
+    m.linuxSources = false;
+    EXPECT_TRUE(readingOf(sectionOf(makeCheckup(in, m), CheckupArea::security), "sip"));
+    EXPECT_FALSE(readingOf(sectionOf(makeCheckup(in, m), CheckupArea::security), "secureboot"));
 }
 
 TEST(CheckupBuilder, WithoutSnapshotAndAtTheFloor)
