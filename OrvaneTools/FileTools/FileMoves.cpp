@@ -128,7 +128,9 @@ MoveFailure copyFailure(const platform::TreeCopy &copy, const Spot &from, const 
     // An entry gone or turned into a link between its listing and its opening: the item changed.
     if (copy.reading && (copy.error == ENOENT || copy.error == ELOOP || copy.error == ENOTDIR))
         return changedWhileCopied(from, doing);
-    if (copy.reading && copy.failure && copy.error != ENOTSUP)
+    // Too deep for the open folders this process may hold counts as unreadable, whichever side met it.
+    const bool tooDeep = copy.error == EMFILE || copy.error == ENFILE;
+    if (copy.failure && ((copy.reading && copy.error != ENOTSUP) || tooDeep))
         return unreadableFailure(QFile::decodeName(from.name), *copy.failure,
                                  QString::fromLatin1(consequence));
     return FileMoves::fileError(copy.error, from.path);
