@@ -22,6 +22,13 @@ using Kind = ToolFailure::Kind;
 
 namespace {
 
+// The entry `name` of `folder`, that folder opened as the file steps open it.
+Spot spot(const QString &folder, const QByteArray &name)
+{
+    return Spot { std::get<platform::FolderRef>(platform::openFolderRefusingLinks(folder)), name,
+                  folder + '/' + QString::fromUtf8(name) };
+}
+
 // Sets or clears the immutable flag (or another inode flag) as root; false where the file system or
 // the process cannot.
 bool setImmutable(const QString &path, bool on, int flag = FS_IMMUTABLE_FL)
@@ -372,10 +379,6 @@ TEST(FileMovesTest, MovesAcrossFileSystemsBetweenOpenFolders)
         .file("Documents/Append/kept.txt");
     other->folder("Into");
     ASSERT_TRUE(h.home.ok() && other->ok());
-    const auto spot = [](const QString &folder, const QByteArray &name) {
-        return Spot { std::get<platform::FolderRef>(platform::openFolderRefusingLinks(folder)), name,
-                      folder + '/' + QString::fromUtf8(name) };
-    };
     const FileMoves moves = FileMoves::standard();
     ASSERT_TRUE(moves.moveAt(spot(h.path("Documents"), "Tree"), spot(other->path("Into"), "Tree")));
     EXPECT_FALSE(QFile::exists(h.path("Documents/Tree")));
@@ -429,10 +432,6 @@ TEST(FileMovesTest, AMoveAcrossFileSystemsRemovesOnlyWhatItCopied)
         if (from.name.startsWith(".orvane-"))
             swap();
         return standardAt(from, to);
-    };
-    const auto spot = [](const QString &folder, const QByteArray &name) {
-        return Spot { std::get<platform::FolderRef>(platform::openFolderRefusingLinks(folder)), name,
-                      folder + '/' + QString::fromUtf8(name) };
     };
     const auto moved = moves.moveAt(spot(h.path("Documents"), "Tree"), spot(other->path("Into"), "Tree"));
     ASSERT_FALSE(moved);
