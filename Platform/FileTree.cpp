@@ -204,7 +204,7 @@ private:
         }
         const struct timespec times[2] = { facts.st_atim, facts.st_mtim };
         ::utimensat(to, toName.constData(), times, AT_SYMLINK_NOFOLLOW);
-        result.copied.insert(relative, identityOf(facts));
+        result.copied.insert(relative, seenOf(facts));
         return true;
     }
 
@@ -259,7 +259,7 @@ private:
                 failReading(relative, errno);
                 return false;
             }
-            result.copied.insert(relative, identityOf(facts));
+            result.copied.insert(relative, seenOf(facts));
             m_levels.push_back({ std::move(listing), relative, std::move(made), facts });
             return true;
         }
@@ -284,7 +284,7 @@ private:
             fail(relative, error);
             return false;
         }
-        result.copied.insert(relative, identityOf(facts));
+        result.copied.insert(relative, seenOf(facts));
         return true;
     }
 
@@ -348,6 +348,11 @@ bool walkBelow(int top, const FolderVisit &visit, std::optional<TreeTrouble> *un
 
 } // namespace
 
+SeenEntry seenOf(const struct stat &facts)
+{
+    return { identityOf(facts), qint64(facts.st_ctim.tv_sec) * 1'000'000'000 + facts.st_ctim.tv_nsec };
+}
+
 TreeCopy copyTreeAt(int fromFolder, const QByteArray &fromName, int toFolder, const QByteArray &toName)
 {
     TreeCopier copier;
@@ -372,7 +377,7 @@ bool isAsCopied(int folder, const QByteArray &name, const TreeIdentities &copied
 {
     struct stat facts { };
     if (::fstatat(folder, name.constData(), &facts, AT_SYMLINK_NOFOLLOW) != 0
-        || copied.value({}) != identityOf(facts) || !copied.contains({}))
+        || copied.value({}) != seenOf(facts) || !copied.contains({}))
         return false;
     if (!S_ISDIR(facts.st_mode))
         return copied.size() == 1;
@@ -386,7 +391,7 @@ bool isAsCopied(int folder, const QByteArray &name, const TreeIdentities &copied
         top.get(),
         [&](const QByteArray &relative, const struct stat &entry, int, const QByteArray &) {
             const auto found = copied.constFind(relative);
-            same = found != copied.constEnd() && *found == identityOf(entry);
+            same = found != copied.constEnd() && *found == seenOf(entry);
             ++seen;
             return same ? WalkStep::into : WalkStep::stop;
         },
@@ -411,7 +416,7 @@ int removeTreeAsCopied(int folder, const QByteArray &name, const TreeIdentities 
         folder, name,
         [&](const QByteArray &relative, const struct stat &facts) {
             const auto found = copied.constFind(relative);
-            return found != copied.constEnd() && *found == identityOf(facts);
+            return found != copied.constEnd() && found->identity == identityOf(facts);
         },
         removed);
 }

@@ -19,9 +19,19 @@
 
 namespace orvane::platform {
 
-// The identity of each entry of a tree as a copy read it, by its path relative to the tree's top (the
-// file system's bytes, "/" between the names; empty for the top itself).
-using TreeIdentities = QHash<QByteArray, FileIdentity>;
+// What a walk or a copy saw of one entry: which one it was, and its status change time (nanoseconds),
+// which every rename, removal or creation inside a folder moves on. Read before a folder is listed, it
+// tells a listing taken while entries were renamed (which may have missed one) from a settled one.
+struct SeenEntry {
+    FileIdentity identity;
+    qint64 changed = 0;
+    bool operator==(const SeenEntry &) const = default;
+};
+SeenEntry seenOf(const struct stat &facts);
+
+// Each entry of a tree as a copy read it, by its path relative to the tree's top (the file system's
+// bytes, "/" between the names; empty for the top itself).
+using TreeIdentities = QHash<QByteArray, SeenEntry>;
 
 // An entry a walk or a copy could not read: its path relative to the top (empty for the top itself) and
 // the errno value (ENOENT also when another folder took a folder's name while it was being entered,
@@ -54,7 +64,7 @@ TreeCopy copyTreeAt(int fromFolder, const QByteArray &fromName, int toFolder, co
 int copyTree(const QString &from, const QString &to);
 
 // The entry `name` of `folder` still holds exactly what a copy copied: the same entries at the same
-// paths, each the same one (device and inode), and nothing else.
+// paths, each the same one (device and inode) and unchanged since, and nothing else.
 bool isAsCopied(int folder, const QByteArray &name, const TreeIdentities &copied);
 
 // Removes the entry `name` of `folder` and what it holds, but only what is still what the copy copied:

@@ -125,8 +125,9 @@ ToolFailure changedWhileCopied(const Spot &from, const char *doing)
 MoveFailure copyFailure(const platform::TreeCopy &copy, const Spot &from, const char *doing,
                         const char *consequence)
 {
-    // An entry gone or turned into a link between its listing and its opening: the item changed.
-    if (copy.reading && (copy.error == ENOENT || copy.error == ELOOP || copy.error == ENOTDIR))
+    // An entry inside gone or turned into a link between its listing and its opening: the item changed.
+    const bool inside = copy.failure && !copy.failure->relative.isEmpty();
+    if (inside && copy.reading && (copy.error == ENOENT || copy.error == ELOOP || copy.error == ENOTDIR))
         return changedWhileCopied(from, doing);
     // Too deep for the open folders this process may hold counts as unreadable, whichever side met it.
     const bool tooDeep = copy.error == EMFILE || copy.error == ENFILE;

@@ -68,12 +68,8 @@ struct FileSource {
         if (!*refusal) {
             const platform::TreeTrouble trouble { relative, errorNumber };
             *refusal = changed
-                ? ToolFailure { Kind::precondition,
-                                item->shown
-                                    + (relative.isEmpty() ? QString() : u'/' + QFile::decodeName(relative))
-                                    + QStringLiteral(" changed while it was being zipped (it was replaced, "
-                                                     "moved or swapped for a link), so no archive was made. "
-                                                     "Ask again once it is settled.") }
+                ? changedWhileZipped(item->shown
+                                     + (relative.isEmpty() ? QString() : u'/' + QFile::decodeName(relative)))
                 : unreadableFailure(item->shown, trouble, QString::fromLatin1(notWhole));
         }
         zip_error_set(&error, ZIP_ER_OPEN, errorNumber);
@@ -99,7 +95,7 @@ struct FileSource {
                 ::openat(folder.get(), name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
             if (!folder)
                 return fail(errno, errno == ELOOP || errno == ENOTDIR || errno == ENOENT);
-            if (!same(folder.get(), item->seen.value(reached), S_IFDIR))
+            if (!same(folder.get(), item->seen.value(reached).identity, S_IFDIR))
                 return fail(ENOENT, true);
             name = names[level];
             reached = reached.isEmpty() ? name : reached + '/' + name;
@@ -187,6 +183,12 @@ public:
     const std::optional<ToolFailure> &refusal() const { return m_refusal; }
     // The entries that are neither files, folders nor links, left out, as the archive names them.
     const QStringList &leftOut() const { return m_leftOut; }
+    // Ends the archive with a refusal (the first one given stays).
+    void refuse(const ToolFailure &refusal)
+    {
+        if (!m_refusal)
+            m_refusal = refusal;
+    }
 
     // The entry `name` of the open folder `folder` and, for a folder, everything inside it, under the
     // entry name `entry`. Everything is read through open folders and never through a link.
@@ -200,7 +202,7 @@ public:
         struct stat facts { };
         if (::fstatat(folder->descriptor(), name.constData(), &facts, AT_SYMLINK_NOFOLLOW) != 0)
             return refuse(unreadableFailure(shown, { {}, errno }, QString::fromLatin1(notWhole)));
-        item->seen.insert({}, identityOf(facts));
+        item->seen.insert({}, platform::seenOf(facts));
         if (!addEntry(item, {}, entry, facts) || !S_ISDIR(facts.st_mode))
             return;
         const platform::FileDescriptor top(::openat(folder->descriptor(), name.constData(),
@@ -214,7 +216,7 @@ public:
             top.get(),
             [&](const QByteArray &relative, const struct stat &entryFacts, int parent,
                 const QByteArray &entryName) {
-                item->seen.insert(relative, identityOf(entryFacts));
+                item->seen.insert(relative, platform::seenOf(entryFacts));
                 m_linkFolder = parent;
                 m_linkName = entryName;
                 const bool added
@@ -288,16 +290,6 @@ private:
         if (m_failure.isEmpty())
             m_failure = reason;
     }
-    void refuse(const ToolFailure &refusal)
-    {
-        if (!m_refusal)
-            m_refusal = refusal;
-    }
-
-public:
-    void refuseWith(const ToolFailure &refusal) { refuse(refusal); }
-
-private:
     void setAttributes(zip_int64_t index, const struct stat &facts)
     {
         zip_file_set_external_attributes(m_archive, zip_uint64_t(index), 0, ZIP_OPSYS_UNIX,
@@ -546,12 +538,12 @@ Expected<QByteArray, ToolFailure> MakeZipTool::archive(const QList<PathDoor::Ite
         if (door) {
             const auto spot = FileSteps::spotOf(path, *door, verb);
             if (!spot)
-                return writer.refuseWith(spot.error());
+                return writer.refuse(spot.error());
             return writer.addTree(spot->folder, spot->name, shown, entry);
         }
         auto opened = platform::openFolderRefusingLinks(platform::parentPath(path));
         if (const int *error = std::get_if<int>(&opened))
-            return writer.refuseWith(fileFailure(platform::SystemError { *error }, verb));
+            return writer.refuse(fileFailure(platform::SystemError { *error }, verb));
         writer.addTree(std::get<platform::FolderRef>(opened), QFile::encodeName(platform::itemName(path)),
                        shown, entry);
     };
