@@ -19,6 +19,7 @@ namespace {
 struct Level {
     platform::FolderStream listing;
     QByteArray name;
+    QByteArray relative;
     bool emptied = true;
 };
 
@@ -37,6 +38,12 @@ struct FirstFailure {
 platform::FolderStream openForEmptying(int parent, const QByteArray &name, const struct stat &status,
                                        FirstFailure &failure)
 {
+    // The folder opened is the one whose status was read, not one put at its name since.
+    const auto same = [&](const platform::FolderStream &opened) {
+        struct stat facts { };
+        return ::fstat(opened.descriptor(), &facts) == 0 && facts.st_dev == status.st_dev
+            && facts.st_ino == status.st_ino;
+    };
     struct stat parentStatus { };
     if (::fstat(parent, &parentStatus) != 0) {
         failure.note(errno);
@@ -48,20 +55,52 @@ platform::FolderStream openForEmptying(int parent, const QByteArray &name, const
     }
     platform::FolderStream opened(platform::FileDescriptor(
         ::openat(parent, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC)));
-    if (!opened)
+    if (!opened) {
         failure.note(errno);
+    } else if (!same(opened)) {
+        failure.note(ENOENT);
+        return {};
+    }
     return opened;
+}
+
+QByteArray joined(const QByteArray &folder, const QByteArray &name)
+{
+    return folder.isEmpty() ? name : folder + '/' + name;
 }
 
 } // namespace
 
 int removeEntry(int folder, const QByteArray &name)
 {
+    return removeEntry(folder, name, {}, nullptr);
+}
+
+int removeEntry(int folder, const QByteArray &name, const MayGo &mayGo, QList<QByteArray> *removed)
+{
     struct stat status { };
     if (::fstatat(folder, name.constData(), &status, AT_SYMLINK_NOFOLLOW) != 0)
         return errno;
-    if (!S_ISDIR(status.st_mode))
-        return ::unlinkat(folder, name.constData(), 0) == 0 ? 0 : errno;
+    // Kept entries: what may not go stays, and so does every folder holding it.
+    bool kept = false;
+    const auto mayRemove = [&](const QByteArray &relative, const struct stat &facts) {
+        if (!mayGo || mayGo(relative, facts))
+            return true;
+        kept = true;
+        return false;
+    };
+    const auto went = [&](const QByteArray &relative) {
+        if (removed)
+            removed->append(relative);
+    };
+    if (!mayRemove({}, status))
+        return ESTALE;
+    if (!S_ISDIR(status.st_mode)) {
+        if (::unlinkat(folder, name.constData(), 0) != 0)
+            return errno;
+        went({});
+        return 0;
+    }
 
     // The folders being emptied, outermost first. The walk keeps its own stack, so a deep tree costs
     // one open folder per level and no call depth; a level that cannot be opened is simply not removed.
@@ -70,7 +109,7 @@ int removeEntry(int folder, const QByteArray &name)
     platform::FolderStream top = openForEmptying(folder, name, status, failure);
     if (!top)
         return failure.error;
-    levels.push_back({ std::move(top), name });
+    levels.push_back({ std::move(top), name, {} });
     while (!levels.empty()) {
         const int here = levels.back().listing.descriptor();
         errno = 0;
@@ -78,19 +117,24 @@ int removeEntry(int folder, const QByteArray &name)
             if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0)
                 continue;
             const QByteArray child(entry->d_name);
+            const QByteArray relative = joined(levels.back().relative, child);
             struct stat childStatus { };
             if (::fstatat(here, child.constData(), &childStatus, AT_SYMLINK_NOFOLLOW) != 0) {
                 if (errno != ENOENT) {
                     failure.note(errno);
                     levels.back().emptied = false;
                 }
+            } else if (!mayRemove(relative, childStatus)) {
+                levels.back().emptied = false;
             } else if (!S_ISDIR(childStatus.st_mode)) {
                 if (::unlinkat(here, child.constData(), 0) != 0) {
                     failure.note(errno);
                     levels.back().emptied = false;
+                } else {
+                    went(relative);
                 }
             } else if (platform::FolderStream inner = openForEmptying(here, child, childStatus, failure)) {
-                levels.push_back({ std::move(inner), child });
+                levels.push_back({ std::move(inner), child, relative });
             } else {
                 levels.back().emptied = false;
             }
@@ -101,19 +145,24 @@ int removeEntry(int folder, const QByteArray &name)
             failure.note(errno);
         const bool emptied = levels.back().emptied && errno == 0;
         const QByteArray leaving = levels.back().name;
+        const QByteArray leavingRelative = levels.back().relative;
         levels.pop_back(); // closes its listing
         const int parent = levels.empty() ? folder : levels.back().listing.descriptor();
         bool gone = false;
         if (emptied) {
             gone = ::unlinkat(parent, leaving.constData(), AT_REMOVEDIR) == 0;
-            if (!gone)
+            if (gone)
+                went(leavingRelative);
+            else
                 failure.note(errno);
         }
         if (!gone && !levels.empty())
             levels.back().emptied = false;
-        if (!gone && levels.empty())
+        if (!gone && levels.empty() && !kept)
             failure.note(EIO);
     }
+    if (failure.error == 0 && kept)
+        return ESTALE;
     return failure.error;
 }
 

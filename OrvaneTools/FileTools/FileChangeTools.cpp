@@ -3,6 +3,7 @@
 
 #include "OrvaneCore/Wording.h"
 #include "OrvaneTools/Wording/Arguments.h"
+#include "OrvaneTools/Wording/FileFailure.h"
 #include "OrvaneTools/Wording/ToolWording.h"
 #include "Platform/FileNames.h"
 #include "Platform/FileTree.h"
@@ -104,28 +105,38 @@ Result<FileBatch> transferBatch(const Transfer &words, const ToolSpec &spec, con
     return batch;
 }
 
-// What trash_items says of a folder, and the bytes of its plain files.
-std::pair<QString, std::optional<quint64>> folderPhrase(const QString &path)
+// What trash_items says of a folder, and the bytes of its plain files; refused when part of it cannot
+// be read, since the count would then be a guess.
+using Phrase = std::pair<QString, std::optional<quint64>>;
+Result<Phrase> folderPhrase(const QString &path, const PathDoor &door)
 {
     const QString name = platform::itemName(path);
     qsizetype count = 0;
     quint64 bytes = 0;
-    const bool tooMany = platform::walkTree(path, [&](const QString &, const struct stat &facts) {
-        if (++count > TrashItemsTool::countedEntries)
-            return platform::WalkStep::stop;
-        if (S_ISREG(facts.st_mode) && facts.st_size > 0)
-            bytes += quint64(facts.st_size);
-        return platform::WalkStep::into;
-    });
+    std::optional<platform::TreeTrouble> unreadable;
+    const bool tooMany = platform::walkTree(
+        path,
+        [&](const QString &, const struct stat &facts) {
+            if (++count > TrashItemsTool::countedEntries)
+                return platform::WalkStep::stop;
+            if (S_ISREG(facts.st_mode) && facts.st_size > 0)
+                bytes += quint64(facts.st_size);
+            return platform::WalkStep::into;
+        },
+        &unreadable);
+    if (unreadable && !tooMany)
+        return unexpected(unreadableFailure(door.shownPath(path), *unreadable,
+                                            QStringLiteral("it was not moved to the Trash: what it holds "
+                                                           "could not be counted.")));
     if (tooMany)
-        return { QStringLiteral("the folder ") + name + QStringLiteral(" and the more than ")
-                     + groupedNumber(TrashItemsTool::countedEntries) + QStringLiteral(" items in it"),
-                 std::nullopt };
+        return Phrase { QStringLiteral("the folder ") + name + QStringLiteral(" and the more than ")
+                            + groupedNumber(TrashItemsTool::countedEntries) + QStringLiteral(" items in it"),
+                        std::nullopt };
     if (count == 0)
-        return { QStringLiteral("the empty folder ") + name, 0 };
-    return { QStringLiteral("the folder ") + name + QStringLiteral(" and the ")
-                 + plural(count, "item", "items") + QStringLiteral(" in it"),
-             bytes };
+        return Phrase { QStringLiteral("the empty folder ") + name, 0 };
+    return Phrase { QStringLiteral("the folder ") + name + QStringLiteral(" and the ")
+                        + plural(count, "item", "items") + QStringLiteral(" in it"),
+                    bytes };
 }
 
 } // namespace
@@ -356,9 +367,12 @@ Result<FileBatch> TrashItemsTool::batch(const ToolCall &call, const ToolContext 
         std::optional<quint64> bytes;
         if (item.isLink)
             phrase = QStringLiteral("the link ") + name;
-        else if (item.isFolder)
-            std::tie(phrase, bytes) = folderPhrase(item.path);
-        else
+        else if (item.isFolder) {
+            const auto counted = folderPhrase(item.path, door);
+            if (!counted)
+                return unexpected(batchNote(counted.error(), *paths));
+            std::tie(phrase, bytes) = *counted;
+        } else
             bytes = FileSteps::byteCount(item.path, false, false);
         const QString from = QStringLiteral(" from ") + door.shownPath(platform::parentPath(item.path))
             + QStringLiteral(" to the Trash");

@@ -1,15 +1,20 @@
 #include "OrvaneTools/FileTools/FileMoves.h"
 
 #include "OrvaneTools/Wording/FileFailure.h"
+#include "Platform/FileDescriptor.h"
 #include "Platform/FileSystem.h"
 #include "Platform/FileTree.h"
 #include "Platform/Paths.h"
 
+#include <QDir>
 #include <QFile>
+#include <QSet>
 #include <QUuid>
 
 #include <cerrno>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace orvane::tools {
 
@@ -83,6 +88,86 @@ QString temporaryName()
     return QStringLiteral(".orvane-") + QUuid::createUuid().toString(QUuid::WithoutBraces).left(13);
 }
 
+// The spot of an item named by a path whose folder the caller judged: that folder opened by its path.
+MoveResult<Spot> spotAt(const QString &path)
+{
+    const QString cleaned = QDir::cleanPath(path);
+    const int folder = ::open(QFile::encodeName(platform::parentPath(cleaned)).constData(),
+                              O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder < 0)
+        return unexpected(MoveFailure(FileMoves::fileError(errno, path)));
+    return Spot { std::make_shared<platform::Folder>(folder), QFile::encodeName(platform::itemName(cleaned)),
+                  path };
+}
+
+MoveResult<std::pair<Spot, Spot>> spotsAt(const QString &first, const QString &second)
+{
+    MoveResult<Spot> one = spotAt(first);
+    if (!one)
+        return unexpected(one.error());
+    MoveResult<Spot> other = spotAt(second);
+    if (!other)
+        return unexpected(other.error());
+    return std::pair { std::move(one).value(), std::move(other).value() };
+}
+
+ToolFailure changedWhileCopied(const Spot &from, const char *doing)
+{
+    return { ToolFailure::Kind::precondition,
+             QFile::decodeName(from.name) + QStringLiteral(" changed while it was being ")
+                 + QString::fromLatin1(doing)
+                 + QStringLiteral(" (something inside it was moved, removed or swapped for a link), so the "
+                                  "copy was removed and the original left as it is. Ask again once it is "
+                                  "settled.") };
+}
+
+// The failure of a copy: what could not be read names its entry; anything else is the file error.
+MoveFailure copyFailure(const platform::TreeCopy &copy, const Spot &from, const char *doing,
+                        const char *consequence)
+{
+    // An entry inside gone or turned into a link between its listing and its opening: the item changed.
+    const bool inside = copy.failure && !copy.failure->relative.isEmpty();
+    if (inside && copy.reading && (copy.error == ENOENT || copy.error == ELOOP || copy.error == ENOTDIR))
+        return changedWhileCopied(from, doing);
+    // Too deep for the open folders this process may hold counts as unreadable, whichever side met it.
+    const bool tooDeep = copy.error == EMFILE || copy.error == ENFILE;
+    if (copy.failure && ((copy.reading && copy.error != ENOTSUP) || tooDeep))
+        return unreadableFailure(QFile::decodeName(from.name), *copy.failure,
+                                 QString::fromLatin1(consequence));
+    return FileMoves::fileError(copy.error, from.path);
+}
+
+constexpr const char *notCopied = "it was not copied: a copy without it would not be whole.";
+
+using Placing = std::function<int(const Spot &temporary, const Spot &to)>;
+
+// Copies `from` to a temporary name beside `to`, checks that the source is still what was copied and
+// puts the copy in place with `place`; `copied` gets what the copy was made from.
+MoveResult<Done> copyKeeping(const Placing &place, const Spot &from, const Spot &to, const char *doing,
+                             const char *consequence, platform::TreeIdentities *copied)
+{
+    const Spot temporary { to.folder, QFile::encodeName(temporaryName()), to.path };
+    platform::TreeCopy copy = platform::copyTreeAt(from.folder->descriptor(), from.name,
+                                                   temporary.folder->descriptor(), temporary.name);
+    if (copy.error != 0) {
+        (void)FileMoves::removeOwn(temporary.through());
+        return unexpected(copyFailure(copy, from, doing, consequence));
+    }
+    // A copy of what was there for a moment only (a folder inside swapped for a link, or moved away and
+    // back) is not a copy of the item.
+    if (!platform::isAsCopied(from.folder->descriptor(), from.name, copy.copied)) {
+        (void)FileMoves::removeOwn(temporary.through());
+        return unexpected(MoveFailure(changedWhileCopied(from, doing)));
+    }
+    if (const int renamed = place(temporary, to); renamed != 0) {
+        (void)FileMoves::removeOwn(temporary.through());
+        return unexpected(MoveFailure(FileMoves::fileError(renamed, to.path)));
+    }
+    if (copied)
+        *copied = std::move(copy.copied);
+    return Done {};
+}
+
 } // namespace
 
 MoveResult<Done> FileMoves::moveAt(const Spot &from, const Spot &to) const
@@ -91,44 +176,39 @@ MoveResult<Done> FileMoves::moveAt(const Spot &from, const Spot &to) const
     if (moved == 0)
         return Done {};
     if (moved == EXDEV)
-        return moveAcrossVolumes(from.through(), to.through(), from.path, to.path);
+        return moveAcrossVolumesAt(from, to);
     return unexpected(MoveFailure(fileError(moved, moved == EEXIST ? to.path : from.path)));
 }
 
 MoveResult<Done> FileMoves::copyAt(const Spot &from, const Spot &to) const
 {
-    const Spot temporary { to.folder, QFile::encodeName(temporaryName()), to.path };
-    if (const int copied = platform::copyTree(from.through(), temporary.through()); copied != 0) {
-        (void)removeOwn(temporary.through());
-        return unexpected(MoveFailure(fileError(copied, from.path)));
-    }
-    if (const int renamed = renameAt(temporary, to); renamed != 0) {
-        (void)removeOwn(temporary.through());
-        return unexpected(MoveFailure(fileError(renamed, to.path)));
-    }
-    return Done {};
+    return copyKeeping(renameAt, from, to, "copied", notCopied, nullptr);
 }
 
 MoveResult<Done> FileMoves::copy(const QString &from, const QString &to) const
 {
-    const QString temporary = platform::joinPath(platform::parentPath(to), temporaryName());
-    if (const int copied = platform::copyTree(from, temporary); copied != 0) {
-        (void)removeOwn(temporary);
-        return unexpected(MoveFailure(fileError(copied, from)));
-    }
-    if (const int renamed = rename(temporary, to); renamed != 0) {
-        (void)removeOwn(temporary);
-        return unexpected(MoveFailure(fileError(renamed, to)));
-    }
-    return Done {};
+    const MoveResult<std::pair<Spot, Spot>> ends = spotsAt(from, to);
+    if (!ends)
+        return unexpected(ends.error());
+    return copyKeeping([&](const Spot &temporary, const Spot &) { return rename(temporary.through(), to); },
+                       ends->first, ends->second, "copied", notCopied, nullptr);
 }
 
-MoveResult<Done> FileMoves::moveAcrossVolumes(const QString &from, const QString &to,
-                                              const QString &shownFrom, const QString &shownTo) const
+MoveResult<Done> FileMoves::moveAcrossVolumes(const QString &from, const QString &to) const
 {
-    const QString name = platform::itemName(from);
-    if (const std::optional<QString> blocker = lockedItem(from)) {
-        const QString reason = *blocker == from
+    const MoveResult<std::pair<Spot, Spot>> ends = spotsAt(from, to);
+    if (!ends)
+        return unexpected(ends.error());
+    return moveAcrossVolumesAt(ends->first, ends->second);
+}
+
+MoveResult<Done> FileMoves::moveAcrossVolumesAt(const Spot &from, const Spot &to) const
+{
+    const QString name = QFile::decodeName(from.name);
+    const char *consequence = "it was not moved: moving it to the other disk means copying all of it.";
+    std::optional<platform::TreeTrouble> unreadable;
+    if (const std::optional<QString> blocker = lockedItem(from.through(), &unreadable)) {
+        const QString reason = *blocker == from.through()
             ? QStringLiteral("It is locked or its folder cannot be changed")
             : platform::itemName(*blocker) + QStringLiteral(" inside it is locked or cannot be removed");
         return unexpected(MoveFailure(ToolFailure {
@@ -140,19 +220,27 @@ MoveResult<Done> FileMoves::moveAcrossVolumes(const QString &from, const QString
                 + QStringLiteral(". Tell the user to unlock it (an administrator can, with chattr -i) and "
                                  "ask again.") }));
     }
-    if (MoveResult<Done> copied = copy(from, to); !copied)
-        return copied;
-    const int removed = platform::removeTree(from);
-    if (removed == 0)
+    if (unreadable)
+        return unexpected(
+            MoveFailure(unreadableFailure(name, *unreadable, QString::fromLatin1(consequence))));
+    platform::TreeIdentities copied;
+    if (MoveResult<Done> made = copyKeeping(renameAt, from, to, "moved", consequence, &copied); !made)
+        return made;
+    // Only what is still what was copied goes: whatever took an entry's place since stays where it is.
+    QList<QByteArray> removed;
+    const int removal = platform::removeTreeAsCopied(from.folder->descriptor(), from.name, copied, &removed);
+    if (removal == 0)
         return Done {};
-    if (rebuildSource(from, to) && removeOwn(to))
-        return unexpected(MoveFailure(fileError(removed, from)));
+    if (rebuildSourceAt(from, to, &removed) && removeOwn(to.through())) {
+        if (removal == ESTALE)
+            return unexpected(MoveFailure(changedWhileCopied(from, "moved")));
+        return unexpected(MoveFailure(fileError(removal, from.path)));
+    }
     return unexpected(MoveFailure(Stranded {
         name
         + QStringLiteral(" could not be moved to the other disk, and the attempt could not be undone: a "
                          "complete copy is at ")
-        + (shownTo.isEmpty() ? to : shownTo) + QStringLiteral(" and part of the original is still at ")
-        + (shownFrom.isEmpty() ? from : shownFrom)
+        + to.path + QStringLiteral(" and part of the original is still at ") + from.path
         + QStringLiteral(". Nothing was lost. Tell the user exactly this.") }));
 }
 
@@ -172,7 +260,8 @@ MoveResult<Done> FileMoves::removeOwn(const QString &path)
     return Done {};
 }
 
-std::optional<QString> FileMoves::lockedItem(const QString &path)
+std::optional<QString> FileMoves::lockedItem(const QString &path,
+                                             std::optional<platform::TreeTrouble> *unreadable)
 {
     const QString folder = platform::parentPath(path);
     if (platform::isLocked(path) || platform::isLocked(folder) || platform::isUnchangeable(folder))
@@ -182,35 +271,87 @@ std::optional<QString> FileMoves::lockedItem(const QString &path)
     if (blocksItsEntries(path))
         return path;
     std::optional<QString> found;
-    platform::walkTree(path, [&](const QString &relative, const struct stat &facts) {
-        const QString entry = platform::joinPath(path, relative);
-        if (platform::isLocked(entry) || (S_ISDIR(facts.st_mode) && blocksItsEntries(entry))) {
-            found = entry;
-            return platform::WalkStep::stop;
-        }
-        return platform::WalkStep::into;
-    });
+    platform::walkTree(
+        path,
+        [&](const QString &relative, const struct stat &facts) {
+            const QString entry = platform::joinPath(path, relative);
+            if (platform::isLocked(entry) || (S_ISDIR(facts.st_mode) && blocksItsEntries(entry))) {
+                found = entry;
+                return platform::WalkStep::stop;
+            }
+            return platform::WalkStep::into;
+        },
+        unreadable);
     return found;
 }
 
 MoveResult<Done> FileMoves::rebuildSource(const QString &source, const QString &copy)
 {
-    if (!platform::itemExists(source)) {
-        if (const int copied = platform::copyTree(copy, source); copied != 0)
-            return unexpected(MoveFailure(fileError(copied, source)));
+    const MoveResult<std::pair<Spot, Spot>> ends = spotsAt(source, copy);
+    if (!ends)
+        return unexpected(ends.error());
+    return rebuildSourceAt(ends->first, ends->second);
+}
+
+MoveResult<Done> FileMoves::rebuildSourceAt(const Spot &source, const Spot &copy,
+                                            const QList<QByteArray> *only)
+{
+    const auto copyOver
+        = [&](int fromFolder, const QByteArray &fromName, int toFolder, const QByteArray &toName,
+              const QByteArray &relative) -> std::optional<FileError> {
+        const platform::TreeCopy copied = platform::copyTreeAt(fromFolder, fromName, toFolder, toName);
+        if (copied.error == 0)
+            return std::nullopt;
+        return fileError(copied.error,
+                         relative.isEmpty() ? source.path : source.path + u'/' + QFile::decodeName(relative));
+    };
+    struct stat facts { };
+    if (::fstatat(source.folder->descriptor(), source.name.constData(), &facts, AT_SYMLINK_NOFOLLOW) != 0) {
+        if (errno != ENOENT)
+            return unexpected(MoveFailure(fileError(errno, source.path)));
+        if (const auto failed
+            = copyOver(copy.folder->descriptor(), copy.name, source.folder->descriptor(), source.name, {}))
+            return unexpected(MoveFailure(*failed));
         return Done {};
     }
+    const auto openFolder = [](int folder, const QByteArray &name) {
+        return platform::FileDescriptor(
+            ::openat(folder, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    };
+    const platform::FileDescriptor sourceTop = openFolder(source.folder->descriptor(), source.name);
+    const platform::FileDescriptor copyTop = openFolder(copy.folder->descriptor(), copy.name);
+    if (!sourceTop || !copyTop)
+        return unexpected(MoveFailure(fileError(errno, source.path)));
+    // With `only`, the entries to put back and the folders on the way to them; nothing else is entered.
+    QSet<QByteArray> wanted;
+    QSet<QByteArray> onTheWay;
+    for (const QByteArray &relative : only ? *only : QList<QByteArray>()) {
+        wanted.insert(relative);
+        for (qsizetype slash = relative.indexOf('/'); slash >= 0; slash = relative.indexOf('/', slash + 1))
+            onTheWay.insert(relative.left(slash));
+    }
     std::optional<FileError> failed;
-    platform::walkTree(copy, [&](const QString &relative, const struct stat &) {
-        const QString missing = platform::joinPath(source, relative);
-        if (platform::itemExists(missing))
-            return platform::WalkStep::into;
-        if (const int copied = platform::copyTree(platform::joinPath(copy, relative), missing); copied != 0) {
-            failed = fileError(copied, missing);
-            return platform::WalkStep::stop;
-        }
-        return platform::WalkStep::over;
-    });
+    platform::walkFolder(
+        copyTop.get(),
+        [&](const QByteArray &relative, const struct stat &, int copyFolder, const QByteArray &name) {
+            if (only && !wanted.contains(relative) && !onTheWay.contains(relative))
+                return platform::WalkStep::over;
+            // The folder of the source that holds the entry, each level opened from the one above it.
+            platform::FileDescriptor into(::fcntl(sourceTop.get(), F_DUPFD_CLOEXEC, 0));
+            const QList<QByteArray> names = relative.split('/');
+            for (qsizetype level = 0; into && level + 1 < names.size(); ++level)
+                into = openFolder(into.get(), names[level]);
+            if (!into) {
+                failed = fileError(errno, source.path + u'/' + QFile::decodeName(relative));
+                return platform::WalkStep::stop;
+            }
+            struct stat there { };
+            if (::fstatat(into.get(), name.constData(), &there, AT_SYMLINK_NOFOLLOW) == 0
+                || (only && !wanted.contains(relative)))
+                return platform::WalkStep::into;
+            failed = copyOver(copyFolder, name, into.get(), name, relative);
+            return failed ? platform::WalkStep::stop : platform::WalkStep::over;
+        });
     if (failed)
         return unexpected(MoveFailure(*failed));
     return Done {};

@@ -4,12 +4,15 @@
 // then the removal of the source, after checking that the source can be removed at all, and when the
 // removal fails half-way the source is rebuilt from the copy. The file steps and file undo move between
 // open folders (Spot), so that no folder on the way is found again by its path after it was checked.
-// Synchronous; any thread; no state.
+// A copy reads every level from the open folder above it and keeps the identity of each entry it
+// copied: a copy of an item that changed while it was read is not kept, and a move across file systems
+// removes only what is still what was copied. Synchronous; any thread; no state.
 #pragma once
 
 #include "OrvaneCore/Expected.h"
 #include "OrvaneSpec/Tools/ToolFailure.h"
 #include "Platform/FileSystem.h"
+#include "Platform/FileTree.h"
 #include "Platform/OpenFolder.h"
 #include "Platform/SystemError.h"
 
@@ -76,10 +79,11 @@ struct FileMoves {
     // nothing is left behind when it fails.
     MoveResult<Done> copy(const QString &from, const QString &to) const;
     // Copy, then remove the source; refused before anything is written when the source cannot be
-    // removed; the source rebuilt when its removal fails half-way; Stranded when even that fails, its
-    // sentence naming the shown paths (by default the paths themselves).
-    MoveResult<Done> moveAcrossVolumes(const QString &from, const QString &to, const QString &shownFrom = {},
-                                       const QString &shownTo = {}) const;
+    // removed or read whole; refused after the copy (which then goes) when the source is no longer what
+    // was copied; only what is still what was copied is removed, and the source is rebuilt when its
+    // removal stops half-way; Stranded when even that fails, its sentence naming the spots' paths.
+    MoveResult<Done> moveAcrossVolumes(const QString &from, const QString &to) const;
+    MoveResult<Done> moveAcrossVolumesAt(const Spot &from, const Spot &to) const;
     // move and copy between open folders, with renameAt; the errors name the spots' paths. The copy is
     // made through the open folders, its temporary name beside the target in the target's folder.
     MoveResult<Done> moveAt(const Spot &from, const Spot &to) const;
@@ -89,10 +93,15 @@ struct FileMoves {
     // first try fails. Nothing at the path is success.
     static MoveResult<Done> removeOwn(const QString &path);
     // The first item that keeps the item at `path` from being removed: locked, or in a folder that
-    // cannot be changed.
-    static std::optional<QString> lockedItem(const QString &path);
-    // Puts back into `source` whatever is missing there, from its complete copy.
+    // cannot be changed. `unreadable` gets the first entry inside that could not be read.
+    static std::optional<QString> lockedItem(const QString &path,
+                                             std::optional<platform::TreeTrouble> *unreadable = nullptr);
+    // Puts back into `source` whatever is missing there, from its complete copy; with `only`, just the
+    // entries it names (paths relative to the item, empty for the item itself). Through open folders:
+    // a folder of the source that is a link now is not entered.
     static MoveResult<Done> rebuildSource(const QString &source, const QString &copy);
+    static MoveResult<Done> rebuildSourceAt(const Spot &source, const Spot &copy,
+                                            const QList<QByteArray> *only = nullptr);
     static FileError fileError(int code, const QString &path);
 };
 

@@ -5,6 +5,7 @@
 #include "OrvaneTools/FileTools/FileSteps.h"
 #include "OrvaneTools/Files/LocalOnly.h"
 #include "OrvaneTools/Wording/Arguments.h"
+#include "OrvaneTools/Wording/FileFailure.h"
 #include "Platform/FileNames.h"
 #include "Platform/FileTree.h"
 #include "Platform/Paths.h"
@@ -15,7 +16,10 @@
 #include <QSet>
 #include <QUuid>
 
+#include <algorithm>
+#include <cerrno>
 #include <ctime>
+#include <fcntl.h>
 #include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -26,6 +30,127 @@ namespace orvane::tools {
 namespace {
 
 using Kind = ToolFailure::Kind;
+
+constexpr const char *notWhole = "no archive was made: one without it would not be whole.";
+
+ToolFailure changedWhileZipped(const QString &shown)
+{
+    return { Kind::precondition,
+             shown
+                 + QStringLiteral(
+                     " changed while it was being zipped (something in it was replaced, moved or "
+                     "swapped for a link), so no archive was made. Ask again once it is settled.") };
+}
+
+// An item being zipped: its open folder and name, the identity of everything the walk saw in it (by
+// path relative to the item), and how the sentences show it.
+struct Zipped {
+    platform::FolderRef folder;
+    QByteArray name;
+    QString shown;
+    platform::TreeIdentities seen;
+};
+
+// One file of the archive, read only when libzip asks for its bytes: opened then, level by level from
+// the item's open folder, each level and the file itself checked to be what the walk saw. So a file
+// swapped for a link, a pipe or another file after the walk is never read, and no more than a few
+// descriptors are open at any time however many files the archive holds.
+struct FileSource {
+    std::shared_ptr<const Zipped> item;
+    QByteArray relative; // empty: the item itself is the file
+    platform::FileIdentity identity;
+    std::optional<ToolFailure> *refusal;
+    platform::FileDescriptor file;
+    zip_error_t error;
+
+    int fail(int errorNumber, bool changed)
+    {
+        if (!*refusal) {
+            const platform::TreeTrouble trouble { relative, errorNumber };
+            *refusal = changed
+                ? changedWhileZipped(item->shown
+                                     + (relative.isEmpty() ? QString() : u'/' + QFile::decodeName(relative)))
+                : unreadableFailure(item->shown, trouble, QString::fromLatin1(notWhole));
+        }
+        zip_error_set(&error, ZIP_ER_OPEN, errorNumber);
+        return -1;
+    }
+
+    // Opens the file as the walk saw it; -1 (the refusal set) when it is not there as such.
+    int open()
+    {
+        if (file)
+            return 0;
+        const auto same = [](int descriptor, const platform::FileIdentity &expected, mode_t kind) {
+            struct stat facts { };
+            return ::fstat(descriptor, &facts) == 0 && (facts.st_mode & S_IFMT) == kind
+                && platform::FileIdentity { qint64(facts.st_dev), quint64(facts.st_ino) } == expected;
+        };
+        const QList<QByteArray> names = relative.isEmpty() ? QList<QByteArray>() : relative.split('/');
+        platform::FileDescriptor folder(::fcntl(item->folder->descriptor(), F_DUPFD_CLOEXEC, 0));
+        QByteArray name = item->name;
+        QByteArray reached;
+        for (qsizetype level = 0; level < names.size(); ++level) {
+            folder = platform::FileDescriptor(
+                ::openat(folder.get(), name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+            if (!folder)
+                return fail(errno, errno == ELOOP || errno == ENOTDIR || errno == ENOENT);
+            if (!same(folder.get(), item->seen.value(reached).identity, S_IFDIR))
+                return fail(ENOENT, true);
+            name = names[level];
+            reached = reached.isEmpty() ? name : reached + '/' + name;
+        }
+        platform::FileDescriptor opened(::openat(folder.get(), name.constData(),
+                                                 O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+        if (!opened)
+            return fail(errno, errno == ELOOP || errno == ENXIO || errno == ENOENT);
+        if (!same(opened.get(), identity, S_IFREG))
+            return fail(ENOENT, true);
+        ::fcntl(opened.get(), F_SETFL, ::fcntl(opened.get(), F_GETFL) & ~O_NONBLOCK);
+        file = std::move(opened);
+        return 0;
+    }
+
+    static zip_int64_t callback(void *state, void *data, zip_uint64_t length, zip_source_cmd_t command)
+    {
+        auto *source = static_cast<FileSource *>(state);
+        switch (command) {
+        case ZIP_SOURCE_OPEN:
+            return source->open();
+        case ZIP_SOURCE_READ: {
+            for (;;) {
+                const ssize_t read
+                    = ::read(source->file.get(), data, size_t(std::min<zip_uint64_t>(length, 1 << 20)));
+                if (read >= 0)
+                    return read;
+                if (errno != EINTR)
+                    return source->fail(errno, false);
+            }
+        }
+        case ZIP_SOURCE_CLOSE:
+            source->file.reset();
+            return 0;
+        case ZIP_SOURCE_STAT: {
+            if (length < sizeof(zip_stat_t))
+                return -1;
+            zip_stat_init(static_cast<zip_stat_t *>(data));
+            return sizeof(zip_stat_t);
+        }
+        case ZIP_SOURCE_ERROR:
+            return zip_error_to_data(&source->error, data, length);
+        case ZIP_SOURCE_FREE:
+            zip_error_fini(&source->error);
+            delete source;
+            return 0;
+        case ZIP_SOURCE_SUPPORTS:
+            return zip_source_make_command_bitmap(ZIP_SOURCE_OPEN, ZIP_SOURCE_READ, ZIP_SOURCE_CLOSE,
+                                                  ZIP_SOURCE_STAT, ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE, -1);
+        default:
+            zip_error_set(&source->error, ZIP_ER_OPNOTSUPP, 0);
+            return -1;
+        }
+    }
+};
 
 // One archive being built in memory.
 class ZipWriter {
@@ -53,25 +178,54 @@ public:
     ZipWriter(const ZipWriter &) = delete;
     ZipWriter &operator=(const ZipWriter &) = delete;
 
-    bool ok() const { return m_failure.isEmpty(); }
+    bool ok() const { return m_failure.isEmpty() && !m_refusal; }
     const QString &failure() const { return m_failure; }
+    const std::optional<ToolFailure> &refusal() const { return m_refusal; }
+    // The entries that are neither files, folders nor links, left out, as the archive names them.
+    const QStringList &leftOut() const { return m_leftOut; }
+    // Ends the archive with a refusal (the first one given stays).
+    void refuse(const ToolFailure &refusal)
+    {
+        if (!m_refusal)
+            m_refusal = refusal;
+    }
 
-    // The item at `path` and, for a folder, everything inside it, under the entry name `name`.
-    void addTree(const QString &path, const QString &name, bool followTop)
+    // The entry `name` of the open folder `folder` and, for a folder, everything inside it, under the
+    // entry name `entry`. Everything is read through open folders and never through a link.
+    void addTree(const platform::FolderRef &folder, const QByteArray &name, const QString &shown,
+                 const QString &entry)
     {
         if (!ok())
             return;
+        auto item = std::make_shared<Zipped>(Zipped { folder, name, shown, {} });
+        m_items.append(item);
         struct stat facts { };
-        const QByteArray native = QFile::encodeName(path);
-        if ((followTop ? ::stat(native.constData(), &facts) : ::lstat(native.constData(), &facts)) != 0)
-            return fail(platform::SystemError::last().text());
-        addEntry(path, name, facts);
-        if (S_ISDIR(facts.st_mode)) {
-            platform::walkTree(path, [&](const QString &relative, const struct stat &entry) {
-                addEntry(platform::joinPath(path, relative), name + u'/' + relative, entry);
-                return ok() ? platform::WalkStep::into : platform::WalkStep::stop;
-            });
-        }
+        if (::fstatat(folder->descriptor(), name.constData(), &facts, AT_SYMLINK_NOFOLLOW) != 0)
+            return refuse(unreadableFailure(shown, { {}, errno }, QString::fromLatin1(notWhole)));
+        item->seen.insert({}, platform::seenOf(facts));
+        if (!addEntry(item, {}, entry, facts) || !S_ISDIR(facts.st_mode))
+            return;
+        const platform::FileDescriptor top(::openat(folder->descriptor(), name.constData(),
+                                                    O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+        struct stat opened { };
+        if (!top || ::fstat(top.get(), &opened) != 0 || identityOf(opened) != identityOf(facts))
+            return refuse(
+                unreadableFailure(shown, { {}, top ? ENOENT : errno }, QString::fromLatin1(notWhole)));
+        std::optional<platform::TreeTrouble> unreadable;
+        platform::walkFolder(
+            top.get(),
+            [&](const QByteArray &relative, const struct stat &entryFacts, int parent,
+                const QByteArray &entryName) {
+                item->seen.insert(relative, platform::seenOf(entryFacts));
+                m_linkFolder = parent;
+                m_linkName = entryName;
+                const bool added
+                    = addEntry(item, relative, entry + u'/' + QFile::decodeName(relative), entryFacts);
+                return added ? platform::WalkStep::into : platform::WalkStep::stop;
+            },
+            &unreadable);
+        if (unreadable && ok())
+            refuse(unreadableFailure(shown, *unreadable, QString::fromLatin1(notWhole)));
     }
 
     // A folder entry of its own, made now.
@@ -93,11 +247,22 @@ public:
     {
         if (!ok())
             return {};
-        if (zip_close(m_archive) != 0) {
+        const int closed = zip_close(m_archive);
+        if (m_refusal)
+            return {};
+        if (closed != 0) {
             fail(QString::fromUtf8(zip_strerror(m_archive)));
             return {};
         }
         m_archive = nullptr;
+        // Each file was the one the walk saw; the walk itself must have seen each item whole, which a
+        // listing taken while entries were renamed need not have.
+        for (const std::shared_ptr<Zipped> &item : std::as_const(m_items)) {
+            if (!platform::isAsCopied(item->folder->descriptor(), item->name, item->seen)) {
+                refuse(changedWhileZipped(item->shown));
+                return {};
+            }
+        }
         zip_stat_t stat;
         zip_stat_init(&stat);
         if (zip_source_stat(m_buffer, &stat) != 0 || zip_source_open(m_buffer) != 0) {
@@ -115,12 +280,16 @@ public:
     }
 
 private:
+    static platform::FileIdentity identityOf(const struct stat &facts)
+    {
+        return { qint64(facts.st_dev), quint64(facts.st_ino) };
+    }
+
     void fail(const QString &reason)
     {
         if (m_failure.isEmpty())
             m_failure = reason;
     }
-
     void setAttributes(zip_int64_t index, const struct stat &facts)
     {
         zip_file_set_external_attributes(m_archive, zip_uint64_t(index), 0, ZIP_OPSYS_UNIX,
@@ -128,7 +297,32 @@ private:
         zip_file_set_mtime(m_archive, zip_uint64_t(index), facts.st_mtime, 0);
     }
 
-    void addEntry(const QString &path, const QString &name, const struct stat &facts)
+    // The link's own text, read from the link held open, so it is the text of the link the walk saw.
+    bool linkText(const std::shared_ptr<Zipped> &item, const QByteArray &relative, const struct stat &facts,
+                  QByteArray *text)
+    {
+        const int folder = relative.isEmpty() ? item->folder->descriptor() : m_linkFolder;
+        const QByteArray &name = relative.isEmpty() ? item->name : m_linkName;
+        const platform::FileDescriptor link(
+            ::openat(folder, name.constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+        struct stat held { };
+        if (!link || ::fstat(link.get(), &held) != 0 || identityOf(held) != identityOf(facts)) {
+            refuse(unreadableFailure(item->shown, { relative, link ? ENOENT : errno },
+                                     QString::fromLatin1(notWhole)));
+            return false;
+        }
+        text->resize(4096);
+        const ssize_t length = ::readlinkat(link.get(), "", text->data(), size_t(text->size()));
+        if (length < 0) {
+            refuse(unreadableFailure(item->shown, { relative, errno }, QString::fromLatin1(notWhole)));
+            return false;
+        }
+        text->truncate(length);
+        return true;
+    }
+
+    bool addEntry(const std::shared_ptr<Zipped> &item, const QByteArray &relative, const QString &name,
+                  const struct stat &facts)
     {
         const QByteArray entry = name.toUtf8();
         zip_int64_t index = -1;
@@ -136,39 +330,53 @@ private:
             index = zip_dir_add(m_archive, entry.constData(), ZIP_FL_ENC_UTF_8);
         } else if (S_ISLNK(facts.st_mode)) {
             // Stored as the link it is: its text, with the link's mode, so unzip makes the link again.
-            QByteArray target(4096, '\0');
-            const ssize_t length
-                = ::readlink(QFile::encodeName(path).constData(), target.data(), size_t(target.size()));
-            if (length < 0)
-                return fail(platform::SystemError::last().text());
-            target.truncate(length);
+            QByteArray target;
+            if (!linkText(item, relative, facts, &target))
+                return false;
             m_links.append(target);
             zip_source_t *source
-                = zip_source_buffer(m_archive, m_links.last().constData(), zip_uint64_t(length), 0);
+                = zip_source_buffer(m_archive, m_links.last().constData(), zip_uint64_t(target.size()), 0);
             index = source ? zip_file_add(m_archive, entry.constData(), source, ZIP_FL_ENC_UTF_8) : -1;
             if (source && index < 0)
                 zip_source_free(source);
             if (index >= 0)
                 zip_set_file_compression(m_archive, zip_uint64_t(index), ZIP_CM_STORE, 0);
         } else if (S_ISREG(facts.st_mode)) {
-            zip_source_t *source = zip_source_file(m_archive, QFile::encodeName(path).constData(), 0, -1);
+            auto *state = new FileSource { item, relative, identityOf(facts), &m_refusal, {}, {} };
+            zip_error_init(&state->error);
+            zip_source_t *source = zip_source_function(m_archive, &FileSource::callback, state);
+            if (!source) {
+                zip_error_fini(&state->error);
+                delete state;
+            }
             index = source ? zip_file_add(m_archive, entry.constData(), source, ZIP_FL_ENC_UTF_8) : -1;
             if (source && index < 0)
                 zip_source_free(source);
             if (index >= 0)
                 zip_set_file_compression(m_archive, zip_uint64_t(index), ZIP_CM_DEFLATE, MakeZipTool::level);
         } else {
-            return; // devices, sockets and pipes are not archived
+            // Pipes, sockets and devices hold nothing to keep; the answer names them.
+            m_leftOut.append(name);
+            return true;
         }
-        if (index < 0)
-            return fail(QString::fromUtf8(zip_strerror(m_archive)));
+        if (index < 0) {
+            fail(QString::fromUtf8(zip_strerror(m_archive)));
+            return false;
+        }
         setAttributes(index, facts);
+        return true;
     }
 
     zip_source_t *m_buffer = nullptr;
     zip_t *m_archive = nullptr;
+    QList<std::shared_ptr<Zipped>> m_items;
     QList<QByteArray> m_links; // link texts, kept until the archive is closed
+    QStringList m_leftOut;
     QString m_failure;
+    std::optional<ToolFailure> m_refusal;
+    // The folder and name of the entry being walked, for reading a link's text.
+    int m_linkFolder = -1;
+    QByteArray m_linkName;
 };
 
 // The name without its last extension ("Handover.zip" gives "Handover").
@@ -176,6 +384,17 @@ QString withoutExtension(const QString &name)
 {
     const QString extension = platform::extensionOf(name);
     return extension.isEmpty() ? name : name.left(name.size() - extension.size() - 1);
+}
+
+// What the answer says of the entries a ZIP cannot hold.
+QString leftOutNote(const QStringList &names)
+{
+    if (names.isEmpty())
+        return {};
+    return QStringLiteral(" Left out: ") + nameList(names, 6)
+        + (names.size() == 1 ? QStringLiteral(", a named pipe, socket or device, which holds")
+                             : QStringLiteral(", named pipes, sockets or devices, which hold"))
+        + QStringLiteral(" nothing a ZIP can keep.");
 }
 
 } // namespace
@@ -209,7 +428,8 @@ MakeZipTool::MakeZipTool(CloudFiles cloud)
 {
 }
 
-quint64 MakeZipTool::totalBytes(const QList<PathDoor::Item> &items)
+quint64 MakeZipTool::totalBytes(const QList<PathDoor::Item> &items,
+                                std::optional<std::pair<QString, platform::TreeTrouble>> *unreadable)
 {
     quint64 total = 0;
     for (const PathDoor::Item &item : items) {
@@ -220,11 +440,17 @@ quint64 MakeZipTool::totalBytes(const QList<PathDoor::Item> &items)
             total += quint64(std::max<off_t>(facts.st_size, 0));
             continue;
         }
-        platform::walkTree(item.path, [&](const QString &, const struct stat &entry) {
-            if (S_ISREG(entry.st_mode))
-                total += quint64(std::max<off_t>(entry.st_size, 0));
-            return platform::WalkStep::into;
-        });
+        std::optional<platform::TreeTrouble> trouble;
+        platform::walkTree(
+            item.path,
+            [&](const QString &, const struct stat &entry) {
+                if (S_ISREG(entry.st_mode))
+                    total += quint64(std::max<off_t>(entry.st_size, 0));
+                return platform::WalkStep::into;
+            },
+            &trouble);
+        if (trouble && unreadable && !*unreadable)
+            *unreadable = std::pair { item.path, *trouble };
     }
     return total;
 }
@@ -274,7 +500,14 @@ Expected<MakeZipTool::Plan, ToolFailure> MakeZipTool::makePlan(const ToolCall &c
         return unexpected(ToolFailure {
             Kind::invalid, QStringLiteral("The archive goes into a folder that is already there.") });
     plan.target = platform::joinPath(missing.folder, missing.names.first());
-    if (const quint64 total = totalBytes(plan.items); total > largestTotal)
+    // A total that leaves out what could not be read is not the items' size, and a ZIP of them would not
+    // be whole.
+    std::optional<std::pair<QString, platform::TreeTrouble>> unreadable;
+    const quint64 total = totalBytes(plan.items, &unreadable);
+    if (unreadable)
+        return unexpected(unreadableFailure(door.shownPath(unreadable->first), unreadable->second,
+                                            QString::fromLatin1(notWhole)));
+    if (total > largestTotal)
         return unexpected(ToolFailure { Kind::refused,
                                         QStringLiteral("That is ") + byteCountText(total)
                                             + QStringLiteral(" to zip, more than Orvane zips in one go (")
@@ -290,12 +523,33 @@ Expected<MakeZipTool::Plan, ToolFailure> MakeZipTool::makePlan(const ToolCall &c
 }
 
 Expected<QByteArray, ToolFailure> MakeZipTool::archive(const QList<PathDoor::Item> &items,
-                                                       const QString &archiveName)
+                                                       const QString &archiveName, const PathDoor *door,
+                                                       QStringList *leftOut)
 {
     ZipWriter writer;
+    // Each item's folder opened without following links and, with a door, judged where it is; the item
+    // is then read from that open folder. One folder named through a link is zipped as the folder the
+    // link leads to, found by its real path.
+    const auto add = [&](const PathDoor::Item &item, const QString &entry, bool follow) {
+        const QString path
+            = follow && item.isLink ? platform::realPath(item.path).value_or(item.path) : item.path;
+        const QString shown = door ? door->shownPath(item.path) : item.path;
+        const QString verb = QStringLiteral("zip ") + platform::itemName(item.path);
+        if (door) {
+            const auto spot = FileSteps::spotOf(path, *door, verb);
+            if (!spot)
+                return writer.refuse(spot.error());
+            return writer.addTree(spot->folder, spot->name, shown, entry);
+        }
+        auto opened = platform::openFolderRefusingLinks(platform::parentPath(path));
+        if (const int *error = std::get_if<int>(&opened))
+            return writer.refuse(fileFailure(platform::SystemError { *error }, verb));
+        writer.addTree(std::get<platform::FolderRef>(opened), QFile::encodeName(platform::itemName(path)),
+                       shown, entry);
+    };
     if (items.size() == 1 && items.first().isFolder) {
         // One folder (or a link to one) is zipped as that folder.
-        writer.addTree(items.first().path, platform::itemName(items.first().path), true);
+        add(items.first(), platform::itemName(items.first().path), true);
     } else {
         // Anything else goes into a folder named like the archive, each item under its own name or,
         // when a name is taken whatever its letter case, the next numbered one ("Notes 2.txt").
@@ -308,16 +562,20 @@ Expected<QByteArray, ToolFailure> MakeZipTool::archive(const QList<PathDoor::Ite
             for (int attempt = 1; entry.isEmpty() || taken.contains(entry.toLower()); ++attempt)
                 entry = QFile::decodeName(platform::trashNames::candidate(name, attempt));
             taken.insert(entry.toLower());
-            writer.addTree(item.path, folder + u'/' + entry, false);
+            add(item, folder + u'/' + entry, false);
         }
     }
     const QByteArray bytes = writer.finish();
+    if (writer.refusal())
+        return unexpected(*writer.refusal());
     if (!writer.ok() || !bytes.startsWith("PK"))
         return unexpected(
             ToolFailure { Kind::transient,
                           QStringLiteral("The system could not make the ZIP")
                               + (writer.failure().isEmpty() ? QStringLiteral(".")
                                                             : QStringLiteral(": ") + writer.failure()) });
+    if (leftOut)
+        *leftOut = writer.leftOut();
     return bytes;
 }
 
@@ -348,7 +606,10 @@ QCoro::Task<Expected<ToolResult, ToolError>> MakeZipTool::runCall(ToolCall call,
                            const auto plan = tool.makePlan(call, context.scope);
                            if (!plan)
                                return unexpected(plan.error());
-                           auto bytes = archive(plan->items, platform::itemName(plan->target));
+                           const PathDoor door(context.scope);
+                           QStringList leftOut;
+                           auto bytes
+                               = archive(plan->items, platform::itemName(plan->target), &door, &leftOut);
                            if (!bytes)
                                return unexpected(bytes.error());
                            const FileStep step { FileStep::Write { plan->target, std::move(*bytes) },
@@ -357,7 +618,7 @@ QCoro::Task<Expected<ToolResult, ToolError>> MakeZipTool::runCall(ToolCall call,
                            if (!ran)
                                return unexpected(ran.error());
                            ToolResult result;
-                           result.digest = plan->did + u'.';
+                           result.digest = plan->did + u'.' + leftOutNote(leftOut);
                            result.changes = ran->changes;
                            result.undo = ran->undo;
                            return result;

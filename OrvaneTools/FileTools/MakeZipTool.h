@@ -7,6 +7,10 @@
 #include "OrvaneSpec/Tools/Tool.h"
 #include "OrvaneTools/Files/CloudFiles.h"
 #include "OrvaneTools/Files/PathDoor.h"
+#include "Platform/FileTree.h"
+
+#include <optional>
+#include <utility>
 
 namespace orvane::tools {
 
@@ -27,11 +31,19 @@ public:
 
     // The checked call.
     Expected<Plan, ToolFailure> makePlan(const ToolCall &call, const Scope &scope) const;
-    // The archive of the items, as the file named `archiveName` will hold it.
+    // The archive of the items, as the file named `archiveName` will hold it. Each item is read from its
+    // open folder (judged by `door` when given) and everything inside through open folders; each file is
+    // opened only when its bytes are written and must then be the file the walk saw. Refused, with a
+    // sentence naming it, when part of an item cannot be read or changed meanwhile. `leftOut` gets the
+    // entries that are neither files, folders nor links (pipes, sockets, devices), which are not stored.
     static Expected<QByteArray, ToolFailure> archive(const QList<PathDoor::Item> &items,
-                                                     const QString &archiveName);
-    // What the items come to: plain files' sizes, links not followed inside folders.
-    static quint64 totalBytes(const QList<PathDoor::Item> &items);
+                                                     const QString &archiveName,
+                                                     const PathDoor *door = nullptr,
+                                                     QStringList *leftOut = nullptr);
+    // What the items come to: plain files' sizes, links not followed inside folders. `unreadable`
+    // gets the first item and entry that could not be read.
+    static quint64 totalBytes(const QList<PathDoor::Item> &items,
+                              std::optional<std::pair<QString, platform::TreeTrouble>> *unreadable = nullptr);
 
     static constexpr quint64 largestTotal = 1'500'000'000;
     // The Deflate level, as zip's default.

@@ -2,6 +2,9 @@
 
 #include "OrvaneTools/Workspace/MacWorkspace.h"
 
+#include <QFile>
+#include <QStringList>
+
 #include <cerrno>
 
 namespace orvane::tools {
@@ -35,6 +38,28 @@ ToolFailure fileFailure(const platform::SystemError &error, const QString &actio
     default:
         return { Kind::transient, start + reason };
     }
+}
+
+ToolFailure unreadableFailure(const QString &item, const platform::TreeTrouble &trouble,
+                              const QString &consequence)
+{
+    // A tree thousands of folders deep would give a path of thousands of names: its first and last few
+    // and how deep it lies say which one it is.
+    constexpr qsizetype kept = 4;
+    QStringList names = QFile::decodeName(trouble.relative).split(u'/', Qt::SkipEmptyParts);
+    const qsizetype depth = names.size();
+    if (depth > 3 * kept)
+        names = names.mid(0, kept) + QStringList { QStringLiteral("…") } + names.mid(depth - kept);
+    QString entry = item;
+    if (!names.isEmpty())
+        entry += u'/' + names.join(u'/');
+    if (depth > 3 * kept)
+        entry += QStringLiteral(" (") + QString::number(depth) + QStringLiteral(" folders down)");
+    const platform::SystemError error { trouble.error };
+    const bool refused = error.code == EACCES || error.code == EPERM;
+    return { refused ? ToolFailure::Kind::permission : ToolFailure::Kind::precondition,
+             entry + QStringLiteral(" could not be read (") + error.text() + QStringLiteral("), so ")
+                 + consequence + QStringLiteral(" Tell the user which item cannot be read.") };
 }
 
 ToolFailure fileFailure(const WorkspaceFailure &failure, const QString &action)

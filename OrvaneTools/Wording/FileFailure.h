@@ -3,6 +3,7 @@
 #pragma once
 
 #include "OrvaneSpec/Tools/ToolFailure.h"
+#include "Platform/FileTree.h"
 #include "Platform/SystemError.h"
 
 #include <QString>
@@ -20,6 +21,12 @@ ToolFailure fileFailure(const platform::SystemError &error, const QString &actio
 // A desktop's refusal: "Could not <action>: " and its reason, or "Could not <action>." without one;
 // transient when the desktop refused, precondition when it cannot do such a thing at all.
 ToolFailure fileFailure(const WorkspaceFailure &failure, const QString &action);
+
+// A refusal over a tree that could not be read whole: the entry that could not be read (`item`, as the
+// sentence shows it, then the entry's path inside it, shortened in the middle when it is very deep), why,
+// and ", so " and `consequence`. Permission when the system did not allow the reading, else precondition.
+ToolFailure unreadableFailure(const QString &item, const platform::TreeTrouble &trouble,
+                              const QString &consequence);
 
 // A ToolFailure passes through unchanged.
 inline ToolFailure fileFailure(const ToolFailure &failure, const QString &)

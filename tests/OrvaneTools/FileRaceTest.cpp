@@ -3,17 +3,15 @@
 // outside the home folder is ever moved, renamed, trashed, copied or put back, and no info file of the
 // Trash names an outside path. ORVANE_RACE_ROUNDS sets the rounds per tool and per undo kind.
 #include "ChangeHome.h"
+#include "LinkSwapper.h"
 #include "OrvaneTools/FileTools/FileChangeTools.h"
 #include "OrvaneTools/FileTools/FileUndo.h"
 
 #include <QDir>
 #include <QDirIterator>
 
-#include <chrono>
 #include <gtest/gtest.h>
-#include <mutex>
 #include <sys/stat.h>
-#include <thread>
 #include <unistd.h>
 
 using namespace orvane;
@@ -21,71 +19,6 @@ using namespace orvane::tools;
 using namespace orvane::testing;
 
 namespace {
-
-int rounds()
-{
-    const int given = qEnvironmentVariableIntValue("ORVANE_RACE_ROUNDS");
-    return given > 0 ? given : 40;
-}
-
-// Swaps a folder for a link to another folder for 50 µs every 200 µs, until paused or destroyed. A
-// whole swap holds the lock, so once pause() returns the folder is the real one and stays so.
-class LinkSwapper {
-public:
-    LinkSwapper(const QString &folder, const QString &target)
-        : m_folder(QFile::encodeName(folder))
-        , m_aside(QFile::encodeName(folder + QStringLiteral(".aside")))
-        , m_target(QFile::encodeName(target))
-        , m_thread([this] { loop(); })
-    {
-    }
-    ~LinkSwapper()
-    {
-        {
-            const std::lock_guard lock(m_mutex);
-            m_stop = true;
-        }
-        m_thread.join();
-    }
-    void pause()
-    {
-        const std::lock_guard lock(m_mutex);
-        m_paused = true;
-    }
-    void resume()
-    {
-        const std::lock_guard lock(m_mutex);
-        m_paused = false;
-    }
-
-private:
-    void loop()
-    {
-        using namespace std::chrono_literals;
-        while (true) {
-            {
-                const std::lock_guard lock(m_mutex);
-                if (m_stop)
-                    return;
-                if (!m_paused && ::rename(m_folder.constData(), m_aside.constData()) == 0) {
-                    ::symlink(m_target.constData(), m_folder.constData());
-                    std::this_thread::sleep_for(50us);
-                    ::unlink(m_folder.constData());
-                    ::rename(m_aside.constData(), m_folder.constData());
-                }
-            }
-            std::this_thread::sleep_for(200us);
-        }
-    }
-
-    QByteArray m_folder;
-    QByteArray m_aside;
-    QByteArray m_target;
-    std::mutex m_mutex;
-    bool m_stop = false;
-    bool m_paused = false;
-    std::thread m_thread;
-};
 
 JSONValue list(const QString &path)
 {

@@ -5,6 +5,7 @@
 #include "Platform/FileTree.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QRegularExpression>
 
 #include <cerrno>
@@ -20,6 +21,13 @@ using namespace orvane::testing;
 using Kind = ToolFailure::Kind;
 
 namespace {
+
+// The entry `name` of `folder`, that folder opened as the file steps open it.
+Spot spot(const QString &folder, const QByteArray &name)
+{
+    return Spot { std::get<platform::FolderRef>(platform::openFolderRefusingLinks(folder)), name,
+                  folder + '/' + QString::fromUtf8(name) };
+}
 
 // Sets or clears the immutable flag (or another inode flag) as root; false where the file system or
 // the process cannot.
@@ -371,10 +379,6 @@ TEST(FileMovesTest, MovesAcrossFileSystemsBetweenOpenFolders)
         .file("Documents/Append/kept.txt");
     other->folder("Into");
     ASSERT_TRUE(h.home.ok() && other->ok());
-    const auto spot = [](const QString &folder, const QByteArray &name) {
-        return Spot { std::get<platform::FolderRef>(platform::openFolderRefusingLinks(folder)), name,
-                      folder + '/' + QString::fromUtf8(name) };
-    };
     const FileMoves moves = FileMoves::standard();
     ASSERT_TRUE(moves.moveAt(spot(h.path("Documents"), "Tree"), spot(other->path("Into"), "Tree")));
     EXPECT_FALSE(QFile::exists(h.path("Documents/Tree")));
@@ -396,6 +400,51 @@ TEST(FileMovesTest, MovesAcrossFileSystemsBetweenOpenFolders)
     }
     setImmutable(h.path("Documents/alone.txt"), false);
     setImmutable(h.path("Documents/Append"), false, FS_APPEND_FL);
+}
+
+// Another program swaps a folder inside the item for a link (the folder put aside beside it) after the
+// copy to the other disk was made and checked, just before it is put in place: the removal of the
+// source then meets entries that are not what was copied, removes none of them, and the move is taken
+// back: the source whole again, no copy left, and the answer says the item changed.
+TEST(FileMovesTest, AMoveAcrossFileSystemsRemovesOnlyWhatItCopied)
+{
+    const auto other = ChangeHome::elsewhere();
+    if (!other)
+        GTEST_SKIP() << "no second file system at /dev/shm";
+    ChangeHome h;
+    h.home.file("Documents/Tree/a.txt", QByteArray("a"))
+        .file("Documents/Tree/inner/b.txt", QByteArray("b"))
+        .file("Outside/secret.txt", QByteArray("outside"));
+    other->folder("Into");
+    ASSERT_TRUE(h.home.ok() && other->ok());
+    const auto swap = [&] {
+        QDir().rename(h.path("Documents/Tree/inner"), h.path("Documents/Tree/inner.aside"));
+        QFile::link(h.path("Outside"), h.path("Documents/Tree/inner"));
+    };
+    FileMoves moves = FileMoves::standard();
+    const auto standardAt = moves.renameAt;
+    moves.rename = [&](const QString &from, const QString &to) {
+        if (QFileInfo(from).fileName().startsWith(".orvane-"))
+            swap();
+        return platform::moveWithoutReplacing(from, to);
+    };
+    moves.renameAt = [&](const Spot &from, const Spot &to) {
+        if (from.name.startsWith(".orvane-"))
+            swap();
+        return standardAt(from, to);
+    };
+    const auto moved = moves.moveAt(spot(h.path("Documents"), "Tree"), spot(other->path("Into"), "Tree"));
+    ASSERT_FALSE(moved);
+    EXPECT_EQ(
+        moveFailure(moved.error(), "move Tree"),
+        (ToolFailure { Kind::precondition,
+                       "Tree changed while it was being moved (something inside it was moved, removed or "
+                       "swapped for a link), so the copy was removed and the original left as it is. Ask "
+                       "again once it is settled." }));
+    EXPECT_EQ(ChangeHome::read(h.path("Documents/Tree/a.txt")), "a");
+    EXPECT_EQ(ChangeHome::read(h.path("Documents/Tree/inner.aside/b.txt")), "b");
+    EXPECT_EQ(ChangeHome::read(h.path("Outside/secret.txt")), "outside");
+    EXPECT_TRUE(QDir(other->path("Into")).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden));
 }
 
 // As an ordinary user: a folder that cannot be changed is refused before anything is copied, and a

@@ -162,3 +162,25 @@ TEST_F(MakeZipTest, ZipsUpToOnePointFiveBillionBytes)
                              "That is 1.5 GB to zip, more than Orvane zips in one go (1.5 GB). In the "
                              "file manager, select it, then choose Compress in the right-click menu." }));
 }
+
+// A folder's pipes and sockets hold nothing a ZIP can keep: they are left out, and the answer names
+// them, so that nobody deletes the folder believing all of it is in the archive.
+TEST_F(MakeZipTest, NamesWhatAFolderHoldsThatAZipCannotKeep)
+{
+    h.home.file("Documents/Box/a.txt", QByteArray("a")).folder("Documents/Box/Sub");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(h.path("Documents/Box/pipe")).constData(), 0600), 0);
+    ASSERT_EQ(::mkfifo(QFile::encodeName(h.path("Documents/Box/Sub/queue")).constData(), 0600), 0);
+    const auto made = run({ { "paths", "Documents/Box" }, { "path", "Desktop/Box" } });
+    ASSERT_TRUE(made) << made.error().failure().message.toStdString();
+    EXPECT_TRUE(
+        made->digest
+            == "Made Desktop/Box.zip from Box. Left out: Box/pipe and Box/Sub/queue, named pipes, "
+               "sockets or devices, which hold nothing a ZIP can keep."
+        || made->digest
+            == "Made Desktop/Box.zip from Box. Left out: Box/Sub/queue and Box/pipe, named pipes, sockets "
+               "or devices, which hold nothing a ZIP can keep.")
+        << made->digest.toStdString();
+    QStringList names = zipInfo(h.path("Desktop/Box.zip"), "-1");
+    names.sort();
+    EXPECT_EQ(names, (QStringList { "Box/", "Box/Sub/", "Box/a.txt" }));
+}

@@ -5,7 +5,9 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cerrno>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sched.h>
 #include <sys/mount.h>
@@ -15,6 +17,7 @@
 
 using namespace orvane;
 using namespace orvane::testing;
+using orvane::platform::FileDescriptor;
 
 namespace {
 
@@ -149,4 +152,81 @@ TEST(FileTreeTest, RemovingATreeAnswersTheFirstFailure)
     EXPECT_EQ(platform::removeTree(home.path("Tree/") + QStringLiteral("/")), 0);
     EXPECT_FALSE(QFileInfo::exists(home.path("Tree")));
     EXPECT_TRUE(QFileInfo::exists(QStringLiteral("/etc")));
+}
+
+// A copy keeps the identity of everything it copied; the source is "as copied" only while every entry is
+// still the one copied, and its removal takes only those: a folder put in the place of a copied one (as
+// another program swapping it would) stays with what it holds, and so does the folder holding it.
+TEST(FileTreeTest, RemovesOnlyWhatIsStillWhatWasCopied)
+{
+    HomeBuilder home;
+    home.file("Tree/a.txt", QByteArray("a"))
+        .file("Tree/Inner/b.txt", QByteArray("b"))
+        .symlink("Tree/link", "a.txt")
+        .folder("Into")
+        .file("Replacement/c.txt", QByteArray("c"));
+    ASSERT_TRUE(home.ok()) << home.errorText().toStdString();
+    const auto folder = [&](const char *relative) {
+        return FileDescriptor(
+            ::open(QFile::encodeName(home.path(relative)).constData(), O_RDONLY | O_DIRECTORY));
+    };
+    const FileDescriptor root = folder(".");
+    const FileDescriptor into = folder("Into");
+    const platform::TreeCopy copy = platform::copyTreeAt(root.get(), "Tree", into.get(), "Tree");
+    ASSERT_EQ(copy.error, 0);
+    QList<QByteArray> copied = copy.copied.keys();
+    std::sort(copied.begin(), copied.end());
+    EXPECT_EQ(copied, (QList<QByteArray> { "", "Inner", "Inner/b.txt", "a.txt", "link" }));
+    EXPECT_TRUE(platform::isAsCopied(root.get(), "Tree", copy.copied));
+
+    ASSERT_EQ(::rename(QFile::encodeName(home.path("Tree/Inner")).constData(),
+                       QFile::encodeName(home.path("Inner aside")).constData()),
+              0);
+    ASSERT_EQ(::rename(QFile::encodeName(home.path("Replacement")).constData(),
+                       QFile::encodeName(home.path("Tree/Inner")).constData()),
+              0);
+    EXPECT_FALSE(platform::isAsCopied(root.get(), "Tree", copy.copied));
+    QList<QByteArray> removed;
+    EXPECT_EQ(platform::removeTreeAsCopied(root.get(), "Tree", copy.copied, &removed), ESTALE);
+    std::sort(removed.begin(), removed.end());
+    EXPECT_EQ(removed, (QList<QByteArray> { "a.txt", "link" }));
+    EXPECT_TRUE(QFileInfo::exists(home.path("Tree/Inner/c.txt")));
+    EXPECT_TRUE(QFileInfo::exists(home.path("Inner aside/b.txt")));
+    EXPECT_EQ(QFile(home.path("Into/Tree/Inner/b.txt")).size(), 1);
+
+    // Nothing was put in place of what is left: it all goes.
+    removed.clear();
+    const platform::TreeCopy again = platform::copyTreeAt(root.get(), "Tree", into.get(), "Again");
+    ASSERT_EQ(again.error, 0);
+    EXPECT_EQ(platform::removeTreeAsCopied(root.get(), "Tree", again.copied, &removed), 0);
+    EXPECT_EQ(removed.last(), QByteArray());
+    EXPECT_FALSE(QFileInfo::exists(home.path("Tree")));
+}
+
+// A walk says what it could not read, and a copy never enters a folder that is a link.
+TEST(FileTreeTest, WalksAndCopiesNameWhatTheyCouldNotReadAndNeverFollowALink)
+{
+    HomeBuilder home;
+    home.file("Top/a.txt").file("Outside/secret.txt", QByteArray("outside")).folder("Into");
+    home.symlink("Top/out", home.path("Outside"));
+    ASSERT_TRUE(home.ok()) << home.errorText().toStdString();
+    std::optional<platform::TreeTrouble> unreadable;
+    platform::walkTree(
+        home.path("Top"), [](const QString &, const struct stat &) { return platform::WalkStep::into; },
+        &unreadable);
+    EXPECT_FALSE(unreadable);
+    platform::walkTree(
+        home.path("Missing"), [](const QString &, const struct stat &) { return platform::WalkStep::into; },
+        &unreadable);
+    EXPECT_EQ(unreadable, (platform::TreeTrouble { {}, ENOENT }));
+
+    EXPECT_EQ(platform::copyTree(home.path("Top"), home.path("Into/Top")), 0);
+    EXPECT_TRUE(QFileInfo(home.path("Into/Top/out")).isSymLink());
+    QStringList copied;
+    platform::walkTree(home.path("Into"), [&](const QString &relative, const struct stat &) {
+        copied.append(relative);
+        return platform::WalkStep::into;
+    });
+    copied.sort();
+    EXPECT_EQ(copied, (QStringList { "Top", "Top/a.txt", "Top/out" }));
 }
