@@ -39,7 +39,8 @@ public:
     int cachedCount() const { return int(m_cache.size()); }
     void setFileIconReader(FileIconReader reader) { m_reader = std::move(reader); }
 
-    // The theme's icon for the file at a path, by its MIME type.
+    // The theme's icon for the file at a path, by its MIME type; an app's desktop entry draws the icon it
+    // names.
     static QIcon iconOfFile(const QString &path);
 
 private:
