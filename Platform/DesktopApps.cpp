@@ -2,6 +2,7 @@
 
 #include "OrvaneCore/Mutex.h"
 #include "OrvaneCore/NameParts.h"
+#include "Platform/Installers.h"
 #include "Platform/Paths.h"
 #include "Platform/ProcessTable.h"
 #include "Platform/UserFolders.h"
@@ -427,7 +428,7 @@ struct XdgDesktopApps::Cache {
 
 XdgDesktopApps::XdgDesktopApps()
     : m_dataFolders(dataFolders())
-    , m_appImageFolder(userHome() + QStringLiteral("/Applications"))
+    , m_appImageFolder(appImageFolder(userHome()))
     , m_cache(std::make_unique<Cache>())
 {
 }

@@ -148,6 +148,10 @@ const Case cases[] = {
     { "*.qwerty", "Kind=.qwerty files", "ext=qwerty sort=newest" },
     { "qwerty", "Words=qwerty", "terms=qwerty sort=relevance" },
     { "word documents", "Kind=Word documents", "ext=docx,doc,odt,rtf sort=newest" },
+    { "installers", "Kind=Installers",
+      "ext=dmg,pkg,mpkg,deb,rpm,flatpakref,flatpak,snap,run,appimage sort=newest" },
+    { "debs", "Kind=Installers",
+      "ext=dmg,pkg,mpkg,deb,rpm,flatpakref,flatpak,snap,run,appimage sort=newest" },
     // Sizes.
     { "over 2 gb", "Size=Over 2 GB", "min=2000000000 sort=newest" },
     { "more than 2gb", "Size=Over 2 GB", "min=2000000000 sort=newest" },
@@ -239,7 +243,7 @@ TEST(SearchParserTable, SizeTextAndModelWords)
     EXPECT_TRUE(SearchParser::isModelWord(QStringLiteral("scanned")));
     EXPECT_FALSE(SearchParser::isModelWord(QStringLiteral("2024")));
     EXPECT_FALSE(SearchParser::isModelWord(QStringLiteral("bed")));
-    EXPECT_EQ(SearchParser::kindWordTable().size(), 120);
+    EXPECT_EQ(SearchParser::kindWordTable().size(), 124); // with "deb", "debs", "rpm" and "rpms"
 }
 
 } // namespace
