@@ -214,8 +214,7 @@ std::optional<DesktopEntry> parseDesktopEntry(QByteArrayView text, const Desktop
         return std::nullopt;
     const QHash<QString, QString> &keys = *found;
     if (keys.value(QStringLiteral("Type")) != QLatin1String("Application") || isTrue(keys.value("Hidden"))
-        || isTrue(keys.value("NoDisplay")) || isTrue(keys.value("Terminal"))
-        || !isShownIn(keys, session.desktops))
+        || isTrue(keys.value("NoDisplay")) || !isShownIn(keys, session.desktops))
         return std::nullopt;
     if (const QString tryExec = unescapeDesktopValue(keys.value(QStringLiteral("TryExec")));
         !tryExec.isEmpty() && !programIsThere(tryExec))
@@ -232,7 +231,8 @@ std::optional<DesktopEntry> parseDesktopEntry(QByteArrayView text, const Desktop
     const bool flatpak
         = keys.contains("X-Flatpak") || lastComponent(words.front()) == QLatin1String("flatpak");
     return DesktopEntry { name, words.front(), flatpak,
-                          unescapeDesktopValue(keys.value(QStringLiteral("Icon"))) };
+                          unescapeDesktopValue(keys.value(QStringLiteral("Icon"))),
+                          isTrue(keys.value("Terminal")) };
 }
 
 QStringList iconThemeFolders()
@@ -293,6 +293,10 @@ QString themeIconFile(const QString &icon, const QString &theme, const QStringLi
         const QStringList directories = groups.value(QStringLiteral("Icon Theme"))
                                             .value(QStringLiteral("Directories"))
                                             .split(u',', Qt::SkipEmptyParts);
+        QStringList holding; // the folders that hold this theme, so that the others cost nothing per size
+        for (const QString &folder : folders)
+            if (QFileInfo(folder + u'/' + each).isDir())
+                holding.append(folder);
         QString best;
         int bestSize = -1;
         for (const QString &directory : directories) {
@@ -303,7 +307,7 @@ QString themeIconFile(const QString &icon, const QString &theme, const QStringLi
                 : keys.value(QStringLiteral("Size")).toInt();
             if (size <= bestSize)
                 continue;
-            for (const QString &folder : folders) {
+            for (const QString &folder : holding) {
                 for (const char *extension : extensions) {
                     const QString file = folder + u'/' + each + u'/' + directory.trimmed() + u'/' + name
                         + QLatin1String(extension);
@@ -502,8 +506,9 @@ QList<DesktopApp> XdgDesktopApps::entries(const QStringList &dataFolders, const 
             QFile in(file);
             if (!in.open(QIODevice::ReadOnly))
                 continue;
+            // A terminal program is a tool, not an app with windows of its own.
             const auto entry = parseDesktopEntry(in.read(256 * 1024));
-            if (!entry)
+            if (!entry || entry->inTerminal)
                 continue;
             if (entry->isFlatpak) {
                 apps.append(DesktopApp { id, entry->name, file, {}, {} });

@@ -42,6 +42,9 @@ struct DesktopEntry {
     // launcher, which starts the app and is not it.
     bool isFlatpak = false;
     QString icon; // Icon as written: a name of the icon theme (`themeIconFile`) or a file's path
+    // Run in a terminal (Terminal=true): a launcher shows it, but it is a tool with no windows of its
+    // own, which no running app is matched to.
+    bool inTerminal = false;
     bool operator==(const DesktopEntry &) const = default;
 };
 
@@ -70,9 +73,8 @@ QString unescapeDesktopValue(const QString &raw);
 QStringList execWords(const QString &exec);
 
 // The entry of a desktop file's text when it starts an app that a launcher shows in `session`: of type
-// Application, with a Name and an Exec; neither Hidden, NoDisplay nor run in a terminal (a terminal
-// program is a tool, not an app with windows of its own); shown in one of the session's desktops where
-// OnlyShowIn names some and in none that NotShowIn names; and, where TryExec names a program, that
+// Application, with a Name and an Exec; neither Hidden nor NoDisplay; shown in one of the session's desktops
+// where OnlyShowIn names some and in none that NotShowIn names; and, where TryExec names a program, that
 // program is there (a path that is an executable file, else a name found in PATH). Exec's quoting is
 // undone and a leading "env VAR=value …" is passed over.
 std::optional<DesktopEntry> parseDesktopEntry(QByteArrayView text,

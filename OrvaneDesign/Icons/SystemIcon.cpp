@@ -65,10 +65,17 @@ SystemIcon &SystemIcon::shared()
 QIcon SystemIcon::iconOfFile(const QString &path)
 {
     static const QMimeDatabase mimes;
-    if (path.endsWith(QStringLiteral(".desktop"))
-        && platform::ContentType::forPath(path).conformsTo(QStringLiteral("com.apple.application-bundle")))
-        return entryIcon(path);
+    if (std::optional<QIcon> app = appEntryIcon(path))
+        return *app;
     return mimeIcon(mimes.mimeTypeForFile(path));
+}
+
+std::optional<QIcon> SystemIcon::appEntryIcon(const QString &path)
+{
+    if (!path.endsWith(QStringLiteral(".desktop"))
+        || !platform::ContentType::forPath(path).conformsTo(QStringLiteral("com.apple.application-bundle")))
+        return std::nullopt;
+    return entryIcon(path);
 }
 
 void SystemIcon::store(const QString &path, const QIcon &icon)

@@ -42,6 +42,9 @@ public:
     // The theme's icon for the file at a path, by its MIME type; an app's desktop entry draws the icon it
     // names.
     static QIcon iconOfFile(const QString &path);
+    // The icon an app's desktop entry names (a desktop entry of an applications folder); none for any
+    // other item.
+    static std::optional<QIcon> appEntryIcon(const QString &path);
 
 private:
     void store(const QString &path, const QIcon &icon);

@@ -180,7 +180,8 @@ TEST(LibraryFacts, AnInstalledEntryIsAnAppOnlyWhereALauncherShowsIt)
         .file(".local/share/applications/display-im6.q16.desktop", entry("NoDisplay=true\n"))
         .file(".local/share/applications/gone.desktop", entry("Hidden=true\n"))
         .file(".local/share/applications/kde-only.desktop", entry("OnlyShowIn=KDE;\n"))
-        .file(".local/share/applications/missing.desktop", entry("TryExec=/nonexistent/orvane-tool\n"));
+        .file(".local/share/applications/missing.desktop", entry("TryExec=/nonexistent/orvane-tool\n"))
+        .file(".local/share/applications/vim.desktop", entry("Terminal=true\n"));
     ASSERT_TRUE(home.ok()) << home.errorText().toStdString();
     const std::optional<Facts> shown
         = Facts::read(home.path(".local/share/applications/org.example.Editor.desktop"));
@@ -190,6 +191,10 @@ TEST(LibraryFacts, AnInstalledEntryIsAnAppOnlyWhereALauncherShowsIt)
     EXPECT_EQ(shown->name, QStringLiteral("org.example.Editor.desktop"));
     EXPECT_EQ(fileItem(*shown).title, QStringLiteral("Texteditor"));
     EXPECT_TRUE(Rule::app().matches(*shown));
+    // A launcher shows a terminal program too.
+    EXPECT_EQ(
+        Facts::read(home.path(".local/share/applications/vim.desktop")).value_or(Facts {}).libraryKind(),
+        LibraryKind::apps);
     for (const char *hidden :
          { "display-im6.q16.desktop", "gone.desktop", "kde-only.desktop", "missing.desktop" })
         EXPECT_FALSE(Facts::read(home.path(QStringLiteral(".local/share/applications/") + hidden))) << hidden;

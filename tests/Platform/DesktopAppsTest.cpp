@@ -79,6 +79,7 @@ TEST(DesktopEntries, AnEntryIsShownAsALauncherOfTheSessionShowsIt)
         { "NoDisplay", gnome, "NoDisplay=true\n", std::nullopt },
         { "Hidden", gnome, "Hidden=true\n", std::nullopt },
         { "NoDisplay false", gnome, "NoDisplay=false\n", "Paint" },
+        { "run in a terminal, which launchers show", gnome, "Terminal=true\n", "Paint" },
         { "OnlyShowIn the session's desktop", gnome, "OnlyShowIn=XFCE;GNOME;\n", "Paint" },
         { "OnlyShowIn another desktop", gnome, "OnlyShowIn=KDE;\n", std::nullopt },
         { "OnlyShowIn, no desktop named", { "C", {} }, "OnlyShowIn=GNOME;\n", std::nullopt },
@@ -210,7 +211,10 @@ TEST(DesktopEntries, TheTreeHoldsFlatpaksAppsButTheIndexMatchesNoProcessToThem)
         .file("var/lib/flatpak/exports/share/applications/org.example.Paint.desktop",
               entryText("Paint", "/usr/bin/flatpak run org.example.Paint", "X-Flatpak=org.example.Paint\n"))
         .file("home/.local/share/flatpak/exports/share/applications/org.example.Notes.desktop",
-              entryText("Notes", "flatpak run org.example.Notes"));
+              entryText("Notes", "flatpak run org.example.Notes"))
+        // A terminal program is no app of the index, though a launcher shows it.
+        .file("usr/share/applications/editor.desktop",
+              entryText("Editor", home.path("usr/bin/viewer").toUtf8(), "Terminal=true\n"));
     makeExecutable(home, "usr/lib/office/program/soffice");
     makeExecutable(home, "usr/bin/viewer");
     ASSERT_TRUE(home.ok()) << home.errorText().toStdString();
