@@ -1,6 +1,7 @@
 #include "HomeLibrary/Search/SearchParser.h"
 
 #include "tests/Support/QtPrinting.h"
+#include "tests/Support/ScopedUserHome.h"
 
 #include <gtest/gtest.h>
 
@@ -227,6 +228,21 @@ TEST(SearchParserTable, KeepsWordsQuotesAndForeignLetters)
     const SearchReading sized = p.parse(QStringLiteral("big"));
     EXPECT_EQ(sized.sizeLabel, QStringLiteral("Over 100 MB"));
     EXPECT_FALSE(sized.dateLabel);
+}
+
+// On the real home folder a folder word names the desktop's folder, in whatever language it is named.
+TEST(SearchParserTable, FolderWordsNameTheDesktopsUserFolders)
+{
+    const orvane::test::ScopedUserHome scoped;
+    ASSERT_TRUE(
+        scoped.userDirs("XDG_DOWNLOAD_DIR=\"$HOME/Téléchargements\"\nXDG_VIDEOS_DIR=\"$HOME/Vidéos\"\n"));
+    const LibraryCalendar calendar { QTimeZone::utc(), Qt::Sunday };
+    const SearchParser real(QDateTime(QDate(2025, 3, 15), QTime(10, 0), QTimeZone::utc()), calendar,
+                            scoped.home());
+    EXPECT_EQ(real.parse(QStringLiteral("pdfs in downloads")).query.folder,
+              scoped.home() + "/Téléchargements");
+    EXPECT_EQ(real.parse(QStringLiteral("in movies")).query.folder, scoped.home() + "/Vidéos");
+    EXPECT_EQ(real.parse(QStringLiteral("in music")).query.folder, scoped.home() + "/Music");
 }
 
 TEST(SearchParserTable, SizeTextAndModelWords)
