@@ -2,6 +2,7 @@
 
 #include "HomeLibrary/Spotlight.h"
 #include "Platform/Paths.h"
+#include "Platform/UserFolders.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -68,8 +69,10 @@ void Catalog::askForFolders()
     if (was)
         return;
     // Listing the protected folders once asks for access to them where the desktop guards them.
-    for (const char *name : { "Desktop", "Documents", "Downloads" })
-        (void)QDir(m_scope.home() + u'/' + QLatin1String(name)).entryList();
+    const platform::UserFolderPlaces places = platform::UserFolderPlaces::of(m_scope.home());
+    for (const QString &folder : { places.desktop, places.documents, places.downloads })
+        if (!folder.isEmpty())
+            (void)QDir(folder).entryList();
 }
 
 // The verdict for a root, probing when there is none: true found, false not known, none no answer.

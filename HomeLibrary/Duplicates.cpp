@@ -68,6 +68,7 @@ FileItem fileItem(const Facts &f)
     item.added = f.added;
     item.sources = sources::sourceKeys(f.whereFroms);
     item.isScreenshot = f.isScreenshot;
+    item.title = f.title;
     if (!f.isFolder)
         item.length = qint64(f.size);
     return item;

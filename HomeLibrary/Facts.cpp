@@ -331,16 +331,18 @@ std::optional<Facts> Facts::fromStatus(const QString &path, const QString &name,
     facts.isScreenshot = platform::isLibraryScreenshotName(name);
     if (facts.isPackage && !isPackageFolder) {
         // An entry's uses are its program's, but for Flatpak's launcher, which starts every Flatpak app.
-        if (const std::optional<platform::DesktopEntry> entry
-            = [&]() -> std::optional<platform::DesktopEntry> {
-                if (!name.endsWith(QStringLiteral(".desktop")))
-                    return std::nullopt;
-                QFile file(path);
-                if (file.size() > attributeLimit || !file.open(QIODevice::ReadOnly))
-                    return std::nullopt;
-                return platform::parseDesktopEntry(file.readAll());
-            }();
-            entry && !entry->isFlatpak)
+        std::optional<platform::DesktopEntry> entry;
+        if (name.endsWith(QStringLiteral(".desktop"))) {
+            // An applications folder holds what launchers show; an entry none shows (NoDisplay, Hidden,
+            // for another desktop, a program that is not installed) is no item of the library.
+            QFile file(path);
+            if (file.size() <= attributeLimit && file.open(QIODevice::ReadOnly))
+                entry = platform::parseDesktopEntry(file.readAll());
+            if (!entry)
+                return std::nullopt;
+            facts.title = entry->name;
+        }
+        if (entry && !entry->isFlatpak)
             facts.lastUsed = platform::RecentlyUsed::ofUser().lastUse(QFileInfo(entry->program).fileName());
         else
             facts.lastUsed = platform::RecentlyUsed::ofUser().lastUse(name);
@@ -424,7 +426,7 @@ size_t qHash(const Facts &f, size_t seed)
 {
     return hashFields(seed, f.path, f.name, f.contentType, f.size, f.onDisk, f.created, f.contentCreated,
                       f.modified, f.added, f.lastUsed, f.whereFroms, f.isScreenshot, f.cameraMake,
-                      f.cameraModel, f.duration, f.tags, f.isFolder, f.isPackage);
+                      f.cameraModel, f.duration, f.tags, f.isFolder, f.isPackage, f.title);
 }
 
 } // namespace orvane::library

@@ -38,8 +38,11 @@ struct Facts {
     QStringList tags;
     bool isFolder = false;
     bool isPackage = false;
+    // The name the item is shown by where it is not the file's: an app's, from its desktop entry.
+    std::optional<QString> title;
 
-    // The facts of the item at `path`, or none (a link, a missing item, an unreadable one).
+    // The facts of the item at `path`, or none (a link, a missing item, an unreadable one, a desktop entry
+    // of an applications folder that no launcher shows).
     static std::optional<Facts> read(const QString &path);
     // The same from a status already read. The walk reads it relative to a folder's descriptor and
     // passes the descriptor and the name, so that attributes are read the same way.

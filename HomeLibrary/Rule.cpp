@@ -233,7 +233,7 @@ bool Rule::matches(const Facts &facts) const
         return platform::parentPath(facts.path) == m_text;
     case Case::term:
     case Case::nameTerm: {
-        if (containsFolded(facts.name))
+        if (containsFolded(facts.name) || (facts.title && containsFolded(*facts.title)))
             return true;
         return std::any_of(facts.tags.begin(), facts.tags.end(),
                            [&](const QString &tag) { return containsFolded(tag); });

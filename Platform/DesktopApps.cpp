@@ -2,6 +2,7 @@
 
 #include "OrvaneCore/Mutex.h"
 #include "OrvaneCore/NameParts.h"
+#include "Platform/Installers.h"
 #include "Platform/Paths.h"
 #include "Platform/ProcessTable.h"
 #include "Platform/UserFolders.h"
@@ -12,6 +13,10 @@
 #include <QFileInfo>
 #include <QSet>
 #include <QStandardPaths>
+
+#include <algorithm>
+#include <cstring>
+#include <limits>
 
 namespace orvane::platform {
 
@@ -25,6 +30,63 @@ bool isTrue(const QString &value)
 QString lastComponent(const QString &path)
 {
     return path.mid(path.lastIndexOf(u'/') + 1);
+}
+
+// The groups of a desktop file or an icon theme's index by name, each with its keys and their values as
+// written; the first of a repeated key wins.
+QHash<QString, QHash<QString, QString>> keyGroups(QByteArrayView text)
+{
+    QHash<QString, QHash<QString, QString>> groups;
+    QHash<QString, QString> *group = nullptr;
+    for (const QByteArray &rawLine : text.toByteArray().split('\n')) {
+        const QString line = QString::fromUtf8(rawLine).trimmed();
+        if (line.isEmpty() || line.startsWith(u'#'))
+            continue;
+        if (line.startsWith(u'[')) {
+            group = line.endsWith(u']') ? &groups[line.mid(1, line.size() - 2)] : nullptr;
+            continue;
+        }
+        const qsizetype equals = line.indexOf(u'=');
+        if (!group || equals <= 0)
+            continue;
+        const QString key = line.left(equals).trimmed();
+        if (!group->contains(key))
+            group->insert(key, line.mid(equals + 1).trimmed());
+    }
+    return groups;
+}
+
+// A list value's items ("GNOME;XFCE;").
+QStringList listValue(const QString &raw)
+{
+    return unescapeDesktopValue(raw).split(u';', Qt::SkipEmptyParts);
+}
+
+QString localisedValue(const QHash<QString, QString> &keys, const QString &key, const QString &locale)
+{
+    for (const QString &candidate : localisedKeys(key, locale))
+        if (const auto found = keys.constFind(candidate); found != keys.cend() && !found->isEmpty())
+            return unescapeDesktopValue(*found);
+    return {};
+}
+
+bool isShownIn(const QHash<QString, QString> &keys, const QStringList &desktops)
+{
+    const auto names = [&keys](const char *key) { return listValue(keys.value(QLatin1String(key))); };
+    const QStringList only = names("OnlyShowIn");
+    const QStringList never = names("NotShowIn");
+    const auto anyOf = [&desktops](const QStringList &list) {
+        return std::any_of(desktops.begin(), desktops.end(),
+                           [&list](const QString &desktop) { return list.contains(desktop); });
+    };
+    return (only.isEmpty() || anyOf(only)) && !anyOf(never);
+}
+
+bool programIsThere(const QString &program)
+{
+    const QString path = program.startsWith(u'/') ? program : QStandardPaths::findExecutable(program);
+    const QFileInfo file(path);
+    return !path.isEmpty() && file.isFile() && file.isExecutable();
 }
 
 } // namespace
@@ -95,40 +157,69 @@ QStringList execWords(const QString &exec)
 
 std::optional<QHash<QString, QString>> desktopEntryKeys(QByteArrayView text)
 {
-    QHash<QString, QString> keys;
-    bool inMainGroup = false;
-    bool seenMainGroup = false;
-    for (const QByteArray &rawLine : text.toByteArray().split('\n')) {
-        const QString line = QString::fromUtf8(rawLine).trimmed();
-        if (line.isEmpty() || line.startsWith(u'#'))
-            continue;
-        if (line.startsWith(u'[')) {
-            inMainGroup = line == QLatin1String("[Desktop Entry]");
-            seenMainGroup = seenMainGroup || inMainGroup;
-            continue;
-        }
-        const qsizetype equals = line.indexOf(u'=');
-        if (!inMainGroup || equals <= 0)
-            continue;
-        const QString key = line.left(equals).trimmed();
-        if (!keys.contains(key))
-            keys.insert(key, line.mid(equals + 1).trimmed());
-    }
-    if (!seenMainGroup)
+    const auto groups = keyGroups(text);
+    const auto entry = groups.constFind(QStringLiteral("Desktop Entry"));
+    if (entry == groups.cend())
         return std::nullopt;
+    return *entry;
+}
+
+DesktopSession DesktopSession::current()
+{
+    QString locale;
+    for (const char *variable : { "LC_ALL", "LC_MESSAGES", "LANG" }) {
+        locale = qEnvironmentVariable(variable);
+        if (!locale.isEmpty())
+            break;
+    }
+    return { locale, qEnvironmentVariable("XDG_CURRENT_DESKTOP").split(u':', Qt::SkipEmptyParts) };
+}
+
+QStringList localisedKeys(const QString &key, const QString &messagesLocale)
+{
+    // lang_COUNTRY.ENCODING@MODIFIER
+    QString rest = messagesLocale;
+    QString modifier;
+    if (const qsizetype at = rest.indexOf(u'@'); at >= 0) {
+        modifier = rest.mid(at + 1);
+        rest.truncate(at);
+    }
+    if (const qsizetype dot = rest.indexOf(u'.'); dot >= 0)
+        rest.truncate(dot);
+    QString country;
+    if (const qsizetype underscore = rest.indexOf(u'_'); underscore >= 0) {
+        country = rest.mid(underscore + 1);
+        rest.truncate(underscore);
+    }
+    const QString &lang = rest;
+    if (lang.isEmpty() || lang == u"C" || lang == u"POSIX")
+        return { key };
+    QStringList keys;
+    const auto add = [&](const QString &locale) { keys.append(key + u'[' + locale + u']'); };
+    if (!country.isEmpty() && !modifier.isEmpty())
+        add(lang + u'_' + country + u'@' + modifier);
+    if (!country.isEmpty())
+        add(lang + u'_' + country);
+    if (!modifier.isEmpty())
+        add(lang + u'@' + modifier);
+    add(lang);
+    keys.append(key);
     return keys;
 }
 
-std::optional<DesktopEntry> parseDesktopEntry(QByteArrayView text)
+std::optional<DesktopEntry> parseDesktopEntry(QByteArrayView text, const DesktopSession &session)
 {
     const auto found = desktopEntryKeys(text);
     if (!found)
         return std::nullopt;
     const QHash<QString, QString> &keys = *found;
     if (keys.value(QStringLiteral("Type")) != QLatin1String("Application") || isTrue(keys.value("Hidden"))
-        || isTrue(keys.value("NoDisplay")) || isTrue(keys.value("Terminal")))
+        || isTrue(keys.value("NoDisplay")) || !isShownIn(keys, session.desktops))
         return std::nullopt;
-    const QString name = unescapeDesktopValue(keys.value(QStringLiteral("Name")));
+    if (const QString tryExec = unescapeDesktopValue(keys.value(QStringLiteral("TryExec")));
+        !tryExec.isEmpty() && !programIsThere(tryExec))
+        return std::nullopt;
+    const QString name = localisedValue(keys, QStringLiteral("Name"), session.messagesLocale);
     QStringList words = execWords(unescapeDesktopValue(keys.value(QStringLiteral("Exec"))));
     if (!words.isEmpty() && lastComponent(words.front()) == QLatin1String("env")) {
         words.removeFirst();
@@ -139,7 +230,104 @@ std::optional<DesktopEntry> parseDesktopEntry(QByteArrayView text)
         return std::nullopt;
     const bool flatpak
         = keys.contains("X-Flatpak") || lastComponent(words.front()) == QLatin1String("flatpak");
-    return DesktopEntry { name, words.front(), flatpak };
+    return DesktopEntry { name, words.front(), flatpak,
+                          unescapeDesktopValue(keys.value(QStringLiteral("Icon"))),
+                          isTrue(keys.value("Terminal")) };
+}
+
+QStringList iconThemeFolders()
+{
+    QStringList folders { userHome() + QStringLiteral("/.icons") };
+    for (const QString &data : XdgDesktopApps::dataFolders())
+        folders.append(data + QStringLiteral("/icons"));
+    folders.append(QStringLiteral("/usr/share/pixmaps"));
+    return folders;
+}
+
+QString themeIconFile(const QString &icon, const QString &theme, const QStringList &iconFolders)
+{
+    if (icon.isEmpty())
+        return {};
+    if (icon.startsWith(u'/'))
+        return QFileInfo(icon).isFile() ? icon : QString();
+    if (icon.contains(u'/'))
+        return {};
+    const QStringList folders = iconFolders.isEmpty() ? iconThemeFolders() : iconFolders;
+    static const char *const extensions[] = { ".svg", ".png", ".xpm" };
+    QString name = icon;
+    for (const char *extension : extensions)
+        if (name.endsWith(QLatin1String(extension)))
+            name.chop(qsizetype(std::strlen(extension)));
+    // The themes in the order of the specification: the theme, each theme it inherits in turn, hicolor.
+    QStringList themes;
+    QStringList pending { theme };
+    while (!pending.isEmpty() && themes.size() < 32) {
+        const QString next = pending.takeFirst();
+        if (next.isEmpty() || next.contains(u'/') || themes.contains(next) || next == u"hicolor")
+            continue;
+        themes.append(next);
+        QStringList parents;
+        for (const QString &folder : folders) {
+            QFile index(folder + u'/' + next + QStringLiteral("/index.theme"));
+            if (index.size() <= 1 << 20 && index.open(QIODevice::ReadOnly)) {
+                parents = keyGroups(index.readAll())
+                              .value(QStringLiteral("Icon Theme"))
+                              .value(QStringLiteral("Inherits"))
+                              .split(u',', Qt::SkipEmptyParts);
+                break;
+            }
+        }
+        pending = parents + pending;
+    }
+    themes.append(QStringLiteral("hicolor"));
+    for (const QString &each : themes) {
+        // The theme's folders and their kinds, from the first of its indexes.
+        QHash<QString, QHash<QString, QString>> groups;
+        for (const QString &folder : folders) {
+            QFile index(folder + u'/' + each + QStringLiteral("/index.theme"));
+            if (index.size() <= 1 << 20 && index.open(QIODevice::ReadOnly)) {
+                groups = keyGroups(index.readAll());
+                break;
+            }
+        }
+        const QStringList directories = groups.value(QStringLiteral("Icon Theme"))
+                                            .value(QStringLiteral("Directories"))
+                                            .split(u',', Qt::SkipEmptyParts);
+        QStringList holding; // the folders that hold this theme, so that the others cost nothing per size
+        for (const QString &folder : folders)
+            if (QFileInfo(folder + u'/' + each).isDir())
+                holding.append(folder);
+        QString best;
+        int bestSize = -1;
+        for (const QString &directory : directories) {
+            const QHash<QString, QString> keys = groups.value(directory.trimmed());
+            // A scalable picture draws at every size; of the fixed ones the largest looks best scaled.
+            const int size = keys.value(QStringLiteral("Type")) == u"Scalable"
+                ? std::numeric_limits<int>::max()
+                : keys.value(QStringLiteral("Size")).toInt();
+            if (size <= bestSize)
+                continue;
+            for (const QString &folder : holding) {
+                for (const char *extension : extensions) {
+                    const QString file = folder + u'/' + each + u'/' + directory.trimmed() + u'/' + name
+                        + QLatin1String(extension);
+                    if (size > bestSize && QFileInfo(file).isFile()) {
+                        best = file;
+                        bestSize = size;
+                    }
+                }
+            }
+        }
+        if (!best.isEmpty())
+            return best;
+    }
+    for (const QString &folder : folders)
+        for (const QString &file :
+             QStringList { folder + u'/' + icon, folder + u'/' + name + u".png",
+                           folder + u'/' + name + u".svg", folder + u'/' + name + u".xpm" })
+            if (QFileInfo(file).isFile())
+                return file;
+    return {};
 }
 
 QString ownFolderOf(const QString &executable)
@@ -244,7 +432,7 @@ struct XdgDesktopApps::Cache {
 
 XdgDesktopApps::XdgDesktopApps()
     : m_dataFolders(dataFolders())
-    , m_appImageFolder(userHome() + QStringLiteral("/Applications"))
+    , m_appImageFolder(appImageFolder(userHome()))
     , m_cache(std::make_unique<Cache>())
 {
 }
@@ -318,8 +506,9 @@ QList<DesktopApp> XdgDesktopApps::entries(const QStringList &dataFolders, const 
             QFile in(file);
             if (!in.open(QIODevice::ReadOnly))
                 continue;
+            // A terminal program is a tool, not an app with windows of its own.
             const auto entry = parseDesktopEntry(in.read(256 * 1024));
-            if (!entry)
+            if (!entry || entry->inTerminal)
                 continue;
             if (entry->isFlatpak) {
                 apps.append(DesktopApp { id, entry->name, file, {}, {} });

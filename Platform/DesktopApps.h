@@ -36,13 +36,32 @@ struct DesktopApp {
 
 // What a desktop entry says about the app it starts.
 struct DesktopEntry {
-    QString name;
+    QString name; // for the session's language (see DesktopSession)
     QString program; // the first word of Exec, as written (a name to look up in PATH, or a path)
     // Exported by Flatpak (an X-Flatpak key, or Exec runs "flatpak"): `program` is the sandbox's
     // launcher, which starts the app and is not it.
     bool isFlatpak = false;
+    QString icon; // Icon as written: a name of the icon theme (`themeIconFile`) or a file's path
+    // Run in a terminal (Terminal=true): a launcher shows it, but it is a tool with no windows of its
+    // own, which no running app is matched to.
+    bool inTerminal = false;
     bool operator==(const DesktopEntry &) const = default;
 };
+
+// What of the session decides how a launcher shows an entry: the language of its messages and the
+// desktops it runs.
+struct DesktopSession {
+    // A POSIX locale name, "lang_COUNTRY.ENCODING@MODIFIER" with every part but lang optional.
+    QString messagesLocale;
+    QStringList desktops; // as XDG_CURRENT_DESKTOP names them, "GNOME", "XFCE", …
+    // The process's: LC_ALL, else LC_MESSAGES, else LANG; XDG_CURRENT_DESKTOP split at its colons.
+    static DesktopSession current();
+};
+
+// The keys a localised value is looked up under, best first, as the desktop entry specification
+// orders them for the locale: "Name[lang_COUNTRY@MODIFIER]", "Name[lang_COUNTRY]", "Name[lang@MODIFIER]",
+// "Name[lang]", then "Name" itself. The encoding is passed over; "C" and "POSIX" have only the key itself.
+QStringList localisedKeys(const QString &key, const QString &messagesLocale);
 
 // The keys of a desktop file's "[Desktop Entry]" group with their values as written (the first of a
 // repeated key wins); none when the text has no such group.
@@ -53,11 +72,22 @@ QString unescapeDesktopValue(const QString &raw);
 // the next character plain.
 QStringList execWords(const QString &exec);
 
-// The entry of a desktop file's text when it starts an app that the user sees: of type Application,
-// with a Name and an Exec, and neither Hidden, NoDisplay nor run in a terminal (a terminal program is a
-// tool, not an app with windows of its own). Exec's quoting is undone and a leading "env VAR=value …"
-// is passed over.
-std::optional<DesktopEntry> parseDesktopEntry(QByteArrayView text);
+// The entry of a desktop file's text when it starts an app that a launcher shows in `session`: of type
+// Application, with a Name and an Exec; neither Hidden nor NoDisplay; shown in one of the session's desktops
+// where OnlyShowIn names some and in none that NotShowIn names; and, where TryExec names a program, that
+// program is there (a path that is an executable file, else a name found in PATH). Exec's quoting is
+// undone and a leading "env VAR=value …" is passed over.
+std::optional<DesktopEntry> parseDesktopEntry(QByteArrayView text,
+                                              const DesktopSession &session = DesktopSession::current());
+
+// The file that draws an entry's Icon: a path as given (when it is a file); a name looked up as the icon
+// theme specification says, in the theme `theme`, the themes it inherits and last "hicolor", in each
+// folder of `iconFolders` in order ($HOME/.icons, each data folder's "icons", /usr/share/pixmaps by
+// default), a scalable picture before the largest fixed size; then the folders' own files of that
+// name. Empty when none draws it. Reads the disk.
+QString themeIconFile(const QString &icon, const QString &theme, const QStringList &iconFolders = {});
+// The folders icon themes are looked up in, in that order.
+QStringList iconThemeFolders();
 
 // The folder of a program's path that counts as its app's own, or empty (see DesktopApp::folder).
 QString ownFolderOf(const QString &executable);

@@ -1,10 +1,22 @@
 // The rows of the built-in rule table, in table order: the first row that takes a path wins, so narrower
 // rows stand before the broader ones that would also take their items. Texts are shown as written.
 //
-// Two Linux places are added to rows that already describe them: ".cache/rclone" (files rclone waits to
-// upload, which the catch-all ".cache/*" would otherwise call freeable) to "kept_tool_data", and
-// ".local/share/Trash" (the freedesktop Trash, inside the sealed ".local") to "trash".
+// Each row whose tool or place this computer has also holds this computer's place for it: a tool's cache
+// at its place in the XDG cache folder (".cache/pip"), Flatpak's apps' caches beside the App Store apps',
+// the Android SDK, Docker Desktop and pnpm where they keep their files here, the freedesktop Trash, the
+// system's own folders. The rows are written for a home folder shaped as the Mac's with ".cache" as the
+// cache folder (a sandbox); on the real home folder `RuleTable::forHome` moves ".cache" to
+// $XDG_CACHE_HOME and the standard folders to the desktop's user folders where they lie elsewhere inside
+// the home folder.
+#include "OrvaneCore/Mutex.h"
+#include "Platform/Installers.h"
+#include "Platform/Paths.h"
+#include "Platform/UserFolders.h"
 #include "StorageCleaning/Rules.h"
+
+#include <QDir>
+
+#include <memory>
 
 namespace orvane::storage {
 namespace {
@@ -136,7 +148,7 @@ QList<Rule> rows()
     const QList<Cache> caches1 {
         { "homebrew_downloads",
           "Homebrew downloads",
-          { "Library/Caches/Homebrew" },
+          { "Library/Caches/Homebrew", ".cache/Homebrew" },
           "Homebrew",
           {},
           { "brew" },
@@ -152,7 +164,7 @@ QList<Rule> rows()
           "Packages npm downloaded. It downloads them again on the next install." },
         { "yarn_cache",
           "Yarn cache",
-          { "Library/Caches/Yarn", ".yarn/berry/cache" },
+          { "Library/Caches/Yarn", ".yarn/berry/cache", ".cache/yarn" },
           "Yarn",
           {},
           { "yarn", "yarnpkg" },
@@ -160,7 +172,7 @@ QList<Rule> rows()
           "Packages Yarn downloaded. It downloads them again on the next install." },
         { "pip_cache",
           "pip cache",
-          { "Library/Caches/pip" },
+          { "Library/Caches/pip", ".cache/pip" },
           "pip",
           {},
           { "pip", "pip3" },
@@ -182,7 +194,8 @@ QList<Rule> rows()
     t << r;
 
     r = row(
-        "pnpm_store", "pnpm store", A, home, rules, Kind::ownersTool, { "Library/pnpm/store", ".pnpm-store" },
+        "pnpm_store", "pnpm store", A, home, rules, Kind::ownersTool,
+        { "Library/pnpm/store", ".pnpm-store", ".local/share/pnpm/store" },
         "Packages pnpm shares with your projects. Most of it is still in use there, so only pnpm can tell "
         "what is spare.");
     tool(r, "Run pnpm store prune in Terminal.");
@@ -218,7 +231,7 @@ QList<Rule> rows()
           "Libraries and indexes CocoaPods downloaded. It downloads them again on the next install." },
         { "swiftpm_cache",
           "Swift package cache",
-          { "Library/Caches/org.swift.swiftpm" },
+          { "Library/Caches/org.swift.swiftpm", ".cache/org.swift.swiftpm" },
           "Xcode",
           { "com.apple.dt.Xcode" },
           { "swift-build", "swift-package", "xcodebuild" },
@@ -226,7 +239,7 @@ QList<Rule> rows()
           "Swift packages fetched for your projects. They are fetched again on the next build." },
         { "go_build_cache",
           "Go build cache",
-          { "Library/Caches/go-build" },
+          { "Library/Caches/go-build", ".cache/go-build" },
           "Go",
           {},
           { "go" },
@@ -251,7 +264,7 @@ QList<Rule> rows()
     const QList<Cache> caches3 {
         { "deno_cache",
           "Deno cache",
-          { "Library/Caches/deno" },
+          { "Library/Caches/deno", ".cache/deno" },
           "Deno",
           {},
           { "deno" },
@@ -288,7 +301,7 @@ QList<Rule> rows()
     t << r;
 
     r = row("android_system_images", "Android system images", B, home, rules, Kind::ownersTool,
-            { "Library/Android/sdk/system-images/*" },
+            { "Library/Android/sdk/system-images/*", "Android/Sdk/system-images/*" },
             "The Android versions the emulator runs. Android Studio can download them again.");
     tool(r, "Remove them in Android Studio's SDK Manager.");
     r.precondition = owned("The Android emulator", {}, { "qemu-system-aarch64", "emulator" });
@@ -296,7 +309,7 @@ QList<Rule> rows()
 
     t << row(
         "docker_disk", "Docker disk image", C, home, rules, Kind::show,
-        { "Library/Containers/com.docker.docker/Data/vms" },
+        { "Library/Containers/com.docker.docker/Data/vms", ".docker/desktop/vms" },
         "Every Docker container, image and volume, in one file. Free space from inside Docker; deleting the "
         "file loses all of it.");
     t << row("orbstack_data", "OrbStack data", C, home, rules, Kind::show,
@@ -316,9 +329,11 @@ QList<Rule> rows()
              "System installers downloaded for your devices. They are only needed to restore a device and "
              "can be downloaded again.");
 
+    QStringList downloadedInstallers;
+    for (const QString &extension : platform::installerExtensions() + QStringList { "xip", "ipsw" })
+        downloadedInstallers << QStringLiteral("Downloads/*.") + extension;
     r = row(
-        "old_installers", "Old installers and disk images", B, home, rules, Kind::hold,
-        { "Downloads/*.dmg", "Downloads/*.pkg", "Downloads/*.mpkg", "Downloads/*.xip", "Downloads/*.ipsw" },
+        "old_installers", "Old installers and disk images", B, home, rules, Kind::hold, downloadedInstallers,
         "Installer packages and disk images that arrived in Downloads more than 30 days ago and were not "
         "opened or changed since. Most are left over from installing an app, but a disk image can hold files "
         "of your own, so each is shown by name and only the ones you choose are set aside.");
@@ -370,8 +385,10 @@ QList<Rule> rows()
     r.comesBack = false;
     t << r;
 
-    r = row("sandboxed_app_caches", "Caches of App Store apps", A, home, rules, Kind::remove,
-            { "Library/Containers/*/Data/Library/Caches/*" },
+    // Flatpak's apps are this computer's sandboxed apps: each keeps its caches in its own folder, named
+    // by the app's id as the third part of the path, as an App Store app's container is.
+    r = row("sandboxed_app_caches", "Caches of App Store and Flatpak apps", A, home, rules, Kind::remove,
+            { "Library/Containers/*/Data/Library/Caches/*", ".var/app/*/cache/*" },
             "Files apps keep so they open faster. The system lets apps lose these at any time; they make "
             "them again.");
     r.exclusions = QStringList { "Library/Containers/com.apple.*" };
@@ -409,14 +426,16 @@ QList<Rule> rows()
 
     r = row(
         "ide_caches", "JetBrains and Android Studio data", A, home, rules, Kind::ownersTool,
-        { "Library/Caches/JetBrains/*", "Library/Caches/Google/AndroidStudio*" },
+        { "Library/Caches/JetBrains/*", "Library/Caches/Google/AndroidStudio*", ".cache/JetBrains/*",
+          ".cache/Google/AndroidStudio*" },
         "Indexes of your projects, kept with each project's local history. The history is how lost code is "
         "recovered, so only the IDE clears the rest.");
     tool(r, "In the IDE, choose File, then Invalidate Caches.");
     t << r;
 
     r = row(
-        "poetry_cache", "Poetry cache", A, home, rules, Kind::ownersTool, { "Library/Caches/pypoetry" },
+        "poetry_cache", "Poetry cache", A, home, rules, Kind::ownersTool,
+        { "Library/Caches/pypoetry", ".cache/pypoetry" },
         "Packages Poetry downloaded. The same folder holds the Python environments of your projects, which "
         "nothing rebuilds by itself.");
     tool(r, "Run poetry cache clear --all in Terminal.");
@@ -429,10 +448,11 @@ QList<Rule> rows()
         "saved logins.");
 
     r = row(
-        "google_app_caches", "Google app caches", A, home, rules, Kind::remove, { "Library/Caches/Google/*" },
+        "google_app_caches", "Google app caches", A, home, rules, Kind::remove,
+        { "Library/Caches/Google/*", ".cache/google-chrome", ".cache/google-chrome-beta", ".cache/chromium" },
         "Files Chrome and other Google apps keep so they open faster, one folder per app. The apps make them "
         "again.");
-    r.exclusions = QStringList { "Library/Caches/Google/AndroidStudio*" };
+    r.exclusions = QStringList { "Library/Caches/Google/AndroidStudio*", ".cache/Google/AndroidStudio*" };
     r.precondition = ownedByName(OwnerKind::itemName);
     r.cost = QStringLiteral("its app makes again");
     r.takesUnknownFolders = true;
@@ -467,20 +487,23 @@ QList<Rule> rows()
     t << row("movies", "Movies", C, home, full, Kind::show, { "Movies" }, "Your videos and video projects.");
     t << row("music", "Music", C, home, full, Kind::show, { "Music" }, "Your music and audio projects.");
     t << row("pictures", "Pictures", C, home, full, Kind::show, { "Pictures" }, "Your photos and images.");
-    t << row("app_data", "App data", C, home, full, Kind::show, { "Library/Application Support" },
+    t << row("app_data", "App data", C, home, full, Kind::show,
+             { "Library/Application Support", ".local/share", ".config", ".var/app" },
              "What your apps saved: settings, libraries, projects and their own files.");
-    t << row("applications", "Applications", C, system, full, Kind::show, { "Applications" },
-             "The apps installed on this computer.");
+    t << row("applications", "Applications", C, system, full, Kind::show,
+             { "Applications", "var/lib/flatpak/app", "snap" }, "The apps installed on this computer.");
     t << row(
         "system_assets", "System assets", D, system, full, Kind::never, { "System/Library/AssetsV2" },
         "What the system downloaded for itself: voices, fonts, and the on-device models Orvane runs on.");
     t << row(
         "system_working_data", "System working data", D, system, full, Kind::never,
-        { "private/var/db", "private/var/folders", "private/var/log", "private/tmp", "Library/Updates" },
+        { "private/var/db", "private/var/folders", "private/var/log", "private/tmp", "Library/Updates",
+          "var/cache", "var/log", "var/tmp", "tmp" },
         "Databases, temporary files, logs and staged updates of the system. The system cleans these itself.");
     t << row("shared_tools", "Tools shared by all users", C, system, full, Kind::show,
-             { "opt", "usr/local", "Library/Developer", "Users/Shared" },
-             "Developer tools and shared files outside your home folder, such as Homebrew in /opt.");
+             { "opt", "usr/local", "Library/Developer", "Users/Shared", "home/linuxbrew" },
+             "Developer tools and shared files outside your home folder, such as Homebrew in /opt or "
+             "/home/linuxbrew.");
     t << row(
         "home_other", "Other folders in your home folder", C, home, full, Kind::show, { "*" },
         "Everything else in your home folder: projects, the folders of tools, app containers and the rest of "
@@ -514,12 +537,83 @@ QStringList sealedPaths()
                         "Library/Caches/rclone" };
 }
 
+// The first parts of the rows' paths that the desktop places elsewhere on the real home folder, with
+// where it places them (each inside the home folder): the cache folder ($XDG_CACHE_HOME, when it names
+// an absolute path) and the standard folders (xdg-user-dirs). None for any other home folder.
+QList<std::pair<QString, QString>> movedPlaces(const QString &home)
+{
+    const QString real = QDir::cleanPath(platform::userHome());
+    if (home.isEmpty() || QDir::cleanPath(home) != real)
+        return {};
+    QList<std::pair<QString, QString>> moved;
+    const auto add = [&](const char *name, const QString &place) {
+        const std::optional<QString> inside
+            = place.isEmpty() ? std::nullopt : platform::pathInside(QDir::cleanPath(place), real);
+        if (inside && !inside->isEmpty() && *inside != QLatin1String(name))
+            moved.append({ QString::fromLatin1(name), *inside });
+    };
+    if (const QString cache = qEnvironmentVariable("XDG_CACHE_HOME"); QDir::isAbsolutePath(cache))
+        add(".cache", cache);
+    const platform::UserFolderPlaces places = platform::UserFolderPlaces::read();
+    add("Desktop", places.desktop);
+    add("Documents", places.documents);
+    add("Downloads", places.downloads);
+    add("Movies", places.videos);
+    add("Music", places.music);
+    add("Pictures", places.pictures);
+    add("Public", places.publicShare);
+    return moved;
+}
+
+QString movedPath(const QString &path, const QList<std::pair<QString, QString>> &moved)
+{
+    const qsizetype slash = path.indexOf(u'/');
+    const QStringView first = QStringView(path).left(slash < 0 ? path.size() : slash);
+    for (const auto &[from, to] : moved)
+        if (first == from)
+            return to + path.mid(first.size());
+    return path;
+}
+
+QStringList movedPaths(const QStringList &paths, const QList<std::pair<QString, QString>> &moved)
+{
+    QStringList out;
+    for (const QString &path : paths)
+        out.append(movedPath(path, moved));
+    return out;
+}
+
 } // namespace
 
 const RuleTable &RuleTable::builtIn()
 {
     static const RuleTable table(rows(), sealedPaths());
     return table;
+}
+
+const RuleTable &RuleTable::forHome(const QString &home)
+{
+    const QList<std::pair<QString, QString>> moved = movedPlaces(home);
+    if (moved.isEmpty())
+        return builtIn();
+    QString key;
+    for (const auto &[from, to] : moved)
+        key += from + u'\n' + to + u'\n';
+    // Kept for the life of the process, as the built-in table is: callers hold references.
+    static Mutex<QHash<QString, std::shared_ptr<const RuleTable>>> made;
+    return *made.withLock([&](QHash<QString, std::shared_ptr<const RuleTable>> &tables) {
+        std::shared_ptr<const RuleTable> &table = tables[key];
+        if (!table) {
+            QList<Rule> rules = rows();
+            for (Rule &rule : rules)
+                if (rule.anchor == Anchor::home) {
+                    rule.patterns = movedPaths(rule.patterns, moved);
+                    rule.exclusions = movedPaths(rule.exclusions, moved);
+                }
+            table = std::make_shared<const RuleTable>(std::move(rules), movedPaths(sealedPaths(), moved));
+        }
+        return table;
+    });
 }
 
 } // namespace orvane::storage

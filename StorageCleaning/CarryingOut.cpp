@@ -103,7 +103,8 @@ std::variant<StorageCleaner::Checked, QString> StorageCleaner::freshChecks(const
                                                                            const RunningApps &running) const
 {
     const QDateTime now = m_now();
-    const ItemGuard guard(*m_table, plan.home);
+    const ItemGuard guard(m_table == &RuleTable::builtIn() ? RuleTable::forHome(plan.home) : *m_table,
+                          plan.home);
     auto admitted = guard.admit(item.category, item.parts, item.measurement);
     if (auto *refusal = std::get_if<ItemGuard::Refusal>(&admitted))
         return refusal->reason;

@@ -94,6 +94,10 @@ public:
 
     // The one shared table, made on first use.
     static const RuleTable &builtIn();
+    // The built-in table for a home folder: on the real home folder its paths follow where the desktop
+    // keeps the cache folder ($XDG_CACHE_HOME) and the standard folders, where they lie inside it; on
+    // any other (a sandbox) it is `builtIn`. Kept for the life of the process.
+    static const RuleTable &forHome(const QString &home);
 
     const QList<Rule> &rules() const { return m_rules; }
     const QList<Compiled> &compiled() const { return m_compiled; }

@@ -475,7 +475,8 @@ ScanJob StorageScanner::job(const QString &home, ScanDepth depth, std::optional<
                             bool inBackground, std::optional<QString> holding) const
 {
     ScanJob job;
-    job.table = &m_table;
+    // The real home folder's own places where the desktop keeps them elsewhere.
+    job.table = &m_table == &RuleTable::builtIn() ? &RuleTable::forHome(home) : &m_table;
     job.home = home;
     job.systemRoot = m_systemRoot;
     job.depth = depth;

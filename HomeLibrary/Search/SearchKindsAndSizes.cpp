@@ -2,6 +2,7 @@
 // "between 1 and 2 gb", "huge".
 #include "HomeLibrary/Search/SearchParser.h"
 #include "HomeLibrary/Search/SearchState.h"
+#include "Platform/Installers.h"
 
 #include <QHash>
 #include <QSet>
@@ -135,8 +136,18 @@ QList<KindWord> makeKindTable()
     addEntries(t, { { "zip" }, { "zips" } }, {}, { "zip" }, false, "Zip archives");
     addEntries(t, { { "archive" }, { "archives" }, { "compressed" } }, { K::archives }, {}, false,
                "Archives");
-    addEntries(t, { { "installer" }, { "installers" }, { "dmg" }, { "dmgs" }, { "pkg" }, { "pkgs" } }, {},
-               { "dmg", "pkg", "mpkg" }, false, "Installers");
+    addEntries(t,
+               { { "installer" },
+                 { "installers" },
+                 { "dmg" },
+                 { "dmgs" },
+                 { "pkg" },
+                 { "pkgs" },
+                 { "deb" },
+                 { "debs" },
+                 { "rpm" },
+                 { "rpms" } },
+               {}, platform::installerExtensions(), false, "Installers");
     addEntries(
         t, { { "app" }, { "apps" }, { "application" }, { "applications" }, { "program" }, { "programs" } },
         { K::apps }, {}, false, "Apps");

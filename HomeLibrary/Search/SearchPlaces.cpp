@@ -3,6 +3,7 @@
 #include "HomeLibrary/Search/SearchParser.h"
 #include "HomeLibrary/Search/SearchState.h"
 #include "HomeLibrary/Sources.h"
+#include "Platform/UserFolders.h"
 
 #include <QHash>
 #include <QSet>
@@ -84,6 +85,21 @@ const QHash<QString, FolderWord> &folderWords()
         { "icloud", { "Library/Mobile Documents/com~apple~CloudDocs", "iCloud Drive" } },
     };
     return table;
+}
+
+// A folder word's folder in the home folder: the desktop's own user folder on the real home (named in
+// the person's language), the plain name elsewhere.
+QString folderOf(const QString &home, const QString &relative)
+{
+    const platform::UserFolderPlaces places = platform::UserFolderPlaces::of(home);
+    const std::pair<const char *, const QString &> standard[] = {
+        { "Desktop", places.desktop },   { "Downloads", places.downloads }, { "Documents", places.documents },
+        { "Pictures", places.pictures }, { "Movies", places.videos },       { "Music", places.music },
+    };
+    for (const auto &[name, place] : standard)
+        if (relative == QLatin1String(name) && !place.isEmpty())
+            return place;
+    return home + u'/' + relative;
 }
 
 } // namespace
@@ -186,7 +202,7 @@ int SearchParser::readFolder(int i, SearchState &s) const
     }
     if (s.at(p + 1) == u"folder")
         ++p;
-    s.folder = std::pair { m_home + u'/' + found->path, found->label };
+    s.folder = std::pair { folderOf(m_home, found->path), found->label };
     return p - i + 1;
 }
 

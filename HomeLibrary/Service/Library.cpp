@@ -7,6 +7,7 @@
 #include "OrvaneSpec/Json/JsonFile.h"
 #include "Platform/Paths.h"
 #include "Platform/ThreadScheduling.h"
+#include "Platform/UserFolders.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -157,7 +158,8 @@ DuplicateScan LibraryCore::runDuplicateSearch()
     const auto deadline = std::chrono::steady_clock::now()
         + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
                               std::chrono::duration<double>(options.duplicateTimeLimit));
-    DuplicateScan scan = finder.scan(candidates, scope.home() + QStringLiteral("/Downloads"), deadline);
+    DuplicateScan scan
+        = finder.scan(candidates, platform::UserFolderPlaces::of(scope.home()).downloads, deadline);
     scan.isComplete = scan.isComplete && reading.isComplete;
     scan.at = options.now();
     desk.withLock([](Desk &d) { ++d.searches; });

@@ -1,6 +1,8 @@
 #include "HomeLibrary/Service/SmartLists.h"
 
+#include "Platform/Installers.h"
 #include "Platform/OnThisMachine.h"
+#include "Platform/UserFolders.h"
 
 #include <QLocale>
 
@@ -31,7 +33,10 @@ std::optional<SmartListDefinition> SmartListDefinition::make(SmartList list, con
     const QDateTime today = calendar.startOfDay(now);
     auto cutoff = [&](int days) { return calendar.adding(today, CalendarUnit::day, -days).value_or(today); };
     const QList<Rule> base { Rule::negation(Rule::folder()), Rule::negation(Rule::app()) };
-    const QString downloads = home + QStringLiteral("/Downloads");
+    // The desktop's Downloads folder, in whatever language it is named; a sandbox's is "Downloads".
+    QString downloads = platform::UserFolderPlaces::of(home).downloads;
+    if (downloads.isEmpty())
+        downloads = home + QStringLiteral("/Downloads"); // turned off: a folder that is not there
     SmartListDefinition d;
     d.list = list;
     switch (list) {
@@ -63,9 +68,12 @@ std::optional<SmartListDefinition> SmartListDefinition::make(SmartList list, con
         d.order = Order::contentCreatedOldest();
         break;
     case SmartList::oldInstallers:
-        d.rule = Rule::all({ Rule::extensions({ "dmg", "pkg", "mpkg" }),
-                             Rule::date(A::modified, C::below, cutoff(14)),
-                             olderOrUndated(A::added, cutoff(14)) });
+        // An AppImage is an app where AppImage apps are kept, and an installer anywhere else.
+        d.rule = Rule::all(
+            { Rule::any({ Rule::extensions(platform::installerExtensionsButAppImages()),
+                          Rule::all({ Rule::extensions({ platform::appImageExtension() }),
+                                      Rule::negation(Rule::inside(platform::appImageFolder(home))) }) }),
+              Rule::date(A::modified, C::below, cutoff(14)), olderOrUndated(A::added, cutoff(14)) });
         d.order = Order::largest();
         break;
     case SmartList::bigOldVideos:

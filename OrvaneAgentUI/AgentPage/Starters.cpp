@@ -1,7 +1,9 @@
 #include "OrvaneAgentUI/AgentPage/Starters.h"
 
+#include "OrvaneCore/Wording.h"
 #include "OrvaneDesign/Format/OrvaneFormat.h"
 #include "OrvaneDesign/Prompt/RequestListing.h"
+#include "Platform/Installers.h"
 
 #include <QSet>
 
@@ -86,7 +88,8 @@ QList<Starter> allNoticed(const NoticedFacts &facts, const QString &home, const 
                                    + design::OrvaneFormat::bytes(facts.oldInstallerBytes, locale)
                                    + QStringLiteral(" of old installers"),
                                QStringLiteral("In Downloads, asks first"),
-                               QStringLiteral("Remove the old .dmg and .pkg installers from my Downloads"),
+                               QStringLiteral("Remove the old ") + nameList(platform::installerKindNames())
+                                   + QStringLiteral(" installers from my Downloads"),
                                QStringLiteral("shippingbox"));
     return found;
 }

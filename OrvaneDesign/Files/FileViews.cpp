@@ -81,6 +81,7 @@ QVariantMap fileViewValues(const FileItem &item, const QLocale &locale, const QT
         { QStringLiteral("path"), item.path },
         { QStringLiteral("url"), item.url() },
         { QStringLiteral("name"), item.name },
+        { QStringLiteral("title"), item.shownName() },
         { QStringLiteral("contentType"), item.contentType },
         { QStringLiteral("modified"),
           item.modified ? item.modified->toString(Qt::ISODateWithMs) : QString() },

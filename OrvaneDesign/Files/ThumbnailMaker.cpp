@@ -520,7 +520,8 @@ void ThumbnailMaker::make(const QUrl &file, int pixels, bool iconMode, Cancellat
     }
     if (iconMode) {
         const QString type = platform::ContentType::forPath(path, platform::isFolder(path)).identifier();
-        const QIcon icon = SystemIcon::shared().type(type);
+        // An app draws its own icon; any other item its type's.
+        const QIcon icon = SystemIcon::appEntryIcon(path).value_or(SystemIcon::shared().type(type));
         const QImage image = icon.pixmap(QSize(pixels, pixels)).toImage();
         done(image.isNull() ? std::nullopt : std::optional(image));
         return;

@@ -37,6 +37,23 @@ QString desktopEntry(const QString &id)
     return QStandardPaths::locate(QStandardPaths::ApplicationsLocation, file);
 }
 
+// The icon a desktop entry names: a picture's path as given, else the theme's picture of that name (the
+// desktop's theme, the themes it inherits, hicolor), else the generic program icon.
+QIcon entryIcon(const QString &entryPath)
+{
+    QFile file(entryPath);
+    if (!entryPath.isEmpty() && file.open(QIODevice::ReadOnly)) {
+        const std::optional<QHash<QString, QString>> keys = platform::desktopEntryKeys(file.read(1 << 20));
+        const QString icon
+            = keys ? platform::unescapeDesktopValue(keys->value(QStringLiteral("Icon"))) : QString();
+        if (const QString picture = platform::themeIconFile(icon, QIcon::themeName()); !picture.isEmpty())
+            return QIcon(picture);
+        if (!icon.isEmpty() && !icon.contains(u'/') && QIcon::hasThemeIcon(icon))
+            return QIcon::fromTheme(icon);
+    }
+    return themed({ QStringLiteral("application-x-executable") });
+}
+
 } // namespace
 
 SystemIcon &SystemIcon::shared()
@@ -48,7 +65,17 @@ SystemIcon &SystemIcon::shared()
 QIcon SystemIcon::iconOfFile(const QString &path)
 {
     static const QMimeDatabase mimes;
+    if (std::optional<QIcon> app = appEntryIcon(path))
+        return *app;
     return mimeIcon(mimes.mimeTypeForFile(path));
+}
+
+std::optional<QIcon> SystemIcon::appEntryIcon(const QString &path)
+{
+    if (!path.endsWith(QStringLiteral(".desktop"))
+        || !platform::ContentType::forPath(path).conformsTo(QStringLiteral("com.apple.application-bundle")))
+        return std::nullopt;
+    return entryIcon(path);
 }
 
 void SystemIcon::store(const QString &path, const QIcon &icon)
@@ -100,20 +127,7 @@ QIcon SystemIcon::folder(const QString &path, const QString &home) const
 
 QIcon SystemIcon::app(const QString &desktopId) const
 {
-    const QString entry = desktopEntry(desktopId);
-    QFile file(entry);
-    if (!entry.isEmpty() && file.open(QIODevice::ReadOnly)) {
-        const std::optional<QHash<QString, QString>> keys = platform::desktopEntryKeys(file.read(1 << 20));
-        const QString icon
-            = keys ? platform::unescapeDesktopValue(keys->value(QStringLiteral("Icon"))) : QString();
-        if (!icon.isEmpty()) {
-            if (QFileInfo(icon).isAbsolute() && QFileInfo::exists(icon))
-                return QIcon(icon);
-            if (QIcon::hasThemeIcon(icon))
-                return QIcon::fromTheme(icon);
-        }
-    }
-    return themed({ QStringLiteral("application-x-executable") });
+    return entryIcon(desktopEntry(desktopId));
 }
 
 QIcon SystemIcon::type(const QString &identifier) const

@@ -39,8 +39,12 @@ public:
     int cachedCount() const { return int(m_cache.size()); }
     void setFileIconReader(FileIconReader reader) { m_reader = std::move(reader); }
 
-    // The theme's icon for the file at a path, by its MIME type.
+    // The theme's icon for the file at a path, by its MIME type; an app's desktop entry draws the icon it
+    // names.
     static QIcon iconOfFile(const QString &path);
+    // The icon an app's desktop entry names (a desktop entry of an applications folder); none for any
+    // other item.
+    static std::optional<QIcon> appEntryIcon(const QString &path);
 
 private:
     void store(const QString &path, const QIcon &icon);

@@ -17,7 +17,7 @@ Item {
     implicitWidth: size + 32
     implicitHeight: column.implicitHeight + 16
     Accessible.role: Accessible.ListItem
-    Accessible.name: item.name || ""
+    Accessible.name: item.title || item.name || ""
     Accessible.selected: selected
 
     SelectionFill {
@@ -52,7 +52,7 @@ Item {
             Text {
                 width: parent.width
                 horizontalAlignment: Text.AlignHCenter
-                text: tile.item.name || ""
+                text: tile.item.title || tile.item.name || ""
                 font.family: Appearance.fontFamily
                 font.pixelSize: TextStyle.callout
                 color: Appearance.text

@@ -17,7 +17,7 @@ Item {
     implicitHeight: Math.max(32, texts.implicitHeight) + 12
     implicitWidth: 360
     Accessible.role: Accessible.ListItem
-    Accessible.name: item.name || ""
+    Accessible.name: item.title || item.name || ""
     Accessible.selected: selected
 
     SelectionFill {
@@ -52,7 +52,7 @@ Item {
 
         Text {
             width: parent.width
-            text: row.item.name || ""
+            text: row.item.title || row.item.name || ""
             font.family: Appearance.fontFamily
             font.pixelSize: TextStyle.body
             color: Appearance.text

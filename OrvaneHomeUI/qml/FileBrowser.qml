@@ -298,7 +298,7 @@ FocusScope {
             }
 
             Accessible.role: Accessible.Button
-            Accessible.name: cell.values.name || ""
+            Accessible.name: cell.values.title || cell.values.name || ""
             Accessible.selected: cell.chosen
             Accessible.onPressAction: browserState.click(cell.path, 0)
             AccessibleActions.names: [AccessibleActions.quickLook, AccessibleActions.open, AccessibleActions.showInFileManager]

@@ -163,9 +163,10 @@ std::optional<Failure> makeHomeAndSupport(OrvaneQuon &quon, const OrvaneQuon::Op
         quon.support = QDir::cleanPath(QDir(*options.support).absolutePath());
 
     QStringList folders { quon.support };
-    if (quon.isSandbox)
-        for (const char *name : { "Desktop", "Documents", "Downloads" })
-            folders.append(QDir(quon.home).filePath(QString::fromLatin1(name)));
+    if (quon.isSandbox) {
+        const platform::UserFolderPlaces places = platform::UserFolderPlaces::of(quon.home);
+        folders << places.desktop << places.documents << places.downloads;
+    }
     for (const QString &folder : std::as_const(folders))
         if (const auto problem = makeFolders(folder))
             return Failure { Failure::Kind::cannotPrepare,

@@ -23,6 +23,7 @@ struct FileItemForm : json::FieldsForm<FileItemForm, FileItem> {
             json::field("sources", &FileItem::sources),
             json::field("isScreenshot", &FileItem::isScreenshot),
             json::field<json::Unsigned>("length", &FileItem::length),
+            json::field("title", &FileItem::title),
         };
     }
 };

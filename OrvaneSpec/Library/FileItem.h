@@ -33,11 +33,15 @@ struct FileItem {
     QStringList sources;
     bool isScreenshot = false;
     std::optional<qint64> length; // logical length in bytes; absent for folders and where unknown
+    // What a view shows it as where that is not its name: an app's own name, from its desktop entry
+    // ("Text Editor" for org.gnome.TextEditor.desktop). Renaming and the Trash act on `name`.
+    std::optional<QString> title;
 
     QString id() const { return path; }
     QUrl url() const { return QUrl::fromLocalFile(path); }
     // The size shown for one file: its length when known, else its size on disk.
     qint64 shownSize() const { return length.value_or(size); }
+    QString shownName() const { return title.value_or(name); }
 
     bool operator==(const FileItem &) const = default;
 };
@@ -46,7 +50,7 @@ inline size_t qHash(const FileItem &item, size_t seed = 0)
 {
     return hashFields(seed, item.path, item.name, item.contentType, item.kind, item.size, item.created,
                       item.modified, item.lastOpened, item.added, item.sources, item.isScreenshot,
-                      item.length);
+                      item.length, item.title);
 }
 
 } // namespace orvane

@@ -3,6 +3,7 @@
 #include "OrvaneSpec/Concurrency/Offload.h"
 #include "OrvaneTools/Files/PathDoor.h"
 #include "OrvaneTools/Wording/ToolWording.h"
+#include "Platform/Installers.h"
 #include "Platform/Paths.h"
 #include "Platform/VolumeSpace.h"
 
@@ -133,8 +134,9 @@ QList<SuggestionCard> LocalSuggestions::gather(const QDateTime &date) const
     if (const FileSearch::Answer &found = inDepth[2]; !found.hits.isEmpty())
         cards.append(
             { QStringLiteral("old-installers"), QStringLiteral("Old installers"), suggestionSizeText(found),
-              suggestionCountText(found, QStringLiteral("installer"))
-                  + QStringLiteral(" (.dmg, .pkg) older than 2 weeks"),
+              suggestionCountText(found, QStringLiteral("installer")) + QStringLiteral(" (")
+                  + platform::installerKindNames().join(QStringLiteral(", "))
+                  + QStringLiteral(") older than 2 weeks"),
               QStringLiteral("shippingbox"), QStringLiteral("Delete the installers older than 2 weeks") });
 
     const auto capacity = volumes ? volumes->read(door.home) : std::nullopt;

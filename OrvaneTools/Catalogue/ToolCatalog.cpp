@@ -119,10 +119,7 @@ QHash<QString, QString> domains(const QList<std::shared_ptr<Tool>> &tools)
 
 Scope scope(const QString &home, const QString &holding, std::optional<Scope::Trash> trash)
 {
-    return catalogueScope(
-        home, insideHome(home, { "Desktop", "Documents", "Downloads" }),
-        insideHome(home, { "Applications", "Library", "Movies", "Music", "Pictures", "Public" }), holding,
-        std::move(trash));
+    return scope(home, platform::UserFolderPlaces::of(home), holding, std::move(trash));
 }
 
 Scope scope(const QString &home, const platform::UserFolderPlaces &places, const QString &holding,

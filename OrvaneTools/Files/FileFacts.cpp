@@ -5,6 +5,7 @@
 #include "OrvaneTools/Files/Spotlight.h"
 #include "OrvaneTools/Wording/ToolWording.h"
 #include "Platform/FileNames.h"
+#include "Platform/Installers.h"
 #include "Platform/RecentlyUsed.h"
 
 #include <QFile>
@@ -141,7 +142,10 @@ const QList<KindRow> &kindTable()
             { { "text" },
               types("text", known({ "public.plain-text" }), known({ "public.source-code" }) + delimited) });
         table.append({ { "archive" }, types("archive", known({ "public.archive" }), installer) });
-        table.append({ { "installer", "disk image" }, types("installer", installer) });
+        // This computer's installers are named by extension: shared-mime-info gives them archive types.
+        FileKind installers = types("installer", installer);
+        installers.extensions = platform::installerExtensionsButAppImages();
+        table.append({ { "installer", "disk image" }, installers });
         table.append({ { "screenshot", "screen shot", "screen capture" },
                        FileKind { "screenshot", {}, {}, std::nullopt, false, true } });
         table.append({ { "app", "application" }, types("app", known({ "com.apple.application-bundle" })) });
@@ -235,6 +239,8 @@ bool FileKind::matches(const FileFacts &facts) const
             return false;
         return platform::extensionOf(facts.name).toLower() == *fileExtension;
     }
+    if (!facts.isFolder && extensions.contains(platform::extensionOf(facts.name).toLower()))
+        return true;
     if (!facts.type || facts.isFolder)
         return false;
     bool included = false;
@@ -262,6 +268,9 @@ QString FileKind::spotlightPredicate() const
     QStringList clauses;
     for (const QString &include : includes)
         clauses.append(QStringLiteral("kMDItemContentTypeTree == \"") + spotlight::escape(include) + u'"');
+    for (const QString &extension : extensions)
+        clauses.append(QStringLiteral("kMDItemFSName == \"*.") + spotlight::escape(extension)
+                       + QStringLiteral("\"c"));
     QString text = u'(' + clauses.join(QStringLiteral(" || ")) + u')';
     for (const QString &exclude : excludes)
         text += QStringLiteral(" && kMDItemContentTypeTree != \"") + spotlight::escape(exclude) + u'"';

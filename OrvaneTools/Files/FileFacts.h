@@ -54,6 +54,8 @@ struct FileKind {
     std::optional<QString> fileExtension; // a bare extension that no declared type answers
     bool isFolder = false;
     bool isScreenshot = false;
+    // Besides the types: a file whose extension (lower case) is one of these, whatever its type.
+    QStringList extensions;
 
     // Reads a kind from words; fails as invalid with the sentence that lists the known kinds.
     static Expected<FileKind, ToolFailure> fromWords(const QString &words);
@@ -67,7 +69,8 @@ struct FileKind {
 
 inline size_t qHash(const FileKind &k, size_t seed = 0)
 {
-    return hashFields(seed, k.label, k.includes, k.excludes, k.fileExtension, k.isFolder, k.isScreenshot);
+    return hashFields(seed, k.label, k.includes, k.excludes, k.fileExtension, k.isFolder, k.isScreenshot,
+                      k.extensions);
 }
 
 } // namespace orvane::tools

@@ -3,6 +3,7 @@
 #include "OrvaneTools/Documents/Markdown.h"
 #include "OrvaneTools/Files/SafeOpen.h"
 #include "Platform/FileNames.h"
+#include "Platform/Installers.h"
 #include "Platform/OnThisMachine.h"
 
 #include <QFile>
@@ -50,8 +51,6 @@ const QSet<QString> &codeExtensions()
         "workflow",
         "action",
         "shortcut",
-        "pkg",
-        "mpkg",
         "mobileconfig",
         "prefpane",
         "osax",
@@ -67,14 +66,7 @@ const QSet<QString> &codeExtensions()
         "cmd",
         // What runs code on Linux.
         "desktop",
-        "appimage",
-        "run",
         "bin",
-        "deb",
-        "rpm",
-        "flatpakref",
-        "flatpak",
-        "snap",
         // What runs code on Windows, which Wine or a file manager may hand a file to.
         "com",
         "scr",
@@ -124,7 +116,9 @@ std::optional<Risk> kindOfName(const QString &name)
     const QString extension = platform::extensionOf(name).toLower();
     if (extension.isEmpty())
         return std::nullopt;
-    if (codeExtensions().contains(extension))
+    // Installers run code, the Mac's and this computer's alike; a disk image is mounted, not run.
+    if (codeExtensions().contains(extension)
+        || (extension != u"dmg" && platform::installerExtensions().contains(extension)))
         return Risk::runsCode;
     if (webExtensions().contains(extension))
         return Risk::opensWeb;

@@ -18,7 +18,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QStandardPaths>
 
 #include <cmath>
 #include <unistd.h>
@@ -75,7 +74,7 @@ SystemMac::Desktop SystemMac::Desktop::live(std::shared_ptr<MacWorkspace> worksp
     desktop.trashFolders = [homeTrash = platform::FreedesktopTrash::ofThisUser().homeTrash()] {
         return platform::localTrashFolders(homeTrash, ::getuid());
     };
-    desktop.picturesFolder = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+    desktop.picturesFolder = platform::UserFolderPlaces::of(home).pictures;
     if (desktop.picturesFolder.isEmpty())
         desktop.picturesFolder = QDir(home).filePath(QStringLiteral("Pictures"));
     desktop.clock = std::shared_ptr<Clock>(std::shared_ptr<void>(), &Clock::system());

@@ -18,6 +18,7 @@
 #include "Orvane_Quon/Settings/SettingsWords.h"
 #include "Orvane_Quon/Startup/WindowFrame.h"
 #include "Platform/ScreenLock.h"
+#include "Platform/UserFolders.h"
 
 #include <QDir>
 #include <QFontDatabase>
@@ -27,7 +28,6 @@
 #include <QQuickStyle>
 #include <QQuickWindow>
 #include <QScreen>
-#include <QStandardPaths>
 #include <QTimer>
 
 #include <thread>
@@ -196,9 +196,7 @@ void QuonDelegate::installMenuBarItem()
     made.services = panelServices();
     made.library = product.live().library.get();
     made.home = product.live().home;
-    made.downloadsFolder = product.isSandbox()
-        ? QDir(product.live().home).filePath(QStringLiteral("Downloads"))
-        : QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
+    made.downloadsFolder = platform::UserFolderPlaces::of(product.live().home).downloads;
     agentui::CheckupModel *checkup = &product.checkup();
     made.reading.read = [checkup] { return checkup->readActivity(); };
     made.setPanelOpen = [self](bool open) {

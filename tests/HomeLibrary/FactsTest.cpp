@@ -6,6 +6,7 @@
 #include "HomeLibrary/Rule.h"
 #include "Platform/ContentTypes.h"
 #include "tests/Support/HomeBuilder.h"
+#include "tests/Support/ScopedVariable.h"
 
 #include <QFile>
 
@@ -162,6 +163,47 @@ TEST(LibraryFacts, DesktopEntriesAreAppsOnlyInAnApplicationsFolder)
         EXPECT_FALSE(facts->isPackage) << plain;
     }
     EXPECT_TRUE(duplicateCandidateRule().matches(*Facts::read(home.path("Downloads/Big/index.theme"))));
+}
+
+// Only an entry a launcher shows is an app, shown by its Name for the session's language; its file keeps
+// its name. Any other entry there is no item; elsewhere an entry is a text file.
+TEST(LibraryFacts, AnInstalledEntryIsAnAppOnlyWhereALauncherShowsIt)
+{
+    const orvane::test::ScopedVariable language("LC_ALL", "de_DE.UTF-8");
+    const orvane::test::ScopedVariable desktop("XDG_CURRENT_DESKTOP", "GNOME");
+    const auto entry = [](const QByteArray &extra) {
+        return "[Desktop Entry]\nType=Application\nName=Text Editor\nName[de]=Texteditor\nExec=tool\n"
+            + extra;
+    };
+    HomeBuilder home;
+    home.file(".local/share/applications/org.example.Editor.desktop", entry({}))
+        .file(".local/share/applications/display-im6.q16.desktop", entry("NoDisplay=true\n"))
+        .file(".local/share/applications/gone.desktop", entry("Hidden=true\n"))
+        .file(".local/share/applications/kde-only.desktop", entry("OnlyShowIn=KDE;\n"))
+        .file(".local/share/applications/missing.desktop", entry("TryExec=/nonexistent/orvane-tool\n"))
+        .file(".local/share/applications/vim.desktop", entry("Terminal=true\n"));
+    ASSERT_TRUE(home.ok()) << home.errorText().toStdString();
+    const std::optional<Facts> shown
+        = Facts::read(home.path(".local/share/applications/org.example.Editor.desktop"));
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->libraryKind(), LibraryKind::apps);
+    EXPECT_EQ(shown->title, QStringLiteral("Texteditor"));
+    EXPECT_EQ(shown->name, QStringLiteral("org.example.Editor.desktop"));
+    EXPECT_EQ(fileItem(*shown).title, QStringLiteral("Texteditor"));
+    EXPECT_TRUE(Rule::app().matches(*shown));
+    // A launcher shows a terminal program too.
+    EXPECT_EQ(
+        Facts::read(home.path(".local/share/applications/vim.desktop")).value_or(Facts {}).libraryKind(),
+        LibraryKind::apps);
+    for (const char *hidden :
+         { "display-im6.q16.desktop", "gone.desktop", "kde-only.desktop", "missing.desktop" })
+        EXPECT_FALSE(Facts::read(home.path(QStringLiteral(".local/share/applications/") + hidden))) << hidden;
+    // Elsewhere an entry is a text file, shown or not.
+    home.file("Desktop/display-im6.q16.desktop", entry("NoDisplay=true\n"));
+    const std::optional<Facts> copy = Facts::read(home.path("Desktop/display-im6.q16.desktop"));
+    ASSERT_TRUE(copy);
+    EXPECT_FALSE(copy->isPackage);
+    EXPECT_EQ(copy->title, std::nullopt);
 }
 
 TEST(LibraryFacts, AFlatpakEntryIsNotUsedWheneverAnyFlatpakAppIs)

@@ -122,6 +122,15 @@ TEST(SystemIconTest, AnAppsIconIsTheOneItsDesktopEntryNames)
     saved.isNull() ? qunsetenv("XDG_DATA_HOME") : qputenv("XDG_DATA_HOME", saved);
     ASSERT_FALSE(icon.isNull());
     EXPECT_EQ(icon.pixmap(8, 8).toImage().pixelColor(4, 4), QColor(Qt::red));
+    // The entry's file, as the Apps page lists it, draws the same icon; a copy outside an applications
+    // folder is a text file with no app icon.
+    const QString file = data.filePath(QStringLiteral("applications/org.example.Red.desktop"));
+    const std::optional<QIcon> listed = SystemIcon::appEntryIcon(file);
+    ASSERT_TRUE(listed);
+    EXPECT_EQ(listed->pixmap(8, 8).toImage().pixelColor(4, 4), QColor(Qt::red));
+    EXPECT_EQ(SystemIcon::iconOfFile(file).pixmap(8, 8).toImage().pixelColor(4, 4), QColor(Qt::red));
+    ASSERT_TRUE(QFile::copy(file, data.filePath(QStringLiteral("Red.desktop"))));
+    EXPECT_FALSE(SystemIcon::appEntryIcon(data.filePath(QStringLiteral("Red.desktop"))));
 }
 
 TEST(OrvaneWindowTest, WindowsAndPanelsGetTheirChrome)

@@ -28,6 +28,7 @@
 #include "Platform/UserFolders.h"
 #include "tests/Support/FakeWorkspace.h"
 #include "tests/Support/HomeBuilder.h"
+#include "tests/Support/ScopedUserHome.h"
 
 #include <QCoroTask>
 #include <QDirIterator>
@@ -2062,6 +2063,20 @@ TEST(ToolCatalog, TheScopeProtectsTheRootsTheHomesOwnFoldersAndTheNamedOnes)
     EXPECT_EQ(realPlaces.mid(realPlaces.size() - 4),
               (QStringList { "Applications", "Library", "Videot", "Julkinen" }));
     EXPECT_TRUE(realPlaces.contains("Desktop")); // an ordinary folder of the home folder now
+}
+
+// On the real home the tools' roots are the desktop's own folders, named as the desktop names them.
+TEST(ToolCatalog, TheRealHomesRootsAreItsUserFoldersUnderTheirOwnNames)
+{
+    const test::ScopedUserHome scoped;
+    ASSERT_TRUE(
+        scoped.userDirs("XDG_DESKTOP_DIR=\"$HOME/Schreibtisch\"\nXDG_DOCUMENTS_DIR=\"$HOME/Dokumente\"\n"
+                        "XDG_DOWNLOAD_DIR=\"$HOME/Téléchargements\"\nXDG_PICTURES_DIR=\"$HOME/Bilder\"\n"));
+    const QString home = scoped.home();
+    const Scope scope = ToolCatalog::scope(home, home + "/Holding");
+    EXPECT_EQ(scopePaths(scope.roots, home),
+              (QStringList { "Schreibtisch", "Dokumente", "Téléchargements" }));
+    EXPECT_TRUE(scopePaths(scope.protectedFolders, home).contains("Bilder"));
 }
 
 TEST(ToolCatalog, AHomeThatCannotBeListedGivesOnlyTheNamedPlaces)

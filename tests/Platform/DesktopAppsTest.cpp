@@ -52,6 +52,121 @@ TEST(DesktopEntries, FlatpaksEntriesAreAppsWhoseProgramIsOnlyTheirLauncher)
         EXPECT_EQ(parseDesktopEntry(c.text), c.expected) << c.what;
 }
 
+// What a launcher shows: the name for the session's language, the entries meant for its desktop, those
+// whose program is installed.
+TEST(DesktopEntries, AnEntryIsShownAsALauncherOfTheSessionShowsIt)
+{
+    HomeBuilder home;
+    home.file("bin/paint", QByteArray("#!/bin/sh\n")).file("bin/plain", QByteArray("text"));
+    makeExecutable(home, "bin/paint");
+    ASSERT_TRUE(home.ok()) << home.errorText().toStdString();
+    const QByteArray names = "Name[de]=Malen\nName[de_CH]=Mole\nName[sr@latin]=Slikanje\n"
+                             "Name[sr]=Сликање\nName[fr_FR]=Peindre\n";
+    const DesktopSession gnome { "de_DE.UTF-8", { "ubuntu", "GNOME" } };
+    const struct {
+        const char *what;
+        DesktopSession session;
+        QByteArray extra;
+        std::optional<QString> name; // none: not shown
+    } cases[] = {
+        { "no language", { "C.UTF-8", {} }, names, "Paint" },
+        { "lang of lang_COUNTRY", gnome, names, "Malen" },
+        { "lang_COUNTRY first", { "de_CH.UTF-8", {} }, names, "Mole" },
+        { "lang@MODIFIER before lang", { "sr_RS@latin", {} }, names, "Slikanje" },
+        { "lang without the modifier", { "sr_RS", {} }, names, "Сликање" },
+        { "lang_COUNTRY without lang", { "fr_FR.UTF-8", {} }, names, "Peindre" },
+        { "a language the entry lacks", { "fi_FI.UTF-8", {} }, names, "Paint" },
+        { "NoDisplay", gnome, "NoDisplay=true\n", std::nullopt },
+        { "Hidden", gnome, "Hidden=true\n", std::nullopt },
+        { "NoDisplay false", gnome, "NoDisplay=false\n", "Paint" },
+        { "run in a terminal, which launchers show", gnome, "Terminal=true\n", "Paint" },
+        { "OnlyShowIn the session's desktop", gnome, "OnlyShowIn=XFCE;GNOME;\n", "Paint" },
+        { "OnlyShowIn another desktop", gnome, "OnlyShowIn=KDE;\n", std::nullopt },
+        { "OnlyShowIn, no desktop named", { "C", {} }, "OnlyShowIn=GNOME;\n", std::nullopt },
+        { "NotShowIn the session's desktop", gnome, "NotShowIn=GNOME;\n", std::nullopt },
+        { "NotShowIn another desktop", gnome, "NotShowIn=KDE;LXQt;\n", "Paint" },
+        { "TryExec installed", gnome, "TryExec=" + home.path("bin/paint").toUtf8() + "\n", "Paint" },
+        { "TryExec missing", gnome, "TryExec=" + home.path("bin/gone").toUtf8() + "\n", std::nullopt },
+        { "TryExec not executable", gnome, "TryExec=" + home.path("bin/plain").toUtf8() + "\n",
+          std::nullopt },
+        { "TryExec by a name not in PATH", gnome, "TryExec=orvane-no-such-program-here\n", std::nullopt },
+    };
+    for (const auto &c : cases) {
+        const auto entry = parseDesktopEntry(entryText("Paint", "paint %U", c.extra), c.session);
+        EXPECT_EQ(entry ? std::optional(entry->name) : std::nullopt, c.name) << c.what;
+    }
+}
+
+TEST(DesktopEntries, LocalisedKeysFollowTheSpecificationsOrder)
+{
+    const struct {
+        const char *locale;
+        QStringList keys;
+    } cases[] = {
+        { "de_DE.UTF-8@euro", { "Name[de_DE@euro]", "Name[de_DE]", "Name[de@euro]", "Name[de]", "Name" } },
+        { "de_DE", { "Name[de_DE]", "Name[de]", "Name" } },
+        { "sr@latin", { "Name[sr@latin]", "Name[sr]", "Name" } },
+        { "fr", { "Name[fr]", "Name" } },
+        { "C.UTF-8", { "Name" } },
+        { "POSIX", { "Name" } },
+        { "", { "Name" } },
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(localisedKeys(QStringLiteral("Name"), QString::fromLatin1(c.locale)), c.keys) << c.locale;
+}
+
+// The Icon key: a path as given; a name through the theme, what it inherits and hicolor, a scalable
+// picture before the largest fixed one; the icon folders' own pictures last.
+TEST(DesktopEntries, AnEntrysIconIsFoundInTheThemeThenHicolor)
+{
+    HomeBuilder home;
+    const QByteArray hicolor = "[Icon Theme]\nName=Hicolor\nDirectories=16x16/apps,48x48/apps,scalable/apps\n"
+                               "[16x16/apps]\nSize=16\n[48x48/apps]\nSize=48\n"
+                               "[scalable/apps]\nSize=64\nType=Scalable\n";
+    home.file("user/Lime/index.theme",
+              QByteArray("[Icon Theme]\nName=Lime\nInherits=Base\nDirectories=32/apps\n[32/apps]\nSize=32\n"))
+        .file("user/Lime/32/apps/themed.png", QByteArray("png"))
+        .file("shared/Base/index.theme",
+              QByteArray("[Icon Theme]\nName=Base\nDirectories=22/apps\n[22/apps]\nSize=22\n"))
+        .file("shared/Base/22/apps/inherited.png", QByteArray("png"))
+        .file("shared/hicolor/index.theme", hicolor)
+        .file("shared/hicolor/16x16/apps/fallback.png", QByteArray("png"))
+        .file("shared/hicolor/48x48/apps/fallback.png", QByteArray("png"))
+        .file("shared/hicolor/16x16/apps/drawn.png", QByteArray("png"))
+        .file("shared/hicolor/scalable/apps/drawn.svg", QByteArray("<svg/>"))
+        .file("shared/hicolor/48x48/apps/themed.png", QByteArray("png"))
+        .file("pixmaps/old.xpm", QByteArray("xpm"))
+        .file("pictures/own.png", QByteArray("png"));
+    ASSERT_TRUE(home.ok()) << home.errorText().toStdString();
+    const QStringList folders { home.path("user"), home.path("shared"), home.path("pixmaps") };
+    const struct {
+        const char *icon;
+        QString file;
+    } cases[] = {
+        { "themed", home.path("user/Lime/32/apps/themed.png") },
+        { "inherited", home.path("shared/Base/22/apps/inherited.png") },
+        { "fallback", home.path("shared/hicolor/48x48/apps/fallback.png") },
+        { "drawn", home.path("shared/hicolor/scalable/apps/drawn.svg") },
+        { "old", home.path("pixmaps/old.xpm") },
+        { "nowhere", QString() },
+        { "", QString() },
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(themeIconFile(QString::fromLatin1(c.icon), QStringLiteral("Lime"), folders), c.file)
+            << c.icon;
+    EXPECT_EQ(themeIconFile(home.path("pictures/own.png"), QStringLiteral("Lime"), folders),
+              home.path("pictures/own.png"));
+    EXPECT_EQ(themeIconFile(home.path("pictures/gone.png"), QStringLiteral("Lime"), folders), QString());
+    // A theme the desktop names but that is not installed still falls back to hicolor.
+    EXPECT_EQ(themeIconFile(QStringLiteral("fallback"), QStringLiteral("Missing"), folders),
+              home.path("shared/hicolor/48x48/apps/fallback.png"));
+    const auto entry = parseDesktopEntry(
+        entryText("Paint", "paint", "Icon=" + home.path("pictures/own.png").toUtf8() + "\n"),
+        DesktopSession {});
+    ASSERT_TRUE(entry);
+    EXPECT_EQ(entry->icon, home.path("pictures/own.png"));
+}
+
 TEST(DesktopEntries, FlatpaksExportsAreReadAlsoWhenTheSessionLacksThem)
 {
     QList<std::pair<const char *, std::optional<QByteArray>>> saved;
@@ -96,7 +211,10 @@ TEST(DesktopEntries, TheTreeHoldsFlatpaksAppsButTheIndexMatchesNoProcessToThem)
         .file("var/lib/flatpak/exports/share/applications/org.example.Paint.desktop",
               entryText("Paint", "/usr/bin/flatpak run org.example.Paint", "X-Flatpak=org.example.Paint\n"))
         .file("home/.local/share/flatpak/exports/share/applications/org.example.Notes.desktop",
-              entryText("Notes", "flatpak run org.example.Notes"));
+              entryText("Notes", "flatpak run org.example.Notes"))
+        // A terminal program is no app of the index, though a launcher shows it.
+        .file("usr/share/applications/editor.desktop",
+              entryText("Editor", home.path("usr/bin/viewer").toUtf8(), "Terminal=true\n"));
     makeExecutable(home, "usr/lib/office/program/soffice");
     makeExecutable(home, "usr/bin/viewer");
     ASSERT_TRUE(home.ok()) << home.errorText().toStdString();

@@ -1,5 +1,9 @@
 #include "StorageCleaning/Rules.h"
 
+#include "tests/Support/ScopedUserHome.h"
+#include "tests/Support/ScopedVariable.h"
+
+#include <QFile>
 #include <QMap>
 #include <QSet>
 
@@ -79,6 +83,10 @@ TEST(StorageRuleTable, MatchingTakesTheFirstRuleInTableOrder)
         { "library/caches/Homebrew", Anchor::home, "homebrew_downloads" },
         { "Library/Caches/SomeApp", Anchor::home, "app_caches" },
         { "Downloads/Tool 1.2.dmg", Anchor::home, "old_installers" },
+        { "Downloads/tool_1.0_amd64.deb", Anchor::home, "old_installers" },
+        { "Downloads/Tool-x86_64.AppImage", Anchor::home, "old_installers" },
+        { "Downloads/org.example.Tool.flatpakref", Anchor::home, "old_installers" },
+        { "Downloads/driver.run", Anchor::home, "old_installers" },
         { "Downloads/notes.txt", Anchor::home, "" },
         { "Downloads", Anchor::home, "downloads" },
         { "Library", Anchor::home, "home_other" },
@@ -86,7 +94,8 @@ TEST(StorageRuleTable, MatchingTakesTheFirstRuleInTableOrder)
         { ".Trash", Anchor::home, "trash" },
         { ".local/share/Trash", Anchor::home, "trash" },
         { ".cache/rclone", Anchor::home, "kept_tool_data" },
-        { ".cache/pip", Anchor::home, "tool_caches" },
+        { ".cache/pip", Anchor::home, "pip_cache" },
+        { ".cache/some-tool", Anchor::home, "tool_caches" },
         { ".cache/huggingface", Anchor::home, "huggingface_downloads" },
         { "Library/Logs/DiagnosticReports", Anchor::home, "" },
         { "Library/Logs/DiagnosticReports/App.crash", Anchor::home, "crash_reports" },
@@ -106,6 +115,28 @@ TEST(StorageRuleTable, MatchingTakesTheFirstRuleInTableOrder)
         { "Library/Caches/Homebrew", Anchor::system, "" },
         { "Library/Caches/.DS_Store", Anchor::home, "" },
         { ".localized", Anchor::home, "" },
+        // The places of the tools this computer runs, where Linux keeps them.
+        { ".cache/Homebrew", Anchor::home, "homebrew_downloads" },
+        { ".cache/yarn", Anchor::home, "yarn_cache" },
+        { ".cache/pip", Anchor::home, "pip_cache" },
+        { ".local/share/pnpm/store", Anchor::home, "pnpm_store" },
+        { ".cache/org.swift.swiftpm", Anchor::home, "swiftpm_cache" },
+        { ".cache/go-build", Anchor::home, "go_build_cache" },
+        { ".cache/deno", Anchor::home, "deno_cache" },
+        { "Android/Sdk/system-images/android-34", Anchor::home, "android_system_images" },
+        { ".docker/desktop/vms", Anchor::home, "docker_disk" },
+        { ".var/app/org.example.Paint/cache/fontconfig", Anchor::home, "sandboxed_app_caches" },
+        { ".cache/JetBrains/IntelliJIdea2024.1", Anchor::home, "ide_caches" },
+        { ".cache/Google/AndroidStudio2024.1", Anchor::home, "ide_caches" },
+        { ".cache/pypoetry", Anchor::home, "poetry_cache" },
+        { ".cache/google-chrome", Anchor::home, "google_app_caches" },
+        { ".cache/chromium", Anchor::home, "google_app_caches" },
+        { ".cache/uv", Anchor::home, "uv_cache" },
+        { ".cache/huggingface", Anchor::home, "huggingface_downloads" },
+        { ".local/share", Anchor::home, "app_data" },
+        { "var/lib/flatpak/app", Anchor::system, "applications" },
+        { "var/cache", Anchor::system, "system_working_data" },
+        { "home/linuxbrew", Anchor::system, "shared_tools" },
     };
     for (const MatchCase &c : cases) {
         const auto match = table().match(splitPath(QString::fromUtf8(c.path)), c.anchor);
@@ -114,6 +145,47 @@ TEST(StorageRuleTable, MatchingTakesTheFirstRuleInTableOrder)
             EXPECT_EQ(&table().rules()[match->index], match->rule);
         }
     }
+}
+
+// On the real home folder the rows follow $XDG_CACHE_HOME and the desktop's user folders; a sandbox keeps
+// the Mac-shaped names whatever the session says.
+TEST(StorageRuleTable, TheRealHomesCacheAndUserFoldersAreWhereTheDesktopKeepsThem)
+{
+    const orvane::test::ScopedUserHome scoped;
+    ASSERT_TRUE(
+        scoped.userDirs("XDG_DOWNLOAD_DIR=\"$HOME/Téléchargements\"\nXDG_VIDEOS_DIR=\"$HOME/Vidéos\"\n"
+                        "XDG_DESKTOP_DIR=\"$HOME/\"\n"));
+    const orvane::test::ScopedVariable cache("XDG_CACHE_HOME",
+                                             QFile::encodeName(scoped.home() + "/.var/cache"));
+    const QString sandbox = scoped.root.filePath(QStringLiteral("sandbox"));
+    const RuleTable &real = RuleTable::forHome(scoped.home());
+    EXPECT_EQ(&RuleTable::forHome(sandbox), &RuleTable::builtIn());
+    EXPECT_EQ(&RuleTable::forHome(scoped.home()), &real); // made once
+    const struct {
+        const char *path;
+        const char *real;
+        const char *sandbox;
+    } cases[] = {
+        { ".var/cache/pip", "pip_cache", "" },
+        { ".var/cache/some-tool", "tool_caches", "" },
+        { ".cache/pip", "", "pip_cache" },
+        { "Téléchargements/tool_1.0_amd64.deb", "old_installers", "" },
+        { "Downloads/tool_1.0_amd64.deb", "", "old_installers" },
+        { "Téléchargements", "downloads", "home_other" },
+        { "Vidéos", "movies", "home_other" },
+        { "Movies", "home_other", "movies" },
+        { "Desktop", "desktop", "desktop" }, // turned off: the name stays
+    };
+    for (const auto &c : cases) {
+        const QStringList path = splitPath(QString::fromUtf8(c.path));
+        const auto inReal = real.match(path, Anchor::home);
+        const auto inSandbox = RuleTable::forHome(sandbox).match(path, Anchor::home);
+        EXPECT_EQ(inReal ? inReal->rule->id.toStdString() : std::string(), std::string(c.real)) << c.path;
+        EXPECT_EQ(inSandbox ? inSandbox->rule->id.toStdString() : std::string(), std::string(c.sandbox))
+            << c.path;
+    }
+    EXPECT_TRUE(real.touchesSealedPlace(splitPath(QStringLiteral("Vidéos"))));
+    EXPECT_FALSE(real.touchesSealedPlace(splitPath(QStringLiteral("Movies"))));
 }
 
 TEST(StorageRuleTable, PathsThatAreNotPlainMatchNothing)

@@ -1,6 +1,7 @@
 #include "HomeLibrary/Search/SearchParser.h"
 
 #include "tests/Support/QtPrinting.h"
+#include "tests/Support/ScopedUserHome.h"
 
 #include <gtest/gtest.h>
 
@@ -148,6 +149,10 @@ const Case cases[] = {
     { "*.qwerty", "Kind=.qwerty files", "ext=qwerty sort=newest" },
     { "qwerty", "Words=qwerty", "terms=qwerty sort=relevance" },
     { "word documents", "Kind=Word documents", "ext=docx,doc,odt,rtf sort=newest" },
+    { "installers", "Kind=Installers",
+      "ext=dmg,pkg,mpkg,deb,rpm,flatpakref,flatpak,snap,run,appimage sort=newest" },
+    { "debs", "Kind=Installers",
+      "ext=dmg,pkg,mpkg,deb,rpm,flatpakref,flatpak,snap,run,appimage sort=newest" },
     // Sizes.
     { "over 2 gb", "Size=Over 2 GB", "min=2000000000 sort=newest" },
     { "more than 2gb", "Size=Over 2 GB", "min=2000000000 sort=newest" },
@@ -225,6 +230,21 @@ TEST(SearchParserTable, KeepsWordsQuotesAndForeignLetters)
     EXPECT_FALSE(sized.dateLabel);
 }
 
+// On the real home folder a folder word names the desktop's folder, in whatever language it is named.
+TEST(SearchParserTable, FolderWordsNameTheDesktopsUserFolders)
+{
+    const orvane::test::ScopedUserHome scoped;
+    ASSERT_TRUE(
+        scoped.userDirs("XDG_DOWNLOAD_DIR=\"$HOME/Téléchargements\"\nXDG_VIDEOS_DIR=\"$HOME/Vidéos\"\n"));
+    const LibraryCalendar calendar { QTimeZone::utc(), Qt::Sunday };
+    const SearchParser real(QDateTime(QDate(2025, 3, 15), QTime(10, 0), QTimeZone::utc()), calendar,
+                            scoped.home());
+    EXPECT_EQ(real.parse(QStringLiteral("pdfs in downloads")).query.folder,
+              scoped.home() + "/Téléchargements");
+    EXPECT_EQ(real.parse(QStringLiteral("in movies")).query.folder, scoped.home() + "/Vidéos");
+    EXPECT_EQ(real.parse(QStringLiteral("in music")).query.folder, scoped.home() + "/Music");
+}
+
 TEST(SearchParserTable, SizeTextAndModelWords)
 {
     EXPECT_EQ(SearchParser::sizeText(std::nullopt, std::nullopt), QString());
@@ -239,7 +259,7 @@ TEST(SearchParserTable, SizeTextAndModelWords)
     EXPECT_TRUE(SearchParser::isModelWord(QStringLiteral("scanned")));
     EXPECT_FALSE(SearchParser::isModelWord(QStringLiteral("2024")));
     EXPECT_FALSE(SearchParser::isModelWord(QStringLiteral("bed")));
-    EXPECT_EQ(SearchParser::kindWordTable().size(), 120);
+    EXPECT_EQ(SearchParser::kindWordTable().size(), 124); // with "deb", "debs", "rpm" and "rpms"
 }
 
 } // namespace

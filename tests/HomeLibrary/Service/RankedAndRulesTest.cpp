@@ -1,6 +1,8 @@
 #include "HomeLibrary/Service/Library.h"
 #include "HomeLibrary/Service/Ranked.h"
 #include "HomeLibrary/Service/SmartLists.h"
+#include "Platform/Installers.h"
+#include "tests/Support/ScopedUserHome.h"
 
 #include <QTimeZone>
 
@@ -150,6 +152,71 @@ TEST(RankedTest, OrdersOfSorts)
     words.add(file(QStringLiteral("/x/notes.txt"), day(5)));
     words.add(file(QStringLiteral("/x/story.txt"), day(1)));
     EXPECT_EQ(paths(words.finish()).first(), QStringLiteral("/x/story.txt"));
+}
+
+// The Mac's installers and this computer's are old installers; an AppImage is one only outside the folder
+// of the person's AppImage apps.
+TEST(SmartListRules, OldInstallersAreTheMacsAndThisComputersKinds)
+{
+    const LibraryCalendar calendar { QTimeZone::utc(), Qt::Sunday };
+    const QDateTime now = day(31, 15);
+    const Rule rule
+        = SmartListDefinition::make(SmartList::oldInstallers, now, calendar, QStringLiteral("/home/u"))->rule;
+    const struct {
+        const char *path;
+        bool installer;
+    } cases[] = {
+        { "/home/u/Downloads/setup.dmg", true },
+        { "/home/u/Downloads/tool.pkg", true },
+        { "/home/u/Downloads/tool_1.0_amd64.deb", true },
+        { "/home/u/Downloads/tool-1.0.x86_64.rpm", true },
+        { "/home/u/Downloads/Tool.AppImage", true },
+        { "/home/u/Applications/Old/Tool.AppImage", true },
+        { "/home/u/Applications/Tool.AppImage", false },
+        { "/home/u/Downloads/org.example.Tool.flatpakref", true },
+        { "/home/u/Downloads/tool.flatpak", true },
+        { "/home/u/Downloads/tool_1.snap", true },
+        { "/home/u/Downloads/driver.run", true },
+        { "/home/u/Downloads/TOOL.DEB", true },
+        { "/home/u/Downloads/tool.tar.gz", false },
+        { "/home/u/Downloads/debian.txt", false },
+    };
+    for (const auto &c : cases) {
+        const Facts facts = file(QString::fromLatin1(c.path), day(11));
+        EXPECT_EQ(rule.matches(facts), c.installer) << c.path;
+        EXPECT_EQ(orvane::platform::isInstaller(facts.path, QStringLiteral("/home/u")), c.installer)
+            << c.path;
+    }
+}
+
+// Forgotten Downloads looks in the desktop's Downloads folder of the real home, whatever its name; a
+// sandbox's is "Downloads".
+TEST(SmartListRules, ForgottenDownloadsAreInTheDesktopsDownloadsFolder)
+{
+    const orvane::test::ScopedUserHome scoped;
+    ASSERT_TRUE(
+        scoped.userDirs("XDG_DOWNLOAD_DIR=\"$HOME/Téléchargements\"\nXDG_DESKTOP_DIR=\"$HOME/Bureau\"\n"));
+    const QString home = scoped.home();
+    const QString sandbox = scoped.root.filePath(QStringLiteral("sandbox"));
+    const LibraryCalendar calendar { QTimeZone::utc(), Qt::Sunday };
+    const QDateTime now = day(31, 15);
+    const struct {
+        QString home;
+        QString downloads;
+        QString other;
+    } cases[] = {
+        { home, home + "/Téléchargements", home + "/Downloads" },
+        { sandbox, sandbox + "/Downloads", sandbox + "/Téléchargements" },
+    };
+    for (const auto &c : cases) {
+        const auto definition
+            = SmartListDefinition::make(SmartList::forgottenDownloads, now, calendar, c.home);
+        ASSERT_TRUE(definition);
+        EXPECT_EQ(definition->place, Place::children(c.downloads)) << c.home.toStdString();
+        const QDateTime old = now.addDays(-200);
+        EXPECT_TRUE(definition->rule.matches(file(c.downloads + "/tool.iso", old))) << c.home.toStdString();
+        EXPECT_FALSE(definition->rule.matches(file(c.other + "/tool.iso", old))) << c.home.toStdString();
+    }
 }
 
 TEST(SmartListRules, DefinitionsForADay)
