@@ -33,6 +33,8 @@ struct StorageCategoryInfo {
     StorageSafety safety = StorageSafety::protected_;
     quint64 bytes = 0;
     qint64 itemCount = 0;
+    // The files its places hold (folders not counted); none where the overview did not say.
+    std::optional<qint64> fileCount;
     quint64 readyBytes = 0; // can be freed now
     std::optional<QString> note; // a remark on the figures, such as a part that was unreadable
     std::optional<QString> restNote; // a remark on the part that is not ready to clean
