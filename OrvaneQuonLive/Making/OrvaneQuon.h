@@ -5,6 +5,7 @@
 // life of the process and hands its fields to the pages.
 #pragma once
 
+#include "HomeLibrary/CameraReading.h"
 #include "OrvaneCore/Expected.h"
 #include "OrvaneSpec/Update/UpdateSource.h"
 
@@ -64,6 +65,9 @@ struct OrvaneQuon {
         std::shared_ptr<const platform::Machine> machine;
         // The user's home folder; empty: this process's.
         QString userHome;
+        // Reads a picture's camera for the searches that name one (the thumbnail helper's reading,
+        // handed in by the application); none: a search by camera matches nothing.
+        library::CameraReader cameras;
 
         // The start-up's options: only the sandbox is set.
         static Options forSandbox(std::optional<QString> sandbox);
