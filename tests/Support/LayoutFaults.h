@@ -136,6 +136,16 @@ inline QStringList textFaults(QQuickWindow &window)
         const QRectF glyphs = glyphsOf(item);
         if (glyphs.width() <= 0 || glyphs.height() <= 0)
             continue;
+        // The hardware scene graph clips nothing with a clip of no size: what such a clip holds shows.
+        const QQuickItem *folded = nullptr;
+        for (const QQuickItem *at = item; at && !folded; at = at->parentItem())
+            if (at->clip() && (at->width() <= 0 || at->height() <= 0))
+                folded = at;
+        if (folded) {
+            faults << quoted(text) + QStringLiteral(" (") + placeOf(item)
+                    + QStringLiteral(") is visible inside a clip of no size (") + placeOf(folded) + u')';
+            continue;
+        }
         const QRectF drawn = item->mapRectToScene(glyphs);
         const QRectF clipped = drawn & clipOf(item);
         const QRectF seen = clipped & inWindow;
