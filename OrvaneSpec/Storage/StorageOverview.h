@@ -33,13 +33,13 @@ struct StorageCategoryInfo {
     StorageSafety safety = StorageSafety::protected_;
     quint64 bytes = 0;
     qint64 itemCount = 0;
-    // The files its places hold (folders not counted); none where the overview did not say.
-    std::optional<qint64> fileCount;
     quint64 readyBytes = 0; // can be freed now
     std::optional<QString> note; // a remark on the figures, such as a part that was unreadable
     std::optional<QString> restNote; // a remark on the part that is not ready to clean
     std::optional<QString> folder; // the folder that holds its items
     bool byItsOwnTool = false; // freed with its owner's own tool, not by this application
+    // The files its places hold (folders not counted); none where the overview did not say.
+    std::optional<qint64> fileCount;
 
     // 0 unless regenerable and freed by this application; then the smaller of bytes and readyBytes.
     quint64 readyToCleanBytes() const;
