@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <malloc.h>
 #include <thread>
 #include <vector>
@@ -244,7 +245,10 @@ QList<Reading> Catalog::findEach(const QList<CatalogQuestion> &questions, qint64
                 return QStringLiteral("from disk: [") + quoted.join(QStringLiteral(", ")) + u']';
             });
             reading.readDisk = true;
-            reading.missedContents = rule.needsIndex();
+            // Words are then matched against names only; a camera is read from the pictures when a
+            // reader was given.
+            reading.missedContents
+                = rule.holds(Rule::Case::term) || (rule.holds(Rule::Case::camera) && !m_options.cameras.read);
             for (const QString &path : walkList) {
                 QString root = path;
                 if (platform::isSameOrInside(path, m_scope.home())
@@ -264,12 +268,31 @@ QList<Reading> Catalog::findEach(const QList<CatalogQuestion> &questions, qint64
                 walked.append(root);
     std::vector<Snapshot> shots;
     std::vector<std::vector<Marks>> taken;
+    // One search's camera readings share its cap and its time limit across its roots.
+    qint64 cameraReads = 0;
+    const Clock::MonotonicTime cameraDeadline = m_clock.monotonicNow()
+        + std::chrono::duration_cast<Clock::MonotonicTime::duration>(m_options.cameras.timeLimit);
     for (const QString &root : walked) {
         Marks asked = 0;
+        QList<std::optional<QString>> cameraFolders;
+        QList<qsizetype> cameraQuestions;
         for (size_t q = 0; q < plans.size(); ++q)
-            if (plans[q].walkRoots.contains(root))
+            if (plans[q].walkRoots.contains(root)) {
                 asked |= Marks(1) << q;
+                if (m_options.cameras.read && questions[qsizetype(q)].rule.holds(Rule::Case::camera)) {
+                    cameraFolders.append(plans[q].folder);
+                    cameraQuestions.append(qsizetype(q));
+                }
+            }
         shots.push_back(snapshot(root, keeping));
+        if (!cameraQuestions.isEmpty()) {
+            Reading::CamerasCut cut = Reading::CamerasCut::no;
+            shots.back().facts
+                = withCameras(shots.back().facts, cameraFolders, cut, cameraReads, cameraDeadline);
+            for (const qsizetype q : cameraQuestions)
+                if (readings[q].camerasCut == Reading::CamerasCut::no)
+                    readings[q].camerasCut = cut;
+        }
         taken.push_back(takenBy(questions, plans, asked, *shots.back().facts));
     }
     for (qsizetype q = 0; q < questions.size(); ++q) {
@@ -286,6 +309,64 @@ QList<Reading> Catalog::findEach(const QList<CatalogQuestion> &questions, qint64
         }
     }
     return readings;
+}
+
+std::shared_ptr<const std::vector<Facts>>
+Catalog::withCameras(const std::shared_ptr<const std::vector<Facts>> &facts,
+                     const QList<std::optional<QString>> &folders, Reading::CamerasCut &cut, qint64 &reads,
+                     Clock::MonotonicTime deadline)
+{
+    // The pictures inside the asked folders, newest first: a cut search has read the newest.
+    std::vector<size_t> pictures;
+    for (size_t i = 0; i < facts->size(); ++i) {
+        const Facts &file = (*facts)[i];
+        if (file.isFolder || file.libraryKind() != LibraryKind::images)
+            continue;
+        if (std::any_of(folders.cbegin(), folders.cend(), [&file](const std::optional<QString> &folder) {
+                return isSameOrInside(file.path, folder);
+            }))
+            pictures.push_back(i);
+    }
+    if (pictures.empty())
+        return facts;
+    std::stable_sort(pictures.begin(), pictures.end(), [&facts](size_t a, size_t b) {
+        return (*facts)[a].modified.value_or(QDateTime()) > (*facts)[b].modified.value_or(QDateTime());
+    });
+    auto filled = std::make_shared<std::vector<Facts>>(*facts);
+    for (const size_t i : pictures) {
+        Facts &file = (*filled)[i];
+        const FileAsItIs key { file.inode, file.size,
+                               file.modified ? file.modified->toMSecsSinceEpoch() : 0 };
+        std::optional<CameraFacts> camera
+            = m_cameras.withLock([&key](const QHash<FileAsItIs, CameraFacts> &kept) {
+                  const auto found = kept.constFind(key);
+                  return found == kept.cend() ? std::nullopt : std::optional(*found);
+              });
+        if (!camera) {
+            if (reads >= m_options.cameras.cap) {
+                cut = Reading::CamerasCut::cap;
+                continue;
+            }
+            const Clock::MonotonicTime now = m_clock.monotonicNow();
+            if (now >= deadline) {
+                cut = Reading::CamerasCut::timeLimit;
+                continue;
+            }
+            ++reads;
+            camera = m_options.cameras.read(
+                file.path, std::chrono::duration_cast<std::chrono::milliseconds>(deadline - now));
+            if (!camera) {
+                // Unread within the time left: asked again by a later search.
+                if (m_clock.monotonicNow() >= deadline)
+                    cut = Reading::CamerasCut::timeLimit;
+                continue;
+            }
+            m_cameras.withLock([&](QHash<FileAsItIs, CameraFacts> &kept) { kept.insert(key, *camera); });
+        }
+        file.cameraMake = camera->make;
+        file.cameraModel = camera->model;
+    }
+    return filled;
 }
 
 Catalog::Snapshot Catalog::snapshot(const QString &root, WalkKeeping keeping)

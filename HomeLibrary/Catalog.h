@@ -4,6 +4,7 @@
 // kept walks.
 #pragma once
 
+#include "HomeLibrary/CameraReading.h"
 #include "HomeLibrary/DiskWalk.h"
 #include "HomeLibrary/Facts.h"
 #include "HomeLibrary/LibraryScope.h"
@@ -14,6 +15,7 @@
 #include <QHash>
 #include <QString>
 
+#include <chrono>
 #include <condition_variable>
 #include <functional>
 #include <memory>
@@ -36,9 +38,13 @@ struct Place {
 };
 
 struct Reading {
+    // Why the cameras of the pictures a walk met were not all read.
+    enum class CamerasCut { no, cap, timeLimit };
+
     bool isComplete = true;
     bool readDisk = false;
     bool missedContents = false;
+    CamerasCut camerasCut = CamerasCut::no;
     bool operator==(const Reading &) const = default;
 };
 
@@ -54,6 +60,7 @@ struct CatalogOptions {
     qint64 walkLimit = 300'000;
     double walkTimeLimit = 20;
     int walkThreads = DiskWalk::defaultThreads();
+    CameraReader cameras; // none: a walk matches no camera
 };
 
 // Whether the walk a reading makes is kept for the readings after it (for `Catalog::walkFreshness`),
@@ -102,6 +109,12 @@ private:
     using Walk = std::variant<std::shared_ptr<Group>, Snapshot>;
 
     Snapshot snapshot(const QString &root, WalkKeeping keeping);
+    // The walk's facts with the cameras of the pictures inside `folders` filled in, as far as the kept
+    // readings, the cap and the time limit allow; says in `cut` why some were not read.
+    std::shared_ptr<const std::vector<Facts>>
+    withCameras(const std::shared_ptr<const std::vector<Facts>> &facts,
+                const QList<std::optional<QString>> &folders, Reading::CamerasCut &cut, qint64 &reads,
+                Clock::MonotonicTime deadline);
     void askForFolders();
     std::optional<bool> verdictOrProbe(const QString &root);
 
@@ -113,6 +126,18 @@ private:
     Mutex<qint64> m_changes { 0 };
     Mutex<bool> m_askedForFolders { false };
     Mutex<qint64> m_walksMade { 0 };
+    // The cameras read so far, by the file as it was when read.
+    struct FileAsItIs {
+        quint64 inode = 0;
+        quint64 size = 0;
+        qint64 modified = 0; // milliseconds since the epoch
+        bool operator==(const FileAsItIs &) const = default;
+        friend size_t qHash(const FileAsItIs &file, size_t seed = 0)
+        {
+            return qHashMulti(seed, file.inode, file.size, file.modified);
+        }
+    };
+    Mutex<QHash<FileAsItIs, CameraFacts>> m_cameras;
 };
 
 bool isSameOrInside(const QString &path, const std::optional<QString> &folder);

@@ -297,6 +297,7 @@ std::optional<Facts> Facts::fromStatus(const QString &path, const QString &name,
         || (!isDirectory && libraryKindForContentType(facts.contentType) == LibraryKind::apps);
     facts.size = quint64(status.stx_size);
     facts.onDisk = quint64(status.stx_blocks) * 512;
+    facts.inode = quint64(status.stx_ino);
     if (status.stx_mask & STATX_BTIME) {
         facts.created = dateOf(status.stx_btime);
         facts.added = facts.created;
@@ -424,9 +425,9 @@ bool insertText(QSet<QString> &set, const QString &text)
 
 size_t qHash(const Facts &f, size_t seed)
 {
-    return hashFields(seed, f.path, f.name, f.contentType, f.size, f.onDisk, f.created, f.contentCreated,
-                      f.modified, f.added, f.lastUsed, f.whereFroms, f.isScreenshot, f.cameraMake,
-                      f.cameraModel, f.duration, f.tags, f.isFolder, f.isPackage, f.title);
+    return hashFields(seed, f.path, f.name, f.contentType, f.size, f.onDisk, f.inode, f.created,
+                      f.contentCreated, f.modified, f.added, f.lastUsed, f.whereFroms, f.isScreenshot,
+                      f.cameraMake, f.cameraModel, f.duration, f.tags, f.isFolder, f.isPackage, f.title);
 }
 
 } // namespace orvane::library

@@ -25,6 +25,7 @@ struct Facts {
     QString contentType;
     quint64 size = 0;
     quint64 onDisk = 0;
+    quint64 inode = 0; // with the size and modification time, names the file as it is now
     std::optional<QDateTime> created;
     std::optional<QDateTime> contentCreated;
     std::optional<QDateTime> modified;

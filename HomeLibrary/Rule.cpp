@@ -268,6 +268,12 @@ bool Rule::needsIndex() const
     }
 }
 
+bool Rule::holds(Case which) const
+{
+    return m_case == which
+        || std::any_of(m_rules.begin(), m_rules.end(), [which](const Rule &r) { return r.holds(which); });
+}
+
 bool Rule::recheck(const Facts &facts) const
 {
     switch (m_case) {

@@ -60,6 +60,8 @@ public:
 
     bool matches(const Facts &facts) const;
     bool needsIndex() const;
+    // Whether this rule or one inside it is of that case.
+    bool holds(Case which) const;
     bool recheck(const Facts &facts) const;
     Rule namesOnly() const;
     QString queryText() const;

@@ -43,7 +43,7 @@ Item {
 
         Text {
             width: parent.width
-            text: fileRow.file.name
+            text: FileBlocks.shownName(fileRow.file.name)
             font.family: Appearance.fontFamily
             font.pixelSize: TextStyle.body
             color: Appearance.text

@@ -77,16 +77,21 @@ Item {
             title: qsTr("Menu bar")
 
             Item {
+                id: shortcutRow
+
+                // The sentence and the picker side by side where both fit, else the picker under it.
+                readonly property bool sideBySide: shortcutLabel.implicitWidth + picker.implicitWidth + 48 <= width
+
                 width: parent ? parent.width : 0
-                implicitHeight: Math.max(shortcutLabel.implicitHeight, picker.implicitHeight) + 32
+                implicitHeight: sideBySide ? Math.max(shortcutLabel.implicitHeight, picker.implicitHeight) + 32
+                                           : shortcutLabel.implicitHeight + picker.implicitHeight + 42
 
                 Text {
                     id: shortcutLabel
 
-                    anchors.left: parent.left
-                    anchors.right: picker.left
-                    anchors.margins: 16
-                    anchors.verticalCenter: parent.verticalCenter
+                    x: 16
+                    y: shortcutRow.sideBySide ? (shortcutRow.height - height) / 2 : 16
+                    width: shortcutRow.sideBySide ? picker.x - 32 : shortcutRow.width - 32
                     text: qsTr("Open the menu bar panel with")
                     elide: Text.ElideRight
                     font.family: Appearance.fontFamily
@@ -97,10 +102,9 @@ Item {
                 SegmentedPicker {
                     id: picker
 
-                    anchors.right: parent.right
-                    anchors.rightMargin: 16
-                    anchors.verticalCenter: parent.verticalCenter
-                    implicitWidth: 300
+                    x: shortcutRow.sideBySide ? shortcutRow.width - width - 16 : 16
+                    y: shortcutRow.sideBySide ? (shortcutRow.height - height) / 2 : shortcutLabel.y + shortcutLabel.height + 10
+                    width: Math.min(implicitWidth, shortcutRow.width - 32)
                     label: qsTr("Shortcut")
                     titles: page.shortcutChoices.map(choice => choice.symbols)
                     currentIndex: page.shortcutIndex

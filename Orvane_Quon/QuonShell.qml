@@ -29,6 +29,8 @@ Item {
         width: shell.product.sidebarShown ? 240 : 0
         height: parent.height
         clip: true
+        // A clip of no width clips nothing on the hardware renderer: the folded sidebar is hidden.
+        visible: width > 0
 
         InsetSurface {
             anchors.fill: parent

@@ -35,7 +35,35 @@ Item {
         }
     }
 
+    // Brings a row into the column's sight, with a little room around it, once the column is laid out:
+    // a page chosen from the menu or the keyboard may sit below the rows shown.
+    function reveal(row: Item) {
+        revealing.row = row
+        revealing.restart()
+    }
+
+    Timer {
+        id: revealing
+
+        property Item row: null
+
+        interval: 0
+        onTriggered: {
+            const shown = revealing.row
+            if (!shown || shown.height <= 0)
+                return
+            const top = shown.mapToItem(column, 0, 0).y - 8
+            const bottom = top + shown.height + 16
+            if (top < rows.contentY)
+                rows.contentY = Math.max(0, top)
+            else if (bottom > rows.contentY + rows.height)
+                rows.contentY = Math.max(0, Math.min(rows.contentHeight - rows.height, bottom - rows.height))
+        }
+    }
+
     Flickable {
+        id: rows
+
         anchors.fill: parent
         anchors.topMargin: 44
         contentHeight: column.height + 20
@@ -82,6 +110,10 @@ Item {
                             symbol: modelData.symbol
                             trailing: modelData.trailing
                             selected: sidebarModel.selectedIndex === modelData.index
+                            onSelectedChanged: {
+                                if (row.selected)
+                                    sidebar.reveal(row)
+                            }
 
                             TapHandler {
                                 acceptedButtons: Qt.LeftButton

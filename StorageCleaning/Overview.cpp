@@ -110,6 +110,7 @@ StorageOverview StorageReport::overview() const
         info.safety = safetyOf(category.safety);
         info.bytes = atLeastZero(category.reclaimableBytes);
         info.itemCount = category.itemCount();
+        info.fileCount = category.fileCount;
         info.readyBytes = atLeastZero(category.readyBytes);
         info.note = category.overviewNote();
         info.folder = category.commonFolder();

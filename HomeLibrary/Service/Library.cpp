@@ -45,7 +45,8 @@ LibraryCore::LibraryCore(const QString &home, const std::optional<QStringList> &
     : scope(home, appFolders) // the scope takes this computer's app folders when none are given
     , catalog(scope,
               CatalogOptions { libraryOptions.useSpotlight, libraryOptions.queryTimeLimit,
-                               libraryOptions.walkLimit, libraryOptions.walkTimeLimit })
+                               libraryOptions.walkLimit, libraryOptions.walkTimeLimit,
+                               DiskWalk::defaultThreads(), libraryOptions.cameras })
     , options(std::move(libraryOptions))
     , model(std::move(client))
     , finder(options.fingerprintFile)

@@ -55,6 +55,8 @@ struct LibraryOptions {
     // The clock, asked afresh whenever the library needs the current date.
     std::function<QDateTime()> now = [] { return QDateTime::currentDateTimeUtc(); };
     LibraryCalendar calendar = LibraryCalendar::current();
+    // Reads the camera of pictures a walk meets for a search that names one; none: no camera matches.
+    CameraReader cameras;
 
     // Seams for tests; none makes the real watchers.
     using WatcherMaker = std::function<std::unique_ptr<ChangeListening>(

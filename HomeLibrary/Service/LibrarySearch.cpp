@@ -280,9 +280,16 @@ QCoro::Task<SearchResult> Library::searchWithLimit(QString sentence, std::option
     SearchPass pass = co_await passWork;
     result.items = pass.ranked.finishItems();
     result.total = pass.ranked.count();
-    if (pass.reading.missedContents)
+    // Only words can have been looked for in names alone.
+    if (pass.reading.missedContents && !query.terms.isEmpty())
         result.note
             = QStringLiteral("No search index covers this place, so words were looked for in names only.");
+    else if (pass.reading.camerasCut == Reading::CamerasCut::cap)
+        result.note
+            = QStringLiteral("The camera was read only from the newest pictures, so there may be more.");
+    else if (pass.reading.camerasCut == Reading::CamerasCut::timeLimit)
+        result.note = QStringLiteral(
+            "Reading the pictures' cameras stopped at its time limit, so there may be more.");
     else if (!pass.reading.isComplete)
         result.note = QStringLiteral("The search stopped at its time limit, so there may be more.");
     co_return result;

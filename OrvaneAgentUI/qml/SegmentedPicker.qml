@@ -4,6 +4,8 @@ import QtQuick
 import OrvaneDesign
 
 // A segmented control: one segment per title, the chosen one raised; choosing one sets `currentIndex`.
+// Each segment is as wide as its title (read at the chosen weight, so choosing moves nothing) and shares
+// what the picker has beyond that; a picker made narrower than its titles cuts them at their ends.
 Rectangle {
     id: picker
 
@@ -11,12 +13,38 @@ Rectangle {
     property int currentIndex: 0
     property string label
 
-    implicitWidth: 260
+    // All titles with their padding, read at the chosen weight.
+    readonly property real naturalWidth: measures.implicitWidth + 4
+    readonly property real extraEach: Math.max(0, picker.width - picker.naturalWidth) / Math.max(1, picker.titles.length)
+    readonly property real shrink: picker.naturalWidth > picker.width && picker.naturalWidth > 4
+                                   ? Math.max(0, picker.width - 4) / (picker.naturalWidth - 4) : 1
+
+    implicitWidth: naturalWidth
     implicitHeight: 24
     radius: 7
     color: Appearance.quaternaryFill
     Accessible.role: Accessible.PageTabList
     Accessible.name: label
+
+    Row {
+        id: measures
+
+        visible: false
+
+        Repeater {
+            model: picker.titles
+
+            Text {
+                required property string modelData
+
+                width: Math.ceil(implicitWidth) + 20
+                text: modelData
+                font.family: Appearance.fontFamily
+                font.pixelSize: TextStyle.callout
+                font.weight: Font.Medium
+            }
+        }
+    }
 
     Row {
         anchors.fill: parent
@@ -32,7 +60,7 @@ Rectangle {
                 required property int index
                 readonly property bool chosen: index === picker.currentIndex
 
-                width: (picker.width - 4) / Math.max(1, picker.titles.length)
+                width: (Math.ceil(natural.implicitWidth) + 20) * picker.shrink + picker.extraEach
                 height: parent.height
                 radius: 5
                 color: chosen ? (Appearance.dark ? Qt.rgba(1, 1, 1, 0.16) : "white") : "transparent"
@@ -43,8 +71,21 @@ Rectangle {
                 Accessible.selected: chosen
 
                 Text {
-                    anchors.centerIn: parent
+                    id: natural
+
+                    visible: false
                     text: segment.modelData
+                    font.family: Appearance.fontFamily
+                    font.pixelSize: TextStyle.callout
+                    font.weight: Font.Medium
+                }
+
+                Text {
+                    anchors.centerIn: parent
+                    width: Math.min(implicitWidth, segment.width - 8)
+                    horizontalAlignment: Text.AlignHCenter
+                    text: segment.modelData
+                    elide: Text.ElideRight
                     font.family: Appearance.fontFamily
                     font.pixelSize: TextStyle.callout
                     font.weight: segment.chosen ? Font.Medium : Font.Normal

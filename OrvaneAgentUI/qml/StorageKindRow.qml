@@ -120,11 +120,13 @@ Item {
             Popup {
                 id: popup
 
-                // Above the button, its arrow edge at the bottom.
+                // Above the button, its arrow edge at the bottom: a column 300 wide with 14 around it,
+                // moved along the button's edge as far as it takes to keep 8 from the window's edges.
                 y: -height - 6
                 x: (about.width - width) / 2
-                width: 300
+                width: 300 + 2 * padding
                 padding: 14
+                margins: 8
                 closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
                 background: DrawnSurface { radius: 12 }
                 contentItem: Text {

@@ -181,6 +181,16 @@ QString FileBlocks::filePath(const QUrl &file)
     return platform::urlPath(file);
 }
 
+QString FileBlocks::shownName(const QString &name)
+{
+    return design::shownName(name);
+}
+
+QString FileBlocks::tileName(const QString &name, const QFont &font, double width)
+{
+    return design::tileName(name, font, width);
+}
+
 QString FileBlocks::kindWord(const QUrl &file)
 {
     const QString name = file.fileName();

@@ -3,6 +3,7 @@
 // rules' sentences, and the values of a file, a card or a source that the views draw.
 #pragma once
 
+#include <QFont>
 #include <QObject>
 #include <QUrl>
 #include <QVariantMap>
@@ -49,6 +50,10 @@ public:
     Q_INVOKABLE static bool isPlayableAudio(const QUrl &file);
     // Whether the file opens in the draft sheet rather than the preview window.
     Q_INVOKABLE static bool isMailDraft(const QUrl &file);
+    // A file's name as the views show it, its line breaks as visible marks (`shownName`), and the same
+    // in a tile's two lines of `width` in `font` (`tileName`).
+    Q_INVOKABLE static QString shownName(const QString &name);
+    Q_INVOKABLE static QString tileName(const QString &name, const QFont &font, double width);
     // The last part of a file's path, and the short word for its kind by its name.
     Q_INVOKABLE static QString fileName(const QUrl &file);
     Q_INVOKABLE static QString filePath(const QUrl &file);

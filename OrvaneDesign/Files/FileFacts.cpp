@@ -10,6 +10,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <algorithm>
 #include <cmath>
 
 namespace orvane::design {
@@ -115,6 +116,13 @@ FileFacts FileFacts::read(const QString &path, const CancellationFlag &cancel)
 {
     const ThumbnailMaker::Options options = ThumbnailMaker::Options::forHome();
     return read(path, options.helper, options.timeLimit, cancel);
+}
+
+std::optional<PictureFacts> FileFacts::readPicture(const QString &path, std::chrono::milliseconds timeLimit)
+{
+    const ThumbnailMaker::Options options = ThumbnailMaker::Options::forHome();
+    return read(path, options.helper, std::min(timeLimit, options.timeLimit), CancellationFlag::never())
+        .picture;
 }
 
 FileFacts FileFacts::read(const QString &path, const QString &helper, std::chrono::milliseconds timeLimit,

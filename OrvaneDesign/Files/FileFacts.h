@@ -62,6 +62,9 @@ struct FileFacts {
     static FileFacts read(const QString &path, const CancellationFlag &cancel);
     static FileFacts read(const QString &path, const QString &helper, std::chrono::milliseconds timeLimit,
                           const CancellationFlag &cancel);
+    // The picture facts of the file at `path` read by the installed helper within `timeLimit` (a search's
+    // camera); none when the helper gave none.
+    static std::optional<PictureFacts> readPicture(const QString &path, std::chrono::milliseconds timeLimit);
 };
 
 } // namespace orvane::design

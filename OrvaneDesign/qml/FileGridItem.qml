@@ -3,7 +3,8 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import OrvaneDesign
 
-// One file as a tile of a grid: its thumbnail above, its name (up to two lines, cut in the middle) and
+// One file as a tile of a grid: its thumbnail above, its name (up to two lines, broken at its own
+// separators or cut in the middle, a line break in it shown as a mark) and
 // its kind and size below. The tile takes clicks on its whole rounded area; the container says whether
 // it is selected.
 Item {
@@ -49,16 +50,19 @@ Item {
             width: parent.width
             spacing: 2
 
+            // Qt cuts a text of several lines only at the end of its last, and one cut in the middle
+            // keeps only its first line: the two lines are laid out here.
             Text {
+                id: nameText
+
+                objectName: "tileName"
                 width: parent.width
                 horizontalAlignment: Text.AlignHCenter
-                text: tile.item.title || tile.item.name || ""
+                text: FileBlocks.tileName(tile.item.title || tile.item.name || "", nameText.font, nameText.width)
                 font.family: Appearance.fontFamily
                 font.pixelSize: TextStyle.callout
                 color: Appearance.text
-                wrapMode: Text.WrapAnywhere
                 maximumLineCount: 2
-                elide: Text.ElideMiddle
             }
 
             Text {

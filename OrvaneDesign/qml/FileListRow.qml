@@ -52,7 +52,7 @@ Item {
 
         Text {
             width: parent.width
-            text: row.item.title || row.item.name || ""
+            text: FileBlocks.shownName(row.item.title || row.item.name || "")
             font.family: Appearance.fontFamily
             font.pixelSize: TextStyle.body
             color: Appearance.text

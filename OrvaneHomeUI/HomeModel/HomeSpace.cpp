@@ -148,14 +148,17 @@ QCoro::Task<std::optional<quint64>> total(QList<CleanUpCard> cards, LibraryProvi
     const QList<QList<FileItem>> answers = co_await library.itemsInEach(lists);
     QSet<QString> seen;
     quint64 sum = 0;
-    for (const QList<FileItem> &files : answers) {
-        for (const FileItem &file : files) {
+    for (qsizetype n = 0; n < answers.size(); ++n) {
+        // Each file counts as its card counts it: an extra copy by its length (what the duplicates
+        // card adds up), any other file by the bytes it takes on disk (what the other cards add up).
+        const bool copies = counted.at(n).list == SmartList::duplicates;
+        for (const FileItem &file : answers.at(n)) {
             if (reach && !isInsideFolders(*reach, file.path))
                 continue;
             if (seen.contains(file.path))
                 continue;
             seen.insert(file.path);
-            sum += quint64(std::max<qint64>(file.size, 0));
+            sum += quint64(std::max<qint64>(copies ? file.shownSize() : file.size, 0));
         }
     }
     co_return sum;

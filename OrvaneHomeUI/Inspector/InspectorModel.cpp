@@ -185,7 +185,7 @@ void InspectorModel::readFacts(int read, const QString &path)
 QString InspectorModel::title() const
 {
     if (m_files.size() == 1)
-        return m_files.first().name;
+        return design::shownName(m_files.first().name);
     return OrvaneFormat::count(m_files.size(), QStringLiteral("item"), QStringLiteral("items"), QLocale());
 }
 
@@ -230,7 +230,7 @@ QVariantList InspectorModel::names() const
 {
     QVariantList out;
     for (qsizetype i = 0; i < std::min<qsizetype>(12, m_files.size()); ++i)
-        out.append(m_files[i].name);
+        out.append(design::shownName(m_files[i].name));
     return out;
 }
 

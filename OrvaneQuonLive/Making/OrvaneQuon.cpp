@@ -195,7 +195,8 @@ void makeLedger(Making &m)
 void makeLibrary(Making &m)
 {
     OrvaneQuon &quon = m.quon;
-    const library::LibraryOptions libraryOptions = OrvaneQuon::libraryOptions(quon.support);
+    library::LibraryOptions libraryOptions = OrvaneQuon::libraryOptions(quon.support);
+    libraryOptions.cameras = m.options.cameras;
     m.appFolders = quon.isSandbox ? QStringList { QDir(quon.home).filePath(QStringLiteral("Applications")) }
                                   : library::LibraryScope::defaultAppFolders(quon.home);
     quon.library = std::make_shared<library::Library>(quon.home, m.appFolders, nullptr, libraryOptions);

@@ -5,6 +5,7 @@
 // life of the process and hands its fields to the pages.
 #pragma once
 
+#include "HomeLibrary/CameraReading.h"
 #include "OrvaneCore/Expected.h"
 #include "OrvaneSpec/Update/UpdateSource.h"
 
@@ -68,6 +69,9 @@ struct OrvaneQuon {
         QString userHome;
         // The wall clock the health recorder files its minutes by; none: the current date.
         std::function<QDateTime()> recordClock;
+        // Reads a picture's camera for the searches that name one (the thumbnail helper's reading,
+        // handed in by the application); none: a search by camera matches nothing.
+        library::CameraReader cameras;
 
         // The start-up's options: only the sandbox is set.
         static Options forSandbox(std::optional<QString> sandbox);

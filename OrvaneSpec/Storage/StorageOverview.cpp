@@ -33,8 +33,8 @@ quint64 StorageOverview::regenerableRestBytes() const
 
 size_t qHash(const StorageCategoryInfo &v, size_t seed)
 {
-    return hashFields(seed, v.id, v.title, v.explanation, v.safety, v.bytes, v.itemCount, v.readyBytes,
-                      v.note, v.restNote, v.folder, v.byItsOwnTool);
+    return hashFields(seed, v.id, v.title, v.explanation, v.safety, v.bytes, v.itemCount, v.fileCount,
+                      v.readyBytes, v.note, v.restNote, v.folder, v.byItsOwnTool);
 }
 
 size_t qHash(const StorageOverview &v, size_t seed)

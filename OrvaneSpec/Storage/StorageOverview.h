@@ -38,6 +38,8 @@ struct StorageCategoryInfo {
     std::optional<QString> restNote; // a remark on the part that is not ready to clean
     std::optional<QString> folder; // the folder that holds its items
     bool byItsOwnTool = false; // freed with its owner's own tool, not by this application
+    // The files its places hold (folders not counted); none where the overview did not say.
+    std::optional<qint64> fileCount;
 
     // 0 unless regenerable and freed by this application; then the smaller of bytes and readyBytes.
     quint64 readyToCleanBytes() const;

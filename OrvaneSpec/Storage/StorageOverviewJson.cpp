@@ -12,6 +12,7 @@ auto Coder<StorageCategoryInfo>::fields()
         field("safety", &C::safety),
         field("bytes", &C::bytes),
         field("itemCount", &C::itemCount),
+        field("fileCount", &C::fileCount),
         field("readyBytes", &C::readyBytes),
         field("note", &C::note),
         field("folder", &C::folder),

@@ -6,6 +6,7 @@
 #include "OrvaneAgentUI/HotKey/HotKey.h"
 #include "OrvaneDesign/Chrome/OrvaneWindow.h"
 #include "OrvaneDesign/DesignModule.h"
+#include "OrvaneDesign/Files/FileFacts.h"
 #include "OrvaneDesign/Flight/TrashFlight.h"
 #include "OrvaneHomeUI/HomeUIModule.h"
 #include "OrvaneHomeUI/Navigation/HomeNavigation.h"
@@ -111,6 +112,14 @@ QCoro::Task<> QuonDelegate::finishStartup()
         sandbox = m_launch.sandbox->toLocalFile();
     live::OrvaneQuon::Options options = live::OrvaneQuon::Options::forSandbox(sandbox);
     options.recordClock = m_recordClock;
+    // A search by camera reads the pictures' EXIF in the thumbnail helper, as the inspector does.
+    options.cameras.read = [](const QString &path,
+                              std::chrono::milliseconds timeLimit) -> std::optional<library::CameraFacts> {
+        const std::optional<design::PictureFacts> picture = design::FileFacts::readPicture(path, timeLimit);
+        if (!picture)
+            return std::nullopt;
+        return library::CameraFacts { picture->make, picture->model };
+    };
     QFuture<Expected<live::OrvaneQuon, live::OrvaneQuon::Failure>> making
         = offload(Quality::userInitiated, [options] { return live::OrvaneQuon::make(options); });
     m_startupWork = QFuture<void>(making);

@@ -67,6 +67,29 @@ TEST(StoragePresenterTest, SectionsOnlyForClassesWithSizedCategoriesLargestFirst
     EXPECT_EQ(view.sections[1].total, 100 * MB);
 }
 
+// An emptied Trash keeps its folders, which take a few blocks: with no file in its places a category is
+// listed in no section, while one the overview gave no file count for is listed by its size.
+TEST(StoragePresenterTest, ACategoryWhosePlacesHoldNoFileIsNotListed)
+{
+    StorageOverview overview = sample();
+    const auto withFiles = [](StorageCategoryInfo made, std::optional<qint64> files) {
+        made.fileCount = files;
+        return made;
+    };
+    overview.categories = { withFiles(category("trash", StorageSafety::reviewItems, 8192), 0),
+                            withFiles(category("downloads", StorageSafety::reviewItems, 3 * MB), 2),
+                            withFiles(category("old", StorageSafety::reviewItems, MB), std::nullopt),
+                            withFiles(category("logs", StorageSafety::regenerable, 4096, 4096), 0) };
+    const StoragePageView view = presentStoragePage(input(overview, true));
+    ASSERT_EQ(view.sections.size(), 1);
+    EXPECT_EQ(view.sections[0].safety, StorageSafety::reviewItems);
+    QStringList ids;
+    for (const StorageRow &row : view.sections[0].rows)
+        ids.append(row.category.id);
+    EXPECT_EQ(ids, QStringList({ "downloads", "old" }));
+    EXPECT_EQ(view.sections[0].total, 4 * MB);
+}
+
 TEST(StoragePresenterTest, FreeButtonsOnlyWithCleaningOnAndOnlyForWhatCanGo)
 {
     for (const bool cleaning : { false, true }) {

@@ -11,9 +11,11 @@
 #include "OrvaneDesign/Page/PageContext.h"
 #include "OrvaneDesign/Page/PageShowing.h"
 #include "tests/OrvaneDesign/FileViewsFixture.h"
+#include "tests/Support/VisibleItems.h"
 
 #include <QClipboard>
 #include <QDir>
+#include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QQmlComponent>
@@ -77,6 +79,67 @@ TEST_F(FileViewsQmlTest, AFileThatIsNotThereShowsItsTypeIcon)
         ASSERT_TRUE(thumbnail);
         EXPECT_TRUE(QTest::qWaitFor([&] { return inked() > 64 * 64 / 8; }, 5'000)) << style;
         EXPECT_FALSE(thumbnail->property("hasPicture").toBool()) << style;
+    }
+}
+
+// A tile's name takes at most two lines that each fit the tile, broken after the name's own separators
+// where they can hold it, else its beginning and its end with the middle cut out; a line break in a name
+// shows as a mark, in the tile and in the row, with the whole name around it.
+TEST_F(FileViewsQmlTest, ATileBreaksALongNameAtItsSeparatorsAndARowShowsALineBreak)
+{
+    const QChar mark(0x21B5);
+    const struct {
+        const char *name;
+        bool cut; // the middle is cut out
+    } cases[] = {
+        { "notes.txt", false },
+        { "512x512-input-mouse-pointer.png", false },
+        { "ScreenRecordingOfTheConferenceKeynoteWithoutAnySpaces.mov", true },
+        { "Quarterly household budget and insurance paperwork for the whole family.pdf", true },
+    };
+    for (const auto &c : cases) {
+        const QString name = QString::fromUtf8(c.name);
+        QQuickItem *tile
+            = make("FileGridItem { size: 96 }",
+                   { { QStringLiteral("item"), QVariantMap { { QStringLiteral("name"), name } } } });
+        ASSERT_TRUE(tile);
+        const QList<QQuickItem *> texts = test::visibleItemsOfType(tile, "QQuickText");
+        ASSERT_FALSE(texts.isEmpty());
+        QQuickItem *shown = texts.first();
+        const QString text = shown->property("text").toString();
+        const QStringList lines = text.split(u'\n');
+        const QFontMetricsF metrics(qvariant_cast<QFont>(shown->property("font")));
+        EXPECT_LE(lines.size(), 2) << c.name;
+        for (const QString &line : lines)
+            EXPECT_LE(metrics.horizontalAdvance(line), shown->width() + 0.5)
+                << c.name << ": " << line.toStdString();
+        if (c.cut) {
+            ASSERT_EQ(lines.size(), 2) << c.name;
+            EXPECT_TRUE(name.startsWith(lines.first())) << text.toStdString();
+            EXPECT_TRUE(lines.last().startsWith(QChar(0x2026))) << text.toStdString();
+            EXPECT_TRUE(name.endsWith(lines.last().mid(1))) << text.toStdString();
+        } else {
+            // Broken where the name has a separator: nothing of it is left out but the spaces at the break.
+            EXPECT_EQ(lines.join(QString()).remove(u' '), QString(name).remove(u' ')) << text.toStdString();
+            if (lines.size() == 2) {
+                EXPECT_TRUE(QStringLiteral(" -_.").contains(name.at(lines.first().size()))
+                            || QStringLiteral(" -_.").contains(lines.first().back()))
+                    << text.toStdString();
+            }
+        }
+        delete tile;
+    }
+
+    const QString broken = QStringLiteral("bad\nname.pdf");
+    const QString marked = QStringLiteral("bad") + mark + QStringLiteral("name.pdf");
+    for (const QByteArray &view :
+         { QByteArray("FileGridItem { size: 96 }"), QByteArray("FileListRow { width: 400 }") }) {
+        QQuickItem *item
+            = make(view, { { QStringLiteral("item"), QVariantMap { { QStringLiteral("name"), broken } } } });
+        ASSERT_TRUE(item);
+        EXPECT_TRUE(test::visibleTexts(item).contains(marked))
+            << view.toStdString() << ": " << test::visibleTexts(item).join(u'|').toStdString();
+        delete item;
     }
 }
 

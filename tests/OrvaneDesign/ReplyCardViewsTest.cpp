@@ -9,6 +9,7 @@
 #include "OrvaneDesign/Reply/ReplyParts.h"
 #include "tests/OrvaneDesign/FileViewsFixture.h"
 #include "tests/Support/QtPrinting.h"
+#include "tests/Support/VisibleItems.h"
 
 #include <QFile>
 #include <QQuickItem>
@@ -22,39 +23,6 @@ namespace {
 
 class ReplyCardViewsTest : public FileViewsFixture {
 protected:
-    static QList<QQuickItem *> shownBelow(QQuickItem *root)
-    {
-        QList<QQuickItem *> found;
-        for (QQuickItem *child : root->childItems()) {
-            if (!child->isVisible())
-                continue;
-            found.append(child);
-            found.append(shownBelow(child));
-        }
-        return found;
-    }
-
-    // Made from a QML type of that name, or from a type built on it (an inline component).
-    static QList<QQuickItem *> shownOfType(QQuickItem *root, const char *type)
-    {
-        QList<QQuickItem *> found;
-        for (QQuickItem *item : shownBelow(root))
-            for (const QMetaObject *meta = item->metaObject(); meta; meta = meta->superClass())
-                if (QByteArray(meta->className()).startsWith(type)) {
-                    found.append(item);
-                    break;
-                }
-        return found;
-    }
-
-    static QQuickItem *named(QQuickItem *root, const QString &name)
-    {
-        for (QQuickItem *item : shownBelow(root))
-            if (item->objectName() == name)
-                return item;
-        return nullptr;
-    }
-
     static MacReading busyReading()
     {
         MacReading reading;
@@ -115,7 +83,8 @@ TEST_F(ReplyCardViewsTest, TheDispatcherPicksEachCard)
     for (const auto &one : cases) {
         QQuickItem *view = make("RichResultView { width: 480 }", { { "result", heldResult(one.result) } });
         ASSERT_TRUE(view);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !shownOfType(view, one.card).isEmpty(); })) << one.card;
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !test::visibleItemsOfType(view, one.card).isEmpty(); }))
+            << one.card;
         EXPECT_TRUE(QTest::qWaitFor([&] { return view->implicitHeight() > 0; })) << one.card;
         delete view;
     }
@@ -171,16 +140,16 @@ TEST_F(ReplyCardViewsTest, TheChangesGalleryShowsAllAndFew)
     QQuickItem *gallery
         = make("ChangesGallery { width: 480; limit: 3 }", { { "changes", heldChanges(changes) } });
     ASSERT_TRUE(gallery);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return shownOfType(gallery, "ItemTile").size() == 3; }));
-    const QList<QQuickItem *> toggles = shownOfType(gallery, "ShowAllButton");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return test::visibleItemsOfType(gallery, "ItemTile").size() == 3; }));
+    const QList<QQuickItem *> toggles = test::visibleItemsOfType(gallery, "ShowAllButton");
     ASSERT_EQ(toggles.size(), 1);
     EXPECT_EQ(toggles.first()->property("text").toString(), QStringLiteral("Show all 6"));
     QMetaObject::invokeMethod(toggles.first(), "clicked");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return shownOfType(gallery, "ItemTile").size() == 6; }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return test::visibleItemsOfType(gallery, "ItemTile").size() == 6; }));
     EXPECT_EQ(toggles.first()->property("text").toString(), QStringLiteral("Show few"));
     gallery->setProperty("limit", 6);
     gallery->setProperty("showsAll", false);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return shownOfType(gallery, "ShowAllButton").isEmpty(); }))
+    EXPECT_TRUE(QTest::qWaitFor([&] { return test::visibleItemsOfType(gallery, "ShowAllButton").isEmpty(); }))
         << "exactly the limit: no button";
 }
 
@@ -197,7 +166,7 @@ TEST_F(ReplyCardViewsTest, AMoveGroupTurnsItsArrowOnceAllIsPutBack)
         moves.append(change);
     }
     const auto arrow = [this](QQuickItem *gallery, const char *name) -> double {
-        for (QQuickItem *item : shownOfType(gallery, "orvane::design::SymbolItem"))
+        for (QQuickItem *item : test::visibleItemsOfType(gallery, "orvane::design::SymbolItem"))
             if (item->property("name").toString() == QLatin1String(name))
                 return item->opacity();
         return -1;
@@ -227,9 +196,10 @@ TEST_F(ReplyCardViewsTest, TheStorageCardCutsItsRows)
             = make("StorageCard { width: 520 }",
                    { { "result", heldResult(RichResult::storage(nineRows())) }, { "limit", one.limit } });
         ASSERT_TRUE(card);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return shownOfType(card, "Arrival").size() == one.rows; }))
-            << one.limit;
-        EXPECT_EQ(shownOfType(card, "ShowAllButton").size(), one.toggle ? 1 : 0) << one.limit;
+        EXPECT_TRUE(QTest::qWaitFor([&] {
+            return test::visibleItemsOfType(card, "Arrival").size() == one.rows;
+        })) << one.limit;
+        EXPECT_EQ(test::visibleItemsOfType(card, "ShowAllButton").size(), one.toggle ? 1 : 0) << one.limit;
         delete card;
     }
 }
@@ -258,8 +228,8 @@ TEST_F(ReplyCardViewsTest, TheBusiestAppsGoToTwoColumnsWhenNarrow)
         = make("MacStateCard { width: 900 }", { { "result", heldResult(RichResult::mac(busyReading())) } });
     ASSERT_TRUE(card);
     QQuickItem *busiest = nullptr;
-    ASSERT_TRUE(
-        QTest::qWaitFor([&] { return (busiest = named(card, QStringLiteral("busiest"))) != nullptr; }));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return (busiest = test::visibleItemNamed(card, QStringLiteral("busiest"))) != nullptr; }));
     EXPECT_TRUE(QTest::qWaitFor([&] { return busiest->property("shownIndex").toInt() == 0; })) << "one row";
     card->setWidth(300);
     EXPECT_TRUE(QTest::qWaitFor([&] { return busiest->property("shownIndex").toInt() == 1; }))
@@ -272,14 +242,14 @@ TEST_F(ReplyCardViewsTest, TheReopenButtonNeedsTheAskAction)
         = make("BalanceCard { width: 480 }", { { "result", heldResult(RichResult::balance(quitTwo())) } });
     ASSERT_TRUE(card);
     QTest::qWait(50);
-    EXPECT_EQ(named(card, QStringLiteral("reopenButton")), nullptr);
+    EXPECT_EQ(test::visibleItemNamed(card, QStringLiteral("reopenButton")), nullptr);
     QString asked;
     ReplyActions actions;
     actions.ask = [&asked](const QString &sentence) { asked = sentence; };
     PageContext::of(&window)->setReplyActions(new ReplyActionsValue(actions, &window));
     QQuickItem *button = nullptr;
-    ASSERT_TRUE(
-        QTest::qWaitFor([&] { return (button = named(card, QStringLiteral("reopenButton"))) != nullptr; }));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return (button = test::visibleItemNamed(card, QStringLiteral("reopenButton"))) != nullptr; }));
     EXPECT_EQ(button->property("text").toString(), QStringLiteral("Reopen Safari and Mail"));
     QMetaObject::invokeMethod(button, "clicked");
     EXPECT_EQ(asked, QStringLiteral("open Safari and Mail"));

@@ -6,6 +6,7 @@
 #include "OrvaneDesign/Reply/ReplyTiles.h"
 #include "tests/OrvaneDesign/FileViewsFixture.h"
 #include "tests/Support/QtPrinting.h"
+#include "tests/Support/VisibleItems.h"
 
 #include <QQmlComponent>
 #include <QQuickItem>
@@ -18,37 +19,6 @@ namespace {
 
 class ReplyViewsTest : public FileViewsFixture {
 protected:
-    // The visible items below `root`, in the tree of items.
-    static QList<QQuickItem *> below(QQuickItem *root)
-    {
-        QList<QQuickItem *> found;
-        for (QQuickItem *child : root->childItems()) {
-            if (!child->isVisible())
-                continue;
-            found.append(child);
-            found.append(below(child));
-        }
-        return found;
-    }
-
-    // The visible items below `root` made from a QML type of the given name.
-    static QList<QQuickItem *> ofType(QQuickItem *root, const char *type)
-    {
-        QList<QQuickItem *> found;
-        for (QQuickItem *item : below(root))
-            if (QByteArray(item->metaObject()->className()).startsWith(type))
-                found.append(item);
-        return found;
-    }
-
-    static QStringList texts(QQuickItem *root)
-    {
-        QStringList shown;
-        for (QQuickItem *item : ofType(root, "QQuickText"))
-            shown.append(item->property("text").toString());
-        return shown;
-    }
-
     static RichResult files(int count, qint64 total)
     {
         QList<FilesFound::File> listed;
@@ -63,16 +33,16 @@ TEST_F(ReplyViewsTest, TheFilesCardShowsAllAndFew)
     QQuickItem *card
         = make("FilesCard { width: 480; limit: 12 }", { { "result", heldResult(files(20, 20)) } });
     ASSERT_TRUE(card);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return ofType(card, "ItemTile").size() == 12; }));
-    const QList<QQuickItem *> toggles = ofType(card, "ShowAllButton");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return test::visibleItemsOfType(card, "ItemTile").size() == 12; }));
+    const QList<QQuickItem *> toggles = test::visibleItemsOfType(card, "ShowAllButton");
     ASSERT_EQ(toggles.size(), 1);
     EXPECT_EQ(toggles.first()->property("text").toString(), QStringLiteral("Show all 20"));
-    EXPECT_FALSE(texts(card).contains(QStringLiteral("more not listed"), Qt::CaseInsensitive));
+    EXPECT_FALSE(test::visibleTexts(card).contains(QStringLiteral("more not listed"), Qt::CaseInsensitive));
     QMetaObject::invokeMethod(toggles.first(), "clicked");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return ofType(card, "ItemTile").size() == 20; }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return test::visibleItemsOfType(card, "ItemTile").size() == 20; }));
     EXPECT_EQ(toggles.first()->property("text").toString(), QStringLiteral("Show few"));
     QMetaObject::invokeMethod(toggles.first(), "clicked");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return ofType(card, "ItemTile").size() == 12; }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return test::visibleItemsOfType(card, "ItemTile").size() == 12; }));
 }
 
 TEST_F(ReplyViewsTest, TheFilesCardCountsWhatItDoesNotList)
@@ -95,11 +65,13 @@ TEST_F(ReplyViewsTest, TheFilesCardCountsWhatItDoesNotList)
             = make("FilesCard { width: 480 }",
                    { { "result", heldResult(files(one.files, one.total)) }, { "limit", one.limit } });
         ASSERT_TRUE(card);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return ofType(card, "ItemTile").size() == one.tiles; }))
-            << one.files << " of " << one.total;
-        EXPECT_EQ(ofType(card, "ShowAllButton").size(), one.toggle ? 1 : 0) << one.files;
-        EXPECT_EQ(texts(card).contains(one.more), !one.more.isEmpty())
-            << texts(card).join(u'|').toStdString();
+        EXPECT_TRUE(QTest::qWaitFor([&] {
+            return test::visibleItemsOfType(card, "ItemTile").size() == one.tiles;
+        })) << one.files
+            << " of " << one.total;
+        EXPECT_EQ(test::visibleItemsOfType(card, "ShowAllButton").size(), one.toggle ? 1 : 0) << one.files;
+        EXPECT_EQ(test::visibleTexts(card).contains(one.more), !one.more.isEmpty())
+            << test::visibleTexts(card).join(u'|').toStdString();
         delete card;
     }
 }
@@ -109,10 +81,10 @@ TEST_F(ReplyViewsTest, TheDispatcherPicksTheFilesCard)
     QQuickItem *view = make("RichResultView { width: 480 }", { { "result", heldResult(files(2, 2)) } });
     ASSERT_TRUE(view);
     EXPECT_EQ(view->property("kind").toString(), QStringLiteral("files"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return ofType(view, "ItemTile").size() == 2; }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return test::visibleItemsOfType(view, "ItemTile").size() == 2; }));
     view->setProperty("result", QVariant());
     EXPECT_EQ(view->property("kind").toString(), QString());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return ofType(view, "ItemTile").isEmpty(); }));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return test::visibleItemsOfType(view, "ItemTile").isEmpty(); }));
 }
 
 TEST_F(ReplyViewsTest, TheSettingsCardDrawsNothingWhenNothingChanged)
@@ -122,14 +94,14 @@ TEST_F(ReplyViewsTest, TheSettingsCardDrawsNothingWhenNothingChanged)
         = make("RichResultView { width: 480 }", { { "result", heldResult(RichResult::settings(changed)) } });
     ASSERT_TRUE(empty);
     EXPECT_EQ(empty->property("kind").toString(), QStringLiteral("settings"));
-    EXPECT_TRUE(ofType(empty, "InsetSurface").isEmpty());
+    EXPECT_TRUE(test::visibleItemsOfType(empty, "InsetSurface").isEmpty());
     EXPECT_EQ(empty->implicitHeight(), 0);
     changed.sleepsAgain = true;
     QQuickItem *sleeping
         = make("RichResultView { width: 480 }", { { "result", heldResult(RichResult::settings(changed)) } });
     ASSERT_TRUE(sleeping);
-    EXPECT_EQ(ofType(sleeping, "InsetSurface").size(), 1);
-    const QStringList shown = texts(sleeping);
+    EXPECT_EQ(test::visibleItemsOfType(sleeping, "InsetSurface").size(), 1);
+    const QStringList shown = test::visibleTexts(sleeping);
     EXPECT_TRUE(shown.contains(QStringLiteral("As your computer usually does")))
         << shown.join(u'|').toStdString();
     EXPECT_GT(sleeping->implicitHeight(), 0);

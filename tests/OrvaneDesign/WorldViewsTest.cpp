@@ -11,6 +11,7 @@
 #include "OrvaneDesign/Reply/WorldCards.h"
 #include "tests/OrvaneDesign/FileViewsFixture.h"
 #include "tests/Support/QtPrinting.h"
+#include "tests/Support/VisibleItems.h"
 
 #include <QQmlComponent>
 #include <QQuickItem>
@@ -23,36 +24,6 @@ namespace {
 
 class WorldViewsTest : public FileViewsFixture {
 protected:
-    static QList<QQuickItem *> worldVisibleBelow(QQuickItem *root)
-    {
-        QList<QQuickItem *> found;
-        for (QQuickItem *child : root->childItems()) {
-            if (!child->isVisible())
-                continue;
-            found.append(child);
-            found.append(worldVisibleBelow(child));
-        }
-        return found;
-    }
-
-    static QList<QQuickItem *> worldOfType(QQuickItem *root, const char *type)
-    {
-        QList<QQuickItem *> found;
-        // QML types (and inline components) are subclasses named after them: a match by name or by base.
-        for (QQuickItem *item : worldVisibleBelow(root))
-            if (QByteArray(item->metaObject()->className()).startsWith(type) || item->inherits(type))
-                found.append(item);
-        return found;
-    }
-
-    static QStringList worldTexts(QQuickItem *root)
-    {
-        QStringList shown;
-        for (QQuickItem *item : worldOfType(root, "QQuickText"))
-            shown.append(item->property("text").toString());
-        return shown;
-    }
-
     static PhotosFound worldPhotos(int matches)
     {
         PhotosFound found;
@@ -91,9 +62,10 @@ TEST_F(WorldViewsTest, TheDispatcherDrawsEachKindWithItsCard)
     for (const auto &each : cases) {
         QQuickItem *view = make("RichResultView { width: 460 }", { { "result", heldResult(each.result) } });
         ASSERT_TRUE(view);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !worldOfType(view, each.card).isEmpty(); })) << each.card;
-        EXPECT_TRUE(QTest::qWaitFor([&] { return worldTexts(view).contains(each.text); }))
-            << each.card << ": " << worldTexts(view).join(u'|').toStdString();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !test::visibleItemsOfType(view, each.card).isEmpty(); }))
+            << each.card;
+        EXPECT_TRUE(QTest::qWaitFor([&] { return test::visibleTexts(view).contains(each.text); }))
+            << each.card << ": " << test::visibleTexts(view).join(u'|').toStdString();
         delete view;
     }
 }
@@ -128,8 +100,8 @@ TEST_F(WorldViewsTest, TheMailCardNamesEachAttachmentAndQuotesWhatAMessageAsks)
         QQuickItem *card = make("MailCardView { width: 460 }", { { "result", heldResult(each.result) } });
         ASSERT_TRUE(card);
         for (const QString &text : each.texts)
-            EXPECT_TRUE(QTest::qWaitFor([&] { return worldTexts(card).contains(text); }))
-                << text.toStdString() << " among " << worldTexts(card).join(u'|').toStdString();
+            EXPECT_TRUE(QTest::qWaitFor([&] { return test::visibleTexts(card).contains(text); }))
+                << text.toStdString() << " among " << test::visibleTexts(card).join(u'|').toStdString();
         delete card;
     }
 }
@@ -156,7 +128,7 @@ TEST_F(WorldViewsTest, SourceChipsOpenOnlyReceiptLinksWhereTheHostAllows)
             ASSERT_TRUE(chips);
             if (offered)
                 PageContext::of(chips)->setReplyActions(new ReplyActionsValue(actions, chips));
-            const QList<QQuickItem *> buttons = worldOfType(chips, "QQuickAbstractButton");
+            const QList<QQuickItem *> buttons = test::visibleItemsOfType(chips, "QQuickAbstractButton");
             ASSERT_EQ(buttons.size(), 2);
             EXPECT_EQ(chips->property("count").toInt(), 2);
             EXPECT_TRUE(chips->isVisible());
@@ -191,7 +163,8 @@ TEST_F(WorldViewsTest, TheFactsAnswerMorphsAsItChangesOrFadesUnderReducedMotion)
         EXPECT_EQ(looks.contains(QStringLiteral("kept")), !reduce) << looks.join(u',').toStdString();
         EXPECT_TRUE(looks.contains(QStringLiteral("arriving"))) << reduce;
         EXPECT_TRUE(QTest::qWaitFor([&] { return !answer->property("changing").toBool(); }, 10'000));
-        EXPECT_TRUE(worldTexts(card).contains(QStringLiteral("Porto lies on the Douro, near the sea.")));
+        EXPECT_TRUE(
+            test::visibleTexts(card).contains(QStringLiteral("Porto lies on the Douro, near the sea.")));
         delete card;
     }
 }
@@ -209,13 +182,13 @@ TEST_F(WorldViewsTest, PhotoActionsTakeTheirShortLabelsWhenNarrow)
     ASSERT_TRUE(row);
 
     ASSERT_TRUE(QTest::qWaitFor([&] { return row->property("shownIndex").toInt() == 0; }));
-    EXPECT_TRUE(worldTexts(row).contains(QStringLiteral("Make an Album")));
+    EXPECT_TRUE(test::visibleTexts(row).contains(QStringLiteral("Make an Album")));
     card->setWidth(260);
     ASSERT_TRUE(QTest::qWaitFor([&] { return row->property("shownIndex").toInt() == 1; }));
-    EXPECT_TRUE(worldTexts(row).contains(QStringLiteral("Album")));
-    EXPECT_TRUE(worldTexts(row).contains(QStringLiteral("Folder")));
-    EXPECT_FALSE(worldTexts(row).contains(QStringLiteral("Make an Album")));
-    const QList<QQuickItem *> buttons = worldOfType(row, "SurfaceButton");
+    EXPECT_TRUE(test::visibleTexts(row).contains(QStringLiteral("Album")));
+    EXPECT_TRUE(test::visibleTexts(row).contains(QStringLiteral("Folder")));
+    EXPECT_FALSE(test::visibleTexts(row).contains(QStringLiteral("Make an Album")));
+    const QList<QQuickItem *> buttons = test::visibleItemsOfType(row, "SurfaceButton");
     ASSERT_EQ(buttons.size(), 2);
     QMetaObject::invokeMethod(buttons.at(1), "clicked");
     EXPECT_EQ(asked, QStringList { QStringLiteral("copy them to a new folder") });
@@ -241,11 +214,11 @@ TEST_F(WorldViewsTest, PlacesRowsOpenTheirPlaceAndTheFooterAll)
     QQuickItem *card = make("PlacesCard { width: 460 }", { { "result", held } });
     ASSERT_TRUE(card);
     // Without the action no row is a button that can be pressed.
-    for (QQuickItem *button : worldOfType(card, "QQuickAbstractButton"))
+    for (QQuickItem *button : test::visibleItemsOfType(card, "QQuickAbstractButton"))
         EXPECT_FALSE(button->isEnabled());
-    EXPECT_FALSE(worldTexts(card).contains(QStringLiteral("Open in Maps")));
-    EXPECT_TRUE(worldTexts(card).contains(QStringLiteral("Tea House")));
-    EXPECT_TRUE(worldTexts(card).contains(QStringLiteral("Map service")));
+    EXPECT_FALSE(test::visibleTexts(card).contains(QStringLiteral("Open in Maps")));
+    EXPECT_TRUE(test::visibleTexts(card).contains(QStringLiteral("Tea House")));
+    EXPECT_TRUE(test::visibleTexts(card).contains(QStringLiteral("Map service")));
 }
 
 } // namespace

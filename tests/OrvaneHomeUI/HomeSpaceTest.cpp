@@ -86,6 +86,35 @@ TEST(FreeableSpaceTest, CountsEveryPathOnceWithinReachAndTheCap)
     EXPECT_EQ(library.calls, QStringList {}) << "nothing is listed when a list is beyond the cap";
 }
 
+// The heading's total adds up what the cards add up: an extra copy by its length, as the duplicates card
+// counts its group, and any other file by the bytes it takes on disk, as the other cards count theirs.
+TEST(FreeableSpaceTest, CountsEachFileAsItsCardCountsIt)
+{
+    const auto file = [](const char *path, qint64 onDisk, qint64 length) {
+        FileItem made = sized(QString::fromLatin1(path), onDisk);
+        made.length = length;
+        return made;
+    };
+    DuplicateGroup copies;
+    copies.size = 817'793;
+    copies.items = { file("/Users/a/Documents/a.png", 819'200, 817'793),
+                     file("/Users/a/Downloads/a.png", 819'200, 817'793),
+                     file("/Users/a/Desktop/a.png", 819'200, 817'793) };
+    test::FakeLibrary library;
+    library.lists[SmartList::duplicates] = copies.items.mid(1);
+    library.lists[SmartList::forgottenDownloads] = { file("/Users/a/Downloads/old.zip", 12'288, 10'001) };
+    CleanUpCard duplicates = listCard(SmartList::duplicates, 2);
+    duplicates.bytes = copies.extraLength();
+    CleanUpCard downloads = listCard(SmartList::forgottenDownloads, 1);
+    downloads.bytes = 12'288; // the catalog's cards add up the bytes on disk
+
+    const auto total = [&library](const QList<CleanUpCard> &cards) {
+        return QCoro::waitFor(FreeableSpace::total(cards, library, std::nullopt, FreeableSpace::homeLimit));
+    };
+    EXPECT_EQ(total({ duplicates }), quint64(duplicates.bytes));
+    EXPECT_EQ(total({ duplicates, downloads }), quint64(duplicates.bytes + downloads.bytes));
+}
+
 TEST(RebuildableSpaceTest, KeepsRegenerableBytesLargestFirst)
 {
     StorageOverview none;

@@ -4,7 +4,9 @@
 #include "OrvaneDesign/Files/OpenWith.h"
 #include "OrvaneDesign/Icons/SystemIcon.h"
 #include "OrvaneDesign/Page/PageContext.h"
+#include "OrvaneHomeUI/HomePage/HomePageState.h"
 #include "OrvaneHomeUI/Navigation/HomeNavigation.h"
+#include "OrvaneHomeUI/Pages/DuplicatesModel.h"
 #include "OrvaneHomeUI/Shell/HomeShell.h"
 #include "OrvaneQuonLive/Making/OrvaneQuon.h"
 #include "OrvaneSpec/Concurrency/Offload.h"
@@ -349,6 +351,92 @@ TEST_F(QuonMainWindowTest, WithoutAnAgentEngineNoFileMenuOffersToAsk)
     // The entries' icons are the window's textures: the menu goes while the window still draws.
     delete menu;
     QTest::qWait(50);
+}
+
+// Home's duplicates card says what the Duplicates page found: once the page compared the files and found no
+// copies, the card no longer waits on its "…".
+TEST_F(QuonMainWindowTest, HomesDuplicatesCardSaysWhatTheDuplicatesPageFound)
+{
+    QTemporaryDir sandbox;
+    ASSERT_TRUE(QDir(sandbox.path()).mkpath(QStringLiteral("Documents")));
+    for (const char *name : { "a.bin", "b.bin" }) {
+        QFile file(sandbox.filePath(QStringLiteral("Documents/") + QLatin1String(name)));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(100, name[0]));
+    }
+    QuonLaunch launch;
+    launch.sandbox = QUrl::fromLocalFile(sandbox.path());
+    ASSERT_TRUE(delegate.applicationDidFinishLaunching(launch));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return delegate.state().phase() == QuonState::Phase::ready; }, 20'000));
+    QuonProduct &product = *delegate.product();
+    product.setWelcomed(true);
+    product.navigation().go(homeui::HomeDestination::list(SmartList::duplicates));
+    homeui::DuplicatesModel *page = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            page = product.homeShell()->duplicatesPageModel();
+            return page && page->hasGroups() && !page->isLoading();
+        },
+        30'000));
+    ASSERT_FALSE(page->isPartial());
+    ASSERT_TRUE(page->groupsForViews().isEmpty());
+
+    const auto card = [&product] {
+        for (const QVariant &cell : product.homePage()->cleanUpCells()) {
+            const QVariantMap values = cell.toMap().value(QStringLiteral("card")).toMap();
+            if (values.value(QStringLiteral("list")) == QStringLiteral("duplicates"))
+                return values;
+        }
+        return QVariantMap {};
+    };
+    EXPECT_TRUE(QTest::qWaitFor([&] { return card().value(QStringLiteral("isPartial")) == false; }, 20'000))
+        << card().value(QStringLiteral("detail")).toString().toStdString();
+    EXPECT_EQ(card().value(QStringLiteral("detail")).toString().toStdString(), "No extra copies");
+    EXPECT_EQ(card().value(QStringLiteral("count")).toInt(), 0);
+}
+
+// A page chosen from the keyboard brings its sidebar row into sight, in a window too low to show them all.
+TEST_F(QuonMainWindowTest, TheChosenSidebarRowComesIntoSightWhenThePageChanges)
+{
+    QTemporaryDir sandbox;
+    QuonLaunch launch;
+    launch.sandbox = QUrl::fromLocalFile(sandbox.path());
+    launch.size = QSizeF(720, 600);
+    launch.sizeAsked = true;
+    ASSERT_TRUE(delegate.applicationDidFinishLaunching(launch));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return delegate.state().phase() == QuonState::Phase::ready; }, 20'000));
+    QuonProduct &product = *delegate.product();
+    product.setWelcomed(true);
+    product.setSidebarShown(true);
+    QQuickWindow *window = delegate.window();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    // The chosen row, and how much of it its scrolling column shows.
+    const auto chosenInSight = [window] {
+        QQuickItem *row = itemBelow(window->contentItem(), [](QQuickItem *item) {
+            return item->isVisible() && QByteArray(item->metaObject()->className()).startsWith("SidebarRow")
+                && item->property("selected").toBool();
+        });
+        QQuickItem *column = row ? row->parentItem() : nullptr;
+        while (column && !column->inherits("QQuickFlickable"))
+            column = column->parentItem();
+        if (!column)
+            return false;
+        const QRectF shown = column->mapRectToScene(column->boundingRect());
+        return shown.contains(row->mapRectToScene(row->boundingRect()));
+    };
+    const struct {
+        Qt::Key key;
+        QuonPage page;
+    } steps[] = { { Qt::Key_4, QuonPage::privacy },
+                  { Qt::Key_1, QuonPage::home },
+                  { Qt::Key_4, QuonPage::privacy },
+                  { Qt::Key_2, QuonPage::health } };
+    for (const auto &step : steps) {
+        QTest::keyClick(window, step.key, Qt::ControlModifier | Qt::AltModifier);
+        if (product.page() != step.page)
+            product.setPage(step.page); // where the window's menu does not take the keys offscreen
+        EXPECT_TRUE(QTest::qWaitFor(chosenInSight, 5'000)) << quonPageName(step.page).toStdString();
+    }
 }
 
 TEST_F(QuonMainWindowTest, AMissingSandboxFolderFailsWithASentence)

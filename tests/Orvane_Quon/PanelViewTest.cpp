@@ -8,6 +8,7 @@
 #include "Orvane_Quon/QuonPanel/PanelSearch.h"
 #include "Orvane_Quon/QuonPanel/QuonMenuBarItem.h"
 #include "tests/Orvane_Quon/PanelLibrary.h"
+#include "tests/Support/LayoutFaults.h"
 
 #include <QCoreApplication>
 #include <QQmlComponent>
@@ -52,11 +53,12 @@ struct ShownPanel {
     QQuickWindow window;
     std::unique_ptr<QQuickItem> view;
 
-    ShownPanel()
+    explicit ShownPanel(const QStringList &names
+                        = { QStringLiteral("Beach.jpg"), QStringLiteral("Contract.pdf"),
+                            QStringLiteral("Notes.txt") })
     {
-        library.folderFiles
-            = { panelViewFile(QStringLiteral("Beach.jpg")), panelViewFile(QStringLiteral("Contract.pdf")),
-                panelViewFile(QStringLiteral("Notes.txt")) };
+        for (const QString &name : names)
+            library.folderFiles.append(panelViewFile(name));
         QCoro::waitFor(search.loadDownloads());
         PanelServices services;
         services.balance = &balance;
@@ -187,6 +189,24 @@ TEST_F(PanelViewTest, ThePointerSelectsTheRowUnderItAndEscapeClosesThePanel)
     panel.done.clear();
     QTest::keyClick(&panel.window, Qt::Key_Escape);
     EXPECT_EQ(panel.done, QStringList { QStringLiteral("close") });
+}
+
+// With names as long as people give them, every text of the panel fits its place or is cut short on
+// purpose, none is drawn over another, and every popup it opens lies inside it.
+TEST_F(PanelViewTest, LongNamesFitThePanel)
+{
+    shown.reset();
+    shown = std::make_unique<ShownPanel>(QStringList {
+        QStringLiteral("Quarterly household budget and insurance paperwork for the whole family.pdf"),
+        QStringLiteral("ScreenRecordingOfTheConferenceKeynoteWithoutAnySpacesAtAll.mov"),
+        QStringLiteral("bad\nname.pdf") });
+    ASSERT_TRUE(shown->view);
+    ASSERT_EQ(shown->fileRows().size(), 3);
+    const QStringList faults = test::textFaults(shown->window) + test::popupFaults(shown->window);
+    EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
+    EXPECT_TRUE(test::visibleTexts(shown->view.get())
+                    .contains(QStringLiteral("bad") + QChar(0x21B5) + QStringLiteral("name.pdf")))
+        << "a line break in a name shows as a mark";
 }
 
 } // namespace

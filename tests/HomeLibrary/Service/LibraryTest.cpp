@@ -9,6 +9,7 @@
 
 #include <QCoroTask>
 #include <QFile>
+#include <QFileInfo>
 #include <QMutex>
 #include <QTemporaryDir>
 #include <QThread>
@@ -473,6 +474,83 @@ TEST(LibraryService, FoldersSourcesAndKinds)
               (QStringList { QStringLiteral("two.jpg"), QStringLiteral("one.jpg") }));
     EXPECT_EQ(names(QCoro::waitFor(library->itemsOf(LibraryKind::images, FileQuery::Sort::name, 1))),
               QStringList { QStringLiteral("one.jpg") });
+}
+
+// A search that names a camera reads the make and model of the pictures it considers through the reader
+// it was given, newest first, each file as it is once: a second search reads none again. The answer says
+// when the cap or the time limit left pictures unread, and names no words looked for in names alone.
+TEST(LibraryService, ACameraSearchReadsThePicturesCamerasOnce)
+{
+    Fixture f;
+    f.home.file(QStringLiteral("Pictures/harbour.jpg"), 40)
+        .file(QStringLiteral("Pictures/garden.jpg"), 50)
+        .file(QStringLiteral("Documents/canon manual.pdf"), 60)
+        .modified(QStringLiteral("Pictures/harbour.jpg"),
+                  QDateTime::fromSecsSinceEpoch(1'700'000'000, Qt::UTC))
+        .modified(QStringLiteral("Pictures/garden.jpg"),
+                  QDateTime::fromSecsSinceEpoch(1'600'000'000, Qt::UTC));
+    ASSERT_TRUE(f.home.ok());
+    const QHash<QString, CameraFacts> cameras {
+        { QStringLiteral("harbour.jpg"), { QStringLiteral("Canon"), QStringLiteral("Canon EOS R6") } },
+        { QStringLiteral("garden.jpg"),
+          { QStringLiteral("NIKON CORPORATION"), QStringLiteral("NIKON Z 6") } },
+    };
+    const QString sentence = QStringLiteral("photos taken with my canon");
+    struct Case {
+        const char *name;
+        qint64 cap;
+        std::chrono::milliseconds timeLimit;
+        QStringList found;
+        QStringList read; // by the first search, in order
+        std::optional<QString> note;
+    };
+    const Case cases[] = {
+        { "every picture read",
+          10,
+          std::chrono::seconds(60),
+          { "harbour.jpg" },
+          { "harbour.jpg", "garden.jpg" },
+          std::nullopt },
+        { "the cap keeps the newest",
+          1,
+          std::chrono::seconds(60),
+          { "harbour.jpg" },
+          { "harbour.jpg" },
+          QStringLiteral("The camera was read only from the newest pictures, so there may be more.") },
+        { "no time left reads none",
+          10,
+          std::chrono::milliseconds(0),
+          {},
+          {},
+          QStringLiteral("Reading the pictures' cameras stopped at its time limit, so there may be more.") },
+    };
+    for (const Case &c : cases) {
+        auto read = std::make_shared<QStringList>();
+        LibraryOptions options = f.options();
+        options.cameras.cap = c.cap;
+        options.cameras.timeLimit = c.timeLimit;
+        options.cameras.read = [read, cameras](const QString &path, std::chrono::milliseconds) {
+            const QString name = QFileInfo(path).fileName();
+            read->append(name);
+            return std::optional(cameras.value(name));
+        };
+        auto library = f.make(options);
+        const SearchResult first = QCoro::waitFor(library->search(sentence));
+        EXPECT_EQ(names(first.items), c.found) << c.name;
+        EXPECT_EQ(*read, c.read) << c.name;
+        EXPECT_EQ(first.note, c.note) << c.name;
+        const SearchResult again = QCoro::waitFor(library->search(sentence));
+        EXPECT_EQ(names(again.items), c.found) << c.name;
+        if (c.note == std::nullopt) {
+            EXPECT_EQ(*read, c.read) << c.name << ": the second search reads nothing again";
+        }
+    }
+
+    // Without a reader no camera matches, and no words were looked for.
+    auto unread = f.make(f.options());
+    const SearchResult none = QCoro::waitFor(unread->search(sentence));
+    EXPECT_TRUE(none.items.isEmpty());
+    EXPECT_EQ(none.note, std::nullopt);
 }
 
 TEST(LibraryService, Searches)

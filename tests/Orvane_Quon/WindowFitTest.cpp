@@ -1,0 +1,172 @@
+// Every page of the main window, at the window's smallest size and at a wide one,
+// over a sandbox whose files and folders have long names: each text fits its place or is cut short on
+// purpose, no two texts are drawn over each other, every popup a page opens lies inside its window, and
+// each control of Home and its toolbar that takes the focus shows it.
+#include "OrvaneAgentUI/Checkup/CheckupModel.h"
+#include "OrvaneAgentUI/Checkup/CheckupPageState.h"
+#include "OrvaneAgentUI/PrivacyPage/PrivacyPageState.h"
+#include "OrvaneAgentUI/StoragePage/StoragePageState.h"
+#include "OrvaneHomeUI/HomeModel/HomeModel.h"
+#include "OrvaneHomeUI/HomePage/HomePageState.h"
+#include "OrvaneSpec/Concurrency/Offload.h"
+#include "Orvane_Quon/Root/QuonProduct.h"
+#include "Orvane_Quon/Startup/QuonDelegate.h"
+#include "tests/Orvane_Quon/OffscreenScreens.h"
+#include "tests/Support/LayoutFaults.h"
+#include "tests/Support/QtPrinting.h"
+
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QQuickWindow>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QtQuickTest/quicktest.h>
+
+#include <algorithm>
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace orvane::quon {
+namespace {
+
+// Names as long as people give them, with and without separators to break at.
+const QString longWords
+    = QStringLiteral("Quarterly household budget and insurance paperwork for the whole family");
+const QString longRun = QStringLiteral("ScreenRecordingOfTheConferenceKeynoteWithoutAnySpacesAtAll");
+
+void writeFile(const QString &path, const QByteArray &content)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
+    file.write(content);
+}
+
+// A stand-in home folder whose every listed place holds long names: downloads, documents, a copied
+// file (for the duplicates), an app's cache and the Trash.
+void fillSandbox(const QDir &home)
+{
+    const QByteArray picture(40'000, 'p');
+    writeFile(home.filePath(QStringLiteral("Downloads/") + longWords + QStringLiteral(".pdf")), picture);
+    writeFile(home.filePath(QStringLiteral("Downloads/512x512-input-mouse-pointer-symbolic-icon.png")),
+              "png");
+    writeFile(home.filePath(QStringLiteral("Downloads/") + longRun + QStringLiteral(".mov")), "movie");
+    writeFile(home.filePath(QStringLiteral("Documents/") + longWords + QStringLiteral(" (copy).pdf")),
+              picture);
+    writeFile(home.filePath(QStringLiteral("Documents/") + longRun + QStringLiteral(".pdf")), "%PDF-1.4");
+    writeFile(home.filePath(QStringLiteral("Desktop/") + longWords + QStringLiteral(".txt")), "notes");
+    writeFile(
+        home.filePath(QStringLiteral("Library/Caches/com.example.") + longRun + QStringLiteral("/cache.db")),
+        QByteArray(300'000, 'c'));
+    writeFile(home.filePath(QStringLiteral(".Trash/") + longWords + QStringLiteral(".zip")),
+              QByteArray(90'000, 'z'));
+}
+
+struct WindowSize {
+    int width;
+    int height;
+};
+
+// The smallest window and a wide one.
+constexpr WindowSize sizes[] = { { 720, 600 }, { 1920, 1080 } };
+
+class WindowFitTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { QQuickWindow::setGraphicsApi(QSGRendererInterface::Software); }
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(home.isValid() && sandbox.isValid());
+        qputenv("HOME", QFile::encodeName(home.path()));
+        qputenv("XDG_DATA_HOME", QFile::encodeName(home.filePath(QStringLiteral(".local/share"))));
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.filePath(QStringLiteral(".config"))));
+        fillSandbox(QDir(sandbox.path()));
+        QGuiApplication::setQuitOnLastWindowClosed(false);
+    }
+
+    void TearDown() override { poolFor(Quality::userInitiated).waitForDone(); }
+
+    // What the page in front reads before it shows it all.
+    static std::function<bool()> pageRead(QuonProduct &product)
+    {
+        switch (product.page()) {
+        case QuonPage::home:
+            return [&product] {
+                return !product.home().isReading() && !product.homePage()->waitingForSummary();
+            };
+        case QuonPage::health:
+            return [&product] { return product.checkupPage()->hasCheckup(); };
+        case QuonPage::storage:
+            return [&product] {
+                const agentui::StoragePageState &page = *product.storagePage();
+                return !page.measuring() && !page.isScanning() && !page.sections().isEmpty();
+            };
+        case QuonPage::privacy:
+            return [&product] { return product.privacyPage()->isLoaded(); };
+        case QuonPage::settings:
+            break;
+        }
+        return [] { return true; };
+    }
+
+    static QStringList faultsOf(QQuickWindow &window, const QString &place)
+    {
+        QStringList faults = test::textFaults(window) + test::popupFaults(window);
+        for (QString &fault : faults)
+            fault.prepend(place + QStringLiteral(": "));
+        return faults;
+    }
+
+    QTemporaryDir home;
+    QTemporaryDir sandbox;
+};
+
+TEST_F(WindowFitTest, EveryPageFitsAtTheSmallestAndAWideSize)
+{
+    // One run of the application, its window brought to each size in turn.
+    QuonDelegate delegate;
+    delegate.applicationWillFinishLaunching();
+    QuonLaunch launch;
+    launch.sandbox = QUrl::fromLocalFile(sandbox.path());
+    launch.size = QSizeF(sizes[0].width, sizes[0].height);
+    launch.sizeAsked = true;
+    ASSERT_TRUE(delegate.applicationDidFinishLaunching(launch));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return delegate.state().phase() == QuonState::Phase::ready; }, 30'000));
+    QuonProduct &product = *delegate.product();
+    product.setWelcomed(true);
+    QQuickWindow &window = *delegate.window();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    // The welcome fades out over the pages.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            const QList<QQuickItem *> welcome = test::visibleItemsOfType(window.contentItem(), "QuonWelcome");
+            return std::none_of(welcome.cbegin(), welcome.cend(), [](const QQuickItem *shown) {
+                return test::layout_faults::shownOpacity(shown) > 0.05;
+            });
+        },
+        10'000));
+
+    QStringList faults;
+    for (const WindowSize size : sizes) {
+        const QString at = QStringLiteral("%1 × %2").arg(size.width).arg(size.height);
+        window.resize(size.width, size.height);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return window.size() == QSize(size.width, size.height); }, 10'000))
+            << at.toStdString();
+        for (const QuonPage page : allQuonPages) {
+            product.setPage(page);
+            const QString place = quonPageName(page) + QStringLiteral(" at ") + at;
+            ASSERT_TRUE(QTest::qWaitFor(pageRead(product), 30'000)) << place.toStdString();
+            ASSERT_TRUE(QQuickTest::qWaitForPolish(&window, 10'000)) << place.toStdString();
+            faults << faultsOf(window, place);
+            // The toolbar and the Home page show where the focus is.
+            if (page == QuonPage::home)
+                for (const QString &fault : test::focusFaults(window, window.contentItem()))
+                    faults << place + QStringLiteral(": ") + fault;
+        }
+    }
+    EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults:\n" << faults.join(u'\n').toStdString();
+}
+
+} // namespace
+} // namespace orvane::quon
