@@ -8,12 +8,15 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QThread>
 
+#include <cmath>
 #include <gtest/gtest.h>
 #include <list>
 #include <sys/stat.h>
@@ -170,6 +173,31 @@ TEST(BraveRelay, Refusals)
     };
     for (const Case &c : cases)
         EXPECT_EQ(webSearchError(relay.failure(c.status, c.body)), QString::fromUtf8(c.sentence)) << c.body;
+}
+
+// The fuzz target's replay starts from its seeds: each kind of count that is no count of searches must
+// be among them, or the replay never reaches the branch that refuses it.
+TEST(BraveRelay, TheFuzzSeedsHoldEveryKindOfRefusedLimit)
+{
+    const BraveRelay relay(QUrl(QStringLiteral("https://relay.example.com/")), InstallCode(QString()));
+    QSet<QString> kinds;
+    const QDir seeds(QStringLiteral(ORVANE_RELAY_SEEDS));
+    for (const QString &name : seeds.entryList(QDir::Files)) {
+        QFile file(seeds.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << name.toStdString();
+        const QByteArray body = file.readAll();
+        const QJsonObject refusal = QJsonDocument::fromJson(body).object();
+        if (refusal.value(u"error").toString() != u"limit" || !refusal.value(u"limit").isDouble()
+            || relay.failure(429, body))
+            continue;
+        const double limit = refusal.value(u"limit").toDouble();
+        kinds.insert(limit < 0                        ? QStringLiteral("negative")
+                         : limit == 0                 ? QStringLiteral("zero")
+                         : limit > 1e16               ? QStringLiteral("past whole doubles")
+                         : limit != std::floor(limit) ? QStringLiteral("fraction")
+                                                      : QStringLiteral("other"));
+    }
+    EXPECT_EQ(kinds, (QSet<QString> { "negative", "zero", "fraction", "past whole doubles" }));
 }
 
 TEST(InstallCode, KeptReadAndReplaced)
