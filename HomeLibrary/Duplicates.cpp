@@ -2,6 +2,7 @@
 
 #include "HomeLibrary/ProjectCheck.h"
 #include "HomeLibrary/Sources.h"
+#include "OrvaneSpec/Json/DamagedFile.h"
 #include "Platform/Paths.h"
 
 #include <QDir>
@@ -236,10 +237,11 @@ void Duplicates::loadCache()
         return;
     if (m_loaded.withLock([](bool &loaded) { return std::exchange(loaded, true); }))
         return;
-    QFile file(*m_cacheFile);
-    if (!file.open(QIODevice::ReadOnly))
+    // Opened without waiting: a FIFO at its name is set aside, never waited on.
+    const Expected<QByteArray, json::FileError> bytes = json::readKeptFile(*m_cacheFile, 256 * 1024 * 1024);
+    if (!bytes)
         return;
-    const std::optional<QHash<QString, Fingerprint>> decoded = decodeFingerprints(file.readAll());
+    const std::optional<QHash<QString, Fingerprint>> decoded = decodeFingerprints(*bytes);
     if (!decoded)
         return;
     m_fingerprints.withLock([&](QHash<QString, Fingerprint> &all) {

@@ -4,8 +4,10 @@
 #include "tests/Support/HomeBuilder.h"
 
 #include <QCryptographicHash>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QRandomGenerator>
 
 #include <fcntl.h>
@@ -283,6 +285,26 @@ TEST(FingerprintCache, roundTripPruningAndBadFiles)
         = decodeFingerprints(R"({"/a":{"size":1,"modified":-2,"inode":3,"changed":4,"x":1}})");
     ASSERT_TRUE(bare);
     EXPECT_EQ(bare->value("/a"), (Fingerprint { 1, -2, 3, 4, std::nullopt, std::nullopt }));
+}
+
+// A FIFO at the cache's name blocked the search for good: it is set aside, and the search hashes anew.
+TEST(FingerprintCache, AFifoInItsPlaceIsSetAside)
+{
+    HomeBuilder home;
+    const QByteArray same = noise(60'000, 13);
+    home.file("Documents/a.bin", same).file("Documents/b.bin", same).folder("support/Library");
+    ASSERT_TRUE(home.ok());
+    const QString cacheFile = home.path("support/Library/fingerprints.json");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(cacheFile).constData(), 0600), 0);
+    Duplicates duplicates(cacheFile);
+    EXPECT_EQ(groupPaths(duplicates.scan(candidates(home), home.path("Downloads"), duplicatesDeadline), home)
+                  .size(),
+              1);
+    EXPECT_TRUE(QFileInfo(cacheFile).isFile()) << "a new cache is written in its place";
+    EXPECT_EQ(QDir(home.path("support/Library"))
+                  .entryList({ "fingerprints (damaged *).json" }, QDir::System)
+                  .size(),
+              1);
 }
 
 // The duplicates page offers to move copies to the Trash on the strength of these digests: a number

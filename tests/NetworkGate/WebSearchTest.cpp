@@ -231,6 +231,20 @@ TEST(InstallCode, KeptReadAndReplaced)
         << "no temporary file is left";
 }
 
+// A FIFO at the code's name blocked the search for good: it is set aside and a new code is made.
+TEST(InstallCode, AFifoInItsPlaceIsSetAside)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("install-code"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    const InstallCode code(path);
+    const auto value = code.value();
+    ASSERT_TRUE(value);
+    EXPECT_TRUE(InstallCode::isValid(*value));
+    EXPECT_EQ(code.read(), *value);
+    EXPECT_EQ(QDir(folder.path()).entryList({ "install-code (damaged *)" }, QDir::System).size(), 1);
+}
+
 TEST(InstallCode, TwoProcessesEndWithOneCode)
 {
     for (int round = 0; round < 5; ++round) {
