@@ -386,6 +386,28 @@ TEST_F(PathDoorTest, ARootThatNoLongerLeadsWhereItDidIsRefused)
     EXPECT_TRUE(PathDoor(scope()).existingItem("Documents/report.pdf", Want::file).hasValue());
 }
 
+// A Documents folder that is a link to a folder on another disk is the person's own arrangement: the
+// run's scope takes its target there, and every call in it goes on working.
+TEST(PathDoorRoots, ADocumentsFolderOnAnotherDiskKeepsWorking)
+{
+    if (!QFile::exists(QStringLiteral("/dev/shm")))
+        GTEST_SKIP() << "no /dev/shm here for a second file system";
+    HomeBuilder disk(QStringLiteral("/dev/shm"));
+    HomeBuilder home;
+    disk.file("Documents/report.txt", QByteArray("r"));
+    home.symlink("Documents", disk.path("Documents")).folder("Desktop");
+    ASSERT_TRUE(home.ok() && disk.ok()) << home.errorText().toStdString() << disk.errorText().toStdString();
+    const PathDoor door(withRootTargets(
+        Scope(QUrl::fromLocalFile(home.root()),
+              { QUrl::fromLocalFile(home.path("Documents")), QUrl::fromLocalFile(home.path("Desktop")) }, {},
+              QUrl::fromLocalFile(home.path("Holding")))));
+    const auto item = door.existingItem("Documents/report.txt", Want::file);
+    ASSERT_TRUE(item.hasValue()) << item.error().message.toStdString();
+    EXPECT_EQ(item->path, disk.path("Documents/report.txt"));
+    EXPECT_EQ(door.shownPath(item->path), QStringLiteral("Documents/report.txt"));
+    EXPECT_TRUE(door.placeForNew("Documents/new.txt").hasValue());
+}
+
 TEST(PathForms, ResolveUnlessLink)
 {
     HomeBuilder home;
