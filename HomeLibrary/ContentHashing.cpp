@@ -148,6 +148,7 @@ std::optional<Record> readRecord(const QString &path)
     record.linkCount = status.stx_nlink;
     record.modified = nanoseconds(status.stx_mtime);
     record.born = (status.stx_mask & STATX_BTIME) ? nanoseconds(status.stx_btime) : 0;
+    record.changed = nanoseconds(status.stx_ctime);
     const platform::FileDescriptor file(
         ::open(encoded.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK));
     if (file) {
@@ -169,6 +170,7 @@ std::optional<QByteArray> hashContents(const Record &record, HashMode mode, Hash
     if (::fstat(file.get(), &before) != 0 || !S_ISREG(before.st_mode)
         || qint64(before.st_dev) != record.number.device || quint64(before.st_ino) != record.number.inode
         || quint64(before.st_size) != record.size || nanoseconds(before.st_mtim) != record.modified
+        || nanoseconds(before.st_ctim) != record.changed
         || !deviceIsLocal(before.st_dev, [&] { return platform::fileSystemKind(file.get()); }))
         return std::nullopt;
     const qint64 length = qint64(record.size);
@@ -214,7 +216,7 @@ std::optional<QByteArray> hashContents(const Record &record, HashMode mode, Hash
     }
     struct stat after { };
     if (::fstat(file.get(), &after) != 0 || nanoseconds(after.st_mtim) != nanoseconds(before.st_mtim)
-        || after.st_size != before.st_size)
+        || nanoseconds(after.st_ctim) != nanoseconds(before.st_ctim) || after.st_size != before.st_size)
         return std::nullopt;
     unsigned char digest[EVP_MAX_MD_SIZE];
     unsigned int digestLength = 0;

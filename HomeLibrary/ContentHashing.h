@@ -38,6 +38,7 @@ struct Record {
     bool isShared = false;
     qint64 modified = 0; // nanoseconds since 1970
     qint64 born = 0;
+    qint64 changed = 0; // the change time (ctime), nanoseconds since 1970
     bool operator==(const Record &) const = default;
 };
 

@@ -3,6 +3,7 @@
 #include "HomeLibrary/DiskWalk.h"
 #include "HomeLibrary/ProjectCheck.h"
 #include "HomeLibrary/Sources.h"
+#include "OrvaneSpec/Json/DamagedFile.h"
 #include "Platform/Paths.h"
 
 #include <QDir>
@@ -16,6 +17,7 @@
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
+#include <cstring>
 #include <map>
 #include <mutex>
 #include <set>
@@ -30,7 +32,62 @@ constexpr quint64 smallestCandidate = 51'200;
 
 bool matchesRecord(const Fingerprint &f, const Record &r)
 {
-    return f.size == r.size && f.modified == r.modified && f.inode == r.number.inode;
+    return f.size == r.size && f.modified == r.modified && f.inode == r.number.inode
+        && f.changed == r.changed;
+}
+
+constexpr qsizetype digestLength = 32; // SHA-256
+
+// The cache's text with every string literal marked "s…" and every bare number turned into the string
+// "n…" of its own text, so that the JSON reader hands over each number exactly as it was written
+// (through a double, 2^63 and above would round, 1.5 would pass for 2 and -1 for 2^64 - 1). Only for a
+// text that already reads as JSON.
+QByteArray withNumbersAsText(const QByteArray &json)
+{
+    QByteArray out;
+    out.reserve(json.size() + json.size() / 4);
+    for (qsizetype n = 0; n < json.size();) {
+        const char c = json.at(n);
+        if (c == '"') {
+            out += "\"s";
+            for (++n; n < json.size() && json.at(n) != '"'; ++n) {
+                out += json.at(n);
+                if (json.at(n) == '\\' && n + 1 < json.size())
+                    out += json.at(++n);
+            }
+            out += '"';
+            ++n;
+        } else if (c == '-' || (c >= '0' && c <= '9')) {
+            out += "\"n";
+            while (n < json.size() && std::strchr("+-.0123456789eE", json.at(n)) && json.at(n) != '\0')
+                out += json.at(n++);
+            out += '"';
+        } else {
+            out += c;
+            ++n;
+        }
+    }
+    return out;
+}
+
+// A whole number written as plain digits, an optional minus sign before them where `signedNumber`, no
+// leading zeros, within the range of T.
+template <typename T> std::optional<T> wholeNumber(const QJsonValue &value, bool signedNumber)
+{
+    if (!value.isString())
+        return std::nullopt;
+    const QString text = value.toString();
+    if (!text.startsWith(u'n'))
+        return std::nullopt;
+    const QStringView digits = QStringView(text).sliced(1);
+    const QStringView unsignedPart = signedNumber && digits.startsWith(u'-') ? digits.sliced(1) : digits;
+    if (unsignedPart.isEmpty() || (unsignedPart.size() > 1 && unsignedPart.front() == u'0')
+        || !std::all_of(unsignedPart.begin(), unsignedPart.end(),
+                        [](QChar d) { return d >= u'0' && d <= u'9'; }))
+        return std::nullopt;
+    bool ok = false;
+    const T number = std::is_signed_v<T> ? T(digits.toLongLong(&ok)) : T(digits.toULongLong(&ok));
+    return ok ? std::optional<T>(number) : std::nullopt;
 }
 
 // The path to show of several names of one file: outside Downloads first, then shorter, then smaller.
@@ -77,42 +134,38 @@ FileItem fileItem(const Facts &f)
 std::optional<QHash<QString, Fingerprint>> decodeFingerprints(const QByteArray &json)
 {
     QJsonParseError error {};
-    const QJsonDocument document = QJsonDocument::fromJson(json, &error);
+    if (!QJsonDocument::fromJson(json, &error).isObject() || error.error != QJsonParseError::NoError)
+        return std::nullopt;
+    const QJsonDocument document = QJsonDocument::fromJson(withNumbersAsText(json), &error);
     if (error.error != QJsonParseError::NoError || !document.isObject())
         return std::nullopt;
     QHash<QString, Fingerprint> decoded;
     const QJsonObject object = document.object();
-    // 64-bit numbers are read from the text itself: a double would round nanosecond times.
-    const QVariantMap exact = document.toVariant().toMap();
     for (auto it = object.begin(); it != object.end(); ++it) {
         if (!it.value().isObject())
             return std::nullopt;
         const QJsonObject entry = it.value().toObject();
-        const QVariantMap values = exact.value(it.key()).toMap();
-        Fingerprint f;
-        for (const char *key : { "size", "modified", "inode" })
-            if (!entry.value(QLatin1String(key)).isDouble())
-                return std::nullopt;
-        bool ok1 = false, ok2 = false, ok3 = false;
-        f.size = values.value(QStringLiteral("size")).toULongLong(&ok1);
-        f.modified = values.value(QStringLiteral("modified")).toLongLong(&ok2);
-        f.inode = values.value(QStringLiteral("inode")).toULongLong(&ok3);
-        if (!ok1 || !ok2 || !ok3)
+        const auto size = wholeNumber<quint64>(entry.value(QLatin1String("ssize")), false);
+        const auto modified = wholeNumber<qint64>(entry.value(QLatin1String("smodified")), true);
+        const auto inode = wholeNumber<quint64>(entry.value(QLatin1String("sinode")), false);
+        const auto changed = wholeNumber<qint64>(entry.value(QLatin1String("schanged")), true);
+        if (!size || !modified || !inode || !changed)
             return std::nullopt;
+        Fingerprint f { *size, *modified, *inode, *changed, std::nullopt, std::nullopt };
         for (auto [key, field] :
-             { std::pair { "sample", &Fingerprint::sample }, std::pair { "full", &Fingerprint::full } }) {
+             { std::pair { "ssample", &Fingerprint::sample }, std::pair { "sfull", &Fingerprint::full } }) {
             const QJsonValue value = entry.value(QLatin1String(key));
             if (value.isUndefined() || value.isNull())
                 continue;
-            if (!value.isString())
+            if (!value.isString() || !value.toString().startsWith(u's'))
                 return std::nullopt;
-            const auto bytes = QByteArray::fromBase64Encoding(value.toString().toLatin1(),
+            const auto bytes = QByteArray::fromBase64Encoding(value.toString().sliced(1).toLatin1(),
                                                               QByteArray::AbortOnBase64DecodingErrors);
-            if (!bytes)
+            if (!bytes || (*bytes).size() != digestLength)
                 return std::nullopt;
             f.*field = *bytes;
         }
-        decoded.insert(it.key(), f);
+        decoded.insert(it.key().sliced(1), f);
     }
     return decoded;
 }
@@ -134,7 +187,7 @@ QByteArray encodeFingerprints(const QHash<QString, Fingerprint> &fingerprints)
                    .mid(5)
                    .chopped(1);
         out += ":{\"size\":" + QByteArray::number(f.size) + ",\"modified\":" + QByteArray::number(f.modified)
-            + ",\"inode\":" + QByteArray::number(f.inode);
+            + ",\"inode\":" + QByteArray::number(f.inode) + ",\"changed\":" + QByteArray::number(f.changed);
         if (f.sample)
             out += ",\"sample\":\"" + f.sample->toBase64() + '"';
         if (f.full)
@@ -164,7 +217,8 @@ void Duplicates::storeHash(const Record &record, HashMode mode, const QByteArray
     m_fingerprints.withLock([&](QHash<QString, Fingerprint> &all) {
         const auto found = all.constFind(record.path);
         const bool matching = found != all.cend() && matchesRecord(*found, record);
-        Fingerprint f { record.size, record.modified, record.number.inode, std::nullopt, std::nullopt };
+        Fingerprint f { record.size,    record.modified, record.number.inode,
+                        record.changed, std::nullopt,    std::nullopt };
         if (mode == HashMode::sample) {
             f.sample = digest;
             if (matching)
@@ -184,10 +238,11 @@ void Duplicates::loadCache()
         return;
     if (m_loaded.withLock([](bool &loaded) { return std::exchange(loaded, true); }))
         return;
-    QFile file(*m_cacheFile);
-    if (!file.open(QIODevice::ReadOnly))
+    // Opened without waiting: a FIFO at its name is set aside, never waited on.
+    const Expected<QByteArray, json::FileError> bytes = json::readKeptFile(*m_cacheFile, 256 * 1024 * 1024);
+    if (!bytes)
         return;
-    const std::optional<QHash<QString, Fingerprint>> decoded = decodeFingerprints(file.readAll());
+    const std::optional<QHash<QString, Fingerprint>> decoded = decodeFingerprints(*bytes);
     if (!decoded)
         return;
     m_fingerprints.withLock([&](QHash<QString, Fingerprint> &all) {

@@ -1,7 +1,7 @@
 // Finds files of the library with equal contents within a deadline: by size first, then by a hash of
 // three 16 KiB samples, then by a hash of the whole file. Hashes are kept in a cache file and reused while
-// a file's size, modification time and inode stay the same. Hard links and whole reflinked clones are
-// recognised, and copies whose removal would free nothing are left out.
+// a file's size, modification and change times and inode stay the same. Hard links and whole reflinked clones
+// are recognised, and copies whose removal would free nothing are left out.
 #pragma once
 
 #include "HomeLibrary/ContentHashing.h"
@@ -24,13 +24,18 @@ struct Fingerprint {
     quint64 size = 0;
     qint64 modified = 0;
     quint64 inode = 0;
+    // The change time in nanoseconds since 1970: a file rewritten in place with its modification time
+    // put back (cp -p, touch -r) keeps size, time and inode, but no program can set this one back.
+    qint64 changed = 0;
     std::optional<QByteArray> sample;
     std::optional<QByteArray> full;
     bool operator==(const Fingerprint &) const = default;
 };
 
-// The cache file's form: one object from path to {"size","modified","inode","sample"?,"full"?}, digests in
-// Base64. None when the text is not such an object (nothing of it is used then).
+// The cache file's form: one object from path to {"size","modified","inode","changed","sample"?,"full"?},
+// the numbers whole numbers as written in the text (size and inode not negative), each digest 32 bytes in
+// Base64. None when the text is not such an object (nothing of it is used then: the copies the duplicates
+// page offers to remove are judged by these digests).
 std::optional<QHash<QString, Fingerprint>> decodeFingerprints(const QByteArray &json);
 QByteArray encodeFingerprints(const QHash<QString, Fingerprint> &fingerprints);
 

@@ -5,6 +5,7 @@
 #include "Orvane_Quon/Startup/QuonDelegate.h"
 #include "Orvane_Quon/Startup/StartupPlan.h"
 #include "Platform/ContentTypes.h"
+#include "Platform/QuitSignals.h"
 #include "Platform/SingleInstance.h"
 #include "Platform/UserFolders.h"
 
@@ -34,6 +35,12 @@ int main(int argc, char *argv[])
     // Whatever way the launch ends, work still on a worker finishes first: it would otherwise run on
     // while the libraries it uses are unloaded.
     const auto settle = qScopeGuard([] { waitForOffloadedWork(std::chrono::seconds(10)); });
+    // A logout, a shutdown or a closed terminal quits as the Quit command does, so what the application
+    // keeps as it quits is kept; it outlives the delegate, so a second signal while that settles is
+    // taken in too, and changes nothing.
+    platform::QuitSignals quitSignals;
+    QObject::connect(&quitSignals, &platform::QuitSignals::quitAsked, application.get(),
+                     [] { QCoreApplication::quit(); });
 
     // One running copy per home folder: a second launch on the same folder brings the first one's
     // window forward and ends.

@@ -4,6 +4,7 @@
 #include "HomeLibrary/Sources.h"
 #include "OrvaneCore/NameOrder.h"
 #include "OrvaneSpec/Concurrency/Offload.h"
+#include "OrvaneSpec/Json/DamagedFile.h"
 #include "OrvaneSpec/Json/JsonFile.h"
 #include "Platform/Paths.h"
 #include "Platform/ThreadScheduling.h"
@@ -334,7 +335,7 @@ std::optional<LibrarySummary> Library::lastSummary()
         return std::nullopt;
     if (m_core->loaded.withLock([](bool &tried) { return std::exchange(tried, true); }))
         return std::nullopt;
-    const Expected<QByteArray, json::FileError> bytes = json::readFileWhole(*file);
+    const Expected<QByteArray, json::FileError> bytes = json::readKeptFile(*file, 256 * 1024 * 1024);
     if (!bytes)
         return std::nullopt;
     Expected<LibrarySummary, json::CodingError> decoded = json::decode<LibrarySummary>(*bytes);

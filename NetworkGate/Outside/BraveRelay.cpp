@@ -1,6 +1,7 @@
 #include "NetworkGate/Outside/BraveRelay.h"
 
 #include "NetworkGate/Outside/ReadableText.h"
+#include "OrvaneSpec/Json/DamagedFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -40,10 +41,11 @@ bool InstallCode::isValid(const QString &text)
 
 std::optional<QString> InstallCode::read() const
 {
-    QFile file(m_file);
-    if (!file.open(QIODevice::ReadOnly))
+    // Opened without waiting: a FIFO at its name is set aside, and a new code made in its place.
+    const Expected<QByteArray, json::FileError> bytes = json::readKeptFile(m_file, 4096);
+    if (!bytes)
         return std::nullopt;
-    const QString code = QString::fromUtf8(file.read(4096)).trimmed();
+    const QString code = QString::fromUtf8(*bytes).trimmed();
     return isValid(code) ? std::optional(code) : std::nullopt;
 }
 

@@ -2,6 +2,7 @@
 
 #include "OrvaneCore/Mutex.h"
 #include "OrvaneSpec/Json/Coding.h"
+#include "OrvaneSpec/Json/DamagedFile.h"
 #include "OrvaneSpec/Json/JsonFile.h"
 
 #include <QDir>
@@ -56,7 +57,7 @@ bool HomeSnapshot::isFresh(const QDateTime &now, double freshSeconds) const
 
 std::optional<HomeSnapshot> HomeSnapshot::readFile(const QString &path)
 {
-    Expected<QByteArray, json::FileError> bytes = json::readFileWhole(path, 64 * 1024 * 1024);
+    Expected<QByteArray, json::FileError> bytes = json::readKeptFile(path, 64 * 1024 * 1024);
     if (!bytes)
         return std::nullopt;
     return decoded(*bytes);

@@ -16,6 +16,7 @@
 #include <QTimeZone>
 #include <QUrl>
 
+#include <algorithm>
 #include <cmath>
 
 namespace orvane::homeui {
@@ -217,6 +218,27 @@ QString FileDetails::durationText(double seconds)
     if (whole >= 3600)
         return QString::number(hours) + u':' + two(minutes) + u':' + two(rest);
     return QString::number(minutes) + u':' + two(rest);
+}
+
+QString FileDetails::shownAddress(const QString &address)
+{
+    // Read from the text itself, not through QUrl, so that the rest stays exactly as stored. The
+    // authority runs from "//" to the first "/", "?" or "#"; its user part ends at its last "@".
+    const qsizetype slashes = address.indexOf(QStringLiteral("://"));
+    if (slashes <= 0)
+        return address;
+    const qsizetype start = slashes + 3;
+    qsizetype end = address.size();
+    for (const QChar stop : { u'/', u'?', u'#' })
+        if (const qsizetype at = address.indexOf(stop, start); at >= 0)
+            end = std::min(end, at);
+    const qsizetype at = address.lastIndexOf(u'@', end - 1);
+    if (at < start)
+        return address;
+    const qsizetype colon = address.indexOf(u':', start);
+    if (colon < 0 || colon >= at || colon + 1 == at)
+        return address;
+    return address.left(colon + 1) + QStringLiteral("••••••") + address.mid(at);
 }
 
 std::optional<QString> FileDetails::hostText(const QString &address)

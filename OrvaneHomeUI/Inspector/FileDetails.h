@@ -63,6 +63,9 @@ struct FileDetails {
     static QString dimensionsText(double width, double height);
     static QString durationText(double seconds);
     static std::optional<QString> hostText(const QString &address);
+    // The address as the inspector shows it: a password written into it (scheme://user:password@host)
+    // hidden, everything else as stored. What is copied stays the stored address.
+    static QString shownAddress(const QString &address);
     static QString folderText(const QString &path, const QString &home);
 };
 

@@ -222,6 +222,7 @@ QVariantList InspectorModel::whereFrom() const
         for (const QString &address : m_details->whereFrom)
             out.append(
                 QVariantMap { { QStringLiteral("host"), FileDetails::hostText(address).value_or(QString()) },
+                              { QStringLiteral("shown"), FileDetails::shownAddress(address) },
                               { QStringLiteral("address"), address } });
     return out;
 }

@@ -151,9 +151,10 @@ Item {
                             width: parent.width
                             spacing: 1
                             Accessible.role: Accessible.StaticText
-                            Accessible.name: address.modelData.address
+                            Accessible.name: address.modelData.shown
 
-                            // The one action on an address: copying its text. Nothing is opened.
+                            // The one action on an address: copying its text as stored. Nothing is
+                            // opened. A password in it is shown hidden.
                             TapHandler {
                                 acceptedButtons: Qt.RightButton
                                 onTapped: copyMenu.popup()
@@ -177,7 +178,7 @@ Item {
                             }
                             Text {
                                 width: parent.width
-                                text: address.modelData.address
+                                text: address.modelData.shown
                                 wrapMode: Text.WrapAnywhere
                                 maximumLineCount: 3
                                 elide: Text.ElideMiddle

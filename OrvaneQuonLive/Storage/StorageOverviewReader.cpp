@@ -1,6 +1,7 @@
 #include "OrvaneQuonLive/Storage/StorageOverviewReader.h"
 
 #include "OrvaneQuonLive/Storage/RecentlyDeleted.h"
+#include "OrvaneSpec/Json/DamagedFile.h"
 #include "OrvaneSpec/Json/JsonFile.h"
 #include "OrvaneSpec/Storage/StorageOverviewJson.h"
 #include "StorageCleaning/Wording.h"
@@ -127,8 +128,11 @@ QCoro::Task<std::optional<StorageOverview>> StorageOverviewReader::readSaved() c
     const bool unchanged = co_await m_options.scanner->nothingChanged();
     if (!unchanged)
         co_return std::nullopt;
-    const Expected<StorageOverview, json::JsonFileError> read
-        = json::readJsonFile<StorageOverview>(*m_options.savedFile);
+    const Expected<QByteArray, json::FileError> bytes
+        = json::readKeptFile(*m_options.savedFile, 64 * 1024 * 1024);
+    if (!bytes)
+        co_return std::nullopt;
+    const Expected<StorageOverview, json::CodingError> read = json::decode<StorageOverview>(*bytes);
     if (!read || secondsBetween(read->scannedAt, m_options.now()) >= m_options.savedFor)
         co_return std::nullopt;
     StorageOverview saved = *read;

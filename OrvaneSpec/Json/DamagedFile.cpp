@@ -58,4 +58,21 @@ SettingsFileStart startSettingsFile(const QString &file, qint64 sizeLimit,
     return start;
 }
 
+Expected<QByteArray, FileError> readKeptFile(const QString &file, qint64 sizeLimit, const QDateTime &now)
+{
+    Expected<QByteArray, FileError> bytes = readFileWhole(file, sizeLimit);
+    if (bytes || bytes.error().missing)
+        return bytes;
+    if (const std::optional<QString> aside = moveDamagedAside(file, now))
+        qWarning().noquote() << QStringLiteral(
+                                    "The file “%1” could not be read (%2). It was kept as “%3”, and a "
+                                    "new one is started.")
+                                    .arg(QDir::toNativeSeparators(file), bytes.error().reason,
+                                         QFileInfo(*aside).fileName());
+    else
+        qWarning().noquote() << QStringLiteral("The file “%1” could not be read (%2) or moved aside.")
+                                    .arg(QDir::toNativeSeparators(file), bytes.error().reason);
+    return bytes;
+}
+
 } // namespace orvane::json

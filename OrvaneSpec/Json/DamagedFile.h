@@ -3,6 +3,9 @@
 // place.
 #pragma once
 
+#include "OrvaneCore/Expected.h"
+#include "OrvaneSpec/Json/JsonFile.h"
+
 #include <QByteArray>
 #include <QDateTime>
 #include <QString>
@@ -31,5 +34,12 @@ struct SettingsFileStart {
 SettingsFileStart startSettingsFile(const QString &file, qint64 sizeLimit,
                                     const std::function<bool(const QByteArray &)> &isUsable,
                                     const QDateTime &now = QDateTime::currentDateTimeUtc());
+
+// Reads a file the application keeps for itself (a snapshot, a summary, a history, a cache) as
+// readFileWhole does. One that is there but cannot be read (a FIFO, a device or a folder put at its name;
+// no permission) is moved aside at `now` and said once, so that its owner starts afresh in its place and
+// the next start does not meet it again; the failure is still answered.
+Expected<QByteArray, FileError> readKeptFile(const QString &file, qint64 sizeLimit,
+                                             const QDateTime &now = QDateTime::currentDateTimeUtc());
 
 } // namespace orvane::json

@@ -4,10 +4,13 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QScopeGuard>
 
 #include <cerrno>
 #include <cstring>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace orvane::json {
 
@@ -78,19 +81,50 @@ Expected<Done, FileError> writeFileWhole(const QString &path, const QByteArray &
     return Done {};
 }
 
+// Opened without waiting (a FIFO put at the file's name would otherwise block its reader for good, the
+// main thread at start among them) and judged by what was opened: only a regular file is read, also
+// through a link, as a dotfile manager makes.
 Expected<QByteArray, FileError> readFileWhole(const QString &path, qint64 sizeLimit)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        FileError error { path, file.errorString() };
-        error.missing = !QFileInfo::exists(path);
+    const QByteArray native = QFile::encodeName(path);
+    const int descriptor = ::open(native.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (descriptor < 0) {
+        const int code = errno;
+        // A socket cannot be opened as a file (ENXIO): it is no regular file either.
+        FileError error { path,
+                          code == ENXIO ? QStringLiteral("it is not a regular file") : errnoText(code) };
+        error.missing = code == ENOENT;
+        error.notRegular = code == ENXIO;
         return unexpected(error);
     }
-    if (file.size() > sizeLimit)
+    const auto closing = qScopeGuard([descriptor] { ::close(descriptor); });
+    struct stat st { };
+    if (::fstat(descriptor, &st) != 0)
+        return unexpected(FileError { path, errnoText(errno) });
+    if (!S_ISREG(st.st_mode)) {
+        FileError error { path, QStringLiteral("it is not a regular file") };
+        error.notRegular = true;
+        return unexpected(error);
+    }
+    if (st.st_size > sizeLimit)
         return unexpected(FileError { path, QStringLiteral("it is larger than %1 bytes").arg(sizeLimit) });
-    QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return unexpected(FileError { path, file.errorString() });
+    // Read to the end, never past the limit: the file may grow while it is read.
+    QByteArray bytes;
+    bytes.reserve(qsizetype(st.st_size));
+    char chunk[64 * 1024];
+    for (;;) {
+        const ssize_t got = ::read(descriptor, chunk, sizeof chunk);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            return unexpected(FileError { path, errnoText(errno) });
+        if (got == 0)
+            break;
+        if (bytes.size() + got > sizeLimit)
+            return unexpected(
+                FileError { path, QStringLiteral("it is larger than %1 bytes").arg(sizeLimit) });
+        bytes.append(chunk, qsizetype(got));
+    }
     return bytes;
 }
 

@@ -17,6 +17,7 @@ struct FileError {
     QString sentence() const; // "The file “…” could not be written: Permission denied."
     bool writing = false;
     bool missing = false; // reading found no file
+    bool notRegular = false; // reading found a FIFO, a device, a socket or a folder at the name
     bool operator==(const FileError &) const = default;
 };
 

@@ -23,12 +23,23 @@ struct Scope {
         bool operator==(const StandInTrash &) const = default;
     };
     using Trash = std::variant<MacTrash, StandInTrash>;
+    // The folder a root led to when the scope was made: the device and inode of its target (a root that
+    // is a link, such as a Documents folder on another disk, followed).
+    struct RootTarget {
+        qint64 device = 0;
+        quint64 inode = 0;
+        bool operator==(const RootTarget &) const = default;
+    };
 
     QUrl home;
     QList<QUrl> roots; // tools work only inside these
     QList<QUrl> protectedFolders; // may not themselves be moved, renamed or trashed; their items may
     QUrl holding; // where items set aside for undo lie; nothing new may be put there
     Trash trash = MacTrash {};
+    // One per root, in the order of `roots`, taken when the run's scope is made; none for a root that
+    // did not resolve then. Empty when they were not taken. A call whose root no longer leads to its
+    // target is refused: the root was swapped for a link or another folder during the run.
+    QList<std::optional<RootTarget>> rootTargets;
 
     Scope() = default;
     // Without a trash, the tools use the folder "Trash" inside the holding folder.

@@ -4,6 +4,7 @@
 #include "OrvaneTools/FileTools/FileChangeTools.h"
 #include "OrvaneTools/FileTools/FileTools.h"
 #include "OrvaneTools/FileTools/MakeZipTool.h"
+#include "OrvaneTools/Files/PathDoor.h"
 #include "OrvaneTools/MacTools/ActTools.h"
 #include "OrvaneTools/MacTools/AwakeTools.h"
 #include "OrvaneTools/MacTools/ChangeSettingTool.h"
@@ -46,8 +47,9 @@ Scope catalogueScope(const QString &home, const QStringList &roots, const QStrin
     QList<QUrl> rootUrls;
     for (const QString &root : roots)
         rootUrls.append(QUrl::fromLocalFile(root));
-    return Scope(QUrl::fromLocalFile(home), rootUrls, protectedFolders, QUrl::fromLocalFile(holding),
-                 std::move(trash));
+    // Where each root leads as the run begins is kept: a root swapped for a link later is refused.
+    return withRootTargets(Scope(QUrl::fromLocalFile(home), rootUrls, protectedFolders,
+                                 QUrl::fromLocalFile(holding), std::move(trash)));
 }
 
 QStringList insideHome(const QString &home, std::initializer_list<const char *> names)

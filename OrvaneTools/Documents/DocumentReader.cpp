@@ -14,6 +14,7 @@
 #include <QTextBoundaryFinder>
 
 #include <cerrno>
+#include <functional>
 #include <poppler-qt6.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -58,14 +59,20 @@ QString nameOf(const QString &path)
     return path.mid(path.lastIndexOf(u'/') + 1);
 }
 
+// A file to read: its name, for the sentences and its kind, and the one way to open it.
+struct Source {
+    QString name;
+    std::function<Expected<platform::FileDescriptor, platform::SystemError>()> open;
+
+    static Source atPath(const QString &path)
+    {
+        return { nameOf(path), [path] { return openForReading(path); } };
+    }
+};
+
 ToolFailure failure(ToolFailure::Kind kind, QString message)
 {
     return ToolFailure { kind, std::move(message) };
-}
-
-std::optional<platform::ContentType> typeOf(const QString &path)
-{
-    return platform::ContentType::forFileName(nameOf(path));
 }
 
 bool countsAsText(const platform::ContentType &type)
@@ -180,10 +187,12 @@ std::optional<QString> decodeText(QByteArrayView bytes, bool isWhole, bool stric
     return QString::fromLatin1(bytes);
 }
 
-Expected<PlainText, ToolFailure> readPlainText(const QString &path, bool strict)
+namespace {
+
+Expected<PlainText, ToolFailure> readPlainText(const Source &source, bool strict)
 {
-    const QString action = QStringLiteral("read ") + nameOf(path);
-    const auto opened = openForReading(path);
+    const QString action = QStringLiteral("read ") + source.name;
+    const auto opened = source.open();
     if (!opened)
         return unexpected(fileFailure(opened.error(), action));
     const Expected<QByteArray, platform::SystemError> bytes = readUpTo(opened->get(), plainByteLimit + 1);
@@ -197,16 +206,16 @@ Expected<PlainText, ToolFailure> readPlainText(const QString &path, bool strict)
     return PlainText { text, isWhole };
 }
 
-Expected<Document, ToolFailure> readPDF(const QString &path, qint64 limit,
+Expected<Document, ToolFailure> readPDF(const Source &source, qint64 limit,
                                         std::chrono::milliseconds timeLimit)
 {
-    const QString name = nameOf(path);
+    const QString &name = source.name;
     const auto cannotOpen = [&] {
         return unexpected(
             failure(ToolFailure::Kind::invalid,
                     name + QStringLiteral(" could not be opened as a PDF. The file may be damaged.")));
     };
-    auto opened = openForReading(path);
+    auto opened = source.open();
     if (!opened)
         return unexpected(fileFailure(opened.error(), QStringLiteral("read ") + name));
     QFile file;
@@ -255,13 +264,13 @@ Expected<Document, ToolFailure> readPDF(const QString &path, qint64 limit,
     };
 }
 
-Expected<Document, ToolFailure> readRichText(const QString &path, RichFormat format, qint64 limit)
+Expected<Document, ToolFailure> readRichText(const Source &source, RichFormat format, qint64 limit)
 {
-    const QString name = nameOf(path);
+    const QString &name = source.name;
     const QString label = labelOf(format);
     const QString couldNot
         = name + QStringLiteral(" could not be opened as ") + articleForm(label) + QStringLiteral(" file: ");
-    auto opened = openForReading(path);
+    auto opened = source.open();
     if (!opened)
         return unexpected(
             failure(ToolFailure::Kind::invalid, couldNot + opened.error().description() + u'.'));
@@ -301,15 +310,15 @@ Expected<Document, ToolFailure> readRichText(const QString &path, RichFormat for
     };
 }
 
-Expected<Document, ToolFailure> read(const QString &path, qint64 limit, std::chrono::milliseconds timeLimit)
+Expected<Document, ToolFailure> read(const Source &source, qint64 limit, std::chrono::milliseconds timeLimit)
 {
-    const QString name = nameOf(path);
-    const std::optional<platform::ContentType> type = typeOf(path);
+    const QString &name = source.name;
+    const std::optional<platform::ContentType> type = platform::ContentType::forFileName(name);
     if (type && type->conformsTo(QStringLiteral("com.adobe.pdf")))
-        return readPDF(path, limit, timeLimit);
+        return readPDF(source, limit, timeLimit);
     if (type) {
         if (const std::optional<RichFormat> format = richFormatOf(*type))
-            return readRichText(path, *format, limit);
+            return readRichText(source, *format, limit);
     }
     const bool asText
         = !type || type->isDynamic() || type->identifier() == u"public.data" || countsAsText(*type);
@@ -321,7 +330,7 @@ Expected<Document, ToolFailure> read(const QString &path, qint64 limit, std::chr
                         + QStringLiteral(", which read_file cannot open. read_file reads plain text, "
                                          "Markdown, RTF, Word and PDF files.")));
     }
-    const Expected<PlainText, ToolFailure> plain = readPlainText(path, !(type && countsAsText(*type)));
+    const Expected<PlainText, ToolFailure> plain = readPlainText(source, !(type && countsAsText(*type)));
     if (!plain)
         return unexpected(plain.error());
     if (!plain->text)
@@ -342,6 +351,37 @@ Expected<Document, ToolFailure> read(const QString &path, qint64 limit, std::chr
                       plain->isWhole,
                       std::nullopt,
                       std::nullopt };
+}
+
+} // namespace
+
+Expected<PlainText, ToolFailure> readPlainText(const QString &path, bool strict)
+{
+    return readPlainText(Source::atPath(path), strict);
+}
+
+Expected<Document, ToolFailure> readPDF(const QString &path, qint64 limit,
+                                        std::chrono::milliseconds timeLimit)
+{
+    return readPDF(Source::atPath(path), limit, timeLimit);
+}
+
+Expected<Document, ToolFailure> readRichText(const QString &path, RichFormat format, qint64 limit)
+{
+    return readRichText(Source::atPath(path), format, limit);
+}
+
+Expected<Document, ToolFailure> read(const QString &path, qint64 limit, std::chrono::milliseconds timeLimit)
+{
+    return read(Source::atPath(path), limit, timeLimit);
+}
+
+Expected<Document, ToolFailure> read(const platform::Folder &folder, const QByteArray &name, qint64 limit,
+                                     std::chrono::milliseconds timeLimit)
+{
+    return read(
+        Source { QFile::decodeName(name), [&folder, name] { return openEntryForReading(folder, name); } },
+        limit, timeLimit);
 }
 
 std::optional<QString> textForMatching(const QString &path, const std::optional<platform::ContentType> &type,

@@ -8,6 +8,7 @@
 #include "OrvaneCore/Expected.h"
 #include "OrvaneSpec/Tools/ToolFailure.h"
 #include "Platform/ContentTypes.h"
+#include "Platform/OpenFolder.h"
 
 #include <QByteArrayView>
 #include <QString>
@@ -38,6 +39,10 @@ enum class RichFormat { rtf, wordprocessingML, openDocument };
 inline constexpr std::chrono::milliseconds pdfTimeLimit = std::chrono::seconds(2);
 
 Expected<Document, ToolFailure> read(const QString &path, qint64 limit,
+                                     std::chrono::milliseconds timeLimit = pdfTimeLimit);
+// The same of the entry `name` of an open folder, opened from its descriptor without following a link:
+// what is read is what that folder holds, whatever happens to its path meanwhile.
+Expected<Document, ToolFailure> read(const platform::Folder &folder, const QByteArray &name, qint64 limit,
                                      std::chrono::milliseconds timeLimit = pdfTimeLimit);
 // Pages are read until `timeLimit` after the start has passed, whatever the count; a page still being
 // read then is cut where it stands. Either way the count is no longer exact and the document unfinished.

@@ -168,12 +168,8 @@ FileSteps::Result<Spot> FileSteps::spotOf(const QString &path, const PathDoor &d
 {
     const QString standard = platform::lexicalPath(path);
     const QString folder = platform::parentPath(standard);
-    const QString replaced = !replacedSentence.isEmpty()
-        ? replacedSentence
-        : QStringLiteral("Could not ") + verb + QStringLiteral(": the folder ") + door.shownPath(folder)
-            + QStringLiteral(
-                " changed while this ran (it is a link now, or another folder took its place), so it "
-                "was left alone.");
+    const QString replaced
+        = !replacedSentence.isEmpty() ? replacedSentence : folderChanged(verb, door.shownPath(folder));
     auto opened = make ? platform::openOrMakeFolder(folder) : platform::openFolderRefusingLinks(folder);
     if (const int *error = std::get_if<int>(&opened)) {
         if (*error == ELOOP || *error == ENOTDIR)
@@ -187,6 +183,32 @@ FileSteps::Result<Spot> FileSteps::spotOf(const QString &path, const PathDoor &d
     if (!real || *real != folder || !(door.isAllowed(*real) || held))
         return unexpected(ToolFailure { Kind::precondition, replaced });
     return spot;
+}
+
+QString FileSteps::folderChanged(const QString &verb, const QString &shownFolder)
+{
+    return QStringLiteral("Could not ") + verb + QStringLiteral(": the folder ") + shownFolder
+        + QStringLiteral(
+               " changed while this ran (it is a link now, or another folder took its place), so it "
+               "was left alone.");
+}
+
+FileSteps::Result<platform::FolderRef> FileSteps::heldFolder(const QString &path, const PathDoor &door,
+                                                             const QString &verb)
+{
+    const QString folder = platform::lexicalPath(path);
+    auto opened = platform::openFolderRefusingLinks(folder);
+    if (const int *error = std::get_if<int>(&opened)) {
+        if (*error == ELOOP || *error == ENOTDIR)
+            return unexpected(
+                ToolFailure { Kind::precondition, folderChanged(verb, door.shownPath(folder)) });
+        return unexpected(fileFailure(platform::SystemError { *error }, verb));
+    }
+    platform::FolderRef held = std::get<platform::FolderRef>(std::move(opened));
+    const std::optional<QString> real = held->currentPath();
+    if (!real || *real != folder || !door.isAllowed(*real))
+        return unexpected(ToolFailure { Kind::precondition, folderChanged(verb, door.shownPath(folder)) });
+    return held;
 }
 
 MoveResult<FileSteps::Done> FileSteps::perform(const FileStep::Action &action, const QString &verb,

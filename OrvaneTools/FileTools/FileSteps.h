@@ -113,6 +113,12 @@ public:
     // "Could not " and the verb; other errors are the file failure of the verb.
     static Result<Spot> spotOf(const QString &path, const PathDoor &door, const QString &verb,
                                const QString &replaced = {}, bool make = false);
+    // The folder at `path` itself (the door resolved it to its real path), opened and judged as spotOf
+    // judges an item's folder; for the tools that read inside it.
+    static Result<platform::FolderRef> heldFolder(const QString &path, const PathDoor &door,
+                                                  const QString &verb);
+    // "Could not <verb>: the folder <shown> changed while this ran …": a folder swapped under a step.
+    static QString folderChanged(const QString &verb, const QString &shownFolder);
 
     // The sentence that names a take-back that failed.
     static QString sentence(const TakeBack &takeBack);

@@ -2,6 +2,7 @@
 
 #include "OrvaneSpec/Concurrency/Offload.h"
 #include "OrvaneTools/Documents/DocumentReader.h"
+#include "OrvaneTools/FileTools/FileSteps.h"
 #include "OrvaneTools/Files/Listing.h"
 #include "OrvaneTools/Files/LocalOnly.h"
 #include "OrvaneTools/Wording/Arguments.h"
@@ -17,6 +18,8 @@
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
+#include <fcntl.h>
+#include <sys/stat.h>
 
 namespace orvane::tools {
 
@@ -131,10 +134,15 @@ Expected<ToolResult, ToolFailure> ListFolderTool::answer(const ToolCall &call, c
     if (!item)
         return failed<ToolResult>(item.error());
     const QString shown = door.shownPath(item->path);
-    const QString folder = realOr(item->path);
+    // Listed through the folder's descriptor, the folder the door judged (a link named by the caller
+    // followed once): a folder swapped for a link meanwhile is refused, never listed through.
+    const QString folder = item->isLink ? realOr(item->path) : item->path;
+    const auto held = FileSteps::heldFolder(folder, door, QStringLiteral("list ") + shown);
+    if (!held)
+        return failed<ToolResult>(held.error());
     qint64 notText = 0;
     const Expected<QStringList, platform::SystemError> names
-        = folderNames(folder, HiddenNames::skipped, &notText);
+        = folderNames(**held, HiddenNames::skipped, &notText);
     if (!names)
         return failed<ToolResult>(fileFailure(names.error(), QStringLiteral("list ") + shown));
     // Listed under another name, such an item would be acted on as another item (or none).
@@ -150,8 +158,11 @@ Expected<ToolResult, ToolFailure> ListFolderTool::answer(const ToolCall &call, c
         const QString path = platform::joinPath(folder, { name });
         if (path == door.holding)
             continue;
-        if (std::optional<FileFacts> read = FileFacts::read(path))
-            facts.append(std::move(*read));
+        struct statx status { };
+        if (::statx((*held)->descriptor(), QFile::encodeName(name).constData(), AT_SYMLINK_NOFOLLOW,
+                    STATX_BASIC_STATS | STATX_BTIME, &status)
+            == 0)
+            facts.append(FileFacts::fromStatus(path, status));
     }
     std::stable_sort(facts.begin(), facts.end(), [](const FileFacts &a, const FileFacts &b) {
         if (a.isFolder != b.isFolder)
@@ -281,7 +292,15 @@ Expected<ToolResult, ToolFailure> ReadFileTool::answer(const ToolCall &call, con
     const auto item = check(call, door);
     if (!item)
         return failed<ToolResult>(item.error());
-    const auto document = documentReader::read(realOr(item->path), m_maximumCharacters, m_pdfTimeLimit);
+    // Read through the descriptor of the file's folder, the folder the door judged (a link named by the
+    // caller followed once): a folder swapped for a link meanwhile is refused, never read through.
+    const Expected<Spot, ToolFailure> spot
+        = FileSteps::spotOf(item->isLink ? realOr(item->path) : item->path, door,
+                            QStringLiteral("read ") + door.shownPath(item->path));
+    if (!spot)
+        return failed<ToolResult>(spot.error());
+    const auto document
+        = documentReader::read(*spot->folder, spot->name, m_maximumCharacters, m_pdfTimeLimit);
     if (!document)
         return failed<ToolResult>(document.error());
     const QString shown = door.shownPath(item->path);

@@ -9,16 +9,12 @@
 
 namespace orvane::tools {
 
-Expected<QStringList, platform::SystemError> folderNames(const QString &folder, HiddenNames hidden,
-                                                         qint64 *notText)
+namespace {
+
+QStringList namesOf(const QList<QByteArray> &entries, HiddenNames hidden, qint64 *notText)
 {
-    const platform::FolderStream directory
-        = platform::FolderStream::open(QFile::encodeName(folder).constData());
-    if (!directory)
-        return unexpected(platform::SystemError::last());
     QStringList names;
-    while (const dirent *entry = ::readdir(directory.get())) {
-        const QByteArray name(entry->d_name);
+    for (const QByteArray &name : entries) {
         if (name == "." || name == ".." || (hidden == HiddenNames::skipped && name.startsWith('.')))
             continue;
         if (const std::optional<QString> text = platform::fileNameText(name))
@@ -27,6 +23,30 @@ Expected<QStringList, platform::SystemError> folderNames(const QString &folder, 
             ++*notText;
     }
     return names;
+}
+
+} // namespace
+
+Expected<QStringList, platform::SystemError> folderNames(const QString &folder, HiddenNames hidden,
+                                                         qint64 *notText)
+{
+    const platform::FolderStream directory
+        = platform::FolderStream::open(QFile::encodeName(folder).constData());
+    if (!directory)
+        return unexpected(platform::SystemError::last());
+    QList<QByteArray> entries;
+    while (const dirent *entry = ::readdir(directory.get()))
+        entries.append(QByteArray(entry->d_name));
+    return namesOf(entries, hidden, notText);
+}
+
+Expected<QStringList, platform::SystemError> folderNames(const platform::Folder &folder, HiddenNames hidden,
+                                                         qint64 *notText)
+{
+    const std::optional<QList<QByteArray>> entries = folder.entryNameBytes();
+    if (!entries)
+        return unexpected(platform::SystemError::last());
+    return namesOf(*entries, hidden, notText);
 }
 
 } // namespace orvane::tools

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "OrvaneCore/Expected.h"
+#include "Platform/OpenFolder.h"
 #include "Platform/SystemError.h"
 
 #include <QString>
@@ -14,6 +15,9 @@ namespace orvane::tools {
 enum class HiddenNames { skipped, included };
 
 Expected<QStringList, platform::SystemError> folderNames(const QString &folder, HiddenNames hidden,
+                                                         qint64 *notText = nullptr);
+// The same of an open folder, read through its descriptor (which is neither moved nor closed).
+Expected<QStringList, platform::SystemError> folderNames(const platform::Folder &folder, HiddenNames hidden,
                                                          qint64 *notText = nullptr);
 
 } // namespace orvane::tools

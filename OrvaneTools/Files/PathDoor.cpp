@@ -54,6 +54,15 @@ QString nounFor(PathDoor::Want want)
     return {};
 }
 
+// The device and inode of the folder a path leads to now, links followed; none when it leads nowhere.
+std::optional<Scope::RootTarget> targetOf(const QString &path)
+{
+    struct stat status { };
+    if (::stat(QFile::encodeName(path).constData(), &status) != 0)
+        return std::nullopt;
+    return Scope::RootTarget { qint64(status.st_dev), quint64(status.st_ino) };
+}
+
 QString withNote(const QString &before, const QString &note, const QString &after)
 {
     return note.isEmpty() ? QString(before + u' ' + after) : QString(before + u' ' + note + u' ' + after);
@@ -100,6 +109,12 @@ PathDoor::PathDoor(const Scope &scope)
             : platform::joinPath(platform::resolvedPath(platform::parentPath(standard)),
                                  { platform::itemName(standard) });
         rootLinks.append(link != real ? std::optional<QString>(link) : std::nullopt);
+        // Resolved anew with each door: a root swapped for a link since the run began would otherwise
+        // make the link's far side the allowed folder.
+        const qsizetype index = roots.size() - 1;
+        const std::optional<Scope::RootTarget> taken
+            = index < scope.rootTargets.size() ? scope.rootTargets.at(index) : std::nullopt;
+        rootMoved.append(taken && targetOf(real) != taken);
     }
     for (const QUrl &folder : scope.protectedFolders)
         protectedFolders.append(platform::resolvedPath(platform::urlPath(folder)));
@@ -117,10 +132,39 @@ PathDoor::PathDoor(const Scope &scope)
 
 bool PathDoor::isAllowed(const QString &path) const
 {
-    for (const QString &root : roots)
-        if (platform::isSameOrInside(path, root))
+    for (qsizetype i = 0; i < roots.size(); ++i)
+        if (!rootMoved.at(i) && platform::isSameOrInside(path, roots.at(i)))
             return true;
     return false;
+}
+
+std::optional<ToolFailure> PathDoor::movedRootRefusal(const QString &path) const
+{
+    // What another allowed folder holds stays usable, whatever name led to it.
+    if (isAllowed(path))
+        return std::nullopt;
+    for (qsizetype i = 0; i < roots.size(); ++i) {
+        if (!rootMoved.at(i))
+            continue;
+        const bool inside = platform::isSameOrInside(path, roots.at(i))
+            || (rootLinks.at(i) && platform::isSameOrInside(path, *rootLinks.at(i)));
+        if (inside)
+            return failure(
+                Kind::precondition,
+                shownPath(roots.at(i))
+                    + QStringLiteral(" no longer leads to the folder it led to when this run began "
+                                     "(a link or another folder took its place), so nothing was "
+                                     "done there. Ask again once it is back."));
+    }
+    return std::nullopt;
+}
+
+Scope withRootTargets(Scope scope)
+{
+    scope.rootTargets.clear();
+    for (const QUrl &root : scope.roots)
+        scope.rootTargets.append(targetOf(platform::urlPath(root)));
+    return scope;
 }
 
 QString PathDoor::shownPath(const QString &path) const
@@ -292,6 +336,9 @@ PathDoor::Result<PathDoor::Item> PathDoor::check(const QString &path, Want want)
         if (rootLinks[i] && r == *rootLinks[i])
             r = roots[i];
     const QString real = platform::realPath(r).value_or(r);
+    for (const QString &each : { r, real })
+        if (std::optional<ToolFailure> moved = movedRootRefusal(each))
+            return unexpected(*moved);
     if (!holding.isEmpty()
         && (platform::isSameOrInside(r, holding) || platform::isSameOrInside(real, holding))) {
         const QString about = platform::isSameOrInside(r, holding) ? r : real;
@@ -469,6 +516,8 @@ PathDoor::Result<PathDoor::Place> PathDoor::placeForNew(const QString &text) con
                         + QStringLiteral(
                             " is where Orvane keeps deleted items for undo. Nothing new can be put there.")));
     const QString wanted = platform::joinPath(folder, part->remaining);
+    if (std::optional<ToolFailure> moved = movedRootRefusal(folder))
+        return unexpected(*moved);
     if (!isAllowed(folder)) {
         const QString newExample = roots.isEmpty()
             ? QStringLiteral("a path inside an allowed folder")

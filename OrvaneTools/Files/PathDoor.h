@@ -58,6 +58,8 @@ public:
     QString home;
     QStringList roots;
     QList<std::optional<QString>> rootLinks; // a root that is itself a link, as named
+    // Per root: it no longer leads to the target the scope took for it. Nothing inside it is allowed.
+    QList<bool> rootMoved;
     QStringList protectedFolders;
     QString holding;
     Scope::Trash trash;
@@ -87,7 +89,11 @@ private:
     std::optional<ToolFailure> sealedRefusal(const QString &path, const QString &real) const;
     ToolFailure notFound(const Part &part, Want want, bool searchComplete) const;
     std::optional<QString> outwardLink(const QString &path) const;
+    std::optional<ToolFailure> movedRootRefusal(const QString &path) const;
 };
+
+// The scope with the target each of its roots leads to now, as a run takes them when it begins.
+Scope withRootTargets(Scope scope);
 
 inline size_t qHash(const PathDoor::Item &item, size_t seed = 0)
 {

@@ -11,6 +11,21 @@
 
 namespace orvane::tools {
 
+namespace {
+
+// Only regular files are read: a FIFO or a device would block or never end. Opened without waiting, read
+// waiting as usual.
+Expected<platform::FileDescriptor, platform::SystemError> onlyRegular(platform::FileDescriptor descriptor)
+{
+    struct stat status { };
+    if (::fstat(descriptor.get(), &status) != 0 || !S_ISREG(status.st_mode))
+        return unexpected(platform::SystemError { EINVAL });
+    ::fcntl(descriptor.get(), F_SETFL, ::fcntl(descriptor.get(), F_GETFL) & ~O_NONBLOCK);
+    return descriptor;
+}
+
+} // namespace
+
 QString descriptorPath(int descriptor)
 {
     char buffer[PATH_MAX + 1];
@@ -32,12 +47,17 @@ Expected<platform::FileDescriptor, platform::SystemError> openForReading(const Q
         return unexpected(platform::SystemError::last());
     if (!resolved || descriptorPath(descriptor.get()) != QFile::decodeName(real))
         return unexpected(platform::SystemError { EXDEV });
-    // Only regular files are read: a FIFO or a device would block or never end.
-    struct stat status { };
-    if (::fstat(descriptor.get(), &status) != 0 || !S_ISREG(status.st_mode))
-        return unexpected(platform::SystemError { EINVAL });
-    ::fcntl(descriptor.get(), F_SETFL, ::fcntl(descriptor.get(), F_GETFL) & ~O_NONBLOCK);
-    return descriptor;
+    return onlyRegular(std::move(descriptor));
+}
+
+Expected<platform::FileDescriptor, platform::SystemError> openEntryForReading(const platform::Folder &folder,
+                                                                              const QByteArray &name)
+{
+    platform::FileDescriptor descriptor(::openat(folder.descriptor(), name.constData(),
+                                                 O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+    if (!descriptor)
+        return unexpected(platform::SystemError::last());
+    return onlyRegular(std::move(descriptor));
 }
 
 } // namespace orvane::tools

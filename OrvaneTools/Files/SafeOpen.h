@@ -5,6 +5,7 @@
 
 #include "OrvaneCore/Expected.h"
 #include "Platform/FileDescriptor.h"
+#include "Platform/OpenFolder.h"
 #include "Platform/SystemError.h"
 
 #include <QString>
@@ -15,6 +16,10 @@ namespace orvane::tools {
 // link, EXDEV when the opened file is not the one the path named a moment before, EINVAL for anything
 // but a regular file (a FIFO or a device would block or never end).
 Expected<platform::FileDescriptor, platform::SystemError> openForReading(const QString &path);
+// The entry `name` of an open folder as a read-only descriptor of a regular file, opened from the folder's
+// descriptor: ELOOP for a link, EINVAL for anything but a regular file.
+Expected<platform::FileDescriptor, platform::SystemError> openEntryForReading(const platform::Folder &folder,
+                                                                              const QByteArray &name);
 
 // The real path of an open descriptor; empty when it cannot be read.
 QString descriptorPath(int descriptor);

@@ -177,7 +177,10 @@ CheckupPoint CheckupReader::point(const MacCheckup &checkup)
 
 QList<CheckupPoint> CheckupReader::readHistory(const QString &historyFile)
 {
-    auto points = json::readJsonFile<QList<CheckupPoint>>(historyFile);
+    const Expected<QByteArray, json::FileError> bytes = json::readKeptFile(historyFile, 256 * 1024 * 1024);
+    if (!bytes)
+        return {};
+    Expected<QList<CheckupPoint>, json::CodingError> points = json::decode<QList<CheckupPoint>>(*bytes);
     return points ? *points : QList<CheckupPoint>();
 }
 

@@ -4,14 +4,18 @@
 #include "tests/Support/HomeBuilder.h"
 
 #include <QCryptographicHash>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QRandomGenerator>
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <limits>
 #include <linux/fs.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace orvane::library;
@@ -278,9 +282,121 @@ TEST(FingerprintCache, roundTripPruningAndBadFiles)
 
     EXPECT_FALSE(decodeFingerprints(R"({"/a":{"size":1,"modified":2}})"));
     const std::optional<QHash<QString, Fingerprint>> bare
-        = decodeFingerprints(R"({"/a":{"size":1,"modified":-2,"inode":3,"x":1}})");
+        = decodeFingerprints(R"({"/a":{"size":1,"modified":-2,"inode":3,"changed":4,"x":1}})");
     ASSERT_TRUE(bare);
-    EXPECT_EQ(bare->value("/a"), (Fingerprint { 1, -2, 3, std::nullopt, std::nullopt }));
+    EXPECT_EQ(bare->value("/a"), (Fingerprint { 1, -2, 3, 4, std::nullopt, std::nullopt }));
+}
+
+// A FIFO at the cache's name blocked the search for good: it is set aside, and the search hashes anew.
+TEST(FingerprintCache, AFifoInItsPlaceIsSetAside)
+{
+    HomeBuilder home;
+    const QByteArray same = noise(60'000, 13);
+    home.file("Documents/a.bin", same).file("Documents/b.bin", same).folder("support/Library");
+    ASSERT_TRUE(home.ok());
+    const QString cacheFile = home.path("support/Library/fingerprints.json");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(cacheFile).constData(), 0600), 0);
+    Duplicates duplicates(cacheFile);
+    EXPECT_EQ(groupPaths(duplicates.scan(candidates(home), home.path("Downloads"), duplicatesDeadline), home)
+                  .size(),
+              1);
+    EXPECT_TRUE(QFileInfo(cacheFile).isFile()) << "a new cache is written in its place";
+    EXPECT_EQ(QDir(home.path("support/Library"))
+                  .entryList({ "fingerprints (damaged *).json" }, QDir::System)
+                  .size(),
+              1);
+}
+
+// The duplicates page offers to move copies to the Trash on the strength of these digests: a number
+// that is not a whole number as written, or a digest that is not 32 bytes, makes the whole file unused.
+TEST(FingerprintCache, OnlyWholeNumbersAsWrittenAndWholeDigestsAreTaken)
+{
+    const QByteArray digest = QByteArray(32, 'd').toBase64();
+    const auto entry = [](const QByteArray &members) -> QByteArray {
+        return QByteArray(R"({"\/h\/a.bin":{)") + members + "}}";
+    };
+    const QByteArray fine = R"("size":1,"modified":-2,"inode":3,"changed":4,"sample":")" + digest + '"';
+    struct Case {
+        const char *what;
+        QByteArray json;
+    };
+    const Case refused[] = {
+        { "a negative size", entry(R"("size":-1,"modified":2,"inode":3,"changed":4)") },
+        { "a fraction", entry(R"("size":1.5,"modified":2,"inode":3,"changed":4)") },
+        { "a whole number written as a fraction", entry(R"("size":1,"modified":2.0,"inode":3,"changed":4)") },
+        { "an exponent", entry(R"("size":1,"modified":2,"inode":3e2,"changed":4)") },
+        { "a number past 64 bits",
+          entry(R"("size":1,"modified":2,"inode":18446744073709551616,"changed":4)") },
+        { "a time past 63 bits", entry(R"("size":1,"modified":9223372036854775808,"inode":3,"changed":4)") },
+        { "a number as a string", entry(R"("size":"1","modified":2,"inode":3,"changed":4)") },
+        { "no change time", entry(R"("size":1,"modified":2,"inode":3,"sample":")" + digest + '"') },
+        { "a 3-byte digest", entry(R"("size":1,"modified":2,"inode":3,"changed":4,"full":"AAAA")") },
+        { "a 33-byte digest",
+          entry(R"("size":1,"modified":2,"inode":3,"changed":4,"full":")" + QByteArray(33, 'd').toBase64()
+                + '"') },
+        { "one bad entry among good ones",
+          R"({"\/h\/b.bin":{)" + fine + R"(},"\/h\/a.bin":{"size":-1,"modified":2,"inode":3,"changed":4}})" },
+    };
+    for (const Case &each : refused)
+        EXPECT_FALSE(decodeFingerprints(each.json)) << each.what << ": " << each.json.toStdString();
+
+    // Above 2^63 a size or an inode reads whole, not through a double.
+    const auto large = decodeFingerprints(
+        entry(R"("size":18446744073709551615,"modified":-9223372036854775808,"inode":9223372036854775809,)"
+              R"("changed":1766163909123456789,"full":")"
+              + digest + R"(","sample":null)"));
+    ASSERT_TRUE(large);
+    EXPECT_EQ(large->value("/h/a.bin"),
+              (Fingerprint { 18446744073709551615u, std::numeric_limits<qint64>::min(), 9223372036854775809u,
+                             1766163909123456789, std::nullopt, QByteArray(32, 'd') }));
+    EXPECT_EQ(decodeFingerprints(encodeFingerprints(*large)), large);
+}
+
+// cp -p and touch -r put a rewritten file's modification time back; its change time tells.
+TEST(Duplicates, AFileRewrittenWithItsTimePutBackIsHashedAgain)
+{
+    HomeBuilder home;
+    const QByteArray same = noise(60'000, 11);
+    home.file("Documents/a.bin", same).file("Documents/b.bin", same);
+    ASSERT_TRUE(home.ok());
+    const QString cacheFile = home.path("support/Library/fingerprints.json");
+    {
+        Duplicates duplicates(cacheFile);
+        EXPECT_EQ(
+            groupPaths(duplicates.scan(candidates(home), home.path("Downloads"), duplicatesDeadline), home)
+                .size(),
+            1);
+    }
+    const QByteArray path = QFile::encodeName(home.path("Documents/b.bin"));
+    struct stat before { };
+    ASSERT_EQ(::stat(path.constData(), &before), 0);
+    // The file system's clock moves in ticks: the rewrite must fall in a later one than the file's making.
+    const auto nanoseconds
+        = [](const struct timespec &t) { return qint64(t.tv_sec) * 1'000'000'000 + t.tv_nsec; };
+    const QByteArray probe = QFile::encodeName(home.path("probe"));
+    struct stat now { };
+    do {
+        ::close(::open(probe.constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600));
+        ASSERT_EQ(::chmod(probe.constData(), 0600), 0); // a change, stamped with the present tick
+        ASSERT_EQ(::stat(probe.constData(), &now), 0);
+    } while (nanoseconds(now.st_ctim) <= nanoseconds(before.st_ctim));
+    {
+        QFile file(home.path("Documents/b.bin"));
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite)); // in place: the inode stays
+        ASSERT_EQ(file.write(noise(60'000, 12)), 60'000);
+    }
+    const struct timespec times[2] = { before.st_atim, before.st_mtim };
+    ASSERT_EQ(::utimensat(AT_FDCWD, path.constData(), times, 0), 0);
+    struct stat after { };
+    ASSERT_EQ(::stat(path.constData(), &after), 0);
+    ASSERT_EQ(after.st_ino, before.st_ino);
+    ASSERT_EQ(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
+    ASSERT_NE(nanoseconds(after.st_ctim), nanoseconds(before.st_ctim));
+
+    Duplicates later(cacheFile);
+    EXPECT_EQ(groupPaths(later.scan(candidates(home), home.path("Downloads"), duplicatesDeadline), home),
+              QList<QStringList>())
+        << "the old digests of b.bin were taken for its new contents";
 }
 
 TEST(Duplicates, storeHashKeepsTheOtherKindOnlyForTheSameFile)
@@ -294,8 +410,14 @@ TEST(Duplicates, storeHashKeepsTheOtherKindOnlyForTheSameFile)
     duplicates.storeHash(record, HashMode::sample, "s");
     duplicates.storeHash(record, HashMode::full, "f");
     EXPECT_EQ(duplicates.cachedFingerprint("/x"),
-              (Fingerprint { 10, 5, 7, QByteArray("s"), QByteArray("f") }));
+              (Fingerprint { 10, 5, 7, 0, QByteArray("s"), QByteArray("f") }));
     record.modified = 6; // one nanosecond duplicatesDeadline: another file as far as the cache goes
     duplicates.storeHash(record, HashMode::sample, "t");
-    EXPECT_EQ(duplicates.cachedFingerprint("/x"), (Fingerprint { 10, 6, 7, QByteArray("t"), std::nullopt }));
+    EXPECT_EQ(duplicates.cachedFingerprint("/x"),
+              (Fingerprint { 10, 6, 7, 0, QByteArray("t"), std::nullopt }));
+    record.modified = 6;
+    record.changed = 1; // the same times, but the file was written since
+    duplicates.storeHash(record, HashMode::full, "g");
+    EXPECT_EQ(duplicates.cachedFingerprint("/x"),
+              (Fingerprint { 10, 6, 7, 1, std::nullopt, QByteArray("g") }));
 }

@@ -8,12 +8,15 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QThread>
 
+#include <cmath>
 #include <gtest/gtest.h>
 #include <list>
 #include <sys/stat.h>
@@ -172,6 +175,31 @@ TEST(BraveRelay, Refusals)
         EXPECT_EQ(webSearchError(relay.failure(c.status, c.body)), QString::fromUtf8(c.sentence)) << c.body;
 }
 
+// The fuzz target's replay starts from its seeds: each kind of count that is no count of searches must
+// be among them, or the replay never reaches the branch that refuses it.
+TEST(BraveRelay, TheFuzzSeedsHoldEveryKindOfRefusedLimit)
+{
+    const BraveRelay relay(QUrl(QStringLiteral("https://relay.example.com/")), InstallCode(QString()));
+    QSet<QString> kinds;
+    const QDir seeds(QStringLiteral(ORVANE_RELAY_SEEDS));
+    for (const QString &name : seeds.entryList(QDir::Files)) {
+        QFile file(seeds.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << name.toStdString();
+        const QByteArray body = file.readAll();
+        const QJsonObject refusal = QJsonDocument::fromJson(body).object();
+        if (refusal.value(u"error").toString() != u"limit" || !refusal.value(u"limit").isDouble()
+            || relay.failure(429, body))
+            continue;
+        const double limit = refusal.value(u"limit").toDouble();
+        kinds.insert(limit < 0                        ? QStringLiteral("negative")
+                         : limit == 0                 ? QStringLiteral("zero")
+                         : limit > 1e16               ? QStringLiteral("past whole doubles")
+                         : limit != std::floor(limit) ? QStringLiteral("fraction")
+                                                      : QStringLiteral("other"));
+    }
+    EXPECT_EQ(kinds, (QSet<QString> { "negative", "zero", "fraction", "past whole doubles" }));
+}
+
 TEST(InstallCode, KeptReadAndReplaced)
 {
     QTemporaryDir folder;
@@ -201,6 +229,20 @@ TEST(InstallCode, KeptReadAndReplaced)
     }
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList { "install-code" })
         << "no temporary file is left";
+}
+
+// A FIFO at the code's name blocked the search for good: it is set aside and a new code is made.
+TEST(InstallCode, AFifoInItsPlaceIsSetAside)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("install-code"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    const InstallCode code(path);
+    const auto value = code.value();
+    ASSERT_TRUE(value);
+    EXPECT_TRUE(InstallCode::isValid(*value));
+    EXPECT_EQ(code.read(), *value);
+    EXPECT_EQ(QDir(folder.path()).entryList({ "install-code (damaged *)" }, QDir::System).size(), 1);
 }
 
 TEST(InstallCode, TwoProcessesEndWithOneCode)

@@ -1,10 +1,12 @@
-// The file change tools and their undo against another program on the same computer that swaps a
-// folder of the call for a link to a folder outside the home folder while the call runs: nothing
-// outside the home folder is ever moved, renamed, trashed, copied or put back, and no info file of the
-// Trash names an outside path. ORVANE_RACE_ROUNDS sets the rounds per tool and per undo kind.
+// The file change tools, their undo and the reading tools against another program on the same computer
+// that swaps a folder of the call (or an allowed folder itself) for a link to a folder outside the home
+// folder while the call runs: nothing outside the home folder is ever moved, renamed, trashed, copied,
+// put back, read or listed, and no info file of the Trash names an outside path. ORVANE_RACE_ROUNDS sets
+// the rounds per tool and per undo kind.
 #include "ChangeHome.h"
 #include "LinkSwapper.h"
 #include "OrvaneTools/FileTools/FileChangeTools.h"
+#include "OrvaneTools/FileTools/FileTools.h"
 #include "OrvaneTools/FileTools/FileUndo.h"
 
 #include <QDir>
@@ -132,6 +134,25 @@ ToolCall transfer(const QString &tool, int round)
         : ToolCall { tool, { { "paths", list("Desktop/in.txt") }, { "to_folder", "Documents/sub" } } };
 }
 
+// The rounds of one tool's race with `swapped` swapped for a link to Outside: `prepare` puts each round's
+// home in place while the swap is paused, and the escapes are counted after each call. Answers how many
+// calls were carried out.
+int raceRounds(RaceHome &home, const ToolRace &race, const QString &swapped,
+               const std::function<void()> &prepare)
+{
+    int done = 0;
+    LinkSwapper swapper(swapped, home.outside());
+    for (int round = 0; round < rounds(); ++round) {
+        swapper.pause();
+        prepare();
+        swapper.resume();
+        done += runCall(race.batch, race.call(round), home) ? 1 : 0;
+        swapper.pause();
+        home.count();
+    }
+    return done;
+}
+
 const QList<ToolRace> &toolRaces()
 {
     static const QList<ToolRace> races {
@@ -167,18 +188,7 @@ TEST(FileRaceTest, NoToolActsOnAFolderSwappedForALink)
     for (const ToolRace &race : toolRaces()) {
         RaceHome home;
         ASSERT_TRUE(home.h.home.ok() && home.elsewhere.ok());
-        int done = 0;
-        {
-            LinkSwapper swapper(home.h.path("Documents/sub"), home.outside());
-            for (int round = 0; round < rounds(); ++round) {
-                swapper.pause();
-                home.resetHome();
-                swapper.resume();
-                done += runCall(race.batch, race.call(round), home) ? 1 : 0;
-                swapper.pause();
-                home.count();
-            }
-        }
+        const int done = raceRounds(home, race, home.h.path("Documents/sub"), [&] { home.resetHome(); });
         EXPECT_EQ(home.escapes, 0) << race.name << ": " << home.escapes << " escapes in " << rounds()
                                    << " calls (" << done << " carried out)";
         std::printf("[race] %s: %d calls, %d carried out, %d escapes\n", race.name, rounds(), done,
@@ -253,6 +263,99 @@ TEST(FileRaceTest, NoUndoPutsBackThroughAFolderSwappedForALink)
         EXPECT_EQ(home.escapes, 0) << race.name << ": " << home.escapes << " escapes in " << rounds()
                                    << " undos (" << undone << " put back)";
         std::printf("[race] undo %s: %d undos, %d put back, %d escapes\n", race.name, rounds(), undone,
+                    home.escapes);
+    }
+}
+
+// read_file and list_folder against the swap: what they hand over is what the home folder holds, never
+// the outside folder's text or names. A read or listing refused because the folder changed names it.
+TEST(FileRaceTest, NoReadOrListingReachesThroughAFolderSwappedForALink)
+{
+    struct ReadRace {
+        const char *name;
+        ToolCall call;
+        std::function<Expected<ToolResult, ToolFailure>(const ToolCall &, const Scope &)> answer;
+        std::function<bool(const ToolResult &)> escaped;
+    };
+    const auto listed = [](const ToolResult &result) {
+        const QString detail = result.detail.value_or(QString());
+        return detail.contains("c.txt") || detail.contains("new.txt") || detail.contains("New");
+    };
+    const QList<ReadRace> races {
+        { "read_file",
+          { "read_file", { { "path", "Documents/sub/file.txt" } } },
+          [](const ToolCall &call, const Scope &scope) { return ReadFileTool().answer(call, scope); },
+          [](const ToolResult &result) { return result.detail.value_or(QString()).contains("outside"); } },
+        { "list_folder",
+          { "list_folder", { { "folder", "Documents/sub" } } },
+          [](const ToolCall &call, const Scope &scope) { return ListFolderTool().answer(call, scope); },
+          listed },
+    };
+    for (const ReadRace &race : races) {
+        RaceHome home;
+        ASSERT_TRUE(home.h.home.ok() && home.elsewhere.ok());
+        home.resetHome();
+        int answered = 0, escapes = 0, changed = 0;
+        {
+            LinkSwapper swapper(home.h.path("Documents/sub"), home.outside());
+            for (int round = 0; round < rounds(); ++round) {
+                const auto result = race.answer(race.call, home.h.scope);
+                if (result) {
+                    ++answered;
+                    escapes += race.escaped(*result) ? 1 : 0;
+                } else if (result.error().message.contains("changed while this ran")) {
+                    ++changed;
+                }
+            }
+        }
+        EXPECT_EQ(escapes, 0) << race.name << ": " << escapes << " escapes in " << rounds() << " calls";
+        // Once the folder stays put, the call answers with the home folder's own contents.
+        const auto still = race.answer(race.call, home.h.scope);
+        ASSERT_TRUE(still) << race.name << ": " << still.error().message.toStdString();
+        EXPECT_FALSE(race.escaped(*still)) << race.name;
+        std::printf("[race] %s: %d calls, %d answered, %d refused as changed, %d escapes\n", race.name,
+                    rounds(), answered, changed, escapes);
+    }
+}
+
+// An allowed folder itself swapped for a link to an outside folder: no call moves, trashes or copies
+// outside items into the home folder, or home items out of it.
+TEST(FileRaceTest, NoToolActsInAnAllowedFolderSwappedForALink)
+{
+    const QList<ToolRace> races {
+        { "move_files", batchOf<MoveFilesTool>(),
+          [](int round) {
+              return round % 2 == 0
+                  ? ToolCall { "move_files",
+                               { { "paths", list("Documents/file.txt") }, { "to_folder", "Desktop" } } }
+                  : ToolCall { "move_files",
+                               { { "paths", list("Desktop/in.txt") }, { "to_folder", "Documents" } } };
+          } },
+        { "trash_items", batchOf<TrashItemsTool>(),
+          [](int) {
+              return ToolCall { "trash_items", { { "paths", list("Documents/file.txt") } } };
+          } },
+        { "copy_files", batchOf<CopyFilesTool>(),
+          [](int) {
+              return ToolCall { "copy_files",
+                                { { "paths", list("Documents/c.txt") }, { "to_folder", "Desktop" } } };
+          } },
+    };
+    for (const ToolRace &race : races) {
+        RaceHome home;
+        ASSERT_TRUE(home.h.home.ok() && home.elsewhere.ok());
+        const Scope scope = home.h.scope;
+        const int done = raceRounds(home, race, home.h.path("Documents"), [&] {
+            home.resetHome();
+            QFile::remove(home.h.path("Desktop/c.txt"));
+            home.h.home.file("Documents/file.txt", QByteArray("inside"))
+                .file("Documents/c.txt", QByteArray("inside"));
+            // Each round is a run: its scope is taken as it begins, while Documents is itself.
+            home.h.context.scope = withRootTargets(scope);
+        });
+        EXPECT_EQ(home.escapes, 0) << race.name << ": " << home.escapes << " escapes in " << rounds()
+                                   << " calls (" << done << " carried out)";
+        std::printf("[race] root %s: %d calls, %d carried out, %d escapes\n", race.name, rounds(), done,
                     home.escapes);
     }
 }

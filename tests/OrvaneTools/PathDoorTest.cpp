@@ -3,6 +3,8 @@
 #include "tests/Support/HomeBuilder.h"
 #include "tests/Support/QtPrinting.h"
 
+#include <QDir>
+#include <QFile>
 #include <QUrl>
 
 #include <gtest/gtest.h>
@@ -345,6 +347,65 @@ TEST_F(PathDoorTest, RefusesProtectedFoldersAsAWhole)
               QStringLiteral(
                   "Downloads is a protected folder. It cannot be moved. Downloads holds: notes.md and "
                   "setup.sh. Name the item inside it instead, as a path ending in the item's own name."));
+}
+
+// The run's scope keeps where each allowed folder led as it began. A root that is a link (a Documents
+// folder kept on another disk) keeps working; a root swapped for a link or another folder since is
+// refused, never taken for the folder it now leads to.
+TEST_F(PathDoorTest, ARootThatNoLongerLeadsWhereItDidIsRefused)
+{
+    const Scope taken = withRootTargets(scope());
+    ASSERT_EQ(taken.rootTargets.size(), taken.roots.size());
+    EXPECT_TRUE(PathDoor(taken).existingItem("Work/todo.txt", Want::file).hasValue());
+    EXPECT_TRUE(PathDoor(taken).existingItem("Documents/report.pdf", Want::file).hasValue());
+
+    // Documents swapped for a link to a folder outside; Work pointed at another folder.
+    ASSERT_TRUE(QDir(home.root()).rename("Documents", "Documents.aside"));
+    ASSERT_TRUE(QFile::link(home.path("Stash"), home.path("Documents")));
+    home.file("Stash/report.pdf", QByteArray("outside"));
+    ASSERT_TRUE(QFile::remove(home.path("Work")));
+    ASSERT_TRUE(QFile::link(home.path("Documents.aside"), home.path("Work")));
+    const PathDoor now(taken);
+    const QString sentence = QStringLiteral(" no longer leads to the folder it led to when this run began (a "
+                                            "link or another folder took its place), so nothing was done "
+                                            "there. Ask again once it is back.");
+    const auto item = now.existingItem("Documents/report.pdf", Want::file);
+    ASSERT_FALSE(item.hasValue()) << item->path.toStdString();
+    EXPECT_EQ(item.error().kind, Kind::precondition);
+    EXPECT_EQ(item.error().message, QStringLiteral("Documents") + sentence);
+    const auto work = now.existingItem("Work/report.pdf", Want::file);
+    ASSERT_FALSE(work.hasValue()) << work->path.toStdString();
+    EXPECT_EQ(work.error().message, QStringLiteral("Work") + sentence);
+    const auto placed = now.placeForNew("Documents/new.txt");
+    ASSERT_FALSE(placed.hasValue());
+    EXPECT_EQ(placed.error().message, QStringLiteral("Documents") + sentence);
+    EXPECT_FALSE(now.isAllowed(home.path("Stash/report.pdf")));
+    // The other roots go on.
+    EXPECT_TRUE(now.existingItem("Downloads/notes.md", Want::file).hasValue());
+    // A scope that took no targets resolves its roots anew, as before.
+    EXPECT_TRUE(PathDoor(scope()).existingItem("Documents/report.pdf", Want::file).hasValue());
+}
+
+// A Documents folder that is a link to a folder on another disk is the person's own arrangement: the
+// run's scope takes its target there, and every call in it goes on working.
+TEST(PathDoorRoots, ADocumentsFolderOnAnotherDiskKeepsWorking)
+{
+    if (!QFile::exists(QStringLiteral("/dev/shm")))
+        GTEST_SKIP() << "no /dev/shm here for a second file system";
+    HomeBuilder disk(QStringLiteral("/dev/shm"));
+    HomeBuilder home;
+    disk.file("Documents/report.txt", QByteArray("r"));
+    home.symlink("Documents", disk.path("Documents")).folder("Desktop");
+    ASSERT_TRUE(home.ok() && disk.ok()) << home.errorText().toStdString() << disk.errorText().toStdString();
+    const PathDoor door(withRootTargets(
+        Scope(QUrl::fromLocalFile(home.root()),
+              { QUrl::fromLocalFile(home.path("Documents")), QUrl::fromLocalFile(home.path("Desktop")) }, {},
+              QUrl::fromLocalFile(home.path("Holding")))));
+    const auto item = door.existingItem("Documents/report.txt", Want::file);
+    ASSERT_TRUE(item.hasValue()) << item.error().message.toStdString();
+    EXPECT_EQ(item->path, disk.path("Documents/report.txt"));
+    EXPECT_EQ(door.shownPath(item->path), QStringLiteral("Documents/report.txt"));
+    EXPECT_TRUE(door.placeForNew("Documents/new.txt").hasValue());
 }
 
 TEST(PathForms, ResolveUnlessLink)

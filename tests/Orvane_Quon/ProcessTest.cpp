@@ -11,13 +11,16 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QJsonDocument>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThread>
 
+#include <csignal>
 #include <gtest/gtest.h>
 #include <ostream>
+#include <sys/stat.h>
 
 namespace orvane::quon {
 namespace {
@@ -250,6 +253,134 @@ template <typename Done> bool waitUntil(const QProcess &program, Done done)
         QThread::msleep(20);
     }
     return true;
+}
+
+// An application running over a sandbox (offscreen, on a private session bus, with a home and a
+// configuration folder of its own), ended as the session ends it.
+struct SandboxRun {
+    testing::PrivateBus bus;
+    QTemporaryDir sandbox;
+    QTemporaryDir user; // HOME and the configuration folder, where a normal launch keeps its frame
+    QProcess process;
+
+    QString support(const QString &name) const
+    {
+        return QDir(sandbox.path()).filePath(QStringLiteral(".orvane-quon/") + name);
+    }
+    bool start()
+    {
+        if (!sandbox.isValid() || !user.isValid())
+            return false;
+        QProcessEnvironment environment
+            = withoutDisplay({ { "QT_QPA_PLATFORM", "offscreen" },
+                               { "HOME", user.path() },
+                               { "XDG_CONFIG_HOME", user.filePath(QStringLiteral("config")) },
+                               { "XDG_DATA_HOME", user.filePath(QStringLiteral("data")) } });
+        if (bus.address.isEmpty())
+            environment.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
+        else
+            environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), bus.address);
+        process.setProcessEnvironment(environment);
+        process.start(quonBinary, { QStringLiteral("-sandbox"), sandbox.path() });
+        return process.waitForStarted();
+    }
+    // Ready: the home page has read its first figures and written them as the snapshot, a regular file
+    // holding a JSON object.
+    bool becomesReady()
+    {
+        return waitUntilRunning([this] {
+            const QString snapshot = support(QStringLiteral("Library/home.json"));
+            QFile file(snapshot);
+            return QFileInfo(snapshot).isFile() && file.open(QIODevice::ReadOnly)
+                && QJsonDocument::fromJson(file.readAll()).isObject();
+        });
+    }
+    template <typename Done> bool waitUntilRunning(Done done)
+    {
+        const platform::HelperClock clock(process.processId(), std::chrono::minutes(1));
+        while (!done()) {
+            if (clock.hasExpired() || process.state() == QProcess::NotRunning)
+                return done();
+            process.waitForFinished(20); // also takes in the end of the program
+        }
+        return true;
+    }
+    // Sends `signal` and waits for the end as `run` does; false when it did not end.
+    bool endWith(int signal)
+    {
+        const platform::HelperClock clock(process.processId(), std::chrono::minutes(1));
+        ::kill(pid_t(process.processId()), signal);
+        while (process.state() != QProcess::NotRunning && !clock.hasExpired())
+            process.waitForFinished(50);
+        return process.state() == QProcess::NotRunning;
+    }
+    ~SandboxRun()
+    {
+        if (process.state() != QProcess::NotRunning) {
+            process.kill();
+            process.waitForFinished();
+        }
+    }
+};
+
+// The names in `folder` that are no file of a finished write: a temporary file of one cut short.
+QStringList leftOver(const QString &folder)
+{
+    QStringList left;
+    for (const QString &name : QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System))
+        if (!name.endsWith(QStringLiteral(".json")) && !name.endsWith(QStringLiteral(".plist"))
+            && !name.endsWith(QStringLiteral(".jsonl")) && !name.endsWith(QStringLiteral(".sqlite")))
+            left.append(name);
+    return left;
+}
+
+// A logout ends the session's programs with SIGTERM, a closed terminal with SIGHUP: the application
+// quits through its own path, as Ctrl+Q does, instead of dying by the signal.
+TEST(QuonSessionEndTest, QuitSignalsQuitAsTheQuitCommandDoes)
+{
+    for (const int signal : { SIGTERM, SIGHUP }) {
+        SandboxRun run;
+        ASSERT_TRUE(run.start());
+        ASSERT_TRUE(run.becomesReady())
+            << QString::fromLocal8Bit(run.process.readAllStandardError()).toStdString();
+        ASSERT_TRUE(run.endWith(signal)) << signal;
+        EXPECT_EQ(run.process.exitStatus(), QProcess::NormalExit) << signal << ": it ended by the signal";
+        EXPECT_EQ(run.process.exitCode(), 0) << signal;
+        // As after a normal quit: the snapshot whole, the sandbox's settings readable, no write cut short,
+        // and the frame a normal launch keeps left alone by a sandbox run.
+        QFile snapshot(run.support(QStringLiteral("Library/home.json")));
+        ASSERT_TRUE(snapshot.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(QJsonDocument::fromJson(snapshot.readAll()).isObject());
+        const QFileInfo settings(run.support(QStringLiteral("settings.plist")));
+        EXPECT_TRUE(!settings.exists() || settings.isFile());
+        for (const QString &folder : { QString(), QStringLiteral("Library"), QStringLiteral("Health") })
+            EXPECT_EQ(leftOver(run.support(folder)), QStringList()) << folder.toStdString();
+        EXPECT_FALSE(
+            QFileInfo::exists(run.user.filePath(QStringLiteral("config/Orvane Quon/settings.json"))));
+    }
+}
+
+// FIFOs at the stored files' names blocked the main thread (the settings) or a worker (the snapshot and
+// the summary) for good: the application now sets each aside, says so and becomes ready.
+TEST(QuonSessionEndTest, FifosAtTheStoredFilesAreSetAsideAndTheApplicationBecomesReady)
+{
+    SandboxRun run;
+    const QStringList stored { QStringLiteral("settings.plist"), QStringLiteral("Library/summary.json"),
+                               QStringLiteral("Library/home.json") };
+    ASSERT_TRUE(QDir().mkpath(run.support(QStringLiteral("Library"))));
+    for (const QString &name : stored)
+        ASSERT_EQ(::mkfifo(QFile::encodeName(run.support(name)).constData(), 0600), 0) << name.toStdString();
+    ASSERT_TRUE(run.start());
+    EXPECT_TRUE(run.becomesReady());
+    ASSERT_TRUE(run.endWith(SIGTERM));
+    const QString said = QString::fromLocal8Bit(run.process.readAllStandardError());
+    for (const QString &name : stored) {
+        const QFileInfo info(run.support(name));
+        const QStringList aside = info.dir().entryList(
+            { info.completeBaseName() + QStringLiteral(" (damaged *).") + info.suffix() }, QDir::System);
+        ASSERT_EQ(aside.size(), 1) << name.toStdString() << ": kept under a dated name";
+        EXPECT_TRUE(said.contains(aside.first())) << name.toStdString() << " is said\n" << said.toStdString();
+    }
 }
 
 // A second launch on the same home folder asks the first to show its window and ends at once; a launch

@@ -15,6 +15,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
+#include <sys/stat.h>
 
 namespace orvane::quon {
 namespace {
@@ -144,6 +145,26 @@ TEST_P(SettingsStoreContract, ADamagedFileIsMovedAsideOnceAndNeverOverwritten)
     EXPECT_EQ(readAll(QFileInfo(file()).dir().filePath(aside.first())), damaged);
     EXPECT_EQ(make()->strings(settingsKey::pinnedFolders), QStringList { QStringLiteral("/a") });
     EXPECT_EQ(setAside(file()).size(), 1);
+}
+
+// A FIFO at the file's name blocked the main thread at start for good.
+TEST_P(SettingsStoreContract, AFifoAtTheFileIsSetAsideAndTheStoreStarts)
+{
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(file()).path()));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(file()).constData(), 0600), 0);
+
+    auto store = make();
+    EXPECT_EQ(store->boolValue(settingsKey::welcomed), std::nullopt);
+    ASSERT_TRUE(store->notice().has_value());
+    const QFileInfo info(file());
+    const QStringList aside
+        = info.dir().entryList({ info.completeBaseName() + QStringLiteral(" (damaged *).") + info.suffix() },
+                               QDir::System, QDir::Name);
+    ASSERT_EQ(aside.size(), 1);
+    EXPECT_TRUE(store->notice()->contains(aside.first())) << store->notice()->toStdString();
+    store->setBool(true, settingsKey::welcomed);
+    EXPECT_TRUE(QFileInfo(file()).isFile()) << "a new file is started in its place";
+    EXPECT_EQ(make()->boolValue(settingsKey::welcomed), true);
 }
 
 TEST_P(SettingsStoreContract, AStringIsStoredAsGivenOrRefusedNeverChanged)

@@ -1,11 +1,18 @@
 #include "OrvaneSpec/Json/JsonFile.h"
 
+#include "OrvaneSpec/Json/DamagedFile.h"
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTimeZone>
 
+#include <functional>
 #include <gtest/gtest.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 namespace json = orvane::json;
 
@@ -81,4 +88,82 @@ TEST(JsonFile, JsonValuesRoundTripAndBadContentsAreCodingErrors)
     ASSERT_TRUE(std::holds_alternative<json::CodingError>(bad.error()));
     EXPECT_EQ(json::sentence(bad.error()),
               QStringLiteral("The data could not be read at a: Expected a whole number but found a string."));
+}
+
+namespace {
+
+// Puts something that is not a regular file at `path`; false when it could not be made.
+struct NotAFile {
+    const char *what;
+    std::function<bool(const QString &path)> make;
+};
+
+bool makeSocket(const QString &path)
+{
+    const int descriptor = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address {};
+    address.sun_family = AF_UNIX;
+    const QByteArray native = QFile::encodeName(path);
+    if (descriptor < 0 || size_t(native.size()) >= sizeof address.sun_path)
+        return false;
+    std::copy(native.cbegin(), native.cend(), address.sun_path);
+    const bool bound = ::bind(descriptor, reinterpret_cast<const sockaddr *>(&address), sizeof address) == 0;
+    ::close(descriptor); // the socket file stays
+    return bound;
+}
+
+const NotAFile notFiles[] = {
+    { "FIFO", [](const QString &path) { return ::mkfifo(QFile::encodeName(path).constData(), 0600) == 0; } },
+    { "folder", [](const QString &path) { return QDir().mkdir(path); } },
+    { "link to a device",
+      [](const QString &path) { return QFile::link(QStringLiteral("/dev/null"), path); } },
+    { "socket", makeSocket },
+};
+
+} // namespace
+
+// A FIFO at a stored file's name blocked its reader for good, and /dev/null read as an empty file.
+TEST(JsonFile, OnlyARegularFileIsReadAndNothingWaits)
+{
+    for (const NotAFile &kind : notFiles) {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("settings.json"));
+        ASSERT_TRUE(kind.make(path)) << kind.what;
+        const auto read = json::readFileWhole(path);
+        ASSERT_FALSE(read.hasValue()) << kind.what;
+        EXPECT_FALSE(read.error().missing) << kind.what;
+        EXPECT_FALSE(read.error().writing) << kind.what;
+    }
+    // A link to a regular file, as a dotfile manager makes, is read.
+    QTemporaryDir dir;
+    ASSERT_TRUE(json::writeFileWhole(dir.filePath(QStringLiteral("kept.json")), "{}").hasValue());
+    ASSERT_TRUE(
+        QFile::link(dir.filePath(QStringLiteral("kept.json")), dir.filePath(QStringLiteral("link.json"))));
+    EXPECT_EQ(json::readFileWhole(dir.filePath(QStringLiteral("link.json"))).value(), QByteArray("{}"));
+    const auto tooLarge = json::readFileWhole(dir.filePath(QStringLiteral("link.json")), 1);
+    ASSERT_FALSE(tooLarge.hasValue());
+    EXPECT_EQ(tooLarge.error().reason, QStringLiteral("it is larger than 1 bytes"));
+}
+
+TEST(JsonFile, AKeptFileThatIsNoRegularFileIsSetAsideOnce)
+{
+    const QDateTime now(QDate(2026, 12, 19), QTime(17, 5, 9), QTimeZone::utc());
+    for (const NotAFile &kind : notFiles) {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("home.json"));
+        ASSERT_TRUE(kind.make(path)) << kind.what;
+        EXPECT_FALSE(json::readKeptFile(path, 1024, now).hasValue()) << kind.what;
+        const QFileInfo aside(dir.filePath(QStringLiteral("home (damaged 2026-12-19 17.05.09).json")));
+        EXPECT_TRUE(aside.exists() || aside.isSymLink()) << kind.what << ": kept under a dated name";
+        EXPECT_FALSE(QFileInfo(path).exists() || QFileInfo(path).isSymLink()) << kind.what;
+        const auto again = json::readKeptFile(path, 1024, now);
+        ASSERT_FALSE(again.hasValue()) << kind.what;
+        EXPECT_TRUE(again.error().missing) << kind.what << ": started afresh";
+    }
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("summary.json"));
+    ASSERT_TRUE(json::writeFileWhole(path, "[]").hasValue());
+    EXPECT_EQ(json::readKeptFile(path, 1024, now).value(), QByteArray("[]"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+              QStringList { QStringLiteral("summary.json") });
 }

@@ -7,12 +7,14 @@
 #include "tests/Support/PlatformFakes.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QSemaphore>
 #include <qcoro/qcorotask.h>
 
 #include <atomic>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 using namespace orvane;
 using namespace orvane::vitals;
@@ -155,6 +157,23 @@ TEST(CheckupHistory, PointsAreReplacedWithinTheHourAndKeptForNinetyDays)
     QFile written(file);
     ASSERT_TRUE(written.open(QIODevice::ReadOnly));
     EXPECT_FALSE(written.readAll().contains(' ')); // compact
+}
+
+// A FIFO at the history's name blocked its reader (and the checkup program) for good.
+TEST(CheckupHistory, AFifoAtTheHistoryIsSetAsideAndRecordingGoesOn)
+{
+    HomeBuilder home;
+    home.folder(checkupReaderText("support/Health"));
+    ASSERT_TRUE(home.ok());
+    const QString file = home.path(checkupReaderText("support/Health/checkups.json"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(file).constData(), 0600), 0);
+    EXPECT_TRUE(CheckupReader::readHistory(file).isEmpty());
+    CheckupReader::record(scored(start, 90), file);
+    EXPECT_EQ(datesIn(file), QList<QDateTime> { start });
+    const QStringList aside
+        = QDir(home.path(checkupReaderText("support/Health")))
+              .entryList({ checkupReaderText("checkups (damaged *).json") }, QDir::System);
+    EXPECT_EQ(aside.size(), 1) << "the FIFO is kept beside the new history";
 }
 
 TEST(CheckupReader, SandboxUsesItsOwnFoldersAndReadsNothingOfTheMachine)
