@@ -258,7 +258,7 @@ QString themeIconFile(const QString &icon, const QString &theme, const QStringLi
     for (const char *extension : extensions)
         if (name.endsWith(QLatin1String(extension)))
             name.chop(qsizetype(std::strlen(extension)));
-    // The themes in the order of the specification: the theme, each theme it inherits in turn, hicolor.
+    // The themes in freedesktop.org's order: the theme, each theme it inherits in turn, hicolor.
     QStringList themes;
     QStringList pending { theme };
     while (!pending.isEmpty() && themes.size() < 32) {

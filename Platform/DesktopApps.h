@@ -58,9 +58,10 @@ struct DesktopSession {
     static DesktopSession current();
 };
 
-// The keys a localised value is looked up under, best first, as the desktop entry specification
-// orders them for the locale: "Name[lang_COUNTRY@MODIFIER]", "Name[lang_COUNTRY]", "Name[lang@MODIFIER]",
-// "Name[lang]", then "Name" itself. The encoding is passed over; "C" and "POSIX" have only the key itself.
+// The keys a localised value is looked up under, best first, as freedesktop.org's desktop entry
+// rules order them for the locale: "Name[lang_COUNTRY@MODIFIER]", "Name[lang_COUNTRY]",
+// "Name[lang@MODIFIER]", "Name[lang]", then "Name" itself. The encoding is passed over; "C" and "POSIX" have
+// only the key itself.
 QStringList localisedKeys(const QString &key, const QString &messagesLocale);
 
 // The keys of a desktop file's "[Desktop Entry]" group with their values as written (the first of a
@@ -80,9 +81,9 @@ QStringList execWords(const QString &exec);
 std::optional<DesktopEntry> parseDesktopEntry(QByteArrayView text,
                                               const DesktopSession &session = DesktopSession::current());
 
-// The file that draws an entry's Icon: a path as given (when it is a file); a name looked up as the icon
-// theme specification says, in the theme `theme`, the themes it inherits and last "hicolor", in each
-// folder of `iconFolders` in order ($HOME/.icons, each data folder's "icons", /usr/share/pixmaps by
+// The file that draws an entry's Icon: a path as given (when it is a file); a name looked up as
+// freedesktop.org's icon theme rules say, in the theme `theme`, the themes it inherits and last "hicolor", in
+// each folder of `iconFolders` in order ($HOME/.icons, each data folder's "icons", /usr/share/pixmaps by
 // default), a scalable picture before the largest fixed size; then the folders' own files of that
 // name. Empty when none draws it. Reads the disk.
 QString themeIconFile(const QString &icon, const QString &theme, const QStringList &iconFolders = {});

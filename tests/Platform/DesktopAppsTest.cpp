@@ -97,7 +97,7 @@ TEST(DesktopEntries, AnEntryIsShownAsALauncherOfTheSessionShowsIt)
     }
 }
 
-TEST(DesktopEntries, LocalisedKeysFollowTheSpecificationsOrder)
+TEST(DesktopEntries, LocalisedKeysFollowFreedesktopsOrder)
 {
     const struct {
         const char *locale;
