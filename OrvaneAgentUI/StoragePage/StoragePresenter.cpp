@@ -17,11 +17,9 @@ StorageSection section(StorageSafety safety, const StoragePageInput &input)
     const design::StorageGroup group = StorageWords::group(safety, input.appName);
     StorageSection made { safety, group.title, group.explanation, 0, 0, std::nullopt, std::nullopt, {} };
 
-    // A category whose places hold no file (an emptied Trash keeps its folders) has nothing to look
-    // at or free, whatever its folders take on disk.
     QList<StorageCategoryInfo> categories;
     for (const StorageCategoryInfo &category : overview.categories)
-        if (category.safety == safety && category.bytes != 0 && category.fileCount.value_or(1) != 0)
+        if (category.safety == safety && category.bytes != 0 && category.holdsFiles())
             categories.append(category);
     std::stable_sort(categories.begin(), categories.end(),
                      [](const auto &a, const auto &b) { return a.bytes > b.bytes; });

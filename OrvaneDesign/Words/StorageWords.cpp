@@ -92,8 +92,9 @@ QList<StoragePart> shareParts(const StorageOverview &overview)
         if (safety == StorageSafety::regenerable)
             continue;
         quint64 bytes = 0;
+        // As the page's lists: a category that holds no file is no part of its group.
         for (const StorageCategoryInfo &category : overview.categories)
-            if (category.safety == safety)
+            if (category.safety == safety && category.holdsFiles())
                 bytes += category.bytes;
         parts.append({ toString(safety), group(safety, {}).title, bytes });
     }

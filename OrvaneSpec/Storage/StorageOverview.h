@@ -43,6 +43,9 @@ struct StorageCategoryInfo {
 
     // 0 unless regenerable and freed by this application; then the smaller of bytes and readyBytes.
     quint64 readyToCleanBytes() const;
+    // Whether its places hold a file (or the overview did not say): one whose places hold only folders,
+    // as an emptied Trash does, has nothing to look at or free, whatever the folders take on disk.
+    bool holdsFiles() const { return fileCount.value_or(1) != 0; }
     bool operator==(const StorageCategoryInfo &) const = default;
 };
 

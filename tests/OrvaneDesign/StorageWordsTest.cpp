@@ -134,7 +134,9 @@ TEST(StorageWordsTest, SharePartsInOrderWithoutEmptyParts)
         category("Photos", StorageSafety::yours, 100 * MB),
         category("System", StorageSafety::protected_, 70 * MB),
         category("Empty", StorageSafety::reviewItems, 0),
+        category("Trash", StorageSafety::reviewItems, 8 * MB), // two empty folders: no file
     };
+    filled.categories.back().fileCount = 0;
     StorageOverview partial = filled;
     partial.isPartial = true;
     StorageOverview unseenWins = partial;
