@@ -31,12 +31,15 @@ TEST(CheckupWordsTest, NiceAxisTicks)
         { 30, { 0, 10, 20, 30 } },
         { 31, { 0, 20, 40 } },
         { 100, { 0, 50, 100 } },
-        { 0.3, { 0, 0.1, 0.2, 0.1 + 0.1 + 0.1 } },
-        { 0.5, { 0, 0.2, 0.2 + 0.2, 0.2 + 0.2 + 0.2 } },
+        { 0.3, { 0, 0.1, 0.2, 0.3 } },
+        { 0.5, { 0, 0.2, 0.4, 0.6 } },
     };
     for (const auto &c : cases) {
         const ChartAxis axis = makeNiceAxis(QStringLiteral("GB"), c.maximum, 7);
-        EXPECT_EQ(axis.ticks, c.ticks) << c.maximum;
+        // Ticks are sums of the step, so they are compared to a hair's breadth, not bit for bit.
+        ASSERT_EQ(axis.ticks.size(), c.ticks.size()) << c.maximum;
+        for (qsizetype i = 0; i < c.ticks.size(); ++i)
+            EXPECT_NEAR(axis.ticks[i], c.ticks[i], 1e-9) << c.maximum << " tick " << i;
         EXPECT_EQ(axis.unit, QStringLiteral("GB"));
         EXPECT_EQ(axis.scale, 7);
     }
