@@ -36,10 +36,31 @@ Item {
     }
 
     // Brings a row into the column's sight, with a little room around it, once the column is laid out:
-    // a page chosen from the menu or the keyboard may sit below the rows shown.
+    // a page chosen from the menu or the keyboard may sit below the rows shown. The row stays the one to
+    // show until the person scrolls the column, so a layout that comes after the first try (the column
+    // positioned, the sidebar given its height) brings it into sight again.
     function reveal(row: Item) {
         revealing.row = row
         revealing.restart()
+    }
+
+    Connections {
+        target: column
+        function onPositioningComplete() {
+            if (revealing.row)
+                revealing.restart()
+        }
+    }
+
+    Connections {
+        target: rows
+        function onHeightChanged() {
+            if (revealing.row)
+                revealing.restart()
+        }
+        function onMovementStarted() {
+            revealing.row = null
+        }
     }
 
     Timer {
