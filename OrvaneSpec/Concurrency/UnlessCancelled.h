@@ -46,7 +46,12 @@ QCoro::Task<Cancellable<T>> unlessCancelled(CancellationFlag cancel, QCoro::Task
     // Runs on its own, holding the task, and ends with it.
     detail::forwardResult(std::move(task), handoff);
     const CancellationCallback onCancel = cancel.onCancel([handoff] { handoff->deliver(Cancellable<T> {}); });
-    co_return co_await handoff->wait();
+    Cancellable<T> result = co_await handoff->wait();
+    // A result that came first still resumes the awaiter later, through its thread's mailbox: an owner
+    // gone in between has cancelled, and must not be handed it.
+    if (cancel.isCancelled())
+        co_return Cancellable<T> {};
+    co_return result;
 }
 
 } // namespace orvane
