@@ -52,6 +52,7 @@ struct MacWord {
 inline constexpr std::array macWords {
     MacWord { u"Mac", u"this computer / your computer" },
     MacWord { u"Macs", u"computers" },
+    MacWord { u"MacBook", u"a computer with a battery" },
     MacWord { u"macOS", u"the system" },
     MacWord { u"Finder", u"the file manager" },
     MacWord { u"Spotlight", u"search" },

@@ -92,7 +92,7 @@ const QList<HealthScoreWords::Part> &HealthScoreWords::parts()
               + QStringLiteral(" under 10%, ") + QString::number(25) + QStringLiteral(" under 5%."),
           QStringLiteral("internaldrive") },
         { Kind::battery, QStringLiteral("Battery"), 5,
-          QStringLiteral("On a MacBook, when its battery holds under 80% of what it held new."),
+          QStringLiteral("On a computer with a battery, when it holds under 80% of what it held new."),
           QStringLiteral("battery.75percent") },
     };
     return table;
