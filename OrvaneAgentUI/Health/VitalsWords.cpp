@@ -79,8 +79,7 @@ quint64 VitalsWords::wholeCount(double value)
 VitalsWords::Words VitalsWords::heat(std::optional<VitalsSnapshot::Thermal> thermal)
 {
     if (!thermal)
-        return { QStringLiteral("Not readable"),
-                 QStringLiteral("This computer has no temperature sensor that can be read.") };
+        return { QStringLiteral("Not readable"), VitalsSnapshot::noHeatSensorLine() + u'.' };
     switch (*thermal) {
     case VitalsSnapshot::Thermal::nominal:
         return { QStringLiteral("Normal"), QStringLiteral("The chip is running cool.") };

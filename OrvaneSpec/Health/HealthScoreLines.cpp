@@ -163,7 +163,7 @@ QMap<HealthScore::Penalty::Kind, QString> HealthScore::lines(const VitalsSnapsho
     out[Kind::processor] = processor;
 
     if (!r.thermal && !a.worstThermal)
-        out[Kind::heat] = QStringLiteral("This computer has no temperature sensor that can be read");
+        out[Kind::heat] = VitalsSnapshot::noHeatSensorLine();
     else if (r.thermal != Thermal::nominal || a.worstThermal != Thermal::nominal)
         out[Kind::heat]
             = heatLine(r.thermal.value_or(Thermal::nominal), a.worstThermal.value_or(Thermal::nominal));

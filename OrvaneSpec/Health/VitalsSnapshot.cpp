@@ -51,6 +51,11 @@ std::optional<double> VitalsSnapshot::AppUsage::diskPerSecond() const
     return diskReadPerSecond.value_or(0) + diskWrittenPerSecond.value_or(0);
 }
 
+QString VitalsSnapshot::noHeatSensorLine()
+{
+    return QStringLiteral("This computer has no temperature sensor that can be read");
+}
+
 bool VitalsSnapshot::busiestFirst(const Process &a, const Process &b)
 {
     if (const int byCpu = compareFigures(a.cpuPercent, b.cpuPercent))

@@ -177,6 +177,8 @@ struct VitalsSnapshot {
     Power power;
     // Absent where this computer has no temperature sensor that can be read.
     std::optional<Thermal> thermal = Thermal::nominal;
+    // What every view says of the heat where `thermal` is absent, as a line without its full stop.
+    static QString noHeatSensorLine();
     std::optional<double> gpu; // the highest utilisation any graphics device reports, 0 to 1
     Network network;
     double uptimeSeconds = 0;

@@ -62,7 +62,7 @@ void performance(Area &area)
     area.reading(
         QStringLiteral("heat"), QStringLiteral("Heat"), QString::fromUtf8(heat.value),
         snapshot.thermal ? QStringLiteral("The system's own reading of how warm the computer is running.")
-                         : QStringLiteral("This computer has no temperature sensor that can be read."),
+                         : VitalsSnapshot::noHeatSensorLine() + u'.',
         QStringLiteral(
             "When it is hot, the system slows the processor to cool it down, and everything takes longer."),
         heat.status, area.source("ProcessInfo.thermalState", "/sys/class/thermal"));
