@@ -41,7 +41,7 @@ QCoro::Task<SampleTurns::Turn> SampleTurns::enter()
     });
     if (!free)
         co_await handoff->wait(); // the one before hands its turn on
-    co_return Turn(this);
+    co_return Turn(shared_from_this());
 }
 
 void SampleTurns::leave()
@@ -70,13 +70,22 @@ ActivityReader::ActivityReader(std::shared_ptr<const platform::Machine> machine,
 {
 }
 
-ActivityReader::~ActivityReader() = default;
+ActivityReader::~ActivityReader()
+{
+    m_alive.cancel();
+}
 
 QCoro::Task<std::optional<ActivitySample>> ActivityReader::sample(ActivityNeeds needs)
 {
     // Overlapping samples would each move the previous readings on under the other's feet, and the
     // second would measure a fraction of a second; so a second sample waits for the first.
-    const SampleTurns::Turn turn = co_await m_turns.enter();
+    // The awaiter may go, and this reader with it, while the sample waits: after each wait, a reader
+    // that has gone is touched no more (its turns and flag are held here).
+    const CancellationFlag alive = m_alive;
+    const std::shared_ptr<SampleTurns> turns = m_turns;
+    const SampleTurns::Turn turn = co_await turns->enter();
+    if (alive.isCancelled())
+        co_return std::nullopt;
     const Clock::MonotonicTime now = m_clock.monotonicNow();
     // Each job is made in a statement of its own and then awaited: a lambda made inside an awaited
     // expression has its captures destroyed twice by this compiler.
@@ -84,10 +93,16 @@ QCoro::Task<std::optional<ActivitySample>> ActivityReader::sample(ActivityNeeds 
         return !state.previousAt || secondsBetween(*state.previousAt, now) > baselineAfterSeconds;
     });
     const bool baseline = co_await judging;
+    if (alive.isCancelled())
+        co_return std::nullopt;
     if (baseline) {
         QCoro::Task<void> settingBase = m_state->run([needs](State &state) { state.collect(needs); });
         co_await settingBase;
+        if (alive.isCancelled())
+            co_return std::nullopt;
         co_await m_clock.sleep(baselineWait); // a cancelled wait goes on as if it had passed
+        if (alive.isCancelled())
+            co_return std::nullopt;
     }
     QCoro::Task<std::optional<ActivitySample>> collecting
         = m_state->run([needs](State &state) { return state.collect(needs); });

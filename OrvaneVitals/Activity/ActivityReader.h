@@ -12,6 +12,7 @@
 #pragma once
 
 #include "OrvaneCore/Mutex.h"
+#include "OrvaneSpec/Concurrency/CancellationFlag.h"
 #include "OrvaneSpec/Concurrency/Clock.h"
 #include "OrvaneSpec/Concurrency/Isolated.h"
 #include "OrvaneSpec/HealthServices/ActivityProviding.h"
@@ -34,12 +35,14 @@
 namespace orvane::vitals {
 
 // Samples that overlap take turns: a second one waits until the first has finished.
-class SampleTurns {
+class SampleTurns : public std::enable_shared_from_this<SampleTurns> {
 public:
+    // Holds the turns it leaves, so that a sample that ends after its reader has gone still hands its
+    // turn on to the one waiting.
     class Turn {
     public:
-        explicit Turn(SampleTurns *turns)
-            : m_turns(turns)
+        explicit Turn(std::shared_ptr<SampleTurns> turns)
+            : m_turns(std::move(turns))
         {
         }
         Turn(Turn &&other) noexcept
@@ -54,9 +57,10 @@ public:
         }
 
     private:
-        SampleTurns *m_turns;
+        std::shared_ptr<SampleTurns> m_turns;
     };
 
+    // Call it through a std::shared_ptr that the caller holds while it waits.
     QCoro::Task<Turn> enter();
 
 private:
@@ -125,7 +129,9 @@ private:
     Clock &m_clock;
     const std::optional<QSet<qint32>> m_onlyQuits;
     const ProcessList m_list;
-    SampleTurns m_turns;
+    const std::shared_ptr<SampleTurns> m_turns = std::make_shared<SampleTurns>();
+    // Cancelled by the destructor: a sample still running then stops at its next step.
+    CancellationFlag m_alive;
     std::unique_ptr<Isolated<State>> m_state; // last: destroyed first
 };
 

@@ -199,6 +199,22 @@ TEST_F(ActivitySampling, OverlappingSamplesTakeTurns)
     EXPECT_TRUE(*second.result);
 }
 
+TEST_F(ActivitySampling, AReaderThatGoesWhileItsSamplesWaitIsTouchedNoMore)
+{
+    // One sample sleeps through its baseline wait, the next waits for its turn; the reader goes then, as
+    // it does when the window closes during a sample. Both end with nothing, and neither reads the freed
+    // reader (AddressSanitizer reports a read of it).
+    auto reader = std::make_unique<ActivityReader>(machine.bundle(), machine.clock);
+    Pending sleeping(*reader);
+    Pending next(*reader);
+    ASSERT_TRUE(spinUntil([&] { return machine.clock.sleeperCount() == 1; }));
+    reader.reset();
+    machine.clock.advance(1s);
+    ASSERT_TRUE(spinUntil([&] { return sleeping.done() && next.done(); }));
+    EXPECT_EQ(*sleeping.result, std::nullopt);
+    EXPECT_EQ(*next.result, std::nullopt);
+}
+
 TEST_F(ActivitySampling, SandboxShowsItsOwnTreeAndUnreadableListGivesNone)
 {
     machine.add({ .pid = 4242, .command = "orvane", .path = "/home/u/bin/orvane" });
