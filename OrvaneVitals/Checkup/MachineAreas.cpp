@@ -374,37 +374,35 @@ void battery(Area &area)
 void energy(Area &area)
 {
     const auto &snapshot = area.in.snapshot;
-    QList<VitalsSnapshot::Awake::Holder> shown;
-    // Where the system cannot say what keeps it awake (no logind), "nothing" would be a guess.
-    const bool unread
-        = snapshot && snapshot->awake && !snapshot->awake->holdersRead && snapshot->awake->holders.isEmpty();
-    if (snapshot && snapshot->awake) {
-        shown = W::otherHolders(snapshot->awake->holders);
-        QStringList names;
-        for (const auto &holder : shown)
-            names.append(holder.name);
-        area.reading(
-            QStringLiteral("awake"), QStringLiteral("Keeping it awake now"),
-            unread                ? QStringLiteral("Not readable")
-                : shown.isEmpty() ? QStringLiteral("Nothing")
-                                  : names.join(QStringLiteral(", ")),
-            QStringLiteral(
-                "Apps that have told the system not to sleep, such as a video playing or a download."),
-            QStringLiteral(
-                "An app that keeps the computer awake for no reason uses energy and wears the battery."),
-            unread                ? CheckupStatus::unknown
-                : shown.isEmpty() ? CheckupStatus::good
-                                  : CheckupStatus::note,
-            area.source("IOPMCopyAssertionsByProcess (pmset -g assertions)", "logind inhibitors"),
-            shown.isEmpty()
-                ? std::nullopt
-                : std::optional<CheckupAction>(checkup::Quit { shown.front().pid, shown.front().name }));
-        if (const auto minutes = snapshot->awake->sleepMinutes)
-            area.reading(QStringLiteral("sleep"), QStringLiteral("Sleeps after"),
-                         *minutes == 0 ? QStringLiteral("Never") : W::minutesText(*minutes),
-                         QStringLiteral("How long the computer waits, idle, before it sleeps."), std::nullopt,
-                         CheckupStatus::good, area.source("pmset -g", "GNOME power settings"));
-    }
+    const VitalsSnapshot::Awake *awake = snapshot && snapshot->awake ? &*snapshot->awake : nullptr;
+    // Where the system cannot say what keeps it awake (no logind), or nothing has read it yet, "nothing"
+    // would be a guess.
+    const bool unread = !awake || (!awake->holdersRead && awake->holders.isEmpty());
+    const QList<VitalsSnapshot::Awake::Holder> shown
+        = awake ? W::otherHolders(awake->holders) : QList<VitalsSnapshot::Awake::Holder> {};
+    QStringList names;
+    for (const auto &holder : shown)
+        names.append(holder.name);
+    area.reading(
+        QStringLiteral("awake"), QStringLiteral("Keeping it awake now"),
+        unread                ? QStringLiteral("Not readable")
+            : shown.isEmpty() ? QStringLiteral("Nothing")
+                              : names.join(QStringLiteral(", ")),
+        QStringLiteral("Apps that have told the system not to sleep, such as a video playing or a download."),
+        QStringLiteral(
+            "An app that keeps the computer awake for no reason uses energy and wears the battery."),
+        unread                ? CheckupStatus::unknown
+            : shown.isEmpty() ? CheckupStatus::good
+                              : CheckupStatus::note,
+        area.source("IOPMCopyAssertionsByProcess (pmset -g assertions)", "logind inhibitors"),
+        shown.isEmpty()
+            ? std::nullopt
+            : std::optional<CheckupAction>(checkup::Quit { shown.front().pid, shown.front().name }));
+    if (const auto minutes = awake ? awake->sleepMinutes : std::nullopt)
+        area.reading(QStringLiteral("sleep"), QStringLiteral("Sleeps after"),
+                     *minutes == 0 ? QStringLiteral("Never") : W::minutesText(*minutes),
+                     QStringLiteral("How long the computer waits, idle, before it sleeps."), std::nullopt,
+                     CheckupStatus::good, area.source("pmset -g", "GNOME power settings"));
     if (const auto &wake = area.in.slow.lastWake)
         area.reading(
             QStringLiteral("wake"), QStringLiteral("Last woke"), CheckupParsers::wakeReason(*wake),

@@ -210,10 +210,12 @@ TEST(CheckupReader, SandboxUsesItsOwnFoldersAndReadsNothingOfTheMachine)
     const MacCheckup checkup = QCoro::waitFor(reader.checkup(snapshot));
     EXPECT_EQ(programs->runs, 0);
     const CheckupSection energy = *checkup.section(CheckupArea::energy);
-    EXPECT_EQ(energy.verdict,
-              checkupReaderText("Nothing is keeping the computer awake now.")); // the holders were removed
-    ASSERT_EQ(energy.readings.size(), 1);
-    EXPECT_EQ(energy.readings.front().id, checkupReaderText("wake"));
+    // The machine's holders were removed, and a sandbox has none of its own to read.
+    EXPECT_EQ(energy.verdict, checkupReaderText("This computer cannot say what keeps it awake."));
+    ASSERT_EQ(energy.readings.size(), 2);
+    EXPECT_EQ(energy.readings.front().id, checkupReaderText("awake"));
+    EXPECT_EQ(energy.readings.front().value, checkupReaderText("Not readable"));
+    EXPECT_EQ(energy.readings.back().id, checkupReaderText("wake"));
     EXPECT_EQ(checkup.section(CheckupArea::network)->verdict, checkupReaderText("Not on Wi-Fi."));
     EXPECT_EQ(checkup.section(CheckupArea::stability)->readings.front().value, checkupReaderText("1"));
     const CheckupSection startup = *checkup.section(CheckupArea::startup);
