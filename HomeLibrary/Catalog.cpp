@@ -251,7 +251,7 @@ QList<Reading> Catalog::findEach(const QList<CatalogQuestion> &questions, qint64
                 = rule.holds(Rule::Case::term) || (rule.holds(Rule::Case::camera) && !m_options.cameras.read);
             for (const QString &path : walkList) {
                 QString root = path;
-                if (platform::isSameOrInside(path, m_scope.home())
+                if (platform::isSameOrInside(path, m_scope.home()) && !m_scope.isHiddenAppFolder(path)
                     && !plan.walkRoots.contains(m_scope.home()))
                     root = m_scope.home();
                 if (!plan.walkRoots.contains(root))

@@ -117,6 +117,11 @@ bool LibraryScope::listsFolder(const QString &folder) const
     return contains(path) && contains(platform::joinPath(path, QStringLiteral("item")));
 }
 
+bool LibraryScope::isHiddenAppFolder(const QString &folder) const
+{
+    return m_hiddenAppBytes.contains(platform::resolvedPath(folder).toUtf8());
+}
+
 std::span<const std::string_view> LibraryScope::skippedFolderNames()
 {
     return skippedNames;

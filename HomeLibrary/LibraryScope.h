@@ -34,6 +34,9 @@ public:
     // A folder the library lists the items of: the home folder, an app folder, or a folder in the library
     // whose items are in it too (not a build folder, a bundle or a hidden folder); a trailing "/" aside.
     bool listsFolder(const QString &folder) const;
+    // An app folder inside the home below a hidden folder (the user's own desktop entries): a walk of
+    // the home does not enter it, so it is walked as a root of its own.
+    bool isHiddenAppFolder(const QString &folder) const;
     // The skipping rules for the part of `path` from `offset` on (after a root and its slash).
     bool admits(std::string_view path, size_t offset, bool underHome) const;
 

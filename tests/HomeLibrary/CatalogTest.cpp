@@ -112,6 +112,30 @@ TEST(Catalog, placesFoldersChildrenAndApps)
     EXPECT_TRUE(catalog.indexVerdicts().isEmpty());
 }
 
+TEST(Catalog, thePersonsOwnDesktopEntriesInAHiddenFolderAreApps)
+{
+    HomeBuilder home;
+    fill(home);
+    home.file(".local/share/applications/mine.desktop",
+              QByteArray("[Desktop Entry]\nType=Application\nName=Mine\nExec=mine\n"))
+        .file(".local/share/other/hidden.desktop",
+              QByteArray("[Desktop Entry]\nType=Application\nName=H\nExec=h\n"));
+    ASSERT_TRUE(home.ok());
+    CatalogOptions options;
+    options.useSpotlight = false;
+    // The hidden folder first, as the default folders name flatpak's exports first.
+    Catalog catalog(
+        LibraryScope(home.root(),
+                     QStringList { home.path(".local/share/applications"), home.path("Applications") }),
+        options);
+
+    // The walk of the home does not enter hidden folders; the admitted one is walked of its own.
+    const Found apps = find(catalog, Rule::app(), Place::apps());
+    EXPECT_EQ(apps.paths,
+              (QStringList { home.path(".local/share/applications/mine.desktop"),
+                             home.path("Applications/tool.desktop") }));
+}
+
 TEST(Catalog, readersOfOneRootShareOneWalk)
 {
     HomeBuilder home;
