@@ -6,9 +6,9 @@
 #include "OrvaneDesign/Files/FileCommands.h"
 #include "OrvaneDesign/Files/FilePreviewing.h"
 #include "OrvaneDesign/Files/FilePreviews.h"
+#include "OrvaneDesign/Files/LocalMedia.h"
 #include "OrvaneDesign/Files/ThumbnailCache.h"
 #include "OrvaneDesign/Files/ThumbnailMaker.h"
-#include "OrvaneDesign/Media/LocalMedia.h"
 #include "OrvaneDesign/Page/PageContext.h"
 #include "tests/OrvaneDesign/FileViewsFixture.h"
 
