@@ -2,7 +2,7 @@
 
 #include "OrvaneDesign/Files/FileCommands.h"
 #include "OrvaneDesign/Page/PageShowing.h"
-#include "OrvaneDesign/Reply/ReplyParts.h"
+#include "OrvaneDesign/Page/ReplyActions.h"
 #include "OrvaneSpec/Concurrency/MainThread.h"
 
 #include <QCoreApplication>
