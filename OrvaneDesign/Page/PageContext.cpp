@@ -1,6 +1,6 @@
 #include "OrvaneDesign/Page/PageContext.h"
 
-#include "OrvaneDesign/Files/FileCommands.h"
+#include "OrvaneDesign/Page/FileCommands.h"
 #include "OrvaneDesign/Page/PageShowing.h"
 #include "OrvaneDesign/Page/ReplyActions.h"
 #include "OrvaneSpec/Concurrency/MainThread.h"
