@@ -13,9 +13,9 @@ import unittest
 from pathlib import Path
 
 HERE = Path(__file__).resolve().parent
-SPEC = importlib.util.spec_from_file_location("check_layers", HERE.parent.parent / "tools" / "check-layers.py")
-check = importlib.util.module_from_spec(SPEC)
-SPEC.loader.exec_module(check)
+FOUND = importlib.util.spec_from_file_location("check_layers", HERE.parent.parent / "tools" / "check-layers.py")
+check = importlib.util.module_from_spec(FOUND)
+FOUND.loader.exec_module(check)
 
 
 class TreeCase(unittest.TestCase):
