@@ -4,7 +4,7 @@
     tools/check-layers.py BUILD_FOLDER
 
 BUILD_FOLDER holds the link graph CMake wrote when it configured (`cmake --graphviz=BUILD_FOLDER/deps.dot`,
-as scripts/test.sh configures). Three checks, each failing with the names it found wrong:
+as scripts/test.sh configures). Five checks, each failing with the names it found wrong:
 
 1. Every link between two module folders is one the README's module diagram allows: a layer links the
    layers its line names after the arrow and whatever those may link; modules of one layer never link
@@ -13,6 +13,12 @@ as scripts/test.sh configures). Three checks, each failing with the names it fou
    more and no fewer, so that no module builds only because another passes its links on.
 3. Every folder with a CMakeLists.txt under the top-level folders, to the depth the README's layout table
    uses, has a row in that table.
+4. Inside a module, folders include one another in one direction: every circle of folders that include
+   one another ("Module/Folder/..." includes) is one the README lists as waiting to be taken apart, and
+   every circle listed there is still one (a circle taken apart leaves the list).
+5. A module's QML views lie beside their models: a view in one of the module's feature folders has C++
+   beside it, and a view in the module's `qml/` folder is one that no single feature alone places (a
+   view only one feature's views name belongs in that feature's folder).
 
 Needs only python3 and git; reads no build output but the graph.
 """
@@ -149,6 +155,117 @@ def includes_by_folder(files: list[str], modules: set[str]) -> dict[str, set[str
     return found
 
 
+CIRCLES_INTRO = "Inside a module, folders include one another in one direction"
+
+
+def listed_circles(section: str) -> dict[str, list[frozenset[str]]]:
+    """The circles of folders the README lists as waiting, by module."""
+    start = section.find(CIRCLES_INTRO)
+    if start < 0:
+        raise SystemExit(f"check-layers: the Layout section has no paragraph beginning {CIRCLES_INTRO!r}")
+    circles: dict[str, list[frozenset[str]]] = defaultdict(list)
+    for line in section[start:].split("\n\n", 2)[1].splitlines():
+        entry = re.match(r"^- `([^`]+)`: (.*)$", line)
+        if not entry:
+            break
+        # The folders are the names written with their slash; the words after them say why.
+        folders = frozenset(re.findall(r"`([^`/]+)/`", entry.group(2)))
+        circles[entry.group(1)].append(folders)
+    return circles
+
+
+def folder_circles(files: list[str], modules: set[str]) -> dict[str, list[frozenset[str]]]:
+    """Each module's circles of folders that include one another (the graph's strong components)."""
+    found: dict[str, list[frozenset[str]]] = {}
+    for module in sorted(modules):
+        include = re.compile(r'^\s*#\s*include\s+"' + re.escape(module) + r'/([^/"]+)/', re.M)
+        graph: dict[str, set[str]] = defaultdict(set)
+        for name in files:
+            parts = name.split("/")
+            if parts[0] == module and len(parts) > 2 and name.endswith((".h", ".cpp")):
+                for match in include.finditer((ROOT / name).read_text(errors="replace")):
+                    if match.group(1) != parts[1]:
+                        graph[parts[1]].add(match.group(1))
+        index: dict[str, int] = {}
+        low: dict[str, int] = {}
+        stack: list[str] = []
+        circles: list[frozenset[str]] = []
+
+        def visit(folder: str) -> None:
+            index[folder] = low[folder] = len(index)
+            stack.append(folder)
+            for other in sorted(graph[folder]):
+                if other not in index:
+                    visit(other)
+                    low[folder] = min(low[folder], low[other])
+                elif other in stack:
+                    low[folder] = min(low[folder], index[other])
+            if low[folder] == index[folder]:
+                component = set()
+                while True:
+                    other = stack.pop()
+                    component.add(other)
+                    if other == folder:
+                        break
+                if len(component) > 1:
+                    circles.append(frozenset(component))
+
+        for folder in sorted(graph):
+            if folder not in index:
+                visit(folder)
+        if circles:
+            found[module] = circles
+    return found
+
+
+def circle_faults(found: dict[str, list[frozenset[str]]], listed: dict[str, list[frozenset[str]]]) -> list[str]:
+    faults: list[str] = []
+
+    def named(module: str, folders: frozenset[str]) -> str:
+        return ", ".join(f"{module}/{folder}/" for folder in sorted(folders))
+
+    for module, circles in sorted(found.items()):
+        for circle in circles:
+            if circle not in listed.get(module, []):
+                faults.append("folders that include one another in a circle the README does not list: "
+                              + named(module, circle))
+    for module, circles in sorted(listed.items()):
+        for circle in circles:
+            if circle not in found.get(module, []):
+                faults.append("the README lists folders as including one another in a circle that is no "
+                              "longer one (take it off the list, or list what is left): " + named(module, circle))
+    return faults
+
+
+QML_TYPE_USE = r"(?<![\w.]){}(?!\w)"
+
+
+def misplaced_views(files: list[str], modules: set[str]) -> list[str]:
+    """The views of each module that do not lie beside their models, as check 4 says."""
+    faults: list[str] = []
+    for module in sorted(modules):
+        views = [name for name in files if name.startswith(module + "/") and name.endswith(".qml")]
+        if not any(name.count("/") == 2 and name.split("/")[1] != "qml" for name in views):
+            continue  # a module whose views are all in one folder has no features to put them beside
+        folders_with_cpp = {os.path.dirname(name) for name in files
+                            if name.startswith(module + "/") and name.endswith(".h")}
+        texts = {name: (ROOT / name).read_text(errors="replace") for name in views}
+        for name in views:
+            folder = os.path.dirname(name)
+            if folder != module + "/qml" and folder not in folders_with_cpp:
+                faults.append(f"{name} has no C++ beside it: a feature's views lie in its models' folder")
+        for name in views:
+            folder = os.path.dirname(name)
+            if folder != module + "/qml":
+                continue
+            pattern = re.compile(QML_TYPE_USE.format(re.escape(Path(name).stem)))
+            placers = {os.path.dirname(other) for other, text in texts.items()
+                       if other != name and pattern.search(text)}
+            if len(placers) == 1 and module + "/qml" not in placers:
+                faults.append(f"{name} is placed only by the views of {placers.pop()}/: it belongs there")
+    return faults
+
+
 def main() -> int:
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("build_folder", help="the build folder configured with --graphviz=BUILD_FOLDER/deps.dot")
@@ -199,6 +316,9 @@ def main() -> int:
     missing = sorted(wanted - listed)
     if missing:
         faults.append("folders missing from the README's layout table: " + ", ".join(f + "/" for f in missing))
+
+    faults += circle_faults(folder_circles(files, modules), listed_circles(section))
+    faults += misplaced_views(files, modules)
 
     for fault in faults:
         print("check-layers: " + fault, file=sys.stderr)

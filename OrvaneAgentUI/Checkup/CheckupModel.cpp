@@ -1,7 +1,7 @@
 #include "OrvaneAgentUI/Checkup/CheckupModel.h"
 
-#include "OrvaneDesign/Files/FileCommands.h"
 #include "OrvaneDesign/Format/OrvaneFormat.h"
+#include "OrvaneDesign/Page/FileCommands.h"
 #include "OrvaneSpec/Concurrency/Clock.h"
 #include "OrvaneSpec/Health/LoadPlan.h"
 #include "OrvaneSpec/Health/ProcessAbout.h"

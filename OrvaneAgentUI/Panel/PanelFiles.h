@@ -5,7 +5,7 @@
 // cache, and the line that sums up a run that moved files to the Trash.
 #pragma once
 
-#include "OrvaneDesign/Files/FileCommands.h"
+#include "OrvaneDesign/Page/FileCommands.h"
 #include "OrvaneSpec/Library/FileItem.h"
 
 #include <QDateTime>

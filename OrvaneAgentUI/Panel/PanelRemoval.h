@@ -8,8 +8,8 @@
 #include "OrvaneAgentUI/Panel/PanelFiles.h"
 #include "OrvaneAgentUI/Panel/PanelState.h"
 #include "OrvaneAgentUI/Runs/RunModel.h"
-#include "OrvaneDesign/Files/FileCommands.h"
 #include "OrvaneDesign/Flight/TrashFlight.h"
+#include "OrvaneDesign/Page/FileCommands.h"
 
 #include <QObject>
 #include <QPointer>

@@ -11,7 +11,7 @@
 #include "OrvaneAgentUI/Panel/PanelWindow.h"
 #include "OrvaneAgentUI/Panel/QuickPanelWindow.h"
 #include "OrvaneAgentUI/Runs/RunModel.h"
-#include "OrvaneDesign/Files/FileCommands.h"
+#include "OrvaneDesign/Page/FileCommands.h"
 #include "OrvaneDesign/Reply/ReplyParts.h"
 
 #include <QObject>

@@ -17,8 +17,8 @@
 #include "OrvaneAgentUI/Panel/QuickSearch.h"
 #include "OrvaneAgentUI/Panel/SummonPlacement.h"
 #include "OrvaneAgentUI/Runs/RunModel.h"
-#include "OrvaneDesign/Files/FileCommands.h"
 #include "OrvaneDesign/Flight/TrashFlight.h"
+#include "OrvaneDesign/Page/FileCommands.h"
 #include "OrvaneDesign/Reply/ReplyParts.h"
 #include "OrvaneSpec/Agent/FollowUp.h"
 

@@ -1,7 +1,7 @@
 #include "OrvaneAgentUI/Runs/StepWords.h"
 
-#include "OrvaneDesign/Conversation/QuestionCard.h"
 #include "OrvaneDesign/Format/OrvaneFormat.h"
+#include "OrvaneDesign/Reply/ChangesCard.h"
 #include "Platform/PropertyList.h"
 
 #include <QFile>
@@ -216,7 +216,7 @@ QString QuestionWords::symbol(const ApprovalRequest &request)
         return QStringLiteral("paperplane");
     if (request.changes.isEmpty())
         return QStringLiteral("questionmark.bubble");
-    return design::QuestionCard::symbolFor(request.changes.first());
+    return design::ChangeWords::symbol(request.changes.first());
 }
 
 QString QuestionWords::undoNote(const ApprovalRequest &request, const QLocale &locale)

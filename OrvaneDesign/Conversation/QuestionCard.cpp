@@ -1,7 +1,7 @@
 #include "OrvaneDesign/Conversation/QuestionCard.h"
 
-#include "OrvaneDesign/Chrome/StyleValues.h"
 #include "OrvaneDesign/Format/OrvaneFormat.h"
+#include "OrvaneDesign/Reply/ChangesCard.h"
 #include "OrvaneSpec/Tools/ShownNames.h"
 #include "Platform/Paths.h"
 
@@ -12,25 +12,6 @@ namespace orvane::design {
 namespace {
 
 using Kind = Change::Kind;
-
-// The path without slashes at its end ("/" stays).
-QString withoutEndSlash(QString path)
-{
-    while (path.size() > 1 && path.endsWith(u'/'))
-        path.chop(1);
-    return path;
-}
-
-QString lastPart(const QString &path)
-{
-    const QString trimmed = withoutEndSlash(path);
-    return trimmed == QLatin1String("/") ? trimmed : platform::itemName(trimmed);
-}
-
-QString folderOf(const QString &path)
-{
-    return platform::parentPath(withoutEndSlash(path));
-}
 
 // Where the item is now: where it was before the change when recorded, else its path.
 QString placeOf(const Change &change)
@@ -47,12 +28,13 @@ std::optional<QString> captionOf(const Change &change, const QString &sizeText)
 {
     const bool carries = change.kind == Kind::moved || change.kind == Kind::copied;
     if (carries && change.from) {
-        const QString to = folderOf(change.path) == folderOf(*change.from) ? lastPart(change.path)
-                                                                           : lastPart(folderOf(change.path));
+        const QString to = ChangeWords::folderOf(change.path) == ChangeWords::folderOf(*change.from)
+            ? ChangeWords::lastPart(change.path)
+            : ChangeWords::lastPart(ChangeWords::folderOf(change.path));
         return shownNames::safe(QStringLiteral("→ ") + to);
     }
     if (change.kind == Kind::renamed)
-        return shownNames::safe(QStringLiteral("→ ") + lastPart(change.path));
+        return shownNames::safe(QStringLiteral("→ ") + ChangeWords::lastPart(change.path));
     if (sizeText.isEmpty())
         return std::nullopt;
     return sizeText;
@@ -73,7 +55,7 @@ QuestionCard::Item QuestionCard::Item::make(const QString &symbol, const std::op
     item.name = name;
     item.detail = detail;
     item.id = id.value_or(path.value_or(name));
-    item.title = title.value_or(path ? lastPart(*path) : name);
+    item.title = title.value_or(path ? ChangeWords::lastPart(*path) : name);
     item.caption = caption ? caption : detail.isEmpty() ? std::nullopt : std::optional(detail);
     item.isApp = isApp;
     item.bytes = bytes;
@@ -86,11 +68,11 @@ QuestionCard::Item QuestionCard::Item::of(const Change &change, const QLocale &l
     const QString sizeText = change.bytes ? OrvaneFormat::bytes(*change.bytes, locale) : QString();
     Item item;
     item.id = change.id.toString(QUuid::WithoutBraces).toUpper();
-    item.symbol = symbolFor(change);
+    item.symbol = ChangeWords::symbol(change);
     item.path = isPath(place) ? std::optional(place) : std::nullopt;
     item.name = shownNames::safe(change.summary);
     item.detail = sizeText;
-    item.title = titleOf(change);
+    item.title = ChangeWords::title(change);
     item.caption = captionOf(change, sizeText);
     item.isApp = place.endsWith(QLatin1String(".app"));
     item.bytes = change.bytes;
@@ -106,47 +88,6 @@ TilePicture QuestionCard::Item::picture() const
     if (isApp)
         return TilePicture::app(*path);
     return isFolder ? TilePicture::folder(*path) : TilePicture::file(*path);
-}
-
-QString QuestionCard::symbolFor(const Change &change)
-{
-    if (!change.item)
-        return StyleValues::symbol(change.kind);
-    const QString &kind = change.item->kind;
-    if (kind == QLatin1String("event"))
-        return QStringLiteral("calendar");
-    if (kind == QLatin1String("reminder"))
-        return QStringLiteral("checklist");
-    if (kind == QLatin1String("note"))
-        return change.item->domain == QLatin1String("notes") ? QStringLiteral("note.text")
-                                                             : QStringLiteral("paperplane");
-    if (kind == QLatin1String("draft"))
-        return QStringLiteral("square.and.pencil");
-    if (kind == QLatin1String("message"))
-        return QStringLiteral("paperplane");
-    if (kind == QLatin1String("clipboard"))
-        return QStringLiteral("doc.on.clipboard");
-    return StyleValues::symbol(change.kind);
-}
-
-QString QuestionCard::titleOf(const Change &change)
-{
-    return titleOf(change, placeOf(change));
-}
-
-QString QuestionCard::titleOf(const Change &change, const QString &place)
-{
-    if (!isPath(place))
-        return shownNames::safe(change.summary);
-    const QString last = lastPart(place);
-    if (const std::optional<QString> app = TilePicture::appName(last))
-        return shownNames::safe(*app);
-    if (change.kind == Kind::deleted) {
-        const QString parent = lastPart(folderOf(place));
-        if (!parent.isEmpty() && parent != QLatin1String("/"))
-            return shownNames::safe(parent + u'/' + last);
-    }
-    return shownNames::safe(last);
 }
 
 QuestionCard::Values QuestionCard::fromRequest(const ApprovalRequest &request,
@@ -173,7 +114,7 @@ QuestionCard::Values QuestionCard::fromRequest(const ApprovalRequest &request,
     if (symbol)
         values.symbol = *symbol;
     else if (!request.changes.isEmpty())
-        values.symbol = symbolFor(request.changes.first());
+        values.symbol = ChangeWords::symbol(request.changes.first());
     else
         values.symbol = QStringLiteral("questionmark.bubble");
     values.title = request.title;

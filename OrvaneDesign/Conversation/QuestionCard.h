@@ -49,15 +49,6 @@ struct QuestionCard {
         bool operator==(const Item &) const = default;
     };
 
-    // The symbol of one change: a personal-data item's by its kind, else the kind of change's.
-    static QString symbolFor(const Change &change);
-    // The short name of a change's item under its tile: the place's last part (an app without its
-    // ".app", ".desktop" or ".AppImage"; a deleted file with its folder's name before it), or the
-    // summary when the place is no path. Made safe to show.
-    static QString titleOf(const Change &change);
-    // The same name for the item shown at `place` (a change's tile once put back shows its old place).
-    static QString titleOf(const Change &change, const QString &place);
-
     // Everything a card shows, worked out from a request or given field by field.
     struct Values {
         QString symbol;

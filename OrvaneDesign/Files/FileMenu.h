@@ -4,7 +4,7 @@
 // offered to open one file with. The views draw what these give.
 #pragma once
 
-#include "OrvaneDesign/Files/FileCommands.h"
+#include "OrvaneDesign/Page/FileCommands.h"
 #include "OrvaneSpec/Agent/AgentAvailability.h"
 
 #include <QList>

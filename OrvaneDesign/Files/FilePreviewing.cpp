@@ -1,6 +1,6 @@
 #include "OrvaneDesign/Files/FilePreviewing.h"
 
-#include "OrvaneDesign/Media/LocalMedia.h"
+#include "OrvaneDesign/Files/LocalMedia.h"
 #include "OrvaneSpec/Concurrency/Offload.h"
 #include "Platform/ContentTypes.h"
 #include "Platform/FileSystem.h"

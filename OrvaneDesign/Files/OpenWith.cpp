@@ -1,6 +1,6 @@
 #include "OrvaneDesign/Files/OpenWith.h"
 
-#include "OrvaneDesign/Files/FileCommands.h"
+#include "OrvaneDesign/Page/FileCommands.h"
 #include "OrvaneDesign/Page/PageContext.h"
 #include "OrvaneSpec/Concurrency/UnlessCancelled.h"
 #include "OrvaneSpec/Tools/AppsToOpen.h"

@@ -1,6 +1,6 @@
 #include "OrvaneDesign/Media/LocalPlayer.h"
 
-#include "OrvaneDesign/Media/LocalMedia.h"
+#include "OrvaneDesign/Files/LocalMedia.h"
 #include "Platform/LocalMediaOnly.h"
 #include "Platform/Paths.h"
 

@@ -2,7 +2,7 @@
 
 #include "OrvaneCore/NameOrder.h"
 #include "OrvaneCore/NameParts.h"
-#include "OrvaneDesign/Media/LocalMedia.h"
+#include "OrvaneDesign/Files/LocalMedia.h"
 #include "OrvaneDesign/Media/LocalPlayer.h"
 #include "OrvaneSpec/Concurrency/Offload.h"
 #include "Platform/Paths.h"

@@ -1,8 +1,8 @@
 #include "OrvaneDesign/Page/PageContext.h"
 
-#include "OrvaneDesign/Files/FileCommands.h"
+#include "OrvaneDesign/Page/FileCommands.h"
 #include "OrvaneDesign/Page/PageShowing.h"
-#include "OrvaneDesign/Reply/ReplyParts.h"
+#include "OrvaneDesign/Page/ReplyActions.h"
 #include "OrvaneSpec/Concurrency/MainThread.h"
 
 #include <QCoreApplication>

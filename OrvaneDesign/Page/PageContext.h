@@ -31,7 +31,7 @@ class PageContext : public QObject {
     QML_UNCREATABLE("PageContext is read and set as an attached property.")
     // Named in full so that the linter finds the attached type.
     QML_ATTACHED(orvane::design::PageContext)
-    Q_MOC_INCLUDE("OrvaneDesign/Files/FileCommands.h")
+    Q_MOC_INCLUDE("OrvaneDesign/Page/FileCommands.h")
     Q_MOC_INCLUDE("OrvaneDesign/Page/PageShowing.h")
     Q_MOC_INCLUDE("OrvaneDesign/Reply/ReplyParts.h")
     // Never null: the empty commands where nobody set any.

@@ -1,6 +1,6 @@
 #include "OrvaneDesign/Reply/ChangesCard.h"
 
-#include "OrvaneDesign/Conversation/QuestionCard.h"
+#include "OrvaneDesign/Chrome/StyleValues.h"
 #include "OrvaneDesign/Files/FileThumbnailStyle.h"
 #include "OrvaneDesign/Format/OrvaneFormat.h"
 #include "OrvaneDesign/Reply/ReplyParts.h"
@@ -28,6 +28,14 @@ QString folderOfPath(const QString &path)
 bool isFullPath(const QString &path)
 {
     return path.startsWith(u'/');
+}
+
+// The path without slashes at its end ("/" stays).
+QString withoutEndSlash(QString path)
+{
+    while (path.size() > 1 && path.endsWith(u'/'))
+        path.chop(1);
+    return path;
 }
 
 QVariantMap folderValue(const QString &path)
@@ -117,9 +125,56 @@ QList<Change> ChangeGroups::all() const
     return changes;
 }
 
-QString ChangeWords::title(const Change &change, const QString &shownPath)
+QString ChangeWords::lastPart(const QString &path)
 {
-    return QuestionCard::titleOf(change, shownPath);
+    const QString trimmed = withoutEndSlash(path);
+    return trimmed == QLatin1String("/") ? trimmed : platform::itemName(trimmed);
+}
+
+QString ChangeWords::folderOf(const QString &path)
+{
+    return platform::parentPath(withoutEndSlash(path));
+}
+
+QString ChangeWords::title(const Change &change, const QString &place)
+{
+    if (!isFullPath(place))
+        return shownNames::safe(change.summary);
+    const QString last = lastPart(place);
+    if (const std::optional<QString> app = TilePicture::appName(last))
+        return shownNames::safe(*app);
+    if (change.kind == Kind::deleted) {
+        const QString parent = lastPart(folderOf(place));
+        if (!parent.isEmpty() && parent != QLatin1String("/"))
+            return shownNames::safe(parent + u'/' + last);
+    }
+    return shownNames::safe(last);
+}
+
+QString ChangeWords::title(const Change &change)
+{
+    return title(change, change.from.value_or(change.path));
+}
+
+QString ChangeWords::symbol(const Change &change)
+{
+    if (!change.item)
+        return StyleValues::symbol(change.kind);
+    const QString &kind = change.item->kind;
+    if (kind == QLatin1String("event"))
+        return QStringLiteral("calendar");
+    if (kind == QLatin1String("reminder"))
+        return QStringLiteral("checklist");
+    if (kind == QLatin1String("note"))
+        return change.item->domain == QLatin1String("notes") ? QStringLiteral("note.text")
+                                                             : QStringLiteral("paperplane");
+    if (kind == QLatin1String("draft"))
+        return QStringLiteral("square.and.pencil");
+    if (kind == QLatin1String("message"))
+        return QStringLiteral("paperplane");
+    if (kind == QLatin1String("clipboard"))
+        return QStringLiteral("doc.on.clipboard");
+    return StyleValues::symbol(change.kind);
 }
 
 QString ChangeWords::whatHappened(const Change &change)
@@ -230,7 +285,7 @@ QVariantMap ChangesGallery::toVariant(bool showsAll, const QLocale &locale) cons
         const bool putBack = isPutBack(change);
         items.append(QVariantMap {
             { QStringLiteral("id"), change.id.toString(QUuid::WithoutBraces) },
-            { QStringLiteral("symbol"), QuestionCard::symbolFor(change) },
+            { QStringLiteral("symbol"), ChangeWords::symbol(change) },
             { QStringLiteral("summary"), shownNames::safe(change.summary) },
             { QStringLiteral("state"),
               ChangeWords::rowState(putBack, canPutBack(change)).value_or(QString()) },

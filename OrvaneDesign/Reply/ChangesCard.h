@@ -68,9 +68,19 @@ struct ChangeGroups {
 struct ChangeWords {
     ChangeWords() = delete;
 
-    // The tile's name: the shown path's last component, an app without ".app", a file deleted for good
-    // with its folder's name before it, the summary for a place that is no path. Made safe to show.
+    // The tile's name: the shown path's last component, an app without ".app", ".desktop" or
+    // ".AppImage", a file deleted for good with its folder's name before it, the summary for a place that
+    // is no path. Made safe to show. A run's changes and an approval question's items name them alike.
     static QString title(const Change &change, const QString &shownPath);
+    // The same name for the change's item where it is now: where it was before the change when that is
+    // recorded, else its path.
+    static QString title(const Change &change);
+    // The symbol of one change: a personal-data item's by its kind, else the kind of change's.
+    static QString symbol(const Change &change);
+    // A path's last part as a tile names it ("/" for the root; slashes at its end do not count), and
+    // the folder it is in.
+    static QString lastPart(const QString &path);
+    static QString folderOf(const QString &path);
     // "New", "Moved", "From Downloads to the Trash", "Deleted for good" and the like.
     static QString whatHappened(const Change &change);
     // The summary, then ". Put back" or ". Can be put back".

@@ -12,7 +12,7 @@
 #include "OrvaneAgentUI/PrivacyPage/PrivacyPageState.h"
 #include "OrvaneAgentUI/StoragePage/StorageModel.h"
 #include "OrvaneAgentUI/StoragePage/StoragePageState.h"
-#include "OrvaneDesign/Files/FileCommands.h"
+#include "OrvaneDesign/Page/FileCommands.h"
 #include "OrvaneHomeUI/Browser/ViewSettings.h"
 #include "OrvaneHomeUI/HomeModel/HomeRequests.h"
 #include "OrvaneHomeUI/HomePage/HomePageState.h"

@@ -4,7 +4,7 @@
 // whether the welcome was seen. Main thread only.
 #pragma once
 
-#include "OrvaneDesign/Files/FileCommands.h"
+#include "OrvaneDesign/Page/FileCommands.h"
 #include "OrvaneHomeUI/HomeModel/HomeModel.h"
 #include "OrvaneQuonLive/Making/OrvaneQuon.h"
 #include "OrvaneSpec/Agent/AgentAvailability.h"
@@ -93,7 +93,7 @@ class QuonProduct : public QObject {
     QML_UNCREATABLE("The application makes its root model.")
     Q_MOC_INCLUDE("OrvaneHomeUI/HomePage/HomePageState.h")
     Q_MOC_INCLUDE("OrvaneHomeUI/Shell/HomeShell.h")
-    Q_MOC_INCLUDE("OrvaneDesign/Files/FileCommands.h")
+    Q_MOC_INCLUDE("OrvaneDesign/Page/FileCommands.h")
     Q_MOC_INCLUDE("Orvane_Quon/Root/SavedSearches.h")
     Q_MOC_INCLUDE("OrvaneAgentUI/StoragePage/StoragePageState.h")
     Q_MOC_INCLUDE("OrvaneAgentUI/Health/VitalsModel.h")

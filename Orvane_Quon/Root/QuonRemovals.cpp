@@ -1,7 +1,7 @@
 #include "Orvane_Quon/Root/QuonRemovals.h"
 
-#include "OrvaneDesign/Files/FileCommands.h"
 #include "OrvaneDesign/Format/OrvaneFormat.h"
+#include "OrvaneDesign/Page/FileCommands.h"
 #include "OrvaneHomeUI/HomeModel/HomeModel.h"
 #include "OrvaneHomeUI/HomeModel/HomeRequests.h"
 #include "OrvaneQuonLive/Startup/StartupItems.h"

@@ -247,8 +247,8 @@ const InterfaceName interfaceNames[] = {
     { "OrvaneTools/MacTools/SettingsPaneTool.cpp", "Spotlight" },
     { "OrvaneTools/MacTools/SettingsPaneTool.cpp", "Time Machine" },
     // The usage groups' names (UsageGroup), which the views match, and a path pattern of the installers.
-    { "OrvaneAgentUI/qml/ItemRow.qml", "macOS" },
-    { "OrvaneAgentUI/qml/UsingNowView.qml", "macOS" },
+    { "OrvaneAgentUI/Checkup/ItemRow.qml", "macOS" },
+    { "OrvaneAgentUI/Checkup/UsingNowView.qml", "macOS" },
     { "StorageCleaning/BuiltInRules.cpp", "Applications/Install macOS*.app" },
 };
 

@@ -2,10 +2,10 @@
 // makes it the keeper only while the set is included and the copy is not already kept, and "Quick
 // Look" only inside a set of previewable files.
 #include "HeldLibrary.h"
-#include "OrvaneDesign/Files/FileCommands.h"
 #include "OrvaneDesign/Files/FilePreviews.h"
 #include "OrvaneDesign/Files/FileViewReaders.h"
 #include "OrvaneDesign/Files/FileViews.h"
+#include "OrvaneDesign/Page/FileCommands.h"
 #include "OrvaneHomeUI/HomeUIModule.h"
 #include "OrvaneHomeUI/Pages/DuplicatesModel.h"
 #include "OrvaneHomeUI/Shell/HomeCommands.h"

@@ -1,9 +1,9 @@
 #include "tools/OrvaneShot/Gallery.h"
 
 #include "OrvaneDesign/DesignModule.h"
-#include "OrvaneDesign/Files/FileCommands.h"
 #include "OrvaneDesign/Files/FileViews.h"
 #include "OrvaneDesign/Files/OpenWith.h"
+#include "OrvaneDesign/Page/FileCommands.h"
 #include "OrvaneDesign/Page/PageContext.h"
 #include "OrvaneDesign/Reply/ReplyParts.h"
 #include "OrvaneDesign/Reply/WorldCards.h"

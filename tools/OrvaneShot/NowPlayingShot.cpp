@@ -2,7 +2,7 @@
 
 #include "OrvaneDesign/Chrome/OrvaneWindow.h"
 #include "OrvaneDesign/DesignModule.h"
-#include "OrvaneDesign/Media/LocalMedia.h"
+#include "OrvaneDesign/Files/LocalMedia.h"
 #include "OrvaneDesign/Media/SongPlayer.h"
 #include "tools/OrvaneShot/WindowShots.h"
 

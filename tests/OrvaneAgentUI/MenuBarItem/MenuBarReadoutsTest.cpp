@@ -4,7 +4,7 @@
 
 #include "OrvaneAgentUI/MenuBarItem/MenuBarDrawn.h"
 #include "OrvaneAgentUI/MenuBarItem/ReadoutsImage.h"
-#include "tests/OrvaneAgentUI/ReadoutsFakeVitals.h"
+#include "tests/OrvaneAgentUI/MenuBarItem/ReadoutsFakeVitals.h"
 #include "tests/Support/QtPrinting.h"
 
 #include <QSignalSpy>

@@ -5,8 +5,8 @@
 
 #include "OrvaneAgentUI/Panel/PanelHost.h"
 #include "OrvaneAgentUI/Panel/SummonPanel.h"
-#include "tests/OrvaneAgentUI/FakePanelWindow.h"
-#include "tests/OrvaneAgentUI/PanelTestRuns.h"
+#include "tests/OrvaneAgentUI/Panel/FakePanelWindow.h"
+#include "tests/OrvaneAgentUI/Panel/PanelTestRuns.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>

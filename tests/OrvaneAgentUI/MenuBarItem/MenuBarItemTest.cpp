@@ -6,7 +6,7 @@
 #include "OrvaneAgentUI/MenuBarItem/AwakeModel.h"
 #include "OrvaneSpec/HealthServices/MacControl.h"
 #include "tests/OrvaneAgentUI/FakeKeepingAwake.h"
-#include "tests/OrvaneAgentUI/ReadoutsFakeVitals.h"
+#include "tests/OrvaneAgentUI/MenuBarItem/ReadoutsFakeVitals.h"
 #include "tests/OrvaneAgentUI/ReplayedRuns.h"
 #include "tests/Support/QtPrinting.h"
 

@@ -4,7 +4,7 @@
 #include "OrvaneDesign/Page/PageContext.h"
 
 #include "OrvaneDesign/DesignModule.h"
-#include "OrvaneDesign/Files/FileCommands.h"
+#include "OrvaneDesign/Page/FileCommands.h"
 #include "OrvaneDesign/Page/PageShowing.h"
 
 #include <QQmlComponent>

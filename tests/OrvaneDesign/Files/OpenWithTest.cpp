@@ -3,7 +3,7 @@
 // library, and a chosen row opening the file through the file commands.
 #include "OrvaneDesign/Files/OpenWith.h"
 
-#include "OrvaneDesign/Files/FileCommands.h"
+#include "OrvaneDesign/Page/FileCommands.h"
 #include "OrvaneDesign/Page/PageContext.h"
 #include "tests/Support/FakeWorkspace.h"
 

@@ -1,4 +1,4 @@
-#include "OrvaneDesign/Files/FileCommands.h"
+#include "OrvaneDesign/Page/FileCommands.h"
 
 namespace orvane::design {
 

@@ -6,8 +6,8 @@
 #include "OrvaneAgentUI/Panel/PanelHost.h"
 #include "OrvaneAgentUI/Panel/SummonPanel.h"
 #include "Platform/Permissions.h"
-#include "tests/OrvaneAgentUI/FakePanelWindow.h"
-#include "tests/OrvaneAgentUI/PanelTestRuns.h"
+#include "tests/OrvaneAgentUI/Panel/FakePanelWindow.h"
+#include "tests/OrvaneAgentUI/Panel/PanelTestRuns.h"
 #include "tests/Support/AccessibilityScene.h"
 #include "tests/Support/PlatformFakes.h"
 

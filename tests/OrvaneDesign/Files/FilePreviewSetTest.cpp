@@ -3,12 +3,12 @@
 // (which leaves out mail drafts) and the selection follows; a mail draft opens in the draft sheet;
 // Escape clears the selection; a double-click plays an audio file when the commands can play. Beside
 // it, what a drag carries, how a file is previewed, which files are playable and how text is read.
-#include "OrvaneDesign/Files/FileCommands.h"
 #include "OrvaneDesign/Files/FilePreviewing.h"
 #include "OrvaneDesign/Files/FilePreviews.h"
+#include "OrvaneDesign/Files/LocalMedia.h"
 #include "OrvaneDesign/Files/ThumbnailCache.h"
 #include "OrvaneDesign/Files/ThumbnailMaker.h"
-#include "OrvaneDesign/Media/LocalMedia.h"
+#include "OrvaneDesign/Page/FileCommands.h"
 #include "OrvaneDesign/Page/PageContext.h"
 #include "tests/OrvaneDesign/FileViewsFixture.h"
 

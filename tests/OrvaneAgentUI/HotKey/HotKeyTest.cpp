@@ -4,7 +4,7 @@
 #include "OrvaneAgentUI/HotKey/HotKey.h"
 
 #include "Platform/GlobalHotKeys.h"
-#include "tests/OrvaneAgentUI/ChoosyRegistrar.h"
+#include "tests/OrvaneAgentUI/HotKey/ChoosyRegistrar.h"
 #include "tests/Support/PrivateBus.h"
 #include "tests/Support/QtPrinting.h"
 #include "tests/Support/StandInPortal.h"

@@ -5,7 +5,7 @@
 #include "OrvaneAgentUI/ActivityPanel/AgentCards.h"
 #include "OrvaneAgentUI/Checkup/CheckupModel.h"
 #include "OrvaneAgentUI/Checkup/CheckupPageState.h"
-#include "OrvaneDesign/Files/FileCommands.h"
+#include "OrvaneDesign/Page/FileCommands.h"
 #include "OrvaneSpec/HealthServices/ActivityProviding.h"
 #include "OrvaneSpec/HealthServices/CheckupProviding.h"
 #include "Platform/DesktopApps.h"

@@ -1,6 +1,7 @@
 // The items of an approval question made from planned changes: titles, captions, sizes in two locales,
 // pictures, names made safe to show, and the symbol of each change.
 #include "OrvaneDesign/Conversation/QuestionCard.h"
+#include "OrvaneDesign/Reply/ChangesCard.h"
 #include "tests/Support/QtPrinting.h"
 
 #include <gtest/gtest.h>
@@ -74,7 +75,7 @@ TEST(QuestionItemTest, TitlesCaptionsAndPictures)
         EXPECT_EQ(item.picture().toVariant().value("kind").toString(), c.picture) << c.name;
         EXPECT_EQ(item.picture().path(), c.path) << c.name;
         EXPECT_EQ(item.isApp, c.picture == QLatin1String("app")) << c.name;
-        EXPECT_EQ(QuestionCard::titleOf(c.change), c.title) << c.name;
+        EXPECT_EQ(ChangeWords::title(c.change), c.title) << c.name;
     }
 }
 
@@ -146,8 +147,7 @@ TEST(QuestionItemTest, SymbolsOfChanges)
         { Kind::acted, "power" },
     };
     for (const auto &k : kinds)
-        EXPECT_EQ(QuestionCard::symbolFor(itemChange(k.kind, "/a")), QString::fromLatin1(k.symbol))
-            << k.symbol;
+        EXPECT_EQ(ChangeWords::symbol(itemChange(k.kind, "/a")), QString::fromLatin1(k.symbol)) << k.symbol;
 
     const struct {
         const char *domain;
@@ -167,8 +167,7 @@ TEST(QuestionItemTest, SymbolsOfChanges)
     for (const auto &r : references) {
         Change change = itemChange(r.change, "x");
         change.item = ItemReference { r.domain, r.kind, "1" };
-        EXPECT_EQ(QuestionCard::symbolFor(change), QString::fromLatin1(r.symbol))
-            << r.kind << " " << r.domain;
+        EXPECT_EQ(ChangeWords::symbol(change), QString::fromLatin1(r.symbol)) << r.kind << " " << r.domain;
     }
 }
 

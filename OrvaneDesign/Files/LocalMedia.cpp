@@ -1,4 +1,4 @@
-#include "OrvaneDesign/Media/LocalMedia.h"
+#include "OrvaneDesign/Files/LocalMedia.h"
 
 #include "Platform/ContentTypes.h"
 #include "Platform/Paths.h"

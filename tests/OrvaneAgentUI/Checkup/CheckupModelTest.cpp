@@ -3,7 +3,7 @@
 // histories and slices; and quit requests with their five outcome texts.
 #include "OrvaneAgentUI/Checkup/CheckupModel.h"
 
-#include "OrvaneDesign/Files/FileCommands.h"
+#include "OrvaneDesign/Page/FileCommands.h"
 #include "OrvaneSpec/Concurrency/ManualClock.h"
 #include "OrvaneSpec/HealthServices/ActivityProviding.h"
 #include "OrvaneSpec/HealthServices/CheckupProviding.h"

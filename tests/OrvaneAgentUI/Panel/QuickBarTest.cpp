@@ -4,8 +4,8 @@
 #include "OrvaneAgentUI/Panel/QuickBar.h"
 
 #include "OrvaneAgentUI/Runs/RunModel.h"
-#include "tests/OrvaneAgentUI/FakePanelWindow.h"
-#include "tests/OrvaneAgentUI/PanelTestRuns.h"
+#include "tests/OrvaneAgentUI/Panel/FakePanelWindow.h"
+#include "tests/OrvaneAgentUI/Panel/PanelTestRuns.h"
 #include "tests/OrvaneAgentUI/RunTestEngine.h"
 #include "tests/OrvaneAgentUI/RunTestRecords.h"
 #include "tests/Support/EventSettle.h"

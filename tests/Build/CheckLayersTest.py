@@ -1,0 +1,146 @@
+#!/usr/bin/env python3
+"""The layer check's folder rules over small trees of their own: circles of folders that include one
+another, and where a module's QML views lie.
+
+    python3 tests/Build/CheckLayersTest.py
+"""
+
+from __future__ import annotations
+
+import importlib.util
+import tempfile
+import unittest
+from pathlib import Path
+
+HERE = Path(__file__).resolve().parent
+FOUND = importlib.util.spec_from_file_location("check_layers", HERE.parent.parent / "tools" / "check-layers.py")
+check = importlib.util.module_from_spec(FOUND)
+FOUND.loader.exec_module(check)
+
+
+class TreeCase(unittest.TestCase):
+    """Each test writes its files into a folder of its own, which the check reads as the repository."""
+
+    def setUp(self) -> None:
+        self.folder = tempfile.TemporaryDirectory()
+        self.addCleanup(self.folder.cleanup)
+        self.saved_root = check.ROOT
+        check.ROOT = Path(self.folder.name)
+        self.addCleanup(setattr, check, "ROOT", self.saved_root)
+        self.files: list[str] = []
+
+    def write(self, name: str, text: str = "") -> None:
+        path = check.ROOT / name
+        path.parent.mkdir(parents=True, exist_ok=True)
+        path.write_text(text)
+        self.files.append(name)
+
+
+class FolderCircles(TreeCase):
+    def setUp(self) -> None:
+        super().setUp()
+        self.write("Mod/Cards/Card.cpp", '#include "Mod/Tiles/Tile.h"\n#include "Other/Thing/Thing.h"\n')
+        self.write("Mod/Tiles/Tile.h", '#include "Mod/Words/Words.h"\n')
+        self.write("Mod/Words/Words.h", '#include "Mod/Cards/Card.h"\n')
+        self.write("Mod/Base/Base.h", '#include "Mod/Tiles/Tile.h"\n')
+        self.write("Mod/Top.cpp", '#include "Mod/Cards/Card.h"\n')
+
+    def found(self) -> dict[str, list[frozenset[str]]]:
+        return check.folder_circles(self.files, {"Mod"})
+
+    def test_finds_a_circle_through_three_folders_and_leaves_out_what_only_leads_into_it(self) -> None:
+        self.assertEqual(self.found(), {"Mod": [frozenset({"Cards", "Tiles", "Words"})]})
+
+    def test_a_module_without_circles_has_none(self) -> None:
+        self.write("Mod/Words/Words.h", "")
+        self.assertEqual(self.found(), {})
+
+    def test_faults(self) -> None:
+        circle = frozenset({"Cards", "Tiles", "Words"})
+        cases = [
+            ("listed as it is", {"Mod": [circle]}, []),
+            ("not listed", {}, ["circle the README does not list: Mod/Cards/, Mod/Tiles/, Mod/Words/"]),
+            ("listed larger than it is", {"Mod": [circle | {"Base"}]},
+             ["circle the README does not list: Mod/Cards/, Mod/Tiles/, Mod/Words/",
+              "no longer one (take it off the list, or list what is left): Mod/Base/, Mod/Cards/, Mod/Tiles/, "
+              "Mod/Words/"]),
+        ]
+        for name, listed, expected in cases:
+            with self.subTest(name):
+                faults = check.circle_faults(self.found(), listed)
+                self.assertEqual(len(faults), len(expected), faults)
+                for fault, words in zip(faults, expected):
+                    self.assertIn(words, fault)
+
+    def test_a_listed_circle_taken_apart_is_a_fault_until_it_leaves_the_list(self) -> None:
+        self.write("Mod/Words/Words.h", "")
+        faults = check.circle_faults(self.found(), {"Mod": [frozenset({"Cards", "Tiles", "Words"})]})
+        self.assertEqual(len(faults), 1)
+        self.assertIn("no longer one", faults[0])
+
+
+class ListedCircles(unittest.TestCase):
+    def test_reads_the_folders_written_with_their_slash_and_not_the_words_after_them(self) -> None:
+        section = (f"Some words.\n\n{check.CIRCLES_INTRO}, and more (a sentence):\n\n"
+                   "- `Mod`: `Cards/`, `Tiles/` (a card shows tiles, `TileWords`; a tile reads `CardValue`)\n"
+                   "- `Mod`: `A/`, `B/`\n"
+                   "- `Other`: `X/`, `Y/`\n"
+                   "\nA paragraph after the list: `Z/`.\n")
+        self.assertEqual(check.listed_circles(section),
+                         {"Mod": [frozenset({"Cards", "Tiles"}), frozenset({"A", "B"})],
+                          "Other": [frozenset({"X", "Y"})]})
+
+    def test_a_layout_without_the_paragraph_is_refused(self) -> None:
+        with self.assertRaises(SystemExit):
+            check.listed_circles("No list here.\n")
+
+
+class ViewsBesideTheirModels(TreeCase):
+    def setUp(self) -> None:
+        super().setUp()
+        self.write("Mod/Health/HealthModel.h")
+        self.write("Mod/Health/HealthPage.qml", "Item { PageFrame {} HealthCard {} }\n")
+        self.write("Mod/Health/HealthCard.qml", "Item { Badge {} }\n")
+        self.write("Mod/Storage/StorageModel.h")
+        self.write("Mod/Storage/StoragePage.qml", "Item { PageFrame {} Badge {} }\n")
+        self.write("Mod/qml/PageFrame.qml", "Item {}\n")
+        self.write("Mod/qml/Badge.qml", "Item {}\n")
+        self.write("Mod/qml/Waiting.qml", "Item {}\n")
+
+    def faults(self) -> list[str]:
+        return check.misplaced_views(self.files, {"Mod"})
+
+    def test_views_several_features_place_or_none_places_stay_shared(self) -> None:
+        self.assertEqual(self.faults(), [])
+
+    def test_a_shared_view_only_one_feature_places_belongs_to_that_feature(self) -> None:
+        self.write("Mod/qml/HealthKey.qml", "Item {}\n")
+        self.write("Mod/Health/HealthCard.qml", "Item { Badge {} HealthKey {} }\n")
+        self.assertEqual(self.faults(),
+                         ["Mod/qml/HealthKey.qml is placed only by the views of Mod/Health/: it belongs there"])
+
+    def test_a_shared_view_another_shared_view_places_stays_shared(self) -> None:
+        self.write("Mod/qml/Ring.qml", "Item {}\n")
+        self.write("Mod/qml/Badge.qml", "Item { Ring {} }\n")
+        self.write("Mod/Health/HealthCard.qml", "Item { Badge {} Ring {} }\n")
+        self.assertEqual(self.faults(), [])
+
+    def test_a_name_inside_a_longer_name_or_after_a_dot_is_no_placing(self) -> None:
+        self.write("Mod/qml/Key.qml", "Item {}\n")
+        self.write("Mod/Health/HealthCard.qml", "Item { Badge {} HealthKey {} Qt.Key {} property int KeyCount }\n")
+        self.assertEqual(self.faults(), [])
+
+    def test_a_feature_folder_without_cpp_holds_no_views(self) -> None:
+        self.write("Mod/Frame/SandboxBadge.qml", "Item {}\n")
+        self.assertEqual(self.faults(),
+                         ["Mod/Frame/SandboxBadge.qml has no C++ beside it: a feature's views lie in its models' "
+                          "folder"])
+
+    def test_a_module_with_all_its_views_in_one_folder_is_left_alone(self) -> None:
+        self.files = [name for name in self.files if "/qml/" in name]
+        self.write("Mod/qml/Only.qml", "Item { Badge {} }\n")
+        self.assertEqual(self.faults(), [])
+
+
+if __name__ == "__main__":
+    unittest.main()
