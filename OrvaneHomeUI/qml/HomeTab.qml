@@ -230,7 +230,6 @@ Item {
             reach: tab.shell.reach
             onGoFolder: path => tab.navigation.goFolder(path)
             onOpenFile: path => tab.shell.openPath(path)
-            onRequestMade: request => tab.shell.ask(request)
         }
     }
 
@@ -245,7 +244,6 @@ Item {
             reach: tab.shell.reach
             onGoFolder: path => tab.navigation.goFolder(path)
             onOpenFile: path => tab.shell.openPath(path)
-            onRequestMade: request => tab.shell.ask(request)
         }
     }
 

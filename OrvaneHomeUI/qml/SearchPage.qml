@@ -18,7 +18,6 @@ Item {
 
     signal goFolder(string path)
     signal openFile(string path)
-    signal requestMade(var request)
 
     Component.onCompleted: {
         if (!searchPage.model.hasResult)
@@ -42,7 +41,6 @@ Item {
         phaseMessage: "Searching your files"
         onGoFolder: path => searchPage.goFolder(path)
         onOpenFile: path => searchPage.openFile(path)
-        onRequestMade: request => searchPage.requestMade(request)
         // The browser makes the header in this page's context; the linter cannot see that.
         // qmllint disable unqualified
         header: Component {
