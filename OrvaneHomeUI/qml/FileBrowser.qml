@@ -141,9 +141,9 @@ FocusScope {
         // qmllint disable unqualified
         header: Column {
             width: view.contentWidthInside
-            spacing: 18
-            topPadding: 6
-            bottomPadding: 18
+            spacing: Spacing.wide
+            topPadding: Spacing.close
+            bottomPadding: Spacing.wide
 
             Loader {
                 width: parent.width
@@ -153,8 +153,8 @@ FocusScope {
             Row {
                 objectName: "loadingPhase"
                 visible: browser.phase === "loading"
-                spacing: 8
-                topPadding: 8
+                spacing: Spacing.standard
+                topPadding: Spacing.standard
 
                 BusyIndicator {
                     width: 16
@@ -312,7 +312,7 @@ FocusScope {
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.bottom: parent.bottom
-        height: selectionBar.shown ? selectionBar.implicitHeight + 4 : 0
+        height: selectionBar.shown ? selectionBar.implicitHeight + Spacing.tight : 0
         clip: true
 
         Behavior on height {

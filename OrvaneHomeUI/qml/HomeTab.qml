@@ -86,7 +86,7 @@ Item {
             objectName: "liveChips"
             anchors.top: toolbar.bottom
             width: parent.width
-            height: tab.shell.showsLiveChips ? liveChips.implicitHeight + 10 : 0
+            height: tab.shell.showsLiveChips ? liveChips.implicitHeight + Spacing.section : 0
             opacity: tab.shell.showsLiveChips ? 1 : 0
             clip: true
 

@@ -45,7 +45,7 @@ Item {
         // qmllint disable unqualified
         header: Component {
             Column {
-                spacing: 14
+                spacing: Spacing.group
 
                 PageHeader {
                     width: parent.width
@@ -56,7 +56,7 @@ Item {
                     lineRoom: searchPage.model.widestLines
 
                     Row {
-                        spacing: 14
+                        spacing: Spacing.group
 
                         Loader {
                             anchors.verticalCenter: parent.verticalCenter
@@ -90,7 +90,7 @@ Item {
                     ChipRow {
                         id: chips
 
-                        width: parent.width - (reading.visible ? reading.implicitWidth + 12 + 8 : 0)
+                        width: parent.width - (reading.visible ? reading.implicitWidth + Spacing.row + Spacing.standard : 0)
                         chips: searchPage.model.chips
                         title: "Understood as"
                     }
