@@ -34,7 +34,7 @@ Item {
 
         InsetSurface {
             anchors.fill: parent
-            anchors.margins: 8
+            anchors.margins: Spacing.standard
             radius: 14
         }
 
@@ -133,7 +133,7 @@ Item {
         anchors.centerIn: parent
         width: Math.min(440, shell.width - 48)
         modal: true
-        padding: 16
+        padding: Spacing.card
         closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
         onClosed: {
             shell.product.balance.presented = false
