@@ -1,6 +1,7 @@
 #include "HomeLibrary/Catalog.h"
 
 #include "HomeLibrary/Spotlight.h"
+#include "OrvaneCore/WorkerThreads.h"
 #include "Platform/Paths.h"
 #include "Platform/UserFolders.h"
 
@@ -11,7 +12,6 @@
 
 #include <algorithm>
 #include <malloc.h>
-#include <thread>
 #include <vector>
 
 namespace orvane::library {
@@ -142,12 +142,7 @@ std::vector<Marks> takenBy(const QList<CatalogQuestion> &questions, const std::v
         return taken;
     }
     const size_t step = (all.size() + threads - 1) / threads;
-    std::vector<std::thread> workers;
-    for (size_t t = 1; t < threads; ++t)
-        workers.emplace_back(test, t * step, std::min(all.size(), (t + 1) * step));
-    test(0, std::min(all.size(), step));
-    for (std::thread &worker : workers)
-        worker.join();
+    runOnThreads(threads, [&](size_t t) { test(t * step, std::min(all.size(), (t + 1) * step)); });
     return taken;
 }
 

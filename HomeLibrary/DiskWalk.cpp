@@ -1,5 +1,6 @@
 #include "HomeLibrary/DiskWalk.h"
 
+#include "OrvaneCore/WorkerThreads.h"
 #include "OrvaneSpec/Tools/AppLibraries.h"
 #include "Platform/FileDescriptor.h"
 #include "Platform/FileSystem.h"
@@ -21,7 +22,6 @@
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/sysmacros.h>
-#include <thread>
 #include <unistd.h>
 
 namespace orvane::library {
@@ -297,24 +297,27 @@ bool DiskWalk::walk(const QString &root, const std::function<void(Facts &&)> &ea
             perform(taken);
         }
     };
-    std::vector<std::thread> workers;
-    if (m_threads > 1) {
-        {
-            const std::lock_guard guard(lock);
-            work.push_back({ rootNode, false });
-        }
-        for (int t = 1; t < m_threads; ++t)
-            workers.emplace_back(worker);
-    }
-    auto finish = [&] {
+    // Also when the consumer's `each` throws: the workers end before the state they share goes.
+    auto stop = [&] {
         {
             const std::lock_guard guard(lock);
             finished = true;
             work.clear();
         }
         changed.notify_all();
-        for (std::thread &thread : workers)
-            thread.join();
+    };
+    WorkerThreads workers(stop);
+    if (m_threads > 1) {
+        {
+            const std::lock_guard guard(lock);
+            work.push_back({ rootNode, false });
+        }
+        for (int t = 1; t < m_threads; ++t)
+            workers.start(worker);
+    }
+    auto finish = [&] {
+        stop();
+        workers.join();
     };
     // The node's entries, listed by this thread when no worker has taken it, else once the threads are
     // done with it; while it waits, this thread helps with its parts or lists folders further ahead.

@@ -3,6 +3,7 @@
 #include "HomeLibrary/DiskWalk.h"
 #include "HomeLibrary/ProjectCheck.h"
 #include "HomeLibrary/Sources.h"
+#include "OrvaneCore/WorkerThreads.h"
 #include "OrvaneSpec/Json/DamagedFile.h"
 #include "Platform/Paths.h"
 
@@ -22,7 +23,6 @@
 #include <mutex>
 #include <set>
 #include <sys/stat.h>
-#include <thread>
 
 namespace orvane::library {
 
@@ -439,14 +439,13 @@ DuplicateScan Duplicates::scan(const QList<Facts> &candidates, const QString &do
             changed.notify_all();
         }
     };
-    {
-        std::vector<std::thread> workers;
-        for (int t = 1; t < std::min<int>(m_hashThreads, int(std::min<size_t>(pending.size(), 64))); ++t)
-            workers.emplace_back(work);
-        work();
-        for (std::thread &worker : workers)
-            worker.join();
-    }
+    runOnThreads(
+        std::clamp<size_t>(std::min(size_t(m_hashThreads), pending.size()), 1, 64), [&](size_t) { work(); },
+        [&] {
+            const std::lock_guard guard(lock);
+            stopped = true;
+            changed.notify_all();
+        });
     if (stopped)
         result.isComplete = false;
 

@@ -6,12 +6,13 @@ import OrvaneDesign
 Item {
     id: ready
 
-    // The root model: reads `welcomed` (and `confirmation` when it has one), whichever type serves them.
+    // The root model: reads `welcomed` and `confirmation` of its window state, whichever type serves it.
     property var product: null
     property Component shell: null
 
-    readonly property bool welcomed: product ? product.welcomed : false
-    readonly property var confirmation: product && product.confirmation ? product.confirmation : null
+    readonly property var windowState: product ? product.window : null
+    readonly property bool welcomed: windowState ? windowState.welcomed : false
+    readonly property var confirmation: windowState && windowState.confirmation ? windowState.confirmation : null
 
     Loader {
         id: welcome
@@ -26,8 +27,8 @@ Item {
         // qmllint disable unqualified
         sourceComponent: QuonWelcome {
             onContinued: {
-                if (ready.product)
-                    ready.product.welcomed = true
+                if (ready.windowState)
+                    ready.windowState.welcomed = true
             }
         }
         // qmllint enable unqualified

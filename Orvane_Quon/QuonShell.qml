@@ -20,13 +20,13 @@ Item {
         id: travelSpace
     }
 
-    onWidthChanged: shell.product.layoutForWidth(shell.width)
-    Component.onCompleted: shell.product.layoutForWidth(shell.width)
+    onWidthChanged: shell.product.window.layoutForWidth(shell.width)
+    Component.onCompleted: shell.product.window.layoutForWidth(shell.width)
 
     Item {
         id: sidebarColumn
 
-        width: shell.product.sidebarShown ? 240 : 0
+        width: shell.product.window.sidebarShown ? 240 : 0
         height: parent.height
         clip: true
         // A clip of no width clips nothing on the hardware renderer: the folded sidebar is hidden.
@@ -34,7 +34,7 @@ Item {
 
         InsetSurface {
             anchors.fill: parent
-            anchors.margins: 8
+            anchors.margins: Spacing.standard
             radius: 14
         }
 
@@ -74,9 +74,9 @@ Item {
             readonly property QuonProduct product: shell.product
 
             anchors.fill: parent
-            active: shell.product.homeMade || shell.product.page === "home"
-            visible: shell.product.page === "home"
-            enabled: shell.product.page === "home"
+            active: shell.product.window.homeMade || shell.product.window.page === "home"
+            visible: shell.product.window.page === "home"
+            enabled: shell.product.window.page === "home"
             sourceComponent: HomeTab {
                 shell: homeLayer.product.homeShell
                 home: homeLayer.product.homePage
@@ -88,7 +88,7 @@ Item {
 
         Loader {
             anchors.fill: parent
-            active: shell.product.page === "health"
+            active: shell.product.window.page === "health"
             sourceComponent: CheckupPage {
                 state: shell.product.checkupPage
                 vitals: shell.product.vitals
@@ -100,7 +100,7 @@ Item {
 
         Loader {
             anchors.fill: parent
-            active: shell.product.page === "storage"
+            active: shell.product.window.page === "storage"
             sourceComponent: StoragePage {
                 state: shell.product.storagePage
             }
@@ -108,7 +108,7 @@ Item {
 
         Loader {
             anchors.fill: parent
-            active: shell.product.page === "privacy"
+            active: shell.product.window.page === "privacy"
             sourceComponent: PrivacyPage {
                 state: shell.product.privacyPage
             }
@@ -116,7 +116,7 @@ Item {
 
         Loader {
             anchors.fill: parent
-            active: shell.product.page === "settings"
+            active: shell.product.window.page === "settings"
             sourceComponent: QuonSettings {
                 product: shell.product
             }
@@ -133,7 +133,7 @@ Item {
         anchors.centerIn: parent
         width: Math.min(440, shell.width - 48)
         modal: true
-        padding: 16
+        padding: Spacing.card
         closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
         onClosed: {
             shell.product.balance.presented = false
@@ -146,7 +146,7 @@ Item {
         Connections {
             target: shell.product.balance
             function onPresentedChanged() {
-                if (shell.product.balance.presented && shell.product.page !== "health")
+                if (shell.product.balance.presented && shell.product.window.page !== "health")
                     balancePopup.open()
                 else
                     balancePopup.close()
@@ -166,7 +166,7 @@ Item {
 
     // The question waiting for the user's answer, over everything else.
     QuonQuestion {
-        question: shell.product.question
-        onAnswered: (confirmed) => shell.product.answerQuestion(confirmed)
+        question: shell.product.window.question
+        onAnswered: (confirmed) => shell.product.window.answerQuestion(confirmed)
     }
 }

@@ -1,5 +1,6 @@
 #include "StorageCleaning/StorageScanner.h"
 
+#include "OrvaneCore/WorkerThreads.h"
 #include "OrvaneSpec/Concurrency/Offload.h"
 
 #include <QElapsedTimer>
@@ -9,7 +10,6 @@
 #include <deque>
 #include <mutex>
 #include <sys/stat.h>
-#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -73,16 +73,7 @@ public:
             for (qsizetype i = 0; i < first; ++i)
                 startThread();
         }
-        for (;;) {
-            std::thread thread;
-            {
-                const std::lock_guard lock(m_mutex);
-                if (m_joined == m_threads.size())
-                    break;
-                thread = std::move(m_threads[m_joined++]);
-            }
-            thread.join();
-        }
+        m_threads.join(); // also those a walk's hand-over started meanwhile
         QList<std::optional<ItemFacts>> results;
         results.reserve(m_progress.size());
         for (Progress &progress : m_progress)
@@ -126,13 +117,13 @@ private:
     // started yet) beyond the folders already waiting.
     void updateHunger()
     {
-        const qint64 unstarted = m_workers - qint64(m_threads.size());
+        const qint64 unstarted = m_workers - qint64(m_threads.started());
         m_hunger.store(m_waiting + unstarted - qint64(m_subtrees.size()), std::memory_order_relaxed);
     }
 
     void startThread()
     {
-        m_threads.emplace_back([this] { work(); });
+        m_threads.start([this] { work(); });
         updateHunger();
     }
 
@@ -143,7 +134,7 @@ private:
         m_subtrees.push_back(std::move(subtree));
         if (m_waiting > 0)
             m_wake.notify_one();
-        else if (qint64(m_threads.size()) < m_workers)
+        else if (qint64(m_threads.started()) < m_workers)
             startThread();
         updateHunger();
     }
@@ -171,13 +162,22 @@ private:
 
     bool cancelled() const { return m_ledger->cancel && m_ledger->cancel->isCancelled(); }
 
+    void stop()
+    {
+        {
+            const std::lock_guard lock(m_mutex);
+            m_stopped = true;
+        }
+        m_wake.notify_all();
+    }
+
     void work()
     {
         const BackgroundBand band(m_job.inBackground, m_job.scheduler);
         TreeSizer sizer(m_ledger);
         QMap<Anchor, FolderRef> anchors;
         std::unique_lock lock(m_mutex);
-        for (;;) {
+        while (!m_stopped) {
             if (!m_subtrees.empty()) {
                 Subtree subtree = std::move(m_subtrees.front());
                 m_subtrees.pop_front();
@@ -211,7 +211,7 @@ private:
                 break;
             ++m_waiting;
             updateHunger();
-            m_wake.wait(lock, [&] { return !m_subtrees.empty() || m_busy == 0; });
+            m_wake.wait(lock, [&] { return !m_subtrees.empty() || m_busy == 0 || m_stopped; });
             --m_waiting;
             updateHunger();
         }
@@ -247,14 +247,15 @@ private:
 
     std::mutex m_mutex;
     std::condition_variable m_wake;
-    std::vector<std::thread> m_threads;
-    std::size_t m_joined = 0;
+    bool m_stopped = false; // a thread's work threw: the others end rather than wait for its part
     std::deque<Subtree> m_subtrees;
     std::vector<Progress> m_progress;
     qsizetype m_next = 0;
     qint64 m_waiting = 0;
     qint64 m_busy = 0;
     std::atomic<qint64> m_hunger { 0 };
+    // Last, so that it is gone first: its threads are joined before the state they share goes.
+    WorkerThreads m_threads { [this] { stop(); } };
 };
 
 bool sortsBefore(const StorageReport::Item &x, const StorageReport::Item &y)

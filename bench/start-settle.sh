@@ -19,6 +19,11 @@
 # would take part in the desktop of the computer they are installed on. Install them by hand to measure:
 #   sudo apt-get install openbox pcmanfm
 set -eu
+# The arguments after PROGRAM are the program's own (-sandbox HOME): only the first is this script's.
+case "${1:-}" in
+-h|--help) sed -n '2,/^[^#]/{/^#/{s/^# \{0,1\}//;p}}' "$0"; exit 0 ;;
+-*) echo "start-settle: unknown option $1" >&2; exit 2 ;;
+esac
 [ $# -ge 1 ] || { echo "usage: $0 PROGRAM [ARGUMENTS...]" >&2; exit 2; }
 for needed in Xvfb xdotool openbox dbus-run-session "$1"; do
     command -v "$needed" >/dev/null 2>&1 || {

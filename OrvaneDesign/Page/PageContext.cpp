@@ -7,6 +7,8 @@
 
 #include <QCoreApplication>
 #include <QHash>
+#include <QMetaMethod>
+#include <QMetaProperty>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QThread>
@@ -55,6 +57,21 @@ bool lies(QObject *object, QObject *top)
         if (up == top)
             return true;
     return false;
+}
+
+// The signal of an object's `parent` item changing, which `above` reads for an object that is no item
+// nor window: a popup of QtQuick.Templates, whose type is no public one. Found on the object's own
+// meta-object and taken only when the property is an item with a change signal; none otherwise.
+QMetaMethod parentItemNotifier(const QObject &object)
+{
+    const QMetaObject *meta = object.metaObject();
+    const int index = meta->indexOfProperty("parent");
+    if (index < 0)
+        return {};
+    const QMetaProperty parent = meta->property(index);
+    if (parent.metaType() != QMetaType::fromType<QQuickItem *>() || !parent.hasNotifySignal())
+        return {};
+    return parent.notifySignal();
 }
 
 } // namespace
@@ -134,8 +151,12 @@ void PageContext::watchTarget()
         connect(item, &QQuickItem::windowChanged, this, &PageContext::relink);
     } else if (auto *window = qobject_cast<QWindow *>(target)) {
         connect(window, &QWindow::transientParentChanged, this, &PageContext::relink);
-    } else if (target->metaObject()->indexOfSignal("parentChanged()") >= 0) {
-        connect(target, SIGNAL(parentChanged()), this, SLOT(relink()));
+    } else if (const QMetaMethod changed = parentItemNotifier(*target); changed.isValid()) {
+        // Our own slot, looked up once; the connection checks that the two match.
+        static const QMetaMethod relinking
+            = staticMetaObject.method(staticMetaObject.indexOfSlot("relink()"));
+        Q_ASSERT(relinking.isValid());
+        connect(target, changed, this, relinking);
     }
 }
 

@@ -5,6 +5,7 @@
 #include "OrvaneDesign/Files/FilePreviews.h"
 #include "OrvaneDesign/Files/FileViews.h"
 #include "OrvaneDesign/Flight/TrashFlight.h"
+#include "OrvaneHomeUI/Browser/BrowserKeys.h"
 #include "OrvaneHomeUI/Browser/FileInteractions.h"
 #include "OrvaneHomeUI/HomeModel/HomeRequests.h"
 #include "OrvaneHomeUI/HomeModel/HomeSpace.h"
@@ -284,6 +285,42 @@ void FileBrowserState::selectAll()
         m_page->chooseAll();
 }
 
+bool FileBrowserState::press(int key, int modifiers)
+{
+    const auto held = Qt::KeyboardModifiers::fromInt(modifiers);
+    const auto step = browserKeyStep(key, held);
+    if (!step)
+        return false;
+    const bool extending = held.testFlag(Qt::ShiftModifier);
+    switch (*step) {
+    case BrowserKeyStep::togglePreview:
+        togglePreview();
+        break;
+    case BrowserKeyStep::dismiss:
+        dismiss();
+        break;
+    case BrowserKeyStep::selectAll:
+        selectAll();
+        break;
+    case BrowserKeyStep::copy:
+        copy();
+        break;
+    case BrowserKeyStep::left:
+        move(Left, extending);
+        break;
+    case BrowserKeyStep::right:
+        move(Right, extending);
+        break;
+    case BrowserKeyStep::up:
+        move(Up, extending);
+        break;
+    case BrowserKeyStep::down:
+        move(Down, extending);
+        break;
+    }
+    return true;
+}
+
 void FileBrowserState::move(int direction, bool extending)
 {
     if (!m_page)
@@ -381,7 +418,8 @@ void FileBrowserState::send(HomeRequestKind::Kind kind, const QString &sentence)
     for (const FileItem &item : chosen())
         if (canChange(item.path))
             files.append(item);
-    emit requestMade(QVariant::fromValue(HomeRequest::asked(sentence, files, kind)));
+    if (m_commands)
+        m_commands->ask(HomeRequest::asked(sentence, files, kind));
     setAsk(QString());
 }
 

@@ -90,6 +90,9 @@ public:
     Q_INVOKABLE void dismiss();
     Q_INVOKABLE void selectAll();
     Q_INVOKABLE void move(int direction, bool extending);
+    // A key pressed in the browser with `modifiers` (a Qt::KeyboardModifiers), by the table of its keys
+    // (`browserKeys`); true when the browser took it.
+    Q_INVOKABLE bool press(int key, int modifiers);
     // Clicks and the bar.
     Q_INVOKABLE void click(const QString &path, int keyboardModifiers);
     // A right click: the file menu acts on what the window shows as chosen (the highlight, the
@@ -99,7 +102,8 @@ public:
     Q_INVOKABLE void open(const QString &path);
     Q_INVOKABLE void previewFile(const QString &path) { setPreview(path); }
     Q_INVOKABLE void askAbout(const QStringList &paths);
-    // Hands on a request of `kind` in the words the bar showed, about the chosen files within reach.
+    // Hands on a request of `kind` in the words the bar showed, about the chosen files within reach, to
+    // the window's commands; without commands it goes nowhere.
     Q_INVOKABLE void send(orvane::homeui::HomeRequestKind::Kind kind, const QString &sentence);
     Q_INVOKABLE void reveal();
     // Shows a file's targets (below) in the file manager: a tile's or row's "Show in Finder".
@@ -128,12 +132,11 @@ signals:
     void canPlayChanged();
     void barChanged();
     // What the browser hands out: a folder to enter, a file to open or play, files to show in the file
-    // manager, a request (a HomeRequest) for the page's ask action.
+    // manager. Its requests go to the window's commands (`HomeCommands::ask`).
     void goFolder(const QString &path);
     void openFile(const QString &path);
     void playFile(const QUrl &file);
     void revealFiles(const QList<QUrl> &files);
-    void requestMade(const QVariant &request);
     // Scroll so the file shows: centred after a reveal, by the least amount after an arrow key.
     void scrollTo(const QString &path, bool centred);
 

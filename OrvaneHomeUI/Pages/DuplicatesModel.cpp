@@ -339,7 +339,7 @@ QString DuplicatesModel::appName()
 void DuplicatesModel::sendRequest()
 {
     if (const auto made = request())
-        emit requestMade(QVariant::fromValue(*made));
+        emit requestMade(*made);
 }
 
 QVariantList DuplicatesModel::groupsForViews() const

@@ -104,7 +104,7 @@ public:
     Q_INVOKABLE void sendRequest();
 
 signals:
-    void requestMade(const QVariant &request);
+    void requestMade(const orvane::homeui::HomeRequest &request);
     void isLoadingChanged();
     void isPartialChanged();
     void groupsChanged();

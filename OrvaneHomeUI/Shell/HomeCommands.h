@@ -1,10 +1,11 @@
 // The one object through which the home window's views tell each other what they need without holding
 // each other: the shown page reports its chosen and listed files, the inspector shows the chosen ones,
-// the toolbar shows and hides the inspector, and the slide keeps both columns steady while the
-// inspector moves in or out.
+// the toolbar shows and hides the inspector, the slide keeps both columns steady while the inspector
+// moves in or out, and every page's request of the application goes out by one road.
 #pragma once
 
 #include "OrvaneHomeUI/Browser/FilePage.h"
+#include "OrvaneHomeUI/HomeModel/HomeRequests.h"
 #include "OrvaneHomeUI/Pages/DuplicatesModel.h"
 #include "OrvaneSpec/Library/FileItem.h"
 
@@ -120,6 +121,9 @@ public:
     Q_INVOKABLE void requestAsk();
     void setView(FilePage *model);
     void forgetView(const FilePage *model);
+    // A page's request of the application (the file browser's ask field, offers and Trash button, the
+    // duplicates page's deletion), handed on as `asked` to the application's handler.
+    void ask(const HomeRequest &request) { emit asked(request); }
 
 signals:
     void chosenChanged();
@@ -128,6 +132,7 @@ signals:
     void previewRequestsChanged();
     void askRequestsChanged();
     void viewChanged();
+    void asked(const orvane::homeui::HomeRequest &request);
 
 private:
     QList<FileItem> m_chosen;

@@ -21,6 +21,10 @@ HomeShell::HomeShell(HomeFacts facts, HomeNavigation *navigation, HomeCommands *
     connect(m_navigation, &HomeNavigation::currentChanged, this, &HomeShell::destinationChanged);
     connect(m_navigation, &HomeNavigation::choiceRequestsChanged, this, &HomeShell::applyChoice);
     connect(m_navigation, &HomeNavigation::searchRequestsChanged, this, [this] { setSearchFocused(true); });
+    connect(m_commands, &HomeCommands::asked, this, [this](const HomeRequest &request) {
+        if (m_facts.ask)
+            m_facts.ask(request);
+    });
 }
 
 bool HomeShell::isSearchSaved(const QString &words) const
@@ -67,7 +71,7 @@ DuplicatesModel *HomeShell::duplicatesPageModel()
 {
     if (!m_duplicates) {
         m_duplicates = new DuplicatesModel(m_facts.library, 500, m_facts.reach, this);
-        connect(m_duplicates, &DuplicatesModel::requestMade, this, &HomeShell::ask);
+        connect(m_duplicates, &DuplicatesModel::requestMade, m_commands, &HomeCommands::ask);
         setDuplicatesPartial(m_duplicates);
     }
     return m_duplicates;
@@ -237,12 +241,6 @@ void HomeShell::goTo(const QVariant &destination)
 {
     if (destination.canConvert<HomeDestination>())
         m_navigation->go(destination.value<HomeDestination>());
-}
-
-void HomeShell::ask(const QVariant &request) const
-{
-    if (m_facts.ask && request.canConvert<HomeRequest>())
-        m_facts.ask(request.value<HomeRequest>());
 }
 
 QList<QUrl> HomeShell::urlsOf(const QStringList &paths)

@@ -34,7 +34,8 @@ struct HomeFacts {
     std::function<std::optional<CleanUpCard>(SmartList)> cleanUpCard;
     // Opens a file that is not a plain folder (none: opening does nothing).
     std::function<void(const FileItem &)> open;
-    // Hands a request of the window to the application's request handler.
+    // Hands a request of the window to the application's request handler: every page's request
+    // arrives here through the commands (`HomeCommands::ask`).
     std::function<void(const HomeRequest &)> ask;
     // Keeps searches in the sidebar; none: the search page offers no saving.
     std::optional<SearchSaving> saving;
@@ -71,8 +72,6 @@ public:
     // For views: moves to the destination a sidebar row or a card carries.
     Q_INVOKABLE void goTo(const QVariant &destination);
     Q_INVOKABLE void openPath(const QString &path);
-    // A request a page made (a HomeRequest), for the application's handler.
-    Q_INVOKABLE void ask(const QVariant &request) const;
     Q_INVOKABLE void goSource(const QString &key, const QString &name);
     // File URLs of paths, for the file commands.
     Q_INVOKABLE static QList<QUrl> urlsOf(const QStringList &paths);

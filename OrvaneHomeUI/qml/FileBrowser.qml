@@ -31,7 +31,6 @@ FocusScope {
 
     signal goFolder(string path)
     signal openFile(string path)
-    signal requestMade(var request)
 
     focus: true
 
@@ -46,7 +45,6 @@ FocusScope {
         canPlay: browser.fileCommands ? browser.fileCommands.offers("play") : false
         onGoFolder: path => browser.goFolder(path)
         onOpenFile: path => browser.openFile(path)
-        onRequestMade: request => browser.requestMade(request)
         onPlayFile: file => {
             if (browser.fileCommands)
                 browser.fileCommands.play(file);
@@ -64,34 +62,7 @@ FocusScope {
         }
     }
 
-    Keys.onPressed: event => {
-        const extend = (event.modifiers & Qt.ShiftModifier) !== 0;
-        if (event.key === Qt.Key_Space) {
-            browserState.togglePreview();
-            event.accepted = true;
-        } else if (event.key === Qt.Key_Escape) {
-            browserState.dismiss();
-            event.accepted = true;
-        } else if (event.key === Qt.Key_A && (event.modifiers & Qt.ControlModifier)) {
-            browserState.selectAll();
-            event.accepted = true;
-        } else if (event.key === Qt.Key_C && (event.modifiers & Qt.ControlModifier)) {
-            browserState.copy();
-            event.accepted = true;
-        } else if (event.key === Qt.Key_Left) {
-            browserState.move(FileBrowserState.Left, extend);
-            event.accepted = true;
-        } else if (event.key === Qt.Key_Right) {
-            browserState.move(FileBrowserState.Right, extend);
-            event.accepted = true;
-        } else if (event.key === Qt.Key_Up) {
-            browserState.move(FileBrowserState.Up, extend);
-            event.accepted = true;
-        } else if (event.key === Qt.Key_Down) {
-            browserState.move(FileBrowserState.Down, extend);
-            event.accepted = true;
-        }
-    }
+    Keys.onPressed: event => event.accepted = browserState.press(event.key, event.modifiers)
 
     // A tile with a name of two lines, measured once per size, so every cell of the grid is as tall.
     FileGridItem {
@@ -170,9 +141,9 @@ FocusScope {
         // qmllint disable unqualified
         header: Column {
             width: view.contentWidthInside
-            spacing: 18
-            topPadding: 6
-            bottomPadding: 18
+            spacing: Spacing.wide
+            topPadding: Spacing.close
+            bottomPadding: Spacing.wide
 
             Loader {
                 width: parent.width
@@ -182,8 +153,8 @@ FocusScope {
             Row {
                 objectName: "loadingPhase"
                 visible: browser.phase === "loading"
-                spacing: 8
-                topPadding: 8
+                spacing: Spacing.standard
+                topPadding: Spacing.standard
 
                 BusyIndicator {
                     width: 16
@@ -341,7 +312,7 @@ FocusScope {
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.bottom: parent.bottom
-        height: selectionBar.shown ? selectionBar.implicitHeight + 4 : 0
+        height: selectionBar.shown ? selectionBar.implicitHeight + Spacing.tight : 0
         clip: true
 
         Behavior on height {

@@ -16,7 +16,6 @@ Item {
 
     signal goFolder(string path)
     signal openFile(string path)
-    signal requestMade(var request)
 
     readonly property bool showsControls: filesPage.model.hasLoaded && filesPage.model.itemCount > 0
 
@@ -41,7 +40,6 @@ Item {
         phaseMessage: filesPage.model.hasLoaded ? filesPage.model.emptyMessage : filesPage.model.loadingText
         onGoFolder: path => filesPage.goFolder(path)
         onOpenFile: path => filesPage.openFile(path)
-        onRequestMade: request => filesPage.requestMade(request)
         // The browser makes the header in this page's context; the linter cannot see that.
         // qmllint disable unqualified
         header: Component {

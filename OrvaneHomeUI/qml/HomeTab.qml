@@ -86,7 +86,7 @@ Item {
             objectName: "liveChips"
             anchors.top: toolbar.bottom
             width: parent.width
-            height: tab.shell.showsLiveChips ? liveChips.implicitHeight + 10 : 0
+            height: tab.shell.showsLiveChips ? liveChips.implicitHeight + Spacing.section : 0
             opacity: tab.shell.showsLiveChips ? 1 : 0
             clip: true
 
@@ -230,7 +230,6 @@ Item {
             reach: tab.shell.reach
             onGoFolder: path => tab.navigation.goFolder(path)
             onOpenFile: path => tab.shell.openPath(path)
-            onRequestMade: request => tab.shell.ask(request)
         }
     }
 
@@ -245,7 +244,6 @@ Item {
             reach: tab.shell.reach
             onGoFolder: path => tab.navigation.goFolder(path)
             onOpenFile: path => tab.shell.openPath(path)
-            onRequestMade: request => tab.shell.ask(request)
         }
     }
 

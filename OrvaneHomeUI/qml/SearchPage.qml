@@ -18,7 +18,6 @@ Item {
 
     signal goFolder(string path)
     signal openFile(string path)
-    signal requestMade(var request)
 
     Component.onCompleted: {
         if (!searchPage.model.hasResult)
@@ -42,12 +41,11 @@ Item {
         phaseMessage: "Searching your files"
         onGoFolder: path => searchPage.goFolder(path)
         onOpenFile: path => searchPage.openFile(path)
-        onRequestMade: request => searchPage.requestMade(request)
         // The browser makes the header in this page's context; the linter cannot see that.
         // qmllint disable unqualified
         header: Component {
             Column {
-                spacing: 14
+                spacing: Spacing.group
 
                 PageHeader {
                     width: parent.width
@@ -58,7 +56,7 @@ Item {
                     lineRoom: searchPage.model.widestLines
 
                     Row {
-                        spacing: 14
+                        spacing: Spacing.group
 
                         Loader {
                             anchors.verticalCenter: parent.verticalCenter
@@ -92,7 +90,7 @@ Item {
                     ChipRow {
                         id: chips
 
-                        width: parent.width - (reading.visible ? reading.implicitWidth + 12 + 8 : 0)
+                        width: parent.width - (reading.visible ? reading.implicitWidth + Spacing.row + Spacing.standard : 0)
                         chips: searchPage.model.chips
                         title: "Understood as"
                     }

@@ -54,8 +54,8 @@ QCoro::Task<> actionsQuit(QPointer<QuonProduct> product, checkup::Quit quit)
         product->checkup().askToQuit(*row, false);
         co_return;
     }
-    product->show(design::Confirmation::announce(quit.name + QStringLiteral(" is no longer running"),
-                                                 QStringLiteral("info.circle")));
+    product->window().show(design::Confirmation::announce(quit.name + QStringLiteral(" is no longer running"),
+                                                          QStringLiteral("info.circle")));
 }
 
 } // namespace
@@ -72,7 +72,7 @@ void QuonProduct::perform(const CheckupAction &action)
     } else if (const auto *agent = std::get_if<checkup::TurnOffLaunchAgent>(&action)) {
         static_cast<void>(m_removals->turnOff(agent->path, agent->name)); // runs until answered
     } else if (const auto *activity = std::get_if<checkup::ShowActivity>(&action)) {
-        setPage(QuonPage::health);
+        m_window->setPage(QuonPage::health);
         m_checkup->setMode(agentui::CheckupModel::Mode::activity);
         m_checkup->setTab(activity->tab);
     } else if (std::holds_alternative<checkup::Restart>(action)) {
@@ -80,9 +80,9 @@ void QuonProduct::perform(const CheckupAction &action)
     } else if (std::holds_alternative<checkup::CleanUp>(action)) {
         requestCleanUp();
     } else if (std::holds_alternative<checkup::ShowStorage>(action)) {
-        setPage(QuonPage::storage);
+        m_window->setPage(QuonPage::storage);
     } else if (std::holds_alternative<checkup::BalanceLoad>(action)) {
-        setPage(QuonPage::health);
+        m_window->setPage(QuonPage::health);
         m_checkup->setMode(agentui::CheckupModel::Mode::overview);
         m_balance->setPresented(true);
         static_cast<void>(m_balance->check()); // the balance model tells its progress
@@ -112,10 +112,10 @@ QCoro::Task<> QuonProduct::openSettings(QString link, QString title)
     if (!self)
         co_return;
     if (opened)
-        self->show(
+        self->window().show(
             design::Confirmation::announce(QStringLiteral("Opened ") + title, QStringLiteral("gearshape")));
     else
-        self->show(
+        self->window().show(
             design::Confirmation::announce(live::Opener::sentence(opened.error()), actionsFailureSymbol()));
 }
 
@@ -130,10 +130,10 @@ QCoro::Task<> QuonProduct::reveal(QString path)
     if (!self)
         co_return;
     if (!shown)
-        self->show(
+        self->window().show(
             design::Confirmation::announce(live::Opener::sentence(shown.error()), actionsFailureSymbol()));
     else if (self->isSandbox())
-        self->show(design::Confirmation::announce(
+        self->window().show(design::Confirmation::announce(
             QStringLiteral("Shown in the file manager (a sandbox's stand-in)"), QStringLiteral("folder")));
 }
 
@@ -145,23 +145,24 @@ QCoro::Task<> QuonProduct::open(QUrl file)
         co_return;
     const auto opened = co_await opener->open(file);
     if (self && !opened)
-        self->show(
+        self->window().show(
             design::Confirmation::announce(live::Opener::sentence(opened.error()), actionsFailureSymbol()));
 }
 
 QCoro::Task<> QuonProduct::restart()
 {
     const QPointer<QuonProduct> self(this);
-    QFuture<bool> answer = ask(QStringLiteral("Restart this computer?"),
-                               QStringLiteral("Apps are asked to quit first, and may ask you to save. Orvane "
-                                              "Quon opens again only if you open it."),
-                               QStringLiteral("Restart"));
+    QFuture<bool> answer
+        = m_window->ask(QStringLiteral("Restart this computer?"),
+                        QStringLiteral("Apps are asked to quit first, and may ask you to save. Orvane "
+                                       "Quon opens again only if you open it."),
+                        QStringLiteral("Restart"));
     const bool confirmed = co_await answer;
     if (!self)
         co_return;
     if (!confirmed) {
-        self->show(design::Confirmation::announce(QStringLiteral("Nothing was restarted"),
-                                                  QStringLiteral("xmark.circle")));
+        self->window().show(design::Confirmation::announce(QStringLiteral("Nothing was restarted"),
+                                                           QStringLiteral("xmark.circle")));
         co_return;
     }
     const std::shared_ptr<MacControl> mac = m_live.mac;
@@ -171,13 +172,13 @@ QCoro::Task<> QuonProduct::restart()
     if (!self)
         co_return;
     if (done)
-        self->show(design::Confirmation::announce(
+        self->window().show(design::Confirmation::announce(
             self->isSandbox() ? QStringLiteral("Restart asked of the sandbox's stand-in computer")
                               : QStringLiteral("Restarting"),
             QStringLiteral("restart")));
     else
-        self->show(design::Confirmation::announce(done.error().toolFailure(QStringLiteral("restart")).message,
-                                                  actionsFailureSymbol()));
+        self->window().show(design::Confirmation::announce(
+            done.error().toolFailure(QStringLiteral("restart")).message, actionsFailureSymbol()));
 }
 
 design::FileCommands QuonProduct::fileCommands()
@@ -250,9 +251,9 @@ bool QuonProduct::isSearchSaved(const QString &sentence) const
 void QuonProduct::saveSearch(const QString &sentence)
 {
     if (const auto saved = m_savedSearches->save(sentence))
-        show(design::Confirmation::announce(QStringLiteral("Saved \u201C") + saved->name
-                                                + QStringLiteral("\u201D to the sidebar"),
-                                            QStringLiteral("folder.badge.gearshape")));
+        m_window->show(design::Confirmation::announce(QStringLiteral("Saved \u201C") + saved->name
+                                                          + QStringLiteral("\u201D to the sidebar"),
+                                                      QStringLiteral("folder.badge.gearshape")));
 }
 
 } // namespace orvane::quon

@@ -17,7 +17,7 @@ void QuonMenu::showSettings()
 {
     m_showWindow();
     if (QuonProduct *product = m_product())
-        product->setPage(QuonPage::settings);
+        product->window().setPage(QuonPage::settings);
 }
 
 void QuonMenu::showPage(const QString &name)
@@ -27,7 +27,7 @@ void QuonMenu::showPage(const QString &name)
     if (!page)
         return;
     if (QuonProduct *product = m_product())
-        product->setPage(*page);
+        product->window().setPage(*page);
 }
 
 void QuonMenu::cleanUp()
@@ -50,7 +50,7 @@ void QuonMenu::checkForUpdates()
     if (!product)
         return;
     product->startUpdateCheck();
-    product->setPage(QuonPage::settings);
+    product->window().setPage(QuonPage::settings);
 }
 
 bool QuonMenu::canUndo() const

@@ -45,32 +45,6 @@
 
 namespace orvane::quon {
 
-QString quonPageName(QuonPage page)
-{
-    switch (page) {
-    case QuonPage::home:
-        break;
-    case QuonPage::health:
-        return QStringLiteral("health");
-    case QuonPage::storage:
-        return QStringLiteral("storage");
-    case QuonPage::privacy:
-        return QStringLiteral("privacy");
-    case QuonPage::settings:
-        return QStringLiteral("settings");
-    }
-    return QStringLiteral("home");
-}
-
-std::optional<QuonPage> quonPageNamed(const QString &name)
-{
-    for (const QuonPage page : allQuonPages) {
-        if (quonPageName(page) == name)
-            return page;
-    }
-    return std::nullopt;
-}
-
 QStringList QuonProduct::standardFolders(const QString &home)
 {
     // The user's own home names its folders through the desktop, in the user's language; a sandbox
@@ -94,8 +68,8 @@ QuonProduct::QuonProduct(live::OrvaneQuon quon, std::unique_ptr<SettingsStore> s
     : QObject(parent)
     , m_live(std::move(quon))
     , m_store(std::move(store))
+    , m_window(std::make_unique<QuonWindowState>(*m_store))
     , m_gettingReady(std::make_unique<GettingReadySettings>(*m_store))
-    , m_welcomed(m_store->boolValue(settingsKey::welcomed).value_or(false))
     , m_updateStatus(std::make_unique<UpdateStatus>(UpdateStatus { UpdateStatus::Idle {} }))
 {
     m_home = std::make_unique<homeui::HomeModel>(*m_live.library, m_live.storage.get(),
@@ -103,9 +77,9 @@ QuonProduct::QuonProduct(live::OrvaneQuon quon, std::unique_ptr<SettingsStore> s
     m_removals = std::make_unique<QuonRemovals>(QuonRemovals::Sources {
         m_live.trash, m_live.startup, m_home.get(),
         [this](const QString &title, const QString &message, const QString &confirm, bool destructive) {
-            return ask(title, message, confirm, destructive);
+            return m_window->ask(title, message, confirm, destructive);
         },
-        [this](const design::Confirmation &confirmation) { show(confirmation); },
+        [this](const design::Confirmation &confirmation) { m_window->show(confirmation); },
         [this] { return m_checkup->readCheckup(); } });
     agentui::gettingReady::setSharedStore(m_gettingReady.get());
     m_homePage = std::make_unique<homeui::HomePageState>();
@@ -132,13 +106,20 @@ QuonProduct::QuonProduct(live::OrvaneQuon quon, std::unique_ptr<SettingsStore> s
     privacy.appName = QCoreApplication::applicationName();
     privacy.updateHost = agentui::PrivacyPageState::releaseUpdateHost();
     m_privacyPage = std::make_unique<agentui::PrivacyPageState>(*m_ledger, privacy);
-    m_confirmationTimer = new QTimer(this);
-    m_confirmationTimer->setSingleShot(true);
-    connect(m_confirmationTimer, &QTimer::timeout, this, [this] {
-        m_confirmation.reset();
-        emit confirmationChanged();
+    // Home in front keeps the Home model active; the live readings follow the window and the panel.
+    m_home->setActive(m_window->page() == QuonPage::home);
+    connect(m_window.get(), &QuonWindowState::pageChanged, this, [this] {
+        m_home->setActive(m_window->page() == QuonPage::home);
+        emit targetChanged();
     });
-    setPage(QuonPage::home);
+    connect(m_window.get(), &QuonWindowState::windowVisibleChanged, this, [this] {
+        const bool visible = m_window->windowVisible();
+        m_checkup->setWindowVisible(visible);
+        updateSampling();
+        if (!visible)
+            offload(Quality::background, [] { platform::handMemoryBack(); });
+    });
+    connect(m_window.get(), &QuonWindowState::panelOpenChanged, this, &QuonProduct::updateSampling);
     // Memory the making and the first readings left free goes back to the system a while later.
     QTimer::singleShot(std::chrono::seconds(20), this,
                        [] { offload(Quality::background, [] { platform::handMemoryBack(); }); });
@@ -211,7 +192,7 @@ void QuonProduct::makeHomeWindow()
     // removal, an Undo or a change on disk) loads the shown page again.
     m_homeShell->follow(model);
     connect(m_navigation.get(), &homeui::HomeNavigation::currentChanged, this, [this] {
-        if (m_page == QuonPage::home)
+        if (m_window->page() == QuonPage::home)
             emit targetChanged();
     });
     m_homePage->setCommands(m_commands.get());
@@ -230,9 +211,9 @@ QString QuonProduct::agentUnavailableText() const
 
 QuonTarget QuonProduct::target() const
 {
-    if (m_page == QuonPage::home)
+    if (m_window->page() == QuonPage::home)
         return QuonTarget::home(m_navigation->current());
-    return QuonTarget::page(m_page);
+    return QuonTarget::page(m_window->page());
 }
 
 void QuonProduct::refreshHome()
@@ -242,7 +223,7 @@ void QuonProduct::refreshHome()
 
 void QuonProduct::requestCleanUp()
 {
-    setPage(QuonPage::home);
+    m_window->setPage(QuonPage::home);
     m_navigation->requestCleanUp();
 }
 
@@ -254,7 +235,7 @@ QCoro::Task<> QuonProduct::handle(homeui::HomeRequest request)
         co_return;
     }
     if (request.kind == homeui::HomeRequestKind::FreeSpace)
-        setPage(QuonPage::storage);
+        m_window->setPage(QuonPage::storage);
 }
 
 // The health page's models: live readings every two seconds, the stored record, the checkup that
@@ -283,7 +264,7 @@ void QuonProduct::makeHealthModels()
         },
         [self](const design::Confirmation &confirmation) {
             if (self)
-                self->show(confirmation);
+                self->window().show(confirmation);
         },
         [self](const QString &path) {
             if (self)
@@ -304,7 +285,7 @@ QCoro::Task<bool> QuonProduct::askBalance(QList<BalanceCandidate> candidates)
     const bool efficiencyCores = latest && latest->cpu.efficiencyCores > 0;
     const agentui::BalanceModel::Confirmation words
         = agentui::BalanceModel::confirmationText(candidates, efficiencyCores);
-    QFuture<bool> answer = ask(words.title, words.message, tr("Balance"));
+    QFuture<bool> answer = m_window->ask(words.title, words.message, tr("Balance"));
     const bool confirmed = co_await answer;
     co_return confirmed;
 }
@@ -364,7 +345,7 @@ void QuonProduct::finish()
     m_home->stop();
     m_vitals->stopSampling();
     m_checkup->setWindowVisible(false);
-    answerQuestion(false);
+    m_window->refuseQuestions();
     // Recording ends with the application: the minute in progress is written before the record goes.
     const auto recording = std::make_shared<bool>(m_live.health != nullptr);
     const auto stop
@@ -382,140 +363,14 @@ void QuonProduct::finish()
     });
 }
 
-void QuonProduct::setPage(QuonPage page)
-{
-    if (page != m_page) {
-        m_page = page;
-        emit pageChanged();
-        emit targetChanged();
-    }
-    m_home->setActive(m_page == QuonPage::home);
-    if (m_page == QuonPage::home && !m_homeMade) {
-        m_homeMade = true;
-        emit homeMadeChanged();
-    }
-}
-
-void QuonProduct::showPage(const QString &name)
-{
-    if (const auto page = quonPageNamed(name))
-        setPage(*page);
-}
-
-void QuonProduct::setWelcomed(bool welcomed)
-{
-    m_store->setBool(welcomed, settingsKey::welcomed);
-    if (m_welcomed == welcomed)
-        return;
-    m_welcomed = welcomed;
-    emit welcomedChanged();
-}
-
-void QuonProduct::setSidebarShown(bool shown)
-{
-    m_sidebarHiddenForRoom = false;
-    if (m_sidebarShown == shown)
-        return;
-    m_sidebarShown = shown;
-    emit sidebarShownChanged();
-}
-
-void QuonProduct::layoutForWidth(double width)
-{
-    if (width <= 0)
-        return;
-    if (width < sidebarHideWidth && m_sidebarShown) {
-        m_sidebarShown = false;
-        m_sidebarHiddenForRoom = true;
-        emit sidebarShownChanged();
-    } else if (width >= sidebarReturnWidth && !m_sidebarShown && m_sidebarHiddenForRoom) {
-        m_sidebarShown = true;
-        m_sidebarHiddenForRoom = false;
-        emit sidebarShownChanged();
-    }
-}
-
-void QuonProduct::setWindowVisible(bool visible)
-{
-    if (m_windowVisible == visible)
-        return;
-    m_windowVisible = visible;
-    m_checkup->setWindowVisible(visible);
-    updateSampling();
-    if (!visible)
-        offload(Quality::background, [] { platform::handMemoryBack(); });
-    emit windowVisibleChanged();
-}
-
-void QuonProduct::setPanelOpen(bool open)
-{
-    if (m_panelOpen == open)
-        return;
-    m_panelOpen = open;
-    updateSampling();
-    emit panelOpenChanged();
-}
-
 void QuonProduct::updateSampling()
 {
     if (m_finished)
         return;
-    if (m_windowVisible || m_panelOpen)
+    if (m_window->windowVisible() || m_window->panelOpen())
         m_vitals->ensureSampling();
     else
         m_vitals->stopSampling();
-}
-
-QVariant QuonProduct::confirmation() const
-{
-    return m_confirmation ? QVariant(*m_confirmation) : QVariant();
-}
-
-void QuonProduct::show(const design::Confirmation &confirmation)
-{
-    m_confirmation = QVariantMap { { QStringLiteral("text"), confirmation.text },
-                                   { QStringLiteral("symbol"), confirmation.symbol },
-                                   { QStringLiteral("id"), confirmation.id } };
-    m_confirmationTimer->start(confirmationTime);
-    emit confirmationChanged();
-}
-
-QVariant QuonProduct::question() const
-{
-    return m_question ? QVariant(*m_question) : QVariant();
-}
-
-QFuture<bool> QuonProduct::ask(const QString &title, const QString &message, const QString &confirm,
-                               bool destructive)
-{
-    answerQuestion(false);
-    auto answer = std::make_shared<QPromise<bool>>();
-    answer->start();
-    QFuture<bool> future = answer->future();
-    if (m_finished) {
-        answer->addResult(false);
-        answer->finish();
-        return future;
-    }
-    m_answer = std::move(answer);
-    m_question = QVariantMap { { QStringLiteral("title"), title },
-                               { QStringLiteral("message"), message },
-                               { QStringLiteral("confirm"), confirm },
-                               { QStringLiteral("destructive"), destructive } };
-    emit questionChanged();
-    return future;
-}
-
-void QuonProduct::answerQuestion(bool confirmed)
-{
-    if (!m_answer)
-        return;
-    const std::shared_ptr<QPromise<bool>> answer = std::move(m_answer);
-    m_answer.reset();
-    m_question.reset();
-    emit questionChanged();
-    answer->addResult(confirmed);
-    answer->finish();
 }
 
 void QuonProduct::start()

@@ -1,7 +1,6 @@
-// The application's one root model: it holds the live services, the settings store and the page
-// models for the life of the process, and the state the main window shares with its menus: the page
-// in front, whether the window can be seen, whether the sidebar shows, the confirmation on screen and
-// whether the welcome was seen. Main thread only.
+// The application's one root model: it holds the live services, the settings store, the page models
+// and the main window's own state (`QuonWindowState`: the page in front, the sidebar, the question, the
+// confirmation, the welcome) for the life of the process, and follows that state. Main thread only.
 #pragma once
 
 #include "OrvaneDesign/Page/FileCommands.h"
@@ -11,6 +10,7 @@
 #include "OrvaneSpec/Health/Checkup.h"
 #include "OrvaneSpec/Library/FileItem.h"
 #include "Orvane_Quon/Root/QuonRemovals.h"
+#include "Orvane_Quon/Root/QuonWindowState.h"
 #include "Orvane_Quon/Settings/SettingsStore.h"
 
 #include <QCoroTask>
@@ -67,12 +67,6 @@ class GettingReadySettings;
 class PinnedFolders;
 class SavedSearches;
 
-// The pages of the main window, in the sidebar's and the Go menu's order.
-enum class QuonPage { home, health, storage, privacy, settings };
-
-inline constexpr QuonPage allQuonPages[]
-    = { QuonPage::home, QuonPage::health, QuonPage::storage, QuonPage::privacy, QuonPage::settings };
-
 // Where the main window points: one of its own pages, or a destination of the home window.
 struct QuonTarget {
     std::variant<QuonPage, homeui::HomeDestination> value;
@@ -81,11 +75,6 @@ struct QuonTarget {
     static QuonTarget home(const homeui::HomeDestination &destination) { return { destination }; }
     bool operator==(const QuonTarget &) const = default;
 };
-
-// The page's name in QML and in the menus' represented objects ("home", "health", …).
-QString quonPageName(QuonPage page);
-// The page of a name; none for any other string.
-std::optional<QuonPage> quonPageNamed(const QString &name);
 
 class QuonProduct : public QObject {
     Q_OBJECT
@@ -103,14 +92,7 @@ class QuonProduct : public QObject {
     Q_MOC_INCLUDE("OrvaneAgentUI/BalanceModel/BalanceModel.h")
     Q_MOC_INCLUDE("OrvaneAgentUI/BalanceModel/ProcessLook.h")
     Q_MOC_INCLUDE("OrvaneAgentUI/PrivacyPage/PrivacyPageState.h")
-    Q_PROPERTY(QString page READ pageName NOTIFY pageChanged)
-    Q_PROPERTY(bool homeMade READ homeMade NOTIFY homeMadeChanged)
-    Q_PROPERTY(bool welcomed READ welcomed WRITE setWelcomed NOTIFY welcomedChanged)
-    Q_PROPERTY(QVariant confirmation READ confirmation NOTIFY confirmationChanged)
-    Q_PROPERTY(QVariant question READ question NOTIFY questionChanged)
-    Q_PROPERTY(bool sidebarShown READ sidebarShown WRITE setSidebarShown NOTIFY sidebarShownChanged)
-    Q_PROPERTY(bool windowVisible READ windowVisible WRITE setWindowVisible NOTIFY windowVisibleChanged)
-    Q_PROPERTY(bool panelOpen READ panelOpen WRITE setPanelOpen NOTIFY panelOpenChanged)
+    Q_PROPERTY(orvane::quon::QuonWindowState *window READ windowState CONSTANT)
     Q_PROPERTY(bool isSandbox READ isSandbox CONSTANT)
     Q_PROPERTY(QString agentUnavailable READ agentUnavailableText CONSTANT)
     Q_PROPERTY(QString updateLine READ updateLine NOTIFY updateStatusChanged)
@@ -135,11 +117,6 @@ class QuonProduct : public QObject {
     Q_PROPERTY(orvane::agentui::PrivacyPageState *privacyPage READ privacyPage CONSTANT)
 
 public:
-    // Below this window width the sidebar gives way to the page; it comes back from `sidebarReturnWidth`
-    // on, so a width between the two never makes it flicker.
-    static constexpr double sidebarHideWidth = 876;
-    static constexpr double sidebarReturnWidth = 900;
-
     // The standard folders of `home` that exist, in the order Desktop, Documents, Downloads, Pictures,
     // Movies, Music: the desktop's own on the user's home folder, the plain names in any other (a
     // sandbox). Reads the disk.
@@ -186,51 +163,14 @@ public:
     std::optional<AgentAvailability> agentUnavailable() const { return AgentAvailability::unavailable; }
     QString agentUnavailableText() const;
 
-    QuonPage page() const { return m_page; }
+    // The main window's own state. Home in front keeps the Home model active; the live readings sample
+    // while the window can be seen or the panel is open; a window that hides hands memory back.
+    QuonWindowState &window() const { return *m_window; }
+    QuonWindowState *windowState() const { return m_window.get(); }
     // The page in front, or the home window's destination while Home is in front.
     QuonTarget target() const;
-    QString pageName() const { return quonPageName(m_page); }
-    bool homeMade() const { return m_homeMade; }
-    // Brings a page to the front; Home, once shown, is made for good.
-    void setPage(QuonPage page);
-    // The same by the page's name; an unknown name changes nothing.
-    Q_INVOKABLE void showPage(const QString &name);
-
-    bool welcomed() const { return m_welcomed; }
-    // Stores the value every time it is set; notifies only a change.
-    void setWelcomed(bool welcomed);
-    // The confirmation on screen: a map of its "text" and "symbol"; none when nothing shows.
-    QVariant confirmation() const;
-    // Shows a confirmation, replacing the one on screen, and hides it after `confirmationTime`.
-    void show(const design::Confirmation &confirmation);
-    static constexpr std::chrono::milliseconds confirmationTime { 4000 };
-
-    // The question waiting for the user's answer: a map of "title", "message", "confirm" (the first
-    // button's words) and "destructive"; none when nothing is asked.
-    QVariant question() const;
-    // Asks a question; the future gives true exactly when the user chose the first button. A question
-    // asked while another waits answers that one with no.
-    QFuture<bool> ask(const QString &title, const QString &message, const QString &confirm,
-                      bool destructive = false);
-    // The user's answer to the question on screen; nothing when none is asked.
-    Q_INVOKABLE void answerQuestion(bool confirmed);
-
-    bool sidebarShown() const { return m_sidebarShown; }
-    // The user's own choice: the sidebar stays as chosen until the user or the width changes it.
-    void setSidebarShown(bool shown);
-    // Fits the sidebar to the window's width: hides it when the window gets narrower than
-    // `sidebarHideWidth`, and brings back only a sidebar hidden that way once the width reaches
-    // `sidebarReturnWidth`. A width of zero or less changes nothing.
-    Q_INVOKABLE void layoutForWidth(double width);
-
-    // Whether the main window can be seen, and whether the menu bar panel is open: the live readings
-    // sample while either is true. A change of the window's hands memory back once it hides.
-    bool windowVisible() const { return m_windowVisible; }
-    void setWindowVisible(bool visible);
-    bool panelOpen() const { return m_panelOpen; }
-    void setPanelOpen(bool open);
-    // Starts or stops the live readings by the two flags above; start-up calls it once at its end, as
-    // neither flag changes on a normal launch.
+    // Starts or stops the live readings by the window's two flags; start-up calls it once at its end,
+    // as neither flag changes on a normal launch.
     void updateSampling();
 
     // The update check's state, as the Settings page says it.
@@ -305,16 +245,8 @@ public:
     void finish();
 
 signals:
-    void pageChanged();
     // The page or the home window's destination changed.
     void targetChanged();
-    void homeMadeChanged();
-    void welcomedChanged();
-    void sidebarShownChanged();
-    void windowVisibleChanged();
-    void panelOpenChanged();
-    void confirmationChanged();
-    void questionChanged();
     void updateStatusChanged();
     void panelShortcutChanged();
     void shortcutProblemChanged();
@@ -330,6 +262,7 @@ private:
 
     live::OrvaneQuon m_live;
     std::unique_ptr<SettingsStore> m_store;
+    std::unique_ptr<QuonWindowState> m_window; // before every model whose questions it shows
     std::unique_ptr<GettingReadySettings> m_gettingReady;
     std::unique_ptr<homeui::HomeModel> m_home;
     std::unique_ptr<QuonRemovals> m_removals;
@@ -351,18 +284,7 @@ private:
     std::unique_ptr<agentui::ProcessLook> m_processLook;
     std::unique_ptr<agentui::LedgerModel> m_ledger;
     std::unique_ptr<agentui::PrivacyPageState> m_privacyPage;
-    QuonPage m_page = QuonPage::home;
-    bool m_homeMade = false;
-    bool m_welcomed = false;
-    bool m_sidebarShown = true;
-    bool m_sidebarHiddenForRoom = false;
-    bool m_windowVisible = true;
-    bool m_panelOpen = false;
     bool m_finished = false;
-    std::optional<QVariantMap> m_confirmation;
-    QTimer *m_confirmationTimer = nullptr;
-    std::optional<QVariantMap> m_question;
-    std::shared_ptr<QPromise<bool>> m_answer;
     std::unique_ptr<UpdateStatus> m_updateStatus;
     std::function<void(const QString &)> m_onShortcut;
     std::optional<QString> m_shortcutProblem;

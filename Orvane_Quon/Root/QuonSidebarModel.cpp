@@ -158,11 +158,11 @@ void QuonSidebarModel::select(const std::optional<QuonTarget> &target)
     // change alone never flips it to the Home overview on the way.
     m_moving = true;
     if (const auto *destination = std::get_if<HomeDestination>(&target->value)) {
-        m_product->setPage(QuonPage::home);
+        m_product->window().setPage(QuonPage::home);
         m_product->navigation().go(*destination);
     } else {
         const QuonPage page = std::get<QuonPage>(target->value);
-        m_product->setPage(page);
+        m_product->window().setPage(page);
         // "Home" chosen while Home shows a kind, list, folder or search returns to the Home overview.
         if (page == QuonPage::home)
             m_product->navigation().go(HomeDestination::home());

@@ -59,18 +59,8 @@ void QuonState::fail(const QString &sentence)
 
 WelcomeProduct::WelcomeProduct(SettingsStore &store, QObject *parent)
     : QObject(parent)
-    , m_store(store)
-    , m_welcomed(store.boolValue(settingsKey::welcomed).value_or(false))
+    , m_window(store)
 {
-}
-
-void WelcomeProduct::setWelcomed(bool welcomed)
-{
-    m_store.setBool(welcomed, settingsKey::welcomed);
-    if (m_welcomed == welcomed)
-        return;
-    m_welcomed = welcomed;
-    emit welcomedChanged();
 }
 
 QuonApp &QuonApp::shared()

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "Orvane_Quon/Root/QuonMenu.h"
+#include "Orvane_Quon/Root/QuonWindowState.h"
 #include "Orvane_Quon/Settings/SettingsStore.h"
 
 #include <QObject>
@@ -50,30 +51,23 @@ private:
     QPointer<QObject> m_product;
 };
 
-// The least root model the ready screens need until the full one exists: whether the first-run
-// welcome was seen (kept under "welcomed", false when absent) and the confirmation on screen (none).
+// The least root model the ready screens need until the full one exists: the window's state alone,
+// which reads whether the first-run welcome was seen (kept under "welcomed", false when absent) and
+// shows no confirmation until one is shown.
 class WelcomeProduct : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("The application makes its root model.")
-    Q_PROPERTY(bool welcomed READ welcomed WRITE setWelcomed NOTIFY welcomedChanged)
-    Q_PROPERTY(QVariant confirmation READ confirmation CONSTANT)
+    Q_PROPERTY(orvane::quon::QuonWindowState *window READ window CONSTANT)
 
 public:
     // The store must outlive this object.
     explicit WelcomeProduct(SettingsStore &store, QObject *parent = nullptr);
 
-    bool welcomed() const { return m_welcomed; }
-    // Stores the value every time it is set; notifies only a change.
-    void setWelcomed(bool welcomed);
-    QVariant confirmation() const { return {}; }
-
-signals:
-    void welcomedChanged();
+    QuonWindowState *window() { return &m_window; }
 
 private:
-    SettingsStore &m_store;
-    bool m_welcomed;
+    QuonWindowState m_window;
 };
 
 // What QML reads of the running application (singleton `QuonApp`): its start-up state, and quitting.

@@ -146,7 +146,7 @@ QCoro::Task<> QuonDelegate::finishStartup()
     m_product = std::make_unique<QuonProduct>(std::move(quon), std::move(settings), std::move(homeOptions));
     handServicesToViews();
     m_product->start();
-    m_product->setWindowVisible(windowCanBeSeen());
+    m_product->window().setWindowVisible(windowCanBeSeen());
     // Neither flag may change on a normal launch, so the readings start here by the flags' values.
     m_product->updateSampling();
     // The health record is kept from here until the application quits, whether or not the window is
@@ -178,12 +178,12 @@ PanelServices QuonDelegate::panelServices()
     };
     services.showPage = [self](const QString &page) {
         if (self && self->showMainWindow() && self->m_product)
-            self->m_product->showPage(page);
+            self->m_product->window().showPage(page);
     };
     services.showFolder = [self](const QString &folder) {
         if (!self || !self->showMainWindow() || !self->m_product)
             return;
-        self->m_product->setPage(QuonPage::home);
+        self->m_product->window().setPage(QuonPage::home);
         self->m_product->navigation().go(homeui::HomeDestination::folder(folder));
     };
     services.open = [self](const QString &path) {
@@ -210,7 +210,7 @@ void QuonDelegate::installMenuBarItem()
     made.reading.read = [checkup] { return checkup->readActivity(); };
     made.setPanelOpen = [self](bool open) {
         if (self && self->m_product)
-            self->m_product->setPanelOpen(open);
+            self->m_product->window().setPanelOpen(open);
     };
     if (QuonMenuBarItem::trayAvailable())
         m_menuBarItem = QuonMenuBarItem::install(std::move(made), this);
@@ -335,7 +335,7 @@ void QuonDelegate::windowVisibilityChanged()
     if (m_going)
         return;
     if (m_product)
-        m_product->setWindowVisible(windowCanBeSeen());
+        m_product->window().setWindowVisible(windowCanBeSeen());
 }
 
 bool QuonDelegate::eventFilter(QObject *watched, QEvent *event)

@@ -178,6 +178,28 @@ TEST(BrowserStateTest, ArrowsMoveByRowsOfTheLayout)
     EXPECT_FALSE(scrolled.first().at(1).toBool()) << "an arrow scrolls by the least amount";
 }
 
+// A pressed key does its row's step with the modifiers held, and a key the browser does not take goes
+// on untouched.
+TEST(BrowserStateTest, PressedKeysDoTheirRowsStep)
+{
+    Browser browser(pictures(3));
+    EXPECT_FALSE(browser.state.press(Qt::Key_A, Qt::NoModifier));
+    EXPECT_TRUE(browser.chosen().isEmpty()) << "a letter alone chooses nothing";
+    EXPECT_TRUE(browser.state.press(Qt::Key_A, Qt::ControlModifier));
+    EXPECT_EQ(browser.chosen().size(), 3);
+
+    browser.state.click(QStringLiteral("/h/Desktop/0.jpg"), Qt::NoModifier);
+    EXPECT_TRUE(browser.state.press(Qt::Key_Down, Qt::ShiftModifier));
+    EXPECT_EQ(browser.chosen(), (QStringList { "/h/Desktop/0.jpg", "/h/Desktop/1.jpg" })) << "Shift extends";
+    EXPECT_TRUE(browser.state.press(Qt::Key_Down, Qt::NoModifier));
+    EXPECT_EQ(browser.chosen(), QStringList { "/h/Desktop/2.jpg" });
+    EXPECT_TRUE(browser.state.press(Qt::Key_Space, Qt::NoModifier));
+    EXPECT_EQ(browser.state.preview(), QStringLiteral("/h/Desktop/2.jpg"));
+    EXPECT_TRUE(browser.state.press(Qt::Key_Escape, Qt::NoModifier));
+    EXPECT_TRUE(browser.state.preview().isEmpty());
+    EXPECT_FALSE(browser.state.press(Qt::Key_Return, Qt::NoModifier));
+}
+
 TEST(BrowserStateTest, ClicksTakeShiftOverControl)
 {
     Browser browser(pictures(5));
@@ -245,7 +267,9 @@ TEST(BrowserStateTest, SendingLeavesOutFilesBeyondReachAndEmptiesTheField)
     browser.state.setReach(QStringList { QStringLiteral("/h/Desktop") });
     browser.state.selectAll();
     browser.state.setAsk(QStringLiteral("  Rename them by what is in them \n"));
-    QSignalSpy made(&browser.state, &FileBrowserState::requestMade);
+    HomeCommands commands;
+    browser.state.setCommands(&commands);
+    QSignalSpy made(&commands, &HomeCommands::asked);
     browser.state.send(HomeRequestKind::Ask, browser.state.ask());
     ASSERT_EQ(made.size(), 1);
     const auto request = made.first().at(0).value<HomeRequest>();

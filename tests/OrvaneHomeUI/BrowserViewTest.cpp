@@ -77,6 +77,7 @@ protected:
 
     std::shared_ptr<test::HeldLibrary> library = std::make_shared<test::HeldLibrary>();
     std::unique_ptr<FilesModel> page;
+    HomeCommands commands;
     QQmlEngine engine;
     QQuickWindow window;
     QQuickItem *browser = nullptr;
@@ -141,7 +142,8 @@ TEST_F(BrowserViewTest, TheSelectionBarSendsEachRequestAsItsKind)
         show(900);
         design::PageContext::of(browser)->setAsksOrvane(asks);
         ASSERT_EQ(state()->asksOrvane(), asks);
-        QSignalSpy made(state(), &FileBrowserState::requestMade);
+        state()->setCommands(&commands);
+        QSignalSpy made(&commands, &HomeCommands::asked);
         press(Qt::Key_Down);
         press(Qt::Key_Down, Qt::ShiftModifier);
         ASSERT_EQ(chosen().size(), 2);

@@ -1,6 +1,8 @@
 #include "OrvaneHomeUI/Shell/HomeShell.h"
 
 #include "HeldLibrary.h"
+#include "OrvaneHomeUI/Browser/BrowserSelection.h"
+#include "OrvaneHomeUI/Browser/FileBrowserState.h"
 
 #include <QPointer>
 #include <QSignalSpy>
@@ -194,6 +196,46 @@ TEST(HomeShellTest, SearchesAreSavedOnlyThroughTheApplicationsMeans)
     EXPECT_EQ(kept, QStringList { QStringLiteral("cats") });
     EXPECT_EQ(saved.count(), 1);
     EXPECT_EQ(shell.savedSearchesRevision(), 1);
+}
+
+// The file browser's request and the duplicates page's reach the application's one handler as they
+// were made, through the window's commands, with no view carrying them on.
+TEST(HomeShellTest, TheBrowsersAndTheDuplicatesPagesRequestsReachTheOneHandler)
+{
+    auto library = std::make_shared<test::HeldLibrary>();
+    HomeNavigation navigation;
+    HomeCommands commands;
+    QList<HomeRequest> handled;
+    HomeFacts facts { library, QStringLiteral("/h") };
+    facts.ask = [&handled](const HomeRequest &request) { handled.append(request); };
+    HomeShell shell(facts, &navigation, &commands, ViewMemory::inMemory());
+
+    navigation.go(folderAt(1));
+    FilesModel *files = shell.filesPageModel(folderAt(1));
+    files->load();
+    library->fileCalls.last().release({ test::file(QStringLiteral("/h/f1/a.txt"), 10) });
+    ASSERT_TRUE(test::settle([&] { return files->hasLoaded(); }));
+    FileBrowserState browser;
+    browser.setPage(files);
+    browser.setCommands(&commands);
+    browser.selectAll();
+    browser.send(HomeRequestKind::Ask, QStringLiteral("What is in it?"));
+    ASSERT_EQ(handled.size(), 1);
+    EXPECT_EQ(handled[0].kind, HomeRequestKind::Ask);
+    EXPECT_EQ(handled[0].sentence, QStringLiteral("What is in it?"));
+    EXPECT_EQ(pathsOf(handled[0].files), QStringList { QStringLiteral("/h/f1/a.txt") });
+
+    DuplicatesModel *duplicates = shell.duplicatesPageModel();
+    duplicates->load(false);
+    DuplicateGroup group { QStringLiteral("f"), 1000, {} };
+    group.items = { test::file(QStringLiteral("/h/d/1"), 1000), test::file(QStringLiteral("/h/d/2"), 1000) };
+    library->duplicateCalls.last().release({ { group }, true });
+    ASSERT_TRUE(test::settle([&] { return !duplicates->isLoading(); }));
+    duplicates->sendRequest();
+    ASSERT_EQ(handled.size(), 2);
+    EXPECT_EQ(handled[1].kind, HomeRequestKind::DeleteDuplicates);
+    EXPECT_EQ(pathsOf(handled[1].files), QStringList { QStringLiteral("/h/d/2") });
+    EXPECT_EQ(pathsOf(handled[1].keep), QStringList { QStringLiteral("/h/d/1") });
 }
 
 } // namespace

@@ -259,7 +259,7 @@ TEST_F(QuonMainWindowTest, KeepsTheHealthRecordWhileItRunsUntilItQuits)
     };
 
     running->window()->hide();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !running->product()->windowVisible(); }, 20'000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !running->product()->window().windowVisible(); }, 20'000));
     ASSERT_TRUE(QTest::qWaitFor([&] { return stored().size() >= 2; }, 40'000))
         << "minutes are written with the window hidden";
     const QList<HealthPoint> written = stored();
@@ -271,8 +271,8 @@ TEST_F(QuonMainWindowTest, KeepsTheHealthRecordWhileItRunsUntilItQuits)
 
     // The History card shows what was written once it is on screen.
     running->showMainWindow();
-    running->product()->setWelcomed(true);
-    running->product()->setPage(QuonPage::health);
+    running->product()->window().setWelcomed(true);
+    running->product()->window().setPage(QuonPage::health);
     agentui::HealthHistoryModel *history = running->product()->healthHistoryModel();
     ASSERT_TRUE(
         QTest::qWaitFor([&] { return history->shown() && !history->shown()->points.isEmpty(); }, 20'000));
@@ -306,7 +306,7 @@ TEST_F(QuonMainWindowTest, WithoutAnAgentEngineNoFileMenuOffersToAsk)
     ASSERT_TRUE(delegate.applicationDidFinishLaunching(launch));
     ASSERT_TRUE(QTest::qWaitFor([&] { return delegate.state().phase() == QuonState::Phase::ready; }, 20'000));
     ASSERT_TRUE(delegate.product());
-    delegate.product()->setWelcomed(true);
+    delegate.product()->window().setWelcomed(true);
     QQuickWindow *window = delegate.window();
     QQuickItem *browser = nullptr;
     delegate.product()->homeShell()->navigation()->go(
@@ -369,7 +369,7 @@ TEST_F(QuonMainWindowTest, HomesDuplicatesCardSaysWhatTheDuplicatesPageFound)
     ASSERT_TRUE(delegate.applicationDidFinishLaunching(launch));
     ASSERT_TRUE(QTest::qWaitFor([&] { return delegate.state().phase() == QuonState::Phase::ready; }, 20'000));
     QuonProduct &product = *delegate.product();
-    product.setWelcomed(true);
+    product.window().setWelcomed(true);
     product.navigation().go(homeui::HomeDestination::list(SmartList::duplicates));
     homeui::DuplicatesModel *page = nullptr;
     ASSERT_TRUE(QTest::qWaitFor(
@@ -406,8 +406,8 @@ TEST_F(QuonMainWindowTest, TheChosenSidebarRowComesIntoSightWhenThePageChanges)
     ASSERT_TRUE(delegate.applicationDidFinishLaunching(launch));
     ASSERT_TRUE(QTest::qWaitFor([&] { return delegate.state().phase() == QuonState::Phase::ready; }, 20'000));
     QuonProduct &product = *delegate.product();
-    product.setWelcomed(true);
-    product.setSidebarShown(true);
+    product.window().setWelcomed(true);
+    product.window().setSidebarShown(true);
     QQuickWindow *window = delegate.window();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
     // The chosen row, and how much of it its scrolling column shows.
@@ -433,8 +433,8 @@ TEST_F(QuonMainWindowTest, TheChosenSidebarRowComesIntoSightWhenThePageChanges)
                   { Qt::Key_2, QuonPage::health } };
     for (const auto &step : steps) {
         QTest::keyClick(window, step.key, Qt::ControlModifier | Qt::AltModifier);
-        if (product.page() != step.page)
-            product.setPage(step.page); // where the window's menu does not take the keys offscreen
+        if (product.window().page() != step.page)
+            product.window().setPage(step.page); // where the window's menu does not take the keys offscreen
         EXPECT_TRUE(QTest::qWaitFor(chosenInSight, 5'000)) << quonPageName(step.page).toStdString();
     }
 }

@@ -43,9 +43,9 @@ TEST_F(QuonProductTest, MadeFromSandboxHoldsEveryPageModelWithHomeInFront)
     EXPECT_NE(product->privacyPage(), nullptr);
     EXPECT_TRUE(product->checkup().isSandbox());
     EXPECT_EQ(product->supportFolder(), product->live().support);
-    EXPECT_EQ(product->page(), QuonPage::home);
-    EXPECT_TRUE(product->homeMade());
-    EXPECT_FALSE(product->welcomed());
+    EXPECT_EQ(product->window().page(), QuonPage::home);
+    EXPECT_TRUE(product->window().homeMade());
+    EXPECT_FALSE(product->window().welcomed());
     // Only the standard folders that exist become the Home sidebar's locations.
     const QStringList locations = product->home().options().locations;
     EXPECT_TRUE(locations.contains(product->live().home + "/Documents"));
@@ -55,18 +55,18 @@ TEST_F(QuonProductTest, MadeFromSandboxHoldsEveryPageModelWithHomeInFront)
 
 TEST_F(QuonProductTest, PagesByNameAndWelcomeKeptInTheSandboxStore)
 {
-    QSignalSpy changes(product.get(), &QuonProduct::pageChanged);
+    QSignalSpy changes(&product->window(), &QuonWindowState::pageChanged);
     for (const QuonPage page : allQuonPages) {
         EXPECT_EQ(quonPageNamed(quonPageName(page)), page);
-        product->showPage(quonPageName(page));
-        EXPECT_EQ(product->page(), page);
+        product->window().showPage(quonPageName(page));
+        EXPECT_EQ(product->window().page(), page);
     }
     EXPECT_EQ(changes.count(), 4); // home is already in front
-    product->showPage(QStringLiteral("Storage"));
-    EXPECT_EQ(product->page(), QuonPage::settings);
+    product->window().showPage(QStringLiteral("Storage"));
+    EXPECT_EQ(product->window().page(), QuonPage::settings);
     EXPECT_FALSE(product->home().isActive());
 
-    product->setWelcomed(true);
+    product->window().setWelcomed(true);
     FileSettingsStore reread(FileSettingsStore::fileIn(product->live().support));
     EXPECT_EQ(reread.boolValue(settingsKey::welcomed), true);
 }
@@ -88,7 +88,7 @@ TEST_F(QuonProductTest, FinishingEndsTheHomeRunAndTheWorkItHandedOn)
 TEST_F(QuonProductTest, SamplingFollowsTheWindowAndThePanel)
 {
     EXPECT_FALSE(product->vitals().isSampling());
-    product->setWindowVisible(true); // no change: starts nothing
+    product->window().setWindowVisible(true); // no change: starts nothing
     EXPECT_FALSE(product->vitals().isSampling());
     product->updateSampling();
     EXPECT_TRUE(product->vitals().isSampling());
@@ -107,14 +107,14 @@ TEST_F(QuonProductTest, SamplingFollowsTheWindowAndThePanel)
         { "panel opened over the window", true, true, true },
         { "window hidden, panel still open", false, true, true },
     };
-    QSignalSpy visible(product.get(), &QuonProduct::windowVisibleChanged);
+    QSignalSpy visible(&product->window(), &QuonWindowState::windowVisibleChanged);
     int changes = 0;
     bool window = true;
     for (const Step &step : steps) {
         changes += window != step.window;
         window = step.window;
-        product->setWindowVisible(step.window);
-        product->setPanelOpen(step.panel);
+        product->window().setWindowVisible(step.window);
+        product->window().setPanelOpen(step.panel);
         EXPECT_EQ(product->vitals().isSampling(), step.sampling) << step.name;
         EXPECT_EQ(product->checkup().windowVisible(), step.window) << step.name;
     }
@@ -127,46 +127,47 @@ TEST_F(QuonProductTest, SamplingFollowsTheWindowAndThePanel)
 // product's end.
 TEST_F(QuonProductTest, QuestionsAreAnsweredOnce)
 {
-    QSignalSpy asked(product.get(), &QuonProduct::questionChanged);
-    QFuture<bool> first = product->ask(QStringLiteral("Balance?"), QStringLiteral("Two apps slow down."),
-                                       QStringLiteral("Balance"));
-    const QVariantMap shown = product->question().toMap();
+    QSignalSpy asked(&product->window(), &QuonWindowState::questionChanged);
+    QFuture<bool> first = product->window().ask(
+        QStringLiteral("Balance?"), QStringLiteral("Two apps slow down."), QStringLiteral("Balance"));
+    const QVariantMap shown = product->window().question().toMap();
     EXPECT_EQ(shown.value("title").toString(), "Balance?");
     EXPECT_EQ(shown.value("message").toString(), "Two apps slow down.");
     EXPECT_EQ(shown.value("confirm").toString(), "Balance");
     EXPECT_FALSE(first.isFinished());
 
-    QFuture<bool> second = product->ask(QStringLiteral("Move?"), QString(), QStringLiteral("Move"), true);
+    QFuture<bool> second
+        = product->window().ask(QStringLiteral("Move?"), QString(), QStringLiteral("Move"), true);
     ASSERT_TRUE(first.isFinished());
     EXPECT_FALSE(first.result());
-    EXPECT_TRUE(product->question().toMap().value("destructive").toBool());
-    product->answerQuestion(true);
+    EXPECT_TRUE(product->window().question().toMap().value("destructive").toBool());
+    product->window().answerQuestion(true);
     ASSERT_TRUE(second.isFinished());
     EXPECT_TRUE(second.result());
-    EXPECT_FALSE(product->question().isValid());
-    product->answerQuestion(false); // nothing asked: nothing changes
+    EXPECT_FALSE(product->window().question().isValid());
+    product->window().answerQuestion(false); // nothing asked: nothing changes
     EXPECT_EQ(asked.count(), 4);
 
-    QFuture<bool> pending = product->ask(QStringLiteral("Quit?"), QString(), QStringLiteral("Quit"));
+    QFuture<bool> pending = product->window().ask(QStringLiteral("Quit?"), QString(), QStringLiteral("Quit"));
     product->finish();
     ASSERT_TRUE(pending.isFinished());
     EXPECT_FALSE(pending.result());
-    QFuture<bool> late = product->ask(QStringLiteral("Late?"), QString(), QStringLiteral("Yes"));
+    QFuture<bool> late = product->window().ask(QStringLiteral("Late?"), QString(), QStringLiteral("Yes"));
     ASSERT_TRUE(late.isFinished());
     EXPECT_FALSE(late.result());
 }
 
 TEST_F(QuonProductTest, ConfirmationReplacesTheOneOnScreen)
 {
-    EXPECT_FALSE(product->confirmation().isValid());
-    QSignalSpy changes(product.get(), &QuonProduct::confirmationChanged);
-    product->show(design::Confirmation::announce(QStringLiteral("Moved 2 items to the Trash"),
-                                                 QStringLiteral("trash")));
-    product->show(design::Confirmation::announce(QStringLiteral("Opened Privacy & Security"),
-                                                 QStringLiteral("gearshape")));
+    EXPECT_FALSE(product->window().confirmation().isValid());
+    QSignalSpy changes(&product->window(), &QuonWindowState::confirmationChanged);
+    product->window().show(design::Confirmation::announce(QStringLiteral("Moved 2 items to the Trash"),
+                                                          QStringLiteral("trash")));
+    product->window().show(design::Confirmation::announce(QStringLiteral("Opened Privacy & Security"),
+                                                          QStringLiteral("gearshape")));
     EXPECT_EQ(changes.count(), 2);
-    EXPECT_EQ(product->confirmation().toMap().value("text").toString(), "Opened Privacy & Security");
-    EXPECT_EQ(product->confirmation().toMap().value("symbol").toString(), "gearshape");
+    EXPECT_EQ(product->window().confirmation().toMap().value("text").toString(), "Opened Privacy & Security");
+    EXPECT_EQ(product->window().confirmation().toMap().value("symbol").toString(), "gearshape");
 }
 
 TEST_F(QuonProductTest, PanelShortcutIsStoredAndHandedOn)
@@ -225,26 +226,26 @@ TEST_F(QuonProductTest, MenuCommandsShowTheWindowAndMoveTheRootModel)
     menu.showPage(QStringLiteral("storage"));
     menu.checkForUpdates();
     EXPECT_EQ(shown, 2) << "before start-up only the window comes forward";
-    EXPECT_EQ(product->page(), QuonPage::home);
+    EXPECT_EQ(product->window().page(), QuonPage::home);
     EXPECT_FALSE(menu.canUndo());
 
     ready = product.get();
     menu.productMade();
     menu.showPage(QStringLiteral("storage"));
-    EXPECT_EQ(product->page(), QuonPage::storage);
+    EXPECT_EQ(product->window().page(), QuonPage::storage);
     menu.showPage(QStringLiteral("settings-page"));
-    EXPECT_EQ(product->page(), QuonPage::storage) << "an unknown page only shows the window";
+    EXPECT_EQ(product->window().page(), QuonPage::storage) << "an unknown page only shows the window";
     menu.showSettings();
-    EXPECT_EQ(product->page(), QuonPage::settings);
+    EXPECT_EQ(product->window().page(), QuonPage::settings);
     EXPECT_EQ(shown, 5);
 
     const int cleanUps = product->navigation().cleanUpRequests();
     menu.cleanUp();
-    EXPECT_EQ(product->page(), QuonPage::home);
+    EXPECT_EQ(product->window().page(), QuonPage::home);
     EXPECT_EQ(product->navigation().cleanUpRequests(), cleanUps + 1) << "Home is asked for its clean-up";
 
     menu.checkForUpdates();
-    EXPECT_EQ(product->page(), QuonPage::settings);
+    EXPECT_EQ(product->window().page(), QuonPage::settings);
     EXPECT_EQ(shown, 6) << "checking for updates does not bring the window forward";
     EXPECT_FALSE(menu.canUndo());
 }
@@ -294,13 +295,13 @@ TEST_F(QuonProductTest, SidebarGivesWayBelowItsWidthAndReturnsOnlyWhenHiddenForR
     const Step steps[] = { { 1000, true }, { 890, true },  { 875, false }, { 0, false },
                            { 890, false }, { 899, false }, { 900, true },  { 1440, true } };
     for (const Step &step : steps) {
-        product->layoutForWidth(step.width);
-        EXPECT_EQ(product->sidebarShown(), step.shown) << step.width;
+        product->window().layoutForWidth(step.width);
+        EXPECT_EQ(product->window().sidebarShown(), step.shown) << step.width;
     }
     // Hidden by the user: widening does not bring it back.
-    product->setSidebarShown(false);
-    product->layoutForWidth(1440);
-    EXPECT_FALSE(product->sidebarShown());
+    product->window().setSidebarShown(false);
+    product->window().layoutForWidth(1440);
+    EXPECT_FALSE(product->window().sidebarShown());
 }
 
 // The main window's shell over the product, in a window of the default size.
@@ -344,7 +345,7 @@ TEST_F(QuonShellTest, ShowsEachPageOverTheRootModel)
                                                   { QuonPage::privacy, "PrivacyPage" },
                                                   { QuonPage::settings, "QuonSettings" } };
     for (const QuonPage page : allQuonPages) {
-        product->setPage(page);
+        product->window().setPage(page);
         QCoreApplication::processEvents();
         // Exactly one page shows, made without errors, and it is the page asked for.
         QStringList shown;
@@ -375,7 +376,7 @@ TEST_F(QuonShellTest, ShowsEachPageOverTheRootModel)
     EXPECT_EQ(line->property("text").toString(), "Updates are not set up in this copy.");
 
     shell->setWidth(800);
-    EXPECT_FALSE(product->sidebarShown());
+    EXPECT_FALSE(product->window().sidebarShown());
 }
 
 // The question shows over the shell with the product's words; its first button answers yes, and
@@ -391,8 +392,9 @@ TEST_F(QuonShellTest, QuestionAnswersFromItsButtons)
         return true;
     };
     for (const bool yes : { true, false }) {
-        QFuture<bool> answer = product->ask(QStringLiteral("Balance the Load?"),
-                                            QStringLiteral("Slows two apps."), QStringLiteral("Balance"));
+        QFuture<bool> answer
+            = product->window().ask(QStringLiteral("Balance the Load?"), QStringLiteral("Slows two apps."),
+                                    QStringLiteral("Balance"));
         ASSERT_TRUE(QTest::qWaitFor([&] {
             auto *confirm = window.findChild<QQuickItem *>(QStringLiteral("confirmButton"));
             return confirm && confirm->isVisible() && confirm->property("text").toString() == "Balance";
@@ -401,7 +403,8 @@ TEST_F(QuonShellTest, QuestionAnswersFromItsButtons)
             [&] { return click(yes ? "confirmButton" : "cancelButton") && answer.isFinished(); }));
         EXPECT_EQ(answer.result(), yes);
     }
-    QFuture<bool> escaped = product->ask(QStringLiteral("Move?"), QString(), QStringLiteral("Move"), true);
+    QFuture<bool> escaped
+        = product->window().ask(QStringLiteral("Move?"), QString(), QStringLiteral("Move"), true);
     ASSERT_TRUE(QTest::qWaitFor([&] {
         auto *confirm = window.findChild<QQuickItem *>(QStringLiteral("confirmButton"));
         return confirm && confirm->isVisible();

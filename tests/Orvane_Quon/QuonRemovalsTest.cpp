@@ -43,12 +43,12 @@ FileItem removalsWritten(const QString &path)
 
 QString removalsText(const QuonProduct &product)
 {
-    return product.confirmation().toMap().value(QStringLiteral("text")).toString();
+    return product.window().confirmation().toMap().value(QStringLiteral("text")).toString();
 }
 
 QString removalsSymbol(const QuonProduct &product)
 {
-    return product.confirmation().toMap().value(QStringLiteral("symbol")).toString();
+    return product.window().confirmation().toMap().value(QStringLiteral("symbol")).toString();
 }
 
 // The waits end as soon as their condition holds; the long limit only keeps a loaded machine from
@@ -57,7 +57,7 @@ constexpr int removalsPatience = 60'000;
 
 bool removalsAsked(const QuonProduct &product)
 {
-    return QTest::qWaitFor([&] { return product.question().isValid(); }, removalsPatience);
+    return QTest::qWaitFor([&] { return product.window().question().isValid(); }, removalsPatience);
 }
 
 bool removalsConfirmed(const QuonProduct &product, const QString &text)
@@ -110,7 +110,7 @@ TEST_F(QuonProductTest, RemovalAsksMovesAndUndoesOnce)
 
     static_cast<void>(product->handle(homeui::HomeRequest::deleteFiles({ first, outside, second })));
     ASSERT_TRUE(removalsAsked(*product));
-    const QVariantMap question = product->question().toMap();
+    const QVariantMap question = product->window().question().toMap();
     EXPECT_EQ(question.value("title").toString(), "Move 2 items to the Trash?")
         << "the outside file is left out";
     EXPECT_EQ(question.value("confirm").toString(), "Move to Trash");
@@ -119,8 +119,8 @@ TEST_F(QuonProductTest, RemovalAsksMovesAndUndoesOnce)
     EXPECT_EQ(product->removals()->removal()->files, QList<FileItem>({ first, second }));
 
     // The yes, then the question's own closing (which answers no): the confirmed files still move.
-    product->answerQuestion(true);
-    product->answerQuestion(false);
+    product->window().answerQuestion(true);
+    product->window().answerQuestion(false);
     ASSERT_TRUE(removalsConfirmed(*product, "Moved 2 items to the Trash · Ctrl+Z puts them back"));
     EXPECT_EQ(removalsSymbol(*product), "trash");
     EXPECT_FALSE(product->removals()->removal());
@@ -146,18 +146,19 @@ TEST_F(QuonProductTest, CancelledOrRefusedRemovalsMoveNothing)
     const FileItem kept = removalsWritten(documents + "/kept.txt");
     static_cast<void>(product->handle(homeui::HomeRequest::deleteFiles({ kept })));
     ASSERT_TRUE(removalsAsked(*product));
-    EXPECT_EQ(product->question().toMap().value("title").toString(), "Move “kept.txt” to the Trash?");
-    product->answerQuestion(false);
+    EXPECT_EQ(product->window().question().toMap().value("title").toString(),
+              "Move “kept.txt” to the Trash?");
+    product->window().answerQuestion(false);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !product->removals()->removal(); }, removalsPatience));
     EXPECT_TRUE(QFileInfo::exists(kept.path));
-    EXPECT_FALSE(product->confirmation().isValid());
+    EXPECT_FALSE(product->window().confirmation().isValid());
     EXPECT_FALSE(product->removals()->canUndo());
 
     // Every file refused: the first one's reason, and no question.
     QTemporaryDir elsewhere;
     const FileItem outside = removalsWritten(elsewhere.filePath("outside.txt"));
     static_cast<void>(product->handle(homeui::HomeRequest::deleteFiles({ outside })));
-    EXPECT_FALSE(product->question().isValid());
+    EXPECT_FALSE(product->window().question().isValid());
     EXPECT_EQ(removalsText(*product),
               "outside.txt is not in your home folder, so Orvane Quon leaves it alone.");
     EXPECT_EQ(removalsSymbol(*product), "lock");
@@ -165,16 +166,16 @@ TEST_F(QuonProductTest, CancelledOrRefusedRemovalsMoveNothing)
     // Freeing space shows the Storage page; a deletion without files is none, and the words of a deletion or
     // of freeing space asked of the agent are neither.
     static_cast<void>(product->handle(homeui::HomeRequest::deleteFiles({})));
-    EXPECT_FALSE(product->question().isValid());
+    EXPECT_FALSE(product->window().question().isValid());
     static_cast<void>(product->handle(homeui::HomeRequest::asked(QStringLiteral("Delete it"), { kept })));
-    EXPECT_FALSE(product->question().isValid());
+    EXPECT_FALSE(product->window().question().isValid());
     static_cast<void>(
         product->handle(homeui::HomeRequest::asked(homeui::HomeRequest::freeSpace(true).sentence, {})));
-    EXPECT_EQ(product->page(), QuonPage::home);
+    EXPECT_EQ(product->window().page(), QuonPage::home);
     for (const bool cleaning : { true, false }) {
-        product->setPage(QuonPage::home);
+        product->window().setPage(QuonPage::home);
         static_cast<void>(product->handle(homeui::HomeRequest::freeSpace(cleaning)));
-        EXPECT_EQ(product->page(), QuonPage::storage) << cleaning;
+        EXPECT_EQ(product->window().page(), QuonPage::storage) << cleaning;
     }
 }
 
@@ -185,7 +186,7 @@ TEST_F(QuonProductTest, MoveOfVanishedFilesKeepsTheEarlierUndo)
     const FileItem earlier = removalsWritten(documents + "/earlier.txt");
     static_cast<void>(product->handle(homeui::HomeRequest::deleteFiles({ earlier })));
     ASSERT_TRUE(removalsAsked(*product));
-    product->answerQuestion(true);
+    product->window().answerQuestion(true);
     ASSERT_TRUE(removalsConfirmed(*product, "Moved 1 item to the Trash · Ctrl+Z puts it back"));
 
     const FileItem gone = removalsWritten(documents + "/gone.txt");
@@ -194,7 +195,7 @@ TEST_F(QuonProductTest, MoveOfVanishedFilesKeepsTheEarlierUndo)
     ASSERT_TRUE(removalsAsked(*product));
     ASSERT_TRUE(QFile::remove(gone.path));
     ASSERT_TRUE(QFile::remove(vanished.path));
-    product->answerQuestion(true);
+    product->window().answerQuestion(true);
     ASSERT_TRUE(QTest::qWaitFor([&] { return removalsSymbol(*product) == "info.circle"; }, removalsPatience));
     EXPECT_TRUE(removalsText(*product).contains("gone.txt")) << removalsText(*product).toStdString();
     EXPECT_FALSE(removalsText(*product).contains("vanished.txt"));
@@ -217,16 +218,16 @@ TEST_F(QuonProductTest, FileCommandsAskTheTrashAndThePins)
 
     commands.reveal({}); // nothing to show: no confirmation
     QCoreApplication::processEvents();
-    EXPECT_FALSE(product->confirmation().isValid());
+    EXPECT_FALSE(product->window().confirmation().isValid());
     commands.reveal({ one.url() });
     ASSERT_TRUE(removalsConfirmed(*product, "Shown in the file manager (a sandbox's stand-in)"));
 
     commands.remove({ one.url(), two.url() });
     ASSERT_TRUE(removalsAsked(*product));
-    EXPECT_EQ(product->question().toMap().value("title").toString(), "Move 2 items to the Trash?");
+    EXPECT_EQ(product->window().question().toMap().value("title").toString(), "Move 2 items to the Trash?");
     ASSERT_TRUE(product->removals()->removal());
     EXPECT_EQ(product->removals()->removal()->files.constFirst().size, 8);
-    product->answerQuestion(false);
+    product->window().answerQuestion(false);
 
     // A folder that cannot be resolved counts as pinned without its trailing "/".
     const QString folder = documents + "/Projects";
@@ -242,7 +243,7 @@ TEST_F(QuonProductTest, FileCommandsAskTheTrashAndThePins)
 TEST_F(QuonProductTest, SavedSearchesAreConfirmedByName)
 {
     product->saveSearch(QStringLiteral("   "));
-    EXPECT_FALSE(product->confirmation().isValid());
+    EXPECT_FALSE(product->window().confirmation().isValid());
     product->saveSearch(QStringLiteral("big photos"));
     EXPECT_EQ(removalsText(*product), "Saved “Big photos” to the sidebar");
     EXPECT_EQ(removalsSymbol(*product), "folder.badge.gearshape");
@@ -256,9 +257,9 @@ TEST_F(QuonProductTest, SavedSearchesAreConfirmedByName)
 // Each of the checkup's nine actions lands where it should.
 TEST_F(QuonProductTest, CheckupActionsAreCarriedOut)
 {
-    product->setPage(QuonPage::settings);
+    product->window().setPage(QuonPage::settings);
     product->perform(checkup::ShowActivity { ActivityTab::memory });
-    EXPECT_EQ(product->page(), QuonPage::health);
+    EXPECT_EQ(product->window().page(), QuonPage::health);
     EXPECT_EQ(product->checkup().mode(), agentui::CheckupModel::Mode::activity);
     EXPECT_EQ(product->checkup().tab(), ActivityTab::memory);
 
@@ -267,35 +268,35 @@ TEST_F(QuonProductTest, CheckupActionsAreCarriedOut)
     EXPECT_TRUE(product->balance().presented());
 
     product->perform(checkup::ShowStorage {});
-    EXPECT_EQ(product->page(), QuonPage::storage);
+    EXPECT_EQ(product->window().page(), QuonPage::storage);
     const int cleanUps = product->navigation().cleanUpRequests();
     product->perform(checkup::CleanUp {});
-    EXPECT_EQ(product->page(), QuonPage::home);
+    EXPECT_EQ(product->window().page(), QuonPage::home);
     EXPECT_EQ(product->navigation().cleanUpRequests(), cleanUps + 1);
 
     // The Storage page's requests go to Home's clean-up as well.
-    product->setPage(QuonPage::storage);
+    product->window().setPage(QuonPage::storage);
     emit product->storagePage()->ask(QStringLiteral("Free up space by clearing caches"));
-    EXPECT_EQ(product->page(), QuonPage::home);
+    EXPECT_EQ(product->window().page(), QuonPage::home);
     EXPECT_EQ(product->navigation().cleanUpRequests(), cleanUps + 2);
 
     product->perform(checkup::Restart {});
     ASSERT_TRUE(removalsAsked(*product));
-    EXPECT_EQ(product->question().toMap().value("title").toString(), "Restart this computer?");
-    product->answerQuestion(false);
+    EXPECT_EQ(product->window().question().toMap().value("title").toString(), "Restart this computer?");
+    product->window().answerQuestion(false);
     ASSERT_TRUE(removalsConfirmed(*product, "Nothing was restarted"));
     product->perform(checkup::Restart {});
     ASSERT_TRUE(removalsAsked(*product));
-    product->answerQuestion(true);
+    product->window().answerQuestion(true);
     ASSERT_TRUE(removalsConfirmed(*product, "Restart asked of the sandbox's stand-in computer"));
     EXPECT_EQ(removalsSymbol(*product), "restart");
 
     product->perform(
         checkup::TurnOffLaunchAgent { product->live().home + "/Library/LaunchAgents/x.plist", "Helper" });
     ASSERT_TRUE(removalsAsked(*product));
-    EXPECT_EQ(product->question().toMap().value("title").toString(), "Turn off Helper?");
-    EXPECT_EQ(product->question().toMap().value("confirm").toString(), "Turn Off");
-    product->answerQuestion(false);
+    EXPECT_EQ(product->window().question().toMap().value("title").toString(), "Turn off Helper?");
+    EXPECT_EQ(product->window().question().toMap().value("confirm").toString(), "Turn Off");
+    product->window().answerQuestion(false);
     EXPECT_FALSE(product->removals()->canUndo());
 
     product->perform(checkup::Quit { 2'000'000'000, "Ghost" });
@@ -366,7 +367,7 @@ TEST_F(QuonProductTest, RemovedFilesLeaveTheShownPagesAtOnceAndComeBackWithUndo)
 
     static_cast<void>(product->handle(homeui::HomeRequest::deleteFiles(page->chosenItems())));
     ASSERT_TRUE(removalsAsked(*product));
-    product->answerQuestion(true);
+    product->window().answerQuestion(true);
     ASSERT_TRUE(removalsConfirmed(*product, "Moved 1 item to the Trash · Ctrl+Z puts it back"));
     // At once, before any new reading: the list, the choice and the header's count.
     EXPECT_FALSE(removalsListed(*page).contains(removed));
@@ -396,7 +397,7 @@ TEST_F(QuonProductTest, RemovedFilesLeaveTheShownPagesAtOnceAndComeBackWithUndo)
     ASSERT_EQ(duplicates->deleteTitle(), "Delete 2 extra copies");
     duplicates->sendRequest();
     ASSERT_TRUE(removalsAsked(*product));
-    product->answerQuestion(true);
+    product->window().answerQuestion(true);
     ASSERT_TRUE(removalsConfirmed(*product, "Moved 2 items to the Trash · Ctrl+Z puts them back"));
     EXPECT_TRUE(duplicates->groups() && duplicates->groups()->isEmpty());
     EXPECT_EQ(duplicates->deleteTitle(), QString());

@@ -125,7 +125,7 @@ TEST_F(QuonRootTest, TheWelcomeShowsUntilContinueAndStoresWelcomed)
     window.requestActivate();
     QTest::keyClick(&window, Qt::Key_Return);
     QCoreApplication::processEvents();
-    EXPECT_TRUE(product.welcomed());
+    EXPECT_TRUE(product.window()->welcomed());
     EXPECT_EQ(store.boolValue(settingsKey::welcomed), true);
     EXPECT_EQ(FileSettingsStore(folder.filePath("settings.plist")).boolValue(settingsKey::welcomed), true);
 }
@@ -142,13 +142,13 @@ TEST_F(QuonRootTest, ContinueButtonAndAnAlreadyWelcomedStart)
         const auto buttons = visibleItemsWithText(root, "Continue");
         ASSERT_EQ(buttons.size(), 1);
         QMetaObject::invokeMethod(buttons.constFirst(), "clicked");
-        EXPECT_TRUE(product.welcomed());
+        EXPECT_TRUE(product.window()->welcomed());
         delete root;
     }
     // The next start goes straight past the welcome.
     QuonState state;
     WelcomeProduct product(store);
-    EXPECT_TRUE(product.welcomed());
+    EXPECT_TRUE(product.window()->welcomed());
     QQuickItem *root = show(state);
     ASSERT_TRUE(root);
     state.becomeReady(&product);
@@ -159,14 +159,16 @@ TEST_F(QuonRootTest, ContinueButtonAndAnAlreadyWelcomedStart)
 
 TEST_F(QuonRootTest, AConfirmationFloatsOverTheWelcomeWithoutBlockingContinueAndFadesWithItsWords)
 {
-    // A root model with a confirmation on screen.
-    QQmlPropertyMap product;
-    product.insert(QStringLiteral("welcomed"), false);
+    // A root model whose window has a confirmation on screen.
+    QQmlPropertyMap windowState;
+    windowState.insert(QStringLiteral("welcomed"), false);
     const QString text = QStringLiteral("Moved 2 items to the Trash \u00B7 \u2318Z puts them back");
-    product.insert(QStringLiteral("confirmation"),
-                   QVariantMap { { QStringLiteral("id"), 1 },
-                                 { QStringLiteral("text"), text },
-                                 { QStringLiteral("symbol"), QStringLiteral("trash") } });
+    windowState.insert(QStringLiteral("confirmation"),
+                       QVariantMap { { QStringLiteral("id"), 1 },
+                                     { QStringLiteral("text"), text },
+                                     { QStringLiteral("symbol"), QStringLiteral("trash") } });
+    QQmlPropertyMap product;
+    product.insert(QStringLiteral("window"), QVariant::fromValue<QObject *>(&windowState));
     QuonState state;
     QQuickItem *root = show(state);
     ASSERT_TRUE(root);
@@ -184,11 +186,12 @@ TEST_F(QuonRootTest, AConfirmationFloatsOverTheWelcomeWithoutBlockingContinueAnd
     QQuickItem *button = buttons.constFirst();
     const QPointF centre = button->mapToScene(QPointF(button->width() / 2, button->height() / 2));
     QTest::mouseClick(&window, Qt::LeftButton, {}, centre.toPoint());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return product.value(QStringLiteral("welcomed")).toBool(); }, 1000));
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return windowState.value(QStringLiteral("welcomed")).toBool(); }, 1000));
 
     // When the confirmation ends, the banner fades with its words, as wide as before, then hides.
     const qreal width = banners.constFirst()->parentItem()->width();
-    product.insert(QStringLiteral("confirmation"), QVariant());
+    windowState.insert(QStringLiteral("confirmation"), QVariant());
     QCoreApplication::processEvents();
     const auto fading = visibleItemsWithText(root, text);
     ASSERT_EQ(fading.size(), 1) << "the banner lost its words while fading";

@@ -105,12 +105,12 @@ TEST_F(QuonProductTest, SidebarSelectionFollowsAndMovesTheRootModel)
     EXPECT_EQ(sidebar.selectedIndex(), sidebarIndexOf(sidebar.sections(), "Home")) << "the overview's row";
 
     // Choosing Recents while Settings is in front shows Home at Recents.
-    product->setPage(QuonPage::settings);
+    product->window().setPage(QuonPage::settings);
     EXPECT_EQ(sidebar.selection(), QuonTarget::page(QuonPage::settings));
     QSignalSpy moves(&product->navigation(), &homeui::HomeNavigation::currentChanged);
     const QuonTarget recents = QuonTarget::home(HomeDestination::list(SmartList::recents));
     sidebar.select(recents);
-    EXPECT_EQ(product->page(), QuonPage::home);
+    EXPECT_EQ(product->window().page(), QuonPage::home);
     EXPECT_EQ(product->navigation().current(), HomeDestination::list(SmartList::recents));
     EXPECT_EQ(sidebar.selection(), recents);
     EXPECT_EQ(moves.count(), 1) << "the root model's move does not come back as a second one";
@@ -121,7 +121,7 @@ TEST_F(QuonProductTest, SidebarSelectionFollowsAndMovesTheRootModel)
     EXPECT_EQ(moves.count(), 2);
 
     // "Home" at the Home overview changes neither the page nor the navigation; from a list it goes home.
-    QSignalSpy pages(product.get(), &QuonProduct::pageChanged);
+    QSignalSpy pages(&product->window(), &QuonWindowState::pageChanged);
     sidebar.select(QuonTarget::page(QuonPage::home));
     EXPECT_EQ(moves.count(), 2);
     EXPECT_EQ(pages.count(), 0);
@@ -130,12 +130,12 @@ TEST_F(QuonProductTest, SidebarSelectionFollowsAndMovesTheRootModel)
     EXPECT_EQ(product->navigation().current(), HomeDestination::home());
 
     // A menu's move of the page moves the selection to that page's row.
-    product->setPage(QuonPage::privacy);
+    product->window().setPage(QuonPage::privacy);
     EXPECT_EQ(sidebar.selection(), QuonTarget::page(QuonPage::privacy));
     EXPECT_EQ(sidebar.selectedIndex(), sidebarIndexOf(sidebar.sections(), "Privacy"));
     // Choosing a row by its index, as the view does.
     sidebar.choose(sidebarIndexOf(sidebar.sections(), "Storage"));
-    EXPECT_EQ(product->page(), QuonPage::storage);
+    EXPECT_EQ(product->window().page(), QuonPage::storage);
 }
 
 TEST_F(QuonProductTest, SavedSearchRowsComeAndGoAtOnce)

@@ -90,7 +90,7 @@ protected:
     // What the page in front reads before it shows it all.
     static std::function<bool()> pageRead(QuonProduct &product)
     {
-        switch (product.page()) {
+        switch (product.window().page()) {
         case QuonPage::home:
             return [&product] {
                 return !product.home().isReading() && !product.homePage()->waitingForSummary();
@@ -134,7 +134,7 @@ TEST_F(WindowFitTest, EveryPageFitsAtTheSmallestAndAWideSize)
     ASSERT_TRUE(delegate.applicationDidFinishLaunching(launch));
     ASSERT_TRUE(QTest::qWaitFor([&] { return delegate.state().phase() == QuonState::Phase::ready; }, 30'000));
     QuonProduct &product = *delegate.product();
-    product.setWelcomed(true);
+    product.window().setWelcomed(true);
     QQuickWindow &window = *delegate.window();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     // The welcome fades out over the pages.
@@ -154,7 +154,7 @@ TEST_F(WindowFitTest, EveryPageFitsAtTheSmallestAndAWideSize)
         ASSERT_TRUE(QTest::qWaitFor([&] { return window.size() == QSize(size.width, size.height); }, 10'000))
             << at.toStdString();
         for (const QuonPage page : allQuonPages) {
-            product.setPage(page);
+            product.window().setPage(page);
             const QString place = quonPageName(page) + QStringLiteral(" at ") + at;
             ASSERT_TRUE(QTest::qWaitFor(pageRead(product), 30'000)) << place.toStdString();
             ASSERT_TRUE(QQuickTest::qWaitForPolish(&window, 10'000)) << place.toStdString();

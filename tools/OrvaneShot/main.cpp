@@ -676,8 +676,8 @@ int main(int argc, char *argv[])
             say(stderr, QStringLiteral("orvane-shot: the start-up did not make the root model."));
             return 1;
         }
-        product->setWelcomed(true);
-        product->setPage(*frontPage);
+        product->window().setWelcomed(true);
+        product->window().setPage(*frontPage);
         if (parser.isSet(span)) {
             const auto spanChosen = fromString<agentui::HistorySpan>(parser.value(span));
             if (!spanChosen) {
@@ -705,8 +705,8 @@ int main(int argc, char *argv[])
             QObject::connect(
                 delegate.window(), &QQuickWindow::frameSwapped, product,
                 [product] {
-                    product->show(design::Confirmation::announce(QStringLiteral("Moved 3 items to the Trash"),
-                                                                 QStringLiteral("trash")));
+                    product->window().show(design::Confirmation::announce(
+                        QStringLiteral("Moved 3 items to the Trash"), QStringLiteral("trash")));
                 },
                 Qt::SingleShotConnection);
         }
@@ -722,9 +722,9 @@ int main(int argc, char *argv[])
                 file.size = bytes;
                 files.append(file);
             }
-            static_cast<void>(product->ask(QuonRemovals::trashQuestionTitle(files),
-                                           QuonRemovals::trashQuestionMessage(files, QLocale()),
-                                           QStringLiteral("Move to Trash"), true));
+            static_cast<void>(product->window().ask(QuonRemovals::trashQuestionTitle(files),
+                                                    QuonRemovals::trashQuestionMessage(files, QLocale()),
+                                                    QStringLiteral("Move to Trash"), true));
         }
     }
     if (heldState == QStringLiteral("failed"))

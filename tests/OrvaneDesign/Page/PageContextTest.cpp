@@ -178,6 +178,30 @@ Window {
     EXPECT_EQ(elsewhere->property("reason").toString(), QStringLiteral("unavailable"));
 }
 
+// A popup handed to another item reads that item's values: its `parent` changing is followed, as an
+// item's parent is.
+TEST_F(PageContextTest, APopupGivenAnotherParentReadsItsValues)
+{
+    // The second item's value is also the default one, so only the first item's can be read after the
+    // move: a popup that lost its way would read the default.
+    QObject *root = make(R"(
+Window {
+    Item { objectName: "first"; PageContext.asksOrvane: false }
+    Item {
+        PageContext.asksOrvane: true
+        Popup { objectName: "popup"; property bool asks: PageContext.asksOrvane }
+    }
+}
+)");
+    ASSERT_TRUE(root);
+    QObject *popup = find(root, "popup");
+    ASSERT_TRUE(popup);
+    EXPECT_TRUE(popup->property("asks").toBool());
+    auto *first = qobject_cast<QQuickItem *>(find(root, "first"));
+    ASSERT_TRUE(popup->setProperty("parent", QVariant::fromValue(first)));
+    EXPECT_FALSE(popup->property("asks").toBool());
+}
+
 TEST_F(PageContextTest, AValueSetAboveLaterReachesViewsAlreadyReading)
 {
     QQuickItem top;
