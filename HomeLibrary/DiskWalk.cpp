@@ -333,7 +333,14 @@ bool DiskWalk::walk(const QString &root, const std::function<void(Facts &&)> &ea
                 if (node->state.load() == 2 && node->nextPart.load() < node->parts) {
                     other = { node, true };
                 } else if (work.empty()) {
-                    changed.wait(guard, [&] { return node->state.load() == 3 || !work.empty(); });
+                    changed.wait(guard, [&] { return node->state.load() == 3 || !work.empty() || finished; });
+                    if (finished && node->state.load() != 3) {
+                        // A worker's failure stopped the walk, maybe with this node in its hands: the
+                        // node will never be complete, so the failure is handed on instead.
+                        guard.unlock();
+                        workers.join();
+                        return;
+                    }
                     continue;
                 } else {
                     other = std::move(work.back());

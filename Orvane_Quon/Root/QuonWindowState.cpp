@@ -1,6 +1,6 @@
 #include "Orvane_Quon/Root/QuonWindowState.h"
 
-#include "OrvaneDesign/Files/FileCommands.h"
+#include "OrvaneDesign/Page/FileCommands.h"
 
 #include <QTimer>
 

@@ -7,7 +7,9 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <stdexcept>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 using namespace orvane::library;
@@ -127,6 +129,39 @@ TEST(DiskWalk, aLargeFolderSharedAmongTheThreadsKeepsTheSerialOrder)
         EXPECT_FALSE(serialWhole);
         EXPECT_FALSE(parallelWhole);
     }
+}
+
+// The system's clock, but for the walk's other threads: they fail when they look at it, as a worker
+// that runs out of memory does.
+class FailingOnOtherThreads final : public orvane::Clock {
+public:
+    MonotonicTime monotonicNow() const override
+    {
+        if (std::this_thread::get_id() != m_caller)
+            throw std::runtime_error("a worker failed");
+        return orvane::Clock::system().monotonicNow();
+    }
+    QDateTime wallNow() const override { return orvane::Clock::system().wallNow(); }
+
+private:
+    QCoro::Task<bool> sleepFor(std::chrono::milliseconds duration, orvane::CancellationFlag cancel) override
+    {
+        return orvane::Clock::system().sleep(duration, std::move(cancel));
+    }
+
+    const std::thread::id m_caller = std::this_thread::get_id();
+};
+
+TEST(DiskWalk, AWorkersFailureEndsTheWalkAndComesOutOfIt)
+{
+    HomeBuilder home;
+    makeHome(home);
+    ASSERT_TRUE(home.ok()) << home.errorText().toStdString();
+    const LibraryScope scope(home.root(), QStringList {});
+    const FailingOnOtherThreads clock;
+    const DiskWalk walk(scope, 300'000, later, 4, clock);
+    // The walk ends and hands the failure on, rather than ending the process.
+    EXPECT_THROW(walk.run(home.root(), [](Facts &&) {}), std::runtime_error);
 }
 
 TEST(DiskWalk, namesThatAreNotUtf8AreLeftOutAndCountedNeverMisnamed)
