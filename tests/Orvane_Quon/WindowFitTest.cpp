@@ -8,6 +8,11 @@
 #include "OrvaneAgentUI/StoragePage/StoragePageState.h"
 #include "OrvaneHomeUI/HomeModel/HomeModel.h"
 #include "OrvaneHomeUI/HomePage/HomePageState.h"
+#include "OrvaneHomeUI/Navigation/HomeDestination.h"
+#include "OrvaneHomeUI/Navigation/HomeNavigation.h"
+#include "OrvaneHomeUI/Pages/DuplicatesModel.h"
+#include "OrvaneHomeUI/Search/FileSearchModel.h"
+#include "OrvaneHomeUI/Shell/HomeShell.h"
 #include "OrvaneSpec/Concurrency/Offload.h"
 #include "Orvane_Quon/Root/QuonProduct.h"
 #include "Orvane_Quon/Startup/QuonDelegate.h"
@@ -70,6 +75,24 @@ struct WindowSize {
 // The smallest window and a wide one.
 constexpr WindowSize sizes[] = { { 720, 600 }, { 1920, 1080 } };
 
+// How many controls Tab reaches at least on each page over the sandbox: Home's toolbar and cards, the
+// checkup's score and cards, the Storage page's buttons and explanations, the shortcut picker; the
+// Privacy page of a sandbox that sent nothing has no control.
+int leastReached(QuonPage page)
+{
+    switch (page) {
+    case QuonPage::home:
+    case QuonPage::health:
+    case QuonPage::storage:
+        return 3;
+    case QuonPage::settings:
+        return 1;
+    case QuonPage::privacy:
+        break;
+    }
+    return 0;
+}
+
 class WindowFitTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { QQuickWindow::setGraphicsApi(QSGRendererInterface::Software); }
@@ -118,8 +141,11 @@ protected:
     }
 
     // One run of the application, its window brought to each size in turn and each page shown at each
-    // size once it has read what it shows: `check` looks at that page.
-    void everyPageAtEachSize(const std::function<void(QQuickWindow &, QuonPage, const QString &)> &check)
+    // size once it has read what it shows: `check` looks at that page, given how many controls Tab
+    // reaches there at least. With `homePlaces`, Home's own pages (a folder, the Duplicates page, the
+    // download sources, a search) are looked at too.
+    void everyPageAtEachSize(const std::function<void(QQuickWindow &, int, const QString &)> &check,
+                             bool homePlaces = false)
     {
         QuonDelegate delegate;
         delegate.applicationWillFinishLaunching();
@@ -148,8 +174,47 @@ protected:
                 const QString place = quonPageName(page) + QStringLiteral(" at ") + at;
                 ASSERT_TRUE(QTest::qWaitFor(pageRead(product), 30'000)) << place.toStdString();
                 ASSERT_TRUE(QQuickTest::qWaitForPolish(&window, 10'000)) << place.toStdString();
-                check(window, page, place);
+                check(window, leastReached(page), place);
             }
+            if (!homePlaces)
+                continue;
+            product.setPage(QuonPage::home);
+            homeui::HomeShell &shell = *product.homeShell();
+            const QString downloads = QDir(sandbox.path()).filePath(QStringLiteral("Downloads"));
+            const QString searched = QStringLiteral("budget");
+            const struct {
+                homeui::HomeDestination destination;
+                const char *name;
+                int least; // the search field has the focus already, and Tab counts it only once left
+                std::function<bool()> read;
+            } places[] = {
+                { homeui::HomeDestination::folder(downloads), "Downloads", 2,
+                  [&] {
+                      const QQuickItem *files
+                          = test::visibleItemNamed(window.contentItem(), QStringLiteral("fileView"));
+                      return files && files->property("count").toInt() > 0;
+                  } },
+                { homeui::HomeDestination::list(SmartList::duplicates), "Duplicates", 0,
+                  [&] {
+                      const homeui::DuplicatesModel *model = shell.duplicatesPageModel();
+                      return model->hasGroups() && !model->isLoading();
+                  } },
+                { homeui::HomeDestination::sources(), "Downloaded from", 0,
+                  [&] { return shell.sourcesPageModel()->hasGroups(); } },
+                { homeui::HomeDestination::search(searched), "a search", 3,
+                  [&] {
+                      const homeui::FileSearchModel *model = shell.searchPageModel(searched);
+                      return model->hasResult() && !model->isSearching();
+                  } },
+            };
+            for (const auto &shown : places) {
+                product.navigation().go(shown.destination);
+                const QString place = QString::fromLatin1(shown.name) + QStringLiteral(" at ") + at;
+                ASSERT_TRUE(QTest::qWaitFor(shown.read, 30'000)) << place.toStdString();
+                ASSERT_TRUE(QQuickTest::qWaitForPolish(&window, 10'000)) << place.toStdString();
+                check(window, shown.least, place);
+            }
+            product.navigation().go(homeui::HomeDestination::home());
         }
     }
 
@@ -160,42 +225,25 @@ protected:
 TEST_F(WindowFitTest, EveryPageFitsAtTheSmallestAndAWideSize)
 {
     QStringList faults;
-    everyPageAtEachSize([&faults](QQuickWindow &window, QuonPage, const QString &place) {
-        faults << faultsOf(window, place);
-    });
+    everyPageAtEachSize(
+        [&faults](QQuickWindow &window, int, const QString &place) { faults << faultsOf(window, place); });
     EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults:\n" << faults.join(u'\n').toStdString();
 }
 
-// How many controls Tab reaches at least on each page over the sandbox: Home's toolbar and cards, the
-// checkup's score and cards, the Storage page's buttons and explanations, the shortcut picker; the
-// Privacy page of a sandbox that sent nothing has no control.
-int leastReached(QuonPage page)
-{
-    switch (page) {
-    case QuonPage::home:
-    case QuonPage::health:
-    case QuonPage::storage:
-        return 3;
-    case QuonPage::settings:
-        return 1;
-    case QuonPage::privacy:
-        break;
-    }
-    return 0;
-}
-
-// Tab walks every page with its sidebar and toolbar, at the smallest window and a wide one: each control
-// it stops at shows a ring (or its caret) and lies in sight.
+// Tab walks every page with its sidebar and toolbar, and Home's own pages, at the smallest window and a
+// wide one: each control it stops at shows a ring (or its caret) and lies in sight.
 TEST_F(WindowFitTest, EveryControlTheTabKeyReachesShowsTheFocus)
 {
     QStringList faults;
-    everyPageAtEachSize([&faults](QQuickWindow &window, QuonPage page, const QString &place) {
-        QStringList reached;
-        for (const QString &fault : test::focusFaults(window, window.contentItem(), &reached))
-            faults << place + QStringLiteral(": ") + fault;
-        EXPECT_GE(reached.size(), leastReached(page)) << place.toStdString() << ":\n"
-                                                      << reached.join(u'\n').toStdString();
-    });
+    everyPageAtEachSize(
+        [&faults](QQuickWindow &window, int least, const QString &place) {
+            QStringList reached;
+            for (const QString &fault : test::focusFaults(window, window.contentItem(), &reached))
+                faults << place + QStringLiteral(": ") + fault;
+            EXPECT_GE(reached.size(), least) << place.toStdString() << ":\n"
+                                             << reached.join(u'\n').toStdString();
+        },
+        true);
     EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults:\n" << faults.join(u'\n').toStdString();
 }
 
