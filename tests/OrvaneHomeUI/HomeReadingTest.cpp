@@ -138,6 +138,29 @@ TEST_F(HomeReadingTest, AFreshSnapshotsRecentsAreReadAgainAfterTheStartRefreshDe
     settle();
 }
 
+// Stopped while it waits out the refresh delay (the application quitting just after a start), the
+// model's run ends then, without waiting for the delay or reading anything: the application's end
+// waits for it.
+TEST_F(HomeReadingTest, StoppingDuringTheStartRefreshDelayEndsTheRunAtOnce)
+{
+    {
+        HomeModel earlier(library, &storage, options, clock);
+        earlier.apply(HomeModel::FreeablePart { 77 });
+        earlier.save().waitForFinished();
+    }
+    clock.advance(std::chrono::hours(5));
+    library.kept = library.summaryValue;
+    options.startRefreshDelay = 10s;
+    HomeModel model(library, &storage, options, clock);
+    model.run();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model.freeable() == 77u; }));
+    ASSERT_TRUE(model.isRunning());
+    model.stop();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !model.isRunning(); })) << "the clock has not moved";
+    EXPECT_EQ(library.calls, QStringList {});
+    settle();
+}
+
 TEST_F(HomeReadingTest, AFreshSnapshotWithoutAKeptSummaryStillReadsAWholePass)
 {
     {
