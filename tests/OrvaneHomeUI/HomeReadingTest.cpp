@@ -50,6 +50,20 @@ protected:
 
     qsizetype passes() const { return library.count(QStringLiteral("summary")); }
 
+    // A snapshot an earlier run kept five hours ago, with a freeable space of 77 bytes, beside the
+    // library's kept summary; the next start waits `delay` before it reads its recent files again.
+    void keepAFreshSnapshot(std::chrono::milliseconds delay)
+    {
+        {
+            HomeModel earlier(library, &storage, options, clock);
+            earlier.apply(HomeModel::FreeablePart { 77 });
+            earlier.save().waitForFinished();
+        }
+        clock.advance(std::chrono::hours(5));
+        library.kept = library.summaryValue;
+        options.startRefreshDelay = delay;
+    }
+
     QTemporaryDir support;
     HomeModel::Options options = HomeModel::Options::make(QStringLiteral("/home/a"));
     test::FakeLibrary library;
@@ -116,14 +130,7 @@ TEST_F(HomeReadingTest, AFreshSnapshotFillsThePageAndRefetchesOnlyRecents)
 // delay has passed.
 TEST_F(HomeReadingTest, AFreshSnapshotsRecentsAreReadAgainAfterTheStartRefreshDelay)
 {
-    {
-        HomeModel earlier(library, &storage, options, clock);
-        earlier.apply(HomeModel::FreeablePart { 77 });
-        earlier.save().waitForFinished();
-    }
-    clock.advance(std::chrono::hours(5));
-    library.kept = library.summaryValue;
-    options.startRefreshDelay = 10s;
+    keepAFreshSnapshot(10s);
     HomeModel model(library, &storage, options, clock);
     model.run();
     ASSERT_TRUE(QTest::qWaitFor([&] { return model.freeable() == 77u; }));
@@ -143,14 +150,7 @@ TEST_F(HomeReadingTest, AFreshSnapshotsRecentsAreReadAgainAfterTheStartRefreshDe
 // waits for it.
 TEST_F(HomeReadingTest, StoppingDuringTheStartRefreshDelayEndsTheRunAtOnce)
 {
-    {
-        HomeModel earlier(library, &storage, options, clock);
-        earlier.apply(HomeModel::FreeablePart { 77 });
-        earlier.save().waitForFinished();
-    }
-    clock.advance(std::chrono::hours(5));
-    library.kept = library.summaryValue;
-    options.startRefreshDelay = 10s;
+    keepAFreshSnapshot(10s);
     HomeModel model(library, &storage, options, clock);
     model.run();
     ASSERT_TRUE(QTest::qWaitFor([&] { return model.freeable() == 77u; }));
