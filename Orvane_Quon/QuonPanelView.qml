@@ -91,6 +91,10 @@ Item {
                     color: Appearance.text
                     pointSize: 13
                 }
+
+                FocusRing {
+                    controlRadius: 12
+                }
             }
         }
 

@@ -142,14 +142,22 @@ CleanUpCard duplicatesCard(const std::optional<QList<DuplicateGroup>> &groups, b
 {
     CleanUpCard card;
     card.list = SmartList::duplicates;
+    // Compared only when the person asks: with nothing compared, or a comparison that stopped short
+    // and found nothing, no figure is on its way, and the card says so instead of seeming to count.
     if (!groups) {
         card.isPartial = true;
         card.detail = onDemand ? QStringLiteral("Open to compare") : QStringLiteral("Comparing contents");
+        if (onDemand)
+            card.figureNote = QStringLiteral("Not compared yet");
         return card;
     }
     if (groups->isEmpty()) {
         card.isPartial = !isComplete;
-        card.detail = isComplete ? QStringLiteral("No extra copies") : QStringLiteral("Comparing contents");
+        card.detail = isComplete ? QStringLiteral("No extra copies")
+            : onDemand           ? QStringLiteral("Open to look further")
+                                 : QStringLiteral("Comparing contents");
+        if (!isComplete && onDemand)
+            card.figureNote = QStringLiteral("None so far");
         return card;
     }
     quint64 bytes = 0;

@@ -146,5 +146,9 @@ Item {
         Accessible.name: card.section.title ?? ""
         Accessible.description: qsTr("Shows every reading for %1").arg(card.section.title ?? "")
         onClicked: card.clicked()
+
+        FocusRing {
+            controlRadius: 20
+        }
     }
 }

@@ -138,6 +138,10 @@ Item {
                             border.color: Appearance.separator
                         }
 
+                        FocusRing {
+                            controlRadius: 6
+                        }
+
                         contentItem: Text {
                             text: segment.modelData
                             horizontalAlignment: Text.AlignHCenter
@@ -175,6 +179,10 @@ Item {
                 clip: true
                 contentHeight: overviewColumn.implicitHeight + 40
                 boundsBehavior: Flickable.StopAtBounds
+
+                FocusReveal {
+                    flickable: overview
+                }
 
                 Column {
                     id: overviewColumn

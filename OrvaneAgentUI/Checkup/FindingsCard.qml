@@ -145,6 +145,10 @@ Item {
                 Accessible.name: card.state.findingsPhrase
                 Accessible.description: card.open ? qsTr("Hides the list") : qsTr("Shows what to look at")
                 onClicked: card.state.toggleFindings()
+
+                FocusRing {
+                    controlRadius: 10
+                }
             }
         }
 

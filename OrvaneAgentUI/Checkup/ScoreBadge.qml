@@ -30,6 +30,10 @@ Item {
         Accessible.role: Accessible.Button
         Accessible.name: qsTr("Health score %1, %2").arg(badge.value).arg(badge.score.grade ?? "")
         onClicked: explanation.opened ? explanation.close() : explanation.open()
+
+        FocusRing {
+            controlRadius: 26
+        }
     }
 
     Row {

@@ -117,6 +117,10 @@ Item {
             }
             onClicked: popup.opened ? popup.close() : popup.open()
 
+            FocusRing {
+                controlRadius: about.width / 2
+            }
+
             Popup {
                 id: popup
 

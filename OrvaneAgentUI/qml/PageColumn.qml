@@ -88,11 +88,17 @@ Item {
         id: eagerScroller
 
         Flickable {
+            id: eager
+
             contentWidth: width
             contentHeight: column.implicitHeight
             boundsBehavior: Flickable.StopAtBounds
             clip: true
             ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
+
+            FocusReveal {
+                flickable: eager
+            }
 
             TopFade {
                 parent: column
@@ -108,6 +114,8 @@ Item {
         id: lazyScroller
 
         ListView {
+            id: lazy
+
             model: column.parts.length
             spacing: column.spacing
             boundsBehavior: Flickable.StopAtBounds
@@ -118,6 +126,10 @@ Item {
                 height: stack.implicitHeight + 22 + column.spacing
             }
             footer: Item { height: 28 }
+
+            FocusReveal {
+                flickable: lazy
+            }
             delegate: Loader {
                 required property int index
 

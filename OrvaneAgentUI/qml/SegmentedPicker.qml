@@ -3,7 +3,8 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import OrvaneDesign
 
-// A segmented control: one segment per title, the chosen one raised; choosing one sets `currentIndex`.
+// A segmented control: one segment per title, the chosen one raised; choosing one sets `currentIndex`,
+// with the pointer or, once Tab brought the focus to it, with the arrow keys.
 // Each segment is as wide as its title (read at the chosen weight, so choosing moves nothing) and shares
 // what the picker has beyond that; a picker made narrower than its titles cuts them at their ends.
 Rectangle {
@@ -25,6 +26,13 @@ Rectangle {
     color: Appearance.quaternaryFill
     Accessible.role: Accessible.PageTabList
     Accessible.name: label
+    activeFocusOnTab: true
+    Keys.onLeftPressed: picker.currentIndex = Math.max(0, picker.currentIndex - 1)
+    Keys.onRightPressed: picker.currentIndex = Math.min(picker.titles.length - 1, picker.currentIndex + 1)
+
+    FocusRing {
+        controlRadius: picker.radius
+    }
 
     Row {
         id: measures

@@ -35,14 +35,8 @@ Item {
         opacity: card.down ? 0.08 : hover.hovered ? 0.03 : 0
     }
 
-    Rectangle {
-        anchors.fill: parent
-        anchors.margins: -3
-        radius: card.radius + 3
-        color: "transparent"
-        border.width: 2
-        border.color: Qt.rgba(Appearance.accent.r, Appearance.accent.g, Appearance.accent.b, 0.45)
-        visible: card.activeFocus
+    FocusRing {
+        controlRadius: card.radius
     }
 
     Item {

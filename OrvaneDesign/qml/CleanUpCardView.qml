@@ -5,21 +5,25 @@ import QtQuick.Controls
 import OrvaneDesign
 
 // One clean-up offer as a card: the space its files take in large figures (an ellipsis while it is still
-// counting), the list's symbol, title and first sentence, the library's detail line and samples.
+// counting, or the card's own words when no figure is on its way), the list's symbol, title and first
+// sentence, the library's detail line and samples.
 CardButton {
     id: card
 
-    // A clean-up card: { list, count, bytes, samples, detail, isPartial }.
-    property var cleanUp: ({ list: "duplicates", count: 0, bytes: 0, samples: [], detail: "", isPartial: false })
+    // A clean-up card: { list, count, bytes, samples, detail, isPartial, figureNote }.
+    property var cleanUp: ({ list: "duplicates", count: 0, bytes: 0, samples: [], detail: "", isPartial: false,
+                             figureNote: "" })
     readonly property var look: FileBlocks.listLook(cleanUp.list)
     readonly property var amount: FileBlocks.byteParts(cleanUp.bytes)
+    readonly property string figureNote: cleanUp.figureNote || ""
     readonly property bool counting: cleanUp.isPartial && cleanUp.count === 0
 
     radius: 20
     implicitWidth: 240
     implicitHeight: 164
     padding: 16
-    Accessible.name: look.title + ", " + (counting ? cleanUp.detail : amount.figure + " " + amount.unit)
+    Accessible.name: look.title + ", " + (figureNote !== "" ? figureNote + ", " + cleanUp.detail
+                                          : counting ? cleanUp.detail : amount.figure + " " + amount.unit)
     ToolTip.visible: tipHover.hovered
     ToolTip.delay: 800
     ToolTip.text: look.sentence
@@ -37,7 +41,7 @@ CardButton {
             height: figure.implicitHeight
 
             Text {
-                visible: card.counting
+                visible: card.counting && card.figureNote === ""
                 text: "…"
                 font.family: Appearance.fontFamily
                 font.pixelSize: TextStyle.cardFigure
@@ -45,10 +49,22 @@ CardButton {
                 color: Appearance.tertiaryText
             }
 
+            Text {
+                anchors.verticalCenter: parent.verticalCenter
+                width: parent.width - 26
+                visible: card.figureNote !== ""
+                text: card.figureNote
+                font.family: Appearance.fontFamily
+                font.pixelSize: TextStyle.title3
+                font.weight: Font.Medium
+                color: Appearance.secondaryText
+                elide: Text.ElideRight
+            }
+
             Row {
                 id: figure
 
-                visible: !card.counting
+                visible: !card.counting && card.figureNote === ""
                 spacing: 0
 
                 RollingText {

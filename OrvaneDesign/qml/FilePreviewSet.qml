@@ -21,7 +21,8 @@ FocusScope {
     signal select(var files)
 
     PageContext.filePreviews: set.previews
-    activeFocusOnTab: true
+    // A set without files has nothing Tab could bring the keys to.
+    activeFocusOnTab: set.files.length > 0
 
     Keys.onPressed: event => {
         switch (event.key) {
@@ -64,6 +65,13 @@ FocusScope {
         function onSelectedChanged() {
             set.select(set.previews.selected)
         }
+    }
+
+    // Tab brought the keys here before a file was chosen: the arrows choose from here.
+    FocusRing {
+        anchors.margins: 3
+        controlRadius: 8
+        visible: set.activeFocus && set.previews.selected.length === 0
     }
 
     FilePreviewShown {

@@ -150,6 +150,10 @@ Item {
             color: Appearance.accentText
         }
 
+        FocusRing {
+            controlRadius: send.width / 2
+        }
+
         Shortcut {
             sequence: "Ctrl+."
             enabled: promptBar.isRunning

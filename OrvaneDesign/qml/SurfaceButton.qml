@@ -91,14 +91,9 @@ AbstractButton {
             border.color: Qt.rgba(1, 1, 1, 0.18)
         }
 
-        Rectangle {
-            anchors.fill: parent
-            anchors.margins: -3
-            radius: button.radius + 3
-            color: "transparent"
-            border.width: 2
-            border.color: Qt.rgba(Appearance.accent.r, Appearance.accent.g, Appearance.accent.b, 0.45)
-            visible: button.visualFocus
+        FocusRing {
+            control: button
+            controlRadius: button.radius
         }
     }
 }

@@ -260,6 +260,7 @@ QCoro::Task<> HomeModel::run()
     if (m_isRunning)
         co_return;
     m_isRunning = true;
+    m_stopping = CancellationFlag();
     QPointer<HomeModel> guard(this);
     if (!m_summary)
         store(m_summary, m_library.lastSummary(), &HomeModel::summaryChanged);
@@ -278,9 +279,13 @@ QCoro::Task<> HomeModel::run()
         // start is done, in the background, so that the walk they may need holds up neither the start
         // nor the processors the window wants.
         if (m_options.startRefreshDelay > std::chrono::milliseconds(0)) {
-            co_await m_clock.sleep(m_options.startRefreshDelay);
+            const bool waited = co_await m_clock.sleep(m_options.startRefreshDelay, m_stopping);
             if (!guard)
                 co_return;
+            if (!waited) {
+                m_isRunning = false;
+                co_return;
+            }
         }
         const QList<FileItem> recents
             = co_await m_library.itemsInRefreshed(SmartList::recents, m_options.recentsLimit);
@@ -315,6 +320,7 @@ QCoro::Task<> HomeModel::run()
 
 void HomeModel::stop()
 {
+    m_stopping.cancel();
     m_changes.cancel();
 }
 

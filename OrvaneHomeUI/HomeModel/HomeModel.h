@@ -9,6 +9,7 @@
 #include "OrvaneHomeUI/HomeModel/HomeSnapshot.h"
 #include "OrvaneHomeUI/HomeModel/HomeSpace.h"
 #include "OrvaneHomeUI/Navigation/HomeDestination.h"
+#include "OrvaneSpec/Concurrency/CancellationFlag.h"
 #include "OrvaneSpec/Concurrency/Channel.h"
 #include "OrvaneSpec/Library/LibraryRecords.h"
 
@@ -220,6 +221,8 @@ private:
     bool m_readAgain = false;
     // The change signals run() follows; destroying the model ends them.
     LatestValueStream<std::monostate> m_changes;
+    // Raised by stop(): the start's refresh delay ends with it, not after it.
+    CancellationFlag m_stopping;
 };
 
 } // namespace orvane::homeui

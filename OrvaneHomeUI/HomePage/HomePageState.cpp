@@ -29,7 +29,8 @@ QVariantMap homePageCardValues(const CleanUpCard &card, const QLocale &locale)
              { QStringLiteral("bytes"), double(std::max<qint64>(card.bytes, 0)) },
              { QStringLiteral("samples"), homePageFileValues(card.samples, locale) },
              { QStringLiteral("detail"), card.detail },
-             { QStringLiteral("isPartial"), card.isPartial } };
+             { QStringLiteral("isPartial"), card.isPartial },
+             { QStringLiteral("figureNote"), card.figureNote.value_or(QString()) } };
 }
 
 } // namespace

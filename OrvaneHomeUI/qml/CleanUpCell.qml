@@ -28,7 +28,7 @@ Item {
         // Only a list's own card: the placeholder's veil is see-through glass.
         visible: cell.modelData.cell === "list"
         cleanUp: cell.modelData.card || ({ list: "forgottenDownloads", count: 0, bytes: 0, samples: [],
-                                           detail: "", isPartial: false })
+                                           detail: "", isPartial: false, figureNote: "" })
         enabled: !cell.placeholder
         activeFocusOnTab: enabled && visible
         Accessible.ignored: cell.placeholder

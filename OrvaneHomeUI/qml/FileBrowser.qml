@@ -331,6 +331,8 @@ FocusScope {
             anchors.right: parent.right
             y: 0
             opacity: shown ? 1 : 0
+            // Gone once it has faded: its buttons take no focus below the window's edge.
+            visible: shown || opacity > 0
             controller: browserState
             onPreviewRequested: browserState.togglePreview()
 

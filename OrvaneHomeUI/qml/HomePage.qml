@@ -39,27 +39,8 @@ Item {
         boundsBehavior: Flickable.StopAtBounds
         ScrollBar.vertical: ScrollBar { }
 
-        // Brings a control the focus moved to (with Tab) into sight, with a little room around it.
-        function reveal(item: Item) {
-            let inside = false
-            for (let at = item; at && !inside; at = at.parent)
-                inside = at === column
-            if (!inside)
-                return
-            const top = item.mapToItem(column, 0, 0).y - 12
-            const bottom = top + item.height + 24
-            if (top < contentY)
-                contentY = Math.max(0, top)
-            else if (bottom > contentY + height)
-                contentY = Math.max(0, Math.min(contentHeight - height, bottom - height))
-        }
-
-        Connections {
-            target: scroller.Window
-            function onActiveFocusItemChanged() {
-                if (scroller.Window.activeFocusItem)
-                    scroller.reveal(scroller.Window.activeFocusItem)
-            }
+        FocusReveal {
+            flickable: scroller
         }
 
         function scrollToCleanUp() {

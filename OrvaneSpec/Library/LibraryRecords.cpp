@@ -43,6 +43,7 @@ struct CleanUpCardForm : json::FieldsForm<CleanUpCardForm, CleanUpCard> {
             json::field("samples", &CleanUpCard::samples),
             json::field("detail", &CleanUpCard::detail),
             json::field("isPartial", &CleanUpCard::isPartial).orDefault(false),
+            json::field("figureNote", &CleanUpCard::figureNote),
         };
     }
 };

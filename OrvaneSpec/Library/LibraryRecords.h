@@ -48,6 +48,10 @@ struct CleanUpCard {
     QList<FileItem> samples;
     QString detail; // the short line under the figures
     bool isPartial = false;
+    // What the figure's place says when the card has no figure and none is being worked out (the
+    // contents were not compared yet, or a comparison stopped short and nothing carries it on): an
+    // ellipsis there would read as counting that never ends. None otherwise.
+    std::optional<QString> figureNote;
 
     SmartList id() const { return list; }
     // Nothing to show yet because the contents are still being compared.
@@ -102,7 +106,7 @@ inline size_t qHash(const LibrarySummary &s, size_t seed = 0)
 
 inline size_t qHash(const CleanUpCard &c, size_t seed = 0)
 {
-    return hashFields(seed, c.list, c.count, c.bytes, c.samples, c.detail, c.isPartial);
+    return hashFields(seed, c.list, c.count, c.bytes, c.samples, c.detail, c.isPartial, c.figureNote);
 }
 
 inline size_t qHash(const SourceGroup &g, size_t seed = 0)
@@ -125,7 +129,7 @@ inline size_t qHash(const DuplicateLook &l, size_t seed = 0)
 ORVANE_DECLARE_CODER(orvane::CategorySummary)
 // "note" is left out when absent.
 ORVANE_DECLARE_CODER(orvane::LibrarySummary)
-// A missing "isPartial" reads as false.
+// A missing "isPartial" reads as false; "figureNote" is left out when absent.
 ORVANE_DECLARE_CODER(orvane::CleanUpCard)
 ORVANE_DECLARE_CODER(orvane::SourceGroup)
 ORVANE_DECLARE_CODER(orvane::DuplicateGroup)

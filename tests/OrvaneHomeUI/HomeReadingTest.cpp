@@ -50,6 +50,20 @@ protected:
 
     qsizetype passes() const { return library.count(QStringLiteral("summary")); }
 
+    // A snapshot an earlier run kept five hours ago, with a freeable space of 77 bytes, beside the
+    // library's kept summary; the next start waits `delay` before it reads its recent files again.
+    void keepAFreshSnapshot(std::chrono::milliseconds delay)
+    {
+        {
+            HomeModel earlier(library, &storage, options, clock);
+            earlier.apply(HomeModel::FreeablePart { 77 });
+            earlier.save().waitForFinished();
+        }
+        clock.advance(std::chrono::hours(5));
+        library.kept = library.summaryValue;
+        options.startRefreshDelay = delay;
+    }
+
     QTemporaryDir support;
     HomeModel::Options options = HomeModel::Options::make(QStringLiteral("/home/a"));
     test::FakeLibrary library;
@@ -116,14 +130,7 @@ TEST_F(HomeReadingTest, AFreshSnapshotFillsThePageAndRefetchesOnlyRecents)
 // delay has passed.
 TEST_F(HomeReadingTest, AFreshSnapshotsRecentsAreReadAgainAfterTheStartRefreshDelay)
 {
-    {
-        HomeModel earlier(library, &storage, options, clock);
-        earlier.apply(HomeModel::FreeablePart { 77 });
-        earlier.save().waitForFinished();
-    }
-    clock.advance(std::chrono::hours(5));
-    library.kept = library.summaryValue;
-    options.startRefreshDelay = 10s;
+    keepAFreshSnapshot(10s);
     HomeModel model(library, &storage, options, clock);
     model.run();
     ASSERT_TRUE(QTest::qWaitFor([&] { return model.freeable() == 77u; }));
@@ -135,6 +142,22 @@ TEST_F(HomeReadingTest, AFreshSnapshotsRecentsAreReadAgainAfterTheStartRefreshDe
     ASSERT_TRUE(QTest::qWaitFor([&] { return model.generation() == 1; }));
     EXPECT_EQ(library.calls, QStringList { "itemsInRefreshed:recents" });
     model.stop();
+    settle();
+}
+
+// Stopped while it waits out the refresh delay (the application quitting just after a start), the
+// model's run ends then, without waiting for the delay or reading anything: the application's end
+// waits for it.
+TEST_F(HomeReadingTest, StoppingDuringTheStartRefreshDelayEndsTheRunAtOnce)
+{
+    keepAFreshSnapshot(10s);
+    HomeModel model(library, &storage, options, clock);
+    model.run();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model.freeable() == 77u; }));
+    ASSERT_TRUE(model.isRunning());
+    model.stop();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !model.isRunning(); })) << "the clock has not moved";
+    EXPECT_EQ(library.calls, QStringList {});
     settle();
 }
 

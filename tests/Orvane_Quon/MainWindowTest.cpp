@@ -19,6 +19,7 @@
 #include "tests/Orvane_Quon/OffscreenScreens.h"
 #include "tests/Support/QmlWarnings.h"
 #include "tests/Support/QtPrinting.h"
+#include "tests/Support/VisibleItems.h"
 
 #include <QDir>
 #include <QFile>
@@ -393,6 +394,78 @@ TEST_F(QuonMainWindowTest, HomesDuplicatesCardSaysWhatTheDuplicatesPageFound)
         << card().value(QStringLiteral("detail")).toString().toStdString();
     EXPECT_EQ(card().value(QStringLiteral("detail")).toString().toStdString(), "No extra copies");
     EXPECT_EQ(card().value(QStringLiteral("count")).toInt(), 0);
+}
+
+// What Home's duplicates card shows, as a person reads it, beside what the Duplicates page shows, over
+// homes with no file to compare and with files of one size that differ: before anything is
+// compared the card says so in words (no ellipsis that never ends), once the page has compared the card
+// says what the page found, and a later start of the application on that home agrees with its page too.
+TEST_F(QuonMainWindowTest, HomesDuplicatesCardShowsWhatTheDuplicatesPageShows)
+{
+    const QByteArray contents(60'000, 'a');
+    const struct {
+        const char *home;
+        QList<QByteArray> files;
+        QString pageSays; // a text the page shows once it has compared
+        QString cardSays; // the card's line under its figure then
+    } cases[] = {
+        { "nothing to compare", {}, QStringLiteral("No duplicates"), QStringLiteral("No extra copies") },
+        { "one size, two contents",
+          { contents, QByteArray(60'000, 'b') },
+          QStringLiteral("No duplicates"),
+          QStringLiteral("No extra copies") },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.home);
+        QTemporaryDir sandbox;
+        ASSERT_TRUE(QDir(sandbox.path()).mkpath(QStringLiteral("Documents")));
+        for (qsizetype n = 0; n < c.files.size(); ++n) {
+            QFile file(sandbox.filePath(QStringLiteral("Documents/file %1.bin").arg(n)));
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(c.files.at(n));
+        }
+        for (const bool again : { false, true }) {
+            SCOPED_TRACE(again ? "started again" : "first start");
+            QuonDelegate run;
+            run.applicationWillFinishLaunching();
+            QuonLaunch launch;
+            launch.sandbox = QUrl::fromLocalFile(sandbox.path());
+            ASSERT_TRUE(run.applicationDidFinishLaunching(launch));
+            ASSERT_TRUE(
+                QTest::qWaitFor([&] { return run.state().phase() == QuonState::Phase::ready; }, 20'000));
+            QuonProduct &product = *run.product();
+            product.window().setWelcomed(true);
+            QQuickWindow *window = run.window();
+            const auto cardTexts = [window] {
+                QQuickItem *card = itemBelow(window->contentItem(), [](QQuickItem *item) {
+                    return item->isVisible() && item->objectName() == QStringLiteral("cleanup.duplicates");
+                });
+                // The rolling figures draw each digit apart: the texts are read run together.
+                return card ? test::visibleTexts(card).join(QString()) : QString();
+            };
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !product.home().isReading() && !cardTexts().isEmpty(); },
+                                        20'000));
+            if (!again) {
+                EXPECT_TRUE(cardTexts().contains(QStringLiteral("Not compared yet")))
+                    << cardTexts().toStdString();
+                EXPECT_TRUE(cardTexts().contains(QStringLiteral("Open to compare")))
+                    << cardTexts().toStdString();
+                EXPECT_FALSE(cardTexts().contains(QStringLiteral("…"))) << cardTexts().toStdString();
+            }
+
+            product.navigation().go(homeui::HomeDestination::list(SmartList::duplicates));
+            EXPECT_TRUE(QTest::qWaitFor(
+                [&] { return test::visibleTexts(window->contentItem()).join(u'|').contains(c.pageSays); },
+                30'000))
+                << test::visibleTexts(window->contentItem()).join(" | ").toStdString();
+            product.navigation().go(homeui::HomeDestination::home());
+            EXPECT_TRUE(QTest::qWaitFor([&] { return cardTexts().contains(c.cardSays); }, 20'000))
+                << cardTexts().toStdString();
+            EXPECT_FALSE(cardTexts().contains(QStringLiteral("…"))) << cardTexts().toStdString();
+            EXPECT_FALSE(cardTexts().contains(QStringLiteral("Not compared yet")))
+                << cardTexts().toStdString();
+        }
+    }
 }
 
 // A page chosen from the keyboard brings its sidebar row into sight, in a window too low to show them all.

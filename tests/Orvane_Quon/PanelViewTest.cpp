@@ -209,5 +209,17 @@ TEST_F(PanelViewTest, LongNamesFitThePanel)
         << "a line break in a name shows as a mark";
 }
 
+// Tab walks the panel: each control it stops at shows a ring (the search field its caret) and lies in
+// sight.
+TEST_F(PanelViewTest, EveryControlTheTabKeyReachesShowsTheFocus)
+{
+    ASSERT_TRUE(shown->view);
+    QStringList reached;
+    const QStringList faults = test::focusFaults(shown->window, shown->view.get(), &reached);
+    EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
+    // The search field and the button that opens the window at least.
+    EXPECT_GE(reached.size(), 2) << reached.join(u'\n').toStdString();
+}
+
 } // namespace
 } // namespace orvane::quon

@@ -1,13 +1,18 @@
 // Every page of the main window, at the window's smallest size and at a wide one,
 // over a sandbox whose files and folders have long names: each text fits its place or is cut short on
 // purpose, no two texts are drawn over each other, every popup a page opens lies inside its window, and
-// each control of Home and its toolbar that takes the focus shows it.
+// each control that takes the focus from the Tab key shows it where it can be seen.
 #include "OrvaneAgentUI/Checkup/CheckupModel.h"
 #include "OrvaneAgentUI/Checkup/CheckupPageState.h"
 #include "OrvaneAgentUI/PrivacyPage/PrivacyPageState.h"
 #include "OrvaneAgentUI/StoragePage/StoragePageState.h"
 #include "OrvaneHomeUI/HomeModel/HomeModel.h"
 #include "OrvaneHomeUI/HomePage/HomePageState.h"
+#include "OrvaneHomeUI/Navigation/HomeDestination.h"
+#include "OrvaneHomeUI/Navigation/HomeNavigation.h"
+#include "OrvaneHomeUI/Pages/DuplicatesModel.h"
+#include "OrvaneHomeUI/Search/FileSearchModel.h"
+#include "OrvaneHomeUI/Shell/HomeShell.h"
 #include "OrvaneSpec/Concurrency/Offload.h"
 #include "Orvane_Quon/Root/QuonProduct.h"
 #include "Orvane_Quon/Startup/QuonDelegate.h"
@@ -23,7 +28,6 @@
 #include <QTest>
 #include <QtQuickTest/quicktest.h>
 
-#include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -70,6 +74,24 @@ struct WindowSize {
 
 // The smallest window and a wide one.
 constexpr WindowSize sizes[] = { { 720, 600 }, { 1920, 1080 } };
+
+// How many controls Tab reaches at least on each page over the sandbox: Home's toolbar and cards, the
+// checkup's score and cards, the Storage page's buttons and explanations, the shortcut picker; the
+// Privacy page of a sandbox that sent nothing has no control.
+int leastReached(QuonPage page)
+{
+    switch (page) {
+    case QuonPage::home:
+    case QuonPage::health:
+    case QuonPage::storage:
+        return 3;
+    case QuonPage::settings:
+        return 1;
+    case QuonPage::privacy:
+        break;
+    }
+    return 0;
+}
 
 class WindowFitTest : public ::testing::Test {
 protected:
@@ -118,53 +140,110 @@ protected:
         return faults;
     }
 
+    // One run of the application, its window brought to each size in turn and each page shown at each
+    // size once it has read what it shows: `check` looks at that page, given how many controls Tab
+    // reaches there at least. With `homePlaces`, Home's own pages (a folder, the Duplicates page, the
+    // download sources, a search) are looked at too.
+    void everyPageAtEachSize(const std::function<void(QQuickWindow &, int, const QString &)> &check,
+                             bool homePlaces = false)
+    {
+        QuonDelegate delegate;
+        delegate.applicationWillFinishLaunching();
+        QuonLaunch launch;
+        launch.sandbox = QUrl::fromLocalFile(sandbox.path());
+        launch.size = QSizeF(sizes[0].width, sizes[0].height);
+        launch.sizeAsked = true;
+        ASSERT_TRUE(delegate.applicationDidFinishLaunching(launch));
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return delegate.state().phase() == QuonState::Phase::ready; }, 30'000));
+        QuonProduct &product = *delegate.product();
+        product.window().setWelcomed(true);
+        QQuickWindow &window = *delegate.window();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        // The welcome fades out over the pages, and is gone: its button takes the focus while it fades.
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return test::visibleItemsOfType(window.contentItem(), "QuonWelcome").isEmpty(); }, 10'000));
+        for (const WindowSize size : sizes) {
+            const QString at = QStringLiteral("%1 × %2").arg(size.width).arg(size.height);
+            window.resize(size.width, size.height);
+            ASSERT_TRUE(
+                QTest::qWaitFor([&] { return window.size() == QSize(size.width, size.height); }, 10'000))
+                << at.toStdString();
+            for (const QuonPage page : allQuonPages) {
+                product.window().setPage(page);
+                const QString place = quonPageName(page) + QStringLiteral(" at ") + at;
+                ASSERT_TRUE(QTest::qWaitFor(pageRead(product), 30'000)) << place.toStdString();
+                ASSERT_TRUE(QQuickTest::qWaitForPolish(&window, 10'000)) << place.toStdString();
+                check(window, leastReached(page), place);
+            }
+            if (!homePlaces)
+                continue;
+            product.window().setPage(QuonPage::home);
+            homeui::HomeShell &shell = *product.homeShell();
+            const QString downloads = QDir(sandbox.path()).filePath(QStringLiteral("Downloads"));
+            const QString searched = QStringLiteral("budget");
+            const struct {
+                homeui::HomeDestination destination;
+                const char *name;
+                int least; // the search field has the focus already, and Tab counts it only once left
+                std::function<bool()> read;
+            } places[] = {
+                { homeui::HomeDestination::folder(downloads), "Downloads", 2,
+                  [&] {
+                      const QQuickItem *files
+                          = test::visibleItemNamed(window.contentItem(), QStringLiteral("fileView"));
+                      return files && files->property("count").toInt() > 0;
+                  } },
+                { homeui::HomeDestination::list(SmartList::duplicates), "Duplicates", 0,
+                  [&] {
+                      const homeui::DuplicatesModel *model = shell.duplicatesPageModel();
+                      return model->hasGroups() && !model->isLoading();
+                  } },
+                { homeui::HomeDestination::sources(), "Downloaded from", 0,
+                  [&] { return shell.sourcesPageModel()->hasGroups(); } },
+                { homeui::HomeDestination::search(searched), "a search", 3,
+                  [&] {
+                      const homeui::FileSearchModel *model = shell.searchPageModel(searched);
+                      return model->hasResult() && !model->isSearching();
+                  } },
+            };
+            for (const auto &shown : places) {
+                product.navigation().go(shown.destination);
+                const QString place = QString::fromLatin1(shown.name) + QStringLiteral(" at ") + at;
+                ASSERT_TRUE(QTest::qWaitFor(shown.read, 30'000)) << place.toStdString();
+                ASSERT_TRUE(QQuickTest::qWaitForPolish(&window, 10'000)) << place.toStdString();
+                check(window, shown.least, place);
+            }
+            product.navigation().go(homeui::HomeDestination::home());
+        }
+    }
+
     QTemporaryDir home;
     QTemporaryDir sandbox;
 };
 
 TEST_F(WindowFitTest, EveryPageFitsAtTheSmallestAndAWideSize)
 {
-    // One run of the application, its window brought to each size in turn.
-    QuonDelegate delegate;
-    delegate.applicationWillFinishLaunching();
-    QuonLaunch launch;
-    launch.sandbox = QUrl::fromLocalFile(sandbox.path());
-    launch.size = QSizeF(sizes[0].width, sizes[0].height);
-    launch.sizeAsked = true;
-    ASSERT_TRUE(delegate.applicationDidFinishLaunching(launch));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return delegate.state().phase() == QuonState::Phase::ready; }, 30'000));
-    QuonProduct &product = *delegate.product();
-    product.window().setWelcomed(true);
-    QQuickWindow &window = *delegate.window();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    // The welcome fades out over the pages.
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] {
-            const QList<QQuickItem *> welcome = test::visibleItemsOfType(window.contentItem(), "QuonWelcome");
-            return std::none_of(welcome.cbegin(), welcome.cend(), [](const QQuickItem *shown) {
-                return test::layout_faults::shownOpacity(shown) > 0.05;
-            });
-        },
-        10'000));
-
     QStringList faults;
-    for (const WindowSize size : sizes) {
-        const QString at = QStringLiteral("%1 × %2").arg(size.width).arg(size.height);
-        window.resize(size.width, size.height);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return window.size() == QSize(size.width, size.height); }, 10'000))
-            << at.toStdString();
-        for (const QuonPage page : allQuonPages) {
-            product.window().setPage(page);
-            const QString place = quonPageName(page) + QStringLiteral(" at ") + at;
-            ASSERT_TRUE(QTest::qWaitFor(pageRead(product), 30'000)) << place.toStdString();
-            ASSERT_TRUE(QQuickTest::qWaitForPolish(&window, 10'000)) << place.toStdString();
-            faults << faultsOf(window, place);
-            // The toolbar and the Home page show where the focus is.
-            if (page == QuonPage::home)
-                for (const QString &fault : test::focusFaults(window, window.contentItem()))
-                    faults << place + QStringLiteral(": ") + fault;
-        }
-    }
+    everyPageAtEachSize(
+        [&faults](QQuickWindow &window, int, const QString &place) { faults << faultsOf(window, place); });
+    EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults:\n" << faults.join(u'\n').toStdString();
+}
+
+// Tab walks every page with its sidebar and toolbar, and Home's own pages, at the smallest window and a
+// wide one: each control it stops at shows a ring (or its caret) and lies in sight.
+TEST_F(WindowFitTest, EveryControlTheTabKeyReachesShowsTheFocus)
+{
+    QStringList faults;
+    everyPageAtEachSize(
+        [&faults](QQuickWindow &window, int least, const QString &place) {
+            QStringList reached;
+            for (const QString &fault : test::focusFaults(window, window.contentItem(), &reached))
+                faults << place + QStringLiteral(": ") + fault;
+            EXPECT_GE(reached.size(), least) << place.toStdString() << ":\n"
+                                             << reached.join(u'\n').toStdString();
+        },
+        true);
     EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults:\n" << faults.join(u'\n').toStdString();
 }
 

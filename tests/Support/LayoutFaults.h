@@ -256,7 +256,8 @@ inline bool differInside(const QImage &before, const QImage &after, const QRect 
 // Moves the focus with the Tab key through the window, from its content, once round, and answers the
 // controls below `root` that take it without their look changing in or around them: a person moving
 // with Tab would not see where the focus is. A control that takes the focus out of sight is one too.
-inline QStringList focusFaults(QQuickWindow &window, QQuickItem *root)
+// `reached`, when given, receives the controls below `root` that Tab stopped at, in order.
+inline QStringList focusFaults(QQuickWindow &window, QQuickItem *root, QStringList *reached = nullptr)
 {
     using namespace layout_faults;
     const QRectF inWindow(0, 0, window.width(), window.height());
@@ -265,17 +266,22 @@ inline QStringList focusFaults(QQuickWindow &window, QQuickItem *root)
     window.contentItem()->forceActiveFocus();
     for (int step = 0; step < 400; ++step) {
         const QImage before = window.grabWindow();
+        QQuickItem *from = window.activeFocusItem();
         QTest::keyClick(&window, Qt::Key_Tab);
         QQuickItem *item = window.activeFocusItem();
-        if (!item || met.contains(item))
+        // Where Tab finds nothing to move to, the focus stays where it was.
+        if (!item || item == from || met.contains(item))
             break;
         met.append(item);
         bool below = false;
         for (const QQuickItem *at = item; at && !below; at = at->parentItem())
             below = at == root;
         // A text field shows the focus by its caret.
-        if (!below || item == window.contentItem() || isOfType(item, "QQuickTextInput")
-            || isOfType(item, "QQuickTextEdit"))
+        if (!below || item == window.contentItem())
+            continue;
+        if (reached)
+            reached->append(placeOf(item));
+        if (isOfType(item, "QQuickTextInput") || isOfType(item, "QQuickTextEdit"))
             continue;
         const QRectF seen = item->mapRectToScene(item->boundingRect()) & clipOf(item) & inWindow;
         if (seen.width() < 2 || seen.height() < 2) {

@@ -35,11 +35,13 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QKeyEvent>
 #include <QLocale>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <cstdio>
 #include <cstring>
@@ -318,8 +320,13 @@ int main(int argc, char *argv[])
         QStringLiteral("With --front health: this area's sheet open once the checkup is read (security, "
                        "performance, …)."),
         QStringLiteral("area"));
+    const QCommandLineOption tabs(
+        QStringLiteral("tabs"),
+        QStringLiteral("With --front: press Tab this many times halfway through the settling time, so that "
+                       "the picture shows where the keyboard focus is."),
+        QStringLiteral("count"));
     parser.addOptions(
-        { front, frontSheet, ask, banner, quickLook, flight, nowPlaying, removeChosen, undoRemoval });
+        { front, frontSheet, ask, banner, quickLook, flight, nowPlaying, removeChosen, undoRemoval, tabs });
     const QCommandLineOption mainMenu(
         QStringLiteral("menu"),
         QStringLiteral("With the main window: its main menu of this title open (Orvane Quon, File, Edit, Go "
@@ -698,6 +705,24 @@ int main(int argc, char *argv[])
             };
             QObject::connect(checkup, &agentui::CheckupPageState::changed, checkup, open);
             open();
+        }
+        if (const int presses = parser.value(tabs).toInt(); presses > 0) {
+            // Pressed once the page had time to read what it shows, and drawn before the picture.
+            QQuickWindow *window = delegate.window();
+            const auto halfway = timing.settle / 2;
+            QObject::connect(
+                window, &QQuickWindow::frameSwapped, window,
+                [window, presses, halfway] {
+                    QTimer::singleShot(halfway, window, [window, presses] {
+                        for (int n = 0; n < presses; ++n) {
+                            QKeyEvent press(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+                            QCoreApplication::sendEvent(window, &press);
+                            QKeyEvent release(QEvent::KeyRelease, Qt::Key_Tab, Qt::NoModifier);
+                            QCoreApplication::sendEvent(window, &release);
+                        }
+                    });
+                },
+                Qt::SingleShotConnection);
         }
         if (parser.isSet(banner)) {
             // Shown once the window draws, so that its four seconds on screen are not spent waiting

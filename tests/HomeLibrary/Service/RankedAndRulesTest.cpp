@@ -285,6 +285,28 @@ TEST(SmartListRules, CardOrderAndDuplicatesCard)
     EXPECT_EQ(nothing.detail, QStringLiteral("No extra copies"));
     EXPECT_FALSE(nothing.isPartial);
 
+    // Where only the person starts a comparison, a card with no figure coming says so in words.
+    const struct {
+        std::optional<QList<DuplicateGroup>> groups;
+        bool isComplete;
+        bool onDemand;
+        QString detail;
+        std::optional<QString> figureNote;
+    } waiting[] = {
+        { std::nullopt, false, true, QStringLiteral("Open to compare"), QStringLiteral("Not compared yet") },
+        { std::nullopt, false, false, QStringLiteral("Comparing contents"), std::nullopt },
+        { QList<DuplicateGroup> {}, false, true, QStringLiteral("Open to look further"),
+          QStringLiteral("None so far") },
+        { QList<DuplicateGroup> {}, false, false, QStringLiteral("Comparing contents"), std::nullopt },
+        { QList<DuplicateGroup> {}, true, true, QStringLiteral("No extra copies"), std::nullopt },
+    };
+    for (const auto &w : waiting) {
+        const CleanUpCard made = duplicatesCard(w.groups, w.isComplete, 4, w.onDemand);
+        EXPECT_EQ(made.detail, w.detail) << w.detail.toStdString();
+        EXPECT_EQ(made.figureNote, w.figureNote) << w.detail.toStdString();
+        EXPECT_EQ(made.isPartial, !w.isComplete) << w.detail.toStdString();
+    }
+
     auto group = [](int copies, qint64 length) {
         DuplicateGroup g;
         for (int n = 0; n < copies; ++n) {

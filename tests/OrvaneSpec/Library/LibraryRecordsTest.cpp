@@ -188,6 +188,9 @@ TEST(CleanUpCard, MissingIsPartialReadsAsFalseButDetailIsRequired)
     full.detail = QStringLiteral("One installer");
     full.isPartial = true;
     EXPECT_EQ(recordsRoundTrip(full), full);
+    EXPECT_FALSE(json::encode(full).valueOr(QByteArray()).contains("figureNote"));
+    full.figureNote = QStringLiteral("Not compared yet");
+    EXPECT_EQ(recordsRoundTrip(full), full);
 }
 
 TEST(LibrarySummary, NoteIsLeftOutWhenAbsentAndEverythingElseRoundTrips)
