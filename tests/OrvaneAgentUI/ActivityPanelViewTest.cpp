@@ -33,23 +33,40 @@ public:
 };
 
 // The page's state over a real model whose sources stay silent.
-struct SilentPageState {
+template <typename Activity = testing::SilentActivity> struct PageStateOver {
     PanelViewCheckups checkups;
-    testing::SilentActivity activity;
+    Activity activity;
     testing::NoDesktopApps apps;
     CheckupModel model { checkups, activity, [] { return std::optional<VitalsSnapshot>(); }, {} };
     CheckupPageState pageState { model, apps, QLocale(QLocale::English, QLocale::UnitedStates) };
 };
+using SilentPageState = PageStateOver<>;
+
+// Answers the sample it holds.
+class AnsweringActivity final : public ActivityProviding {
+public:
+    std::optional<ActivitySample> next;
+    QCoro::Task<std::optional<ActivitySample>> sample(ActivityNeeds) override
+    {
+        co_return std::as_const(next);
+    }
+    QCoro::Task<ProcessDetails> details(ProcessRow) override { co_return ProcessDetails(); }
+    std::optional<QString> refusalToQuit(const ProcessRow &) const override { return std::nullopt; }
+    QCoro::Task<QuitOutcome> quit(ProcessRow, bool) override { co_return QuitOutcome(); }
+    std::optional<QString> refusalToQuitSession(const AgentSession &) const override { return std::nullopt; }
+    QCoro::Task<QuitOutcome> quitSession(AgentSession, bool) override { co_return QuitOutcome(); }
+};
 
 // The panel on screen over that state; items are found by name through the visual tree, where the
 // window's items (the overlay's dialog and sheet among them) hang.
-struct PanelOnScreen : SilentPageState {
+template <typename State = SilentPageState> struct PanelOnScreenOver : State {
+    using State::pageState;
     QQmlEngine engine;
     QQuickWindow shownIn;
     std::unique_ptr<QQuickItem> panel;
     std::optional<testing::ShownView> onScreen;
 
-    PanelOnScreen()
+    PanelOnScreenOver()
     {
         installAgentUI(engine);
         QQmlComponent component(&engine);
@@ -98,6 +115,7 @@ struct PanelOnScreen : SilentPageState {
         return sheet && sheet->property("visible").toBool();
     }
 };
+using PanelOnScreen = PanelOnScreenOver<>;
 
 TEST(ActivityPanelViewTest, PickersControlsAndConfirmation)
 {
@@ -282,6 +300,62 @@ TEST(ActivityPanelViewTest, AnItemsSparklineDrawsItsHistory)
         drawn.append(point.toPointF());
     EXPECT_EQ(drawn.size(), history.size());
     EXPECT_EQ(drawn, sparklinePoints(history, 120, 18));
+}
+
+// The table's figures change in place with equal digits, without rolling: a table of every process
+// changes dozens of them each sample, and a roll of each drew the whole table for every frame of it.
+TEST(ActivityPanelViewTest, TheTablesFiguresChangeWithoutRolling)
+{
+    PanelOnScreenOver<PageStateOver<AnsweringActivity>> screen;
+    ASSERT_TRUE(screen.panel);
+    screen.model.setShowsAll(true);
+    const auto read = [&](double cpu) {
+        ActivitySample sample;
+        for (qint32 pid = 1; pid <= 3; ++pid) {
+            ProcessRow row;
+            row.pid = pid;
+            row.name = QStringLiteral("worker %1").arg(pid);
+            row.user = QStringLiteral("ada");
+            row.cpuPercent = cpu * pid;
+            row.memory = quint64(pid) << 20;
+            sample.rows.append(row);
+        }
+        screen.activity.next = sample;
+        QCoro::waitFor(screen.model.readActivity());
+    };
+    QQuickItem *tree = screen.item("table.tree");
+    ASSERT_TRUE(tree);
+    const std::function<void(QQuickItem *, QList<QQuickItem *> &)> collect
+        = [&](QQuickItem *item, QList<QQuickItem *> &found) {
+              for (QQuickItem *child : item->childItems()) {
+                  if (child->objectName() == QStringLiteral("rollingPlace"))
+                      found.append(child);
+                  collect(child, found);
+              }
+          };
+    const auto places = [&] {
+        QList<QQuickItem *> found;
+        collect(tree, found);
+        return found;
+    };
+    read(1.5);
+    // The cells are made in a later polish: a generous wait, no timing asserted.
+    for (int tries = 0; tries < 500 && places().isEmpty(); ++tries)
+        QTest::qWait(10);
+    const auto shown = [&] {
+        QStringList digits;
+        for (QQuickItem *place : places())
+            digits.append(place->property("showing").toString());
+        return digits.join(QLatin1Char('|'));
+    };
+    const QString before = shown();
+    read(7.25);
+    ASSERT_NE(shown(), before) << "the figures changed";
+    for (QQuickItem *place : places()) {
+        EXPECT_EQ(place->property("progress").toDouble(), 1.0)
+            << place->property("showing").toString().toStdString();
+        EXPECT_FALSE(place->clip());
+    }
 }
 
 } // namespace
