@@ -17,6 +17,7 @@
 #include <QTest>
 #include <qcoro/qcorotask.h>
 
+#include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
@@ -356,6 +357,93 @@ TEST(ActivityPanelViewTest, TheTablesFiguresChangeWithoutRolling)
             << place->property("showing").toString().toStdString();
         EXPECT_FALSE(place->clip());
     }
+}
+
+// A new reading changes what the totals card's figures and chart and the summary's memory rows show,
+// and keeps the items that show them: a list handed to a repeater as its model made every one of them
+// again each sample (and a figure made again shows its new value without rolling to it).
+TEST(ActivityPanelViewTest, ANewReadingKeepsTheTotalsAndTheSummarysParts)
+{
+    PanelOnScreenOver<PageStateOver<AnsweringActivity>> screen;
+    ASSERT_TRUE(screen.panel);
+    const auto read = [&](int second, double cpu, quint64 memory) {
+        ActivitySample sample;
+        for (qint32 pid = 1; pid <= 2; ++pid) {
+            ProcessRow row;
+            row.pid = pid;
+            row.name = QStringLiteral("worker %1").arg(pid);
+            row.user = QStringLiteral("ada");
+            row.cpuPercent = cpu * pid;
+            row.memory = memory * quint64(pid);
+            row.realMemory = row.memory;
+            sample.rows.append(row);
+        }
+        sample.totals.date = QDateTime(QDate(2026, 3, 2), QTime(14, 41, second));
+        sample.totals.cpu = cpu / 100;
+        sample.totals.cpuUser = cpu / 200;
+        sample.totals.cpuSystem = cpu / 200;
+        sample.totals.memoryUsed = memory * 3;
+        sample.totals.memoryTotal = memory * 10;
+        sample.totals.processes = 2;
+        sample.agents.emplace(); // the summary is made from a sample with the agents' reading
+        screen.activity.next = sample;
+        QCoro::waitFor(screen.model.readActivity());
+    };
+    const std::function<void(QQuickItem *, const std::function<bool(QQuickItem *)> &, QList<QQuickItem *> &)>
+        collect
+        = [&](QQuickItem *item, const std::function<bool(QQuickItem *)> &wanted, QList<QQuickItem *> &found) {
+              for (QQuickItem *child : item->childItems()) {
+                  if (wanted(child))
+                      found.append(child);
+                  collect(child, wanted, found);
+              }
+          };
+    const auto under = [&](const char *name, const std::function<bool(QQuickItem *)> &wanted) {
+        QList<QQuickItem *> found;
+        if (QQuickItem *from = screen.item(name))
+            collect(from, wanted, found);
+        return found;
+    };
+    const auto figures = [&] {
+        return under("activity.totals", [](QQuickItem *item) {
+            return item->metaObject()->indexOfProperty("shownFigure") >= 0;
+        });
+    };
+    const auto memoryRows = [&] {
+        return under("activity.summary",
+                     [](QQuickItem *item) { return item->objectName() == QStringLiteral("memoryRow"); });
+    };
+    const auto texts = [](const QList<QQuickItem *> &items, const char *property) {
+        QStringList all;
+        for (QQuickItem *item : items)
+            all.append(item->property(property).toString());
+        return all.join(QLatin1Char('|'));
+    };
+
+    read(0, 10, 100 << 20);
+    read(2, 20, 200 << 20);
+    const QList<QQuickItem *> summaryRows = memoryRows();
+    ASSERT_FALSE(summaryRows.isEmpty());
+    screen.model.setShowsAll(true);
+    for (int tries = 0; tries < 500 && figures().isEmpty(); ++tries)
+        QTest::qWait(10);
+    const QList<QQuickItem *> shown = figures();
+    ASSERT_FALSE(shown.isEmpty());
+    const QString before = texts(shown, "text");
+
+    read(4, 55, 700 << 20);
+    EXPECT_EQ(figures(), shown) << "the same figures";
+    EXPECT_NE(texts(figures(), "text"), before) << "showing the new values";
+    screen.model.setShowsAll(false);
+    read(6, 35, 900 << 20);
+    EXPECT_EQ(memoryRows(), summaryRows) << "the same memory rows";
+    QStringList memories;
+    for (QQuickItem *row : memoryRows())
+        memories.append(
+            QString::number(row->property("modelData").toMap().value(QStringLiteral("memory")).toDouble()));
+    EXPECT_TRUE(std::any_of(memories.cbegin(), memories.cend(), [](const QString &m) {
+        return m.toDouble() >= double(900 << 20);
+    })) << memories.join(QLatin1Char(',')).toStdString();
 }
 
 } // namespace
