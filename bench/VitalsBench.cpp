@@ -6,7 +6,7 @@
 //   at most half what ps does with 250 processes (the "processes" counter says how many ran). The "Time"
 //   column of these three is processor time, not wall time. procps 4 reads four files of each process
 //   for those columns (stat, status, and cmdline and environ to write "comm"), where a reading reads
-//   stat, status (not for a kernel thread) and io; "ps/sameFiles" asks ps for columns it reads from
+//   stat, status (not for a kernel thread) and io; "psSameFiles" asks ps for columns it reads from
 //   stat and status alone (pid, ppid, euid, rss, pcpu, time and the kernel's short name, fname), the
 //   files a reading shares with it: the fairer peer, without the two files the reading does not read.
 // - RecordAfterAYear: writes a year of minute points through the record (with its roll-ups and
@@ -218,7 +218,7 @@ BENCHMARK_CAPTURE(ProgramRun, ps, { "/usr/bin/ps", "-eo", "pid,ppid,rss,pcpu,com
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(30);
-BENCHMARK_CAPTURE(ProgramRun, ps/sameFiles, { "/usr/bin/ps", "-eo", "pid,ppid,euid,rss,pcpu,time,fname" })
+BENCHMARK_CAPTURE(ProgramRun, psSameFiles, { "/usr/bin/ps", "-eo", "pid,ppid,euid,rss,pcpu,time,fname" })
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(30);
