@@ -80,14 +80,17 @@ std::optional<ProcessCounters> readOwn(const platform::ProcessEntry &entry,
 {
     if (!footprints)
         return ProcessCounters::read(entry.pid, reader);
-    const auto stat = reader.stat(entry.pid);
+    const auto stat = entry.stat ? entry.stat : reader.stat(entry.pid);
     if (!stat)
         return std::nullopt;
     ProcessCounters counters = fromStat(*stat, reader);
     auto &cache = footprints->entries;
     auto cached = cache.find(entry.pid);
     const auto none = footprints->withoutFootprint.constFind(entry.pid);
-    if (none != footprints->withoutFootprint.cend() && *none == stat->startTicks) {
+    if (stat->kernelThread) {
+        // No memory of its own to measure: its resident size (none) stands.
+        cache.remove(entry.pid);
+    } else if (none != footprints->withoutFootprint.cend() && *none == stat->startTicks) {
         // Nothing to measure: its resident size stands, as the first reading found.
     } else if (!entry.anonymousBytes) {
         // Without the anonymous counter a footprint cannot be followed between measurements, so a
@@ -108,8 +111,8 @@ std::optional<ProcessCounters> readOwn(const platform::ProcessEntry &entry,
         counters.memoryBytes
             = moved < 0 && quint64(-moved) > cached->footprint ? 0 : cached->footprint + moved;
         counters.memoryIsResident = false;
-    } else if (const bool newcomer = cached == cache.end() || cached->started != stat->startTicks;
-               newcomer && footprints->newcomers >= footprints->maxNewcomers) {
+    } else if (const bool newcomer = cached == cache.end() || cached->started != stat->startTicks; newcomer
+               && (footprints->newcomers >= footprints->maxNewcomers || footprints->isYoung(*stat))) {
         cache.remove(entry.pid); // its resident size until a later reading measures it
     } else {
         footprints->newcomers += newcomer ? 1 : 0;
@@ -137,6 +140,20 @@ std::optional<ProcessCounters> readOwn(const platform::ProcessEntry &entry,
 
 } // namespace
 
+bool ProcessCounters::FootprintCache::isYoung(const platform::ProcessStat &stat) const
+{
+    return nowTicks && youngTicks > 0 && *nowTicks >= stat.startTicks
+        && *nowTicks - stat.startTicks < youngTicks;
+}
+
+void ProcessCounters::FootprintCache::begin(const QSet<qint32> &listed,
+                                            const platform::ProcessTableReader &reader)
+{
+    keepOnly(listed);
+    nowTicks = reader.ticksSinceBoot();
+    youngTicks = quint64(std::max(youngSeconds, 0)) * reader.ticksPerSecond();
+}
+
 void ProcessCounters::FootprintCache::keepOnly(const QSet<qint32> &listed)
 {
     newcomers = 0;
@@ -163,7 +180,7 @@ std::optional<ProcessCounters::Table> ProcessCounters::readAll(const platform::P
         QSet<qint32> listed;
         for (const platform::ProcessEntry &entry : *list)
             listed.insert(entry.pid);
-        footprints->keepOnly(listed);
+        footprints->begin(listed, reader);
     }
     for (const platform::ProcessEntry &entry : *list) {
         if (me != 0 && entry.effectiveUid != me) {
@@ -173,7 +190,7 @@ std::optional<ProcessCounters::Table> ProcessCounters::readAll(const platform::P
         auto counters = entry.effectiveUid == me ? readOwn(entry, reader, footprints) : std::nullopt;
         if (!counters) {
             // Root reading another user's process: its resident size, as macOS's task information gives.
-            if (const auto stat = reader.stat(entry.pid)) {
+            if (const auto stat = entry.stat ? entry.stat : reader.stat(entry.pid)) {
                 counters = fromStat(*stat, reader);
                 if (const auto io = reader.io(entry.pid)) {
                     counters->diskRead = io->readBytes;

@@ -74,9 +74,19 @@ struct ProcessCounters {
         // (`memoryIsResident`) until a later reading has room to measure them.
         int maxNewcomers = 8;
         int newcomers = 0; // measured for the first time in this reading
+        // A program that has run for less than this is not measured yet and reads its resident size
+        // (`memoryIsResident`): most such programs (a build's compilers, scripts) end before they are
+        // that old, and the largest cost most to measure.
+        int youngSeconds = 30;
+        std::optional<quint64> nowTicks; // the reader's ticksSinceBoot at the reading's start
+        quint64 youngTicks = 0;
 
         // Forgets the processes that are not `listed` (those that ended); a reading begins.
         void keepOnly(const QSet<qint32> &listed);
+        // keepOnly, and the reading's time from `reader`, against which a program's age is told.
+        void begin(const QSet<qint32> &listed, const platform::ProcessTableReader &reader);
+        // Whether the program has run for less than `youngSeconds` (never where the time is not known).
+        bool isYoung(const platform::ProcessStat &stat) const;
     };
 
     // One of the user's own processes, read as readAll reads it: its footprint through `footprints`.

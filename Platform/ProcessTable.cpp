@@ -2,6 +2,10 @@
 
 #include <QFile>
 
+#include <cerrno>
+#include <charconv>
+#include <cstring>
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace orvane::platform {
@@ -20,17 +24,20 @@ std::optional<ProcessStat> parseProcessStat(QByteArrayView text)
     if (open < 0 || close < 0)
         return std::nullopt;
     const auto fields = procfs::words(text.sliced(close + 1), 22);
-    // state(3) ppid(4) … utime(14) stime(15) … num_threads(20) … starttime(22) vsize(23) rss(24)
+    // state(3) ppid(4) … flags(9) … utime(14) stime(15) … num_threads(20) … starttime(22) vsize(23)
+    // rss(24)
     if (fields.size() < 22 || fields[0].size() != 1)
         return std::nullopt;
     const auto parent = procfs::parseSigned(fields[1]);
+    const auto flags = procfs::parseUnsigned(fields[6]);
     const auto user = procfs::parseUnsigned(fields[11]);
     const auto system = procfs::parseUnsigned(fields[12]);
     const auto threads = procfs::parseSigned(fields[17]);
     const auto start = procfs::parseUnsigned(fields[19]);
     const auto rss = procfs::parseSigned(fields[21]);
-    if (!parent || !user || !system || !threads || !start || !rss)
+    if (!parent || !flags || !user || !system || !threads || !start || !rss)
         return std::nullopt;
+    constexpr quint64 kernelThreadFlag = 0x00200000; // PF_KTHREAD
     ProcessStat stat;
     stat.command = text.sliced(open + 1, close - open - 1).toByteArray();
     stat.state = fields[0][0];
@@ -40,6 +47,7 @@ std::optional<ProcessStat> parseProcessStat(QByteArrayView text)
     stat.startTicks = *start;
     stat.threads = *threads;
     stat.residentPages = *rss > 0 ? static_cast<quint64>(*rss) : 0;
+    stat.kernelThread = (*flags & kernelThreadFlag) != 0;
     return stat;
 }
 
@@ -89,12 +97,57 @@ std::optional<quint64> parseFootprint(QByteArrayView smapsRollup)
 
 LinuxProcessTable::LinuxProcessTable(SystemRoot root)
     : m_root(std::move(root))
+    , m_proc(::open(m_root.path("proc").constData(), O_PATH | O_DIRECTORY | O_CLOEXEC))
 {
 }
 
 QByteArray LinuxProcessTable::processPath(qint32 pid, const char *file) const
 {
     return m_root.path("proc/" + QByteArray::number(pid) + '/' + file);
+}
+
+std::optional<QByteArrayView> LinuxProcessTable::readRecord(qint32 pid, const char *file,
+                                                            qsizetype limit) const
+{
+    FileDescriptor fd;
+    if (m_proc) {
+        char relative[64];
+        auto [end, failed] = std::to_chars(relative, relative + 16, pid);
+        if (failed != std::errc())
+            return std::nullopt;
+        const size_t length = std::strlen(file);
+        if (length + 2 > sizeof(relative) - size_t(end - relative))
+            return std::nullopt;
+        *end++ = '/';
+        std::memcpy(end, file, length + 1);
+        fd = FileDescriptor(::openat(m_proc.get(), relative, O_RDONLY | O_CLOEXEC));
+    } else {
+        fd = FileDescriptor(::open(processPath(pid, file).constData(), O_RDONLY | O_CLOEXEC));
+    }
+    if (!fd)
+        return std::nullopt;
+    // These files are one record each, which the kernel writes whole at the first read (a regular
+    // file's short read is its end too): a read that does not fill the buffer has the whole file, so
+    // the read that would only say "the end" is not made. A full buffer is doubled and read on.
+    thread_local QByteArray buffer(4096, Qt::Uninitialized);
+    qsizetype used = 0;
+    while (true) {
+        const qsizetype room = std::min(buffer.size(), limit) - used;
+        if (room <= 0)
+            break;
+        const ssize_t got = ::read(fd.get(), buffer.data() + used, static_cast<size_t>(room));
+        if (got < 0) {
+            if (errno == EINTR)
+                continue;
+            return std::nullopt;
+        }
+        used += got;
+        if (got < room) // the whole record, or the end of the file
+            break;
+        if (used == buffer.size() && buffer.size() < limit)
+            buffer.resize(std::min(buffer.size() * 2, limit));
+    }
+    return QByteArrayView(buffer.constData(), used);
 }
 
 bool LinuxProcessTable::isAvailable() const
@@ -120,35 +173,45 @@ std::optional<QList<ProcessEntry>> LinuxProcessTable::allProcesses() const
         return std::nullopt;
     QList<ProcessEntry> entries;
     for (const QByteArray &name : procfs::folderEntries(folder)) {
-        const auto pid = procfs::parseUnsigned(name);
-        if (!pid || *pid == 0 || *pid > 0x7FFFFFFF)
+        const auto number = procfs::parseUnsigned(name);
+        if (!number || *number == 0 || *number > 0x7FFFFFFF)
             continue;
-        // The status file is small and readable for every process; a process that ended meanwhile
-        // has none and is left out.
-        const auto status = procfs::readFile(processPath(static_cast<qint32>(*pid), "status"), 16 * 1024);
+        const auto pid = static_cast<qint32>(*number);
+        // "stat" and "status" are small and readable for every process; a process that ended
+        // meanwhile has neither and is left out.
+        auto processStat = stat(pid);
+        if (!processStat)
+            continue;
+        // A kernel thread runs with the kernel's own credentials (the superuser) and has no memory
+        // of its own: its status has nothing more to say (about half of the processes of a computer).
+        if (processStat->kernelThread) {
+            entries.append(ProcessEntry { pid, 0, std::nullopt, std::move(processStat) });
+            continue;
+        }
+        const auto status = readRecord(pid, "status", 16 * 1024);
         if (!status)
             continue;
         if (const auto uid = parseEffectiveUid(*status))
-            entries.append(ProcessEntry { static_cast<qint32>(*pid), *uid, parseAnonymousBytes(*status) });
+            entries.append(ProcessEntry { pid, *uid, parseAnonymousBytes(*status), std::move(processStat) });
     }
     return entries;
 }
 
 std::optional<ProcessStat> LinuxProcessTable::stat(qint32 pid) const
 {
-    const auto text = procfs::readFile(processPath(pid, "stat"), 4096);
+    const auto text = readRecord(pid, "stat", 4096);
     return text ? parseProcessStat(*text) : std::nullopt;
 }
 
 std::optional<ProcessIo> LinuxProcessTable::io(qint32 pid) const
 {
-    const auto text = procfs::readFile(processPath(pid, "io"), 4096);
+    const auto text = readRecord(pid, "io", 4096);
     return text ? parseProcessIo(*text) : std::nullopt;
 }
 
 std::optional<quint64> LinuxProcessTable::footprintBytes(qint32 pid) const
 {
-    const auto text = procfs::readFile(processPath(pid, "smaps_rollup"), 8192);
+    const auto text = readRecord(pid, "smaps_rollup", 8192);
     return text ? parseFootprint(*text) : std::nullopt;
 }
 
@@ -178,6 +241,25 @@ QStringList LinuxProcessTable::commandLine(qint32 pid) const
     if (!arguments.isEmpty() && arguments.last().isEmpty())
         arguments.removeLast();
     return arguments;
+}
+
+std::optional<quint64> LinuxProcessTable::ticksSinceBoot() const
+{
+    // "/proc/uptime": the seconds since the start with two decimals, then the idle seconds.
+    const auto text = procfs::readLine(m_root.path("proc/uptime"));
+    if (!text)
+        return std::nullopt;
+    const auto words = procfs::words(*text, 1);
+    if (words.isEmpty())
+        return std::nullopt;
+    const QByteArrayView uptime = words.first();
+    const qsizetype point = uptime.indexOf('.');
+    const auto whole = procfs::parseUnsigned(point < 0 ? uptime : uptime.first(point));
+    const auto hundredths
+        = point < 0 ? std::optional<quint64>(0) : procfs::parseUnsigned(uptime.sliced(point + 1));
+    if (!whole || !hundredths || (point >= 0 && uptime.size() - point - 1 != 2))
+        return std::nullopt;
+    return *whole * ticksPerSecond() + *hundredths * ticksPerSecond() / 100;
 }
 
 quint32 LinuxProcessTable::ownUid() const

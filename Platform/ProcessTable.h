@@ -6,6 +6,7 @@
 // Another user's "io", "smaps_rollup" and "exe" are closed to an ordinary user, as on macOS.
 #pragma once
 
+#include "Platform/FileDescriptor.h"
 #include "Platform/ProcFs.h"
 
 #include <QList>
@@ -17,16 +18,6 @@
 
 namespace orvane::platform {
 
-struct ProcessEntry {
-    qint32 pid = 0;
-    quint32 effectiveUid = 0;
-    // RssAnon + VmSwap of "status" in bytes (kernel counters, free to read): tells whether the
-    // process's own memory changed since its footprint was last measured. None where not given.
-    std::optional<quint64> anonymousBytes = std::nullopt;
-
-    bool operator==(const ProcessEntry &) const = default;
-};
-
 struct ProcessStat {
     QByteArray command; // the kernel's short name, at most 15 bytes
     char state = '?';
@@ -36,8 +27,24 @@ struct ProcessStat {
     quint64 startTicks = 0; // clock ticks after boot: with the pid, tells a process from a later one
     qint64 threads = 0;
     quint64 residentPages = 0;
+    // A thread of the kernel itself (PF_KTHREAD among the flags): it runs as the superuser and has no
+    // memory of its own, so its "status" and "smaps_rollup" have nothing to add.
+    bool kernelThread = false;
 
     bool operator==(const ProcessStat &) const = default;
+};
+
+struct ProcessEntry {
+    qint32 pid = 0;
+    quint32 effectiveUid = 0;
+    // RssAnon + VmSwap of "status" in bytes (kernel counters, free to read): tells whether the
+    // process's own memory changed since its footprint was last measured. None where not given.
+    std::optional<quint64> anonymousBytes = std::nullopt;
+    // "stat" as the list read it (Linux reads it first, to know a kernel thread without its "status");
+    // none where the list gives no stat, and the reader's stat(pid) is asked instead.
+    std::optional<ProcessStat> stat = std::nullopt;
+
+    bool operator==(const ProcessEntry &) const = default;
 };
 
 struct ProcessIo {
@@ -75,6 +82,10 @@ public:
     virtual std::optional<QString> executablePath(qint32 pid) const = 0;
     virtual QStringList commandLine(qint32 pid) const = 0;
 
+    // The time since the computer started, in clock ticks (as a process's startTicks counts); none
+    // where the reader cannot tell.
+    virtual std::optional<quint64> ticksSinceBoot() const { return std::nullopt; }
+
     // The application's own effective user id.
     virtual quint32 ownUid() const = 0;
     virtual quint64 ticksPerSecond() const = 0;
@@ -96,14 +107,21 @@ public:
     std::optional<quint64> footprintBytes(qint32 pid) const override;
     std::optional<QString> executablePath(qint32 pid) const override;
     QStringList commandLine(qint32 pid) const override;
+    std::optional<quint64> ticksSinceBoot() const override;
     quint32 ownUid() const override;
     quint64 ticksPerSecond() const override;
     quint64 pageSize() const override;
 
 private:
     QByteArray processPath(qint32 pid, const char *file) const;
+    // /proc/PID/FILE, one record the kernel makes whole at the first read, read into a buffer of this
+    // thread (valid until its next read); none when it cannot be opened or read.
+    std::optional<QByteArrayView> readRecord(qint32 pid, const char *file, qsizetype limit) const;
 
     SystemRoot m_root;
+    // The root's "proc" folder, opened once: each file is opened relative to it, without walking the
+    // path from the root every time. Empty when it could not be opened; files are then opened by path.
+    FileDescriptor m_proc;
 };
 
 } // namespace orvane::platform

@@ -200,11 +200,15 @@ Item {
                 }
             }
 
+            // Equal digits that change in place without rolling: a table of every process changes
+            // dozens of figures each sample, and a roll of each would draw the table for every frame
+            // of it.
             RollingText {
                 visible: !cell.isName
                 anchors.verticalCenter: parent.verticalCenter
                 anchors.right: parent.right
                 anchors.rightMargin: 8
+                rolls: false
                 text: cell.display
                 font.pixelSize: TextStyle.callout
                 color: cell.secondary ? Appearance.secondaryText : Appearance.text

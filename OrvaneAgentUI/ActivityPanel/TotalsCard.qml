@@ -40,13 +40,16 @@ Item {
             Accessible.role: Accessible.Chart
             Accessible.name: card.state.caption
 
+            // The repeaters count the parts and each part reads its own: a new reading changes what
+            // the parts show, and the parts stay (a list as the model would make them all again).
             Repeater {
-                model: chart.drawn.ticks ?? []
+                model: (chart.drawn.ticks ?? []).length
 
                 Item {
                     id: tick
 
-                    required property var modelData
+                    required property int index
+                    readonly property var modelData: chart.drawn.ticks[tick.index] ?? ({ "y": 0, "label": "" })
 
                     Rectangle {
                         x: 0
@@ -68,12 +71,14 @@ Item {
             }
 
             Repeater {
-                model: chart.drawn.marks ?? []
+                model: (chart.drawn.marks ?? []).length
 
                 Shape {
                     id: mark
 
-                    required property var modelData
+                    required property int index
+                    readonly property var modelData: chart.drawn.marks[mark.index]
+                        ?? ({ "color": "", "filled": false, "opacity": 0, "points": [] })
                     readonly property color tone: HealthColors.named(mark.modelData.color)
 
                     width: chart.plotWidth
@@ -111,13 +116,15 @@ Item {
         width: 190
         spacing: 8
 
+        // Kept from one reading to the next, so that each value rolls to its new figure.
         Repeater {
-            model: card.state.figures
+            model: card.state.figures.length
 
             Column {
                 id: figure
 
-                required property var modelData
+                required property int index
+                readonly property var modelData: card.state.figures[figure.index] ?? ({ "label": "", "value": "" })
 
                 width: figureColumn.width
                 spacing: 0

@@ -208,13 +208,19 @@ Flickable {
                             }
                         }
 
+                        // The areas are counted and each reads its own, so that a new reading reshapes
+                        // them instead of making every area again.
                         Repeater {
-                            model: { view.overview.totals; return view.state.stackedAreas(chart.width, chart.height) }
+                            id: areas
+
+                            readonly property var drawn: { view.overview.totals; return view.state.stackedAreas(chart.width, chart.height) }
+                            model: areas.drawn.length
 
                             Shape {
                                 id: area
 
-                                required property var modelData
+                                required property int index
+                                readonly property var modelData: areas.drawn[area.index] ?? ({ "group": "", "points": [] })
                                 anchors.fill: parent
 
                                 ShapePath {
@@ -308,10 +314,11 @@ Flickable {
 
                     Row {
                         Repeater {
-                            model: view.overview.totals
+                            model: view.overview.totals.length
 
                             Rectangle {
-                                required property var modelData
+                                required property int index
+                                readonly property var modelData: view.overview.totals[index] ?? ({ "group": "", "memory": 0 })
                                 width: memoryBar.width * modelData.memory / memoryBar.scale
                                 height: 22
                                 color: CheckupColors.group(modelData.group)
@@ -321,12 +328,14 @@ Flickable {
                 }
 
                 Repeater {
-                    model: view.overview.totals
+                    model: view.overview.totals.length
 
                     Item {
                         id: memoryRow
 
-                        required property var modelData
+                        objectName: "memoryRow"
+                        required property int index
+                        readonly property var modelData: view.overview.totals[memoryRow.index] ?? ({ "group": "", "memory": 0 })
                         width: parent.width
                         height: 18
 

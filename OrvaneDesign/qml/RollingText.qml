@@ -114,7 +114,8 @@ Item {
                 width: Math.max(rolling.equalDigits && place.isDigit ? rolling.digitWidth : nowMetrics.advanceWidth,
                                 place.progress < 1 ? beforeMetrics.advanceWidth : 0)
                 height: restText.implicitHeight
-                clip: true
+                // Only a rolling place has a character outside it to hide; a clip at rest costs every frame.
+                clip: place.progress < 1
 
                 onTurnChanged: {
                     place.run = 0

@@ -233,16 +233,16 @@ std::optional<ActivitySample> ActivityReader::State::collect(const ActivityNeeds
     QHash<qint32, ProcessIdentity> known;
     QList<ProcessRow> rows;
     rows.reserve(entries->size());
+    QSet<qint32> listed;
+    for (const ProcessListEntry &entry : *entries)
+        listed.insert(entry.pid);
+    footprints.begin(listed, *machine->processes);
     qint64 threadSum = 0;
     for (const ProcessListEntry &entry : *entries) {
         rows.append(makeRow(entry, collection, seen, known));
         threadSum += rows.last().threads.value_or(0);
     }
     ProcessList::settleApps(rows, collection.apps);
-    QSet<qint32> listed;
-    for (const ProcessListEntry &entry : *entries)
-        listed.insert(entry.pid);
-    footprints.keepOnly(listed);
     previous = std::move(seen);
     identities = std::move(known);
 

@@ -90,7 +90,7 @@ std::optional<QList<ProcessListEntry>> ProcessList::readEntries() const
     for (const platform::ProcessEntry &process : *processes) {
         if (process.pid <= 0)
             continue;
-        const auto stat = m_table.stat(process.pid);
+        const auto stat = process.stat ? process.stat : m_table.stat(process.pid);
         if (!stat)
             continue; // ended meanwhile
         managers.insert(process.pid, isServiceManagerName(stat->command));

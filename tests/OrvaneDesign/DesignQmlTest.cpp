@@ -177,6 +177,7 @@ TEST_F(DesignQmlTest, RollingTextRollsTheChangedDigitsOfItsLeadingFigure)
     };
     ASSERT_EQ(places().size(), 1);
     EXPECT_EQ(places()[0]->property("progress").toDouble(), 1.0) << "the first figure does not roll";
+    EXPECT_FALSE(places()[0]->clip()) << "a place at rest has nothing outside it to hide";
 
     // The units keep their place and roll; the new tens come in; the words change in place.
     line->setProperty("text", QStringLiteral("10 requests have left"));
@@ -184,9 +185,11 @@ TEST_F(DesignQmlTest, RollingTextRollsTheChangedDigitsOfItsLeadingFigure)
     EXPECT_EQ(places()[1]->property("leaving").toString(), "9");
     EXPECT_EQ(places()[1]->property("showing").toString(), "0");
     EXPECT_LT(places()[1]->property("progress").toDouble(), 1.0);
+    EXPECT_TRUE(places()[1]->clip()) << "a rolling place hides the digits sliding past it";
     EXPECT_EQ(places()[0]->property("showing").toString(), "1");
     EXPECT_EQ(line->property("rest").toString(), " requests have left");
     EXPECT_TRUE(QTest::qWaitFor([&] { return places()[1]->property("progress").toDouble() == 1.0; }, 10'000));
+    EXPECT_FALSE(places()[1]->clip()) << "and stops clipping when the roll ends";
 
     const struct {
         const char *text;

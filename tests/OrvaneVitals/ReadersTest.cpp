@@ -514,6 +514,51 @@ TEST(ProcessCountersTest, AReadingMeasuresAFewNewcomersAndTheRestLater)
     EXPECT_EQ(processes.footprintReads(), 20) << "each measured once";
 }
 
+TEST(ProcessCountersTest, AYoungProgramIsMeasuredOnceItHasRunAWhile)
+{
+    // At 100 ticks a second, 30 s are 3,000 ticks. A program younger than that shows its resident
+    // size (a build's compilers mostly end before); an older one is measured at its first reading; a
+    // kernel thread is never measured; where the time is not known, the age does not count.
+    const struct {
+        const char *what;
+        std::optional<quint64> now;
+        quint64 started;
+        bool kernelThread;
+        bool measured;
+    } rows[] = {
+        { "10 s old", 10'000, 9'000, false, false },
+        { "29.99 s old", 10'000, 7'001, false, false },
+        { "30 s old", 10'000, 7'000, false, true },
+        { "an hour old", 400'000, 40'000, false, true },
+        { "time not known", std::nullopt, 9'000, false, true },
+        { "kernel thread", 400'000, 40'000, true, false },
+    };
+    for (const auto &row : rows) {
+        platform::FakeProcessTable processes;
+        processes.setOwnUid(0);
+        processes.setTicksSinceBoot(row.now);
+        platform::FakeProcessTable::Process p;
+        p.stat = platform::ProcessStat { "cc1plus", 'R', 1, 0, 0, row.started, 1, 5 };
+        p.stat->kernelThread = row.kernelThread;
+        p.anonymousBytes = 8192;
+        p.footprint = 1 << 20;
+        processes.setProcess(50, p);
+        ProcessCounters::FootprintCache cache;
+        const auto table = ProcessCounters::readAll(processes, &cache);
+        ASSERT_TRUE(table) << row.what;
+        const ProcessCounters counters = table->counters.value(50);
+        EXPECT_EQ(counters.memoryIsResident, !row.measured) << row.what;
+        EXPECT_EQ(counters.memoryBytes, row.measured ? 1u << 20 : 5u * 4096) << row.what;
+        EXPECT_EQ(processes.footprintReads(), row.measured ? 1 : 0) << row.what;
+        if (row.kernelThread || !row.now)
+            continue;
+        // Once it is old enough, the next reading measures it.
+        processes.setTicksSinceBoot(row.started + 3'000);
+        EXPECT_FALSE(ProcessCounters::readAll(processes, &cache)->counters.value(50).memoryIsResident)
+            << row.what;
+    }
+}
+
 TEST(ProcessUsageTest, RatesAndTheAppList)
 {
     ProcessCounters before;

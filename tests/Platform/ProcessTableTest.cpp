@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <cmath>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -23,12 +24,18 @@ TEST(ProcessTable, StatLines)
         quint64 user;
         quint64 start;
         quint64 pages;
+        bool kernelThread = false;
     } rows[] = {
         { "42 (bash) S 1 42 42 0 -1 4194560 100 0 0 0 7 3 0 0 20 0 1 0 12345 1000 250 184467", "bash", 7,
           12345, 250 },
         { "43 (a) (b) c) R 1 43 43 0 -1 0 0 0 0 0 1 1 0 0 20 0 4 0 99 1000 -5 18", "a) (b) c", 1, 99, 0 },
         { "44 (short) S 1 2 3", std::nullopt, 0, 0, 0 },
         { "45 no brackets S 1", std::nullopt, 0, 0, 0 },
+        // PF_KTHREAD (0x00200000) among the flags (69238880 = 0x4208060).
+        { "46 (kworker/3:1-events) I 1 0 0 0 -1 69238880 0 0 0 0 0 12 0 0 20 0 1 0 310 0 0 "
+          "18446744073709551615",
+          "kworker/3:1-events", 0, 310, 0, true },
+        { "47 (x) S 1 47 47 0 -1 four 0 0 0 0 1 1 0 0 20 0 4 0 99 1000 5 18", std::nullopt, 0, 0, 0 },
     };
     for (const auto &row : rows) {
         const auto stat = parseProcessStat(row.line);
@@ -40,6 +47,7 @@ TEST(ProcessTable, StatLines)
         EXPECT_EQ(stat->userTicks, row.user);
         EXPECT_EQ(stat->startTicks, row.start);
         EXPECT_EQ(stat->residentPages, row.pages);
+        EXPECT_EQ(stat->kernelThread, row.kernelThread) << row.line;
     }
     EXPECT_EQ(parseProcessStat(rows[1].line)->threads, 4);
 }
@@ -84,6 +92,82 @@ TEST(ProcessTable, ThisProcess)
               QFileInfo(QCoreApplication::applicationFilePath()).canonicalFilePath());
     EXPECT_FALSE(table.commandLine(self).isEmpty());
     EXPECT_FALSE(table.stat(0x7FFFFFF0).has_value());
+}
+
+namespace {
+
+void writeProcFile(const QString &path, const QByteArray &text)
+{
+    QFile file(path);
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(path).path()));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_EQ(file.write(text), text.size());
+}
+
+} // namespace
+
+// The list reads each process's stat first: a kernel thread is the superuser's with no memory of its
+// own, without its status being read; another process's user and anonymous memory come from its status,
+// read whole however long it is; a process that ended between the listing and its files is left out.
+TEST(ProcessTable, TheListTellsKernelThreadsByTheirStat)
+{
+    QTemporaryDir root;
+    ASSERT_TRUE(root.isValid());
+    const QString proc = root.filePath(QStringLiteral("proc/"));
+    const QByteArray user = "10 (editor) S 1 10 10 0 -1 4194560 0 0 0 0 7 3 0 0 20 0 1 0 500 1000 250 1";
+    writeProcFile(proc + "10/stat", user);
+    // Longer than the first read's buffer: the user and the anonymous memory come after the padding.
+    writeProcFile(proc + "10/status",
+                  "Name:\teditor\nPadding:\t" + QByteArray(9000, 'x') + "\nUid:\t1000\t1000\t1000\t1000\n"
+                      + "RssAnon:\t300 kB\nVmSwap:\t12 kB\n");
+    writeProcFile(proc + "11/stat",
+                  "11 (kworker/0:2) I 2 0 0 0 -1 69238880 0 0 0 0 0 5 0 0 20 0 1 0 320 0 0 1");
+    writeProcFile(proc + "12/stat", "12 (gone) S 1 12 12 0 -1 4194560 0 0 0 0 1 1 0 0 20 0 1 0 600 1000 2 1");
+    writeProcFile(proc + "13/status", "Name:\tgone\nUid:\t0\t0\t0\t0\n");
+    writeProcFile(proc + "uptime", "1234.56 4321.00\n");
+
+    const LinuxProcessTable table { SystemRoot(root.path()) };
+    const auto all = table.allProcesses();
+    ASSERT_TRUE(all);
+    QMap<qint32, ProcessEntry> byId;
+    for (const ProcessEntry &entry : *all)
+        byId.insert(entry.pid, entry);
+    EXPECT_EQ(byId.keys(), (QList<qint32> { 10, 11 })) << "12 has no status, 13 no stat";
+    EXPECT_EQ(byId[10].effectiveUid, 1000u);
+    EXPECT_EQ(byId[10].anonymousBytes, 312u * 1024);
+    EXPECT_EQ(byId[10].stat, parseProcessStat(user));
+    EXPECT_EQ(byId[11].effectiveUid, 0u);
+    EXPECT_EQ(byId[11].anonymousBytes, std::nullopt);
+    ASSERT_TRUE(byId[11].stat);
+    EXPECT_TRUE(byId[11].stat->kernelThread);
+    EXPECT_EQ(byId[11].stat->startTicks, 320u);
+    EXPECT_EQ(table.ticksSinceBoot(), 1234 * table.ticksPerSecond() + 56 * table.ticksPerSecond() / 100);
+}
+
+TEST(ProcessTable, TicksSinceBootFromUptime)
+{
+    const struct {
+        const char *uptime;
+        std::optional<double> seconds;
+    } cases[] = {
+        { "1234.56 4321.00\n", 1234.56 }, { "7.05 1.00", 7.05 },      { "12 3", 12 },
+        { "12.5 3", std::nullopt },       { "x.10 3", std::nullopt }, { "", std::nullopt },
+    };
+    for (const auto &each : cases) {
+        QTemporaryDir root;
+        ASSERT_TRUE(root.isValid());
+        writeProcFile(root.filePath(QStringLiteral("proc/uptime")), each.uptime);
+        const LinuxProcessTable table { SystemRoot(root.path()) };
+        const auto ticks = table.ticksSinceBoot();
+        ASSERT_EQ(ticks.has_value(), each.seconds.has_value()) << each.uptime;
+        if (ticks) {
+            EXPECT_EQ(*ticks, quint64(std::llround(*each.seconds * 100)) * table.ticksPerSecond() / 100)
+                << each.uptime;
+        }
+    }
+    QTemporaryDir empty;
+    EXPECT_EQ(LinuxProcessTable(SystemRoot(empty.path())).ticksSinceBoot(), std::nullopt);
+    EXPECT_TRUE(LinuxProcessTable().ticksSinceBoot().has_value());
 }
 
 // The executable is the file the link names, also once deleted; a program started from a file in

@@ -133,6 +133,16 @@ QStringList FakeProcessTable::commandLine(qint32 pid) const
     return find(pid, [](const Process &p) { return p.commandLine; });
 }
 
+std::optional<quint64> FakeProcessTable::ticksSinceBoot() const
+{
+    return m_state.withLock([](const State &state) { return state.ticksSinceBoot; });
+}
+
+void FakeProcessTable::setTicksSinceBoot(std::optional<quint64> ticks)
+{
+    m_state.withLock([ticks](State &state) { state.ticksSinceBoot = ticks; });
+}
+
 quint32 FakeProcessTable::ownUid() const
 {
     return m_state.withLock([](const State &state) { return state.ownUid; });

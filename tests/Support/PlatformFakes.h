@@ -178,9 +178,13 @@ public:
     quint32 ownUid() const override;
     quint64 ticksPerSecond() const override { return 100; }
     quint64 pageSize() const override { return 4096; }
+    // None (the time is not known) until set.
+    std::optional<quint64> ticksSinceBoot() const override;
+    void setTicksSinceBoot(std::optional<quint64> ticks);
 
 private:
     struct State {
+        std::optional<quint64> ticksSinceBoot;
         QMap<qint32, Process> processes;
         bool listable = true;
         bool available = true;

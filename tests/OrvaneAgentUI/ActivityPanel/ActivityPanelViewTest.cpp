@@ -17,6 +17,7 @@
 #include <QTest>
 #include <qcoro/qcorotask.h>
 
+#include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
@@ -33,23 +34,40 @@ public:
 };
 
 // The page's state over a real model whose sources stay silent.
-struct SilentPageState {
+template <typename Activity = testing::SilentActivity> struct PageStateOver {
     PanelViewCheckups checkups;
-    testing::SilentActivity activity;
+    Activity activity;
     testing::NoDesktopApps apps;
     CheckupModel model { checkups, activity, [] { return std::optional<VitalsSnapshot>(); }, {} };
     CheckupPageState pageState { model, apps, QLocale(QLocale::English, QLocale::UnitedStates) };
 };
+using SilentPageState = PageStateOver<>;
+
+// Answers the sample it holds.
+class AnsweringActivity final : public ActivityProviding {
+public:
+    std::optional<ActivitySample> next;
+    QCoro::Task<std::optional<ActivitySample>> sample(ActivityNeeds) override
+    {
+        co_return std::as_const(next);
+    }
+    QCoro::Task<ProcessDetails> details(ProcessRow) override { co_return ProcessDetails(); }
+    std::optional<QString> refusalToQuit(const ProcessRow &) const override { return std::nullopt; }
+    QCoro::Task<QuitOutcome> quit(ProcessRow, bool) override { co_return QuitOutcome(); }
+    std::optional<QString> refusalToQuitSession(const AgentSession &) const override { return std::nullopt; }
+    QCoro::Task<QuitOutcome> quitSession(AgentSession, bool) override { co_return QuitOutcome(); }
+};
 
 // The panel on screen over that state; items are found by name through the visual tree, where the
 // window's items (the overlay's dialog and sheet among them) hang.
-struct PanelOnScreen : SilentPageState {
+template <typename State = SilentPageState> struct PanelOnScreenOver : State {
+    using State::pageState;
     QQmlEngine engine;
     QQuickWindow shownIn;
     std::unique_ptr<QQuickItem> panel;
     std::optional<testing::ShownView> onScreen;
 
-    PanelOnScreen()
+    PanelOnScreenOver()
     {
         installAgentUI(engine);
         QQmlComponent component(&engine);
@@ -98,6 +116,7 @@ struct PanelOnScreen : SilentPageState {
         return sheet && sheet->property("visible").toBool();
     }
 };
+using PanelOnScreen = PanelOnScreenOver<>;
 
 TEST(ActivityPanelViewTest, PickersControlsAndConfirmation)
 {
@@ -282,6 +301,149 @@ TEST(ActivityPanelViewTest, AnItemsSparklineDrawsItsHistory)
         drawn.append(point.toPointF());
     EXPECT_EQ(drawn.size(), history.size());
     EXPECT_EQ(drawn, sparklinePoints(history, 120, 18));
+}
+
+// The table's figures change in place with equal digits, without rolling: a table of every process
+// changes dozens of them each sample, and a roll of each drew the whole table for every frame of it.
+TEST(ActivityPanelViewTest, TheTablesFiguresChangeWithoutRolling)
+{
+    PanelOnScreenOver<PageStateOver<AnsweringActivity>> screen;
+    ASSERT_TRUE(screen.panel);
+    screen.model.setShowsAll(true);
+    const auto read = [&](double cpu) {
+        ActivitySample sample;
+        for (qint32 pid = 1; pid <= 3; ++pid) {
+            ProcessRow row;
+            row.pid = pid;
+            row.name = QStringLiteral("worker %1").arg(pid);
+            row.user = QStringLiteral("ada");
+            row.cpuPercent = cpu * pid;
+            row.memory = quint64(pid) << 20;
+            sample.rows.append(row);
+        }
+        screen.activity.next = sample;
+        QCoro::waitFor(screen.model.readActivity());
+    };
+    QQuickItem *tree = screen.item("table.tree");
+    ASSERT_TRUE(tree);
+    const std::function<void(QQuickItem *, QList<QQuickItem *> &)> collect
+        = [&](QQuickItem *item, QList<QQuickItem *> &found) {
+              for (QQuickItem *child : item->childItems()) {
+                  if (child->objectName() == QStringLiteral("rollingPlace"))
+                      found.append(child);
+                  collect(child, found);
+              }
+          };
+    const auto places = [&] {
+        QList<QQuickItem *> found;
+        collect(tree, found);
+        return found;
+    };
+    read(1.5);
+    // The cells are made in a later polish: a generous wait, no timing asserted.
+    for (int tries = 0; tries < 500 && places().isEmpty(); ++tries)
+        QTest::qWait(10);
+    const auto shown = [&] {
+        QStringList digits;
+        for (QQuickItem *place : places())
+            digits.append(place->property("showing").toString());
+        return digits.join(QLatin1Char('|'));
+    };
+    const QString before = shown();
+    read(7.25);
+    ASSERT_NE(shown(), before) << "the figures changed";
+    for (QQuickItem *place : places()) {
+        EXPECT_EQ(place->property("progress").toDouble(), 1.0)
+            << place->property("showing").toString().toStdString();
+        EXPECT_FALSE(place->clip());
+    }
+}
+
+// A new reading changes what the totals card's figures and chart and the summary's memory rows show,
+// and keeps the items that show them: a list handed to a repeater as its model made every one of them
+// again each sample (and a figure made again shows its new value without rolling to it).
+TEST(ActivityPanelViewTest, ANewReadingKeepsTheTotalsAndTheSummarysParts)
+{
+    PanelOnScreenOver<PageStateOver<AnsweringActivity>> screen;
+    ASSERT_TRUE(screen.panel);
+    const auto read = [&](int second, double cpu, quint64 memory) {
+        ActivitySample sample;
+        for (qint32 pid = 1; pid <= 2; ++pid) {
+            ProcessRow row;
+            row.pid = pid;
+            row.name = QStringLiteral("worker %1").arg(pid);
+            row.user = QStringLiteral("ada");
+            row.cpuPercent = cpu * pid;
+            row.memory = memory * quint64(pid);
+            row.realMemory = row.memory;
+            sample.rows.append(row);
+        }
+        sample.totals.date = QDateTime(QDate(2026, 3, 2), QTime(14, 41, second));
+        sample.totals.cpu = cpu / 100;
+        sample.totals.cpuUser = cpu / 200;
+        sample.totals.cpuSystem = cpu / 200;
+        sample.totals.memoryUsed = memory * 3;
+        sample.totals.memoryTotal = memory * 10;
+        sample.totals.processes = 2;
+        sample.agents.emplace(); // the summary is made from a sample with the agents' reading
+        screen.activity.next = sample;
+        QCoro::waitFor(screen.model.readActivity());
+    };
+    const std::function<void(QQuickItem *, const std::function<bool(QQuickItem *)> &, QList<QQuickItem *> &)>
+        collect
+        = [&](QQuickItem *item, const std::function<bool(QQuickItem *)> &wanted, QList<QQuickItem *> &found) {
+              for (QQuickItem *child : item->childItems()) {
+                  if (wanted(child))
+                      found.append(child);
+                  collect(child, wanted, found);
+              }
+          };
+    const auto under = [&](const char *name, const std::function<bool(QQuickItem *)> &wanted) {
+        QList<QQuickItem *> found;
+        if (QQuickItem *from = screen.item(name))
+            collect(from, wanted, found);
+        return found;
+    };
+    const auto figures = [&] {
+        return under("activity.totals", [](QQuickItem *item) {
+            return item->metaObject()->indexOfProperty("shownFigure") >= 0;
+        });
+    };
+    const auto memoryRows = [&] {
+        return under("activity.summary",
+                     [](QQuickItem *item) { return item->objectName() == QStringLiteral("memoryRow"); });
+    };
+    const auto texts = [](const QList<QQuickItem *> &items, const char *property) {
+        QStringList all;
+        for (QQuickItem *item : items)
+            all.append(item->property(property).toString());
+        return all.join(QLatin1Char('|'));
+    };
+
+    read(0, 10, 100 << 20);
+    read(2, 20, 200 << 20);
+    const QList<QQuickItem *> summaryRows = memoryRows();
+    ASSERT_FALSE(summaryRows.isEmpty());
+    screen.model.setShowsAll(true);
+    for (int tries = 0; tries < 500 && figures().isEmpty(); ++tries)
+        QTest::qWait(10);
+    const QList<QQuickItem *> shown = figures();
+    ASSERT_FALSE(shown.isEmpty());
+    const QString before = texts(shown, "text");
+
+    read(4, 55, 700 << 20);
+    EXPECT_EQ(figures(), shown) << "the same figures";
+    EXPECT_NE(texts(figures(), "text"), before) << "showing the new values";
+    screen.model.setShowsAll(false);
+    read(6, 35, 900 << 20);
+    EXPECT_EQ(memoryRows(), summaryRows) << "the same memory rows";
+    QStringList memories;
+    for (QQuickItem *row : memoryRows())
+        memories.append(
+            QString::number(row->property("modelData").toMap().value(QStringLiteral("memory")).toDouble()));
+    EXPECT_TRUE(std::any_of(memories.cbegin(), memories.cend(), [](const QString &m) {
+        return m.toDouble() >= double(900 << 20);
+    })) << memories.join(QLatin1Char(',')).toStdString();
 }
 
 } // namespace
