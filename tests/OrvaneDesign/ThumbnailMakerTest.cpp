@@ -265,5 +265,48 @@ TEST_F(ThumbnailMakerTest, TheMakerAnswersFromTheCacheAndTheHelperAndNeverForLib
     EXPECT_FALSE(ask(files.filePath(QStringLiteral("missing.png")), 128));
 }
 
+// A file the helper could not picture is remembered in the cache while it stays as it is: a later start
+// asks no helper for it. A changed file is asked again; a movie, whose frame another program makes, is
+// never remembered so.
+TEST_F(ThumbnailMakerTest, AFileWithoutPictureStartsNoHelperAgainUntilItChanges)
+{
+    ThumbnailMaker::endIdleHelpers();
+    const QString broken = write(QStringLiteral("broken.jpg"), QByteArray(80, 'x'));
+    const QString movie = write(QStringLiteral("clip.mp4"), QByteArray(80, 'x'));
+    const auto ask = [&](const QString &file) {
+        auto came = std::make_shared<std::optional<ThumbnailMade>>();
+        ThumbnailMaker(options).make(QUrl::fromLocalFile(file), 128, false, CancellationFlag(),
+                                     [came](ThumbnailMade made) { *came = std::move(made); });
+        EXPECT_TRUE(QTest::qWaitFor([&] { return came->has_value(); }, 20'000));
+        ThumbnailMaker::endIdleHelpers();
+        return came->has_value() && !(*came)->image && (*came)->lasting;
+    };
+    const struct {
+        QString path;
+        bool remembered;
+    } cases[] = { { broken, true }, { movie, false } };
+    for (const auto &one : cases) {
+        const int before = ThumbnailMaker::helpersStarted();
+        EXPECT_TRUE(ask(one.path)) << one.path.toStdString();
+        EXPECT_EQ(ThumbnailMaker::helpersStarted(), before + 1) << one.path.toStdString();
+        EXPECT_EQ(ThumbnailMaker::knownWithoutPicture(options.cacheRoot, one.path), one.remembered)
+            << one.path.toStdString();
+        EXPECT_TRUE(ask(one.path)) << one.path.toStdString();
+        EXPECT_EQ(ThumbnailMaker::helpersStarted(), before + (one.remembered ? 1 : 2))
+            << "asked again: " << one.path.toStdString();
+    }
+    EXPECT_FALSE(QFile::exists(ThumbnailMaker::cachedPath(options.cacheRoot, broken, 128)));
+
+    struct stat file { };
+    ASSERT_EQ(::stat(QFile::encodeName(broken).constData(), &file), 0);
+    const utimbuf later { file.st_atime, file.st_mtime + 60 };
+    ASSERT_EQ(::utime(QFile::encodeName(broken).constData(), &later), 0);
+    EXPECT_FALSE(ThumbnailMaker::knownWithoutPicture(options.cacheRoot, broken)) << "the file changed";
+    const int before = ThumbnailMaker::helpersStarted();
+    EXPECT_TRUE(ask(broken));
+    EXPECT_EQ(ThumbnailMaker::helpersStarted(), before + 1);
+    EXPECT_TRUE(ThumbnailMaker::knownWithoutPicture(options.cacheRoot, broken)) << "remembered as it is now";
+}
+
 } // namespace
 } // namespace orvane::design
