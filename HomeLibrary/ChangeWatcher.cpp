@@ -15,6 +15,7 @@
 #include <sys/eventfd.h>
 #include <sys/inotify.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 namespace orvane::library {
@@ -80,6 +81,18 @@ QStringList subfolderNames(const QString &folder)
     std::sort(names.begin(), names.end(),
               [](const QString &a, const QString &b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
     return names;
+}
+
+// Whether the folder's items or its own status changed at `since` or later.
+bool changedSince(const QString &folder, const timespec &since)
+{
+    struct stat status { };
+    if (::stat(QFile::encodeName(folder).constData(), &status) != 0)
+        return false;
+    const auto atOrAfter = [&since](const timespec &time) {
+        return time.tv_sec > since.tv_sec || (time.tv_sec == since.tv_sec && time.tv_nsec >= since.tv_nsec);
+    };
+    return atOrAfter(status.st_mtim) || atOrAfter(status.st_ctim);
 }
 
 qint64 defaultBudget()
@@ -278,6 +291,8 @@ void ChangeWatcher::run()
         }
         s.inbox.folders.insert(wd, folder);
         s.watches.insert(folder, wd);
+        if (m_options.watched)
+            m_options.watched(folder);
         return true;
     };
     // Watches the trees below `roots`, level by level, so that a spent budget leaves the folders nearest
@@ -333,8 +348,19 @@ void ChangeWatcher::run()
         watchTrees(joined);
         publish();
     };
-    if (s.fd)
+    if (s.fd) {
+        // Items that came or went in a folder before its watch was set up raised no event: such a folder
+        // is found by its times once every watch is in place. File times come from the coarse clock. The
+        // home folder is watched first, and its times also follow the hidden items that are not counted.
+        timespec began {};
+        ::clock_gettime(CLOCK_REALTIME_COARSE, &began);
         watchAll();
+        for (auto it = s.watches.cbegin(); it != s.watches.cend(); ++it)
+            if (it.key() != m_scope.home() && changedSince(it.key(), began))
+                s.inbox.batch.append(it.key());
+        if (!s.inbox.batch.isEmpty())
+            s.batchEnds = now() + m_options.latency;
+    }
     m_ready = true;
 
     auto handlePaths = [&](const QStringList &paths, double at) {
