@@ -15,6 +15,7 @@
 #include <sys/eventfd.h>
 #include <sys/inotify.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -56,6 +57,21 @@ constexpr uint32_t folderMask = IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED
 constexpr uint32_t topMask
     = IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_ONLYDIR | IN_DONT_FOLLOW;
 
+// On ext4, XFS and tmpfs a folder whose link count is 2 holds no folder (its own entry and its "."; each
+// folder inside adds its ".."), and is not read: most folders of a home hold only files, and reading their
+// entries was most of the watches' set-up. Elsewhere (btrfs counts 1, a FUSE file system what it likes)
+// every folder is read.
+bool holdsNoFolder(int descriptor)
+{
+    constexpr long ext4 = 0xEF53, xfs = 0x58465342, tmpfs = 0x01021994;
+    struct statfs system { };
+    struct stat own { };
+    if (::fstatfs(descriptor, &system) != 0
+        || (system.f_type != ext4 && system.f_type != xfs && system.f_type != tmpfs))
+        return false;
+    return ::fstat(descriptor, &own) == 0 && S_ISDIR(own.st_mode) && own.st_nlink == 2;
+}
+
 // The folders inside `folder`, links left out, in the order of their names without regard to case.
 // Read with readdir rather than QDir, whose listing matches every name against a "*" pattern turned into
 // a regular expression: the watcher lists every folder of the home folder.
@@ -63,7 +79,7 @@ QStringList subfolderNames(const QString &folder)
 {
     QStringList names;
     const platform::FolderStream stream = platform::FolderStream::open(QFile::encodeName(folder).constData());
-    if (!stream)
+    if (!stream || holdsNoFolder(stream.descriptor()))
         return names;
     while (const dirent *entry = ::readdir(stream.get())) {
         const char *name = entry->d_name;
