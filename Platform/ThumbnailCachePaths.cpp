@@ -3,6 +3,7 @@
 #include "Platform/Paths.h"
 
 #include <QCryptographicHash>
+#include <QStandardPaths>
 #include <QUrl>
 
 namespace orvane::platform::thumbnails {
@@ -56,6 +57,11 @@ QString cachedPath(const QString &cacheRoot, const QString &path, int pixels)
 QString failedPath(const QString &cacheRoot, const QString &path)
 {
     return joinPath(joinPath(cacheRoot, QStringLiteral("fail/orvane-thumbnailer-1")), entryName(path));
+}
+
+QString movieFrameProgram()
+{
+    return QStandardPaths::findExecutable(QStringLiteral("ffmpegthumbnailer"));
 }
 
 } // namespace orvane::platform::thumbnails

@@ -19,5 +19,8 @@ QString cachedPath(const QString &cacheRoot, const QString &path, int pixels);
 // "fail" folder, in a folder of the helper's own (other programs keep theirs). Its number goes up when the
 // helper learns to picture files it could not, so that older entries are not taken.
 QString failedPath(const QString &cacheRoot, const QString &path);
+// The program the helper has make a movie's frame (ffmpegthumbnailer), found on the PATH; empty when it is
+// not installed, and a movie then has no picture.
+QString movieFrameProgram();
 
 } // namespace orvane::platform::thumbnails

@@ -554,8 +554,11 @@ void ThumbnailMaker::make(const QUrl &file, int pixels, bool iconMode, Cancellat
             done(std::move(cached));
             return;
         }
-        // A file the helper could not picture as it is now: no helper is started for it again.
-        if (knownWithoutPicture(options.cacheRoot, path)) {
+        // A file the helper could not picture as it is now, or a movie without the program that makes
+        // its frame: no helper is started for it.
+        if (knownWithoutPicture(options.cacheRoot, path)
+            || (platform::ContentType::forPath(path).conformsTo(QStringLiteral("public.movie"))
+                && platform::thumbnails::movieFrameProgram().isEmpty())) {
             done(std::nullopt);
             return;
         }

@@ -56,7 +56,6 @@
 #include <QJsonDocument>
 #include <QProcess>
 #include <QSaveFile>
-#include <QStandardPaths>
 #include <QThreadPool>
 
 #include <algorithm>
@@ -121,7 +120,7 @@ QImage pdfPage(const QString &path, int side)
 
 QImage videoFrame(const QString &path, int side)
 {
-    const QString program = QStandardPaths::findExecutable(QStringLiteral("ffmpegthumbnailer"));
+    const QString program = orvane::platform::thumbnails::movieFrameProgram();
     if (program.isEmpty())
         return {};
     QProcess frame;
@@ -233,7 +232,7 @@ void storeInCache(const QString &cacheRoot, const QString &path, int side, const
 
 // Remembers in the cache that the file has no picture, as long as it stays as it is now, so that a later
 // start of the application asks no helper for it. Not for a movie: its frame comes from another program,
-// which may be missing or late, not from the file.
+// which may be late, not from the file (without the program the application asks no helper for a movie).
 void storeFailure(const QString &cacheRoot, const QString &path)
 {
     if (orvane::platform::ContentType::forPath(path).conformsTo(QStringLiteral("public.movie")))
