@@ -23,7 +23,8 @@
 # With --pages the application's window is then made 1320 × 880 at the screen's corner and shown every
 # page in turn, 5 s each (Health's Overview, its Activity and the Activity's every process, Storage,
 # Privacy, Settings: the Go menu's keys and the places clicked in that window), then Home again; once
-# it has settled there, a second line gives what it holds then: pages: VmRSS=kB RssAnon=kB RssFile=kB.
+# it has settled there and five seconds more have passed, a second line gives what it holds then:
+# pages: VmRSS=kB RssAnon=kB RssFile=kB.
 #
 # openbox and pcmanfm are not installed by scripts/install-deps.sh: a window manager and a file manager
 # would take part in the desktop of the computer they are installed on. Install them by hand to measure:
@@ -130,7 +131,9 @@ dbus-run-session -- sh -c '
         # Privacy, Settings, and Home again.
         key ctrl+alt+2; click 415 145; click 491 186
         key ctrl+alt+3; key ctrl+alt+4; key ctrl+comma; key ctrl+alt+1
-        settle
+        # Settled, and five seconds more: the application hands back what a page left behind a few
+        # seconds after the page changed.
+        settle; sleep 5
         echo "pages: $(held)"
     fi
     kill "$program"; wait "$program" 2>/dev/null || true
