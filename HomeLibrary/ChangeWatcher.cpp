@@ -15,6 +15,8 @@
 #include <sys/eventfd.h>
 #include <sys/inotify.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
+#include <time.h>
 #include <unistd.h>
 
 namespace orvane::library {
@@ -55,6 +57,21 @@ constexpr uint32_t folderMask = IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED
 constexpr uint32_t topMask
     = IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_ONLYDIR | IN_DONT_FOLLOW;
 
+// On ext4, XFS and tmpfs a folder whose link count is 2 holds no folder (its own entry and its "."; each
+// folder inside adds its ".."), and is not read: most folders of a home hold only files, and reading their
+// entries was most of the watches' set-up. Elsewhere (btrfs counts 1, a FUSE file system what it likes)
+// every folder is read.
+bool holdsNoFolder(int descriptor)
+{
+    constexpr long ext4 = 0xEF53, xfs = 0x58465342, tmpfs = 0x01021994;
+    struct statfs system { };
+    struct stat own { };
+    if (::fstatfs(descriptor, &system) != 0
+        || (system.f_type != ext4 && system.f_type != xfs && system.f_type != tmpfs))
+        return false;
+    return ::fstat(descriptor, &own) == 0 && S_ISDIR(own.st_mode) && own.st_nlink == 2;
+}
+
 // The folders inside `folder`, links left out, in the order of their names without regard to case.
 // Read with readdir rather than QDir, whose listing matches every name against a "*" pattern turned into
 // a regular expression: the watcher lists every folder of the home folder.
@@ -62,7 +79,7 @@ QStringList subfolderNames(const QString &folder)
 {
     QStringList names;
     const platform::FolderStream stream = platform::FolderStream::open(QFile::encodeName(folder).constData());
-    if (!stream)
+    if (!stream || holdsNoFolder(stream.descriptor()))
         return names;
     while (const dirent *entry = ::readdir(stream.get())) {
         const char *name = entry->d_name;
@@ -80,6 +97,18 @@ QStringList subfolderNames(const QString &folder)
     std::sort(names.begin(), names.end(),
               [](const QString &a, const QString &b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
     return names;
+}
+
+// Whether the folder's items or its own status changed at `since` or later.
+bool changedSince(const QString &folder, const timespec &since)
+{
+    struct stat status { };
+    if (::stat(QFile::encodeName(folder).constData(), &status) != 0)
+        return false;
+    const auto atOrAfter = [&since](const timespec &time) {
+        return time.tv_sec > since.tv_sec || (time.tv_sec == since.tv_sec && time.tv_nsec >= since.tv_nsec);
+    };
+    return atOrAfter(status.st_mtim) || atOrAfter(status.st_ctim);
 }
 
 qint64 defaultBudget()
@@ -278,6 +307,8 @@ void ChangeWatcher::run()
         }
         s.inbox.folders.insert(wd, folder);
         s.watches.insert(folder, wd);
+        if (m_options.watched)
+            m_options.watched(folder);
         return true;
     };
     // Watches the trees below `roots`, level by level, so that a spent budget leaves the folders nearest
@@ -333,8 +364,19 @@ void ChangeWatcher::run()
         watchTrees(joined);
         publish();
     };
-    if (s.fd)
+    if (s.fd) {
+        // Items that came or went in a folder before its watch was set up raised no event: such a folder
+        // is found by its times once every watch is in place. File times come from the coarse clock. The
+        // home folder is watched first, and its times also follow the hidden items that are not counted.
+        timespec began {};
+        ::clock_gettime(CLOCK_REALTIME_COARSE, &began);
         watchAll();
+        for (auto it = s.watches.cbegin(); it != s.watches.cend(); ++it)
+            if (it.key() != m_scope.home() && changedSince(it.key(), began))
+                s.inbox.batch.append(it.key());
+        if (!s.inbox.batch.isEmpty())
+            s.batchEnds = now() + m_options.latency;
+    }
     m_ready = true;
 
     auto handlePaths = [&](const QStringList &paths, double at) {

@@ -4,7 +4,9 @@
 // does not make the catalog drop its kept walk on every write. Bursts of changes are signalled once they
 // settle, and repeated bursts with a growing back-off. The user's inotify budget is respected: when it
 // runs out, the folders nearest the roots stay watched and a change deeper down is noticed when the kept
-// walk expires. A lost-event overflow counts as "everything changed".
+// walk expires. A lost-event overflow counts as "everything changed". The watches are set up on the
+// watcher's own thread; a folder whose items came, went or were renamed while they were being set up
+// (its modification time is no older than the set-up) counts as changed once they are.
 #pragma once
 
 #include "HomeLibrary/LibraryScope.h"
@@ -72,6 +74,9 @@ struct ChangeWatcherOptions {
     // Largest number of inotify watches this watcher takes; none: half of the user's
     // /proc/sys/fs/inotify/max_user_watches, leaving the rest to other programs.
     std::optional<qint64> watchBudget;
+    // Called on the watching thread as each folder's watch is set up, before the next one: for the tests
+    // that change the home while the watches are being set up.
+    std::function<void(const QString &folder)> watched;
 };
 
 // The listeners of a watcher, each under the id it was given; a watcher runs while it has any.

@@ -43,6 +43,8 @@ QThreadPool &poolFor(Quality quality)
     // it reads from under it. At least two workers, so that a refresh never holds up a scan asked for.
     static QThreadPool pool;
     static const bool configured = [] {
+        // As many as the processors the process may run on: below the platform layer, Qt's count is
+        // the one at hand, and on Linux it reads the same affinity mask (`platform::processorsToRunOn`).
         pool.setMaxThreadCount(std::max(2, QThread::idealThreadCount()));
         pool.setObjectName(QStringLiteral("storage scans"));
         return true;

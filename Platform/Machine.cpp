@@ -1,6 +1,7 @@
 #include "Platform/Machine.h"
 
 #include "Platform/BootClock.h"
+#include "Platform/ThreadScheduling.h"
 
 #include <algorithm>
 #include <pwd.h>
@@ -48,9 +49,8 @@ Machine Machine::under(const SystemRoot &root)
     machine.apps = std::shared_ptr<const DesktopAppsSource>(std::shared_ptr<void>(), &installedApps());
     machine.ownPid = static_cast<qint32>(::getpid());
     machine.ownUid = ::geteuid();
-    // The computer's processors, however few of them this process may use (QThread::idealThreadCount
-    // follows the process's affinity).
-    machine.activeProcessors = int(std::max(1L, ::sysconf(_SC_NPROCESSORS_ONLN)));
+    // The computer's processors, however few of them this process may use.
+    machine.activeProcessors = processorsOfTheComputer();
     machine.uptimeSeconds = &secondsSinceBoot;
     machine.userName = &systemUserName;
     machine.root = root;

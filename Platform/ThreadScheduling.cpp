@@ -59,7 +59,12 @@ int processorsToRunOn()
     CPU_ZERO(&set);
     if (::sched_getaffinity(0, sizeof set, &set) == 0)
         return std::max(1, CPU_COUNT(&set));
-    return std::max(1L, ::sysconf(_SC_NPROCESSORS_ONLN));
+    return processorsOfTheComputer();
+}
+
+int processorsOfTheComputer()
+{
+    return int(std::max(1L, ::sysconf(_SC_NPROCESSORS_ONLN)));
 }
 
 InBackgroundBand::InBackgroundBand()

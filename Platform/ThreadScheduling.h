@@ -44,6 +44,9 @@ bool isBackgroundSchedule(const ThreadSchedule &schedule);
 // cpuset or a service's CPUAffinity narrow), at least one. What describes the computer counts every
 // processor it has (`Machine::activeProcessors`); what sizes a team of worker threads counts these.
 int processorsToRunOn();
+// How many processors the computer has online, however few of them this process may use: what
+// describes the computer (`Machine::activeProcessors`, a process's share of the whole processor).
+int processorsOfTheComputer();
 
 // Moves the calling thread into the background band (SCHED_BATCH, the idle I/O class, its own cores)
 // for the life of the object and puts its schedule back after: for work nobody waits for. Threads it

@@ -3,6 +3,7 @@
 #include "Platform/Paths.h"
 
 #include <QCryptographicHash>
+#include <QStandardPaths>
 #include <QUrl>
 
 namespace orvane::platform::thumbnails {
@@ -37,12 +38,30 @@ QString fileUri(const QString &path)
     return QString::fromUtf8(QUrl::fromLocalFile(path).toEncoded());
 }
 
+namespace {
+
+QString entryName(const QString &path)
+{
+    return QString::fromLatin1(
+               QCryptographicHash::hash(fileUri(path).toUtf8(), QCryptographicHash::Md5).toHex())
+        + QStringLiteral(".png");
+}
+
+} // namespace
+
 QString cachedPath(const QString &cacheRoot, const QString &path, int pixels)
 {
-    const QByteArray digest
-        = QCryptographicHash::hash(fileUri(path).toUtf8(), QCryptographicHash::Md5).toHex();
-    return joinPath(joinPath(cacheRoot, folderName(pixels)),
-                    QString::fromLatin1(digest) + QStringLiteral(".png"));
+    return joinPath(joinPath(cacheRoot, folderName(pixels)), entryName(path));
+}
+
+QString failedPath(const QString &cacheRoot, const QString &path)
+{
+    return joinPath(joinPath(cacheRoot, QStringLiteral("fail/orvane-thumbnailer-1")), entryName(path));
+}
+
+QString movieFrameProgram()
+{
+    return QStandardPaths::findExecutable(QStringLiteral("ffmpegthumbnailer"));
 }
 
 } // namespace orvane::platform::thumbnails

@@ -15,5 +15,12 @@ QString folderName(int pixels);
 QString fileUri(const QString &path);
 // The picture of `path` at `pixels` under the cache folder `cacheRoot`.
 QString cachedPath(const QString &cacheRoot, const QString &path, int pixels);
+// Where the cache remembers that the helper could not picture `path`, whatever the size: the cache's
+// "fail" folder, in a folder of the helper's own (other programs keep theirs). Its number goes up when the
+// helper learns to picture files it could not, so that older entries are not taken.
+QString failedPath(const QString &cacheRoot, const QString &path);
+// The program the helper has make a movie's frame (ffmpegthumbnailer), found on the PATH; empty when it is
+// not installed, and a movie then has no picture.
+QString movieFrameProgram();
 
 } // namespace orvane::platform::thumbnails

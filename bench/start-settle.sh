@@ -7,6 +7,8 @@
 #
 #   bench/start-settle.sh BUILD_DIR/Orvane_Quon/orvane-quon -sandbox HOME
 #   bench/start-settle.sh pcmanfm HOME
+#   bench/start-settle.sh --pages BUILD_DIR/Orvane_Quon/orvane-quon -sandbox HOME
+#   bench/start-settle.sh --cache FOLDER PROGRAM [ARGUMENTS...]
 #
 # Prints one line: mapped=S cpu=S settled=S idle10=S VmRSS=kB RssAnon=kB RssFile=kB. The program runs
 # with a fresh HOME and XDG_RUNTIME_DIR of its own; the environment's other variables pass through
@@ -15,16 +17,32 @@
 # welcomed in the sandbox's own settings first, so that it settles on Home as a later start does, not
 # on the Welcome page.
 #
+# With --cache FOLDER the program's cache folder (XDG_CACHE_HOME: the thumbnails, among others) is FOLDER,
+# kept from one run to the next as a later start on a computer finds it; otherwise it is fresh each run.
+#
+# With --pages the application's window is then made 1320 × 880 at the screen's corner and shown every
+# page in turn, 5 s each (Health's Overview, its Activity and the Activity's every process, Storage,
+# Privacy, Settings: the Go menu's keys and the places clicked in that window), then Home again; once
+# it has settled there and five seconds more have passed, a second line gives what it holds then:
+# pages: VmRSS=kB RssAnon=kB RssFile=kB.
+#
 # openbox and pcmanfm are not installed by scripts/install-deps.sh: a window manager and a file manager
 # would take part in the desktop of the computer they are installed on. Install them by hand to measure:
 #   sudo apt-get install openbox pcmanfm
 set -eu
-# The arguments after PROGRAM are the program's own (-sandbox HOME): only the first is this script's.
-case "${1:-}" in
--h|--help) sed -n '2,/^[^#]/{/^#/{s/^# \{0,1\}//;p}}' "$0"; exit 0 ;;
--*) echo "start-settle: unknown option $1" >&2; exit 2 ;;
-esac
-[ $# -ge 1 ] || { echo "usage: $0 PROGRAM [ARGUMENTS...]" >&2; exit 2; }
+# Options come before PROGRAM; the arguments after it are the program's own (-sandbox HOME).
+pages=0
+cache=""
+while :; do
+    case "${1:-}" in
+    -h|--help) sed -n '2,/^[^#]/{/^#/{s/^# \{0,1\}//;p}}' "$0"; exit 0 ;;
+    --pages) pages=1; shift ;;
+    --cache) mkdir -p "${2:?}"; cache=$(realpath "$2"); shift 2 ;;
+    -*) echo "start-settle: unknown option $1" >&2; exit 2 ;;
+    *) break ;;
+    esac
+done
+[ $# -ge 1 ] || { echo "usage: $0 [--pages] [--cache FOLDER] PROGRAM [ARGUMENTS...]" >&2; exit 2; }
 for needed in Xvfb xdotool openbox dbus-run-session "$1"; do
     command -v "$needed" >/dev/null 2>&1 || {
         echo "$0: $needed is not installed (openbox and pcmanfm: sudo apt-get install openbox pcmanfm)" >&2
@@ -67,7 +85,8 @@ cleanup() {
     rm -rf "$scratch"
 }
 trap cleanup EXIT
-export DISPLAY=":$display" HOME="$scratch" XDG_RUNTIME_DIR="$scratch"
+export DISPLAY=":$display" HOME="$scratch" XDG_RUNTIME_DIR="$scratch" PAGES="$pages"
+[ -z "$cache" ] || export XDG_CACHE_HOME="$cache"
 for _ in $(seq 50); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.1; done
 # The window manager and the program share one session bus, which ends with the window manager.
 dbus-run-session -- sh -c '
@@ -85,20 +104,41 @@ dbus-run-session -- sh -c '
     done
     mapped=$(date +%s.%N)
     ticks() { awk "{ print \$14 + \$15 }" "/proc/$program/stat"; }
-    last=-1; same=0; polls=0
-    while [ $same -lt 6 ] && [ $polls -lt 240 ]; do
-        sleep 0.5; polls=$((polls + 1))
-        now=$(ticks)
-        if [ "$now" -le $((last + 1)) ]; then same=$((same + 1)); else same=0; fi
-        last=$now
-    done
+    settle() {
+        last=-1; same=0; polls=0
+        while [ $same -lt 6 ] && [ $polls -lt 240 ]; do
+            sleep 0.5; polls=$((polls + 1))
+            now=$(ticks)
+            if [ "$now" -le $((last + 1)) ]; then same=$((same + 1)); else same=0; fi
+            last=$now
+        done
+    }
+    held() {
+        awk "/^(VmRSS|RssAnon|RssFile):/ { printf \"%s=%s \", substr(\$1, 1, length(\$1) - 1), \$2 }" \
+            "/proc/$program/status"
+    }
+    settle
     settled=$(date +%s.%N)
-    memory=$(awk "/^(VmRSS|RssAnon|RssFile):/ { printf \"%s=%s \", substr(\$1, 1, length(\$1) - 1), \$2 }" \
-        "/proc/$program/status")
+    memory=$(held)
     sleep 10
     idle=$(( $(ticks) - last ))
     awk -v s="$start" -v m="$mapped" -v e="$settled" -v c="$last" -v i="$idle" -v t="$tick" -v mem="$memory" \
         "BEGIN { printf \"mapped=%.2f cpu=%.2f settled=%.1f idle10=%.2f %s\\n\", m - s, c / t, e - s, i / t, mem }"
+    if [ "$PAGES" = 1 ]; then
+        window=$(xdotool search --onlyvisible --pid "$program" | head -n 1)
+        xdotool windowmove --sync "$window" 0 0 windowsize --sync "$window" 1320 880 windowactivate --sync "$window"
+        show() { sleep 0.5; xdotool "$@"; sleep 5; }
+        key() { show key --window "$window" "$1"; }
+        click() { show mousemove --window "$window" "$1" "$2" click 1; }
+        # Health (its Overview), its Activity switch, the Activity'"'"'s every-process picker, Storage,
+        # Privacy, Settings, and Home again.
+        key ctrl+alt+2; click 415 145; click 491 186
+        key ctrl+alt+3; key ctrl+alt+4; key ctrl+comma; key ctrl+alt+1
+        # Settled, and five seconds more: the application hands back what a page left behind a few
+        # seconds after the page changed.
+        settle; sleep 5
+        echo "pages: $(held)"
+    fi
     kill "$program"; wait "$program" 2>/dev/null || true
     kill "$manager" 2>/dev/null || true
 ' start-settle "$@"

@@ -7,6 +7,7 @@
 #include "Platform/HelperClock.h"
 #include "Platform/OnThisMachine.h"
 #include "Platform/Paths.h"
+#include "Platform/ThreadScheduling.h"
 #include "Platform/ThumbnailCachePaths.h"
 
 #include <QBuffer>
@@ -179,7 +180,7 @@ public:
                 --m_live;
                 at = m_idle.end();
             }
-            if (m_live < QThread::idealThreadCount()) {
+            if (m_live < platform::processorsToRunOn()) {
                 ++m_live;
                 locked.unlock();
                 std::optional<Server> server = startServer(m_program, fonts);
@@ -402,26 +403,43 @@ QHash<QByteArray, QByteArray> ThumbnailMaker::pngTexts(QByteArrayView png)
     return texts;
 }
 
-std::optional<QImage> ThumbnailMaker::readCached(const QString &cacheRoot, const QString &path, int pixels)
+namespace {
+
+// The PNG of the cache's entry `entry` when it names `path` as the file is now.
+std::optional<QByteArray> validEntry(const QString &entry, const QString &path)
 {
     struct stat file { };
     if (::stat(QFile::encodeName(path).constData(), &file) != 0)
         return std::nullopt;
-    const QString thumbnail = cachedPath(cacheRoot, path, pixels);
     struct stat cached { };
     // Only a small regular file of this user: the cache is shared with the desktop's own programs.
-    if (::lstat(QFile::encodeName(thumbnail).constData(), &cached) != 0 || !S_ISREG(cached.st_mode)
+    if (::lstat(QFile::encodeName(entry).constData(), &cached) != 0 || !S_ISREG(cached.st_mode)
         || cached.st_uid != ::geteuid() || cached.st_size > largestCachedFile)
         return std::nullopt;
-    QFile stored(thumbnail);
+    QFile stored(entry);
     if (!stored.open(QIODevice::ReadOnly))
         return std::nullopt;
     QByteArray png = stored.read(largestCachedFile);
-    const QHash<QByteArray, QByteArray> texts = pngTexts(png);
+    const QHash<QByteArray, QByteArray> texts = ThumbnailMaker::pngTexts(png);
     if (texts.value("Thumb::URI") != platform::thumbnails::fileUri(path).toUtf8()
         || texts.value("Thumb::MTime") != QByteArray::number(qint64(file.st_mtime)))
         return std::nullopt;
-    QBuffer buffer(&png);
+    return png;
+}
+
+} // namespace
+
+bool ThumbnailMaker::knownWithoutPicture(const QString &cacheRoot, const QString &path)
+{
+    return validEntry(platform::thumbnails::failedPath(cacheRoot, path), path).has_value();
+}
+
+std::optional<QImage> ThumbnailMaker::readCached(const QString &cacheRoot, const QString &path, int pixels)
+{
+    std::optional<QByteArray> png = validEntry(cachedPath(cacheRoot, path, pixels), path);
+    if (!png)
+        return std::nullopt;
+    QBuffer buffer(&*png);
     QImageReader reader(&buffer, "png");
     reader.setAllocationLimit(64);
     const int side = folderPixels(pixels);
@@ -534,6 +552,14 @@ void ThumbnailMaker::make(const QUrl &file, int pixels, bool iconMode, Cancellat
         }
         if (std::optional<QImage> cached = readCached(options.cacheRoot, path, pixels)) {
             done(std::move(cached));
+            return;
+        }
+        // A file the helper could not picture as it is now, or a movie without the program that makes
+        // its frame: no helper is started for it.
+        if (knownWithoutPicture(options.cacheRoot, path)
+            || (platform::ContentType::forPath(path).conformsTo(QStringLiteral("public.movie"))
+                && platform::thumbnails::movieFrameProgram().isEmpty())) {
+            done(std::nullopt);
             return;
         }
         done(runHelper(options, path, {}, pixels, cancel));

@@ -3,9 +3,11 @@
 // Thumb::MTime name the file as it is now), or else from the thumbnail helper, a program of this
 // project with limits on memory and processor time, which also stores what it makes in that cache. A
 // helper serves one picture after another (its start is paid once), at most as many helpers as the
-// machine has processors; one that crashes or runs past the time limit is killed, which loses only the
-// picture it was making, and the next picture goes to a fresh one. Files inside an app's private library and
-// files on FUSE or network storage get no picture; icon mode is the icon theme's icon for the type.
+// processors this process may run on; one that crashes or runs past the time limit is killed, which loses
+// only the picture it was making, and the next picture goes to a fresh one. A file the helper could not
+// picture is remembered in the cache's fail folder while it stays as it is, so that no helper starts for it
+// again. Files inside an app's private library and files on FUSE or network storage get no picture; icon mode
+// is the icon theme's icon for the type.
 #pragma once
 
 #include "OrvaneDesign/Files/ThumbnailCache.h"
@@ -51,6 +53,8 @@ public:
     static QHash<QByteArray, QByteArray> pngTexts(QByteArrayView png);
     // The cached picture of the file when it is valid for the file as it is now.
     static std::optional<QImage> readCached(const QString &cacheRoot, const QString &path, int pixels);
+    // Whether the cache remembers that the helper could not picture the file as it is now.
+    static bool knownWithoutPicture(const QString &cacheRoot, const QString &path);
     // How a run of the helper ended: with its output, failed (a non-zero exit, a crash or too much
     // output), or stopped (did not start, ran past the time limit or was cancelled).
     struct HelperRun {

@@ -56,7 +56,6 @@
 #include <QJsonDocument>
 #include <QProcess>
 #include <QSaveFile>
-#include <QStandardPaths>
 #include <QThreadPool>
 
 #include <algorithm>
@@ -121,7 +120,7 @@ QImage pdfPage(const QString &path, int side)
 
 QImage videoFrame(const QString &path, int side)
 {
-    const QString program = QStandardPaths::findExecutable(QStringLiteral("ffmpegthumbnailer"));
+    const QString program = orvane::platform::thumbnails::movieFrameProgram();
     if (program.isEmpty())
         return {};
     QProcess frame;
@@ -195,20 +194,21 @@ QByteArray pngOf(const QImage &image)
     return png;
 }
 
-// Stores the picture's PNG, with the freedesktop keys added, as the file's entry in the cache.
-void storeInCache(const QString &cacheRoot, const QString &path, int side, QByteArray png)
+// Stores a PNG, with the freedesktop keys of the file added, as the cache's entry `stored` for the file.
+void storeEntry(const QString &cacheRoot, const QString &stored, const QString &path, QByteArray png)
 {
     struct stat file { };
     if (png.isEmpty() || ::stat(QFile::encodeName(path).constData(), &file) != 0)
         return;
     const QString uri = orvane::platform::thumbnails::fileUri(path);
-    const QString stored = orvane::platform::thumbnails::cachedPath(cacheRoot, path, side);
     const QString folder = QFileInfo(stored).path();
     if (!QDir().mkpath(folder))
         return;
-    QFile::setPermissions(cacheRoot,
-                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    const QFileDevice::Permissions ownerOnly
+        = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
+    QFile::setPermissions(cacheRoot, ownerOnly);
+    for (QString inside = folder; inside.size() > cacheRoot.size(); inside = QFileInfo(inside).path())
+        QFile::setPermissions(inside, ownerOnly);
     png = withTexts(png,
                     { { "Thumb::URI", uri.toUtf8() },
                       { "Thumb::MTime", QByteArray::number(qint64(file.st_mtime)) },
@@ -222,6 +222,24 @@ void storeInCache(const QString &cacheRoot, const QString &path, int side, QByte
         out.commit();
     else
         out.cancelWriting();
+}
+
+// Stores the picture's PNG as the file's entry in the cache.
+void storeInCache(const QString &cacheRoot, const QString &path, int side, const QByteArray &png)
+{
+    storeEntry(cacheRoot, orvane::platform::thumbnails::cachedPath(cacheRoot, path, side), path, png);
+}
+
+// Remembers in the cache that the file has no picture, as long as it stays as it is now, so that a later
+// start of the application asks no helper for it. Not for a movie: its frame comes from another program,
+// which may be late, not from the file (without the program the application asks no helper for a movie).
+void storeFailure(const QString &cacheRoot, const QString &path)
+{
+    if (orvane::platform::ContentType::forPath(path).conformsTo(QStringLiteral("public.movie")))
+        return;
+    QImage mark(1, 1, QImage::Format_ARGB32);
+    mark.fill(Qt::transparent);
+    storeEntry(cacheRoot, orvane::platform::thumbnails::failedPath(cacheRoot, path), path, pngOf(mark));
 }
 
 // The facts of the kinds asked for ("picture", "media"), written to standard output.
@@ -489,8 +507,12 @@ int serve(bool withFonts, int &argc, char **argv)
             // Written once, for the cache and the answer.
             png = pngOf(image);
             status = png.isEmpty() ? 2 : 0;
-            if (status == 0 && !file.isEmpty() && !root.isEmpty())
-                storeInCache(QFile::decodeName(root), file, int(side), png);
+            if (!file.isEmpty() && !root.isEmpty()) {
+                if (status == 0)
+                    storeInCache(QFile::decodeName(root), file, int(side), png);
+                else
+                    storeFailure(QFile::decodeName(root), file);
+            }
         }
         const bool ends = served >= servedPictures || usedSeconds() >= double(servingSeconds);
         const quint32 answer[2] = { status | (ends ? 256u : 0u), quint32(png.size()) };

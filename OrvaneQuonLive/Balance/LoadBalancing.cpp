@@ -5,9 +5,9 @@
 #include "OrvaneSpec/Health/LoadPlan.h"
 #include "OrvaneSpec/Health/ProcessAbout.h"
 #include "OrvaneSpec/HealthServices/ProcessControl.h"
+#include "Platform/ThreadScheduling.h"
 
 #include <QStringList>
-#include <QThread>
 
 #include <algorithm>
 #include <cmath>
@@ -89,9 +89,10 @@ BalanceFound LoadBalancing::rules(const LoadReading &reading) const
     for (const LoadApp &app : eligible.first(std::min(eligible.size(), maxQuitCandidates)))
         found.candidates.append(quitCandidate(app));
 
+    // A share "of the computer" is of every processor it has, however few this process may run on.
     qint64 cores = qint64(reading.performanceCores) + reading.efficiencyCores;
     if (cores <= 0)
-        cores = QThread::idealThreadCount();
+        cores = platform::processorsOfTheComputer();
     for (const LoadProcess &process : LoadPlan(reading, true, LoadPlan::Quitting::never).moves) {
         if (!(process.cpuPercent >= runawayPercent))
             continue;

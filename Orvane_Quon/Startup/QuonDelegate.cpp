@@ -18,6 +18,7 @@
 #include "Orvane_Quon/Settings/FileSettingsStore.h"
 #include "Orvane_Quon/Settings/SettingsWords.h"
 #include "Orvane_Quon/Startup/WindowFrame.h"
+#include "Platform/MemoryRelief.h"
 #include "Platform/ScreenLock.h"
 #include "Platform/UserFolders.h"
 
@@ -25,6 +26,7 @@
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QIcon>
+#include <QPixmapCache>
 #include <QQmlApplicationEngine>
 #include <QQuickStyle>
 #include <QQuickWindow>
@@ -321,6 +323,26 @@ void QuonDelegate::handServicesToViews()
     if (m_engine && m_window && m_product) {
         design::handHomeFolder(*m_engine, *m_window, m_product->live().home);
         design::handApps(*m_window, m_product->live().workspace);
+        // A page other than Home is unloaded when it is left; a while after the page changed, what its
+        // views left behind goes back: their script objects, their components no view uses any more, the
+        // icons drawn for them, and the memory the allocator then holds free.
+        if (!m_pageRelief) {
+            m_pageRelief = new QTimer(this);
+            m_pageRelief->setSingleShot(true);
+            m_pageRelief->setInterval(std::chrono::seconds(3));
+            connect(m_pageRelief, &QTimer::timeout, this, [this] {
+                if (!m_engine)
+                    return;
+                m_engine->collectGarbage();
+                m_engine->trimComponentCache();
+                // The icons drawn for the page's rows (the theme's icons keep their pixmaps there); a page
+                // shown again draws those it shows anew.
+                QPixmapCache::clear();
+                offload(Quality::background, [] { platform::handMemoryBack(); });
+            });
+        }
+        connect(m_product.get(), &QuonProduct::pageChanged, m_pageRelief, qOverload<>(&QTimer::start),
+                Qt::UniqueConnection);
     }
 }
 

@@ -123,6 +123,8 @@ private:
     // The store the frame of a normal launch is kept in, and the wait before it is saved.
     std::unique_ptr<SettingsStore> m_frameStore;
     QTimer *m_frameSaving = nullptr;
+    // The wait after the page changes before what the page left behind is handed back.
+    QTimer *m_pageRelief = nullptr;
     std::unique_ptr<platform::ScreenLock> m_screenLock;
     QPointer<QuonMenuBarItem> m_menuBarItem;
     std::unique_ptr<agentui::HotKeyRegistering> m_hotKeys;

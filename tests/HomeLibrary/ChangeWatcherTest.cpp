@@ -221,6 +221,51 @@ TEST(ChangeWatcher, watchesTheScopeWithinItsBudgetAndSignalsSettledBursts)
     tight.removeListener(other);
 }
 
+// The watches are set up one folder after another: a file made meanwhile in a folder not yet watched
+// raises no event, and is seen by the folder's time once the watches are in place. Without a change the
+// set-up signals nothing.
+TEST(ChangeWatcher, aChangeMadeWhileTheWatchesAreSetUpIsSeen)
+{
+    for (const bool changing : { true, false }) {
+        HomeBuilder home;
+        home.folder("Documents/a/b").folder("Pictures");
+        ASSERT_TRUE(home.ok());
+        // The folders' own times fall in an earlier tick of the clock file times are taken from.
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        const LibraryScope scope(home.root(), QStringList {});
+        ManualClock clock;
+        std::atomic<int> heard { 0 };
+        std::atomic<int> changed { 0 };
+        std::atomic<bool> made { false };
+        ChangeWatcherOptions options;
+        options.watched = [&](const QString &folder) {
+            // The home folder is watched first; the deepest folder last.
+            if (!changing || folder != home.root() || made.exchange(true))
+                return;
+            QFile file(home.path("Documents/a/b/new.txt"));
+            EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        };
+        ChangeWatcher watcher(
+            scope, options, [&] { ++heard; }, [&] { ++changed; }, clock);
+        const quint64 id = watcher.addListener([] {});
+        ASSERT_TRUE(waitFor([&] { return watcher.isReady(); }));
+        EXPECT_EQ(made.load(), changing);
+        clock.advance(std::chrono::milliseconds(1000));
+        if (changing)
+            EXPECT_TRUE(waitFor([&] { return heard.load() == 1; }));
+        else
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        clock.advance(std::chrono::milliseconds(3100));
+        if (changing)
+            EXPECT_TRUE(waitFor([&] { return changed.load() == 1; }));
+        else
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        EXPECT_EQ(heard.load(), changing ? 1 : 0) << "changing: " << changing;
+        EXPECT_EQ(changed.load(), changing ? 1 : 0) << "changing: " << changing;
+        watcher.removeListener(id);
+    }
+}
+
 TEST(FolderWatcher, countsDirectVisibleChildrenOnly)
 {
     EXPECT_TRUE(FolderWatcher::counts("/h/Downloads", "/h/Downloads"));

@@ -4,13 +4,16 @@
 
 #include "OrvaneSpec/Concurrency/ManualClock.h"
 #include "OrvaneSpec/Health/LoadPlan.h"
+#include "OrvaneSpec/Health/ProcessAbout.h"
 #include "OrvaneSpec/HealthServices/ProcessControl.h"
 #include "tests/OrvaneVitals/Activity/ActivityFakes.h"
+#include "tests/Support/OnCores.h"
 
 #include <QCoreApplication>
 #include <QCoro/QCoroTask>
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 using namespace orvane;
 using namespace orvane::live;
@@ -158,6 +161,27 @@ TEST_F(Balancing, FindsIdleAppsAndRunawayWork)
     EXPECT_EQ(titles(few), (QStringList { "Old ✓", "Stand-in ✓" }));
     EXPECT_EQ(few.candidates[0].why, "Not used for 2 days, holding 200 MB of memory.");
     EXPECT_EQ(few.candidates[1].why, "A stand-in app this check started, holding 10 MB of memory.");
+}
+
+// Where the reading does not know the cores, a process's share is of every processor of the computer,
+// however few of them this process itself may run on.
+TEST_F(Balancing, AShareOfTheComputerCountsEveryProcessorWhateverTheAffinity)
+{
+    const QList<int> cores = orvane::testing::ownCores();
+    const long computer = ::sysconf(_SC_NPROCESSORS_ONLN);
+    if (cores.size() < 2 || computer < 4)
+        GTEST_SKIP() << "too few processors to tell the computer's count from a narrower affinity";
+    LoadReading r = reading({}, { process(20, "encoder", 400) });
+    r.performanceCores = 0;
+    r.efficiencyCores = 0;
+    std::optional<BalanceFound> found;
+    ASSERT_TRUE(
+        orvane::testing::onCores(cores.mid(0, 1), [&] { found = LoadBalancing(processes, clock).rules(r); }));
+    ASSERT_EQ(found->candidates.size(), 1);
+    EXPECT_TRUE(found->candidates[0].why.startsWith(QStringLiteral("Using ")
+                                                    + formatProcessorPercent(400, computer)
+                                                    + QStringLiteral(" of the computer ")))
+        << found->candidates[0].why.toStdString();
 }
 
 TEST_F(Balancing, EfficiencyCoresChangeTheWords)

@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QImageReader>
 #include <QImageWriter>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -263,6 +264,65 @@ TEST_F(ThumbnailMakerTest, TheMakerAnswersFromTheCacheAndTheHelperAndNeverForLib
     EXPECT_TRUE(QFile::exists(ThumbnailMaker::cachedPath(options.cacheRoot, path, 512)));
     EXPECT_FALSE(ask(inside, 128));
     EXPECT_FALSE(ask(files.filePath(QStringLiteral("missing.png")), 128));
+}
+
+// A file the helper could not picture is remembered in the cache while it stays as it is: a later start
+// asks no helper for it. A changed file is asked again. A movie, whose frame another program makes, is
+// never remembered so; without that program no helper is asked for it at all.
+TEST_F(ThumbnailMakerTest, AFileWithoutPictureStartsNoHelperAgainUntilItChanges)
+{
+    ThumbnailMaker::endIdleHelpers();
+    const QString broken = write(QStringLiteral("broken.jpg"), QByteArray(80, 'x'));
+    const QString movie = write(QStringLiteral("clip.mp4"), QByteArray(80, 'x'));
+    // A PATH of its own, with or without a frame program that finds no frame.
+    QTemporaryDir programs;
+    const QByteArray path = qgetenv("PATH");
+    const auto restore = qScopeGuard([&] { qputenv("PATH", path); });
+    const QString framer = programs.filePath(QStringLiteral("ffmpegthumbnailer"));
+    {
+        QFile script(framer);
+        ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+        script.write("#!/bin/sh\nexit 1\n");
+    }
+    ASSERT_TRUE(QFile::setPermissions(framer, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+    const auto ask = [&](const QString &file) {
+        auto came = std::make_shared<std::optional<ThumbnailMade>>();
+        ThumbnailMaker(options).make(QUrl::fromLocalFile(file), 128, false, CancellationFlag(),
+                                     [came](ThumbnailMade made) { *came = std::move(made); });
+        EXPECT_TRUE(QTest::qWaitFor([&] { return came->has_value(); }, 20'000));
+        ThumbnailMaker::endIdleHelpers();
+        return came->has_value() && !(*came)->image && (*came)->lasting;
+    };
+    const struct {
+        QString path;
+        bool framer;
+        bool remembered;
+        int firstHelpers;
+        int laterHelpers;
+    } cases[] = { { broken, true, true, 1, 0 }, { movie, true, false, 1, 1 }, { movie, false, false, 0, 0 } };
+    for (const auto &one : cases) {
+        qputenv("PATH", QFile::encodeName(one.framer ? programs.path() : files.path()));
+        const QString named = one.path + (one.framer ? QStringLiteral(" with a frame program") : QString());
+        const int before = ThumbnailMaker::helpersStarted();
+        EXPECT_TRUE(ask(one.path)) << named.toStdString();
+        EXPECT_EQ(ThumbnailMaker::helpersStarted(), before + one.firstHelpers) << named.toStdString();
+        EXPECT_EQ(ThumbnailMaker::knownWithoutPicture(options.cacheRoot, one.path), one.remembered)
+            << named.toStdString();
+        EXPECT_TRUE(ask(one.path)) << named.toStdString();
+        EXPECT_EQ(ThumbnailMaker::helpersStarted(), before + one.firstHelpers + one.laterHelpers)
+            << "asked again: " << named.toStdString();
+    }
+    EXPECT_FALSE(QFile::exists(ThumbnailMaker::cachedPath(options.cacheRoot, broken, 128)));
+
+    struct stat file { };
+    ASSERT_EQ(::stat(QFile::encodeName(broken).constData(), &file), 0);
+    const utimbuf later { file.st_atime, file.st_mtime + 60 };
+    ASSERT_EQ(::utime(QFile::encodeName(broken).constData(), &later), 0);
+    EXPECT_FALSE(ThumbnailMaker::knownWithoutPicture(options.cacheRoot, broken)) << "the file changed";
+    const int before = ThumbnailMaker::helpersStarted();
+    EXPECT_TRUE(ask(broken));
+    EXPECT_EQ(ThumbnailMaker::helpersStarted(), before + 1);
+    EXPECT_TRUE(ThumbnailMaker::knownWithoutPicture(options.cacheRoot, broken)) << "remembered as it is now";
 }
 
 } // namespace
