@@ -341,8 +341,8 @@ void QuonDelegate::handServicesToViews()
                 offload(Quality::background, [] { platform::handMemoryBack(); });
             });
         }
-        connect(m_product.get(), &QuonProduct::pageChanged, m_pageRelief, qOverload<>(&QTimer::start),
-                Qt::UniqueConnection);
+        connect(&m_product->window(), &QuonWindowState::pageChanged, m_pageRelief,
+                qOverload<>(&QTimer::start), Qt::UniqueConnection);
     }
 }
 
