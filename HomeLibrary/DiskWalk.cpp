@@ -92,6 +92,8 @@ void examine(const QByteArray &folder, const FolderNames &listed, size_t from, s
     if (!path.endsWith('/'))
         path.append('/');
     const qsizetype prefix = path.size();
+    // The folder's text once; an item's path is that and its name, one text made for each.
+    const QString folderText = QFile::decodeName(path);
     for (size_t i = from; i < to; ++i) {
         const char *name = listed.text.constData() + listed.names[i].first;
         const unsigned char type = listed.names[i].second;
@@ -104,10 +106,11 @@ void examine(const QByteArray &folder, const FolderNames &listed, size_t from, s
         }
         path.truncate(prefix);
         path.append(name);
-        const QString nameText = QString::fromUtf8(name);
         if (appLibraries::isLibraryName(name)) {
-            if (scope.contains(walkView(path)))
-                out.facts = Facts::libraryPackage(QFile::decodeName(path), nameText);
+            if (scope.contains(walkView(path))) {
+                const QString nameText = QString::fromUtf8(name);
+                out.facts = Facts::libraryPackage(folderText + nameText, nameText);
+            }
             continue;
         }
         struct statx status { };
@@ -116,14 +119,14 @@ void examine(const QByteArray &folder, const FolderNames &listed, size_t from, s
             != 0) {
             // A folder whose status cannot be read is still entered; its facts are tried by path.
             if (enter && type == DT_DIR && path != libraryPath && path != modulePath
-                && !LibraryScope::isSkippedFolderName(name) && !isPackageFolderName(nameText))
+                && !LibraryScope::isSkippedFolderName(name) && !isPackageFolderBytes(name))
                 out.subfolder = path;
             if (scope.contains(walkView(path)))
-                out.facts = Facts::read(QFile::decodeName(path));
+                out.facts = Facts::read(folderText + QString::fromUtf8(name));
             continue;
         }
         if (enter && S_ISDIR(status.stx_mode) && path != libraryPath) {
-            const bool plain = isPackageFolderName(nameText) || path == modulePath
+            const bool plain = isPackageFolderBytes(name) || path == modulePath
                 || LibraryScope::isSkippedFolderName(name)
                 || ((!listed.knowsDevice
                      || makedev(status.stx_dev_major, status.stx_dev_minor) != listed.status.st_dev)
@@ -133,8 +136,10 @@ void examine(const QByteArray &folder, const FolderNames &listed, size_t from, s
         } else if (enter && S_ISDIR(status.stx_mode)) {
             continue; // the home folder's Library: neither handed on nor entered
         }
-        if (scope.contains(walkView(path)))
-            out.facts = Facts::fromStatus(QFile::decodeName(path), nameText, status, dir, name);
+        if (scope.contains(walkView(path))) {
+            const QString nameText = QString::fromUtf8(name);
+            out.facts = Facts::fromStatus(folderText + nameText, nameText, status, dir, name);
+        }
     }
 }
 
@@ -175,8 +180,11 @@ namespace {
 // Entries of one folder examined by one thread at a time; a larger folder is shared among the threads.
 constexpr size_t partSize = 512;
 // Entries examined and not yet handed on: the threads start no new folder while this many wait, so that
-// the walk's memory stays bounded however far the listing could run ahead of the merge.
+// the walk's memory stays bounded however far the listing could run ahead of the merge. Once stopped they
+// start again when the merge has brought it down by a quarter: threads woken for every folder handed on
+// only slept again at once, and that waking cost more than the reading.
 constexpr qint64 heldAtMost = 16'384;
+constexpr qint64 resumeBelow = heldAtMost - heldAtMost / 4;
 
 // One folder of a walk: listed by whichever thread gets to it first, its entries examined in parts by
 // every thread free to help, and consumed by the merging thread in breadth-first order.
@@ -207,7 +215,9 @@ bool DiskWalk::walk(const QString &root, const std::function<void(Facts &&)> &ea
         return true;
 
     std::mutex lock;
-    std::condition_variable changed;
+    std::condition_variable workReady; // for the threads: work to take, or the walk finished
+    std::condition_variable mergeReady; // for the merge: a node done, or work it may do meanwhile
+    std::atomic<bool> paused { false }; // set and cleared under the lock: the threads start no folder
     std::deque<WalkWork> work; // folders found and not yet taken in the order found, parts to examine first
     bool finished = false;
     // Listing ahead of the merge stops at twice the entry limit; the merge lists what is left itself.
@@ -241,7 +251,11 @@ bool DiskWalk::walk(const QString &root, const std::function<void(Facts &&)> &ea
             for (const auto &child : node.children)
                 work.push_back({ child, false });
         }
-        changed.notify_all();
+        mergeReady.notify_one();
+        if (node.children.size() == 1 && !paused.load())
+            workReady.notify_one();
+        else if (!node.children.empty() && !paused.load())
+            workReady.notify_all();
     };
     // Examines parts of a listed node until none is left to take.
     auto help = [&](FolderNode &node) {
@@ -261,14 +275,18 @@ bool DiskWalk::walk(const QString &root, const std::function<void(Facts &&)> &ea
         }
         node->entries.resize(node->listed.size());
         node->parts = (node->listed.size() + partSize - 1) / partSize;
-        {
-            const std::lock_guard guard(lock);
-            node->state = 2;
-            for (size_t k = 1; k < std::min(node->parts, size_t(m_threads)); ++k)
-                work.push_front({ node, true });
+        if (node->parts == 1) {
+            node->state = 2; // nobody waits for this step, nor can help with one part
+        } else {
+            {
+                const std::lock_guard guard(lock);
+                node->state = 2;
+                for (size_t k = 1; k < std::min(node->parts, size_t(m_threads)); ++k)
+                    work.push_front({ node, true });
+            }
+            workReady.notify_all();
+            mergeReady.notify_one();
         }
-        if (node->parts > 1)
-            changed.notify_all();
         help(*node);
     };
     // Does one piece of work taken from the queue.
@@ -284,8 +302,16 @@ bool DiskWalk::walk(const QString &root, const std::function<void(Facts &&)> &ea
             WalkWork taken;
             {
                 std::unique_lock guard(lock);
-                changed.wait(guard, [&] {
-                    return finished || (!work.empty() && (work.front().examine || held.load() < heldAtMost));
+                workReady.wait(guard, [&] {
+                    if (finished)
+                        return true;
+                    if (work.empty())
+                        return false;
+                    if (work.front().examine)
+                        return true;
+                    if (held.load() >= heldAtMost)
+                        paused = true;
+                    return !paused.load();
                 });
                 if (finished)
                     return;
@@ -312,7 +338,8 @@ bool DiskWalk::walk(const QString &root, const std::function<void(Facts &&)> &ea
             finished = true;
             work.clear();
         }
-        changed.notify_all();
+        workReady.notify_all();
+        mergeReady.notify_all();
         for (std::thread &thread : workers)
             thread.join();
     };
@@ -325,12 +352,16 @@ bool DiskWalk::walk(const QString &root, const std::function<void(Facts &&)> &ea
             WalkWork other;
             {
                 std::unique_lock guard(lock);
+                if (paused.load() && held.load() < resumeBelow) {
+                    paused = false; // a pause the merge's last look came too early to see
+                    workReady.notify_all();
+                }
                 if (node->state.load() == 3)
                     return;
                 if (node->state.load() == 2 && node->nextPart.load() < node->parts) {
                     other = { node, true };
                 } else if (work.empty()) {
-                    changed.wait(guard, [&] { return node->state.load() == 3 || !work.empty(); });
+                    mergeReady.wait(guard, [&] { return node->state.load() == 3 || !work.empty(); });
                     continue;
                 } else {
                     other = std::move(work.back());
@@ -363,9 +394,12 @@ bool DiskWalk::walk(const QString &root, const std::function<void(Facts &&)> &ea
                 nextLevel.push_back(std::move(c));
             const qint64 handedOn = qint64(node->entries.size());
             node.reset(); // its facts are handed on; free its memory
-            if (held.fetch_sub(handedOn) >= heldAtMost) {
-                const std::lock_guard guard(lock); // no thread is between its look at `held` and its wait
-                changed.notify_all();
+            if (held.fetch_sub(handedOn) - handedOn < resumeBelow && paused.load()) {
+                {
+                    const std::lock_guard guard(lock); // no thread is between its look and its wait
+                    paused = false;
+                }
+                workReady.notify_all();
             }
         }
         level = std::move(nextLevel);

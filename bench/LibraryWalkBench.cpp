@@ -208,26 +208,26 @@ int main(int argc, char **argv)
         return 2;
     }
 
-    benchmark::RegisterBenchmark("CatalogWalk/fullFacts",
-                                 [&](benchmark::State &state) {
-                                     for (auto _ : state) {
-                                         QElapsedTimer timer;
-                                         timer.start();
-                                         qint64 count = 0;
-                                         const library::DiskWalk walk(
-                                             scope, std::numeric_limits<qint64>::max(),
+    benchmark::RegisterBenchmark(
+        "CatalogWalk/fullFacts",
+        [&](benchmark::State &state) {
+            for (auto _ : state) {
+                QElapsedTimer timer;
+                timer.start();
+                // Kept as the catalog keeps a walk's facts.
+                std::vector<library::Facts> kept;
+                const library::DiskWalk walk(scope, std::numeric_limits<qint64>::max(),
                                              std::chrono::steady_clock::now() + std::chrono::hours(1),
                                              arguments.threads > 0 ? arguments.threads
                                                                    : library::DiskWalk::defaultThreads());
-                                         walk.run(arguments.folder, [&](library::Facts &&facts) {
-                                             benchmark::DoNotOptimize(facts);
-                                             ++count;
-                                         });
-                                         items = count;
-                                         walkBest = std::min(walkBest, double(timer.nsecsElapsed()) / 1e9);
-                                     }
-                                     state.counters["items"] = double(items);
-                                 })
+                walk.run(arguments.folder, [&](library::Facts &&facts) { kept.push_back(std::move(facts)); });
+                kept.shrink_to_fit();
+                benchmark::DoNotOptimize(kept.data());
+                items = qint64(kept.size());
+                walkBest = std::min(walkBest, double(timer.nsecsElapsed()) / 1e9);
+            }
+            state.counters["items"] = double(items);
+        })
         ->Iterations(arguments.iterations)
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("GnuFind/printf",
