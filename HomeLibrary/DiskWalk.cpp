@@ -47,7 +47,7 @@ namespace {
 
 // The visible names of one folder as the kernel listed them, and the open folder to read them from.
 struct FolderNames {
-    std::unique_ptr<platform::FileDescriptor> dir;
+    platform::FolderRef dir;
     struct stat status { };
     bool knowsDevice = false;
     QByteArray text; // the names, each ended by a NUL
@@ -56,17 +56,41 @@ struct FolderNames {
     size_t size() const { return names.size(); }
 };
 
+// Where a folder of the walk is opened from: the open folder its entry was listed in, when that is still
+// held, else its path, refusing a link in its place and any folder other than the one the listing saw.
+// The walk's root is opened by the path it was given.
+struct FolderPlace {
+    const QByteArray &path;
+    const platform::Folder *parent = nullptr;
+    const QString *name = nullptr; // in `parent`
+    std::optional<platform::FileIdentity> identity; // what the entry's status said it was
+    bool isRoot = false;
+};
+
 // False when the folder cannot be listed at all.
-bool readNames(const QByteArray &folder, FolderNames &out)
+bool readNames(const FolderPlace &place, FolderNames &out)
 {
-    out.dir = std::make_unique<platform::FileDescriptor>(
-        ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (out.dir->get() < 0)
-        return false;
-    out.knowsDevice = ::fstat(out.dir->get(), &out.status) == 0;
+    if (place.parent != nullptr && place.name != nullptr) {
+        auto opened = platform::openBelow(*place.parent, *place.name);
+        if (std::holds_alternative<int>(opened))
+            return false;
+        out.dir = std::get<platform::FolderRef>(std::move(opened));
+    } else {
+        const int flags = O_RDONLY | O_DIRECTORY | O_CLOEXEC | (place.isRoot ? 0 : O_NOFOLLOW);
+        out.dir = std::make_shared<platform::Folder>(::open(place.path.constData(), flags));
+        if (out.dir->descriptor() < 0)
+            return false;
+    }
+    const int dir = out.dir->descriptor();
+    out.knowsDevice = ::fstat(dir, &out.status) == 0;
+    if (place.identity
+        && (!out.knowsDevice
+            || platform::FileIdentity { qint64(out.status.st_dev), quint64(out.status.st_ino) }
+                != *place.identity))
+        return false; // another folder stands where the listed one was: it was not seen, nor is it read
     alignas(8) char buffer[32768];
     for (;;) {
-        const long read = ::syscall(SYS_getdents64, out.dir->get(), buffer, sizeof buffer);
+        const long read = ::syscall(SYS_getdents64, dir, buffer, sizeof buffer);
         if (read < 0)
             return !out.names.empty();
         if (read == 0)
@@ -87,7 +111,7 @@ void examine(const QByteArray &folder, const FolderNames &listed, size_t from, s
              const LibraryScope &scope, const QByteArray &libraryPath, const QByteArray &modulePath,
              bool enter, WalkEntry *entries)
 {
-    const int dir = listed.dir->get();
+    const int dir = listed.dir->descriptor();
     QByteArray path = folder;
     if (!path.endsWith('/'))
         path.append('/');
@@ -131,8 +155,12 @@ void examine(const QByteArray &folder, const FolderNames &listed, size_t from, s
                 || ((!listed.knowsDevice
                      || makedev(status.stx_dev_major, status.stx_dev_minor) != listed.status.st_dev)
                     && !platform::isOnThisMachine(path));
-            if (!plain)
+            if (!plain) {
                 out.subfolder = path;
+                out.subfolderIdentity
+                    = platform::FileIdentity { qint64(makedev(status.stx_dev_major, status.stx_dev_minor)),
+                                               quint64(status.stx_ino) };
+            }
         } else if (enter && S_ISDIR(status.stx_mode)) {
             continue; // the home folder's Library: neither handed on nor entered
         }
@@ -149,7 +177,7 @@ bool listFolder(const QByteArray &folder, const LibraryScope &scope, const QByte
                 const QByteArray &modulePath, bool enter, std::vector<WalkEntry> &entries)
 {
     FolderNames listed;
-    if (!readNames(folder, listed))
+    if (!readNames({ folder, nullptr, nullptr, std::nullopt, true }, listed))
         return false;
     const size_t first = entries.size();
     entries.resize(first + listed.size());
@@ -188,8 +216,30 @@ constexpr qint64 resumeBelow = heldAtMost - heldAtMost / 4;
 
 // One folder of a walk: listed by whichever thread gets to it first, its entries examined in parts by
 // every thread free to help, and consumed by the merging thread in breadth-first order.
+// The open folder a listing was read from, held for its subfolders to be opened in, and counted.
+struct KeptFolder {
+    KeptFolder(platform::FolderRef held, std::atomic<int> &count)
+        : folder(std::move(held))
+        , kept(count)
+    {
+    }
+    KeptFolder(const KeptFolder &) = delete;
+    KeptFolder &operator=(const KeptFolder &) = delete;
+    ~KeptFolder() { --kept; }
+
+    platform::FolderRef folder;
+    std::atomic<int> &kept;
+};
+// Folders held open at once for their subfolders; past these a subfolder is opened by its path.
+constexpr int keptAtMost = 256;
+
 struct FolderNode {
     QByteArray path;
+    // Until it is listed: the folder it was listed in (unless too many are held), its name there and
+    // what its status said it was. None for the root.
+    std::shared_ptr<KeptFolder> parent;
+    QString name;
+    std::optional<platform::FileIdentity> identity;
     std::vector<WalkEntry> entries;
     std::vector<std::shared_ptr<FolderNode>> children; // one per subfolder entry, in listing order
     std::atomic<int> state { 0 }; // 0 waiting, 1 being listed, 2 being examined, 3 done
@@ -214,6 +264,7 @@ bool DiskWalk::walk(const QString &root, const std::function<void(Facts &&)> &ea
     if (!platform::isOnThisMachine(root))
         return true;
 
+    std::atomic<int> keptFolders { 0 };
     std::mutex lock;
     std::condition_variable workReady; // for the threads: work to take, or the walk finished
     std::condition_variable mergeReady; // for the merge: a node done, or work it may do meanwhile
@@ -236,13 +287,21 @@ bool DiskWalk::walk(const QString &root, const std::function<void(Facts &&)> &ea
     };
     // Makes the node's children once every entry is examined, and hands them to the threads.
     auto complete = [&](FolderNode &node) {
-        node.listed = {};
+        std::shared_ptr<KeptFolder> kept;
         for (WalkEntry &entry : node.entries)
             if (!entry.subfolder.isEmpty()) {
+                if (!kept && node.listed.dir && keptFolders.fetch_add(1) < keptAtMost)
+                    kept = std::make_shared<KeptFolder>(node.listed.dir, keptFolders);
+                else if (!kept && node.listed.dir)
+                    --keptFolders;
                 auto child = std::make_shared<FolderNode>();
                 child->path = std::move(entry.subfolder);
+                child->name = QFile::decodeName(child->path.mid(child->path.lastIndexOf('/') + 1));
+                child->identity = entry.subfolderIdentity;
+                child->parent = kept;
                 node.children.push_back(std::move(child));
             }
+        node.listed = {};
         listedAhead += qint64(node.entries.size());
         held += qint64(node.entries.size());
         {
@@ -269,7 +328,12 @@ bool DiskWalk::walk(const QString &root, const std::function<void(Facts &&)> &ea
     };
     // Lists a node the calling thread has claimed; a large folder's parts are offered to the others.
     auto list = [&](const std::shared_ptr<FolderNode> &node) {
-        if (!readNames(node->path, node->listed) || node->listed.size() == 0) {
+        const bool read
+            = readNames({ node->path, node->parent ? node->parent->folder.get() : nullptr,
+                          node->parent ? &node->name : nullptr, node->identity, node == rootNode },
+                        node->listed);
+        node->parent.reset(); // entered: its parent need not be held open for it any longer
+        if (!read || node->listed.size() == 0) {
             complete(*node);
             return;
         }
