@@ -231,7 +231,7 @@ struct KeptFolder {
     std::atomic<int> &kept;
 };
 // Folders held open at once for their subfolders; past these a subfolder is opened by its path.
-constexpr int keptAtMost = 256;
+constexpr int keptAtMost = 64;
 
 struct FolderNode {
     QByteArray path;

@@ -286,32 +286,43 @@ TEST(DiskWalk, handsOnTheFactsReadingEachItemAloneGives)
 
 // A folder is entered through the open folder it was listed in: one put in its place as a link after
 // its listing (here while its own facts are handed on) is not followed out of the home, nor is any
-// other folder put there.
+// other folder put there; also for folders past those whose parents the walk holds open (70 here).
 TEST(DiskWalk, aFolderSwappedAfterItsListingIsNotEntered)
 {
     HomeBuilder outside;
     outside.file("secret.txt", QByteArray("s"));
-    for (const bool link : { true, false }) {
-        HomeBuilder home;
-        home.file("Documents/sub/mine.txt", QByteArray("m")).file(".stash/other.txt", QByteArray("o"));
-        ASSERT_TRUE(home.ok() && outside.ok()) << home.errorText().toStdString();
-        const LibraryScope scope(home.root(), QStringList {});
-        QStringList paths;
-        const DiskWalk walk(scope, 1000, later, 1);
-        walk.run(home.root(), [&](Facts &&f) {
-            paths.append(f.path.mid(home.root().size() + 1));
-            if (f.name != u"sub")
-                return;
-            const QByteArray sub = QFile::encodeName(f.path);
-            EXPECT_EQ(::rename(sub.constData(), QFile::encodeName(home.path("moved")).constData()), 0);
-            if (link)
-                EXPECT_EQ(::symlink(QFile::encodeName(outside.root()).constData(), sub.constData()), 0);
-            else
-                EXPECT_EQ(::rename(QFile::encodeName(home.path(".stash")).constData(), sub.constData()), 0);
-        });
-        paths.sort();
-        EXPECT_EQ(paths, QStringList({ "Documents", "Documents/sub" })) << link;
-    }
+    for (const bool link : { true, false })
+        for (const int folders : { 1, 70 }) {
+            HomeBuilder home;
+            QStringList expected { "Documents" };
+            for (int i = 0; i < folders; ++i) {
+                home.file(QStringLiteral("Documents/d%1/sub/mine.txt").arg(i), QByteArray("m"))
+                    .file(QStringLiteral(".stash%1/other.txt").arg(i), QByteArray("o"));
+                expected << QStringLiteral("Documents/d%1").arg(i)
+                         << QStringLiteral("Documents/d%1/sub").arg(i);
+            }
+            ASSERT_TRUE(home.ok() && outside.ok()) << home.errorText().toStdString();
+            const LibraryScope scope(home.root(), QStringList {});
+            QStringList paths;
+            const DiskWalk walk(scope, 1000, later, 1);
+            walk.run(home.root(), [&](Facts &&f) {
+                paths.append(f.path.mid(home.root().size() + 1));
+                if (f.name != u"sub")
+                    return;
+                const QString folder = f.path.section(u'/', -2, -2); // "d<i>"
+                const QByteArray sub = QFile::encodeName(f.path);
+                const QString moved = home.path(QStringLiteral("moved-") + folder);
+                EXPECT_EQ(::rename(sub.constData(), QFile::encodeName(moved).constData()), 0);
+                const QString stash = home.path(QStringLiteral(".stash") + folder.mid(1));
+                if (link)
+                    EXPECT_EQ(::symlink(QFile::encodeName(outside.root()).constData(), sub.constData()), 0);
+                else
+                    EXPECT_EQ(::rename(QFile::encodeName(stash).constData(), sub.constData()), 0);
+            });
+            paths.sort();
+            expected.sort();
+            EXPECT_EQ(paths, expected) << link << " " << folders;
+        }
 }
 
 // A walk has as many threads as the processors the process may run on (at most eight), not as many
