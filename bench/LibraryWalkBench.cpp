@@ -1,7 +1,8 @@
 // The catalog's disk walk, reading the full facts of every entry (statx, the download and tag
-// attributes, the content type), against GNU find printing one stat's size and time per entry of the
-// same scope: find prunes what the walk leaves out (hidden items, the home folder's Library but for its
-// iCloud Drive folder, the Go module cache, build and dependency folders, bundles and app libraries).
+// attributes, the content type) and keeping them as the catalog keeps a walk's, against GNU find
+// printing one stat's size and time per entry of the same scope: find prunes what the walk leaves out
+// (hidden items, the home folder's Library but for its iCloud Drive folder, the Go module cache, build
+// and dependency folders, bundles and app libraries).
 //
 //   LibraryWalkBench [FOLDER] [--files=N] [--iterations=N] [benchmark flags]
 //
