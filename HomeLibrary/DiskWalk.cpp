@@ -47,7 +47,7 @@ namespace {
 
 // The visible names of one folder as the kernel listed them, and the open folder to read them from.
 struct FolderNames {
-    std::unique_ptr<platform::FileDescriptor> dir;
+    platform::FolderRef dir;
     struct stat status { };
     bool knowsDevice = false;
     QByteArray text; // the names, each ended by a NUL
@@ -56,17 +56,41 @@ struct FolderNames {
     size_t size() const { return names.size(); }
 };
 
+// Where a folder of the walk is opened from: the open folder its entry was listed in, when that is still
+// held, else its path, refusing a link in its place and any folder other than the one the listing saw.
+// The walk's root is opened by the path it was given.
+struct FolderPlace {
+    const QByteArray &path;
+    const platform::Folder *parent = nullptr;
+    const QString *name = nullptr; // in `parent`
+    std::optional<platform::FileIdentity> identity; // what the entry's status said it was
+    bool isRoot = false;
+};
+
 // False when the folder cannot be listed at all.
-bool readNames(const QByteArray &folder, FolderNames &out)
+bool readNames(const FolderPlace &place, FolderNames &out)
 {
-    out.dir = std::make_unique<platform::FileDescriptor>(
-        ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (out.dir->get() < 0)
-        return false;
-    out.knowsDevice = ::fstat(out.dir->get(), &out.status) == 0;
+    if (place.parent != nullptr && place.name != nullptr) {
+        auto opened = platform::openBelow(*place.parent, *place.name);
+        if (std::holds_alternative<int>(opened))
+            return false;
+        out.dir = std::get<platform::FolderRef>(std::move(opened));
+    } else {
+        const int flags = O_RDONLY | O_DIRECTORY | O_CLOEXEC | (place.isRoot ? 0 : O_NOFOLLOW);
+        out.dir = std::make_shared<platform::Folder>(::open(place.path.constData(), flags));
+        if (out.dir->descriptor() < 0)
+            return false;
+    }
+    const int dir = out.dir->descriptor();
+    out.knowsDevice = ::fstat(dir, &out.status) == 0;
+    if (place.identity
+        && (!out.knowsDevice
+            || platform::FileIdentity { qint64(out.status.st_dev), quint64(out.status.st_ino) }
+                != *place.identity))
+        return false; // another folder stands where the listed one was: it was not seen, nor is it read
     alignas(8) char buffer[32768];
     for (;;) {
-        const long read = ::syscall(SYS_getdents64, out.dir->get(), buffer, sizeof buffer);
+        const long read = ::syscall(SYS_getdents64, dir, buffer, sizeof buffer);
         if (read < 0)
             return !out.names.empty();
         if (read == 0)
@@ -87,11 +111,13 @@ void examine(const QByteArray &folder, const FolderNames &listed, size_t from, s
              const LibraryScope &scope, const QByteArray &libraryPath, const QByteArray &modulePath,
              bool enter, WalkEntry *entries)
 {
-    const int dir = listed.dir->get();
+    const int dir = listed.dir->descriptor();
     QByteArray path = folder;
     if (!path.endsWith('/'))
         path.append('/');
     const qsizetype prefix = path.size();
+    // The folder's text once; an item's path is that and its name, one text made for each.
+    const QString folderText = QFile::decodeName(path);
     for (size_t i = from; i < to; ++i) {
         const char *name = listed.text.constData() + listed.names[i].first;
         const unsigned char type = listed.names[i].second;
@@ -104,10 +130,11 @@ void examine(const QByteArray &folder, const FolderNames &listed, size_t from, s
         }
         path.truncate(prefix);
         path.append(name);
-        const QString nameText = QString::fromUtf8(name);
         if (appLibraries::isLibraryName(name)) {
-            if (scope.contains(walkView(path)))
-                out.facts = Facts::libraryPackage(QFile::decodeName(path), nameText);
+            if (scope.contains(walkView(path))) {
+                const QString nameText = QString::fromUtf8(name);
+                out.facts = Facts::libraryPackage(folderText + nameText, nameText);
+            }
             continue;
         }
         struct statx status { };
@@ -116,25 +143,31 @@ void examine(const QByteArray &folder, const FolderNames &listed, size_t from, s
             != 0) {
             // A folder whose status cannot be read is still entered; its facts are tried by path.
             if (enter && type == DT_DIR && path != libraryPath && path != modulePath
-                && !LibraryScope::isSkippedFolderName(name) && !isPackageFolderName(nameText))
+                && !LibraryScope::isSkippedFolderName(name) && !isPackageFolderBytes(name))
                 out.subfolder = path;
             if (scope.contains(walkView(path)))
-                out.facts = Facts::read(QFile::decodeName(path));
+                out.facts = Facts::read(folderText + QString::fromUtf8(name));
             continue;
         }
         if (enter && S_ISDIR(status.stx_mode) && path != libraryPath) {
-            const bool plain = isPackageFolderName(nameText) || path == modulePath
+            const bool plain = isPackageFolderBytes(name) || path == modulePath
                 || LibraryScope::isSkippedFolderName(name)
                 || ((!listed.knowsDevice
                      || makedev(status.stx_dev_major, status.stx_dev_minor) != listed.status.st_dev)
                     && !platform::isOnThisMachine(path));
-            if (!plain)
+            if (!plain) {
                 out.subfolder = path;
+                out.subfolderIdentity
+                    = platform::FileIdentity { qint64(makedev(status.stx_dev_major, status.stx_dev_minor)),
+                                               quint64(status.stx_ino) };
+            }
         } else if (enter && S_ISDIR(status.stx_mode)) {
             continue; // the home folder's Library: neither handed on nor entered
         }
-        if (scope.contains(walkView(path)))
-            out.facts = Facts::fromStatus(QFile::decodeName(path), nameText, status, dir, name);
+        if (scope.contains(walkView(path))) {
+            const QString nameText = QString::fromUtf8(name);
+            out.facts = Facts::fromStatus(folderText + nameText, nameText, status, dir, name);
+        }
     }
 }
 
@@ -144,7 +177,7 @@ bool listFolder(const QByteArray &folder, const LibraryScope &scope, const QByte
                 const QByteArray &modulePath, bool enter, std::vector<WalkEntry> &entries)
 {
     FolderNames listed;
-    if (!readNames(folder, listed))
+    if (!readNames({ folder, nullptr, nullptr, std::nullopt, true }, listed))
         return false;
     const size_t first = entries.size();
     entries.resize(first + listed.size());
@@ -175,13 +208,38 @@ namespace {
 // Entries of one folder examined by one thread at a time; a larger folder is shared among the threads.
 constexpr size_t partSize = 512;
 // Entries examined and not yet handed on: the threads start no new folder while this many wait, so that
-// the walk's memory stays bounded however far the listing could run ahead of the merge.
+// the walk's memory stays bounded however far the listing could run ahead of the merge. Once stopped they
+// start again when the merge has brought it down by a quarter: threads woken for every folder handed on
+// only slept again at once, and that waking cost more than the reading.
 constexpr qint64 heldAtMost = 16'384;
+constexpr qint64 resumeBelow = heldAtMost - heldAtMost / 4;
 
 // One folder of a walk: listed by whichever thread gets to it first, its entries examined in parts by
 // every thread free to help, and consumed by the merging thread in breadth-first order.
+// The open folder a listing was read from, held for its subfolders to be opened in, and counted.
+struct KeptFolder {
+    KeptFolder(platform::FolderRef held, std::atomic<int> &count)
+        : folder(std::move(held))
+        , kept(count)
+    {
+    }
+    KeptFolder(const KeptFolder &) = delete;
+    KeptFolder &operator=(const KeptFolder &) = delete;
+    ~KeptFolder() { --kept; }
+
+    platform::FolderRef folder;
+    std::atomic<int> &kept;
+};
+// Folders held open at once for their subfolders; past these a subfolder is opened by its path.
+constexpr int keptAtMost = 64;
+
 struct FolderNode {
     QByteArray path;
+    // Until it is listed: the folder it was listed in (unless too many are held), its name there and
+    // what its status said it was. None for the root.
+    std::shared_ptr<KeptFolder> parent;
+    QString name;
+    std::optional<platform::FileIdentity> identity;
     std::vector<WalkEntry> entries;
     std::vector<std::shared_ptr<FolderNode>> children; // one per subfolder entry, in listing order
     std::atomic<int> state { 0 }; // 0 waiting, 1 being listed, 2 being examined, 3 done
@@ -206,8 +264,11 @@ bool DiskWalk::walk(const QString &root, const std::function<void(Facts &&)> &ea
     if (!platform::isOnThisMachine(root))
         return true;
 
+    std::atomic<int> keptFolders { 0 };
     std::mutex lock;
-    std::condition_variable changed;
+    std::condition_variable workReady; // for the threads: work to take, or the walk finished
+    std::condition_variable mergeReady; // for the merge: a node done, or work it may do meanwhile
+    std::atomic<bool> paused { false }; // set and cleared under the lock: the threads start no folder
     std::deque<WalkWork> work; // folders found and not yet taken in the order found, parts to examine first
     bool finished = false;
     // Listing ahead of the merge stops at twice the entry limit; the merge lists what is left itself.
@@ -226,13 +287,21 @@ bool DiskWalk::walk(const QString &root, const std::function<void(Facts &&)> &ea
     };
     // Makes the node's children once every entry is examined, and hands them to the threads.
     auto complete = [&](FolderNode &node) {
-        node.listed = {};
+        std::shared_ptr<KeptFolder> kept;
         for (WalkEntry &entry : node.entries)
             if (!entry.subfolder.isEmpty()) {
+                if (!kept && node.listed.dir && keptFolders.fetch_add(1) < keptAtMost)
+                    kept = std::make_shared<KeptFolder>(node.listed.dir, keptFolders);
+                else if (!kept && node.listed.dir)
+                    --keptFolders;
                 auto child = std::make_shared<FolderNode>();
                 child->path = std::move(entry.subfolder);
+                child->name = QFile::decodeName(child->path.mid(child->path.lastIndexOf('/') + 1));
+                child->identity = entry.subfolderIdentity;
+                child->parent = kept;
                 node.children.push_back(std::move(child));
             }
+        node.listed = {};
         listedAhead += qint64(node.entries.size());
         held += qint64(node.entries.size());
         {
@@ -241,7 +310,11 @@ bool DiskWalk::walk(const QString &root, const std::function<void(Facts &&)> &ea
             for (const auto &child : node.children)
                 work.push_back({ child, false });
         }
-        changed.notify_all();
+        mergeReady.notify_one();
+        if (node.children.size() == 1 && !paused.load())
+            workReady.notify_one();
+        else if (!node.children.empty() && !paused.load())
+            workReady.notify_all();
     };
     // Examines parts of a listed node until none is left to take.
     auto help = [&](FolderNode &node) {
@@ -255,20 +328,29 @@ bool DiskWalk::walk(const QString &root, const std::function<void(Facts &&)> &ea
     };
     // Lists a node the calling thread has claimed; a large folder's parts are offered to the others.
     auto list = [&](const std::shared_ptr<FolderNode> &node) {
-        if (!readNames(node->path, node->listed) || node->listed.size() == 0) {
+        const bool read
+            = readNames({ node->path, node->parent ? node->parent->folder.get() : nullptr,
+                          node->parent ? &node->name : nullptr, node->identity, node == rootNode },
+                        node->listed);
+        node->parent.reset(); // entered: its parent need not be held open for it any longer
+        if (!read || node->listed.size() == 0) {
             complete(*node);
             return;
         }
         node->entries.resize(node->listed.size());
         node->parts = (node->listed.size() + partSize - 1) / partSize;
-        {
-            const std::lock_guard guard(lock);
-            node->state = 2;
-            for (size_t k = 1; k < std::min(node->parts, size_t(m_threads)); ++k)
-                work.push_front({ node, true });
+        if (node->parts == 1) {
+            node->state = 2; // nobody waits for this step, nor can help with one part
+        } else {
+            {
+                const std::lock_guard guard(lock);
+                node->state = 2;
+                for (size_t k = 1; k < std::min(node->parts, size_t(m_threads)); ++k)
+                    work.push_front({ node, true });
+            }
+            workReady.notify_all();
+            mergeReady.notify_one();
         }
-        if (node->parts > 1)
-            changed.notify_all();
         help(*node);
     };
     // Does one piece of work taken from the queue.
@@ -284,8 +366,16 @@ bool DiskWalk::walk(const QString &root, const std::function<void(Facts &&)> &ea
             WalkWork taken;
             {
                 std::unique_lock guard(lock);
-                changed.wait(guard, [&] {
-                    return finished || (!work.empty() && (work.front().examine || held.load() < heldAtMost));
+                workReady.wait(guard, [&] {
+                    if (finished)
+                        return true;
+                    if (work.empty())
+                        return false;
+                    if (work.front().examine)
+                        return true;
+                    if (held.load() >= heldAtMost)
+                        paused = true;
+                    return !paused.load();
                 });
                 if (finished)
                     return;
@@ -304,7 +394,8 @@ bool DiskWalk::walk(const QString &root, const std::function<void(Facts &&)> &ea
             finished = true;
             work.clear();
         }
-        changed.notify_all();
+        workReady.notify_all();
+        mergeReady.notify_all();
     };
     WorkerThreads workers(stop);
     if (m_threads > 1) {
@@ -328,12 +419,17 @@ bool DiskWalk::walk(const QString &root, const std::function<void(Facts &&)> &ea
             WalkWork other;
             {
                 std::unique_lock guard(lock);
+                if (paused.load() && held.load() < resumeBelow) {
+                    paused = false; // a pause the merge's last look came too early to see
+                    workReady.notify_all();
+                }
                 if (node->state.load() == 3)
                     return;
                 if (node->state.load() == 2 && node->nextPart.load() < node->parts) {
                     other = { node, true };
                 } else if (work.empty()) {
-                    changed.wait(guard, [&] { return node->state.load() == 3 || !work.empty() || finished; });
+                    mergeReady.wait(guard,
+                                    [&] { return node->state.load() == 3 || !work.empty() || finished; });
                     if (finished && node->state.load() != 3) {
                         // A worker's failure stopped the walk, maybe with this node in its hands: the
                         // node will never be complete, so the failure is handed on instead.
@@ -373,9 +469,12 @@ bool DiskWalk::walk(const QString &root, const std::function<void(Facts &&)> &ea
                 nextLevel.push_back(std::move(c));
             const qint64 handedOn = qint64(node->entries.size());
             node.reset(); // its facts are handed on; free its memory
-            if (held.fetch_sub(handedOn) >= heldAtMost) {
-                const std::lock_guard guard(lock); // no thread is between its look at `held` and its wait
-                changed.notify_all();
+            if (held.fetch_sub(handedOn) - handedOn < resumeBelow && paused.load()) {
+                {
+                    const std::lock_guard guard(lock); // no thread is between its look and its wait
+                    paused = false;
+                }
+                workReady.notify_all();
             }
         }
         level = std::move(nextLevel);

@@ -10,6 +10,7 @@
 #include "HomeLibrary/Facts.h"
 #include "HomeLibrary/LibraryScope.h"
 #include "OrvaneSpec/Concurrency/Clock.h"
+#include "Platform/OpenFolder.h"
 
 #include <QByteArray>
 #include <QString>
@@ -26,6 +27,7 @@ namespace orvane::library {
 struct WalkEntry {
     std::optional<Facts> facts; // handed on when present
     QByteArray subfolder; // entered later when not empty
+    std::optional<platform::FileIdentity> subfolderIdentity; // what its status said it was, when read
     bool unnamed = false; // left out: its name is not UTF-8
 };
 

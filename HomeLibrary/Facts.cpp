@@ -110,13 +110,25 @@ ssize_t getAttribute(const AttributePlace &place, const char *name, void *value,
     return ::lgetxattr(place.whole(), name, value, size);
 }
 
-// One attribute, read once the list says it is there.
-std::optional<QByteArray> attributeFromList(const AttributePlace &place, const QByteArray &list,
+// One attribute, read once the list (names each ended by a NUL) says it is there. Most values fit the
+// first buffer and cost one call; a longer one is read again at its size.
+std::optional<QByteArray> attributeFromList(const AttributePlace &place, QByteArrayView list,
                                             const QByteArray &name)
 {
-    const qsizetype at = list.indexOf(name);
-    if (at < 0 || (at > 0 && list.at(at - 1) != '\0')
-        || (at + name.size() < list.size() && list.at(at + name.size()) != '\0'))
+    bool listed = false;
+    for (qsizetype at = 0; at < list.size() && !listed;) {
+        const qsizetype end = list.indexOf('\0', at);
+        const qsizetype stop = end < 0 ? list.size() : end;
+        listed = list.sliced(at, stop - at) == QByteArrayView(name);
+        at = stop + 1;
+    }
+    if (!listed)
+        return std::nullopt;
+    char first[2048];
+    const ssize_t got = getAttribute(place, name.constData(), first, sizeof first);
+    if (got >= 0)
+        return got > 0 ? std::optional<QByteArray>(QByteArray(first, qsizetype(got))) : std::nullopt;
+    if (errno != ERANGE)
         return std::nullopt;
     const ssize_t size = getAttribute(place, name.constData(), nullptr, 0);
     if (size < 1 || size > attributeLimit)
@@ -185,6 +197,11 @@ bool isPackageFolderName(const QString &name)
     const QByteArray bytes = name.toUtf8();
     return LibraryScope::hasBundleExtension({ bytes.constData(), size_t(bytes.size()) })
         || appLibraries::isLibraryName(QStringView(name));
+}
+
+bool isPackageFolderBytes(const char *name)
+{
+    return LibraryScope::hasBundleExtension(name) || appLibraries::isLibraryName(name);
 }
 
 std::optional<LibraryKind> libraryKindForContentType(const QString &identifier)
@@ -281,7 +298,8 @@ std::optional<Facts> Facts::fromStatus(const QString &path, const QString &name,
     facts.path = path;
     facts.name = name;
     const bool isDirectory = S_ISDIR(status.stx_mode);
-    const bool isPackageFolder = isDirectory && isPackageFolderName(name);
+    const bool isPackageFolder
+        = isDirectory && (relative != nullptr ? isPackageFolderBytes(relative) : isPackageFolderName(name));
     facts.isFolder = isDirectory && !isPackageFolder;
     if (isPackageFolder) {
         const std::optional<platform::ContentType> type
@@ -309,15 +327,17 @@ std::optional<Facts> Facts::fromStatus(const QString &path, const QString &name,
     // One call tells which attributes there are; most files have none and cost nothing more.
     char names[1024];
     const ssize_t listed = listAttributes(place, names, sizeof names);
-    QByteArray list;
+    QByteArray longer;
+    QByteArrayView list;
     if (listed > 0) {
-        list = QByteArray(names, listed);
+        list = QByteArrayView(names, listed);
     } else if (listed < 0 && errno == ERANGE) {
         const ssize_t size = listAttributes(place, nullptr, 0);
         if (size > 0) {
-            list.resize(size);
-            const ssize_t again = listAttributes(place, list.data(), size_t(size));
-            list.resize(again > 0 ? again : 0);
+            longer.resize(size);
+            const ssize_t again = listAttributes(place, longer.data(), size_t(size));
+            longer.resize(again > 0 ? again : 0);
+            list = longer;
         }
     }
     if (!list.isEmpty()) {

@@ -68,6 +68,8 @@ std::optional<LibraryKind> libraryKindOf(const QString &contentType, const QStri
                                          const std::optional<double> &duration);
 // A folder shown as one item: a bundle extension or an app's private library.
 bool isPackageFolderName(const QString &name);
+// The same of a name as the file system holds it (UTF-8), without making a text of it.
+bool isPackageFolderBytes(const char *name);
 
 // An attribute's bytes, without following a final link, at most 1 MiB; none when missing or empty.
 std::optional<QByteArray> readExtendedAttribute(const QString &path, const QByteArray &name);

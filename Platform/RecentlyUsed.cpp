@@ -120,6 +120,13 @@ QString RecentlyUsed::file() const
 
 std::shared_ptr<const RecentUses> RecentlyUsed::uses() const
 {
+    return keptUses();
+}
+
+const std::shared_ptr<const RecentUses> &RecentlyUsed::keptUses() const
+{
+    // Looked at by reference: the walking threads ask for every item, and copying the one shared
+    // reading would make them all write its count.
     thread_local Kept kept;
     const auto now = std::chrono::steady_clock::now();
     if (kept.owner == m_serial && kept.uses && now - kept.at < std::chrono::seconds(1))
@@ -140,18 +147,18 @@ std::shared_ptr<const RecentUses> RecentlyUsed::uses() const
             input.open(QIODevice::ReadOnly) ? readRecentUses(input) : RecentUses {});
         return state.uses;
     });
-    kept = Kept { m_serial, reading, now };
-    return reading;
+    kept = Kept { m_serial, std::move(reading), now };
+    return kept.uses;
 }
 
 std::optional<QDateTime> RecentlyUsed::lastVisit(const QString &path) const
 {
-    return dateIn(uses()->files, path);
+    return dateIn(keptUses()->files, path);
 }
 
 std::optional<QDateTime> RecentlyUsed::lastUse(const QString &program) const
 {
-    return dateIn(uses()->programs, program);
+    return dateIn(keptUses()->programs, program);
 }
 
 } // namespace orvane::platform

@@ -57,6 +57,8 @@ private:
 
     RecentlyUsed();
     QString file() const;
+    // The thread's reading, valid until the thread asks again.
+    const std::shared_ptr<const RecentUses> &keptUses() const;
 
     QString m_file; // empty for the user's list
     quint64 m_serial; // tells the readings threads keep of one list from another's

@@ -1,7 +1,8 @@
 // The catalog's disk walk, reading the full facts of every entry (statx, the download and tag
-// attributes, the content type), against GNU find printing one stat's size and time per entry of the
-// same scope: find prunes what the walk leaves out (hidden items, the home folder's Library but for its
-// iCloud Drive folder, the Go module cache, build and dependency folders, bundles and app libraries).
+// attributes, the content type) and keeping them as the catalog keeps a walk's, against GNU find
+// printing one stat's size and time per entry of the same scope: find prunes what the walk leaves out
+// (hidden items, the home folder's Library but for its iCloud Drive folder, the Go module cache, build
+// and dependency folders, bundles and app libraries).
 //
 //   LibraryWalkBench [FOLDER] [--files=N] [--iterations=N] [benchmark flags]
 //
@@ -208,26 +209,26 @@ int main(int argc, char **argv)
         return 2;
     }
 
-    benchmark::RegisterBenchmark("CatalogWalk/fullFacts",
-                                 [&](benchmark::State &state) {
-                                     for (auto _ : state) {
-                                         QElapsedTimer timer;
-                                         timer.start();
-                                         qint64 count = 0;
-                                         const library::DiskWalk walk(
-                                             scope, std::numeric_limits<qint64>::max(),
+    benchmark::RegisterBenchmark(
+        "CatalogWalk/fullFacts",
+        [&](benchmark::State &state) {
+            for (auto _ : state) {
+                QElapsedTimer timer;
+                timer.start();
+                // Kept as the catalog keeps a walk's facts.
+                std::vector<library::Facts> kept;
+                const library::DiskWalk walk(scope, std::numeric_limits<qint64>::max(),
                                              std::chrono::steady_clock::now() + std::chrono::hours(1),
                                              arguments.threads > 0 ? arguments.threads
                                                                    : library::DiskWalk::defaultThreads());
-                                         walk.run(arguments.folder, [&](library::Facts &&facts) {
-                                             benchmark::DoNotOptimize(facts);
-                                             ++count;
-                                         });
-                                         items = count;
-                                         walkBest = std::min(walkBest, double(timer.nsecsElapsed()) / 1e9);
-                                     }
-                                     state.counters["items"] = double(items);
-                                 })
+                walk.run(arguments.folder, [&](library::Facts &&facts) { kept.push_back(std::move(facts)); });
+                kept.shrink_to_fit();
+                benchmark::DoNotOptimize(kept.data());
+                items = qint64(kept.size());
+                walkBest = std::min(walkBest, double(timer.nsecsElapsed()) / 1e9);
+            }
+            state.counters["items"] = double(items);
+        })
         ->Iterations(arguments.iterations)
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("GnuFind/printf",

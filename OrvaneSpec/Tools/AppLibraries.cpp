@@ -51,8 +51,21 @@ bool isLibraryName(QStringView name)
 bool isLibraryName(const char *name)
 {
     const size_t length = std::strlen(name);
-    if (length == folderNameBytes && isLibraryName(QString::fromUtf8(name, qsizetype(length))))
-        return true;
+    if (length == folderNameBytes) {
+        // Lowered in place when ASCII, as the extension below ("IMG_2024.05.123.JPG" is as long).
+        char lower[folderNameBytes];
+        bool ascii = true;
+        for (size_t i = 0; i < length && ascii; ++i) {
+            const auto byte = static_cast<unsigned char>(name[i]);
+            ascii = byte < 0x80;
+            lower[i] = byte >= 'A' && byte <= 'Z' ? char(byte + ('a' - 'A')) : char(byte);
+        }
+        const QLatin1StringView whole(lower, qsizetype(length));
+        const QSet<QString> &names = libraryFolderNames();
+        if (ascii ? std::any_of(names.cbegin(), names.cend(), [&](const QString &n) { return n == whole; })
+                  : isLibraryName(QString::fromUtf8(name, qsizetype(length))))
+            return true;
+    }
     const char *dot = std::strrchr(name, '.');
     if (dot == nullptr || dot == name || size_t(name + length - dot) > longestExtensionBytes)
         return false;

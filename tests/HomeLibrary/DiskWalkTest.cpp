@@ -250,6 +250,116 @@ TEST(DiskWalk, attributesOfWalkedFilesWithAndWithoutTheXattrAtCalls)
     detail::readAttributesWithoutXattrAt(false);
 }
 
+// What a walk hands on for each item is what reading that item alone by its path gives: sizes, dates,
+// kinds, bundles and app libraries, and the download sources and tags of its attributes, however many
+// attributes there are and however long, for folders as for files, with one thread or several.
+TEST(DiskWalk, handsOnTheFactsReadingEachItemAloneGives)
+{
+    const QByteArray longUrl = "https://files.example.com/" + QByteArray(3000, 'u');
+    HomeBuilder home;
+    home.file("Downloads/report.pdf", QByteArray("%PDF-1.4"))
+        .originUrl("Downloads/report.pdf", "https://files.example.com/report.pdf")
+        .referrerUrl("Downloads/report.pdf", "https://example.com/reports")
+        .xattr("Downloads/report.pdf", "user.xdg.tags", "Work, Client,")
+        .file("Downloads/long.zip", QByteArray("PK"))
+        .originUrl("Downloads/long.zip", QString::fromLatin1(longUrl))
+        .file("Downloads/many.tar.gz", QByteArray("gz"))
+        .xattr("Downloads/many.tar.gz", "user.xdg.origin.url", "https://example.com/many.tar.gz");
+    // More attribute names than a first listing has room for: the sources are still found.
+    for (int i = 0; i < 60; ++i)
+        home.xattr("Downloads/many.tar.gz", "user.other.attribute.with.a.long.name." + QByteArray::number(i),
+                   "v");
+    home.folder("Projects/Tagged")
+        .xattr("Projects/Tagged", "user.xdg.tags", "Red")
+        .file("Projects/Tagged/IMG_2024.05.01.JPG", QByteArray(700, 'j'))
+        .file("Projects/Tagged/Makefile", QByteArray("all:"))
+        .file("Projects/Tagged/thing17", QByteArray("t"))
+        .file("Projects/Tagged/notes.1.txt", QByteArray("n"))
+        .file("Pictures/Thing.app/Contents/bin", QByteArray(3000, 'b'))
+        .file("Pictures/Trip.photoslibrary/database/x", QByteArray("x"))
+        .file("Documents/x.desktop", QByteArray("[Desktop Entry]\nType=Application\nName=X\n"))
+        .symlink("Documents/link.pdf", "../Downloads/report.pdf");
+    ASSERT_TRUE(home.ok()) << home.errorText().toStdString();
+    if (!home.skipReason().isEmpty())
+        GTEST_SKIP() << home.skipReason().toStdString();
+    ASSERT_EQ(::mkfifo(QFile::encodeName(home.path("Documents/pipe.pdf")).constData(), 0600), 0);
+    const LibraryScope scope(home.root(), QStringList {});
+    for (const int threads : { 1, 3 }) {
+        QHash<QString, Facts> handed;
+        const DiskWalk walk(scope, 1000, later, threads);
+        EXPECT_TRUE(walk.run(home.root(), [&](Facts &&f) { handed.insert(f.path, std::move(f)); }));
+        QStringList names;
+        for (const Facts &facts : std::as_const(handed)) {
+            names.append(facts.path.mid(home.root().size() + 1));
+            const std::optional<Facts> alone = Facts::read(facts.path);
+            ASSERT_TRUE(alone.has_value()) << facts.path.toStdString();
+            EXPECT_EQ(facts, *alone) << facts.path.toStdString() << " with " << threads;
+        }
+        names.sort();
+        EXPECT_EQ(
+            names,
+            QStringList({ "Documents", "Documents/x.desktop", "Downloads", "Downloads/long.zip",
+                          "Downloads/many.tar.gz", "Downloads/report.pdf", "Pictures", "Pictures/Thing.app",
+                          "Pictures/Trip.photoslibrary", "Projects", "Projects/Tagged",
+                          "Projects/Tagged/IMG_2024.05.01.JPG", "Projects/Tagged/Makefile",
+                          "Projects/Tagged/notes.1.txt", "Projects/Tagged/thing17" }))
+            << threads;
+        const auto at = [&](const char *relative) { return handed.value(home.path(relative)); };
+        EXPECT_EQ(at("Downloads/report.pdf").whereFroms,
+                  QStringList({ "https://files.example.com/report.pdf", "https://example.com/reports" }));
+        EXPECT_EQ(at("Downloads/report.pdf").tags, QStringList({ "Work", "Client" }));
+        EXPECT_EQ(at("Downloads/long.zip").whereFroms, QStringList({ QString::fromLatin1(longUrl) }));
+        EXPECT_EQ(at("Downloads/many.tar.gz").whereFroms, QStringList({ "https://example.com/many.tar.gz" }));
+        EXPECT_EQ(at("Projects/Tagged").tags, QStringList({ "Red" }));
+        EXPECT_TRUE(at("Projects/Tagged").isFolder);
+        EXPECT_EQ(at("Projects/Tagged/IMG_2024.05.01.JPG").size, 700U);
+        EXPECT_EQ(at("Projects/Tagged/IMG_2024.05.01.JPG").contentType, "public.jpeg");
+        EXPECT_TRUE(at("Pictures/Thing.app").isPackage);
+        EXPECT_EQ(at("Pictures/Thing.app").size, 3000U);
+    }
+}
+
+// A folder is entered through the open folder it was listed in: one put in its place as a link after
+// its listing (here while its own facts are handed on) is not followed out of the home, nor is any
+// other folder put there; also for folders past those whose parents the walk holds open (70 here).
+TEST(DiskWalk, aFolderSwappedAfterItsListingIsNotEntered)
+{
+    HomeBuilder outside;
+    outside.file("secret.txt", QByteArray("s"));
+    for (const bool link : { true, false })
+        for (const int folders : { 1, 70 }) {
+            HomeBuilder home;
+            QStringList expected { "Documents" };
+            for (int i = 0; i < folders; ++i) {
+                home.file(QStringLiteral("Documents/d%1/sub/mine.txt").arg(i), QByteArray("m"))
+                    .file(QStringLiteral(".stash%1/other.txt").arg(i), QByteArray("o"));
+                expected << QStringLiteral("Documents/d%1").arg(i)
+                         << QStringLiteral("Documents/d%1/sub").arg(i);
+            }
+            ASSERT_TRUE(home.ok() && outside.ok()) << home.errorText().toStdString();
+            const LibraryScope scope(home.root(), QStringList {});
+            QStringList paths;
+            const DiskWalk walk(scope, 1000, later, 1);
+            walk.run(home.root(), [&](Facts &&f) {
+                paths.append(f.path.mid(home.root().size() + 1));
+                if (f.name != u"sub")
+                    return;
+                const QString folder = f.path.section(u'/', -2, -2); // "d<i>"
+                const QByteArray sub = QFile::encodeName(f.path);
+                const QString moved = home.path(QStringLiteral("moved-") + folder);
+                EXPECT_EQ(::rename(sub.constData(), QFile::encodeName(moved).constData()), 0);
+                const QString stash = home.path(QStringLiteral(".stash") + folder.mid(1));
+                if (link)
+                    EXPECT_EQ(::symlink(QFile::encodeName(outside.root()).constData(), sub.constData()), 0);
+                else
+                    EXPECT_EQ(::rename(QFile::encodeName(stash).constData(), sub.constData()), 0);
+            });
+            paths.sort();
+            expected.sort();
+            EXPECT_EQ(paths, expected) << link << " " << folders;
+        }
+}
+
 // A walk has as many threads as the processors the process may run on (at most eight), not as many
 // as the computer has: more only queue on the walk's lock.
 TEST(DiskWalk, defaultThreadsFollowTheProcessorsTheProcessMayRunOn)

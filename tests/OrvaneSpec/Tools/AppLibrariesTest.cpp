@@ -16,6 +16,8 @@ TEST(AppLibraries, LibraryNames)
         { "PHOTO BOOTH LIBRARY", true },
         { "photo booth library", true },
         { "Photo Booth", false },
+        { "Photo Booth Librarz", false },
+        { "IMG_2024.05.123.JPG", false },
         { "Photos Library.photoslibrary", true },
         { "X.PhotosLibrary", true },
         { "a.b.fcpbundle", true }, // the last dot counts
