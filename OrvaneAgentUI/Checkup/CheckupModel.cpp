@@ -8,12 +8,12 @@
 #include "OrvaneSpec/HealthServices/ActivityProviding.h"
 #include "OrvaneSpec/HealthServices/CheckupProviding.h"
 #include "Platform/PowerProfiles.h"
+#include "Platform/ThreadScheduling.h"
 
 #include <QPointer>
 
 #include <algorithm>
 #include <cmath>
-#include <thread>
 
 namespace orvane::agentui {
 
@@ -54,7 +54,7 @@ CheckupModel::CheckupModel(CheckupProviding &checkupSource, ActivityProviding &a
     if (!m_machine.clock)
         m_machine.clock = &Clock::system();
     if (!m_machine.activeCores)
-        m_machine.activeCores = [] { return int(std::thread::hardware_concurrency()); };
+        m_machine.activeCores = &platform::processorsOfTheComputer;
     for (const UsageGroup group : allCases<UsageGroup>())
         m_slices.insert(group, new UsageSlice(group, this));
 }

@@ -31,6 +31,7 @@
 #include "Platform/DesktopApps.h"
 #include "Platform/MemoryRelief.h"
 #include "Platform/PowerProfiles.h"
+#include "Platform/ThreadScheduling.h"
 #include "Platform/UserFolders.h"
 
 #include <QCoreApplication>
@@ -41,7 +42,6 @@
 #include <QPointer>
 #include <QTimer>
 
-#include <thread>
 
 namespace orvane::quon {
 
@@ -250,8 +250,8 @@ void QuonProduct::makeHealthModels()
     agentui::VitalsModel *vitals = m_vitals.get();
     m_checkup = std::make_unique<agentui::CheckupModel>(
         *m_live.checkup, *m_live.activity, [vitals] { return vitals->latest(); },
-        agentui::CheckupModel::Machine { nullptr, [] { return int(std::thread::hardware_concurrency()); },
-                                         m_lowPower.get(), QLocale() });
+        agentui::CheckupModel::Machine { nullptr, &platform::processorsOfTheComputer, m_lowPower.get(),
+                                         QLocale() });
     m_checkup->setSandbox(m_live.isSandbox);
     agentui::CheckupModel *checkup = m_checkup.get();
     m_vitals->setOnSnapshot(

@@ -16,6 +16,7 @@
 #include "OrvaneSpec/Json/Coding.h"
 #include "Platform/DesktopApps.h"
 #include "Platform/PowerProfiles.h"
+#include "Platform/ThreadScheduling.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -27,7 +28,6 @@
 #include <QQuickWindow>
 #include <qcoro/qcorotask.h>
 
-#include <thread>
 
 namespace orvane::shot {
 
@@ -155,8 +155,8 @@ std::unique_ptr<CheckupPageShot> CheckupPageShot::show(const QString &sandbox, Q
     ActivityProviding &activity = parts.fixture ? *parts.fixture : *parts.services->activity;
     parts.model = std::make_unique<agentui::CheckupModel>(
         *parts.services->checkup, activity, [vitals] { return vitals->latest(); },
-        agentui::CheckupModel::Machine { nullptr, [] { return int(std::thread::hardware_concurrency()); },
-                                         &parts.lowPower, QLocale() });
+        agentui::CheckupModel::Machine { nullptr, &platform::processorsOfTheComputer, &parts.lowPower,
+                                         QLocale() });
     parts.model->setSandbox(parts.services->isSandbox);
     parts.state
         = std::make_unique<agentui::CheckupPageState>(*parts.model, platform::installedApps(), QLocale());

@@ -17,6 +17,7 @@
 #include "OrvaneSpec/HealthServices/HealthRecordReading.h"
 #include "OrvaneSpec/HealthServices/VitalsProviding.h"
 #include "Platform/DesktopApps.h"
+#include "Platform/ThreadScheduling.h"
 #include "tools/OrvaneShot/GaugesShot.h"
 #include "tools/OrvaneShot/WindowShots.h"
 
@@ -27,7 +28,6 @@
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickWindow>
-#include <QThread>
 #include <QTimeZone>
 
 namespace orvane::shot {
@@ -245,7 +245,7 @@ std::unique_ptr<HealthShot> HealthShot::show(const QString &sandbox, QSize size,
         [](qint32) { return QString(); }, [](qint32) { return false; } });
 
     parts.spotlight = std::make_unique<agentui::RunawaySpotlight>(*parts.vitals, *parts.quon->workspace,
-                                                                  QThread::idealThreadCount());
+                                                                  platform::processorsOfTheComputer());
     if (choice.runaway) {
         // The busiest app of the reading, as if it had kept two cores busy for ten minutes.
         const auto &latest = parts.vitals->latest();

@@ -15,6 +15,7 @@
 #include "Orvane_Quon/QuonPanel/QuonMenuBarItem.h"
 #include "Platform/DesktopApps.h"
 #include "Platform/PowerProfiles.h"
+#include "Platform/ThreadScheduling.h"
 #include "tools/OrvaneShot/Gallery.h"
 
 #include <QCoreApplication>
@@ -26,7 +27,6 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 
-#include <thread>
 
 namespace orvane::shot {
 
@@ -95,8 +95,8 @@ std::unique_ptr<PanelShot> PanelShot::show(const QString &sandbox, const Options
     agentui::VitalsModel *vitals = parts.vitals.get();
     parts.checkup = std::make_unique<agentui::CheckupModel>(
         *quon.checkup, *quon.activity, [vitals] { return vitals->latest(); },
-        agentui::CheckupModel::Machine { nullptr, [] { return int(std::thread::hardware_concurrency()); },
-                                         &parts.lowPower, QLocale() });
+        agentui::CheckupModel::Machine { nullptr, &platform::processorsOfTheComputer, &parts.lowPower,
+                                         QLocale() });
     QCoro::waitFor(parts.checkup->readCheckup());
     QCoro::waitFor(parts.checkup->readActivity());
     QCoro::waitFor(parts.checkup->readActivity());
@@ -128,7 +128,7 @@ std::unique_ptr<PanelShot> PanelShot::show(const QString &sandbox, const Options
     services.balance = parts.balance.get();
     services.look = parts.look.get();
     services.workspace = quon.workspace.get();
-    services.activeCores = [] { return int(std::thread::hardware_concurrency()); };
+    services.activeCores = &platform::processorsOfTheComputer;
     parts.model = std::make_unique<quon::PanelModel>(std::move(services), *parts.search);
     QCoro::waitFor(parts.model->readQuittable());
 
