@@ -42,7 +42,6 @@
 #include <QPointer>
 #include <QTimer>
 
-
 namespace orvane::quon {
 
 QStringList QuonProduct::standardFolders(const QString &home)

@@ -28,7 +28,6 @@
 #include <QQuickWindow>
 #include <qcoro/qcorotask.h>
 
-
 namespace orvane::shot {
 
 namespace {

@@ -27,7 +27,6 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 
-
 namespace orvane::shot {
 
 struct PanelShot::Parts {
