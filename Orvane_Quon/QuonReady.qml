@@ -20,6 +20,8 @@ Item {
         anchors.fill: parent
         active: !ready.welcomed || opacity > 0
         focus: !ready.welcomed
+        // Fading out, it is gone already for the keyboard and the pointer.
+        enabled: !ready.welcomed
         opacity: ready.welcomed ? 0 : 1
         visible: opacity > 0
         // The welcome reads this file's ids; ComponentBehavior: Bound, which would let qmllint see that,

@@ -4,7 +4,7 @@ import QtQuick
 import OrvaneDesign
 
 // The first-run welcome: the orb, a greeting, three points about what the application does, a note on
-// macOS's permission questions and Continue (also the Return key).
+// which files it sees, and Continue (also the Return key).
 FocusScope {
     id: welcome
 

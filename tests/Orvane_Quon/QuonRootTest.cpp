@@ -128,6 +128,11 @@ TEST_F(QuonRootTest, TheWelcomeShowsUntilContinueAndStoresWelcomed)
     EXPECT_TRUE(product.window()->welcomed());
     EXPECT_EQ(store.boolValue(settingsKey::welcomed), true);
     EXPECT_EQ(FileSettingsStore(folder.filePath("settings.plist")).boolValue(settingsKey::welcomed), true);
+
+    // While it fades out, its Continue takes neither the keyboard's focus nor a click.
+    const auto fading = visibleItemsWithText(root, "Continue");
+    ASSERT_EQ(fading.size(), 1) << "the welcome did not fade";
+    EXPECT_FALSE(fading.constFirst()->isEnabled());
 }
 
 TEST_F(QuonRootTest, ContinueButtonAndAnAlreadyWelcomedStart)
