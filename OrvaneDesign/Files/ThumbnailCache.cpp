@@ -74,9 +74,13 @@ ThumbnailCache &ThumbnailCache::shared()
     Q_ASSERT(onMainThread());
     std::unique_ptr<ThumbnailCache> &slot = sharedSlot();
     if (!slot)
-        slot = std::make_unique<ThumbnailCache>(
-            std::make_shared<ThumbnailMaker>(ThumbnailMaker::Options::forHome()), 134'217'728, 4'000);
+        slot = madeWith(std::make_shared<ThumbnailMaker>(ThumbnailMaker::Options::forHome()));
     return *slot;
+}
+
+std::unique_ptr<ThumbnailCache> ThumbnailCache::madeWith(std::shared_ptr<ThumbnailMaking> maker)
+{
+    return std::make_unique<ThumbnailCache>(std::move(maker), 134'217'728, 4'000);
 }
 
 void ThumbnailCache::setShared(std::unique_ptr<ThumbnailCache> cache)

@@ -86,6 +86,8 @@ public:
 
     // The cache of the process: the freedesktop cache and the thumbnail helper, 128 MiB, 4,000 entries.
     static ThumbnailCache &shared();
+    // A cache of the shared one's limits over `maker`.
+    static std::unique_ptr<ThumbnailCache> madeWith(std::shared_ptr<ThumbnailMaking> maker);
     // Replaces the shared cache's maker and limits (the sandbox keeps its thumbnails to itself).
     static void setShared(std::unique_ptr<ThumbnailCache> cache);
 

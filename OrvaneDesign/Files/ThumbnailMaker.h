@@ -78,6 +78,8 @@ public:
     // A picture from fetched bytes, decoded by the helper. Blocking.
     ThumbnailMade pictureFromBytes(const QByteArray &bytes, int pixels, const CancellationFlag &cancel) const;
 
+    const Options &options() const { return m_options; }
+
 private:
     Options m_options;
 };

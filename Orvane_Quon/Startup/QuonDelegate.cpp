@@ -7,6 +7,8 @@
 #include "OrvaneDesign/Chrome/OrvaneWindow.h"
 #include "OrvaneDesign/DesignModule.h"
 #include "OrvaneDesign/Files/FileFacts.h"
+#include "OrvaneDesign/Files/ThumbnailCache.h"
+#include "OrvaneDesign/Files/ThumbnailMaker.h"
 #include "OrvaneDesign/Flight/TrashFlight.h"
 #include "OrvaneHomeUI/HomeUIModule.h"
 #include "OrvaneHomeUI/Navigation/HomeNavigation.h"
@@ -140,9 +142,13 @@ QCoro::Task<> QuonDelegate::finishStartup()
     if (!self)
         co_return;
     std::unique_ptr<SettingsStore> settings;
-    if (quon.isSandbox)
+    if (quon.isSandbox) {
         settings = std::make_unique<FileSettingsStore>(FileSettingsStore::fileIn(quon.support));
-    else
+        // A sandbox keeps its thumbnails to itself, in its support folder, away from this computer's cache.
+        design::ThumbnailCache::setShared(
+            design::ThumbnailCache::madeWith(std::make_shared<design::ThumbnailMaker>(
+                design::ThumbnailMaker::Options::forSandbox(quon.support))));
+    } else
         settings = std::make_unique<DefaultsSettingsStore>();
     m_product = std::make_unique<QuonProduct>(std::move(quon), std::move(settings), std::move(homeOptions));
     handServicesToViews();

@@ -2,6 +2,8 @@
 #include "OrvaneAgentUI/Health/HealthHistoryModel.h"
 #include "OrvaneDesign/Chrome/Appearance.h"
 #include "OrvaneDesign/Files/OpenWith.h"
+#include "OrvaneDesign/Files/ThumbnailCache.h"
+#include "OrvaneDesign/Files/ThumbnailMaker.h"
 #include "OrvaneDesign/Icons/SystemIcon.h"
 #include "OrvaneDesign/Page/PageContext.h"
 #include "OrvaneHomeUI/HomePage/HomePageState.h"
@@ -128,6 +130,12 @@ TEST_F(QuonMainWindowTest, ASandboxRunBecomesReadyWithItsOwnSettingsAndShowsTheW
     EXPECT_TRUE(support.isDir());
     EXPECT_EQ(support.permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther), 0)
         << "the support folder is the user's alone";
+    // Its thumbnails are kept in its support folder, not in this computer's cache.
+    const auto *thumbnails
+        = dynamic_cast<const design::ThumbnailMaker *>(design::ThumbnailCache::shared().maker().get());
+    ASSERT_TRUE(thumbnails);
+    EXPECT_TRUE(thumbnails->options().cacheRoot.startsWith(QDir::cleanPath(sandbox.path()) + u'/'))
+        << thumbnails->options().cacheRoot.toStdString();
     static_cast<void>(QTest::qWaitFor(
         [&] {
             return visibleTextCount(delegate.window()->contentItem(),
