@@ -5,6 +5,7 @@
 #include "Orvane_Quon/Startup/QuonDelegate.h"
 #include "Orvane_Quon/Startup/StartupPlan.h"
 #include "Platform/ContentTypes.h"
+#include "Platform/MemoryRelief.h"
 #include "Platform/QuitSignals.h"
 #include "Platform/SingleInstance.h"
 #include "Platform/UserFolders.h"
@@ -19,6 +20,8 @@ int main(int argc, char *argv[])
     using namespace orvane;
     using namespace orvane::quon;
 
+    // Before any thread: what pages and pictures leave free goes back to the system.
+    platform::keepAllocatorLean();
     const QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     const auto plan = planStartup(commandLineArguments(argc, argv), environment, QDir::currentPath(),
                                   platform::SystemRoot());

@@ -16,4 +16,16 @@ void handMemoryBack()
 #endif
 }
 
+bool keepAllocatorLean()
+{
+#if defined(__SANITIZE_ADDRESS__)
+    return false;
+#else
+    // Setting either threshold also ends glibc's raising of both.
+    constexpr int ownMapping = 256 * 1024;
+    constexpr int trimmedTop = 1024 * 1024;
+    return mallopt(M_MMAP_THRESHOLD, ownMapping) == 1 && mallopt(M_TRIM_THRESHOLD, trimmedTop) == 1;
+#endif
+}
+
 } // namespace orvane::platform

@@ -6,4 +6,13 @@ namespace orvane::platform {
 
 void handMemoryBack();
 
+// Keeps the allocator from holding on to what large blocks leave free. glibc raises its mapping and
+// trimming thresholds each time a block mapped of its own is freed (up to 32 MB and 64 MB): a picture
+// of a few megabytes drawn once, and from then on every thread's heap keeps that much free memory at its
+// top, which malloc_trim hands back only for the main thread's heap. Fixed thresholds keep blocks of
+// 256 kB and more mapped of their own, handed back as they are freed, and hand back a heap's free top
+// past 1 MB. Call once at the start, before other threads run. False where the allocator is not glibc's
+// (the sanitizers' own), which takes no such settings.
+bool keepAllocatorLean();
+
 } // namespace orvane::platform

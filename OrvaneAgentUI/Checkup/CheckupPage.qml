@@ -29,6 +29,11 @@ Item {
             page.state.model.pageShown = shown
         if (page.vitals)
             page.vitals.showsProcesses = shown
+        // The looks are kept per run of a process and nothing else renews them while the activity
+        // reads: every short-lived process the tables ever showed would stay. A page shown again looks
+        // up the few it shows anew.
+        if (!shown && page.look)
+            page.look.renew()
     }
 
     onShownChanged: page.tellShown(page.shown)

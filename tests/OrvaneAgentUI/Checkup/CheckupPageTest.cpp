@@ -66,8 +66,13 @@ struct PageWithNeighbours {
                                },
                                [](QList<LoadProcess>) -> QCoro::Task<QString> { co_return QString(); } },
                            [](QList<BalanceCandidate>) -> QCoro::Task<bool> { co_return false; } };
-    ProcessLook look { { [](qint32, const QString &) { return QString(); }, [](qint32) { return QString(); },
-                         [](qint32) { return false; } } };
+    // The processes whose app icon the look asked for, once per asking.
+    QList<qint32> iconsAskedFor;
+    ProcessLook look { { [this](qint32 pid, const QString &) {
+                            iconsAskedFor.append(pid);
+                            return QString();
+                        },
+                         [](qint32) { return QString(); }, [](qint32) { return false; } } };
     QQmlEngine engine;
     std::unique_ptr<QObject> page;
 
@@ -393,6 +398,32 @@ TEST(CheckupPageTest, TheVitalsFollowProcessesOnlyWhileThePageIsShown)
         EXPECT_FALSE(neighbours.model.pageShown());
         neighbours.vitals.stopSampling();
     }
+}
+
+// The looks the page's tables asked for are forgotten once the page is left, not kept for every
+// process ever shown; a page shown again looks them up anew.
+TEST(CheckupPageTest, LeavingThePageForgetsTheProcessLooks)
+{
+    PageWithNeighbours neighbours(1200, false, true, true);
+    ASSERT_TRUE(neighbours.page);
+    const QString started = QStringLiteral("2026-12-19T17:42:00");
+    neighbours.look.look(41, QStringLiteral("editor"), started);
+    neighbours.look.look(41, QStringLiteral("editor"), started);
+    EXPECT_EQ(neighbours.iconsAskedFor.count(41), 1) << "kept while the page is shown";
+
+    neighbours.page->setProperty("shown", false);
+    neighbours.look.look(41, QStringLiteral("editor"), started);
+    EXPECT_EQ(neighbours.iconsAskedFor.count(41), 2) << "forgotten once the page was left";
+
+    neighbours.page->setProperty("shown", true);
+    const QVariantMap shownAgain = neighbours.look.look(41, QStringLiteral("editor"), started);
+    EXPECT_EQ(neighbours.iconsAskedFor.count(41), 2) << "kept again while the page is shown";
+    EXPECT_EQ(shownAgain.value(QStringLiteral("symbol")).toString(), QStringLiteral("terminal.fill"));
+
+    // The window unloads a page it leaves.
+    neighbours.page.reset();
+    neighbours.look.look(41, QStringLiteral("editor"), started);
+    EXPECT_EQ(neighbours.iconsAskedFor.count(41), 3) << "forgotten once the page was unloaded";
 }
 
 } // namespace
