@@ -4,6 +4,7 @@
 #include "OrvaneSpec/Concurrency/Offload.h"
 #include "OrvaneSpec/Tools/AppLibraries.h"
 #include "Platform/ContentTypes.h"
+#include "Platform/FileDescriptor.h"
 #include "Platform/HelperClock.h"
 #include "Platform/OnThisMachine.h"
 #include "Platform/Paths.h"
@@ -411,13 +412,16 @@ std::optional<QByteArray> validEntry(const QString &entry, const QString &path)
     struct stat file { };
     if (::stat(QFile::encodeName(path).constData(), &file) != 0)
         return std::nullopt;
+    // Only a small regular file of this user, checked on what was opened (no link followed, no wait on a
+    // pipe): the cache is shared with the desktop's own programs.
+    const platform::FileDescriptor opened(
+        ::open(QFile::encodeName(entry).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
     struct stat cached { };
-    // Only a small regular file of this user: the cache is shared with the desktop's own programs.
-    if (::lstat(QFile::encodeName(entry).constData(), &cached) != 0 || !S_ISREG(cached.st_mode)
+    if (!opened || ::fstat(opened.get(), &cached) != 0 || !S_ISREG(cached.st_mode)
         || cached.st_uid != ::geteuid() || cached.st_size > largestCachedFile)
         return std::nullopt;
-    QFile stored(entry);
-    if (!stored.open(QIODevice::ReadOnly))
+    QFile stored;
+    if (!stored.open(opened.get(), QIODevice::ReadOnly, QFileDevice::DontCloseHandle))
         return std::nullopt;
     QByteArray png = stored.read(largestCachedFile);
     const QHash<QByteArray, QByteArray> texts = ThumbnailMaker::pngTexts(png);

@@ -120,6 +120,14 @@ TEST_F(ThumbnailMakerTest, APictureMadeHereIsValidByTheFreedesktopKeys)
     const QString other = picture(QStringLiteral("other.png"), QSize(10, 10), "png");
     ASSERT_TRUE(QFile::copy(stored, ThumbnailMaker::cachedPath(options.cacheRoot, other, 200)));
     EXPECT_FALSE(ThumbnailMaker::readCached(options.cacheRoot, other, 200));
+    // Nor a link put at an entry's name, though it leads to a valid entry.
+    const QString third = picture(QStringLiteral("third.png"), QSize(10, 10), "png");
+    ASSERT_TRUE(make(third, 200));
+    const QString thirdEntry = ThumbnailMaker::cachedPath(options.cacheRoot, third, 200);
+    const QString aside = thirdEntry + QStringLiteral(".aside");
+    ASSERT_TRUE(QFile::rename(thirdEntry, aside));
+    ASSERT_TRUE(QFile::link(aside, thirdEntry));
+    EXPECT_FALSE(ThumbnailMaker::readCached(options.cacheRoot, third, 200));
 }
 
 TEST_F(ThumbnailMakerTest, DamagedAndHostileFilesGiveNoPicture)
