@@ -10,7 +10,9 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QStringDecoder>
 
+#include <algorithm>
 #include <atomic>
 #include <condition_variable>
 #include <cstring>
@@ -39,6 +41,43 @@ struct LinuxDirent64 {
 std::string_view walkView(const QByteArray &bytes)
 {
     return { bytes.constData(), size_t(bytes.size()) };
+}
+
+// A name's text, decoded from UTF-8 as it is. A leading byte-order mark is kept: QString::fromUtf8
+// drops it, and the text without it names another item (or none).
+QString nameText(const char *name, qsizetype length)
+{
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
+    return decoder.decode(QByteArrayView(name, length));
+}
+
+// An item's path and name. The path is the folder's text and the name; the name is the path's end and
+// shares its buffer, so that an item costs one text where it cost two. An ASCII name (nearly all) is
+// widened into the path as it is; any other is decoded as UTF-8 first.
+struct ItemTexts {
+    QString path;
+    QString name;
+};
+
+ItemTexts itemTexts(const QString &folder, const char *name)
+{
+    const qsizetype prefix = folder.size();
+    const auto length = qsizetype(std::strlen(name));
+    QString path(prefix + length, Qt::Uninitialized);
+    char16_t *out = reinterpret_cast<char16_t *>(path.data());
+    std::copy_n(reinterpret_cast<const char16_t *>(folder.constData()), prefix, out);
+    for (qsizetype i = 0; i < length; ++i) {
+        const auto byte = static_cast<unsigned char>(name[i]);
+        if (byte >= 0x80) {
+            path = folder + nameText(name, length);
+            break;
+        }
+        out[prefix + i] = char16_t(byte);
+    }
+    QString::DataPointer end = path.data_ptr(); // one more owner of the path's buffer
+    end.ptr += prefix;
+    end.size -= prefix;
+    return { std::move(path), QString(std::move(end)) };
 }
 
 } // namespace
@@ -132,8 +171,8 @@ void examine(const QByteArray &folder, const FolderNames &listed, size_t from, s
         path.append(name);
         if (appLibraries::isLibraryName(name)) {
             if (scope.contains(walkView(path))) {
-                const QString nameText = QString::fromUtf8(name);
-                out.facts = Facts::libraryPackage(folderText + nameText, nameText);
+                const ItemTexts texts = itemTexts(folderText, name);
+                out.facts = Facts::libraryPackage(texts.path, texts.name);
             }
             continue;
         }
@@ -146,7 +185,7 @@ void examine(const QByteArray &folder, const FolderNames &listed, size_t from, s
                 && !LibraryScope::isSkippedFolderName(name) && !isPackageFolderBytes(name))
                 out.subfolder = path;
             if (scope.contains(walkView(path)))
-                out.facts = Facts::read(folderText + QString::fromUtf8(name));
+                out.facts = Facts::read(folderText + nameText(name, qsizetype(std::strlen(name))));
             continue;
         }
         if (enter && S_ISDIR(status.stx_mode) && path != libraryPath) {
@@ -165,8 +204,8 @@ void examine(const QByteArray &folder, const FolderNames &listed, size_t from, s
             continue; // the home folder's Library: neither handed on nor entered
         }
         if (scope.contains(walkView(path))) {
-            const QString nameText = QString::fromUtf8(name);
-            out.facts = Facts::fromStatus(folderText + nameText, nameText, status, dir, name);
+            const ItemTexts texts = itemTexts(folderText, name);
+            out.facts = Facts::fromStatus(texts.path, texts.name, status, dir, name);
         }
     }
 }
@@ -296,7 +335,8 @@ bool DiskWalk::walk(const QString &root, const std::function<void(Facts &&)> &ea
                     --keptFolders;
                 auto child = std::make_shared<FolderNode>();
                 child->path = std::move(entry.subfolder);
-                child->name = QFile::decodeName(child->path.mid(child->path.lastIndexOf('/') + 1));
+                const qsizetype slash = child->path.lastIndexOf('/') + 1;
+                child->name = nameText(child->path.constData() + slash, child->path.size() - slash);
                 child->identity = entry.subfolderIdentity;
                 child->parent = kept;
                 node.children.push_back(std::move(child));

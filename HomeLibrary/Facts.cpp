@@ -18,6 +18,7 @@
 #include <atomic>
 #include <dirent.h>
 #include <fcntl.h>
+#include <span>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/xattr.h>
@@ -110,10 +111,11 @@ ssize_t getAttribute(const AttributePlace &place, const char *name, void *value,
     return ::lgetxattr(place.whole(), name, value, size);
 }
 
-// One attribute, read once the list (names each ended by a NUL) says it is there. Most values fit the
-// first buffer and cost one call; a longer one is read again at its size.
-std::optional<QByteArray> attributeFromList(const AttributePlace &place, QByteArrayView list,
-                                            const QByteArray &name)
+// One attribute's value, read once the list (names each ended by a NUL) says it is there; empty when it
+// is missing or empty. Most values fit `buffer` and cost one call and no text of their own; a longer one
+// is read again at its size into `longer`.
+QByteArrayView attributeFromList(const AttributePlace &place, QByteArrayView list, const QByteArray &name,
+                                 std::span<char> buffer, QByteArray &longer)
 {
     bool listed = false;
     for (qsizetype at = 0; at < list.size() && !listed;) {
@@ -123,20 +125,19 @@ std::optional<QByteArray> attributeFromList(const AttributePlace &place, QByteAr
         at = stop + 1;
     }
     if (!listed)
-        return std::nullopt;
-    char first[2048];
-    const ssize_t got = getAttribute(place, name.constData(), first, sizeof first);
+        return {};
+    const ssize_t got = getAttribute(place, name.constData(), buffer.data(), buffer.size());
     if (got >= 0)
-        return got > 0 ? std::optional<QByteArray>(QByteArray(first, qsizetype(got))) : std::nullopt;
+        return QByteArrayView(buffer.data(), qsizetype(got));
     if (errno != ERANGE)
-        return std::nullopt;
+        return {};
     const ssize_t size = getAttribute(place, name.constData(), nullptr, 0);
     if (size < 1 || size > attributeLimit)
-        return std::nullopt;
-    QByteArray value(qsizetype(size), Qt::Uninitialized);
-    if (getAttribute(place, name.constData(), value.data(), size_t(size)) != size)
-        return std::nullopt;
-    return value;
+        return {};
+    longer.resize(qsizetype(size));
+    if (getAttribute(place, name.constData(), longer.data(), size_t(size)) != size)
+        return {};
+    return longer;
 }
 
 Mutex<QHash<QString, std::optional<LibraryKind>>> &kindCache()
@@ -308,7 +309,7 @@ std::optional<Facts> Facts::fromStatus(const QString &path, const QString &name,
             ? type->identifier()
             : QStringLiteral("com.apple.package");
     } else {
-        facts.contentType = platform::ContentType::forPath(path, isDirectory).identifier();
+        facts.contentType = platform::ContentType::identifierForPath(path, isDirectory);
     }
     // On Linux an app is a file (a desktop entry, an AppImage): it counts as a package of the apps kind.
     facts.isPackage = isPackageFolder
@@ -341,13 +342,20 @@ std::optional<Facts> Facts::fromStatus(const QString &path, const QString &name,
         }
     }
     if (!list.isEmpty()) {
+        char buffer[2048];
+        QByteArray longValue;
         for (const QByteArray &attribute : { originAttribute, referrerAttribute })
-            if (const std::optional<QByteArray> value = attributeFromList(place, list, attribute))
-                facts.whereFroms.append(QString::fromUtf8(*value));
-        if (const std::optional<QByteArray> value = attributeFromList(place, list, tagsAttribute))
-            for (const QByteArray &tag : value->split(','))
-                if (!tag.trimmed().isEmpty())
-                    facts.tags.append(QString::fromUtf8(tag.trimmed()));
+            if (const QByteArrayView value = attributeFromList(place, list, attribute, buffer, longValue);
+                !value.isEmpty())
+                facts.whereFroms.append(QString::fromUtf8(value));
+        const QByteArrayView tags = attributeFromList(place, list, tagsAttribute, buffer, longValue);
+        for (qsizetype at = 0; at < tags.size();) {
+            const qsizetype comma = tags.indexOf(',', at);
+            const qsizetype stop = comma < 0 ? tags.size() : comma;
+            if (const QByteArrayView tag = tags.sliced(at, stop - at).trimmed(); !tag.isEmpty())
+                facts.tags.append(QString::fromUtf8(tag));
+            at = stop + 1;
+        }
     }
     facts.isScreenshot = platform::isLibraryScreenshotName(name);
     if (facts.isPackage && !isPackageFolder) {

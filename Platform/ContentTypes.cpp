@@ -772,7 +772,8 @@ Mutex<QHash<QString, InfoPointer>> &typeCache()
     return cache;
 }
 
-InfoPointer cachedFileName(QStringView name)
+// The answer is the thread's own kept one: valid until its next look-up.
+const InfoPointer &cachedFileName(QStringView name)
 {
     // The key is made in a buffer of the thread's and looked up as it is: a name met before costs no
     // text of its own.
@@ -795,8 +796,7 @@ InfoPointer cachedFileName(QStringView name)
     }
     if (local.size() > 20'000)
         local.clear();
-    local.emplace(kept, info);
-    return info;
+    return local.emplace(kept, std::move(info)).first->second;
 }
 
 } // namespace
@@ -878,6 +878,28 @@ ContentType ContentType::forPath(const QString &path, bool isFolder)
     Catalog &catalog = Catalog::instance();
     const QMimeType entry = catalog.mimeNamed(QStringLiteral("application/x-desktop"));
     return entry.isValid() ? ContentType(catalog.forMime(entry)) : type;
+}
+
+QString ContentType::identifierForPath(const QString &path, bool isFolder)
+{
+    const QStringView name = QStringView(path).mid(path.lastIndexOf(u'/') + 1);
+    InfoPointer byPath; // a folder, or a desktop entry, whose folder decides
+    const bool folderDecides = isFolder || name.endsWith(u".desktop", Qt::CaseInsensitive);
+    if (folderDecides)
+        byPath = forPath(path, isFolder).m_info;
+    const InfoPointer &info = folderDecides ? byPath : cachedFileName(name);
+    // Each type's identifier copied once per thread; the type is held with it, so that its address
+    // names no other type while it is kept.
+    thread_local std::unordered_map<const Info *, std::pair<InfoPointer, QString>> own;
+    auto found = own.find(info.get());
+    if (found == own.end()) {
+        if (own.size() > 20'000)
+            own.clear();
+        const QString &identifier = info->identifier;
+        found = own.emplace(info.get(), std::pair(info, QString(identifier.constData(), identifier.size())))
+                    .first;
+    }
+    return found->second.second;
 }
 
 QString ContentType::identifier() const

@@ -47,6 +47,9 @@ public:
     // The same by the item's path, where the folder decides: a desktop entry (a ".desktop" file) is an
     // application only inside a folder named "applications"; elsewhere it is a desktop-entry text file.
     static ContentType forPath(const QString &path, bool isFolder = false);
+    // The identifier of forPath's type, as a text of the calling thread's own: threads that ask for the
+    // same few types item after item (a walk's) then share no counts of a text or of a type.
+    static QString identifierForPath(const QString &path, bool isFolder = false);
 
     // Builds the catalogue and the name rules of shared-mime-info (about 90 ms) on a worker thread, so
     // that a caller on the main thread does not pay for them at its first look-up. Optional: without

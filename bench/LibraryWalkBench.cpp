@@ -4,9 +4,11 @@
 // (hidden items, the home folder's Library but for its iCloud Drive folder, the Go module cache, build
 // and dependency folders, bundles and app libraries).
 //
-//   LibraryWalkBench [FOLDER] [--files=N] [--iterations=N] [benchmark flags]
+//   LibraryWalkBench [FOLDER] [--files=N] [--iterations=N] [--without-xattrat] [benchmark flags]
 //
 // Without a folder a home-like tree of N files (300,000 by default) is made in a temporary folder.
+// --without-xattrat reads the attributes as on a kernel without the *xattrat calls (before Linux 6.13:
+// Debian 12's), by the whole path.
 #include "HomeLibrary/DiskWalk.h"
 #include "HomeTreeGenerator.h"
 #include "OrvaneSpec/Tools/AppLibraries.h"
@@ -22,6 +24,7 @@
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <cstdio>
+#include <cstring>
 #include <fnmatch.h>
 
 using namespace orvane;
@@ -149,6 +152,15 @@ double runFind(const QStringList &arguments, const QString &output)
 
 int main(int argc, char **argv)
 {
+    // Taken out before the other arguments are read.
+    const auto withoutXattrAt = std::find_if(argv + 1, argv + argc, [](const char *argument) {
+        return std::strcmp(argument, "--without-xattrat") == 0;
+    });
+    if (withoutXattrAt != argv + argc) {
+        library::detail::readAttributesWithoutXattrAt(true);
+        std::rotate(withoutXattrAt, withoutXattrAt + 1, argv + argc);
+        --argc;
+    }
     bench::BenchArguments arguments = bench::takeArguments(argc, argv);
     QCoreApplication app(argc, argv);
     QTemporaryDir temporary;

@@ -319,6 +319,59 @@ TEST(DiskWalk, handsOnTheFactsReadingEachItemAloneGives)
     }
 }
 
+// An item's path and name are made as one text, the name the path's end: names that are not ASCII (a
+// leading byte-order mark kept as it is, for a file and for a folder entered), in folders that are not
+// either, desktop entries in and out of an applications folder, and tags with empty pieces are handed on as
+// reading each item alone gives, with the attributes read in the open folder or by the whole path, by one
+// thread or several.
+TEST(DiskWalk, namesNotAsciiAndDesktopEntriesAreHandedOnAsReadingThemAloneGives)
+{
+    const QByteArray entry("[Desktop Entry]\nType=Application\nName=Tool\nExec=sh\n");
+    HomeBuilder home;
+    home.file(QStringLiteral("Documents/R\u00e9sum\u00e9 2024.pdf"), QByteArray("%PDF"))
+        .originUrl(QStringLiteral("Documents/R\u00e9sum\u00e9 2024.pdf"),
+                   QStringLiteral("https://example.com/\u00fc"))
+        .file(QStringLiteral("Documents/\ufeffmarked.txt"), QByteArray("m"))
+        .file(QStringLiteral("Documents/\ufeffmarked/inside.txt"), QByteArray("i"))
+        .file(QStringLiteral("Documents/\u65e5\u672c/\u5199\u771f.JPG"), QByteArray("j"))
+        .file(QStringLiteral("Documents/tags.txt"), QByteArray("t"))
+        .xattr(QStringLiteral("Documents/tags.txt"), "user.xdg.tags", " a , ,b,,")
+        .file(QStringLiteral("Applications/tool.desktop"), entry)
+        .file(QStringLiteral("Documents/tool.DESKTOP"), entry)
+        .folder(QStringLiteral("Documents/Folder.desktop"));
+    ASSERT_TRUE(home.ok()) << home.errorText().toStdString();
+    if (!home.skipReason().isEmpty())
+        GTEST_SKIP() << home.skipReason().toStdString();
+    const LibraryScope scope(home.root(), QStringList {});
+    for (const bool without : { false, true })
+        for (const int threads : { 1, 2 }) {
+            detail::readAttributesWithoutXattrAt(without);
+            QHash<QString, Facts> handed;
+            const DiskWalk walk(scope, 1000, later, threads);
+            EXPECT_TRUE(walk.run(home.root(), [&](Facts &&f) { handed.insert(f.path, std::move(f)); }));
+            EXPECT_EQ(handed.size(), 12) << without << threads;
+            for (const Facts &facts : std::as_const(handed)) {
+                EXPECT_EQ(facts.name, facts.path.mid(facts.path.lastIndexOf(u'/') + 1));
+                const std::optional<Facts> alone = Facts::read(facts.path);
+                ASSERT_TRUE(alone.has_value()) << facts.path.toStdString();
+                EXPECT_EQ(facts, *alone) << facts.path.toStdString() << " " << without << threads;
+            }
+            const auto at = [&](const QString &relative) { return handed.value(home.path(relative)); };
+            EXPECT_EQ(at(QStringLiteral("Documents/R\u00e9sum\u00e9 2024.pdf")).whereFroms,
+                      QStringList({ QStringLiteral("https://example.com/\u00fc") }));
+            EXPECT_EQ(at(QStringLiteral("Documents/\ufeffmarked.txt")).name,
+                      QStringLiteral("\ufeffmarked.txt"));
+            EXPECT_TRUE(handed.contains(home.path(QStringLiteral("Documents/\ufeffmarked/inside.txt"))));
+            EXPECT_EQ(at(QStringLiteral("Documents/\u65e5\u672c/\u5199\u771f.JPG")).contentType,
+                      "public.jpeg");
+            EXPECT_EQ(at(QStringLiteral("Documents/tags.txt")).tags, QStringList({ "a", "b" }));
+            EXPECT_TRUE(at(QStringLiteral("Applications/tool.desktop")).isPackage);
+            EXPECT_FALSE(at(QStringLiteral("Documents/tool.DESKTOP")).isPackage);
+            EXPECT_EQ(at(QStringLiteral("Documents/Folder.desktop")).contentType, "public.folder");
+        }
+    detail::readAttributesWithoutXattrAt(false);
+}
+
 // A folder is entered through the open folder it was listed in: one put in its place as a link after
 // its listing (here while its own facts are handed on) is not followed out of the home, nor is any
 // other folder put there; also for folders past those whose parents the walk holds open (70 here).

@@ -6,8 +6,11 @@
 #include <QLocale>
 #include <QStandardPaths>
 
+#include <atomic>
 #include <gtest/gtest.h>
 #include <ostream>
+#include <thread>
+#include <vector>
 
 using orvane::platform::ContentType;
 
@@ -120,6 +123,46 @@ TEST(ContentTypes, FoldersUnknownNamesAndDynamicTypes)
     EXPECT_FALSE(odd.conformsTo(QStringLiteral("public.text")));
     EXPECT_EQ(odd.localizedDescription(), std::nullopt);
     EXPECT_EQ(odd.extensions(), QStringList { QStringLiteral("qzx9") });
+}
+
+// The identifier a thread is given as its own text is the type's, for names decided by their ending,
+// by their whole name, by their folder (desktop entries) and for folders, asked again and by several
+// threads at once.
+TEST(ContentTypes, IdentifierForAPathIsThatOfItsType)
+{
+    const QList<std::pair<QString, bool>> cases {
+        { QStringLiteral("/home/a/IMG_1.JPG"), false },
+        { QStringLiteral("/home/a/backup.tar.gz"), false },
+        { QStringLiteral("/home/a/Makefile"), false },
+        { QStringLiteral("/home/a/notes"), false },
+        { QStringLiteral("/home/a/save.Qzx9"), false },
+        { QStringLiteral("/home/a/.hidden.png"), false },
+        { QStringLiteral("/home/applications/t.desktop"), false },
+        { QStringLiteral("/home/a/t.desktop"), false },
+        { QStringLiteral("/home/a/Photos.jpg"), true },
+        { QStringLiteral("/home/a/r\u00e9sum\u00e9.pdf"), false },
+    };
+    const auto check = [&] {
+        int same = 0;
+        for (int round = 0; round < 3; ++round)
+            for (const auto &[path, isFolder] : cases)
+                same += ContentType::identifierForPath(path, isFolder)
+                    == ContentType::forPath(path, isFolder).identifier();
+        return same;
+    };
+    EXPECT_EQ(check(), 3 * cases.size());
+    std::atomic<int> same { 0 };
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 3; ++t)
+        threads.emplace_back([&] { same += check(); });
+    for (std::thread &thread : threads)
+        thread.join();
+    EXPECT_EQ(same.load(), 9 * cases.size());
+    EXPECT_EQ(ContentType::identifierForPath(QStringLiteral("/home/applications/t.desktop")),
+              QStringLiteral("com.apple.application-bundle"));
+    EXPECT_NE(ContentType::identifierForPath(QStringLiteral("/home/a/t.desktop")),
+              QStringLiteral("com.apple.application-bundle"))
+        << "elsewhere a desktop entry is the text file it is";
 }
 
 // Identifiers stored in records come back as the same types, with the same answers.
