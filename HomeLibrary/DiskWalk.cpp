@@ -134,6 +134,10 @@ bool readNames(const FolderPlace &place, FolderNames &out)
             return !out.names.empty();
         if (read == 0)
             return true;
+        // Room for what this part of the listing can hold, made once rather than grown name by name: a
+        // record is at least 24 bytes and its name shorter than the record.
+        out.names.reserve(out.names.size() + size_t(read) / 24);
+        out.text.reserve(out.text.size() + qsizetype(read));
         for (long offset = 0; offset < read;) {
             const auto *entry = reinterpret_cast<const LinuxDirent64 *>(buffer + offset);
             offset += entry->d_reclen;
