@@ -3,6 +3,7 @@
 #include "OrvaneCore/WorkerThreads.h"
 #include "OrvaneSpec/Tools/AppLibraries.h"
 #include "Platform/FileDescriptor.h"
+#include "Platform/FileNames.h"
 #include "Platform/FileSystem.h"
 #include "Platform/OnThisMachine.h"
 #include "Platform/Paths.h"
@@ -10,7 +11,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QStringDecoder>
 
 #include <algorithm>
 #include <atomic>
@@ -43,12 +43,11 @@ std::string_view walkView(const QByteArray &bytes)
     return { bytes.constData(), size_t(bytes.size()) };
 }
 
-// A name's text, decoded from UTF-8 as it is. A leading byte-order mark is kept: QString::fromUtf8
-// drops it, and the text without it names another item (or none).
+// A name's text, its leading byte-order mark kept (QString::fromUtf8 drops it, and the text without it
+// would name another item, or none). The walk has checked that the name is UTF-8.
 QString nameText(const char *name, qsizetype length)
 {
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
-    return decoder.decode(QByteArrayView(name, length));
+    return platform::fileNameText(QByteArrayView(name, length)).value_or(QString());
 }
 
 // An item's path and name. The path is the folder's text and the name; the name is the path's end and
