@@ -97,6 +97,18 @@ protected:
         QGuiApplication::setQuitOnLastWindowClosed(false);
     }
 
+    // A sandbox run over `folder`, marked welcomed once it is ready; none when it does not become ready.
+    QuonProduct *welcomedIn(const QString &folder)
+    {
+        QuonLaunch launch;
+        launch.sandbox = QUrl::fromLocalFile(folder);
+        if (!delegate.applicationDidFinishLaunching(launch)
+            || !QTest::qWaitFor([&] { return delegate.state().phase() == QuonState::Phase::ready; }, 20'000))
+            return nullptr;
+        delegate.product()->window().setWelcomed(true);
+        return delegate.product();
+    }
+
     QTemporaryDir home;
     QuonDelegate delegate;
 };
@@ -373,12 +385,9 @@ TEST_F(QuonMainWindowTest, HomesDuplicatesCardSaysWhatTheDuplicatesPageFound)
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(QByteArray(100, name[0]));
     }
-    QuonLaunch launch;
-    launch.sandbox = QUrl::fromLocalFile(sandbox.path());
-    ASSERT_TRUE(delegate.applicationDidFinishLaunching(launch));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return delegate.state().phase() == QuonState::Phase::ready; }, 20'000));
-    QuonProduct &product = *delegate.product();
-    product.window().setWelcomed(true);
+    QuonProduct *ready = welcomedIn(sandbox.path());
+    ASSERT_TRUE(ready);
+    QuonProduct &product = *ready;
     product.navigation().go(homeui::HomeDestination::list(SmartList::duplicates));
     homeui::DuplicatesModel *page = nullptr;
     ASSERT_TRUE(QTest::qWaitFor(
@@ -614,12 +623,9 @@ TEST_F(QuonMainWindowTest, TheBalanceViewOverThePageIsMadeWhenPresented)
         return count;
     };
     QTemporaryDir sandbox;
-    QuonLaunch launch;
-    launch.sandbox = QUrl::fromLocalFile(sandbox.path());
-    ASSERT_TRUE(delegate.applicationDidFinishLaunching(launch));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return delegate.state().phase() == QuonState::Phase::ready; }, 20'000));
-    QuonProduct &product = *delegate.product();
-    product.window().setWelcomed(true);
+    QuonProduct *ready = welcomedIn(sandbox.path());
+    ASSERT_TRUE(ready);
+    QuonProduct &product = *ready;
     ASSERT_TRUE(QTest::qWaitFor([&] { return made("QuonShell") == 1; }, 20'000));
     EXPECT_EQ(made("BalanceView"), 0);
     product.balance().setPresented(true);
