@@ -1,6 +1,7 @@
 #include "HomeLibrary/ChangeWatcher.h"
 
 #include "Platform/FileDescriptor.h"
+#include "Platform/OpenFolder.h"
 #include "Platform/Paths.h"
 
 #include <QDir>
@@ -12,6 +13,7 @@
 #include <fcntl.h>
 #include <limits>
 #include <poll.h>
+#include <sched.h>
 #include <sys/eventfd.h>
 #include <sys/inotify.h>
 #include <sys/stat.h>
@@ -61,25 +63,28 @@ constexpr uint32_t topMask
 // folder inside adds its ".."), and is not read: most folders of a home hold only files, and reading their
 // entries was most of the watches' set-up. Elsewhere (btrfs counts 1, a FUSE file system what it likes)
 // every folder is read.
-bool holdsNoFolder(int descriptor)
+bool countsItsFolders(int descriptor)
 {
     constexpr long ext4 = 0xEF53, xfs = 0x58465342, tmpfs = 0x01021994;
     struct statfs system { };
-    struct stat own { };
-    if (::fstatfs(descriptor, &system) != 0
-        || (system.f_type != ext4 && system.f_type != xfs && system.f_type != tmpfs))
-        return false;
-    return ::fstat(descriptor, &own) == 0 && S_ISDIR(own.st_mode) && own.st_nlink == 2;
+    return ::fstatfs(descriptor, &system) == 0
+        && (system.f_type == ext4 || system.f_type == xfs || system.f_type == tmpfs);
 }
 
-// The folders inside `folder`, links left out, in the order of their names without regard to case.
-// Read with readdir rather than QDir, whose listing matches every name against a "*" pattern turned into
-// a regular expression: the watcher lists every folder of the home folder.
-QStringList subfolderNames(const QString &folder)
+struct FolderName {
+    QString text;
+    QByteArray bytes;
+};
+
+// The folders inside the open folder `descriptor`, links left out, in the order of their names without
+// regard to case. Read with readdir rather than QDir, whose listing matches every name against a "*"
+// pattern turned into a regular expression: the watcher lists every folder of the home folder that
+// holds folders.
+QList<FolderName> subfolderNames(int descriptor)
 {
-    QStringList names;
-    const platform::FolderStream stream = platform::FolderStream::open(QFile::encodeName(folder).constData());
-    if (!stream || holdsNoFolder(stream.descriptor()))
+    QList<FolderName> names;
+    const platform::FolderStream stream = platform::FolderStream::duplicateOf(descriptor);
+    if (!stream)
         return names;
     while (const dirent *entry = ::readdir(stream.get())) {
         const char *name = entry->d_name;
@@ -88,23 +93,21 @@ QStringList subfolderNames(const QString &folder)
         bool isFolder = entry->d_type == DT_DIR;
         if (entry->d_type == DT_UNKNOWN) {
             struct stat status { };
-            isFolder = ::fstatat(stream.descriptor(), name, &status, AT_SYMLINK_NOFOLLOW) == 0
-                && S_ISDIR(status.st_mode);
+            isFolder
+                = ::fstatat(descriptor, name, &status, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(status.st_mode);
         }
         if (isFolder)
-            names.append(QFile::decodeName(name));
+            names.append({ QFile::decodeName(name), QByteArray(name) });
     }
-    std::sort(names.begin(), names.end(),
-              [](const QString &a, const QString &b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
+    std::sort(names.begin(), names.end(), [](const FolderName &a, const FolderName &b) {
+        return a.text.compare(b.text, Qt::CaseInsensitive) < 0;
+    });
     return names;
 }
 
-// Whether the folder's items or its own status changed at `since` or later.
-bool changedSince(const QString &folder, const timespec &since)
+// Whether a folder's items or its own status changed at `since` or later.
+bool changedSince(const struct stat &status, const timespec &since)
 {
-    struct stat status { };
-    if (::stat(QFile::encodeName(folder).constData(), &status) != 0)
-        return false;
     const auto atOrAfter = [&since](const timespec &time) {
         return time.tv_sec > since.tv_sec || (time.tv_sec == since.tv_sec && time.tv_nsec >= since.tv_nsec);
     };
@@ -292,14 +295,23 @@ void ChangeWatcher::run()
         std::sort(list.begin(), list.end());
         m_watched.withLock([&](QStringList &watched) { watched = list; });
     };
-    auto addWatch = [&](const QString &folder, uint32_t mask) -> bool {
+    // The thread has a working folder of its own, so that each folder's watches are added by the names
+    // of the folders inside it, relative to it: no absolute path is looked up again for every folder, and
+    // no link put on the way since the listing is followed. Where the thread cannot have one (a sandbox
+    // may refuse the call), the watches take absolute paths.
+    const bool ownWorkingFolder = ::unshare(CLONE_FS) == 0;
+    // While the first watches are set up: when they began. Items that came or went in a folder before its
+    // watch was in place raised no event: such a folder is found by its times, taken once its watch is.
+    std::optional<timespec> settingUp;
+    // `target` reaches `folder` from the thread's working folder.
+    auto addWatch = [&](const QString &folder, const char *target, uint32_t mask) -> bool {
         if (s.watches.contains(folder))
             return true;
         if (qint64(s.watches.size()) >= s.budget) {
             s.budgetSpent = true;
             return false;
         }
-        const int wd = ::inotify_add_watch(s.fd.get(), QFile::encodeName(folder).constData(), mask);
+        const int wd = ::inotify_add_watch(s.fd.get(), target, mask);
         if (wd < 0) {
             if (errno == ENOSPC)
                 s.budgetSpent = true;
@@ -311,26 +323,77 @@ void ChangeWatcher::run()
             m_options.watched(folder);
         return true;
     };
+    // Opens `folder` (a link anywhere in its path refused) and makes it the working folder.
+    auto enter = [&](const QString &folder) -> std::pair<platform::FolderRef, bool> {
+        auto opened = platform::openFolderRefusingLinks(folder);
+        if (std::holds_alternative<int>(opened))
+            return { nullptr, false };
+        platform::FolderRef open = std::get<platform::FolderRef>(std::move(opened));
+        const bool entered = ownWorkingFolder && ::fchdir(open->descriptor()) == 0;
+        return { std::move(open), entered };
+    };
+    // Watches a folder of its own, through the folder opened.
+    auto watchOpened = [&](const QString &folder, uint32_t mask) -> bool {
+        const auto [open, entered] = enter(folder);
+        if (!open || !addWatch(folder, entered ? "." : QFile::encodeName(folder).constData(), mask))
+            return false;
+        struct stat status { };
+        if (settingUp && folder != m_scope.home() && ::fstat(open->descriptor(), &status) == 0
+            && changedSince(status, *settingUp))
+            s.inbox.batch.append(folder);
+        return true;
+    };
+    // Watches the folders of the scope inside the watched folder `folder`, and queues those that hold
+    // folders themselves.
+    auto watchInside = [&](const QString &folder, std::deque<QString> &queue) {
+        const auto [open, entered] = enter(folder);
+        if (!open)
+            return;
+        ++m_listed;
+        const int descriptor = open->descriptor();
+        struct stat own { };
+        const bool counted = countsItsFolders(descriptor) && ::fstat(descriptor, &own) == 0;
+        for (const FolderName &name : subfolderNames(descriptor)) {
+            if (s.budgetSpent)
+                return;
+            const QString child = folder + u'/' + name.text;
+            if (!m_scope.listsFolder(child)
+                || !addWatch(child, entered ? name.bytes.constData() : QFile::encodeName(child).constData(),
+                             folderMask))
+                continue;
+            // Taken after the watch: a change made before it shows in these times, one made after raises
+            // an event.
+            struct stat status { };
+            if (::fstatat(descriptor, name.bytes.constData(), &status, AT_SYMLINK_NOFOLLOW) != 0
+                || !S_ISDIR(status.st_mode))
+                continue; // gone or replaced since the listing: the folder's own watch tells
+            if (settingUp && changedSince(status, *settingUp))
+                s.inbox.batch.append(child);
+            // A folder of another file system has a count of its own kind.
+            if (!counted || status.st_dev != own.st_dev || status.st_nlink != 2)
+                queue.push_back(child);
+        }
+    };
     // Watches the trees below `roots`, level by level, so that a spent budget leaves the folders nearest
     // the roots watched.
     auto watchTrees = [&](const QStringList &roots) {
-        std::deque<QString> queue(roots.begin(), roots.end());
+        std::deque<QString> queue;
+        for (const QString &root : roots)
+            if (!s.budgetSpent && watchOpened(root, folderMask))
+                queue.push_back(root);
         while (!queue.empty() && !s.budgetSpent) {
             const QString folder = queue.front();
             queue.pop_front();
-            if (!addWatch(folder, folderMask))
-                continue;
-            ++m_listed;
-            for (const QString &name : subfolderNames(folder)) {
-                const QString child = folder + u'/' + name;
-                if (m_scope.listsFolder(child))
-                    queue.push_back(child);
-            }
+            watchInside(folder, queue);
+        }
+        // The working folder would keep the file system of the last folder busy.
+        if (ownWorkingFolder && ::chdir("/") != 0) {
+            // Nothing is reached through it until a folder is entered again.
         }
     };
     auto watchAll = [&] {
         s.budgetSpent = false;
-        if (addWatch(m_scope.home(), topMask))
+        if (watchOpened(m_scope.home(), topMask))
             s.inbox.topWatch = s.watches.value(m_scope.home());
         ++m_listed;
         s.paths = watchedPaths(m_scope);
@@ -365,15 +428,13 @@ void ChangeWatcher::run()
         publish();
     };
     if (s.fd) {
-        // Items that came or went in a folder before its watch was set up raised no event: such a folder
-        // is found by its times once every watch is in place. File times come from the coarse clock. The
-        // home folder is watched first, and its times also follow the hidden items that are not counted.
+        // File times come from the coarse clock. The home folder's times also follow the hidden items
+        // that are not counted, and are not looked at.
         timespec began {};
         ::clock_gettime(CLOCK_REALTIME_COARSE, &began);
+        settingUp = began;
         watchAll();
-        for (auto it = s.watches.cbegin(); it != s.watches.cend(); ++it)
-            if (it.key() != m_scope.home() && changedSince(it.key(), began))
-                s.inbox.batch.append(it.key());
+        settingUp.reset();
         if (!s.inbox.batch.isEmpty())
             s.batchEnds = now() + m_options.latency;
     }

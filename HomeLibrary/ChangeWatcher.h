@@ -5,7 +5,8 @@
 // settle, and repeated bursts with a growing back-off. The user's inotify budget is respected: when it
 // runs out, the folders nearest the roots stay watched and a change deeper down is noticed when the kept
 // walk expires. A lost-event overflow counts as "everything changed". The watches are set up on the
-// watcher's own thread; a folder whose items came, went or were renamed while they were being set up
+// watcher's own thread, each folder's by its name in the open folder that listed it (no link is
+// followed on the way); a folder whose items came, went or were renamed while they were being set up
 // (its modification time is no older than the set-up) counts as changed once they are.
 #pragma once
 

@@ -28,10 +28,19 @@ ApplicationWindow {
         onAboutRequested: about.show()
     }
 
-    QuonAbout {
+    // Made the first time it is asked for: the start makes nothing the first page does not show.
+    Loader {
         id: about
 
-        version: QuonApp.menu ? QuonApp.menu.version : ""
+        function show() {
+            about.active = true;
+            (about.item as QuonAbout).show();
+        }
+
+        active: false
+        sourceComponent: QuonAbout {
+            version: QuonApp.menu ? QuonApp.menu.version : ""
+        }
     }
 
     OrvaneBackdrop {

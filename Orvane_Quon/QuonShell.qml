@@ -157,10 +157,18 @@ Item {
             }
         }
 
-        BalanceView {
+        // Made while the popup is shown: the start makes nothing the first page does not show. The view
+        // reads this file's ids, which the linter cannot see inside the loaded component.
+        Loader {
             width: balancePopup.availableWidth
-            model: shell.product.balance
-            look: shell.product.processLook
+            active: balancePopup.visible
+            // qmllint disable unqualified
+            sourceComponent: BalanceView {
+                width: balancePopup.availableWidth
+                model: shell.product.balance
+                look: shell.product.processLook
+            }
+            // qmllint enable unqualified
         }
     }
 

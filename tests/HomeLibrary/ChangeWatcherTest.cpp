@@ -266,6 +266,43 @@ TEST(ChangeWatcher, aChangeMadeWhileTheWatchesAreSetUpIsSeen)
     }
 }
 
+// Each folder's watches are added by the names of the folders it lists, through the open folder: a folder
+// replaced by a link to a folder outside the home while the watches are set up is not followed, whether
+// it was replaced as its own watch was added or after it was found to hold folders. The thread's working
+// folder is its own.
+TEST(ChangeWatcher, aFolderSwappedForALinkWhileTheWatchesAreSetUpIsNotFollowed)
+{
+    for (const char *moment : { "Documents/a", "Documents/z" }) {
+        HomeBuilder home;
+        home.folder("Documents/a/b").folder("Documents/z").folder("Pictures");
+        HomeBuilder elsewhere;
+        elsewhere.folder("b/c");
+        ASSERT_TRUE(home.ok() && elsewhere.ok());
+        const LibraryScope scope(home.root(), QStringList {});
+        const QString workingFolder = QDir::currentPath();
+        ManualClock clock;
+        std::atomic<bool> swapped { false };
+        ChangeWatcherOptions options;
+        options.watched = [&](const QString &folder) {
+            if (folder != home.path(QString::fromUtf8(moment)) || swapped.exchange(true))
+                return;
+            EXPECT_TRUE(QDir().rename(home.path("Documents/a"), home.path("Documents/a-real")));
+            EXPECT_TRUE(QFile::link(elsewhere.root(), home.path("Documents/a")));
+        };
+        ChangeWatcher watcher(scope, options, {}, {}, clock);
+        const quint64 id = watcher.addListener([] {});
+        ASSERT_TRUE(waitFor([&] { return watcher.isReady(); }));
+        EXPECT_TRUE(swapped.load()) << moment;
+        const QStringList watched = watcher.watchedFolders();
+        EXPECT_TRUE(watched.contains(home.path("Pictures"))) << moment;
+        for (const QString &folder : watched)
+            EXPECT_FALSE(folder.startsWith(home.path("Documents/a") + u'/'))
+                << moment << " " << folder.toStdString();
+        EXPECT_EQ(QDir::currentPath(), workingFolder);
+        watcher.removeListener(id);
+    }
+}
+
 TEST(FolderWatcher, countsDirectVisibleChildrenOnly)
 {
     EXPECT_TRUE(FolderWatcher::counts("/h/Downloads", "/h/Downloads"));

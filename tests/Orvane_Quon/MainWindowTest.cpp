@@ -97,6 +97,18 @@ protected:
         QGuiApplication::setQuitOnLastWindowClosed(false);
     }
 
+    // A sandbox run over `folder`, marked welcomed once it is ready; none when it does not become ready.
+    QuonProduct *welcomedIn(const QString &folder)
+    {
+        QuonLaunch launch;
+        launch.sandbox = QUrl::fromLocalFile(folder);
+        if (!delegate.applicationDidFinishLaunching(launch)
+            || !QTest::qWaitFor([&] { return delegate.state().phase() == QuonState::Phase::ready; }, 20'000))
+            return nullptr;
+        delegate.product()->window().setWelcomed(true);
+        return delegate.product();
+    }
+
     QTemporaryDir home;
     QuonDelegate delegate;
 };
@@ -373,12 +385,9 @@ TEST_F(QuonMainWindowTest, HomesDuplicatesCardSaysWhatTheDuplicatesPageFound)
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(QByteArray(100, name[0]));
     }
-    QuonLaunch launch;
-    launch.sandbox = QUrl::fromLocalFile(sandbox.path());
-    ASSERT_TRUE(delegate.applicationDidFinishLaunching(launch));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return delegate.state().phase() == QuonState::Phase::ready; }, 20'000));
-    QuonProduct &product = *delegate.product();
-    product.window().setWelcomed(true);
+    QuonProduct *ready = welcomedIn(sandbox.path());
+    ASSERT_TRUE(ready);
+    QuonProduct &product = *ready;
     product.navigation().go(homeui::HomeDestination::list(SmartList::duplicates));
     homeui::DuplicatesModel *page = nullptr;
     ASSERT_TRUE(QTest::qWaitFor(
@@ -570,6 +579,59 @@ TEST_F(QuonMainWindowTest, ShowingAgainBringsBackTheSameWindow)
     EXPECT_EQ(delegate.window(), first);
     EXPECT_TRUE(first->isVisible());
     EXPECT_EQ(shownQuickWindows(), 1);
+}
+
+// The About window is made the first time the menu asks for it, not at the start, which makes nothing
+// the first page does not show; asked for again, it is the same window.
+TEST_F(QuonMainWindowTest, TheAboutWindowIsMadeWhenFirstAskedFor)
+{
+    delegate.setHoldsStartup(true);
+    ASSERT_TRUE(delegate.applicationDidFinishLaunching(QuonLaunch {}));
+    QQuickWindow *window = delegate.window();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    const auto about = []() -> QWindow * {
+        const QWindowList windows = QGuiApplication::allWindows();
+        for (QWindow *each : windows)
+            if (each->objectName() == QStringLiteral("about-window"))
+                return each;
+        return nullptr;
+    };
+    EXPECT_EQ(about(), nullptr);
+    auto *bar = window->property("menuBar").value<QQuickItem *>();
+    ASSERT_TRUE(bar);
+    ASSERT_TRUE(QMetaObject::invokeMethod(bar, "aboutRequested"));
+    QWindow *shown = about();
+    ASSERT_NE(shown, nullptr);
+    EXPECT_TRUE(shown->isVisible());
+    EXPECT_EQ(shown->title(), QStringLiteral("About Orvane Quon"));
+    shown->close();
+    ASSERT_FALSE(shown->isVisible());
+    ASSERT_TRUE(QMetaObject::invokeMethod(bar, "aboutRequested"));
+    EXPECT_EQ(about(), shown);
+    EXPECT_TRUE(shown->isVisible());
+}
+
+// Balance the Load's view over the page is made when the balance model is presented outside the Health
+// page, not with the window; it is the presented model's.
+TEST_F(QuonMainWindowTest, TheBalanceViewOverThePageIsMadeWhenPresented)
+{
+    const auto made = [this](const char *type) {
+        int count = 0;
+        const QList<QObject *> objects = delegate.window()->findChildren<QObject *>();
+        for (const QObject *each : objects)
+            count += QLatin1String(each->metaObject()->className()).startsWith(QLatin1String(type)) ? 1 : 0;
+        return count;
+    };
+    QTemporaryDir sandbox;
+    QuonProduct *ready = welcomedIn(sandbox.path());
+    ASSERT_TRUE(ready);
+    QuonProduct &product = *ready;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return made("QuonShell") == 1; }, 20'000));
+    EXPECT_EQ(made("BalanceView"), 0);
+    product.balance().setPresented(true);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return made("BalanceView") == 1; }, 5'000));
+    product.balance().setPresented(false);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return made("BalanceView") == 0; }, 5'000));
 }
 
 // A normal launch comes back where the user left the window; a sandbox run neither takes nor replaces
