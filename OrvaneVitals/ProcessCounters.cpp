@@ -209,14 +209,25 @@ std::optional<ProcessCounters::Table> ProcessCounters::readAll(const platform::P
 std::optional<QMap<qint32, ProcessCounters>> ProcessCounters::read(const QList<qint32> &pids,
                                                                    const platform::ProcessTableReader &reader)
 {
+    QList<platform::ProcessEntry> entries;
+    entries.reserve(pids.size());
+    for (const qint32 pid : pids)
+        entries.append(platform::ProcessEntry { pid });
+    return read(entries, reader);
+}
+
+std::optional<QMap<qint32, ProcessCounters>>
+ProcessCounters::read(const QList<platform::ProcessEntry> &entries,
+                      const platform::ProcessTableReader &reader)
+{
     QMap<qint32, ProcessCounters> counters;
-    if (pids.isEmpty())
+    if (entries.isEmpty())
         return counters;
     if (!reader.isAvailable())
         return std::nullopt;
-    for (const qint32 pid : pids) {
-        if (const auto stat = reader.stat(pid))
-            counters.insert(pid, fromStat(*stat, reader));
+    for (const platform::ProcessEntry &entry : entries) {
+        if (const auto stat = entry.stat ? entry.stat : reader.stat(entry.pid))
+            counters.insert(entry.pid, fromStat(*stat, reader));
     }
     return counters;
 }

@@ -106,6 +106,9 @@ struct ProcessCounters {
     // an empty map at once; none when processes cannot be read at all. Ended processes are left out.
     static std::optional<QMap<qint32, ProcessCounters>> read(const QList<qint32> &pids,
                                                              const platform::ProcessTableReader &reader);
+    // The same from the stat each entry carries (the list's), read only where an entry has none.
+    static std::optional<QMap<qint32, ProcessCounters>> read(const QList<platform::ProcessEntry> &entries,
+                                                             const platform::ProcessTableReader &reader);
 
     // The parsers of "ps -o pid=,time=,rss=" output.
     static std::optional<QMap<qint32, ProcessCounters>> parseProcessTable(const QString &text);

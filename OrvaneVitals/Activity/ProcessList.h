@@ -40,6 +40,8 @@ struct ProcessListEntry {
     quint64 residentBytes = 0;
     // RssAnon + VmSwap in bytes, as the process list gives them; none where not given.
     std::optional<quint64> anonymousBytes;
+    // The stat the entry was made from, handed on to the counters so that it is not read again.
+    std::optional<platform::ProcessStat> stat;
 
     bool operator==(const ProcessListEntry &) const = default;
 };
