@@ -184,7 +184,7 @@ std::optional<ProcessCounters::Table> ProcessCounters::readAll(const platform::P
     }
     for (const platform::ProcessEntry &entry : *list) {
         if (me != 0 && entry.effectiveUid != me) {
-            table.unread.append(entry.pid);
+            table.unread.append(entry);
             continue;
         }
         auto counters = entry.effectiveUid == me ? readOwn(entry, reader, footprints) : std::nullopt;
@@ -201,7 +201,7 @@ std::optional<ProcessCounters::Table> ProcessCounters::readAll(const platform::P
         if (counters)
             table.counters.insert(entry.pid, *counters);
         else
-            table.unread.append(entry.pid);
+            table.unread.append(entry);
     }
     return table;
 }

@@ -46,7 +46,9 @@ struct ProcessCounters {
 
     struct Table {
         QMap<qint32, ProcessCounters> counters;
-        QList<qint32> unread; // other users' processes and those the kernel refused, in list order
+        // Other users' processes and those the kernel refused, in list order, with what the list read
+        // of each (its stat, where the list reads it), so that their reading need not read it again.
+        QList<platform::ProcessEntry> unread;
     };
 
     // Linux measures a footprint by walking the process's page tables (smaps_rollup), which costs far
