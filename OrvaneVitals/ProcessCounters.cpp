@@ -184,7 +184,7 @@ std::optional<ProcessCounters::Table> ProcessCounters::readAll(const platform::P
     }
     for (const platform::ProcessEntry &entry : *list) {
         if (me != 0 && entry.effectiveUid != me) {
-            table.unread.append(entry.pid);
+            table.unread.append(entry);
             continue;
         }
         auto counters = entry.effectiveUid == me ? readOwn(entry, reader, footprints) : std::nullopt;
@@ -201,7 +201,7 @@ std::optional<ProcessCounters::Table> ProcessCounters::readAll(const platform::P
         if (counters)
             table.counters.insert(entry.pid, *counters);
         else
-            table.unread.append(entry.pid);
+            table.unread.append(entry);
     }
     return table;
 }
@@ -209,14 +209,25 @@ std::optional<ProcessCounters::Table> ProcessCounters::readAll(const platform::P
 std::optional<QMap<qint32, ProcessCounters>> ProcessCounters::read(const QList<qint32> &pids,
                                                                    const platform::ProcessTableReader &reader)
 {
+    QList<platform::ProcessEntry> entries;
+    entries.reserve(pids.size());
+    for (const qint32 pid : pids)
+        entries.append(platform::ProcessEntry { pid });
+    return read(entries, reader);
+}
+
+std::optional<QMap<qint32, ProcessCounters>>
+ProcessCounters::read(const QList<platform::ProcessEntry> &entries,
+                      const platform::ProcessTableReader &reader)
+{
     QMap<qint32, ProcessCounters> counters;
-    if (pids.isEmpty())
+    if (entries.isEmpty())
         return counters;
     if (!reader.isAvailable())
         return std::nullopt;
-    for (const qint32 pid : pids) {
-        if (const auto stat = reader.stat(pid))
-            counters.insert(pid, fromStat(*stat, reader));
+    for (const platform::ProcessEntry &entry : entries) {
+        if (const auto stat = entry.stat ? entry.stat : reader.stat(entry.pid))
+            counters.insert(entry.pid, fromStat(*stat, reader));
     }
     return counters;
 }

@@ -46,7 +46,9 @@ struct ProcessCounters {
 
     struct Table {
         QMap<qint32, ProcessCounters> counters;
-        QList<qint32> unread; // other users' processes and those the kernel refused, in list order
+        // Other users' processes and those the kernel refused, in list order, with what the list read
+        // of each (its stat, where the list reads it), so that their reading need not read it again.
+        QList<platform::ProcessEntry> unread;
     };
 
     // Linux measures a footprint by walking the process's page tables (smaps_rollup), which costs far
@@ -105,6 +107,9 @@ struct ProcessCounters {
     // The given processes' time and resident size (what "/bin/ps" gives on macOS); an empty list gives
     // an empty map at once; none when processes cannot be read at all. Ended processes are left out.
     static std::optional<QMap<qint32, ProcessCounters>> read(const QList<qint32> &pids,
+                                                             const platform::ProcessTableReader &reader);
+    // The same from the stat each entry carries (the list's), read only where an entry has none.
+    static std::optional<QMap<qint32, ProcessCounters>> read(const QList<platform::ProcessEntry> &entries,
                                                              const platform::ProcessTableReader &reader);
 
     // The parsers of "ps -o pid=,time=,rss=" output.

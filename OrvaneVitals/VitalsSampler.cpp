@@ -123,7 +123,7 @@ struct VitalsSampler::Core {
         VitalsSnapshot::Network network;
     };
     struct ProcessStep {
-        QList<qint32> unread;
+        QList<platform::ProcessEntry> unread;
         Instant now;
         std::optional<ProcessTable> reference;
     };
@@ -275,7 +275,7 @@ struct VitalsSampler::Core {
         }
 
         // Whether other users' processes are due now; the instant when they are.
-        std::optional<Instant> otherUsersDue(const QList<qint32> &pids) const
+        std::optional<Instant> otherUsersDue(const QList<platform::ProcessEntry> &pids) const
         {
             const Configuration &config = core->configuration;
             if (!config.otherUsersInterval || pids.isEmpty())
@@ -492,7 +492,7 @@ struct VitalsSampler::Core {
                                     std::shared_ptr<SharedSampling> sampling);
     static QCoro::Task<VitalsSnapshot> sweep(std::shared_ptr<Core> core, bool processes, bool awake);
     static QCoro::Task<> readProcesses(std::shared_ptr<Core> core);
-    static QCoro::Task<> readOtherUsers(std::shared_ptr<Core> core, QList<qint32> pids);
+    static QCoro::Task<> readOtherUsers(std::shared_ptr<Core> core, QList<platform::ProcessEntry> pids);
     static QCoro::Task<> refreshAwake(std::shared_ptr<Core> core);
     static QCoro::Task<> addSubscriber(std::shared_ptr<Core> core, QUuid id, Duration interval,
                                        bool processes,
@@ -602,13 +602,15 @@ QCoro::Task<> VitalsSampler::Core::readProcesses(std::shared_ptr<Core> core)
     co_await core->state.run(std::move(job7));
 }
 
-QCoro::Task<> VitalsSampler::Core::readOtherUsers(std::shared_ptr<Core> core, QList<qint32> pids)
+QCoro::Task<> VitalsSampler::Core::readOtherUsers(std::shared_ptr<Core> core,
+                                                  QList<platform::ProcessEntry> pids)
 {
     auto job8 = [pids](const State &s) { return s.otherUsersDue(pids); };
     const auto asked = co_await core->state.run(std::move(job8));
     if (!asked)
         co_return;
-    // On its own serial queue, so that the sampler's state stays free while it reads.
+    // On its own serial queue, so that the sampler's state stays free while it reads; each process's
+    // figures come from the stat the list read, where it read one.
     auto read = [core, pids] { return ProcessCounters::read(pids, *core->machine->processes); };
     const auto counters = co_await core->processStatus.run(std::move(read));
     auto job9 = [asked = *asked, counters](State &s) { s.otherUsersRead(asked, counters); };

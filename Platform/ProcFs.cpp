@@ -137,13 +137,27 @@ std::optional<qint64> parseSigned(QByteArrayView text)
 
 std::optional<quint64> keyedNumber(QByteArrayView text, QByteArrayView key)
 {
-    for (const QByteArrayView line : lines(text)) {
+    // Line by line without making a list of them: status, io and meminfo are read this way for every
+    // process on every reading.
+    const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\n'; };
+    qsizetype from = 0;
+    while (from < text.size()) {
+        qsizetype end = text.indexOf('\n', from);
+        if (end < 0)
+            end = text.size();
+        const QByteArrayView line = text.sliced(from, end - from);
+        from = end + 1;
         if (line.size() <= key.size() || !line.startsWith(key) || line[key.size()] != ':')
             continue;
-        const auto parts = words(line.sliced(key.size() + 1), 1);
-        if (parts.isEmpty())
+        qsizetype start = key.size() + 1;
+        while (start < line.size() && blank(line[start]))
+            ++start;
+        if (start == line.size())
             return std::nullopt;
-        return parseUnsigned(parts.front());
+        qsizetype stop = start;
+        while (stop < line.size() && !blank(line[stop]))
+            ++stop;
+        return parseUnsigned(line.sliced(start, stop - start));
     }
     return std::nullopt;
 }

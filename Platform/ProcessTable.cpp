@@ -5,7 +5,9 @@
 #include <cerrno>
 #include <charconv>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace orvane::platform {
@@ -85,6 +87,39 @@ std::optional<quint64> parseAnonymousBytes(QByteArrayView status)
     return (*anonymous + procfs::keyedNumber(status, "VmSwap").value_or(0)) * 1024;
 }
 
+std::optional<std::optional<quint64>> parseStatmAnonymousBytes(QByteArrayView statm, quint64 pageSize)
+{
+    const auto fields = procfs::words(statm, 3);
+    if (fields.size() < 3)
+        return std::nullopt;
+    const auto size = procfs::parseUnsigned(fields[0]);
+    const auto resident = procfs::parseUnsigned(fields[1]);
+    const auto shared = procfs::parseUnsigned(fields[2]);
+    if (!size || !resident || !shared || *shared > *resident)
+        return std::nullopt;
+    if (*size == 0)
+        return std::optional<quint64>(); // no memory of its own
+    return std::optional<quint64>((*resident - *shared) * pageSize);
+}
+
+bool parseSwapInUse(QByteArrayView swaps)
+{
+    // "Filename Type Size Used Priority", then one line for each area, its sizes in KiB (a name's
+    // blanks are written as octal escapes).
+    const auto rows = procfs::lines(swaps);
+    if (rows.isEmpty() || !rows.front().startsWith("Filename"))
+        return true;
+    for (qsizetype i = 1; i < rows.size(); ++i) {
+        if (rows[i].trimmed().isEmpty())
+            continue;
+        const auto fields = procfs::words(rows[i], 4);
+        const auto used = fields.size() == 4 ? procfs::parseUnsigned(fields[3]) : std::nullopt;
+        if (!used || *used > 0)
+            return true;
+    }
+    return false;
+}
+
 std::optional<quint64> parseFootprint(QByteArrayView smapsRollup)
 {
     const auto clean = procfs::keyedNumber(smapsRollup, "Private_Clean");
@@ -109,21 +144,23 @@ QByteArray LinuxProcessTable::processPath(qint32 pid, const char *file) const
 std::optional<QByteArrayView> LinuxProcessTable::readRecord(qint32 pid, const char *file,
                                                             qsizetype limit) const
 {
-    FileDescriptor fd;
-    if (m_proc) {
-        char relative[64];
-        auto [end, failed] = std::to_chars(relative, relative + 16, pid);
-        if (failed != std::errc())
-            return std::nullopt;
-        const size_t length = std::strlen(file);
-        if (length + 2 > sizeof(relative) - size_t(end - relative))
-            return std::nullopt;
-        *end++ = '/';
-        std::memcpy(end, file, length + 1);
-        fd = FileDescriptor(::openat(m_proc.get(), relative, O_RDONLY | O_CLOEXEC));
-    } else {
-        fd = FileDescriptor(::open(processPath(pid, file).constData(), O_RDONLY | O_CLOEXEC));
-    }
+    char relative[64];
+    auto [end, failed] = std::to_chars(relative, relative + 16, pid);
+    if (failed != std::errc())
+        return std::nullopt;
+    const size_t length = std::strlen(file);
+    if (length + 2 > sizeof(relative) - size_t(end - relative))
+        return std::nullopt;
+    *end++ = '/';
+    std::memcpy(end, file, length + 1);
+    return readProcFile(relative, limit);
+}
+
+std::optional<QByteArrayView> LinuxProcessTable::readProcFile(const char *relative, qsizetype limit) const
+{
+    const FileDescriptor fd(
+        m_proc ? ::openat(m_proc.get(), relative, O_RDONLY | O_CLOEXEC)
+               : ::open(m_root.path(QByteArray("proc/") + relative).constData(), O_RDONLY | O_CLOEXEC));
     if (!fd)
         return std::nullopt;
     // These files are one record each, which the kernel writes whole at the first read (a regular
@@ -150,6 +187,33 @@ std::optional<QByteArrayView> LinuxProcessTable::readRecord(qint32 pid, const ch
     return QByteArrayView(buffer.constData(), used);
 }
 
+bool LinuxProcessTable::swapMayBeInUse() const
+{
+    const auto swaps = readProcFile("swaps", 64 * 1024);
+    return !swaps || parseSwapInUse(*swaps);
+}
+
+std::optional<ProcessEntry> LinuxProcessTable::entryWithoutStatus(qint32 pid) const
+{
+    const auto statm = readRecord(pid, "statm", 1024);
+    const auto anonymous = statm ? parseStatmAnonymousBytes(*statm, pageSize()) : std::nullopt;
+    if (!anonymous)
+        return std::nullopt;
+    // The kernel makes the folder of a process (dr-xr-xr-x) belong to its effective user and group,
+    // always, where the files inside belong to the superuser once the process is not dumpable.
+    struct stat folder { };
+    char name[16];
+    const auto [end, failed] = std::to_chars(name, name + sizeof(name) - 1, pid);
+    if (failed != std::errc())
+        return std::nullopt;
+    *end = '\0';
+    const int looked = m_proc ? ::fstatat(m_proc.get(), name, &folder, 0)
+                              : ::stat(m_root.path(QByteArray("proc/") + name).constData(), &folder);
+    if (looked != 0 || !S_ISDIR(folder.st_mode))
+        return std::nullopt;
+    return ProcessEntry { pid, static_cast<quint32>(folder.st_uid), *anonymous, std::nullopt };
+}
+
 bool LinuxProcessTable::isAvailable() const
 {
     return procfs::exists(m_root.path("proc/self/stat"));
@@ -169,11 +233,16 @@ qsizetype countProcesses(const SystemRoot &root)
 std::optional<QList<ProcessEntry>> LinuxProcessTable::allProcesses() const
 {
     const QByteArray folder = m_root.path("proc");
-    if (!procfs::exists(folder))
-        return std::nullopt;
+    const FolderStream listing = FolderStream::open(folder.constData());
+    if (!listing)
+        return procfs::exists(folder) ? std::optional(QList<ProcessEntry> {}) : std::nullopt;
+    // Without swap in use no process has memory in it (VmSwap 0), and a process's user and
+    // anonymous memory come cheaper than from its status, one of the dearest files of /proc (some
+    // fifty lines of masks and lists): from its folder's owner and its statm.
+    const bool readStatus = swapMayBeInUse();
     QList<ProcessEntry> entries;
-    for (const QByteArray &name : procfs::folderEntries(folder)) {
-        const auto number = procfs::parseUnsigned(name);
+    while (const dirent *item = ::readdir(listing.get())) {
+        const auto number = procfs::parseUnsigned(QByteArrayView(item->d_name));
         if (!number || *number == 0 || *number > 0x7FFFFFFF)
             continue;
         const auto pid = static_cast<qint32>(*number);
@@ -187,6 +256,14 @@ std::optional<QList<ProcessEntry>> LinuxProcessTable::allProcesses() const
         if (processStat->kernelThread) {
             entries.append(ProcessEntry { pid, 0, std::nullopt, std::move(processStat) });
             continue;
+        }
+        if (!readStatus) {
+            if (auto entry = entryWithoutStatus(pid)) {
+                entry->stat = std::move(processStat);
+                entries.append(std::move(*entry));
+                continue;
+            }
+            // A tree without statm (or a process that ended meanwhile, whose status is gone too).
         }
         const auto status = readRecord(pid, "status", 16 * 1024);
         if (!status)

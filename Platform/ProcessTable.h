@@ -1,8 +1,9 @@
 // Stands in for macOS's per-process calls: sysctl(KERN_PROC_ALL) for the process list with each
 // process's effective user, proc_pid_rusage and proc_pidinfo(PROCESSOR_TASKINFO) for processor time,
 // memory and disk bytes, proc_pidpath and proc_name for names. Linux has them all under /proc/PID:
-// "status" (effective user), "stat" (processor ticks, start time, resident pages, threads), "io"
-// (bytes read from and written to storage), "smaps_rollup" (the memory footprint), "exe" and "cmdline".
+// the folder's owner or "status" (effective user), "statm" or "status" (anonymous memory), "stat"
+// (processor ticks, start time, resident pages, threads), "io" (bytes read from and written to
+// storage), "smaps_rollup" (the memory footprint), "exe" and "cmdline".
 // Another user's "io", "smaps_rollup" and "exe" are closed to an ordinary user, as on macOS.
 #pragma once
 
@@ -37,8 +38,9 @@ struct ProcessStat {
 struct ProcessEntry {
     qint32 pid = 0;
     quint32 effectiveUid = 0;
-    // RssAnon + VmSwap of "status" in bytes (kernel counters, free to read): tells whether the
-    // process's own memory changed since its footprint was last measured. None where not given.
+    // RssAnon + VmSwap in bytes (kernel counters, free to read): tells whether the process's own
+    // memory changed since its footprint was last measured. None where not given (a kernel thread, a
+    // process that holds no memory any more).
     std::optional<quint64> anonymousBytes = std::nullopt;
     // "stat" as the list read it (Linux reads it first, to know a kernel thread without its "status");
     // none where the list gives no stat, and the reader's stat(pid) is asked instead.
@@ -62,6 +64,13 @@ std::optional<ProcessIo> parseProcessIo(QByteArrayView text);
 std::optional<quint32> parseEffectiveUid(QByteArrayView status);
 // RssAnon + VmSwap of /proc/PID/status in bytes; none when RssAnon is missing (a kernel thread).
 std::optional<quint64> parseAnonymousBytes(QByteArrayView status);
+// The anonymous memory of /proc/PID/statm ("size resident shared text lib data dt", in pages): resident
+// less shared, in bytes, which is status's RssAnon (the kernel counts resident as shared, i.e. RssFile +
+// RssShmem, plus RssAnon). The inner value is none where the process holds no memory (size 0: a zombie,
+// a process ending), as its status then has no RssAnon; none when the text is not statm's.
+std::optional<std::optional<quint64>> parseStatmAnonymousBytes(QByteArrayView statm, quint64 pageSize);
+// Whether /proc/swaps names a swap area with pages in it; a line that cannot be read counts as in use.
+bool parseSwapInUse(QByteArrayView swaps);
 // The memory the process alone holds, in bytes: Private_Clean + Private_Dirty + SwapPss of smaps_rollup.
 std::optional<quint64> parseFootprint(QByteArrayView smapsRollup);
 
@@ -117,6 +126,15 @@ private:
     // /proc/PID/FILE, one record the kernel makes whole at the first read, read into a buffer of this
     // thread (valid until its next read); none when it cannot be opened or read.
     std::optional<QByteArrayView> readRecord(qint32 pid, const char *file, qsizetype limit) const;
+    // The same for a file relative to /proc ("PID/stat", "swaps").
+    std::optional<QByteArrayView> readProcFile(const char *relative, qsizetype limit) const;
+    // Whether some process's memory may be in swap (its VmSwap only "status" gives); true when /proc/swaps
+    // cannot be read.
+    bool swapMayBeInUse() const;
+    // A process's entry (not a kernel thread's) from its folder's owner and its statm, without its stat
+    // and status; none when either cannot be read (no statm in a tree that has only status, or the process
+    // ended).
+    std::optional<ProcessEntry> entryWithoutStatus(qint32 pid) const;
 
     SystemRoot m_root;
     // The root's "proc" folder, opened once: each file is opened relative to it, without walking the

@@ -6,9 +6,10 @@
 //   at most half what ps does with 250 processes (the "processes" counter says how many ran). The "Time"
 //   column of these three is processor time, not wall time. procps 4 reads four files of each process
 //   for those columns (stat, status, and cmdline and environ to write "comm"), where a reading reads
-//   stat, status (not for a kernel thread) and io; "psSameFiles" asks ps for columns it reads from
-//   stat and status alone (pid, ppid, euid, rss, pcpu, time and the kernel's short name, fname), the
-//   files a reading shares with it: the fairer peer, without the two files the reading does not read.
+//   stat, status (not for a kernel thread; where no swap is in use statm and the owner of the process's
+//   folder instead) and io; "psSameFiles" asks ps for columns it reads from stat and status alone (pid,
+//   ppid, euid, rss, pcpu, time and the kernel's short name, fname), the files a reading shares with
+//   it: the fairer peer, without the two files the reading does not read.
 // - RecordAfterAYear: writes a year of minute points through the record (with its roll-ups and
 //   pruning) once, reports the bytes on disk, then times a range query over the whole year.
 // - HistoryLoadAfterAYear: the history model's read of every span of a record holding what a year of

@@ -123,12 +123,13 @@ void ActivityReader::State::readOthers(const QList<ProcessListEntry> &entries, c
 {
     if (othersAt && othersAt->msecsTo(now) < othersEveryMs)
         return;
-    QList<qint32> pids;
+    QList<platform::ProcessEntry> theirs;
     if (machine->ownUid != 0)
         for (const ProcessListEntry &entry : entries)
             if (entry.uid != machine->ownUid)
-                pids.append(entry.pid);
-    const auto read = ProcessCounters::read(pids, *machine->processes);
+                theirs.append(
+                    platform::ProcessEntry { entry.pid, entry.uid, entry.anonymousBytes, entry.stat });
+    const auto read = ProcessCounters::read(theirs, *machine->processes);
     if (!read)
         return; // tried again at the next collection
     othersBefore = std::exchange(others, *read);
@@ -143,9 +144,9 @@ ProcessRow ActivityReader::State::makeRow(const ProcessListEntry &entry, const C
     const bool mine = user == 0 || entry.uid == user;
     std::optional<ProcessCounters> counters;
     if (mine)
-        counters
-            = ProcessCounters::read(platform::ProcessEntry { entry.pid, entry.uid, entry.anonymousBytes },
-                                    *machine->processes, footprints);
+        counters = ProcessCounters::read(
+            platform::ProcessEntry { entry.pid, entry.uid, entry.anonymousBytes, entry.stat },
+            *machine->processes, footprints);
     else if (const auto found = others.constFind(entry.pid); found != others.cend())
         counters = *found;
 

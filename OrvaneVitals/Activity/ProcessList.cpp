@@ -75,6 +75,7 @@ std::optional<ProcessListEntry> ProcessList::entryFrom(qint32 pid, quint32 uid,
             entry.started = date;
     }
     entry.parentIsServiceManager = stat.parent == 1;
+    entry.stat = stat;
     return entry;
 }
 

@@ -1,14 +1,14 @@
 // The kernel's list of processes as the activity reader needs it, and the lasting identity of each
 // process: where its program lies, the name the user sees, the app it belongs to and its kind.
 //
-// Linux: the list is /proc (effective user from "status"; parent, command name, state, start time and
-// threads from "stat"). A process's start is its start time in clock ticks after boot, exact and the
-// same from reading to reading; the start date is derived from it and the boot time. An app is an
-// installed desktop entry: a process that runs an entry's program is that app's process, one that runs
-// a program of the app's own folder is its helper, unless it is the app's own process by the installed
-// apps' rule (DesktopAppIndex::runningAs: a wrapper script's real program). The service manager that
-// starts a process on its own is pid 1 or the user's own systemd manager, the Linux counterparts of
-// launchd.
+// Linux: the list is /proc (effective user from its folder's owner or "status", as LinuxProcessTable
+// reads it; parent, command name, state, start time and threads from "stat"). A process's start is its
+// start time in clock ticks after boot, exact and the same from reading to reading; the start date is derived
+// from it and the boot time. An app is an installed desktop entry: a process that runs an entry's program is
+// that app's process, one that runs a program of the app's own folder is its helper, unless it is the app's
+// own process by the installed apps' rule (DesktopAppIndex::runningAs: a wrapper script's real program). The
+// service manager that starts a process on its own is pid 1 or the user's own systemd manager, the Linux
+// counterparts of launchd.
 #pragma once
 
 #include "OrvaneSpec/Health/LeftAlone.h"
@@ -40,6 +40,8 @@ struct ProcessListEntry {
     quint64 residentBytes = 0;
     // RssAnon + VmSwap in bytes, as the process list gives them; none where not given.
     std::optional<quint64> anonymousBytes;
+    // The stat the entry was made from, handed on to the counters so that it is not read again.
+    std::optional<platform::ProcessStat> stat;
 
     bool operator==(const ProcessListEntry &) const = default;
 };

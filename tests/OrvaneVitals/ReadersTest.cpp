@@ -391,7 +391,8 @@ TEST(ProcessCountersTest, ProcessStatusParsers)
     EXPECT_FALSE(ProcessCounters::read(QList<qint32> { 60 }, processes));
     const auto all = ProcessCounters::readAll(processes);
     ASSERT_TRUE(all);
-    EXPECT_EQ(all->unread, QList<qint32> { 60 }) << "another user's process is not read directly";
+    ASSERT_EQ(all->unread.size(), 1) << "another user's process is not read directly";
+    EXPECT_EQ(all->unread.front().pid, 60);
     processes.setListable(false);
     EXPECT_FALSE(ProcessCounters::readAll(processes));
 }

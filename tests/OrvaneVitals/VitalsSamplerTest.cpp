@@ -12,6 +12,7 @@
 #include <QDeadlineTimer>
 #include <qcoro/qcorotask.h>
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -362,15 +363,63 @@ TEST(VitalsSamplerReadings, SubscribersGetOnlyTheNewestAtTheirOwnIntervals)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
 }
 
+namespace {
+
+// A process of the made-up table whose stat says `ticks` of processor time.
+void setProcess(platform::FakeProcessTable &table, qint32 pid, quint32 uid, const char *name, quint64 ticks)
+{
+    platform::FakeProcessTable::Process p;
+    p.effectiveUid = uid;
+    p.stat = platform::ProcessStat { QByteArray(name), 'S', 1, ticks, 0, quint64(pid) * 10, 1, 100 };
+    table.setProcess(pid, p);
+}
+
+} // namespace
+
+// The list's stat of each process is the one its figures come from, other users' processes' too: once
+// each process's name is known (read once), readings read no stat again.
+TEST(VitalsSamplerReadings, OtherUsersProcessesAreReadFromTheListsStat)
+{
+    auto table = std::make_shared<platform::FakeProcessTable>();
+    table->setOwnUid(1000);
+    table->setListGivesStats(true);
+    quint64 tick = 0;
+    const auto step = [&] {
+        tick += 10;
+        setProcess(*table, 10, 1000, "mine", tick);
+        setProcess(*table, 20, 0, "theirs", tick);
+    };
+    FixtureMachine machine;
+    platform::Machine sources = machine.sources();
+    sources.processes = table;
+    Sampler s(sources);
+    step();
+    s.warmUp(s.sampler->sample(true, false), step);
+    std::optional<VitalsSnapshot> last;
+    int named = -1;
+    for (int i = 0; i < 8; ++i) { // 16 s: past the other users' interval
+        if (i == 2)
+            named = table->statReads();
+        s.clock->advance(2s);
+        step();
+        auto task = s.sampler->sample(true, false);
+        last = finish(task);
+    }
+    ASSERT_TRUE(last);
+    const auto theirs
+        = std::find_if(last->topProcesses.cbegin(), last->topProcesses.cend(),
+                       [](const VitalsSnapshot::Process &p) { return p.name == QLatin1String("theirs"); });
+    ASSERT_NE(theirs, last->topProcesses.cend());
+    EXPECT_GT(theirs->cpuPercent, 0.0);
+    EXPECT_EQ(table->statReads(), named);
+}
+
 TEST(VitalsSamplerReadings, OtherUsersProcessesPauseAMinuteAfterAFailedReading)
 {
     auto table = std::make_shared<platform::FakeProcessTable>();
     table->setOwnUid(1000);
     const auto process = [&table](qint32 pid, quint32 uid, const char *name, quint64 ticks) {
-        platform::FakeProcessTable::Process p;
-        p.effectiveUid = uid;
-        p.stat = platform::ProcessStat { QByteArray(name), 'S', 1, ticks, 0, quint64(pid) * 10, 1, 100 };
-        table->setProcess(pid, p);
+        setProcess(*table, pid, uid, name, ticks);
     };
     FixtureMachine machine;
     platform::Machine sources = machine.sources();

@@ -11,7 +11,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <csignal>
+#include <cstring>
 #include <gtest/gtest.h>
+#include <sys/mman.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace orvane::platform;
@@ -66,6 +71,41 @@ TEST(ProcessTable, StatusIoAndFootprint)
     EXPECT_EQ(parseAnonymousBytes("VmRSS:\t900 kB\nRssAnon:\t300 kB\nVmSwap:\t12 kB\n"), 312u * 1024);
     EXPECT_EQ(parseAnonymousBytes("RssAnon:\t300 kB\n"), 300u * 1024);
     EXPECT_EQ(parseAnonymousBytes("Name:\tkthreadd\n"), std::nullopt);
+}
+
+TEST(ProcessTable, StatmAndSwaps)
+{
+    const struct {
+        const char *statm;
+        std::optional<std::optional<quint64>> anonymous;
+    } statms[] = {
+        { "900 500 200 10 0 300 0\n", std::optional<quint64>(300u * 4096) },
+        { "900 500 500 10 0 300 0\n", std::optional<quint64>(0) },
+        { "0 0 0 0 0 0 0\n", std::optional<quint64>() }, // a zombie: no memory of its own
+        { "900 200 500 10 0 300 0\n", std::nullopt }, // more shared than resident: not statm's
+        { "900 500\n", std::nullopt },
+        { "900 x 200 10 0 300 0\n", std::nullopt },
+        { "", std::nullopt },
+    };
+    for (const auto &each : statms)
+        EXPECT_EQ(parseStatmAnonymousBytes(each.statm, 4096), each.anonymous) << each.statm;
+
+    const QByteArray header = "Filename\t\t\t\tType\t\tSize\t\tUsed\t\tPriority\n";
+    const struct {
+        QByteArray swaps;
+        bool inUse;
+    } swaps[] = {
+        { header, false },
+        { header + "/dev/vda3                               partition\t2097148\t\t0\t\t-2\n", false },
+        { header + "/swap\\040file                            file\t\t1048572\t\t0\t\t-3\n"
+              + "/dev/zram0                              partition\t4194300\t\t5120\t\t100\n",
+          true },
+        { header + "/dev/vda3 partition 2097148\n", true }, // no "Used": not known
+        { "", true },
+        { "Something else\n", true },
+    };
+    for (const auto &each : swaps)
+        EXPECT_EQ(parseSwapInUse(each.swaps), each.inUse) << each.swaps.constData();
 }
 
 TEST(ProcessTable, ThisProcess)
@@ -142,6 +182,119 @@ TEST(ProcessTable, TheListTellsKernelThreadsByTheirStat)
     EXPECT_TRUE(byId[11].stat->kernelThread);
     EXPECT_EQ(byId[11].stat->startTicks, 320u);
     EXPECT_EQ(table.ticksSinceBoot(), 1234 * table.ticksPerSecond() + 56 * table.ticksPerSecond() / 100);
+}
+
+// Where no swap is in use the list does not read a process's status: its user is its folder's owner
+// (the kernel's rule for /proc/PID) and its anonymous memory statm's resident less shared pages.
+// Where swap holds pages, or cannot be told, or a tree has no statm, the status answers as before.
+TEST(ProcessTable, WithoutSwapInUseTheStatusIsNotRead)
+{
+    const quint32 me = ::geteuid();
+    ASSERT_NE(me, 4242u);
+    const QByteArray header = "Filename\t\t\t\tType\t\tSize\t\tUsed\t\tPriority\n";
+    const QByteArray area = "/dev/vda3                               partition\t2097148\t\t";
+    const struct {
+        const char *what;
+        std::optional<QByteArray> swaps;
+        bool statusRead;
+    } cases[] = {
+        { "no swap area", header, false },
+        { "an empty swap area", header + area + "0\t\t-2\n", false },
+        { "pages in swap", header + area + "1024\t\t-2\n", true },
+        { "swaps not readable", std::nullopt, true },
+    };
+    const QByteArray status = "Name:\tx\nUid:\t4242\t4242\t4242\t4242\nRssAnon:\t7 kB\nVmSwap:\t5 kB\n";
+    for (const auto &each : cases) {
+        QTemporaryDir root;
+        ASSERT_TRUE(root.isValid());
+        const QString proc = root.filePath(QStringLiteral("proc/"));
+        // A user's process, with what its status would say.
+        writeProcFile(proc + "10/stat",
+                      "10 (editor) S 1 10 10 0 -1 4194560 0 0 0 0 7 3 0 0 20 0 1 0 500 1000 250 1");
+        writeProcFile(proc + "10/statm", "900 500 200 10 0 300 0\n");
+        writeProcFile(proc + "10/status", status);
+        // A kernel thread: its stat alone.
+        writeProcFile(proc + "11/stat",
+                      "11 (kworker/0:2) I 2 0 0 0 -1 69238880 0 0 0 0 0 5 0 0 20 0 1 0 320 0 0 1");
+        // A zombie: no memory of its own.
+        writeProcFile(proc + "12/stat",
+                      "12 (done) Z 10 12 12 0 -1 4194564 0 0 0 0 1 1 0 0 20 0 1 0 600 0 0 1");
+        writeProcFile(proc + "12/statm", "0 0 0 0 0 0 0\n");
+        writeProcFile(proc + "12/status", "Name:\tdone\nState:\tZ (zombie)\nUid:\t4242\t4242\t4242\t4242\n");
+        // Ended between the listing and the reads: only the stat was read.
+        writeProcFile(proc + "13/stat",
+                      "13 (gone) S 1 13 13 0 -1 4194560 0 0 0 0 1 1 0 0 20 0 1 0 700 1000 2 1");
+        // A tree that has only status for this one.
+        writeProcFile(proc + "14/stat",
+                      "14 (old) S 1 14 14 0 -1 4194560 0 0 0 0 1 1 0 0 20 0 1 0 800 1000 2 1");
+        writeProcFile(proc + "14/status", "Name:\told\nUid:\t1000\t1000\t1000\t1000\nRssAnon:\t40 kB\n");
+        if (each.swaps)
+            writeProcFile(proc + "swaps", *each.swaps);
+
+        const LinuxProcessTable table { SystemRoot(root.path()) };
+        const auto all = table.allProcesses();
+        ASSERT_TRUE(all) << each.what;
+        QMap<qint32, ProcessEntry> byId;
+        for (const ProcessEntry &entry : *all)
+            byId.insert(entry.pid, entry);
+        ASSERT_EQ(byId.keys(), (QList<qint32> { 10, 11, 12, 14 })) << each.what;
+        const quint64 page = table.pageSize();
+        EXPECT_EQ(byId[10].effectiveUid, each.statusRead ? 4242u : me) << each.what;
+        EXPECT_EQ(byId[10].anonymousBytes, each.statusRead ? 12u * 1024 : 300 * page) << each.what;
+        ASSERT_TRUE(byId[10].stat) << each.what;
+        EXPECT_EQ(byId[10].stat->startTicks, 500u) << each.what;
+        EXPECT_EQ(byId[11].effectiveUid, 0u) << each.what;
+        EXPECT_EQ(byId[11].anonymousBytes, std::nullopt) << each.what;
+        EXPECT_EQ(byId[12].effectiveUid, each.statusRead ? 4242u : me) << each.what;
+        EXPECT_EQ(byId[12].anonymousBytes, std::nullopt) << each.what;
+        EXPECT_EQ(byId[14].effectiveUid, 1000u) << each.what;
+        EXPECT_EQ(byId[14].anonymousBytes, 40u * 1024) << each.what;
+    }
+}
+
+// On this computer's own /proc the list says what the status says, for a process that made itself
+// undumpable too (the files of its folder then belong to the superuser, the folder does not).
+TEST(ProcessTable, TheListAgreesWithTheStatusOfAnUndumpableProcess)
+{
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::prctl(PR_SET_DUMPABLE, 0);
+        // Memory of its own, touched so that it is resident; then it stands still until killed.
+        const size_t size = 4 << 20;
+        void *memory = ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (memory != MAP_FAILED)
+            std::memset(memory, 1, size);
+        const char done = memory != MAP_FAILED ? 'y' : 'n';
+        (void)!::write(ready[1], &done, 1);
+        ::raise(SIGSTOP);
+        ::_exit(0);
+    }
+    ::close(ready[1]);
+    char done = 0;
+    const bool made = ::read(ready[0], &done, 1) == 1 && done == 'y';
+    ::close(ready[0]);
+    int state = 0;
+    const bool stopped = ::waitpid(child, &state, WUNTRACED) == child && WIFSTOPPED(state);
+
+    QFile statusFile(QStringLiteral("/proc/%1/status").arg(child));
+    const bool opened = statusFile.open(QIODevice::ReadOnly);
+    const QByteArray status = opened ? statusFile.readAll() : QByteArray();
+    const auto all = LinuxProcessTable().allProcesses();
+    ::kill(child, SIGKILL);
+    ::waitpid(child, &state, 0);
+
+    ASSERT_TRUE(made && stopped && opened);
+    ASSERT_TRUE(all);
+    const auto entry
+        = std::find_if(all->cbegin(), all->cend(), [child](const ProcessEntry &e) { return e.pid == child; });
+    ASSERT_NE(entry, all->cend());
+    EXPECT_EQ(entry->effectiveUid, parseEffectiveUid(status));
+    ASSERT_TRUE(entry->anonymousBytes);
+    EXPECT_EQ(entry->anonymousBytes, parseAnonymousBytes(status));
+    EXPECT_GE(*entry->anonymousBytes, quint64(4 << 20));
 }
 
 TEST(ProcessTable, TicksSinceBootFromUptime)

@@ -70,6 +70,11 @@ void FakeProcessTable::setListable(bool listable)
     m_state.withLock([&](State &state) { state.listable = listable; });
 }
 
+void FakeProcessTable::setListGivesStats(bool gives)
+{
+    m_state.withLock([&](State &state) { state.listGivesStats = gives; });
+}
+
 void FakeProcessTable::setAvailable(bool available)
 {
     m_state.withLock([&](State &state) { state.available = available; });
@@ -102,13 +107,15 @@ std::optional<QList<ProcessEntry>> FakeProcessTable::allProcesses() const
             return std::nullopt;
         QList<ProcessEntry> entries;
         for (auto it = state.processes.cbegin(); it != state.processes.cend(); ++it)
-            entries.append(ProcessEntry { it.key(), it.value().effectiveUid, it.value().anonymousBytes });
+            entries.append(ProcessEntry { it.key(), it.value().effectiveUid, it.value().anonymousBytes,
+                                          state.listGivesStats ? it.value().stat : std::nullopt });
         return entries;
     });
 }
 
 std::optional<ProcessStat> FakeProcessTable::stat(qint32 pid) const
 {
+    ++m_statReads;
     return find(pid, [](const Process &p) { return p.stat; });
 }
 

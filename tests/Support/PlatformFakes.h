@@ -167,6 +167,10 @@ public:
     void setOwnUid(quint32 uid);
     // How many times footprintBytes was asked (the dear read of smaps_rollup).
     int footprintReads() const { return m_footprintReads.load(); }
+    // How many times stat was asked.
+    int statReads() const { return m_statReads.load(); }
+    // Makes the list hand out each process's stat, as Linux's does, until set back.
+    void setListGivesStats(bool gives);
 
     bool isAvailable() const override;
     std::optional<QList<ProcessEntry>> allProcesses() const override;
@@ -187,6 +191,7 @@ private:
         std::optional<quint64> ticksSinceBoot;
         QMap<qint32, Process> processes;
         bool listable = true;
+        bool listGivesStats = false;
         bool available = true;
         quint32 ownUid = 1000;
     };
@@ -194,6 +199,7 @@ private:
 
     Mutex<State> m_state;
     mutable std::atomic<int> m_footprintReads = 0;
+    mutable std::atomic<int> m_statReads = 0;
 };
 
 class FakeProcessorTicks final : public ProcessorTicksReader {

@@ -275,6 +275,21 @@ TEST_F(ActivitySampling, ASandboxsTotalsAreOfTheTreeItShowsAndThisApplicationGoe
     EXPECT_EQ(rowOf(*whole, 4242)->name, QStringLiteral("Orvane Quon"));
 }
 
+// The list's stat of each process (Linux reads it to tell kernel threads) is the one its counters use,
+// the user's processes and other users' alike: a collection reads no stat again.
+TEST_F(ActivitySampling, ACollectionUsesTheStatTheListRead)
+{
+    machine.processes.setListGivesStats(true);
+    ActivityReader reader(machine.bundle(), machine.clock);
+    const int before = machine.processes.statReads();
+    const auto sample = sampleWith(reader); // a baseline and a collection
+    ASSERT_TRUE(sample);
+    ASSERT_NE(rowOf(*sample, 100), nullptr);
+    EXPECT_GT(rowOf(*sample, 100)->cpuSeconds, 0.0);
+    ASSERT_NE(rowOf(*sample, 200), nullptr);
+    EXPECT_EQ(machine.processes.statReads(), before);
+}
+
 TEST_F(ActivitySampling, FootprintsAreMeasuredNowAndThenNotOnEverySample)
 {
     // The editor's memory follows its anonymous memory between measurements; node has none to measure
