@@ -3,6 +3,7 @@
 #include "OrvaneDesign/Chrome/Appearance.h"
 #include "OrvaneDesign/Files/FileThumbnailStyle.h"
 #include "OrvaneDesign/Flight/FlightSpot.h"
+#include "OrvaneDesign/Icons/IconPictures.h"
 #include "OrvaneDesign/Icons/SystemIcon.h"
 #include "OrvaneDesign/Motion/Motion.h"
 #include "OrvaneDesign/Motion/Spring.h"
@@ -134,7 +135,8 @@ void FileThumbnailItem::makeIcon()
     const double scale = window() ? window()->effectiveDevicePixelRatio() : 1.0;
     const QIcon icon = SystemIcon::shared().file(
         m_path, m_contentType.isEmpty() ? std::nullopt : std::optional(m_contentType));
-    m_icon = icon.pixmap(QSize(int(m_size), int(m_size)), scale).toImage();
+    // Kept drawn at this size, a later start reads it instead of decoding the theme's large file.
+    m_icon = IconPictures::shared().picture(icon, QSize(int(m_size), int(m_size)), scale);
     update();
 }
 

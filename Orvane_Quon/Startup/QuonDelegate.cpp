@@ -10,6 +10,7 @@
 #include "OrvaneDesign/Files/ThumbnailCache.h"
 #include "OrvaneDesign/Files/ThumbnailMaker.h"
 #include "OrvaneDesign/Flight/TrashFlight.h"
+#include "OrvaneDesign/Icons/IconPictures.h"
 #include "OrvaneHomeUI/HomeUIModule.h"
 #include "OrvaneHomeUI/Navigation/HomeNavigation.h"
 #include "OrvaneSpec/Concurrency/Offload.h"
@@ -148,8 +149,13 @@ QCoro::Task<> QuonDelegate::finishStartup()
         design::ThumbnailCache::setShared(
             design::ThumbnailCache::madeWith(std::make_shared<design::ThumbnailMaker>(
                 design::ThumbnailMaker::Options::forSandbox(quon.support))));
-    } else
+        design::IconPictures::setShared(
+            std::make_unique<design::IconPictures>(design::IconPictures::folderForSandbox(quon.support)));
+    } else {
         settings = std::make_unique<DefaultsSettingsStore>();
+        design::IconPictures::setShared(
+            std::make_unique<design::IconPictures>(design::IconPictures::folderForHome()));
+    }
     m_product = std::make_unique<QuonProduct>(std::move(quon), std::move(settings), std::move(homeOptions));
     handServicesToViews();
     m_product->start();

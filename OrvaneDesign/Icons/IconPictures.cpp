@@ -1,0 +1,287 @@
+#include "OrvaneDesign/Icons/IconPictures.h"
+
+#include "Platform/Paths.h"
+
+#include <QColorSpace>
+#include <QCryptographicHash>
+#include <QFile>
+#include <QStandardPaths>
+#include <QtGui/private/qicon_p.h>
+#include <QtGui/private/qiconloader_p.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace orvane::design {
+
+namespace {
+
+// The header of a kept picture: a mark of the layout, then the key it was drawn for.
+constexpr char pictureMark[8] = { 'O', 'Q', 'I', 'C', 'O', 'N', '1', '\n' };
+constexpr qsizetype pictureFileLimit = 4 << 20;
+constexpr auto pictureDigest = QCryptographicHash::Md5;
+
+std::unique_ptr<IconPictures> &sharedPictures()
+{
+    static std::unique_ptr<IconPictures> pictures = std::make_unique<IconPictures>();
+    return pictures;
+}
+
+template <typename T> void putValue(QByteArray &bytes, T value)
+{
+    bytes.append(reinterpret_cast<const char *>(&value), sizeof value);
+}
+
+// Reads values in turn; `ok` stays false once a read ran past the end.
+struct PictureReader {
+    QByteArrayView bytes;
+    qsizetype at = 0;
+    bool ok = true;
+    QByteArrayView take(qsizetype count)
+    {
+        if (!ok || count < 0 || count > bytes.size() - at) {
+            ok = false;
+            return {};
+        }
+        const QByteArrayView part = bytes.sliced(at, count);
+        at += count;
+        return part;
+    }
+    template <typename T> T get()
+    {
+        T value {};
+        if (const QByteArrayView part = take(sizeof value); ok)
+            std::memcpy(&value, part.data(), sizeof value);
+        return value;
+    }
+};
+
+QImage drawnIcon(const QIcon &icon, QSize size, qreal ratio)
+{
+    return icon.pixmap(size, ratio).toImage();
+}
+
+// A picture is kept only in a layout that is its pixels alone (32 bits, no colour table).
+bool keepablePicture(const QImage &image)
+{
+    return !image.isNull() && image.depth() == 32 && image.colorCount() == 0;
+}
+
+std::optional<QByteArray> readWholePicture(int folder, const QByteArray &name)
+{
+    const int file = ::openat(folder, name.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (file < 0)
+        return std::nullopt;
+    QByteArray bytes;
+    struct stat status { };
+    if (::fstat(file, &status) == 0 && S_ISREG(status.st_mode) && status.st_size <= pictureFileLimit) {
+        bytes.resize(qsizetype(status.st_size));
+        qsizetype done = 0;
+        while (done < bytes.size()) {
+            const ssize_t got = ::read(file, bytes.data() + done, size_t(bytes.size() - done));
+            if (got < 0 && errno == EINTR)
+                continue;
+            if (got <= 0)
+                break;
+            done += got;
+        }
+        bytes.truncate(done);
+    } else
+        bytes.clear();
+    ::close(file);
+    return bytes.isEmpty() ? std::nullopt : std::optional(bytes);
+}
+
+} // namespace
+
+IconPictures::IconPictures(QString folder)
+    : m_folderPath(std::move(folder))
+    , m_drawer(&drawnIcon)
+{
+}
+
+QString IconPictures::folderForHome()
+{
+    return platform::joinPath(QStandardPaths::writableLocation(QStandardPaths::CacheLocation),
+                              QStringLiteral("Icon Pictures"));
+}
+
+QString IconPictures::folderForSandbox(const QString &supportFolder)
+{
+    return platform::joinPath(supportFolder, QStringLiteral("Icon Pictures"));
+}
+
+IconPictures &IconPictures::shared()
+{
+    return *sharedPictures();
+}
+
+void IconPictures::setShared(std::unique_ptr<IconPictures> pictures)
+{
+    sharedPictures() = pictures ? std::move(pictures) : std::make_unique<IconPictures>();
+}
+
+QByteArray IconPictures::keyOf(const QIcon &icon, QSize size, qreal ratio)
+{
+    // Only the theme loader's icons are drawn from files that can be named; another engine (a picture's
+    // own file, a platform theme's) is drawn each time.
+    QIconPrivate *inside = const_cast<QIcon &>(icon).data_ptr();
+    if (icon.isNull() || icon.name().isEmpty() || !inside || !inside->engine
+        || inside->engine->key() != u"QIconLoaderEngine")
+        return {};
+    // The files Qt's loader chooses among for this name: the one it draws is one of them.
+    const QThemeIconInfo info = QIconLoader::instance()->loadIcon(icon.name());
+    if (info.entries.empty())
+        return {};
+    QStringList files;
+    for (const std::unique_ptr<QIconLoaderEngineEntry> &entry : info.entries) {
+        struct stat status { };
+        if (::stat(QFile::encodeName(entry->filename).constData(), &status) != 0)
+            return {};
+        files.append(QStringLiteral("%1\t%2\t%3.%4\t%5")
+                         .arg(entry->filename)
+                         .arg(qint64(status.st_size))
+                         .arg(qint64(status.st_mtim.tv_sec))
+                         .arg(qint64(status.st_mtim.tv_nsec))
+                         .arg(entry->dir.path));
+    }
+    QByteArray key
+        = QStringLiteral("%1\n%2\n%3\n%4x%5@%6\n")
+              .arg(QString::fromLatin1(qVersion()), QIconLoader::instance()->themeName(), icon.name())
+              .arg(size.width())
+              .arg(size.height())
+              .arg(ratio, 0, 'g', 17)
+              .toUtf8();
+    key += files.join(u'\n').toUtf8();
+    return key;
+}
+
+const platform::Folder *IconPictures::folder()
+{
+    if (m_folder || m_folderFailed || m_folderPath.isEmpty())
+        return m_folder.get();
+    auto opened = platform::openOrMakeFolder(m_folderPath);
+    if (auto *made = std::get_if<platform::FolderRef>(&opened)) {
+        m_folder = std::move(*made);
+        ::fchmod(m_folder->descriptor(), 0700);
+    } else
+        m_folderFailed = true;
+    return m_folder.get();
+}
+
+QImage IconPictures::picture(const QIcon &icon, QSize size, qreal ratio)
+{
+    const QByteArray key = folder() ? keyOf(icon, size, ratio) : QByteArray();
+    const QByteArray name = key.isEmpty()
+        ? QByteArray()
+        : QCryptographicHash::hash(key, QCryptographicHash::Sha1).toHex() + ".picture";
+    if (!name.isEmpty()) {
+        if (std::optional<QImage> kept = read(name, key)) {
+            ++m_read;
+            return *kept;
+        }
+    }
+    QImage image = m_drawer(icon, size, ratio);
+    ++m_drawn;
+    if (!name.isEmpty() && keepablePicture(image))
+        keep(name, key, image);
+    return image;
+}
+
+std::optional<QImage> IconPictures::read(const QByteArray &name, const QByteArray &key)
+{
+    const std::optional<QByteArray> bytes = readWholePicture(m_folder->descriptor(), name);
+    if (!bytes || bytes->size() < qsizetype(QCryptographicHash::hashLength(pictureDigest)))
+        return std::nullopt;
+    const qsizetype body = bytes->size() - QCryptographicHash::hashLength(pictureDigest);
+    // A damaged or cut file does not match its pictureDigest and is drawn again.
+    if (QCryptographicHash::hash(QByteArrayView(*bytes).first(body), pictureDigest) != bytes->sliced(body))
+        return std::nullopt;
+    PictureReader reader { QByteArrayView(*bytes).first(body) };
+    if (reader.take(sizeof pictureMark) != QByteArrayView(pictureMark, sizeof pictureMark))
+        return std::nullopt;
+    if (reader.take(reader.get<qint32>()) != key)
+        return std::nullopt;
+    const auto width = reader.get<qint32>();
+    const auto height = reader.get<qint32>();
+    const auto format = reader.get<qint32>();
+    const auto ratio = reader.get<double>();
+    const auto bytesPerLine = reader.get<qint32>();
+    const QByteArrayView profile = reader.take(reader.get<qint32>());
+    if (!reader.ok || width <= 0 || height <= 0 || format <= QImage::Format_Invalid
+        || format >= QImage::NImageFormats)
+        return std::nullopt;
+    QImage image(width, height, QImage::Format(format));
+    if (!keepablePicture(image) || image.bytesPerLine() != bytesPerLine)
+        return std::nullopt;
+    const QByteArrayView pixels = reader.take(qsizetype(bytesPerLine) * height);
+    if (!reader.ok || reader.at != reader.bytes.size())
+        return std::nullopt;
+    std::memcpy(image.bits(), pixels.data(), size_t(pixels.size()));
+    image.setDevicePixelRatio(ratio);
+    if (!profile.isEmpty())
+        image.setColorSpace(QColorSpace::fromIccProfile(profile.toByteArray()));
+    return image;
+}
+
+void IconPictures::keep(const QByteArray &name, const QByteArray &key, const QImage &image)
+{
+    QByteArray bytes(pictureMark, sizeof pictureMark);
+    putValue(bytes, qint32(key.size()));
+    bytes += key;
+    putValue(bytes, qint32(image.width()));
+    putValue(bytes, qint32(image.height()));
+    putValue(bytes, qint32(image.format()));
+    putValue(bytes, double(image.devicePixelRatio()));
+    putValue(bytes, qint32(image.bytesPerLine()));
+    const QByteArray profile = image.colorSpace().isValid() ? image.colorSpace().iccProfile() : QByteArray();
+    putValue(bytes, qint32(profile.size()));
+    bytes += profile;
+    bytes.append(reinterpret_cast<const char *>(image.constBits()), image.sizeInBytes());
+    bytes += QCryptographicHash::hash(bytes, pictureDigest);
+
+    bound();
+    // Written whole under a name of its own, then put in place: a reader never sees half a picture.
+    const int folder = m_folder->descriptor();
+    const QByteArray temporary = name + ".part" + QByteArray::number(::getpid());
+    const int file = ::openat(folder, temporary.constData(),
+                              O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (file < 0)
+        return;
+    qsizetype done = 0;
+    while (done < bytes.size()) {
+        const ssize_t wrote = ::write(file, bytes.constData() + done, size_t(bytes.size() - done));
+        if (wrote < 0 && errno == EINTR)
+            continue;
+        if (wrote <= 0)
+            break;
+        done += wrote;
+    }
+    const bool whole = ::close(file) == 0 && done == bytes.size();
+    if (!whole || ::renameat(folder, temporary.constData(), folder, name.constData()) != 0)
+        ::unlinkat(folder, temporary.constData(), 0);
+}
+
+void IconPictures::bound()
+{
+    const std::optional<QList<QByteArray>> names = m_folder->entryNameBytes();
+    if (!names || names->size() < pictureLimit)
+        return;
+    // The oldest go first, until there is room for one more.
+    QList<std::pair<qint64, QByteArray>> byAge;
+    for (const QByteArray &each : *names) {
+        struct stat status { };
+        if (::fstatat(m_folder->descriptor(), each.constData(), &status, AT_SYMLINK_NOFOLLOW) == 0
+            && S_ISREG(status.st_mode))
+            byAge.append({ qint64(status.st_mtim.tv_sec) * 1'000'000'000 + status.st_mtim.tv_nsec, each });
+    }
+    std::sort(byAge.begin(), byAge.end());
+    for (qsizetype at = 0; at < byAge.size() - pictureLimit + 1; ++at)
+        ::unlinkat(m_folder->descriptor(), byAge.at(at).second.constData(), 0);
+}
+
+} // namespace orvane::design

@@ -1,0 +1,64 @@
+// Theme icons drawn at the size they are shown, kept on disk so that a later start reads a small picture
+// instead of decoding the theme's large file again (Adwaita draws most file types from 512-pixel PNGs).
+// A kept picture is keyed by everything that decides what Qt draws: the icon's name, the theme, every
+// file Qt's theme loader found for that name (path, size in bytes, modification time), the size, the
+// device pixel ratio and Qt's version; a change to any of them draws the icon anew. An icon that is not
+// a theme icon is always drawn. Main thread only.
+#pragma once
+
+#include "Platform/OpenFolder.h"
+
+#include <QIcon>
+#include <QImage>
+#include <QSize>
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace orvane::design {
+
+class IconPictures {
+public:
+    // How an icon is drawn; tests count the draws.
+    using Drawer = std::function<QImage(const QIcon &icon, QSize size, qreal ratio)>;
+
+    static constexpr int pictureLimit = 128; // pictures kept in the folder; the oldest go first
+
+    // No folder: every icon is drawn, nothing kept.
+    explicit IconPictures(QString folder = {});
+
+    // The application's folder for them: the cache folder of this computer's user, or a sandbox's own
+    // support folder.
+    static QString folderForHome();
+    static QString folderForSandbox(const QString &supportFolder);
+
+    static IconPictures &shared();
+    static void setShared(std::unique_ptr<IconPictures> pictures);
+
+    // The icon as `icon.pixmap(size, ratio)` draws it, read from the folder when it was kept there.
+    QImage picture(const QIcon &icon, QSize size, qreal ratio);
+
+    void setDrawer(Drawer drawer) { m_drawer = std::move(drawer); }
+    int drawnCount() const { return m_drawn; }
+    int readCount() const { return m_read; }
+
+    // The key a picture is kept under; empty when the icon is not drawn from theme files.
+    static QByteArray keyOf(const QIcon &icon, QSize size, qreal ratio);
+
+private:
+    std::optional<QImage> read(const QByteArray &name, const QByteArray &key);
+    void keep(const QByteArray &name, const QByteArray &key, const QImage &image);
+    void bound();
+    const platform::Folder *folder();
+
+    QString m_folderPath;
+    platform::FolderRef m_folder;
+    bool m_folderFailed = false;
+    Drawer m_drawer;
+    int m_drawn = 0;
+    int m_read = 0;
+};
+
+} // namespace orvane::design

@@ -1,0 +1,200 @@
+// Theme icons kept drawn on disk over a small theme of their own in a temporary folder: the first draw
+// keeps the picture, a later one reads it with the same pixels Qt draws, and a changed theme file, another
+// size or ratio, or a damaged kept file draws the icon again.
+#include "OrvaneDesign/Icons/IconPictures.h"
+
+#include <QColorSpace>
+#include <QDir>
+#include <QFile>
+#include <QIcon>
+#include <QPixmapCache>
+#include <QTemporaryDir>
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+namespace orvane::design {
+namespace {
+
+class IconPicturesTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_themes.isValid() && m_cache.isValid());
+        m_savedPaths = QIcon::themeSearchPaths();
+        m_savedTheme = QIcon::themeName();
+        QDir themes(m_themes.path());
+        ASSERT_TRUE(themes.mkpath(QStringLiteral("fixture/16x16/mimetypes")));
+        ASSERT_TRUE(themes.mkpath(QStringLiteral("fixture/128x128/mimetypes")));
+        QFile index(themes.filePath(QStringLiteral("fixture/index.theme")));
+        ASSERT_TRUE(index.open(QIODevice::WriteOnly));
+        index.write("[Icon Theme]\nName=Fixture\nDirectories=16x16/mimetypes,128x128/mimetypes\n\n"
+                    "[16x16/mimetypes]\nSize=16\nContext=MimeTypes\nType=Fixed\n\n"
+                    "[128x128/mimetypes]\nSize=128\nContext=MimeTypes\nType=Fixed\n");
+        index.close();
+        paint(16, Qt::blue);
+        paint(128, Qt::darkGreen);
+        reloadTheme();
+    }
+    void TearDown() override
+    {
+        QIcon::setThemeSearchPaths(m_savedPaths);
+        QIcon::setThemeName(m_savedTheme);
+        QPixmapCache::clear();
+    }
+
+    QString large() const
+    {
+        return m_themes.filePath(QStringLiteral("fixture/128x128/mimetypes/text-x-generic.png"));
+    }
+
+    // A picture of the theme with a corner of its own, so that each version draws other pixels.
+    void paint(int side, const QColor &color)
+    {
+        QImage image(side, side, QImage::Format_ARGB32);
+        image.fill(color);
+        for (int at = 0; at < side / 2; ++at)
+            image.setPixelColor(at, at, QColor(255, 200, 0, 128));
+        const QString file
+            = m_themes.filePath(QStringLiteral("fixture/%1x%1/mimetypes/text-x-generic.png").arg(side));
+        ASSERT_TRUE(image.save(file, "PNG"));
+    }
+    // Qt keeps what it loaded until the theme is set again.
+    void reloadTheme()
+    {
+        QPixmapCache::clear();
+        QIcon::setThemeSearchPaths({ m_themes.path() });
+        QIcon::setThemeName(QStringLiteral("fixture"));
+    }
+    static QIcon icon() { return QIcon::fromTheme(QStringLiteral("text-x-generic")); }
+    static QImage fresh(QSize size, qreal ratio) { return icon().pixmap(size, ratio).toImage(); }
+    QStringList kept() const { return QDir(m_cache.path()).entryList(QDir::Files); }
+
+    QTemporaryDir m_themes;
+    QTemporaryDir m_cache;
+    QStringList m_savedPaths;
+    QString m_savedTheme;
+};
+
+void expectSamePicture(const QImage &got, const QImage &drawn)
+{
+    ASSERT_FALSE(drawn.isNull());
+    EXPECT_EQ(got.size(), drawn.size());
+    EXPECT_EQ(got.format(), drawn.format());
+    EXPECT_EQ(got.devicePixelRatio(), drawn.devicePixelRatio());
+    EXPECT_TRUE(got.colorSpace() == drawn.colorSpace());
+    EXPECT_TRUE(got == drawn);
+}
+
+TEST_F(IconPicturesTest, ALaterDrawReadsTheKeptPictureWithQtsPixels)
+{
+    struct Case {
+        QSize size;
+        qreal ratio;
+    };
+    for (const Case &each :
+         { Case { { 76, 76 }, 1.0 }, Case { { 76, 76 }, 2.0 }, Case { { 40, 30 }, 1.5 } }) {
+        SCOPED_TRACE(each.ratio);
+        IconPictures first(m_cache.path());
+        expectSamePicture(first.picture(icon(), each.size, each.ratio), fresh(each.size, each.ratio));
+        EXPECT_EQ(first.drawnCount(), 1);
+        EXPECT_EQ(first.readCount(), 0);
+
+        IconPictures later(m_cache.path());
+        int draws = 0;
+        later.setDrawer([&draws](const QIcon &icon, QSize size, qreal ratio) {
+            ++draws;
+            return icon.pixmap(size, ratio).toImage();
+        });
+        expectSamePicture(later.picture(icon(), each.size, each.ratio), fresh(each.size, each.ratio));
+        EXPECT_EQ(draws, 0);
+        EXPECT_EQ(later.readCount(), 1);
+    }
+    // One picture for each size and ratio.
+    EXPECT_EQ(kept().size(), 3);
+}
+
+TEST_F(IconPicturesTest, AChangedThemeFileDrawsTheIconAgain)
+{
+    const QSize size(76, 76);
+    IconPictures(m_cache.path()).picture(icon(), size, 1.0);
+    const QImage before = fresh(size, 1.0);
+
+    paint(128, Qt::red);
+    reloadTheme();
+    IconPictures later(m_cache.path());
+    const QImage after = later.picture(icon(), size, 1.0);
+    EXPECT_EQ(later.drawnCount(), 1);
+    EXPECT_EQ(later.readCount(), 0);
+    expectSamePicture(after, fresh(size, 1.0));
+    EXPECT_FALSE(after == before);
+
+    // The same bytes under another modification time are another file too.
+    const timespec times[2] = { { 0, UTIME_OMIT }, { 1'000'000, 0 } };
+    ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(large()).constData(), times, 0), 0);
+    reloadTheme();
+    IconPictures touched(m_cache.path());
+    touched.picture(icon(), size, 1.0);
+    EXPECT_EQ(touched.drawnCount(), 1);
+}
+
+TEST_F(IconPicturesTest, ADamagedOrCutPictureIsDrawnAgain)
+{
+    const QSize size(76, 76);
+    IconPictures(m_cache.path()).picture(icon(), size, 1.0);
+    ASSERT_EQ(kept().size(), 1);
+    const QString file = QDir(m_cache.path()).filePath(kept().constFirst());
+    QFile read(file);
+    ASSERT_TRUE(read.open(QIODevice::ReadOnly));
+    const QByteArray whole = read.readAll();
+    read.close();
+
+    QByteArray flipped = whole;
+    flipped[flipped.size() / 2] = char(flipped.at(flipped.size() / 2) ^ 0x40);
+    for (const QByteArray &damaged : { flipped, whole.first(whole.size() - 100), QByteArray("OQ") }) {
+        QFile write(file);
+        ASSERT_TRUE(write.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        write.write(damaged);
+        write.close();
+        IconPictures later(m_cache.path());
+        expectSamePicture(later.picture(icon(), size, 1.0), fresh(size, 1.0));
+        EXPECT_EQ(later.drawnCount(), 1);
+        EXPECT_EQ(later.readCount(), 0);
+        // Drawn again, it is kept whole again.
+        IconPictures next(m_cache.path());
+        next.picture(icon(), size, 1.0);
+        EXPECT_EQ(next.readCount(), 1);
+    }
+}
+
+TEST_F(IconPicturesTest, OnlyTheThemesIconsAreKeptAndTheirNumberIsBounded)
+{
+    IconPictures pictures(m_cache.path());
+    const QIcon ownFile(large());
+    expectSamePicture(pictures.picture(ownFile, { 76, 76 }, 1.0),
+                      ownFile.pixmap(QSize(76, 76), 1.0).toImage());
+    EXPECT_TRUE(IconPictures::keyOf(ownFile, { 76, 76 }, 1.0).isEmpty());
+    EXPECT_TRUE(kept().isEmpty());
+
+    for (int side = 1; side <= IconPictures::pictureLimit + 8; ++side)
+        pictures.picture(icon(), { side, side }, 1.0);
+    EXPECT_EQ(kept().size(), IconPictures::pictureLimit);
+    // The newest stays.
+    IconPictures later(m_cache.path());
+    const int newest = IconPictures::pictureLimit + 8;
+    later.picture(icon(), { newest, newest }, 1.0);
+    EXPECT_EQ(later.readCount(), 1);
+}
+
+TEST_F(IconPicturesTest, WithoutAFolderEveryIconIsDrawn)
+{
+    IconPictures pictures;
+    pictures.picture(icon(), { 76, 76 }, 1.0);
+    pictures.picture(icon(), { 76, 76 }, 1.0);
+    EXPECT_EQ(pictures.drawnCount(), 2);
+    EXPECT_EQ(pictures.readCount(), 0);
+}
+
+} // namespace
+} // namespace orvane::design
