@@ -73,6 +73,13 @@ ProcessCounters::allProcesses(const platform::ProcessTableReader &reader)
 
 namespace {
 
+// The stat the list read with the entry, else the process's own, read now.
+std::optional<platform::ProcessStat> statOf(const platform::ProcessEntry &entry,
+                                            const platform::ProcessTableReader &reader)
+{
+    return entry.stat ? entry.stat : reader.stat(entry.pid);
+}
+
 // read(pid) with the footprint taken from the cache while the process's anonymous memory stands.
 std::optional<ProcessCounters> readOwn(const platform::ProcessEntry &entry,
                                        const platform::ProcessTableReader &reader,
@@ -80,7 +87,7 @@ std::optional<ProcessCounters> readOwn(const platform::ProcessEntry &entry,
 {
     if (!footprints)
         return ProcessCounters::read(entry.pid, reader);
-    const auto stat = entry.stat ? entry.stat : reader.stat(entry.pid);
+    const auto stat = statOf(entry, reader);
     if (!stat)
         return std::nullopt;
     ProcessCounters counters = fromStat(*stat, reader);
@@ -190,7 +197,7 @@ std::optional<ProcessCounters::Table> ProcessCounters::readAll(const platform::P
         auto counters = entry.effectiveUid == me ? readOwn(entry, reader, footprints) : std::nullopt;
         if (!counters) {
             // Root reading another user's process: its resident size, as macOS's task information gives.
-            if (const auto stat = entry.stat ? entry.stat : reader.stat(entry.pid)) {
+            if (const auto stat = statOf(entry, reader)) {
                 counters = fromStat(*stat, reader);
                 if (const auto io = reader.io(entry.pid)) {
                     counters->diskRead = io->readBytes;
@@ -226,7 +233,7 @@ ProcessCounters::read(const QList<platform::ProcessEntry> &entries,
     if (!reader.isAvailable())
         return std::nullopt;
     for (const platform::ProcessEntry &entry : entries) {
-        if (const auto stat = entry.stat ? entry.stat : reader.stat(entry.pid))
+        if (const auto stat = statOf(entry, reader))
             counters.insert(entry.pid, fromStat(*stat, reader));
     }
     return counters;

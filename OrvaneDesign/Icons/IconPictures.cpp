@@ -1,5 +1,6 @@
 #include "OrvaneDesign/Icons/IconPictures.h"
 
+#include "Platform/FileTree.h"
 #include "Platform/Paths.h"
 
 #include <QColorSpace>
@@ -248,20 +249,8 @@ void IconPictures::keep(const QByteArray &name, const QByteArray &key, const QIm
     // Written whole under a name of its own, then put in place: a reader never sees half a picture.
     const int folder = m_folder->descriptor();
     const QByteArray temporary = name + ".part" + QByteArray::number(::getpid());
-    const int file = ::openat(folder, temporary.constData(),
-                              O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (file < 0)
-        return;
-    qsizetype done = 0;
-    while (done < bytes.size()) {
-        const ssize_t wrote = ::write(file, bytes.constData() + done, size_t(bytes.size() - done));
-        if (wrote < 0 && errno == EINTR)
-            continue;
-        if (wrote <= 0)
-            break;
-        done += wrote;
-    }
-    const bool whole = ::close(file) == 0 && done == bytes.size();
+    ::unlinkat(folder, temporary.constData(), 0); // one left behind by a run that ended while writing
+    const bool whole = platform::writeNewFileAt(folder, temporary, bytes, 0600) == 0;
     if (!whole || ::renameat(folder, temporary.constData(), folder, name.constData()) != 0)
         ::unlinkat(folder, temporary.constData(), 0);
 }
