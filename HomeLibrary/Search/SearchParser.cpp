@@ -3,6 +3,7 @@
 #include "HomeLibrary/Search/SearchState.h"
 #include "HomeLibrary/SearchWords.h"
 #include "HomeLibrary/Sources.h"
+#include "OrvaneCore/LocaleSizes.h"
 #include "OrvaneCore/Wording.h"
 
 #include <QHash>
@@ -216,9 +217,10 @@ SearchParser::SearchParser(QDateTime now, LibraryCalendar calendar, QString home
 {
 }
 
-QString SearchParser::sizeText(std::optional<quint64> minimum, std::optional<quint64> maximum)
+QString SearchParser::sizeText(std::optional<quint64> minimum, std::optional<quint64> maximum,
+                               const QLocale &locale)
 {
-    auto text = [](quint64 bytes) { return byteCountText(quint64(querySize(bytes)), ByteCountStyle::file); };
+    auto text = [&locale](quint64 bytes) { return localeFileSize(quint64(querySize(bytes)), locale); };
     if (!minimum && !maximum)
         return {};
     if (!minimum)

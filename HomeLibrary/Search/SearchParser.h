@@ -12,6 +12,7 @@
 
 #include <QDateTime>
 #include <QList>
+#include <QLocale>
 #include <QString>
 #include <QStringList>
 
@@ -53,8 +54,10 @@ public:
 
     Reading parse(const QString &text) const;
 
-    // The "Size" chip's text: "Over 2 GB", "Under 500 MB", "1 GB to 2 GB", or empty.
-    static QString sizeText(std::optional<quint64> minimum, std::optional<quint64> maximum);
+    // The "Size" chip's text: "Over 2 GB", "Under 500 MB", "1 GB to 2 GB", or empty; the sizes in the
+    // locale's form, as every shown size.
+    static QString sizeText(std::optional<quint64> minimum, std::optional<quint64> maximum,
+                            const QLocale &locale = QLocale());
     // The chips of a reading's parts, in their one order; `folder`, `camera` and `order` are chip values.
     static QList<Chip> chipsFor(const FileQuery &query, const std::optional<QString> &kindLabel,
                                 const std::optional<QString> &dateLabel,

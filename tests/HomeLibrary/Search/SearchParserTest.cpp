@@ -1,6 +1,7 @@
 #include "HomeLibrary/Search/SearchParser.h"
 
 #include "tests/Support/QtPrinting.h"
+#include "tests/Support/ScopedLocale.h"
 #include "tests/Support/ScopedUserHome.h"
 
 #include <gtest/gtest.h>
@@ -202,6 +203,7 @@ const Case cases[] = {
 
 TEST(SearchParserTable, ReadsEveryExample)
 {
+    const test::ScopedLocale english(QLocale(QLocale::English, QLocale::UnitedStates));
     const SearchParser p = parser();
     for (const Case &c : cases) {
         const SearchReading reading = p.parse(QString::fromUtf8(c.sentence));
@@ -247,10 +249,16 @@ TEST(SearchParserTable, FolderWordsNameTheDesktopsUserFolders)
 
 TEST(SearchParserTable, SizeTextAndModelWords)
 {
-    EXPECT_EQ(SearchParser::sizeText(std::nullopt, std::nullopt), QString());
-    EXPECT_EQ(SearchParser::sizeText(1'000'000'000, std::nullopt), QStringLiteral("Over 1 GB"));
-    EXPECT_EQ(SearchParser::sizeText(std::nullopt, 1'000'000), QStringLiteral("Under 1 MB"));
-    EXPECT_EQ(SearchParser::sizeText(1'000'000'000, 2'000'000'000), QStringLiteral("1 GB to 2 GB"));
+    const QLocale english(QLocale::English, QLocale::UnitedStates);
+    const QLocale german(QLocale::German, QLocale::Germany);
+    EXPECT_EQ(SearchParser::sizeText(std::nullopt, std::nullopt, english), QString());
+    EXPECT_EQ(SearchParser::sizeText(1'000'000'000, std::nullopt, english), QStringLiteral("Over 1 GB"));
+    EXPECT_EQ(SearchParser::sizeText(std::nullopt, 1'000'000, english), QStringLiteral("Under 1 MB"));
+    EXPECT_EQ(SearchParser::sizeText(1'000'000'000, 2'000'000'000, english), QStringLiteral("1 GB to 2 GB"));
+    // The chip's sizes are written as every size the window shows, in the person's locale.
+    EXPECT_EQ(SearchParser::sizeText(1'500'000'000, std::nullopt, german),
+              QStringLiteral("Over 1,5\u00A0GB"));
+    EXPECT_EQ(SearchParser::sizeText(std::nullopt, 100'000, german), QStringLiteral("Under 100\u00A0KB"));
     EXPECT_EQ(SearchParser::querySize(std::numeric_limits<quint64>::max()),
               std::numeric_limits<qint64>::max());
 

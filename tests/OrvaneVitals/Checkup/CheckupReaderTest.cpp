@@ -386,7 +386,24 @@ TEST(CheckupWords, Texts)
               checkupReaderText("1 background item"));
     EXPECT_EQ(W::adapterText(96.5), checkupReaderText("96.5 W adapter"));
     EXPECT_EQ(W::lastPathComponent(checkupReaderText("/a/b/")), checkupReaderText("b"));
-    EXPECT_EQ(W::bytes(0, W::ByteStyle::memory), checkupReaderText("0 bytes"));
+    const QLocale english(checkupReaderText("en_US"));
+    const QLocale german(checkupReaderText("de_DE"));
+    const struct {
+        quint64 count;
+        W::ByteStyle style;
+        const QLocale &locale;
+        const char *text;
+    } bytes[] = {
+        { 0, W::ByteStyle::memory, english, "0 bytes" },
+        { 0, W::ByteStyle::memory, german, "0\u00A0Byte" },
+        { 80'280'000'000, W::ByteStyle::file, english, "80.28 GB" },
+        { 80'280'000'000, W::ByteStyle::file, german, "80,28\u00A0GB" },
+        { 1ULL << 30, W::ByteStyle::memory, german, "1\u00A0GB" },
+        { 1'536, W::ByteStyle::memory, german, "2\u00A0kB" },
+        { 1'536'000, W::ByteStyle::file, german, "1,5\u00A0MB" },
+    };
+    for (const auto &row : bytes)
+        EXPECT_EQ(W::bytes(row.count, row.style, row.locale), QString::fromUtf8(row.text)) << row.text;
     EXPECT_EQ(Temperature::words(38.4, QLocale(checkupReaderText("de_DE"))), checkupReaderText("38\u00b0C"));
     EXPECT_EQ(Temperature::words(37.8, QLocale(checkupReaderText("en_US"))), checkupReaderText("100\u00b0F"));
     EXPECT_EQ(RelativeDate::ago(start.addDays(-2), start, QLocale(checkupReaderText("de_DE"))),
