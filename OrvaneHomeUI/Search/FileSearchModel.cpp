@@ -112,10 +112,8 @@ std::optional<QString> FileSearchModel::headerLine() const
         return OrvaneFormat::joined(
             { counted, QStringLiteral("showing ") + figure + QStringLiteral(" of them") });
     }
-    quint64 bytes = 0;
-    for (const FileItem &item : items())
-        bytes += quint64(item.shownSize());
-    return OrvaneFormat::countAndSize(total, bytes, QStringLiteral("file"), QStringLiteral("files"), locale);
+    return OrvaneFormat::countAndSize(total, FileItem::shownTotal(items()), QStringLiteral("file"),
+                                      QStringLiteral("files"), locale);
 }
 
 const QStringList &FileSearchModel::widestHeaderLines()
