@@ -210,11 +210,13 @@ TEST(CheckupReader, SandboxUsesItsOwnFoldersAndReadsNothingOfTheMachine)
     const MacCheckup checkup = QCoro::waitFor(reader.checkup(snapshot));
     EXPECT_EQ(programs->runs, 0);
     const CheckupSection energy = *checkup.section(CheckupArea::energy);
-    // The machine's holders were removed, and a sandbox has none of its own to read.
-    EXPECT_EQ(energy.verdict, checkupReaderText("This computer cannot say what keeps it awake."));
-    ASSERT_EQ(energy.readings.size(), 2);
+    // The holders are the snapshot's, as the Sleep card shows them: a sandbox's snapshot comes from its
+    // own made-up computer.
+    EXPECT_EQ(energy.verdict, checkupReaderText("An app is keeping the computer awake."));
+    ASSERT_EQ(energy.readings.size(), 3);
     EXPECT_EQ(energy.readings.front().id, checkupReaderText("awake"));
-    EXPECT_EQ(energy.readings.front().value, checkupReaderText("Not readable"));
+    EXPECT_EQ(energy.readings.front().value, checkupReaderText("Player"));
+    EXPECT_EQ(energy.readings.at(1).id, checkupReaderText("sleep"));
     EXPECT_EQ(energy.readings.back().id, checkupReaderText("wake"));
     EXPECT_EQ(checkup.section(CheckupArea::network)->verdict, checkupReaderText("Not on Wi-Fi."));
     EXPECT_EQ(checkup.section(CheckupArea::stability)->readings.front().value, checkupReaderText("1"));
