@@ -31,6 +31,11 @@ struct SearchReading {
     std::optional<QString> kindLabel;
     std::optional<QString> dateLabel;
     std::optional<QString> sizeLabel;
+    // The first word (or two-word phrase) that says to leave files out and that no rule read: "not",
+    // "except", "without", "other than". The query holds only what the sentence asks for, never what
+    // it leaves out, so a search with such a word left over lists nothing rather than the files the
+    // person excluded.
+    std::optional<QString> unreadExclusion;
 
     bool operator==(const SearchReading &) const = default;
 };
@@ -71,6 +76,8 @@ public:
     static bool isExtensionWord(const QString &word);
     static bool isFillerWord(const QString &word);
     static bool isNegationWord(const QString &word);
+    // The words, or the two-word phrase, at `i` that say to leave files out; none elsewhere.
+    static std::optional<QString> exclusionAt(const QStringList &words, qsizetype i);
     static bool isModelWord(const QString &word);
     // A query size as the record keeps it: counts past the signed 64-bit range are held at its top.
     static qint64 querySize(quint64 bytes);

@@ -116,6 +116,12 @@ std::optional<QString> FileSearchModel::headerLine() const
                                       QStringLiteral("files"), locale);
 }
 
+QString FileSearchModel::noResultsLine() const
+{
+    const QString said = note();
+    return said.isEmpty() ? QStringLiteral("Check the spelling or try a new search.") : said;
+}
+
 const QStringList &FileSearchModel::widestHeaderLines()
 {
     static const QStringList lines = [] {

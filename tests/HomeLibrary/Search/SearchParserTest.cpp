@@ -215,8 +215,45 @@ TEST(SearchParserTable, ReadsEveryExample)
     }
 }
 
+// A word that leaves files out and that no rule reads is kept, so the search can list nothing rather
+// than the files the sentence excluded; one that a rule reads ("not opened in") is not.
+TEST(SearchParserTable, NamesTheWordThatLeavesFilesOutWhenNoRuleReadsIt)
+{
+    const SearchParser p = parser();
+    const struct {
+        const char *sentence;
+        const char *unread; // "" when every such word was read, or there is none
+    } exclusions[] = {
+        { "pdfs not in Downloads", "not" },
+        { "videos not in Videos", "not" },
+        { "large files that are not videos", "not" },
+        { "screenshots not on the Desktop", "not" },
+        { "everything except pdfs in Downloads", "except" },
+        { "photos without screenshots", "without" },
+        { "everything but pdfs", "but" },
+        { "images other than screenshots", "other than" },
+        { "pdfs outside downloads", "outside" },
+        { "videos that aren't big", "aren't" },
+        { "no pdfs", "no" },
+        // Read by the date rules, quoted, or saying nothing is left out.
+        { "not opened in 3 months", "" },
+        { "haven't looked at them since january", "" },
+        { "untouched for a fortnight", "" },
+        { "\"not\" pdfs", "" },
+        { "pdfs in downloads", "" },
+        { "big videos but small pictures", "" },
+        { "other pdfs", "" },
+    };
+    for (const auto &c : exclusions) {
+        SCOPED_TRACE(c.sentence);
+        const SearchReading reading = p.parse(QString::fromUtf8(c.sentence));
+        EXPECT_EQ(reading.unreadExclusion.value_or(QString()), QString::fromUtf8(c.unread));
+    }
+}
+
 TEST(SearchParserTable, KeepsWordsQuotesAndForeignLetters)
 {
+    const test::ScopedLocale english(QLocale(QLocale::English, QLocale::UnitedStates));
     const SearchParser p = parser();
     const SearchReading quoted = p.parse(QStringLiteral("\"Quarterly Report\" pdf"));
     EXPECT_EQ(quoted.quoted, QStringList { QStringLiteral("quarterly report") });
