@@ -197,10 +197,7 @@ QString InspectorModel::subtitle() const
                                     : OrvaneFormat::kindDescription(m_files.first().contentType);
         return OrvaneFormat::joined({ kind, m_details ? sizeLine(*m_details) : std::nullopt });
     }
-    quint64 bytes = 0;
-    for (const FileItem &file : m_files)
-        bytes += quint64(file.shownSize());
-    return OrvaneFormat::bytes(bytes, locale);
+    return OrvaneFormat::bytes(FileItem::shownTotal(m_files), locale);
 }
 
 QVariantList InspectorModel::rows() const

@@ -89,8 +89,6 @@ CheckupMachine CheckupReader::machine() const
 QCoro::Task<MacCheckup> CheckupReader::checkup(std::optional<VitalsSnapshot> snapshot)
 {
     const QDateTime now = m_clock.wallNow();
-    if (m_standIn && snapshot)
-        snapshot->awake.reset();
     QCoro::Task<State> copying = m_state->run([](State &state) { return state; });
     const State kept = co_await copying;
     CheckupSlow slow;

@@ -553,6 +553,72 @@ TEST(LibraryService, ACameraSearchReadsThePicturesCamerasOnce)
     EXPECT_EQ(none.note, std::nullopt);
 }
 
+// A sentence that leaves files out which the rules cannot read lists nothing, not the files it left out,
+// and its note names the word; the same search without that word lists them.
+TEST(LibraryService, SearchesThatLeaveFilesOutListNothing)
+{
+    Fixture f;
+    f.home.file(QStringLiteral("Downloads/report.pdf"), 10)
+        .file(QStringLiteral("Documents/notes.pdf"), 20)
+        .file(QStringLiteral("Videos/trip.mp4"), 200'000'000)
+        .file(QStringLiteral("Documents/backup.zip"), 300'000'000)
+        .file(QStringLiteral("Desktop/Screenshot from 2024-05-01 10-00-00.png"), 30)
+        .file(QStringLiteral("Pictures/Screenshot from 2024-05-02 10-00-00.png"), 40);
+    ASSERT_TRUE(f.home.ok());
+    auto library = f.make(f.options());
+    const struct {
+        const char *sentence;
+        const char *words; // as the note names them
+        const char *without; // the sentence without them, and the files it lists
+        QStringList listed;
+    } cases[] = {
+        { "pdfs not in Downloads", "The word “not”", "pdfs in Downloads", { QStringLiteral("report.pdf") } },
+        { "videos not in Videos", "The word “not”", "videos in Videos", { QStringLiteral("trip.mp4") } },
+        { "large files that are not videos",
+          "The word “not”",
+          "large videos",
+          { QStringLiteral("trip.mp4") } },
+        { "screenshots not on the Desktop",
+          "The word “not”",
+          "screenshots on the Desktop",
+          { QStringLiteral("Screenshot from 2024-05-01 10-00-00.png") } },
+        { "everything except pdfs in Downloads",
+          "The word “except”",
+          "pdfs in Downloads",
+          { QStringLiteral("report.pdf") } },
+        { "images other than screenshots",
+          "The words “other than”",
+          "screenshots",
+          { QStringLiteral("Screenshot from 2024-05-02 10-00-00.png"),
+            QStringLiteral("Screenshot from 2024-05-01 10-00-00.png") } },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.sentence);
+        const QString sentence = QString::fromUtf8(c.sentence);
+        const SearchResult result = QCoro::waitFor(library->search(sentence));
+        EXPECT_TRUE(result.items.isEmpty()) << names(result.items).join(u", ").toStdString();
+        EXPECT_EQ(result.total, 0);
+        ASSERT_TRUE(result.note);
+        EXPECT_TRUE(result.note->startsWith(QString::fromUtf8(c.words) + " could not be read"))
+            << result.note->toStdString();
+        EXPECT_TRUE(QCoro::waitFor(library->quickSearch(sentence, 8)).isEmpty());
+        EXPECT_TRUE(QCoro::waitFor(library->itemsAtPaths(
+                                       { f.home.path(QStringLiteral("Downloads/report.pdf")) }, sentence))
+                        .isEmpty());
+        // The success path: the sentence without the word lists what the rules read.
+        const SearchResult kept = QCoro::waitFor(library->search(QString::fromUtf8(c.without)));
+        QStringList listed = names(kept.items);
+        listed.sort();
+        QStringList expected = c.listed;
+        expected.sort();
+        EXPECT_EQ(listed, expected) << c.without;
+    }
+    EXPECT_EQ(
+        QCoro::waitFor(library->search(QStringLiteral("pdfs not in Downloads"))).note,
+        QStringLiteral("The word “not” could not be read, so nothing is listed: this search cannot leave "
+                       "files out. Take it out and search again."));
+}
+
 TEST(LibraryService, Searches)
 {
     Fixture f;
