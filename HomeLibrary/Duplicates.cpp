@@ -236,25 +236,28 @@ void Duplicates::loadCache()
 {
     if (!m_cacheFile)
         return;
-    if (m_loaded.withLock([](bool &loaded) { return std::exchange(loaded, true); }))
+    if (m_loaded.withLock([](const bool &loaded) { return loaded; }))
         return;
-    // Opened without waiting: a FIFO at its name is set aside, never waited on.
+    // Opened without waiting: a FIFO at its name is set aside, never waited on. A cache that cannot be
+    // read now is tried again at the next scan, and nothing is written over it until then.
     const Expected<QByteArray, json::FileError> bytes = json::readKeptFile(*m_cacheFile, 256 * 1024 * 1024);
-    if (!bytes)
+    if (!bytes && !json::nameIsFree(bytes.error()))
         return;
-    const std::optional<QHash<QString, Fingerprint>> decoded = decodeFingerprints(*bytes);
-    if (!decoded)
-        return;
-    m_fingerprints.withLock([&](QHash<QString, Fingerprint> &all) {
-        for (auto it = decoded->cbegin(); it != decoded->cend(); ++it)
-            if (!all.contains(it.key()))
-                all.insert(it.key(), it.value());
-    });
+    const std::optional<QHash<QString, Fingerprint>> decoded
+        = bytes ? decodeFingerprints(*bytes) : std::optional<QHash<QString, Fingerprint>>();
+    if (decoded)
+        m_fingerprints.withLock([&](QHash<QString, Fingerprint> &all) {
+            for (auto it = decoded->cbegin(); it != decoded->cend(); ++it)
+                if (!all.contains(it.key()))
+                    all.insert(it.key(), it.value());
+        });
+    m_loaded.withLock([](bool &loaded) { loaded = true; });
 }
 
 void Duplicates::saveCache()
 {
-    if (!m_cacheFile)
+    // Only over a cache that was read (or found missing): one that could not be read keeps what it holds.
+    if (!m_cacheFile || !m_loaded.withLock([](const bool &loaded) { return loaded; }))
         return;
     QHash<QString, Fingerprint> copy
         = m_fingerprints.withLock([](const QHash<QString, Fingerprint> &all) { return all; });

@@ -64,14 +64,16 @@ public:
 
     std::optional<Fingerprint> cachedFingerprint(const QString &path) const;
     void storeHash(const Record &record, HashMode mode, const QByteArray &digest);
-    // Writes the cache, leaving out the entries of files that no longer exist.
+    // Writes the cache, leaving out the entries of files that no longer exist; nothing while the cache
+    // file has not been read (it could not be read for a moment: what it holds is kept).
     void saveCache();
+    // Reads the cache file once it can be read: a failure of the moment is tried again at the next call.
     void loadCache();
 
 private:
     Mutex<QHash<QString, Fingerprint>> m_fingerprints;
     std::optional<QString> m_cacheFile;
-    Mutex<bool> m_loaded { false };
+    Mutex<bool> m_loaded { false }; // the cache file was read or found missing: only then is it written
     int m_hashThreads;
 };
 

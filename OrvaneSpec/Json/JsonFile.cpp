@@ -106,8 +106,10 @@ Expected<QByteArray, FileError> readFileWhole(const QString &path, qint64 sizeLi
         error.notRegular = true;
         return unexpected(error);
     }
+    FileError tooLarge { path, QStringLiteral("it is larger than %1 bytes").arg(sizeLimit) };
+    tooLarge.tooLarge = true;
     if (st.st_size > sizeLimit)
-        return unexpected(FileError { path, QStringLiteral("it is larger than %1 bytes").arg(sizeLimit) });
+        return unexpected(tooLarge);
     // Read to the end, never past the limit: the file may grow while it is read.
     QByteArray bytes;
     bytes.reserve(qsizetype(st.st_size));
@@ -121,8 +123,7 @@ Expected<QByteArray, FileError> readFileWhole(const QString &path, qint64 sizeLi
         if (got == 0)
             break;
         if (bytes.size() + got > sizeLimit)
-            return unexpected(
-                FileError { path, QStringLiteral("it is larger than %1 bytes").arg(sizeLimit) });
+            return unexpected(tooLarge);
         bytes.append(chunk, qsizetype(got));
     }
     return bytes;

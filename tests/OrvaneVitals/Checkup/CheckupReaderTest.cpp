@@ -3,6 +3,7 @@
 #include "OrvaneSpec/Concurrency/ManualClock.h"
 #include "OrvaneSpec/Library/Formats.h"
 #include "OrvaneVitals/Checkup/CheckupWords.h"
+#include "tests/Support/DescriptorsUsedUp.h"
 #include "tests/Support/HomeBuilder.h"
 #include "tests/Support/PlatformFakes.h"
 
@@ -174,6 +175,30 @@ TEST(CheckupHistory, AFifoAtTheHistoryIsSetAsideAndRecordingGoesOn)
         = QDir(home.path(checkupReaderText("support/Health")))
               .entryList({ checkupReaderText("checkups (damaged *).json") }, QDir::System);
     EXPECT_EQ(aside.size(), 1) << "the FIFO is kept beside the new history";
+}
+
+// With the descriptors used up, a valid history was set aside as damaged and a new one started: now it
+// stays byte for byte, and the score of that moment is not kept.
+TEST(CheckupHistory, AHistoryThatCannotBeReadNowStaysAsItIs)
+{
+    HomeBuilder home;
+    const QString file = home.path(checkupReaderText("support/Health/checkups.json"));
+    CheckupReader::record(scored(start, 90), file);
+    QFile before(file);
+    ASSERT_TRUE(before.open(QIODevice::ReadOnly));
+    const QByteArray kept = before.readAll();
+    before.close();
+    {
+        const orvane::testing::DescriptorsUsedUp usedUp;
+        ASSERT_TRUE(usedUp.full());
+        CheckupReader::record(scored(start.addDays(1), 70), file);
+    }
+    QFile after(file);
+    ASSERT_TRUE(after.open(QIODevice::ReadOnly));
+    EXPECT_EQ(after.readAll(), kept);
+    EXPECT_EQ(QDir(home.path(checkupReaderText("support/Health")))
+                  .entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+              QStringList { checkupReaderText("checkups.json") });
 }
 
 TEST(CheckupReader, SandboxUsesItsOwnFoldersAndReadsNothingOfTheMachine)
