@@ -83,7 +83,7 @@ QList<FileMenuEntry> fileMenuEntries(const FileMenuInput &input, const FileComma
     };
 
     if (input.hasPreview)
-        add(Kind::quickLook, QStringLiteral("Quick Look"), QStringLiteral("eye"), existing);
+        add(Kind::quickLook, words::preview.toString(), QStringLiteral("eye"), existing);
     if (input.hasOpen || commands.open)
         add(Kind::open,
             one ? QStringLiteral("Open")
@@ -102,7 +102,7 @@ QList<FileMenuEntry> fileMenuEntries(const FileMenuInput &input, const FileComma
         QStringLiteral("link"), existing);
     if (!textFiles.isEmpty() && commands.copyText)
         add(Kind::copyText, QStringLiteral("Copy Text"), QStringLiteral("text.viewfinder"), textFiles);
-    if (!commands.fence)
+    if (!commands.fence && commands.share)
         add(Kind::share, QStringLiteral("Share…"), QStringLiteral("square.and.arrow.up"), existing);
 
     if (single && input.facts.first().isPlainFolder

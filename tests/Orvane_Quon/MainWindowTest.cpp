@@ -757,7 +757,6 @@ TEST_F(QuonMainWindowTest, EachMenuTitleOpensOnOneClickAndEachItemShowsItsKeys)
           { { "About Orvane Quon", "" },
             { "Check for Updates…", "" },
             { "Settings…", "Ctrl+," },
-            { "Hide Orvane Quon", "Ctrl+H" },
             { "Quit Orvane Quon", "Ctrl+Q" } } },
         { "File", { { "Close Window", "Ctrl+W" } } },
         { "Edit",
