@@ -1,6 +1,7 @@
 #include "OrvaneSpec/Json/JsonFile.h"
 
 #include "OrvaneSpec/Json/DamagedFile.h"
+#include "tests/Support/FifoWatch.h"
 
 #include <QDir>
 #include <QFile>
@@ -129,7 +130,9 @@ TEST(JsonFile, OnlyARegularFileIsReadAndNothingWaits)
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("settings.json"));
         ASSERT_TRUE(kind.make(path)) << kind.what;
+        const orvane::test::FifoWatch watch({ path });
         const auto read = json::readFileWhole(path);
+        EXPECT_FALSE(watch.released()) << kind.what << " was opened waiting for a writer";
         ASSERT_FALSE(read.hasValue()) << kind.what;
         EXPECT_FALSE(read.error().missing) << kind.what;
         EXPECT_FALSE(read.error().writing) << kind.what;
