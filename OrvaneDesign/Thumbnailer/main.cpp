@@ -37,10 +37,10 @@
 // with --fonts, 4 when there is no picture this time (a read error, memory, the file written meanwhile:
 // asked again later, never remembered in the cache); plus 256 when the helper ends after this answer) and
 // the PNG's length, then the PNG. A file is remembered as without a picture (the cache's fail folder) only
-// for a 2, which the readers' own report of data they cannot read or a format none reads gives. The
-// processor-time limit is a picture's for each request, within a limit for the helper's whole life; the
-// helper ends after that life, after 500 pictures, at the end of its input, or when no request came for
-// 30 seconds. Without --fonts it starts no graphical application: no platform plugin, no fonts.
+// for a 2: a reader found data it cannot read, or a format no reader reads. The processor-time limit is a
+// picture's for each request, within a limit for the helper's whole life; the helper ends after that life,
+// after 500 pictures, at the end of its input, or when no request came for 30 seconds. Without --fonts it
+// starts no graphical application: no platform plugin, no fonts.
 #include "OrvaneCore/FileReading.h"
 #include "OrvaneDesign/Thumbnailer/DocumentText.h"
 #include "OrvaneDesign/Thumbnailer/FactsReading.h"
@@ -115,12 +115,10 @@ void limitResources(rlim_t seconds, rlim_t hardSeconds = 0)
 // has no page to draw) rather than a document that could not be read or drawn this time.
 QImage pdfPage(QFile &file, int side, bool &lasting)
 {
-    lasting = false;
     errno = 0;
     std::unique_ptr<Poppler::Document> document = Poppler::Document::load(&file);
-    if (file.error() != QFileDevice::NoError || errno == ENOMEM)
-        return {};
-    lasting = true;
+    // A document that could not be read, or not with the memory there was, says nothing of the file.
+    lasting = document || (file.error() == QFileDevice::NoError && errno != ENOMEM);
     if (!document || document->isLocked() || document->numPages() < 1)
         return {};
     std::unique_ptr<Poppler::Page> page = document->page(0);
