@@ -171,13 +171,18 @@ QStringList execWords(const QString &exec)
     return words;
 }
 
-std::optional<QHash<QString, QString>> desktopEntryKeys(QByteArrayView text)
+std::optional<QHash<QString, QString>> keyFileGroup(QByteArrayView text, const QString &group)
 {
     const auto groups = keyGroups(text);
-    const auto entry = groups.constFind(QStringLiteral("Desktop Entry"));
-    if (entry == groups.cend())
+    const auto found = groups.constFind(group);
+    if (found == groups.cend())
         return std::nullopt;
-    return *entry;
+    return *found;
+}
+
+std::optional<QHash<QString, QString>> desktopEntryKeys(QByteArrayView text)
+{
+    return keyFileGroup(text, QStringLiteral("Desktop Entry"));
 }
 
 DesktopSession DesktopSession::current()

@@ -64,8 +64,11 @@ struct DesktopSession {
 // only the key itself.
 QStringList localisedKeys(const QString &key, const QString &messagesLocale);
 
-// The keys of a desktop file's "[Desktop Entry]" group with their values as written (the first of a
+// The keys of the group `group` of a file in the desktop entry form ("[group]" lines, then "key=value"
+// lines; an internet shortcut's "[InternetShortcut]" too) with their values as written (the first of a
 // repeated key wins); none when the text has no such group.
+std::optional<QHash<QString, QString>> keyFileGroup(QByteArrayView text, const QString &group);
+// The same for a desktop file's "[Desktop Entry]" group.
 std::optional<QHash<QString, QString>> desktopEntryKeys(QByteArrayView text);
 // A string value with its escapes (\s, \n, \t, \r, \\) undone.
 QString unescapeDesktopValue(const QString &raw);

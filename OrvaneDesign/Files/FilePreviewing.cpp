@@ -5,6 +5,7 @@
 #include "OrvaneSpec/Concurrency/Offload.h"
 #include "Platform/ContentTypes.h"
 #include "Platform/FileSystem.h"
+#include "Platform/LinkFiles.h"
 #include "Platform/Paths.h"
 
 #include <QCoreApplication>
@@ -29,6 +30,9 @@ PreviewKind previewKindOf(const QUrl &file)
         return PreviewKind::picture;
     if (localMedia::isPlayable(file))
         return PreviewKind::media;
+    if (platform::linkFileOf(platform::itemName(path)) != platform::LinkFile::none
+        && !type.conformsTo(QStringLiteral("com.apple.application")))
+        return PreviewKind::link;
     if (type.conformsTo(QStringLiteral("public.text")) && !type.conformsTo(QStringLiteral("public.rtf")))
         return PreviewKind::text;
     return PreviewKind::about;
@@ -43,6 +47,8 @@ QString previewKindName(PreviewKind kind)
         return QStringLiteral("text");
     case PreviewKind::media:
         return QStringLiteral("media");
+    case PreviewKind::link:
+        return QStringLiteral("link");
     case PreviewKind::about:
         break;
     }

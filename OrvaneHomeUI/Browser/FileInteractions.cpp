@@ -56,10 +56,7 @@ SelectionBarWords SelectionBarWords::make(const QList<FileItem> &chosen,
     const qsizetype count = chosen.size();
     const QString noun = HomeRequests::noun(chosen, count);
     words.countLine = design::OrvaneFormat::count(count, locale) + u' ' + noun;
-    quint64 bytes = 0;
-    for (const FileItem &item : chosen)
-        bytes += quint64(item.shownSize());
-    words.sizeLine = design::OrvaneFormat::bytes(bytes, locale);
+    words.sizeLine = design::OrvaneFormat::bytes(FileItem::shownTotal(chosen), locale);
     const qsizetype outside = filesOutsideReach(chosen, reach).size();
     if (outside == 0) {
         if (asksOrvane) {

@@ -9,6 +9,7 @@
 #include "OrvaneQuonLive/Opener/Opener.h"
 #include "OrvaneQuonLive/Sandbox/RealHomes.h"
 #include "OrvaneQuonLive/Sandbox/Sandboxes.h"
+#include "OrvaneQuonLive/StandIn/StandInActivity.h"
 #include "OrvaneQuonLive/StandIn/StandInApps.h"
 #include "OrvaneQuonLive/StandIn/StandInLiveProcesses.h"
 #include "OrvaneQuonLive/StandIn/StandInMac.h"
@@ -262,12 +263,14 @@ void makeHealth(Making &m)
     if (quon.isSandbox)
         m.standInMac = std::make_shared<StandInMac>(
             quon.home, RecordFile(m.support.filePath(QStringLiteral("stand-in-mac.json"))), false);
+    std::shared_ptr<StandInVitals> standInVitals;
     if (quon.isSandbox && !options.realReadingsOnSandbox) {
         auto vitalsTable = std::make_shared<StandInProcesses>(
             StandInProcesses::Scene::busy,
             RecordFile(m.support.filePath(QStringLiteral("stand-in-processes.json"))));
-        quon.vitals = std::make_shared<StandInVitals>(vitalsTable, record,
-                                                      [mac = m.standInMac] { return isKeptAwake(mac); });
+        standInVitals = std::make_shared<StandInVitals>(vitalsTable, record,
+                                                        [mac = m.standInMac] { return isKeptAwake(mac); });
+        quon.vitals = standInVitals;
     } else {
         quon.vitals = sampler;
     }
@@ -283,6 +286,10 @@ void makeHealth(Making &m)
         m.machine, *m.clock, quon.isSandbox ? std::optional(options.standInProcesses) : std::nullopt,
         options.realReadingsOnSandbox ? vitals::ActivityReader::SandboxRows::everyProcess
                                       : vitals::ActivityReader::SandboxRows::ownTree);
+    // The made-up computer's memory is the one its Overview shows: the activity's totals tell the same.
+    if (standInVitals)
+        quon.activity = std::make_shared<StandInActivity>(
+            quon.activity, [standInVitals] { return standInVitals->memory(); });
 }
 
 // The desktop: the real one, or in a sandbox the stand-in and nothing real behind it; the opener over it.

@@ -91,6 +91,7 @@ Expected<QByteArray, FileError> readFileWhole(const QString &path, qint64 sizeLi
     FileError error { path, bytes.error().reason() };
     error.missing = bytes.error().kind == FileReadFailure::Kind::missing;
     error.notRegular = bytes.error().kind == FileReadFailure::Kind::notRegular;
+    error.tooLarge = bytes.error().kind == FileReadFailure::Kind::tooLarge;
     return unexpected(error);
 }
 

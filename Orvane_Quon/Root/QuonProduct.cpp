@@ -89,7 +89,7 @@ QuonProduct::QuonProduct(live::OrvaneQuon quon, std::unique_ptr<SettingsStore> s
     makeHomeWindow();
     m_storage = std::make_unique<agentui::StorageModel>(*m_live.storage);
     m_storagePage = std::make_unique<agentui::StoragePageState>(
-        *m_storage, QCoreApplication::applicationName(), [] { return QDateTime::currentDateTimeUtc(); });
+        *m_storage, QCoreApplication::applicationName(), Clock::system());
     // The Storage page's requests go to Home's clean-up; its permission links to their settings pane.
     connect(m_storagePage.get(), &agentui::StoragePageState::ask, this, [this] { requestCleanUp(); });
     connect(m_storagePage.get(), &agentui::StoragePageState::openSettings, this,

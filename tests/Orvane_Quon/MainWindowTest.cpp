@@ -34,6 +34,7 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QScopeGuard>
+#include <QScreen>
 #include <QStyleHints>
 #include <QTemporaryDir>
 #include <QTest>
@@ -703,21 +704,39 @@ TEST_F(QuonMainWindowTest, TheBalanceViewOverThePageIsMadeWhenPresented)
     EXPECT_TRUE(QTest::qWaitFor([&] { return made("BalanceView") == 0; }, 5'000));
 }
 
-// A normal launch comes back where the user left the window; a sandbox run neither takes nor replaces
-// that frame.
-TEST_F(QuonMainWindowTest, ANormalLaunchRestoresTheSavedFrameAndASandboxRunLeavesIt)
+// A normal launch comes back where the user left the window, maximised when it was; a sandbox run
+// neither takes nor replaces that placement.
+TEST_F(QuonMainWindowTest, ANormalLaunchBringsBackItsPlacementAndASandboxRunLeavesIt)
 {
     DefaultsSettingsStore store;
-    const QRect saved(200, 150, 1000, 700);
-    ASSERT_TRUE(store.setStrings(frameWords(saved), settingsKey::windowFrame));
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    ASSERT_TRUE(screen);
+    const auto placement = [screen](QRect frame, bool maximised) {
+        return WindowPlacement { screen->name(), screen->geometry(), frame, maximised };
+    };
+    const auto kept = [&store] {
+        return placementsFromWords(store.strings(settingsKey::windowFrame).value_or(QStringList {}));
+    };
+    ASSERT_TRUE(store.setStrings(placementWords({ placement(QRect(200, 150, 1000, 700), false) }),
+                                 settingsKey::windowFrame));
+    const QRect moved(300, 200, 1100, 720);
     {
         QuonDelegate normal;
         ASSERT_TRUE(normal.applicationDidFinishLaunching(QuonLaunch {}));
-        EXPECT_EQ(normal.window()->geometry(), saved);
-        normal.window()->setGeometry(QRect(300, 200, 1100, 720));
-        EXPECT_TRUE(QTest::qWaitFor(
-            [&] { return store.strings(settingsKey::windowFrame) == frameWords(QRect(300, 200, 1100, 720)); },
-            20'000)); // the frame is saved after a pause, which a loaded machine stretches
+        EXPECT_EQ(normal.window()->geometry(), QRect(200, 150, 1000, 700));
+        normal.window()->setGeometry(moved);
+        // The frame is kept after a pause, which a loaded machine stretches.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return kept() == QList { placement(moved, false) }; }, 20'000));
+        normal.window()->showMaximized();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return kept() == QList { placement(moved, true) }; }, 20'000))
+            << "the frame to go back to, maximised";
+    }
+    {
+        QuonDelegate again;
+        ASSERT_TRUE(again.applicationDidFinishLaunching(QuonLaunch {}));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return again.window()->visibility() == QWindow::Maximized; }));
+        QTest::qWait(700);
+        EXPECT_EQ(kept(), QList { placement(moved, true) }) << "the frame to go back to stays kept";
     }
     QTemporaryDir sandbox;
     QuonDelegate sandboxed;
@@ -726,8 +745,33 @@ TEST_F(QuonMainWindowTest, ANormalLaunchRestoresTheSavedFrameAndASandboxRunLeave
     ASSERT_TRUE(sandboxed.applicationDidFinishLaunching(launch));
     EXPECT_EQ(sandboxed.window()->size(), QSize(1320, 880));
     sandboxed.window()->setGeometry(QRect(10, 10, 900, 650));
+    sandboxed.window()->showMaximized();
     QTest::qWait(700);
-    EXPECT_EQ(store.strings(settingsKey::windowFrame), frameWords(QRect(300, 200, 1100, 720)));
+    EXPECT_EQ(kept(), QList { placement(moved, true) });
+}
+
+// A frame kept for another screen, or in the earlier form that named none (an offscreen run's 796 × 796
+// among them), is not brought back: the window opens at its own size.
+TEST_F(QuonMainWindowTest, AFrameKeptForAnotherScreenIsNotBroughtBack)
+{
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    ASSERT_TRUE(screen);
+    const QRect unseen(2, 2, 796, 796);
+    const std::pair<const char *, QStringList> cases[] = {
+        { "another screen of the name",
+          placementWords({ { screen->name(), QRect(0, 0, 800, 800), unseen, false } }) },
+        { "another screen",
+          placementWords({ { QStringLiteral("elsewhere"), screen->geometry(), unseen, true } }) },
+        { "no screen named", { "2", "2", "796", "796" } },
+    };
+    for (const auto &[name, words] : cases) {
+        DefaultsSettingsStore store;
+        ASSERT_TRUE(store.setStrings(words, settingsKey::windowFrame));
+        QuonDelegate normal;
+        ASSERT_TRUE(normal.applicationDidFinishLaunching(QuonLaunch {}));
+        EXPECT_EQ(normal.window()->size(), QSize(1320, 880)) << name;
+        EXPECT_NE(normal.window()->visibility(), QWindow::Maximized) << name;
+    }
 }
 
 TEST_F(QuonMainWindowTest, NeverSmallerThanTheMinimum)

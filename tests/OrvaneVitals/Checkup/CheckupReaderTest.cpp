@@ -3,6 +3,7 @@
 #include "OrvaneSpec/Concurrency/ManualClock.h"
 #include "OrvaneSpec/Library/Formats.h"
 #include "OrvaneVitals/Checkup/CheckupWords.h"
+#include "tests/Support/DescriptorsUsedUp.h"
 #include "tests/Support/FifoWatch.h"
 #include "tests/Support/HomeBuilder.h"
 #include "tests/Support/PlatformFakes.h"
@@ -177,6 +178,30 @@ TEST(CheckupHistory, AFifoAtTheHistoryIsSetAsideAndRecordingGoesOn)
     EXPECT_EQ(aside.size(), 1) << "the FIFO is kept beside the new history";
 }
 
+// With the descriptors used up, a valid history was set aside as damaged and a new one started: now it
+// stays byte for byte, and the score of that moment is not kept.
+TEST(CheckupHistory, AHistoryThatCannotBeReadNowStaysAsItIs)
+{
+    HomeBuilder home;
+    const QString file = home.path(checkupReaderText("support/Health/checkups.json"));
+    CheckupReader::record(scored(start, 90), file);
+    QFile before(file);
+    ASSERT_TRUE(before.open(QIODevice::ReadOnly));
+    const QByteArray kept = before.readAll();
+    before.close();
+    {
+        const orvane::testing::DescriptorsUsedUp usedUp;
+        ASSERT_TRUE(usedUp.full());
+        CheckupReader::record(scored(start.addDays(1), 70), file);
+    }
+    QFile after(file);
+    ASSERT_TRUE(after.open(QIODevice::ReadOnly));
+    EXPECT_EQ(after.readAll(), kept);
+    EXPECT_EQ(QDir(home.path(checkupReaderText("support/Health")))
+                  .entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+              QStringList { checkupReaderText("checkups.json") });
+}
+
 TEST(CheckupReader, SandboxUsesItsOwnFoldersAndReadsNothingOfTheMachine)
 {
     HomeBuilder home;
@@ -211,11 +236,13 @@ TEST(CheckupReader, SandboxUsesItsOwnFoldersAndReadsNothingOfTheMachine)
     const MacCheckup checkup = QCoro::waitFor(reader.checkup(snapshot));
     EXPECT_EQ(programs->runs, 0);
     const CheckupSection energy = *checkup.section(CheckupArea::energy);
-    // The machine's holders were removed, and a sandbox has none of its own to read.
-    EXPECT_EQ(energy.verdict, checkupReaderText("This computer cannot say what keeps it awake."));
-    ASSERT_EQ(energy.readings.size(), 2);
+    // The holders are the snapshot's, as the Sleep card shows them: a sandbox's snapshot comes from its
+    // own made-up computer.
+    EXPECT_EQ(energy.verdict, checkupReaderText("An app is keeping the computer awake."));
+    ASSERT_EQ(energy.readings.size(), 3);
     EXPECT_EQ(energy.readings.front().id, checkupReaderText("awake"));
-    EXPECT_EQ(energy.readings.front().value, checkupReaderText("Not readable"));
+    EXPECT_EQ(energy.readings.front().value, checkupReaderText("Player"));
+    EXPECT_EQ(energy.readings.at(1).id, checkupReaderText("sleep"));
     EXPECT_EQ(energy.readings.back().id, checkupReaderText("wake"));
     EXPECT_EQ(checkup.section(CheckupArea::network)->verdict, checkupReaderText("Not on Wi-Fi."));
     EXPECT_EQ(checkup.section(CheckupArea::stability)->readings.front().value, checkupReaderText("1"));
@@ -420,7 +447,24 @@ TEST(CheckupWords, Texts)
               checkupReaderText("1 background item"));
     EXPECT_EQ(W::adapterText(96.5), checkupReaderText("96.5 W adapter"));
     EXPECT_EQ(W::lastPathComponent(checkupReaderText("/a/b/")), checkupReaderText("b"));
-    EXPECT_EQ(W::bytes(0, W::ByteStyle::memory), checkupReaderText("0 bytes"));
+    const QLocale english(checkupReaderText("en_US"));
+    const QLocale german(checkupReaderText("de_DE"));
+    const struct {
+        quint64 count;
+        W::ByteStyle style;
+        const QLocale &locale;
+        const char *text;
+    } bytes[] = {
+        { 0, W::ByteStyle::memory, english, "0 bytes" },
+        { 0, W::ByteStyle::memory, german, "0\u00A0Byte" },
+        { 80'280'000'000, W::ByteStyle::file, english, "80.28 GB" },
+        { 80'280'000'000, W::ByteStyle::file, german, "80,28\u00A0GB" },
+        { 1ULL << 30, W::ByteStyle::memory, german, "1\u00A0GB" },
+        { 1'536, W::ByteStyle::memory, german, "2\u00A0kB" },
+        { 1'536'000, W::ByteStyle::file, german, "1,5\u00A0MB" },
+    };
+    for (const auto &row : bytes)
+        EXPECT_EQ(W::bytes(row.count, row.style, row.locale), QString::fromUtf8(row.text)) << row.text;
     EXPECT_EQ(Temperature::words(38.4, QLocale(checkupReaderText("de_DE"))), checkupReaderText("38\u00b0C"));
     EXPECT_EQ(Temperature::words(37.8, QLocale(checkupReaderText("en_US"))), checkupReaderText("100\u00b0F"));
     EXPECT_EQ(RelativeDate::ago(start.addDays(-2), start, QLocale(checkupReaderText("de_DE"))),
