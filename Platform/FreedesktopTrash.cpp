@@ -1,5 +1,6 @@
 #include "Platform/FreedesktopTrash.h"
 
+#include "OrvaneCore/FileReading.h"
 #include "Platform/FileDescriptor.h"
 #include "Platform/FileSystem.h"
 #include "Platform/FileTree.h"
@@ -83,21 +84,16 @@ QString currentPathOf(const Folder &folder, const QString &fallback)
     return folder.currentPath().value_or(fallback);
 }
 
-// The whole of a small regular file of the folder, not through a link; nothing when it cannot be read.
+// The whole of a small regular file of the folder, not through a link, opened without waiting (a FIFO put
+// among the info files never holds the reader); nothing when it cannot be read.
 std::optional<QByteArray> readSmallFile(const Folder &folder, const QByteArray &name)
 {
-    const FileDescriptor descriptor(
-        ::openat(folder.descriptor(), name.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
-    if (!descriptor)
+    Expected<QByteArray, FileReadFailure> text
+        = readWholeFile(folder.descriptor(), name.constData(),
+                        { .links = FileToRead::Links::refuse, .sizeLimit = 1'000'000 });
+    if (!text)
         return std::nullopt;
-    QByteArray text;
-    char buffer[4096];
-    ssize_t count = 0;
-    while ((count = ::read(descriptor.get(), buffer, sizeof buffer)) > 0 && text.size() < 1'000'000)
-        text.append(buffer, count);
-    if (count < 0)
-        return std::nullopt;
-    return text;
+    return std::move(text).value();
 }
 
 QByteArray infoName(const QByteArray &name)
