@@ -77,6 +77,7 @@ public:
     struct Done {
         UndoStep undo;
         TakeBack takeBack;
+        std::optional<QString> placedAt; // where the item was put, when not where the step named
     };
 
     struct Ran {
@@ -103,7 +104,9 @@ public:
                            const FileMoves &moves = FileMoves::standard(),
                            const platform::FreedesktopTrash &desktop
                            = platform::FreedesktopTrash::ofThisUser());
-    // One action; `verb` (such as "move report.pdf to Documents") names it in a refusal.
+    // One action; `verb` (such as "move report.pdf to Documents") names it in a refusal. A copy takes
+    // the first free name ("name", "name 2", …) in the target folder as it was opened, and is refused
+    // while the holding folder, where its undo would set it aside, no longer leads to the run's.
     static MoveResult<Done> perform(const FileStep::Action &action, const QString &verb, const PathDoor &door,
                                     const QString &holding, const TrashBin &bin, const FileMoves &moves);
     // The folder of the item at `path` (whose folder the plan resolved to its real path), opened without

@@ -163,8 +163,6 @@ struct Tally {
 
 } // namespace writeRace
 
-using namespace writeRace;
-
 TEST(WriteRaceTest, AMoveToAnotherFileSystemLosesNoWriteMadeBeforeTheFileWent)
 {
     ChangeHome h;
@@ -180,15 +178,16 @@ TEST(WriteRaceTest, AMoveToAnotherFileSystemLosesNoWriteMadeBeforeTheFileWent)
     const ToolCall call { "move_files",
                           { { "paths", JSONValue(JSONValue::Array { JSONValue("Documents/data.txt") }) },
                             { "to_folder", "Desktop" } } };
-    Tally tally;
+    writeRace::Tally tally;
     for (int round = 0; round < rounds(); ++round) {
         QFile::remove(copyPath);
         QFile::remove(h.path("Documents/data.txt"));
-        h.home.file("Documents/data.txt", version(0));
+        h.home.file("Documents/data.txt", writeRace::version(0));
         ASSERT_TRUE(h.home.ok());
+        using writeRace::Writing;
         const Writing writing
             = std::array { Writing::none, Writing::afterTheCheck, Writing::bursts }[round % 3];
-        Rewriter writer(h.path("Documents"), writing, unsigned(round));
+        writeRace::Rewriter writer(h.path("Documents"), writing, unsigned(round));
         ASSERT_TRUE(writer.ok());
         FileMoves moves = FileMoves::standard();
         const auto standardAt = moves.renameAt;
@@ -209,11 +208,11 @@ TEST(WriteRaceTest, AMoveToAnotherFileSystemLosesNoWriteMadeBeforeTheFileWent)
         if (ran) {
             ++tally.moved;
             tally.quietMoved += writing == Writing::none ? 1 : 0;
-            const int copied = versionOf(copy);
+            const int copied = writeRace::versionOf(copy);
             tally.lost += copied < writer.knownBeforeItWent() || source != "<missing>" ? 1 : 0;
         } else {
             const bool named = ran.error().message.contains("data.txt changed while it was being moved");
-            const bool left = versionOf(source) == writer.written() && copy == "<missing>"
+            const bool left = writeRace::versionOf(source) == writer.written() && copy == "<missing>"
                 && QDir(other->path("Desktop"))
                        .isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
             tally.wrong += named && left ? 0 : 1;
