@@ -111,6 +111,29 @@ TEST(FileStepsTest, TargetsNumberTakenNamesAndClashesWithinOneBatch)
                              "Choose another folder." }));
 }
 
+// A name the plan found free, taken by another program before the copy runs: the copy takes the next free
+// name in the folder it was made in, and its change and its undo name that one.
+TEST(FileStepsTest, ACopyTakesItsFreeNameInTheFolderItIsMadeIn)
+{
+    ChangeHome h;
+    h.home.file("Desktop/c.txt", QByteArray("desktop"));
+    ASSERT_TRUE(h.home.ok());
+    const QList<FileStep> steps { { FileStep::Copy { h.path("Desktop/c.txt"), h.path("Documents/c.txt") },
+                                    Change::Kind::copied, "Copy c.txt to Documents",
+                                    "Copied c.txt to Documents", std::nullopt } };
+    h.home.file("Documents/c.txt", QByteArray("taken"));
+    ASSERT_TRUE(h.home.ok());
+    const auto ran = FileSteps::run(steps, h.context);
+    ASSERT_TRUE(ran) << ran.error().message.toStdString();
+    EXPECT_EQ(ChangeHome::read(h.path("Documents/c.txt")), "taken");
+    EXPECT_EQ(ChangeHome::read(h.path("Documents/c 2.txt")), "desktop");
+    ASSERT_EQ(ran->changes.size(), 1);
+    EXPECT_EQ(ran->changes[0].path, h.path("Documents/c 2.txt"));
+    ASSERT_EQ(ran->undo.size(), 1);
+    EXPECT_EQ(std::get<undo::Move>(ran->undo[0]).from, h.path("Documents/c 2.txt"));
+    EXPECT_TRUE(std::get<undo::Move>(ran->undo[0]).to.endsWith("/c 2.txt"));
+}
+
 TEST(FileStepsTest, SourcesDropRepeatsAndRefuseAnItemInsideAnother)
 {
     ChangeHome h;

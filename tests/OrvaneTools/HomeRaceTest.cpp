@@ -232,3 +232,116 @@ TEST(HomeRaceTest, NothingReachesAnOutsideFolderWhenTheHomeIsSwappedForALink)
                     tally.misplaced, tally.untrue, tally.refusedUnswapped);
     }
 }
+
+namespace homeRace {
+
+// A folder swapped for a link to a folder elsewhere for as long as this lives, as another program
+// swapping it would leave it for a moment.
+class Swapped {
+public:
+    Swapped(const QString &path, const QString &target)
+        : m_item(QFile::encodeName(path))
+        , m_aside(m_item + ".aside")
+    {
+        m_done = ::rename(m_item.constData(), m_aside.constData()) == 0
+            && ::symlink(QFile::encodeName(target).constData(), m_item.constData()) == 0;
+    }
+    ~Swapped()
+    {
+        ::unlink(m_item.constData());
+        ::rename(m_aside.constData(), m_item.constData());
+    }
+    Swapped(const Swapped &) = delete;
+    Swapped &operator=(const Swapped &) = delete;
+
+    bool done() const { return m_done; }
+
+private:
+    QByteArray m_item;
+    QByteArray m_aside;
+    bool m_done = false;
+};
+
+} // namespace homeRace
+
+// The moments the race above meets by chance, made to happen: the home folder (or the holding folder)
+// is a link to the outside folder from a point on. Nothing is trashed or copied into the outside folder,
+// an undo says that a folder no longer leads where it led and leaves everything as it was, and once the
+// folder is back the same undo puts it back.
+TEST(HomeRaceTest, AFolderOfTheRunSwappedForALinkSendsNothingElsewhereAndUndoSaysSo)
+{
+    using homeRace::SwappedHome;
+    struct Case {
+        const char *name;
+        int race; // of races(): the call whose undo is made with the home swapped
+        std::function<void(SwappedHome &, const ToolContext &)> swappedAct; // none: the undo is the act
+    };
+    const QList<Case> cases {
+        // The item's folder opened before the swap, the Trash looked for after it.
+        { "trash_items, its Trash found after the swap", 0,
+          [](SwappedHome &home, const ToolContext &context) {
+              auto documents = platform::openFolderRefusingLinks(home.h.path("Documents"));
+              ASSERT_TRUE(std::holds_alternative<platform::FolderRef>(documents));
+              const Spot item { std::get<platform::FolderRef>(documents), "file.txt",
+                                home.h.path("Documents/file.txt") };
+              const homeRace::Swapped swapped(home.h.home.root(), home.outside());
+              ASSERT_TRUE(swapped.done());
+              const TrashBin bin { Scope::MacTrash {}, home.desktop, context.scope.trashTarget };
+              const auto trashed = bin.trash(item, FileMoves::standard());
+              ASSERT_FALSE(trashed);
+              EXPECT_EQ(
+                  moveFailure(trashed.error(), "trash file.txt").message,
+                  "The Trash no longer leads to the folder it led to when this run began (a link or another "
+                  "folder took its place), so nothing was done there. Ask again once it is back.");
+          } },
+        // The holding folder, where the copy's undo would set the copy aside, swapped before the copy.
+        { "copy_files, the holding folder swapped", 1,
+          [](SwappedHome &home, const ToolContext &context) {
+              const homeRace::Swapped swapped(home.h.path("Holding"), home.outside() + "/Holding");
+              ASSERT_TRUE(swapped.done());
+              const auto batch = homeRace::races()[1].batch(homeRace::races()[1].call, context);
+              ASSERT_TRUE(batch) << batch.error().message.toStdString();
+              const auto ran = FileSteps::run(batch->steps, context, FileMoves::standard(), home.desktop);
+              ASSERT_FALSE(ran);
+              EXPECT_TRUE(ran.error().message.startsWith(
+                  "The holding folder no longer leads to the folder it led to when this run began"))
+                  << ran.error().message.toStdString();
+              EXPECT_FALSE(QFileInfo::exists(home.h.path("Documents/c.txt")));
+          } },
+        { "the undo of trash_items", 0, {} },
+        { "the undo of copy_files", 1, {} },
+    };
+    for (const Case &each : cases) {
+        SCOPED_TRACE(each.name);
+        SwappedHome home;
+        ASSERT_TRUE(home.h.home.ok() && home.elsewhere.ok());
+        home.resetHome();
+        ToolContext context = home.h.context;
+        context.scope = withRootTargets(home.h.scope, home.desktop);
+        if (each.swappedAct) {
+            each.swappedAct(home, context);
+            EXPECT_TRUE(home.outsideUntouched());
+            EXPECT_EQ(ChangeHome::read(home.h.path("Documents/file.txt")), "inside");
+            continue;
+        }
+        const homeRace::Race &race = homeRace::races()[each.race];
+        const auto batch = race.batch(race.call, context);
+        ASSERT_TRUE(batch) << batch.error().message.toStdString();
+        const auto ran = FileSteps::run(batch->steps, context, FileMoves::standard(), home.desktop);
+        ASSERT_TRUE(ran) << ran.error().message.toStdString();
+        const FileUndo undo(FileMoves::standard(), home.desktop);
+        {
+            const homeRace::Swapped swapped(home.h.home.root(), home.outside());
+            ASSERT_TRUE(swapped.done());
+            const UndoReport report = undo.replayAll(ran->undo, PathDoor(context.scope));
+            EXPECT_FALSE(report.isComplete());
+            EXPECT_TRUE(homeRace::namesTheSwap(report.failures.join(u' ')))
+                << report.failures.join(u' ').toStdString();
+        }
+        EXPECT_TRUE(home.outsideUntouched());
+        EXPECT_TRUE(race.changed(home));
+        const UndoReport again = undo.replayAll(ran->undo, PathDoor(context.scope));
+        EXPECT_TRUE(again.isComplete()) << again.failures.join(u' ').toStdString();
+        EXPECT_TRUE(race.undone(home));
+    }
+}
