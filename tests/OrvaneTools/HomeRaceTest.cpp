@@ -294,6 +294,22 @@ TEST(HomeRaceTest, AFolderOfTheRunSwappedForALinkSendsNothingElsewhereAndUndoSay
                   "The Trash no longer leads to the folder it led to when this run began (a link or another "
                   "folder took its place), so nothing was done there. Ask again once it is back.");
           } },
+        { "trash_items into a stand-in Trash, found after the swap", 0,
+          [](SwappedHome &home, const ToolContext &context) {
+              Scope scope = context.scope;
+              scope.trash = Scope::StandInTrash { QUrl::fromLocalFile(home.h.path("Holding/Trash/")) };
+              scope = withRootTargets(scope, home.desktop);
+              auto documents = platform::openFolderRefusingLinks(home.h.path("Documents"));
+              ASSERT_TRUE(std::holds_alternative<platform::FolderRef>(documents));
+              const Spot item { std::get<platform::FolderRef>(documents), "file.txt",
+                                home.h.path("Documents/file.txt") };
+              const homeRace::Swapped swapped(home.h.home.root(), home.outside());
+              ASSERT_TRUE(swapped.done());
+              const TrashBin bin { scope.trash, home.desktop, scope.trashTarget };
+              const auto trashed = bin.trash(item, FileMoves::standard());
+              ASSERT_FALSE(trashed);
+              EXPECT_EQ(moveFailure(trashed.error(), "trash file.txt"), TrashBin::trashMoved());
+          } },
         // The holding folder, where the copy's undo would set the copy aside, swapped before the copy.
         { "copy_files, the holding folder swapped", 1,
           [](SwappedHome &home, const ToolContext &context) {
