@@ -276,18 +276,22 @@ TEST(HomeRaceTest, AFolderOfTheRunSwappedForALinkSendsNothingElsewhereAndUndoSay
         int race; // of races(): the call whose undo is made with the home swapped
         std::function<void(SwappedHome &, const ToolContext &)> swappedAct; // none: the undo is the act
     };
+    // Documents/file.txt trashed from its folder opened before the swap, the Trash looked for after it.
+    const auto trashAfterTheSwap
+        = [](SwappedHome &home, const Scope &scope) -> MoveResult<platform::TrashedItem> {
+        auto documents = platform::openFolderRefusingLinks(home.h.path("Documents"));
+        if (!std::holds_alternative<platform::FolderRef>(documents))
+            return unexpected(MoveFailure(FileMoves::fileError(std::get<int>(documents), "Documents")));
+        const Spot item { std::get<platform::FolderRef>(documents), "file.txt",
+                          home.h.path("Documents/file.txt") };
+        const homeRace::Swapped swapped(home.h.home.root(), home.outside());
+        EXPECT_TRUE(swapped.done());
+        return TrashBin { scope.trash, home.desktop, scope.trashTarget }.trash(item, FileMoves::standard());
+    };
     const QList<Case> cases {
-        // The item's folder opened before the swap, the Trash looked for after it.
         { "trash_items, its Trash found after the swap", 0,
-          [](SwappedHome &home, const ToolContext &context) {
-              auto documents = platform::openFolderRefusingLinks(home.h.path("Documents"));
-              ASSERT_TRUE(std::holds_alternative<platform::FolderRef>(documents));
-              const Spot item { std::get<platform::FolderRef>(documents), "file.txt",
-                                home.h.path("Documents/file.txt") };
-              const homeRace::Swapped swapped(home.h.home.root(), home.outside());
-              ASSERT_TRUE(swapped.done());
-              const TrashBin bin { Scope::MacTrash {}, home.desktop, context.scope.trashTarget };
-              const auto trashed = bin.trash(item, FileMoves::standard());
+          [&](SwappedHome &home, const ToolContext &context) {
+              const auto trashed = trashAfterTheSwap(home, context.scope);
               ASSERT_FALSE(trashed);
               EXPECT_EQ(
                   moveFailure(trashed.error(), "trash file.txt").message,
@@ -295,18 +299,10 @@ TEST(HomeRaceTest, AFolderOfTheRunSwappedForALinkSendsNothingElsewhereAndUndoSay
                   "folder took its place), so nothing was done there. Ask again once it is back.");
           } },
         { "trash_items into a stand-in Trash, found after the swap", 0,
-          [](SwappedHome &home, const ToolContext &context) {
+          [&](SwappedHome &home, const ToolContext &context) {
               Scope scope = context.scope;
               scope.trash = Scope::StandInTrash { QUrl::fromLocalFile(home.h.path("Holding/Trash/")) };
-              scope = withRootTargets(scope, home.desktop);
-              auto documents = platform::openFolderRefusingLinks(home.h.path("Documents"));
-              ASSERT_TRUE(std::holds_alternative<platform::FolderRef>(documents));
-              const Spot item { std::get<platform::FolderRef>(documents), "file.txt",
-                                home.h.path("Documents/file.txt") };
-              const homeRace::Swapped swapped(home.h.home.root(), home.outside());
-              ASSERT_TRUE(swapped.done());
-              const TrashBin bin { scope.trash, home.desktop, scope.trashTarget };
-              const auto trashed = bin.trash(item, FileMoves::standard());
+              const auto trashed = trashAfterTheSwap(home, withRootTargets(scope, home.desktop));
               ASSERT_FALSE(trashed);
               EXPECT_EQ(moveFailure(trashed.error(), "trash file.txt"), TrashBin::trashMoved());
           } },
