@@ -40,6 +40,9 @@ struct Scope {
     // did not resolve then. Empty when they were not taken. A call whose root no longer leads to its
     // target is refused: the root was swapped for a link or another folder during the run.
     QList<std::optional<RootTarget>> rootTargets;
+    // The folder the home led to when the run's scope was made, taken with the roots' targets; a call
+    // whose home leads elsewhere now names nothing through it.
+    std::optional<RootTarget> homeTarget;
 
     Scope() = default;
     // Without a trash, the tools use the folder "Trash" inside the holding folder.

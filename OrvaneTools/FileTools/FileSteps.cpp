@@ -197,18 +197,14 @@ FileSteps::Result<platform::FolderRef> FileSteps::heldFolder(const QString &path
                                                              const QString &verb)
 {
     const QString folder = platform::lexicalPath(path);
-    auto opened = platform::openFolderRefusingLinks(folder);
-    if (const int *error = std::get_if<int>(&opened)) {
-        if (*error == ELOOP || *error == ENOTDIR)
+    auto held = door.openAllowed(folder);
+    if (!held) {
+        if (held.error().changed)
             return unexpected(
                 ToolFailure { Kind::precondition, folderChanged(verb, door.shownPath(folder)) });
-        return unexpected(fileFailure(platform::SystemError { *error }, verb));
+        return unexpected(fileFailure(platform::SystemError { held.error().error }, verb));
     }
-    platform::FolderRef held = std::get<platform::FolderRef>(std::move(opened));
-    const std::optional<QString> real = held->currentPath();
-    if (!real || *real != folder || !door.isAllowed(*real))
-        return unexpected(ToolFailure { Kind::precondition, folderChanged(verb, door.shownPath(folder)) });
-    return held;
+    return std::move(held).value();
 }
 
 MoveResult<FileSteps::Done> FileSteps::perform(const FileStep::Action &action, const QString &verb,

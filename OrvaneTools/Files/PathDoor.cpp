@@ -99,7 +99,9 @@ PathDoor::PathDoor(const Scope &scope)
     : home(platform::resolvedPath(platform::urlPath(scope.home)))
     , holding(platform::resolvedPath(platform::urlPath(scope.holding)))
     , trash(scope.trash)
+    , m_homeAsNamed(platform::lexicalPath(platform::urlPath(scope.home)))
 {
+    homeMoved = scope.homeTarget && targetOf(home) != scope.homeTarget;
     for (const QUrl &root : scope.roots) {
         const QString real = platform::resolvedPath(platform::urlPath(root));
         roots.append(real);
@@ -114,7 +116,12 @@ PathDoor::PathDoor(const Scope &scope)
         const qsizetype index = roots.size() - 1;
         const std::optional<Scope::RootTarget> taken
             = index < scope.rootTargets.size() ? scope.rootTargets.at(index) : std::nullopt;
-        rootMoved.append(taken && targetOf(real) != taken);
+        const std::optional<Scope::RootTarget> now = targetOf(real);
+        rootMoved.append(taken && now != taken);
+        rootTargets.append(taken ? taken : now);
+        // Where a moved root leads now is not the person's folder: it is shown as the scope names it.
+        if (rootMoved.last())
+            rootLinks.last() = standard;
     }
     for (const QUrl &folder : scope.protectedFolders)
         protectedFolders.append(platform::resolvedPath(platform::urlPath(folder)));
@@ -138,6 +145,36 @@ bool PathDoor::isAllowed(const QString &path) const
     return false;
 }
 
+Expected<platform::FolderRef, PathDoor::NotOpened> PathDoor::openAllowed(const QString &path) const
+{
+    // A folder that was there as the call looked and is not the same one now, by whatever road, changed.
+    const auto refused = [](int error) {
+        const bool changed = error == ELOOP || error == ENOTDIR || error == ENOENT;
+        return unexpected(NotOpened { changed, changed ? 0 : error });
+    };
+    qsizetype best = -1;
+    for (qsizetype i = 0; i < roots.size(); ++i)
+        if (!rootMoved.at(i) && platform::isSameOrInside(path, roots.at(i))
+            && (best < 0 || roots.at(i).size() > roots.at(best).size()))
+            best = i;
+    if (best < 0)
+        return unexpected(NotOpened { true, 0 });
+    auto opened = platform::openFolderRefusingLinks(roots.at(best));
+    if (const int *error = std::get_if<int>(&opened))
+        return refused(*error);
+    const platform::FolderRef root = std::get<platform::FolderRef>(std::move(opened));
+    if (const std::optional<Scope::RootTarget> &target = rootTargets.at(best)) {
+        const std::optional<platform::FileIdentity> identity = root->identity();
+        if (!identity || identity->device != target->device || identity->inode != target->inode)
+            return unexpected(NotOpened { true, 0 });
+    }
+    const QString below = platform::pathInside(path, roots.at(best)).value_or(QString());
+    auto reached = platform::openChain(below.split(u'/', Qt::SkipEmptyParts), root);
+    if (const int *error = std::get_if<int>(&reached))
+        return refused(*error);
+    return std::get<platform::FolderRef>(std::move(reached));
+}
+
 std::optional<ToolFailure> PathDoor::movedRootRefusal(const QString &path) const
 {
     // What another allowed folder holds stays usable, whatever name led to it.
@@ -149,14 +186,66 @@ std::optional<ToolFailure> PathDoor::movedRootRefusal(const QString &path) const
         const bool inside = platform::isSameOrInside(path, roots.at(i))
             || (rootLinks.at(i) && platform::isSameOrInside(path, *rootLinks.at(i)));
         if (inside)
-            return failure(
-                Kind::precondition,
-                shownPath(roots.at(i))
-                    + QStringLiteral(" no longer leads to the folder it led to when this run began "
-                                     "(a link or another folder took its place), so nothing was "
-                                     "done there. Ask again once it is back."));
+            return movedRefusal(roots.at(i));
     }
     return std::nullopt;
+}
+
+ToolFailure PathDoor::movedRefusal(const QString &folder) const
+{
+    const QString shown = shownPath(folder);
+    return failure(
+        Kind::precondition,
+        (folder == home ? QStringLiteral("The home folder") : shown)
+            + QStringLiteral(" no longer leads to the folder it led to when this run began (a link or "
+                             "another folder took its place), so nothing was done there. Ask again "
+                             "once it is back."));
+}
+
+ToolFailure PathDoor::changedRefusal(const QString &path) const
+{
+    return failure(
+        Kind::precondition,
+        shownPath(path)
+            + QStringLiteral(" could not be looked at: a folder on its way changed while this ran (it "
+                             "was moved or removed, or a link or another folder took its place), so "
+                             "it was left alone. Ask again once it is settled."));
+}
+
+std::optional<ToolFailure> PathDoor::changedOnTheWay(const QString &path) const
+{
+    bool named = false;
+    for (qsizetype i = 0; i < roots.size() && !named; ++i)
+        named = platform::isSameOrInside(path, roots.at(i))
+            || (rootLinks.at(i) && platform::isSameOrInside(path, *rootLinks.at(i)));
+    if (!named)
+        return std::nullopt;
+    // Allowed at a second look: the first one met a folder on the way while it was not itself.
+    if (isAllowed(resolveUnlessLink(path)))
+        return changedRefusal(path);
+    if (const std::optional<QString> link = outwardLink(path))
+        return linkOutRefusal(*link);
+    return changedRefusal(path);
+}
+
+bool PathDoor::isBelowMissing(const QString &path, const QString &existing) const
+{
+    QStringList places { home, m_homeAsNamed };
+    places += roots;
+    for (const std::optional<QString> &link : rootLinks)
+        if (link)
+            places.append(*link);
+    for (const QString &place : places)
+        if (platform::isInside(place, existing) && platform::isSameOrInside(path, place))
+            return true;
+    return false;
+}
+
+ToolFailure PathDoor::linkOutRefusal(const QString &link) const
+{
+    return failure(Kind::refused,
+                   shownPath(link) + QStringLiteral(" is a link to a place outside the allowed folders (")
+                       + allowedText() + QStringLiteral("), so nothing inside it is looked at."));
 }
 
 Scope withRootTargets(Scope scope)
@@ -164,6 +253,7 @@ Scope withRootTargets(Scope scope)
     scope.rootTargets.clear();
     for (const QUrl &root : scope.roots)
         scope.rootTargets.append(targetOf(platform::urlPath(root)));
+    scope.homeTarget = targetOf(platform::urlPath(scope.home));
     return scope;
 }
 
@@ -178,9 +268,14 @@ QString PathDoor::shownPath(const QString &path) const
             break;
         }
     }
-    if (shown == home)
-        return QStringLiteral("the home folder");
-    return platform::pathInside(shown, home).value_or(shown);
+    // A home reached through a link that took its place meanwhile is still the home as the scope names it.
+    for (const QString &own : { home, m_homeAsNamed }) {
+        if (shown == own)
+            return QStringLiteral("the home folder");
+        if (std::optional<QString> inside = platform::pathInside(shown, own))
+            return *inside;
+    }
+    return shown;
 }
 
 QString PathDoor::allowedText() const
@@ -350,17 +445,31 @@ PathDoor::Result<PathDoor::Item> PathDoor::check(const QString &path, Want want)
     }
     if (std::optional<ToolFailure> sealed = sealedRefusal(r, real))
         return unexpected(*sealed);
-    if (!isAllowed(r))
+    if (!isAllowed(r)) {
+        if (std::optional<ToolFailure> changed = changedOnTheWay(path))
+            return unexpected(*changed);
         return unexpected(
             failure(Kind::refused,
                     shownPath(r) + QStringLiteral(" is outside the allowed folders. Orvane works inside ")
                         + allowedText() + QStringLiteral(" only. Use a path inside one of them.")));
+    }
+    // Resolved a moment ago without leaving the allowed folders, the item leads out now only because a
+    // folder on its way changed, unless it is itself a link.
+    if (!isAllowed(real) && !isLinkItem(r))
+        return unexpected(changedRefusal(path));
     if (!isAllowed(real))
         return unexpected(failure(Kind::refused,
                                   shownPath(r)
                                       + QStringLiteral(" is a link to a place outside the allowed folders (")
                                       + allowedText() + QStringLiteral("), so it is left alone.")));
-    const bool folder = platform::isFolder(real);
+    // Found a moment ago and gone now: a folder on its way changed meanwhile (a link to nowhere stays one).
+    struct stat status { };
+    const QByteArray realBytes = QFile::encodeName(real);
+    const bool found = ::stat(realBytes.constData(), &status) == 0;
+    if (!found && (errno == ENOENT || errno == ENOTDIR)
+        && !(isLinkItem(real) && ::stat(realBytes.constData(), &status) != 0))
+        return unexpected(changedRefusal(path));
+    const bool folder = found && S_ISDIR(status.st_mode);
     if (want == Want::file && folder)
         return unexpected(
             failure(Kind::invalid,
@@ -431,13 +540,18 @@ std::optional<QString> PathDoor::outwardLink(const QString &path) const
 ToolFailure PathDoor::notFound(const Part &part, Want want, bool searchComplete) const
 {
     if (const std::optional<QString> link = outwardLink(part.existing))
-        return failure(Kind::refused,
-                       shownPath(*link)
-                           + QStringLiteral(" is a link to a place outside the allowed folders (")
-                           + allowedText() + QStringLiteral("), so nothing inside it is looked at."));
+        return linkOutRefusal(*link);
     const QString noun = nounFor(want);
     if (isAllowed(platform::resolvedPath(part.existing)) && platform::isFolder(part.existing)) {
         const QString name = part.remaining.value(0);
+        // Listed again, the folder holds the one item the name means: it was not itself when it was looked
+        // in.
+        const QString folded = foldForMatching(name);
+        qsizetype meant = 0;
+        for (const QString &entry : entries(part.existing).value_or(QStringList {}))
+            meant += foldForMatching(entry) == folded ? 1 : 0;
+        if (meant == 1)
+            return changedRefusal(platform::joinPath(part.existing, part.remaining));
         const QString note = folderNote(part.existing);
         if (want == Want::destination)
             return failure(
@@ -466,11 +580,19 @@ PathDoor::Result<PathDoor::Item> PathDoor::existingItem(const QString &text, Wan
     const Result<Given> given = read(text);
     if (!given)
         return unexpected(given.error());
+    if (homeMoved)
+        return unexpected(movedRefusal(home));
     const Result<Part> part = existingPart(given->path);
     if (!part)
         return unexpected(part.error());
     if (part->remaining.isEmpty())
         return check(part->existing, want);
+    // A second look that finds more of the path: a folder on the way was not itself at the first. And the
+    // home or an allowed folder, there when the run began, cannot be missing on the way to what it holds.
+    if (const Result<Part> again = existingPart(given->path);
+        (again && (again->existing != part->existing || again->remaining != part->remaining))
+        || isBelowMissing(given->path, part->existing))
+        return unexpected(changedRefusal(given->path));
     if (!given->isExplicit && part->existing == home) {
         const auto [matches, complete] = find(given->text, want);
         if (matches.isEmpty())
@@ -499,6 +621,8 @@ PathDoor::Result<PathDoor::Place> PathDoor::placeForNew(const QString &text) con
     const Result<Given> given = read(text);
     if (!given)
         return unexpected(given.error());
+    if (homeMoved)
+        return unexpected(movedRefusal(home));
     const Result<Part> part = existingPart(given->path);
     if (!part)
         return unexpected(part.error());
@@ -519,6 +643,8 @@ PathDoor::Result<PathDoor::Place> PathDoor::placeForNew(const QString &text) con
     if (std::optional<ToolFailure> moved = movedRootRefusal(folder))
         return unexpected(*moved);
     if (!isAllowed(folder)) {
+        if (std::optional<ToolFailure> changed = changedOnTheWay(part->existing))
+            return unexpected(*changed);
         const QString newExample = roots.isEmpty()
             ? QStringLiteral("a path inside an allowed folder")
             : platform::joinPath(shownPath(roots.first()), { part->remaining.last() });

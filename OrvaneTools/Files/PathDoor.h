@@ -12,6 +12,7 @@
 #include "OrvaneSpec/Tools/Scope.h"
 #include "OrvaneSpec/Tools/ToolFailure.h"
 #include "OrvaneTools/Files/FileSearch.h"
+#include "Platform/OpenFolder.h"
 
 #include <QList>
 #include <QString>
@@ -57,9 +58,15 @@ public:
 
     QString home;
     QStringList roots;
-    QList<std::optional<QString>> rootLinks; // a root that is itself a link, as named
+    // A root that is itself a link, or no longer leads to its target, as named.
+    QList<std::optional<QString>> rootLinks;
     // Per root: it no longer leads to the target the scope took for it. Nothing inside it is allowed.
     QList<bool> rootMoved;
+    // Per root: the folder it is to be, as the scope took it when the run began, else as this door found it.
+    QList<std::optional<Scope::RootTarget>> rootTargets;
+    // The home folder no longer leads where it did when the run began: an allowed folder inside it, found
+    // through it now, is not the folder the run took. Nothing named through it is looked at.
+    bool homeMoved = false;
     QStringList protectedFolders;
     QString holding;
     Scope::Trash trash;
@@ -69,6 +76,16 @@ public:
 
     Result<Item> existingItem(const QString &text, Want want) const;
     Result<Place> placeForNew(const QString &text) const;
+    // Why an allowed folder could not be opened: it changed (a root no longer the folder it is to be, a link
+    // or another folder in the place of a folder on the way, or a folder gone), or the error number.
+    struct NotOpened {
+        bool changed = false;
+        int error = 0;
+    };
+    // The allowed folder at `path` (a real path), reached through open folders only: its allowed folder
+    // opened refusing a link anywhere in its path and checked to be its target, then each folder below it
+    // opened from the one above without following a link.
+    Expected<platform::FolderRef, NotOpened> openAllowed(const QString &path) const;
     // Refuses the home folder, a root, a protected folder, the holding place and whatever holds one.
     Result<Done> refuseProtected(const Item &item, const QString &action) const;
     static Result<Done> checkName(const QString &name);
@@ -90,6 +107,17 @@ private:
     ToolFailure notFound(const Part &part, Want want, bool searchComplete) const;
     std::optional<QString> outwardLink(const QString &path) const;
     std::optional<ToolFailure> movedRootRefusal(const QString &path) const;
+    ToolFailure movedRefusal(const QString &folder) const;
+    // The refusal of an item named inside an allowed folder that a folder on its way kept from being
+    // looked at: it changed while the call looked (a second look finds it, or finds it allowed), or is a
+    // link leading out now; none when the item is simply not named inside an allowed folder.
+    std::optional<ToolFailure> changedOnTheWay(const QString &path) const;
+    ToolFailure changedRefusal(const QString &path) const;
+    ToolFailure linkOutRefusal(const QString &link) const;
+    // The path lies in the home or an allowed folder, and the part of it found stops above that folder.
+    bool isBelowMissing(const QString &path, const QString &existing) const;
+
+    QString m_homeAsNamed; // the scope's home, lexically
 };
 
 // The scope with the target each of its roots leads to now, as a run takes them when it begins.
